@@ -96,79 +96,6 @@ private:
     Value m_result;
 };
 
-class Writer {
-public:
-    explicit Writer(Style style) : m_indented(style == Style::Indented) {}
-
-    std::string TakeText() { return std::move(m_text); }
-
-    void Write(const Value& value)
-    {
-        switch (value.kind()) {
-        case Value::Kind::Null:
-            return WriteScalar(nullptr);
-        case Value::Kind::Bool:
-            return WriteScalar(value.AsBool());
-        case Value::Kind::Integer:
-            return WriteScalar(value.AsInteger());
-        case Value::Kind::Real:
-            return WriteScalar(value.AsReal());
-        case Value::Kind::String:
-            return WriteScalar(value.AsString());
-        case Value::Kind::List:
-            return WriteContainer('[', value.AsList(), ']');
-        case Value::Kind::Map:
-            return WriteContainer('{', value.AsMap(), '}');
-        case Value::Kind::Object:
-            throw JsonError("An engine object has no JSON form");
-        }
-    }
-
-private:
-    static constexpr size_t kIndent = 4;
-
-    void Write(const Value::Entry& member)
-    {
-        WriteScalar(member.key);
-        m_text += m_indented ? ": " : ":";
-        Write(member.value);
-    }
-
-    void WriteScalar(const nlohmann::json& scalar)
-    {
-        m_text += scalar.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-
-    template <typename Items>
-    void WriteContainer(char opening, const Items& items, char closing)
-    {
-        m_text += opening;
-        ++m_depth;
-        for (const auto& item : items) {
-            m_text += &item == &items.front() ? "" : ",";
-            StartLine();
-            Write(item);
-        }
-        --m_depth;
-        if (!items.empty()) {
-            StartLine();
-        }
-        m_text += closing;
-    }
-
-    void StartLine()
-    {
-        if (m_indented) {
-            m_text += '\n';
-            m_text.append(m_depth * kIndent, ' ');
-        }
-    }
-
-    const bool m_indented;
-    size_t m_depth = 0;
-    std::string m_text;
-};
-
 } // namespace
 
 namespace {
@@ -258,6 +185,198 @@ std::string Write(const Value& value, Style style)
     Writer writer(style);
     writer.Write(value);
     return writer.TakeText();
+}
+
+/// The library's own writer of scalars, kept with the text that it appends to and a string value that each string is
+/// copied into, so that a scalar is written without a value of the library made for it.
+struct Writer::Output {
+    static constexpr size_t kIndent = 4;
+
+    explicit Output(Style style)
+        : indented(style == Style::Indented),
+          scalars(std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' ',
+                  nlohmann::json::error_handler_t::replace)
+    {}
+
+    void Scalar(const nlohmann::json& scalar)
+    {
+        BeforeValue();
+        scalars.dump(scalar, false, false, 0);
+    }
+
+    void BeforeValue()
+    {
+        if (afterKey) {
+            afterKey = false;
+        } else if (depth > 0) {
+            BeforeItem();
+        }
+    }
+
+    void BeforeItem()
+    {
+        if (!first[depth]) {
+            text += ',';
+        }
+        first[depth] = false;
+        StartLine();
+    }
+
+    void Begin(char opening)
+    {
+        BeforeValue();
+        text += opening;
+        ++depth;
+        if (first.size() <= depth) {
+            first.resize(depth + 1);
+        }
+        first[depth] = true;
+    }
+
+    void End(char closing)
+    {
+        if (depth == 0 || afterKey) {
+            throw JsonError("A list or map ended that was not begun, or a member without its value");
+        }
+        const bool empty = first[depth];
+        --depth;
+        if (!empty) {
+            StartLine();
+        }
+        text += closing;
+    }
+
+    void StartLine()
+    {
+        if (indented) {
+            text += '\n';
+            text.append(depth * kIndent, ' ');
+        }
+    }
+
+    const bool indented;
+    std::string text;
+    nlohmann::detail::serializer<nlohmann::json> scalars;
+    nlohmann::json string = std::string();
+    size_t depth = 0;
+    /// For each open list or map, whether it has no item yet.
+    std::vector<char> first{1};
+    bool afterKey = false;
+};
+
+Writer::Writer(Style style) : m_state(std::make_unique<Output>(style)) {}
+
+Writer::~Writer() = default;
+Writer::Writer(Writer&&) noexcept = default;
+Writer& Writer::operator=(Writer&&) noexcept = default;
+
+void Writer::Clear()
+{
+    m_state->text.clear();
+    m_state->depth = 0;
+    m_state->afterKey = false;
+}
+
+void Writer::Write(const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return Null();
+    case Value::Kind::Bool:
+        return Bool(value.AsBool());
+    case Value::Kind::Integer:
+        return Integer(value.AsInteger());
+    case Value::Kind::Real:
+        return Real(value.AsReal());
+    case Value::Kind::String:
+        return String(value.AsString());
+    case Value::Kind::List:
+        BeginList();
+        for (const Value& item : value.AsList()) {
+            Write(item);
+        }
+        return EndList();
+    case Value::Kind::Map:
+        BeginMap();
+        for (const Value::Entry& member : value.AsMap()) {
+            Key(member.key);
+            Write(member.value);
+        }
+        return EndMap();
+    case Value::Kind::Object:
+        throw JsonError("An engine object has no JSON form");
+    }
+}
+
+void Writer::Null()
+{
+    m_state->Scalar(nullptr);
+}
+
+void Writer::Bool(bool truth)
+{
+    m_state->Scalar(truth);
+}
+
+void Writer::Integer(int64_t number)
+{
+    m_state->Scalar(number);
+}
+
+void Writer::Real(double number)
+{
+    m_state->Scalar(number);
+}
+
+void Writer::String(std::string_view text)
+{
+    m_state->string.get_ref<std::string&>().assign(text);
+    m_state->Scalar(m_state->string);
+}
+
+void Writer::BeginList()
+{
+    m_state->Begin('[');
+}
+
+void Writer::EndList()
+{
+    m_state->End(']');
+}
+
+void Writer::BeginMap()
+{
+    m_state->Begin('{');
+}
+
+void Writer::EndMap()
+{
+    m_state->End('}');
+}
+
+void Writer::Key(std::string_view key)
+{
+    Output& state = *m_state;
+    if (state.depth == 0 || state.afterKey) {
+        throw JsonError("A member's name outside a map, or after another name");
+    }
+    state.BeforeItem();
+    state.string.get_ref<std::string&>().assign(key);
+    state.scalars.dump(state.string, false, false, 0);
+    state.text += state.indented ? ": " : ":";
+    state.afterKey = true;
+}
+
+std::string_view Writer::text() const
+{
+    return m_state->text;
+}
+
+std::string Writer::TakeText()
+{
+    std::string taken = std::move(m_state->text);
+    Clear();
+    return taken;
 }
 
 } // namespace Engine::Json

@@ -2,6 +2,8 @@
 
 #include "engine/core/Value.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,41 @@ std::optional<Value> TryParse(std::string_view text, Syntax syntax = Syntax::Str
 
 /// NaN and the infinities are written as null, malformed UTF-8 as U+FFFD. An engine object throws JsonError.
 std::string Write(const Value& value, Style style = Style::Compact);
+
+/// Writes JSON text piece by piece, as `Write` does, into a buffer that it keeps from one text to the next: a text no
+/// longer and no deeper than one written before takes nothing from the heap, and a record needs no `Value` made of it.
+/// A value is a scalar, or a list or a map begun and ended about its items; each member of a map follows its `Key`.
+class Writer {
+public:
+    explicit Writer(Style style = Style::Compact);
+    ~Writer();
+    Writer(Writer&&) noexcept;
+    Writer& operator=(Writer&&) noexcept;
+
+    /// Starts a new text.
+    void Clear();
+
+    void Write(const Value& value);
+    void Null();
+    void Bool(bool truth);
+    void Integer(int64_t number);
+    void Real(double number);
+    void String(std::string_view text);
+    void BeginList();
+    void EndList();
+    void BeginMap();
+    void EndMap();
+    /// The name of the map's next member, whose value comes next.
+    void Key(std::string_view key);
+
+    /// The text so far, until the next write.
+    std::string_view text() const;
+    std::string TakeText();
+
+private:
+    struct Output;
+    std::unique_ptr<Output> m_state;
+};
 
 } // namespace Json
 

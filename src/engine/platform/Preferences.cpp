@@ -65,12 +65,14 @@ void Preferences::Save()
     if (!m_changed) {
         return;
     }
-    Value::Map members;
+    m_text.Clear();
+    m_text.BeginMap();
     for (const auto& [key, value] : m_values) {
-        members.push_back({key, value});
+        m_text.Key(key);
+        m_text.Write(value);
     }
-    const std::string text = Json::Write(std::move(members), Json::Style::Indented);
-    Files::WriteAtomically(m_file, AsBytes(text), FileAccess::OwnerOnly);
+    m_text.EndMap();
+    Files::WriteAtomically(m_file, AsBytes(m_text.text()), FileAccess::OwnerOnly);
     m_changed = false;
 }
 
@@ -96,7 +98,12 @@ void Preferences::OnPause(bool paused)
 void Preferences::Set(std::string_view key, Value value)
 {
     if (const Value* current = Find(key, value.kind()); !current || *current != value) {
-        m_values.insert_or_assign(std::string(key), std::move(value));
+        // A key that is there already is not made anew.
+        if (const auto found = m_values.find(key); found != m_values.end()) {
+            found->second = std::move(value);
+        } else {
+            m_values.emplace(std::string(key), std::move(value));
+        }
         m_changed = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Value.h"
+#include "engine/platform/Json.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +35,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Replaces the file atomically if anything has changed. Throws when it cannot, and keeps the changes pending.
+    /// Replaces the file atomically if anything has changed. Throws when it cannot, and keeps the changes pending. The
+    /// text is written into a buffer kept for the next save.
     void Save();
 
 private:
@@ -46,6 +48,7 @@ private:
     std::filesystem::path m_file;
     std::map<std::string, Value, std::less<>> m_values;
     bool m_changed = false;
+    Json::Writer m_text{Json::Style::Indented};
     Subscription m_pause;
 };
 

@@ -48,6 +48,52 @@ TEST(Json, KeepsOrderKindsAndText)
               "{\n    \"a\": [\n        1,\n        2\n    ],\n    \"b\": {}\n}");
 }
 
+TEST(Json, AWriterWritesPieceByPieceWhatWriteWritesOfTheWholeAndStartsAnewWithItsRoom)
+{
+    const auto pieces = [](Json::Writer& writer) {
+        writer.BeginMap();
+        writer.Key("z");
+        writer.BeginList();
+        writer.Integer(1);
+        writer.Real(-2.5);
+        writer.Real(static_cast<double>(85.5f));
+        writer.Bool(true);
+        writer.Null();
+        writer.EndList();
+        writer.Key("a");
+        writer.BeginMap();
+        writer.Key("");
+        writer.String("补\n\"\xFF");
+        writer.EndMap();
+        writer.Key("m");
+        writer.BeginMap();
+        writer.EndMap();
+        writer.Key("l");
+        writer.BeginList();
+        writer.EndList();
+        writer.EndMap();
+    };
+    Engine::Value whole;
+    whole.Set("z", Engine::Value::List{1, -2.5, 85.5f, true, nullptr});
+    whole.Set("a", Engine::Value(Engine::Value::Map{})).Set("", "补\n\"\xFF");
+    whole.Set("m", Engine::Value(Engine::Value::Map{}));
+    whole.Set("l", Engine::Value(Engine::Value::List{}));
+    for (const Json::Style style : {Json::Style::Compact, Json::Style::Indented}) {
+        Json::Writer writer(style);
+        pieces(writer);
+        EXPECT_EQ(writer.text(), Json::Write(whole, style));
+        writer.Clear();
+        writer.Integer(7);
+        EXPECT_EQ(writer.text(), "7");
+    }
+    Json::Writer misused;
+    EXPECT_THROW(misused.Key("outside a map"), JsonError);
+    EXPECT_THROW(misused.EndList(), JsonError);
+    misused.BeginMap();
+    misused.Key("a");
+    EXPECT_THROW(misused.EndMap(), JsonError) << "a member without its value";
+}
+
 TEST(Json, RefusesMalformedAndBottomlessText)
 {
     for (const std::string& bad :

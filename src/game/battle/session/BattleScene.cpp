@@ -138,9 +138,9 @@ void LinkStageServices()
         }
     };
     BattleLink::Get().stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
-    BattleCacheSources::Get().snapshot = []() -> std::optional<BattleCache> {
+    BattleCacheSources::Get().snapshot = [](BattleCache& record) {
         const Ref<BattleScene> scene = BattleScene::TryGet();
-        return scene ? scene->ResumeRecord() : std::nullopt;
+        return scene && scene->FillResumeRecord(record);
     };
     BattleLink::Get().warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
 }

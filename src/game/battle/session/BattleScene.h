@@ -174,8 +174,9 @@ public:
     void ChangeWeapon(int32_t index);
     /// What the hero collected, one record per kind.
     RewardList GetBattleRewards() const;
-    /// The battle as its resume record; none without a living hero or for a kind that cannot be resumed.
-    std::optional<BattleCache> ResumeRecord() const;
+    /// Writes the battle over `record`, its resume record, whose lists keep their room; false without a living hero or
+    /// for a kind that cannot be resumed.
+    bool FillResumeRecord(BattleCache& record) const;
     void InitGAStart();
     void PostLevelGAStar(LevelType type, int32_t value);
     void HideJoystick();

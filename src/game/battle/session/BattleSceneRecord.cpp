@@ -6,18 +6,30 @@
 #include "game/features/stages/BattleCache.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
 
 #include <algorithm>
 
 namespace TansyGame {
 
-std::optional<BattleCache> BattleScene::ResumeRecord() const
+bool BattleScene::FillResumeRecord(BattleCache& record) const
 {
     if (!m_playerFriend || m_playerFriend->isDead() || !m_battleArgs || !BattleCache::IsResumable(m_battleArgs->type)) {
-        return std::nullopt;
+        return false;
     }
-    BattleCache record;
+    // Every field anew, the lists keeping their room: the record is written over at each save.
+    BattleCache kept = std::move(record);
+    record = BattleCache{};
+    const auto reuse = [](auto& list, auto& room) {
+        room.clear();
+        list = std::move(room);
+    };
+    reuse(record.skillList, kept.skillList);
+    reuse(record.passiveList, kept.passiveList);
+    reuse(record.itemList, kept.itemList);
+    reuse(record.hurtCache, kept.hurtCache);
+    reuse(record.adItemCaches, kept.adItemCaches);
     const BattleArgs& args = *m_battleArgs;
     record.itemScore = itemScore();
     record.useHealthbagCount = useHealthbagCount();
@@ -26,11 +38,16 @@ std::optional<BattleCache> BattleScene::ResumeRecord() const
     record.playerExp = hero.expValue();
     record.playerLevel = hero.level();
     record.goldValue = hero.goldCount();
-    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Active)) {
-        record.skillList.push_back({.group = skill->group(), .level = skill->level()});
+    // The skills of the main slots, as `GetSkillList` gives them, without a list made of them.
+    for (const Shared<SkillAdapter>& skill : hero.activeSkills().list()) {
+        if (skill->isMainSlotSkill()) {
+            record.skillList.push_back({.group = skill->group(), .level = skill->level()});
+        }
     }
-    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Passive)) {
-        record.passiveList.push_back({.group = skill->group(), .level = skill->level()});
+    for (const Shared<ISkill>& skill : hero.passiveList().list()) {
+        if (skill->isMainSlotSkill()) {
+            record.passiveList.push_back({.group = skill->group(), .level = skill->level()});
+        }
     }
     if (const Shared<EquipUnit> weapon = hero.mainWeapon()) {
         record.mainWeaponId = weapon->id();
@@ -58,7 +75,7 @@ std::optional<BattleCache> BattleScene::ResumeRecord() const
     for (const Shared<AdItem>& item : adItems()) {
         record.adItemCaches.push_back({.id = item->id(), .count = item->adCount()});
     }
-    return record;
+    return true;
 }
 
 } // namespace TansyGame

@@ -101,21 +101,50 @@ void EachField(Of<BattleCache> auto& record, auto&& visit)
     visit("adItemCaches", record.adItemCaches);
 }
 
-Value Write(const auto& part)
+/// Numbers as a `Value` holds them: whole ones as 64-bit integers, the others as doubles.
+void Write(Json::Writer& json, const auto& part)
 {
-    Value json;
+    json.BeginMap();
     EachField(part, [&json]<class F>(const char* name, const F& field) {
-        if constexpr (std::is_arithmetic_v<F>) {
-            json.Set(name, field);
+        json.Key(name);
+        if constexpr (std::is_integral_v<F>) {
+            json.Integer(field);
+        } else if constexpr (std::is_floating_point_v<F>) {
+            json.Real(static_cast<double>(field));
         } else {
-            Value list{Value::List{}};
+            json.BeginList();
             for (const auto& entry : field) {
-                list.Add(Write(entry));
+                Write(json, entry);
             }
-            json.Set(name, std::move(list));
+            json.EndList();
         }
     });
-    return json;
+    json.EndMap();
+}
+
+/// What a save writes into, kept from one save to the next.
+struct SaveBuffers {
+    BattleCache record;
+    std::string key;
+    Json::Writer text;
+};
+
+SaveBuffers& Buffers()
+{
+    static SaveBuffers buffers;
+    return buffers;
+}
+
+/// `GetCacheKey` written into `key`; false, with an error, without a login.
+bool WriteCacheKey(std::string& key)
+{
+    const std::string userId = NetShell::current().userId();
+    if (userId.empty()) {
+        LogError("无法获取用户ID");
+        return false;
+    }
+    key.assign(BattleCache::BATTLE_CACHE_KEY).append("_").append(userId);
+    return true;
 }
 
 /// Throws on a member that is missing or of the wrong kind; a missing list reads as empty.
@@ -147,12 +176,9 @@ bool BattleCache::IsResumable(BattleCacheType type)
 
 std::string BattleCache::GetCacheKey()
 {
-    const std::string userId = NetShell::current().userId();
-    if (userId.empty()) {
-        LogError("无法获取用户ID");
-        return {};
-    }
-    return std::string(BATTLE_CACHE_KEY) + "_" + userId;
+    std::string key;
+    WriteCacheKey(key);
+    return key;
 }
 
 Shared<BattleCache> BattleCache::Get()
@@ -180,23 +206,25 @@ Shared<BattleCache> BattleCache::Get()
 
 void BattleCache::Save()
 {
-    const std::optional<BattleCache> record =
-        BattleCacheSources::Get().snapshot ? BattleCacheSources::Get().snapshot() : std::nullopt;
-    if (!record) {
+    SaveBuffers& buffers = Buffers();
+    const auto& snapshot = BattleCacheSources::Get().snapshot;
+    if (!snapshot || !snapshot(buffers.record)) {
         return;
     }
     const int64_t now = Clock::Nanoseconds() / 100;
-    if (now - m_lastSaveTime < kSaveThrottleTicks) {
+    // A clock behind the last save's, one started anew as each test's is, holds nothing back.
+    if (now >= m_lastSaveTime && now - m_lastSaveTime < kSaveThrottleTicks) {
         return;
     }
     m_lastSaveTime = now;
-    const std::string key = GetCacheKey();
-    if (key.empty()) {
+    if (!WriteCacheKey(buffers.key)) {
         return;
     }
     try {
+        buffers.text.Clear();
+        buffers.record.WriteJson(buffers.text);
         Preferences& prefs = Service<Preferences>();
-        prefs.SetString(key, record->ToJson());
+        prefs.SetString(buffers.key, buffers.text.text());
         prefs.Save();
         BattleCacheLog("保存战斗数据成功");
     } catch (const std::exception& e) {
@@ -218,7 +246,14 @@ void BattleCache::Clear()
 
 std::string BattleCache::ToJson() const
 {
-    return Json::Write(Write(*this));
+    Json::Writer json;
+    WriteJson(json);
+    return json.TakeText();
+}
+
+void BattleCache::WriteJson(Json::Writer& json) const
+{
+    Write(json, *this);
 }
 
 BattleCache BattleCache::FromJson(std::string_view text)

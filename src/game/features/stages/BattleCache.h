@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine::Json {
+class Writer;
+}
+
 namespace TansyGame {
 
 /// The resume record: a snapshot of a running battle kept in the preferences under the player's key, so that a battle
@@ -74,8 +78,9 @@ public:
     static std::string GetCacheKey();
     /// The record in memory, else the stored one, parsed and kept; null when there is none or it does not parse.
     static Shared<BattleCache> Get();
-    /// Stores the running battle's record, which the battle gives (`BattleCacheSources::Get().snapshot`), unless it
-    /// gives none or was saved a moment ago.
+    /// Stores the running battle's record, which the battle fills (`BattleCacheSources::Get().snapshot`), unless it
+    /// has none or was saved a moment ago. The record, its key and its text are kept for the next save, which a battle
+    /// makes at each of the hero's levels and as its boss comes, in the frames of the fight.
     static void Save();
     /// Whether a battle of this kind can be taken up again from its record.
     static bool IsResumable(BattleArgs::Type type);
@@ -83,6 +88,8 @@ public:
     static void Clear();
 
     std::string ToJson() const;
+    /// The same text, written into `json`.
+    void WriteJson(Engine::Json::Writer& json) const;
     /// Throws on text that is not such a record.
     static BattleCache FromJson(std::string_view text);
 
@@ -96,8 +103,8 @@ private:
 struct BattleCacheSources {
     static BattleCacheSources& Get() { return Engine::Service<BattleCacheSources>(); }
 
-    /// The running battle as a record; none without a living hero or for a kind that cannot be resumed.
-    std::function<std::optional<BattleCache>()> snapshot;
+    /// Writes the running battle over `record`; false without a living hero or for a kind that cannot be resumed.
+    std::function<bool(BattleCache& record)> snapshot;
 };
 
 } // namespace TansyGame

@@ -4,6 +4,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/text/Font.h"
@@ -21,7 +22,9 @@
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
+#include "game/shell/SceneShell.h"
 #include "game/shell/startup/Setup.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
@@ -375,6 +378,45 @@ TEST(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_LE(colliders.size(), colliders.capacity()) << "no more than it makes room for";
     // What is left is the tiles' own map of the cells painted, and the two colliders that all the cells share.
     EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 20u);
+}
+
+/// A player's id, as a login gives it.
+class LoggedInShell final : public NetShell {
+public:
+    std::string userId() const override { return "1000123"; }
+};
+
+/// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
+/// frames of the fight. The record, its key, its text and the preferences' text are written into what the last save
+/// kept, where each save made them anew, with a `Value` of every member on the way; the stored text is as it was.
+TEST(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::LastStageBattle battle;
+    battle.LearnTheSkills();
+    NetShell::Install(std::make_unique<LoggedInShell>());
+    struct Restore {
+        ~Restore() { NetShell::Install(std::make_unique<SceneShell>()); }
+    } restore;
+    // The saves a moment apart are one; the battle's frames go on between them.
+    for (int32_t i = 0; i < 2; ++i) {
+        BattleCache::Save();
+        battle.run.RunFrames();
+    }
+    const uint64_t before = Testing::AllocationCount();
+    BattleCache::Save();
+    const uint64_t taken = Testing::AllocationCount() - before;
+    // What is left: the preferences' own copy of the text, the file's write (its draft's path and folder) and the
+    // log's line.
+    EXPECT_LE(taken, 12u);
+
+    const std::string stored = Engine::Service<Engine::Preferences>().GetString(BattleCache::GetCacheKey());
+    const BattleCache record = BattleCache::FromJson(stored);
+    EXPECT_EQ(record.ToJson(), stored);
+    EXPECT_EQ(record.skillList.size(), std::size(Testing::LastStageBattle::kSkills));
+    EXPECT_EQ(record.mapType, static_cast<int32_t>(BattleArgs::Type::Main));
 }
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
