@@ -85,19 +85,27 @@ void LifeSystem::OnUpdate()
             life.lifeTime -= dt;
         }
     });
-    SnapshotEntities(entities.Query<LifeAuth>(), m_living);
+    // Only the lives that have run out, in the query's order and as they stood before any of them ends, since ending
+    // one changes the world's tables. The lists have the room of every life's table, so that a frame in which more end
+    // than ever before does not grow them.
+    const Engine::EntityQuery lives = entities.Query<LifeAuth>();
+    const size_t room = lives.Room();
+    m_living.clear();
     m_lives.clear();
-    // As much room as the snapshot, so that the two reach a new high in the same frame and not one after the other.
-    m_lives.reserve(m_living.capacity());
-    for (const Entity entity : m_living) {
-        m_lives.push_back(entities.Get<LifeAuth>(entity));
-    }
+    m_living.reserve(room);
+    m_lives.reserve(room);
+    lives.ForEach([this](Entity entity, const LifeAuth& life) {
+        if (life.lifeTime <= 0 && life.deadCountDown && !life.dead) {
+            m_living.push_back(entity);
+            m_lives.push_back(life);
+        }
+    });
     for (size_t index = 0; index < m_living.size(); ++index) {
         const Entity entity = m_living[index];
         const LifeAuth& life = m_lives[index];
         // A child removed with its parent earlier in this pass is dead already.
         const LifeAuth* now = entities.Find<LifeAuth>(entity);
-        if (!(life.lifeTime <= 0) || !life.deadCountDown || life.dead || !now || now->dead) {
+        if (!now || now->dead) {
             continue;
         }
         entities.Edit<LifeAuth>(entity).dead = true;

@@ -38,7 +38,7 @@ private:
     void RemoveAllLinkedEntity(Engine::Entity entity);
     void DestroyEntity(Engine::Entity entity);
 
-    /// The frame's lives, kept for their room.
+    /// The lives that ran out in this frame, and what they held; kept for their room.
     std::vector<Engine::Entity> m_living;
     std::vector<LifeAuth> m_lives;
 };
