@@ -1,6 +1,7 @@
 #include "devserver/wire/WarGameWire.h"
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/images/Image.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -27,6 +28,7 @@
 #include "game/ui/battle/SkillSummaryWindow.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
 
 #include <fmt/format.h>
@@ -412,6 +414,46 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
                   fmt::format("Kills +{}", 10 + gain));
     }
     EXPECT_EQ(popUps->childCount(), 6);
+}
+
+/// A banner that shows a longer text than any before, as a sum gains a digit, is shaped and drawn into the room that
+/// its label made as the window opened, where its lists grew in the battle's frames (23 to 34 allocations a banner
+/// here, the first glyphs of each kind of score among them).
+TEST_F(BattleWindows, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<Canvas> canvas = Canvas::RootOf(*Node("BattleWindow/ScoreShowNode"));
+    ASSERT_TRUE(canvas);
+    // Each shows on a banner of its own, longer than the one before.
+    struct Gain {
+        ScoreType type;
+        int32_t score;
+        std::string_view shown;
+    };
+    const Gain gains[] = {
+        {ScoreType::kill, 5, "Kills +5"},
+        {ScoreType::kill, 12, "Kills +12"},
+        {ScoreType::Boss, 4096, "Boss +4096"},
+        {ScoreType::Event, 735921, "Event +735921"},
+        {ScoreType::Item, 98765432, "Item +98765432"},
+    };
+    for (size_t i = 0; i < std::size(gains); ++i) {
+        RunSeconds(0.25);
+        const std::string path =
+            fmt::format("BattleWindow/ScoreShowNode/{}/TxtScore", i == 0 ? "ScoreItem" : fmt::format("#{}", i + 1));
+        hud->OnGameScroeChanged(gains[i].type, gains[i].score);
+        const Ref<UIText> label = Get<UIText>(path);
+        ASSERT_TRUE(label) << path;
+        // Shaped and drawn as the canvas draws it.
+        const uint64_t before = Testing::AllocationCount();
+        label->UpdateMesh(canvas->scaleFactor());
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << gains[i].shown;
+        EXPECT_EQ(TextOf(path), gains[i].shown);
+    }
 }
 
 Rect ScreenRect(std::string_view path)

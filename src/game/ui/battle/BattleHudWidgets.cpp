@@ -3,6 +3,7 @@
 #include "engine/animation/Sequencer.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetWarGame.h"
@@ -120,6 +121,19 @@ void BattleMasterSkillComponent::OnTeardown()
     Widget::OnTeardown();
 }
 
+void MakeRoomForTexts(UIText& label, std::span<const std::string> longest)
+{
+    const std::string own = label.text();
+    const Ref<Canvas> canvas = Canvas::RootOf(label);
+    // Before the canvas has first been laid out, a unit is a pixel.
+    const float pixelsPerUnit = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+    for (const std::string& text : longest) {
+        label.SetText(text);
+        label.UpdateMesh(pixelsPerUnit);
+    }
+    label.SetText(own);
+}
+
 ENGINE_REGISTER(BattleScoreAnimaController)
 {
     ENGINE_FIELDS(m_AnimIn, m_TxtScore, m_CanvasGroup, m_RectTransform);
@@ -140,8 +154,11 @@ float BattleScoreAnimaController::length() const
     return (m_AnimIn ? m_AnimIn->length() : 0) + kFadeSeconds;
 }
 
-void BattleScoreAnimaController::Prepare()
+void BattleScoreAnimaController::Prepare(std::span<const std::string> longest)
 {
+    if (m_TxtScore) {
+        MakeRoomForTexts(*m_TxtScore, longest);
+    }
     if (!m_AnimIn || !m_CanvasGroup) {
         return;
     }

@@ -10,6 +10,8 @@
 #include "kit/base/runtime/refs/HandleRef.h"
 
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace DBConfig {
@@ -33,6 +35,10 @@ namespace TansyGame {
 
 class SkillAdapter;
 class UIText;
+
+/// Shapes and draws a label, unseen, with each of the longest texts that it may show, then gives it back its own text:
+/// a count or a banner that later shows a longer text than before (a fifth digit) finds the room of its lists made.
+void MakeRoomForTexts(UIText& label, std::span<const std::string> longest);
 
 /// The button of one of the leader's skills, with the whole seconds of its cool-down over it. A tap while it cools
 /// does nothing.
@@ -73,8 +79,9 @@ public:
     void Hide(std::function<void()> onComplete);
     /// Seconds from a show to its completion: the entry, then the fade.
     float length() const;
-    /// Plays a show through at once, unseen, so that its entry and its fade are made before the first real one.
-    void Prepare();
+    /// Plays a show through at once, unseen, so that its entry and its fade are made before the first real one, and
+    /// makes its text's room for the longest texts that it may show.
+    void Prepare(std::span<const std::string> longest);
 
 private:
     Ref<Sequencer> m_AnimIn;

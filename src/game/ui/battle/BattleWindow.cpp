@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 
@@ -42,6 +44,9 @@ constexpr int32_t kTextBoss = 1000322;
 constexpr int32_t kTextEvent = 1000323;
 constexpr int32_t kTextItem = 1000320;
 constexpr int32_t kTextScore = 3500040;
+/// As many digits as the largest count, and each of them, so that their glyphs are drawn too.
+constexpr int32_t kEveryDigit = 1234567890;
+constexpr int32_t kScoreShortFrom = 100000;
 
 } // namespace
 
@@ -128,6 +133,7 @@ void BattleWindow::OnAfterOpen()
     m_bossHpBack->sceneObject()->SetActive(false);
     m_game_type_2->SetActive(false);
     m_gameProgress->SetValue(0);
+    MakeRoomForCounts();
     m_gameTime->SetText("");
     // No battle time is negative, so the counters below show the time left even before the clock moves.
     m_lastTime = -1;
@@ -337,6 +343,22 @@ void BattleWindow::InitGamePoint()
     }
 }
 
+void BattleWindow::MakeRoomForCounts()
+{
+    const std::string count[] = {std::to_string(kEveryDigit)};
+    for (const Ref<UIText>& label : {m_killCount, m_goldCount}) {
+        if (label) {
+            MakeRoomForTexts(*label, count);
+        }
+    }
+    if (m_gameScoreTxt) {
+        const std::string score[] = {std::to_string(kEveryDigit),
+                                     CommonUtils::ConvertNumber(kEveryDigit, kScoreShortFrom),
+                                     CommonUtils::ConvertNumber(kScoreShortFrom, kScoreShortFrom)};
+        MakeRoomForTexts(*m_gameScoreTxt, score);
+    }
+}
+
 void BattleWindow::InitScore()
 {
     m_scoreQueue.Clear();
@@ -360,10 +382,15 @@ void BattleWindow::InitScore()
         }
         m_scoreQueue.Enqueue(made);
     }
+    // Each banner has the room of the longest form of each kind of score.
+    std::vector<std::string> longest;
+    for (const int32_t text : {kTextKill, kTextBoss, kTextEvent, kTextItem}) {
+        longest.push_back(DBConfig::Language::GetStringFormat(text, kEveryDigit));
+    }
     for (int32_t i = 0; i < m_scoreQueue.Count(); ++i) {
         const Ref<RectTransform> popUp = m_scoreQueue.Dequeue();
         if (const Ref<BattleScoreAnimaController> ready = popUp->GetComponent<BattleScoreAnimaController>()) {
-            ready->Prepare();
+            ready->Prepare(longest);
         }
         m_scoreQueue.Enqueue(popUp);
     }
@@ -375,7 +402,7 @@ void BattleWindow::OnGameScroeChanged(ScoreType scoreType, int32_t score)
     if (IsType(scene, Type::WarGame) || IsType(scene, Type::BossRush)) {
         return;
     }
-    m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(scene ? scene->gameScore() : 0, 100000));
+    m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(scene ? scene->gameScore() : 0, kScoreShortFrom));
     score += totalScore;
     if (Time::unscaledNow() - lastShowScoreTime < cd) {
         totalScore = score;

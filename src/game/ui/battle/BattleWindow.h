@@ -127,6 +127,8 @@ private:
     void UpdatePlayerUI(Vector3 world);
     void UpdateGameProgress();
     void InitGamePoint();
+    /// Gives the counters the room of the longest counts that they may show, as the window opens.
+    void MakeRoomForCounts();
     void InitScore();
     void InitBossRushScore();
     void SetBossRushScore(int64_t hurt);
