@@ -3,15 +3,19 @@
 
 local battle = require "battle"
 
+-- From the login to the defence's window, on a client just started.
+local function to_the_defence()
+    battle.log_in()
+    battle.enter_lobby()
+    tap "MainWindow/RightBar/=Arena"
+    wait_for "ArenaMainWindow/BtnDefence"
+    tap "ArenaMainWindow/BtnDefence"
+end
+
 battle.returning_player()
 quit()
 start {later = 2 * 86400}
-battle.log_in()
-battle.enter_lobby()
-
-tap "MainWindow/RightBar/=Arena"
-wait_for "ArenaMainWindow/BtnDefence"
-tap "ArenaMainWindow/BtnDefence"
+to_the_defence()
 wait_for "ArenaDefendSettingWindow/Support/Add"
 expect(not exists "ArenaDefendSettingWindow/Master/Add", "the leader's place is never empty")
 expect(exists "ArenaDefendSettingWindow/Partner1/Add", "no partner stands yet")
@@ -47,10 +51,7 @@ screenshot "set"
 
 -- The server keeps the line-up.
 restart {}
-battle.log_in()
-battle.enter_lobby()
-tap "MainWindow/RightBar/=Arena"
-tap "ArenaMainWindow/BtnDefence"
+to_the_defence()
 wait_for "ArenaDefendSettingWindow/Support/Icon"
 tap "ArenaDefendSettingWindow/BtnBack"
 wait_gone "ArenaDefendSettingWindow"
@@ -61,10 +62,7 @@ record.level = 8
 quit()
 server.save {PlayerRecord = record}
 start {}
-battle.log_in()
-battle.enter_lobby()
-tap "MainWindow/RightBar/=Arena"
-tap "ArenaMainWindow/BtnDefence"
+to_the_defence()
 wait_for "ArenaDefendSettingWindow/Partner1/Add"
 tap "ArenaDefendSettingWindow/Partner1"
 wait_for "ArenaSelectDefenderWindow/Candidates/#3"
@@ -81,10 +79,7 @@ expect(exists "ArenaDefendSettingWindow/Support/Icon", "the support still stands
 wait(0.5)
 screenshot "partner_set"
 restart {}
-battle.log_in()
-battle.enter_lobby()
-tap "MainWindow/RightBar/=Arena"
-tap "ArenaMainWindow/BtnDefence"
+to_the_defence()
 wait_for "ArenaDefendSettingWindow/Support/Icon"
 expect(not exists "ArenaDefendSettingWindow/Partner1/Add", "the server keeps Fern in her place")
 tap "ArenaDefendSettingWindow/BtnBack"

@@ -138,12 +138,7 @@ TEST_F(ActivityServerTest, ARefusedVideoRewardIsToldInThePlayersLanguage)
         Engine::Clock::Advance(c.waited);
         activities().RequestTvReward(1, c.activity, c.video);
         Exchange();
-        const std::vector<std::string> shown = tips.Take();
-        if (c.tip.empty()) {
-            EXPECT_THAT(shown, testing::IsEmpty());
-        } else {
-            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
-        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     EXPECT_EQ(activities().tvInfo()->m_count, 3);
 }

@@ -637,12 +637,7 @@ TEST_F(LobbyServerTest, ARefusedEnergyPurchaseIsToldInThePlayersLanguage)
         DBConfig::Language::SetCurrent(c.language);
         players.RequestBuyEnergy(c.type);
         Exchange();
-        const std::vector<std::string> shown = tips.Take();
-        if (c.tip.empty()) {
-            EXPECT_THAT(shown, IsEmpty());
-        } else {
-            EXPECT_THAT(shown, ElementsAre(c.tip));
-        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     EXPECT_EQ(player().advEnergyCount, 3);
     EXPECT_EQ(player().buyEnergyCount, 0);

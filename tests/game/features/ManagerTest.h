@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
 
     /// The tips shown since the last call, oldest first.
     std::vector<std::string> Take() { return std::exchange(*m_tips, {}); }
+
+    /// What a case of a table expects `Take` to give: its one tip, or none where it names none.
+    static std::vector<std::string> Only(std::string_view tip)
+    {
+        return tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(tip)};
+    }
 
 private:
     // Shared, so that the link never holds what is gone.

@@ -98,12 +98,7 @@ TEST_F(MonthlyCardServerTest, EveryRefusedCardIsToldInThePlayersLanguage)
         SCOPED_TRACE(testing::Message() << c.card << ": " << c.tip);
         DBConfig::Language::SetCurrent(c.language);
         Buy(c.card);
-        const std::vector<std::string> shown = tips.Take();
-        if (c.tip.empty()) {
-            EXPECT_THAT(shown, testing::IsEmpty());
-        } else {
-            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
-        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     EXPECT_EQ(Diamonds(), 100) << "only the card bought is paid";
 

@@ -100,12 +100,7 @@ TEST_F(ShopServerTest, EveryRefusedPurchaseIsToldInThePlayersLanguage)
         DBConfig::Language::SetCurrent(c.language);
         NetShop::sharedInstance().RequestShopGoodsInfoBuy(c.goods, c.count);
         Exchange();
-        const std::vector<std::string> shown = tips.Take();
-        if (c.tip.empty()) {
-            EXPECT_THAT(shown, testing::IsEmpty());
-        } else {
-            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
-        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     // Everything the sample sells fits in a new bag, so the answer to a full one is played here.
     DBConfig::Language::SetCurrent(en);

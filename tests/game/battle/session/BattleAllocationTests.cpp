@@ -79,11 +79,22 @@ constexpr int32_t kCountedFrames = 300;
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
 
-TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
+/// The heap's counts, which a sanitizer's build can't take: it owns the heap. A skip in a fixture's set-up skips the
+/// test.
+void SkipWhereTheHeapIsNotCounted()
 {
     if (!Testing::CountsAllocations()) {
         GTEST_SKIP() << "the sanitizer owns the heap";
     }
+}
+
+class BattleAllocations : public testing::Test {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+};
+
+TEST_F(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
+{
     Testing::LastStageBattle battle;
     Testing::TestRun& run = battle.run;
     const Ref<BattleScene>& scene = battle.scene;
@@ -159,11 +170,8 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
 
 /// What a frame fills in proportion to the crowd has room for as large a crowd as the stage holds from the battle's
 /// start, or from the first monster of a kind, where it grew to new highs in the middle of a fight before.
-TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCrowd)
+TEST_F(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCrowd)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
@@ -225,11 +233,8 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
 /// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
 /// allocations at the first cast) and a blast's hits (a new table for each component given to the first, one at a
 /// time, and the crowd's room taken with it: about 130).
-TEST(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
+TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
@@ -280,7 +285,7 @@ TEST(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 /// kind's first), the windows of a level's and a chest's choices, which a battle entered otherwise than from the
 /// lobby made from their templates as they first opened (over 8,000 for the level's), and the effects that those
 /// windows and the boss's coming play.
-TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsChoices)
+TEST_F(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsChoices)
 {
     Testing::LastStageBattle battle;
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
@@ -330,11 +335,8 @@ TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsC
 /// through as it is set up, and those of each state that it may pass through from there, hurt or dying (some 1,650
 /// allocations in its frame). They are made as the battle begins, and join those that queries walk only as the boss
 /// first comes to each, as they did when made at its arrival.
-TEST(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
+TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
@@ -389,11 +391,8 @@ public:
 /// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
 /// frames of the fight. The record, its key, its text and the preferences' text are written into what the last save
 /// kept, where each save made them anew, with a `Value` of every member on the way; the stored text is as it was.
-TEST(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
+TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     battle.LearnTheSkills();
     NetShell::Install(std::make_unique<LoggedInShell>());
@@ -421,7 +420,7 @@ TEST(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
 /// that spawns without end, a few for a row that brings a few now and then, where each kind took the whole crowd's.
-TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
+TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
 {
     Testing::LastStageBattle battle;
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
@@ -470,11 +469,8 @@ TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
 /// split into, their template units, a pool of units for each, and the tables that their missiles pass through and
 /// fly in, so that their first casts, in the battle's first seconds, make none of it. The first casts of the six
 /// skills loaded and made all that in the middle of play, some 4,300 allocations.
-TEST(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTablesMadeAsTheSkillsAreGained)
+TEST_F(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTablesMadeAsTheSkillsAreGained)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     battle.LearnTheSkills();
@@ -514,11 +510,8 @@ TEST(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTables
 /// anew in the frame of the choice, which the battle waits on: as many units as its casts keep flying at once, where it
 /// made each pool's cap of 20 (the hero's weapon keeps four to six in the air; the most that any of the hero's pools
 /// used over a whole stage was 19).
-TEST(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatItsCastsKeepFlying)
+TEST_F(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatItsCastsKeepFlying)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     constexpr int32_t kWeapon = 1001;
@@ -543,11 +536,8 @@ TEST(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatItsC
 
 /// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at
 /// once than any before grew a borrowed list, as the floating texts' cache did late in a battle of a large crowd.
-TEST(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
+TEST_F(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     OrvenKit::DataCache<int32_t, int32_t> cache;
     constexpr int32_t kEntries = 300;
     for (int32_t i = 0; i < kEntries; ++i) {
@@ -562,11 +552,8 @@ TEST(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
 /// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
 /// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been, and a text
 /// longer than any before takes each list's room at once.
-TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
+TEST_F(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Engine::RichText text;
     Engine::TextLayout layout;
     const Engine::TextLayout::Faces faces;
@@ -593,13 +580,13 @@ TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
 /// A label's text drawn for the first time draws its glyphs into the atlas that every label shares: a new glyph takes
 /// its entry from the heap and nothing more, where its drawing and its copy with a margin were each made anew (three
 /// allocations a glyph, about 630 over a whole stage at 300 monsters).
-class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {};
+class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+};
 
 TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Engine::TextLayout::Faces faces = Engine::Font::FacesOf(Engine::Font::Default());
     ASSERT_FALSE(faces.empty());
     const Engine::FontFace& face = *faces.front();
@@ -622,11 +609,8 @@ TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
 /// particle systems keep their place among the frame's listeners while their pooled instance waits disabled, where
 /// each play made a listener and each return dropped one; and a kept instance keeps its particle systems as it goes
 /// back, where one that gave them to a short stock rebuilt them at its next play, 20 allocations.
-TEST(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheHeap)
+TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Testing::TestRun run;
     Testing::RestartWithAssets(run);
     Setup::InstallBinderHooks();

@@ -320,12 +320,7 @@ TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
         SCOPED_TRACE(c.logged);
         DBConfig::Language::SetCurrent(c.language);
         c.receive(c.result);
-        const std::vector<std::string> shown = tips.Take();
-        if (c.tip.empty()) {
-            EXPECT_THAT(shown, testing::IsEmpty());
-        } else {
-            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
-        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
         EXPECT_EQ(log.Take(c.logged), 1);
     }
 }
