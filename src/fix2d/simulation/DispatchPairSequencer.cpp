@@ -15,6 +15,22 @@ constexpr size_t kFullPhases = 4;
 /// A region's moving bodies, at least.
 constexpr int32_t kBodiesPerRegion = 1024;
 
+/// Calls `visit(pair)` for the pairs from `first` to `end` of all the lists, taken one after another.
+template <class Visit>
+void ForEachPairIn(std::span<const BodyPairList> lists, size_t first, size_t end, const Visit& visit)
+{
+    size_t offset = 0;
+    for (const BodyPairList& list : lists) {
+        const size_t size = list.pairs.size();
+        const size_t from = std::clamp(first, offset, offset + size) - offset;
+        const size_t to = std::clamp(end, offset, offset + size) - offset;
+        for (const IndexPair pair : std::span(list.pairs).subspan(from, to - from)) {
+            visit(pair);
+        }
+        offset += size;
+    }
+}
+
 /// Of the same two bodies, a contact survives only behind a joint that allows it. The pairs are sorted.
 class SameBodies {
 public:
@@ -50,26 +66,37 @@ void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const
 
     // Slice i sorts the pairs whose body A lies from boundary i on, below boundary i + 1.
     m_boundaries.resize(slices.size() + 1);
+    // Each worker hands its pairs to the slices that sort them, so that a slice reads only its own.
     if (m_regionCount > 1) {
-        const auto blockOf = [&](int32_t body) {
-            return static_cast<size_t>(int64_t{body} * kBlocks / m_dynamicBodyCount);
+        for (size_t block = 0; block <= kBlocks; ++block) {
+            m_blockStarts[block] =
+                static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * static_cast<int64_t>(block) / int64_t{kBlocks});
+        }
+        // With regions, each worker takes an even run of all the lists' pairs one after another, which keeps their
+        // order and spares the lists' sizes, and counts them by block before the regions are cut.
+        size_t total = 0;
+        for (const BodyPairList& list : lists) {
+            total += list.pairs.size();
+        }
+        const auto runOf = [&, workers = lists.size()](size_t worker) {
+            return std::pair(total * worker / workers, total * (worker + 1) / workers);
         };
-        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t list) {
-            std::array<uint32_t, kBlocks>& counts = outboxes[list].blockPairs;
-            counts.fill(0);
-            for (const IndexPair pair : lists[list].pairs) {
-                ++counts[blockOf(std::min(pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB))];
-            }
+        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t worker) {
+            const auto [first, end] = runOf(worker);
+            CountByBlock(lists, first, end, outboxes[worker]);
         });
         CutRegions(outboxes);
+        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t worker) {
+            const auto [first, end] = runOf(worker);
+            ScatterByRegion(lists, first, end, outboxes[worker], room);
+        });
     } else {
         for (size_t slice = 0; slice <= slices.size(); ++slice) {
             m_boundaries[slice] = static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * slice / slices.size());
         }
+        Jobs::Run(static_cast<int32_t>(lists.size()),
+                  [&](size_t list) { Scatter(lists[list], outboxes[list], m_boundaries, room); });
     }
-    // Each worker hands its pairs to the slices that sort them, so that a slice reads only its own.
-    Jobs::Run(static_cast<int32_t>(lists.size()),
-              [&](size_t list) { Scatter(lists[list], outboxes[list], m_boundaries, room); });
     Jobs::Run(static_cast<int32_t>(slices.size()), [&](size_t slice) {
         Sort(slices[slice], slice, m_boundaries, world);
         if (m_regionCount > 1) {
@@ -93,13 +120,61 @@ void DispatchPairSequencer::CutRegions(std::span<const Outbox> outboxes)
     m_boundaries[0] = 0;
     size_t block = 0;
     for (uint64_t region = 1; region < regions; ++region) {
+        const size_t first = block;
         while (block < kBlocks && before[block] * regions < before[kBlocks] * region) {
             ++block;
         }
-        m_boundaries[region] =
-            static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * static_cast<int64_t>(block) / int64_t{kBlocks});
+        m_boundaries[region] = m_blockStarts[block];
+        std::fill(m_regionOfBlock.begin() + static_cast<ptrdiff_t>(first),
+                  m_regionOfBlock.begin() + static_cast<ptrdiff_t>(block), static_cast<uint8_t>(region - 1));
     }
     m_boundaries[regions] = static_cast<uint32_t>(m_dynamicBodyCount);
+    std::fill(m_regionOfBlock.begin() + static_cast<ptrdiff_t>(block), m_regionOfBlock.end(),
+              static_cast<uint8_t>(regions - 1));
+}
+
+/// The block that counts a pair of the body as its body A when the regions are cut: by its number's share of all.
+size_t DispatchPairSequencer::BlockOf(int32_t body) const
+{
+    return static_cast<size_t>(int64_t{body} * kBlocks / m_dynamicBodyCount);
+}
+
+/// The last block whose first body is not beyond this one: a region cut at a block's first body has the body when it
+/// has that block. The block of the body's number, or the next when the next begins at the body itself.
+size_t DispatchPairSequencer::CutBlockOf(int32_t body) const
+{
+    const size_t block = BlockOf(body);
+    return block + 1 < kBlocks && static_cast<uint32_t>(body) >= m_blockStarts[block + 1] ? block + 1 : block;
+}
+
+void DispatchPairSequencer::CountByBlock(std::span<const BodyPairList> lists, size_t first, size_t end,
+                                         Outbox& outbox) const
+{
+    outbox.blockPairs.fill(0);
+    outbox.cutBlockPairs.fill(0);
+    ForEachPairIn(lists, first, end, [&](IndexPair pair) {
+        const int32_t a = std::min(pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB);
+        ++outbox.blockPairs[BlockOf(a)];
+        ++outbox.cutBlockPairs[CutBlockOf(a)];
+    });
+}
+
+/// A stable counting sort of the run by the region of each pair's body A, as `Scatter` does by the slices.
+void DispatchPairSequencer::ScatterByRegion(std::span<const BodyPairList> lists, size_t first, size_t end,
+                                            Outbox& outbox, size_t room) const
+{
+    outbox.starts.assign(m_sliceCount + 1, 0);
+    for (size_t block = 0; block < kBlocks; ++block) {
+        outbox.starts[m_regionOfBlock[block] + 1] += outbox.cutBlockPairs[block];
+    }
+    std::inclusive_scan(outbox.starts.begin(), outbox.starts.end(), outbox.starts.begin());
+    const std::span<DispatchPair> pairs = GrowTo(outbox.pairs, end - first, room);
+    ForEachPairIn(lists, first, end, [&](IndexPair pair) {
+        const DispatchPair packed = DispatchPair::CreateCollisionPair(pair);
+        pairs[outbox.starts[m_regionOfBlock[CutBlockOf(packed.PhysicsBodyIndexA())]]++] = packed;
+    });
+    std::shift_right(outbox.starts.begin(), outbox.starts.end(), 1);
+    outbox.starts.front() = 0;
 }
 
 int32_t DispatchPairSequencer::RegionCount(int32_t dynamicBodyCount)

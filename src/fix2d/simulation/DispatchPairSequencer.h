@@ -84,8 +84,11 @@ private:
         std::vector<DispatchPair> pairs;
         std::vector<uint32_t> starts;
 
-        /// With several regions: the pairs of each block of bodies, by body A.
+        /// With several regions, the pairs of each block of bodies by body A, which the regions are cut by; and by
+        /// the last block whose first body is not beyond body A, which tells a pair's region once the cuts are known,
+        /// since they fall at the blocks' first bodies.
         std::array<uint32_t, kBlocks> blockPairs{};
+        std::array<uint32_t, kBlocks> cutBlockPairs{};
     };
 
     /// One worker's share of the sort: the pairs whose body A lies in a range.
@@ -110,6 +113,11 @@ private:
     void CollectJoints(const PhysicsWorld& world);
     void Split(SortSlice& slice, size_t index, size_t room) const;
     void CutRegions(std::span<const Outbox> outboxes);
+    size_t BlockOf(int32_t body) const;
+    size_t CutBlockOf(int32_t body) const;
+    void CountByBlock(std::span<const BodyPairList> lists, size_t first, size_t end, Outbox& outbox) const;
+    void ScatterByRegion(std::span<const BodyPairList> lists, size_t first, size_t end, Outbox& outbox,
+                         size_t room) const;
     void Scatter(const BodyPairList& list, Outbox& outbox, std::span<const uint32_t> boundaries, size_t room) const;
     void Sort(SortSlice& slice, size_t index, std::span<const uint32_t> boundaries, const PhysicsWorld& world) const;
     void AssignDynamicPairs(std::span<const DispatchPair> sorted);
@@ -119,6 +127,9 @@ private:
 
     std::vector<DispatchPair> m_joints;
     std::vector<uint32_t> m_boundaries;
+    /// With several regions: each block's first body, then the end of the last, and the region of each block.
+    std::array<uint32_t, kBlocks + 1> m_blockStarts{};
+    std::array<uint8_t, kBlocks> m_regionOfBlock{};
     std::vector<Outbox> m_outboxes;
     std::vector<SortSlice> m_slices;
     std::vector<DispatchPair> m_staticPairs;
