@@ -179,25 +179,13 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
     const auto bodyShares = static_cast<int32_t>(std::min<size_t>(motions.size(), world.WorkShares()));
     m_bodies.resize(motions.size());
-    // With regions, each region's bodies are cut into its own shares, which go to the worker that solves the region.
-    const int32_t regions =
-        context.RegionCount() > 0 && bodyShares >= context.RegionCount() ? context.RegionCount() : 1;
-    const auto firstBody = [&](int32_t share) {
-        if (regions == 1) {
-            return motions.size() * static_cast<size_t>(share) / static_cast<size_t>(bodyShares);
-        }
-        int32_t region = 0;
-        while (region + 1 < regions && (region + 1) * bodyShares / regions <= share) {
-            ++region;
-        }
-        const int32_t firstShare = region * bodyShares / regions;
-        const int32_t shares = (region + 1) * bodyShares / regions - firstShare;
-        const auto start = static_cast<size_t>(context.RegionStart(region));
-        const auto size = static_cast<size_t>(context.RegionStart(region + 1)) - start;
-        return start + size * static_cast<size_t>(share - firstShare) / static_cast<size_t>(shares);
-    };
+    // The bodies in even runs, also with regions: the regions have about as many pairs each, but not as many bodies (in
+    // a crowd of 10,000, from 195 where it is packed to 2,800 at its edge, against 1,250 a worker).
     const auto bodyRange = [&](int32_t share) {
-        return std::pair(firstBody(share), share + 1 == bodyShares ? motions.size() : firstBody(share + 1));
+        const auto firstBody = [&](int32_t at) {
+            return motions.size() * static_cast<size_t>(at) / static_cast<size_t>(bodyShares);
+        };
+        return std::pair(firstBody(share), firstBody(share + 1));
     };
 
     // The bodies in, then each iteration's regions, phases and stabilizing, then the bodies out: every stage in one

@@ -29,9 +29,7 @@ void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room
         for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
             total += sequencer.RegionPairs(region, phase).size();
         }
-        m_regionBodyStarts[region] = sequencer.RegionStart(region);
     }
-    m_regionBodyStarts[m_regionCount] = sequencer.RegionStart(m_regionCount);
     const std::span<Contact> contacts = GrowTo(m_regionContacts, total, room);
     const std::span<Jacobian> jacobians = GrowTo(m_regionJacobians, total, room);
     const std::span<JacobianModifiers> modifiers = GrowTo(m_regionModifiers, total, room);

@@ -41,8 +41,6 @@ public:
 
     /// The sequencer's regions, none where it has only one.
     int32_t RegionCount() const { return m_regionCount; }
-    /// A region's first moving body; with the region count, the end of the last.
-    int32_t RegionStart(int32_t region) const { return m_regionBodyStarts[region]; }
 
     /// Calls `job` for every work item, on that many workers.
     void ForEachWorkItem(int32_t slices, const std::function<void(WorkItem&)>& job);
@@ -66,7 +64,6 @@ private:
     std::vector<WorkItem> m_regionItems;
     std::vector<size_t> m_regionStarts;
     int32_t m_regionCount = 0;
-    std::array<int32_t, DispatchPairSequencer::kMostRegions + 1> m_regionBodyStarts{};
     std::vector<Contact> m_regionContacts;
     std::vector<Jacobian> m_regionJacobians;
     std::vector<JacobianModifiers> m_regionModifiers;
