@@ -2,8 +2,9 @@
 -- to its verdict), leave the client as the third left it: the same threads (apart from pools of workers, which grow to
 -- their size), open bundles, entities, units, live objects of every type (apart from the stock of spare particle
 -- systems, which keeps to its bound) and badges' nodes and links, and no more memory than a little that caches may
--- still take. Each mode plays in a client of its own, and what was counted after its third and its last battle is
--- printed; a run that sets BATTLES by hand also prints what was counted after the first, to set beside them.
+-- still take. The first already leaves the bundles, entities, units and badges of the third; what is made once at a
+-- first need (caches, pools) may still come after it. Each mode plays in a client of its own, and what was counted
+-- after its first, its third and its last battle is printed, with the bundles opened or closed since the count before.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -16,9 +17,29 @@ local ENERGY = 9999
 -- never showed, which outlived the button, added some 1.8 KiB a battle, and the journey's own record of frame times,
 -- which the census counted once, some 450 KiB in thirty.
 local SPARE_HEAP_BYTES = 256 * 1024
--- Bundles that nothing uses close some seconds after the lobby opens, and idle pooled copies go after two minutes:
--- the counts are taken once they have.
+-- Idle pooled copies go after two minutes, and bundles that nothing uses close as the lobby's sweeps reach them, four
+-- at each sweep, which comes every eight seconds: the seventy-odd of a battle of many kinds of monster take two and a
+-- half minutes. The counts are taken once both have gone: after two and a half minutes at least, once the open bundles
+-- have held for three looks in a row, each a little longer after the last than a sweep's eight seconds.
 local SETTLING_SECONDS = 150
+local LOOK_SECONDS = 10
+local QUIET_LOOKS = 3
+-- Bundles that still close after this are counted as they stand, and the counts tell.
+local MOST_SETTLING_SECONDS = 600
+
+-- Returns the seconds it waited.
+local function settle()
+    local waited, quiet = 0, 0
+    local open
+    while waited < MOST_SETTLING_SECONDS and (waited < SETTLING_SECONDS or quiet < QUIET_LOOKS) do
+        wait(LOOK_SECONDS)
+        waited = waited + LOOK_SECONDS
+        local now = #census "Bundle"
+        quiet = now == open and quiet + 1 or 0
+        open = now
+    end
+    return waited
+end
 
 local function in_lobby()
     return battle.state() == "Lobby"
@@ -270,19 +291,6 @@ local function total(counts)
     return sum
 end
 
-local function show(mode, number, census)
-    local threads = {}
-    for name, count in pairs(census.threads) do
-        threads[#threads + 1] = ("%s %d"):format(name, count)
-    end
-    table.sort(threads)
-    print(("%s, after battle %d: %d KiB resident, %d heap bytes, %d KiB of scripts, %d threads (%s), %d bundles, "
-        .. "%d worlds, %d entities, %d units, %d objects, %d spare particle systems, %d badges"):format(mode, number,
-        census.residentKiB, census.heapBytes, census.luaKiB, total(census.threads), table.concat(threads, ", "),
-        census.bundles, census.entityWorlds, census.entities, census.units, census.objects,
-        census.particleStock.count, census.badges.nodes))
-end
-
 -- "name before -> after" for each count that differs, in the order of the names.
 local function changes_of(before, after, into)
     local names = {}
@@ -301,6 +309,46 @@ local function changes_of(before, after, into)
         end
     end
     return into
+end
+
+-- The open bundles by name, each name marked as a bundle's.
+local function bundles_of(census)
+    local named = {}
+    for name, count in pairs(census.bundlesByName) do
+        named["bundle " .. name] = count
+    end
+    return named
+end
+
+-- Prints the counts, the seconds waited for them, and the bundles that are open or closed since `earlier`, the census
+-- shown before.
+local function show(mode, number, waited, census, earlier)
+    local threads = {}
+    for name, count in pairs(census.threads) do
+        threads[#threads + 1] = ("%s %d"):format(name, count)
+    end
+    table.sort(threads)
+    print(("%s, after battle %d and %d s: %d KiB resident, %d heap bytes, %d KiB of scripts, %d threads (%s), "
+        .. "%d bundles, %d worlds, %d entities, %d units, %d objects, %d spare particle systems, %d badges"):format(
+        mode, number, waited, census.residentKiB, census.heapBytes, census.luaKiB, total(census.threads),
+        table.concat(threads, ", "), census.bundles, census.entityWorlds, census.entities, census.units, census.objects,
+        census.particleStock.count, census.badges.nodes))
+    if earlier then
+        local changes = changes_of(bundles_of(earlier), bundles_of(census), {})
+        if #changes > 0 then
+            print(("%s, bundles since the count before: %s"):format(mode, table.concat(changes, ", ")))
+        end
+    end
+end
+
+-- The badges' counts, each marked as theirs. A badge's node that outlives its button keeps what it checks, and the
+-- tree's lists keep it.
+local function badges_of(census)
+    local named = {}
+    for name, count in pairs(census.badges) do
+        named["badges' " .. name] = count
+    end
+    return named
 end
 
 -- What differs between two censuses, apart from what may grow to a bound.
@@ -322,6 +370,7 @@ local function compare(mode, battles, before, after)
     for _, name in ipairs {"bundles", "entityWorlds", "entities", "units", "objects"} do
         changes_of({[name] = before[name]}, {[name] = after[name]}, changes)
     end
+    changes_of(bundles_of(before), bundles_of(after), changes)
     -- Pools of workers start threads as work outgrows them, up to their size.
     for name, most in pairs(after.threadPools) do
         local count = after.threads[name] or 0
@@ -330,25 +379,29 @@ local function compare(mode, battles, before, after)
     end
     changes_of(before.threads, after.threads, changes)
     changes_of(before.objectsByType, after.objectsByType, changes)
-    -- A badge's node that outlives its button keeps what it checks, and the tree's lists keep it.
-    local badges = {}
-    for _, counted in ipairs {before, after} do
-        local named = {}
-        for name, count in pairs(counted.badges) do
-            named["badges' " .. name] = count
-        end
-        badges[#badges + 1] = named
-    end
-    changes_of(badges[1], badges[2], changes)
+    changes_of(badges_of(before), badges_of(after), changes)
     expect(#changes == 0, ("%s: the same counts after battle %d as after battle %d: %s"):format(mode, battles,
         BASELINE, table.concat(changes, ", ")))
     expect(after.heapBytes - before.heapBytes < SPARE_HEAP_BYTES,
         ("%s: the heap to stay: %d bytes more"):format(mode, after.heapBytes - before.heapBytes))
 end
 
+-- What differs between the census after the first battle and after the third in what a battle holds only while it is
+-- played.
+local function compare_first(mode, first, third)
+    local changes = {}
+    for _, name in ipairs {"bundles", "entityWorlds", "entities", "units"} do
+        changes_of({[name] = first[name]}, {[name] = third[name]}, changes)
+    end
+    changes_of(bundles_of(first), bundles_of(third), changes)
+    changes_of(badges_of(first), badges_of(third), changes)
+    expect(#changes == 0, ("%s: the same counts after battle 1 as after battle %d: %s"):format(mode, BASELINE,
+        table.concat(changes, ", ")))
+end
+
 local function play_mode(mode, default_battles)
     local battles = tonumber(os.getenv "BATTLES" or "") or default_battles
-    local counts_first = os.getenv "BATTLES" ~= nil
+    expect(battles >= BASELINE, ("at least %d battles in a row, not %d"):format(BASELINE, battles))
     local options = mode.options or {}
     battle.returning_player(nil, {debug = options.debug})
     quit()
@@ -366,22 +419,23 @@ local function play_mode(mode, default_battles)
     battle.enter_lobby()
     back_to_campaign()
 
-    local before
+    local first, before
     for number = 1, battles do
         play_one(mode)
-        if number == 1 and counts_first then
-            wait(SETTLING_SECONDS)
-            show(mode.name, number, census())
-        end
-        if number == BASELINE then
-            wait(SETTLING_SECONDS)
+        if number == 1 then
+            local waited = settle()
+            first = census()
+            show(mode.name, number, waited, first)
+        elseif number == BASELINE then
+            local waited = settle()
             before = census()
-            show(mode.name, number, before)
+            show(mode.name, number, waited, before, first)
         end
     end
-    wait(SETTLING_SECONDS)
+    local waited = settle()
     local after = census()
-    show(mode.name, battles, after)
+    show(mode.name, battles, waited, after, before)
+    compare_first(mode.name, first, before)
     compare(mode.name, battles, before, after)
     quit()
 end

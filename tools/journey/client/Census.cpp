@@ -105,6 +105,20 @@ int64_t EntityCount()
     return count;
 }
 
+/// The open bundles by name, for a journey to tell which one a count more is; a name that two share counts both.
+Value BundlesByName()
+{
+    std::map<std::string, int64_t> counts;
+    for (const Ref<Bundle>& bundle : Bundle::All()) {
+        ++counts[bundle->name()];
+    }
+    Value::Map byName;
+    for (const auto& [name, count] : counts) {
+        byName.push_back({name, count});
+    }
+    return byName;
+}
+
 Value ObjectsByType()
 {
     std::map<std::string, int64_t> counts;
@@ -339,6 +353,7 @@ Value TakeCensus()
         {"threadPools", Value::Map{{Dispatcher::kWorkerThreadName, static_cast<int64_t>(Dispatcher::kMostWorkers)},
                                    {Jobs::kWorkerThreadName, Jobs::workerCount() - 1}}},
         {"bundles", static_cast<int64_t>(Bundle::All().size())},
+        {"bundlesByName", BundlesByName()},
         {"entityWorlds", static_cast<int64_t>(Service<EntityWorlds>().All().size())},
         {"entities", EntityCount()},
         {"units", TansyGame::Unit::liveCount()},
