@@ -99,7 +99,9 @@ void PhysicsWorldSystem::OnUpdate()
         CreateBodies(chunk, bodies);
         CreateMotions(chunk, bodies);
     };
-    DynamicEntityGroup().ParallelForEachChunk(createMovingBodies, PhysicsWorld.SliceCount());
+    // In a few shares a worker, as the other passes over the bodies are, so that a worker without a core holds it up
+    // by a share; each worker's own run of them is the rows that it numbered.
+    DynamicEntityGroup().ParallelForEachChunk(createMovingBodies, PhysicsWorld.WorkShares());
     StaticEntityGroup().ForEachChunk([&](const EntityChunk& chunk) {
         CreateBodies(chunk, std::span(m_bodyOfRow).subspan(dynamicCount + chunk.firstIndex(), chunk.size()));
     });
@@ -157,7 +159,7 @@ void PhysicsWorldSystem::NumberBodies(int32_t dynamicCount, int32_t staticCount)
                 m_cellOfRow[chunk.firstIndex() + i] = static_cast<uint16_t>(CellOf(positions[i].Value));
             }
         },
-        slices);
+        PhysicsWorld.WorkShares());
 
     const auto firstRow = [&](int32_t slice) { return static_cast<size_t>(dynamicCount) * slice / slices; };
     m_cellStarts.resize(kCellCount * slices);
