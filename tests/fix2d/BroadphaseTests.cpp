@@ -191,20 +191,34 @@ TEST(BoundingVolumeHierarchy, SmallTreesTakeTheirShapeFromThePlaces)
     EXPECT_EQ(sizes, (std::vector<size_t>{8, 8, 8, 9}));
 }
 
-/// The leaves in the order of a search that meets every box, each leaf's items between marks.
-void LeavesOf(const BoundingVolumeHierarchy& tree, int32_t index, std::vector<int32_t>& leaves)
+/// Where two trees first differ, below two of their nodes, but for the nodes' indexes: each node's kind, slots, boxes
+/// and filter, and a leaf's items. Empty where they are the same.
+std::string FirstDifference(const BoundingVolumeHierarchy& a, int32_t aIndex, const BoundingVolumeHierarchy& b,
+                            int32_t bIndex)
 {
-    constexpr int32_t kLeafEnd = -2;
-    const BoundingVolumeHierarchy::Node& node = tree.node(index);
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t slot = node.IsLeaf ? i : 3 - i;
-        if (node.IsChildValid(slot)) {
-            node.IsLeaf ? leaves.push_back(node.Data[slot]) : LeavesOf(tree, node.Data[slot], leaves);
+    const BoundingVolumeHierarchy::Node& x = a.node(aIndex);
+    const BoundingVolumeHierarchy::Node& y = b.node(bIndex);
+    const auto here = fmt::format("nodes {} and {}", aIndex, bIndex);
+    if (x.IsLeaf != y.IsLeaf || x.ValidSlots() != y.ValidSlots()) {
+        return here + ": kind or slots";
+    }
+    const auto bits = [](const auto& value) { return std::bit_cast<std::array<uint32_t, sizeof(value) / 4>>(value); };
+    if (bits(x.Bounds) != bits(y.Bounds) || bits(x.Filter) != bits(y.Filter)) {
+        return here + ": boxes or filter";
+    }
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (!x.IsChildValid(slot)) {
+            continue;
+        }
+        if (x.IsLeaf) {
+            if (x.Data[slot] != y.Data[slot]) {
+                return here + ": items";
+            }
+        } else if (std::string below = FirstDifference(a, x.Data[slot], b, y.Data[slot]); !below.empty()) {
+            return below;
         }
     }
-    if (node.IsLeaf) {
-        leaves.push_back(kLeafEnd);
-    }
+    return {};
 }
 
 TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
@@ -228,7 +242,7 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
         },
     };
     for (const auto& layout : layouts) {
-        for (const int32_t count : {700, 5000, 9000}) {
+        for (const int32_t count : {40, 700, 5000, 9000}) {
             SCOPED_TRACE(fmt::format("layout {}, {} bodies", &layout - layouts, count));
             std::vector<Vector2> places(count);
             for (int32_t i = 0; i < count; ++i) {
@@ -237,11 +251,8 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
             const BoundingVolumeHierarchy alone = TreeOver(places);
             const BoundingVolumeHierarchy shared = TreeOver(places, 8);
             EXPECT_GT(shared.branchCount(), 1);
-            std::vector<int32_t> aloneLeaves;
-            std::vector<int32_t> sharedLeaves;
-            LeavesOf(alone, BoundingVolumeHierarchy::kRoot, aloneLeaves);
-            LeavesOf(shared, BoundingVolumeHierarchy::kRoot, sharedLeaves);
-            EXPECT_TRUE(sharedLeaves == aloneLeaves);
+            const auto root = BoundingVolumeHierarchy::kRoot;
+            EXPECT_EQ(FirstDifference(alone, root, shared, root), "");
             for (int32_t query = 0; query < 20; ++query) {
                 const Vector2 corner = scene.Point(30);
                 const Aabb box{corner, corner + Vector2(6, 4)};
@@ -262,6 +273,10 @@ TEST(BoundingVolumeHierarchy, BodiesEverFartherApartMakeADeepTreeThatIsSearchedW
     }
     std::vector<int32_t> all(places.size());
     std::iota(all.begin(), all.end(), 0);
+    const BoundingVolumeHierarchy alone = TreeOver(places, 1, 0);
+    EXPECT_EQ(
+        FirstDifference(alone, BoundingVolumeHierarchy::kRoot, TreeOver(places, 8, 0), BoundingVolumeHierarchy::kRoot),
+        "");
     for (const int32_t workers : {1, 8}) {
         const BoundingVolumeHierarchy tree = TreeOver(places, workers, 0);
         for (const Aabb& box : {kEverywhere, Aabb{{-1e30f, -1e30f}, {-1e10f, 0}}, Aabb{{-8, -8}, {-1, -1}}}) {

@@ -18,9 +18,11 @@ constexpr int32_t kSmallRange = 32;
 /// The leaves of a small range hang from a chain of nodes, each with three leaves and the next link.
 constexpr int32_t kLeavesPerLink = 3;
 
-/// The top of a tree that workers build: at most 64 branches, and nodes for them below this one.
-constexpr int32_t kMaxBranches = 64;
-constexpr int32_t kLastTopNode = 61;
+/// A tree that workers build is cut at its top into branches of at most about half a worker's share each, so that the
+/// last to finish is not long alone, and no deeper than this: each level has fewer cuts than twice the workers, so that
+/// the top ranges are few, however the points lie.
+constexpr int32_t kBranchesPerSlice = 2;
+constexpr int32_t kTopDepth = 16;
 
 /// Room in a list of a range's parts still to cut: three for each level below the range, for 85 levels.
 constexpr size_t kPendingRoom = 256;
@@ -28,8 +30,8 @@ constexpr size_t kPendingRoom = 256;
 /// A range of at least this many points is cut by all the workers together.
 constexpr int32_t kSharedCut = 4096;
 
-/// Room for the nodes above the branches.
-constexpr int32_t kTopNodes = 64;
+/// Room for the empty node and the root.
+constexpr int32_t kTopNodes = 2;
 
 /// A subtree has at most one leaf for each of its items, and fewer inner nodes than leaves, since an inner node below
 /// the root has at least two children. Bodies that stand ever farther apart can make a leaf of each of them.
@@ -79,7 +81,7 @@ void BoundingVolumeHierarchy::Reset(int32_t itemCount)
     m_order.clear();
 }
 
-void BoundingVolumeHierarchy::Build(int32_t slices)
+void BoundingVolumeHierarchy::BuildFrom(int32_t slices, ItemsMaker maker)
 {
     m_nodes[kNoChild] = {};
     m_nodes[kRoot] = {};
@@ -89,55 +91,115 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
         return;
     }
     m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + kNodesPerItem * m_items.size()));
-    Jobs::ForRanges(m_items.size(), slices, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            // Halved first, since the sum of two huge coordinates is infinite.
-            m_points[i] = {m_items[i].box.Min * 0.5f + m_items[i].box.Max * 0.5f, static_cast<int32_t>(i)};
+    // Each worker takes the places of the items it makes, as it makes them.
+    const size_t count = m_items.size();
+    const auto parts = static_cast<int32_t>(std::clamp<size_t>(slices, 1, m_parts.size()));
+    Jobs::Run(parts, [&](int32_t part) {
+        const size_t first = count * static_cast<size_t>(part) / static_cast<size_t>(parts);
+        const size_t end = count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+        if (maker.call) {
+            maker.call(maker.make, *this, first, end, parts > 1);
+#ifdef __SSE2__
+            // The writes straight to memory are ordered by nothing else.
+            _mm_sfence();
+#endif
+        } else {
+            for (size_t i = first; i < end; ++i) {
+                SetPlace(i);
+            }
         }
+        Aabb domain = Aabb::Empty();
+        for (size_t i = first; i < end; ++i) {
+            domain.Include(m_points[i].Position);
+        }
+        m_parts[part].left = domain;
     });
 
-    Range whole{0, static_cast<int32_t>(m_items.size()), kRoot};
-    whole.domain = slices > 1 && whole.length >= kSharedCut ? DomainOnWorkers(whole, slices) : DomainOf(whole);
-    int32_t freeNode = kRoot + 1;
-    if (slices <= 1) {
-        // On one thread, one list serves every tree that the thread builds, a tree made in the middle of a battle too.
-        thread_local std::vector<Range> pending;
-        BuildRange(whole, freeNode, pending);
-        Refit(kRoot, freeNode - 1);
-        m_branches.push_back(whole);
-        m_order.assign(1, 0);
+    Range whole{0, static_cast<int32_t>(count), kRoot};
+    for (int32_t part = 0; part < parts; ++part) {
+        IncludeBox(whole.domain, m_parts[part].left);
+    }
+    if (slices > 1) {
+        BuildOnWorkers(whole, slices);
         return;
     }
+    // On one thread, one list serves every tree that the thread builds, a tree made in the middle of a battle too.
+    thread_local std::vector<Range> pending;
+    int32_t freeNode = kRoot + 1;
+    BuildRange(whole, freeNode, pending);
+    Refit(kRoot, freeNode - 1);
+    m_branches.push_back({whole.root, whole.length});
+    m_order.assign(1, 0);
+}
 
-    BuildFirstLevels(whole, slices, freeNode);
-    std::vector<int32_t>& firstNodes = m_firstNodes;
-    firstNodes.resize(m_branches.size());
-    for (size_t branch = 0; branch < m_branches.size(); ++branch) {
-        firstNodes[branch] = freeNode;
-        freeNode += kNodesPerItem * m_branches[branch].length;
+/// The top ranges are cut by all the workers together for as long as they are long enough, then each by one worker
+/// beside the others, and built whole once they are short enough. A range takes its parts' nodes from the start of its
+/// run, and gives each part a run after them, so that the tree's nodes do not depend on who cut what when.
+void BoundingVolumeHierarchy::BuildOnWorkers(const Range& whole, int32_t slices)
+{
+    const int32_t largest = std::max(whole.length / (kBranchesPerSlice * slices), kSmallRange);
+    // The ranges of one depth share no point, so that few of them are long enough to cut; each cut posts four parts.
+    const auto longRanges = static_cast<size_t>(whole.length / std::min(largest + 1, kSharedCut) + 1);
+    const size_t room = 1 + 4 * kTopDepth * longRanges;
+    if (m_tasks.size() < room) {
+        m_tasks.resize(room);
     }
-    const int32_t lastTopNode = firstNodes.front() - 1;
+    m_newBranches.resize(std::max(m_newBranches.size(), 2 * room));
+    m_cutNodes.clear();
+    ++m_buildNumber;
+
+    TaskCounts counts;
+    m_level.assign(1, {whole, kRoot + 1, 0});
+    CutOnWorkers(m_level, slices, counts);
+    Post(m_level, counts);
+    RunTasks(slices, largest, counts);
+
+    // Children before their parents: a part's nodes come after its parent's.
+    for (const Task& task : std::span(m_tasks).first(counts.posted.load(std::memory_order_relaxed))) {
+        if (task.isCut) {
+            m_cutNodes.push_back(task.top.range.root);
+        }
+    }
+    std::ranges::sort(m_cutNodes, std::greater<>());
+    for (const int32_t node : m_cutNodes) {
+        RefitNode(node);
+    }
+
+    // The branches in the order of their nodes, which does not depend on the workers.
+    const auto found = std::span(m_newBranches).first(counts.branches.load(std::memory_order_relaxed));
+    std::ranges::sort(found, {}, &Branch::root);
+    m_branches.assign(found.begin(), found.end());
     // The longest first, so that no worker is left with a long one at the end; of equal lengths, the earlier first.
-    std::vector<int32_t>& order = m_order;
-    order.resize(m_branches.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, [&](int32_t a, int32_t b) {
+    m_order.resize(m_branches.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::ranges::sort(m_order, [&](int32_t a, int32_t b) {
         return m_branches[a].length != m_branches[b].length ? m_branches[a].length > m_branches[b].length : a < b;
     });
+}
 
-    m_pending.resize(std::max(m_pending.size(), m_branches.size()));
-    const std::span<std::vector<Range>> pending = m_pending;
-    std::atomic<size_t> next = 0;
-    Jobs::Run(slices, [&](int32_t) {
-        for (size_t taken = next++; taken < order.size(); taken = next++) {
-            const Range& branch = m_branches[order[taken]];
-            int32_t branchNode = firstNodes[order[taken]];
-            BuildRange(branch, branchNode, pending[order[taken]]);
-            Refit(firstNodes[order[taken]], branchNode - 1);
-            RefitNode(branch.root);
+/// Cuts the ranges that are long enough for all the workers to cut together, level by level.
+void BoundingVolumeHierarchy::CutOnWorkers(std::vector<TopRange>& level, int32_t slices, TaskCounts& counts)
+{
+    for (bool cut = true; cut;) {
+        cut = false;
+        m_nextLevel.clear();
+        for (const TopRange& top : level) {
+            if (top.range.length < kSharedCut || top.depth >= kTopDepth) {
+                m_nextLevel.push_back(top);
+                continue;
+            }
+            std::array<Range, 4> parts = ProcessLargeRange(top.range, slices);
+            AttachParts(top, parts, 0, counts, [&](const TopRange& part) { m_nextLevel.push_back(part); });
+            m_cutNodes.push_back(top.range.root);
+            cut = true;
         }
-    });
-    Refit(kRoot, lastTopNode);
+        level.swap(m_nextLevel);
+    }
+}
+
+void BoundingVolumeHierarchy::AddBranch(const Range& branch, int32_t slice, TaskCounts& counts)
+{
+    m_newBranches[counts.branches.fetch_add(1, std::memory_order_relaxed)] = {branch.root, branch.length, slice};
 }
 
 Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
@@ -149,75 +211,87 @@ Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
     return domain;
 }
 
-Aabb BoundingVolumeHierarchy::DomainOnWorkers(const Range& range, int32_t slices)
+/// Each worker takes the tasks in the order posted; one that finds the next not yet posted waits for it, or for the
+/// end: once every task posted has been finished, none will be posted any more.
+void BoundingVolumeHierarchy::RunTasks(int32_t slices, int32_t largest, TaskCounts& counts)
 {
-    const auto parts = static_cast<int32_t>(std::min<size_t>(slices, m_parts.size()));
-    Jobs::Run(parts, [&](int32_t part) {
-        const int32_t first = static_cast<int32_t>(int64_t{range.length} * part / parts);
-        const int32_t end = static_cast<int32_t>(int64_t{range.length} * (part + 1) / parts);
-        m_parts[part].left = DomainOf({range.start + first, end - first});
+    m_pending.resize(std::max(m_pending.size(), static_cast<size_t>(slices)));
+    Jobs::Run(slices, [&](int32_t slice) {
+        for (;;) {
+            const uint32_t taken = counts.taken.fetch_add(1, std::memory_order_relaxed);
+            const auto isPosted = [&] {
+                return taken < m_tasks.size() &&
+                       std::atomic_ref(m_tasks[taken].posted).load(std::memory_order_acquire) == m_buildNumber;
+            };
+            // The finished count is read first: if it then equals the posted count, nothing was running.
+            const auto isOver = [&] {
+                const uint32_t finished = counts.finished.load(std::memory_order_acquire);
+                return finished == counts.posted.load(std::memory_order_acquire);
+            };
+            Jobs::SpinUntil([&] { return isPosted() || isOver(); });
+            if (!isPosted()) {
+                return;
+            }
+            RunTask(m_tasks[taken], slice, largest, counts);
+            counts.finished.fetch_add(1, std::memory_order_release);
+        }
     });
-    Aabb domain = Aabb::Empty();
-    for (int32_t part = 0; part < parts; ++part) {
-        IncludeBox(domain, m_parts[part].left);
-    }
-    return domain;
 }
 
-/// Cuts the top of the tree into branches for the workers, each at most about a worker's share long. A range that is
-/// too short for the workers to cut together is cut by one of them, beside the others of its level.
-void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode)
+/// A long range is cut and its parts posted; a short one, or one deep enough, is built whole.
+void BoundingVolumeHierarchy::RunTask(Task& task, int32_t slice, int32_t largest, TaskCounts& counts)
 {
-    const int32_t largestAllowed = std::max(whole.length / slices, kSmallRange);
-    int32_t threshold = std::max(largestAllowed / slices, kSmallRange);
-    std::vector<Range>& level = m_branches;
-    std::vector<Range>& nextLevel = m_nextLevel;
-    level.assign(1, whole);
-    int32_t largest = 0;
-    do {
-        // The ranges of the level to cut, in order, for as long as the top has nodes for their quarters.
-        m_cuts.clear();
-        for (int32_t i = 0, nodes = freeNode; i < std::ssize(level); ++i) {
-            if (level[i].length > threshold && nodes < kLastTopNode) {
-                m_cuts.push_back(i);
-                nodes += 4;
-            }
-        }
-        m_quarters.resize(m_cuts.size());
-        for (size_t cut = 0; cut < m_cuts.size(); ++cut) {
-            if (level[m_cuts[cut]].length >= kSharedCut) {
-                m_quarters[cut] = ProcessLargeRange(level[m_cuts[cut]], slices);
-            }
-        }
-        std::atomic<size_t> next = 0;
-        Jobs::Run(std::min(slices, static_cast<int32_t>(m_cuts.size())), [&](int32_t) {
-            for (size_t cut = next++; cut < m_cuts.size(); cut = next++) {
-                if (level[m_cuts[cut]].length < kSharedCut) {
-                    m_quarters[cut] = ProcessLargeRange(level[m_cuts[cut]]);
-                }
-            }
-        });
+    const TopRange& top = task.top;
+    task.isCut = top.range.length > largest && top.depth < kTopDepth;
+    if (task.isCut) {
+        std::array<Range, 4> parts = ProcessLargeRange(top.range);
+        std::array<TopRange, 4> kept;
+        size_t keptCount = 0;
+        AttachParts(top, parts, slice, counts, [&](const TopRange& part) { kept[keptCount++] = part; });
+        Post(std::span(kept).first(keptCount), counts);
+        return;
+    }
+    int32_t freeNode = top.run;
+    BuildRange(top.range, freeNode, m_pending[slice]);
+    Refit(top.run, freeNode - 1);
+    RefitNode(top.range.root);
+    AddBranch(top.range, slice, counts);
+}
 
-        nextLevel.clear();
-        largest = 0;
-        for (int32_t i = 0, cut = 0; i < std::ssize(level); ++i) {
-            if (cut == std::ssize(m_cuts) || m_cuts[cut] != i) {
-                nextLevel.push_back(level[i]);
-                continue;
-            }
-            std::array<Range, 4>& children = m_quarters[cut++];
-            Node& parent = m_nodes[level[i].root];
-            parent = {};
-            for (int32_t slot = 0; slot < 4; ++slot) {
-                children[slot].root = freeNode++;
-                parent.Data[slot] = children[slot].root;
-                largest = std::max(largest, children[slot].length);
-                nextLevel.push_back(children[slot]);
-            }
+void BoundingVolumeHierarchy::Post(std::span<const TopRange> tops, TaskCounts& counts)
+{
+    const uint32_t first = counts.posted.fetch_add(static_cast<uint32_t>(tops.size()), std::memory_order_relaxed);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        Task& task = m_tasks[first + i];
+        task.top = tops[i];
+        task.isCut = false;
+        std::atomic_ref(task.posted).store(m_buildNumber, std::memory_order_release);
+    }
+}
+
+/// Gives the four parts of a cut range their nodes, the first of the range's run, and each part that is too long for a
+/// leaf a run after them, for its descendants: fewer than two nodes for each of its points, since it has no more
+/// leaves than points and fewer inner nodes than leaves. A part that fits a leaf becomes one, and a branch.
+template <class Keep>
+void BoundingVolumeHierarchy::AttachParts(const TopRange& parent, std::array<Range, 4>& parts, int32_t slice,
+                                          TaskCounts& counts, const Keep& keep)
+{
+    Node& node = m_nodes[parent.range.root];
+    node = {};
+    int32_t run = parent.run + static_cast<int32_t>(parts.size());
+    for (int32_t slot = 0; slot < std::ssize(parts); ++slot) {
+        Range& part = parts[slot];
+        part.root = parent.run + slot;
+        node.Data[slot] = part.root;
+        if (part.length <= kLeafSize) {
+            MakeLeaf(part);
+            RefitNode(part.root);
+            AddBranch(part, slice, counts);
+            continue;
         }
-        level.swap(nextLevel);
-        threshold = largestAllowed;
-    } while (std::ssize(level) < kMaxBranches && largest > largestAllowed);
+        keep(TopRange{part, run, parent.depth + 1});
+        run += kNodesPerItem * part.length - 2;
+    }
 }
 
 void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending)
@@ -268,6 +342,11 @@ void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& fre
 {
     const auto axis = AxisAndPivot(range.domain).first;
     const std::span<PointAndIndex> points = PointsOf(range);
+    // The leaves' refit reads the items' boxes, which on several workers another thread mostly made: they are asked
+    // for now, to come in while the points are sorted.
+    for (const PointAndIndex& point : points) {
+        __builtin_prefetch(&m_items[point.Index]);
+    }
     // An insertion sort; a point equal to one that the search meets goes right after it.
     for (size_t i = 1; i < points.size(); ++i) {
         const PointAndIndex point = points[i];
@@ -475,15 +554,20 @@ void BoundingVolumeHierarchy::CreateChildren(std::span<Range> children, int32_t 
             }
             continue;
         }
-        Node& leaf = m_nodes[child.root];
-        leaf = {.Data = {kNoItem, kNoItem, kNoItem, kNoItem}, .IsLeaf = true};
-        for (int32_t i = 0; i < child.length; ++i) {
-            leaf.Data[i] = m_points[child.start + i].Index;
-        }
+        MakeLeaf(child);
     }
     Node& node = m_nodes[parent];
     node.IsLeaf = false;
     node.Data = data;
+}
+
+void BoundingVolumeHierarchy::MakeLeaf(const Range& range)
+{
+    Node& leaf = m_nodes[range.root];
+    leaf = {.Data = {kNoItem, kNoItem, kNoItem, kNoItem}, .IsLeaf = true};
+    for (int32_t i = 0; i < range.length; ++i) {
+        leaf.Data[i] = m_points[range.start + i].Index;
+    }
 }
 
 /// Children before their parents.

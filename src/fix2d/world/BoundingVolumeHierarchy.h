@@ -3,6 +3,7 @@
 #include "fix2d/shapes/CollisionFilter.h"
 #include "fix2d/world/FourAabb.h"
 
+#include <atomic>
 #include <bit>
 #include <span>
 #include <vector>
@@ -35,7 +36,8 @@ public:
     static constexpr int32_t kNoItem = -1;
 
     /// An item's box is finite or `Aabb::Empty()`.
-    struct Item {
+    /// Aligned so that it can be written in two halves straight to memory.
+    struct alignas(16) Item {
         Aabb box = Aabb::Empty();
         CollisionFilter filter;
 
@@ -79,14 +81,31 @@ public:
     std::span<Item> items() { return m_items; }
     std::span<const Item> items() const { return m_items; }
 
-    /// With more than one slice, the top of the tree is cut into branches that the workers build side by side.
-    void Build(int32_t slices = 1);
+    /// With more than one slice, the top of the tree is cut into branches that the workers build side by side. The
+    /// tree is the same node for node on any number of workers, but for the nodes' indexes.
+    void Build(int32_t slices = 1) { BuildFrom(slices, {}); }
+
+    /// The same, with `makeItem(index)` making each item on the workers first, in ranges, each range on the worker that
+    /// then takes their places.
+    template <class MakeItem>
+    void Build(int32_t slices, const MakeItem& makeItem)
+    {
+        BuildFrom(slices, {&makeItem, [](const void* make, BoundingVolumeHierarchy& tree, size_t first, size_t end,
+                                         bool toMemory) {
+                               for (size_t i = first; i < end; ++i) {
+                                   tree.SetItem(i, (*static_cast<const MakeItem*>(make))(i), toMemory);
+                               }
+                           }});
+    }
 
     const Node& node(int32_t index) const { return m_nodes[index]; }
 
     /// Subtrees that share no item and together hold them all: the units of a parallel build or search.
     int32_t branchCount() const { return static_cast<int32_t>(m_branches.size()); }
     int32_t BranchRoot(int32_t branch) const { return m_branches[branch].root; }
+
+    /// The slice of the build that built the branch, whose thread likely still holds its nodes.
+    int32_t BranchSlice(int32_t branch) const { return m_branches[branch].slice; }
 
     /// The branches, those with the most items first, and of equal sizes the earlier first.
     std::span<const int32_t> BranchesBySize() const { return m_order; }
@@ -133,6 +152,61 @@ private:
         int32_t root = kNoChild;
         Aabb domain = Aabb::Empty();
     };
+
+    /// A range at the top of a tree that workers build, with the run of nodes that its descendants take, and how many
+    /// cuts lie above it.
+    struct TopRange {
+        Range range;
+        int32_t run = 0;
+        int32_t depth = 0;
+    };
+
+    /// A top range that a worker is to cut or build, once it is posted for this build: `posted` is then the build's
+    /// number, so that no slot has to be cleared.
+    struct Task {
+        TopRange top;
+        bool isCut = false;
+        uint32_t posted = 0;
+    };
+
+    /// How far the workers of a build have come with its tasks.
+    struct alignas(64) TaskCounts {
+        alignas(64) std::atomic<uint32_t> taken{0};
+        alignas(64) std::atomic<uint32_t> posted{0};
+        alignas(64) std::atomic<uint32_t> finished{0};
+        alignas(64) std::atomic<uint32_t> branches{0};
+    };
+
+    struct ItemsMaker {
+        const void* make = nullptr;
+        void (*call)(const void*, BoundingVolumeHierarchy&, size_t, size_t, bool) = nullptr;
+    };
+
+    /// The item and its place. On several workers the items are read next by other threads than the one that makes
+    /// them, so each goes straight to memory rather than fetching the line that it takes the place of from another
+    /// core's cache first.
+    void SetItem(size_t index, const Item& item, bool toMemory)
+    {
+#ifdef __SSE2__
+        if (toMemory) {
+            static_assert(sizeof(Item) == 2 * sizeof(__m128i));
+            const auto* from = reinterpret_cast<const __m128i*>(&item);
+            auto* to = reinterpret_cast<__m128i*>(&m_items[index]);
+            _mm_stream_si128(to, _mm_loadu_si128(from));
+            _mm_stream_si128(to + 1, _mm_loadu_si128(from + 1));
+        } else {
+            m_items[index] = item;
+        }
+#else
+        m_items[index] = item;
+#endif
+        m_points[index] = {Centre(item), static_cast<int32_t>(index)};
+    }
+
+    void SetPlace(size_t index) { m_points[index] = {Centre(m_items[index]), static_cast<int32_t>(index)}; }
+
+    /// Halved first, since the sum of two huge coordinates is infinite.
+    static Vector2 Centre(const Item& item) { return item.box.Min * 0.5f + item.box.Max * 0.5f; }
 
     /// Nodes still to search. A tree of ordinary depth needs no more than the fixed part; a deeper one spills over into
     /// the heap, out of the way of the search's own loop.
@@ -184,24 +258,39 @@ private:
         return std::span(m_points).subspan(range.start, range.length);
     }
 
+    void BuildFrom(int32_t slices, ItemsMaker maker);
+    void BuildOnWorkers(const Range& whole, int32_t slices);
+    void CutOnWorkers(std::vector<TopRange>& level, int32_t slices, TaskCounts& counts);
+    void RunTasks(int32_t slices, int32_t largest, TaskCounts& counts);
+    void RunTask(Task& task, int32_t slice, int32_t largest, TaskCounts& counts);
+    void Post(std::span<const TopRange> tops, TaskCounts& counts);
+    template <class Keep>
+    void AttachParts(const TopRange& parent, std::array<Range, 4>& parts, int32_t slice, TaskCounts& counts,
+                     const Keep& keep);
+    void AddBranch(const Range& branch, int32_t slice, TaskCounts& counts);
     Aabb DomainOf(const Range& range);
-    Aabb DomainOnWorkers(const Range& range, int32_t slices);
-    void BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode);
     /// `pending` is a list of parts still to cut, kept from one build to the next so that a warm build allocates
-    /// nothing: on the workers, each branch has its own, whichever worker builds it.
+    /// nothing: on the workers, each slice of the build has its own, whichever worker runs it.
     void BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending);
     std::array<Range, 4> ProcessLargeRange(const Range& range, int32_t slices = 1);
     void ProcessSmallRange(const Range& range, int32_t& freeNode);
     std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
     std::pair<Range, Range> SegregateOnWorkers(const Range& range, int32_t minItems, int32_t slices);
     void CreateChildren(std::span<Range> children, int32_t parent, int32_t& freeNode, std::vector<Range>* pending);
+    void MakeLeaf(const Range& range);
     void Refit(int32_t first, int32_t last);
     void RefitNode(int32_t index);
 
     std::vector<Item> m_items;
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
-    std::vector<Range> m_branches;
+    struct Branch {
+        int32_t root = kNoChild;
+        int32_t length = 0;
+        int32_t slice = 0;
+    };
+
+    std::vector<Branch> m_branches;
     std::vector<std::vector<Range>> m_pending;
     /// What a worker found of its part of a range that the workers cut together.
     struct alignas(64) CutPart {
@@ -216,11 +305,16 @@ private:
     std::array<CutPart, 64> m_parts;
     std::vector<int32_t> m_wrongLeft;
     std::vector<int32_t> m_wrongRight;
-    std::vector<Range> m_nextLevel;
-    std::vector<int32_t> m_cuts;
-    std::vector<std::array<Range, 4>> m_quarters;
-    std::vector<int32_t> m_firstNodes;
+    std::vector<TopRange> m_level;
+    std::vector<TopRange> m_nextLevel;
+    std::vector<int32_t> m_cutNodes;
     std::vector<int32_t> m_order;
+
+    /// The top ranges of a build on the workers: a worker takes the next, waits until it is posted, and cuts it,
+    /// posting its parts after the others, or builds it whole as a branch.
+    std::vector<Task> m_tasks;
+    uint32_t m_buildNumber = 0;
+    std::vector<Branch> m_newBranches;
 };
 
 } // namespace Rook::Fix2D

@@ -3,12 +3,16 @@
 #include "engine/entities/Jobs.h"
 
 #include <atomic>
+#include <bit>
 
 namespace Rook::Fix2D {
 namespace {
 
 using Item = BoundingVolumeHierarchy::Item;
 using Node = BoundingVolumeHierarchy::Node;
+
+/// How many bodies ahead a pass over them asks for the next.
+constexpr size_t kReadAhead = 16;
 
 /// A body without a collider is a point where it stands. A static one keeps the default filter, so that it may pair
 /// with the moving bodies over it; a moving one pairs with nothing.
@@ -136,14 +140,16 @@ void Broadphase::BuildDynamicTree(std::span<const PhysicsBody> dynamicBodies,
                                   int32_t slices)
 {
     m_dynamicTree.Reset(static_cast<int32_t>(dynamicBodies.size()));
-    Jobs::ForRanges(dynamicBodies.size(), slices, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            MotionVelocity velocity = velocities[i];
-            velocity.LinearVelocity += gravity * timeStep * velocity.GravityFactor;
-            m_dynamicTree.items()[i] = ItemOf(dynamicBodies[i], velocity, timeStep, CollisionFilter::Zero());
+    m_dynamicTree.Build(slices, [&](size_t i) {
+        // Another worker mostly wrote the bodies and their motions, so they are asked for ahead.
+        if (i + kReadAhead < dynamicBodies.size()) {
+            __builtin_prefetch(&dynamicBodies[i + kReadAhead]);
+            __builtin_prefetch(&velocities[i + kReadAhead]);
         }
+        MotionVelocity velocity = velocities[i];
+        velocity.LinearVelocity += gravity * timeStep * velocity.GravityFactor;
+        return ItemOf(dynamicBodies[i], velocity, timeStep, CollisionFilter::Zero());
     });
-    m_dynamicTree.Build(slices);
 }
 
 bool Broadphase::OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>& physicsBodyIndices) const
@@ -172,20 +178,36 @@ void Broadphase::FindOverlaps(std::span<BodyPairList> lists) const
     const auto rootOf = [&](int32_t branch) -> const Node& {
         return m_dynamicTree.node(m_dynamicTree.BranchRoot(branch));
     };
-    std::atomic<int32_t> nextBranch = 0;
+    if (m_claims.size() < static_cast<size_t>(branches)) {
+        m_claims.resize(std::bit_ceil(static_cast<size_t>(branches)));
+    }
+    const uint32_t search = ++m_searchNumber;
+    const auto claim = [&](int32_t branch) {
+        return std::atomic_ref(m_claims[branch]).exchange(search, std::memory_order_relaxed) != search;
+    };
     Jobs::Run(static_cast<int32_t>(lists.size()), [&](int32_t slice) {
         std::vector<IndexPair>& pairs = lists[slice].pairs;
         pairs.clear();
         PairSearch amongDynamic(m_dynamicTree, 0, m_dynamicTree, pairs);
         PairSearch againstStatic(m_staticTree, DynamicBodyCount(), m_dynamicTree, pairs);
-        // The largest first, so that no worker is left with a large one at the end.
-        for (int32_t taken = nextBranch++; taken < branches; taken = nextBranch++) {
-            const int32_t branch = m_dynamicTree.BranchesBySize()[taken];
+        const auto searchFrom = [&](int32_t branch) {
             amongDynamic.Within(rootOf(branch));
             for (int32_t other = branch + 1; other < branches; ++other) {
                 amongDynamic.Between(rootOf(branch), rootOf(other));
             }
             againstStatic.Between(m_staticTree.node(BoundingVolumeHierarchy::kRoot), rootOf(branch));
+        };
+        // First the branches that this slice's thread built, whose nodes it likely still holds, then any left; the
+        // largest first, so that no worker is left with a large one at the end.
+        for (const int32_t branch : m_dynamicTree.BranchesBySize()) {
+            if (m_dynamicTree.BranchSlice(branch) == slice && claim(branch)) {
+                searchFrom(branch);
+            }
+        }
+        for (const int32_t branch : m_dynamicTree.BranchesBySize()) {
+            if (claim(branch)) {
+                searchFrom(branch);
+            }
         }
     });
 }

@@ -49,6 +49,10 @@ public:
 private:
     BoundingVolumeHierarchy m_staticTree;
     BoundingVolumeHierarchy m_dynamicTree;
+
+    /// Which search last took each branch of the moving bodies' tree.
+    mutable std::vector<uint32_t> m_claims;
+    mutable uint32_t m_searchNumber = 0;
 };
 
 } // namespace Rook::Fix2D
