@@ -242,7 +242,7 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
         },
     };
     for (const auto& layout : layouts) {
-        for (const int32_t count : {40, 700, 5000, 9000}) {
+        for (const int32_t count : {40, 700, 5000, 9000, 20000}) {
             SCOPED_TRACE(fmt::format("layout {}, {} bodies", &layout - layouts, count));
             std::vector<Vector2> places(count);
             for (int32_t i = 0; i < count; ++i) {

@@ -177,21 +177,59 @@ void BoundingVolumeHierarchy::BuildOnWorkers(const Range& whole, int32_t slices)
     });
 }
 
-/// Cuts the ranges that are long enough for all the workers to cut together, level by level.
+/// Cuts the ranges that are long enough for all the workers to cut together, level by level: the halves of all of them
+/// side by side, then the halves' halves, those long enough again on all the workers together and the others a worker
+/// each.
 void BoundingVolumeHierarchy::CutOnWorkers(std::vector<TopRange>& level, int32_t slices, TaskCounts& counts)
 {
-    for (bool cut = true; cut;) {
-        cut = false;
-        m_nextLevel.clear();
+    // Two halves of each for the workers' parts.
+    const size_t most = m_parts.size() / 2;
+    for (;;) {
+        m_cutRanges.clear();
         for (const TopRange& top : level) {
-            if (top.range.length < kSharedCut || top.depth >= kTopDepth) {
+            if (top.range.length >= kSharedCut && top.depth < kTopDepth && m_cutRanges.size() < most) {
+                m_cutRanges.push_back(top.range);
+            }
+        }
+        if (m_cutRanges.empty()) {
+            return;
+        }
+        m_halves.resize(m_cutRanges.size());
+        SegregateOnWorkers(m_cutRanges, 2, slices, m_halves);
+
+        m_quarters.resize(2 * m_halves.size());
+        m_longHalves.clear();
+        m_shortHalves.clear();
+        for (size_t half = 0; half < m_quarters.size(); ++half) {
+            const Range& range = half % 2 == 0 ? m_halves[half / 2].first : m_halves[half / 2].second;
+            (range.length >= kSharedCut ? m_longHalves : m_shortHalves).push_back({range, static_cast<int32_t>(half)});
+        }
+        m_cutRanges.clear();
+        for (const auto& [range, half] : m_longHalves) {
+            m_cutRanges.push_back(range);
+        }
+        m_halves.resize(m_cutRanges.size());
+        if (!m_cutRanges.empty()) {
+            SegregateOnWorkers(m_cutRanges, 1, slices, m_halves);
+        }
+        for (size_t i = 0; i < m_longHalves.size(); ++i) {
+            m_quarters[m_longHalves[i].second] = m_halves[i];
+        }
+        Jobs::Run(static_cast<int32_t>(m_shortHalves.size()),
+                  [&](int32_t i) { m_quarters[m_shortHalves[i].second] = Segregate(m_shortHalves[i].first, 1); });
+
+        m_nextLevel.clear();
+        size_t cut = 0;
+        for (const TopRange& top : level) {
+            if (top.range.length < kSharedCut || top.depth >= kTopDepth || cut == m_quarters.size()) {
                 m_nextLevel.push_back(top);
                 continue;
             }
-            std::array<Range, 4> parts = ProcessLargeRange(top.range, slices);
+            const auto& [first, second] = m_quarters[cut++];
+            const auto& [third, fourth] = m_quarters[cut++];
+            std::array<Range, 4> parts{first, second, third, fourth};
             AttachParts(top, parts, 0, counts, [&](const TopRange& part) { m_nextLevel.push_back(part); });
             m_cutNodes.push_back(top.range.root);
-            cut = true;
         }
         level.swap(m_nextLevel);
     }
@@ -318,22 +356,11 @@ void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode, 
 }
 
 /// Four parts: halves with at least two points each, each halved again across its own longer side.
-std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLargeRange(const Range& range,
-                                                                                         int32_t slices)
+std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLargeRange(const Range& range)
 {
-    const auto cut = [&](const Range& part, int32_t minItems) {
-        return slices > 1 && part.length >= kSharedCut ? SegregateOnWorkers(part, minItems, slices)
-                                                       : Segregate(part, minItems);
-    };
-    const auto [left, right] = cut(range, 2);
-    if (slices > 1 && left.length < kSharedCut && right.length < kSharedCut) {
-        // Two workers cut the halves, which share no point.
-        std::array<std::pair<Range, Range>, 2> halves;
-        Jobs::Run(2, [&](int32_t half) { halves[half] = Segregate(half == 0 ? left : right, 1); });
-        return {halves[0].first, halves[0].second, halves[1].first, halves[1].second};
-    }
-    const auto [first, second] = cut(left, 1);
-    const auto [third, fourth] = cut(right, 1);
+    const auto [left, right] = Segregate(range, 2);
+    const auto [first, second] = Segregate(left, 1);
+    const auto [third, fourth] = Segregate(right, 1);
     return {first, second, third, fourth};
 }
 
@@ -438,104 +465,134 @@ BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
     return {left, right};
 }
 
-/// The same cut as `Segregate`, to the last point's place and the last bit of the domains, by the workers together.
-/// The two scans of `Segregate` stop at the points that are on the wrong side, and swap the first that the left scan
-/// meets with the first that the right one meets, and so on: so the k-th point at or beyond the pivot among the first
-/// `lefts` trades places with the k-th point below the pivot counted back from the end, where `lefts` is the number of
-/// points below the pivot. The point where the scans meet is the first of the right side, when it was there from the
-/// start; it is the one point that the right domain leaves out.
-std::pair<BoundingVolumeHierarchy::Range, BoundingVolumeHierarchy::Range>
-BoundingVolumeHierarchy::SegregateOnWorkers(const Range& range, int32_t minItems, int32_t slices)
+/// The same cuts as `Segregate`, to the last point's place and the last bit of the domains, by the workers together,
+/// each range by a few of them. The two scans of `Segregate` stop at the points that are on the wrong side, and swap
+/// the first that the left scan meets with the first that the right one meets, and so on: so the k-th point at or
+/// beyond the pivot among the first `lefts` trades places with the k-th point below the pivot counted back from the
+/// end, where `lefts` is the number of points below the pivot. The point where the scans meet is the first of the right
+/// side, when it was there from the start; it is the one point that the right domain leaves out.
+void BoundingVolumeHierarchy::SegregateOnWorkers(std::span<const Range> ranges, int32_t minItems, int32_t slices,
+                                                 std::span<std::pair<Range, Range>> cuts)
 {
-    const auto [axis, pivot] = AxisAndPivot(range.domain);
-    const std::span<PointAndIndex> points = PointsOf(range);
-    const auto parts = static_cast<int32_t>(std::min<size_t>(slices, m_parts.size()));
-    const auto size = static_cast<int32_t>(points.size());
-    const auto firstOf = [&](int32_t part) { return static_cast<int32_t>(int64_t{size} * part / parts); };
-    const auto isLeft = [&](const PointAndIndex& point) { return point.Position.*axis < pivot; };
+    const auto count = static_cast<int32_t>(ranges.size());
+    const int32_t each = std::max(std::min(slices, static_cast<int32_t>(m_parts.size())) / count, 1);
+    m_sharedCuts.resize(ranges.size());
+    for (int32_t range = 0; range < count; ++range) {
+        const auto [axis, pivot] = AxisAndPivot(ranges[range].domain);
+        m_sharedCuts[range] = {axis, pivot};
+    }
+    // The parts of each range, a worker each, the places of its points counted from the start of all of them.
+    const auto firstOf = [&](int32_t range, int32_t part) {
+        return ranges[range].start + static_cast<int32_t>(int64_t{ranges[range].length} * part / each);
+    };
+    const auto isLeft = [&](const SharedCut& cut, int32_t point) {
+        return m_points[point].Position.*cut.axis < cut.pivot;
+    };
 
-    Jobs::Run(parts, [&](int32_t part) {
-        CutPart& cut = m_parts[part];
+    Jobs::Run(count * each, [&](int32_t slot) {
+        const int32_t range = slot / each;
+        const SharedCut& shared = m_sharedCuts[range];
+        CutPart& cut = m_parts[slot];
         cut = {};
-        for (int32_t i = firstOf(part); i < firstOf(part + 1); ++i) {
-            if (isLeft(points[i])) {
+        for (int32_t i = firstOf(range, slot % each); i < firstOf(range, slot % each + 1); ++i) {
+            if (isLeft(shared, i)) {
                 ++cut.lefts;
-                cut.left.Include(points[i].Position);
+                cut.left.Include(m_points[i].Position);
             } else {
-                cut.right.Include(points[i].Position);
+                cut.right.Include(m_points[i].Position);
             }
         }
     });
-    int32_t lefts = 0;
-    for (int32_t part = 0; part < parts; ++part) {
-        lefts += m_parts[part].lefts;
-    }
-
-    // The part that the left side ends in is counted again on either side of that end, and leaves out the point where
-    // the scans meet.
-    int32_t middle = 0;
-    while (middle + 1 < parts && firstOf(middle + 1) <= lefts) {
-        ++middle;
-    }
-    const bool scansMeet = lefts < size && !isLeft(points[lefts]);
-    CutPart& straddling = m_parts[middle];
-    straddling.lefts = 0;
-    straddling.right = Aabb::Empty();
-    for (int32_t i = firstOf(middle); i < firstOf(middle + 1); ++i) {
-        if (isLeft(points[i])) {
-            straddling.lefts += i < lefts;
-        } else if (i != lefts || !scansMeet) {
-            straddling.right.Include(points[i].Position);
+    for (int32_t range = 0; range < count; ++range) {
+        SharedCut& shared = m_sharedCuts[range];
+        const std::span<CutPart> parts = std::span(m_parts).subspan(static_cast<size_t>(range * each), each);
+        shared.rightStart = ranges[range].start;
+        for (const CutPart& part : parts) {
+            shared.rightStart += part.lefts;
+        }
+        while (shared.middle + 1 < each && firstOf(range, shared.middle + 1) <= shared.rightStart) {
+            ++shared.middle;
+        }
+        shared.scansMeet =
+            shared.rightStart < ranges[range].start + ranges[range].length && !isLeft(shared, shared.rightStart);
+        // Of each part, how many points on the wrong side come before it, counted from its side's end. The part that
+        // the left side ends in counts its own as it lists them.
+        for (int32_t part = 0, misplaced = 0; part <= shared.middle; ++part) {
+            parts[part].wrongBefore = misplaced;
+            misplaced += firstOf(range, part + 1) - firstOf(range, part) - parts[part].lefts;
+        }
+        for (int32_t part = each - 1, after = 0; part >= shared.middle; --part) {
+            parts[part].wrongAfter = after;
+            after += parts[part].lefts;
         }
     }
-    // Of each part, how many points on the wrong side come before it, counted from its side's end.
-    int32_t misplaced = 0;
-    for (int32_t part = 0; part <= middle; ++part) {
-        m_parts[part].wrongBefore = misplaced;
-        misplaced += std::min(firstOf(part + 1), lefts) - firstOf(part) - m_parts[part].lefts;
-    }
-    for (int32_t part = parts - 1, after = 0; part >= middle; --part) {
-        m_parts[part].wrongAfter = after;
-        after += m_parts[part].lefts;
-    }
 
-    m_wrongLeft.resize(std::max<size_t>(m_wrongLeft.size(), misplaced));
-    m_wrongRight.resize(std::max<size_t>(m_wrongRight.size(), misplaced));
-    Jobs::Run(parts, [&](int32_t part) {
-        const int32_t first = firstOf(part);
-        const int32_t end = firstOf(part + 1);
-        int32_t left = m_parts[part].wrongBefore;
-        for (int32_t i = first; i < std::min(end, lefts); ++i) {
-            if (!isLeft(points[i])) {
-                m_wrongLeft[left++] = i;
+    // Each range lists its points on the wrong side from its own start on: fewer than half of its points are.
+    m_wrongLeft.resize(std::max(m_wrongLeft.size(), m_points.size()));
+    m_wrongRight.resize(std::max(m_wrongRight.size(), m_points.size()));
+    Jobs::Run(count * each, [&](int32_t slot) {
+        const int32_t range = slot / each;
+        const int32_t part = slot % each;
+        const SharedCut& shared = m_sharedCuts[range];
+        CutPart& cut = m_parts[slot];
+        const int32_t first = firstOf(range, part);
+        const int32_t end = firstOf(range, part + 1);
+        const bool isMiddle = part == shared.middle;
+        // The middle part's right domain leaves out the point where the scans meet.
+        Aabb right = Aabb::Empty();
+        int32_t left = cut.wrongBefore;
+        for (int32_t i = first; i < std::min(end, shared.rightStart); ++i) {
+            if (!isLeft(shared, i)) {
+                m_wrongLeft[ranges[range].start + left++] = i;
+                if (isMiddle) {
+                    right.Include(m_points[i].Position);
+                }
             }
         }
-        int32_t right = m_parts[part].wrongAfter;
-        for (int32_t i = end - 1; i >= std::max(first, lefts); --i) {
-            if (isLeft(points[i])) {
-                m_wrongRight[right++] = i;
+        int32_t wrongRight = cut.wrongAfter;
+        for (int32_t i = end - 1; i >= std::max(first, shared.rightStart); --i) {
+            if (isLeft(shared, i)) {
+                m_wrongRight[ranges[range].start + wrongRight++] = i;
+            } else if (isMiddle && (i != shared.rightStart || !shared.scansMeet)) {
+                right.Include(m_points[i].Position);
             }
         }
+        if (isMiddle) {
+            cut.right = right;
+            cut.wrongLefts = left - cut.wrongBefore;
+        }
     });
-    Jobs::ForRanges(misplaced, parts, [&](size_t first, size_t end) {
-        for (size_t k = first; k < end; ++k) {
-            std::swap(points[m_wrongLeft[k]], points[m_wrongRight[k]]);
+    for (int32_t range = 0; range < count; ++range) {
+        const CutPart& middle = m_parts[static_cast<size_t>(range * each + m_sharedCuts[range].middle)];
+        m_sharedCuts[range].misplaced = middle.wrongBefore + middle.wrongLefts;
+    }
+    Jobs::Run(count * each, [&](int32_t slot) {
+        const int32_t range = slot / each;
+        const int32_t part = slot % each;
+        const int64_t misplaced = m_sharedCuts[range].misplaced;
+        const int32_t base = ranges[range].start;
+        for (auto k = static_cast<int32_t>(misplaced * part / each); k < misplaced * (part + 1) / each; ++k) {
+            std::swap(m_points[m_wrongLeft[base + k]], m_points[m_wrongRight[base + k]]);
         }
     });
 
-    Range left{range.start, lefts};
-    Range right{range.start + lefts, size - lefts};
-    for (int32_t part = 0; part < parts; ++part) {
-        IncludeBox(left.domain, m_parts[part].left);
-        IncludeBox(right.domain, m_parts[part].right);
+    for (int32_t range = 0; range < count; ++range) {
+        const Range& whole = ranges[range];
+        const int32_t lefts = m_sharedCuts[range].rightStart - whole.start;
+        Range left{whole.start, lefts};
+        Range right{whole.start + lefts, whole.length - lefts};
+        for (const CutPart& part : std::span(m_parts).subspan(static_cast<size_t>(range * each), each)) {
+            IncludeBox(left.domain, part.left);
+            IncludeBox(right.domain, part.right);
+        }
+        if (left.length < minItems || right.length < minItems) {
+            left.length = whole.length / 2;
+            left.domain = DomainOf(left);
+            right = {whole.start + left.length, whole.length - left.length};
+            right.domain = DomainOf(right);
+        }
+        cuts[range] = {left, right};
     }
-    if (left.length < minItems || right.length < minItems) {
-        left.length = size / 2;
-        left.domain = DomainOf(left);
-        right = {range.start + left.length, size - left.length};
-        right.domain = DomainOf(right);
-    }
-    return {left, right};
 }
 
 /// Gives each part a node under the parent. A part that fits a leaf becomes one; a larger one waits in `pending` when

@@ -272,10 +272,11 @@ private:
     /// `pending` is a list of parts still to cut, kept from one build to the next so that a warm build allocates
     /// nothing: on the workers, each slice of the build has its own, whichever worker runs it.
     void BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending);
-    std::array<Range, 4> ProcessLargeRange(const Range& range, int32_t slices = 1);
+    std::array<Range, 4> ProcessLargeRange(const Range& range);
     void ProcessSmallRange(const Range& range, int32_t& freeNode);
     std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
-    std::pair<Range, Range> SegregateOnWorkers(const Range& range, int32_t minItems, int32_t slices);
+    void SegregateOnWorkers(std::span<const Range> ranges, int32_t minItems, int32_t slices,
+                            std::span<std::pair<Range, Range>> cuts);
     void CreateChildren(std::span<Range> children, int32_t parent, int32_t& freeNode, std::vector<Range>* pending);
     void MakeLeaf(const Range& range);
     void Refit(int32_t first, int32_t last);
@@ -297,14 +298,33 @@ private:
         int32_t lefts = 0;
         int32_t wrongBefore = 0;
         int32_t wrongAfter = 0;
+        /// In the part where the left side ends, how many of its points before that end are on the wrong side.
+        int32_t wrongLefts = 0;
         Aabb left = Aabb::Empty();
         Aabb right = Aabb::Empty();
     };
 
+    /// A range that the workers cut together: where its right side begins, the part in which it does, whether the scans
+    /// meet there, and how many points trade places.
+    struct SharedCut {
+        float Vector2::* axis = &Vector2::x;
+        float pivot = 0;
+        int32_t rightStart = 0;
+        int32_t middle = 0;
+        bool scansMeet = false;
+        int32_t misplaced = 0;
+    };
+
     // Kept from one build to the next, so that a warm build allocates nothing.
     std::array<CutPart, 64> m_parts;
+    std::vector<SharedCut> m_sharedCuts;
     std::vector<int32_t> m_wrongLeft;
     std::vector<int32_t> m_wrongRight;
+    std::vector<Range> m_cutRanges;
+    std::vector<std::pair<Range, Range>> m_halves;
+    std::vector<std::pair<Range, Range>> m_quarters;
+    std::vector<std::pair<Range, int32_t>> m_longHalves;
+    std::vector<std::pair<Range, int32_t>> m_shortHalves;
     std::vector<TopRange> m_level;
     std::vector<TopRange> m_nextLevel;
     std::vector<int32_t> m_cutNodes;
