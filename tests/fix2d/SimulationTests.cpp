@@ -227,6 +227,24 @@ TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)
     EXPECT_EQ(trace, "01234567");
 }
 
+/// A callback that ends one moving entity and makes another keeps their count, but not their order in the query.
+TEST_F(SimulationTest, EachBodyGoesBackToItsEntityThoughACallbackReorderedThem)
+{
+    const Entity gone = AddMoving(Ball(), {0, 0}, {1, 0});
+    const Entity up = AddMoving(Ball(), {5, 0}, {0, 1});
+    const Entity down = AddMoving(Ball(), {10, 0}, {0, -1});
+    Entity made;
+    physics.ScheduleCallback(PostSolve, [&](PhysicsWorld&) {
+        world.Destroy(gone);
+        made = AddMoving(Ball(), {20, 0}, {3, 0});
+    });
+    Step();
+    EXPECT_THAT(PositionOf(up), IsAt(5, kStep));
+    EXPECT_THAT(PositionOf(down), IsAt(10, -kStep));
+    EXPECT_THAT(PositionOf(made), IsAt(20, 0));
+    EXPECT_THAT(VelocityOf(made), IsAt(3, 0));
+}
+
 TEST_F(SimulationTest, StaticTreeFollowsItsEntities)
 {
     const auto bodiesAt = [&](Vector2 point) {

@@ -61,13 +61,16 @@ void ExportPhysicsWorldSystem::OnUpdate()
 {
     PhysicsWorldSystem& built = world().System<PhysicsWorldSystem>();
     const std::span<const MotionData> motions = built.PhysicsWorld.BodyMotionData();
+    // By the query's order when it is as it was at the build; else a callback has changed it since, and each entity's
+    // body is looked up.
+    const std::span<const int32_t> bodyOfRow = built.MovingBodiesByRow();
     const auto exportChunk = [&](const EntityChunk& chunk) {
         const auto positions = chunk.Write<Position2D>();
         const auto rotations = chunk.Write<Rotation2D>();
         const auto velocities = chunk.Write<PhysicsVelocity>();
         for (size_t i = 0; i < chunk.size(); ++i) {
-            // Not by the query's order, which a callback may have changed since the build.
-            const int32_t body = built.GetPhysicsBodyIndex(chunk.entities()[i]);
+            const int32_t body =
+                bodyOfRow.empty() ? built.GetPhysicsBodyIndex(chunk.entities()[i]) : bodyOfRow[chunk.firstIndex() + i];
             if (body < 0 || body >= std::ssize(motions)) {
                 continue;
             }

@@ -91,6 +91,11 @@ void PhysicsWorldSystem::OnUpdate()
     PhysicsWorld.CollisionWorld.Broadphase.ReserveStatic(static_cast<int32_t>(StaticEntityGroup().Room()) + 1);
     PhysicsWorld.Reset(staticAndGroundCount, dynamicCount);
     m_bodyIndexes.resize(world().indexLimit());
+    m_builtAt = world().version();
+    m_movingTables.clear();
+    DynamicEntityGroup().ForEachChunk([this](const EntityChunk& chunk) {
+        m_movingTables.emplace_back(chunk.firstIndex(), chunk.firstIndex() + chunk.size());
+    });
 
     NumberBodies(dynamicCount, staticAndGroundCount - 1);
 
@@ -113,6 +118,22 @@ void PhysicsWorldSystem::OnUpdate()
     });
 
     PhysicsWorld.BuildBroadphase(buildStaticTree);
+}
+
+std::span<const int32_t> PhysicsWorldSystem::MovingBodiesByRow() const
+{
+    size_t table = 0;
+    bool isAsBuilt = true;
+    DynamicEntityGroup().ForEachChunk([&](const EntityChunk& chunk) {
+        isAsBuilt = isAsBuilt && table < m_movingTables.size() && !chunk.ChangedSince<>(m_builtAt) &&
+                    m_movingTables[table] == std::pair(chunk.firstIndex(), chunk.firstIndex() + chunk.size());
+        ++table;
+    });
+    const auto moving = static_cast<size_t>(PhysicsWorld.DynamicBodyCount());
+    const bool fits =
+        table == m_movingTables.size() && (m_movingTables.empty() ? 0 : m_movingTables.back().second) == moving;
+    return isAsBuilt && fits && moving <= m_bodyOfRow.size() ? std::span(m_bodyOfRow).first(moving)
+                                                             : std::span<const int32_t>();
 }
 
 /// A moving body's number changes from step to step, but its entity's collider seldom does. Taken out of the last

@@ -34,6 +34,10 @@ public:
     /// A body without collider or entity when there is none.
     PhysicsBody GetPhysicsBody(Entity entity) const;
 
+    /// The moving body of each entity of the moving query, in the query's order, as long as none of its entities has
+    /// come, gone or moved to another table since the latest build; otherwise empty.
+    std::span<const int32_t> MovingBodiesByRow() const;
+
     /// A `PhysicsStepSettings` singleton, while there is one, overwrites its settings.
     Fix2D::PhysicsWorld PhysicsWorld;
     bool PhysicsWorldFullyUpdated = false;
@@ -55,6 +59,10 @@ private:
 
     /// The body of each entity of the moving query and then of the static one, in their orders.
     std::vector<int32_t> m_bodyOfRow;
+    /// The world's version at the latest build, and where each of the moving query's tables began in its order then,
+    /// and ended.
+    uint64_t m_builtAt = 0;
+    std::vector<std::pair<size_t, size_t>> m_movingTables;
     std::vector<uint16_t> m_cellOfRow;
     std::vector<uint32_t> m_cellStarts;
     /// Where each worker's range of the cells begins in the numbering.
