@@ -253,7 +253,14 @@ Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
 /// end: once every task posted has been finished, none will be posted any more.
 void BoundingVolumeHierarchy::RunTasks(int32_t slices, int32_t largest, TaskCounts& counts)
 {
-    m_pending.resize(std::max(m_pending.size(), static_cast<size_t>(slices)));
+    // Every slice's list takes its room as the slices first grow, since which worker builds a range, and so whose list
+    // first holds its parts, changes from one step to the next.
+    if (m_pending.size() < static_cast<size_t>(slices)) {
+        m_pending.resize(static_cast<size_t>(slices));
+        for (std::vector<Range>& pending : m_pending) {
+            pending.reserve(kPendingRoom);
+        }
+    }
     Jobs::Run(slices, [&](int32_t slice) {
         for (;;) {
             const uint32_t taken = counts.taken.fetch_add(1, std::memory_order_relaxed);
