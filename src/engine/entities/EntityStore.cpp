@@ -102,6 +102,12 @@ size_t EntityStore::RoomLike(Entity entity) const
     return slot ? slot->table->capacity() : 0;
 }
 
+size_t EntityStore::Room(const ComponentSet& components) const
+{
+    const auto found = m_tablesBySet.find(components);
+    return found != m_tablesBySet.end() && found->second.table ? found->second.table->capacity() : 0;
+}
+
 void EntityStore::GrowChangesWith(Entity entity)
 {
     if (const Slot* slot = FindSlot(entity)) {

@@ -55,6 +55,9 @@ public:
     void ReserveLike(Entity entity, size_t count);
     /// How many entities with the components that this one has fit before their lists grow; 0 for one that is gone.
     size_t RoomLike(Entity entity) const;
+    /// The rows that the table of entities with exactly these components has room for, made or made ahead; 0 when
+    /// there is none.
+    size_t Room(const ComponentSet& components) const;
     /// Lets the tables that entities like this one move to, by gaining or losing components, and those they move to
     /// from there, grow with this one's: once such a table holds more than a few, it takes room for a quarter of
     /// this one's at once. For a kind of entity that comes in crowds and passes through states (hurt, dying) whose

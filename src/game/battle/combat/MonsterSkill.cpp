@@ -10,7 +10,9 @@
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillHelper.h"
+#include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteSheetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,30 @@ void SetFlying(Entity missile, float speed)
     entities.Add(missile, StopMoveComponent{false, 0, 0});
 }
 
+/// What `SpawnMissile` gives a clone of the picture's prototype, in one move.
+Engine::ComponentSet ShotComponents(int32_t damageType)
+{
+    using Engine::ComponentTypes;
+    Engine::ComponentSet added = ComponentTypes::SetOf<Position2D, FaceDirComponent, Layer_Tag_Projectiles,
+                                                       Unit_CampType, SSR::SpriteRotation2D, SkillTag, LifeAuth>();
+    if (damageType == kMonsterSkillDamageRepeated) {
+        added |= ComponentTypes::SetOf<DamageCoolDownComponent>();
+    } else if (damageType == kMonsterSkillDamageOnce) {
+        added |= ComponentTypes::SetOf<DamageOnceComponent>();
+    }
+    return added | ComponentTypes::SetOf<SkillComponent>();
+}
+
+/// The missiles or areas of one host's casts that fly at once: each cast's, for as many casts as come within one's
+/// life, and one more.
+int32_t MissilesAtOnce(const DBConfig::SkillMonster& row, MonsterSkill::Kind kind)
+{
+    const int32_t perCast = kind == MonsterSkill::Range ? 1 : std::max(row.SkillPara[0], 1);
+    const int32_t life = kind == MonsterSkill::Range ? row.SkillPara[0] : row.SkillPara[3];
+    const int32_t casts = row.CoolDown > 0 ? life / row.CoolDown + 1 : 1;
+    return perCast * casts;
+}
+
 } // namespace
 
 MonsterSkill::Kind MonsterSkill::CheckAndGetSkillType(const DBConfig::SkillMonster& row)
@@ -140,7 +166,7 @@ Entity MonsterSkill::AddSkillToEntity(int32_t skillId, Entity host)
     return entity;
 }
 
-void MonsterSkill::MakeAhead(int32_t skillId)
+void MonsterSkill::MakeAhead(int32_t skillId, float hostScale)
 {
     const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
     const Kind kind = row ? CheckAndGetSkillType(*row) : None;
@@ -165,6 +191,60 @@ void MonsterSkill::MakeAhead(int32_t skillId)
     }
     entities.MakeAhead(components, 1);
     entities.MakeAhead(components | ComponentTypes::SetOf<LinkedWith>(), 1);
+    MakeMissilesAhead(*row, kind, hostScale);
+}
+
+void MonsterSkill::MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale)
+{
+    using Engine::ComponentTypes;
+    Engine::EntityWorld& entities = BattleWorld();
+    // A volley's emitter, which fires its shots one by one and ends after the last.
+    if (kind == ShutLine) {
+        Engine::ComponentSet emitter = ComponentTypes::SetOf<DelayEmitComponent>();
+        for (const Engine::ComponentSet& step :
+             {ComponentTypes::SetOf<SkillPropComponent>(), ComponentTypes::SetOf<LifeAuth>()}) {
+            entities.MakeAhead(emitter, 1);
+            emitter |= step;
+        }
+        entities.MakeAhead(emitter, 1);
+    }
+    // The picture's prototype, with its sheet, which the first shot made and converted in the middle of play.
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    const Entity prototype = resource && !row.SkillRes.empty()
+                                 ? resource->TryCreateSpriteEntity(row.SkillRes, MissileScale(row, hostScale))
+                                 : Entity{};
+    if (!entities.Exists(prototype) || !entities.Has<SSR::SpriteSheetMaterial>(prototype)) {
+        return;
+    }
+    // Then the steps of `SpawnMissile` and of the emit that called it: the clone, bound to a slot of the sheet, its
+    // components in one move, its flight, and the snapshot of its host's properties. The missiles of every skill end
+    // in one table, which takes room for what one host's casts of this one keep flying besides what it has.
+    const auto room = static_cast<size_t>(MissilesAtOnce(row, kind));
+    const Engine::ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>();
+    Engine::ComponentSet missile = entities.ComponentsOf(prototype) & ~leftOut;
+    entities.MakeAhead(missile, 1);
+    missile |= ComponentTypes::SetOf<SSR::BufferHook>();
+    entities.MakeAhead(missile, 1);
+    missile |= ShotComponents(kind == Range ? kMonsterSkillDamageRepeated : kMonsterSkillDamageOnce);
+    entities.MakeAhead(missile, 1);
+    if (kind != Range) {
+        missile |= ComponentTypes::SetOf<SpeedComponent>();
+        entities.MakeAhead(missile, 1);
+        missile |= ComponentTypes::SetOf<StopMoveComponent>();
+        entities.MakeAhead(missile, 1);
+    }
+    missile |= ComponentTypes::SetOf<SkillPropComponent>();
+    entities.MakeAhead(missile, entities.Room(missile) + room);
+    if (kind == Range && row.SkillPara[1] == 1) {
+        missile |= ComponentTypes::SetOf<LinkedWith>();
+        entities.MakeAhead(missile, entities.Room(missile) + room);
+    }
+    // A picture's sheet may be another skill's too.
+    const Ref<Engine::Material> sheet = entities.Get<SSR::SpriteSheetMaterial>(prototype).material;
+    const size_t slots = SSR::SpriteSheetManager::EntityManager()
+                             .Read<SSR::SpriteIndexBuffer>(SSR::DynamicBufferManager::GetEntityBuffer(sheet))
+                             .capacity();
+    SSR::DynamicBufferManager::ReserveSlots(sheet, static_cast<int32_t>(slots + room));
 }
 
 void MonsterSkill::UseSkill(Entity host, int32_t skillId)
@@ -309,15 +389,7 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
     }
     // The components in one move, then their values: added one at a time, a skill's first missile passed through a
     // new table for each.
-    using Engine::ComponentTypes;
-    Engine::ComponentSet added = ComponentTypes::SetOf<Position2D, FaceDirComponent, Layer_Tag_Projectiles,
-                                                       Unit_CampType, SSR::SpriteRotation2D, SkillTag, LifeAuth>();
-    if (damageType == kMonsterSkillDamageRepeated) {
-        added |= ComponentTypes::SetOf<DamageCoolDownComponent>();
-    } else if (damageType == kMonsterSkillDamageOnce) {
-        added |= ComponentTypes::SetOf<DamageOnceComponent>();
-    }
-    entities.EnsureAll(missile, added | ComponentTypes::SetOf<SkillComponent>());
+    entities.EnsureAll(missile, ShotComponents(damageType));
     entities.Set(missile, Position2D(position));
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const Vector2 dir = length > 0 ? Vector2{direction.x / length, direction.y / length} : Vector2{1, 0};

@@ -39,9 +39,11 @@ public:
     /// first shot, minutes into a battle for some, does not load and decode it in the middle of play.
     static void PreloadModels(std::span<const int32_t> skillIds);
     /// Makes ahead the tables that `AddSkillToEntity` and the link to the skill's host take its entity through, for
-    /// a kind whose first would otherwise make them in the middle of play. They join the walked tables as the first
-    /// skill comes to each.
-    static void MakeAhead(int32_t skillId);
+    /// a kind whose first would otherwise make them in the middle of play, and those of the missiles or areas that
+    /// its casts make from a host of that scale: the picture's prototype and sheet, with slots for what one host's
+    /// casts keep flying, and each table that a shot passes through. They join the walked tables as the first skill
+    /// or shot comes to each.
+    static void MakeAhead(int32_t skillId, float hostScale);
     /// Fires the skill now, whatever its cool-down.
     static void UseSkill(Entity host, int32_t skillId);
 
@@ -58,6 +60,9 @@ public:
 
     static bool CheckeCanUseSkill(Entity host, bool deadEmit);
     static Kind CheckAndGetSkillType(const DBConfig::SkillMonster& row);
+
+private:
+    static void MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale);
     /// The signed angle in degrees from (1, 0) to `direction`, negative when it points up.
     static float SpriteAngle(Vector2 direction);
 };

@@ -463,7 +463,7 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
     for (const int32_t skillId : info.skills) {
         if (const auto row = DBConfig::SkillMonster::Get(skillId);
             row && MonsterSkill::CheckAndGetSkillType(*row) != MonsterSkill::None) {
-            MonsterSkill::MakeAhead(skillId);
+            MonsterSkill::MakeAhead(skillId, info.scale);
             path.Add<Engine::EntityBuffer<LinkedGroup>>();
         }
     }

@@ -12,6 +12,8 @@
 #include "engine/ui/text/GlyphAtlas.h"
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
@@ -380,6 +382,62 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_LE(colliders.size(), colliders.capacity()) << "no more than it makes room for";
     // What is left is the tiles' own map of the cells painted, and the two colliders that all the cells share.
     EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 20u);
+}
+
+/// The boss's skills fire in the seconds after it comes, the first of their kind in the battle: each shot was a clone
+/// of a picture converted at the first, passing through a new table at each step of its making, and a fan of them grew
+/// its last table row by row (some 630 allocations at 1,200 monsters in the 5 s after its arrival). The picture's
+/// prototype, its sheet's slots and the tables are made as the battle begins, with room for what one host's casts
+/// keep flying.
+TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const auto factory = std::ranges::find_if(
+        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
+    ASSERT_NE(factory, timeLine->factories().end());
+    const MonsterEntityInfo record =
+        (*factory)->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
+    std::vector<Entity> spawned;
+    (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+    ASSERT_EQ(spawned.size(), 1u);
+    const Entity boss = spawned[0];
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    const Engine::Vector2 place = world.Get<Rook::Fix2D::Position2D>(boss).Value;
+    const float scale = world.Get<BodyScaleComponent>(boss).value;
+    const auto shots = [&] {
+        return world.Query<SkillTag, Layer_Tag_Projectiles, SkillPropComponent>().Entities().size();
+    };
+
+    struct Shot {
+        std::string_view what;
+        std::function<void()> fire;
+        /// The missiles that it makes.
+        size_t missiles;
+    };
+    const Shot firsts[] = {
+        // A fan of eight rocks all round, each a missile of its own.
+        {"a fan", [&] { MonsterSkill::EmitShutScatteringSkill(4, boss, false); }, 8},
+        // A volley's emitter, which the volley's shots then leave one by one from where the boss stood.
+        {"a volley's emitter", [&] { MonsterSkill::EmitShutLineSkill(5, boss, 5, 0.15f, false); }, 0},
+        {"a volley's shots",
+         [&] {
+             const SkillPropComponent props = world.Get<SkillPropComponent>(boss);
+             for (int32_t i = 0; i < 5; ++i) {
+                 MonsterSkill::EmitShutLineMissile(5, place, {-1, 0}, scale, props);
+             }
+         },
+         5},
+    };
+    ASSERT_EQ((*factory)->monsterCfg()->Skill.Length(), 2) << "the fan's and the volley's";
+    for (const Shot& shot : firsts) {
+        const size_t before = shots();
+        const uint64_t allocations = Testing::AllocationCount();
+        shot.fire();
+        EXPECT_EQ(Testing::AllocationCount() - allocations, 0u) << shot.what;
+        EXPECT_EQ(shots() - before, shot.missiles) << shot.what;
+    }
 }
 
 /// A player's id, as a login gives it.
