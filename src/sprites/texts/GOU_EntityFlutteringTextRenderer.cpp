@@ -15,6 +15,13 @@ namespace {
 /// battle: each lasts a second.
 constexpr size_t kTextsAtOnce = 512;
 
+/// What `AddText` makes a text of.
+Engine::ComponentSet TextComponents()
+{
+    return Engine::ComponentTypes::SetOf<TextData, TextQuads, MaxLifeTimeData, NormalizedLifeTimeData, BaseColorData,
+                                         TextPlacement>();
+}
+
 } // namespace
 
 ENGINE_REGISTER(GOU_EntityFlutteringTextRenderer)
@@ -47,6 +54,10 @@ void GOU_EntityFlutteringTextRenderer::Warmup()
     for (const Ref<BitmapFont> font : m_fonts) {
         builder.GetOrCreateFontData(font);
     }
+    // So is the texts' table, with its room: the first hits of a battle made it and its room in their frame.
+    if (const Shared<EntityWorld> world = m_world.Lock()) {
+        world->MakeAhead(TextComponents(), kTextsAtOnce);
+    }
     UDebug::Ensure(m_fonts.size() == 1, "_UNIQUE_FONT is on!");
 }
 
@@ -60,6 +71,7 @@ bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 
     const BaseColorData baseColor{Approximately(color, Color::Clear()) ? Color::White() : color};
     const Engine::Entity added = world->Create(TextData{text}, TextQuads(), MaxLifeTimeData{lifeTime},
                                                NormalizedLifeTimeData(), baseColor, TextPlacement{position, scale});
+    // Where the warm-up made no room, as for a world that came after it.
     world->ReserveLike(added, kTextsAtOnce);
     return true;
 }

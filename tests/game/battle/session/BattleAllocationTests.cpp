@@ -18,6 +18,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
@@ -52,6 +53,8 @@
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteTweens.h"
+#include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
+#include "sprites/texts/TextSystems.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestCanvas.h"
 #include "support/game/Allocations.h"
@@ -233,8 +236,8 @@ TEST_F(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeC
 
 /// The firsts of a fight, which come within its first seconds, find what they need made as the battle began: the
 /// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
-/// allocations at the first cast) and a blast's hits (a new table for each component given to the first, one at a
-/// time, and the crowd's room taken with it: about 130).
+/// allocations at the first cast), a blast's hits (a new table for each component given to the first, one at a
+/// time, and the crowd's room taken with it: about 130) and the floating texts' table and its room (34).
 TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -250,6 +253,10 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
     const std::vector<Entity> crowd = living();
     ASSERT_GE(crowd.size(), 2u);
     ASSERT_TRUE(world.Query<AimAtTag>().Entities().empty()) << "no marker before the first";
+    const Ref<BattleUIOpt> display = BattleUIOpt::Current();
+    ASSERT_TRUE(display && display->textRenderer());
+    const auto texts = [&] { return world.Query<GOUtility::TextData>().Entities().size(); };
+    ASSERT_EQ(texts(), 0u) << "no floating text before the first";
 
     const Entity hero = battle.scene->player()->entity();
     struct First {
@@ -273,6 +280,13 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
                                                 battle.hero());
          },
          [&] { return !world.Query<HitType, SkillComponent, LifeAuth>().Entities().empty(); }, 1},
+        // The number over a hit monster: its table was made, with its room, by the battle's first hits.
+        {"a floating text",
+         [&] {
+             display->textRenderer()->AddText(GOUtility::FixedText32("-120"), {0, 0, 0}, 1, Engine::Color::White(),
+                                              1.25f);
+         },
+         [&] { return texts() == 1; }, 0},
     };
     for (const First& first : firsts) {
         const uint64_t before = Testing::AllocationCount();
