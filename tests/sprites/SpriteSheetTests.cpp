@@ -245,6 +245,50 @@ TEST_F(SpriteSheetTest, ASheetsMeshesHoldAllTheSlotsThatItHasRoomFor)
     EXPECT_EQ(meshVertices(), first);
 }
 
+TEST_F(SpriteSheetTest, EachSheetKeepsItsOwnDrawGroupWhicheverAreDrawn)
+{
+    // Each sheet takes a group of its own, in the order in which the sheets were made, whether it draws or not: a sheet
+    // whose first sprite came between two that were drawn took the group and the mesh of the one after it, which moved
+    // on to a group made for it at the end, in the middle of play. Made ready as a battle begins, every sheet finds its
+    // group and its mesh there at its first sprite.
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const std::vector<Color> colors{Color::Red(), Color(0, 1, 0), Color::Blue(), Color::White()};
+    std::vector<Entity> sheets;
+    for (const Color& color : colors) {
+        sheets.push_back(Convert({color}));
+    }
+    const auto meshOf = [&](size_t sheet) {
+        const Ref<Material> material = field->world->Get<SpriteSheetMaterial>(sheets[sheet]).material;
+        for (const Ref<MeshRenderer>& renderer : Scenes::FindComponents<MeshRenderer>()) {
+            if (renderer->sharedMaterial() == material) {
+                return renderer->sceneObject()->GetComponent<MeshFilter>()->mesh();
+            }
+        }
+        return Ref<Mesh>{};
+    };
+    const auto show = [&](size_t sheet) {
+        field->Spawn(sheets[sheet], {8 + 16 * static_cast<float>(sheet), 16}, kPlain);
+        RunFrames();
+    };
+    show(0);
+    show(2);
+    const Ref<Mesh> third = meshOf(2);
+    ASSERT_TRUE(third);
+    show(1);
+    EXPECT_EQ(meshOf(2), third) << "the third sheet keeps its mesh as the second comes into view";
+
+    field->world->FindSystem<SpriteSheetRenderer>()->PrepareSheets();
+    const auto made = [] { return Scenes::FindComponents<MeshFilter>().size(); };
+    const size_t prepared = made();
+    show(3);
+    EXPECT_EQ(made(), prepared) << "a sheet made ready finds its mesh at its first sprite";
+    const Bitmap picture = CaptureScreen();
+    for (size_t sheet = 0; sheet < colors.size(); ++sheet) {
+        EXPECT_EQ(Testing::Stage::At(picture, 8 + 16 * static_cast<int32_t>(sheet), 16), Color32(colors[sheet]))
+            << sheet;
+    }
+}
+
 TEST_F(SpriteSheetTest, BuiltQuadsLayEveryShadowUnderTheSprites)
 {
     SpriteSheetRenderer::SetUseGPUInstancing(false);

@@ -219,11 +219,33 @@ void SpriteSheetRenderer::UpdateCPUMeshRenderers()
     shadows.ReserveQuads(shadowRoom);
     const Rect seen = SeenArea();
     for (const RenderInformation& record : records) {
-        if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
-            BuildVertices(*slots, seen, *renderer.GetGroup(record.materialRef()), shadows);
+        // Every sheet takes its group, drawn or not, so that each keeps its group and its place from frame to frame:
+        // a sheet that came into view between others took the group of the one after it, and each after it the next.
+        DrawingMeshRendererGroup* group = renderer.GetGroup(record.materialRef());
+        if (const std::optional<SheetSlots> slots = record.LiveSlots(world()); slots && group) {
+            BuildVertices(*slots, seen, *group, shadows);
         }
     }
     renderer.Upload();
+}
+
+void SpriteSheetRenderer::PrepareSheets()
+{
+    const auto& records = SpriteSheetManager::renderInformation();
+    if (useGPUInstancing() || records.empty()) {
+        return;
+    }
+    // A quad's room in each is enough for the mesh and its renderer to be made; the sheet's first frame gives it the
+    // room of its slots.
+    GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
+    renderer.GetGroup(SpriteSheetCache::ShadowMaterial())->ReserveQuads(1);
+    for (const RenderInformation& record : records) {
+        if (DrawingMeshRendererGroup* group = renderer.GetGroup(record.materialRef())) {
+            group->ReserveQuads(1);
+        }
+    }
+    renderer.Upload();
+    renderer.Prepare();
 }
 
 GOU_BatchQuadRenderer& SpriteSheetRenderer::PrepareCPURenderer()

@@ -24,6 +24,11 @@ public:
     /// A debugging aid: the instances are uploaded but not drawn.
     static void SetDisableDrawMeshInstancedIndirect(bool disabled);
 
+    /// Makes the draw group of every sheet recorded so far, with a mesh and its renderer, hidden, in the renderer that
+    /// builds quads, so that a sheet whose first sprites come in the middle of play (a kind minutes in, a skill's
+    /// missiles) finds it made. Nothing where sprites are drawn as instances.
+    void PrepareSheets();
+
 private:
     void OnUpdate() override;
     void OnDestroy() override;

@@ -15,6 +15,7 @@
 #include "kit/core/presentation/PrefabLoader.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,11 @@ void MonsterRing::LoadTheKinds() const
         if (resource) {
             resource->TryCreateSpriteEntity(row.ResId, static_cast<float>(row.ResScale) / 100);
         }
+    }
+    // And their sheets' draw groups, as the battle's start makes those of its own kinds.
+    if (SSR::SpriteSheetRenderer* sprites =
+            ECS::GameWorld::sharedInstance().world().FindSystem<SSR::SpriteSheetRenderer>()) {
+        sprites->PrepareSheets();
     }
 }
 

@@ -51,6 +51,7 @@
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
 
 namespace TansyGame {
 
@@ -239,6 +240,12 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     InitMonsterTimeLine(m_battleArgs ? m_battleArgs->mapId : 0);
     MapEventManager::sharedInstance()->Init(m_battleArgs ? m_battleArgs->mapId : 0);
     BattleUIOpt::sharedInstance()->InitFlutteringTextRenderer();
+    // Every sheet that the battle has made ready by now, its kinds' and their skills' missiles', finds its draw group
+    // made at its first sprite.
+    if (SSR::SpriteSheetRenderer* sprites =
+            ECS::GameWorld::sharedInstance().world().FindSystem<SSR::SpriteSheetRenderer>()) {
+        sprites->PrepareSheets();
+    }
 
     m_paused = false;
     m_status = Status::Entered;
