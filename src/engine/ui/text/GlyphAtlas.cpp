@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t kPageSide = 1024;
 constexpr size_t kMostPages = 8;
 constexpr int32_t kShelfStep = 8;
+/// Glyphs that the atlas has room for from the start; a font's digits and letters at a few sizes take some hundreds.
+constexpr size_t kGlyphsRoom = 2048;
 
 /// Clear pixels around each glyph, over which its edge fades when it is drawn between pixels.
 constexpr int32_t kMargin = 1;
@@ -35,16 +37,49 @@ GlyphAtlas::GlyphAtlas() : m_frameEnd(Frame::On(Phase::End).Subscribe([this] { D
     constexpr size_t kKeptRoom = 96 * 96;
     m_drawn.coverage.reserve(kKeptRoom);
     m_margined.reserve(kKeptRoom);
+    m_stored.reserve(kGlyphsRoom);
+    m_slots.assign(2 * kGlyphsRoom, 0);
+    // As many pages as there may be before the frame's end drops them, and every shelf that they may hold.
+    m_pages.reserve(2 * kMostPages);
+    m_shelves.reserve(2 * kMostPages * kPageSide / kShelfStep);
 }
 
 const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace& face, const GlyphLook& look)
 {
-    const auto [entry, isNew] = m_entries.try_emplace({face.id(), look});
-    if (isNew) {
+    const Key key{face.id(), look};
+    size_t slot = SlotOf(key);
+    if (m_slots[slot] == 0) {
         face.Rasterize(look, m_drawn);
-        entry->second = Store(m_drawn);
+        if (2 * (m_stored.size() + 1) > m_slots.size()) {
+            DoubleTheSlots();
+            slot = SlotOf(key);
+        }
+        m_stored.push_back({key, Store(m_drawn)});
+        m_slots[slot] = static_cast<uint32_t>(m_stored.size());
     }
-    return entry->second;
+    return m_stored[m_slots[slot] - 1].entry;
+}
+
+size_t GlyphAtlas::SlotOf(const Key& key) const
+{
+    uint64_t hash = (uint64_t{key.face} << 32 | key.look.id) * 0x9E3779B97F4A7C15U;
+    hash ^= (uint64_t{key.look.pixelSize} << 16 | uint64_t{key.look.outlineQuarters} << 8 | uint64_t{key.look.bold}) *
+            0xC2B2AE3D27D4EB4FU;
+    hash ^= hash >> 29;
+    const size_t mask = m_slots.size() - 1;
+    for (auto slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot] == 0 || m_stored[m_slots[slot] - 1].key == key) {
+            return slot;
+        }
+    }
+}
+
+void GlyphAtlas::DoubleTheSlots()
+{
+    m_slots.assign(2 * m_slots.size(), 0);
+    for (size_t index = 0; index < m_stored.size(); ++index) {
+        m_slots[SlotOf(m_stored[index].key)] = static_cast<uint32_t>(index + 1);
+    }
 }
 
 GlyphAtlas::Entry GlyphAtlas::Store(const GlyphBitmap& glyph)
@@ -86,11 +121,14 @@ GlyphAtlas::Shelf& GlyphAtlas::ShelfFor(int32_t width, int32_t height)
 void GlyphAtlas::DropIfOvergrown()
 {
     if (m_pages.size() > kMostPages) {
-        for (const Ref<Texture> page : std::exchange(m_pages, {})) {
+        for (const Ref<Texture> page : m_pages) {
             Destroy(page);
         }
+        // The lists keep their room for the glyphs to come.
+        m_pages.clear();
         m_shelves.clear();
-        m_entries.clear();
+        m_stored.clear();
+        std::ranges::fill(m_slots, 0);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/math/Rect.h"
 #include "engine/ui/text/FontFace.h"
 
-#include <map>
+#include <vector>
 
 namespace Engine {
 
@@ -22,9 +22,21 @@ public:
 
     GlyphAtlas();
 
+    /// Draws the glyph the first time that it is asked for. What it gives holds until the next call.
     const Entry& Find(const FontFace& face, const GlyphLook& look);
 
 private:
+    struct Key {
+        uint32_t face = 0;
+        GlyphLook look;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct Stored {
+        Key key;
+        Entry entry;
+    };
+
     /// A row of a page, which is filled from the left with glyphs of about its height.
     struct Shelf {
         Ref<Texture> page;
@@ -36,9 +48,16 @@ private:
     Entry Store(const GlyphBitmap& glyph);
     Shelf& ShelfFor(int32_t width, int32_t height);
     void DropIfOvergrown();
+    /// Where the key is in `m_slots`, or the empty slot where it would go.
+    size_t SlotOf(const Key& key) const;
+    void DoubleTheSlots();
 
-    std::map<std::pair<uint32_t, GlyphLook>, Entry> m_entries;
-    /// A glyph as drawn and with its margin: kept, so that a new glyph takes only its entry from the heap.
+    /// The glyphs drawn, found through a table of slots, open and at most half full, that each hold an index into
+    /// them and 1, or 0. Both have room from the start for more glyphs than a battle draws, so that a new glyph takes
+    /// nothing from the heap.
+    std::vector<Stored> m_stored;
+    std::vector<uint32_t> m_slots;
+    /// A glyph as drawn and with its margin: kept, so that drawing a new glyph takes nothing from the heap.
     GlyphBitmap m_drawn;
     std::vector<uint8_t> m_margined;
     std::vector<Ref<Texture>> m_pages;

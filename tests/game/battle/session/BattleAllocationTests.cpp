@@ -650,14 +650,15 @@ TEST_F(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap
 }
 
 /// A label's text drawn for the first time draws its glyphs into the atlas that every label shares: a new glyph takes
-/// its entry from the heap and nothing more, where its drawing and its copy with a margin were each made anew (three
-/// allocations a glyph, about 630 over a whole stage at 300 monsters).
+/// nothing from the heap, its entry found a place in the atlas's table, with room for more glyphs than a battle
+/// draws, where each entry was a node of its own (about 150 over a whole stage at 300 monsters), and its drawing and
+/// its copy with a margin were each made anew before that (three allocations a glyph).
 class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
 protected:
     void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
 };
 
-TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
+TEST_F(FirstGlyphs, ANewGlyphTakesNothingFromTheHeap)
 {
     const Engine::TextLayout::Faces faces = Engine::Font::FacesOf(Engine::Font::Default());
     ASSERT_FALSE(faces.empty());
@@ -669,11 +670,22 @@ TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
     // The first makes the page and the shelf of their size.
     constexpr uint16_t kPixels = 37;
     ASSERT_TRUE(atlas.Find(face, {.id = digits[0].id, .pixelSize = kPixels}).texture);
+    std::vector<Engine::Rect> places;
+    places.reserve(digits.size());
     const uint64_t before = Testing::AllocationCount();
     for (size_t i = 1; i < digits.size(); ++i) {
-        EXPECT_TRUE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).texture) << i;
+        const Engine::GlyphAtlas::Entry& entry = atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels});
+        EXPECT_TRUE(entry.texture) << i;
+        places.push_back(entry.uv);
     }
-    EXPECT_LE(Testing::AllocationCount() - before, digits.size() - 1) << "an entry each";
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    // Each is found again where it was drawn, apart from the others, and at another size is another glyph.
+    for (size_t i = 1; i < digits.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).uv, places[i - 1]);
+        EXPECT_EQ(std::ranges::count(places, places[i - 1]), 1);
+        EXPECT_NE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels + 1}).uv, places[i - 1]);
+    }
 }
 
 /// An effect kept ready and played again and again, as a fight's hits are, takes nothing from the heap: its template's
