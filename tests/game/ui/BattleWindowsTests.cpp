@@ -1,7 +1,10 @@
 #include "devserver/wire/WarGameWire.h"
+#include "engine/core/Service.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/images/Image.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -453,6 +456,56 @@ TEST_F(BattleWindows, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
         label->UpdateMesh(canvas->scaleFactor());
         EXPECT_EQ(Testing::AllocationCount() - before, 0u) << gains[i].shown;
         EXPECT_EQ(TextOf(path), gains[i].shown);
+    }
+}
+
+/// Every banner showing at once, as a quick run of kills shows them, and with the boss's bar as well, is drawn into the
+/// room that the canvas's lists and the pass's list took as the window opened, where the batches and the list grew in
+/// the fight's frames as more showed at once than ever before (3 to 5 allocations in the benchmark's 600 frames at 300
+/// monsters; 9 and 3 here, and 8 and 1 with the room made as the window opens but each batch keeping a list of its
+/// own).
+TEST_F(BattleWindows, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheWindowOpened)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const auto picture = [] {
+        Engine::Service<Engine::Canvases>().UpdateBatches();
+        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
+    };
+    // The boss's bar, drawn once before: its images' first meshes are the boss's coming's, not the canvas's.
+    const Ref<SceneObject> bossBar = hud->transform()->Find("BossNode")->sceneObject();
+    bossBar->SetActive(true);
+    picture();
+    bossBar->SetActive(false);
+    const size_t opened = picture();
+    constexpr int32_t kBanners = 6;
+    // A round of short ones first: the banners' first showing wakes them, and the frame's list of behaviours grows.
+    for (int32_t i = 0; i < kBanners; ++i) {
+        hud->ShowScore("Kills +5");
+    }
+    RunSeconds(1.5);
+    const std::string longest[] = {"Kills +98765432", "Boss +123456789"};
+    struct Case {
+        std::string_view name;
+        bool withTheBoss;
+    };
+    for (const Case& c : {Case{"the banners", false}, Case{"and the boss's bar", true}}) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = Testing::AllocationCount();
+        // The bar comes before the banners, in batches of its own.
+        bossBar->SetActive(c.withTheBoss);
+        for (int32_t i = 0; i < kBanners; ++i) {
+            hud->ShowScore(longest[i % std::size(longest)]);
+        }
+        RunSeconds(0.1);
+        const size_t drawn = picture();
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        EXPECT_GT(drawn, opened + kBanners * 4 * longest[0].size()) << "each banner drawn";
+        // All of them gone before the next case.
+        RunSeconds(1.5);
     }
 }
 

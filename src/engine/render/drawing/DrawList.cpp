@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
@@ -102,6 +103,18 @@ void DrawList::AddQuads(const DrawState& state, std::span<const Vertex> vertices
             *index++ = first + 4 * quad + corner;
         }
     }
+}
+
+void DrawList::MakeRoomForQuads(size_t commands, size_t vertices)
+{
+    const auto makeRoom = [](auto& list, size_t more) {
+        if (list.size() + more > list.capacity()) {
+            list.reserve(std::bit_ceil(list.size() + more));
+        }
+    };
+    makeRoom(m_commands, commands);
+    makeRoom(m_vertices, vertices);
+    makeRoom(m_indices, vertices / 4 * kQuadIndices.size());
 }
 
 void DrawList::AddLines(const DrawState& state, std::span<const Vertex> vertices)

@@ -68,6 +68,9 @@ public:
                       const Matrix4x4& toWorld = {});
     /// Four vertices to a quad, in order around its edge.
     void AddQuads(const DrawState& state, std::span<const Vertex> vertices, const Matrix4x4& toWorld = {});
+    /// Room for that many more calls and vertices of quads than the list holds, each list taking it to a power of two
+    /// at once: a source that knows the most that it may add makes the list grow only as that does.
+    void MakeRoomForQuads(size_t commands, size_t vertices);
     /// Two vertices to a line.
     void AddLines(const DrawState& state, std::span<const Vertex> vertices);
     /// A small mesh is merged like any triangles. A sub-mesh that is missing or out of its mesh's range is skipped.

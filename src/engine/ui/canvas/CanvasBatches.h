@@ -23,26 +23,52 @@ struct PlacedMesh {
 
 /// Sorts a canvas's meshes into few draw calls: a mesh joins an earlier batch with the same texture when nothing that
 /// is drawn in between lies under it. The batches are kept until the meshes change.
+///
+/// The batches share their lists (of the meshes, of the runs that each batch draws and of the vertices), so that the
+/// room that they keep is that of the most that the canvas has shown at once, however its graphics fall into batches
+/// from one picture to the next. A list that needs more takes it to a power of two at once.
 class CanvasBatches {
 public:
+    /// What the lists have room for.
+    struct Room {
+        size_t meshes = 0;
+        size_t batches = 0;
+        size_t vertices = 0;
+    };
+
     void Update(const std::vector<PlacedMesh>& meshes);
     void Submit(DrawList& list, const Matrix4x4& canvasToWorld) const;
     /// Moves whenever the batches do.
     uint64_t revision() const { return m_revision; }
+    Room room() const { return {m_meshes.capacity(), m_batches.capacity(), m_vertices.capacity()}; }
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     struct Batch {
         DrawState state;
-        std::vector<Vertex> vertices;
-        std::vector<Rect> covered;
+        uint32_t firstPiece = kNone;
+        uint32_t lastPiece = kNone;
+        size_t firstVertex = 0;
+        size_t vertexCount = 0;
+    };
+    /// A run of one of the meshes, in the batch that draws it.
+    struct Piece {
+        uint32_t mesh = 0;
+        uint32_t run = 0;
+        uint32_t next = kNone; ///< The batch's next piece.
     };
 
-    void Add(const PlacedMesh& placed, const QuadMesh::Run& run);
+    void MakeRoom(const std::vector<PlacedMesh>& meshes);
+    void Add(uint32_t mesh, uint32_t run);
     Batch& BatchFor(const DrawState& state, Rect bounds);
+    bool Covers(const Batch& batch, Rect bounds) const;
+    void FillVertices(Batch& batch);
 
     std::vector<PlacedMesh> m_meshes;
-    std::vector<Batch> m_batches; ///< Those beyond `m_count` only keep their memory.
-    size_t m_count = 0;
+    std::vector<Batch> m_batches;
+    std::vector<Piece> m_pieces;
+    std::vector<Vertex> m_vertices;
     uint64_t m_revision = 0;
 };
 

@@ -179,6 +179,18 @@ void Canvases::CollectAll()
             entry.canvas->m_batches->Update(entry.meshes);
         }
     }
+    // The list of the next walk has the room of its batches' copy, and grows only when that does.
+    for (Entry& entry : m_canvases) {
+        entry.meshes.reserve(entry.canvas->m_batches->room().meshes);
+    }
+}
+
+void Canvases::MakeRoomForWhatShows()
+{
+    Layout::Flush();
+    ++m_walkCount;
+    CollectAll();
+    m_walked.isKnown = false;
 }
 
 void Canvases::CheckSkippedWalk()

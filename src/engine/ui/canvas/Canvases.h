@@ -29,6 +29,11 @@ public:
     /// Only for drawing without the frame loop.
     void UpdateBatches();
 
+    /// Walks the canvases as they are, so that their lists take the room of what shows now, and walks them again for
+    /// the next picture: a window that shows, for a moment as it opens, the most that it may show at once keeps the
+    /// room for it, and its later frames grow nothing when they show as much.
+    void MakeRoomForWhatShows();
+
     /// How many times the meshes were collected by a walk of the canvases, a check's walks left out.
     uint64_t walkCount() const { return m_walkCount; }
 

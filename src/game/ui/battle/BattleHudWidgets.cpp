@@ -168,6 +168,28 @@ void BattleScoreAnimaController::Prepare(std::span<const std::string> longest)
     m_CanvasGroup->SetAlpha(0);
 }
 
+void BattleScoreAnimaController::Hold(std::string_view text)
+{
+    if (!m_TxtScore || !m_CanvasGroup) {
+        return;
+    }
+    if (!m_held) {
+        m_held = Held{m_TxtScore->text(), m_CanvasGroup->alpha(), sceneObject()->activeSelf()};
+    }
+    sceneObject()->SetActive(true);
+    m_CanvasGroup->SetAlpha(1);
+    m_TxtScore->SetText(text);
+}
+
+void BattleScoreAnimaController::Rest()
+{
+    if (std::optional<Held> held = std::exchange(m_held, std::nullopt)) {
+        m_TxtScore->SetText(held->text);
+        m_CanvasGroup->SetAlpha(held->alpha);
+        sceneObject()->SetActive(held->isActive);
+    }
+}
+
 void BattleScoreAnimaController::Hide(std::function<void()> onComplete)
 {
     m_onHidden = std::move(onComplete);

@@ -10,6 +10,7 @@
 #include "kit/base/runtime/refs/HandleRef.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,8 +83,18 @@ public:
     /// Plays a show through at once, unseen, so that its entry and its fade are made before the first real one, and
     /// makes its text's room for the longest texts that it may show.
     void Prepare(std::span<const std::string> longest);
+    /// Shows `text` at once, still and whole, for the canvas to take the room of it as it walks; `Rest` gives the
+    /// banner back its text, its strength and its state, and no picture shows it in between.
+    void Hold(std::string_view text);
+    void Rest();
 
 private:
+    struct Held {
+        std::string text;
+        float alpha = 0;
+        bool isActive = false;
+    };
+
     Ref<Sequencer> m_AnimIn;
     Ref<UIText> m_TxtScore;
     Ref<CanvasGroup> m_CanvasGroup;
@@ -93,6 +104,7 @@ private:
     float m_fadeFrom = 0;
     std::function<void()> m_onShown;
     std::function<void()> m_onHidden;
+    std::optional<Held> m_held;
 };
 
 /// The button of one carried weapon. A switch starts the switch cool-down on the buttons of the weapons not in hand,

@@ -1,9 +1,11 @@
 #include "game/ui/battle/BattleWindow.h"
 
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -387,12 +389,43 @@ void BattleWindow::InitScore()
     for (const int32_t text : {kTextKill, kTextBoss, kTextEvent, kTextItem}) {
         longest.push_back(DBConfig::Language::GetStringFormat(text, kEveryDigit));
     }
+    std::vector<Ref<BattleScoreAnimaController>> banners;
     for (int32_t i = 0; i < m_scoreQueue.Count(); ++i) {
         const Ref<RectTransform> popUp = m_scoreQueue.Dequeue();
         if (const Ref<BattleScoreAnimaController> ready = popUp->GetComponent<BattleScoreAnimaController>()) {
             ready->Prepare(longest);
+            banners.push_back(ready);
         }
         m_scoreQueue.Enqueue(popUp);
+    }
+    MakeRoomForEveryBannerAtOnce(banners, longest);
+}
+
+void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreAnimaController>> banners,
+                                                std::span<const std::string> longest)
+{
+    // For a moment, every banner with the longest of each kind of score and the counters at their longest: the
+    // canvas's lists take the room of the fullest picture of a fight, where they grew in its frames as more banners
+    // showed at once than ever before.
+    const std::string counted = std::to_string(kEveryDigit);
+    std::vector<std::pair<Ref<UIText>, std::string>> counters;
+    for (const Ref<UIText>& label : {m_killCount, m_goldCount, m_gameScoreTxt}) {
+        if (label) {
+            counters.emplace_back(label, label->text());
+            label->SetText(counted);
+        }
+    }
+    for (const std::string& text : longest) {
+        for (const Ref<BattleScoreAnimaController>& banner : banners) {
+            banner->Hold(text);
+        }
+        Engine::Service<Engine::Canvases>().MakeRoomForWhatShows();
+    }
+    for (const Ref<BattleScoreAnimaController>& banner : banners) {
+        banner->Rest();
+    }
+    for (const auto& [label, own] : counters) {
+        label->SetText(own);
     }
 }
 

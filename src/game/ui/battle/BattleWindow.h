@@ -12,6 +12,7 @@
 #include "kit/base/collections/Queue.h"
 #include "kit/base/values/ID.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class Slider;
 namespace TansyGame {
 
 class BattleScene;
+class BattleScoreAnimaController;
 class PlayerUnit;
 struct HurtShown;
 enum class ScoreType : int32_t;
@@ -130,6 +132,8 @@ private:
     /// Gives the counters the room of the longest counts that they may show, as the window opens.
     void MakeRoomForCounts();
     void InitScore();
+    void MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreAnimaController>> banners,
+                                      std::span<const std::string> longest);
     void InitBossRushScore();
     void SetBossRushScore(int64_t hurt);
     void InitWarGameInfo();
