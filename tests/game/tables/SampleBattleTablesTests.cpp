@@ -12,6 +12,7 @@
 #include "game/tables/MapsEvent.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/MonsterProp.h"
 #include "game/tables/MonsterSummon.h"
 #include "game/tables/Role.h"
 #include "game/tables/RoleComexp.h"
@@ -257,6 +258,25 @@ TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
     }
     if (!RoleComexp::Get(2) || RoleComexp::Get(2)->ExpNeed <= 0) {
         faults.Add("RoleComexp has no second level");
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, EveryKillOfAStageScores)
+{
+    Faults faults;
+    // An event's guardian scores through its event. A time-line row's cells that are left empty take the schema's
+    // defaults, a score level of 100 among them.
+    for (const Row<Maps> map : Maps::All()) {
+        for (const Row<MapsTimeline> row : MapsTimeline::GetListByGroupId(map->TimelineGroup)) {
+            const Row<MonsterProp> prop = MonsterProp::Get(row->MonsterBase);
+            const bool guardian = !row->MonsterId.empty() && Monster::Get(row->MonsterId[0]) &&
+                                  Monster::Get(row->MonsterId[0])->Type == 5;
+            if (!guardian && (!prop || map->MonsterScore * prop->ScoreMul * row->ScoreLevel / 100 <= 0)) {
+                faults.Add("Maps {}: a kill of MapsTimeline {} scores nothing ({} x {} x {}%)", map->id, row->id,
+                           map->MonsterScore, prop ? prop->ScoreMul : 0, row->ScoreLevel);
+            }
+        }
     }
     EXPECT_EQ(faults.lines(), "");
 }
