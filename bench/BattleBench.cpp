@@ -7,6 +7,7 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleCache.h"
 #include "support/game/LastStageBattle.h"
 
 #include <algorithm>
@@ -191,6 +192,40 @@ void BattleFrame(benchmark::State& state)
     state.counters["contacts"] = TouchingContacts();
 }
 BENCHMARK(BattleFrame)->Arg(300)->Arg(1200)->Arg(5000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+
+/// A frame of the battle at 300 monsters that saves its state for a battle taken up again, as the hero's levels and
+/// the boss's coming do, with `range(0)` 1; the same frame without the save with 0. The save's share of its frame is
+/// the difference, the file's write included where the frame waits for it.
+void BattleSaveFrame(benchmark::State& state)
+{
+    Testing::LastStageBattle battle(WithEffects());
+    if (!battle.started()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    battle.LearnTheSkills();
+    battle.SpareTheHeroInEveryBuild();
+    Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
+    constexpr int32_t kCrowd = 300;
+    for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) {
+        battle.CloseTheFlowsWindows();
+        battle.KeepUpTheCrowd(kCrowd);
+        battle.run.RunFrames();
+    }
+    const bool saves = state.range(0) != 0;
+    {
+        const AllocationCounter allocations(state);
+        for (auto _ : state) {
+            battle.CloseTheFlowsWindows();
+            battle.KeepUpTheCrowd(kCrowd);
+            if (saves) {
+                BattleCache::Save();
+            }
+            battle.run.RunFrames();
+        }
+    }
+}
+BENCHMARK(BattleSaveFrame)->Arg(0)->Arg(1)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace TansyGame

@@ -68,6 +68,60 @@ void File::Fail(const char* action) const
     throw fs::filesystem_error(action, m_path, reason);
 }
 
+ReplacedFile::ReplacedFile(fs::path file, FileAccess access)
+    : m_file(std::move(file)),
+      // Named after the thread, so that two writers never share a draft.
+      m_draft(m_file.string() + "." + std::to_string(gettid()) + ".tmp"),
+      m_access(access)
+{}
+
+void ReplacedFile::Replace(ByteView bytes)
+{
+    // A draft left by a crash would keep its old permissions.
+    unlink(m_draft.c_str());
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0666;
+    int descriptor = open(m_draft.c_str(), flags, mode);
+    if (descriptor < 0 && errno == ENOENT && m_file.has_parent_path()) {
+        fs::create_directories(m_file.parent_path());
+        descriptor = open(m_draft.c_str(), flags, mode);
+    }
+    if (descriptor < 0) {
+        Fail("cannot open", m_draft);
+    }
+    const char* failed = nullptr;
+    while (!bytes.empty() && !failed) {
+        const ssize_t count = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+        if (count < 0) {
+            failed = "cannot write";
+        } else {
+            bytes = bytes.subspan(static_cast<size_t>(count));
+        }
+    }
+    if (!failed && fdatasync(descriptor) != 0) {
+        failed = "cannot write";
+    }
+    const int error = errno;
+    if (close(descriptor) != 0 && !failed) {
+        failed = "cannot write";
+    } else {
+        errno = error;
+    }
+    if (failed) {
+        Fail(failed, m_draft);
+    }
+    if (rename(m_draft.c_str(), m_file.c_str()) != 0) {
+        Fail("cannot replace", m_file);
+    }
+}
+
+void ReplacedFile::Fail(const char* action, const fs::path& path) const
+{
+    const std::error_code reason(errno, std::generic_category());
+    unlink(m_draft.c_str());
+    throw fs::filesystem_error(action, path, reason);
+}
+
 namespace Files {
 
 bool Exists(const fs::path& file)
@@ -126,20 +180,7 @@ void WriteText(const fs::path& file, std::string_view text)
 
 void WriteAtomically(const fs::path& file, ByteView bytes, FileAccess access)
 {
-    // Named after the thread, so that two writers never share a draft.
-    const fs::path draft = file.string() + "." + std::to_string(gettid()) + ".tmp";
-    std::error_code ignored;
-    // A draft left by a crash would keep its old permissions.
-    fs::remove(draft, ignored);
-    try {
-        File output(draft, File::Mode::Replace, access);
-        output.Write(bytes);
-        output.Sync();
-        fs::rename(draft, file);
-    } catch (const fs::filesystem_error&) {
-        fs::remove(draft, ignored);
-        throw;
-    }
+    ReplacedFile(file, access).Replace(bytes);
 }
 
 void SetAside(const fs::path& file)

@@ -38,6 +38,27 @@ private:
     int m_descriptor = -1;
 };
 
+/// A file that one thread replaces again and again: a crash at any moment leaves either the old file or the whole new
+/// one. The new text goes to a draft beside it, named after the thread that makes this object, which is the one that
+/// writes; once it is on the disk it is renamed over the file. The paths are made once, so that a write takes nothing
+/// from the heap.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(std::filesystem::path file, FileAccess access = FileAccess::Shared);
+
+    /// Creates the folders that are missing. On a failure the draft is removed and the file is as it was.
+    void Replace(ByteView bytes);
+
+    const std::filesystem::path& path() const { return m_file; }
+
+private:
+    [[noreturn]] void Fail(const char* action, const std::filesystem::path& path) const;
+
+    std::filesystem::path m_file;
+    std::filesystem::path m_draft;
+    FileAccess m_access;
+};
+
 namespace Files {
 
 bool Exists(const std::filesystem::path& file);

@@ -5,7 +5,113 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace Engine {
+
+/// The thread that writes the file, and the text that it was last handed.
+class Preferences::Writer {
+public:
+    explicit Writer(std::filesystem::path file) : m_thread([this, file = std::move(file)] { WriteUntilStopped(file); })
+    {}
+
+    /// Writes what it was handed last, then ends.
+    ~Writer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_isStopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    /// Copies the text into the buffer that the thread takes it from, over any text that it has not yet taken.
+    void Hand(std::string_view text)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            CopyWithRoom(m_pending, text);
+            m_hasPending = true;
+        }
+        m_changed.notify_all();
+    }
+
+    /// Whether a write has failed since the last call.
+    bool TakeFailed() { return m_hasFailed.exchange(false); }
+
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_hasPending && !m_isWriting; });
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
+        }
+    }
+
+private:
+    /// Each buffer keeps its room, and grows to twice what it must hold, so that a text that grows by a little at
+    /// each save, as a battle's record does, grows it seldom.
+    static void CopyWithRoom(std::string& buffer, std::string_view text)
+    {
+        if (buffer.capacity() < text.size()) {
+            buffer.reserve(2 * text.size());
+        }
+        buffer.assign(text);
+    }
+
+    void WriteUntilStopped(const std::filesystem::path& path)
+    {
+        pthread_setname_np(pthread_self(), "Preferences");
+        // Made on this thread, whose draft it is.
+        ReplacedFile file(path, FileAccess::OwnerOnly);
+        std::string text;
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_changed.wait(lock, [this] { return m_hasPending || m_isStopping; });
+            if (!m_hasPending) {
+                return;
+            }
+            CopyWithRoom(text, m_pending);
+            m_hasPending = false;
+            m_isWriting = true;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                file.Replace(AsBytes(text));
+            } catch (const std::exception& error) {
+                Log::Exception(error, "Saving the preferences");
+                failure = std::current_exception();
+            }
+            lock.lock();
+            m_isWriting = false;
+            m_failure = failure;
+            m_hasFailed = m_hasFailed || failure;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_pending;
+    bool m_hasPending = false;
+    bool m_isWriting = false;
+    bool m_isStopping = false;
+    /// What the last write threw.
+    std::exception_ptr m_failure;
+    std::atomic<bool> m_hasFailed = false;
+    std::thread m_thread;
+};
 
 Preferences::Preferences() : Preferences(std::filesystem::path(Application::info().dataDir) / "preferences.json")
 {
@@ -23,7 +129,10 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file))
 
 Preferences::~Preferences()
 {
-    Guard([this] { Save(); });
+    Guard([this] {
+        Save();
+        Flush();
+    });
 }
 
 bool Preferences::HasKey(std::string_view key) const
@@ -60,8 +169,27 @@ void Preferences::DeleteAll()
     m_values.clear();
 }
 
+void Preferences::SetString(std::string_view key, std::string_view value)
+{
+    // A text that is there is written over in place, keeping its room: a battle's state is saved again and again.
+    // The value is this table's own, so its text may be changed though a value lends it out only to be read.
+    if (const auto found = m_values.find(key); found != m_values.end() && found->second.isString()) {
+        auto& stored = const_cast<std::string&>(std::as_const(found->second).AsString());
+        if (stored != value) {
+            stored.assign(value);
+            m_changed = true;
+        }
+        return;
+    }
+    Set(key, value);
+}
+
 void Preferences::Save()
 {
+    // What did not reach the disk is written again.
+    if (m_writer && m_writer->TakeFailed()) {
+        m_changed = true;
+    }
     if (!m_changed) {
         return;
     }
@@ -72,8 +200,18 @@ void Preferences::Save()
         m_text.Write(value);
     }
     m_text.EndMap();
-    Files::WriteAtomically(m_file, AsBytes(m_text.text()), FileAccess::OwnerOnly);
+    if (!m_writer) {
+        m_writer = std::make_unique<Writer>(m_file);
+    }
+    m_writer->Hand(m_text.text());
     m_changed = false;
+}
+
+void Preferences::Flush()
+{
+    if (m_writer) {
+        m_writer->Wait();
+    }
 }
 
 void Preferences::Load()
@@ -89,9 +227,10 @@ void Preferences::Load()
 
 void Preferences::OnPause(bool paused)
 {
-    // A phone may end a paused application without warning.
+    // A phone may end a paused application without warning, so the pause waits for the disk.
     if (paused) {
         Save();
+        Flush();
     }
 }
 

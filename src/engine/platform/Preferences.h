@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace Engine {
 
 /// Small values that last between runs: `Service<Preferences>()`. A key holds one integer, float or text; reading it as
 /// another type gives the fallback. Changes reach the disk at Save, when the application pauses and when the run ends.
+///
+/// The file is written by a thread of the preferences' own, so that a Save in a frame never waits for the disk: it
+/// hands the whole text over and returns. The thread writes the latest text it has been handed, so a later save is
+/// never overwritten by an earlier one, and it replaces the file atomically, so a crash leaves the last complete save
+/// or the new one.
 class Preferences {
 public:
     /// Uses "preferences.json" in the application's data folder.
@@ -31,15 +37,20 @@ public:
 
     void SetInt(std::string_view key, int32_t value) { Set(key, value); }
     void SetFloat(std::string_view key, float value) { Set(key, value); }
-    void SetString(std::string_view key, std::string_view value) { Set(key, value); }
+    void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Replaces the file atomically if anything has changed. Throws when it cannot, and keeps the changes pending. The
-    /// text is written into a buffer kept for the next save.
+    /// Hands the file's text to the writing thread if anything has changed, and returns at once. The text is written
+    /// into buffers kept for the next save, so that a save takes nothing from the heap. A write that fails is logged,
+    /// and its changes stay pending for the next Save.
     void Save();
+    /// Returns once what Save handed over is on the disk. Throws what the last write threw.
+    void Flush();
 
 private:
+    class Writer;
+
     void Load();
     void OnPause(bool paused);
     void Set(std::string_view key, Value value);
@@ -49,6 +60,8 @@ private:
     std::map<std::string, Value, std::less<>> m_values;
     bool m_changed = false;
     Json::Writer m_text{Json::Style::Indented};
+    /// Started by the first Save.
+    std::unique_ptr<Writer> m_writer;
     Subscription m_pause;
 };
 

@@ -1,5 +1,6 @@
 #include "game/shell/SceneShell.h"
 
+#include "game/login/LoginContext.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/states/LoginState.h"
@@ -13,10 +14,9 @@ namespace TansyGame {
 
 std::string SceneShell::userId() const
 {
-    std::string account;
-    std::string user;
-    LoginState::GetContext(account, user);
-    return user;
+    // Not through the context's copy of the account too: a battle asks for the id at each of its saves.
+    const Shared<LoginContext> context = LoginState::GetContext();
+    return context ? std::to_string(context->loginResult.m_userId) : std::string();
 }
 
 LoginFlow* SceneShell::loginFlow() const

@@ -1,12 +1,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/KeyStore.h"
 #include "engine/platform/Preferences.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TempDir.h"
 
 #include <gmock/gmock.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace Engine;
 using namespace testing;
@@ -76,6 +84,79 @@ TEST_F(Storage, PreferencesAreSavedWhenTheApplicationPauses)
     EXPECT_FALSE(Preferences().HasKey("level"));
     Application::SetPaused(true);
     EXPECT_EQ(Preferences().GetInt("level"), 7);
+}
+
+TEST_F(Storage, PreferencesAreWrittenOffTheSavingThreadAndAFailedWriteIsTriedAgain)
+{
+    // A folder where the file goes: the draft is written and its rename fails.
+    fs::create_directories(m_file);
+    Preferences prefs(m_file);
+    prefs.SetInt("level", 7);
+    EXPECT_NO_THROW(prefs.Save());
+    EXPECT_THROW(prefs.Flush(), fs::filesystem_error);
+    EXPECT_EQ(log.Take("Saving the preferences"), 1);
+
+    fs::remove(m_file);
+    // Nothing has changed since, but what did not reach the disk is written again.
+    prefs.Save();
+    prefs.Flush();
+    EXPECT_EQ(Preferences(m_file).GetInt("level"), 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_file.parent_path()), {}), 1) << "no draft is left";
+}
+
+/// The file as it is on the disk: complete, with the text that goes with its number.
+int64_t StoredNumber(const fs::path& file)
+{
+    const Engine::Value stored = Json::Parse(Files::ReadText(file));
+    const int64_t number = stored["n"].AsInteger();
+    EXPECT_EQ(stored["text"].AsString(), std::string(static_cast<size_t>(number) * 40, 'x')) << number;
+    return number;
+}
+
+/// A number and a text as long as forty times the number.
+void SaveNumber(Preferences& prefs, int32_t number)
+{
+    prefs.SetInt("n", number);
+    prefs.SetString("text", std::string(static_cast<size_t>(number) * 40, 'x'));
+    prefs.Save();
+}
+
+TEST_F(Storage, PreferencesSavedAgainAndAgainNeverGoBackNorTear)
+{
+    {
+        Preferences prefs(m_file);
+        int64_t seen = 0;
+        for (int32_t i = 1; i <= 300; ++i) {
+            SaveNumber(prefs, i);
+            if (Files::Exists(m_file)) {
+                const int64_t stored = StoredNumber(m_file);
+                EXPECT_GE(stored, seen);
+                seen = stored;
+            }
+        }
+        prefs.Flush();
+        EXPECT_EQ(StoredNumber(m_file), 300);
+    }
+
+    // A process killed at any moment of its saves, between a draft and its rename as well, leaves a complete file.
+    for (const int delayMs : {5, 10, 20, 40}) {
+        SCOPED_TRACE(delayMs);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Preferences prefs(m_file);
+            for (int32_t i = 1; i < 1'000'000; ++i) {
+                SaveNumber(prefs, i);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        EXPECT_GE(StoredNumber(m_file), 1);
+        EXPECT_GT(Preferences(m_file).GetInt("n"), 0);
+        EXPECT_FALSE(Files::Exists(m_file.string() + ".damaged"));
+    }
 }
 
 TEST_F(Storage, DamagedPreferencesAreSetAside)

@@ -10,6 +10,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleResult.h"
+#include "game/net/NetShell.h"
 #include "game/shell/BaseMain.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "game/shell/startup/Setup.h"
@@ -22,11 +23,24 @@
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
+#include <memory>
+#include <string>
+
 namespace Testing {
 
 using namespace TansyGame;
 using namespace TansyGame::ECS;
 using Engine::Ref;
+
+namespace {
+
+/// A player's id, as a login gives it: every battle of the game is entered after one, and saves its state under it.
+class LoggedInShell final : public NetShell {
+public:
+    std::string userId() const override { return "1000123"; }
+};
+
+} // namespace
 
 LastStageBattle::LastStageBattle(bool withEffects)
 {
@@ -47,8 +61,9 @@ LastStageBattle::LastStageBattle(bool withEffects)
     LoadSampleTables();
     AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();
-    // A player who has logged in, for the hero's properties.
+    // A player who has logged in, for the hero's properties and the battle's saves.
     NetPlayer::Create();
+    NetShell::Install(std::make_unique<LoggedInShell>());
     scene = BattleScene::sharedInstance();
     SceneLoader::LoadLevel(DBConfig::Maps::Get(kLastStage.map)->Mapres);
     stage.emplace(kWindowWidth, kWindowHeight);
@@ -68,6 +83,7 @@ LastStageBattle::~LastStageBattle()
 {
     PhysicsEventManager::ignorPlayerHurt = false;
     scene->UnloadScene();
+    NetShell::Install(std::make_unique<NetShell>());
 }
 
 bool LastStageBattle::started() const

@@ -225,8 +225,9 @@ void BattleCache::Save()
         buffers.record.WriteJson(buffers.text);
         Preferences& prefs = Service<Preferences>();
         prefs.SetString(buffers.key, buffers.text.text());
+        // The preferences' own thread writes the file, and logs a write that fails. A save that succeeds logs
+        // nothing: a line takes from the heap, and a battle saves in the frames of its fight.
         prefs.Save();
-        BattleCacheLog("保存战斗数据成功");
     } catch (const std::exception& e) {
         LogError("战斗缓存数据保存失败{0}", e.what());
     }

@@ -80,7 +80,8 @@ public:
     static Shared<BattleCache> Get();
     /// Stores the running battle's record, which the battle fills (`BattleCacheSources::Get().snapshot`), unless it
     /// has none or was saved a moment ago. The record, its key and its text are kept for the next save, which a battle
-    /// makes at each of the hero's levels and as its boss comes, in the frames of the fight.
+    /// makes at each of the hero's levels and as its boss comes, in the frames of the fight; the preferences write the
+    /// file on their own thread, so the frame doesn't wait for the disk.
     static void Save();
     /// Whether a battle of this kind can be taken up again from its record.
     static bool IsResumable(BattleArgs::Type type);

@@ -2,6 +2,7 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
@@ -27,7 +28,6 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
-#include "game/shell/SceneShell.h"
 #include "game/shell/startup/Setup.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
@@ -65,6 +65,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -454,38 +455,34 @@ TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsThe
     }
 }
 
-/// A player's id, as a login gives it.
-class LoggedInShell final : public NetShell {
-public:
-    std::string userId() const override { return "1000123"; }
-};
-
 /// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
 /// frames of the fight. The record, its key, its text and the preferences' text are written into what the last save
-/// kept, where each save made them anew, with a `Value` of every member on the way; the stored text is as it was.
+/// kept, where each save made them anew, with a `Value` of every member on the way; the preferences' copy of the text
+/// is written over in place, and the file is written by their own thread, which takes nothing from the heap either.
+/// The stored text is as it was.
 TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
 {
     Testing::LastStageBattle battle;
     battle.LearnTheSkills();
-    NetShell::Install(std::make_unique<LoggedInShell>());
-    struct Restore {
-        ~Restore() { NetShell::Install(std::make_unique<SceneShell>()); }
-    } restore;
+    auto& prefs = Engine::Service<Engine::Preferences>();
     // The saves a moment apart are one; the battle's frames go on between them.
     for (int32_t i = 0; i < 2; ++i) {
         BattleCache::Save();
+        prefs.Flush();
         battle.run.RunFrames();
     }
     const uint64_t before = Testing::AllocationCount();
     BattleCache::Save();
-    const uint64_t taken = Testing::AllocationCount() - before;
-    // What is left: the preferences' own copy of the text, the file's write (its draft's path and folder) and the
-    // log's line.
-    EXPECT_LE(taken, 12u);
+    prefs.Flush();
+    // The text's copy, the draft's path and folder and the log's line took 9.
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 
-    const std::string stored = Engine::Service<Engine::Preferences>().GetString(BattleCache::GetCacheKey());
+    const std::string stored = prefs.GetString(BattleCache::GetCacheKey());
     const BattleCache record = BattleCache::FromJson(stored);
     EXPECT_EQ(record.ToJson(), stored);
+    // And it is on the disk, as the next start reads it.
+    const std::filesystem::path file = std::filesystem::path(Engine::Application::info().dataDir) / "preferences.json";
+    EXPECT_EQ(Engine::Preferences(file).GetString(BattleCache::GetCacheKey()), stored);
     EXPECT_EQ(record.skillList.size(), std::size(Testing::LastStageBattle::kSkills));
     EXPECT_EQ(record.mapType, static_cast<int32_t>(BattleArgs::Type::Main));
 }
