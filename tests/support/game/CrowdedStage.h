@@ -46,7 +46,7 @@ public:
         float radius;
         float hp;
         float atk;
-        /// The time line that the monsters belong to, for their drops; 0 for none.
+        /// The time-line row that the monsters belong to, for their drops and their score; 0 for none.
         int32_t timeLine;
     };
 

@@ -104,7 +104,8 @@ struct Shortcuts {
     }
 
     /// From the next frame on, and until the battle ends, brings the living monsters back up to `size` before each
-    /// frame, as the stage's crowd at its fullest.
+    /// frame, as the stage's crowd at its fullest. They belong to no row of the stage's time line: they neither drop
+    /// nor score.
     static void KeepCrowd(int32_t size)
     {
         Crowd& crowd = Engine::Service<Crowd>();
