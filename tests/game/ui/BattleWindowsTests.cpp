@@ -509,6 +509,34 @@ TEST_F(BattleWindows, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheW
     }
 }
 
+/// The boss's bar, hidden until the boss comes, is built as the window opens: its sliced pictures' meshes take their
+/// room then, where the boss's arrival built them in the fight (10 allocations in that frame at 300 monsters), and a
+/// bar shown again after the boss's hits builds into the same room.
+TEST_F(BattleWindows, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const auto picture = [] {
+        Engine::Service<Engine::Canvases>().UpdateBatches();
+        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
+    };
+    const Ref<SceneObject> bossBar = hud->transform()->Find("BossNode")->sceneObject();
+    ASSERT_FALSE(bossBar->activeSelf()) << "hidden until the boss comes";
+    const size_t opened = picture();
+    for (const float hp : {1000.0f, 420.0f}) {
+        SCOPED_TRACE(hp);
+        const uint64_t before = Testing::AllocationCount();
+        bossBar->SetActive(true);
+        hud->UpdateBossHp(hp, 1000);
+        const size_t drawn = picture();
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        EXPECT_GT(drawn, opened) << "the bar drawn";
+    }
+}
+
 Rect ScreenRect(std::string_view path)
 {
     const Ref<RectTransform> node = Testing::WindowTest::Node(path);

@@ -407,6 +407,11 @@ void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreA
     // For a moment, every banner with the longest of each kind of score and the counters at their longest: the
     // canvas's lists take the room of the fullest picture of a fight, where they grew in its frames as more banners
     // showed at once than ever before.
+    // The boss's bar shows too, so that its sliced pictures build their meshes now rather than as the boss comes.
+    const bool bossShown = m_bossNode && m_bossNode->activeSelf();
+    if (m_bossNode) {
+        m_bossNode->SetActive(true);
+    }
     const std::string counted = std::to_string(kEveryDigit);
     std::vector<std::pair<Ref<UIText>, std::string>> counters;
     for (const Ref<UIText>& label : {m_killCount, m_goldCount, m_gameScoreTxt}) {
@@ -426,6 +431,9 @@ void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreA
     }
     for (const auto& [label, own] : counters) {
         label->SetText(own);
+    }
+    if (m_bossNode) {
+        m_bossNode->SetActive(bossShown);
     }
 }
 
