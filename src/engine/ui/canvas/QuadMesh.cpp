@@ -1,6 +1,7 @@
 #include "engine/ui/canvas/QuadMesh.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Engine {
 
@@ -8,6 +9,16 @@ void QuadMesh::Clear()
 {
     m_quads.clear();
     m_runs.clear();
+}
+
+void QuadMesh::Reserve(size_t quads, size_t runs)
+{
+    if (quads > m_quads.capacity()) {
+        m_quads.reserve(std::bit_ceil(quads));
+    }
+    if (runs > m_runs.capacity()) {
+        m_runs.reserve(std::bit_ceil(runs));
+    }
 }
 
 void QuadMesh::Add(Ref<Texture> texture, const Quad& quad)

@@ -21,7 +21,11 @@ public:
         size_t end = 0;
     };
 
+    /// Keeps the room of the quads and runs.
     void Clear();
+    /// Takes room for at least so many quads and runs in all, by powers of two as they would grow: a mesh that
+    /// outgrows its room grows once, rather than step by step as its quads come.
+    void Reserve(size_t quads, size_t runs);
     void Add(Ref<Texture> texture, const Quad& quad);
 
     /// An empty place adds nothing.

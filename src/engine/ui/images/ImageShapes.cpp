@@ -35,6 +35,7 @@ void ImageShapes::AddSliced(QuadMesh& mesh, Rect place) const
 
     const std::array cuts{place.min(), place.min() + low * shrink, place.max() - high * shrink, place.max()};
     const std::array uvs{uv.min(), uv.min() + Scale(low, uvPerUnit), uv.max() - Scale(high, uvPerUnit), uv.max()};
+    mesh.Reserve(mesh.quads().size() + 9, mesh.runs().size() + 1);
     for (size_t row = 0; row < 3; ++row) {
         for (size_t column = 0; column < 3; ++column) {
             const auto cell = [&](const std::array<Vector2, 4>& grid) {

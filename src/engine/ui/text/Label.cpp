@@ -126,6 +126,11 @@ void Label::BuildMesh(QuadMesh& mesh, Rect, float pixelsPerUnit)
 {
     layout();
     const float growth = m_outlineColor.a > 0 ? m_outlineWidth * m_layout.scale() : 0;
+    // A quad for each glyph in each coat, and a run at least for each coat, taken at once: a label whose text grows
+    // past any before, as a count's does, grew its lists by steps as the glyphs came.
+    const size_t coats = 1 + (m_shadowColor.a > 0 ? 1 : 0) + (growth > 0 ? 1 : 0);
+    const size_t shown = m_layout.lines().empty() ? 0 : m_layout.lines().back().end;
+    mesh.Reserve(coats * shown, coats);
     if (m_shadowColor.a > 0) {
         AddCoat(mesh, {m_shadowColor, growth, m_shadowOffset * m_layout.scale()}, pixelsPerUnit);
     }

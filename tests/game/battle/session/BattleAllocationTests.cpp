@@ -11,6 +11,7 @@
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
 #include "engine/ui/text/GlyphAtlas.h"
+#include "engine/ui/text/Label.h"
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -682,6 +683,39 @@ TEST_F(FirstGlyphs, ANewGlyphTakesNothingFromTheHeap)
         EXPECT_EQ(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).uv, places[i - 1]);
         EXPECT_EQ(std::ranges::count(places, places[i - 1]), 1);
         EXPECT_NE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels + 1}).uv, places[i - 1]);
+    }
+}
+
+/// A label whose text grows past any that it has shown, as a count's does when it gains a digit or a card's when a
+/// longer description comes, takes its mesh's room at once: a quad for each glyph of each coat (its face and its
+/// outline), where its lists grew by steps as the glyphs came, three to six times for these.
+TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
+{
+    struct Case {
+        std::string_view longer;
+    };
+    for (const Case& c : {Case{"Kills +10"}, Case{"Score 1234567 of 9999999"},
+                          Case{"Deals 120% damage to every monster within reach, twice a second, for 4 s"}}) {
+        SCOPED_TRACE(c.longer);
+        // Its glyphs are in the atlas already, with their outlines, drawn by another label.
+        const auto outlined = [&] {
+            const Ref<Engine::Label> label = Add<Engine::Label>({0, 0, 900, 400});
+            label->SetOutline(Engine::Color::Black(), 2);
+            return label;
+        };
+        const Ref<Engine::Label> drawnBefore = outlined();
+        drawnBefore->SetText(c.longer);
+        drawnBefore->UpdateMesh(1);
+        const Ref<Engine::Label> label = outlined();
+        label->SetText("1");
+        label->UpdateMesh(1);
+        label->SetText(c.longer);
+        label->layout();
+        const uint64_t before = Testing::AllocationCount();
+        const Engine::QuadMesh& mesh = label->UpdateMesh(1);
+        EXPECT_LE(Testing::AllocationCount() - before, 2u) << "its quads' list and its runs'";
+        EXPECT_GE(mesh.quads().size(), 2 * (c.longer.size() - std::ranges::count(c.longer, ' ')))
+            << "a quad for each glyph of each coat";
     }
 }
 
