@@ -213,6 +213,8 @@ public:
     /// `Weapon`: the main skill; `Active`, `Passive`: the main-slot skills of that kind; -1: every active skill, then
     /// every passive one; any other kind: none.
     SkillList GetSkillList(int32_t type) const;
+    /// The same, into a list that keeps its room: a level's choice asks at every opening.
+    void GetSkillList(int32_t type, SkillList& skills) const;
     SkillList GetSkillList(SkillUseType type) const { return GetSkillList(static_cast<int32_t>(type)); }
     /// Main-slot skills: active ones for `Active` or -1, passive ones for `Passive` or -1.
     int32_t CountMainSlotSkills(int32_t type) const;

@@ -333,11 +333,18 @@ Shared<SkillAdapter> CharacterUnit::GetActiveSkillWithNoTickByGroup(int32_t skil
 CharacterUnit::SkillList CharacterUnit::GetSkillList(int32_t type) const
 {
     SkillList skills;
+    GetSkillList(type, skills);
+    return skills;
+}
+
+void CharacterUnit::GetSkillList(int32_t type, SkillList& skills) const
+{
+    skills.Clear();
     if (type == static_cast<int32_t>(SkillUseType::Weapon)) {
         if (m_mainSkill) {
             skills.Add(m_mainSkill);
         }
-        return skills;
+        return;
     }
     const bool everything = type == -1;
     if (type == static_cast<int32_t>(SkillUseType::Active) || everything) {
@@ -354,7 +361,6 @@ CharacterUnit::SkillList CharacterUnit::GetSkillList(int32_t type) const
             }
         }
     }
-    return skills;
 }
 
 int32_t CharacterUnit::CountMainSlotSkills(int32_t type) const

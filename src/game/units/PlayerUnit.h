@@ -84,7 +84,7 @@ public:
 
     using CharacterUnit::GetSkillList;
     using CharacterUnit::ReplaceMainWeaponSkill;
-    void GetSkillList(List<Shared<ISkill>>& skills) const override { skills = GetSkillList(-1); }
+    void GetSkillList(List<Shared<ISkill>>& skills) const override { GetSkillList(-1, skills); }
     Shared<ISkill> AddSkill(int32_t group, SkillUseType kind, int32_t level, bool isRootPlayer) override
     {
         return CharacterUnit::AddSkill(group, kind, level, isRootPlayer);

@@ -28,6 +28,9 @@ public:
 
     /// Only for drawing without the frame loop.
     void UpdateBatches();
+    /// Fits the root canvases to their views and settles the layout, as each frame does before it is drawn; for what
+    /// is built ahead of the frames that show it.
+    void Settle();
 
     /// Walks the canvases as they are, so that their lists take the room of what shows now, and walks them again for
     /// the next picture: a window that shows, for a moment as it opens, the most that it may show at once keeps the
@@ -55,7 +58,6 @@ private:
         std::vector<Ref<Canvas>> aboutToBeDestroyed;
     };
 
-    void Settle();
     bool IsAsWalked() const;
     void NoteWalk();
     void CollectAll();

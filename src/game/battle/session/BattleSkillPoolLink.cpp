@@ -5,6 +5,7 @@
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/units/PlayerUnit.h"
+#include "kit/base/values/TypeID.h"
 
 namespace TansyGame {
 
@@ -30,6 +31,8 @@ void BattleSkillPoolLink::Connect(Ref<BattleScene> scene)
          {WindowNames::BattleSkillWindow, WindowNames::BattleBoxWindow, WindowNames::GetBoxSkillWindow}) {
         WindowLink::Get().Load(window);
     }
+    // A level's offer reaches its window as a value of a type that the first offer registered, in its frame.
+    OrvenKit::TypeTraits<List<int32_t>>::ID();
 }
 
 int32_t BattleSkillPoolLink::mapId() const

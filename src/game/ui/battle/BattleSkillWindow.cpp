@@ -18,6 +18,7 @@
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -47,6 +48,8 @@ constexpr int32_t kActiveSlots = SkillHelper::SKILL_MAX_COUNT;
 constexpr int32_t kBattleSkillPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
 constexpr float kBattleSkillHandOverWait = 0.1F;
 constexpr float kBattleSkillHandOverSpread = 0.2F;
+/// Past the top level of any group.
+constexpr int32_t kMostLevels = 16;
 
 bool BattleSkillIsPassiveKind(SkillUseType kind)
 {
@@ -109,12 +112,14 @@ ENGINE_REGISTER(SkillItem)
 void SkillItem::SetSkillData(int32_t skillGroup)
 {
     SkillHelper& helper = SkillHelper::sharedInstance();
-    const SkillUseType kind = helper.GetUseType(skillGroup);
-    const bool passive = BattleSkillIsPassiveKind(kind);
     const Shared<ISkill> owned = helper.GetOwnerSkilEntityByGroup(skillGroup);
-    const int32_t recommendLevel = DBConfig::Global::GetIntValue("SkillRecommend");
-    const int32_t lv = owned ? owned->level() : 1;
+    Show(skillGroup, helper.GetUseType(skillGroup), owned ? owned->level() : 1, owned != nullptr);
+}
 
+void SkillItem::Show(int32_t skillGroup, SkillUseType kind, int32_t lv, bool owned)
+{
+    const bool passive = BattleSkillIsPassiveKind(kind);
+    const int32_t recommendLevel = DBConfig::Global::GetIntValue("SkillRecommend");
     std::optional<SkillLook> row = FindLook(skillGroup, lv, passive);
     if (passive && m_SkillTag) {
         m_SkillTag->sceneObject()->SetActive(false);
@@ -164,8 +169,9 @@ void SkillItem::SetSkillData(int32_t skillGroup)
     m_SkillDesc->SetTextById(row->des);
     m_SkillName->SetTextById(row->name);
 
-    const List<int32_t> composite = GetCompositeSkills(row->id, !passive);
-    ShowComposite(composite);
+    m_composite = GetCompositeSkills(row->id, !passive);
+    ShowComposite();
+    const List<int32_t>& composite = m_composite;
 
     const Ref<BattleScene> scene = BattleScene::TryGet();
     const int32_t heroLevel = scene && scene->player() ? scene->player()->level() : 0;
@@ -204,12 +210,13 @@ void SkillItem::ShowStars(int32_t stars, bool evolved)
     }
 }
 
-void SkillItem::ShowComposite(const List<int32_t>& composite)
+void SkillItem::ShowComposite()
 {
     if (const Ref<Transform> holder = m_CompositeSkill->transform()->parent()) {
-        holder->sceneObject()->SetActive(composite.Count() > 0);
+        holder->sceneObject()->SetActive(m_composite.Count() > 0);
     }
-    m_CompositeSkill->SetListData(composite.Count(), [composite](int32_t i, Ref<Transform> cell) {
+    m_CompositeSkill->SetListData(m_composite.Count(), [this](int32_t i, Ref<Transform> cell) {
+        const List<int32_t>& composite = m_composite;
         if (const std::optional<SkillLook> active = FindLookById(composite[i], false)) {
             ShowOwnedSlot(cell, active->icon, BattleSkillWindow::activceSkillBg);
         } else if (const std::optional<SkillLook> other = FindLookById(composite[i], true)) {
@@ -272,6 +279,81 @@ void BattleSkillWindow::OnPrepare()
     m_ActiveSkillList->MakeCells(kActiveSlots);
     m_PassivitykillList->MakeCells(kActiveSlots);
     m_PetSkillList->MakeCells(kBattleSkillPetSlots);
+    SetHandlers();
+    ShowEveryOfferAhead();
+}
+
+void BattleSkillWindow::ShowEveryOfferAhead()
+{
+    // Every group that the battle's pool may offer, at each of its levels, is shown once on every card and in every
+    // slot, and the window built as its canvas would draw it: the pictures are loaded, the tables read, and the labels
+    // and images take their meshes' room and their glyphs, where the first choice did all of that in the frame that
+    // it opened in (some 1,800 allocations). The window fills itself anew as it opens.
+    std::vector<Ref<SkillItem>> cards;
+    for (int32_t i = 0; i < m_SkillPool->transform()->childCount(); ++i) {
+        if (const Ref<SkillItem> card = m_SkillPool->transform()->child(i)->GetComponent<SkillItem>()) {
+            cards.push_back(card);
+        }
+    }
+    std::vector<Ref<Transform>> slots;
+    for (const Ref<CommonList>& list : {m_ActiveSkillList, m_PassivitykillList, m_PetSkillList}) {
+        for (int32_t i = 0; i < list->transform()->childCount(); ++i) {
+            slots.push_back(list->transform()->child(i));
+        }
+    }
+    if (cards.empty()) {
+        return;
+    }
+    // Shown, as an opening shows them, so that the lists lay them out: the window itself is not, and nothing in it
+    // wakes.
+    for (const Ref<SkillItem>& card : cards) {
+        card->sceneObject()->SetActive(true);
+    }
+    for (const Ref<Transform>& slot : slots) {
+        slot->sceneObject()->SetActive(true);
+    }
+    BuildMeshesAhead(*this);
+    const SkillHelper& helper = SkillHelper::sharedInstance();
+    for (const int32_t pool : {helper.skillRogueGroup(), SkillHelper::kFillerRogueGroup}) {
+        for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(pool)) {
+            const auto kind = static_cast<SkillUseType>(row->SkillType);
+            const bool passive = BattleSkillIsPassiveKind(kind);
+            // The mixes that the slots and the pool's draw look up.
+            DBConfig::SkillMix::GetSkillMixRecipeByGroup(row->SkillId);
+            // A hero who holds the level below is offered each level with its own look.
+            for (int32_t lv = 1; lv <= kMostLevels; ++lv) {
+                const std::optional<SkillLook> look = FindLook(row->SkillId, lv, passive);
+                if (!look) {
+                    break;
+                }
+                for (const Ref<SkillItem>& card : cards) {
+                    card->Show(row->SkillId, kind, lv, false);
+                }
+                for (const Ref<Transform>& slot : slots) {
+                    ShowOwnedSlot(slot, look->icon,
+                                  look->nextId == 0 ? superSkillBg
+                                  : passive         ? passiveSkillBg
+                                                    : activceSkillBg);
+                }
+                // The cards and slots alone, where what changes is: the window was laid out whole first.
+                for (const Ref<SkillItem>& card : cards) {
+                    BuildMeshesAhead(*card);
+                }
+                for (const Ref<Transform>& slot : slots) {
+                    BuildMeshesAhead(*slot);
+                }
+            }
+        }
+    }
+    BuildMeshesAhead(*this);
+    for (const Ref<SkillItem>& card : cards) {
+        card->sceneObject()->SetActive(false);
+    }
+    for (const Ref<Transform>& slot : slots) {
+        slot->sceneObject()->SetActive(false);
+    }
+    // The slots as they stand, with what their locks ask of the services and the tables.
+    RefreshOwnerSkill();
 }
 
 void BattleSkillWindow::OnBeforeOpen()
@@ -285,11 +367,7 @@ void BattleSkillWindow::OnEnabled()
 {
     UIWindow::OnEnabled();
     m_ObjGm->SetActive(NetGM::sharedInstance().GmLevel() > 0);
-    UIExtension::OnClickSet(m_GmSkipBtn, {this, &UIWindow::Close});
-    UIExtension::OnValueChangeSet(m_Toggle, [](bool isOn) {
-        SkillHelper::sharedInstance().isSkipSkillLvUp = isOn;
-        CommonUtils::ShowTips(isOn ? kTipSkipsLevelUps : kTipShowsLevelUps);
-    });
+    SetHandlers();
     if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
         scene->Pause();
         m_Toggle->SetOnSilently(SkillHelper::sharedInstance().isSkipSkillLvUp);
@@ -328,14 +406,35 @@ void BattleSkillWindow::CheckLevelUp()
 void BattleSkillWindow::RefreshRandomSkill(const List<int32_t>& skills)
 {
     m_Offer = skills;
+    SetHandlers();
     m_SkillPool->SetListData(m_Offer.Count(), [this](int32_t i, Ref<Transform> cell) {
-        const int32_t group = m_Offer[i];
         if (const Ref<SkillItem> card = cell->GetComponent<SkillItem>()) {
-            card->SetSkillData(group);
+            card->SetSkillData(m_Offer[i]);
         }
-        if (const Ref<Button> button = cell->GetComponent<Button>()) {
-            UIExtension::OnClickSet(button, [this, group] { Choose(group); });
+    });
+}
+
+void BattleSkillWindow::SetHandlers()
+{
+    // Once for the window, rather than at every opening: each handler set takes from the heap.
+    if (std::exchange(m_handlersSet, true)) {
+        return;
+    }
+    m_SkillPool->MakeCells(SkillHelper::kLevelUpChoices);
+    for (int32_t i = 0; i < m_SkillPool->transform()->childCount(); ++i) {
+        if (const Ref<Button> button = m_SkillPool->transform()->child(i)->GetComponent<Button>()) {
+            UIExtension::OnClickSet(button, [this, i] {
+                if (i < m_Offer.Count()) {
+                    Choose(m_Offer[i]);
+                }
+            });
         }
+    }
+    UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleSkillWindow::Reroll});
+    UIExtension::OnClickSet(m_GmSkipBtn, {this, &UIWindow::Close});
+    UIExtension::OnValueChangeSet(m_Toggle, [](bool isOn) {
+        SkillHelper::sharedInstance().isSkipSkillLvUp = isOn;
+        CommonUtils::ShowTips(isOn ? kTipSkipsLevelUps : kTipShowsLevelUps);
     });
 }
 
@@ -370,11 +469,12 @@ void BattleSkillWindow::RefreshOwnerSkill()
 
 void BattleSkillWindow::ShowActiveSlots()
 {
-    List<Shared<ISkill>> owned;
+    m_activeShown.Clear();
     for (const auto& [group, skill] : m_ActiveSkill) {
-        owned.Add(skill);
+        m_activeShown.Add(skill);
     }
-    m_ActiveSkillList->SetListData(kActiveSlots, [owned](int32_t i, Ref<Transform> slot) {
+    m_ActiveSkillList->SetListData(kActiveSlots, [this](int32_t i, Ref<Transform> slot) {
+        const List<Shared<ISkill>>& owned = m_activeShown;
         Show(slot, "Icon", i < owned.Count());
         if (i >= owned.Count()) {
             return;
@@ -388,11 +488,12 @@ void BattleSkillWindow::ShowActiveSlots()
 
 void BattleSkillWindow::ShowPassiveSlots()
 {
-    List<Shared<ISkill>> owned;
+    m_passiveShown.Clear();
     for (const auto& [group, skill] : m_PassivitySkill) {
-        owned.Add(skill);
+        m_passiveShown.Add(skill);
     }
-    m_PassivitykillList->SetListData(kActiveSlots, [owned](int32_t i, Ref<Transform> slot) {
+    m_PassivitykillList->SetListData(kActiveSlots, [this](int32_t i, Ref<Transform> slot) {
+        const List<Shared<ISkill>>& owned = m_passiveShown;
         Show(slot, "Icon", i < owned.Count());
         if (i >= owned.Count()) {
             return;
@@ -406,11 +507,12 @@ void BattleSkillWindow::ShowPassiveSlots()
 
 void BattleSkillWindow::ShowPetSlots()
 {
-    List<Shared<ISkill>> owned;
+    m_petShown.Clear();
     for (const auto& [group, skill] : m_PetSkill) {
-        owned.Add(skill);
+        m_petShown.Add(skill);
     }
-    m_PetSkillList->SetListData(kBattleSkillPetSlots, [owned](int32_t i, Ref<Transform> slot) {
+    m_PetSkillList->SetListData(kBattleSkillPetSlots, [this](int32_t i, Ref<Transform> slot) {
+        const List<Shared<ISkill>>& owned = m_petShown;
         const bool unlocked = NetPet::CheckPetFightPosUnlock(i);
         Show(slot, "lock", !unlocked);
         const bool filled = unlocked && i < owned.Count();
@@ -446,7 +548,6 @@ void BattleSkillWindow::SetAdvButtonState()
         }
     }
     m_BtnRefresh->sceneObject()->SetActive(SkillHelper::sharedInstance().advRefreshCount < allowed);
-    UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleSkillWindow::Reroll});
 }
 
 void BattleSkillWindow::Reroll()

@@ -20,6 +20,8 @@ class SkillItem final : public Widget {
 
 public:
     void SetSkillData(int32_t skillGroup);
+    /// `owned`: the hero holds the group at `lv`, and the card offers the level after it.
+    void Show(int32_t skillGroup, SkillUseType kind, int32_t lv, bool owned);
     /// The groups linked to a skill row that the hero owns.
     static List<int32_t> GetCompositeSkills(int32_t skillId, bool isActive);
     /// Whether the battle's stage recommends the group.
@@ -29,7 +31,7 @@ public:
 
 private:
     void ShowStars(int32_t stars, bool evolved);
-    void ShowComposite(const List<int32_t>& composite);
+    void ShowComposite();
 
     Ref<Image> m_Icon;
     Ref<UIText> m_SkillName;
@@ -46,6 +48,8 @@ private:
     Ref<SceneObject> m_SkillActiveTag;
     Ref<SceneObject> m_SkillPassiveTag;
     Ref<Image> m_SkillTag;
+    /// The linked groups that the hero holds, as shown.
+    List<int32_t> m_composite;
 };
 
 /// The level-up's choice: a few skill groups drawn from the battle's pool beside the skills the hero holds, with a
@@ -75,6 +79,8 @@ protected:
     void OnDisabled() override;
 
 private:
+    void ShowEveryOfferAhead();
+    void SetHandlers();
     void Choose(int32_t group);
     void Reroll();
     void ShowActiveSlots();
@@ -95,6 +101,11 @@ private:
     SkillHelper::OwnedSkills m_PassivitySkill;
     SkillHelper::OwnedSkills m_PetSkill;
     List<int32_t> m_Offer;
+    // What the slots show, kept with their room from one opening to the next.
+    List<Shared<ISkill>> m_activeShown;
+    List<Shared<ISkill>> m_passiveShown;
+    List<Shared<ISkill>> m_petShown;
+    bool m_handlersSet = false;
 };
 
 } // namespace TansyGame

@@ -18,6 +18,13 @@ struct InstanceIds {
     ID64Generator generator;
 };
 
+/// What a dispatch walks: the components below the window, and references that hold them while each is called.
+struct DispatchLists {
+    std::vector<Component*> found;
+    std::vector<Ref<Component>> held;
+    bool inUse = false;
+};
+
 Wait WhilePlaying(Ref<Sequencer> sequence)
 {
     return While([sequence] { return sequence && sequence->isPlaying(); });
@@ -54,12 +61,25 @@ void Window::Dispatch(void (Listener::*method)())
         }
         m_dispatchedListeners.push_back(kind);
     }
-    for (const Ref<Component> component : GetComponentsInChildren<Component>(Inactive::Include)) {
+    // The components are listed into lists kept from one dispatch to the next, where each opening and closing made
+    // new ones; a dispatch from a listener's call, within another, lists into lists of its own. Each component is held
+    // while it is called.
+    DispatchLists& kept = Service<DispatchLists>();
+    DispatchLists own;
+    DispatchLists& lists = std::exchange(kept.inUse, true) ? own : kept;
+    lists.found.clear();
+    sceneObject()->CollectComponentsInChildren(TypeOf<Component>(), Inactive::Include, lists.found);
+    lists.held.assign(lists.found.begin(), lists.found.end());
+    for (const Ref<Component>& component : lists.held) {
         if (auto* listener = dynamic_cast<Listener*>(component.get())) {
             // Guarded for every notification, focus and initialisation too: a throwing listener must not leave the
             // manager halfway through an opening.
             Guard([&] { (listener->*method)(); });
         }
+    }
+    lists.held.clear();
+    if (&lists == &kept) {
+        kept.inUse = false;
     }
 }
 

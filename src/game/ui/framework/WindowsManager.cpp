@@ -37,6 +37,22 @@ void CallEach(const Lists& lists, const typename Lists::key_type& key, const Arg
     }
 }
 
+/// The windows open before an opening, kept with their room from one opening to the next.
+struct OpenBefore {
+    std::vector<Ref<Window>> windows;
+    bool inUse = false;
+};
+
+void ListOpenWindows(const WindowsManager& manager, std::vector<Ref<Window>>& open)
+{
+    open.clear();
+    for (const Ref<WindowID> id : WindowIDsStatic::Values()) {
+        if (manager.IsWindowOpen(id)) {
+            open.push_back(id->windowInstance());
+        }
+    }
+}
+
 } // namespace
 
 ENGINE_REGISTER(WindowsManager)
@@ -149,7 +165,11 @@ void WindowsManager::OpenWith(Ref<WindowID> windowID, WindowArgs args)
     const Ref<Window> window = windowID->windowInstance();
     const Ref<LayerID> layer = windowID->layerID;
     DispatchWindowEvent(WindowEvent::OnWillOpen, window);
-    const Windows openBefore = GetAllOpenWindows();
+    // An opening from a callback of another lists into a list of its own.
+    OpenBefore& kept = Service<OpenBefore>();
+    Windows own;
+    Windows& openBefore = std::exchange(kept.inUse, true) ? own : kept.windows;
+    ListOpenWindows(*this, openBefore);
     if (layer->behaviour == LayerBehaviour::Exclusive) {
         for (const Ref<Window> other : GetWindowsByLayer(layer)) {
             Close(other);
@@ -162,6 +182,10 @@ void WindowsManager::OpenWith(Ref<WindowID> windowID, WindowArgs args)
         m_history.push_back(windowID);
     }
     DispatchTransition(openBefore, windowID);
+    if (&openBefore == &kept.windows) {
+        openBefore.clear();
+        kept.inUse = false;
+    }
 }
 
 void WindowsManager::Close(Ref<Window> window)
@@ -273,11 +297,7 @@ bool WindowsManager::IsWindowOpen(Ref<WindowID> windowID) const
 WindowsManager::Windows WindowsManager::GetAllOpenWindows() const
 {
     Windows open;
-    for (const Ref<WindowID> id : WindowIDsStatic::Values()) {
-        if (IsWindowOpen(id)) {
-            open.push_back(id->windowInstance());
-        }
-    }
+    ListOpenWindows(*this, open);
     return open;
 }
 

@@ -34,8 +34,6 @@ using OrvenKit::List;
 namespace {
 
 constexpr std::string_view kRoguePassiveLevel = "RoguePassiveLevel";
-/// The pool whose rows are offered once every skill is at its top level.
-constexpr int32_t kFillerRogueGroup = 0;
 
 SkillUseType KindOf(const SkillRogueGroup& row)
 {
@@ -245,7 +243,7 @@ void SkillHelper::GetOwnerSkillsByType(SkillUseType type, OwnedSkills& skills) c
     if (hero == nullptr) {
         return;
     }
-    List<Shared<ISkill>> all;
+    auto all = OrvenKit::GlobalBuffer<Shared<ISkill>>::Get();
     hero->GetSkillList(all);
     const int32_t rogueGroup = skillRogueGroup();
     for (const Shared<ISkill>& skill : all) {
@@ -297,11 +295,14 @@ Row<SkillMix> SkillHelper::GetSkillMixTarget(int32_t mixGroup, Shared<ISkill>& m
     return ready ? mix : Row<SkillMix>{};
 }
 
-SkillHelper::Pool SkillHelper::MixSuperSkill(const Pool& pool) const
+const SkillHelper::Pool& SkillHelper::MixSuperSkill(const Pool& pool) const
 {
-    Pool mixed;
-    List<int32_t> consumed;
-    List<Row<SkillMix>> ownedRecipes;
+    Pool& mixed = m_mixed;
+    List<int32_t>& consumed = m_consumed;
+    List<Row<SkillMix>>& ownedRecipes = m_ownedRecipes;
+    mixed.Clear();
+    consumed.Clear();
+    ownedRecipes.Clear();
     const auto consume = [&consumed](int32_t group) {
         if (!consumed.Contains(group)) {
             consumed.Add(group);
@@ -397,7 +398,7 @@ int32_t SkillHelper::GetSkillIndexFromRandomPool(const PoolRows& pool)
     if (pool.Count() < 2) {
         return 0;
     }
-    List<int64_t> totals(pool.Count());
+    auto totals = OrvenKit::GlobalBuffer<int64_t>::Get();
     int64_t total = 0;
     for (int32_t i = 0; i < pool.Count(); ++i) {
         // Super skills are always offered first.
@@ -711,7 +712,7 @@ int32_t SkillHelper::GetSuperSkillNum() const
     if (hero == nullptr) {
         return 0;
     }
-    List<Shared<ISkill>> all;
+    auto all = OrvenKit::GlobalBuffer<Shared<ISkill>>::Get();
     hero->GetSkillList(all);
     int32_t count = 0;
     for (const Shared<ISkill>& skill : all) {

@@ -82,6 +82,8 @@ public:
     static constexpr int32_t SKILL_PET_MAX_COUNT = 3;
     /// The skills that a level's choice offers, and its reroll.
     static constexpr int32_t kLevelUpChoices = 3;
+    /// The pool whose rows are offered once every skill is at its top level.
+    static constexpr int32_t kFillerRogueGroup = 0;
     static constexpr std::array<int32_t, 3> randomNumPool{1, 3, 5};
 
     /// Re-rolls of the level-up offer used in this battle.
@@ -117,7 +119,9 @@ public:
                                               Engine::Shared<ISkill>& sub) const;
     Engine::Shared<ISkill> GetMainSkill(const DBConfig::SkillMix& mix) const;
     Engine::Shared<ISkill> GetSubSkill(const DBConfig::SkillMix& mix) const;
-    Pool MixSuperSkill(const Pool& pool) const;
+    /// The pool with the super skills that the hero can mix, and without the skills that mixing them takes. Good
+    /// until the next call: the pool is written into one that the helper keeps, with its room.
+    const Pool& MixSuperSkill(const Pool& pool) const;
     void GetRandomSkillPool(PoolRows& list) const;
     PoolRows GetOwnerCanLevelUpSkillPool() const;
     Engine::Shared<ISkill> GetOwnerSkilEntityByGroup(int32_t group) const;
@@ -159,6 +163,10 @@ private:
     OwnedSkills m_PassiveSkills;
     OwnedSkills m_PetSkills;
     Pool m_BaseSkillPool;
+    // Kept from one draw to the next, so that a level's choice takes nothing from the heap once warm.
+    mutable Pool m_mixed;
+    mutable OrvenKit::List<int32_t> m_consumed;
+    mutable OrvenKit::List<Row<DBConfig::SkillMix>> m_ownedRecipes;
     bool m_IsAllSkillMax = false;
     OrvenKit::Queue<BattleUIStatus> m_BattleStatusQueue;
     OrvenKit::Queue<int32_t> m_BattleBoxQueue;

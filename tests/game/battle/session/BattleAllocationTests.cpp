@@ -6,6 +6,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/text/Font.h"
@@ -85,6 +86,11 @@ constexpr int32_t kCountedFrames = 300;
 /// the physics' lists as each reached a new high took 26 more; new units for the hero's orbiting missiles, which never
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
+/// What a window's opening takes in any case: its arguments boxed, its opening's routine, the list of the windows that
+/// had the focus, and the log's line.
+constexpr uint64_t kOpeningAWindow = 20;
+/// What the canvas's batches take as a window first shows more than ever before.
+constexpr uint64_t kCanvasBatchesGrowing = 250;
 
 /// The heap's counts, which a sanitizer's build can't take: it owns the heap. A skip in a fixture's set-up skips the
 /// test.
@@ -453,6 +459,45 @@ TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsThe
         shot.fire();
         EXPECT_EQ(Testing::AllocationCount() - allocations, 0u) << shot.what;
         EXPECT_EQ(shots() - before, shot.missiles) << shot.what;
+    }
+}
+
+/// A level's choice opens in the middle of a fight, the first a minute or more in, and the battle waits on it: it finds
+/// its cards' pictures loaded, the tables that they read read, and the meshes of its labels and images made with their
+/// room and their glyphs, shown ahead with every skill that the battle's pool may offer, where its first opening made
+/// all of that in its frame (some 1,800 allocations at 300 monsters). Each opening set the cards' and the buttons'
+/// handlers anew, copied the lists of the skills held into the slots' callbacks, mixed the pool into new lists and
+/// listed the window's components anew (about 140 at every later choice).
+TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    battle.LearnTheSkills();
+    // The canvases' batches and draw lists are made at each frame, as in a window.
+    Engine::RenderLoop& drawing = Engine::Service<Engine::RenderLoop>();
+    drawing.SetBuildsListsWithoutDevice(true);
+    struct Restore {
+        Engine::RenderLoop& drawing;
+        ~Restore() { drawing.SetBuildsListsWithoutDevice(false); }
+    } restore{drawing};
+    battle.run.RunFrames(2);
+    const Ref<WindowID> choice = WindowIDsStatic::BattleSkillWindow();
+    ASSERT_FALSE(battle.windows->IsWindowOpen(choice));
+    struct Opening {
+        std::string_view which;
+        /// The canvas's batches, whose vertices and placed meshes reach a new high as the window first shows.
+        uint64_t batchesGrowing;
+    };
+    for (const Opening& opening : {Opening{"the first", kCanvasBatchesGrowing}, Opening{"a later one", 0}}) {
+        SCOPED_TRACE(opening.which);
+        const uint64_t before = Testing::AllocationCount();
+        SkillHelper::sharedInstance().LevelUp_slot();
+        battle.run.RunFrames(2);
+        const uint64_t taken = Testing::AllocationCount() - before;
+        ASSERT_TRUE(battle.windows->IsWindowOpen(choice));
+        EXPECT_LE(taken, kOpeningAWindow + opening.batchesGrowing);
+        battle.windows->Close(choice);
+        battle.run.RunFrames(30);
     }
 }
 
