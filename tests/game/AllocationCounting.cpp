@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+thread_local uint64_t t_allocations = 0;
 
 } // namespace
 
@@ -19,6 +20,7 @@ std::atomic<uint64_t> g_allocations{0};
 void* operator new(size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     void* memory = std::malloc(size ? size : 1);
     return memory ? memory : throw std::bad_alloc();
 }
@@ -26,6 +28,7 @@ void* operator new(size_t size)
 void* operator new(size_t size, std::align_val_t alignment)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     const auto step = static_cast<size_t>(alignment);
     void* memory = std::aligned_alloc(step, (size / step + 1) * step);
     return memory ? memory : throw std::bad_alloc();
@@ -46,6 +49,11 @@ bool CountsAllocations()
 uint64_t AllocationCount()
 {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+uint64_t ThreadAllocationCount()
+{
+    return t_allocations;
 }
 
 } // namespace Testing

@@ -37,12 +37,28 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     /// Copies the text into the buffer that the thread takes it from, over any text that it has not yet taken.
-    void Hand(std::string_view text)
+    void Hand(std::string_view text, const SaveNote* note)
     {
         {
             const std::lock_guard lock(m_mutex);
             CopyWithRoom(m_pending, text);
             m_hasPending = true;
+            // A text not yet taken is overtaken by this one, which holds all that it held: its note, if this save
+            // has none, goes with this text, and a note of this save's covers both.
+            if (note) {
+                m_pendingNote = note;
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    /// Tells the note once what was handed before is on the disk, or has failed: a save that changed nothing is
+    /// saved as the last one's text is.
+    void Note(const SaveNote* note)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pendingNote = note;
         }
         m_changed.notify_all();
     }
@@ -53,7 +69,7 @@ public:
     void Wait()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_hasPending && !m_isWriting; });
+        m_changed.wait(lock, [this] { return !m_hasPending && !m_pendingNote && !m_isWriting; });
         if (m_failure) {
             std::rethrow_exception(m_failure);
         }
@@ -70,6 +86,23 @@ private:
         buffer.assign(text);
     }
 
+    static void Tell(const SaveNote& note, const std::exception_ptr& failure)
+    {
+        if (!failure) {
+            if (note.written) {
+                note.written();
+            }
+            return;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            if (note.failed) {
+                note.failed(error.what());
+            }
+        }
+    }
+
     void WriteUntilStopped(const std::filesystem::path& path)
     {
         pthread_setname_np(pthread_self(), "Preferences");
@@ -78,25 +111,40 @@ private:
         std::string text;
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_changed.wait(lock, [this] { return m_hasPending || m_isStopping; });
-            if (!m_hasPending) {
+            m_changed.wait(lock, [this] { return m_hasPending || m_pendingNote || m_isStopping; });
+            if (!m_hasPending && !m_pendingNote) {
                 return;
             }
-            CopyWithRoom(text, m_pending);
-            m_hasPending = false;
+            const bool writes = std::exchange(m_hasPending, false);
+            if (writes) {
+                CopyWithRoom(text, m_pending);
+            }
+            const SaveNote* note = std::exchange(m_pendingNote, nullptr);
+            // A note without a text of its own is told how the last write went, which wrote what it saved.
+            std::exception_ptr failure = m_failure;
             m_isWriting = true;
             lock.unlock();
-            std::exception_ptr failure;
-            try {
-                file.Replace(AsBytes(text));
-            } catch (const std::exception& error) {
-                Log::Exception(error, "Saving the preferences");
-                failure = std::current_exception();
+            if (writes) {
+                failure = nullptr;
+                try {
+                    file.Replace(AsBytes(text));
+                } catch (const std::exception& error) {
+                    // A note's failure is logged in place of the store's own line.
+                    if (!note || !note->failed) {
+                        Log::Exception(error, "Saving the preferences");
+                    }
+                    failure = std::current_exception();
+                }
+            }
+            if (note) {
+                Tell(*note, failure);
             }
             lock.lock();
             m_isWriting = false;
-            m_failure = failure;
-            m_hasFailed = m_hasFailed || failure;
+            if (writes) {
+                m_failure = failure;
+                m_hasFailed = m_hasFailed || failure;
+            }
             m_changed.notify_all();
         }
     }
@@ -104,6 +152,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_pending;
+    /// What the pending text's write tells the log.
+    const SaveNote* m_pendingNote = nullptr;
     bool m_hasPending = false;
     bool m_isWriting = false;
     bool m_isStopping = false;
@@ -186,11 +236,27 @@ void Preferences::SetString(std::string_view key, std::string_view value)
 
 void Preferences::Save()
 {
+    HandOver(nullptr);
+}
+
+void Preferences::Save(const SaveNote& note)
+{
+    HandOver(&note);
+}
+
+void Preferences::HandOver(const SaveNote* note)
+{
     // What did not reach the disk is written again.
     if (m_writer && m_writer->TakeFailed()) {
         m_changed = true;
     }
     if (!m_changed) {
+        if (note) {
+            if (!m_writer) {
+                m_writer = std::make_unique<Writer>(m_file);
+            }
+            m_writer->Note(note);
+        }
         return;
     }
     m_text.Clear();
@@ -203,7 +269,7 @@ void Preferences::Save()
     if (!m_writer) {
         m_writer = std::make_unique<Writer>(m_file);
     }
-    m_writer->Hand(m_text.text());
+    m_writer->Hand(m_text.text(), note);
     m_changed = false;
 }
 

@@ -22,6 +22,14 @@ namespace Engine {
 /// or the new one.
 class Preferences {
 public:
+    /// What a save tells the log where its write really happens, on the writing thread: `written` once its text is on
+    /// the disk, `failed` with the failure's text when its write fails, in place of the store's own line. Both are
+    /// called from that thread. A note lives as long as the program, as a static does.
+    struct SaveNote {
+        void (*written)();
+        void (*failed)(const char* what);
+    };
+
     /// Uses "preferences.json" in the application's data folder.
     Preferences();
     /// A damaged file is renamed, with a warning, and the store starts empty.
@@ -45,12 +53,16 @@ public:
     /// into buffers kept for the next save, so that a save takes nothing from the heap. A write that fails is logged,
     /// and its changes stay pending for the next Save.
     void Save();
+    /// Saves as Save does, and the thread that writes the text logs the note's lines. A save that changes nothing
+    /// writes nothing, and its note is told how the write of the text that it would have written went.
+    void Save(const SaveNote& note);
     /// Returns once what Save handed over is on the disk. Throws what the last write threw.
     void Flush();
 
 private:
     class Writer;
 
+    void HandOver(const SaveNote* note);
     void Load();
     void OnPause(bool paused);
     void Set(std::string_view key, Value value);

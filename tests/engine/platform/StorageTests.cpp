@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 using namespace Engine;
@@ -86,8 +87,25 @@ TEST_F(Storage, PreferencesAreSavedWhenTheApplicationPauses)
     EXPECT_EQ(Preferences().GetInt("level"), 7);
 }
 
+namespace {
+
+/// The file that the note's test saves, which its line looks for.
+fs::path g_notedFile;
+
+const Preferences::SaveNote kNote{
+    .written =
+        [] {
+            Log::Info(Files::Exists(g_notedFile) ? "the note's save is written, the file there"
+                                                 : "the note's save is written, no file");
+        },
+    .failed = [](const char* what) { Log::Error(std::string("the note's save failed: ") + what); },
+};
+
+} // namespace
+
 TEST_F(Storage, PreferencesAreWrittenOffTheSavingThreadAndAFailedWriteIsTriedAgain)
 {
+    g_notedFile = m_file;
     // A folder where the file goes: the draft is written and its rename fails.
     fs::create_directories(m_file);
     Preferences prefs(m_file);
@@ -96,12 +114,29 @@ TEST_F(Storage, PreferencesAreWrittenOffTheSavingThreadAndAFailedWriteIsTriedAga
     EXPECT_THROW(prefs.Flush(), fs::filesystem_error);
     EXPECT_EQ(log.Take("Saving the preferences"), 1);
 
+    // A save that carries a note logs the note's failure, with the failure's text, in place of the store's line.
+    prefs.SetInt("level", 8);
+    prefs.Save(kNote);
+    EXPECT_THROW(prefs.Flush(), fs::filesystem_error);
+    EXPECT_EQ(log.Take("the note's save failed: filesystem error: cannot replace"), 1);
+    EXPECT_EQ(log.Take("Saving the preferences"), 0);
+    EXPECT_EQ(log.Take("the note's save is written"), 0);
+
     fs::remove(m_file);
-    // Nothing has changed since, but what did not reach the disk is written again.
-    prefs.Save();
+    // Nothing has changed since, but what did not reach the disk is written again, and its note's line comes once
+    // the file is there.
+    prefs.Save(kNote);
     prefs.Flush();
-    EXPECT_EQ(Preferences(m_file).GetInt("level"), 7);
+    EXPECT_EQ(log.Take("the note's save is written, the file there"), 1);
+    EXPECT_EQ(Preferences(m_file).GetInt("level"), 8);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_file.parent_path()), {}), 1) << "no draft is left";
+
+    // A save that changes nothing writes nothing, and its note is told that its text is on the disk.
+    const fs::file_time_type written = fs::last_write_time(m_file);
+    prefs.Save(kNote);
+    prefs.Flush();
+    EXPECT_EQ(log.Take("the note's save is written, the file there"), 1);
+    EXPECT_EQ(fs::last_write_time(m_file), written);
 }
 
 /// The file as it is on the disk: complete, with the text that goes with its number.

@@ -11,4 +11,7 @@ bool CountsAllocations();
 /// of their own, for every test of the program.
 uint64_t AllocationCount();
 
+/// Those made by the calling thread alone, as a frame's thread makes them while others work beside it.
+uint64_t ThreadAllocationCount();
+
 } // namespace Testing

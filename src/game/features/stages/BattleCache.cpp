@@ -26,6 +26,12 @@ void LogError(const auto&... message)
     ULogFile::sharedInstance().LogError(message...);
 }
 
+/// What a save logs once its record is on the disk, or its write has failed.
+constexpr Preferences::SaveNote kSaveNote{
+    .written = [] { BattleCacheLog("保存战斗数据成功"); },
+    .failed = [](const char* what) { LogError("战斗缓存数据保存失败{0}", what); },
+};
+
 int32_t Int(const Value& object, std::string_view key)
 {
     return static_cast<int32_t>(object[key].AsInteger());
@@ -225,9 +231,9 @@ void BattleCache::Save()
         buffers.record.WriteJson(buffers.text);
         Preferences& prefs = Service<Preferences>();
         prefs.SetString(buffers.key, buffers.text.text());
-        // The preferences' own thread writes the file, and logs a write that fails. A save that succeeds logs
-        // nothing: a line takes from the heap, and a battle saves in the frames of its fight.
-        prefs.Save();
+        // The preferences' own thread writes the file and logs this save's lines there, off the fight's frame,
+        // whose line would take from the heap.
+        prefs.Save(kSaveNote);
     } catch (const std::exception& e) {
         LogError("战斗缓存数据保存失败{0}", e.what());
     }

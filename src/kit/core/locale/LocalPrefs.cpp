@@ -42,7 +42,8 @@ void DeleteAll()
 
 void Save()
 {
-    Invoke(&Hooks::Save, &Preferences::Save);
+    void (Preferences::* const save)() = &Preferences::Save;
+    Invoke(&Hooks::Save, save);
 }
 
 void SetInt(std::string_view key, int32_t value)

@@ -504,8 +504,8 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
 /// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
 /// frames of the fight. The record, its key, its text and the preferences' text are written into what the last save
 /// kept, where each save made them anew, with a `Value` of every member on the way; the preferences' copy of the text
-/// is written over in place, and the file is written by their own thread, which takes nothing from the heap either.
-/// The stored text is as it was.
+/// is written over in place, and the file is written by their own thread, which logs the save's line there. The stored
+/// text is as it was.
 TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
 {
     Testing::LastStageBattle battle;
@@ -517,11 +517,13 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
         prefs.Flush();
         battle.run.RunFrames();
     }
-    const uint64_t before = Testing::AllocationCount();
+    EXPECT_GE(battle.run.log.Take("保存战斗数据成功"), 1);
+    const uint64_t before = Testing::ThreadAllocationCount();
     BattleCache::Save();
     prefs.Flush();
-    // The text's copy, the draft's path and folder and the log's line took 9.
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    // The text's copy, the draft's path and folder and the log's line took 9. The line is the writing thread's now.
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 1) << "logged once its write is done";
 
     const std::string stored = prefs.GetString(BattleCache::GetCacheKey());
     const BattleCache record = BattleCache::FromJson(stored);
@@ -531,6 +533,17 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     EXPECT_EQ(Engine::Preferences(file).GetString(BattleCache::GetCacheKey()), stored);
     EXPECT_EQ(record.skillList.size(), std::size(Testing::LastStageBattle::kSkills));
     EXPECT_EQ(record.mapType, static_cast<int32_t>(BattleArgs::Type::Main));
+
+    // A write that fails, a folder where the file goes, is logged with the battle's line and the failure's text.
+    prefs.SetInt("a change", 1);
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    battle.run.RunFrames();
+    BattleCache::Save();
+    EXPECT_THROW(prefs.Flush(), std::filesystem::filesystem_error);
+    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
+    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 0);
+    std::filesystem::remove(file);
 }
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
