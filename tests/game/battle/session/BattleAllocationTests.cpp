@@ -808,11 +808,12 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     for (int32_t round = 0; round < 4; ++round) {
         playAll();
     }
-    const uint64_t before = Testing::AllocationCount();
+    // The plays' own thread: the asset loader's and the pools' workers may take a list of their own meanwhile.
+    const uint64_t before = Testing::ThreadAllocationCount();
     for (int32_t round = 0; round < 5; ++round) {
         playAll();
     }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
     const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
