@@ -116,22 +116,30 @@ void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t war
                  warmUp);
 }
 
+/// Readies the battle of the allocation tests for timed frames: the skills learnt, the hero kept alive in a release
+/// build too, and the interface's batches and every pass's draw list made at each frame, as in a window, though
+/// nothing is drawn. False, with the benchmark skipped, when the battle did not start.
+bool ReadyForFrames(benchmark::State& state, Testing::LastStageBattle& battle)
+{
+    if (!battle.started()) {
+        state.SkipWithError("the battle did not start");
+        return false;
+    }
+    battle.LearnTheSkills();
+    battle.SpareTheHeroInEveryBuild();
+    Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
+    return true;
+}
+
 /// One iteration is one whole frame of the battle at 60 a second: the entity systems, the units and their skills,
 /// the physics and its contacts, the interface, and the draw lists of every camera, without a device. A quiet frame
 /// is one in which no monster came or died.
 void BattleFrame(benchmark::State& state)
 {
-    // The battle of the allocation tests, with the skills learnt and the hero kept alive in a release build too.
     Testing::LastStageBattle battle(WithEffects());
-    if (!battle.started()) {
-        state.SkipWithError("the battle did not start");
+    if (!ReadyForFrames(state, battle)) {
         return;
     }
-    battle.LearnTheSkills();
-    battle.SpareTheHeroInEveryBuild();
-    // The interface's batches and every pass's draw list are made at each frame, as in a window, though nothing is
-    // drawn.
-    Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
     const auto crowd = static_cast<int32_t>(state.range(0));
     // The measure begins once the stage's opening windows are gone, and the later ones are closed as they come, so
     // that a long warm-up does not measure a battle held by a window (at 300 monsters the first comes 70 s in).
@@ -199,13 +207,9 @@ BENCHMARK(BattleFrame)->Arg(300)->Arg(1200)->Arg(5000)->Iterations(kTimedFrames)
 void BattleSaveFrame(benchmark::State& state)
 {
     Testing::LastStageBattle battle(WithEffects());
-    if (!battle.started()) {
-        state.SkipWithError("the battle did not start");
+    if (!ReadyForFrames(state, battle)) {
         return;
     }
-    battle.LearnTheSkills();
-    battle.SpareTheHeroInEveryBuild();
-    Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
     constexpr int32_t kCrowd = 300;
     for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) {
         battle.CloseTheFlowsWindows();

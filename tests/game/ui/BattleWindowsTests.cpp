@@ -74,6 +74,15 @@ protected:
         return id->windowInstance().As<T>();
     }
 
+    /// Lays the canvases out and builds the overlay's draw list, as a frame's picture does; the vertices drawn.
+    static size_t DrawOverlay()
+    {
+        Engine::Service<Engine::Canvases>().UpdateBatches();
+        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
+    }
+
+    static Ref<SceneObject> BossBar(BattleWindow& hud) { return hud.transform()->Find("BossNode")->sceneObject(); }
+
     Ref<BattleScene> scene;
     Engine::Shared<Testing::FakeBattle> battle;
 };
@@ -471,16 +480,12 @@ TEST_F(BattleWindows, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheW
     }
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
-    const auto picture = [] {
-        Engine::Service<Engine::Canvases>().UpdateBatches();
-        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
-    };
     // The boss's bar, drawn once before: its images' first meshes are the boss's coming's, not the canvas's.
-    const Ref<SceneObject> bossBar = hud->transform()->Find("BossNode")->sceneObject();
+    const Ref<SceneObject> bossBar = BossBar(*hud);
     bossBar->SetActive(true);
-    picture();
+    DrawOverlay();
     bossBar->SetActive(false);
-    const size_t opened = picture();
+    const size_t opened = DrawOverlay();
     constexpr int32_t kBanners = 6;
     // A round of short ones first: the banners' first showing wakes them, and the frame's list of behaviours grows.
     for (int32_t i = 0; i < kBanners; ++i) {
@@ -501,7 +506,7 @@ TEST_F(BattleWindows, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheW
             hud->ShowScore(longest[i % std::size(longest)]);
         }
         RunSeconds(0.1);
-        const size_t drawn = picture();
+        const size_t drawn = DrawOverlay();
         EXPECT_EQ(Testing::AllocationCount() - before, 0u);
         EXPECT_GT(drawn, opened + kBanners * 4 * longest[0].size()) << "each banner drawn";
         // All of them gone before the next case.
@@ -519,19 +524,15 @@ TEST_F(BattleWindows, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
     }
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
-    const auto picture = [] {
-        Engine::Service<Engine::Canvases>().UpdateBatches();
-        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
-    };
-    const Ref<SceneObject> bossBar = hud->transform()->Find("BossNode")->sceneObject();
+    const Ref<SceneObject> bossBar = BossBar(*hud);
     ASSERT_FALSE(bossBar->activeSelf()) << "hidden until the boss comes";
-    const size_t opened = picture();
+    const size_t opened = DrawOverlay();
     for (const float hp : {1000.0f, 420.0f}) {
         SCOPED_TRACE(hp);
         const uint64_t before = Testing::AllocationCount();
         bossBar->SetActive(true);
         hud->UpdateBossHp(hp, 1000);
-        const size_t drawn = picture();
+        const size_t drawn = DrawOverlay();
         EXPECT_EQ(Testing::AllocationCount() - before, 0u);
         EXPECT_GT(drawn, opened) << "the bar drawn";
     }

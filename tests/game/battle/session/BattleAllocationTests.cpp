@@ -355,6 +355,18 @@ TEST_F(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfIt
     }
 }
 
+/// The factory of the stage's boss row, or none.
+Shared<MonsterFactory> BossFactory(const Testing::LastStageBattle& battle)
+{
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    if (!timeLine) {
+        return nullptr;
+    }
+    const auto found = std::ranges::find_if(
+        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
+    return found != timeLine->factories().end() ? *found : nullptr;
+}
+
 /// The boss comes five minutes in, the only monster of its components: its arrival made the tables that it passes
 /// through as it is set up, and those of each state that it may pass through from there, hurt or dying (some 1,650
 /// allocations in its frame). They are made as the battle begins, and join those that queries walk only as the boss
@@ -362,17 +374,14 @@ TEST_F(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfIt
 TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
-    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
-    ASSERT_TRUE(timeLine);
-    const auto factory = std::ranges::find_if(
-        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
-    ASSERT_NE(factory, timeLine->factories().end());
+    const Shared<MonsterFactory> factory = BossFactory(battle);
+    ASSERT_TRUE(factory);
     const Engine::Vector2 place = battle.hero() + Engine::Vector2{6, 0};
-    const MonsterEntityInfo record = (*factory)->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
+    const MonsterEntityInfo record = factory->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
     ASSERT_EQ(record.monsterType, 2) << "a boss drawn from the sprite sheets";
     std::vector<Entity> spawned;
     const uint64_t before = Testing::AllocationCount();
-    (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+    factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
     const uint64_t taken = Testing::AllocationCount() - before;
     ASSERT_EQ(spawned.size(), 1u);
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
@@ -389,7 +398,7 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     // all, where its some 130 colliders made four tables and grew them by steps (about 250 allocations).
     const Ref<TilemapColliderGenerator> generator = battle.scene->tilemapColliderGenerator();
     ASSERT_TRUE(generator);
-    const TArrayView<int32_t> barrier = (*factory)->cfg()->SummonValue;
+    const TArrayView<int32_t> barrier = factory->cfg()->SummonValue;
     ASSERT_EQ(barrier.Length(), 4);
     ASSERT_EQ(barrier[1], 1) << "an ellipse";
     std::vector<Entity> colliders;
@@ -414,15 +423,12 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
 TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
-    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
-    ASSERT_TRUE(timeLine);
-    const auto factory = std::ranges::find_if(
-        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
-    ASSERT_NE(factory, timeLine->factories().end());
+    const Shared<MonsterFactory> factory = BossFactory(battle);
+    ASSERT_TRUE(factory);
     const MonsterEntityInfo record =
-        (*factory)->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
+        factory->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
     std::vector<Entity> spawned;
-    (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+    factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
     ASSERT_EQ(spawned.size(), 1u);
     const Entity boss = spawned[0];
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
@@ -452,7 +458,7 @@ TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsThe
          },
          5},
     };
-    ASSERT_EQ((*factory)->monsterCfg()->Skill.Length(), 2) << "the fan's and the volley's";
+    ASSERT_EQ(factory->monsterCfg()->Skill.Length(), 2) << "the fan's and the volley's";
     for (const Shot& shot : firsts) {
         const size_t before = shots();
         const uint64_t allocations = Testing::AllocationCount();
