@@ -14,6 +14,7 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsEvent.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/MonsterProp.h"
@@ -204,19 +205,44 @@ void MonsterFactory::PrepareTemplate()
     if (m_mapsTimeline->Summon == kBoss) {
         PrepareBarrier();
     }
+    // The records that a spawn writes its monsters into, with their lists' room, for as many as a spawn of the row
+    // brings: the first spawn of a row of sixty made them and their lists in its frame.
+    const int32_t perSpawn = std::clamp(m_mapsTimeline->MonsterNum * std::max(increaseNum, 1), 0, CrowdRoom());
+    for (int32_t i = perSpawn - 1; i >= 0; --i) {
+        FillRecord(Record(i), {0, 0}, {0, 0}, false, UnitCampType::unkown);
+    }
     if (IsUnitType(m_monsterCfg->Type)) {
+        PrepareUnitTemplate();
         return;
     }
     // The sheet's room waits for the row's first spawn: taken ahead for every row, it held some 1.7 MB more from the
     // start of a battle of 1,200 monsters, for rows that come minutes in or never.
     EnsureSpriteTemplate();
     // So do the tables of the row's monsters, which a kind shares with every other of its components, but not the
-    // tables that its first spawn passes through and the few rows of each of its states (about 1,300 allocations in
-    // the frame of the boss's arrival), nor the one row of a boss's own table.
+    // tables that its first spawn passes through, with room for a spawn's clones in the first, and the few rows of
+    // each of its states (about 1,300 allocations in the frame of the boss's arrival), nor the one row of a boss's own
+    // table.
     if (GameWorld::sharedInstance().world().Exists(m_srsEntity)) {
         MonsterEntityInfo record;
         FillRecord(record, {0, 0}, {0, 0}, false, UnitCampType::unkown);
-        MakeSpawnAhead(m_srsEntity, record, m_mapsTimeline->Summon == kBoss ? 1 : 0);
+        MakeSpawnAhead(m_srsEntity, record, m_mapsTimeline->Summon == kBoss ? 1 : 0,
+                       static_cast<size_t>(std::max(perSpawn, 1)));
+    }
+}
+
+void MonsterFactory::PrepareUnitTemplate()
+{
+    // The unit's template, its clone's tables and an event's row, which its first spawn (an event's shrine, minutes
+    // in) made or loaded in the middle of play: some 400 allocations in that frame.
+    EnsureUnitTemplate();
+    if (!m_srsUnit) {
+        return;
+    }
+    MonsterEntityInfo record;
+    FillRecord(record, {0, 0}, {0, 0}, false, UnitCampType::unkown);
+    MakeUnitSpawnAhead(*m_srsUnit, record);
+    if (m_monsterCfg->Event > 0) {
+        DBConfig::MapsEvent::Get(m_monsterCfg->Event);
     }
 }
 

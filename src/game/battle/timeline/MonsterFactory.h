@@ -67,7 +67,8 @@ public:
     void PreloadModel() const;
     /// For a battle's start, after `PreloadModel`: a row of a monster drawn from the sprite sheets makes its template
     /// and the tables that its monsters come to, so that its first spawn, minutes in for some rows, does not; a boss's
-    /// row makes the tables of its barrier too. No template for a monster made as a unit.
+    /// row makes the tables of its barrier too. A row of a monster made as a unit makes its template unit and the
+    /// tables that its clones come to.
     void PrepareTemplate();
 
     /// One tick of the time-line at `time` ms, `dt` ms long. True while the row is in its window.
@@ -109,6 +110,8 @@ public:
     float atk() const { return m_atk; }
     /// The sprite template, once made.
     Entity srcEntity() const { return m_srsEntity; }
+    /// The template unit of a monster made as a unit, once made.
+    const Shared<Unit>& srcUnit() const { return m_srsUnit; }
     /// Whether the boss routine is under way.
     bool spawningBoss() const { return m_bossRoutine.isRunning(); }
 
@@ -145,9 +148,16 @@ public:
                              std::vector<Entity>* entities, size_t room = 0);
     /// Makes ahead, for a kind whose first would otherwise make them in the middle of play, the tables that
     /// `SpawnMonster` takes a clone of `srcEntity` for `info` through, the one it ends in with room for `room`, and
-    /// those of the states that it passes through from there. Each joins the tables that queries walk only as the
-    /// first monster comes to it, so the battle goes as it did.
-    static void MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room);
+    /// those of the states that it passes through from there. The table that a spawn's clones wait in to be set up has
+    /// room for `clones`. Each joins the tables that queries walk only as the first monster comes to it, so the battle
+    /// goes as it did.
+    static void MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room, size_t clones = 1);
+    /// The prototype of an elite's ring of that picture and scale, and the tables that its clone passes through as it
+    /// is made and linked to its monster, each with room for one.
+    static void MakeMarkAhead(std::string_view resPath, float scale);
+    /// The same for a monster made as a unit: the tables that `SpawnUnitMonster` takes a clone of `source` for `info`
+    /// through, each with room for one.
+    static void MakeUnitSpawnAhead(const Unit& source, const MonsterEntityInfo& info);
     static void SetMonsterInfo(Entity entity, const MonsterEntityInfo& info);
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
@@ -194,6 +204,8 @@ private:
     void EnsureSpriteTemplate();
     void ReserveSheet() const;
     void EnsureUnitTemplate();
+    /// `PrepareTemplate` for a monster made as a unit.
+    void PrepareUnitTemplate();
     Vector2 GetPlayerPos() const;
     /// The kept record of that place, made when there is none yet.
     MonsterEntityInfo& Record(int32_t index);

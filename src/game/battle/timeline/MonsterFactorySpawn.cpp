@@ -268,14 +268,12 @@ void MonsterFactory::FixProps(MonsterEntityInfo& info, const MonsterProps* props
     }
 }
 
-void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
+namespace {
+
+/// The components that a monster of this record needs on top of its template's.
+Engine::ComponentSet SpawnedComponents(const MonsterEntityInfo& info)
 {
-    Engine::EntityWorld& manager = BattleWorld();
-    if (!manager.Exists(entity)) {
-        return;
-    }
     using Engine::ComponentTypes;
-    // In one move: added one at a time, the first monster of a kind passed through a new table for each.
     Engine::ComponentSet added =
         ComponentTypes::SetOf<Engine::EntityBuffer<PropElementData>, TimeLineCompoent, MonsterTypeComponent,
                               BodyScaleComponent, DamageCoolDownComponent, HitBackCoolDownComponent, SpeedComponent,
@@ -296,7 +294,19 @@ void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
     if (info.isReflection) {
         added |= ComponentTypes::SetOf<ReflectionTypeComponent>();
     }
-    manager.EnsureAll(entity, added);
+    return added;
+}
+
+} // namespace
+
+void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
+{
+    Engine::EntityWorld& manager = BattleWorld();
+    if (!manager.Exists(entity)) {
+        return;
+    }
+    // In one move: added one at a time, the first monster of a kind passed through a new table for each.
+    manager.EnsureAll(entity, SpawnedComponents(info));
 }
 
 Entity MonsterFactory::CreateMonsterTemplate(std::string_view resPath, float scale, const MonsterEntityInfo& info)
@@ -319,6 +329,12 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     if (!manager.Exists(srcEntity) || infos.empty()) {
         return;
     }
+    // The clones wait in the template's table, less its tag, each until it is set up: it takes room for them all at
+    // once, where a row's first spawn of sixty grew it by steps.
+    using Engine::ComponentTypes;
+    manager.MakeAhead(manager.ComponentsOf(srcEntity) &
+                          ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>()),
+                      infos.size());
     auto spawned = GlobalBuffer<Entity>::Get();
     for (size_t i = 0; i < infos.size(); ++i) {
         spawned.Add(manager.Clone(srcEntity));
@@ -372,9 +388,10 @@ namespace {
 /// rather than on an entity, each made ahead as it is reached.
 class SpawnPath {
 public:
-    SpawnPath(Engine::EntityWorld& world, const Engine::ComponentSet& cloned) : m_world(world), m_at(cloned)
+    SpawnPath(Engine::EntityWorld& world, const Engine::ComponentSet& cloned, size_t clones = 1)
+        : m_world(world), m_at(cloned)
     {
-        m_world.MakeAhead(m_at, 1);
+        m_world.MakeAhead(m_at, clones);
     }
 
     template <class T>
@@ -393,6 +410,8 @@ public:
     {
         Reach(m_at & ~Engine::ComponentTypes::SetOf<T>());
     }
+    /// One `EnsureAll`.
+    void AddAll(const Engine::ComponentSet& added) { Reach(m_at | added); }
     const Engine::ComponentSet& at() const { return m_at; }
 
 private:
@@ -408,24 +427,9 @@ private:
     Engine::ComponentSet m_at;
 };
 
-} // namespace
-
-void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room)
+/// The steps of `SetEntityBaseData` on a path.
+void FollowBaseData(SpawnPath& path, const MonsterEntityInfo& info)
 {
-    Engine::EntityWorld& manager = BattleWorld();
-    if (!manager.Exists(srcEntity)) {
-        return;
-    }
-    using Engine::ComponentTypes;
-    // Each step below stands for one structural change of `SpawnMonster` and what it calls, in their order. A step
-    // that no longer matches costs only the tables that the spawn then makes itself, as it did before.
-    const Engine::ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>();
-    SpawnPath path(manager, manager.ComponentsOf(srcEntity) & ~leftOut);
-    const SSR::SpriteSheetMaterial* material = manager.Find<SSR::SpriteSheetMaterial>(srcEntity);
-    if (material && SSR::DynamicBufferManager::CheckMaterial(material->material)) {
-        path.Add<SSR::BufferHook>();
-    }
-    // SetEntityBaseData.
     if (info.campType == UnitCampType::player) {
         path.Remove<MoveToPlayerComponent>();
     }
@@ -454,6 +458,26 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
     if (info.skillRange > 0) {
         path.Add<KillSelfCompnent>();
     }
+}
+
+} // namespace
+
+void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room, size_t clones)
+{
+    Engine::EntityWorld& manager = BattleWorld();
+    if (!manager.Exists(srcEntity)) {
+        return;
+    }
+    using Engine::ComponentTypes;
+    // Each step below stands for one structural change of `SpawnMonster` and what it calls, in their order. A step
+    // that no longer matches costs only the tables that the spawn then makes itself, as it did before.
+    const Engine::ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>();
+    SpawnPath path(manager, manager.ComponentsOf(srcEntity) & ~leftOut, clones);
+    const SSR::SpriteSheetMaterial* material = manager.Find<SSR::SpriteSheetMaterial>(srcEntity);
+    if (material && SSR::DynamicBufferManager::CheckMaterial(material->material)) {
+        path.Add<SSR::BufferHook>();
+    }
+    FollowBaseData(path, info);
     // SetEntityProp.
     if (!info.propIndices.empty() && info.propIndices.size() == info.propValues.size()) {
         path.Add<Engine::EntityBuffer<PropElementData>>();
@@ -474,10 +498,57 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
         // An elite's ring links to it.
         if (info.monsterType == 1 && !info.ringPath.empty()) {
             path.Add<Engine::EntityBuffer<LinkedGroup>>();
+            MakeMarkAhead(info.ringPath, info.ringScale * info.scale);
         }
     }
     manager.MakeAhead(path.at(), room);
     manager.GrowChangesAhead(path.at(), PassingStates());
+}
+
+void MonsterFactory::MakeMarkAhead(std::string_view resPath, float scale)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    Engine::EntityWorld& manager = BattleWorld();
+    const Entity prototype = resource ? resource->TryCreateSpriteEntity(resPath, scale) : Entity{};
+    if (!manager.Exists(prototype)) {
+        return;
+    }
+    // `CreateMonsterMark` and the link to its monster: the clone takes a slot of its sheet, a place, and its link.
+    using Engine::ComponentTypes;
+    SpawnPath path(manager, manager.ComponentsOf(prototype) &
+                                ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>()));
+    path.Add<SSR::BufferHook>();
+    path.Add<Position2D>();
+    path.Add<LinkedWith>();
+}
+
+void MonsterFactory::MakeUnitSpawnAhead(const Unit& source, const MonsterEntityInfo& info)
+{
+    Engine::EntityWorld& manager = BattleWorld();
+    const Entity entity = source.entity();
+    if (!manager.Exists(entity)) {
+        return;
+    }
+    using Engine::ComponentTypes;
+    // A clone of the template is made enabled, in the table that the template was built in. Each step below stands
+    // for one structural change of `CloneUnit` and `SpawnUnitMonster`, in their order.
+    const Engine::ComponentSet leftOut =
+        ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag, Engine::DisabledTag>();
+    SpawnPath path(manager, manager.ComponentsOf(entity) & ~leftOut);
+    const Entity position = source.positionEntity();
+    const bool apart = position != entity && manager.Exists(position);
+    if (apart) {
+        // The unit's entity follows its collider's.
+        SpawnPath collider(manager, manager.ComponentsOf(position) & ~leftOut);
+        collider.Add<Engine::EntityBuffer<LinkedGroup>>();
+        collider.Add<Unit_CampType>();
+        path.Add<Position2D>();
+        path.Add<LinkedWith>();
+    }
+    // SetCamp, then AddComponents in one move.
+    path.Add<Unit_CampType>();
+    path.AddAll(SpawnedComponents(info));
+    FollowBaseData(path, info);
 }
 
 void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info)

@@ -46,6 +46,7 @@
 #include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/pools/DataCache.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/VFXManager.h"
@@ -505,6 +506,82 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
         battle.windows->Close(choice);
         battle.run.RunFrames(30);
     }
+}
+
+/// Kinds that come minutes in made at their first what they needed: an event's shrine (150 s in), a monster made as a
+/// unit, its template unit, the tables that its clone passes through as it is set up, and the events' table, loaded as
+/// it was first read (some 430 allocations in that frame); an elite (55 and 115 s in), the prototype of its ring and
+/// the tables of the ring's clone (some 90). They are made as the battle begins, and join the walked tables as the
+/// first comes to each.
+TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    struct First {
+        std::string_view what;
+        int32_t type;
+        /// What is left: the monster's own, and the arrow that points at it, made with its picture.
+        uint64_t allowance;
+    };
+    const First firsts[] = {
+        // And a unit's object, its copy of the template's, its lists and properties, and its event.
+        {"an event's shrine", 5, 180},
+        {"an elite with its ring", 1, 60},
+    };
+    for (const First& first : firsts) {
+        SCOPED_TRACE(first.what);
+        const auto factory = std::ranges::find_if(timeLine->factories(), [&](const Shared<MonsterFactory>& f) {
+            return f->monsterCfg() && f->monsterCfg()->Type == first.type;
+        });
+        ASSERT_NE(factory, timeLine->factories().end());
+        if (MonsterFactory::IsUnitType(first.type)) {
+            EXPECT_TRUE((*factory)->srcUnit()) << "the template unit, made with the battle";
+        }
+        const Engine::Vector2 place = battle.hero() + Engine::Vector2{6, 0};
+        const MonsterEntityInfo record = (*factory)->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
+        std::vector<Entity> spawned;
+        const uint64_t before = Testing::AllocationCount();
+        (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+        const uint64_t taken = Testing::AllocationCount() - before;
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_TRUE(GameWorld::sharedInstance().world().Has<MonsterComponent>(spawned[0]));
+        EXPECT_LE(taken, first.allowance);
+    }
+}
+
+/// The row that brings sixty at a time, from 160 s, made at its first spawn the records of its sixty and their lists,
+/// and grew the table that its clones wait in to be set up by steps: some 240 allocations in that frame. The records
+/// and the clones' table's room are made as the battle begins.
+TEST_F(BattleAllocations, ARowsFirstSpawnOfSixtyFindsItsRecordsAndItsClonesRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const auto factory = std::ranges::max_element(timeLine->factories(), {}, [](const Shared<MonsterFactory>& f) {
+        return f->cfg() && !MonsterFactory::IsUnitType(f->monsterCfg()->Type) ? f->cfg()->MonsterNum : 0;
+    });
+    const int32_t count = (*factory)->cfg()->MonsterNum;
+    ASSERT_GE(count, 60);
+    // One of them first, which takes the room of the row's share of the crowd in its table and its sheet.
+    const Engine::Vector2 centre = battle.hero();
+    const MonsterEntityInfo one = (*factory)->NewMonsterInfo(centre, {-1, 0}, false, UnitCampType::unkown);
+    const MonsterEntityInfo* first = &one;
+    (*factory)->SpawnTargets(one.monsterType, std::span(first, 1), {}, {}, {}, nullptr);
+    // The borrowed lists of a spawn's clones and their slots, which a fight's first seconds grow past sixty.
+    {
+        auto clones = OrvenKit::GlobalBuffer<Entity>::Get();
+        auto slots = OrvenKit::GlobalBuffer<int32_t>::Get();
+        for (int32_t i = 0; i < count; ++i) {
+            clones.Add(Entity{});
+            slots.Add(i);
+        }
+    }
+    const uint64_t before = Testing::AllocationCount();
+    const std::span<const MonsterEntityInfo> records = (*factory)->RandomWithCircle(count, centre, 8, 10, 0);
+    (*factory)->SpawnTargets(one.monsterType, records, {}, {}, {}, nullptr);
+    // At most the world's list of entity slots, which the fixture's few frames have not yet grown to a fight's size.
+    EXPECT_LE(Testing::AllocationCount() - before, 1u);
 }
 
 /// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
