@@ -158,10 +158,12 @@ Entity BattleResource::CloneSpriteEntity(Entity prototype)
 Shared<Unit> BattleResource::GetOrCreateUnit(std::string_view path, float scale, int32_t cfgId,
                                              bool updatePositionByEcs, const UnitMaker& make)
 {
-    const std::string key = GetSoureceEntityKey(path, scale);
-    if (const Shared<Unit>* stored = m_soureceUnitEntity.Find(key)) {
+    // A template at hand is found through the kept key, without a copy of it.
+    WriteSoureceEntityKey(m_lookupKey, path, scale);
+    if (const Shared<Unit>* stored = m_soureceUnitEntity.Find(m_lookupKey)) {
         return *stored;
     }
+    const std::string key = m_lookupKey;
     Shared<Unit> unit = SpawnUnit(path, scale, cfgId, updatePositionByEcs, make);
     if (!unit || !unit->go()) {
         return nullptr;

@@ -164,9 +164,11 @@ void SkillAdapter::SetLevel(int32_t level)
     if (level < 1 || level == m_level || m_skills.Count() == 0) {
         return;
     }
+    const Row<SkillMissile> missile = m_missileCfg;
     Reset();
     m_level = std::min(level, m_skills.Count());
     m_curCfg = m_skills[m_level - 1];
+    ReleasePoolsLeftBehind(missile);
     RefreshSkill();
     AddLinkedPassive();
 }
@@ -174,11 +176,13 @@ void SkillAdapter::SetLevel(int32_t level)
 void SkillAdapter::LevelUp()
 {
     LoadPool();
+    const Row<SkillMissile> missile = m_missileCfg;
     Reset();
     if (m_curCfg && m_curCfg->NextId > 0 && m_skills.Count() > m_level) {
         m_curCfg = m_skills[m_level];
         ++m_level;
     }
+    ReleasePoolsLeftBehind(missile);
     RefreshSkill();
     AddLinkedPassive();
 }
@@ -251,11 +255,11 @@ void SkillAdapter::RefreshSkill()
     const SkillType type = CheckAndGetSkillType();
     if (IsMissileType(type)) {
         m_missileCfg = SkillMissile::Get(m_curCfg->SkillPara[0]);
-        // As the skill is gained, not at its first cast, in the middle of play: so many at each target, at as many
-        // targets as the skill seeks.
-        const int32_t shots =
-            ProducerFireCount(*this) * (m_curCfg->TargetType != 0 ? std::max(m_curCfg->TargerNum, 1) : 1);
-        MissileUtility::Prepare(m_curCfg->SkillPara[0], shots, m_coolDown);
+        // Once for the skill's missile: filled then for every level, the pools need nothing at a level-up, whose
+        // frame would count only the units that wait in them, not those in flight, and make as many again.
+        if (m_preparedMissile != m_curCfg->SkillPara[0]) {
+            PrepareMissiles();
+        }
     }
     SkillUtility::ReserveHitVfx(m_curCfg->id);
     if (type != SkillType::Unknown) {
@@ -275,6 +279,29 @@ void SkillAdapter::RefreshSkill()
     }
     InitProps();
     CreateSubSkills();
+}
+
+void SkillAdapter::PrepareMissiles()
+{
+    // As the skill is gained, not at its first cast, in the middle of play; and for every level above that fires the
+    // same missile, so that a level-up, in the frame of a chest's or a level's choice, finds its pools full. Each level
+    // shoots so many at each target, at as many targets as it seeks, every cool-down.
+    const int32_t missile = m_curCfg->SkillPara[0];
+    m_preparedMissile = missile;
+    const auto prepare = [missile](const Skill& row, SkillType type) {
+        if (!IsMissileType(type) || row.SkillPara[0] != missile) {
+            return;
+        }
+        const int32_t shots = ProducerFireCount(row, type) * (row.TargetType != 0 ? std::max(row.TargerNum, 1) : 1);
+        MissileUtility::Prepare(missile, shots, row.CoolDown.Length() > 0 ? row.CoolDown[0] / TIME_SCALE : 0);
+    };
+    prepare(*m_curCfg, CheckAndGetSkillType());
+    for (int32_t level = m_level + 1; level <= m_skills.Count(); ++level) {
+        const Skill& row = *m_skills[level - 1];
+        const SkillType type = ToSkillType(row.SkillType);
+        prepare(row,
+                HasProducerValues(type, row.SkillPara.Length(), row.CoolDown.Length()) ? type : SkillType::Unknown);
+    }
 }
 
 void SkillAdapter::CreateSubSkills()
@@ -481,8 +508,22 @@ void SkillAdapter::Reset()
     RemoveLinkedPassive();
 }
 
+void SkillAdapter::ReleasePoolsLeftBehind(const Row<SkillMissile>& missile)
+{
+    const SkillType type = CheckAndGetSkillType();
+    const int32_t next = IsMissileType(type) ? m_curCfg->SkillPara[0] : 0;
+    if (missile && missile->id != next) {
+        MissileUtility::ClearMissilePool(missile->id);
+        m_preparedMissile = 0;
+    }
+}
+
 void SkillAdapter::UnInit()
 {
+    if (m_missileCfg) {
+        MissileUtility::ClearMissilePool(m_missileCfg->id);
+        m_preparedMissile = 0;
+    }
     Reset();
     ReleaseSubSkills();
     if (const Shared<EquipUnit> bound = std::exchange(m_weapon, nullptr).Lock()) {

@@ -193,7 +193,13 @@ public:
 
 private:
     void Reset();
+    /// Gives back the pools of `missile`, the row that the skill fired before it changed level, unless the skill at its
+    /// new level fires the same: a skill levelled up keeps its pools, which `RefreshSkill` tops up to what the new
+    /// level keeps flying, where they were made anew in the frame of the choice.
+    void ReleasePoolsLeftBehind(const Row<DBConfig::SkillMissile>& missile);
     void RefreshSkill();
+    /// What the missiles of the skill, at its level and those above it, need made ahead (`MissileUtility::Prepare`).
+    void PrepareMissiles();
     void InitProps();
     void AddLinkedPassive();
     void RemoveLinkedPassive();
@@ -235,6 +241,8 @@ private:
     float m_fixCoolDownValue = 0;
     float m_fixMissileSpeed = 1;
     int32_t m_fixMissileId = 0;
+    /// The missile whose pools `PrepareMissiles` filled for the skill; 0 when they were given back.
+    int32_t m_preparedMissile = 0;
     std::string m_rangeSlotName;
     std::string m_rangeSrcPath;
     bool m_showCastWarning = true;

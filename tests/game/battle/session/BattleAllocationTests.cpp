@@ -717,11 +717,11 @@ TEST_F(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTabl
     EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a shot";
 }
 
-/// A skill levelled up in the middle of a fight, as a chest's prize or a level's choice does, makes its missiles' pools
-/// anew in the frame of the choice, which the battle waits on: as many units as its casts keep flying at once, where it
-/// made each pool's cap of 20 (the hero's weapon keeps four to six in the air; the most that any of the hero's pools
-/// used over a whole stage was 19).
-TEST_F(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatItsCastsKeepFlying)
+/// A skill levelled up in the middle of a fight, as a chest's prize or a level's choice does, made its missiles' pools
+/// anew in the frame of the choice, which the battle waits on: 441 allocations with each pool filled to its cap of 20,
+/// 145 with as many units as the new level's casts keep flying. A skill's pools are now filled as it is gained for the
+/// most that any of its levels keeps flying, and kept through its level-ups.
+TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
 {
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
@@ -735,14 +735,23 @@ TEST_F(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatIt
         return Shared<SkillAdapter>{};
     };
     ASSERT_TRUE(weapon());
+    const Row<DBConfig::SkillMissile> missile = weapon()->missileCfg();
+    ASSERT_TRUE(missile);
+    // A fill of none reads what the pool holds.
+    const auto held = [&] {
+        return MissileUtility::FillPool(missile->MissileRes, missile->MissileScale / ScaleDefine::RES_SCALE, 0);
+    };
+    const int32_t before = held();
+    EXPECT_GT(before, 0);
     const int32_t level = weapon()->level();
-    // Half of what the pool's cap took: 441.
-    constexpr uint64_t kHalfAFullPool = 220;
-    const uint64_t before = Testing::AllocationCount();
+    const uint64_t allocations = Testing::AllocationCount();
     SkillHelper::sharedInstance().AddSkill(kWeapon);
-    EXPECT_LE(Testing::AllocationCount() - before, kHalfAFullPool);
+    // What is left is the new level's producer.
+    EXPECT_LE(Testing::AllocationCount() - allocations, 12u);
     ASSERT_TRUE(weapon());
     EXPECT_EQ(weapon()->level(), level + 1);
+    EXPECT_EQ(weapon()->missileCfg(), missile) << "the same missile at the next level";
+    EXPECT_EQ(held(), before) << "none made and none let go of";
 }
 
 /// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at

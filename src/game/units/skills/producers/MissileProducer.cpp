@@ -58,16 +58,18 @@ Vector2 Spread(Vector2 dir, int32_t spreadDegrees)
 int32_t ProducerFireCount(const SkillAdapter& skill)
 {
     const Row<Skill> row = skill.cfg();
-    if (!row) {
-        return 0;
-    }
-    switch (skill.CheckAndGetSkillType()) {
+    return row ? ProducerFireCount(*row, skill.CheckAndGetSkillType()) : 0;
+}
+
+int32_t ProducerFireCount(const Skill& row, SkillType type)
+{
+    switch (type) {
     case SkillType::ShutForward:
     case SkillType::Scattering:
     case SkillType::Line:
-        return row->SkillPara[1];
+        return row.SkillPara[1];
     default:
-        return row->TargetType != 0 ? 1 : row->TargerNum;
+        return row.TargetType != 0 ? 1 : row.TargerNum;
     }
 }
 
@@ -299,9 +301,7 @@ void MissileProducer::FillBullet()
 
 void MissileProducer::Dispose()
 {
-    if (m_cfg) {
-        MissileUtility::ClearMissilePool(m_cfg->id);
-    }
+    // The pools of its missiles are the skill's, kept while it only changes level.
     m_delayQueue.Clear();
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->HideFillingUI(m_adapter, m_adapter.id());

@@ -6,8 +6,9 @@
 #include "game/units/skills/SkillDefines.h"
 
 namespace DBConfig {
+class Skill;
 class SkillMissile;
-}
+} // namespace DBConfig
 
 namespace TansyGame {
 
@@ -21,6 +22,8 @@ struct MissleBaseData {
 
 /// How many shots an aim point takes, and the seconds between them, for missile and area producers.
 int32_t ProducerFireCount(const SkillAdapter& skill);
+/// The same for a row of the skill's, of that type.
+int32_t ProducerFireCount(const DBConfig::Skill& row, SkillType type);
 float ProducerFireDelay(const SkillAdapter& skill);
 
 /// Emits a skill's missiles in one of five patterns: shot forward, fanned out, made at the target, put in orbit around
