@@ -900,7 +900,7 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     for (int32_t round = 0; round < 4; ++round) {
         playAll();
     }
-    // The plays' own thread: the asset loader's and the pools' workers may take a list of their own meanwhile.
+    // The plays' own thread: another thread may take from the heap meanwhile, which is not the plays' doing.
     const uint64_t before = Testing::ThreadAllocationCount();
     for (int32_t round = 0; round < 5; ++round) {
         playAll();
