@@ -1,5 +1,6 @@
 #include "game/ui/framework/WindowsManager.h"
 
+#include "engine/core/Service.h"
 #include "engine/core/types/Fields.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
