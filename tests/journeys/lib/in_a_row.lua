@@ -311,13 +311,18 @@ local function changes_of(before, after, into)
     return into
 end
 
--- The open bundles by name, each name marked as a bundle's.
-local function bundles_of(census)
+-- The counts of `counts`, each name marked with `mark`, so that those of two kinds can be told apart in one list.
+local function marked(counts, mark)
     local named = {}
-    for name, count in pairs(census.bundlesByName) do
-        named["bundle " .. name] = count
+    for name, count in pairs(counts) do
+        named[mark .. name] = count
     end
     return named
+end
+
+-- The open bundles by name, each name marked as a bundle's.
+local function bundles_of(census)
+    return marked(census.bundlesByName, "bundle ")
 end
 
 -- Prints the counts, the seconds waited for them, and the bundles that are open or closed since `earlier`, the census
@@ -344,11 +349,7 @@ end
 -- The badges' counts, each marked as theirs. A badge's node that outlives its button keeps what it checks, and the
 -- tree's lists keep it.
 local function badges_of(census)
-    local named = {}
-    for name, count in pairs(census.badges) do
-        named["badges' " .. name] = count
-    end
-    return named
+    return marked(census.badges, "badges' ")
 end
 
 -- What differs between two censuses, apart from what may grow to a bound.
