@@ -7,7 +7,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 using namespace Launcher;
 namespace Reports = Launcher::LogReportHelper;
@@ -91,27 +95,131 @@ TEST_F(CrashReportUploads, ABadKeyIsRefusedAndKeepsItsReportWhileTheNextStillGoe
     EXPECT_EQ(Reports::GetReportQueue().front().content, "first");
 }
 
-TEST_F(CrashReportUploads, ReportsQueuedMeanwhileAreCountedAndAStopLosesNothing)
-{
-    for (const char* text : {"one", "two", "three"}) {
-        Reports::PushCustomReport(1, "Log", {}, text, DateTime(2024, 1, 1));
+/// Holds the service's answers while it is shut, so that a stop can come while a post waits for its answer.
+class AnswerGate {
+public:
+    void Shut()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = false;
     }
+
+    void Open()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+    /// On the server's thread: counts the post and holds it while shut.
+    void Pass()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_arrived;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+    bool WaitForArrivals(int32_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_arrived >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+    int32_t m_arrived = 0;
+};
+
+/// Three reports, told apart by their dates, with a service whose answers can be held.
+class StoppedUploads : public CrashReportUploads {
+protected:
+    StoppedUploads()
+    {
+        for (const std::string_view path : {Reports::kDevPath, Reports::kProdPath}) {
+            server.Route(std::string(path), [this, gate = gate](const DevServer::WebRequest& request) {
+                gate->Pass();
+                return uploads.Answer(request);
+            });
+        }
+        for (int32_t day = 1; day <= 3; ++day) {
+            Reports::PushCustomReport(day, "Log", {}, fmt::format("report {}", day), DateTime(2024, 1, day));
+        }
+    }
+
+    ~StoppedUploads() override { gate->Open(); }
+
+    /// Queues a fourth as the next upload starts, and lets it run to its end.
+    void UploadAgainWithAFourth()
+    {
+        heard.clear();
+        uploader->progressCallback.Add(
+            [this](float progress, bool succeeded) { heard.emplace_back(progress, succeeded); });
+        uploader->Upload();
+        Reports::PushCustomReport(4, "Log", {}, "report 4", DateTime(2024, 1, 4));
+        Drain();
+    }
+
+    std::vector<std::string> Days() const
+    {
+        std::vector<std::string> days;
+        for (const Upload& upload : uploads.uploads()) {
+            days.push_back(upload.file.substr(upload.file.find("_2024") + 1, 8));
+        }
+        return days;
+    }
+
+    std::shared_ptr<AnswerGate> gate = std::make_shared<AnswerGate>();
+};
+
+TEST_F(StoppedUploads, AReportStoppedBeforeItsAnswerWaitsAndWhatCameMeanwhileIsCounted)
+{
+    gate->Shut();
     uploader->Upload();
     EXPECT_EQ(Reports::Count(), 2) << "the first is on its way";
+    ASSERT_TRUE(gate->WaitForArrivals(1));
     uploader->Stop();
     EXPECT_EQ(heard.back(), std::pair(1.0F, false));
     EXPECT_EQ(log.Count("uploading is canceled. count = 1/3"), 1);
-    ASSERT_EQ(Reports::Count(), 3);
-    EXPECT_EQ(Reports::GetReportQueue().front().content, "one");
+    ASSERT_EQ(Reports::Count(), 3) << "no answer came, so the first goes again";
+    EXPECT_EQ(Reports::GetReportQueue().front().content, "report 1");
 
-    heard.clear();
-    uploader->progressCallback.Add([this](float progress, bool succeeded) { heard.emplace_back(progress, succeeded); });
-    uploader->Upload();
-    Reports::PushCustomReport(1, "Log", {}, "four", DateTime(2024, 1, 1));
-    Drain();
-    EXPECT_EQ(uploads.uploads().size(), 4U);
+    gate->Open();
+    UploadAgainWithAFourth();
+    EXPECT_THAT(Days(), ElementsAre("20240101", "20240101", "20240102", "20240103", "20240104"))
+        << "the service kept the first although its answer never reached the game";
     EXPECT_EQ(heard.back(), std::pair(1.0F, true)) << "what came meanwhile was counted";
     EXPECT_EQ(log.Count("uploading is done. count = 4/4"), 1);
+    EXPECT_EQ(Reports::Count(), 0);
+}
+
+TEST_F(StoppedUploads, AReportWhoseAnswerCameBeforeTheStopIsNotSentAgain)
+{
+    // Held until the upload has begun, so that the routine waits for the answer rather than finding it in at once.
+    gate->Shut();
+    uploader->Upload();
+    ASSERT_TRUE(gate->WaitForArrivals(1));
+    gate->Open();
+    // The answer is in once the post's thread has ended; the routine would hear of it in a later frame.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Engine::HttpRequest::runningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(Engine::HttpRequest::runningCount(), 0);
+    ASSERT_TRUE(GOU_CrashReportUploader::isUploading());
+    uploader->Stop();
+    EXPECT_EQ(heard.back(), std::pair(1.0F, false));
+    EXPECT_EQ(log.Count("uploading is canceled. count = 1/3"), 1);
+    EXPECT_EQ(log.Count("result = ok"), 1);
+    ASSERT_EQ(Reports::Count(), 2);
+    EXPECT_EQ(Reports::GetReportQueue().front().content, "report 2");
+
+    UploadAgainWithAFourth();
+    EXPECT_THAT(Days(), ElementsAre("20240101", "20240102", "20240103", "20240104"));
+    EXPECT_EQ(heard.back(), std::pair(1.0F, true));
+    EXPECT_EQ(log.Count("uploading is done. count = 3/3"), 1);
 }
 
 TEST_F(CrashReportUploads, FileNamesTellCrashesFromLogs)

@@ -181,54 +181,68 @@ Routine GOU_CrashReportUploader::Run()
     while (!queue.empty()) {
         // What was queued meanwhile belongs to this upload too.
         m_totalCount = std::max(m_totalCount, m_doneCount + static_cast<int32_t>(queue.size()));
-        m_sending = std::move(queue.front());
+        m_sending.emplace(std::move(queue.front()));
         queue.pop_front();
-        const Item& item = *m_sending;
         std::optional<HttpOptions> options;
-        std::string fileName;
         try {
-            fileName = FileNameOf(item, SoftID::id());
-            options = BuildRequest(item, FileTimeNow());
+            m_sending->fileName = FileNameOf(m_sending->item, SoftID::id());
+            options = BuildRequest(m_sending->item, FileTimeNow());
         } catch (const std::exception& error) {
             ULogFile::sharedInstance().LogException(error);
         }
         ++m_doneCount;
         m_progress = static_cast<float>(m_doneCount) / static_cast<float>(m_totalCount);
         Tell(m_progress, false);
+        if (!m_sending) {
+            // A listener stopped the upload, which has kept the report.
+            co_return;
+        }
         if (!options) {
             m_sending.reset();
             co_await EndOfFrame();
             continue;
         }
-        const auto sent = std::chrono::steady_clock::now();
-        const HttpRequest request(std::move(*options));
-        co_await Until([&request] { return request.isDone(); });
-        const HttpResponse& response = request.response();
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
-        if (response.succeeded()) {
-            ULogFile::sharedInstance().Log("EngineWebRequest '{0}': result = {1}, elapsed = {2}ms", fileName,
-                                           response.text(), elapsed);
-            Reports::ConfirmUploaded(item);
-            ++m_sentCount;
-        } else {
-            const std::string error =
-                response.error.empty() ? std::string(Engine::ToString(response.result)) : response.error;
-            ULogFile::sharedInstance().Log("EngineWebRequest '{0}': error = {1}, elapsed = {2}ms", fileName,
-                                           fmt::format("{} ({})", error, response.status), elapsed);
-            m_unsent.push_back(std::move(*m_sending));
-        }
-        m_sending.reset();
+        m_sending->sentAt = std::chrono::steady_clock::now();
+        m_sending->request.emplace(std::move(*options));
+        co_await Until([this] { return m_sending->request->isDone(); });
+        Settle();
     }
     Finish();
+}
+
+void GOU_CrashReportUploader::Settle()
+{
+    Sending& sending = *m_sending;
+    const HttpResponse& response = sending.request->response();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sending.sentAt)
+            .count();
+    if (response.succeeded()) {
+        ULogFile::sharedInstance().Log("EngineWebRequest '{0}': result = {1}, elapsed = {2}ms", sending.fileName,
+                                       response.text(), elapsed);
+        Reports::ConfirmUploaded(sending.item);
+        ++m_sentCount;
+    } else {
+        const std::string error =
+            response.error.empty() ? std::string(Engine::ToString(response.result)) : response.error;
+        ULogFile::sharedInstance().Log("EngineWebRequest '{0}': error = {1}, elapsed = {2}ms", sending.fileName,
+                                       fmt::format("{} ({})", error, response.status), elapsed);
+        m_unsent.push_back(std::move(sending.item));
+    }
+    m_sending.reset();
 }
 
 void GOU_CrashReportUploader::Finish()
 {
     // Nothing is lost: what did not arrive waits, in its order, before what was queued since.
     std::deque<Item>& queue = Reports::GetReportQueue();
-    if (m_sending) {
-        m_unsent.push_back(std::move(*m_sending));
+    if (m_sending && m_sending->request) {
+        // Stopped with its post under way: an answer that is already in counts, so that a report the service took is
+        // not sent again; without one the report waits, though the service may have it.
+        m_sending->request->Abort();
+        Settle();
+    } else if (m_sending) {
+        m_unsent.push_back(std::move(m_sending->item));
         m_sending.reset();
     }
     queue.insert(queue.begin(), std::make_move_iterator(m_unsent.begin()), std::make_move_iterator(m_unsent.end()));

@@ -6,6 +6,7 @@
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 #include "launcher/debug/LogReportHelper.h"
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@
 /// frames on the main thread.
 ///
 /// A report whose post fails goes back to the queue for the next upload, and an upload tells of success only when every
-/// report it counted arrived. Reports queued while it runs are counted and sent by it.
+/// report it counted arrived. Reports queued while it runs are counted and sent by it. A stop while a post is under way
+/// keeps the report unless the service has already answered that it took it.
 class GOU_CrashReportUploader final : public OrvenKit::BehaviourSingleton<GOU_CrashReportUploader> {
     ENGINE_TYPE(GOU_CrashReportUploader, OrvenKit::BehaviourSingleton<GOU_CrashReportUploader>);
 
@@ -57,6 +59,8 @@ private:
     Engine::Routine Run();
     void StartUnlessRunning();
     void Tell(float progress, bool succeeded);
+    /// Logs the answer to the post under way, and confirms its report or keeps it for the next upload.
+    void Settle();
     void Finish();
     /// The sixteen characters shared with the service, from the configuration.
     static std::string Key();
@@ -66,7 +70,17 @@ private:
     int32_t m_doneCount = 0;
     int32_t m_totalCount = 0;
     int32_t m_sentCount = 0;
-    /// Reports to queue again when the upload ends: those whose post failed, and the one under way when it is stopped.
+    /// The report taken from the queue, and its post once made: held here rather than in the routine, so that a stop
+    /// still hears an answer that came in before it.
+    struct Sending {
+        Launcher::LogReportHelper::Item item;
+        std::string fileName;
+        std::chrono::steady_clock::time_point sentAt;
+        std::optional<Engine::HttpRequest> request;
+    };
+
+    /// Reports to queue again when the upload ends: those whose post failed, and the one under way when it is stopped
+    /// without an answer.
     std::deque<Launcher::LogReportHelper::Item> m_unsent;
-    std::optional<Launcher::LogReportHelper::Item> m_sending;
+    std::optional<Sending> m_sending;
 };
