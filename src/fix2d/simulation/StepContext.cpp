@@ -12,7 +12,8 @@
 namespace Rook::Fix2D {
 namespace {
 
-/// A phase of fewer work items is solved before the workers could be told of it.
+/// A phase of fewer work items is solved by one worker: shared out, it would save less than the wait for all the
+/// workers that its own stage of the solver adds.
 constexpr size_t kSmallestParallelPhase = 6;
 
 /// Work items that the dealer counts in at once, so that it takes the line of the count from those who wait for it
