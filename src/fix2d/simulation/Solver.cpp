@@ -51,6 +51,18 @@ public:
     void operator()(WorkItem& item) const
     {
         const std::span<Body> bodies = m_solver.m_bodies;
+        // Each impulse waits for the one before it on a body. On several workers the bodies were mostly moved last by
+        // another, and each would be fetched from its cache as its turn came: all of the item's are asked for at once,
+        // so that their lines come in side by side.
+        if (m_solver.m_isShared) {
+            for (const Jacobian& jacobian : item.jacobians) {
+                const auto [indexA, indexB] = jacobian.BodyPair;
+                __builtin_prefetch(&bodies[indexA], 1);
+                if (indexB < std::ssize(bodies)) {
+                    __builtin_prefetch(&bodies[indexB], 1);
+                }
+            }
+        }
         Body staticBody;
         for (size_t i = 0; i < item.jacobians.size(); ++i) {
             Jacobian& jacobian = item.jacobians[i];
@@ -179,6 +191,7 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
     const auto bodyShares = static_cast<int32_t>(std::min<size_t>(motions.size(), world.WorkShares()));
     m_bodies.resize(motions.size());
+    m_isShared = world.SliceCount() > 1;
     // The bodies in even runs, also with regions: the regions have about as many pairs each, but not as many bodies (in
     // a crowd of 10,000, from 195 where it is packed to 2,800 at its edge, against 1,250 a worker).
     const auto bodyRange = [&](int32_t share) {

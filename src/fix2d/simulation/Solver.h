@@ -43,6 +43,9 @@ private:
 
     std::vector<PhysicsVelocity> m_inputVelocities;
     std::vector<Body> m_bodies;
+
+    /// Whether the iterations are shared out among several workers.
+    bool m_isShared = false;
     SharedStages m_stages;
 };
 
