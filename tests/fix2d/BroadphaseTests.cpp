@@ -477,6 +477,13 @@ TEST_F(SequencerTest, ARegionKeepsThePairsWithinItAndTheOthersAreDealt)
         }
     }
     EXPECT_TRUE(pairs.empty());
+    // What is dealt, for which the dealing's listener is given room, is the pairs between regions alone.
+    size_t dealt = 0;
+    for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+        dealt += sequencer.PhasePairs(phase).size();
+    }
+    EXPECT_EQ(sequencer.DealtPairCount(), dealt);
+    EXPECT_LT(2 * dealt, sequencer.SortedPairCount());
     // A quarter of the bodies have half the pairs, so the first regions are the narrower ones.
     EXPECT_LT(sequencer.RegionStart(1) * 2, kMoving / sequencer.RegionCount());
     for (const size_t count : pairsByRegion) {

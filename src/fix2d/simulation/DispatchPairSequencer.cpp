@@ -247,6 +247,18 @@ size_t DispatchPairSequencer::SortedPairCount() const
     return count;
 }
 
+size_t DispatchPairSequencer::DealtPairCount() const
+{
+    if (m_regionCount <= 1) {
+        return SortedPairCount();
+    }
+    size_t count = 0;
+    for (const SortSlice& slice : std::span(m_slices).first(m_sliceCount)) {
+        count += slice.dealt.size();
+    }
+    return count;
+}
+
 void DispatchPairSequencer::DealPairs(const RunListener& listener)
 {
     m_listener = listener ? &listener : nullptr;

@@ -55,6 +55,10 @@ public:
     /// The pairs sorted, joints among them: more than any phase can come to hold.
     size_t SortedPairCount() const;
 
+    /// Of those, the pairs that `DealPairs` deals, no fewer than its phases come to hold: with regions, those between
+    /// regions and with static bodies.
+    size_t DealtPairCount() const;
+
     /// One for a world of fewer than two regions' worth of moving bodies, whose pairs are all dealt as one.
     static int32_t RegionCount(int32_t dynamicBodyCount);
     static constexpr int32_t kMostRegions = 8;

@@ -97,8 +97,10 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
                              const std::function<void(WorkItem&)>& job)
 {
     constexpr int32_t kPhases = DispatchPairSequencer::kNumPhases;
-    // Every phase but the last may end in a run that is not full.
-    const size_t most = sequencer.SortedPairCount() / WorkItem::kMaxPairs + kPhases;
+    // Every phase but the last may end in a run that is not full. Only the dealt pairs take room here, the regions' own
+    // have theirs: room for all the pairs sorted would be several times what they need, and what a list is made longer
+    // by as a crowd packs tighter is fresh memory, which the system hands over page by page at its first touch.
+    const size_t most = sequencer.DealtPairCount() / WorkItem::kMaxPairs + kPhases;
     const std::span<WorkItem> dealt = GrowTo(m_dealtItems, most, room / WorkItem::kMaxPairs + kPhases);
     const std::span<int32_t> phases = GrowTo(m_dealtPhases, most, room / WorkItem::kMaxPairs + kPhases);
     const std::span<Contact> contacts = GrowTo(m_contacts, most * WorkItem::kMaxPairs, room);
