@@ -6,12 +6,20 @@
 
 namespace Engine {
 
+/// Reads a stored object's payload again. Empty when it can no longer be read, which has been logged.
+using ReadPayload = std::function<Bytes()>;
+
 /// A stored object on its way into memory.
 struct AssetSource {
     ByteView payload;
 
     /// A map, in which references have become the objects they name.
     const Value& fields;
+
+    /// For an object that would rather read its payload again when it needs it than keep a copy meanwhile: makes what
+    /// reads it from its bundle while that is open, or else from what the bundle kept for it as it closed. Null where
+    /// there is no bundle to read from.
+    std::function<ReadPayload()> readLater{};
 };
 
 /// Makes the object, or throws with the reason why it cannot. The caller gives it its name.

@@ -1,7 +1,10 @@
 #include "InterfaceTest.h"
+#include "engine/assets/Bundle.h"
+#include "engine/platform/Files.h"
 #include "engine/render/textures/SpriteAtlas.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/Label.h"
+#include "support/engine/TestBundle.h"
 
 #include <set>
 
@@ -67,6 +70,42 @@ TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
     }
     EXPECT_EQ(faces.size(), 3);
     EXPECT_THROW(Font::FromBytes(AsBytes("not a font")), std::runtime_error);
+}
+
+/// A font from a bundle reads its file when a text first needs one of its characters, not as it loads: the default
+/// font's fallbacks are most of the fonts' bytes, and a text in Latin letters needs none of them. One whose bundle
+/// closes before that takes its file along.
+TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
+{
+    const std::filesystem::path fonts = "/usr/share/fonts/truetype/noto";
+    const Testing::TestBundle file = Testing::TestBundle("fonts").Add(
+        "Thai.ttf", {{.type = "Font", .payload = Files::Read(fonts / "NotoSansThai-Bold.ttf")}});
+    for (const bool closesFirst : {false, true}) {
+        SCOPED_TRACE(closesFirst);
+        const Ref<Bundle> bundle = file.Open();
+        const Ref<Font> thai = bundle->Load<Font>("Thai.ttf");
+        ASSERT_TRUE(thai);
+        const Ref<Font> latin = Font::FromBytes(Files::Read(fonts / "NotoSans-Bold.ttf"));
+        latin->SetFallbacks({thai});
+        label->SetFont(latin);
+        label->SetText("Kills +10");
+        const FontFace& thaiFace = *Font::FacesOf(thai).front();
+        EXPECT_FALSE(thaiFace.isRead()) << "Latin letters and digits";
+        if (closesFirst) {
+            bundle->Unload(false);
+        }
+
+        label->SetText("A ภาษา");
+        const std::vector<TextLayout::Glyph>& glyphs = label->layout().glyphs();
+        EXPECT_TRUE(thaiFace.isRead());
+        ASSERT_EQ(glyphs.size(), 6);
+        EXPECT_EQ(glyphs.front().face, Font::FacesOf(latin).front().get());
+        for (const TextLayout::Glyph& glyph : std::span(glyphs).subspan(2)) {
+            EXPECT_EQ(glyph.face, &thaiFace);
+            EXPECT_NE(glyph.id, 0);
+        }
+    }
+    EXPECT_THROW(Font::FromBytesWhenNeeded(AsBytes("not a font"), [] { return Bytes(); }), std::runtime_error);
 }
 
 TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)

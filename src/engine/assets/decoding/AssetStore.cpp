@@ -101,7 +101,49 @@ void AssetStore::Close()
             orphan = {std::move(loaded.objects), std::move(loaded.references)};
         }
     }
+    for (const std::weak_ptr<LaterRead>& handed : std::exchange(m_laterReads, {})) {
+        if (const std::shared_ptr<LaterRead> later = handed.lock(); later && !later->kept) {
+            later->kept = ReadPayloadOf(*later->entry, later->index);
+        }
+    }
     m_reader->Close();
+}
+
+ReadPayload AssetStore::ReadLater(const Entry& entry, size_t index)
+{
+    // The list is pruned as it grows, so that it holds about as many as are waiting.
+    if (m_laterReads.size() == m_laterReads.capacity()) {
+        std::erase_if(m_laterReads, [](const std::weak_ptr<LaterRead>& handed) { return handed.expired(); });
+    }
+    auto later = std::make_shared<LaterRead>(LaterRead{weak_from_this(), &entry, entry.path, index, std::nullopt});
+    m_laterReads.push_back(later);
+    return [later = std::move(later)] {
+        if (later->kept) {
+            Bytes bytes = std::move(*later->kept);
+            later->kept.reset();
+            return bytes;
+        }
+        const std::shared_ptr<AssetStore> store = later->store.lock();
+        if (!store) {
+            Log::Error(fmt::format("Cannot read '{}' again: its bundle is gone.", later->path));
+            return Bytes();
+        }
+        return store->ReadPayloadOf(*later->entry, later->index);
+    };
+}
+
+Bytes AssetStore::ReadPayloadOf(const Entry& entry, size_t index)
+{
+    try {
+        BundleFormat::StoredAsset asset = m_reader->Read(entry);
+        if (index >= asset.size()) {
+            throw BundleFormat::Damaged("it holds fewer objects than before");
+        }
+        return std::move(asset[index].payload);
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("Cannot read '{}' again from the bundle '{}': {}", entry.path, name(), error.what()));
+        return {};
+    }
 }
 
 const AssetStore::Loaded& AssetStore::LoadEntry(const Entry& entry)
@@ -172,14 +214,17 @@ bool AssetStore::Decode(const Entry& entry, Loaded& loaded)
         if (depth > kMaxLoadDepth) {
             throw BundleFormat::Damaged("its chain of references is too long");
         }
-        ObjectReader reader(loaded.objects, [&](const Value& reference) {
-            const Ref<Object> found = Follow(reference, entry);
-            const std::string& path = reference[ObjectFormat::kAsset].AsString();
-            if (found && !Text::EqualsIgnoreCase(path, entry.path)) {
-                loaded.references.push_back({path, found});
-            }
-            return found;
-        });
+        ObjectReader reader(
+            loaded.objects,
+            [&](const Value& reference) {
+                const Ref<Object> found = Follow(reference, entry);
+                const std::string& path = reference[ObjectFormat::kAsset].AsString();
+                if (found && !Text::EqualsIgnoreCase(path, entry.path)) {
+                    loaded.references.push_back({path, found});
+                }
+                return found;
+            },
+            [&](size_t index) { return ReadLater(entry, index); });
         reader.Read(m_reader->Read(entry));
         isWhole = true;
     } catch (const std::exception& error) {

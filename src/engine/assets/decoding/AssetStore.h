@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/AssetDecoder.h"
 #include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/core/Value.h"
@@ -35,7 +36,8 @@ public:
 
     void DestroyLoaded();
 
-    /// Lets go of the file, and leaves what was loaded to the library's orphans.
+    /// Lets go of the file, and leaves what was loaded to the library's orphans. A payload that a decoder has put off
+    /// reading is read first and kept for it.
     void Close();
 
 private:
@@ -56,10 +58,24 @@ private:
     bool Decode(const Entry& entry, Loaded& loaded);
     Ref<Object> Follow(const Value& reference, const Entry& from);
 
+    /// A payload that its decoder reads again when it needs it.
+    struct LaterRead {
+        std::weak_ptr<AssetStore> store;
+        const Entry* entry = nullptr; ///< The store's, so good only while it lives.
+        std::string path;
+        size_t index = 0;
+        std::optional<Bytes> kept; ///< Read as the store closed.
+    };
+    ReadPayload ReadLater(const Entry& entry, size_t index);
+    /// Empty, and logged, when it cannot be read.
+    Bytes ReadPayloadOf(const Entry& entry, size_t index);
+
     std::unique_ptr<BundleReader> m_reader;
     std::vector<std::string> m_assetPaths;
     std::vector<std::string> m_scenePaths;
     std::map<const Entry*, Loaded> m_loaded;
+    /// Those whose readers have not been called yet, or have gone.
+    std::vector<std::weak_ptr<LaterRead>> m_laterReads;
 };
 
 } // namespace Engine

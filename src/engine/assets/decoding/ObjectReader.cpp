@@ -26,14 +26,14 @@ const T& ItemAt(const std::vector<T>& items, const Value& index)
 
 } // namespace
 
-ObjectReader::ObjectReader(std::vector<Ref<Object>>& made, FollowAsset followAsset)
-    : m_made(made), m_followAsset(std::move(followAsset))
+ObjectReader::ObjectReader(std::vector<Ref<Object>>& made, FollowAsset followAsset, ReadPayloadAgain readAgain)
+    : m_made(made), m_followAsset(std::move(followAsset)), m_readAgain(std::move(readAgain))
 {}
 
 void ObjectReader::Read(const BundleFormat::StoredAsset& asset)
 {
-    for (const BundleFormat::StoredObject& stored : asset) {
-        Make(stored);
+    for (size_t index = 0; index < asset.size(); ++index) {
+        Make(asset[index], index);
     }
     for (const auto& [object, fields] : m_unbound) {
         Bind(object, fields);
@@ -43,14 +43,18 @@ void ObjectReader::Read(const BundleFormat::StoredAsset& asset)
     }
 }
 
-void ObjectReader::Make(const BundleFormat::StoredObject& stored)
+void ObjectReader::Make(const BundleFormat::StoredObject& stored, size_t index)
 {
     const Value fields = stored.fields.empty() ? Value::Map() : Json::Parse(stored.fields);
     const Type& type = StoredType(stored.type);
     if (type == TypeOf<SceneObject>()) {
         ReadHierarchy(fields[kNodes].AsList());
     } else if (const AssetDecoders::Entry* decoder = AssetDecoders::Find(type.fullName())) {
-        const Ref<Object> object = decoder->decode({stored.payload, Resolved(fields)});
+        std::function<ReadPayload()> readLater;
+        if (m_readAgain) {
+            readLater = [this, index] { return m_readAgain(index); };
+        }
+        const Ref<Object> object = decoder->decode({stored.payload, Resolved(fields), std::move(readLater)});
         m_made.push_back(object);
         object->SetName(stored.name);
     } else if (type.IsA(TypeOf<Component>())) {

@@ -14,11 +14,15 @@ struct DefaultFont {
     Ref<Font> font;
 };
 
-/// The payload is the font file; the fields are "faceIndex" and "fallbacks", both optional.
+/// The payload is the font file; the fields are "faceIndex" and "fallbacks", both optional. A font whose payload can
+/// be read again from its bundle reads it when a text first needs it, rather than keep it from the start: the
+/// fallbacks of the default font (Thai, and every common Chinese character) are most of the font files' bytes, and a
+/// text in Latin letters never needs them.
 Ref<Object> FontDecode(const AssetSource& source)
 {
-    const Ref<Font> font =
-        Font::FromBytes(source.payload, static_cast<int32_t>(source.fields["faceIndex"].IntegerOr(0)));
+    const auto faceIndex = static_cast<int32_t>(source.fields["faceIndex"].IntegerOr(0));
+    const Ref<Font> font = source.readLater ? Font::FromBytesWhenNeeded(source.payload, source.readLater(), faceIndex)
+                                            : Font::FromBytes(source.payload, faceIndex);
     WriteFields(*font, source.fields, true);
     return font;
 }
@@ -35,6 +39,17 @@ ENGINE_REGISTER(Font)
 Ref<Font> Font::FromBytes(ByteView bytes, int32_t faceIndex)
 {
     std::shared_ptr<const FontFace> face = FontFace::Open(bytes, faceIndex);
+    if (!face) {
+        throw std::runtime_error("not a TrueType or OpenType font");
+    }
+    const Ref<Font> font = Create<Font>();
+    font->m_face = std::move(face);
+    return font;
+}
+
+Ref<Font> Font::FromBytesWhenNeeded(ByteView first, FontFace::ReadBytes read, int32_t faceIndex)
+{
+    std::shared_ptr<const FontFace> face = FontFace::OpenWhenNeeded(first, std::move(read), faceIndex);
     if (!face) {
         throw std::runtime_error("not a TrueType or OpenType font");
     }

@@ -16,6 +16,9 @@ public:
 
     /// Reads a TrueType or OpenType file, or one face of a collection. Throws when it is damaged.
     static Ref<Font> FromBytes(ByteView bytes, int32_t faceIndex = 0);
+    /// The same, from what `read` gives the first time that a text needs the font; `first` is only looked at. Throws
+    /// when `first` is plainly no font.
+    static Ref<Font> FromBytesWhenNeeded(ByteView first, FontFace::ReadBytes read, int32_t faceIndex = 0);
 
     /// Null when the package has none and none was set.
     static Ref<Font> Default();

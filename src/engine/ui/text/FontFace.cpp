@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace Engine {
@@ -49,33 +50,92 @@ struct FontFace::Handles {
     Owned<hb_font_t, hb_font_destroy> shaper;
     Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
     float emsPerUnit = 0;
+
+    /// Null when the bytes are not a scalable font or have no such face.
+    static std::unique_ptr<Handles> Open(std::vector<uint8_t> bytes, int32_t faceIndex);
 };
 
-std::unique_ptr<FontFace> FontFace::Open(std::span<const uint8_t> bytes, int32_t faceIndex)
+namespace {
+
+uint32_t BigEndianAt(std::span<const uint8_t> bytes, size_t at, size_t length)
+{
+    uint32_t number = 0;
+    for (size_t index = at; index < at + length; ++index) {
+        number = number << 8 | bytes[index];
+    }
+    return number;
+}
+
+/// Whether the bytes begin as a font file with that face does: its table directory, or a collection's list of faces
+/// that leads to one. What lies in the tables is only known once they are read.
+bool BeginsAsFont(std::span<const uint8_t> bytes, int32_t faceIndex)
+{
+    constexpr size_t kDirectorySize = 12;
+    constexpr size_t kTableRecordSize = 16;
+    constexpr uint32_t kTrueType = 0x00010000;
+    constexpr uint32_t kCollection = 0x74746366;                                          // "ttcf"
+    constexpr std::array<uint32_t, 3> kSingleFaces = {kTrueType, 0x4F54544F, 0x74727565}; // "OTTO", "true"
+    if (faceIndex < 0 || bytes.size() < kDirectorySize) {
+        return false;
+    }
+    const uint32_t tag = BigEndianAt(bytes, 0, 4);
+    if (tag == kCollection) {
+        const auto index = static_cast<size_t>(faceIndex);
+        const size_t record = kDirectorySize + 4 * index;
+        if (index >= BigEndianAt(bytes, 8, 4) || bytes.size() < record + 4) {
+            return false;
+        }
+        const uint32_t offset = BigEndianAt(bytes, record, 4);
+        return offset < bytes.size() && BeginsAsFont(bytes.subspan(offset), 0);
+    }
+    const uint32_t tables = BigEndianAt(bytes, 4, 2);
+    return faceIndex == 0 && std::ranges::find(kSingleFaces, tag) != kSingleFaces.end() && tables > 0 &&
+           bytes.size() >= kDirectorySize + kTableRecordSize * tables;
+}
+
+} // namespace
+
+std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::vector<uint8_t> bytes, int32_t faceIndex)
 {
     auto handles = std::make_unique<Handles>();
-    handles->bytes.assign(bytes.begin(), bytes.end());
-    const uint8_t* data = handles->bytes.data();
+    handles->bytes = std::move(bytes);
+    const std::vector<uint8_t>& kept = handles->bytes;
 
     FT_Library library = nullptr;
     if (faceIndex < 0 || FT_Init_FreeType(&library) != 0) {
         return nullptr;
     }
     handles->library.reset(library);
-    if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(bytes.size()), faceIndex, &handles->face) != 0 ||
+    if (FT_New_Memory_Face(library, kept.data(), static_cast<FT_Long>(kept.size()), faceIndex, &handles->face) != 0 ||
         !FT_IS_SCALABLE(handles->face)) {
         return nullptr;
     }
 
-    const Owned<hb_blob_t, hb_blob_destroy> blob(
-        hb_blob_create(reinterpret_cast<const char*>(data), bytes.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
-    const Owned<hb_face_t, hb_face_destroy> face(hb_face_create(blob.get(), faceIndex));
+    const Owned<hb_blob_t, hb_blob_destroy> blob(hb_blob_create(reinterpret_cast<const char*>(kept.data()),
+                                                                static_cast<unsigned>(kept.size()),
+                                                                HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    const Owned<hb_face_t, hb_face_destroy> face(hb_face_create(blob.get(), static_cast<unsigned>(faceIndex)));
     handles->shaper.reset(hb_font_create(face.get()));
     handles->emsPerUnit = 1 / static_cast<float>(hb_face_get_upem(face.get()));
-    return std::unique_ptr<FontFace>(new FontFace(std::move(handles)));
+    return handles;
 }
 
-FontFace::FontFace(std::unique_ptr<Handles> handles) : m_handles(std::move(handles))
+std::unique_ptr<FontFace> FontFace::Open(std::span<const uint8_t> bytes, int32_t faceIndex)
+{
+    std::unique_ptr<Handles> handles = Handles::Open({bytes.begin(), bytes.end()}, faceIndex);
+    return handles ? std::unique_ptr<FontFace>(new FontFace(std::move(handles), nullptr, faceIndex)) : nullptr;
+}
+
+std::unique_ptr<FontFace> FontFace::OpenWhenNeeded(std::span<const uint8_t> first, ReadBytes read, int32_t faceIndex)
+{
+    if (!read || !BeginsAsFont(first, faceIndex)) {
+        return nullptr;
+    }
+    return std::unique_ptr<FontFace>(new FontFace(nullptr, std::move(read), faceIndex));
+}
+
+FontFace::FontFace(std::unique_ptr<Handles> handles, ReadBytes read, int32_t faceIndex)
+    : m_handles(std::move(handles)), m_read(std::move(read)), m_faceIndex(faceIndex)
 {
     static std::atomic<uint32_t> opened;
     m_id = ++opened;
@@ -83,15 +143,28 @@ FontFace::FontFace(std::unique_ptr<Handles> handles) : m_handles(std::move(handl
 
 FontFace::~FontFace() = default;
 
+const FontFace::Handles* FontFace::handles() const
+{
+    if (m_read) {
+        m_handles = Handles::Open(std::exchange(m_read, nullptr)(), m_faceIndex);
+    }
+    return m_handles.get();
+}
+
 bool FontFace::HasGlyph(char32_t code) const
 {
+    const Handles* handles = this->handles();
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_handles->shaper.get(), code, &glyph) != 0;
+    return handles && hb_font_get_nominal_glyph(handles->shaper.get(), code, &glyph) != 0;
 }
 
 void FontFace::Shape(std::u32string_view text, size_t begin, size_t end, std::vector<ShapedGlyph>& glyphs) const
 {
-    hb_buffer_t* buffer = m_handles->buffer.get();
+    const Handles* handles = this->handles();
+    if (!handles) {
+        return;
+    }
+    hb_buffer_t* buffer = handles->buffer.get();
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(begin), static_cast<int>(end - begin));
@@ -99,12 +172,12 @@ void FontFace::Shape(std::u32string_view text, size_t begin, size_t end, std::ve
     // Left unset, the language would be taken from the process's locale.
     hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(m_handles->shaper.get(), buffer, nullptr, 0);
+    hb_shape(handles->shaper.get(), buffer, nullptr, 0);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* places = hb_buffer_get_glyph_positions(buffer, &count);
-    const auto ems = [this](hb_position_t units) { return static_cast<float>(units) * m_handles->emsPerUnit; };
+    const auto ems = [handles](hb_position_t units) { return static_cast<float>(units) * handles->emsPerUnit; };
     for (unsigned index = 0; index < count; ++index) {
         const hb_glyph_position_t& place = places[index];
         glyphs.push_back({infos[index].codepoint, infos[index].cluster, ems(place.x_advance), ems(place.x_offset),
@@ -123,7 +196,11 @@ void FontFace::Rasterize(const GlyphLook& look, GlyphBitmap& bitmap) const
 {
     bitmap = {0, 0, 0, 0, std::move(bitmap.coverage)};
     bitmap.coverage.clear();
-    FT_Face face = m_handles->face;
+    const Handles* handles = this->handles();
+    if (!handles) {
+        return;
+    }
+    FT_Face face = handles->face;
     if (FT_Set_Pixel_Sizes(face, 0, look.pixelSize) != 0 ||
         FT_Load_Glyph(face, look.id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return;

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -40,13 +41,24 @@ struct GlyphBitmap {
 /// One face of a font file: shapes text with HarfBuzz and draws glyphs with FreeType.
 class FontFace {
 public:
-    /// Null when the bytes are not a scalable font or have no such face.
+    /// Gives a font file's bytes, to be kept by the face.
+    using ReadBytes = std::function<std::vector<uint8_t>()>;
+
+    /// Null when the bytes are not a scalable font or have no such face. The face keeps a copy of them.
     static std::unique_ptr<FontFace> Open(std::span<const uint8_t> bytes, int32_t faceIndex);
+    /// A face that reads its file and opens it the first time that it is asked for anything: a font that only
+    /// supplies what other fonts lack, such as a script that few texts use, costs nothing until a text needs it. Null
+    /// when `first` is plainly no font file or has no such face; `first` is not kept. Once read, bytes that turn out to
+    /// be no scalable font leave a face without glyphs.
+    static std::unique_ptr<FontFace> OpenWhenNeeded(std::span<const uint8_t> first, ReadBytes read, int32_t faceIndex);
 
     ~FontFace();
 
     /// Differs between all faces ever opened.
     uint32_t id() const { return m_id; }
+
+    /// False for a face opened when needed that has not been needed yet.
+    bool isRead() const { return !m_read; }
 
     bool HasGlyph(char32_t code) const;
 
@@ -61,9 +73,15 @@ public:
 private:
     struct Handles;
 
-    explicit FontFace(std::unique_ptr<Handles> handles);
+    FontFace(std::unique_ptr<Handles> handles, ReadBytes read, int32_t faceIndex);
 
-    std::unique_ptr<Handles> m_handles;
+    /// Null for a face whose bytes are no scalable font.
+    const Handles* handles() const;
+
+    // Read and opened at the first need, which only the main thread has.
+    mutable std::unique_ptr<Handles> m_handles;
+    mutable ReadBytes m_read;
+    int32_t m_faceIndex;
     uint32_t m_id;
 };
 
