@@ -30,6 +30,11 @@ constexpr size_t kPendingRoom = 256;
 /// A range of at least this many points is cut by all the workers together.
 constexpr int32_t kSharedCut = 4096;
 
+/// And a half of one, cut at once into its own halves, from this many: a shorter half is cut by one worker beside the
+/// others, since a cut on all the workers is three jobs, each ending in a wait for all of them, which for the halves of
+/// a crowd of 10,000 took longer than a worker's cut of each.
+constexpr int32_t kSharedHalfCut = 2 * kSharedCut;
+
 /// Room for the empty node and the root.
 constexpr int32_t kTopNodes = 2;
 
@@ -202,7 +207,8 @@ void BoundingVolumeHierarchy::CutOnWorkers(std::vector<TopRange>& level, int32_t
         m_shortHalves.clear();
         for (size_t half = 0; half < m_quarters.size(); ++half) {
             const Range& range = half % 2 == 0 ? m_halves[half / 2].first : m_halves[half / 2].second;
-            (range.length >= kSharedCut ? m_longHalves : m_shortHalves).push_back({range, static_cast<int32_t>(half)});
+            (range.length >= kSharedHalfCut ? m_longHalves : m_shortHalves)
+                .push_back({range, static_cast<int32_t>(half)});
         }
         m_cutRanges.clear();
         for (const auto& [range, half] : m_longHalves) {
