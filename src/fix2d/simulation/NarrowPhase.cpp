@@ -67,6 +67,16 @@ void CreateContacts(const PhysicsWorld& world, WorkItem& item)
     // Neighbours in a batch mostly share a body, so each would wait for the impulse before it. Taking a pair from each
     // batch in turn gives the same velocities, and lets the processor work on several contacts at once.
     const size_t stride = item.batchesAreIndependent ? DispatchPairSequencer::kBatchSize : 1;
+    // On several workers the bodies were mostly written last by another: all of the item's are asked for at once, so
+    // that their lines come in side by side rather than a pair at a time.
+    if (world.SliceCount() > 1) {
+        for (const DispatchPair& pair : item.pairs) {
+            for (const int32_t body : {pair.PhysicsBodyIndexA(), pair.PhysicsBodyIndexB()}) {
+                __builtin_prefetch(&world.AllBodies()[body]);
+                __builtin_prefetch(&world.VelocityOf(body));
+            }
+        }
+    }
     size_t count = 0;
     for (size_t first = 0; first < stride; ++first) {
         for (size_t i = first; i < item.pairs.size(); i += stride) {
