@@ -179,12 +179,22 @@ void Unit::UpdatePosition(Vector3 pos, Vector2 /*dir*/, bool faceToDir)
     }
     const Vector3 step = pos - old;
     const float length = Length(step);
-    m_dir = length > 1e-5F ? Vector2(step.x / length, step.y / length) : Vector2();
+    const Vector2 dir = length > 1e-5F ? Vector2(step.x / length, step.y / length) : Vector2();
     if (faceToDir) {
-        const float angle = Angle(Vector2(1, 0), m_dir);
-        m_transform->SetLocalRotation(Quaternion::Euler(0, 0, m_dir.y >= 0 ? angle : -angle));
+        TurnTo(dir);
     }
+    m_dir = dir;
     m_transform->SetPosition(pos);
+}
+
+void Unit::TurnTo(Vector2 dir)
+{
+    if (!m_transform) {
+        return;
+    }
+    m_dir = dir;
+    const float angle = Angle(Vector2(1, 0), dir);
+    m_transform->SetLocalRotation(Quaternion::Euler(0, 0, dir.y >= 0 ? angle : -angle));
 }
 
 void Unit::FaceToDir(Vector2 dir)

@@ -88,6 +88,8 @@ public:
     void SetLayer(int32_t layer);
 
     virtual void UpdatePosition(Vector3 pos, Vector2 dir, bool faceToDir);
+    /// Turns the model to a direction of unit length, as a move that way turns a unit that faces its way.
+    void TurnTo(Vector2 dir);
     virtual void FaceToDir(Vector2 dir);
     virtual void ResetModel(Ref<Transform> model);
 

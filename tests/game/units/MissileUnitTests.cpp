@@ -1,7 +1,10 @@
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tables/SkillMissile.h"
 #include "game/units/MissileUnit.h"
 #include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillDefines.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
@@ -91,6 +94,30 @@ TEST_F(MissilePool, AFilledPoolHoldsHiddenUnitsWithoutEntitiesThatEachUseGivesAF
     EXPECT_EQ(std::ranges::unique(taken).begin(), taken.end()) << "each unit once";
     const Shared<MissileUnit> past = MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1);
     EXPECT_EQ(std::ranges::find(taken, past), taken.end()) << "past the pool, a new unit";
+}
+
+TEST_F(MissilePool, AMissileTakenFromItsPoolFacesItsFlightBeforeItFirstMoves)
+{
+    // The hero's bolt, which turns the way it flies: one that flew off to the left is back in its pool.
+    const DBConfig::SkillMissile& bolt = *DBConfig::SkillMissile::Get(2001);
+    ASSERT_NE(bolt.MissileFace, 0);
+    const Shared<MissileUnit> flown =
+        MissileUtility::GetOrCreateMissile(bolt.MissileRes, bolt.MissileScale / ScaleDefine::RES_SCALE);
+    flown->UpdatePosition({1, 0, 0}, {}, true);
+    flown->UpdatePosition({-1, 0, 0}, {}, true);
+    ASSERT_NEAR(flown->trans()->right().x, -1, 1e-4F);
+    flown->UnInit();
+
+    // Cast upwards, it is drawn turned so from its first frame, before its flight has moved it.
+    const Entity host = game.world().Create(Rook::Fix2D::Position2D({0, 0}));
+    const Vector2 from(2, 2);
+    const Entity missile = MissileUtility::Emit(MissileUtility::CreateMissileParams(bolt.id, host, host, from, {0, 1}),
+                                                from, {2, 5}, {0, 1}, {});
+    ASSERT_EQ(missile, flown->entity()) << "the pooled bolt again";
+    const Vector3 facing = flown->trans()->right();
+    EXPECT_NEAR(facing.x, 0, 1e-4F);
+    EXPECT_NEAR(facing.y, 1, 1e-4F);
+    EXPECT_EQ(flown->positon(), from);
 }
 
 } // namespace

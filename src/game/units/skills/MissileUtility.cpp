@@ -74,13 +74,24 @@ constexpr float kAccelerationDelay = 0.1f;
 constexpr int32_t kPoolKeys = 50;
 constexpr int32_t kPoolCapacity = MissileUtility::kPoolCapacity;
 
-Entity PooledBody(const SkillMissile& row, Vector2 pos)
+/// The way a missile of the row faces as it flies off along `moveDir`, as its face direction has it.
+Vector2 FacingOf(Vector2 moveDir)
+{
+    return Engine::Length(moveDir) > 0 ? Engine::Normalized(moveDir) : Vector2(1, 0);
+}
+
+Entity PooledBody(const SkillMissile& row, Vector2 pos, Vector2 moveDir)
 {
     const Shared<MissileUnit> unit = MissileUtility::GetOrCreateMissile(row.MissileRes, row.MissileScale / RES_SCALE);
     if (!unit) {
         return Entity::Null;
     }
     unit->SetPosition(pos);
+    // Its model is turned only as it moves, and it moves from its flight's first step on: until then a unit from the
+    // pool would show the turn of its last flight, or of its template, around the point it starts from.
+    if (row.MissileFace != 0) {
+        unit->TurnTo(FacingOf(moveDir));
+    }
     return unit->entity();
 }
 
@@ -366,7 +377,7 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     if (!world.Exists(p.host)) {
         return Entity::Null;
     }
-    const Entity missile = State().bodySource(*row, p.pos);
+    const Entity missile = State().bodySource(*row, p.pos, p.moveDir);
     if (!world.Exists(missile)) {
         return Entity::Null;
     }
@@ -426,7 +437,7 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
                                                      lasts > 0, lasts, kAccelerationDelay});
     }
     ECS::FaceDirComponent face;
-    face.value = Engine::Length(p.moveDir) > 0 ? Engine::Normalized(p.moveDir) : Vector2(1, 0);
+    face.value = FacingOf(p.moveDir);
     face.SetLockState(ECS::FaceDirComponent::Lock, row->MissileFace == 0);
     world.Set(missile, face);
     SkillHelper::SetSkillProps(world, missile, p.propHost.IsNull() ? p.host : p.propHost, p.damagePre);

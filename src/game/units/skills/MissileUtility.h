@@ -56,8 +56,10 @@ struct MissileParams {
 /// The sub-missiles of a missile that emits them one after another follow on a routine, which the battle's end stops.
 class MissileUtility {
 public:
-    /// Gives the entity of a new missile of the row, placed at `pos`; the null entity when none can be made.
-    using BodySource = std::function<Engine::Entity(const DBConfig::SkillMissile& row, Engine::Vector2 pos)>;
+    /// Gives the entity of a new missile of the row, placed at `pos` and facing along `moveDir`; the null entity when
+    /// none can be made.
+    using BodySource =
+        std::function<Engine::Entity(const DBConfig::SkillMissile& row, Engine::Vector2 pos, Engine::Vector2 moveDir)>;
 
     /// Replaces where missile entities come from (tests); null restores the pool of missile units.
     static void SetBodySource(BodySource source);

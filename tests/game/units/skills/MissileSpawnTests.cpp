@@ -41,7 +41,7 @@ protected:
     {
         Testing::LoadTables(kTables);
         game.Init();
-        MissileUtility::SetBodySource([this](const DBConfig::SkillMissile& row, Vector2 pos) {
+        MissileUtility::SetBodySource([this](const DBConfig::SkillMissile& row, Vector2 pos, Vector2) {
             const Entity body = world.Create(Position2D(pos));
             made.push_back({row.id, body, pos});
             return body;

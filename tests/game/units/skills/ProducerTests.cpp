@@ -46,7 +46,7 @@ protected:
         Testing::LoadTables(kTables);
         game.Init();
         host->self = world.Create(Position2D({0, 0}));
-        MissileUtility::SetBodySource([this](const DBConfig::SkillMissile&, Vector2 pos) {
+        MissileUtility::SetBodySource([this](const DBConfig::SkillMissile&, Vector2 pos, Vector2) {
             const Entity body = world.Create(Position2D(pos));
             missiles.push_back(body);
             return body;
