@@ -23,10 +23,11 @@ return {
     -- A rumble that grows and settles.
     Camera_Shake_Curve2 = {keys = {{0, 0}, {0.15, 0.4}, {0.3, -0.7}, {0.45, 1}, {0.6, -0.8}, {0.75, 0.5}, {0.9, -0.2}, {1, 0}}},
 
-    Monster_Blink_Time = 0.15,
-    Monster_Blink_Power = 1,
-    -- A struck monster drops to black and brightens back.
-    Monster_Blink_Curve = {keys = {{0, 0}, {1, 1}}},
+    -- A struck unit flashes four times as bright and comes back to its colour in a straight line, as the crowd's monsters
+    -- do; back a little before the end, since the last step's colour stays on the unit.
+    Monster_Blink_Time = 0.2,
+    Monster_Blink_Power = 4,
+    Monster_Blink_Curve = {keys = {{0, 1, 0, -1, -1}, {0.75, 0.25, 0, -1, 0}, {1, 0.25}}},
 
     -- Slow motion over a scene clock: down to a tenth, held, and back.
     Slowmo_Curve = {keys = {{0, 1}, {0.25, 0.1}, {0.75, 0.1}, {1, 1}}},

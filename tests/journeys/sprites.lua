@@ -1,5 +1,5 @@
 -- Animated monsters of eight sheets with their shadows, damage numbers, hit flashes and sparks and a camera shake, drawn by
--- instancing and then by batching on the processor; and a big monster whose material blinks when it is struck.
+-- instancing and then by batching on the processor; and a big monster whose material flashes when it is struck.
 
 for _, instanced in ipairs {true, false} do
     local path = instanced and "instanced" or "batched"
@@ -14,7 +14,7 @@ for _, instanced in ipairs {true, false} do
     frames(2)
     expect(call "SpriteStage.shakeOffset" > 0.01, "the camera to shake")
     expect_equal(call "SpriteStage.activeEffects", 10)
-    expect(call "SpriteStage.bossBrightness" < 0.9, "the struck monster to blink")
+    expect(call "SpriteStage.bossBrightness" > 2, "the struck monster to flash as the others do")
     screenshot(path .. "-strike")
     wait(2)
     expect_equal(call "SpriteStage.shakeOffset", 0)

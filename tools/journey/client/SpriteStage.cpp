@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "journey/client/GameSettings.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
 #include "kit/core/gfx/BaseMaterialsCache.h"
@@ -102,7 +103,7 @@ Ref<MotionNoiseSettings> Shudder()
 
 /// A battle's sprites in the scene "Sprites": animated monsters of eight sheets with shadows on an entity world, damage
 /// numbers that rise and fade, a hit that flashes its monster, and a camera shake; and a big monster drawn by a sprite
-/// renderer, whose material blinks when it is struck.
+/// renderer, whose material flashes when it is struck.
 class SpriteStage final : public Behaviour {
     ENGINE_TYPE(SpriteStage, Behaviour);
 
@@ -115,6 +116,8 @@ public:
             Clone(FromBundles<SceneObject>("Shaders/ShaderCollection.prefab"));
         }
         LoadTemplatesFromOpenBundles();
+        // The game's tuning, among it how a struck unit's material flashes.
+        LoadGameSettings("sprites");
         const Ref<SpriteStage> stage = SceneObject::Create("Stage")->AddComponent<SpriteStage>();
         SpriteSheetRenderer::SetUseGPUInstancing(instanced);
         stage->m_world = Service<EntityWorlds>().Create("Battle");
@@ -194,7 +197,7 @@ public:
         return Length(listener->impulsePosLastFrame);
     }
 
-    /// The red of the big monster's material: 1 at rest, darker while it blinks.
+    /// The red of the big monster's material: 1 at rest, brighter while it flashes.
     static float bossBrightness()
     {
         const Ref<SpriteStage> stage = FindNode("Stage")->GetComponent<SpriteStage>();
