@@ -129,6 +129,14 @@ void JoystickController::OnDespawned()
     m_curAdjustedDragDir2d = Vector2(1, 1);
 }
 
+void JoystickCenter::SetStickHidden(bool hidden)
+{
+    const Ref<JoystickController> stick = s_sharedInstance ? s_sharedInstance->controller() : nullptr;
+    if (stick && stick->m_ui) {
+        stick->m_ui->SetHidden(hidden);
+    }
+}
+
 void JoystickCenter::OnEnabled()
 {
     UDebug::Ensure(!s_sharedInstance, "JoystickCenter");

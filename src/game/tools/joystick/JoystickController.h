@@ -78,6 +78,8 @@ public:
     static bool valid() { return static_cast<bool>(s_sharedInstance); }
 
     Ref<JoystickController> controller() const { return _controller; }
+    /// Hides the battle's stick, if there is one, or shows it again as the joystick setting has it.
+    static void SetStickHidden(bool hidden);
 
     Ref<JoystickController> _controller;
 

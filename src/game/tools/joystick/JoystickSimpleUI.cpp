@@ -97,8 +97,14 @@ void JoystickSimpleUI::ReadSettings()
 void JoystickSimpleUI::OnRefreshJoystick()
 {
     if (m_canvasGroup) {
-        m_canvasGroup->SetAlpha(GameSetting::isShowJotstick() ? 1.0f : 0.0f);
+        m_canvasGroup->SetAlpha(!m_hidden && GameSetting::isShowJotstick() ? 1.0f : 0.0f);
     }
+}
+
+void JoystickSimpleUI::SetHidden(bool hidden)
+{
+    m_hidden = hidden;
+    OnRefreshJoystick();
 }
 
 int32_t JoystickSimpleUI::GetFinalDegree(std::optional<int32_t> fallback) const
@@ -214,6 +220,7 @@ void JoystickSimpleUI::OnDespawned()
     m_degreeKeyboard = -1;
     m_inputVector = Vector2(0, 0);
     PlaceAt(RectOf(m_joystick), Vector2(0, 0));
+    SetHidden(false);
 }
 
 } // namespace TansyGame

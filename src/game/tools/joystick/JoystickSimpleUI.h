@@ -59,8 +59,10 @@ public:
     /// The mean of the touch and the keyboard degrees where both are set, else the one set, else `fallback` or -1;
     /// raised by 360 while negative, so that no direction at all reads as 359.
     int32_t GetFinalDegree(std::optional<int32_t> fallback = std::nullopt) const;
-    /// Shows the stick or makes it transparent, by the joystick setting.
+    /// Shows the stick or makes it transparent, by the joystick setting, and while it is hidden.
     void OnRefreshJoystick();
+    /// While a window stands over the battle, the stick would show through it as it fades in and out.
+    void SetHidden(bool hidden);
     /// Back in the spawn pool: forgets its listeners and its direction.
     void OnDespawned();
 
@@ -91,6 +93,7 @@ private:
     Vector2 m_inputVector;
     bool m_moveCenter = false;
     bool m_deadZoneEnlarged = false;
+    bool m_hidden = false;
     Engine::Subscription m_refreshJoystickShow;
 };
 

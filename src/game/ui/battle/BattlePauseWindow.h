@@ -48,6 +48,7 @@ class BattlePauseWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
+    void OnAfterClose() override;
 
 private:
     void GoOn();
