@@ -5,6 +5,8 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
 #include "support/game/WindowTest.h"
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace TansyGame {
@@ -97,6 +99,13 @@ TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
     Screenshot("skill_box_prizes");
     EXPECT_EQ(Grants(), 3);
     EXPECT_EQ(TextOf("GetBoxSkillWindow/SkillList/#1/SkillName"), "Fan of Knives");
+    // Each prize's burst plays on its skill's picture, drawn before its name and description, which read through it.
+    for (const char* entry : {"#1", "#2", "#3"}) {
+        const Ref<RectTransform> skill = Node(fmt::format("GetBoxSkillWindow/SkillList/{}/Skill", entry));
+        ASSERT_TRUE(skill);
+        const Ref<Transform> last = skill->child(skill->childCount() - 1);
+        EXPECT_TRUE(last->sceneObject()->name().starts_with("skillbar_getit")) << entry;
+    }
     Tap("GetBoxSkillWindow/BtnClose");
     EXPECT_EQ(Grants(), 3);
     EXPECT_FALSE(Exists("GetBoxSkillWindow"));

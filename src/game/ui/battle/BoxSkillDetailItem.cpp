@@ -25,6 +25,11 @@ ENGINE_REGISTER(BoxSkillDetailItem)
     ENGINE_FIELDS(m_skillInfo, m_txtSkillName, m_txtSkillDesc, m_SkillBg);
 }
 
+Ref<Transform> BoxSkillDetailItem::effectAnchor() const
+{
+    return m_skillInfo ? m_skillInfo->transform() : transform();
+}
+
 void BoxSkillDetailItem::SetData(int32_t skillGroup)
 {
     int32_t lv = 1;

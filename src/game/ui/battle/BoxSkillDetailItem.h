@@ -18,6 +18,9 @@ class BoxSkillDetailItem final : public Widget {
 
 public:
     void SetData(int32_t skillGroup);
+    /// Where an effect over the entry plays: on the skill's picture, drawn before the name and the description so that
+    /// they read through it.
+    Ref<Transform> effectAnchor() const;
 
 private:
     Ref<BattlePauseSkillItem> m_skillInfo;

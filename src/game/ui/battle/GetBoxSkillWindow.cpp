@@ -57,10 +57,11 @@ void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
         m_Skills.Count(),
         [this](int32_t i, Ref<Transform> entry) {
             Grant(i);
-            if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
+            const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>();
+            if (item) {
                 item->SetData(m_Skills[i]);
             }
-            PlayUIEffect(vfxPlayer(), kPrizeEffect, entry);
+            PlayUIEffect(vfxPlayer(), kPrizeEffect, item ? item->effectAnchor() : entry);
         },
         true, kEntryInterval);
 }
