@@ -21,6 +21,12 @@ tap "BattleWindow/GmNode"
 wait_for "BattleGmWindow/BtnWin"
 wait(0.5)
 screenshot "tools"
+-- The HUD's debug column, which the tools would half cover, is put away while they are open.
+expect(not exists "BattleWindow/GmNode", "the debug column put away behind the tools")
+tap "BattleGmWindow/BtnClose"
+wait_gone "BattleGmWindow"
+tap "BattleWindow/GmNode"
+wait_for "BattleGmWindow/BtnWin"
 tap "BattleGmWindow/Tabs/TabSkill"
 wait_for "BattleGmWindow/SkillList/#1/add"
 screenshot "skills"

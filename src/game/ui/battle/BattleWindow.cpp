@@ -183,6 +183,7 @@ void BattleWindow::OnBeforeClose()
 {
     CloseExpWindow();
     ClearEvents();
+    ForgetTheTools();
     m_tipsArrowCache.Dispose();
 }
 
@@ -191,6 +192,7 @@ void BattleWindow::OnDispose()
     CancelHides();
     m_tipsArrowCache.Dispose();
     ClearEvents();
+    ForgetTheTools();
     StopAllRoutines();
     m_warning.Stop();
     m_viewTween.Kill();

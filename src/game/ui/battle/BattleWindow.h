@@ -98,6 +98,10 @@ public:
     static std::string GetExpGuidKey();
     void InitEditorNode();
     void OnClickGM();
+    /// The battle tools stand over the debug column, which goes while they are open rather than peek out below them.
+    void HideEditorNode() { m_editorNode->SetActive(false); }
+    void ShowEditorNode() { m_editorNode->SetActive(true); }
+    void ForgetTheTools();
     void ShowDebugInfo();
 
     const TipsArrowCache& tipsArrows() const { return m_tipsArrowCache; }

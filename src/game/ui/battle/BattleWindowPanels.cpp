@@ -269,6 +269,9 @@ void BattleWindow::InitEditorNode()
             }
         });
         UIExtension::OnClickSet(m_gmNode, {this, &BattleWindow::OnClickGM});
+        const Ref<WindowID> tools = WindowIDsStatic::BattleGmWindow();
+        windowsManager()->SubscribeToWindowEvent(WindowEvent::OnWillOpen, tools, {this, &BattleWindow::HideEditorNode});
+        windowsManager()->SubscribeToWindowEvent(WindowEvent::OnClosed, tools, {this, &BattleWindow::ShowEditorNode});
         if (const Ref<Transform> top = transform()->Find("Top")) {
             if (const Ref<Button> toggle = top->GetComponent<Button>()) {
                 UIExtension::OnClickSet(toggle, [this] { m_editorNode->SetActive(!m_editorNode->activeSelf()); });
@@ -286,6 +289,15 @@ void BattleWindow::InitEditorNode()
 void BattleWindow::OnClickGM()
 {
     windowsManager()->Open(WindowIDsStatic::BattleGmWindow());
+}
+
+void BattleWindow::ForgetTheTools()
+{
+    if (const Ref<WindowsManager> manager = windowsManager()) {
+        const Ref<WindowID> tools = WindowIDsStatic::BattleGmWindow();
+        manager->UnsubscribeToWindowEvent(WindowEvent::OnWillOpen, tools, {this, &BattleWindow::HideEditorNode});
+        manager->UnsubscribeToWindowEvent(WindowEvent::OnClosed, tools, {this, &BattleWindow::ShowEditorNode});
+    }
 }
 
 void BattleWindow::ShowDebugInfo()
