@@ -105,7 +105,16 @@ TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
             EXPECT_NE(glyph.id, 0);
         }
     }
-    EXPECT_THROW(Font::FromBytesWhenNeeded(AsBytes("not a font"), [] { return Bytes(); }), std::runtime_error);
+    // A file that begins as a font and is none is told of when it is read, and supplies nothing.
+    const Bytes hollow = {'O', 'T', 'T', 'O', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Ref<Font> damaged = Font::FromBytesWhenNeeded(hollow, [&] { return hollow; });
+    EXPECT_FALSE(Font::FacesOf(damaged).front()->HasGlyph(U'A'));
+    EXPECT_EQ(log.Take("no scalable font"), 1);
+    // Plainly no font, such as a text or a collection whose face leads back to the collection, fails as it loads.
+    const Bytes looped = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    for (const Bytes& bytes : {ToBytes("not a font"), looped}) {
+        EXPECT_THROW(Font::FromBytesWhenNeeded(bytes, [] { return Bytes(); }), std::runtime_error);
+    }
 }
 
 TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)

@@ -1,5 +1,7 @@
 #include "engine/ui/text/FontFace.h"
 
+#include "engine/core/Log.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -72,25 +74,28 @@ bool BeginsAsFont(std::span<const uint8_t> bytes, int32_t faceIndex)
 {
     constexpr size_t kDirectorySize = 12;
     constexpr size_t kTableRecordSize = 16;
-    constexpr uint32_t kTrueType = 0x00010000;
-    constexpr uint32_t kCollection = 0x74746366;                                          // "ttcf"
-    constexpr std::array<uint32_t, 3> kSingleFaces = {kTrueType, 0x4F54544F, 0x74727565}; // "OTTO", "true"
+    constexpr uint32_t kCollection = 0x74746366;                                        // "ttcf"
+    constexpr std::array<uint32_t, 3> kFaceTags = {0x00010000, 0x4F54544F, 0x74727565}; // TrueType, "OTTO", "true"
     if (faceIndex < 0 || bytes.size() < kDirectorySize) {
         return false;
     }
-    const uint32_t tag = BigEndianAt(bytes, 0, 4);
-    if (tag == kCollection) {
+    size_t directory = 0;
+    if (BigEndianAt(bytes, 0, 4) == kCollection) {
         const auto index = static_cast<size_t>(faceIndex);
         const size_t record = kDirectorySize + 4 * index;
         if (index >= BigEndianAt(bytes, 8, 4) || bytes.size() < record + 4) {
             return false;
         }
-        const uint32_t offset = BigEndianAt(bytes, record, 4);
-        return offset < bytes.size() && BeginsAsFont(bytes.subspan(offset), 0);
+        directory = BigEndianAt(bytes, record, 4);
+    } else if (faceIndex != 0) {
+        return false;
     }
-    const uint32_t tables = BigEndianAt(bytes, 4, 2);
-    return faceIndex == 0 && std::ranges::find(kSingleFaces, tag) != kSingleFaces.end() && tables > 0 &&
-           bytes.size() >= kDirectorySize + kTableRecordSize * tables;
+    if (directory > bytes.size() - kDirectorySize) {
+        return false;
+    }
+    const uint32_t tables = BigEndianAt(bytes, directory + 4, 2);
+    return std::ranges::find(kFaceTags, BigEndianAt(bytes, directory, 4)) != kFaceTags.end() && tables > 0 &&
+           bytes.size() - directory - kDirectorySize >= kTableRecordSize * tables;
 }
 
 } // namespace
@@ -146,7 +151,14 @@ FontFace::~FontFace() = default;
 const FontFace::Handles* FontFace::handles() const
 {
     if (m_read) {
-        m_handles = Handles::Open(std::exchange(m_read, nullptr)(), m_faceIndex);
+        std::vector<uint8_t> bytes = std::exchange(m_read, nullptr)();
+        // Bytes that could not be read have been logged where they were read.
+        const bool wasRead = !bytes.empty();
+        m_handles = Handles::Open(std::move(bytes), m_faceIndex);
+        if (wasRead && !m_handles) {
+            Log::Error(
+                "A font file read when a text first needed it is no scalable font; its characters are left out.");
+        }
     }
     return m_handles.get();
 }
