@@ -141,6 +141,7 @@ void BattleFrame(benchmark::State& state)
         return;
     }
     const auto crowd = static_cast<int32_t>(state.range(0));
+    battle.MakeRoomForTheCrowd(crowd);
     // The measure begins once the stage's opening windows are gone, and the later ones are closed as they come, so
     // that a long warm-up does not measure a battle held by a window (at 300 monsters the first comes 70 s in).
     const int32_t warmUp = WarmUpFrames();

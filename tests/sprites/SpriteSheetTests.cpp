@@ -280,8 +280,17 @@ TEST_F(SpriteSheetTest, EachSheetKeepsItsOwnDrawGroupWhicheverAreDrawn)
     field->world->FindSystem<SpriteSheetRenderer>()->PrepareSheets();
     const auto made = [] { return Scenes::FindComponents<MeshFilter>().size(); };
     const size_t prepared = made();
+    // Given a crowd's room before its first sprite and made ready again, its mesh takes that room then: a quad, four
+    // corners, for each slot.
+    constexpr int32_t kCrowd = 256;
+    DynamicBufferManager::ReserveSlots(field->world->Get<SpriteSheetMaterial>(sheets[3]).material, kCrowd);
+    field->world->FindSystem<SpriteSheetRenderer>()->PrepareSheets();
+    const Ref<Mesh> fourth = meshOf(3);
+    ASSERT_TRUE(fourth);
+    EXPECT_GE(fourth->vertices().size(), size_t{4 * kCrowd}) << "the room of a sheet made ready";
     show(3);
     EXPECT_EQ(made(), prepared) << "a sheet made ready finds its mesh at its first sprite";
+    EXPECT_EQ(meshOf(3), fourth);
     const Bitmap picture = CaptureScreen();
     for (size_t sheet = 0; sheet < colors.size(); ++sheet) {
         EXPECT_EQ(Testing::Stage::At(picture, 8 + 16 * static_cast<int32_t>(sheet), 16), Color32(colors[sheet]))

@@ -24,6 +24,14 @@ void EntityCommands::Record(Entity entity, std::function<void(EntityStore&, Enti
     m_commands.push_back({Jobs::CurrentOrder(), m_commands.size(), entity, std::move(change)});
 }
 
+void EntityCommands::Reserve(size_t count)
+{
+    // The two lists trade places at each playback.
+    const std::scoped_lock lock(m_mutex);
+    m_commands.reserve(count);
+    m_playing.reserve(count);
+}
+
 void EntityCommands::Playback(EntityStore& store)
 {
     // A playback from inside a command plays what was recorded meanwhile with a list of its own.

@@ -42,6 +42,10 @@ public:
     /// Any other change to an entity, such as cloning it.
     void Record(Entity entity, std::function<void(EntityStore&, Entity)> change);
 
+    /// Makes room for that many commands between two playbacks, so that a frame that records as many takes nothing from
+    /// the heap for them.
+    void Reserve(size_t count);
+
     /// Makes the changes and forgets them. One that throws is logged; what they record waits for the next playback.
     void Playback(EntityStore& store);
 

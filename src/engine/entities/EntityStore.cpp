@@ -89,6 +89,12 @@ std::vector<Entity> EntityStore::AttachedTo(Entity entity) const
     return attached;
 }
 
+void EntityStore::ReserveEntities(size_t count)
+{
+    m_slots.reserve(count);
+    m_freeSlots.reserve(m_slots.capacity());
+}
+
 void EntityStore::ReserveLike(Entity entity, size_t count)
 {
     if (const Slot* slot = FindSlot(entity)) {
@@ -115,17 +121,19 @@ void EntityStore::GrowChangesWith(Entity entity)
     }
 }
 
-void EntityStore::GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways)
+void EntityStore::GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways,
+                                  std::span<const ComponentChange> crowded)
 {
     const Slot* slot = FindSlot(entity);
     if (!slot || slot->table->leads()) {
         GrowChangesWith(entity);
         return;
     }
-    MakeStatesOf(*slot->table, ways);
+    MakeStatesOf(*slot->table, ways, crowded);
 }
 
-void EntityStore::GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways)
+void EntityStore::GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways,
+                                   std::span<const ComponentChange> crowded)
 {
     const auto found = m_tablesBySet.find(components);
     EntityTable& leader =
@@ -134,10 +142,11 @@ void EntityStore::GrowChangesAhead(const ComponentSet& components, std::span<con
         return;
     }
     leader.Reserve(1);
-    MakeStatesOf(leader, ways);
+    MakeStatesOf(leader, ways, crowded);
 }
 
-void EntityStore::MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways)
+void EntityStore::MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways,
+                               std::span<const ComponentChange> crowded)
 {
     leader.Lead();
     // Every mix, counted as a number whose digits are the state reached along each way, 0 for none.
@@ -152,8 +161,16 @@ void EntityStore::MakeStatesOf(EntityTable& leader, std::span<const ComponentCha
             }
         }
         const ComponentSet components = (leader.components() | added) & ~removed;
+        const auto isCrowded = [&](const ComponentChange& state) {
+            return ((leader.components() | state.added) & ~state.removed) == components;
+        };
         if (components != leader.components()) {
-            TableAhead(components).Follow(leader);
+            EntityTable& state = TableAhead(components);
+            if (std::ranges::any_of(crowded, isCrowded)) {
+                state.FollowInCrowds(leader);
+            } else {
+                state.Follow(leader);
+            }
         }
         size_t way = 0;
         while (way < ways.size() && ++reached[way] > ways[way].size()) {
@@ -207,8 +224,10 @@ EntityTable& EntityStore::TableFor(const ComponentSet& components)
 Entity EntityStore::CreateIn(EntityTable& table, EntityTable* source, size_t sourceRow)
 {
     if (m_freeSlots.empty()) {
-        m_freeSlots.push_back(static_cast<int32_t>(m_slots.size()));
         m_slots.emplace_back();
+        // As many slots may be free at once as there are.
+        m_freeSlots.reserve(m_slots.capacity());
+        m_freeSlots.push_back(static_cast<int32_t>(m_slots.size() - 1));
     }
     const int32_t index = m_freeSlots.back();
     m_freeSlots.pop_back();

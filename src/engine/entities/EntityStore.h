@@ -50,6 +50,9 @@ public:
 
     bool Exists(Entity entity) const { return FindSlot(entity) != nullptr; }
 
+    /// Makes room for that many entities in all, of any components, so that a crowd's entities come and go without the
+    /// list of entities growing. Tables take their own room (`ReserveLike`, `MakeAhead`).
+    void ReserveEntities(size_t count);
     /// Makes room for that many entities in all with the components that this one has, so that a kind of entity that
     /// piles up comes without its lists growing. Nothing for an entity that is gone.
     void ReserveLike(Entity entity, size_t count);
@@ -67,12 +70,16 @@ public:
     /// Like the other, and makes at once, with room for their first few entities, the tables of the states that
     /// entities like this one may come to: one state of each way or none, in every mix (hurt and dying at once), so
     /// that the first to come to a state in the middle of play finds its table made. Only the first call for entities
-    /// with these components makes them; the others only lead.
-    void GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways);
+    /// with these components makes them; the others only lead. The tables of the `crowded` states, each a change from
+    /// this one's components, which much of a crowd is in at once, keep a quarter of this one's room from the start
+    /// and take their share whenever it takes more, rather than by a step once the crowd first fills their few rows.
+    void GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways,
+                         std::span<const ComponentChange> crowded = {});
     /// The same for entities yet to come with exactly these components: their table is made ahead (`MakeAhead`) and
     /// leads, and the tables of their states are made with it, so that the first of them, minutes into play for some
     /// kinds, makes none. Nothing but the lead for a table that leads already.
-    void GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways);
+    void GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways,
+                          std::span<const ComponentChange> crowded = {});
     /// Makes ahead of need, with room for that many, the table of entities with exactly these components, for a kind
     /// whose first would otherwise make it in the middle of play. Like those of `GrowChangesWith`, it joins the tables
     /// that queries walk only when an entity first comes to it. Nothing but the room for a table that exists.
@@ -244,6 +251,7 @@ private:
     void Free(Entity entity);
 
     std::vector<Slot> m_slots;
+    /// With the room of `m_slots`, so that letting an entity go takes nothing from the heap.
     std::vector<int32_t> m_freeSlots;
     /// A table is made ahead of need by `GrowChangesWith` and joins the walked ones when an entity first comes to
     /// it, so that the order in which queries walk the tables, and so the course of play, is as if it were made then.
@@ -255,7 +263,8 @@ private:
 
     EntityTable& TableAhead(const ComponentSet& components);
     /// Makes `leader` lead and the tables of every mix of its entities' states follow it.
-    void MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways);
+    void MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways,
+                      std::span<const ComponentChange> crowded);
 
     /// In the order in which queries walk them.
     std::vector<std::unique_ptr<EntityTable>> m_tables;

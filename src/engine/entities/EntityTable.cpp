@@ -89,6 +89,9 @@ void EntityTable::Reserve(size_t rows)
     for (const ComponentId id : m_ids) {
         m_columns[id]->Reserve(rows);
     }
+    for (EntityTable* follower : m_crowdedFollowers) {
+        follower->Reserve(rows / 4);
+    }
 }
 
 void EntityTable::Follow(const EntityTable& leader)
@@ -97,6 +100,18 @@ void EntityTable::Follow(const EntityTable& leader)
         m_leader = &leader;
     }
     Reserve(kRowsBeforeFollowing);
+}
+
+void EntityTable::FollowInCrowds(EntityTable& leader)
+{
+    Follow(leader);
+    if (m_leader != &leader || leader.m_leader != &leader) {
+        return;
+    }
+    if (std::ranges::find(leader.m_crowdedFollowers, this) == leader.m_crowdedFollowers.end()) {
+        leader.m_crowdedFollowers.push_back(this);
+    }
+    Reserve(leader.capacity() / 4);
 }
 
 void EntityTable::GrowForOneFrom(const EntityTable& source)

@@ -133,6 +133,10 @@ public:
     /// Follows that leader, unless it follows one already, with room for the rows that it keeps before it grows as
     /// its leader does, for a table made before any entity comes to it.
     void Follow(const EntityTable& leader);
+    /// Follows that leader as `Follow` does, and keeps a quarter of its room from then on: for the table of a state
+    /// that much of the leader's crowd is in at once, which takes its share as the leader takes its room rather than
+    /// by a step in the middle of play, once the crowd first fills its few rows.
+    void FollowInCrowds(EntityTable& leader);
     /// Follows the leader of `source`, the table that an entity comes from, unless it follows one already, and makes
     /// room for one more entity: a follower that has filled the few rows it began with takes room for a quarter of
     /// its leader's at once, rather than growing by steps.
@@ -145,6 +149,8 @@ private:
     uint64_t m_orderVersion = 0;
     /// The table whose growth this one follows: itself for one that leads, null for one that follows none.
     const EntityTable* m_leader = nullptr;
+    /// Of a leader, the followers that keep a quarter of its room (`FollowInCrowds`).
+    std::vector<EntityTable*> m_crowdedFollowers;
     std::array<std::unique_ptr<ComponentColumn>, kMaxComponentTypes> m_columns;
 };
 

@@ -116,9 +116,10 @@ void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
     for (int32_t index = 0; index < meshCount(); ++index) {
         WorkingMesh& working = m_workingMeshes[index];
         // A mesh with room and nothing in it this frame (its quads all out of view) is still made, and kept hidden,
-        // so that it is made with its room as before and not in the frame in which its first quad comes into view.
+        // so that it is made with its room as before and not in the frame in which its first quad comes into view; and
+        // one that has grown empty, as a sheet given a crowd's room before its first sprite does, takes its new room.
         const bool isEmpty = working.filled.indexCount == 0;
-        if (isEmpty && (working.mesh || working.vertices.empty())) {
+        if (isEmpty && !working.hasNewIndices && (working.mesh || working.vertices.empty())) {
             continue;
         }
         SetupMeshRenderer(working, index, style);

@@ -71,6 +71,12 @@ std::optional<SheetSlots> RenderInformation::LiveSlots(const EntityStore& store)
                       .room = indices.capacity()};
 }
 
+int32_t RenderInformation::SlotRoom(const EntityStore& store) const
+{
+    const SpriteIndexBuffer* indices = store.Find<SpriteIndexBuffer>(m_bufferEntity);
+    return indices ? indices->capacity() : 0;
+}
+
 Ref<GpuBuffer> RenderInformation::UpdateBuffers(const SheetSlots& slots)
 {
     static const ShaderPropertyId ids;

@@ -37,6 +37,9 @@ public:
 
     /// Nothing when there is nothing to draw, or the material or the container is gone.
     std::optional<SheetSlots> LiveSlots(const EntityStore& store) const;
+    /// How many slots the sheet has room for before its lists grow, whether any is live or not; 0 when the container is
+    /// gone.
+    int32_t SlotRoom(const EntityStore& store) const;
 
     /// Uploads the slots, binds them to the material, and returns the arguments of the draw.
     Ref<GpuBuffer> UpdateBuffers(const SheetSlots& slots);

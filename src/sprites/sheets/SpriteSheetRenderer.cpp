@@ -13,6 +13,8 @@
 #include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 
+#include <algorithm>
+
 namespace SSR {
 
 using namespace GOUtility;
@@ -235,15 +237,21 @@ void SpriteSheetRenderer::PrepareSheets()
     if (useGPUInstancing() || records.empty()) {
         return;
     }
-    // A quad's room in each is enough for the mesh and its renderer to be made; the sheet's first frame gives it the
-    // room of its slots.
+    // Each mesh takes the room that a frame's drawing gives it (`BuildVertices`), a quad for each slot that its sheet
+    // has room for, and the shadows' one for those of all the sheets: a sheet given a crowd's room as the battle
+    // begins has its mesh made with it, not in its first frame. A quad's room at least, for the mesh and its renderer
+    // to be made.
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
-    renderer.GetGroup(SpriteSheetCache::ShadowMaterial())->ReserveQuads(1);
+    DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
+    int32_t shadowRoom = 0;
     for (const RenderInformation& record : records) {
+        const int32_t room = record.SlotRoom(world());
+        shadowRoom += room;
         if (DrawingMeshRendererGroup* group = renderer.GetGroup(record.materialRef())) {
-            group->ReserveQuads(1);
+            group->ReserveQuads(std::max(room, 1));
         }
     }
+    shadows.ReserveQuads(std::max(shadowRoom, 1));
     renderer.Upload();
     renderer.Prepare();
 }

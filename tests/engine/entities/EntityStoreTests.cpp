@@ -173,7 +173,8 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
     EntityStore told;
     EntityStore untold;
     EntityStore ahead;
-    ahead.GrowChangesAhead(ComponentTypes::SetOf<Health, Name>(), ways);
+    // Told, too, that much of its crowd is squashed at once, which changes the room only, not the walks.
+    ahead.GrowChangesAhead(ComponentTypes::SetOf<Health, Name>(), ways, std::array{squashed});
     for (EntityStore* store : {&told, &untold, &ahead}) {
         store->Create(Health{-1});
     }
@@ -217,6 +218,52 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
     EXPECT_EQ(told.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
     EXPECT_EQ(ahead.Query<Health>().Entities(), untold.Query<Health>().Entities());
     EXPECT_EQ(ahead.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
+}
+
+TEST(EntityStore, TheStatesThatMuchOfACrowdIsInKeepAQuarterOfItsRoomAsItTakesMore)
+{
+    struct Hurt {};
+    struct Squashed {};
+    const ComponentChange hurt{.added = ComponentTypes::SetOf<Hurt>()};
+    const ComponentChange squashed{.added = ComponentTypes::SetOf<Hurt, Squashed>()};
+    const ComponentChange dead{.added = ComponentTypes::SetOf<Dead>()};
+    const std::array hurtWay{hurt, squashed};
+    const std::array dyingWay{dead};
+    const std::array<ComponentChanges, 2> ways{hurtWay, dyingWay};
+    const ComponentChange squashedAndDead{.added = ComponentTypes::SetOf<Hurt, Squashed, Dead>()};
+    const std::array crowded{squashed, squashedAndDead};
+
+    const ComponentSet crowd = ComponentTypes::SetOf<Health>();
+    const auto with = [&](const ComponentChange& state) { return (crowd | state.added) & ~state.removed; };
+    const auto rooms = [&](const EntityStore& store) {
+        return std::array{store.Room(with(squashed)), store.Room(with(squashedAndDead)), store.Room(with(hurt)),
+                          store.Room(with(dead))};
+    };
+    constexpr size_t kFew = EntityTable::kRowsBeforeFollowing;
+
+    // Told ahead, before any of the crowd comes: the crowded states take their share each time the crowd's table takes
+    // more room, the others keep their few rows.
+    EntityStore ahead;
+    ahead.GrowChangesAhead(crowd, ways, crowded);
+    EXPECT_THAT(rooms(ahead), ElementsAre(kFew, kFew, kFew, kFew));
+    ahead.MakeAhead(crowd, 1000);
+    EXPECT_THAT(rooms(ahead), ElementsAre(size_t{250}, size_t{250}, kFew, kFew));
+    ahead.MakeAhead(crowd, 4000);
+    EXPECT_THAT(rooms(ahead), ElementsAre(size_t{1000}, size_t{1000}, kFew, kFew));
+
+    // Told with its first, whose table has a crowd's room already.
+    EntityStore told;
+    const Entity first = told.Create(Health{1});
+    told.ReserveLike(first, 2000);
+    told.GrowChangesWith(first, ways, crowded);
+    EXPECT_THAT(rooms(told), ElementsAre(size_t{500}, size_t{500}, kFew, kFew));
+    told.ReserveLike(first, 4000);
+    EXPECT_THAT(rooms(told), ElementsAre(size_t{1000}, size_t{1000}, kFew, kFew));
+    // A state's table that fills its share grows as any table does.
+    for (int32_t i = 0; i < 1001; ++i) {
+        told.Create(Health{i}, Hurt{}, Squashed{});
+    }
+    EXPECT_GT(told.Room(with(squashed)), size_t{1000});
 }
 
 TEST(EntityStore, ATableMadeAheadHasItsRoomYetIsWalkedAsIfMadeWhenFirstReached)

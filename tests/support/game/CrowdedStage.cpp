@@ -18,6 +18,7 @@
 #include "sprites/sheets/SpriteSheetRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Testing {
@@ -73,6 +74,35 @@ void MonsterRing::LoadTheKinds() const
             ECS::GameWorld::sharedInstance().world().FindSystem<SSR::SpriteSheetRenderer>()) {
         sprites->PrepareSheets();
     }
+}
+
+void MonsterRing::MakeRoomAhead(int32_t size)
+{
+    const auto crowd = static_cast<uint32_t>(std::max(size, 0));
+    const int32_t room = std::max(MonsterFactory::CrowdRoom(), static_cast<int32_t>(std::bit_ceil(crowd + crowd / 4)));
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    for (const int32_t kind : m_kind.monsters) {
+        const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
+        MonsterFactory::FillMonsterInfo(m_record, row, {0, 0}, {-1, 0}, m_kind.atk, m_kind.hp, UnitCampType::unkown,
+                                        nullptr, m_kind.timeLine, false, false);
+        // The template that each spawn makes for its records, as `MapTimeLineController::SpawnMonster` does.
+        const Entity source =
+            MonsterFactory::CreateMonsterTemplate(row.ResId, static_cast<float>(row.ResScale) / 100, m_record);
+        if (!world.Exists(source)) {
+            continue;
+        }
+        MonsterFactory::MakeSpawnAhead(source, m_record, static_cast<size_t>(room));
+        if (const auto* sheet = world.Find<SSR::SpriteSheetMaterial>(source)) {
+            SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
+        }
+        world.Destroy(source);
+    }
+    MonsterFactory::ReserveEntitiesForACrowd(static_cast<size_t>(room));
+    // And the sheets' meshes, with the room of their slots.
+    if (SSR::SpriteSheetRenderer* sprites = world.FindSystem<SSR::SpriteSheetRenderer>()) {
+        sprites->PrepareSheets();
+    }
+    m_kindsWithRoom = static_cast<int32_t>(m_kind.monsters.size());
 }
 
 int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)

@@ -19,6 +19,7 @@
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/core/presentation/VFXManager.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
@@ -77,6 +78,7 @@ LastStageBattle::LastStageBattle(bool withEffects)
                scene->gameTime() > 0;
     });
     m_ring.LoadTheKinds();
+    m_ring.MakeRoomAhead(0);
 }
 
 LastStageBattle::~LastStageBattle()
@@ -101,12 +103,22 @@ void LastStageBattle::LearnTheSkills()
     for (const int32_t group : kSkills) {
         scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
     }
+    // As the hero's own skills' sheets are made ready once it is loaded.
+    if (SSR::SpriteSheetRenderer* sprites =
+            GameWorld::sharedInstance().world().FindSystem<SSR::SpriteSheetRenderer>()) {
+        sprites->PrepareSheets();
+    }
 }
 
 void LastStageBattle::SpareTheHeroInEveryBuild()
 {
     scene->player()->SetIgnorHurt(true);
     GameWorld::sharedInstance().world().Edit<HealthComponent>(scene->player()->entity()).ignorHurt = true;
+}
+
+void LastStageBattle::MakeRoomForTheCrowd(int32_t size)
+{
+    m_ring.MakeRoomAhead(size);
 }
 
 bool LastStageBattle::KeepUpTheCrowd(int32_t size)

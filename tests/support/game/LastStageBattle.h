@@ -45,6 +45,9 @@ public:
     /// The debug switch of the constructor spares the hero only where debugging is on, which a release build leaves
     /// off; this makes the hero's own health refuse hurt everywhere.
     void SpareTheHeroInEveryBuild();
+    /// Gives the crowd's tables and sheets the room of a crowd of `size`, beyond the stage's that the battle's start
+    /// gives them, before its frames.
+    void MakeRoomForTheCrowd(int32_t size);
     /// Spawns the monsters that the crowd is short of `size`, on a ring just outside the view; false when none were.
     bool KeepUpTheCrowd(int32_t size);
 

@@ -483,16 +483,18 @@ bool BattleScene::PrepareAimMarker()
     if (const SSR::SpriteSheetMaterial* sheet = entities.Find<SSR::SpriteSheetMaterial>(m_aimTagEntity)) {
         SSR::DynamicBufferManager::ReserveSlots(sheet->material, static_cast<int32_t>(kAimMarkersAhead));
     }
-    // A marker is a clone of this one, bound to a slot of its sheet, placed, then linked to its target: each step a
-    // table of its own, which the first marker made in the middle of a fight. Their tables join the walked ones only as
-    // the first marker comes to each, so the battle walks them as before.
+    // A marker is a clone of this one, bound to a slot of its sheet, placed, linked to its target, and given the time
+    // left to it once the target lets it go (`GameWorld::EndLater`): each step a table of its own, which the first
+    // marker made in the middle of a fight, and the last grew by steps as the markers that a crowd's deaths let go
+    // came to it. Their tables join the walked ones only as the first marker comes to each, so the battle walks them
+    // as before.
     using Engine::ComponentTypes;
     Engine::ComponentSet marker = entities.ComponentsOf(m_aimTagEntity) &
                                   ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>());
     entities.MakeAhead(marker, kAimMarkersAhead);
     for (const Engine::ComponentSet& step :
          {ComponentTypes::SetOf<SSR::BufferHook>(), ComponentTypes::SetOf<Position2D>(),
-          ComponentTypes::SetOf<LinkedWith>()}) {
+          ComponentTypes::SetOf<LinkedWith>(), ComponentTypes::SetOf<LifeAuth>()}) {
         marker |= step;
         entities.MakeAhead(marker, kAimMarkersAhead);
     }

@@ -44,13 +44,15 @@ int32_t MapTimeLineControllerToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-/// Room for as large a crowd as the stage holds in what a frame fills in proportion to it: the searches' lists, and the
-/// queue of the events that a frame raises late, a hit's among them, so that neither reaches a new high in a fight.
+/// Room for as large a crowd as the stage holds in what a frame fills in proportion to it: the searches' lists, the
+/// queue of the events that a frame raises late, a hit's among them, the world's list of entities and its commands, so
+/// that none reaches a new high in a fight.
 void ReserveForTheCrowd()
 {
     const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
     GameWorld::sharedInstance().ReserveSearches(room);
     OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
+    MonsterFactory::ReserveEntitiesForACrowd(room);
 }
 
 void MapTimeLineControllerLog(const auto&... message)

@@ -425,6 +425,13 @@ int32_t MonsterFactory::CrowdRoom()
     return static_cast<int32_t>(std::bit_ceil(limit + limit / 4));
 }
 
+void MonsterFactory::ReserveEntitiesForACrowd(size_t room)
+{
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    world.ReserveEntities(world.indexLimit() + 2 * room);
+    world.commands().Reserve(room / 4);
+}
+
 int32_t MonsterFactory::CapToLimit(int32_t count) const
 {
     const int32_t limit = DBConfig::Global::MaxMonsterLimit();

@@ -86,6 +86,28 @@ std::span<const Engine::ComponentChanges> PassingStates()
     return ways;
 }
 
+/// The states of `PassingStates` that much of a crowd is in at once: a monster that has been hit keeps its squash for
+/// the rest of its life, and those that die of their hits wait out their dying, in place or at once, with it; in a
+/// crowd of a thousand, those that the crowd's keeper takes away unhit wait out theirs too. Their tables take their
+/// share of the crowd's room with it, where the crowd's first seconds took each there in one step of some 42 lists.
+/// The others hold a few at a time and keep their few rows.
+std::span<const Engine::ComponentChange> CrowdedStates()
+{
+    using Engine::ComponentChange;
+    using Engine::ComponentTypes;
+    static const Engine::ComponentSet squashed = ComponentTypes::SetOf<SSR::TweenColorData, SSR::TweenScale>();
+    static const Engine::ComponentSet bodiless = ComponentTypes::SetOf<Rook::Fix2D::PhysicsColliderBlob>();
+    static const std::array crowded{
+        ComponentChange{.added = squashed},
+        ComponentChange{.added =
+                            squashed | ComponentTypes::SetOf<DeadTag, StopMoveComponent, PhysicsMassBake, LifeAuth>(),
+                        .removed = bodiless},
+        ComponentChange{.added = squashed | ComponentTypes::SetOf<DeadTag, LifeAuth>()},
+        ComponentChange{.added = ComponentTypes::SetOf<DeadTag, LifeAuth>()},
+    };
+    return crowded;
+}
+
 bool IsBoss(int32_t monsterType)
 {
     return monsterType == 2 || monsterType == 3;
@@ -372,7 +394,7 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
         // Monsters come in crowds and pass through states, hurt and dying, whose tables are made with the first of a
         // kind and take room for their share of the crowd at once, rather than being made or reaching new highs by
         // steps in the middle of a fight.
-        manager.GrowChangesWith(entity, PassingStates());
+        manager.GrowChangesWith(entity, PassingStates(), CrowdedStates());
         if (entities) {
             entities->push_back(entity);
         }
@@ -502,7 +524,7 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
         }
     }
     manager.MakeAhead(path.at(), room);
-    manager.GrowChangesAhead(path.at(), PassingStates());
+    manager.GrowChangesAhead(path.at(), PassingStates(), CrowdedStates());
 }
 
 void MonsterFactory::MakeMarkAhead(std::string_view resPath, float scale)

@@ -70,6 +70,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -243,10 +245,90 @@ TEST_F(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeC
     EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
 }
 
+/// A crowd's first seconds fill what a frame fills in proportion to it, which the battle's start now makes with the
+/// crowd's room, where the first seconds took it by steps: the tables of the states that much of a crowd is in (the
+/// squashed, those that die of their hits, and those taken away unhit), which each jumped from their few rows to a
+/// quarter of the crowd in one frame, some 42 lists; the world's list of free entities; and its commands. The states
+/// that few are in at once keep their few rows, so that the room is held only where the crowd comes.
+TEST_F(BattleAllocations, ACrowdsFirstSecondsFindTheirRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    constexpr size_t kFew = Engine::EntityTable::kRowsBeforeFollowing;
+    const auto quarter = static_cast<size_t>(MonsterFactory::CrowdRoom() / 4);
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
+                               Testing::LastStageBattle::kMonsterAtk, 0});
+    const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
+    constexpr int32_t kEach = 3 * static_cast<int32_t>(kFew);
+    ring.KeepUp(static_cast<int32_t>(living().size()) + 4 * kEach, battle.hero());
+    battle.run.RunFrames();
+    const std::vector<Entity> crowd = living();
+    ASSERT_GE(crowd.size(), size_t{4 * kEach});
+    const auto some = [&](size_t from) { return std::span(crowd).subspan(from * kEach, kEach); };
+
+    const auto squash = [&](Entity monster) {
+        world.Add(monster, SSR::TweenColorData{});
+        world.Add(monster, SSR::TweenScale{});
+    };
+    struct State {
+        std::string_view what;
+        std::span<const Entity> monsters;
+        std::function<void(Entity)> change;
+        bool crowded;
+    };
+    const State states[] = {
+        {"hit: flashed, then squashed", some(0), squash, true},
+        {"hit, then dying in place", some(1),
+         [&](Entity monster) {
+             squash(monster);
+             battle.scene->mapCtr()->OnBeforeMonsterDead(monster);
+         },
+         true},
+        {"taken away unhit, dying at once", some(2),
+         [&](Entity monster) { PhysicsEventManager::OnUnitDead(world, monster); }, true},
+        // Fewer than its few rows: a table that follows the crowd takes its quarter only once it fills them.
+        {"dying in place unhit", some(3).first(kFew - 1),
+         [&](Entity monster) { battle.scene->mapCtr()->OnBeforeMonsterDead(monster); }, false},
+    };
+    for (const State& state : states) {
+        const uint64_t before = Testing::AllocationCount();
+        for (const Entity monster : state.monsters) {
+            state.change(monster);
+        }
+        const uint64_t taken = Testing::AllocationCount() - before;
+        const size_t room = world.RoomLike(state.monsters.back());
+        if (state.crowded) {
+            EXPECT_EQ(taken, 0u) << state.what;
+            EXPECT_EQ(room, quarter) << state.what;
+        } else {
+            EXPECT_EQ(room, kFew) << state.what;
+        }
+    }
+
+    // A crowd's worth of entities made and let go, and a frame's commands for a quarter of it recorded and played.
+    std::vector<Entity> made;
+    for (int32_t i = 0; i < MonsterFactory::CrowdRoom(); ++i) {
+        made.push_back(world.Create(Rook::Fix2D::Position2D{}));
+    }
+    const uint64_t before = Testing::AllocationCount();
+    for (const Entity entity : std::span(made).first(quarter)) {
+        world.commands().Destroy(entity);
+    }
+    world.commands().Playback(world);
+    for (const Entity entity : std::span(made).subspan(quarter)) {
+        world.Destroy(entity);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u) << "entities let go, commands recorded and played";
+    EXPECT_FALSE(world.Exists(made.front()));
+    EXPECT_FALSE(world.Exists(made.back()));
+}
+
 /// The firsts of a fight, which come within its first seconds, find what they need made as the battle began: the
 /// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
-/// allocations at the first cast), a blast's hits (a new table for each component given to the first, one at a
-/// time, and the crowd's room taken with it: about 130) and the floating texts' table and its room (34).
+/// allocations at the first cast, and 15 more and its table's steps as the first is let go), a blast's hits (a new
+/// table for each component given to the first, one at a time, and the crowd's room taken with it: about 130) and the
+/// floating texts' table and its room (34).
 TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -279,6 +361,13 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
     const First firsts[] = {
         {"a marker on a target", [&] { battle.scene->AimAt(crowd[0], battle.hero()); },
          [&] { return world.Query<AimAtTag>().Entities().size() == 1; }, 0},
+        // Let go as its target dies, it waits out its time, which the next playback of the world's commands gives it.
+        {"a marker let go",
+         [&] {
+             GameWorld::sharedInstance().DelinkFromEntityWithTag<AimAtTag>(crowd[0]);
+             world.commands().Playback(world);
+         },
+         [&] { return world.Query<AimAtTag, LifeAuth>().Entities().size() == 1; }, 0},
         {"a blast's hits",
          [&] {
              battle.scene->killMonsterWithRange({.host = hero,
