@@ -118,7 +118,7 @@ void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t war
 
 /// Readies the battle of the allocation tests for timed frames: the skills learnt, the hero kept alive in a release
 /// build too, and the interface's batches and every pass's draw list made at each frame, as in a window, though
-/// nothing is drawn. False, with the benchmark skipped, when the battle did not start.
+/// nothing is drawn, and made once before the first. False, with the benchmark skipped, when the battle did not start.
 bool ReadyForFrames(benchmark::State& state, Testing::LastStageBattle& battle)
 {
     if (!battle.started()) {
@@ -128,6 +128,8 @@ bool ReadyForFrames(benchmark::State& state, Testing::LastStageBattle& battle)
     battle.LearnTheSkills();
     battle.SpareTheHeroInEveryBuild();
     Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
+    // A window's loading frames have built them already: the first frame measured builds into them.
+    Engine::Service<Engine::RenderLoop>().DrawPicture(nullptr);
     return true;
 }
 
