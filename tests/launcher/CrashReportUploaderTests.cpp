@@ -151,14 +151,16 @@ protected:
 
     ~StoppedUploads() override { gate->Open(); }
 
-    /// Queues a fourth as the next upload starts, and lets it run to its end.
+    /// Queues a fourth while the next upload waits for its first answer, and lets it run to its end.
     void UploadAgainWithAFourth()
     {
         heard.clear();
         uploader->progressCallback.Add(
             [this](float progress, bool succeeded) { heard.emplace_back(progress, succeeded); });
+        gate->Shut();
         uploader->Upload();
         Reports::PushCustomReport(4, "Log", {}, "report 4", DateTime(2024, 1, 4));
+        gate->Open();
         Drain();
     }
 
