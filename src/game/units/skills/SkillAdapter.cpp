@@ -14,6 +14,7 @@
 #include "game/units/skills/producers/MissileProducer.h"
 #include "game/units/skills/producers/SkillProducer.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 
 #include <algorithm>
 #include <exception>
@@ -262,6 +263,7 @@ void SkillAdapter::RefreshSkill()
         }
     }
     SkillUtility::ReserveHitVfx(m_curCfg->id);
+    ReserveTargets();
     if (type != SkillType::Unknown) {
         if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {
             m_producer = maker(*this);
@@ -279,6 +281,17 @@ void SkillAdapter::RefreshSkill()
     }
     InitProps();
     CreateSubSkills();
+}
+
+void SkillAdapter::ReserveTargets()
+{
+    // A cast's search fills the skill's lists with as many targets as its row aims at, and the caster's place after
+    // them, and a shot copies them into a borrowed list: each takes that room as the skill is gained, where the first
+    // casts grew them by steps.
+    const auto aimed = static_cast<size_t>(std::max(m_curCfg->TargerNum, 0));
+    m_targets.reserve(aimed);
+    m_targetPos.reserve(aimed + 1);
+    OrvenKit::GlobalBuffer<TargetInfo>::Get().reserve(aimed + 1);
 }
 
 void SkillAdapter::PrepareMissiles()

@@ -33,6 +33,7 @@
 #include "game/shell/startup/Setup.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMonster.h"
 #include "game/tables/system/Global.h"
@@ -768,7 +769,8 @@ TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
 /// The hero's skills make what their missiles need as they are gained: the models of the missiles and of those they
 /// split into, their template units, a pool of units for each, and the tables that their missiles pass through and
 /// fly in, so that their first casts, in the battle's first seconds, make none of it. The first casts of the six
-/// skills loaded and made all that in the middle of play, some 4,300 allocations.
+/// skills loaded and made all that in the middle of play, some 4,300 allocations, and grew the lists that their
+/// searches fill with targets by steps.
 TEST_F(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTablesMadeAsTheSkillsAreGained)
 {
     Testing::LastStageBattle battle;
@@ -784,6 +786,8 @@ TEST_F(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTabl
     int32_t models = 0;
     for (const Shared<SkillAdapter>& skill : battle.scene->player()->activeSkills().list()) {
         const int32_t group = skill->group();
+        // Its casts' searches fill its lists of targets, and the caster's place after them: they have that room.
+        EXPECT_GE(skill->targetPos().Capacity(), std::max(skill->cfg()->TargerNum, 0) + 1) << "skill " << group;
         for (Row<DBConfig::SkillMissile> missile = skill->missileCfg(); missile && !missile->MissileRes.empty();) {
             const int32_t id = missile->id;
             const Engine::Vector2 from = battle.hero();
