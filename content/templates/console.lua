@@ -40,7 +40,8 @@ template("Default/System/DebugConsole", canvas "DebugConsole" {
         plainButton("Run", "Run", {size = {130, 96}, at = "bottomRight", pos = {-160, 18}, pivot = {1, 0}}),
         plainButton("Clear", "Clear", {size = {130, 96}, at = "bottomRight", pos = {-24, 18}, pivot = {1, 0}}),
     },
-    plainButton("ConsoleButton", ">_", {color = GLASS, size = {110, 80}, at = "bottomLeft", pos = {24, 760}, pivot = {0, 0}}),
+    -- Low in the corner, below the pop-ups' panels and above the lobby's bottom bar, so that it lies over no window.
+    plainButton("ConsoleButton", ">_", {color = GLASS, size = {110, 80}, at = "bottomLeft", pos = {24, 160}, pivot = {0, 0}}),
 })
 
 template("Default/System/MiniProfiler", canvas "MiniProfiler" {
