@@ -301,7 +301,8 @@ window "GetBoxSkillWindow" {
     m_SkillList = "SkillList",
     dialog {
         title = BOX.prizes, tone = "yellow", close = false,
-        list "SkillList" {flow = "column", spacing = gap / 2, prize "Prize"},
+        -- Cut at the prizes' edges: each prize's burst is wider than the panel's margin.
+        list "SkillList" {flow = "column", spacing = gap / 2, prize "Prize", component "Mask" {}},
         button "BtnClose" {tone = "green", text = BOX.ok},
     },
 }

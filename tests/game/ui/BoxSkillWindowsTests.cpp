@@ -1,6 +1,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/BattleSkillFakes.h"
 
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
@@ -13,6 +14,30 @@ namespace TansyGame {
 namespace {
 
 using Pool = BattleBoxWindow::PoolRows;
+
+/// The node's screen box.
+Rect ScreenBox(const RectTransform& node)
+{
+    const Rect own = node.rect();
+    const Vector2 a = node.LocalToScreen(own.min());
+    const Vector2 b = node.LocalToScreen(own.max());
+    return Rect::MinMax(Min(a, b), Max(a, b));
+}
+
+/// Whether a mask on or above `node` cuts what it draws at a box that lies within `within`.
+bool CutWithin(Ref<Transform> node, const Ref<RectTransform>& within)
+{
+    const Rect bounds = ScreenBox(*within);
+    for (; node; node = node->parent()) {
+        const Ref<Mask> mask = node->GetComponent<Mask>();
+        const Ref<RectTransform> box = node.As<RectTransform>();
+        if (mask && mask->isActiveAndEnabled() && box) {
+            const Rect cut = ScreenBox(*box);
+            return Intersection(cut, bounds) == cut;
+        }
+    }
+    return false;
+}
 
 class SkillBox : public Testing::WindowTest {
 protected:
@@ -99,12 +124,16 @@ TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
     Screenshot("skill_box_prizes");
     EXPECT_EQ(Grants(), 3);
     EXPECT_EQ(TextOf("GetBoxSkillWindow/SkillList/#1/SkillName"), "Fan of Knives");
+    const Ref<RectTransform> panel = Node("GetBoxSkillWindow/Panel");
+    ASSERT_TRUE(panel);
     // Each prize's burst plays on its skill's picture, drawn before its name and description, which read through it.
     for (const char* entry : {"#1", "#2", "#3"}) {
         const Ref<RectTransform> skill = Node(fmt::format("GetBoxSkillWindow/SkillList/{}/Skill", entry));
         ASSERT_TRUE(skill);
         const Ref<Transform> last = skill->child(skill->childCount() - 1);
         EXPECT_TRUE(last->sceneObject()->name().starts_with("skillbar_getit")) << entry;
+        // The burst is wider than the panel's margin: a mask within the panel cuts it off.
+        EXPECT_TRUE(CutWithin(last, panel)) << entry;
     }
     Tap("GetBoxSkillWindow/BtnClose");
     EXPECT_EQ(Grants(), 3);
