@@ -3,26 +3,21 @@
 
 local battle = require "battle"
 
--- How much the stick shows: it goes while the pause is open, which would seem to lie over it as it fades.
-local function stick()
-    return get("JoystickCanvas/UI", "CanvasGroup.alpha")
-end
-
 battle.returning_player()
 battle.enter_stage()
 wait(3)
-expect_equal(stick(), 1)
+expect_equal(battle.stick(), 1)
 
 tap "BattleWindow/BtnPause"
 wait_for "BattlePauseWindow/BtnGo"
-expect_equal(stick(), 0)
+expect_equal(battle.stick(), 0)
 screenshot "paused"
 wait(2)
 expect(exists "BattlePauseWindow/BtnGo", "the pause to hold")
 
 tap "BattlePauseWindow/BtnGo"
 wait_gone "BattlePauseWindow"
-expect_equal(stick(), 1)
+expect_equal(battle.stick(), 1)
 wait(2)
 
 tap "BattleWindow/BtnPause"

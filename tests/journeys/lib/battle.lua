@@ -196,6 +196,11 @@ function battle.leave_result()
     tap "BattleResultWindow/BtnQuit"
 end
 
+-- How much the battle's stick shows: 1, or 0 while a pop-up stands over the battle, whose veil it would show through.
+function battle.stick()
+    return get("JoystickCanvas/UI", "CanvasGroup.alpha")
+end
+
 -- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
 -- are picked up, takes the first skill offered and what a skill box holds, and turns down a revive, which a new player
 -- cannot pay for. Gives what `done` gave. A box that opens as the battle ends is taken before that.
@@ -212,6 +217,7 @@ function battle.play_until(done, what, seconds)
         expect(step < (seconds or 300), "in time: " .. what)
         if exists "BattleSkillWindow/SkillPool/#1" then
             if not shots.skill then
+                expect(not exists "JoystickCanvas/UI" or battle.stick() == 0, "the stick hidden under the choice")
                 screenshot "skill_choice"
                 shots.skill = true
             end
@@ -223,6 +229,7 @@ function battle.play_until(done, what, seconds)
             end
         elseif exists "BattleBoxWindow" or exists "GetBoxSkillWindow" then
             if not shots.box then
+                expect(not exists "JoystickCanvas/UI" or battle.stick() == 0, "the stick hidden under the box")
                 screenshot "skill_box"
                 shots.box = true
             end

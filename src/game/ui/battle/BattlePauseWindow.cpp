@@ -6,7 +6,6 @@
 #include "game/tables/combat/Skill.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/combat/SkillPassive.h"
-#include "game/tools/joystick/JoystickController.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/units/skills/SkillHelper.h"
@@ -162,8 +161,6 @@ void BattlePauseWindow::OnBeforeOpen()
         return;
     }
     scene->Pause();
-    // Under the window as it fades in and out, the stick would seem to lie over its buttons.
-    JoystickCenter::SetStickHidden(true);
     const SkillHelper& helper = SkillHelper::sharedInstance();
     SkillHelper::OwnedSkills owned;
     helper.GetOwnerSkillsByType(SkillUseType::Active, owned);
@@ -173,11 +170,6 @@ void BattlePauseWindow::OnBeforeOpen()
     helper.GetOwnerSkillsByType(SkillUseType::PetActive, owned);
     FillSlots(m_PetSkillList, kBattlePausePetSlots, owned);
     m_Rescoin->SetCoinList({0, 1, 2});
-}
-
-void BattlePauseWindow::OnAfterClose()
-{
-    JoystickCenter::SetStickHidden(false);
 }
 
 void BattlePauseWindow::GoOn()

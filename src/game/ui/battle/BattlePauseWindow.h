@@ -48,7 +48,6 @@ class BattlePauseWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnAfterClose() override;
 
 private:
     void GoOn();

@@ -22,6 +22,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/joystick/JoystickController.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/battle/BattleHudWidgets.h"
@@ -218,6 +219,10 @@ void BattleWindow::RegisterEvents()
     if (!m_levelUpHeard) {
         m_levelUp = Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot);
     }
+    if (const Ref<WindowsManager> manager = windowsManager()) {
+        manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
+        manager->SubscribeToAnyWindowEvent(WindowEvent::OnClosed, {this, &BattleWindow::OnPopUpClosed});
+    }
     // The reload and cool-down events change nothing on this display.
     BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
     m_events.push_back(ui.onMissileEmit.Subscribe(this, &BattleWindow::ShowMissileCount));
@@ -250,6 +255,36 @@ void BattleWindow::ClearEvents()
     }
     m_events.clear();
     m_levelUp.Reset();
+    if (const Ref<WindowsManager> manager = windowsManager()) {
+        manager->UnsubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
+        manager->UnsubscribeToAnyWindowEvent(WindowEvent::OnClosed, {this, &BattleWindow::OnPopUpClosed});
+    }
+}
+
+namespace {
+
+bool IsPopUp(const Ref<Window>& window)
+{
+    return window && window->windowID() && window->windowID()->layerID == LayerIDsStatic::TopLayer();
+}
+
+} // namespace
+
+void BattleWindow::OnPopUpOpening(Ref<Window> window)
+{
+    if (IsPopUp(window)) {
+        JoystickCenter::SetStickHidden(true);
+    }
+}
+
+void BattleWindow::OnPopUpClosed(Ref<Window> window)
+{
+    if (!IsPopUp(window)) {
+        return;
+    }
+    const WindowsManager::Windows popUps = windowsManager()->GetWindowsByLayer(LayerIDsStatic::TopLayer());
+    JoystickCenter::SetStickHidden(
+        std::ranges::any_of(popUps, [](const Ref<Window>& other) { return other->IsOpen(); }));
 }
 
 void BattleWindow::OnFrame()

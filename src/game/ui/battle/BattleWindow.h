@@ -127,6 +127,9 @@ private:
 
     void RegisterEvents();
     void ClearEvents();
+    /// The stick goes while any pop-up stands over the battle, whose veil it would show through as it fades in and out.
+    void OnPopUpOpening(Ref<Window> window);
+    void OnPopUpClosed(Ref<Window> window);
     void StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards);
     void ChallengeStageEnd_slot();
     void OnClickPause();
