@@ -6,8 +6,18 @@ namespace Testing {
 
 using namespace Engine;
 
+namespace {
+
+/// Room for what a whole battle of the benchmark logs, taken once.
+constexpr size_t kTextRoom = 256 * 1024;
+constexpr size_t kEntriesRoom = 2048;
+
+} // namespace
+
 LogCapture::LogCapture() : m_listener([this](const LogEntry& entry) { Add(entry.level, entry.message); })
 {
+    m_text.reserve(kTextRoom);
+    m_entries.reserve(kEntriesRoom);
     Log::SetConsoleEnabled(false);
 }
 
@@ -20,13 +30,13 @@ int LogCapture::Count(std::string_view text) const
 {
     const std::lock_guard lock(m_mutex);
     return std::ranges::count_if(m_entries,
-                                 [text](const Entry& entry) { return entry.message.find(text) != text.npos; });
+                                 [&](const Entry& entry) { return MessageOf(entry).find(text) != text.npos; });
 }
 
 int LogCapture::Take(std::string_view text)
 {
     const std::lock_guard lock(m_mutex);
-    return std::erase_if(m_entries, [text](const Entry& entry) { return entry.message.find(text) != text.npos; });
+    return std::erase_if(m_entries, [&](const Entry& entry) { return MessageOf(entry).find(text) != text.npos; });
 }
 
 std::vector<std::string> LogCapture::errors() const
@@ -35,7 +45,7 @@ std::vector<std::string> LogCapture::errors() const
     std::vector<std::string> messages;
     for (const Entry& entry : m_entries) {
         if (entry.level >= LogLevel::Error) {
-            messages.push_back(entry.message);
+            messages.emplace_back(MessageOf(entry));
         }
     }
     return messages;
@@ -45,12 +55,19 @@ void LogCapture::Clear()
 {
     const std::lock_guard lock(m_mutex);
     m_entries.clear();
+    m_text.clear();
 }
 
 void LogCapture::Add(LogLevel level, std::string_view message)
 {
     const std::lock_guard lock(m_mutex);
-    m_entries.push_back({level, std::string(message)});
+    m_entries.push_back({level, m_text.size(), message.size()});
+    m_text.append(message);
+}
+
+std::string_view LogCapture::MessageOf(const Entry& entry) const
+{
+    return std::string_view(m_text).substr(entry.begin, entry.size);
 }
 
 } // namespace Testing

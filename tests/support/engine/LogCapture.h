@@ -30,12 +30,17 @@ public:
     void Add(Engine::LogLevel level, std::string_view message);
 
 private:
+    /// A message lies in the kept text, so that what a test or a benchmark counts of the heap is not the capture's.
     struct Entry {
         Engine::LogLevel level;
-        std::string message;
+        size_t begin;
+        size_t size;
     };
 
+    std::string_view MessageOf(const Entry& entry) const;
+
     mutable std::mutex m_mutex;
+    std::string m_text;
     std::vector<Entry> m_entries;
     Engine::Log::Listener m_listener;
 };

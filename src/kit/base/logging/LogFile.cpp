@@ -46,12 +46,34 @@ struct LogFile::Run {
 
 [[gnu::noinline]] void LogFile::Write(LogType type, std::string_view group, FormatArgs message)
 {
-    if (m_enable) {
-        EngineLogArgs entry;
-        entry.type = type;
-        entry.message = StringUtils::FormatMessage(message);
-        Post(group, std::move(entry));
+    if (!m_enable) {
+        return;
     }
+    // The kept entry serves one call at a time: another thread's call, or one made by a hook or by a value's text
+    // while it is lent, takes an entry of its own.
+    if (m_kept.lent.exchange(true, std::memory_order_acquire)) {
+        EngineLogArgs entry;
+        std::string format;
+        entry.type = type;
+        Write(entry, format, group, message);
+        return;
+    }
+    struct Return {
+        std::atomic<bool>& lent;
+        ~Return() { lent.store(false, std::memory_order_release); }
+    } giveBack{m_kept.lent};
+    EngineLogArgs& entry = m_kept.entry;
+    entry.type = type;
+    entry.stackTrace.clear();
+    Write(entry, m_kept.format, group, message);
+}
+
+// Inlined, so that `Post` is still called from the logging call's own frame.
+[[gnu::always_inline]] inline void LogFile::Write(EngineLogArgs& entry, std::string& format, std::string_view group,
+                                                  FormatArgs message)
+{
+    StringUtils::FormatMessageInto(entry.message, format, message);
+    Post(group, entry);
 }
 
 [[gnu::noinline]] void LogFile::GLogException(std::string_view group, const std::exception& e)
@@ -61,13 +83,13 @@ struct LogFile::Run {
         entry.type = LogType::Exception;
         entry.message = StringUtils::ToString(e);
         entry.exception = &e;
-        Post(group, std::move(entry));
+        Post(group, entry);
     }
 }
 
-[[gnu::noinline]] void LogFile::Post(std::string_view group, EngineLogArgs entry)
+[[gnu::noinline]] void LogFile::Post(std::string_view group, EngineLogArgs& entry)
 {
-    entry.message = AppendLogInfo(group, std::move(entry.message));
+    PrefixLogInfo(group, entry.message);
     entry.title = t_title;
     if (UDebug::enabled() || !writer()) {
         Echo(entry);
@@ -119,11 +141,20 @@ void LogFile::Notify(const EngineLogArgs& entry) const
 
 std::string LogFile::AppendLogInfo(std::string_view& groupName, std::string source)
 {
+    PrefixLogInfo(groupName, source);
+    return source;
+}
+
+void LogFile::PrefixLogInfo(std::string_view& groupName, std::string& text)
+{
     if (groupName.size() > 1 && groupName.front() == '@') {
-        source = StringUtils::Format("[{0}] {1}", groupName.substr(1), source);
+        const std::string_view tag = groupName.substr(1);
+        text.insert(0, "] ").insert(0, tag).insert(0, "[");
         groupName = {};
     }
-    return t_title ? TitleText(*t_title) + source : std::move(source);
+    if (t_title) {
+        text.insert(0, TitleText(*t_title));
+    }
 }
 
 const std::optional<LogFile::LogTitle>& LogFile::curLogTitle()

@@ -110,14 +110,25 @@ private:
     struct Run;
     using Hooks = std::vector<std::pair<HookId, Hook>>;
 
+    /// An entry whose texts keep their room from one call to the next, lent to one call at a time.
+    struct KeptEntry {
+        EngineLogArgs entry;
+        std::string format;
+        std::atomic<bool> lent = false;
+    };
+
     void Write(LogType type, std::string_view group, FormatArgs message);
-    void Post(std::string_view group, EngineLogArgs entry);
+    void Write(EngineLogArgs& entry, std::string& format, std::string_view group, FormatArgs message);
+    void Post(std::string_view group, EngineLogArgs& entry);
+    /// `AppendLogInfo` in place, within the text's room.
+    static void PrefixLogInfo(std::string_view& groupName, std::string& text);
     void Echo(const EngineLogArgs& entry) const;
     void Notify(const EngineLogArgs& entry) const;
     void EndRun();
     std::shared_ptr<LogWriter> writer() const;
 
     std::atomic<bool> m_enable = true;
+    KeptEntry m_kept;
     mutable std::mutex m_mutex;
     std::shared_ptr<LogWriter> m_writer;
     /// Replaced whole on each change, so that a notification walks a list that stays as it is.

@@ -21,20 +21,34 @@ constexpr std::string_view kWrapMarker =
     "\n\n---------------------------\n>>> Log file out of range!\n---------------------------\n\n\n";
 constexpr int64_t kTimeTextLifetime = 10 * DateTime::kTicksPerMillisecond;
 constexpr int32_t kMaxReportedErrors = 10;
+constexpr size_t kFirstRoom = 16 * 1024;
 /// Only reached when the file cannot be opened or the disk has stalled; later entries are dropped.
 constexpr size_t kMaxBacklog = 200'000;
 
 } // namespace
 
-LogGroup::LogGroup(std::string path) : m_path(std::move(path)), m_file(nullptr, std::fclose) {}
+LogGroup::LogGroup(std::string path) : m_path(std::move(path)), m_file(nullptr, std::fclose)
+{
+    // The text that waits and the one being written trade places at each write, so both start with room for the lines
+    // that a burst of play logs between two writes.
+    m_queue.reserve(kFirstRoom);
+    m_writing.reserve(kFirstRoom);
+    m_queueEnds.reserve(kFirstRoom / 64);
+    m_writingEnds.reserve(kFirstRoom / 64);
+}
 
 void LogGroup::Add(std::string_view text)
 {
     const bool counted = Utils::CheckForMainThread() && Application::profile().isPlaying;
-    const std::string frame = counted ? StringUtils::Format("(frame:{0})", Time::frameCount()) : "";
     const std::lock_guard lock(m_queueMutex);
-    if (m_queue.size() < kMaxBacklog) {
-        m_queue.push_back(StringUtils::Format("<{0}> {1} {2}\n{3}\n\n", m_queue.size(), TimeText(), frame, text));
+    if (m_queueEnds.size() < kMaxBacklog) {
+        // "<backlog> time (frame:N)\ntext\n\n", the frame's part empty off the main thread or outside play.
+        StringUtils::AppendFormatFast(m_queue, "<{0}> {1} ", m_queueEnds.size(), TimeText());
+        if (counted) {
+            StringUtils::AppendFormatFast(m_queue, "(frame:{0})", Time::frameCount());
+        }
+        m_queue.append("\n").append(text).append("\n\n");
+        m_queueEnds.push_back(m_queue.size());
     }
 }
 
@@ -44,18 +58,27 @@ void LogGroup::ToFile()
     if (!CheckStream()) {
         return;
     }
-    std::vector<std::string> entries;
     {
         const std::lock_guard queueLock(m_queueMutex);
-        entries.swap(m_queue);
+        m_writing.swap(m_queue);
+        m_writingEnds.swap(m_queueEnds);
     }
-    for (const std::string& entry : entries) {
-        Write(entry);
+    size_t begin = 0;
+    for (const size_t end : m_writingEnds) {
+        Write(std::string_view(m_writing).substr(begin, end - begin));
+        begin = end;
         if (m_position > kMaxFileSize) {
             WrapAround();
         }
     }
     std::fflush(m_file.get());
+    // A backlog that piled up while the file could not be written gives its room back.
+    if (m_writing.capacity() > kKeptHeadSize) {
+        m_writing = std::string();
+        m_writingEnds = std::vector<size_t>();
+    }
+    m_writing.clear();
+    m_writingEnds.clear();
 }
 
 bool LogGroup::IsInUse(const std::string& path)
@@ -101,7 +124,8 @@ const std::string& LogGroup::TimeText()
     // A clock that is set back renews the text too, or the entries would keep an old time until it caught up.
     if (std::abs(now.ticks() - m_timeTextTicks) >= kTimeTextLifetime) {
         m_timeTextTicks = now.ticks();
-        m_timeText = now.ToLocalTime().ToString("yyyy-MM-dd HH:mm:ss.ff");
+        m_timeText.clear();
+        now.ToLocalTime().AppendTo(m_timeText, "yyyy-MM-dd HH:mm:ss.ff");
     }
     return m_timeText;
 }

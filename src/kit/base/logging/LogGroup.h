@@ -36,12 +36,17 @@ private:
 
     const std::string m_path;
 
+    /// The entries that wait, one after another in one text, and where each ends. The text, the ends and those
+    /// being written keep their room, so that a line takes nothing from the heap once the group has held as many.
     std::mutex m_queueMutex;
-    std::vector<std::string> m_queue;
+    std::string m_queue;
+    std::vector<size_t> m_queueEnds;
     int64_t m_timeTextTicks = 0;
     std::string m_timeText;
 
     std::mutex m_fileMutex;
+    std::string m_writing;
+    std::vector<size_t> m_writingEnds;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file;
     int64_t m_position = 0;
     int32_t m_ioErrorCount = 0;

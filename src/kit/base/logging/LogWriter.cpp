@@ -85,14 +85,15 @@ void LogWriter::Add(std::string_view groupName, std::string_view text)
 
 void LogWriter::Flush()
 {
-    std::vector<LogGroup*> groups;
+    const std::lock_guard flushing(m_flushMutex);
+    m_flushing.clear();
     {
         const std::lock_guard lock(m_mutex);
         for (auto& [name, group] : m_groups) {
-            groups.push_back(&group);
+            m_flushing.push_back(&group);
         }
     }
-    for (LogGroup* group : groups) {
+    for (LogGroup* group : m_flushing) {
         group->ToFile();
     }
 }

@@ -177,10 +177,22 @@ std::string StringUtils::ToString(FormatArg value, std::string_view specifier)
 
 std::string StringUtils::FormatMessage(FormatArgs message)
 {
+    std::string text;
+    std::string format;
+    FormatMessageInto(text, format, message);
+    return text;
+}
+
+void StringUtils::FormatMessageInto(std::string& out, std::string& format, FormatArgs message)
+{
+    out.clear();
     if (message.size() < 2) {
-        return FormatFastList("{0}", message);
+        AppendFormatFastList(out, "{0}", message);
+        return;
     }
-    return FormatFastList(FormatFastList("{0}", message), FormatArgs(message.data() + 1, message.size() - 1));
+    format.clear();
+    AppendFormatFastList(format, "{0}", message);
+    AppendFormatFastList(out, format, FormatArgs(message.data() + 1, message.size() - 1));
 }
 
 std::string StringUtils::FormatList(std::string_view format, FormatArgs args)

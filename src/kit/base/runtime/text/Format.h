@@ -141,6 +141,9 @@ std::string& AppendFormatFastList(std::string& buffer, std::string_view format, 
 
 /// One value as it is, or a format and its arguments. The empty text when that fails.
 std::string FormatMessage(FormatArgs message);
+/// The same written over `out`, with `format` written over by the format's own text: both keep their room, so a
+/// message no longer than those before takes nothing from the heap.
+void FormatMessageInto(std::string& out, std::string& format, FormatArgs message);
 
 /// One value's text. Throws FormatError for a specifier that the value rejects.
 std::string ToString(FormatArg value, std::string_view specifier = {});

@@ -97,16 +97,21 @@ DateTime DateTime::ToLocalTime() const
 
 std::string DateTime::ToString(std::string_view pattern) const
 {
+    std::string text;
+    AppendTo(text, pattern);
+    return text;
+}
+
+void DateTime::AppendTo(std::string& out, std::string_view pattern) const
+{
     if (pattern.empty()) {
         pattern = "MM/dd/yyyy HH:mm:ss";
     }
-    std::string text;
     while (!pattern.empty()) {
         const size_t run = std::min(pattern.find_first_not_of(pattern.front()), pattern.size());
-        text += FieldText(*this, pattern.front(), run);
+        out += FieldText(*this, pattern.front(), run);
         pattern.remove_prefix(run);
     }
-    return text;
 }
 
 DateTime Utils::UnixTimeTicksToDateTime(int64_t ticks)

@@ -45,6 +45,8 @@ public:
     /// Runs of y, M, d, H, m and s give that field in at least so many digits ("yy": the last two), and a run of f
     /// gives decimals of the second. Other characters stand for themselves. By default "MM/dd/yyyy HH:mm:ss".
     std::string ToString(std::string_view pattern = {}) const;
+    /// The same text appended to `out`, which takes from the heap only when it has no room for it.
+    void AppendTo(std::string& out, std::string_view pattern = {}) const;
 
     friend constexpr auto operator<=>(DateTime, DateTime) = default;
 
