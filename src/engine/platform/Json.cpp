@@ -277,6 +277,12 @@ void Writer::Clear()
     m_state->afterKey = false;
 }
 
+void Writer::Reserve(size_t bytes, size_t longest)
+{
+    m_state->text.reserve(bytes);
+    m_state->string.get_ref<std::string&>().reserve(longest);
+}
+
 void Writer::Write(const Value& value)
 {
     switch (value.kind()) {

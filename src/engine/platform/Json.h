@@ -50,6 +50,9 @@ public:
 
     /// Starts a new text.
     void Clear();
+    /// Room for a text of that many bytes, and for a string or a key as long as `longest` in it, kept as texts are
+    /// written.
+    void Reserve(size_t bytes, size_t longest = 0);
 
     void Write(const Value& value);
     void Null();

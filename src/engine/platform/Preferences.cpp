@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -48,6 +49,19 @@ public:
             if (note) {
                 m_pendingNote = note;
             }
+        }
+        m_changed.notify_all();
+    }
+
+    /// Room for a text of that many bytes in the buffer that a text is handed through, and in the thread's own copy.
+    void MakeRoom(size_t bytes)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_pending.capacity() < bytes) {
+                m_pending.reserve(bytes);
+            }
+            m_room = std::max(m_room, bytes);
         }
         m_changed.notify_all();
     }
@@ -111,9 +125,16 @@ private:
         std::string text;
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_changed.wait(lock, [this] { return m_hasPending || m_pendingNote || m_isStopping; });
+            m_changed.wait(lock, [this] { return m_hasPending || m_pendingNote || m_isStopping || m_room > 0; });
+            if (text.capacity() < m_room) {
+                text.reserve(m_room);
+            }
+            m_room = 0;
             if (!m_hasPending && !m_pendingNote) {
-                return;
+                if (m_isStopping) {
+                    return;
+                }
+                continue;
             }
             const bool writes = std::exchange(m_hasPending, false);
             if (writes) {
@@ -157,6 +178,8 @@ private:
     bool m_hasPending = false;
     bool m_isWriting = false;
     bool m_isStopping = false;
+    /// Room that the thread's copy of the text is to take, asked for ahead of the text.
+    size_t m_room = 0;
     /// What the last write threw.
     std::exception_ptr m_failure;
     std::atomic<bool> m_hasFailed = false;
@@ -234,6 +257,23 @@ void Preferences::SetString(std::string_view key, std::string_view value)
     Set(key, value);
 }
 
+void Preferences::MakeRoom(std::string_view key, size_t bytes)
+{
+    if (const auto found = m_values.find(key); found != m_values.end() && found->second.isString()) {
+        const_cast<std::string&>(std::as_const(found->second).AsString()).reserve(bytes);
+    }
+    // The file's text as it stands and the key's text to come, escaped: a text of JSON gains a backslash for each of
+    // its quotes.
+    WriteText();
+    const size_t room = m_text.text().size() + 2 * bytes;
+    m_text.Clear();
+    m_text.Reserve(room, bytes);
+    if (!m_writer) {
+        m_writer = std::make_unique<Writer>(m_file);
+    }
+    m_writer->MakeRoom(room);
+}
+
 void Preferences::Save()
 {
     HandOver(nullptr);
@@ -259,13 +299,7 @@ void Preferences::HandOver(const SaveNote* note)
         }
         return;
     }
-    m_text.Clear();
-    m_text.BeginMap();
-    for (const auto& [key, value] : m_values) {
-        m_text.Key(key);
-        m_text.Write(value);
-    }
-    m_text.EndMap();
+    WriteText();
     if (!m_writer) {
         m_writer = std::make_unique<Writer>(m_file);
     }
@@ -278,6 +312,17 @@ void Preferences::Flush()
     if (m_writer) {
         m_writer->Wait();
     }
+}
+
+void Preferences::WriteText()
+{
+    m_text.Clear();
+    m_text.BeginMap();
+    for (const auto& [key, value] : m_values) {
+        m_text.Key(key);
+        m_text.Write(value);
+    }
+    m_text.EndMap();
 }
 
 void Preferences::Load()

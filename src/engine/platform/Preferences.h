@@ -46,6 +46,10 @@ public:
     void SetInt(std::string_view key, int32_t value) { Set(key, value); }
     void SetFloat(std::string_view key, float value) { Set(key, value); }
     void SetString(std::string_view key, std::string_view value);
+    /// Makes room, in the key's text if it holds one and in what a save writes and hands to the writing thread, for
+    /// the key's text to grow to `bytes`, so that the first save of such a text takes nothing from the heap. Stores
+    /// and writes nothing.
+    void MakeRoom(std::string_view key, size_t bytes);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -63,6 +67,7 @@ private:
     class Writer;
 
     void HandOver(const SaveNote* note);
+    void WriteText();
     void Load();
     void OnPause(bool paused);
     void Set(std::string_view key, Value value);

@@ -217,6 +217,9 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     m_units = MakeShared<UnitManager>(transform());
     m_VirtualCamera = camera;
     m_BattleCache = BattleCache::Get();
+    if (BattleCache::IsResumable(m_battleArgs->type)) {
+        BattleCache::MakeRoom();
+    }
 
     ECS::GameWorld::sharedInstance().Init();
     BattleResource::sharedInstance()->Init();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <concepts>
+#include <limits>
+#include <type_traits>
 
 namespace TansyGame {
 
@@ -237,6 +239,44 @@ void BattleCache::Save()
     } catch (const std::exception& e) {
         LogError("战斗缓存数据保存失败{0}", e.what());
     }
+}
+
+void BattleCache::MakeRoom()
+{
+    SaveBuffers& buffers = Buffers();
+    BattleCache& record = buffers.record;
+    // A record with every list at its room and every number at its longest text, written once.
+    constexpr size_t kListRoom = 32;
+    constexpr int32_t kLongest = std::numeric_limits<int32_t>::min();
+    constexpr double kLongestReal = -std::numeric_limits<double>::max() / 3;
+    record = BattleCache{};
+    record.skillList.assign(kListRoom, {.group = kLongest, .level = kLongest});
+    record.passiveList.assign(kListRoom, {.group = kLongest, .level = kLongest});
+    record.itemList.assign(kListRoom, {.Id = kLongest, .num = kLongest});
+    record.hurtCache.assign(kListRoom,
+                            {.key = kLongest, .showId = kLongest, .showType = kLongest, .hurt = kLongestReal});
+    record.adItemCaches.assign(kListRoom, {.id = kLongest, .count = kLongest});
+    EachField(record, []<class F>(const char*, F& field) {
+        if constexpr (std::is_integral_v<F>) {
+            field = kLongest;
+        } else if constexpr (std::is_floating_point_v<F>) {
+            field = -std::numeric_limits<F>::max() / 3;
+        }
+    });
+    buffers.text.Clear();
+    record.WriteJson(buffers.text);
+    const size_t bytes = buffers.text.text().size();
+    buffers.text.Clear();
+    record.skillList.clear();
+    record.passiveList.clear();
+    record.itemList.clear();
+    record.hurtCache.clear();
+    record.adItemCaches.clear();
+    if (NetShell::current().userId().empty()) {
+        return;
+    }
+    WriteCacheKey(buffers.key);
+    Service<Preferences>().MakeRoom(buffers.key, bytes);
 }
 
 void BattleCache::Clear()

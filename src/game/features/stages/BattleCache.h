@@ -83,6 +83,10 @@ public:
     /// makes at each of the hero's levels and as its boss comes, in the frames of the fight; the preferences write the
     /// file on their own thread, so the frame doesn't wait for the disk.
     static void Save();
+    /// Makes what a save writes into, as the battle begins: the record's lists with room for more than a battle
+    /// gathers, its text's writer and the preferences with room for the text of such a record at its longest. The first
+    /// save, at the hero's first level, took some thirty allocations in the frame of the level's choice.
+    static void MakeRoom();
     /// Whether a battle of this kind can be taken up again from its record.
     static bool IsResumable(BattleArgs::Type type);
     /// Forgets the record in memory and in the preferences.
