@@ -702,8 +702,9 @@ Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t pos
         }
         factory->RemoveWarningVfx();
         const Vector2 point = *factory->m_bossPoint;
-        const MonsterEntityInfo record =
-            factory->NewMonsterInfo(point, Minus(factory->GetPlayerPos(), point), false, UnitCampType::unkown);
+        // Written into the row's kept record, whose lists took their room as the battle began.
+        MonsterEntityInfo& record = factory->Record(0);
+        factory->FillNewMonsterInfo(record, point, Minus(factory->GetPlayerPos(), point), false, UnitCampType::unkown);
         TimeLineController& timeLine = *factory->m_controller;
         factory->SpawnTargets(factory->m_monsterCfg->Type, std::span(&record, 1), timeLine.buffs(), timeLine.effects(),
                               timeLine.bossPassives(), nullptr);
