@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/Material.h"
@@ -46,6 +47,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillHelper.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/DataCache.h"
 #include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
@@ -717,6 +719,66 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
     EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 0);
     std::filesystem::remove(file);
+}
+
+/// The battle's first save, at the hero's first level, made the room of its record's lists, of its text's writer and
+/// of the preferences' copies of the text in the frame of the level's choice: some thirty allocations. The battle's
+/// start makes them, with room for a record longer than a battle gathers, so that the first save takes nothing either.
+TEST_F(BattleAllocations, ABattlesFirstSaveFindsItsRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    battle.LearnTheSkills();
+    auto& prefs = Engine::Service<Engine::Preferences>();
+    // As after an earlier battle, which leaves the empty text in its key as it ends; the battle's start makes the room
+    // again, as it does when it begins.
+    prefs.SetString(BattleCache::GetCacheKey(), "");
+    BattleCache::MakeRoom();
+    prefs.Flush();
+    battle.run.RunFrames();
+
+    const uint64_t before = Testing::ThreadAllocationCount();
+    BattleCache::Save();
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    prefs.Flush();
+    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 1);
+    const std::string stored = prefs.GetString(BattleCache::GetCacheKey());
+    EXPECT_EQ(BattleCache::FromJson(stored).skillList.size(), std::size(Testing::LastStageBattle::kSkills));
+    const std::filesystem::path file = std::filesystem::path(Engine::Application::info().dataDir) / "preferences.json";
+    EXPECT_EQ(Engine::Preferences(file).GetString(BattleCache::GetCacheKey()), stored) << "on the disk, whole";
+}
+
+/// A line logged in a frame, as the boss's coming logs five, is formatted into an entry that the log keeps and queued
+/// in its group's kept text, and the writing thread writes it through lists that keep their room: each line took five
+/// to eight allocations, its message, its time's and frame's texts, its queued entry and the test's capture of it.
+TEST_F(BattleAllocations, ALineLoggedInAFrameTakesNothingFromTheHeap)
+{
+    Testing::LastStageBattle battle;
+    OrvenKit::LogFile& log = OrvenKit::ULogFile::sharedInstance();
+    const auto logLines = [&log](int32_t round) {
+        log.Log("等待小怪退场，首领将至");
+        log.Log("round {0}: the boss {1} comes at {2:f1} s, at {3}", round, 20001, 290.5f, Engine::Vector2Int{-12, 44});
+        log.GLog("@Boss", "a tagged line, in the default file");
+        log.GLog("Boss", "a line of a group of its own, round {0}", round);
+    };
+    for (int32_t round = 0; round < 2; ++round) {
+        logLines(round);
+        log.Flush();
+    }
+    // All threads: the log's own writes its files meanwhile.
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t round = 2; round < 6; ++round) {
+        logLines(round);
+    }
+    log.Flush();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+
+    // The lines are written as they were.
+    const std::string own = Engine::Files::ReadText(log.GetLogFilePath("Boss"));
+    EXPECT_NE(own.find("\na line of a group of its own, round 5\n\n"), std::string::npos);
+    const std::string text = Engine::Files::ReadText(log.GetLogFilePath());
+    EXPECT_NE(text.find("\nround 5: the boss 20001 comes at 290.5 s, at (-12, 44)\n\n"), std::string::npos);
+    EXPECT_NE(text.find(" (frame:"), std::string::npos) << "the main thread's lines in play name their frame";
+    EXPECT_EQ(battle.run.log.Take("[Boss] a tagged line, in the default file"), 6);
 }
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
