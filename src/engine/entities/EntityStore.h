@@ -190,18 +190,25 @@ public:
     template <class T>
     void SetShared(Entity entity, const T& value)
     {
+        Add(entity, SharedComponent<T>{KeepShared(value)});
+    }
+
+    /// The value that `SetShared` gives the entities that it is given an equal one for, found or made. Held ahead of
+    /// them, as a barrier's colliders are from the battle's start, it spares the first of them the heap.
+    template <class T>
+    std::shared_ptr<const T> KeepShared(const T& value)
+    {
         auto& known = m_sharedValues[ComponentTypes::Of<SharedComponent<T>>()];
         std::erase_if(known, [](const auto& weak) { return weak.expired(); });
         for (const auto& weak : known) {
             auto held = std::static_pointer_cast<const T>(weak.lock());
             if (*held == value) {
-                Add(entity, SharedComponent<T>{std::move(held)});
-                return;
+                return held;
             }
         }
         auto made = std::make_shared<const T>(value);
         known.push_back(made);
-        Add(entity, SharedComponent<T>{std::move(made)});
+        return made;
     }
 
     template <class T>

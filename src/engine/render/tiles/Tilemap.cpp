@@ -71,6 +71,18 @@ void Tilemap::SetTile(Vector2Int cell, Ref<Tile> tile)
     }
 }
 
+void Tilemap::ReserveCells(size_t count)
+{
+    // In a column beyond reach, where no tile may lie, so that the map's tiles and bounds stay as they are.
+    const int32_t column = kReach + 1;
+    for (size_t i = 0; i < count; ++i) {
+        m_cells.try_emplace({column, static_cast<int32_t>(i)}, nullptr);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        m_cells.erase({column, static_cast<int32_t>(i)});
+    }
+}
+
 void Tilemap::ClearAllTiles()
 {
     m_cells.clear();

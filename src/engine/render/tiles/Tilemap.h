@@ -57,6 +57,9 @@ public:
     /// Null empties the cell. Throws std::out_of_range for a tile beyond reach.
     void SetTile(Vector2Int cell, Ref<Tile> tile);
     void ClearAllTiles();
+    /// Room for that many more cells than the map holds: their nodes are made and given back to the map's pool, from
+    /// which the next `SetTile`s take them, as tiles laid in the middle of play do (a boss's barrier).
+    void ReserveCells(size_t count);
 
     const Cells& cells() const { return m_cells; }
     /// Around every cell that has held a tile since the map was last cleared.

@@ -208,8 +208,8 @@ void TilemapColliderGenerator::CreateTiledCollidersFromRect(Rect rect, Ref<Tile>
         return;
     }
     EntityWorld& world = *GetWorld();
-    TiledColliderRefData solid;
-    TiledColliderRefData trigger;
+    TiledColliderRefData solid = KeptColliderOf(Pitch() * withColliderSizeScale, false);
+    TiledColliderRefData trigger = KeptColliderOf(Pitch() * withTriggerSizeScale, true);
     for (int32_t y = c.y0; y <= c.y1; ++y) {
         for (int32_t x = c.x0; x <= c.x1; ++x) {
             if (!IsRingCell(x, y, c.x0, c.x1, c.y0, c.y1)) {
@@ -291,8 +291,8 @@ void TilemapColliderGenerator::CreateTiledCollidersFromEllipse(Vector2 center, f
     m_outline.clear();
     DrawEllipse(cx, cy, FloorToInt(semiMajorAxis / p.x), FloorToInt(semiMinorAxis / p.y), m_outline);
     EntityWorld& world = *GetWorld();
-    TiledColliderRefData solid;
-    TiledColliderRefData trigger;
+    TiledColliderRefData solid = KeptColliderOf(p * withColliderSizeScale, false);
+    TiledColliderRefData trigger = KeptColliderOf(p * withTriggerSizeScale, true);
     for (const Vector2Int cell : m_outline) {
         if (m_tilemap->HasTile(cell)) {
             continue;
@@ -321,12 +321,42 @@ size_t TilemapColliderGenerator::CollidersOfEllipse(float semiMajorAxis, float s
     return 2 * m_outline.size();
 }
 
-void TilemapColliderGenerator::MakeCollidersAhead(size_t count, const Engine::ComponentSet& added) const
+void TilemapColliderGenerator::KeepCollider(EntityWorld& world, Vector2 size, bool trigger)
+{
+    if (!KeptColliderOf(size, trigger).Collider) {
+        const TiledColliderRefData collider = TiledColliderRefData::Create(size, trigger);
+        m_keptColliders.push_back(
+            {.size = size, .trigger = trigger, .collider = collider, .shared = world.KeepShared(collider)});
+    }
+}
+
+TiledColliderRefData TilemapColliderGenerator::KeptColliderOf(Vector2 size, bool trigger) const
+{
+    for (const KeptCollider& kept : m_keptColliders) {
+        if (kept.size == size && kept.trigger == trigger) {
+            return kept.collider;
+        }
+    }
+    return {};
+}
+
+void TilemapColliderGenerator::MakeCollidersAhead(size_t count, const Engine::ComponentSet& added, float colliderScale,
+                                                  float triggerScale)
 {
     EntityWorld* world = GetWorld();
     if (!world) {
         return;
     }
+    // A cell has a solid box and, with a trigger, a second collider.
+    Check();
+    if (m_tilemap) {
+        m_tilemap->ReserveCells(triggerScale > 0 ? count / 2 : count);
+    }
+    KeepCollider(*world, Pitch() * colliderScale, false);
+    if (triggerScale > 0) {
+        KeepCollider(*world, Pitch() * triggerScale, true);
+    }
+    m_keptOwner = world->KeepShared(OwnerEngineObjectInstanceID{ownerId()});
     // The steps of `CreateTiledColliderEntity`.
     using Engine::ComponentTypes;
     const Engine::ComponentSet made = ComponentTypes::SetOf<Position2D, PhysicsColliderBlob, TileInfo>();

@@ -93,8 +93,10 @@ public:
     /// Makes ahead the tables that the colliders made here pass through as they are made, and, with room for `count`,
     /// the one that they wait in until the shape is made and the one that they end in once given `added`: for
     /// colliders made in the middle of play, as a boss's barrier is. They join the tables that queries walk as the
-    /// first collider comes to each.
-    void MakeCollidersAhead(size_t count, const Engine::ComponentSet& added) const;
+    /// first collider comes to each. The tile map takes room for their cells, and the colliders that the cells of a
+    /// shape made with these scales share are made and kept, with their shared values and the owner's.
+    void MakeCollidersAhead(size_t count, const Engine::ComponentSet& added, float colliderScale = 1,
+                            float triggerScale = 1.5f);
     /// A ring on the camera's view.
     void CreateTiledCollidersWithCameraBounds(Engine::Ref<Engine::Tile> tileAsset, Entities* outputEntities);
     void CreateTiledCollidersWithCameraBoundsGUI(Engine::Ref<Engine::Tile> tileAsset);
@@ -185,7 +187,22 @@ private:
     void Append(Entities* outputEntities, Engine::Entity entity) const;
     std::vector<Engine::Entity> OwnedWith(Engine::EntityWorld& world) const;
 
+    /// A collider that the cells of a shape share, made ahead for its size, with the shared value that its entities
+    /// are given, held so that theirs is found rather than made.
+    struct KeptCollider {
+        Engine::Vector2 size;
+        bool trigger = false;
+        TiledColliderRefData collider;
+        std::shared_ptr<const TiledColliderRefData> shared;
+    };
+
+    void KeepCollider(Engine::EntityWorld& world, Engine::Vector2 size, bool trigger);
+    /// The collider kept for cells of that size; empty where none was made ahead.
+    TiledColliderRefData KeptColliderOf(Engine::Vector2 size, bool trigger) const;
+
     bool m_awaked = false;
+    std::vector<KeptCollider> m_keptColliders;
+    std::shared_ptr<const OwnerEngineObjectInstanceID> m_keptOwner;
     std::shared_ptr<CameraInfo> m_cameraInfoRef;
     /// An ellipse's outline, kept for the next.
     std::vector<Engine::Vector2Int> m_outline;

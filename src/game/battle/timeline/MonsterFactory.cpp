@@ -53,6 +53,9 @@ constexpr float kQueueStep = 0.5f;
 constexpr int32_t kWarningLead = 4;
 constexpr float kWarningShown = 4;
 constexpr std::string_view kBossWarningVfx = "boss_warn";
+/// The sizes of a barrier's solid boxes and its triggers, in cells.
+constexpr float kBarrierColliderScale = 1;
+constexpr float kBarrierTriggerScale = 1.5f;
 
 /// Whether `value` is a whole multiple of `step`. Only 0 is a multiple of 0.
 bool IsMultiple(int32_t value, int32_t step)
@@ -763,7 +766,8 @@ void MonsterFactory::PrepareBarrier()
     const auto height = static_cast<float>(values[3]);
     const size_t colliders =
         values[1] == 1 ? generator->CollidersOfEllipse(width, height) : generator->CollidersOfRect(width, height);
-    generator->MakeCollidersAhead(colliders, Engine::ComponentTypes::SetOf<Layer_Tag_Barrier>());
+    generator->MakeCollidersAhead(colliders, Engine::ComponentTypes::SetOf<Layer_Tag_Barrier>(), kBarrierColliderScale,
+                                  kBarrierTriggerScale);
     m_barrier.reserve(colliders);
     // The map's bounds, which the barrier is cut to, are found once.
     BarrierBounds(*generator);
@@ -801,8 +805,8 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
         }
     }
     m_barrier.clear();
-    generator->CreateTiledCollidersFromRect(Rect::MinMax(left, bottom, right, top), nullptr, &m_barrier, 1, 1.5f, true,
-                                            mask);
+    generator->CreateTiledCollidersFromRect(Rect::MinMax(left, bottom, right, top), nullptr, &m_barrier,
+                                            kBarrierColliderScale, kBarrierTriggerScale, true, mask);
     TagBarriers(m_barrier);
 }
 
@@ -824,7 +828,8 @@ void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 cent
         b = (top - bottom) / 2;
     }
     m_barrier.clear();
-    generator->CreateTiledCollidersFromEllipse(center, a, b, nullptr, &m_barrier, 1, 1.5f, true);
+    generator->CreateTiledCollidersFromEllipse(center, a, b, nullptr, &m_barrier, kBarrierColliderScale,
+                                               kBarrierTriggerScale, true);
     TagBarriers(m_barrier);
 }
 

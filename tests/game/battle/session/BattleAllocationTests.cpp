@@ -488,7 +488,8 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_GE(world.RoomLike(spawned[0]), Engine::EntityTable::kRowsBeforeFollowing) << "hurt and dying";
 
     // The barrier about its place, made a second before it, finds the tables of its colliders made with room for them
-    // all, where its some 130 colliders made four tables and grew them by steps (about 250 allocations).
+    // all, where its some 130 colliders made four tables and grew them by steps (about 250 allocations), and the room
+    // of its cells in the tile map, its colliders and their shared values made, where they took 17.
     const Ref<TilemapColliderGenerator> generator = battle.scene->tilemapColliderGenerator();
     ASSERT_TRUE(generator);
     const TArrayView<int32_t> barrier = factory->cfg()->SummonValue;
@@ -504,8 +505,8 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     }
     ASSERT_GT(colliders.size(), 40u);
     EXPECT_LE(colliders.size(), colliders.capacity()) << "no more than it makes room for";
-    // What is left is the tiles' own map of the cells painted, and the two colliders that all the cells share.
-    EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 20u);
+    // At most the world's list of entity slots, which the test's few frames have not grown to a fight's size.
+    EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 1u);
 }
 
 /// The boss's skills fire in the seconds after it comes, the first of their kind in the battle: each shot was a clone
