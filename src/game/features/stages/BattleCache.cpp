@@ -276,7 +276,12 @@ void BattleCache::MakeRoom()
         return;
     }
     WriteCacheKey(buffers.key);
-    Service<Preferences>().MakeRoom(buffers.key, bytes);
+    try {
+        Service<Preferences>().MakeRoom(buffers.key, bytes);
+    } catch (const std::exception& e) {
+        // The first save then makes its room itself.
+        LogError("为战斗缓存预留空间失败{0}", e.what());
+    }
 }
 
 void BattleCache::Clear()
