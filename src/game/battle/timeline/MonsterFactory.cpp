@@ -207,6 +207,11 @@ void MonsterFactory::PrepareTemplate()
     }
     if (m_mapsTimeline->Summon == kBoss) {
         PrepareBarrier();
+        // The settings that its coming reads, whose rows the table reads and keeps at their first reading: the crowd's
+        // retreat, the warning's length and the camera's limits as it draws back.
+        DBConfig::Global::MonsterBackToDeadSpeed();
+        DBConfig::Global::BossWarningTime();
+        DBConfig::Global::GetPlayerScaleLimit();
     }
     // The records that a spawn writes its monsters into, with their lists' room, for as many as a spawn of the row
     // brings: the first spawn of a row of sixty made them and their lists in its frame.

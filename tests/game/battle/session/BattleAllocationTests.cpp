@@ -481,6 +481,12 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_TRUE(world.Has<BossComponent>(spawned[0]));
     // What is left is the boss's skills' own entities and what hears of its coming (its arrow, its bar, its effect).
     EXPECT_LE(taken, 120u);
+    // The settings that its coming reads are read already.
+    const uint64_t beforeSettings = Testing::AllocationCount();
+    DBConfig::Global::MonsterBackToDeadSpeed();
+    DBConfig::Global::BossWarningTime();
+    DBConfig::Global::GetPlayerScaleLimit();
+    EXPECT_EQ(Testing::AllocationCount() - beforeSettings, 0u) << "five before";
     // Its hurt and its death find their tables made, with room for a few.
     world.Add(spawned[0], SSR::TweenColorData{});
     EXPECT_GE(world.RoomLike(spawned[0]), Engine::EntityTable::kRowsBeforeFollowing) << "hurt";
