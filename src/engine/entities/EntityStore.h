@@ -94,6 +94,8 @@ public:
 
     /// Every entity's index is below this, so an array of this size can be keyed by it.
     size_t indexLimit() const { return m_slots.size(); }
+    /// How far the index limit may go before the list of entities grows (`ReserveEntities`).
+    size_t indexRoom() const { return m_slots.capacity(); }
 
     void SetEnabled(Entity entity, bool enabled);
     bool IsEnabled(Entity entity) const { return Exists(entity) && !Has<DisabledTag>(entity); }

@@ -90,6 +90,8 @@ void PhysicsWorldSystem::OnUpdate()
     // Static bodies such as the drops on the ground pile up a few at a time; their tables keep room ahead.
     PhysicsWorld.CollisionWorld.Broadphase.ReserveStatic(static_cast<int32_t>(StaticEntityGroup().Room()) + 1);
     PhysicsWorld.Reset(staticAndGroundCount, dynamicCount);
+    // With the room of the world's list of entities, which a crowd's first seconds take to new highs.
+    m_bodyIndexes.reserve(world().indexRoom());
     m_bodyIndexes.resize(world().indexLimit());
     m_builtAt = world().version();
     m_movingTables.clear();
