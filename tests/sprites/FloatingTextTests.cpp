@@ -165,6 +165,58 @@ TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHo
     }
 }
 
+TEST_F(FloatingTextTest, RoomMadeAheadInMeshesHoldsThatManyQuadsWithoutGrowing)
+{
+    // A mesh holds 5,000 quads at most: beyond, the room goes on in the next, each by a power of two.
+    const struct {
+        int32_t quads;
+        std::vector<size_t> vertices;
+    } cases[] = {
+        {1, {128}},
+        {2560, {16384}},
+        {6000, {20000, 4096}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quads);
+        const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+        batch->Prepare();
+        batch->GetGroup(texts->fontMaterial())->ReserveQuadsInMeshes(c.quads);
+        batch->Upload();
+        const auto sizes = [&] {
+            std::vector<size_t> sizes;
+            for (const Ref<MeshFilter>& filter : batch->GetComponentsInChildren<MeshFilter>()) {
+                sizes.push_back(filter->mesh()->vertices().size());
+            }
+            return sizes;
+        };
+        EXPECT_EQ(sizes(), c.vertices) << "made ahead";
+        EXPECT_TRUE(Shown(batch).empty()) << "and hidden";
+
+        batch->Prepare();
+        DrawingMeshRendererGroup& group = *batch->GetGroup(texts->fontMaterial());
+        for (int32_t quad = 0; quad < c.quads; ++quad) {
+            for (MeshVertex& vertex : group.RequireMeshToAppendQuads(4)) {
+                vertex.position = {static_cast<float>(quad), 0, 0};
+            }
+        }
+        batch->Upload();
+        EXPECT_EQ(sizes(), c.vertices) << "filled";
+        int32_t drawn = 0;
+        for (const Ref<MeshRenderer>& renderer : batch->GetComponentsInChildren<MeshRenderer>()) {
+            const Ref<Mesh> mesh = renderer->GetComponent<MeshFilter>()->mesh();
+            const auto indices = mesh->DrawableIndices(0);
+            ASSERT_EQ(indices.size(), static_cast<size_t>(mesh->subMeshes()[0].vertexCount) / 4 * 6);
+            // The last quad's two triangles, on its own four vertices.
+            const auto last = static_cast<uint32_t>(indices.size() / 6 - 1) * 4;
+            EXPECT_EQ(std::vector(indices.end() - 6, indices.end()),
+                      (std::vector<uint32_t>{last, last + 3, last + 1, last + 1, last + 3, last + 2}));
+            EXPECT_TRUE(renderer->enabled());
+            drawn += mesh->subMeshes()[0].vertexCount / 4;
+        }
+        EXPECT_EQ(drawn, c.quads);
+    }
+}
+
 TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
 {
     const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();

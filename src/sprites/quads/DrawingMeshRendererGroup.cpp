@@ -68,6 +68,21 @@ void DrawingMeshRendererGroup::ReserveQuads(int32_t quads)
     }
 }
 
+void DrawingMeshRendererGroup::ReserveQuadsInMeshes(int32_t quads)
+{
+    for (int32_t index = 0, left = 2 * std::max(quads, 0); left > 0; ++index, left -= MaxTrianglesPerMesh) {
+        if (index == meshCount()) {
+            m_workingMeshes.emplace_back();
+        }
+        WorkingMesh& working = m_workingMeshes[index];
+        const auto triangles =
+            std::min(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(left))), MaxTrianglesPerMesh);
+        if (working.usedTriangles() == 0 && triangles > working.maxTriangles()) {
+            Grow(working, std::max(triangles, kLeastTriangles));
+        }
+    }
+}
+
 void DrawingMeshRendererGroup::AppendMesh(const Mesh& source)
 {
     const auto vertexCount = static_cast<int32_t>(source.vertices().size());
@@ -101,14 +116,20 @@ DrawingMeshRendererGroup::WorkingMesh& DrawingMeshRendererGroup::RequireMeshToAp
         const int32_t grown = capacity == 0
                                   ? std::max(kLeastTriangles, Align16(count))
                                   : std::min(std::max(2 * working.usedTriangles(), needed), MaxTrianglesPerMesh);
-        // Whole quads, so that the pattern of the indices added lines up with the one before.
-        const int32_t triangles = (std::max(grown, needed) + 1) & ~1;
-        working.vertices.resize(2 * triangles);
-        working.indices.resize(3 * triangles);
-        WriteQuadIndices(std::span(working.indices).subspan(3 * capacity), 2 * capacity);
-        working.hasNewIndices = true;
+        Grow(working, std::max(grown, needed));
     }
     return working;
+}
+
+void DrawingMeshRendererGroup::Grow(WorkingMesh& working, int32_t triangles)
+{
+    const int32_t capacity = working.maxTriangles();
+    // Whole quads, so that the pattern of the indices added lines up with the one before.
+    const int32_t whole = (triangles + 1) & ~1;
+    working.vertices.resize(2 * whole);
+    working.indices.resize(3 * whole);
+    WriteQuadIndices(std::span(working.indices).subspan(3 * capacity), 2 * capacity);
+    working.hasNewIndices = true;
 }
 
 void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)

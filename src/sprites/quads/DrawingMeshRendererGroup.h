@@ -65,6 +65,10 @@ public:
     /// of a known size does not make it grow by steps as its crowd reaches new highs. Appends nothing.
     void ReserveQuads(int32_t quads);
 
+    /// Gives an empty group room for that many quads in as many meshes as they fill, each of them by a power of two up
+    /// to the most that a mesh takes, for a batch whose highs are known ahead of its first frames. Appends nothing.
+    void ReserveQuadsInMeshes(int32_t quads);
+
     /// Appends any triangles.
     void AppendMesh(const Mesh& source);
 
@@ -96,6 +100,8 @@ private:
     };
 
     WorkingMesh& RequireMeshToAppendTriangles(int32_t count);
+    /// Gives the mesh room for that many triangles, whole quads, with the pattern of quads in the new indices.
+    static void Grow(WorkingMesh& working, int32_t triangles);
     /// The quads of a request that the mesh being filled has no room or no pattern for.
     std::span<MeshVertex> RequireMeshToAppendQuadsElsewhere(int32_t vertexCount);
 

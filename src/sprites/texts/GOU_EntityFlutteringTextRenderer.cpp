@@ -15,6 +15,12 @@ namespace {
 /// battle: each lasts a second.
 constexpr size_t kTextsAtOnce = 512;
 
+/// In a crowd's busiest second, up to nine tenths of it shows a number at once, of three glyphs on average: half the
+/// room made for a crowd, which is a power of two a quarter over it, covers the texts, and two and a half glyphs for
+/// each of those the glyphs, whose mesh takes its room by powers of two.
+constexpr size_t kCrowdPerText = 2;
+constexpr size_t kHalfQuadsPerText = 5;
+
 /// What `AddText` makes a text of.
 Engine::ComponentSet TextComponents()
 {
@@ -30,7 +36,8 @@ ENGINE_REGISTER(GOU_EntityFlutteringTextRenderer)
 }
 
 GOU_EntityFlutteringTextRenderer::GOU_EntityFlutteringTextRenderer()
-    : GOU_BatchQuadRenderer({"<EntityFlutteringTextMesh>", "[EntityFlutteringTextMeshRenderer]"})
+    : GOU_BatchQuadRenderer({"<EntityFlutteringTextMesh>", "[EntityFlutteringTextMeshRenderer]"}),
+      m_textsAtOnce(kTextsAtOnce)
 {}
 
 Ref<Material> GOU_EntityFlutteringTextRenderer::fontMaterial() const
@@ -45,20 +52,34 @@ void GOU_EntityFlutteringTextRenderer::Warmup()
     }
     std::erase_if(m_fonts, [](Ref<BitmapFont> font) { return !font; });
     BuildTextMeshSystem& builder = Join();
-    // The first mesh and its renderer are made now rather than at the first hit, and hidden until texts arrive.
-    if (DrawingMeshRendererGroup* group = GetGroup(fontMaterial())) {
-        group->RequireMeshToAppendQuads(4);
-        Upload();
-        group->Reset();
-    }
     for (const Ref<BitmapFont> font : m_fonts) {
         builder.GetOrCreateFontData(font);
     }
+    MakeRoom();
+    UDebug::Ensure(m_fonts.size() == 1, "_UNIQUE_FONT is on!");
+}
+
+void GOU_EntityFlutteringTextRenderer::MakeRoomForACrowd(int32_t crowd)
+{
+    m_textsAtOnce = std::max(kTextsAtOnce, static_cast<size_t>(std::max(crowd, 0)) / kCrowdPerText);
+    m_quadsAhead = m_textsAtOnce * kHalfQuadsPerText / 2;
+    if (isAwake()) {
+        MakeRoom();
+    }
+}
+
+void GOU_EntityFlutteringTextRenderer::MakeRoom()
+{
+    // The first mesh and its renderer are made now rather than at the first hit, and hidden until texts arrive.
+    if (DrawingMeshRendererGroup* group = GetGroup(fontMaterial())) {
+        group->ReserveQuadsInMeshes(static_cast<int32_t>(m_quadsAhead));
+        Upload();
+        group->Reset();
+    }
     // So is the texts' table, with its room: the first hits of a battle made it and its room in their frame.
     if (const Shared<EntityWorld> world = m_world.Lock()) {
-        world->MakeAhead(TextComponents(), kTextsAtOnce);
+        world->MakeAhead(TextComponents(), m_textsAtOnce);
     }
-    UDebug::Ensure(m_fonts.size() == 1, "_UNIQUE_FONT is on!");
 }
 
 bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 position, float lifeTime, Color color,
@@ -72,7 +93,7 @@ bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 
     const Engine::Entity added = world->Create(TextData{text}, TextQuads(), MaxLifeTimeData{lifeTime},
                                                NormalizedLifeTimeData(), baseColor, TextPlacement{position, scale});
     // Where the warm-up made no room, as for a world that came after it.
-    world->ReserveLike(added, kTextsAtOnce);
+    world->ReserveLike(added, m_textsAtOnce);
     return true;
 }
 

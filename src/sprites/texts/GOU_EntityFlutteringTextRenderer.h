@@ -29,6 +29,10 @@ public:
     /// world.
     void Warmup();
 
+    /// Gives the texts' table and their mesh the room of what a crowd of that many shows at once in its busiest
+    /// second, now and at each later warm-up, so that neither grows by steps as a battle's first hits pile up.
+    void MakeRoomForACrowd(int32_t crowd);
+
     /// Shows up to six characters (see FontData). Transparent black means white. False, and nothing is shown, for an
     /// empty text, without a font or a world, and before the component has woken. This is a structural change.
     bool AddText(const FixedText32& text, Vector3 position, float lifeTime, Color color, float scale = 1);
@@ -40,8 +44,13 @@ private:
     BuildTextMeshSystem& Join();
     void Leave();
 
+    void MakeRoom();
+
     std::vector<Ref<BitmapFont>> m_fonts;
     Weak<EntityWorld> m_world;
+    size_t m_textsAtOnce;
+    /// A quad, the least mesh, until a crowd is told.
+    size_t m_quadsAhead = 1;
 };
 
 } // namespace GOUtility

@@ -101,6 +101,17 @@ void BattleUIOpt::InitFlutteringTextRenderer()
     renderer->SetFonts(std::move(fonts));
     renderer->Warmup();
     m_textRenderer = renderer;
+    if (m_crowdOfTexts > 0) {
+        renderer->MakeRoomForACrowd(m_crowdOfTexts);
+    }
+}
+
+void BattleUIOpt::MakeRoomForTheCrowdsTexts(int32_t crowd)
+{
+    m_crowdOfTexts = crowd;
+    if (m_textRenderer) {
+        m_textRenderer->MakeRoomForACrowd(crowd);
+    }
 }
 
 void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos, Color color, bool criticalHit)

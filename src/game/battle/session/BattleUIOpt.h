@@ -76,6 +76,8 @@ public:
 
     /// Finds the scene's floating-text renderer, or makes one, and gives it the battle font.
     void InitFlutteringTextRenderer();
+    /// Room for the damage numbers of a crowd of that many, now and for a renderer made later.
+    void MakeRoomForTheCrowdsTexts(int32_t crowd);
 
     /// A floating number near `pos`: value below 0 shows 0, and a large one is cut to "12k" or "3m".
     void ShowHurtHUD(std::string_view prefix, float value, Vector2 pos, Color color, bool criticalHit);
@@ -123,6 +125,7 @@ private:
 
     Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;
+    int32_t m_crowdOfTexts = 0;
     Ref<BitmapFont> m_defaultFont;
     Engine::Subscription m_unitHurted;
 };

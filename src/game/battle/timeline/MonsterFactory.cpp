@@ -438,6 +438,9 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room)
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
     world.commands().Reserve(room / 4);
+    if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {
+        ui->MakeRoomForTheCrowdsTexts(static_cast<int32_t>(room));
+    }
 }
 
 int32_t MonsterFactory::CapToLimit(int32_t count) const

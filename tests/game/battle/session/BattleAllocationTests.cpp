@@ -397,6 +397,41 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
     }
 }
 
+/// The numbers over a crowd's hits in the busiest seconds of its fight, up to nine tenths of the crowd at once, find
+/// their table and their mesh with the room of that many made as the battle begins, whichever comes first: the
+/// timeline's room for its crowd or the renderer. The table made with room for 512 doubled past it, and the mesh, made
+/// with 64 triangles, grew by steps in the frames that showed them.
+TEST_F(BattleAllocations, ACrowdsFloatingTextsFindTheirTableAndMeshMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    const Ref<BattleUIOpt> display = BattleUIOpt::Current();
+    ASSERT_TRUE(display && display->textRenderer());
+    const auto texts = [&] { return world.Query<GOUtility::TextData>().Entities().size(); };
+    const auto crowd = static_cast<size_t>(MonsterFactory::CrowdRoom());
+    ASSERT_GE(crowd, 2048u) << "a crowd that passes the texts' first room";
+    // Three glyphs each, as most of the hits' numbers are.
+    const GOUtility::FixedText32 shown[] = {GOUtility::FixedText32("120"), GOUtility::FixedText32("-87"),
+                                            GOUtility::FixedText32("345")};
+    // The first shown puts their mesh in the picture's draw lists, whose room is another matter.
+    display->textRenderer()->AddText(shown[0], {0, 0, 0}, 1, Engine::Color::White(), 1.25f);
+    battle.run.RunFrames(2);
+    const size_t wanted = crowd / 2 * 9 / 10;
+
+    const uint64_t start = Testing::AllocationCount();
+    for (size_t i = 0; i < wanted; ++i) {
+        ASSERT_TRUE(display->textRenderer()->AddText(shown[i % std::size(shown)],
+                                                     {static_cast<float>(i % 40), static_cast<float>(i / 40), 0}, 1,
+                                                     Engine::Color::White(), 1.25f));
+    }
+    EXPECT_EQ(Testing::AllocationCount() - start, 0u) << "the texts' table";
+    const uint64_t shownFrom = Testing::AllocationCount();
+    battle.run.RunFrames(1);
+    EXPECT_EQ(Testing::AllocationCount() - shownFrom, 0u) << "their mesh, in the frame that shows them";
+    EXPECT_GE(texts(), wanted) << "all still shown";
+}
+
 /// What a battle would otherwise make in the middle of a fight, as it first needs it, is made as the battle begins:
 /// the template of each kind that its time line brings, minutes in for some (about 100 allocations in the frame of the
 /// kind's first), the windows of a level's and a chest's choices, which a battle entered otherwise than from the
