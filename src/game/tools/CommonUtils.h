@@ -19,6 +19,7 @@
 
 namespace Engine {
 class Image;
+class Object;
 } // namespace Engine
 
 namespace TansyGame {
@@ -132,6 +133,9 @@ std::string GetPropName(int32_t propId);
 std::string GetPropertyString(TArrayView<int32_t> prop);
 /// `path` is "atlas/sprite", as the tables write it. An empty path or a null image is ignored.
 void SetSpriteByConfigPath(Ref<Image> image, std::string_view path);
+/// Loads the picture at `path` ahead of the image that will show it, and keeps it for `owner`
+/// (`UISprites::KeepSprite`).
+bool KeepSpriteByConfigPath(Ref<Engine::Object> owner, std::string_view path);
 /// An id without a row, such as 0, shows the default.
 void SetHeadIcon(Ref<Image> icon, int32_t id);
 void SetHeadFrame(Ref<Image> icon, int32_t id);

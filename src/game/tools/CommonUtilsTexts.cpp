@@ -132,20 +132,43 @@ std::string GetPropertyString(TArrayView<int32_t> prop)
                                                : FormatFast("{0}+{1}", name, prop[1]);
 }
 
+namespace {
+
+/// "atlas/sprite", split in place: the cells of a scrolling list set theirs at every step. False, with the error
+/// logged, when there is no slash.
+bool SplitSpritePath(std::string_view path, std::string_view& atlas, std::string_view& sprite)
+{
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        ULogFile::sharedInstance().LogError("sprite path error :{0}", path);
+        return false;
+    }
+    const std::string_view rest = path.substr(slash + 1);
+    atlas = path.substr(0, slash);
+    sprite = rest.substr(0, rest.find('/'));
+    return true;
+}
+
+} // namespace
+
 void SetSpriteByConfigPath(Ref<Image> image, std::string_view path)
 {
     if (path.empty() || !image) {
         UDebug::Log(path.empty() ? "icon path is null" : "image is null");
         return;
     }
-    // "atlas/sprite", split in place: the cells of a scrolling list set theirs at every step.
-    const size_t slash = path.find('/');
-    if (slash == std::string_view::npos) {
-        ULogFile::sharedInstance().LogError("sprite path error :{0}", path);
-        return;
+    std::string_view atlas;
+    std::string_view sprite;
+    if (SplitSpritePath(path, atlas, sprite)) {
+        UISprites::SetSprite(image, atlas, sprite);
     }
-    const std::string_view rest = path.substr(slash + 1);
-    UISprites::SetSprite(image, path.substr(0, slash), rest.substr(0, rest.find('/')));
+}
+
+bool KeepSpriteByConfigPath(Ref<Engine::Object> owner, std::string_view path)
+{
+    std::string_view atlas;
+    std::string_view sprite;
+    return !path.empty() && SplitSpritePath(path, atlas, sprite) && UISprites::KeepSprite(owner, atlas, sprite);
 }
 
 void SetHeadIcon(Ref<Image> icon, int32_t id)

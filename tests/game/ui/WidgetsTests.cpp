@@ -302,6 +302,54 @@ TEST_F(Widgets, APictureShownAgainIsFoundWithoutTheHeap)
     EXPECT_EQ(image->sprite()->name(), "gem");
 }
 
+// A picture that an image will show later, as an arrow's mark is when its monster comes, is loaded ahead and kept
+// for its owner through the sweeps that let go of every picture no image shows; it goes once the owner lets go of it
+// or ends.
+TEST_F(Widgets, APictureKeptAheadStaysThroughSweepsUntilItsOwnerLetsGoOrEnds)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<Image> image = Get<Image>("Picture");
+    const auto show = [&](std::string_view path) {
+        const uint64_t before = Testing::AllocationCount();
+        CommonUtils::SetSpriteByConfigPath(image, path);
+        return Testing::AllocationCount() - before;
+    };
+    show("Item/gem");
+    show("Skill/fire");
+    show("Item/gem");
+    UISprites::Sweep(true);
+    const uint64_t loaded = show("Skill/fire");
+    EXPECT_GT(loaded, 0u) << "a picture let go of is loaded again";
+    show("Item/gem");
+
+    for (const bool ends : {false, true}) {
+        SCOPED_TRACE(ends ? "the owner ends" : "the owner lets go");
+        const Ref<SceneObject> owner = SceneObject::Create("Owner");
+        EXPECT_TRUE(CommonUtils::KeepSpriteByConfigPath(owner, "Skill/fire"));
+        EXPECT_TRUE(CommonUtils::KeepSpriteByConfigPath(owner, "Skill/fire")) << "kept once";
+        UISprites::Sweep(true);
+        EXPECT_EQ(show("Skill/fire"), 0u) << "found kept";
+        EXPECT_EQ(image->sprite()->name(), "fire");
+        show("Item/gem");
+        UISprites::Sweep(true);
+        EXPECT_EQ(show("Skill/fire"), 0u) << "still kept";
+        show("Item/gem");
+        if (ends) {
+            DestroyNow(owner);
+        } else {
+            UISprites::LetGo(owner);
+        }
+        UISprites::Sweep(true);
+        EXPECT_GT(show("Skill/fire"), 0u) << "let go of";
+        show("Item/gem");
+        UISprites::Sweep(true);
+    }
+    EXPECT_FALSE(CommonUtils::KeepSpriteByConfigPath(SceneObject::Create("Owner"), "Item/nothing"));
+    EXPECT_EQ(log.Take("There is no picture"), 1);
+}
+
 } // namespace
 } // namespace TansyGame
 
