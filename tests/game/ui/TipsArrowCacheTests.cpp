@@ -1,10 +1,12 @@
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/TipsArrowCache.h"
+#include "kit/base/runtime/scene/CameraTracker.h"
 #include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
 
@@ -161,6 +163,47 @@ TEST_F(TipsArrows, APassOverArrowsThatAreThereAlreadyTakesNothingFromTheHeap)
     const uint64_t before = Testing::AllocationCount();
     Pass();
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+// An elite's, the shrine's or the boss's arrow, made as the window opens with its kind's mark, takes nothing from the
+// heap as its monster comes, though the pictures' sweep has passed meanwhile; an arrow of a kind not made ahead is
+// copied from the window's and its mark loaded then.
+TEST_F(TipsArrows, AnArrowMadeAheadTakesNothingFromTheHeapAsItsMonsterComes)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    constexpr int32_t kWolf = 122;
+    constexpr int32_t kBoar = 121;
+    const Ref<SceneObject> window = SceneObject::Create("Window");
+    cache.MakeAhead(arrow, parent, ArrowType::Monster, kWolf, 2, 2, window);
+    ASSERT_EQ(cache.arrows().Count(), 2);
+    EXPECT_FALSE(Shown(cache.arrows()[0])) << "waiting";
+    UISprites::Sweep(true);
+    const Entity left = Target({-20, 0});
+    const Entity right = Target({20, 0});
+    const Entity below = Target({0, -20});
+    // The battle's camera is found from its start.
+    OrvenKit::EngineUtils::mainCamera();
+    Pass();
+
+    const uint64_t before = Testing::AllocationCount();
+    Add(left, ArrowType::Monster, kWolf, 2);
+    Add(right, ArrowType::Monster, kWolf, 2);
+    Pass();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(cache.arrows().Count(), 2);
+    for (const Entity target : {left, right}) {
+        const auto one = ArrowOf(target);
+        ASSERT_TRUE(one);
+        EXPECT_TRUE(Shown(one));
+        EXPECT_EQ(one->trans()->Find("icon_node/icon")->GetComponent<Engine::Image>()->sprite()->name(), "wolf");
+    }
+
+    const uint64_t unprepared = Testing::AllocationCount();
+    Add(below, ArrowType::Monster, kBoar, 2);
+    EXPECT_GT(Testing::AllocationCount() - unprepared, 20u) << "a copy of the window's arrow, and its mark loaded";
+    EXPECT_EQ(cache.arrows().Count(), 3);
 }
 
 TEST_F(TipsArrows, ReuseReleasedArrowsAndDoNothingWhileInactive)

@@ -200,6 +200,11 @@ void MonsterFactory::PreloadModel() const
     }
 }
 
+int32_t MonsterFactory::spawnSize() const
+{
+    return m_mapsTimeline ? std::clamp(m_mapsTimeline->MonsterNum * std::max(increaseNum, 1), 0, CrowdRoom()) : 0;
+}
+
 void MonsterFactory::PrepareTemplate()
 {
     if (!m_monsterCfg || !m_mapsTimeline) {
@@ -215,7 +220,7 @@ void MonsterFactory::PrepareTemplate()
     }
     // The records that a spawn writes its monsters into, with their lists' room, for as many as a spawn of the row
     // brings: the first spawn of a row of sixty made them and their lists in its frame.
-    const int32_t perSpawn = std::clamp(m_mapsTimeline->MonsterNum * std::max(increaseNum, 1), 0, CrowdRoom());
+    const int32_t perSpawn = spawnSize();
     for (int32_t i = perSpawn - 1; i >= 0; --i) {
         FillRecord(Record(i), {0, 0}, {0, 0}, false, UnitCampType::unkown);
     }

@@ -112,6 +112,8 @@ public:
     Entity srcEntity() const { return m_srsEntity; }
     /// The template unit of a monster made as a unit, once made.
     const Shared<Unit>& srcUnit() const { return m_srsUnit; }
+    /// How many monsters a spawn of the row brings, within the crowd's room.
+    int32_t spawnSize() const;
     /// Whether the boss routine is under way.
     bool spawningBoss() const { return m_bossRoutine.isRunning(); }
 

@@ -159,6 +159,7 @@ void BattleWindow::OnAfterOpen()
 
     RegisterEvents();
     m_tipsArrowCache.Init();
+    PrepareArrows();
     ShowBattleItems();
     InitGamePoint();
     OnGameScroeChanged(ScoreType::All, 0);

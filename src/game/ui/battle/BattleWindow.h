@@ -70,6 +70,8 @@ public:
     void OnBossDead(int32_t bossId);
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);
     void OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit);
+    /// The arrows of the marked kinds of the time line, made as the window opens.
+    void PrepareArrows();
     void OnShowItemArrow(Entity entity, int32_t id, int32_t limit);
     void OnArrowDelete(Entity entity);
     void OnViewChanged(float size, bool back, bool show);

@@ -2,7 +2,12 @@
 // sight and the arrows to what is off the screen.
 
 #include "engine/render/materials/Material.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/timeline/TimeLineController.h"
 #include "game/tables/MapsEvent.h"
+#include "game/tables/Monster.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleWindow.h"
@@ -147,6 +152,24 @@ void BattleWindow::HideViewMask()
 void BattleWindow::OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit)
 {
     m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Monster, id, limit);
+}
+
+void BattleWindow::PrepareArrows()
+{
+    // An elite's, the shrine's and the boss's first arrow, each a copy of the window's with the kind's mark, made and
+    // loaded in the frame that the monster came in: some 60 allocations each.
+    const Ref<BattleScene> scene = battleScene();
+    const Ref<TimeLineController> timeLine = scene && scene->mapCtr() ? scene->mapCtr()->curTimeLine() : nullptr;
+    if (!timeLine) {
+        return;
+    }
+    for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
+        const Row<DBConfig::Monster> monster = factory->monsterCfg();
+        if (monster && monster->UiMark > 0) {
+            m_tipsArrowCache.MakeAhead(m_TipsNode, m_TipsRoot, ArrowType::Monster, monster->id, monster->UiMark,
+                                       factory->spawnSize(), sceneObject());
+        }
+    }
 }
 
 void BattleWindow::OnShowItemArrow(Entity entity, int32_t id, int32_t limit)

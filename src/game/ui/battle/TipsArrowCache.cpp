@@ -9,6 +9,7 @@
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Monster.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
 #include <algorithm>
@@ -113,6 +114,16 @@ void BattleTipsArrow::Init(Entity target, int32_t id, int64_t keyCode, ArrowType
     FindParts();
     ShowIcon();
     Hide();
+}
+
+void BattleTipsArrow::PrepareFor(int32_t id, ArrowType type)
+{
+    m_type = type;
+    m_id = id;
+    FindParts();
+    ShowIcon();
+    BuildMeshesAhead(*m_root);
+    DeActive();
 }
 
 void BattleTipsArrow::Hide()
@@ -259,6 +270,24 @@ void TipsArrowCache::Init()
     m_active = true;
 }
 
+void TipsArrowCache::NoteKind(int64_t key, int32_t maxCount)
+{
+    if (!m_ArrowLimit.ContainsKey(key)) {
+        m_ArrowLimit.Set(key, maxCount);
+        m_ArrowCount.Set(key, 0);
+    }
+}
+
+Engine::Shared<BattleTipsArrow> TipsArrowCache::MakeArrow(Ref<Transform> node, Ref<Transform> parent)
+{
+    const Ref<Engine::SceneObject> copy = node->sceneObject()->CloneUnder(parent);
+    copy->transform()->SetLocalScale(Vector3(1, 1, 1));
+    copy->transform()->SetLocalPosition(Vector3());
+    Engine::Shared<BattleTipsArrow> arrow = Engine::MakeShared<BattleTipsArrow>(copy->transform(), m_list.Count());
+    m_list.Add(arrow);
+    return arrow;
+}
+
 void TipsArrowCache::Add(Ref<Transform> node, Ref<Transform> parent, Ref<Transform> /*topLimit*/, Entity e_Index,
                          ArrowType type, int32_t id, int32_t maxCount)
 {
@@ -266,10 +295,7 @@ void TipsArrowCache::Add(Ref<Transform> node, Ref<Transform> parent, Ref<Transfo
         return;
     }
     const int64_t key = KeyCode(type, id);
-    if (!m_ArrowLimit.ContainsKey(key)) {
-        m_ArrowLimit.Set(key, maxCount);
-        m_ArrowCount.Set(key, 0);
-    }
+    NoteKind(key, maxCount);
     Engine::Shared<BattleTipsArrow> arrow;
     if (m_cache.TryGetValue(e_Index, arrow)) {
         arrow->Init(e_Index, id, key, type);
@@ -284,13 +310,40 @@ void TipsArrowCache::Add(Ref<Transform> node, Ref<Transform> parent, Ref<Transfo
     if (!node || !parent) {
         return;
     }
-    const Ref<Engine::SceneObject> copy = node->sceneObject()->CloneUnder(parent);
-    copy->transform()->SetLocalScale(Vector3(1, 1, 1));
-    copy->transform()->SetLocalPosition(Vector3());
-    arrow = Engine::MakeShared<BattleTipsArrow>(copy->transform(), m_list.Count());
+    arrow = MakeArrow(node, parent);
     arrow->Init(e_Index, id, key, type);
-    m_list.Add(arrow);
     m_cache.Set(e_Index, arrow);
+}
+
+void TipsArrowCache::MakeAhead(Ref<Transform> node, Ref<Transform> parent, ArrowType type, int32_t id, int32_t maxCount,
+                               int32_t count, Ref<Engine::Object> owner)
+{
+    if (!m_active || !node || !parent || count <= 0) {
+        return;
+    }
+    NoteKind(KeyCode(type, id), maxCount);
+    if (type == ArrowType::Monster) {
+        if (const Row<DBConfig::Monster> monster = DBConfig::Monster::Get(id)) {
+            CommonUtils::KeepSpriteByConfigPath(owner, monster->MarkRes);
+        }
+    } else if (const Row<DBConfig::BattlefieldItem> item = DBConfig::BattlefieldItem::Get(id)) {
+        CommonUtils::KeepSpriteByConfigPath(owner, item->MarkRes);
+    }
+    m_picturesOwner = owner;
+    // The targets' table, each a new high of it, and the lists that arrows wait and take turns in.
+    m_cache.Reserve(m_cache.Count() + m_deactived.Count() + count);
+    m_list.reserve(static_cast<size_t>(m_list.Count() + count));
+    if (m_deactived.Count() == 0 && m_deactived.Capacity() < count) {
+        m_deactived = decltype(m_deactived)(count);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const Engine::Shared<BattleTipsArrow> arrow = MakeArrow(node, parent);
+        arrow->PrepareFor(id, type);
+        m_deactived.Enqueue(arrow);
+    }
+    m_bySortId.reserve(static_cast<size_t>(m_list.Count()));
+    m_places.reserve(static_cast<size_t>(m_list.Count()));
+    m_nearest.reserve(static_cast<size_t>(m_list.Count()));
 }
 
 void TipsArrowCache::Delete(Entity e_Index)
@@ -380,6 +433,9 @@ void TipsArrowCache::Dispose()
     m_ArrowCount.Clear();
     m_ArrowLimit.Clear();
     m_deactived.Clear();
+    if (m_picturesOwner.isSet()) {
+        UISprites::LetGo(std::exchange(m_picturesOwner, nullptr));
+    }
 }
 
 } // namespace TansyGame

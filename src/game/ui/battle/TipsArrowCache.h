@@ -15,6 +15,7 @@
 namespace Engine {
 class Camera;
 class Image;
+class Object;
 class RectTransform;
 class SceneObject;
 class Transform;
@@ -40,6 +41,9 @@ public:
     BattleTipsArrow(Ref<Engine::Transform> root, int32_t sortId);
 
     void Init(Entity target, int32_t id, int64_t keyCode, ArrowType type);
+    /// Shows the kind's mark, hidden and waiting, with the mesh of each picture built: an arrow made ahead of its first
+    /// target takes nothing from the heap as it is given one of the kind.
+    void PrepareFor(int32_t id, ArrowType type);
     void Hide();
     /// Back to the cache: hidden until it is given another target.
     void DeActive();
@@ -105,6 +109,11 @@ public:
     void Add(Ref<Engine::Transform> node, Ref<Engine::Transform> parent, Ref<Engine::Transform> topLimit,
              Entity e_Index, ArrowType type, int32_t id, int32_t maxCount);
     void Delete(Entity e_Index);
+    /// Makes ready, as the window opens, what the arrows of a kind still to come take: the kind's limit, room for
+    /// `count` more targets, and as many arrows more waiting to be reused, each with the kind's mark shown, whose
+    /// picture `owner` keeps until `Dispose`. Nothing while inactive.
+    void MakeAhead(Ref<Engine::Transform> node, Ref<Engine::Transform> parent, ArrowType type, int32_t id,
+                   int32_t maxCount, int32_t count, Ref<Engine::Object> owner);
     /// Once a frame. `player` is where the hero stands, when there is one.
     void Update(std::optional<Vector2> player);
     void Sort(std::optional<Vector2> player);
@@ -116,6 +125,8 @@ public:
 
 private:
     void RunQuota(std::optional<Vector2> player);
+    void NoteKind(int64_t key, int32_t maxCount);
+    Engine::Shared<BattleTipsArrow> MakeArrow(Ref<Engine::Transform> node, Ref<Engine::Transform> parent);
 
     OrvenKit::Dictionary<int64_t, int32_t> m_ArrowLimit;
     OrvenKit::List<Engine::Shared<BattleTipsArrow>> m_list;
@@ -126,6 +137,8 @@ private:
     std::vector<Engine::Shared<BattleTipsArrow>> m_bySortId;
     std::vector<int32_t> m_places;
     std::vector<int32_t> m_nearest;
+    /// What keeps the pictures of the kinds made ahead.
+    Ref<Engine::Object> m_picturesOwner;
     bool m_active = false;
     int32_t m_fameDelay = 0;
 };

@@ -55,6 +55,14 @@ public:
     int32_t Count() const { return m_table.Count(); }
     /// How many entries fit before the next growth.
     int32_t Capacity() const { return m_table.size().slots; }
+    /// Room for `count` entries, made now: adding up to that many takes nothing from the heap.
+    void Reserve(int32_t count)
+    {
+        if (count > Capacity()) {
+            m_table.Resize(DictionaryLayout::ForCapacity(count));
+        }
+        m_table.MakeSlots(count);
+    }
 
     /// Throws when the key is present.
     TValue& Add(const KeyArgument& key, TValue value)

@@ -167,6 +167,21 @@ public:
     }
 
     /// Grows to `size`, which must have more slots than the table has.
+    /// Makes the slots of the first `count` entries, within the capacity, at once: entries added up to then take
+    /// nothing from the heap.
+    void MakeSlots(int32_t count)
+    {
+        const int32_t missing = std::min(count, m_capacity) - static_cast<int32_t>(m_slots.size());
+        if (missing <= 0) {
+            return;
+        }
+        m_slots.reserve(static_cast<size_t>(m_capacity));
+        Slot* block = m_blocks.emplace_back(std::make_unique<Slot[]>(static_cast<size_t>(missing))).get();
+        for (int32_t i = 0; i < missing; ++i) {
+            m_slots.push_back(block + i);
+        }
+    }
+
     void Resize(TableSize size)
     {
         m_buckets = std::vector<Slot*>(static_cast<size_t>(size.buckets));

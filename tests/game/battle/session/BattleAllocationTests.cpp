@@ -655,13 +655,14 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
     struct First {
         std::string_view what;
         int32_t type;
-        /// What is left: the monster's own, and the arrow that points at it, made with its picture.
+        /// What is left of the monster's own; the arrow that points at it, a copy of the battle window's with its
+        /// picture (some 60), is made as the window opens.
         uint64_t allowance;
     };
     const First firsts[] = {
         // And a unit's object, its copy of the template's, its lists and properties, and its event.
-        {"an event's shrine", 5, 180},
-        {"an elite with its ring", 1, 60},
+        {"an event's shrine", 5, 100},
+        {"an elite with its ring", 1, 4},
     };
     for (const First& first : firsts) {
         SCOPED_TRACE(first.what);

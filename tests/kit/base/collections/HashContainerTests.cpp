@@ -113,6 +113,20 @@ TEST(HashContainers, GrowThroughTheirPrimeSizes)
     EXPECT_EQ(HashHelpers::GetPrime(7199370), 7199371);
 }
 
+TEST(Dictionary, KeepsItsEntriesAndTheirOrderAsItTakesRoomAhead)
+{
+    Dictionary<int32_t, std::string> map{{1, "one"}, {2, "two"}, {3, "three"}};
+    map.Remove(2);
+    map.Reserve(40);
+    EXPECT_GE(map.Capacity(), 40);
+    map.Set(4, "four");
+    map.Set(2, "two");
+    map.Reserve(2);
+    EXPECT_GE(map.Capacity(), 40) << "never less";
+    EXPECT_THAT(map.Keys(), ElementsAre(1, 4, 3, 2)) << "the removed entry's slot is the first filled again";
+    EXPECT_EQ(map[3], "three");
+}
+
 TEST(Dictionary, SurvivesChangesDuringAWalk)
 {
     Dictionary<int32_t, std::string> map{{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}};
