@@ -302,6 +302,25 @@ TEST_F(Widgets, APictureShownAgainIsFoundWithoutTheHeap)
     EXPECT_EQ(image->sprite()->name(), "gem");
 }
 
+// A text longer than a string holds in place, as a score banner's ten-digit sum is, is shaped again into the room that
+// its label has: each shaping copied it out first.
+TEST_F(Widgets, ALongTextIsShapedAgainWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<UIText> text = Get<UIText>("Fitted");
+    text->SetText("Score 1234567890");
+    text->UpdateMesh(1);
+    const uint64_t before = Testing::AllocationCount();
+    for (const std::string_view score : {"Score 2345678901", "Score 3456789012", "Score 9876543210"}) {
+        text->SetText(score);
+        text->UpdateMesh(1);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(text->layout().glyphs().size(), 16u);
+}
+
 // A picture that an image will show later, as an arrow's mark is when its monster comes, is loaded ahead and kept
 // for its owner through the sweeps that let go of every picture no image shows; it goes once the owner lets go of it
 // or ends.

@@ -61,8 +61,9 @@ public:
 protected:
     void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) override;
 
-    /// What is shaped, for a label that shows something other than its text. Call MarkTextDirty when that changes.
-    virtual std::string ShownText() const { return m_text; }
+    /// What is shaped, for a label that shows something other than its text. Call MarkTextDirty when that changes. It
+    /// is read at once, before the label changes again.
+    virtual std::string_view ShownText() const { return m_text; }
     void MarkTextDirty();
 
     /// How far a glyph of layout() is drawn to the right of its place.

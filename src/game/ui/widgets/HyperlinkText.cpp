@@ -35,10 +35,11 @@ void HyperlinkText::OnDisabled()
     }
 }
 
-std::string HyperlinkText::GetOutputText(std::string_view source)
+std::string_view HyperlinkText::GetOutputText(std::string_view source)
 {
     m_InfoList.clear();
-    std::string output;
+    std::string& output = m_output;
+    output.clear();
     for (size_t tag = source.find(kOpeningTag); tag != source.npos; tag = source.find(kOpeningTag)) {
         output += source.substr(0, tag);
         source.remove_prefix(tag + kOpeningTag.size());

@@ -38,11 +38,13 @@ private:
         std::string url;
     };
 
-    /// The text with each link as a coloured word. Notes where they lie.
-    std::string GetOutputText(std::string_view source);
+    /// The text with each link as a coloured word, written into a kept string that the next call writes over. Notes
+    /// where they lie.
+    std::string_view GetOutputText(std::string_view source);
     void AddUnderlines(QuadMesh& mesh) const;
 
     std::vector<HyperlinkInfo> m_InfoList;
+    std::string m_output;
 };
 
 } // namespace TansyGame

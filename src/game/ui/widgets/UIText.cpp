@@ -134,7 +134,8 @@ void UIText::SetText(std::string_view text)
 
 void UIText::SetTextById(int32_t textId)
 {
-    SetText(DBConfig::Language::GetString(textId));
+    // Read in place: a copy of a text longer than a string holds in place took from the heap, as a warning's did.
+    SetText(DBConfig::Language::Find(textId).value_or(std::string_view()));
 }
 
 void UIText::AutoRectSize()
@@ -148,10 +149,11 @@ void UIText::AutoRectSize()
     }
 }
 
-std::string UIText::ShownText() const
+std::string_view UIText::ShownText() const
 {
+    // Its own text as it stands: copied, a text longer than a string holds in place took from the heap at each shaping.
     HyperlinkText* links = FindEnabled<HyperlinkText>(*this);
-    return links ? links->GetOutputText(text()) : text();
+    return links ? links->GetOutputText(text()) : std::string_view(text());
 }
 
 float UIText::GlyphShift(size_t index) const

@@ -41,7 +41,7 @@ public:
 
 protected:
     void OnCreate() override;
-    std::string ShownText() const override;
+    std::string_view ShownText() const override;
     float GlyphShift(size_t index) const override;
     void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) override;
 
