@@ -108,6 +108,12 @@ size_t EntityStore::RoomLike(Entity entity) const
     return slot ? slot->table->capacity() : 0;
 }
 
+size_t EntityStore::CountLike(Entity entity) const
+{
+    const Slot* slot = FindSlot(entity);
+    return slot ? slot->table->size() : 0;
+}
+
 size_t EntityStore::Room(const ComponentSet& components) const
 {
     const auto found = m_tablesBySet.find(components);

@@ -58,6 +58,8 @@ public:
     void ReserveLike(Entity entity, size_t count);
     /// How many entities with the components that this one has fit before their lists grow; 0 for one that is gone.
     size_t RoomLike(Entity entity) const;
+    /// How many entities have exactly the components that this one has, itself among them; 0 for one that is gone.
+    size_t CountLike(Entity entity) const;
     /// The rows that the table of entities with exactly these components has room for, made or made ahead; 0 when
     /// there is none.
     size_t Room(const ComponentSet& components) const;

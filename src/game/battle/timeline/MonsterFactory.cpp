@@ -84,6 +84,11 @@ int32_t RowsCrowd(const DBConfig::MapsTimeline& row, int32_t multiplier)
     return static_cast<int32_t>(std::min(static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(withDying))), room));
 }
 
+/// The monsters of a later row, or two spawns of it, for which its monsters' table has room from the battle's start.
+constexpr int32_t kLaterRowsRoom = 64;
+/// Milliseconds: a row that starts by then comes with the battle.
+constexpr int32_t kOpeningRows = 1000;
+
 void DebugLog(const auto&... message)
 {
     if (UDebug::enabled()) {
@@ -231,15 +236,21 @@ void MonsterFactory::PrepareTemplate()
     // The sheet's room waits for the row's first spawn: taken ahead for every row, it held some 1.7 MB more from the
     // start of a battle of 1,200 monsters, for rows that come minutes in or never.
     EnsureSpriteTemplate();
-    // So do the tables of the row's monsters, which a kind shares with every other of its components, but not the
-    // tables that its first spawn passes through, with room for a spawn's clones in the first, and the few rows of
-    // each of its states (about 1,300 allocations in the frame of the boss's arrival), nor the one row of a boss's own
-    // table.
+    // The tables that the row's first spawn passes through are made, with room for a spawn's clones in the first, and
+    // the few rows of each of its states (about 1,300 allocations in the frame of the boss's arrival). The table that
+    // its monsters end in, which a kind shares with every other of its components, takes the row's whole room, which
+    // its first spawn took in its frame (some 40 lists), for a row that comes as the battle begins; a later row's has
+    // the room of its first few dozen monsters, and takes the whole once they fill that (`SpawnMonster`), so that a
+    // row that comes minutes in, or never, holds little until then. A boss's has its one row.
     if (GameWorld::sharedInstance().world().Exists(m_srsEntity)) {
         MonsterEntityInfo record;
         FillRecord(record, {0, 0}, {0, 0}, false, UnitCampType::unkown);
-        MakeSpawnAhead(m_srsEntity, record, m_mapsTimeline->Summon == kBoss ? 1 : 0,
-                       static_cast<size_t>(std::max(perSpawn, 1)));
+        const int32_t whole = RowsCrowd(*m_mapsTimeline, increaseNum);
+        const int32_t firstSpawns = std::min(std::max(2 * perSpawn, kLaterRowsRoom), whole);
+        const int32_t room = m_mapsTimeline->Summon == kBoss             ? 1
+                             : m_mapsTimeline->TimeStart <= kOpeningRows ? whole
+                                                                         : firstSpawns;
+        MakeSpawnAhead(m_srsEntity, record, static_cast<size_t>(room), static_cast<size_t>(std::max(perSpawn, 1)));
     }
 }
 

@@ -399,7 +399,11 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
             entities->push_back(entity);
         }
     }
-    if (room > 0 && spawned.size() > 0 && manager.Exists(spawned[0])) {
+    // The row's monsters' table has the room of its first spawns from the battle's start, and takes the row's whole
+    // room at once when it could not take another spawn like this one: a row that the hero keeps down to a few never
+    // does, and one that comes minutes in or never holds little until then.
+    if (room > 0 && spawned.size() > 0 && manager.Exists(spawned[0]) &&
+        manager.RoomLike(spawned[0]) < manager.CountLike(spawned[0]) + infos.size()) {
         manager.ReserveLike(spawned[0], room);
     }
 }

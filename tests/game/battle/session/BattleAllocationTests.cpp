@@ -658,16 +658,23 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         /// What is left of the monster's own; the arrow that points at it, a copy of the battle window's with its
         /// picture (some 60), is made as the window opens.
         uint64_t allowance;
+        /// The kind, where the type does not tell it.
+        int32_t monster = 0;
     };
     const First firsts[] = {
         // And a unit's object, its copy of the template's, its lists and properties, and its event.
         {"an event's shrine", 5, 100},
         {"an elite with its ring", 1, 4},
+        // Its sheet's room, which waits for the row's first, but not its monsters' table's, which took the row's whole
+        // room with the first (some 40 lists): the row of imps, 30 s in, whose kind the benchmark's ring does not
+        // bring.
+        {"an ordinary monster of a kind not yet seen", 0, 8, 111},
     };
     for (const First& first : firsts) {
         SCOPED_TRACE(first.what);
         const auto factory = std::ranges::find_if(timeLine->factories(), [&](const Shared<MonsterFactory>& f) {
-            return f->monsterCfg() && f->monsterCfg()->Type == first.type;
+            return f->monsterCfg() && f->monsterCfg()->Type == first.type &&
+                   (first.monster == 0 || f->monsterCfg()->id == first.monster);
         });
         ASSERT_NE(factory, timeLine->factories().end());
         if (MonsterFactory::IsUnitType(first.type)) {
@@ -859,15 +866,20 @@ TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
         const int32_t room = roomOf((*factory)->srcEntity());
         EXPECT_GE(room, c.least) << c.row;
         EXPECT_LE(room, c.most) << c.row;
-        // So does the table of its monsters, which filled in by steps as the row's crowd came.
+        // So does the table of its monsters, which filled in by steps as the row's crowd came, once the room of the
+        // row's first spawns, which it has from the start, is filled.
+        Engine::EntityWorld& world = GameWorld::sharedInstance().world();
         Entity spawned;
-        GameWorld::sharedInstance().world().Query<MonsterComponent>().ForEach(
-            [&](Entity monster, const MonsterComponent& kind) {
-                if (kind.monsterId == (*factory)->monsterCfg()->id) {
-                    spawned = monster;
-                }
-            });
-        EXPECT_GE(GameWorld::sharedInstance().world().RoomLike(spawned), static_cast<size_t>(c.least)) << c.row;
+        world.Query<MonsterComponent>().ForEach([&](Entity monster, const MonsterComponent& kind) {
+            if (kind.monsterId == (*factory)->monsterCfg()->id) {
+                spawned = monster;
+            }
+        });
+        const size_t spawn = static_cast<size_t>((*factory)->spawnSize());
+        for (int32_t spawns = 0; world.CountLike(spawned) + spawn <= world.RoomLike(spawned) && spawns < 64; ++spawns) {
+            (*factory)->Spawn(true);
+        }
+        EXPECT_GE(world.RoomLike(spawned), static_cast<size_t>(c.least)) << c.row;
     }
 }
 
