@@ -156,13 +156,22 @@ TEST(EntityStore, TheStatesOfACrowdThatLeadsTakeRoomForAQuarterOfItOnceTheyHoldM
     EXPECT_EQ(store.RoomLike(Entity::Null), size_t{0});
 }
 
+/// The states that a crowd's monsters pass through, as the crowd's tests play them: hurt, then squashed as well, or
+/// dead.
+struct Hurt {};
+struct Squashed {};
+struct CrowdStates {
+    ComponentChange hurt{.added = ComponentTypes::SetOf<Hurt>()};
+    ComponentChange squashed{.added = ComponentTypes::SetOf<Hurt, Squashed>()};
+    ComponentChange dead{.added = ComponentTypes::SetOf<Dead>()};
+};
+
 TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirstReached)
 {
-    struct Hurt {};
-    struct Squashed {};
-    const ComponentChange hurt{.added = ComponentTypes::SetOf<Hurt>()};
-    const ComponentChange squashed{.added = ComponentTypes::SetOf<Hurt, Squashed>()};
-    const ComponentChange dead{.added = ComponentTypes::SetOf<Dead>()};
+    const CrowdStates states;
+    const ComponentChange& hurt = states.hurt;
+    const ComponentChange& squashed = states.squashed;
+    const ComponentChange& dead = states.dead;
     const ComponentChange bodiless{.added = ComponentTypes::SetOf<Dead>(), .removed = ComponentTypes::SetOf<Name>()};
     const std::array hurtWay{hurt, squashed};
     const std::array dyingWay{dead, bodiless};
@@ -201,18 +210,18 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
         store.Add(crowd[3], Squashed{});
         check(crowd[3], "squashed without a hurt");
     };
-    play(told, [&](Entity entity, const char* state) {
-        // The first to come to a state finds room for a few already.
-        const bool expected = std::string_view(state) != "squashed without a hurt";
-        EXPECT_EQ(told.RoomLike(entity) >= EntityTable::kRowsBeforeFollowing, expected) << state;
-    });
+    // Told, the first to come to a state of its ways finds room for a few already.
+    const auto findsRoomWhereTold = [&](const EntityStore& store) {
+        return [&store](Entity entity, const char* state) {
+            const bool expected = std::string_view(state) != "squashed without a hurt";
+            EXPECT_EQ(store.RoomLike(entity) >= EntityTable::kRowsBeforeFollowing, expected) << state;
+        };
+    };
+    play(told, findsRoomWhereTold(told));
     play(untold, [&](Entity entity, const char* state) {
         EXPECT_LT(untold.RoomLike(entity), EntityTable::kRowsBeforeFollowing) << state;
     });
-    play(ahead, [&](Entity entity, const char* state) {
-        const bool expected = std::string_view(state) != "squashed without a hurt";
-        EXPECT_EQ(ahead.RoomLike(entity) >= EntityTable::kRowsBeforeFollowing, expected) << state;
-    });
+    play(ahead, findsRoomWhereTold(ahead));
     // A walk meets the tables in the order in which entities first came to them, told or not.
     EXPECT_EQ(told.Query<Health>().Entities(), untold.Query<Health>().Entities());
     EXPECT_EQ(told.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
@@ -222,11 +231,10 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
 
 TEST(EntityStore, TheStatesThatMuchOfACrowdIsInKeepAQuarterOfItsRoomAsItTakesMore)
 {
-    struct Hurt {};
-    struct Squashed {};
-    const ComponentChange hurt{.added = ComponentTypes::SetOf<Hurt>()};
-    const ComponentChange squashed{.added = ComponentTypes::SetOf<Hurt, Squashed>()};
-    const ComponentChange dead{.added = ComponentTypes::SetOf<Dead>()};
+    const CrowdStates states;
+    const ComponentChange& hurt = states.hurt;
+    const ComponentChange& squashed = states.squashed;
+    const ComponentChange& dead = states.dead;
     const std::array hurtWay{hurt, squashed};
     const std::array dyingWay{dead};
     const std::array<ComponentChanges, 2> ways{hurtWay, dyingWay};
