@@ -1,5 +1,6 @@
 #include "InterfaceTest.h"
 #include "engine/assets/Bundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/Files.h"
 #include "engine/render/textures/SpriteAtlas.h"
 #include "engine/ui/text/Font.h"
@@ -74,16 +75,27 @@ TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
 
 /// A font from a bundle reads its file when a text first needs one of its characters, not as it loads: the default
 /// font's fallbacks are most of the fonts' bytes, and a text in Latin letters needs none of them. One whose bundle
-/// closes before that takes its file along.
+/// closes before that, or whose built-in resources are replaced, takes its file along.
 TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
 {
     const std::filesystem::path fonts = "/usr/share/fonts/truetype/noto";
-    const Testing::TestBundle file = Testing::TestBundle("fonts").Add(
-        "Thai.ttf", {{.type = "Font", .payload = Files::Read(fonts / "NotoSansThai-Bold.ttf")}});
-    for (const bool closesFirst : {false, true}) {
-        SCOPED_TRACE(closesFirst);
-        const Ref<Bundle> bundle = file.Open();
-        const Ref<Font> thai = bundle->Load<Font>("Thai.ttf");
+    const BundleFormat::StoredAsset thaiFile{{.type = "Font", .payload = Files::Read(fonts / "NotoSansThai-Bold.ttf")}};
+    // The built-in one at a path of its own, so that it does not take up the font that the closed bundle left.
+    const Testing::TestBundle file = Testing::TestBundle("fonts").Add("Thai.ttf", thaiFile);
+    const Testing::TestBundle builtIn =
+        Testing::TestBundle("built-in").Add("Assets/Resources/Fonts/Thai.ttf", thaiFile);
+    enum class Before { Nothing, BundleCloses, BuiltInReplaced };
+    for (const Before before : {Before::Nothing, Before::BundleCloses, Before::BuiltInReplaced}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        Ref<Bundle> bundle;
+        Ref<Font> thai;
+        if (before == Before::BuiltInReplaced) {
+            builtIn.UseAsBuiltIn();
+            thai = Resources::Load<Font>("Fonts/Thai");
+        } else {
+            bundle = file.Open();
+            thai = bundle->Load<Font>("Thai.ttf");
+        }
         ASSERT_TRUE(thai);
         const Ref<Font> latin = Font::FromBytes(Files::Read(fonts / "NotoSans-Bold.ttf"));
         latin->SetFallbacks({thai});
@@ -91,8 +103,10 @@ TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
         label->SetText("Kills +10");
         const FontFace& thaiFace = *Font::FacesOf(thai).front();
         EXPECT_FALSE(thaiFace.isRead()) << "Latin letters and digits";
-        if (closesFirst) {
+        if (before == Before::BundleCloses) {
             bundle->Unload(false);
+        } else if (before == Before::BuiltInReplaced) {
+            Testing::TestBundle("other").UseAsBuiltIn();
         }
 
         label->SetText("A ภาษา");

@@ -77,7 +77,13 @@ std::shared_ptr<AssetStore> AssetLibrary::builtIn()
 
 void AssetLibrary::SetBuiltIn(std::shared_ptr<AssetStore> store)
 {
+    // The store it replaces is closed as a bundle's is: what it loaded lives on as orphans, and a payload read later,
+    // such as a font's file, is read now and kept for its reader.
+    const std::shared_ptr<AssetStore> replaced = m_builtIn.value_or(nullptr);
     m_builtIn = std::move(store);
+    if (replaced && replaced != *m_builtIn) {
+        replaced->Close();
+    }
 }
 
 std::shared_ptr<AssetStore> AssetLibrary::StoreOf(std::string_view path)

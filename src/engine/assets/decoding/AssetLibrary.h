@@ -24,6 +24,7 @@ public:
 
     /// Read from the application package at first use. Null when there is none.
     std::shared_ptr<AssetStore> builtIn();
+    /// Closes the one it replaces.
     void SetBuiltIn(std::shared_ptr<AssetStore> store);
 
     /// Null when no store has the asset.
