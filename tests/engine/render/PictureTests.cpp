@@ -16,6 +16,8 @@
 #include <SDL2/SDL_video.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace Engine;
 using namespace Testing;
@@ -276,7 +278,34 @@ TEST_F(PictureTest, OnlyAnOpenDisplayDrawsFramesAndOnlyWhenAsked)
     EXPECT_EQ(Service<Display>().ToScreen(0, 0), Vector2(0.5f, 63.5f));
 }
 
-/// A window of the offscreen video driver, since without a window every picture is drawn. It takes its own size.
+/// Sets an environment variable for as long as it lives, and then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* was = std::getenv(name)) {
+            m_was = was;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_was) {
+            setenv(m_name, m_was->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_was;
+};
+
+/// A window of the offscreen video driver, since without a window every picture is drawn. It takes its own size. The
+/// driver is asked for here, as the test presets ask for it, so that a run by hand needs no display either.
 class WindowPictureTest : public PictureTest {
 protected:
     WindowPictureTest() { Service<Display>().Open(); }
@@ -295,6 +324,7 @@ protected:
         return Service<RenderLoop>().shownPictures() - before;
     }
 
+    ScopedVariable m_driver{"SDL_VIDEODRIVER", "offscreen"};
     Ref<SpriteRenderer> sprite = Show(Solid(kRed), {24, 24, 16, 16});
 
 private:
