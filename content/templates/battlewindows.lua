@@ -264,8 +264,6 @@ window "BattleBoxWindow" {
     m_BoxEffectNode = "Explosion",
     m_BoxOpen = "Chest",
     image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
-    -- Below the battle's counters and score, which stay readable through the veil.
-    ribbon "Ribbon" {text = BOX.title, tone = "yellow", at = "top", pos = {0, -430}},
     image "Glow" {sprite = "@Common/rays", color = "#FFD54A80", size = {1100, 1100}, pos = {0, 80}, active = false},
     icon "Chest" {
         sprite = "@Item/chest", size = {280, 280}, pos = {0, 460},
@@ -275,7 +273,15 @@ window "BattleBoxWindow" {
             {message = "BattleOpenSkillBox"},
         }},
     },
-    box "Explosion" {size = {0, 0}, pos = {0, 460}},
+    -- The box's burst, on the chest, is cut off under the battle's counters and score, which stay readable through
+    -- the veil; its sparks would fly over them.
+    box "Burst" {
+        inset = {0, 440, 0, 0},
+        component "Mask" {},
+        box "Explosion" {size = {0, 0}, at = "top", pos = {0, -270}},
+    },
+    -- Over the burst, which would wash it out.
+    ribbon "Ribbon" {text = BOX.title, tone = "yellow", at = "top", pos = {0, -430}},
     list "Reels" {size = {1000, 450}, pos = {0, 80}, spacing = 20, reel "Reel"},
     box "BoxPoint" {size = {0, 0}},
     row "Buttons" {

@@ -2,6 +2,7 @@
 #include "game/ui/BattleSkillFakes.h"
 
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
@@ -9,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -24,19 +27,35 @@ Rect ScreenBox(const RectTransform& node)
     return Rect::MinMax(Min(a, b), Max(a, b));
 }
 
-/// Whether a mask on or above `node` cuts what it draws at a box that lies within `within`.
-bool CutWithin(Ref<Transform> node, const Ref<RectTransform>& within)
+/// The screen box at which the nearest mask on or above `node` cuts what it draws, if any.
+std::optional<Rect> CutAt(Ref<Transform> node)
 {
-    const Rect bounds = ScreenBox(*within);
     for (; node; node = node->parent()) {
         const Ref<Mask> mask = node->GetComponent<Mask>();
         const Ref<RectTransform> box = node.As<RectTransform>();
         if (mask && mask->isActiveAndEnabled() && box) {
-            const Rect cut = ScreenBox(*box);
-            return Intersection(cut, bounds) == cut;
+            return ScreenBox(*box);
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+/// Whether a mask on or above `node` cuts what it draws at a box that lies within `within`.
+bool CutWithin(Ref<Transform> node, const Ref<RectTransform>& within)
+{
+    const std::optional<Rect> cut = CutAt(node);
+    return cut && Intersection(*cut, ScreenBox(*within)) == *cut;
+}
+
+/// Where a node comes in the drawing of its canvas: the place of it and of each parent among its siblings, from the
+/// root down. A node whose places compare greater is drawn later, over the other.
+std::vector<int32_t> DrawingPlace(Ref<Transform> node)
+{
+    std::vector<int32_t> places;
+    for (; node && node->parent(); node = node->parent()) {
+        places.insert(places.begin(), node->siblingIndex());
+    }
+    return places;
 }
 
 class SkillBox : public Testing::WindowTest {
@@ -105,6 +124,36 @@ TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
     // The roll itself grants nothing.
     EXPECT_EQ(Grants(), 0);
     EXPECT_EQ(AudioAPIWrapper::CurMusic(), BattleBoxWindow::selectSkillMusic) << "played through the music switch";
+}
+
+TEST_F(SkillBox, TheBoxsBurstStaysUnderItsTitleAndClearOfTheBattlesCounters)
+{
+    auto args = Engine::MakeShared<BattleArgs>();
+    args->type = BattleArgs::Type::Main;
+    args->mapId = 10001;
+    BattleScene::sharedInstance()->SetBattleArgs(args);
+    Open(WindowIDsStatic::BattleWindow());
+    OpenBox({1002, 1003, 3010});
+    // The chest opens in half a second, and bursts.
+    RunSeconds(0.6);
+    const Ref<Transform> explosion = Node("BattleBoxWindow/Explosion");
+    ASSERT_TRUE(explosion);
+    ASSERT_GT(explosion->childCount(), 0);
+    const Ref<Transform> burst = explosion->child(0);
+    EXPECT_TRUE(burst->sceneObject()->name().starts_with("skillbox_explode_2")) << "three prizes";
+
+    // Its flash and sparks reach far beyond the chest: a mask cuts them off under the counters and the score, and
+    // around the whole chest.
+    const std::optional<Rect> cut = CutAt(burst);
+    ASSERT_TRUE(cut);
+    for (const char* counter : {"BattleWindow/GameProgress", "BattleWindow/Counters", "BattleWindow/TotalScore"}) {
+        EXPECT_FALSE(cut->Overlaps(ScreenBox(*Node(counter)))) << counter;
+    }
+    const Rect chest = ScreenBox(*Node("BattleBoxWindow/Chest"));
+    EXPECT_EQ(Intersection(*cut, chest), chest);
+    // The title is drawn over it.
+    EXPECT_GT(DrawingPlace(Node("BattleBoxWindow/Ribbon")), DrawingPlace(burst));
+    Screenshot("skill_box_burst");
 }
 
 TEST_F(SkillBox, ABoxClosedWhileItsReelsComeUpStartsNoneOfThem)
