@@ -29,6 +29,8 @@ tap "BattleWindow/GmNode"
 wait_for "BattleGmWindow/BtnWin"
 tap "BattleGmWindow/Tabs/TabSkill"
 wait_for "BattleGmWindow/SkillList/#1/add"
+-- Once the stars of the taps have faded.
+wait(0.5)
 screenshot "skills"
 tap "BattleGmWindow/Tabs/TabNormal"
 
