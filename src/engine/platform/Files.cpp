@@ -4,11 +4,13 @@
 #include "engine/core/Text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 namespace Engine {
@@ -112,6 +114,33 @@ void ReplacedFile::Replace(ByteView bytes)
     }
     if (rename(m_draft.c_str(), m_file.c_str()) != 0) {
         Fail("cannot replace", m_file);
+    }
+}
+
+void ReplacedFile::RemoveAbandonedDrafts() const
+{
+    // "<file>.<thread id>.tmp", of a thread that has ended. A thread id taken up since by another thread keeps its
+    // draft until a later look.
+    const std::string prefix = m_file.filename().string() + ".";
+    constexpr std::string_view kSuffix = ".tmp";
+    const fs::path folder = m_file.has_parent_path() ? m_file.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator each(folder, error); !error && each != fs::directory_iterator();
+         each.increment(error)) {
+        const std::string name = each->path().filename().string();
+        if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix)) {
+            continue;
+        }
+        const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - kSuffix.size());
+        pid_t thread = 0;
+        const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), thread);
+        if (failure != std::errc() || end != digits.data() + digits.size() || thread <= 0) {
+            continue;
+        }
+        if (kill(thread, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(each->path(), ignored);
+        }
     }
 }
 

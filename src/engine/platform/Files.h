@@ -49,6 +49,10 @@ public:
     /// Creates the folders that are missing. On a failure the draft is removed and the file is as it was.
     void Replace(ByteView bytes);
 
+    /// Removes the file's drafts that writers which no longer run left beside it, as one killed in the middle of a
+    /// write does: the next writer's draft has another name, so nothing else would.
+    void RemoveAbandonedDrafts() const;
+
     const std::filesystem::path& path() const { return m_file; }
 
 private:

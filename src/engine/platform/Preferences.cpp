@@ -120,8 +120,9 @@ private:
     void WriteUntilStopped(const std::filesystem::path& path)
     {
         pthread_setname_np(pthread_self(), "Preferences");
-        // Made on this thread, whose draft it is.
+        // Made on this thread, whose draft it is. A draft of an earlier run's, killed in the middle of a write, goes.
         ReplacedFile file(path, FileAccess::OwnerOnly);
+        file.RemoveAbandonedDrafts();
         std::string text;
         std::unique_lock lock(m_mutex);
         while (true) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 using namespace testing;
@@ -192,6 +193,40 @@ TEST_F(Storage, PreferencesSavedAgainAndAgainNeverGoBackNorTear)
         EXPECT_GT(Preferences(m_file).GetInt("n"), 0);
         EXPECT_FALSE(Files::Exists(m_file.string() + ".damaged"));
     }
+}
+
+/// A writer killed between its draft and the rename leaves the draft, named after its thread, and no later writer has
+/// that name: the preferences' writer removes those of threads that have ended, and nothing else beside the file.
+TEST_F(Storage, PreferencesRemoveTheDraftsThatKilledWritersLeft)
+{
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        _exit(0);
+    }
+    waitpid(ended, nullptr, 0);
+    const auto draftOf = [&](const std::string& writer) { return fs::path(m_file.string() + "." + writer + ".tmp"); };
+    const fs::path abandoned = draftOf(std::to_string(ended));
+    const fs::path ofALiveThread = draftOf(std::to_string(gettid()));
+    const std::vector<fs::path> others = {ofALiveThread,
+                                          draftOf("notes"),
+                                          draftOf(""),
+                                          m_file.string() + ".tmp",
+                                          m_file.string() + "." + std::to_string(ended) + ".txt",
+                                          m_file.parent_path() / ("other." + std::to_string(ended) + ".tmp")};
+    for (const fs::path& file : others) {
+        Files::WriteText(file, "kept");
+    }
+    Files::WriteText(abandoned, R"({"n": 1)");
+
+    Preferences prefs(m_file);
+    SaveNumber(prefs, 2);
+    prefs.Flush();
+    EXPECT_FALSE(Files::Exists(abandoned));
+    for (const fs::path& file : others) {
+        EXPECT_TRUE(Files::Exists(file)) << file;
+    }
+    EXPECT_EQ(StoredNumber(m_file), 2);
 }
 
 TEST_F(Storage, DamagedPreferencesAreSetAside)
