@@ -14,9 +14,11 @@ namespace TansyGame {
 
 std::string SceneShell::userId() const
 {
-    // Not through the context's copy of the account too: a battle asks for the id at each of its saves.
+    // Not through the context's copy of the account too: a battle asks for the id at each of its saves. A login under
+    // way has its context before the server has accepted it and given the id, and no player's id is 0.
     const Shared<LoginContext> context = LoginState::GetContext();
-    return context ? std::to_string(context->loginResult.m_userId) : std::string();
+    return context && context->loginResult.m_userId != 0 ? std::to_string(context->loginResult.m_userId)
+                                                         : std::string();
 }
 
 LoginFlow* SceneShell::loginFlow() const

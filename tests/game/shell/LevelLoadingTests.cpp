@@ -6,12 +6,15 @@
 #include "engine/ui/text/Label.h"
 #include "game/Game.h"
 #include "game/assets/UserAssetUsageScope.h"
+#include "game/features/stages/BattleCache.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/loading/SceneLoader.h"
+#include "game/shell/states/LoginState.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
@@ -324,6 +327,22 @@ TEST_F(LevelChanges, AModelLoadingInTheBackgroundShowsItsHiddenFormMeanwhile)
     EXPECT_FALSE(SceneLoader::LoadModel("", ModelLODLevel::Default, AssetLoadOption::InstantiatePrefab,
                                         AssetLoadFlag::StrongReferences,
                                         static_cast<int32_t>(UserAssetUsageScopeMask::Default)));
+}
+
+/// A login under way has no id of the player's until the server accepts it, and a battle's record has no key then.
+TEST_F(LevelChanges, ThePlayerHasNoIdUntilTheLoginIsAccepted)
+{
+    LoginFlow& flow = LoginState::Get()->flow();
+    flow.Restart(LoginActionId::Finished);
+    flow.Stop();
+    ASSERT_TRUE(flow.context());
+    EXPECT_EQ(NetShell::current().userId(), "");
+    EXPECT_EQ(BattleCache::GetCacheKey(), "");
+    EXPECT_EQ(log.Take("无法获取用户ID"), 1);
+
+    flow.context()->loginResult.m_userId = 1000123;
+    EXPECT_EQ(NetShell::current().userId(), "1000123");
+    EXPECT_EQ(BattleCache::GetCacheKey(), "battle_cache_key_1000123");
 }
 
 /// The boot has opened its loading screen, and the game enters the login.
