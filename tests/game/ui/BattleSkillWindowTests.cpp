@@ -1,9 +1,15 @@
 #include "devserver/wire/GmWire.h"
+#include "engine/ui/text/Label.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tables/system/Language.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -80,6 +86,43 @@ TEST_F(SkillChoice, ShowsWhatEachChoiceGivesBesideTheSkillsHeld)
     EXPECT_TRUE(Exists("BattleSkillWindow/Owned/PassiveSkillList/#1/Icon"));
     // Without a battle map to allow one, there is no reroll.
     EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
+}
+
+TEST_F(SkillChoice, NoCardLeavesAWordOrACharacterOrTwoAloneUnderItsDescription)
+{
+    struct English {
+        ~English() { DBConfig::Language::SetCurrent(OrvenKit::Language::en); }
+    } english;
+    std::vector<int32_t> groups;
+    for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(1)) {
+        groups.push_back(group);
+    }
+    ASSERT_GT(groups.size(), 6u);
+    // A card's description wraps at fourteen Chinese characters; a fifteenth left alone on the next line, or a short
+    // last word, reads as cut off.
+    for (const OrvenKit::Language language : {OrvenKit::Language::en, OrvenKit::Language::zh}) {
+        DBConfig::Language::SetCurrent(language);
+        for (size_t first = 0; first < groups.size(); first += 3) {
+            List<int32_t> offered;
+            for (size_t i = first; i < std::min(first + 3, groups.size()); ++i) {
+                offered.Add(groups[i]);
+            }
+            pool().RandomBattleSkill(3);
+            Open(WindowIDsStatic::BattleSkillWindow(), offered);
+            Settle();
+            for (int32_t card = 1; card <= offered.Count(); ++card) {
+                Label& description = *Get<Label>(fmt::format("BattleSkillWindow/SkillPool/#{}/SkillDesc", card));
+                const TextLayout& laid = description.layout();
+                const std::vector<TextLayout::Line>& lines = laid.lines();
+                ASSERT_FALSE(lines.empty());
+                const TextLayout::Line& last = lines.back();
+                EXPECT_TRUE(lines.size() == 1 || last.box.width >= 3 * last.textSize * laid.scale())
+                    << offered[card - 1] << ": " << description.text();
+            }
+            manager->Close(WindowIDsStatic::BattleSkillWindow());
+            Settle();
+        }
+    }
 }
 
 TEST_F(SkillChoice, GrantsTheTappedSkillAndCloses)
