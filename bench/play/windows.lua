@@ -24,7 +24,9 @@ local function time_opening(id, sample, resident)
     close(id)
     if type(sample) == "function" then
         call("WindowTour.TimeOpeningOf", id)
-        sample()
+        -- The player plays in English, the device's language at the first start here; a text in another script
+        -- would time that script's font being read for the first time.
+        sample("English")
     else
         call("WindowTour.OpenTimed", id, sample)
     end
