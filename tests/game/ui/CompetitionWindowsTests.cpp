@@ -227,6 +227,15 @@ TEST_F(CompetitionWindows, TheWarGameRankingShowsThePlayersPlace)
     EXPECT_EQ(TextOf("CommonRankWindow/Mine/Rank"), "5");
     EXPECT_EQ(Rows("CommonRankWindow/Ranks"), 7);
     Screenshot("common_rank");
+    manager->Close(WindowIDsStatic::CommonRankWindow());
+    Settle();
+
+    // A new week's ranking that nobody is in yet says so, where it once left a blank board and no place.
+    Receive(Wire::G2U_WarRank{});
+    Open(WindowIDsStatic::CommonRankWindow(), int32_t{0});
+    EXPECT_TRUE(Exists("CommonRankWindow/Empty"));
+    EXPECT_EQ(TextOf("CommonRankWindow/Mine/Rank"), "Not ranked");
+    EXPECT_EQ(Rows("CommonRankWindow/Ranks"), 0);
 }
 
 } // namespace

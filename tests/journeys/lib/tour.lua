@@ -124,6 +124,12 @@ tour.samples = {
         wait_until(function() return count "WarGameWindow/Rewards" > 0 end, "the next wave's rewards")
         tap "WarGameWindow/BtnSweep"
     end,
+    -- The week's ranking of the war game, from its page, which tells the ranking which stage the week is fought on.
+    CommonRankWindow = function()
+        call("WindowTour.Open", "WarGameWindow", {})
+        wait_until(function() return count "WarGameWindow/Rewards" > 0 end, "the next wave's rewards")
+        tap "WarGameWindow/BtnRank"
+    end,
     -- The day's sweep of the highest floor cleared, from the tower.
     TowerSweepRewardWindow = function()
         call("WindowTour.Open", "TowerWindow", {})
@@ -189,9 +195,9 @@ local function week_of(seconds)
 end
 
 -- The player as the server keeps it when the player comes back at `back`, in seconds of the server's clock: as above,
--- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers. The
--- arena's ladder, which all players share, gets the player at its third place, so that the podium shows it there, and
--- the tower's ranking the floors that the player cleared the day before.
+-- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers and
+-- its place in the week's ranking. The arena's ladder, which all players share, gets the player at its third place, so
+-- that the podium shows it there, and the tower's ranking the floors that the player cleared the day before.
 function tour.player(back)
     local state = {}
     for name, value in pairs(player) do
@@ -200,6 +206,8 @@ function tour.player(back)
     server.save_world {
         ArenaLadder = {holders = {{player.ArenaPlace.top, server.account()}}},
         TowerRanks = {best = {{server.account(), {player.TowerClimb.cleared, back - DAY}}}},
+        -- The third wave, reached in three minutes.
+        WarRanks = {weeks = {period = week_of(back), scores = {{server.account(), {3, 180}}}}},
     }
     state.PatrolState = {start = math.floor(back / 60) - 5 * 60}
     state.WarRun = {week = week_of(back), stage = 1003, nowWave = 3, effects = {1, 3}}

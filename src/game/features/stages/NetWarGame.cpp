@@ -284,8 +284,13 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
 
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
 {
-    m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
-    NetWarGameSortRanks(*m_RankDataList);
+    // A week that nobody has fought yet is no ranking at all, as before the first answer.
+    if (msg->m_rank.Count() == 0) {
+        m_RankDataList = nullptr;
+    } else {
+        m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
+        NetWarGameSortRanks(*m_RankDataList);
+    }
     Sig().WarGame.WarGameRank.emit();
 }
 
