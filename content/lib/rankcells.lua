@@ -123,10 +123,12 @@ ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
     }, "ArenaRecordsConponent"
 end)
 
--- A medal's picture with its stars; both stay hidden until a medal is shown.
-local function medal()
+-- A medal's picture with its stars; both stay hidden until a medal is shown. By default it stands at the right,
+-- half way up; `place` gives another size and anchor.
+local function medal(place)
+    place = place or {size = {200, 100}, at = "right", pos = {-20, 30}}
     return box "_medal" {
-        size = {200, 100}, at = "right", pos = {-20, 30},
+        size = place.size, at = place.at, pos = place.pos,
         icon "medal_icon" {size = {72, 72}, at = "top", active = false},
         list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}, active = false}},
     }
@@ -145,7 +147,8 @@ ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
             icon "flag" {size = {40, 40}, at = "bottomLeft", pos = {10, 100}},
             caption "name" {size = {280, 50}, at = "bottom", pos = {0, 70}, fontSize = theme.fontSize.small},
             caption "fight_num" {size = {280, 44}, at = "bottom", pos = {0, 24}, fontSize = theme.fontSize.small - 6},
-            medal(),
+            -- Beside the face, across from the flag, below the hero's hands.
+            medal {size = {85, 110}, at = "bottomRight", pos = {-5, 130}},
         },
         -- A place that no player holds: a stranger's shadow where a hero would stand, and the name strangers go by.
         box "rank_empty_node" {
