@@ -72,7 +72,7 @@ shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
     local claim = {size = {250, 100}, at = "right", pos = {-20, 0}}
     return {
         image "_bg" {sprite = "@Common/card", raycastTarget = true},
-        list "GiftItemList" {at = "left", pos = {20, 0}, size = {460, 150}, spacing = 12, cell "Item" {size = {150, 150}}},
+        list "GiftItemList" {at = "left", pos = {20, 0}, size = {460, 150}, spacing = 12, alignment = "Left", cell "Item" {size = {150, 150}}},
         text "TxtCount" {size = {130, 60}, at = "right", pos = {-284, 0}, fontSize = theme.fontSize.small},
         button "BtnFree" (merge({text = 1000033}, claim)),
         button "BtnAdv" (merge({tone = "blue", icon = "@Menu/video", text = 1000033}, claim)),
