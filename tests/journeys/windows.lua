@@ -33,6 +33,8 @@ local checks = {
             tap "CollectionWindow/BtnSort"
             frames(2)
         end
+        -- Once the star of the last tap has faded from the button's name.
+        wait(0.5)
     end,
     -- The player holds the arena's third place, so the podium's third step is the player's.
     ArenaMainWindow = function()
