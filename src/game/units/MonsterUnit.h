@@ -20,6 +20,9 @@ public:
 
     /// Called once by the monster factory, after the camp and the position.
     void OnSpawn(const MonsterEntityInfo& data);
+    /// For a unit made ahead of its spawn: its copy of the record has the room of one like `data`, so that its spawn
+    /// copies the record without the heap.
+    void KeepRoomFor(const MonsterEntityInfo& data) { m_info = data; }
     /// The stage time ran out while this boss lived.
     void MarkBattleWillEnd() { willGameEnd = true; }
     void UpdatePosition(Vector3 pos, Vector2 dir, bool faceToDir) override;

@@ -1,6 +1,7 @@
 #include "game/battle/combat/MonsterSkill.h"
 
 #include "engine/core/math/Scalar.h"
+#include "engine/entities/EntityTable.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
@@ -98,6 +99,10 @@ Engine::ComponentSet ShotComponents(int32_t damageType)
     return added | ComponentTypes::SetOf<SkillComponent>();
 }
 
+/// The most hosts of a row whose shots have room from the battle's start: a row that comes with the battle has room for
+/// its whole share of the crowd in its own table, which its shots, several a host, would multiply.
+constexpr size_t kHostsShootingAhead = 64;
+
 /// The missiles or areas of one host's casts that fly at once: each cast's, for as many casts as come within one's
 /// life, and one more.
 int32_t MissilesAtOnce(const DBConfig::SkillMonster& row, MonsterSkill::Kind kind)
@@ -166,7 +171,7 @@ Entity MonsterSkill::AddSkillToEntity(int32_t skillId, Entity host)
     return entity;
 }
 
-void MonsterSkill::MakeAhead(int32_t skillId, float hostScale)
+void MonsterSkill::MakeAhead(int32_t skillId, float hostScale, size_t hosts)
 {
     const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
     const Kind kind = row ? CheckAndGetSkillType(*row) : None;
@@ -190,23 +195,28 @@ void MonsterSkill::MakeAhead(int32_t skillId, float hostScale)
         break;
     }
     entities.MakeAhead(components, 1);
-    entities.MakeAhead(components | ComponentTypes::SetOf<LinkedWith>(), 1);
-    MakeMissilesAhead(*row, kind, hostScale);
+    // Each host keeps its skill linked to it: the table grew by steps as a later row's first dozens came.
+    const Engine::ComponentSet linked = components | ComponentTypes::SetOf<LinkedWith>();
+    entities.MakeAhead(linked, entities.Room(linked) + hosts);
+    // And it ends a moment after its host dies (`GameWorld::EndLater`), where the first host's death made the table.
+    entities.MakeAhead(linked | ComponentTypes::SetOf<LifeAuth>(), Engine::EntityTable::kRowsBeforeFollowing);
+    MakeMissilesAhead(*row, kind, hostScale, hosts);
 }
 
-void MonsterSkill::MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale)
+void MonsterSkill::MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale, size_t hosts)
 {
     using Engine::ComponentTypes;
     Engine::EntityWorld& entities = BattleWorld();
-    // A volley's emitter, which fires its shots one by one and ends after the last.
+    // A volley's emitter, which fires its shots one by one and ends after the last: one a host while it fires, with
+    // its host's properties, and then ending.
     if (kind == ShutLine) {
         Engine::ComponentSet emitter = ComponentTypes::SetOf<DelayEmitComponent>();
+        entities.MakeAhead(emitter, 1);
         for (const Engine::ComponentSet& step :
              {ComponentTypes::SetOf<SkillPropComponent>(), ComponentTypes::SetOf<LifeAuth>()}) {
-            entities.MakeAhead(emitter, 1);
             emitter |= step;
+            entities.MakeAhead(emitter, entities.Room(emitter) + hosts);
         }
-        entities.MakeAhead(emitter, 1);
     }
     // The picture's prototype, with its sheet, which the first shot made and converted in the middle of play.
     const Ref<BattleResource> resource = BattleResource::TryGet();
@@ -218,8 +228,10 @@ void MonsterSkill::MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kin
     }
     // Then the steps of `SpawnMissile` and of the emit that called it: the clone, bound to a slot of the sheet, its
     // components in one move, its flight, and the snapshot of its host's properties. The missiles of every skill end
-    // in one table, which takes room for what one host's casts of this one keep flying besides what it has.
-    const auto room = static_cast<size_t>(MissilesAtOnce(row, kind));
+    // in one table, which takes room for what the hosts' casts of this one keep flying besides what it has: a row's
+    // imps, one shot each, grew it as more shot at once than ever (95 s in at 300 monsters).
+    const auto perHost = static_cast<size_t>(MissilesAtOnce(row, kind));
+    const size_t room = perHost * std::min(hosts, kHostsShootingAhead);
     const Engine::ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>();
     Engine::ComponentSet missile = entities.ComponentsOf(prototype) & ~leftOut;
     entities.MakeAhead(missile, 1);

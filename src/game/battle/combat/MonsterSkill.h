@@ -41,9 +41,10 @@ public:
     /// Makes ahead the tables that `AddSkillToEntity` and the link to the skill's host take its entity through, for
     /// a kind whose first would otherwise make them in the middle of play, and those of the missiles or areas that
     /// its casts make from a host of that scale: the picture's prototype and sheet, with slots for what one host's
-    /// casts keep flying, and each table that a shot passes through. They join the walked tables as the first skill
-    /// or shot comes to each.
-    static void MakeAhead(int32_t skillId, float hostScale);
+    /// casts keep flying, and each table that a shot passes through. The tables that the skills, the volleys and the
+    /// shots of `hosts` such monsters stay in take room for them all besides what they have, as the hosts' own table
+    /// does. They join the walked tables as the first skill or shot comes to each.
+    static void MakeAhead(int32_t skillId, float hostScale, size_t hosts = 1);
     /// Fires the skill now, whatever its cool-down.
     static void UseSkill(Entity host, int32_t skillId);
 
@@ -62,7 +63,7 @@ public:
     static Kind CheckAndGetSkillType(const DBConfig::SkillMonster& row);
 
 private:
-    static void MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale);
+    static void MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kind, float hostScale, size_t hosts);
     /// The signed angle in degrees from (1, 0) to `direction`, negative when it points up.
     static float SpriteAngle(Vector2 direction);
 };

@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 #include <iterator>
+#include <utility>
 
 namespace TansyGame {
 
@@ -230,13 +231,36 @@ Shared<Unit> BattleResource::SpawnUnit(std::string_view path, float scale, int32
     return unit;
 }
 
-Shared<Unit> BattleResource::CloneUnit(const Shared<Unit>& src, int32_t cfgId, const UnitMaker& make)
+UnitAhead BattleResource::CloneAhead(const Shared<Unit>& src, const UnitMaker& make)
+{
+    if (!src || !src->trans()) {
+        return {};
+    }
+    // The template's object is inactive, and so is its copy, which wakes only as its unit is set up.
+    return {.unit = make(), .model = Clone(src->go())};
+}
+
+void BattleResource::LetGo(UnitAhead& ahead)
+{
+    if (ahead.model) {
+        DestroyNow(ahead.model);
+    }
+    ahead = {};
+}
+
+Shared<Unit> BattleResource::CloneUnit(const Shared<Unit>& src, int32_t cfgId, const UnitMaker& make, UnitAhead* ahead)
 {
     if (!src || !src->trans()) {
         return nullptr;
     }
     EntityWorld& world = BattleWorld();
-    const Ref<SceneObject> model = Clone(src->go());
+    // A clone made ahead of this template is finished rather than made anew: its model's copy and its unit, some 50
+    // allocations in the frame in which a shrine came.
+    UnitAhead made;
+    if (ahead && *ahead) {
+        made = std::exchange(*ahead, {});
+    }
+    const Ref<SceneObject> model = made ? made.model : Clone(src->go());
     src->go()->SetActive(false);
     model->SetActive(true);
 
@@ -246,7 +270,7 @@ Shared<Unit> BattleResource::CloneUnit(const Shared<Unit>& src, int32_t cfgId, c
         world.SetEnabled(templateEntity, false);
         return instance;
     };
-    Shared<Unit> unit = make();
+    Shared<Unit> unit = made ? made.unit : make();
     unit->Init(instantiate(src->entity()), model->transform(), cfgId);
     const Entity templatePosition = src->positionEntity();
     if (templatePosition != src->entity() && !templatePosition.IsNull()) {

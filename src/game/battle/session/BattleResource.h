@@ -3,6 +3,7 @@
 #include "engine/core/Shared.h"
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
+#include "game/battle/session/UnitAhead.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
@@ -83,6 +84,20 @@ public:
     {
         return std::dynamic_pointer_cast<T>(CloneUnit(src, cfgId, [] { return MakeShared<T>(); }));
     }
+    /// The same, into `ahead` when it holds a clone made ahead from that template, which it then no longer holds.
+    template <class T>
+    static Shared<T> CloneUnitEntity(const Shared<T>& src, int32_t cfgId, UnitAhead& ahead)
+    {
+        return std::dynamic_pointer_cast<T>(CloneUnit(src, cfgId, [] { return MakeShared<T>(); }, &ahead));
+    }
+    /// A clone of the template unit made ahead, its unit a T; empty without a template.
+    template <class T>
+    static UnitAhead CloneUnitAhead(const Shared<T>& src)
+    {
+        return CloneAhead(src, [] { return MakeShared<T>(); });
+    }
+    /// Ends a clone made ahead that no kind came for, its model with it.
+    static void LetGo(UnitAhead& ahead);
 
     /// Builds a unit from the template at `path`; see `GetOrCreateUnitEntity`.
     template <class T>
@@ -97,7 +112,9 @@ public:
                                  const UnitMaker& make);
     Shared<Unit> SpawnUnit(std::string_view path, float scale, int32_t cfgId, bool updatePositionByEcs,
                            const UnitMaker& make);
-    static Shared<Unit> CloneUnit(const Shared<Unit>& src, int32_t cfgId, const UnitMaker& make);
+    static Shared<Unit> CloneUnit(const Shared<Unit>& src, int32_t cfgId, const UnitMaker& make,
+                                  UnitAhead* ahead = nullptr);
+    static UnitAhead CloneAhead(const Shared<Unit>& src, const UnitMaker& make);
 
     int32_t prototypeCount() const { return m_soureceEntity.Count(); }
     int32_t templateUnitCount() const { return m_soureceUnitEntity.Count(); }

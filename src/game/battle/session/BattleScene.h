@@ -155,6 +155,9 @@ public:
     /// A clone of `src`, registered; null when it cannot be made.
     template <class T>
     Shared<T> InstantiateUnitEntity(const Shared<T>& src, int32_t cfgId);
+    /// The same, finishing the clone made ahead in `ahead` when it holds one.
+    template <class T>
+    Shared<T> InstantiateUnitEntity(const Shared<T>& src, int32_t cfgId, UnitAhead& ahead);
     /// From the fixed step of the entity world's unit systems.
     void FixedUpdateUnits();
     /// From the presentation step of the entity world's unit systems.
@@ -393,6 +396,16 @@ template <class T>
 Shared<T> BattleScene::InstantiateUnitEntity(const Shared<T>& src, int32_t cfgId)
 {
     Shared<T> unit = BattleResource::CloneUnitEntity<T>(src, cfgId);
+    if (unit) {
+        AddUnit(unit);
+    }
+    return unit;
+}
+
+template <class T>
+Shared<T> BattleScene::InstantiateUnitEntity(const Shared<T>& src, int32_t cfgId, UnitAhead& ahead)
+{
+    Shared<T> unit = BattleResource::CloneUnitEntity<T>(src, cfgId, ahead);
     if (unit) {
         AddUnit(unit);
     }

@@ -23,6 +23,8 @@
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include <fmt/format.h>
+#include <string>
+#include <utility>
 
 namespace TansyGame {
 
@@ -460,6 +462,8 @@ void MapEvent::UnInit()
 void MapEventManager::Init(int32_t mapId)
 {
     m_mapId = mapId;
+    // The slots of the events' entries, which the battle's first event made in its frame.
+    m_eventCache.Reserve(kEventsAhead);
     if (!m_subscribed) {
         m_events.push_back(BattleEvents::onActiveMapEvent.Subscribe(this, &MapEventManager::ActiveEvent));
         m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &MapEventManager::MapEventFinished));
@@ -482,6 +486,9 @@ void MapEventManager::UnInit()
     }
     m_activeEvent = nullptr;
     m_eventTotalScore = 0;
+    if (const Ref<MapEvent> ahead = std::exchange(m_eventAhead, nullptr)) {
+        DestroyNow(ahead->sceneObject());
+    }
 }
 
 void MapEventManager::Tick(int32_t dt)
@@ -502,15 +509,33 @@ void MapEventManager::OnEventMonsterSpawn(const Shared<MonsterUnit>& unit, Vecto
         return;
     }
     PlayMonsterSpawnEffect(unit->monsterId(), pos);
-    const Ref<SceneObject> holder = SceneObject::Create(std::to_string(key), transform());
-    holder->transform()->SetPosition(Vector3(0, 0, 0));
-    const Ref<MapEvent> event = holder->AddComponent<MapEvent>();
+    Ref<MapEvent> event = std::exchange(m_eventAhead, nullptr);
+    if (event) {
+        event->sceneObject()->SetName(std::to_string(key));
+    } else {
+        const Ref<SceneObject> holder = SceneObject::Create(std::to_string(key), transform());
+        holder->transform()->SetPosition(Vector3(0, 0, 0));
+        event = holder->AddComponent<MapEvent>();
+    }
     if (!event) {
         return;
     }
     event->Init(unit, pos, m_mapId);
     m_eventCache.Add(key, event);
     MapEventLog("新增事件:{0}", event->eventId());
+}
+
+void MapEventManager::MakeEventAhead()
+{
+    if (m_eventAhead) {
+        return;
+    }
+    const Ref<SceneObject> holder = SceneObject::Create("", transform());
+    holder->transform()->SetPosition(Vector3(0, 0, 0));
+    m_eventAhead = holder->AddComponent<MapEvent>();
+    if (m_eventAhead) {
+        m_eventAhead->SetEnabled(false);
+    }
 }
 
 void MapEventManager::ActiveEvent(Entity entity)

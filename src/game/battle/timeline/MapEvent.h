@@ -130,6 +130,9 @@ public:
     void Tick(int32_t dt);
     /// Makes the event of a freshly spawned event monster.
     void OnEventMonsterSpawn(const Shared<MonsterUnit>& unit, Vector2 pos);
+    /// For a battle whose time line brings an event's monster, minutes in for some: the object of the first event that
+    /// it starts, made now and waiting disabled until the monster comes.
+    void MakeEventAhead();
     void ActiveEvent(Entity entity);
     void MapEventFinished(int32_t unitId, int32_t cfgId, bool success);
     /// Before a boss comes: the events not yet started go with their units, and every event is forgotten.
@@ -143,8 +146,13 @@ public:
     Ref<MapEvent> activeEvent() const { return m_activeEvent; }
 
 private:
-    Dictionary<int32_t, Ref<MapEvent>> m_eventCache{20};
+    /// The events that a battle's map holds at once, at most.
+    static constexpr int32_t kEventsAhead = 20;
+
+    Dictionary<int32_t, Ref<MapEvent>> m_eventCache{kEventsAhead};
     Ref<MapEvent> m_activeEvent;
+    /// The event made ahead, until an event's monster comes.
+    Ref<MapEvent> m_eventAhead;
     int32_t m_eventTotalScore = 0;
     int32_t m_mapId = 0;
     bool m_subscribed = false;

@@ -267,6 +267,17 @@ void MonsterFactory::PrepareUnitTemplate()
     MakeUnitSpawnAhead(*m_srsUnit, record);
     if (m_monsterCfg->Event > 0) {
         DBConfig::MapsEvent::Get(m_monsterCfg->Event);
+        MapEventManager::sharedInstance()->MakeEventAhead();
+    }
+    // And the first one's clone, its model's copy and its unit, which waits without an entity, as a missile's pooled
+    // unit does, so that nothing of the battle meets it before it comes.
+    if (!m_unitAhead) {
+        WithUnitClass(m_monsterCfg->Type, [&]<class T>(std::type_identity<T>) {
+            m_unitAhead = BattleResource::CloneUnitAhead(m_srsUnit.As<T>());
+        });
+        if (const Shared<MonsterUnit> monster = m_unitAhead.unit.As<MonsterUnit>()) {
+            monster->KeepRoomFor(record);
+        }
     }
 }
 
@@ -337,6 +348,7 @@ void MonsterFactory::UnInit()
         entities.Destroy(m_srsEntity);
     }
     m_srsEntity = {};
+    BattleResource::LetGo(m_unitAhead);
 }
 
 int32_t MonsterFactory::MonsterID() const
@@ -623,7 +635,7 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
     if (IsUnitType(monsterType)) {
         EnsureUnitTemplate();
         WithUnitClass(monsterType, [&]<class T>(std::type_identity<T>) {
-            SpawnUnitMonster<T>(m_srsUnit.As<T>(), datas, buffs, effects, passiveList, entities);
+            SpawnUnitMonster<T>(m_srsUnit.As<T>(), datas, buffs, effects, passiveList, entities, &m_unitAhead);
         });
     } else {
         EnsureSpriteTemplate();

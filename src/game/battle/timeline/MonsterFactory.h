@@ -6,6 +6,7 @@
 #include "engine/core/Shared.h"
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
+#include "game/battle/session/UnitAhead.h"
 #include "game/battle/timeline/MonsterEntityInfo.h"
 #include "game/tables/runtime/Row.h"
 
@@ -187,11 +188,13 @@ public:
             return visit(std::type_identity<MonsterUnit>{});
         }
     }
-    /// A unit cloned from `srcUnit` for each record; T is `MonsterUnit`, `EventUnit` or `MapTrapUnit`.
+    /// A unit cloned from `srcUnit` for each record; T is `MonsterUnit`, `EventUnit` or `MapTrapUnit`. The first
+    /// finishes the clone made ahead in `ahead`, when there is one.
     template <class T>
     static void SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const MonsterEntityInfo> infos,
                                  const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
-                                 const std::vector<int32_t>& passiveList, std::vector<Entity>* entities);
+                                 const std::vector<int32_t>& passiveList, std::vector<Entity>* entities,
+                                 UnitAhead* ahead = nullptr);
     static void AddUnitMonsterPassive(MonsterUnit& unit, const std::vector<int32_t>& passives);
     /// A private template made from the battle's shared sprite of `resPath` at `scale`, with the components of `info`.
     /// The null entity when there is no such sprite. Destroy it when done.
@@ -233,6 +236,8 @@ private:
 
     Entity m_srsEntity;
     Shared<Unit> m_srsUnit;
+    /// A clone of the template unit, made as the battle begins for the row's first spawn.
+    UnitAhead m_unitAhead;
     Engine::Ref<TimeLineController> m_controller;
     Row<DBConfig::MapsTimeline> m_mapsTimeline;
     Row<DBConfig::Monster> m_monsterCfg;

@@ -404,7 +404,16 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     // does, and one that comes minutes in or never holds little until then.
     if (room > 0 && spawned.size() > 0 && manager.Exists(spawned[0]) &&
         manager.RoomLike(spawned[0]) < manager.CountLike(spawned[0]) + infos.size()) {
+        const size_t had = manager.RoomLike(spawned[0]);
         manager.ReserveLike(spawned[0], room);
+        // What links to each of them, its skills and an elite's ring, takes the same step.
+        const size_t more = manager.RoomLike(spawned[0]) - had;
+        if (const auto* linked = manager.Find<Engine::EntityBuffer<LinkedGroup>>(spawned[0]); linked && more > 0) {
+            for (int32_t i = 0; i < linked->size(); ++i) {
+                const Entity follower = (*linked)[i].Value;
+                manager.ReserveLike(follower, manager.RoomLike(follower) + more);
+            }
+        }
     }
 }
 
@@ -513,7 +522,7 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
     for (const int32_t skillId : info.skills) {
         if (const auto row = DBConfig::SkillMonster::Get(skillId);
             row && MonsterSkill::CheckAndGetSkillType(*row) != MonsterSkill::None) {
-            MonsterSkill::MakeAhead(skillId, info.scale);
+            MonsterSkill::MakeAhead(skillId, info.scale, room);
             path.Add<Engine::EntityBuffer<LinkedGroup>>();
         }
     }
@@ -558,14 +567,15 @@ void MonsterFactory::MakeUnitSpawnAhead(const Unit& source, const MonsterEntityI
     using Engine::ComponentTypes;
     // A clone of the template is made enabled, in the table that the template was built in. Each step below stands
     // for one structural change of `CloneUnit` and `SpawnUnitMonster`, in their order.
+    // The template itself is enabled into that table for the moment of the clone, so it holds two.
     const Engine::ComponentSet leftOut =
         ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag, Engine::DisabledTag>();
-    SpawnPath path(manager, manager.ComponentsOf(entity) & ~leftOut);
+    SpawnPath path(manager, manager.ComponentsOf(entity) & ~leftOut, 2);
     const Entity position = source.positionEntity();
     const bool apart = position != entity && manager.Exists(position);
     if (apart) {
         // The unit's entity follows its collider's.
-        SpawnPath collider(manager, manager.ComponentsOf(position) & ~leftOut);
+        SpawnPath collider(manager, manager.ComponentsOf(position) & ~leftOut, 2);
         collider.Add<Engine::EntityBuffer<LinkedGroup>>();
         collider.Add<Unit_CampType>();
         path.Add<Position2D>();
@@ -695,15 +705,17 @@ void MonsterFactory::SetEntitySkill(Entity entity, const MonsterEntityInfo& info
 template <class T>
 void MonsterFactory::SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const MonsterEntityInfo> infos,
                                       const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
-                                      const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
+                                      const std::vector<int32_t>& passiveList, std::vector<Entity>* entities,
+                                      UnitAhead* ahead)
 {
     const Ref<BattleScene> battle = BattleScene::TryGet();
     if (!srcUnit || !battle) {
         return;
     }
     Engine::EntityWorld& manager = BattleWorld();
+    UnitAhead none;
     for (const MonsterEntityInfo& info : infos) {
-        const Shared<T> unit = battle->InstantiateUnitEntity<T>(srcUnit, info.id);
+        const Shared<T> unit = battle->InstantiateUnitEntity<T>(srcUnit, info.id, ahead ? *ahead : none);
         if (!unit) {
             continue;
         }
@@ -750,14 +762,17 @@ void MonsterFactory::SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const 
 template void MonsterFactory::SpawnUnitMonster<MonsterUnit>(const Shared<MonsterUnit>&,
                                                             std::span<const MonsterEntityInfo>,
                                                             const std::vector<int32_t>&, const std::vector<int32_t>&,
-                                                            const std::vector<int32_t>&, std::vector<Entity>*);
+                                                            const std::vector<int32_t>&, std::vector<Entity>*,
+                                                            UnitAhead*);
 template void MonsterFactory::SpawnUnitMonster<EventUnit>(const Shared<EventUnit>&, std::span<const MonsterEntityInfo>,
                                                           const std::vector<int32_t>&, const std::vector<int32_t>&,
-                                                          const std::vector<int32_t>&, std::vector<Entity>*);
+                                                          const std::vector<int32_t>&, std::vector<Entity>*,
+                                                          UnitAhead*);
 template void MonsterFactory::SpawnUnitMonster<MapTrapUnit>(const Shared<MapTrapUnit>&,
                                                             std::span<const MonsterEntityInfo>,
                                                             const std::vector<int32_t>&, const std::vector<int32_t>&,
-                                                            const std::vector<int32_t>&, std::vector<Entity>*);
+                                                            const std::vector<int32_t>&, std::vector<Entity>*,
+                                                            UnitAhead*);
 
 void MonsterFactory::AddUnitMonsterPassive(MonsterUnit& unit, const std::vector<int32_t>& passives)
 {

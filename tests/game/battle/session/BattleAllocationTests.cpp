@@ -42,6 +42,7 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/MissileUnit.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/Unit.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
@@ -662,8 +663,9 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         int32_t monster = 0;
     };
     const First firsts[] = {
-        // And a unit's object, its copy of the template's, its lists and properties, and its event.
-        {"an event's shrine", 5, 100},
+        // Its unit is cloned ahead and waits without an entity, and so does its event's object (some 85 allocations
+        // before): what is left is its model's waking and its event's setting up.
+        {"an event's shrine", 5, 8},
         {"an elite with its ring", 1, 4},
         // Its sheet's room, which waits for the row's first, but not its monsters' table's, which took the row's whole
         // room with the first (some 40 lists): the row of imps, 30 s in, whose kind the benchmark's ring does not
@@ -683,13 +685,35 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         const Engine::Vector2 place = battle.hero() + Engine::Vector2{6, 0};
         const MonsterEntityInfo record = (*factory)->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
         std::vector<Entity> spawned;
+        const int32_t units = Unit::liveCount();
         const uint64_t before = Testing::AllocationCount();
         (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
         const uint64_t taken = Testing::AllocationCount() - before;
         ASSERT_EQ(spawned.size(), 1u);
         EXPECT_TRUE(GameWorld::sharedInstance().world().Has<MonsterComponent>(spawned[0]));
         EXPECT_LE(taken, first.allowance);
+        if (MonsterFactory::IsUnitType(first.type)) {
+            EXPECT_EQ(Unit::liveCount(), units) << "the unit cloned ahead, waiting until now, is the one that came";
+        }
     }
+}
+
+/// A unit cloned ahead for a kind that may never come, as a shrine minutes in, goes with its row as the battle ends,
+/// its model's copy with it.
+TEST_F(BattleAllocations, AUnitClonedAheadThatNoKindCameForEndsWithItsRow)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const auto shrine = std::ranges::find_if(timeLine->factories(), [](const Shared<MonsterFactory>& f) {
+        return f->monsterCfg() && f->monsterCfg()->Type == 5;
+    });
+    ASSERT_NE(shrine, timeLine->factories().end());
+    const int32_t units = Unit::liveCount();
+    const size_t objects = Engine::Objects::liveCount();
+    (*shrine)->UnInit();
+    EXPECT_EQ(Unit::liveCount(), units - 1);
+    EXPECT_LT(Engine::Objects::liveCount(), objects);
 }
 
 /// The row that brings sixty at a time, from 160 s, made at its first spawn the records of its sixty and their lists,
@@ -724,6 +748,79 @@ TEST_F(BattleAllocations, ARowsFirstSpawnOfSixtyFindsItsRecordsAndItsClonesRoomM
     (*factory)->SpawnTargets(one.monsterType, records, {}, {}, {}, nullptr);
     // At most the world's list of entity slots, which the fixture's few frames have not yet grown to a fight's size.
     EXPECT_LE(Testing::AllocationCount() - before, 1u);
+}
+
+/// A later row's first dozens, the imps from 25 s in, each with a skill that fires a volley of one shot: the table that
+/// links each one's skill to it, those of its volleys, and the one that every monster's shots end in grew by steps as
+/// more came and shot at once than ever (some 20 allocations at 25 and 30 s, and 25 at 95 s at 300 monsters). They
+/// take the room of the row's first spawns as the battle begins, with its sheet, and follow its monsters' table when it
+/// takes the row's whole share.
+TEST_F(BattleAllocations, ALaterRowsFirstDozensAndTheirVolleysFindTheirRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const auto factory = std::ranges::find_if(timeLine->factories(), [](const Shared<MonsterFactory>& f) {
+        return f->monsterCfg() && f->monsterCfg()->id == 111;
+    });
+    ASSERT_NE(factory, timeLine->factories().end());
+    ASSERT_EQ((*factory)->monsterCfg()->Skill.Length(), 1);
+    const int32_t skill = (*factory)->monsterCfg()->Skill[0];
+    const int32_t spawn = (*factory)->spawnSize();
+    ASSERT_EQ(spawn, 3);
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    {
+        // The borrowed lists of a spawn's clones and their slots, which a fight's first seconds grow.
+        auto clones = OrvenKit::GlobalBuffer<Entity>::Get();
+        auto slots = OrvenKit::GlobalBuffer<int32_t>::Get();
+        for (int32_t i = 0; i < 64; ++i) {
+            clones.Add(Entity{});
+            slots.Add(i);
+        }
+    }
+    std::vector<Entity> imps;
+    imps.reserve(1024);
+    const auto spawnOnce = [&] {
+        const std::span<const MonsterEntityInfo> records = (*factory)->GetWithCircle(spawn, battle.hero(), 9);
+        (*factory)->SpawnTargets(records[0].monsterType, records, {}, {}, {}, &imps);
+    };
+    const auto volleys = [&] {
+        for (const Entity imp : imps) {
+            MonsterSkill::UseSkill(imp, skill);
+            MonsterSkill::EmitShutLineMissile(skill, world.Get<Rook::Fix2D::Position2D>(imp).Value, {-1, 0},
+                                              world.Get<BodyScaleComponent>(imp).value,
+                                              world.Get<SkillPropComponent>(imp));
+        }
+        // Each volley ends once its shots are fired.
+        world.Query<DelayEmitComponent>().ForEach([&](Entity emitter, const DelayEmitComponent&) {
+            world.commands().Add(emitter, LifeAuth{.lifeTime = 0, .deadCountDown = true});
+        });
+        world.commands().Playback(world);
+    };
+    // The row's first spawns, as many as its table has room for from the start, and each one's volley at once; the
+    // first takes its sheet's room, which waits for the row's first spawn.
+    spawnOnce();
+    uint64_t before = Testing::AllocationCount();
+    while (imps.size() + 2 * static_cast<size_t>(spawn) <= 64) {
+        spawnOnce();
+    }
+    volleys();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u) << imps.size() << " imps";
+    // The spawn that fills that room takes the row's whole share at once, for its skills' links too, so the next
+    // dozens take nothing more.
+    spawnOnce();
+    before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 12; ++i) {
+        spawnOnce();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u) << imps.size() << " imps";
+    // A dozen of them die at once, and their skills end a moment later.
+    before = Testing::AllocationCount();
+    for (size_t i = 0; i < 12; ++i) {
+        battle.scene->mapCtr()->OnBeforeMonsterDead(imps[i]);
+    }
+    world.commands().Playback(world);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u) << "the first dozen to die";
 }
 
 /// The battle saves its state for a battle taken up again at each of the hero's levels and as its boss comes, in the
@@ -855,7 +952,7 @@ TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
     const Case cases[] = {
         {1000501, crowd, crowd},       // 6 a second for 280 s: more than the stage holds
         {1000502, 3 * 126, crowd / 2}, // 3 every 2 s for 250 s, and a quarter more for the dying: 512
-        {1000503, 1, 16},              // one elite
+        {1000503, 1, 16 + 64},         // one elite, on the sheet of the imps' shots, with their room
     };
     for (const Case& c : cases) {
         const auto factory = std::ranges::find(timeLine->factories(), c.row,
