@@ -97,6 +97,9 @@ void EquipRefineComponent::SetData(int32_t slot)
     m_Empty->SetActive(!piece);
     if (piece) {
         m_Item->SetData(piece, false);
+    } else if (const Ref<Transform> sign = m_Empty->transform()->Find("Sign")) {
+        // An empty position shows the mark of what is worn there, as the hero's positions in the bag do.
+        UISprites::SetSprite(sign->GetComponent<Image>(), "@StorageWindow", fmt::format("Property{}", slot));
     }
     const Row<DBConfig::EquipFortify> row = FortifyRow(slot, NetItem::sharedInstance().GetEquipFortify(slot));
     m_LvText->SetText(

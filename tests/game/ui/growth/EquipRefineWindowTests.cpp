@@ -70,6 +70,11 @@ TEST_F(EquipRefineWindowTest, TheLastLevelOffersNothingMore)
     }
     Tap("EquipRefineWindow/Slots/#2");
     EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Stage 1 Lv.0") << "a position never refined";
+    // Nothing is worn, so every position shows the mark of what goes there, where they were eight blank squares.
+    for (const int32_t slot : {1, 2, 8}) {
+        EXPECT_EQ(SpriteOf(fmt::format("EquipRefineWindow/Slots/#{}/Empty/Sign", slot)),
+                  fmt::format("Property{}", slot));
+    }
     Screenshot("refine");
 }
 
