@@ -23,13 +23,17 @@ local function banner(picture, help)
     }
 end
 
--- A countdown: its label, and the time left.
+-- A countdown: its label, and the time left, each as wide as its text, so that the clock stays beside them in the
+-- middle of the row in every language.
 local function clock(name, label, tint)
+    local function fit()
+        return component "ContentFitter" {fitWidth = true}
+    end
     return row(name) {
         size = {900, 80}, spacing = gap / 2,
         icon(name .. "Icon") {sprite = "@Menu/clock", size = {64, 64}},
-        text(name .. "Label") {text = label, size = {320, 70}, alignment = "Right", color = tint},
-        caption "TimeLeft" {size = {320, 70}, alignment = "Left", color = color.gold},
+        text(name .. "Label") {text = label, size = {320, 70}, alignment = "Right", color = tint, fit()},
+        caption "TimeLeft" {size = {320, 70}, alignment = "Left", color = color.gold, fit()},
     }
 end
 
