@@ -49,7 +49,7 @@ window "BossRushWindow" {
             size = {1000, 560},
             image "_well" {sprite = "@Common/panel_dark"},
             image "_glow" {sprite = "@Common/glow", size = {480, 480}, pos = {0, 20}, color = "#FF6A4A50"},
-            box "Model" {size = {420, 420}, pos = {0, 40}},
+            box "Model" {size = {420, 420}, pos = {0, 20}, scale = 0.9},
             caption "Name" {size = {800, 80}, at = "top", pos = {0, -10}, fontSize = theme.fontSize.title},
             bar "Health" {tone = "red", size = {700, 56}, at = "bottom", pos = {0, 30}},
             caption "State" {size = {800, 60}, at = "bottom", pos = {0, 96}, color = theme.tone.yellow[1]},
