@@ -259,6 +259,15 @@ void SetWorkerCount(int32_t count)
     Arena() = std::make_unique<tbb::task_arena>(count < 1 ? tbb::info::default_concurrency() : count);
 }
 
+void StartWorkers()
+{
+    if (s_team || MustRunInPlace()) {
+        return;
+    }
+    // A team of every worker seats each that comes, and waits for all of them as it goes.
+    const Team team(workerCount());
+}
+
 int32_t SliceCount(size_t count, size_t minimumSlice)
 {
     const size_t slices = count / minimumSlice;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace TansyGame {
 namespace {
 
@@ -61,6 +63,25 @@ TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
             contacts += item.contacts.size();
         }
         EXPECT_GT(contacts, size_t{2 * kSide * (kSide - 1)} - 1);
+    }
+    Jobs::SetWorkerCount(0);
+}
+
+TEST(PhysicsStepAllocations, WorkersStartedAheadTakeNothingAtTheirFirstJob)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "A sanitizer owns the heap";
+    }
+    // Each count makes a new set of threads, as the job system does when it is made.
+    for (const int32_t workers : {3, 5}) {
+        SCOPED_TRACE(workers);
+        Jobs::SetWorkerCount(workers);
+        Jobs::StartWorkers();
+        std::atomic<int32_t> ran{0};
+        const uint64_t before = Testing::AllocationCount();
+        Jobs::Run(workers, [&](int32_t) { ran.fetch_add(1, std::memory_order_relaxed); });
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        EXPECT_EQ(ran.load(), workers);
     }
     Jobs::SetWorkerCount(0);
 }

@@ -1,6 +1,7 @@
 #include "game/battle/timeline/MonsterFactory.h"
 
 #include "engine/entities/EntityWorld.h"
+#include "engine/entities/Jobs.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
@@ -466,6 +467,8 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room)
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
     world.commands().Reserve(room / 4);
+    // A crowd's steps share their work out, and the first would otherwise start the workers.
+    Engine::Jobs::StartWorkers();
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {
         ui->MakeRoomForTheCrowdsTexts(static_cast<int32_t>(room));
     }
