@@ -5,7 +5,32 @@
 #include "fix2d/simulation/JacobianBuilder.h"
 #include "fix2d/simulation/NarrowPhase.h"
 
+#include <bit>
+
 namespace Rook::Fix2D {
+namespace {
+
+/// The most events that a crowd raises in a step, for each of its moving bodies: a trigger for one in two, a collision
+/// for one in eight. A denser crowd's events still grow their lists as they come.
+constexpr size_t kBodiesPerTriggerEvent = 2;
+constexpr size_t kBodiesPerCollisionEvent = 8;
+
+} // namespace
+
+void DefaultSimulation::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount)
+{
+    const int32_t lists = world.SlicesFor(dynamicBodyCount);
+    const size_t room = RoomForPairs(dynamicBodyCount);
+    for (BodyPairList& list : GrowTo(m_overlaps, static_cast<size_t>(lists))) {
+        list.pairs.reserve(room);
+    }
+    m_sequencer.MakeRoomFor(dynamicBodyCount, bodyCount, lists);
+    m_context.MakeRoomFor(room);
+    m_solver.MakeRoomFor(world, dynamicBodyCount);
+    const size_t moving = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
+    m_triggerEvents.reserve(moving / kBodiesPerTriggerEvent);
+    m_collisionEvents.reserve(moving / kBodiesPerCollisionEvent);
+}
 
 void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callbacks)
 {

@@ -12,6 +12,9 @@ namespace {
 /// A crowd's pairs spread over at least this many phases.
 constexpr size_t kFullPhases = 4;
 
+/// Of a packed crowd's pairs, the share that its last phase may hold.
+constexpr size_t kPackedLastPhase = 2;
+
 /// A region's moving bodies, at least.
 constexpr int32_t kBodiesPerRegion = 1024;
 
@@ -103,6 +106,43 @@ void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const
             Split(slices[slice], slice, room);
         }
     });
+}
+
+void DispatchPairSequencer::MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCount, int32_t listCount)
+{
+    const int32_t regions = RegionCount(dynamicBodyCount);
+    const auto lists = static_cast<size_t>(std::max(listCount, 1));
+    const size_t slices = regions > 1 ? static_cast<size_t>(regions) : lists;
+    const size_t room = RoomForPairs(dynamicBodyCount);
+    const size_t movingRoom = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
+    const size_t bodyRoom = std::bit_ceil(static_cast<size_t>(std::max(bodyCount, 1)));
+    // What `SortPairs`, `Split` and `DealPairs` take at their first step of that size.
+    for (Outbox& outbox : GrowTo(m_outboxes, lists)) {
+        outbox.pairs.reserve(room);
+        outbox.starts.reserve(slices + 1);
+    }
+    for (SortSlice& slice : GrowTo(m_slices, slices)) {
+        slice.buffer.reserve(room);
+        slice.scratch.reserve(room);
+        slice.startsByA.reserve(bodyRoom);
+        slice.startsByB.reserve(bodyRoom);
+        if (regions > 1) {
+            for (std::vector<DispatchPair>* list : {&slice.own, &slice.dealt, &slice.ownSorted}) {
+                list->reserve(room);
+            }
+            slice.ownPhases.reserve(room);
+            slice.masks.reserve(movingRoom);
+        }
+    }
+    m_boundaries.reserve(slices + 1);
+    m_phaseMasks.reserve(movingRoom);
+    m_staticPairs.reserve(room);
+    // On several workers the pairs are dealt to a listener, and each phase then has room for every pair. On one, the
+    // last phase of a crowd that packs in as it comes takes what fits in no other, more than a phase's share.
+    for (std::vector<DispatchPair>& phase : m_phases) {
+        phase.reserve(lists > 1 ? room : room / kFullPhases);
+    }
+    m_phases[kLastPhase].reserve(lists > 1 ? room : room / kPackedLastPhase);
 }
 
 /// Region r begins at the first boundary between blocks that has r regions' shares of the pairs before it.

@@ -4,6 +4,13 @@ namespace Rook::Fix2D {
 
 void SharedStages::Prepare(int32_t workers, int32_t stages)
 {
+    Reserve(workers, stages);
+    m_workers = workers;
+    ++m_generation;
+}
+
+void SharedStages::Reserve(int32_t workers, int32_t stages)
+{
     const auto claims = static_cast<size_t>(workers) * static_cast<size_t>(stages);
     if (claims > m_claimRoom) {
         m_claims = std::make_unique<Count[]>(claims);
@@ -13,8 +20,6 @@ void SharedStages::Prepare(int32_t workers, int32_t stages)
         m_stages = std::make_unique<Stage[]>(static_cast<size_t>(stages));
         m_stageRoom = static_cast<size_t>(stages);
     }
-    m_workers = workers;
-    ++m_generation;
 }
 
 } // namespace Rook::Fix2D

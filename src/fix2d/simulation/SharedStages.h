@@ -61,6 +61,9 @@ public:
         });
     }
 
+    /// Grows the counts for runs of up to that many workers and stages, as the first such run would.
+    void Reserve(int32_t workers, int32_t stages);
+
 private:
     static constexpr uint32_t kNone = ~uint32_t{0};
 

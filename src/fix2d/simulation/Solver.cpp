@@ -3,6 +3,8 @@
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/JacobianBuilder.h"
 
+#include <bit>
+
 namespace Rook::Fix2D {
 namespace {
 
@@ -14,6 +16,14 @@ constexpr float kInertiaScalingStep = 0.2f;
 constexpr float kClipForOnePair = 0.1f;
 constexpr float kClipForSeveralPairs = 0.25f;
 constexpr float kAngularClipRatio = 0.01f;
+
+/// A step's stages: the bodies in, then each iteration's regions, phases and stabilizing, then the bodies out.
+constexpr int32_t kStagesPerIteration = 1 + DispatchPairSequencer::kNumPhases + 1;
+
+int32_t LastStage(const PhysicsStepSettings& settings)
+{
+    return 1 + settings.NumSolverIterations * kStagesPerIteration;
+}
 
 /// The velocity that friction works on: the one from before the solver when that has less energy, without the
 /// components that have changed sign since. An infinite mass or inertia makes an energy infinite or NaN, never less.
@@ -185,6 +195,14 @@ void Solver::ApplyGravityAndCopyInputVelocities(PhysicsWorld& world)
     });
 }
 
+void Solver::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount)
+{
+    const size_t room = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
+    m_inputVelocities.reserve(room);
+    m_bodies.reserve(room);
+    m_stages.Reserve(world.SlicesFor(dynamicBodyCount), LastStage(world.StepSettings) + 1);
+}
+
 void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
 {
     const PhysicsStepSettings& settings = world.StepSettings;
@@ -204,10 +222,9 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
     // The bodies in, then each iteration's regions, phases and stabilizing, then the bodies out: every stage in one
     // job. A region's own pairs touch no body of another region, so the regions go side by side.
     constexpr int32_t kPhases = DispatchPairSequencer::kNumPhases;
-    constexpr int32_t kStagesPerIteration = 1 + kPhases + 1;
     const bool stabilizes = settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization;
     const bool hasGravity = !(settings.Gravity * settings.TimeStep == Vector2());
-    const int32_t lastStage = 1 + settings.NumSolverIterations * kStagesPerIteration;
+    const int32_t lastStage = LastStage(settings);
     std::array<int32_t, kPhases> phaseShares{};
     for (int32_t phase = 0; phase < kPhases; ++phase) {
         phaseShares[phase] = context.PhaseShares(phase, world.WorkShares());

@@ -13,6 +13,9 @@ public:
     /// Adds a step of gravity to every body, and notes the velocities that result.
     void ApplyGravityAndCopyInputVelocities(PhysicsWorld& world);
 
+    /// Takes the room that the steps of a world of that many moving bodies take, with the world's settings.
+    void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount);
+
     /// Runs all the iterations, and marks the Jacobians that raise an event.
     void SolveJacobians(PhysicsWorld& world, StepContext& context);
 

@@ -22,6 +22,26 @@ constexpr size_t kItemsShownTogether = 4;
 
 } // namespace
 
+void StepContext::MakeRoomFor(size_t room)
+{
+    const size_t items = room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases;
+    for (std::vector<WorkItem>* list : {&m_regionItems, &m_phaseItems, &m_dealtItems}) {
+        list->reserve(items);
+    }
+    m_workItems.reserve(2 * items);
+    m_dealtPhases.reserve(items);
+    m_regionStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
+    for (std::vector<Contact>* list : {&m_regionContacts, &m_contacts}) {
+        list->reserve(room);
+    }
+    for (std::vector<Jacobian>* list : {&m_regionJacobians, &m_jacobians}) {
+        list->reserve(room);
+    }
+    for (std::vector<JacobianModifiers>* list : {&m_regionModifiers, &m_modifiers}) {
+        list->reserve(room);
+    }
+}
+
 void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room)
 {
     m_regionCount = sequencer.RegionCount() > 1 ? sequencer.RegionCount() : 0;

@@ -25,6 +25,9 @@ struct WorkItem {
 /// The contacts and Jacobians of one step, in storage that later steps reuse.
 class StepContext {
 public:
+    /// Takes the room for that many pairs in every list that a step fills, as `Reset` and `DealAndRun` do with it.
+    void MakeRoomFor(size_t room);
+
     /// Cuts the sequencer's phases into work items, which refer to its pairs. Reserves room for that many.
     void Reset(const DispatchPairSequencer& sequencer, size_t room);
 

@@ -39,6 +39,13 @@ void PhysicsSystemGroup::OnUpdate()
     m_lastFixedUpdate = world().time();
 }
 
+void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount)
+{
+    PhysicsWorldSystem& built = world().System<PhysicsWorldSystem>();
+    const int32_t bodyCount = built.MakeRoomFor(dynamicBodyCount);
+    world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount, bodyCount);
+}
+
 void PhysicsColliderBlobDisposalSystem::OnUpdate()
 {
     for (const Entity entity : world().Query<PhysicsColliderBlobOwner>().Without<PhysicsColliderBlob>().Entities()) {

@@ -15,6 +15,11 @@ public:
     /// All zero before the first step.
     const WorldTime& LastFixedUpdateTimeData() const { return m_lastFixedUpdate; }
 
+    /// Makes room ahead, in the world and in what its builds and steps fill, for that many moving bodies and as many
+    /// static ones as their tables have room for: a crowd that comes a few at a time then takes nothing from the heap
+    /// as it grows to that size. The steps are as they would have been.
+    void MakeRoomFor(int32_t dynamicBodyCount);
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;

@@ -5,6 +5,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +23,10 @@ constexpr int32_t kNumberedByPlaceFrom = 2 * PhysicsWorld::kBodiesPerWorker;
 constexpr float kCellSize = 1;
 constexpr uint32_t kCellMask = 63;
 constexpr size_t kCellCount = 64 * 64;
+
+/// The tables of moving bodies that a world made room for is ready to walk: those of a crowd's kinds and of their
+/// states, of its hero and of their missiles come to a few dozen.
+constexpr size_t kMovingTablesRoom = 64;
 
 uint32_t SpreadBits(uint32_t bits)
 {
@@ -120,6 +125,24 @@ void PhysicsWorldSystem::OnUpdate()
     });
 
     PhysicsWorld.BuildBroadphase(buildStaticTree);
+}
+
+int32_t PhysicsWorldSystem::MakeRoomFor(int32_t dynamicBodyCount)
+{
+    const auto staticAndGroundCount = static_cast<int32_t>(StaticEntityGroup().Room()) + 1;
+    const int32_t bodyCount = staticAndGroundCount + dynamicBodyCount;
+    PhysicsWorld.Reserve(staticAndGroundCount, dynamicBodyCount);
+    const size_t moving = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
+    m_takenColliders.reserve(moving);
+    m_takenEntities.reserve(moving);
+    m_cellOfRow.reserve(moving);
+    m_bodyOfRow.reserve(std::bit_ceil(static_cast<size_t>(bodyCount)));
+    const auto slices = static_cast<size_t>(PhysicsWorld.SlicesFor(dynamicBodyCount));
+    m_cellStarts.reserve(kCellCount * slices);
+    m_rangeStarts.reserve(slices + 1);
+    m_bodyIndexes.reserve(world().indexRoom());
+    m_movingTables.reserve(kMovingTablesRoom);
+    return bodyCount;
 }
 
 std::span<const int32_t> PhysicsWorldSystem::MovingBodiesByRow() const

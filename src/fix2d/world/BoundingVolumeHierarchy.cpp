@@ -63,15 +63,62 @@ void IncludeBox(Aabb& domain, const Aabb& more)
     domain.Max = PhysicsMath::max(domain.Max, more.Max);
 }
 
+/// The tasks that a build of that many items on that many workers may post.
+size_t TaskRoom(int32_t itemCount, int32_t slices)
+{
+    const int32_t largest = std::max(itemCount / (kBranchesPerSlice * slices), kSmallRange);
+    // The ranges of one depth share no point, so that few of them are long enough to cut; each cut posts four parts.
+    const auto longRanges = static_cast<size_t>(itemCount / std::min(largest + 1, kSharedCut) + 1);
+    return 1 + 4 * kTopDepth * longRanges;
+}
+
 } // namespace
 
-void BoundingVolumeHierarchy::Reserve(int32_t itemCount)
+void BoundingVolumeHierarchy::Reserve(int32_t itemCount, int32_t slices)
 {
     // By powers of two, so that a crowd that reaches new highs a few bodies at a time does not move the lists at each.
     const size_t room = std::bit_ceil(static_cast<size_t>(std::max(itemCount, 0)));
     m_items.reserve(room);
     m_points.reserve(room);
     m_nodes.reserve(kTopNodes + kNodesPerItem * room);
+    if (slices <= 1) {
+        return;
+    }
+    // What `BuildOnWorkers` and the cuts take at their first build of that size.
+    const size_t tasks = TaskRoom(static_cast<int32_t>(room), slices);
+    if (m_tasks.size() < tasks) {
+        m_tasks.resize(tasks);
+    }
+    m_newBranches.resize(std::max(m_newBranches.size(), 2 * tasks));
+    m_branches.reserve(2 * tasks);
+    m_order.reserve(2 * tasks);
+    for (std::vector<TopRange>* level : {&m_level, &m_nextLevel}) {
+        level->reserve(tasks);
+    }
+    m_cutNodes.reserve(tasks);
+    m_cutRanges.reserve(m_parts.size());
+    m_sharedCuts.reserve(m_parts.size());
+    for (std::vector<std::pair<Range, Range>>* cuts : {&m_halves, &m_quarters}) {
+        cuts->reserve(m_parts.size());
+    }
+    for (std::vector<std::pair<Range, int32_t>>* halves : {&m_longHalves, &m_shortHalves}) {
+        halves->reserve(m_parts.size());
+    }
+    m_wrongLeft.reserve(room);
+    m_wrongRight.reserve(room);
+    ReservePending(slices);
+}
+
+/// Every slice's list takes its room as the slices first grow, since which worker builds a range, and so whose list
+/// first holds its parts, changes from one step to the next.
+void BoundingVolumeHierarchy::ReservePending(int32_t slices)
+{
+    if (m_pending.size() < static_cast<size_t>(slices)) {
+        m_pending.resize(static_cast<size_t>(slices));
+        for (std::vector<Range>& pending : m_pending) {
+            pending.reserve(kPendingRoom);
+        }
+    }
 }
 
 void BoundingVolumeHierarchy::Reset(int32_t itemCount)
@@ -143,9 +190,7 @@ void BoundingVolumeHierarchy::BuildFrom(int32_t slices, ItemsMaker maker)
 void BoundingVolumeHierarchy::BuildOnWorkers(const Range& whole, int32_t slices)
 {
     const int32_t largest = std::max(whole.length / (kBranchesPerSlice * slices), kSmallRange);
-    // The ranges of one depth share no point, so that few of them are long enough to cut; each cut posts four parts.
-    const auto longRanges = static_cast<size_t>(whole.length / std::min(largest + 1, kSharedCut) + 1);
-    const size_t room = 1 + 4 * kTopDepth * longRanges;
+    const size_t room = TaskRoom(whole.length, slices);
     if (m_tasks.size() < room) {
         m_tasks.resize(room);
     }
@@ -259,14 +304,7 @@ Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
 /// end: once every task posted has been finished, none will be posted any more.
 void BoundingVolumeHierarchy::RunTasks(int32_t slices, int32_t largest, TaskCounts& counts)
 {
-    // Every slice's list takes its room as the slices first grow, since which worker builds a range, and so whose list
-    // first holds its parts, changes from one step to the next.
-    if (m_pending.size() < static_cast<size_t>(slices)) {
-        m_pending.resize(static_cast<size_t>(slices));
-        for (std::vector<Range>& pending : m_pending) {
-            pending.reserve(kPendingRoom);
-        }
-    }
+    ReservePending(slices);
     Jobs::Run(slices, [&](int32_t slice) {
         for (;;) {
             const uint32_t taken = counts.taken.fetch_add(1, std::memory_order_relaxed);

@@ -76,8 +76,9 @@ public:
 
     /// Empties the tree, and makes room for that many items: fill them in, then build.
     void Reset(int32_t itemCount);
-    /// Makes room for that many items, by powers of two, without changing the tree.
-    void Reserve(int32_t itemCount);
+    /// Makes room for that many items, by powers of two, without changing the tree; with more than one slice, also
+    /// in the lists of a build of that many on that many workers.
+    void Reserve(int32_t itemCount, int32_t slices = 1);
     std::span<Item> items() { return m_items; }
     std::span<const Item> items() const { return m_items; }
 
@@ -259,6 +260,7 @@ private:
     }
 
     void BuildFrom(int32_t slices, ItemsMaker maker);
+    void ReservePending(int32_t slices);
     void BuildOnWorkers(const Range& whole, int32_t slices);
     void CutOnWorkers(std::vector<TopRange>& level, int32_t slices, TaskCounts& counts);
     void RunTasks(int32_t slices, int32_t largest, TaskCounts& counts);

@@ -126,6 +126,13 @@ void Broadphase::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
     }
 }
 
+void Broadphase::ReserveDynamic(int32_t dynamicBodyCount, int32_t slices)
+{
+    m_dynamicTree.Reserve(dynamicBodyCount, slices);
+    // A branch holds one body at least.
+    m_claims.reserve(std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1))));
+}
+
 void Broadphase::BuildStaticTree(std::span<const PhysicsBody> staticBodies, int32_t slices)
 {
     m_staticTree.Reset(static_cast<int32_t>(staticBodies.size()));

@@ -27,6 +27,8 @@ public:
     /// Makes room in the static tree for that many bodies, which come a few at a time, so that it does not grow by
     /// steps as they come.
     void ReserveStatic(int32_t staticBodyCount) { m_staticTree.Reserve(staticBodyCount); }
+    /// The same for the moving bodies' tree, built on that many workers, for a crowd that is yet to come.
+    void ReserveDynamic(int32_t dynamicBodyCount, int32_t slices);
 
     int32_t StaticBodyCount() const { return static_cast<int32_t>(m_staticTree.items().size()); }
     int32_t DynamicBodyCount() const { return static_cast<int32_t>(m_dynamicTree.items().size()); }

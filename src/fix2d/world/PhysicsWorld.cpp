@@ -3,6 +3,7 @@
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/DispatchPair.h"
 
+#include <bit>
 #include <stdexcept>
 
 namespace Rook::Fix2D {
@@ -11,6 +12,13 @@ void CollisionWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
 {
     Broadphase.Reset(staticBodyCount, dynamicBodyCount);
     m_bodies.resize(staticBodyCount + dynamicBodyCount);
+}
+
+void CollisionWorld::Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t slices)
+{
+    Broadphase.ReserveStatic(staticBodyCount);
+    Broadphase.ReserveDynamic(dynamicBodyCount, slices);
+    m_bodies.reserve(std::bit_ceil(static_cast<size_t>(std::max(staticBodyCount + dynamicBodyCount, 0))));
 }
 
 void DynamicsWorld::Reset(int32_t bodyMotionCount, int32_t jointCount)
@@ -28,6 +36,14 @@ void PhysicsWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount, int3
     }
     CollisionWorld.Reset(staticBodyCount, dynamicBodyCount);
     DynamicsWorld.Reset(dynamicBodyCount, jointCount);
+}
+
+void PhysicsWorld::Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount)
+{
+    CollisionWorld.Reserve(staticBodyCount, dynamicBodyCount, SlicesFor(dynamicBodyCount));
+    const size_t motions = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 0)));
+    DynamicsWorld.BodyMotionData.reserve(motions);
+    DynamicsWorld.BodyMotionVelocity.reserve(motions);
 }
 
 void PhysicsWorld::BuildBroadphase(bool buildStaticTree)

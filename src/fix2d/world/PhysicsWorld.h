@@ -16,6 +16,8 @@ public:
 
     /// Sizes the world for the caller to fill in. Its storage only grows.
     void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount);
+    /// The same ahead, for bodies yet to come and a moving bodies' tree built on that many workers.
+    void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t slices);
 
     int32_t BodyCount() const { return static_cast<int32_t>(m_bodies.size()); }
     int32_t StaticBodyCount() const { return Broadphase.StaticBodyCount(); }
@@ -44,6 +46,8 @@ class PhysicsWorld {
 public:
     /// Throws std::length_error beyond the limits of `DispatchPair`.
     void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t jointCount = 0);
+    /// Makes room for a world of that many bodies, so that `Reset` and the trees' builds up to it take no more.
+    void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount);
 
     int32_t BodyCount() const { return CollisionWorld.BodyCount(); }
     int32_t StaticBodyCount() const { return CollisionWorld.StaticBodyCount(); }
@@ -92,6 +96,8 @@ public:
 
     /// How many workers a pass over the moving bodies or their contacts is worth: 1 in a small world.
     int32_t SliceCount() const { return SlicesFor(DynamicBodyCount()); }
+    /// The same for a pass over that many bodies.
+    int32_t SlicesFor(int32_t bodyCount) const;
 
     /// How many shares a pass over the moving bodies or their contacts is cut into: a few for each worker, so that a
     /// worker that has no core when the pass begins holds the others up by a small share. What a pass gives does not
@@ -105,8 +111,6 @@ public:
 private:
     static constexpr MotionVelocity kStaticVelocity{};
     static constexpr int32_t kSharesPerWorker = 4;
-
-    int32_t SlicesFor(int32_t bodyCount) const;
 };
 
 } // namespace Rook::Fix2D

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace TansyGame {
@@ -63,6 +64,70 @@ TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
             contacts += item.contacts.size();
         }
         EXPECT_GT(contacts, size_t{2 * kSide * (kSide - 1)} - 1);
+    }
+    Jobs::SetWorkerCount(0);
+}
+
+TEST(PhysicsStepAllocations, ACrowdGivenItsRoomAheadGrowsIntoItWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "A sanitizer owns the heap";
+    }
+    constexpr int32_t kWorkers = 4;
+    // A crowd that one worker steps, and one that four share in regions of their own.
+    struct Case {
+        int32_t side;
+        int32_t slices;
+    };
+    Jobs::SetWorkerCount(kWorkers);
+    // As a battle does, so that what is counted is the physics' own.
+    Jobs::StartWorkers();
+    for (const Case c : {Case{35, 1}, Case{65, kWorkers}}) {
+        SCOPED_TRACE(c.side);
+        Engine::EntityWorld world;
+        world.SetFixedTimeStep(kTimeStep);
+        world.fixedStep().Add<PhysicsSystemGroup>();
+        world.Create(PhysicsStepSettings{
+            .NumSolverIterations = 4, .Gravity = {}, .TimeStep = kTimeStep, .NumberOfThreadsHint = kWorkers});
+        world.ReserveEntities(static_cast<size_t>(c.side * c.side) + 16);
+        // Circles on a grid that touch their neighbours, a row at a time; one in sixteen is a trigger and one in
+        // sixty-four asks for collision events, as a crowd's missiles and hero do.
+        const auto circle = [](uint32_t flags) {
+            return Collider::Create(CircleGeometry{{}, kRadius}, CollisionFilter::Default(),
+                                    {.Flags = flags, .Friction = 0});
+        };
+        const ColliderRef plain = circle(MaterialFlags::None);
+        const ColliderRef trigger = circle(MaterialFlags::IsTrigger);
+        const ColliderRef reporting = circle(MaterialFlags::EnableCollisionEvents);
+        const auto addRow = [&](int32_t row) {
+            for (int32_t column = 0; column < c.side; ++column) {
+                const int32_t i = row * c.side + column;
+                const ColliderRef& collider = i % 64 == 7 ? reporting : i % 16 == 3 ? trigger : plain;
+                world.Create(Position2D(Vector2(Vector2Int(column, row)) * (2 * kRadius)), Rotation2D(),
+                             PhysicsVelocity(), PhysicsMass::CreateDynamic(collider->MassProperties(), 1, true),
+                             PhysicsColliderBlob{collider});
+            }
+        };
+        addRow(0);
+        world.Simulate(kTimeStep);
+        world.System<PhysicsSystemGroup>().MakeRoomFor(c.side * c.side);
+
+        uint64_t taken = 0;
+        size_t mostTriggers = 0;
+        size_t mostCollisions = 0;
+        ISimulation& simulation = world.System<StepPhysicsWorldSystem>().Simulation();
+        for (int32_t row = 1; row < c.side; ++row) {
+            addRow(row);
+            const uint64_t before = Testing::AllocationCount();
+            world.Simulate(kTimeStep);
+            taken += Testing::AllocationCount() - before;
+            mostTriggers = std::max(mostTriggers, simulation.TriggerEvents().size());
+            mostCollisions = std::max(mostCollisions, simulation.CollisionEvents().size());
+        }
+        EXPECT_EQ(taken, 0u);
+        EXPECT_EQ(world.System<PhysicsWorldSystem>().PhysicsWorld.SliceCount(), c.slices);
+        EXPECT_GT(mostTriggers, 0u);
+        EXPECT_GT(mostCollisions, 0u);
     }
     Jobs::SetWorkerCount(0);
 }

@@ -11,6 +11,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Monster.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/joystick/JoystickTarget.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -97,7 +98,8 @@ void MonsterRing::MakeRoomAhead(int32_t size)
         }
         world.Destroy(source);
     }
-    MonsterFactory::ReserveEntitiesForACrowd(static_cast<size_t>(room));
+    MonsterFactory::ReserveEntitiesForACrowd(static_cast<size_t>(room),
+                                             std::max(size, DBConfig::Global::MaxMonsterLimit()));
     // And the sheets' meshes, with the room of their slots.
     if (SSR::SpriteSheetRenderer* sprites = world.FindSystem<SSR::SpriteSheetRenderer>()) {
         sprites->PrepareSheets();

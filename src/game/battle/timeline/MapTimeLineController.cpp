@@ -52,7 +52,7 @@ void ReserveForTheCrowd()
     const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
     GameWorld::sharedInstance().ReserveSearches(room);
     OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
-    MonsterFactory::ReserveEntitiesForACrowd(room);
+    MonsterFactory::ReserveEntitiesForACrowd(room, DBConfig::Global::MaxMonsterLimit());
 }
 
 void MapTimeLineControllerLog(const auto&... message)

@@ -5,6 +5,7 @@
 #include "engine/render/materials/Material.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
@@ -462,11 +463,14 @@ int32_t MonsterFactory::CrowdRoom()
     return static_cast<int32_t>(std::bit_ceil(limit + limit / 4));
 }
 
-void MonsterFactory::ReserveEntitiesForACrowd(size_t room)
+void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
 {
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
     world.commands().Reserve(room / 4);
+    if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
+        physics->MakeRoomFor(living + living / 4);
+    }
     // A crowd's steps share their work out, and the first would otherwise start the workers.
     Engine::Jobs::StartWorkers();
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {

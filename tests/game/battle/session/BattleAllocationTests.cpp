@@ -17,6 +17,7 @@
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
@@ -333,6 +334,27 @@ TEST_F(BattleAllocations, ACrowdsFirstSecondsFindTheirRoomMadeAsTheBattleBegins)
 /// allocations at the first cast, and 15 more and its table's steps as the first is let go), a blast's hits (a new
 /// table for each component given to the first, one at a time, and the crowd's room taken with it: about 130) and the
 /// floating texts' table and its room (34).
+TEST_F(BattleAllocations, ACrowdsPhysicsStepsFindTheirListsRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    auto& physics = world.System<Rook::Fix2D::PhysicsSystemGroup>();
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
+                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    // The stage's crowd comes in eight spawns, each stepped at once: every step's lists reach a new high.
+    const int32_t cap = DBConfig::Global::MaxMonsterLimit();
+    uint64_t taken = 0;
+    for (int32_t size = cap / 8; size <= cap; size += cap / 8) {
+        ring.KeepUp(size, battle.hero());
+        const uint64_t before = Testing::AllocationCount();
+        physics.Update();
+        taken += Testing::AllocationCount() - before;
+    }
+    EXPECT_GE(world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.DynamicBodyCount(), cap);
+    EXPECT_EQ(taken, 0u);
+}
+
 TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
