@@ -22,6 +22,9 @@ class Team;
 
 std::atomic<uint64_t> s_order{1};
 
+/// The teams' worth of tasks that `StartWorkers` has the calling thread keep.
+constexpr int32_t kSpareTeams = 4;
+
 /// The order of the slice that this thread is running; 0 outside a job.
 thread_local uint64_t s_sliceOrder = 0;
 
@@ -265,7 +268,21 @@ void StartWorkers()
         return;
     }
     // A team of every worker seats each that comes, and waits for all of them as it goes.
-    const Team team(workerCount());
+    {
+        const Team team(workerCount());
+    }
+    // A team hands each of its workers a task that the calling thread makes, and a worker gives its task back only
+    // after the team has seen it end: a team that follows at once may find none given back yet, and make more. So the
+    // thread makes a few teams' worth at once, all held until the last is made, and keeps them.
+    std::atomic<bool> allMade{false};
+    tbb::task_group spares;
+    Arena()->execute([&] {
+        for (int32_t task = 0; task < kSpareTeams * workerCount(); ++task) {
+            spares.run([&] { SpinUntil([&] { return allMade.load(std::memory_order_acquire); }); });
+        }
+        allMade.store(true, std::memory_order_release);
+        spares.wait();
+    });
 }
 
 int32_t SliceCount(size_t count, size_t minimumSlice)
