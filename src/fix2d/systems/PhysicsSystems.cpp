@@ -44,6 +44,11 @@ void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount)
     PhysicsWorldSystem& built = world().System<PhysicsWorldSystem>();
     const int32_t bodyCount = built.MakeRoomFor(dynamicBodyCount);
     world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount, bodyCount);
+    // The first step that shares its work out would otherwise start them, in the middle of play. A world whose steps
+    // one thread takes leaves them unstarted, as the threads hold memory.
+    if (built.PhysicsWorld.SlicesFor(dynamicBodyCount) > 1) {
+        Jobs::StartWorkers();
+    }
 }
 
 void PhysicsColliderBlobDisposalSystem::OnUpdate()

@@ -17,7 +17,8 @@ public:
 
     /// Makes room ahead, in the world and in what its builds and steps fill, for that many moving bodies and as many
     /// static ones as their tables have room for: a crowd that comes a few at a time then takes nothing from the heap
-    /// as it grows to that size. The steps are as they would have been.
+    /// as it grows to that size. The steps are as they would have been. Where those steps share their work out, the
+    /// workers are started.
     void MakeRoomFor(int32_t dynamicBodyCount);
 
 protected:

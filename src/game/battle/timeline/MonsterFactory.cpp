@@ -1,7 +1,6 @@
 #include "game/battle/timeline/MonsterFactory.h"
 
 #include "engine/entities/EntityWorld.h"
-#include "engine/entities/Jobs.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
@@ -471,8 +470,6 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
         physics->MakeRoomFor(living + living / 4);
     }
-    // A crowd's steps share their work out, and the first would otherwise start the workers.
-    Engine::Jobs::StartWorkers();
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {
         ui->MakeRoomForTheCrowdsTexts(static_cast<int32_t>(room));
     }

@@ -148,8 +148,8 @@ public:
     /// so that its first seconds grow neither list by steps: each monster and as many again for what comes and goes
     /// with a crowd (its hits, texts and drops), and in a frame's commands the changes of a quarter of it at once, as
     /// the tables of its passing states hold. The battle's damage numbers take the room of what such a crowd shows at
-    /// once, and the physics the room of its `living` and a quarter more, the dying that it still moves; the workers
-    /// that share out its steps are started.
+    /// once, and the physics the room of its `living` and a quarter more, the dying that it still moves (and the
+    /// workers of its steps, where they share them out).
     static void ReserveEntitiesForACrowd(size_t room, int32_t living);
     /// Clones `srcEntity` once for each record and sets the clones up as monsters. Their table takes room for `room`
     /// of them at once, where it would reach that many by steps as a crowd fills in.
