@@ -19,8 +19,8 @@ local function talent(name, button, iconName, up, x)
     return box(name) {
         size = {200, 200}, at = "center", pos = {x, 0},
         ui.tapArea(button) {
-            image "_disc" {sprite = "@Common/disc", color = theme.color.dusk, inset = 0, component "UIColorEffect" {color = "#808080"}},
-            icon(iconName) {inset = 30, component "UIColorEffect" {color = "#808080"}},
+            image "_disc" {sprite = "@Common/disc", color = theme.color.dusk, inset = 0, component "UIColorEffect" {color = "#808080", colorFactor = 1}},
+            icon(iconName) {inset = 30, component "UIColorEffect" {color = "#808080", colorFactor = 1}},
         },
         icon(up) {sprite = "@Common/arrow_up", color = theme.tone.green[2], size = {64, 64}, at = "topRight", active = false},
     }

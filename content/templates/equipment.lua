@@ -103,7 +103,7 @@ window "EquipResetLvWindow" {
         text "ReturnTips" {size = {780, 70}, fontSize = small},
         list "Returns" {spacing = gap, cell "Return" {}},
         caption "CannotResetTips" {size = {780, 60}, fontSize = small, color = color.gold},
-        button "sure" {text = TEXT.confirm, component "UIColorEffect" {color = "#808080"}},
+        button "sure" {text = TEXT.confirm, component "UIColorEffect" {color = "#808080", colorFactor = 1}},
     },
 }
 

@@ -90,8 +90,13 @@ TEST_F(TalentWidgetsTest, UnlockWithEnoughPointsAndGreyWhatIsNotUnlocked)
     EXPECT_TRUE(Exists("TalentRows/Row2/LeftUp"));
     EXPECT_TRUE(Exists("TalentRows/Row1/UnlockBg"));
     EXPECT_TRUE(Exists("TalentRows/Row1/UnlockLine")) << "the first row holds the branch's current talent";
+    // What the disc is drawn with: an enabled effect that left the colour as it was would grey nothing.
     const auto grey = [](std::string_view row) {
-        return Node(fmt::format("TalentRows/{}/BtnLeft/_disc", row))->GetComponent<UIColorEffect>()->enabled();
+        const Ref<UIColorEffect> effect =
+            Node(fmt::format("TalentRows/{}/BtnLeft/_disc", row))->GetComponent<UIColorEffect>();
+        Engine::CanvasState drawn;
+        effect->Modify(drawn);
+        return effect->enabled() && drawn.tint.r < 0.9F;
     };
     EXPECT_FALSE(grey("Row1"));
     EXPECT_TRUE(grey("Row2"));
