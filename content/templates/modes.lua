@@ -157,15 +157,15 @@ window "ChallengeRootWindow" {
 
 -- A challenge stage: its picture and difficulty and its rewards. The mask dims one that is locked or cleared; a cleared
 -- one shows whether its rewards wait.
-local challengeCell = widget({size = {300, 420}}, function(_, contents)
+local challengeCell = widget({size = {280, 400}}, function(_, contents)
     return {
         component "StageChallengeInfo" {m_AwardList = "AwardList"},
         card "Face" {inset = 0},
         icon "StageIcon" {size = {200, 200}, at = "top", pos = {0, -30}},
         icon "DiffIcon" {size = {70, 70}, at = "topLeft", pos = {10, -10}},
-        list "AwardList" {size = {280, 130}, at = "bottom", pos = {0, 20}, spacing = gap / 2, alignment = "Center", cell "Award" {size = {120, 120}}},
+        list "AwardList" {size = {260, 130}, at = "bottom", pos = {0, 20}, spacing = gap / 2, alignment = "Center", cell "Award" {size = {120, 120}}},
         image "Mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false},
-        text "UnlockTips" {text = CHALLENGE.locked, size = {280, 70}, at = "center", pos = {0, 40}, color = color.white, active = false},
+        text "UnlockTips" {text = CHALLENGE.locked, size = {260, 70}, at = "center", pos = {0, 40}, color = color.white, active = false},
         box "CanReceive" {
             size = {220, 80}, at = "center", pos = {0, 60}, active = false,
             component "Image" {sprite = "@Common/button_yellow"},
@@ -191,7 +191,8 @@ window "StageChallengeWindow" {
                 component "StageChallengeChapterInfo" {},
                 panel "_frame" {},
                 caption "ChapterTitle" {size = {900, 80}, at = "top", pos = {0, -24}, fontSize = theme.fontSize.title},
-                list "StageList" {size = {960, 420}, at = "bottom", pos = {0, 30}, spacing = gap, alignment = "Center", challengeCell "Stage" {}},
+                -- Inside the panel's frame, some 30 units thick.
+                list "StageList" {size = {900, 400}, at = "bottom", pos = {0, 46}, spacing = gap, alignment = "Center", challengeCell "Stage" {}},
             },
         },
     },

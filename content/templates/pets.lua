@@ -72,10 +72,12 @@ window "PetWindow" {
     box "ListBox" {
         size = {1000, 1380}, at = "top", pos = {0, -630},
         image "_bg" {sprite = "@Common/panel"},
+        -- The panel's frame is some 30 units thick: the cards, and the badges on their corners, stand inside it.
         scroll "Scroll" {
-            inset = {10, 20, 10, 20},
+            inset = 30,
             list "Pets" {
-                flow = "grid", columns = 2, cellSize = {470, 430}, wide = 0, at = "top", pivot = {0.5, 1},
+                flow = "grid", columns = 2, cellSize = {460, 430}, spacing = {16, 16}, padding = {0, 16, 0, 16},
+                wide = 0, at = "top", pivot = {0.5, 1},
                 component "ContentFitter" {fitHeight = true},
                 pets.card "Pet" {redPoint "RedPoint" {id = 185}},
             },
