@@ -117,18 +117,19 @@ template("UI/Model/hero_101", box "hero_101" {
     box "slot" {inset = 0, box "hand" {size = {0, 0}, pos = {115, -60}}},
 })
 
--- The weapons in a hand: the hand is drawn over the grip, from the holder's own sprite.
-local function weapon(name, sprite)
+-- The weapons in a hand: the hand is drawn over the grip, from the holder's own sprite. Each picture has its grip at
+-- its lower left, raised to the upper right; the sword's lies the other way round, so it turns a half turn more.
+local function weapon(name, sprite, turn)
     template("UI/Model/" .. name, box(name) {
         size = {0, 0},
-        icon "Weapon" {sprite = sprite, size = {200, 200}, pos = {40, 60}, turn = -20},
+        icon "Weapon" {sprite = sprite, size = {200, 200}, pos = {40, 60}, turn = turn or -20},
         box "_root" {inset = 0, box "slots" {inset = 0, box "slot_hand" {inset = 0,
             icon "_hand" {sprite = "@StorageWindow/hand", size = {88, 88}}}}},
     })
 end
 
 weapon("wand", "@Item/wand")
-weapon("sword", "@Item/sword")
+weapon("sword", "@Item/sword", 160)
 weapon("bow", "@Item/bow")
 weapon("trident", "@Item/trident")
 
