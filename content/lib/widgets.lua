@@ -292,7 +292,8 @@ widgets.ribbon = widget({size = {720, 136}, tone = "red"}, function(properties, 
     local own = take(properties, {"tone", "text"})
     return {
         face(common("ribbon_" .. own.tone)),
-        caption "Title" {text = own.text, fontSize = theme.fontSize.title, inset = {90, 8, 90, 38}},
+        -- A title on one line, made smaller where it is long, rather than two cramped on the band.
+        caption "Title" {text = own.text, fontSize = theme.fontSize.title, inset = {90, 8, 90, 38}, wrap = false},
         contents,
     }
 end)
