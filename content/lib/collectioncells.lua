@@ -5,6 +5,7 @@
 
 local theme = require "theme"
 local ui = require "ui"
+local text = ui.text
 
 local box, button, caption, icon, image, list, widget = ui.box, ui.button, ui.caption, ui.icon, ui.image, ui.list,
     ui.widget
@@ -65,7 +66,7 @@ collections.group = widget({size = {940, 420}}, function(properties, contents)
             size = {880, 190}, at = "top", pos = {0, -140},
             collections.member "Member" {as = memberClass},
         },
-        caption "desc" {size = {560, 60}, at = "bottomLeft", pos = {30, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
+        text "desc" {size = {560, 60}, at = "bottomLeft", pos = {30, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
         button "active_btn" {tone = "green", icon = "@Common/plus", size = {240, 96}, at = "bottomRight", pos = {-24, 16},
             ui.redPoint "RedPoint" {id = own.badge}},
         button "level_up_btn" {icon = "@Common/arrow_up", size = {240, 96}, at = "bottomRight", pos = {-24, 16}, active = false,

@@ -6,6 +6,7 @@
 local collections = require "collectioncells"
 local theme = require "theme"
 local ui = require "ui"
+local text = ui.text
 
 local box, button, caption, cell, icon, image, list, widget =
     ui.box, ui.button, ui.caption, ui.cell, ui.icon, ui.image, ui.list, ui.widget
@@ -15,7 +16,7 @@ local masters = {}
 local small = theme.fontSize.small
 
 local function line(name)
-    return box(name) {size = {420, 44}, caption "_text" {inset = 0, alignment = "Left", fontSize = small - 4}}
+    return box(name) {size = {420, 44}, text "_text" {inset = 0, alignment = "Left", fontSize = small - 4}}
 end
 
 -- An item that leaders are fed: the item, its name and count, how often it was fed, what it gives.
@@ -24,9 +25,9 @@ masters.evolveItem = widget({size = {940, 240}}, function(_, contents)
         image "_bg" {sprite = "@Common/well"},
         cell "item" {at = "left", pos = {24, 10}},
         caption "name" {size = {360, 50}, at = "topLeft", pos = {210, -16}, alignment = "Left"},
-        caption "owned" {size = {360, 44}, at = "topLeft", pos = {210, -70}, alignment = "Left", fontSize = small - 4},
-        caption "limit" {size = {360, 44}, at = "topLeft", pos = {210, -118}, alignment = "Left", fontSize = small - 4},
-        caption "limitNote" {size = {700, 40}, at = "bottomLeft", pos = {24, 8}, alignment = "Left", fontSize = small - 8},
+        text "owned" {size = {360, 44}, at = "topLeft", pos = {210, -70}, alignment = "Left", fontSize = small - 4},
+        text "limit" {size = {360, 44}, at = "topLeft", pos = {210, -118}, alignment = "Left", fontSize = small - 4},
+        text "limitNote" {size = {700, 40}, at = "bottomLeft", pos = {24, 8}, alignment = "Left", fontSize = small - 8},
         list "propList" {size = {340, 160}, at = "topRight", pos = {-20, -16}, flow = "column", spacing = 4, line "Prop"},
         contents,
     }, "MasterEvolveItemComponent"
@@ -72,7 +73,7 @@ masters.bond = widget({size = {940, 420}}, function(properties, contents)
         caption "prop" {size = {600, 50}, at = "topLeft", pos = {30, -84}, alignment = "Left", fontSize = small},
         list "members" {size = {880, 190}, at = "top", pos = {0, -140},
             collections.member "Member" {as = "TrammalMasterComponent", leader = true}},
-        caption "desc" {size = {560, 60}, at = "bottomLeft", pos = {30, 24}, alignment = "Left", fontSize = small - 4},
+        text "desc" {size = {560, 60}, at = "bottomLeft", pos = {30, 24}, alignment = "Left", fontSize = small - 4},
         caption "activated" {size = {240, 60}, at = "bottomRight", pos = {-24, 30}, color = "#8be36a", active = false},
         button "activeBtn" {tone = "green", icon = "@Common/plus", size = {240, 96}, at = "bottomRight", pos = {-24, 16},
             ui.redPoint "RedPoint" {id = own.badge}},
@@ -91,7 +92,7 @@ masters.medal = widget({size = {300, 520}}, function(_, contents)
         list "starList" {size = {280, 40}, at = "top", pos = {0, -244}, spacing = 0,
             box "Star" {size = {40, 40}, icon "icon" {inset = 0, sprite = "@Collection/collection_star_1"}}},
         list "propList" {size = {280, 200}, at = "bottom", pos = {0, 16}, flow = "column", spacing = 4,
-            box "Prop" {size = {280, 40}, caption "_text" {inset = 0, fontSize = small - 8}}},
+            box "Prop" {size = {280, 40}, text "_text" {inset = 0, fontSize = small - 8}}},
         contents,
     }, "MedalInfoItem"
 end)

@@ -6,6 +6,7 @@
 
 local theme = require "theme"
 local ui = require "ui"
+local text = ui.text
 
 local box, button, caption, cell, column, icon, image, list, row, widget =
     ui.box, ui.button, ui.caption, ui.cell, ui.column, ui.icon, ui.image, ui.list, ui.row, ui.widget
@@ -33,7 +34,7 @@ partners.head = widget({size = {170, 210}}, function(_, contents)
         component "Image" {sprite = "@Common/card", raycastTarget = true},
         image "WhenOn" {sprite = "@Common/select", inset = -8},
         icon "head" {size = {140, 140}, at = "top", pos = {0, -10}},
-        caption "level" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
+        text "level" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
         stars("starList", 30, {size = {160, 32}, at = "bottom", pos = {0, 16}}),
         lock("lock", 64),
         component "Toggle" {},
@@ -49,7 +50,7 @@ local function skill(name)
         icon "icon" {size = {120, 120}, at = "left", pos = {16, 0}},
         icon "skillTag" {size = {48, 48}, at = "left", pos = {100, 40}, active = false},
         caption "name" {size = {700, 50}, at = "topLeft", pos = {160, -14}, alignment = "Left"},
-        caption "skilldec" {size = {700, 70}, at = "topLeft", pos = {160, -66}, alignment = "Left", fontSize = small - 4},
+        text "skilldec" {size = {700, 70}, at = "topLeft", pos = {160, -66}, alignment = "Left", fontSize = small - 4},
     }
 end
 
@@ -201,7 +202,7 @@ partners.portrait = widget({size = {170, 210}}, function(_, contents)
         component "Image" {sprite = "@Common/card", raycastTarget = true},
         image "selected" {sprite = "@Common/select", inset = -8, active = false},
         icon "role_icon" {size = {140, 140}, at = "top", pos = {0, -10}},
-        caption "role_lv_text" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
+        text "role_lv_text" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
         stars("starList", 30, {size = {160, 32}, at = "bottom", pos = {0, 16}}),
         box "skill_bg" {
             size = {60, 60}, at = "topRight", pos = {-4, -4},

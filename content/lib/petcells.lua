@@ -5,6 +5,7 @@
 
 local theme = require "theme"
 local ui = require "ui"
+local text = ui.text
 
 local box, button, caption, icon, image, list, widget =
     ui.box, ui.button, ui.caption, ui.icon, ui.image, ui.list, ui.widget
@@ -16,9 +17,10 @@ local small = theme.fontSize.small
 
 local function cost(iconName, numName, spec)
     return box "_cost" (merge({
-        size = {220, 64},
+        size = {260, 64},
         icon(iconName) {size = {60, 60}, at = "left"},
-        caption(numName) {size = {150, 56}, at = "left", pos = {66, 0}, alignment = "Left", fontSize = small},
+        -- White: what is held comes coloured, red while it falls short.
+        caption(numName) {size = {190, 56}, at = "left", pos = {66, 0}, alignment = "Left", fontSize = small},
     }, spec or {}))
 end
 
@@ -65,8 +67,8 @@ pets.fightPlace = widget({size = {300, 380}}, function(_, contents)
             box "roleNode" {
                 inset = 0,
                 icon "icon" {size = {180, 180}, at = "top", pos = {0, -10}},
-                caption "name" {size = {280, 44}, at = "bottom", pos = {0, 46}, fontSize = small - 4},
-                caption "level" {size = {280, 40}, at = "bottom", pos = {0, 6}, fontSize = small - 6},
+                text "name" {size = {280, 44}, at = "bottom", pos = {0, 46}, fontSize = small - 4},
+                text "level" {size = {280, 40}, at = "bottom", pos = {0, 6}, fontSize = small - 6},
             },
         },
         button "fightUpBtn" {icon = "@Common/plus", size = {160, 96}, at = "center", ui.redPoint "RedPoint" {}},
@@ -74,7 +76,7 @@ pets.fightPlace = widget({size = {300, 380}}, function(_, contents)
         box "lockNode" {
             inset = 0, active = false,
             icon "_lock" {sprite = "@Menu/lock", size = {80, 80}, at = "center", pos = {0, 30}},
-            caption "lockText" {size = {280, 80}, at = "center", pos = {0, -50}, fontSize = small - 4},
+            text "lockText" {size = {280, 80}, at = "center", pos = {0, -50}, fontSize = small - 4},
         },
         contents,
     }, "FightPetComponent"
@@ -125,9 +127,9 @@ pets.factory = widget({size = {940, 400}}, function(_, contents)
         image "_bg" {sprite = "@Common/panel"},
         -- The panel's frame is some 30 units thick: the texts stand inside it.
         caption "name" {size = {500, 60}, at = "topLeft", pos = {48, -34}, alignment = "Left"},
-        caption "countDes" {size = {300, 44}, at = "topRight", pos = {-128, -40}, alignment = "Right", fontSize = small - 4},
+        text "countDes" {size = {300, 44}, at = "topRight", pos = {-128, -40}, alignment = "Right", fontSize = small - 4},
         caption "count" {size = {80, 44}, at = "topRight", pos = {-42, -40}, alignment = "Right", fontSize = small},
-        caption "des" {size = {560, 80}, at = "topLeft", pos = {48, -98}, alignment = "TopLeft", fontSize = small - 6},
+        text "des" {size = {560, 80}, at = "topLeft", pos = {48, -98}, alignment = "TopLeft", fontSize = small - 6},
         box "progressNode" {
             size = {560, 60}, at = "bottomLeft", pos = {30, 120}, active = false,
             image "_track" {sprite = "@Common/bar_track", inset = 0},

@@ -5,6 +5,7 @@
 
 local theme = require "theme"
 local ui = require "ui"
+local text = ui.text
 
 local box, caption, cell, icon, image, list, row, widget = ui.box, ui.caption, ui.cell, ui.icon, ui.image, ui.list, ui.row,
     ui.widget
@@ -173,7 +174,7 @@ ranks.arenaRival = widget({size = {900, 240}}, function(properties, contents)
         box "_face" {size = {130, 130}, at = "left", pos = {100, 20}, icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
         icon "flag" {size = {40, 40}, at = "topLeft", pos = {240, -20}},
         caption "name" {size = {300, 50}, at = "topLeft", pos = {290, -16}, alignment = "Left"},
-        caption "fight_num" {size = {300, 44}, at = "topLeft", pos = {290, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
+        text "fight_num" {size = {300, 44}, at = "topLeft", pos = {290, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
         member("master_icon", 240), member("partner1_icon", 320), member("partner2_icon", 400), member("partner3_icon", 480),
         member("pet_icon", 560), member("surport_icon", 640),
         medal(),

@@ -146,8 +146,8 @@ shop.gacha = widget({size = {940, 1000}}, function(properties, contents)
         caption "ActivityName" {size = {700, 50}, at = "top", pos = {0, -96}, fontSize = theme.fontSize.small},
         caption "TxtRewardDesc" {size = {860, 60}, at = "top", pos = {0, -520}, fontSize = theme.fontSize.small},
         caption "TxtLimitDesc" {size = {860, 50}, at = "top", pos = {0, -580}, fontSize = theme.fontSize.small},
-        caption "TxtTips1" {size = {860, 44}, at = "top", pos = {0, -630}, fontSize = theme.fontSize.small - 6},
-        caption "TxtTips2" {size = {860, 44}, at = "top", pos = {0, -674}, fontSize = theme.fontSize.small - 6},
+        text "TxtTips1" {size = {860, 44}, at = "top", pos = {0, -630}, fontSize = theme.fontSize.small - 6},
+        text "TxtTips2" {size = {860, 44}, at = "top", pos = {0, -674}, fontSize = theme.fontSize.small - 6},
         ui.roundButton "BtnHelp" {icon = "@Menu/help", at = "topRight", pos = {-20, -20}},
         ui.row "Draws" {
             size = {900, 180}, at = "bottom", pos = {0, 30},

@@ -131,6 +131,12 @@ local misfits = box "Misfits" {
     size = {400, 200}, at = "right", pos = {600, 0},
     caption "TooWide" {text = "Far too wide for its box", wrap = false, overflow = "Visible", size = {120, 60}, at = "top"},
     caption "TooTall" {text = "Far too many words for so small a box", overflow = "Truncate", size = {200, 60}, at = "bottom"},
+    -- A small caption on paper, which the window tour tells, beside the dark text that paper takes.
+    well "Paper" {
+        size = {300, 120}, at = "center",
+        caption "WhiteOnPaper" {text = "Small and white", fontSize = 24, size = {280, 50}, at = "top"},
+        text "DarkOnPaper" {text = "Small and dark", fontSize = 24, size = {280, 50}, at = "bottom"},
+    },
 }
 
 scene("Widgets", {

@@ -109,7 +109,7 @@ window "CollectionDetailWindow" {
             box "CommonCostObj" {
                 size = {260, 84}, active = false,
                 component "Image" {sprite = "@Common/rounded", color = "#140C2880"},
-                caption "CommonCostDes" {size = {120, 40}, at = "topLeft", pos = {8, 30}, text = TEXT.substitute, fontSize = theme.fontSize.small - 8},
+                text "CommonCostDes" {size = {120, 40}, at = "topLeft", pos = {8, 30}, text = TEXT.substitute, fontSize = theme.fontSize.small - 8},
                 icon "CommonCostIcon" {size = {72, 72}, at = "left", pos = {110, 0}},
                 caption "CommonCostNum" {inset = {186, 4, 8, 4}, alignment = "Left", fontSize = theme.fontSize.small},
             },

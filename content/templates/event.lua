@@ -278,7 +278,7 @@ local choice = widget({size = {200, 240}}, function(_, contents)
         component "Button" {},
         -- The lock and the choice are the window's marks, not the item's.
         component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Lock = false, Select = false},
-        caption "layer" {size = {200, 60}, at = "bottom", fontSize = theme.fontSize.small - 6},
+        text "layer" {size = {200, 60}, at = "bottom", fontSize = theme.fontSize.small - 6},
         -- In the frame's top left corner, clear of the count in its bottom right.
         icon "lock" {sprite = "@Menu/lock", size = {64, 64}, at = "top", pos = {-60, -4}, active = false},
         image "select" {sprite = "@Common/select", size = {200, 200}, at = "top", pos = {0, 16}, active = false},

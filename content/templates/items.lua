@@ -68,7 +68,7 @@ local function option()
         row "_owned" {
             size = {280, 48}, at = "topRight", pos = {-20, -18}, spacing = gap / 3,
             text "_held" {text = TEXT.owned, size = {100, 48}, alignment = "Right", fontSize = small - 4, color = color.faint},
-            caption "OptionOwned" {size = {160, 48}, alignment = "Left", fontSize = small - 4},
+            text "OptionOwned" {size = {160, 48}, alignment = "Left", fontSize = small - 4},
         },
         -- Its buttons take the whole of its 586 units, clear of the item on its left.
         row "_count" {

@@ -50,7 +50,7 @@ window "MedalUpGradeWindow" {
                 component "Image" {sprite = "@Medal/task3", color = "#FFFFFF00"},
                 taskRow "Row" {},
                 -- Inside the card's frame, above the claim.
-                caption "txtTitle" {size = {200, 36}, at = "topRight", pos = {-24, -14}, fontSize = small - 8},
+                text "txtTitle" {size = {200, 36}, at = "topRight", pos = {-24, -14}, fontSize = small - 8},
             },
         },
         list "CostList" {

@@ -19,7 +19,7 @@ local function position()
         image "Empty" {sprite = "@Common/well_dark", size = {168, 168}, at = "top", pos = {0, -10},
             icon "Sign" {inset = 36, color = "#FFFFFF50"}},
         cell "Item" {at = "top", pos = {0, -10}},
-        caption "LvText" {size = {200, 50}, at = "bottom", fontSize = small - 6},
+        text "LvText" {size = {200, 50}, at = "bottom", fontSize = small - 6},
         redPoint "RedPoint" {id = 192},
     }
 end

@@ -148,7 +148,7 @@ local topUpBox = widget({size = {180, 250}}, function(_, contents)
         component "Button" {},
         cell "EquipItem" {size = {130, 130}, at = "top", pos = {0, -12}},
         -- Between the item and the button, the lock or the tick, each clear of the others.
-        caption "Days" {size = {170, 44}, at = "bottom", pos = {0, 60}, fontSize = theme.fontSize.small - 6},
+        text "Days" {size = {170, 44}, at = "bottom", pos = {0, 60}, fontSize = theme.fontSize.small - 6},
         box "Claim" {
             size = {160, 50}, at = "bottom", pos = {0, 6}, active = false,
             component "Image" {sprite = "@Common/button_green"},

@@ -76,6 +76,13 @@ expect(wide.width > wide.boxWidth and wide.height <= wide.boxHeight and not wide
        "a caption that does not wrap to stick out of its box")
 expect(tall.truncated and tall.height <= tall.boxHeight, "a caption that cuts its lines to have lost some")
 expect(wide.onScreen == "none" and tall.onScreen == "none", "the misfits to lie off the screen")
+-- How a label is drawn, and on what: a caption is white and outlined, a text dark and plain, both here on the well.
+local white, dark = layout("Misfits/Paper/WhiteOnPaper")[1], layout("Misfits/Paper/DarkOnPaper")[1]
+expect(white.outlined and white.lightness > 0.9 and white.shownSize == 24, "the caption to be white and outlined")
+expect(not dark.outlined and dark.lightness < 0.5, "the text to be dark and plain")
+expect(white.surface == "well" and dark.surface == "well" and white.surfaceLightness > 0.9,
+       "both to be seen on the well")
+expect(layout("Player")[1].surface ~= "well", "a label elsewhere to be seen on something else")
 
 tap "Region"
 screenshot "worked"

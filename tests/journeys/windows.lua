@@ -68,6 +68,16 @@ local function reads_as_id(line)
     return line.text:find "^%a%w*_[%w_]+$" ~= nil or (line.textId and line.text == tostring(line.textId))
 end
 
+-- The surfaces of paper, which take the dark text: white with an outline, which reads on a picture or a dark ground,
+-- runs into a blur on them once the outline is wide against its strokes, below the small size of the theme.
+local paper = {panel = true, well = true, card = true}
+local SMALLEST_CAPTION_ON_PAPER = 28
+
+local function white_on_paper(line)
+    return line.text ~= "" and line.outlined and line.lightness > 0.8 and line.shownSize < SMALLEST_CAPTION_ON_PAPER
+        and paper[line.surface] and line.surfaceLightness > 0.8
+end
+
 -- What a player would find wrong with one label or control.
 local function faults_of(line)
     local faults = {}
@@ -82,6 +92,9 @@ local function faults_of(line)
         -- A wrap that leaves a word of a letter or two alone under the rest, as "level" over "1".
         if (line.lines or 1) > 1 and line.lastLineWords == 1 and line.lastLineLetters <= 2 then
             add("%q leaves its last word alone on a line", line.text)
+        end
+        if white_on_paper(line) then
+            add("%q is white on %s at %.0f", line.text, line.surface, line.shownSize)
         end
         if line.text:find "{%d+}" then
             add("%q shows a place for an argument", line.text)

@@ -5,9 +5,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/core/types/Member.h"
 #include "engine/entities/EntityWorlds.h"
 #include "engine/entities/Jobs.h"
 #include "engine/render/Screen.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/ui/widgets/UIText.h"
@@ -249,6 +252,68 @@ Rect DescribeText(Label& label, Value& entry)
     return ink;
 }
 
+/// How light a colour looks, from 0 for black to 1 for white.
+float Lightness(Color color)
+{
+    return 0.2126F * color.r + 0.7152F * color.g + 0.0722F * color.b;
+}
+
+/// A picture as it lies on the screen, in the order in which the pictures are drawn.
+struct Surface {
+    size_t drawn = 0;
+    Rect onScreen;
+    const Image* image = nullptr;
+};
+
+Rect ScreenRect(const RectTransform& rect, Rect local)
+{
+    const Vector2 low = rect.LocalToScreen(local.min());
+    const Vector2 high = rect.LocalToScreen(local.max());
+    return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                        std::max(low.y, high.y));
+}
+
+/// Numbers the active nodes below `node` in the order of drawing, and keeps the pictures that show something.
+void ListDrawn(Transform& node, std::map<const Transform*, size_t>& order, std::vector<Surface>& surfaces)
+{
+    const size_t drawn = order.size();
+    order[&node] = drawn;
+    auto* rect = node.As<RectTransform>();
+    if (const Ref<Image> image = node.GetComponent<Image>();
+        rect && image && image->enabled() && image->sprite() && image->color().a > 0.5F) {
+        surfaces.push_back({drawn, ScreenRect(*rect, rect->rect()), image.get()});
+    }
+    for (const Ref<Transform> child : node.children()) {
+        if (child->sceneObject()->activeInHierarchy()) {
+            ListDrawn(*child, order, surfaces);
+        }
+    }
+}
+
+/// The picture drawn last before the node under the point: what the node is seen on.
+const Image* SurfaceUnder(size_t drawn, Vector2 point, const std::vector<Surface>& surfaces)
+{
+    const Image* under = nullptr;
+    for (const Surface& surface : surfaces) {
+        if (surface.drawn >= drawn) {
+            break;
+        }
+        if (surface.onScreen.Contains(point)) {
+            under = surface.image;
+        }
+    }
+    return under;
+}
+
+/// Sets how the label's face is drawn: how light it is, whether an outline rings it, and at what size it shows.
+void DescribeInk(Label& label, Value& entry)
+{
+    entry.Set("lightness", static_cast<double>(Lightness(label.color())));
+    const Member* outline = label.GetType().FindMember("outlineWidth");
+    entry.Set("outlined", outline != nullptr && outline->Get(Instance(label)).AsReal() > 0);
+    entry.Set("shownSize", static_cast<double>(label.fontSize() * label.layout().scale()));
+}
+
 /// The sibling indexes from the root down to the node.
 std::vector<int32_t> PlaceInTree(const Transform& node)
 {
@@ -291,6 +356,15 @@ Value DescribeLayout(Transform& root)
     Value found = Value::List{};
     const Rect screen({}, Screen::size());
     const Ref<Behaviour> window = WindowOf(root);
+    // What the labels are seen on may lie outside the branch that is asked for: the pictures of the whole window, or of
+    // the whole tree outside any, are looked at.
+    Ref<Transform> drawnRoot = window ? window->transform() : Ref<Transform>(&root);
+    while (!window && drawnRoot->parent()) {
+        drawnRoot = drawnRoot->parent();
+    }
+    std::map<const Transform*, size_t> order;
+    std::vector<Surface> surfaces;
+    ListDrawn(*drawnRoot, order, surfaces);
     std::vector<Ref<Transform>> level{Ref<Transform>(&root)};
     for (size_t index = 0; index < level.size(); ++index) {
         Transform& node = *level[index];
@@ -321,6 +395,13 @@ Value DescribeLayout(Transform& root)
         const bool isWhole = inside.width >= onScreen.width && inside.height >= onScreen.height;
         const bool isNone = inside.width <= 0 || inside.height <= 0;
         entry.Set("onScreen", isWhole ? "all" : isNone ? "none" : "part");
+        if (isLabel) {
+            DescribeInk(*label, entry);
+            if (const Image* under = SurfaceUnder(order[&node], middle, surfaces)) {
+                entry.Set("surface", under->sprite()->name());
+                entry.Set("surfaceLightness", static_cast<double>(Lightness(under->color())));
+            }
+        }
         const bool isMasked = IsMasked(node, middle);
         entry.Set("masked", isMasked);
         if (const Ref<Behaviour> over = isMasked ? nullptr : WindowOver(node, window.get(), middle)) {
