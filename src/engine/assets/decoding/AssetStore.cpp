@@ -135,11 +135,7 @@ ReadPayload AssetStore::ReadLater(const Entry& entry, size_t index)
 Bytes AssetStore::ReadPayloadOf(const Entry& entry, size_t index)
 {
     try {
-        BundleFormat::StoredAsset asset = m_reader->Read(entry);
-        if (index >= asset.size()) {
-            throw BundleFormat::Damaged("it holds fewer objects than before");
-        }
-        return std::move(asset[index].payload);
+        return m_reader->ReadPayload(entry, index);
     } catch (const std::exception& error) {
         Log::Error(fmt::format("Cannot read '{}' again from the bundle '{}': {}", entry.path, name(), error.what()));
         return {};

@@ -73,6 +73,31 @@ StoredAsset BundleReader::Read(const Entry& entry)
     return asset;
 }
 
+std::vector<uint8_t> BundleReader::ReadPayload(const Entry& entry, size_t index)
+{
+    std::vector<uint8_t> bytes = Decompress(ReadBytes(m_entriesStart + entry.offset, entry.size));
+    FrameReader frame(bytes);
+    const uint32_t count = frame.Number();
+    if (index >= count) {
+        throw Damaged("it holds fewer objects than that");
+    }
+    std::span<const uint8_t> payload;
+    for (size_t at = 0; at <= index; ++at) {
+        frame.Text();
+        frame.Text();
+        frame.Text();
+        payload = frame.Block();
+    }
+    const auto start = bytes.begin() + (payload.data() - bytes.data());
+    std::copy(start, start + static_cast<ptrdiff_t>(payload.size()), bytes.begin());
+    bytes.resize(payload.size());
+    if (bytes.capacity() > 2 * bytes.size()) {
+        // One of several objects: the others' room is not kept with it.
+        bytes.shrink_to_fit();
+    }
+    return bytes;
+}
+
 void BundleReader::Close()
 {
     m_stream.reset();

@@ -43,6 +43,9 @@ public:
     /// Holds at least the main object.
     BundleFormat::StoredAsset Read(const Entry& entry);
 
+    /// The payload of the asset's object at that index alone, in the room that the entry was read into.
+    std::vector<uint8_t> ReadPayload(const Entry& entry, size_t index);
+
     /// Lets go of the file or the bytes. The directory stays, but nothing more can be read.
     void Close();
 
