@@ -6,7 +6,6 @@
 #include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/assets/format/BundleWriter.h"
-#include "engine/assets/format/Frames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
@@ -86,48 +85,22 @@ TEST_F(Assets, ABundleOpensAtAnOffsetOrFromACopyOfMemory)
     }
 }
 
-TEST_F(Assets, AnEntryKeptAsItIsReadsAndIsCheckedAsACompressedOne)
+TEST_F(Assets, APayloadReadAgainIsTakenOutOfItsEntryAlone)
 {
-    // Sizes about the hash's stripes of 32, 8 and 4 bytes, and about the frame's blocks of 128 KiB.
-    for (const size_t size : {0, 3, 4, 31, 32, 45, 1000, 131072, 131073, 400000}) {
-        SCOPED_TRACE(size);
-        const std::string content = Noise(size);
-        BundleFormat::FrameWriter writer;
-        writer.Raw(AsBytes(content));
-        const std::vector<uint8_t> kept = writer.Store();
-        const std::vector<uint8_t> compressed = writer.Compress();
-
-        EXPECT_EQ(AsText(BundleFormat::Decompress(kept)), content);
-        EXPECT_TRUE(std::ranges::equal(std::span(kept).last(4), std::span(compressed).last(4))) << "the checksum";
-        if (size > 0) {
-            std::vector<uint8_t> flipped = kept;
-            flipped[flipped.size() - 4 - size / 2 - 1] ^= 0x10;
-            EXPECT_THROW(BundleFormat::Decompress(flipped), BundleFormat::Damaged);
-        }
-    }
-
     const BundleFormat::StoredAsset font = {{.type = "Engine::Font", .payload = ToBytes(Noise(300000))},
                                             {.type = "Engine::Font", .name = "b", .payload = ToBytes("bold")}};
-    const BundleFormat::StoredAsset text = {{.type = "Engine::TextAsset", .payload = ToBytes("once upon a time")}};
-    BundleWriter writer("kept");
-    writer.Add("a.ttf", font, BundleWriter::Packing::AsItIs);
-    writer.Add("b.txt", text);
+    BundleWriter writer("fonts");
+    writer.Add("a.ttf", font);
     std::vector<uint8_t> file = writer.Finish();
-    EXPECT_GT(file.size(), 300000U);
     const std::unique_ptr<BundleReader> reader = BundleReader::FromMemory(file);
-    const BundleReader::Entry& kept = *reader->Find("a.ttf");
-    const BundleReader::Entry& compressed = *reader->Find("b.txt");
-    EXPECT_EQ(reader->Read(kept), font);
-    EXPECT_EQ(reader->Read(compressed), text);
-    EXPECT_EQ(reader->ReadPayload(kept, 0), font[0].payload);
-    EXPECT_EQ(reader->ReadPayload(kept, 1), font[1].payload);
-    EXPECT_EQ(reader->ReadPayload(compressed, 0), text[0].payload);
-    EXPECT_THROW(reader->ReadPayload(kept, 2), BundleFormat::Damaged);
+    const BundleReader::Entry& entry = *reader->Find("a.ttf");
+    EXPECT_EQ(reader->ReadPayload(entry, 0), font[0].payload);
+    EXPECT_EQ(reader->ReadPayload(entry, 1), font[1].payload);
+    EXPECT_LT(reader->ReadPayload(entry, 1).capacity(), 300000U) << "the other object's room kept with it";
+    EXPECT_THROW(reader->ReadPayload(entry, 2), BundleFormat::Damaged);
 
-    // A byte of the font's payload changed in the file.
     file[file.size() / 2] ^= 1;
     const std::unique_ptr<BundleReader> damaged = BundleReader::FromMemory(file);
-    EXPECT_THROW(damaged->Read(*damaged->Find("a.ttf")), BundleFormat::Damaged);
     EXPECT_THROW(damaged->ReadPayload(*damaged->Find("a.ttf"), 0), BundleFormat::Damaged);
 }
 

@@ -112,10 +112,7 @@ Bytes WriteBundle(const Plan& plan)
             const std::string fields = object.fields.isNull() ? "" : Json::Write(object.fields);
             stored.push_back({object.type->fullName(), object.name, fields, object.payload});
         }
-        // A font is read when a text first needs one of its characters, which may be in the middle of a frame;
-        // its file compresses little and decompressing it whole would take that frame many milliseconds.
-        writer.Add(asset->path, stored,
-                   asset->kind == AssetKind::Font ? BundleWriter::Packing::AsItIs : BundleWriter::Packing::Compressed);
+        writer.Add(asset->path, stored);
     }
     return writer.Finish();
 }

@@ -8,7 +8,7 @@ namespace Engine {
 
 using namespace BundleFormat;
 
-void BundleWriter::Add(std::string path, const StoredAsset& asset, Packing packing)
+void BundleWriter::Add(std::string path, const StoredAsset& asset)
 {
     if (asset.empty() || m_frames.contains(path)) {
         throw std::invalid_argument("The asset '" + path + "' is empty or in the bundle already.");
@@ -21,7 +21,7 @@ void BundleWriter::Add(std::string path, const StoredAsset& asset, Packing packi
         entry.Text(object.fields);
         entry.Block(object.payload);
     }
-    m_frames.emplace(std::move(path), packing == Packing::AsItIs ? entry.Store() : entry.Compress());
+    m_frames.emplace(std::move(path), entry.Compress());
 }
 
 std::vector<uint8_t> BundleWriter::Finish() const

@@ -15,14 +15,8 @@ class BundleWriter {
 public:
     explicit BundleWriter(std::string name) : m_name(std::move(name)) {}
 
-    enum class Packing {
-        Compressed,
-        /// Kept as it is: its read costs a copy, not a decompression, at the price of its room in the file.
-        AsItIs,
-    };
-
     /// Throws for an asset without objects, and for a path that is already there in any letter case.
-    void Add(std::string path, const BundleFormat::StoredAsset& asset, Packing packing = Packing::Compressed);
+    void Add(std::string path, const BundleFormat::StoredAsset& asset);
 
     std::vector<uint8_t> Finish() const;
 

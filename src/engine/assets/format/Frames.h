@@ -18,9 +18,6 @@ public:
 
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
     std::vector<uint8_t> Compress() const;
-    /// A frame that holds the bytes as they are, in blocks the decompressor copies, with the same checksum that
-    /// Compress gives them. Worth it for bytes that compress little and must be read quickly, all at once.
-    std::vector<uint8_t> Store() const;
 
 private:
     std::vector<uint8_t> m_bytes;
@@ -42,7 +39,5 @@ private:
 
 /// Throws Damaged unless the frame is whole and matches its checksum.
 std::vector<uint8_t> Decompress(std::span<const uint8_t> frame);
-/// The same, but a frame that FrameWriter::Store wrote gives its content in the frame's own room, with no copy.
-std::vector<uint8_t> Decompress(std::vector<uint8_t>&& frame);
 
 } // namespace Engine::BundleFormat
