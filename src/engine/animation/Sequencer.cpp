@@ -44,12 +44,18 @@ void Sequencer::Replay(std::function<void()> onComplete)
     // The play is kept and played again, with its ends worked out anew, as long as the steps are those it was made of:
     // a banner that shows every few seconds makes no new tweens.
     m_onComplete = std::move(onComplete);
+    m_stopped = false;
     if (m_playedSteps == steps.size() && m_playing.Restart()) {
         for (size_t i = 0; i < steps.size(); ++i) {
             Aim(i);
         }
         return;
     }
+    MakePlay();
+}
+
+void Sequencer::MakePlay()
+{
     m_playing.Kill();
     // The completion is let go of once called, as a play that is not kept would let go of it.
     m_playing = Tween::Sequence(this).SetLoops(loops).SetUnscaled().SetKept().OnComplete([this] {
@@ -61,6 +67,27 @@ void Sequencer::Replay(std::function<void()> onComplete)
         steps[i].withPrevious ? m_playing.Join(MakeStep(i)) : m_playing.Append(MakeStep(i));
     }
     m_playedSteps = steps.size();
+}
+
+void Sequencer::MakeAhead()
+{
+    Bind();
+    if (m_playedSteps == steps.size() && (m_stopped || m_playing.isRunning())) {
+        return;
+    }
+    // Held before the next animation phase can move it; a step aims as its play begins, so nothing is set.
+    MakePlay();
+    m_playing.SetPaused(true);
+    m_stopped = true;
+}
+
+void Sequencer::Stop()
+{
+    // Held rather than ended, so that the next Replay plays it again without making it anew: a window's cells are
+    // shown and hidden at every opening.
+    m_playing.SetPaused(true);
+    m_onComplete = nullptr;
+    m_stopped = m_playing.isRunning();
 }
 
 void Sequencer::Play()

@@ -47,20 +47,25 @@ public:
     /// Replays unless it is playing.
     void Play();
 
-    /// Leaves things where they are, without the completion.
-    void Stop()
-    {
-        m_playing.Kill();
-        m_onComplete = nullptr;
-    }
+    /// Leaves things where they are, without the completion. The play is held, to be played again by the next Replay.
+    void Stop();
 
     /// Jumps to the end, with the completion.
-    void Complete() { m_playing.Complete(); }
+    void Complete()
+    {
+        if (!m_stopped) {
+            m_playing.Complete();
+        }
+    }
+
+    /// Binds its steps and makes its play, held, without playing it or changing what it animates: a window made
+    /// ahead of its first opening has its sequences' first Replay make nothing.
+    void MakeAhead();
 
     /// Stops, and puts what it animates back as it was before the first play.
     void Rewind();
 
-    bool isPlaying() const { return m_playing.isRunning(); }
+    bool isPlaying() const { return !m_stopped && m_playing.isRunning(); }
 
     /// Seconds of one play, with every pass of it; infinite when it or one of its steps loops for ever.
     float length() const;
@@ -94,6 +99,8 @@ private:
     /// Works out where the step goes, and where it starts when it names a start, for the play that begins.
     void Aim(size_t index);
     Tween MakeStep(size_t index);
+    /// Makes the play anew, of the steps as they stand.
+    void MakePlay();
 
     /// One for each step.
     std::vector<Binding> m_bindings;
@@ -101,6 +108,8 @@ private:
     std::function<void()> m_onComplete;
     /// The number of steps that `m_playing` was made of.
     size_t m_playedSteps = 0;
+    /// Whether `m_playing` is held by a stop, or made ahead and not yet played.
+    bool m_stopped = false;
 };
 
 } // namespace Engine

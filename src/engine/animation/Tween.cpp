@@ -98,6 +98,8 @@ struct Tween::State {
     bool isFinished = false;
     bool isStep = false;
     bool isKept = false;
+    /// The tick in which it was restarted, if it was during one: it plays from the next, as a new tween would.
+    uint64_t restartedIn = 0;
 
     // Of a sequence.
     std::vector<Step> steps;
@@ -113,12 +115,17 @@ public:
     }
 
     std::vector<std::shared_ptr<State>> tweens;
+    /// Ticks so far, and whether one is under way.
+    uint64_t ticks = 0;
+    bool isTicking = false;
 
 private:
     void Tick()
     {
+        ++ticks;
+        isTicking = true;
         for (size_t i = 0, count = tweens.size(); i < count; ++i) {
-            if (State& tween = *tweens[i]; !tween.isStep && !tween.isPaused) {
+            if (State& tween = *tweens[i]; !tween.isStep && !tween.isPaused && tween.restartedIn != ticks) {
                 tween.elapsed += static_cast<double>(tween.isUnscaled ? Time::unscaledDelta() : Time::delta());
                 Seek(tweens[i], tween.elapsed);
             }
@@ -129,6 +136,7 @@ private:
             }
             return tween->isStep || tween->isGone();
         });
+        isTicking = false;
         // Once out of the list a tween never runs again. What its callbacks hold goes now, after the list is whole
         // again: a callback may hold a handle to its own tween, and the two would otherwise keep each other forever.
         for (const std::shared_ptr<State>& tween : m_over) {
@@ -265,6 +273,8 @@ bool Tween::Restart() const
     tween.elapsed = 0;
     tween.isFinished = false;
     tween.isPaused = false;
+    const Player& player = Service<Player>();
+    tween.restartedIn = player.isTicking ? player.ticks : 0;
     tween.Rewind();
     return true;
 }

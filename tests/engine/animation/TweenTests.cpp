@@ -210,4 +210,68 @@ TEST_F(TweenTest, ASequencersLengthIsWhenItsPlayEnds)
     }
 }
 
+TEST_F(TweenTest, AKeptTweenRestartedDuringATickMovesFromTheNextAsANewOneWould)
+{
+    // The tween that restarts the other comes first in the player's list, the restarted one after it, and a tween
+    // made in the same callback last.
+    const Ref<Transform> owner = SceneObject::Create("owner")->transform();
+    std::vector<int> restarted;
+    std::vector<int> made;
+    Tween later;
+    Tween fresh;
+    Tween::Progress(owner, 0.25F, [](float) {}).OnComplete([&] {
+        later.Restart();
+        fresh = Tween::Between(owner, 0, 100, 1, [&](int value) { made.push_back(value); }).SetEase(Ease::Linear);
+    });
+    later = Tween::Between(owner, 0, 100, 1, [&](int value) { restarted.push_back(value); })
+                .SetEase(Ease::Linear)
+                .SetKept()
+                .SetPaused(true);
+    Step();
+    EXPECT_TRUE(restarted.empty());
+    EXPECT_TRUE(made.empty());
+    Step();
+    EXPECT_EQ(restarted, (std::vector{25}));
+    EXPECT_EQ(made, (std::vector{25}));
+}
+
+TEST_F(TweenTest, ASequencerStoppedOrMadeAheadPlaysItsStepsAgainWhenReplayed)
+{
+    const auto sequencer = SceneObject::Create("anima", node)->AddComponent<Sequencer>();
+    sequencer->steps = {
+        {.target = "..", .property = "Transform.localScale", .from = 0, .duration = 0.5F, .ease = Ease::Linear},
+        {.message = "Open"},
+    };
+    std::string heard;
+    sequencer->onMessage.Add([&](std::string_view message) { heard += message; });
+    // Made ahead, it sets nothing and plays nothing until it is replayed.
+    sequencer->MakeAhead();
+    Step(4);
+    EXPECT_EQ(node->localScale().x, 1);
+    EXPECT_FALSE(sequencer->isPlaying());
+    sequencer->Complete();
+    EXPECT_EQ(heard, "");
+
+    sequencer->Replay([&] { heard += "lost"; });
+    Step();
+    EXPECT_EQ(node->localScale().x, 0.5F);
+    // Stopped, it stays where it was, without its completion.
+    sequencer->Stop();
+    Step(4);
+    EXPECT_EQ(node->localScale().x, 0.5F);
+    EXPECT_FALSE(sequencer->isPlaying());
+    sequencer->Complete();
+    EXPECT_EQ(heard, "");
+
+    for (int play = 0; play < 2; ++play) {
+        sequencer->Replay([&] { heard += '.'; });
+        EXPECT_EQ(node->localScale().x, 0);
+        EXPECT_TRUE(sequencer->isPlaying());
+        Step(3);
+        EXPECT_EQ(node->localScale().x, 1);
+        EXPECT_FALSE(sequencer->isPlaying());
+    }
+    EXPECT_EQ(heard, "Open.Open.");
+}
+
 } // namespace
