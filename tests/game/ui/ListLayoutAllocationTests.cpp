@@ -85,5 +85,47 @@ TEST_F(ListLayouts, AnEffectsParticlesDrawnAgainOnTheCanvasTakeNothingFromTheHea
     EXPECT_GT(quads, 0u);
 }
 
+/// A chest's effects come from their pool minutes into a fight: a burst's first play drew its particles into lists that
+/// grew by steps, and each play found its systems again, into new lists.
+TEST_F(ListLayouts, AnEffectsBurstDrawsIntoItsRoomAndPlaysAgainFromItsPoolWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<SceneObject> effect = SceneObject::Create("effect");
+    effect->transform()->SetParent(Node({400, 900, 200, 200}));
+    const Ref<UIParticle> drawing = effect->AddComponent<UIParticle>();
+    drawing->SetScale(100);
+    const Ref<SceneObject> sparks = SceneObject::Create("sparks");
+    sparks->transform()->SetParent(effect->transform());
+    WriteFields(*sparks->AddComponent<ParticleSystem>(),
+                Json::Parse(R"({"main": {"loop": false, "duration": 0.8, "startLifetime": 0.6, "startSize": 0.2,
+                                         "startSpeed": 1},
+                                "emission": {"rateOverTime": 0, "bursts": [{"count": 36}]}})"));
+    RunFrames();
+    ASSERT_EQ(sparks->GetComponent<ParticleSystem>()->particleCount(), 36);
+    uint64_t before = Testing::AllocationCount();
+    const size_t built = drawing->UpdateMesh(1).quads().size();
+    EXPECT_LE(Testing::AllocationCount() - before, 3u) << "its quads, its mesh's and its mesh's runs, once each";
+    EXPECT_EQ(built, 36u);
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        Draw();
+    }
+
+    for (int play = 0; play < 3; ++play) {
+        SCOPED_TRACE(play);
+        effect->SetActive(false);
+        RunFrames();
+        before = Testing::AllocationCount();
+        effect->SetActive(true);
+        RunFrames();
+        const size_t quads = Draw().commands().size();
+        // The first play from the pool also takes a place in the scheduler's list of objects woken again.
+        EXPECT_LE(Testing::AllocationCount() - before, play == 0 ? 1u : 0u);
+        EXPECT_GT(quads, 0u) << "drawn again";
+    }
+}
+
 } // namespace
 } // namespace TansyGame

@@ -65,6 +65,8 @@ public:
     float time() const { return m_time; }
     void SetTime(float time) { m_time = time; }
     std::span<const Particle> particles() const { return m_particles; }
+    /// How many particles it has room for without taking more.
+    size_t room() const { return m_particles.capacity(); }
     /// Those since the last call; recorded only for a system with sub-emitters.
     std::vector<ParticleEvent> TakeEvents() { return std::exchange(m_events, {}); }
     /// Those that the trigger handed on since the last call.

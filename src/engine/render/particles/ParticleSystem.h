@@ -38,6 +38,8 @@ public:
     void SetTime(float seconds) { m_simulation.SetTime(seconds); }
     std::span<const Particle> particles() const { return m_simulation.particles(); }
     int32_t particleCount() const { return static_cast<int32_t>(particles().size()); }
+    /// How many particles it has room for: all that one that only bursts will hold, from its start.
+    size_t particleRoom() const { return m_simulation.room(); }
 
     /// After a step in which the trigger handed particles on.
     Event<std::span<const ParticleTriggered>> onParticleTrigger;

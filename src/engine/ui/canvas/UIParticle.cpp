@@ -20,39 +20,41 @@ UIParticle::UIParticle()
 
 void UIParticle::OnEnabled()
 {
-    // Systems below add their renderers as they wake, which is after this: they are looked for later.
+    // Systems below add their renderers as they wake, which is after this: those of a first enabling are looked for
+    // later.
     Graphic::OnEnabled();
-    m_isCollected = false;
+    if (m_isCollected && m_isCollectedAwake) {
+        Lend(true);
+    } else {
+        m_isCollected = false;
+    }
     MarkMeshDirty();
 }
 
 void UIParticle::OnDisabled()
 {
-    Release();
+    Lend(false);
     Graphic::OnDisabled();
 }
 
 void UIParticle::Collect()
 {
-    Release();
+    Lend(false);
     m_renderers = GetComponentsInChildren<ParticleSystemRenderer>(Inactive::Include);
     std::ranges::stable_sort(m_renderers, {},
                              [](const Ref<ParticleSystemRenderer>& renderer) { return renderer->sortingOrder(); });
-    for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {
-        renderer->SetDrawnElsewhere(true);
-    }
+    Lend(true);
     m_isCollected = true;
+    m_isCollectedAwake = isActiveAndEnabled();
 }
 
-void UIParticle::Release()
+void UIParticle::Lend(bool drawnHere)
 {
     for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {
         if (renderer) {
-            renderer->SetDrawnElsewhere(false);
+            renderer->SetDrawnElsewhere(drawnHere);
         }
     }
-    m_renderers.clear();
-    m_isCollected = false;
 }
 
 void UIParticle::OnLateFrame()
@@ -81,6 +83,18 @@ void UIParticle::BuildMesh(QuadMesh& mesh, Rect, float)
     const Matrix4x4 toLocal = Matrix4x4::Scale(Vector3::One() * m_scale) * transform()->worldToLocal();
     const Color32 tint = color();
     const bool isTinted = color() != Color::White();
+    // The room of all that the systems may hold at once, where a first play's lists grew by steps as its particles
+    // came.
+    size_t most = 0;
+    size_t all = 0;
+    for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {
+        if (const Ref<ParticleSystem> system = renderer ? renderer->GetComponent<ParticleSystem>() : nullptr) {
+            most = std::max(most, system->particleRoom());
+            all += system->particleRoom();
+        }
+    }
+    m_quads.reserve(most);
+    mesh.Reserve(all, m_renderers.size());
     for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {
         if (!renderer || !renderer->isActiveAndEnabled()) {
             continue;

@@ -36,13 +36,17 @@ protected:
 private:
     /// Finds the renderers below, in their drawing order, and takes them from the cameras.
     void Collect();
-    void Release();
+    /// Takes the renderers found from the cameras, or gives them back.
+    void Lend(bool drawnHere);
 
     float m_scale = 1;
     std::vector<Ref<ParticleSystemRenderer>> m_renderers;
     /// One renderer's quads at a time, kept from one build to the next: a playing effect builds at every frame.
     std::vector<ParticleSystemRenderer::ParticleQuad> m_quads;
     bool m_isCollected = false;
+    /// Whether the renderers were found while this was awake and enabled, with every system below awake and holding
+    /// its renderer: an effect played again from its pool then draws the same ones without looking for them again.
+    bool m_isCollectedAwake = false;
     bool m_hadParticles = false;
 };
 
