@@ -716,6 +716,31 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
     EXPECT_EQ(TextOf("BattleExpWindow/Level"), "3");
 }
 
+/// The experience bar closes as a chest opens and as the boss comes, over the battle's other windows: finding the
+/// window that takes the focus then listed each layer's windows anew, and so did every opening and closing.
+TEST_F(BattleWindows, TheExperienceBarClosesOverTheBattlesWindowsWithOnlyItsRoutines)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleWindow());
+    Open(WindowIDsStatic::BattleExpWindow());
+    RunSeconds(0.5);
+    // The first closing and opening again bring the windows' own lists to their room.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const uint64_t before = Testing::AllocationCount();
+        manager->Close(WindowIDsStatic::BattleExpWindow());
+        RunSeconds(0.5);
+        if (round > 0) {
+            EXPECT_LE(Testing::AllocationCount() - before, 3u) << "its closing's routines";
+        }
+        EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::BattleExpWindow()));
+        Open(WindowIDsStatic::BattleExpWindow());
+        RunSeconds(0.5);
+    }
+}
+
 TEST_F(BattleWindows, ASummaryRowShowsItsDamageAndItsShare)
 {
     Open(WindowIDsStatic::SkillSummaryWindow());

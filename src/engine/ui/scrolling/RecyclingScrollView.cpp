@@ -31,11 +31,17 @@ void RecyclingScrollView::Refill(int32_t firstIndex)
         return;
     }
     StopMovement();
-    for (const Ref<RectTransform> cell : std::exchange(m_cells, {})) {
-        if (cell) {
+    // Through a list that keeps its room, where a new empty queue took from the heap at every refill. A source that
+    // refills the view as it takes a cell back adds its own after these.
+    const size_t from = m_leaving.size();
+    m_leaving.insert(m_leaving.end(), m_cells.begin(), m_cells.end());
+    m_cells.clear();
+    for (size_t i = from; i < m_leaving.size(); ++i) {
+        if (const Ref<RectTransform> cell = m_leaving[i]) {
             m_source.giveBack(cell);
         }
     }
+    m_leaving.resize(from);
     // A copy of a filled view comes with copies of its cells, which no line holds: left in the content, the layout
     // would place them among the cells, and each settling would add and drop a line without end.
     for (int32_t index = content()->childCount() - 1; index >= 0 && m_source.giveBack; --index) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace Engine {
 
@@ -90,6 +91,8 @@ private:
     int32_t m_axis = kAxisY;
     int32_t m_firstIndex = 0;
     std::deque<Ref<RectTransform>> m_cells;
+    /// The cells of a refill on their way back to the source, in a list that keeps its room.
+    std::vector<Ref<RectTransform>> m_leaving;
     std::optional<Glide> m_glide;
     std::optional<int32_t> m_askedRefill; ///< By a callback of the source, in the middle of a change.
     bool m_isSettling = false;

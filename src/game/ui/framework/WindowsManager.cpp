@@ -320,10 +320,20 @@ Ref<RectTransform> WindowsManager::GetParentForLayer(Ref<LayerID> layerID) const
 
 void WindowsManager::UpdateFocusedWindow()
 {
+    // The first layer's last window, found without listing them: every opening and closing asks.
     for (const Ref<LayerID> layer : LayerIDsStatic::Values()) {
-        if (const Windows windows = GetWindowsByLayer(layer); !windows.empty()) {
-            SetFocusedWindow(
-                std::ranges::max(windows, {}, [](Ref<Window> each) { return each->transform()->siblingIndex(); }));
+        Ref<Window> last;
+        for (const Ref<WindowID> id : WindowIDsStatic::Values()) {
+            if (id->layerID != layer || !id->HasWindowInstance()) {
+                continue;
+            }
+            const Ref<Window> each = id->windowInstance();
+            if (!last || each->transform()->siblingIndex() > last->transform()->siblingIndex()) {
+                last = each;
+            }
+        }
+        if (last) {
+            SetFocusedWindow(last);
             return;
         }
     }
