@@ -7,6 +7,7 @@
 #include "kit/core/presentation/VFXBase.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,9 @@ public:
     void SetLodMode(VFXLODMode mode) { m_lodMode = mode; }
     /// Of recorded effects; loads do not count.
     int32_t count() const { return static_cast<int32_t>(m_vfx.size()); }
+    /// Room to record that many effects at once: a window made ahead of its first opening records its first without the
+    /// heap.
+    void ReserveRecords(int32_t effects) { m_vfx.reserve(static_cast<size_t>(std::max(effects, 0))); }
 
     /// Adapts the level and the density to the load of the game, in `Adaptive` mode.
     static void FixVFXLOD(VFXLODMode mode, OrvenKit::VFXLOD& maxLod, float& particleDensity);

@@ -14,6 +14,7 @@
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/units/skills/SkillHelper.h"
@@ -21,6 +22,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 
 #include <cmath>
 #include <numbers>
@@ -50,6 +52,25 @@ void ShowSkillIcon(Ref<Transform> cell, std::string_view icon, std::string_view 
         Show(cell, "skillTag", true);
         SetConfigSprite(ImageOf(cell, "skillTag"), tag);
     }
+}
+
+/// The most levels that a skill has.
+constexpr int32_t kReelsMostLevels = 16;
+
+/// Copies `from` into `into`, which keeps its room.
+template <class T>
+void KeepCopy(List<T>& into, const List<T>& from)
+{
+    into.Clear();
+    into.AddRange(from);
+}
+
+/// The list of a reel's cells, in its scroll.
+Ref<LoopList> ReelCells(Ref<Transform> reel)
+{
+    const Ref<Transform> holder = reel->childCount() > 0 ? reel->child(0) : nullptr;
+    const Ref<Transform> scroll = holder ? Part(holder, "LoopScroll") : nullptr;
+    return scroll ? scroll->GetComponent<LoopList>() : nullptr;
 }
 
 Ref<WindowsManager> BattleBoxWindows()
@@ -85,11 +106,8 @@ void BattleBoxWindow::OnPrepare()
     const int32_t reels = randomNumPool.back();
     m_SkillPoolList->MakeCells(reels);
     for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
-        const Ref<Transform> holder = reel->childCount() > 0 ? reel->child(0) : nullptr;
-        if (const Ref<Transform> scroll = holder ? Part(holder, "LoopScroll") : nullptr) {
-            if (const Ref<LoopList> cells = scroll->GetComponent<LoopList>()) {
-                cells->MakeCells(kCellsInAReel);
-            }
+        if (const Ref<LoopList> cells = ReelCells(reel)) {
+            cells->MakeCells(kCellsInAReel);
         }
     }
     if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
@@ -98,6 +116,82 @@ void BattleBoxWindow::OnPrepare()
         }
         effects->Reserve(c_EffectNameStartBar, reels);
         effects->Reserve(c_EffectNameChoose, reels);
+    }
+    // The box's effect and each reel's two at once.
+    vfxPlayer()->ReserveRecords(1 + 2 * reels);
+    SkillHelper::sharedInstance().MakeRoomForABox();
+    SetHandlers();
+    ShowEveryIconAhead();
+}
+
+void BattleBoxWindow::SetHandlers()
+{
+    // Once for the window, rather than at every opening: each handler set takes from the heap.
+    if (std::exchange(m_handlersSet, true)) {
+        return;
+    }
+    UIExtension::OnClickSet(m_BtnSkip, {this, &BattleBoxWindow::Skip});
+    UIExtension::OnClickSet(m_BtnSkipAll, {this, &BattleBoxWindow::SkipAll});
+}
+
+void BattleBoxWindow::ShowEveryIconAhead()
+{
+    // Every icon that a reel may turn past, of every skill of the battle's pool at each of its levels, is shown once in
+    // each cell of every reel, and the box built as its canvas would draw it: the pictures are loaded and kept, and the
+    // images take their meshes' room, where the first roll did that in its frames. Each cell is filled anew as it turns
+    // in; the prizes' list shows the same pictures.
+    std::vector<Ref<Transform>> cells;
+    for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
+        reel->sceneObject()->SetActive(true);
+        if (const Ref<LoopList> list = ReelCells(reel)) {
+            for (const Ref<Transform> cell : list->waitingCells()) {
+                cell->sceneObject()->SetActive(true);
+                cells.push_back(cell);
+            }
+        }
+    }
+    const int32_t pool = SkillHelper::sharedInstance().skillRogueGroup();
+    for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(pool)) {
+        for (int32_t lv = 1; lv <= kReelsMostLevels; ++lv) {
+            const Row<Skill> active = Skill::GetSkillByGroupAndLevel(row->SkillId, lv);
+            const Row<SkillPassive> passive =
+                active ? nullptr : SkillPassive::GetSkillByGroupAndLevel(row->SkillId, lv);
+            if (!active && !passive) {
+                break;
+            }
+            const std::string_view icon = active ? active->Icon : passive->Icon;
+            const std::string_view tag = active ? active->IconTag : std::string_view();
+            for (const Ref<Transform> cell : cells) {
+                ShowSkillIcon(cell, icon, tag);
+            }
+            // Kept for the window: the pictures' sweep lets go of what no image shows, and a chest may come minutes
+            // later, after the boss.
+            for (const std::string_view picture : {icon, tag}) {
+                if (!picture.empty()) {
+                    CommonUtils::KeepSpriteByConfigPath(this, picture);
+                }
+            }
+        }
+    }
+    // Each reel turned once, so that its view takes its cells in and lays them out, then emptied: an opening fills it
+    // anew.
+    for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
+        if (const Ref<LoopList> list = ReelCells(reel)) {
+            list->SetListData(-1, [](int32_t, Ref<Transform>) {});
+            list->SetListData(0, [](int32_t, Ref<Transform>) {});
+        }
+    }
+    BuildMeshesAhead(*this);
+    // The box's opening, the reels' entrances and their frames' pulses, whose first plays bound their properties and
+    // made their tweens.
+    for (const Ref<Sequencer>& sequence : GetComponentsInChildren<Sequencer>(Engine::Inactive::Include)) {
+        sequence->MakeAhead();
+    }
+    for (const Ref<Transform> cell : cells) {
+        cell->sceneObject()->SetActive(false);
+    }
+    for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
+        reel->sceneObject()->SetActive(false);
     }
 }
 
@@ -124,8 +218,7 @@ void BattleBoxWindow::OnEnabled()
 
 void BattleBoxWindow::OnBeforeOpen()
 {
-    UIExtension::OnClickSet(m_BtnSkip, {this, &BattleBoxWindow::Skip});
-    UIExtension::OnClickSet(m_BtnSkipAll, {this, &BattleBoxWindow::SkipAll});
+    SetHandlers();
     const Shared<Msg::StageMain>& stages = NetStage::sharedInstance().stageMainInfo();
     const int32_t finished = stages ? stages->m_nowFinishStageId : 0;
     m_BtnSkipAll->sceneObject()->SetActive(finished >= DBConfig::Global::GetIntValue("SkipSkillBox_stage"));
@@ -154,10 +247,9 @@ void BattleBoxWindow::ShowSkill()
         return;
     }
     m_IsStartScrollSkill = true;
-    const List<int32_t> prize = GetArg<List<int32_t>>(2);
-    const int32_t size = SkillHelper::GetSkillRandomIndex(prize.Count());
-    m_SkillNum = std::min<int32_t>(randomNumPool[size], prize.Count());
-    m_RandomSkills = prize;
+    m_RandomSkills = GetArg<List<int32_t>>(2);
+    const int32_t size = SkillHelper::GetSkillRandomIndex(m_RandomSkills.Count());
+    m_SkillNum = std::min<int32_t>(randomNumPool[size], m_RandomSkills.Count());
     StartRoll(GetArg<PoolRows>(0), GetArg<List<int32_t>>(1));
     StopUIEffect(vfxPlayer(), boxEffectId);
     boxEffectId = PlayUIEffect(vfxPlayer(), m_boxEffects.at(static_cast<size_t>(size)), m_BoxEffectNode);
@@ -169,8 +261,9 @@ void BattleBoxWindow::StartRoll(const PoolRows& skillPool, const List<int32_t>& 
     m_ScrollIndex = -1;
     m_IsSkipLock = false;
     m_IsSkipAll = false;
-    m_Pool = skillPool;
-    m_WinningIndex = winningIndex;
+    // Into the window's own lists, which keep their room from one box to the next.
+    KeepCopy(m_Pool, skillPool);
+    KeepCopy(m_WinningIndex, winningIndex);
     m_SkillPoolList->SetListData(
         m_SkillNum, [this](int32_t reel, Ref<Transform> entry) { SetUpReel(reel, entry); }, true, kReelInterval);
 }
@@ -262,7 +355,7 @@ Routine BattleBoxWindow::StartRollAnima(Ref<Transform> reel, int32_t index, floa
                 co_return;
             }
             co_await RealSeconds(kPrizesAfter);
-            ShowPrizes(m_RandomSkills);
+            ShowPrizes();
             co_return;
         }
         float wait = cell;
@@ -280,7 +373,7 @@ Routine BattleBoxWindow::StartRollAnima(Ref<Transform> reel, int32_t index, floa
             c = target - kLastCells;
         }
         if (m_IsSkipAll) {
-            ShowPrizes(m_RandomSkills);
+            ShowPrizes();
             co_return;
         }
     }
@@ -298,22 +391,23 @@ void BattleBoxWindow::Skip()
 void BattleBoxWindow::SkipAll()
 {
     if (!m_IsStartScrollSkill) {
-        ShowPrizes(GetArg<List<int32_t>>(2));
+        m_RandomSkills = GetArg<List<int32_t>>(2);
+        ShowPrizes();
         return;
     }
     m_IsSkipAll = true;
 }
 
-void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
+void BattleBoxWindow::ShowPrizes()
 {
     if (m_leaving) {
         return;
     }
     m_leaving = true;
     const Shared<OrvenKit::SystemStateBlock> music = soundData;
-    const List<int32_t> prize = skills;
     // A reel's routine asks for this, and closing the window ends the routines: the switch waits for the next frame.
-    DeferredActionQueue::PostAction(this, [this, prize, music] {
+    // The prizes stay in the window's list until its next box.
+    DeferredActionQueue::PostAction(this, [this, music] {
         Close();
         // A box that rolled on while the battle ended leaves its result in front.
         const Ref<BattleScene> scene = BattleScene::TryGet();
@@ -322,7 +416,7 @@ void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
             return;
         }
         if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
-            manager->Open(WindowIDsStatic::GetBoxSkillWindow(), prize, music);
+            manager->Open(WindowIDsStatic::GetBoxSkillWindow(), m_RandomSkills, music);
         }
     });
 }

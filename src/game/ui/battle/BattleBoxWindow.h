@@ -53,12 +53,14 @@ protected:
     void OnDisabled() override;
 
 private:
+    void SetHandlers();
+    void ShowEveryIconAhead();
     Routine StartRollAnima(Ref<Transform> reel, int32_t index, float time, int32_t scrollIndex);
     void SetUpReel(int32_t reel, Ref<Transform> entry);
     void FillCell(int32_t reel, int32_t target, int32_t index, Ref<Transform> cell) const;
     void Skip();
     void SkipAll();
-    void ShowPrizes(const List<int32_t>& skills);
+    void ShowPrizes();
     void OnBoxMessage(std::string_view message);
 
     Ref<CommonList> m_SkillPoolList;
@@ -84,6 +86,7 @@ private:
     Shared<OrvenKit::SystemStateBlock> soundData;
     int32_t boxEffectId = 0;
     bool m_leaving = false;
+    bool m_handlersSet = false;
     Engine::Subscription m_effectShowEnd;
     Engine::Subscription m_boxMessage;
 };

@@ -39,11 +39,22 @@ void BoxSkillDetailItem::SetData(int32_t skillGroup)
     } else {
         m_skillInfo->SetSkillData(skillGroup, 1);
     }
-    if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(skillGroup, lv)) {
+    ShowTexts(skillGroup, lv);
+}
+
+void BoxSkillDetailItem::Show(int32_t skillGroup, int32_t level)
+{
+    m_skillInfo->SetSkillData(skillGroup, level);
+    ShowTexts(skillGroup, level);
+}
+
+void BoxSkillDetailItem::ShowTexts(int32_t skillGroup, int32_t level)
+{
+    if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(skillGroup, level)) {
         m_txtSkillName->SetTextById(row->Name);
         m_txtSkillDesc->SetTextById(row->Des);
         SetBattleSprite(m_SkillBg, kBgActive);
-    } else if (const Row<SkillPassive> passive = SkillPassive::GetSkillByGroupAndLevel(skillGroup, lv)) {
+    } else if (const Row<SkillPassive> passive = SkillPassive::GetSkillByGroupAndLevel(skillGroup, level)) {
         m_txtSkillName->SetTextById(passive->Name);
         m_txtSkillDesc->SetTextById(passive->Des);
         SetBattleSprite(m_SkillBg, kBgPassive);

@@ -18,11 +18,15 @@ class BoxSkillDetailItem final : public Widget {
 
 public:
     void SetData(int32_t skillGroup);
+    /// The group at a level, whether the hero holds it or not.
+    void Show(int32_t skillGroup, int32_t level);
     /// Where an effect over the entry plays: on the skill's picture, drawn before the name and the description so that
     /// they read through it.
     Ref<Transform> effectAnchor() const;
 
 private:
+    void ShowTexts(int32_t skillGroup, int32_t level);
+
     Ref<BattlePauseSkillItem> m_skillInfo;
     Ref<UIText> m_txtSkillName;
     Ref<UIText> m_txtSkillDesc;

@@ -1,9 +1,14 @@
 #include "game/ui/battle/GetBoxSkillWindow.h"
 
+#include "engine/animation/Sequencer.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/tables/combat/Skill.h"
+#include "game/tables/combat/SkillPassive.h"
+#include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BoxSkillDetailItem.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/presentation/VFXManager.h"
@@ -17,6 +22,8 @@ namespace {
 
 constexpr float kGetBoxSkillHandOverWait = 0.1F;
 constexpr float kGetBoxSkillHandOverSpread = 0.2F;
+/// The most levels that a skill has.
+constexpr int32_t kPrizesMostLevels = 16;
 
 Ref<WindowsManager> GetBoxSkillWindows()
 {
@@ -36,6 +43,45 @@ void GetBoxSkillWindow::OnPrepare()
     m_SkillList->MakeCells(kMostPrizes);
     if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
         effects->Reserve(kPrizeEffect, kMostPrizes);
+    }
+    ShowEveryPrizeAhead();
+}
+
+void GetBoxSkillWindow::ShowEveryPrizeAhead()
+{
+    // Every skill of the battle's pool at each of its levels is shown once in each entry, and the list built as its
+    // canvas would draw it: the pictures are loaded, the names and descriptions shaped into their labels' room and
+    // their glyphs drawn, where the first prizes did that in the frames that they came in. An opening fills the
+    // entries anew.
+    std::vector<Ref<BoxSkillDetailItem>> entries;
+    for (const Ref<Transform> entry : m_SkillList->transform()->children()) {
+        if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
+            entry->sceneObject()->SetActive(true);
+            entries.push_back(item);
+        }
+    }
+    if (entries.empty()) {
+        return;
+    }
+    BuildMeshesAhead(*this);
+    const int32_t pool = SkillHelper::sharedInstance().skillRogueGroup();
+    for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(pool)) {
+        for (int32_t lv = 1; lv <= kPrizesMostLevels; ++lv) {
+            if (!DBConfig::Skill::GetSkillByGroupAndLevel(row->SkillId, lv) &&
+                !DBConfig::SkillPassive::GetSkillByGroupAndLevel(row->SkillId, lv)) {
+                break;
+            }
+            for (const Ref<BoxSkillDetailItem>& item : entries) {
+                item->Show(row->SkillId, lv);
+                BuildMeshesAhead(*item);
+            }
+        }
+    }
+    for (const Ref<Sequencer>& sequence : GetComponentsInChildren<Sequencer>(Engine::Inactive::Include)) {
+        sequence->MakeAhead();
+    }
+    for (const Ref<BoxSkillDetailItem>& item : entries) {
+        item->sceneObject()->SetActive(false);
     }
 }
 

@@ -29,6 +29,7 @@ protected:
     void OnAfterClose() override;
 
 private:
+    void ShowEveryPrizeAhead();
     void Grant(int32_t index);
 
     Ref<CommonList> m_SkillList;

@@ -42,6 +42,9 @@ public:
     /// copies none then.
     void MakeCells(int32_t count);
 
+    /// The cells copied and waiting out of the view, to be filled ahead of their first showing.
+    const std::vector<Ref<Transform>>& waitingCells() const { return m_pool; }
+
 private:
     Ref<Transform> GetObject();
     void ReturnObject(Ref<Transform> cell);

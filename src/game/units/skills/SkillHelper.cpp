@@ -449,10 +449,12 @@ const List<int32_t>& SkillHelper::RandomBattleSkill(int32_t count)
     return m_RandomSkill;
 }
 
-SkillHelper::PoolRows SkillHelper::GetOwnerCanLevelUpSkillPool() const
+void SkillHelper::GetOwnerCanLevelUpSkillPool(PoolRows& kept) const
 {
+    kept.Clear();
     const int32_t rogueGroup = skillRogueGroup();
-    Pool candidates;
+    Pool& candidates = m_boxCandidates;
+    candidates.Clear();
     for (const OwnedSkills* owned : {&m_ActiveSkills, &m_PassiveSkills}) {
         for (const auto& [group, skill] : *owned) {
             if (const Row<SkillRogueGroup> row = SkillRogueGroup::GetSkillRogueGroupBySkillGroup(group, rogueGroup)) {
@@ -467,7 +469,11 @@ SkillHelper::PoolRows SkillHelper::GetOwnerCanLevelUpSkillPool() const
         }
     }
     if (drawnSuper <= 1) {
-        for (const Row<SkillMix> recipe : SkillMix::All()) {
+        // The recipes never change: listed once, where each draw of a box listed them anew.
+        if (m_recipes.Count() == 0) {
+            m_recipes = SkillMix::All();
+        }
+        for (const Row<SkillMix> recipe : m_recipes) {
             if (const Row<SkillRogueGroup> row =
                     SkillRogueGroup::GetSkillRogueGroupBySkillGroup(recipe->MixSkillId, rogueGroup)) {
                 candidates.TryAdd(recipe->MixSkillId, row);
@@ -475,7 +481,6 @@ SkillHelper::PoolRows SkillHelper::GetOwnerCanLevelUpSkillPool() const
         }
     }
 
-    PoolRows kept;
     for (const auto& [group, row] : MixSuperSkill(candidates)) {
         const Shared<ISkill> owned = GetOwnerSkilEntityByGroup(group);
         if (owned && owned->IsMaxLevel()) {
@@ -493,16 +498,17 @@ SkillHelper::PoolRows SkillHelper::GetOwnerCanLevelUpSkillPool() const
         }
         kept.Add(row);
     }
-    return kept;
 }
 
 const List<int32_t>& SkillHelper::RandomBattleBoxSkill(int32_t count, const PoolRows& pool, List<int32_t>& indexes)
 {
-    indexes = List<int32_t>();
+    indexes.Clear();
     if (pool.Count() == 0) {
         return m_RandomSkill;
     }
-    PoolRows current = pool;
+    PoolRows& current = m_boxCurrent;
+    current.Clear();
+    current.AddRange(pool);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t index = GetSkillIndexFromRandomPool(current);
         indexes.Add(index);
@@ -511,7 +517,7 @@ const List<int32_t>& SkillHelper::RandomBattleBoxSkill(int32_t count, const Pool
             break;
         }
         m_RandomSkill.Add(group);
-        current = GetOwnerCanLevelUpSkillPool();
+        GetOwnerCanLevelUpSkillPool(current);
         if (current.Count() == 0) {
             break;
         }
@@ -557,21 +563,27 @@ int32_t SkillHelper::RandmonBoxSkillNum(int32_t maxIndex, int32_t boxType)
     return randomNumPool[0];
 }
 
-Shared<List<int32_t>> SkillHelper::GetBattleBoxSkill(PoolRows& pool, List<int32_t>& winningIndexes, int32_t boxType)
+bool SkillHelper::DrawBattleBox(PoolRows& pool, List<int32_t>& winningIndexes, List<int32_t>& shown, int32_t boxType)
 {
     RefreshOwnedSkills();
     m_RandomSkill.Clear();
-    pool = GetOwnerCanLevelUpSkillPool();
-    const List<int32_t>& drawn = RandomBattleBoxSkill(5, pool, winningIndexes);
+    shown.Clear();
+    GetOwnerCanLevelUpSkillPool(pool);
+    const List<int32_t>& drawn = RandomBattleBoxSkill(kMostBoxDraws, pool, winningIndexes);
     if (drawn.Count() == 0) {
-        return nullptr;
+        return false;
     }
-    const int32_t shown = std::min(RandmonBoxSkillNum(GetSkillNum(drawn), boxType), drawn.Count());
-    auto groups = Engine::MakeShared<List<int32_t>>(shown);
-    for (int32_t i = 0; i < shown; ++i) {
-        groups->Add(drawn[i]);
+    const int32_t count = std::min(RandmonBoxSkillNum(GetSkillNum(drawn), boxType), drawn.Count());
+    for (int32_t i = 0; i < count; ++i) {
+        shown.Add(drawn[i]);
     }
-    return groups;
+    return true;
+}
+
+Shared<List<int32_t>> SkillHelper::GetBattleBoxSkill(PoolRows& pool, List<int32_t>& winningIndexes, int32_t boxType)
+{
+    auto groups = Engine::MakeShared<List<int32_t>>();
+    return DrawBattleBox(pool, winningIndexes, *groups, boxType) ? groups : nullptr;
 }
 
 void SkillHelper::LevelUp_slot()
@@ -597,6 +609,22 @@ void SkillHelper::LevelUp_slot()
     scene->ShowSkillChoice(offer);
 }
 
+void SkillHelper::MakeRoomForABox()
+{
+    const int32_t pool = SkillRogueGroup::GetSkillRogueGroupByRogueGroup(skillRogueGroup()).Count();
+    m_boxCandidates.Reserve(pool);
+    m_mixed.Reserve(pool);
+    for (PoolRows* rows : {&m_boxCurrent, &m_boxPool}) {
+        rows->SetCapacity(std::max(rows->Capacity(), pool));
+    }
+    for (List<int32_t>* drawn : {&m_boxWinning, &m_boxShown, &m_RandomSkill}) {
+        drawn->SetCapacity(std::max(drawn->Capacity(), kMostBoxDraws));
+    }
+    if (m_recipes.Count() == 0) {
+        m_recipes = SkillMix::All();
+    }
+}
+
 void SkillHelper::GetBattleBox_slot(int32_t boxType)
 {
     // A box picked up as the battle ends would open over its result.
@@ -609,15 +637,13 @@ void SkillHelper::GetBattleBox_slot(int32_t boxType)
         m_BattleBoxQueue.Enqueue(boxType);
         return;
     }
-    PoolRows pool;
-    List<int32_t> winningIndexes;
-    const Shared<List<int32_t>> shown = GetBattleBoxSkill(pool, winningIndexes, boxType);
-    if (!shown || shown->Count() == 0) {
+    // Into the lists that the helper keeps: the box's window copies what it shows.
+    if (!DrawBattleBox(m_boxPool, m_boxWinning, m_boxShown, boxType) || m_boxShown.Count() == 0) {
         return;
     }
     scene->Pause();
     scene->SetCurStatus(BattleUIStatus::OpenSkillBox);
-    scene->ShowSkillBox(pool, winningIndexes, *shown);
+    scene->ShowSkillBox(m_boxPool, m_boxWinning, m_boxShown);
 }
 
 void SkillHelper::CheckBattleStatus()

@@ -82,6 +82,8 @@ public:
     static constexpr int32_t SKILL_PET_MAX_COUNT = 3;
     /// The skills that a level's choice offers, and its reroll.
     static constexpr int32_t kLevelUpChoices = 3;
+    /// The most skills that a box draws.
+    static constexpr int32_t kMostBoxDraws = 5;
     /// The pool whose rows are offered once every skill is at its top level.
     static constexpr int32_t kFillerRogueGroup = 0;
     static constexpr std::array<int32_t, 3> randomNumPool{1, 3, 5};
@@ -106,6 +108,8 @@ public:
 
     void LevelUp_slot();
     void GetBattleBox_slot(int32_t boxType);
+    /// Gives a box's draw the room of the battle's pool, so that the first box of a fight takes nothing for it.
+    void MakeRoomForABox();
     void CheckBattleStatus();
 
     const OrvenKit::List<int32_t>& RandomBattleSkill(int32_t count);
@@ -123,7 +127,9 @@ public:
     /// until the next call: the pool is written into one that the helper keeps, with its room.
     const Pool& MixSuperSkill(const Pool& pool) const;
     void GetRandomSkillPool(PoolRows& list) const;
-    PoolRows GetOwnerCanLevelUpSkillPool() const;
+    /// Writes into `kept` what a box may draw: the skills that the hero can still raise, and the super skills that it
+    /// may mix.
+    void GetOwnerCanLevelUpSkillPool(PoolRows& kept) const;
     Engine::Shared<ISkill> GetOwnerSkilEntityByGroup(int32_t group) const;
     /// Fills `skills` with the hero's skills of that kind that the battle's pool knows.
     void GetOwnerSkillsByType(SkillUseType type, OwnedSkills& skills) const;
@@ -154,6 +160,9 @@ protected:
 private:
     Engine::Shared<SkillPoolBattle> battle() const { return m_BattleScene.Lock(); }
     void RefreshOwnedSkills();
+    /// A box's draw, into the lists given; false when it has nothing to show.
+    bool DrawBattleBox(PoolRows& pool, OrvenKit::List<int32_t>& winningIndexes, OrvenKit::List<int32_t>& shown,
+                       int32_t boxType);
     bool IsOwnedAtMax(const OwnedSkills& owned, int32_t group) const;
     void ClearQueues();
 
@@ -167,6 +176,13 @@ private:
     mutable Pool m_mixed;
     mutable OrvenKit::List<int32_t> m_consumed;
     mutable OrvenKit::List<Row<DBConfig::SkillMix>> m_ownedRecipes;
+    // A box's draw, kept in the same way.
+    mutable Pool m_boxCandidates;
+    mutable OrvenKit::List<Row<DBConfig::SkillMix>> m_recipes;
+    PoolRows m_boxCurrent;
+    PoolRows m_boxPool;
+    OrvenKit::List<int32_t> m_boxWinning;
+    OrvenKit::List<int32_t> m_boxShown;
     bool m_IsAllSkillMax = false;
     OrvenKit::Queue<BattleUIStatus> m_BattleStatusQueue;
     OrvenKit::Queue<int32_t> m_BattleBoxQueue;

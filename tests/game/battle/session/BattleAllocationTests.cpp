@@ -665,6 +665,50 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
     }
 }
 
+/// A chest opens minutes into a fight: its box rolled its reels through icons loaded, laid out and drawn for the first
+/// time, its prizes' names and descriptions were shaped and their glyphs drawn, its sequences bound their properties
+/// and made their tweens, its effects found their systems and grew their lists, and each box's draw and copies made
+/// lists anew (501 allocations in the first, 163 in each later one). The windows show all of it ahead as the battle
+/// begins, and a box's draw and the reels keep their lists.
+TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::RenderLoop& drawing = Engine::Service<Engine::RenderLoop>();
+    drawing.SetBuildsListsWithoutDevice(true);
+    struct Restore {
+        Engine::RenderLoop& drawing;
+        ~Restore() { drawing.SetBuildsListsWithoutDevice(false); }
+    } restore{drawing};
+    // Past the battle's first seconds, whose own firsts would count with the box's.
+    battle.run.RunFrames(300);
+    const Ref<WindowID> prizes = WindowIDsStatic::GetBoxSkillWindow();
+    // What any chest takes: the box's and the prizes' openings and closings, each reel's routine and each effect's
+    // play (its record and the path in it), and the box's arguments.
+    constexpr uint64_t kAnyChest = 75;
+    struct Opening {
+        std::string_view which;
+        /// The canvas's batches as the box first shows more than ever before, and each kept effect's first play
+        /// finding its systems and taking its particles' room.
+        uint64_t firstShowing;
+    };
+    for (const Opening& opening : {Opening{"the first", 90}, Opening{"a later one", 0}}) {
+        SCOPED_TRACE(opening.which);
+        const uint64_t before = Testing::AllocationCount();
+        SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
+        // The box opens, rolls its reels and hands over to its prizes, which come one after another.
+        for (int32_t frame = 0; frame < 600 && !battle.windows->IsWindowOpen(prizes); ++frame) {
+            battle.run.RunFrames(1);
+        }
+        ASSERT_TRUE(battle.windows->IsWindowOpen(prizes));
+        battle.run.RunFrames(90);
+        const uint64_t taken = Testing::AllocationCount() - before;
+        EXPECT_LE(taken, kAnyChest + opening.firstShowing);
+        battle.windows->Close(prizes);
+        battle.run.RunFrames(30);
+    }
+}
+
 /// Kinds that come minutes in made at their first what they needed: an event's shrine (150 s in), a monster made as a
 /// unit, its template unit, the tables that its clone passes through as it is set up, and the events' table, loaded as
 /// it was first read (some 430 allocations in that frame); an elite (55 and 115 s in), the prototype of its ring and
