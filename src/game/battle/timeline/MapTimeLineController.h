@@ -92,6 +92,9 @@ public:
     int32_t enemyBossCount() const { return m_enemyBossCount; }
     float fixedBaseScore() const { return m_fixedBaseScore; }
     const std::vector<BossData>& bossEntityList() const { return m_bossEntityList; }
+    /// Room for one more boss of the time line in the list of those alive, made as the battle begins: its arrival
+    /// grew the list in the middle of play.
+    void MakeRoomForABoss() { m_bossEntityList.reserve(m_bossEntityList.capacity() + 1); }
     /// The living trap units.
     const std::vector<Shared<MonsterUnit>>& unitMonsters() const { return m_unitMonster; }
     int32_t mapType() const;

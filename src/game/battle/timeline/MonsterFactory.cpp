@@ -20,6 +20,7 @@
 #include "game/tables/Monster.h"
 #include "game/tables/MonsterProp.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/GameSetting.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -198,10 +199,15 @@ void MonsterFactory::PreloadModel() const
             BattleResource::TryGetAsset<SceneObject>(path);
         }
     }
-    // And the warning that marks a boss's place before it comes.
+    // And the warning that marks a boss's place before it comes, and the effects of its arrival and of its death.
     if (m_mapsTimeline->Summon == kBoss) {
         if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
             effects->Reserve(kBossWarningVfx, 1);
+            for (const std::string_view effect : {m_monsterCfg->VfxBorn, m_monsterCfg->VfxDie}) {
+                if (!effect.empty()) {
+                    effects->Reserve(effect, 1);
+                }
+            }
         }
     }
 }
@@ -219,10 +225,15 @@ void MonsterFactory::PrepareTemplate()
     if (m_mapsTimeline->Summon == kBoss) {
         PrepareBarrier();
         // The settings that its coming reads, whose rows the table reads and keeps at their first reading: the crowd's
-        // retreat, the warning's length and the camera's limits as it draws back.
+        // retreat, the warning's length and the camera's limits as it draws back; and the player's, kept at their
+        // first reading too: whether its arrival shakes the screen.
         DBConfig::Global::MonsterBackToDeadSpeed();
         DBConfig::Global::BossWarningTime();
         DBConfig::Global::GetPlayerScaleLimit();
+        GameSetting::isScreenShake();
+        if (const Ref<MapTimeLineController> map = m_controller ? m_controller->mapTimeLine() : nullptr) {
+            map->MakeRoomForABoss();
+        }
     }
     // The records that a spawn writes its monsters into, with their lists' room, for as many as a spawn of the row
     // brings: the first spawn of a row of sixty made them and their lists in its frame.

@@ -108,6 +108,32 @@ std::span<const Engine::ComponentChange> CrowdedStates()
     return crowded;
 }
 
+/// The states in which a monster's dying ends, as it is removed and the links that it holds are taken off
+/// (`LifeSystem::RemoveAllLinkedEntity`): dying in place or at once, unhit, flashed or squashed, without the links. A
+/// monster spawned with links, as one with skills is, comes to them from its own states; one linked only later comes
+/// back to a state of `PassingStates`.
+std::span<const Engine::ComponentChange> UnlinkedEnds()
+{
+    using Engine::ComponentChange;
+    using Engine::ComponentTypes;
+    static const Engine::ComponentSet links = ComponentTypes::SetOf<Engine::EntityBuffer<LinkedGroup>>();
+    static const Engine::ComponentSet bodiless = ComponentTypes::SetOf<Rook::Fix2D::PhysicsColliderBlob>();
+    static const Engine::ComponentSet inPlace =
+        ComponentTypes::SetOf<DeadTag, StopMoveComponent, PhysicsMassBake, LifeAuth>();
+    static const Engine::ComponentSet atOnce = ComponentTypes::SetOf<DeadTag, LifeAuth>();
+    static const Engine::ComponentSet flashed = ComponentTypes::SetOf<SSR::TweenColorData>();
+    static const Engine::ComponentSet squashed = ComponentTypes::SetOf<SSR::TweenColorData, SSR::TweenScale>();
+    static const std::array ends{
+        ComponentChange{.added = inPlace, .removed = bodiless | links},
+        ComponentChange{.added = inPlace | flashed, .removed = bodiless | links},
+        ComponentChange{.added = inPlace | squashed, .removed = bodiless | links},
+        ComponentChange{.added = atOnce, .removed = links},
+        ComponentChange{.added = atOnce | flashed, .removed = links},
+        ComponentChange{.added = atOnce | squashed, .removed = links},
+    };
+    return ends;
+}
+
 bool IsBoss(int32_t monsterType)
 {
     return monsterType == 2 || monsterType == 3;
@@ -538,6 +564,13 @@ void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& i
     }
     manager.MakeAhead(path.at(), room);
     manager.GrowChangesAhead(path.at(), PassingStates(), CrowdedStates());
+    // The last step of one spawned with links, as it is removed: a table found already (that of a kind without the
+    // links) keeps its room, and one made here holds the few that are removed in a frame.
+    if (path.Has<Engine::EntityBuffer<LinkedGroup>>()) {
+        for (const Engine::ComponentChange& end : UnlinkedEnds()) {
+            manager.MakeAhead((path.at() | end.added) & ~end.removed, 1);
+        }
+    }
 }
 
 void MonsterFactory::MakeMarkAhead(std::string_view resPath, float scale)

@@ -39,6 +39,7 @@
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMonster.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/GameSetting.h"
 #include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/MissileUnit.h"
@@ -539,12 +540,21 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_TRUE(world.Has<BossComponent>(spawned[0]));
     // What is left is the boss's skills' own entities and what hears of its coming (its arrow, its bar, its effect).
     EXPECT_LE(taken, 120u);
-    // The settings that its coming reads are read already.
+    // The settings that its coming reads are read already, the player's among them.
     const uint64_t beforeSettings = Testing::AllocationCount();
     DBConfig::Global::MonsterBackToDeadSpeed();
     DBConfig::Global::BossWarningTime();
     DBConfig::Global::GetPlayerScaleLimit();
-    EXPECT_EQ(Testing::AllocationCount() - beforeSettings, 0u) << "five before";
+    GameSetting::isScreenShake();
+    EXPECT_EQ(Testing::AllocationCount() - beforeSettings, 0u) << "seven before";
+    // The time line hears of it at the end of the frame: it keeps it among the living bosses, plays its arrival's
+    // effect and shake, and shows its bar. Its effect, loaded as it first played, took some 460; what is left is its
+    // bar's first showing in this battle without a window's picture (5; a window shows it without the heap, as
+    // `BattleWindows` checks) and one not traced.
+    const uint64_t beforeHeard = Testing::AllocationCount();
+    battle.scene->mapCtr()->OnEntityBossSpawn(spawned[0], record.id, place, false);
+    EXPECT_LE(Testing::AllocationCount() - beforeHeard, 6u);
+    ASSERT_EQ(battle.scene->mapCtr()->bossEntityList().size(), 1u);
     // Its hurt and its death find their tables made, with room for a few.
     world.Add(spawned[0], SSR::TweenColorData{});
     EXPECT_GE(world.RoomLike(spawned[0]), Engine::EntityTable::kRowsBeforeFollowing) << "hurt";
@@ -571,6 +581,58 @@ TEST_F(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
     EXPECT_LE(colliders.size(), colliders.capacity()) << "no more than it makes room for";
     // At most the world's list of entity slots, which the test's few frames have not grown to a fight's size.
     EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 1u);
+}
+
+/// The boss dies of the hero's hits: it stops where it stands and waits out its dying, its skills' entities are let go
+/// at the end of the frame, and as it is removed the links that it was spawned with are taken off, which leaves it in
+/// a table that no other monster reaches. Its end made that table, of some 42 columns, and each of its skills' entities
+/// one of their own as they were let go: some 105 allocations at every crowd in the frames of its death.
+TEST_F(BattleAllocations, TheBossesDeathFindsTheTablesOfItsEndMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Shared<MonsterFactory> factory = BossFactory(battle);
+    ASSERT_TRUE(factory);
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    struct Death {
+        std::string_view what;
+        std::function<void(Entity)> hit;
+    };
+    const Death deaths[] = {
+        {"unhit", [](Entity) {}},
+        {"flashed", [&](Entity boss) { world.Add(boss, SSR::TweenColorData{}); }},
+        {"flashed and squashed",
+         [&](Entity boss) {
+             world.Add(boss, SSR::TweenColorData{});
+             world.Add(boss, SSR::TweenScale{});
+         }},
+    };
+    for (const Death& death : deaths) {
+        const MonsterEntityInfo record =
+            factory->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
+        std::vector<Entity> spawned;
+        factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+        ASSERT_EQ(spawned.size(), 1u);
+        const Entity boss = spawned[0];
+        ASSERT_TRUE(world.Has<Engine::EntityBuffer<LinkedGroup>>(boss)) << "its skills link to it";
+        death.hit(boss);
+        std::vector<Entity> skills;
+        for (const LinkedGroup& link : world.Get<Engine::EntityBuffer<LinkedGroup>>(boss)) {
+            skills.push_back(link.Value);
+        }
+        const uint64_t before = Testing::AllocationCount();
+        // As its death is presented, and its skills' entities let go at the frame's end.
+        battle.scene->mapCtr()->OnBeforeMonsterDead(boss);
+        world.commands().Playback(world);
+        // As its dying ends and it is removed.
+        world.Remove<Engine::EntityBuffer<LinkedGroup>>(boss);
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << death.what;
+        EXPECT_TRUE(world.Has<LifeAuth>(boss)) << death.what;
+        for (const Entity skill : skills) {
+            EXPECT_TRUE(world.Has<LifeAuth>(skill)) << death.what << ": its skills let go";
+            world.Destroy(skill);
+        }
+        world.Destroy(boss);
+    }
 }
 
 /// The boss's skills fire in the seconds after it comes, the first of their kind in the battle: each shot was a clone
