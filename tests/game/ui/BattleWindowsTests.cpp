@@ -20,6 +20,7 @@
 #include "game/tables/Equip.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGameEffect.h"
+#include "game/tools/SFX.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -535,6 +536,32 @@ TEST_F(BattleWindows, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
         const size_t drawn = DrawOverlay();
         EXPECT_EQ(Testing::AllocationCount() - before, 0u);
         EXPECT_GT(drawn, opened) << "the bar drawn";
+    }
+}
+
+/// The warning before a wave shows a text of its row's: the first of a fight shaped its label and grew the canvas's
+/// lists in its frame (some 20 allocations at 300 monsters), and a later one with another text a few more. The window
+/// shows each text of its time line ahead as it opens; what a warning takes then is its count-down's routine.
+TEST_F(BattleWindows, AWarningShowsItsRowsTextsIntoTheRoomTakenAhead)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    // The two texts of the stage's warnings, the shorter first.
+    constexpr int32_t kWarnings[] = {2100801, 2100802};
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    hud->ShowWarningsAhead(kWarnings);
+    // Its sound has played before, as the fight's other sounds have by then.
+    SFX::PostUI("alert_elite");
+    DrawOverlay();
+    for (const int32_t text : kWarnings) {
+        SCOPED_TRACE(text);
+        const uint64_t before = Testing::AllocationCount();
+        hud->ShowWarning(text, 3);
+        DrawOverlay();
+        // Its count-down's routine: the routine's frame, its state and its place among the window's routines.
+        EXPECT_LE(Testing::AllocationCount() - before, 3u);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -437,6 +438,18 @@ void BattleWindow::InitScore()
         m_scoreQueue.Enqueue(popUp);
     }
     MakeRoomForEveryBannerAtOnce(banners, longest);
+    // And the warnings of the time line's rows.
+    std::vector<int32_t> warnings;
+    const Ref<BattleScene> scene = battleScene();
+    if (const Ref<TimeLineController> timeLine = scene && scene->mapCtr() ? scene->mapCtr()->curTimeLine() : nullptr) {
+        for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
+            if (const int32_t text = factory->warningType();
+                text > 0 && std::ranges::find(warnings, text) == warnings.end()) {
+                warnings.push_back(text);
+            }
+        }
+    }
+    ShowWarningsAhead(warnings);
 }
 
 void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreAnimaController>> banners,

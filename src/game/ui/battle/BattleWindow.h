@@ -66,6 +66,9 @@ public:
     // The battle's happenings.
     void ShowMissileCount(int32_t skillId, int32_t total, int32_t current);
     void ShowWarning(int32_t typeId, int32_t countDown);
+    /// Shows the warning, hidden again before anything is drawn, with each of the texts (their ids) in turn: its label
+    /// and the canvas take the room of each now, where the first warning of a fight shaped it in its frame.
+    void ShowWarningsAhead(std::span<const int32_t> texts);
     void OnBossSpawn(int32_t bossId);
     void OnBossDead(int32_t bossId);
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);

@@ -2,6 +2,7 @@
 // sight and the arrows to what is off the screen.
 
 #include "engine/render/materials/Material.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
@@ -72,6 +73,22 @@ void BattleWindow::ShowWarning(int32_t typeId, int32_t countDown)
     m_warning.Stop();
     m_warning_text->SetTextById(typeId);
     m_warning = StartRoutine(WarningRoutine(countDown));
+}
+
+void BattleWindow::ShowWarningsAhead(std::span<const int32_t> texts)
+{
+    if (!m_warning_1 || !m_warning_text || texts.empty()) {
+        return;
+    }
+    const bool shown = m_warning_1->activeSelf();
+    const std::string own(m_warning_text->text());
+    m_warning_1->SetActive(true);
+    for (const int32_t text : texts) {
+        m_warning_text->SetTextById(text);
+        Engine::Service<Engine::Canvases>().MakeRoomForWhatShows();
+    }
+    m_warning_text->SetText(own);
+    m_warning_1->SetActive(shown);
 }
 
 Routine BattleWindow::WarningRoutine(int32_t countDown)
