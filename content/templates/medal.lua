@@ -21,8 +21,8 @@ local taskRow = widget({size = {920, 200}}, function(_, contents)
             image "ProgressBar" {sprite = "@Common/bar_green", fill = "Horizontal", fillAmount = 0, inset = 5},
             caption "TxtProgress" {inset = 0, fontSize = small},
         },
-        button "BtnGet" {text = TEXT.claim, size = {210, 104}, at = "right", pos = {-22, 0}, redPoint "RedPoint" {id = 189}},
-        icon "Got" {sprite = "@Common/check", color = theme.tone.green[2], size = {100, 100}, at = "right", pos = {-76, 0}, active = false},
+        button "BtnGet" {text = TEXT.claim, size = {210, 104}, at = "right", pos = {-22, -10}, redPoint "RedPoint" {id = 189}},
+        icon "Got" {sprite = "@Common/check", color = theme.tone.green[2], size = {100, 100}, at = "right", pos = {-76, -10}, active = false},
         contents,
     }
 end)
@@ -49,8 +49,8 @@ window "MedalUpGradeWindow" {
                 size = {920, 210},
                 component "Image" {sprite = "@Medal/task3", color = "#FFFFFF00"},
                 taskRow "Row" {},
-                -- Inside the card's frame, above the claim.
-                text "txtTitle" {size = {200, 36}, at = "topRight", pos = {-24, -14}, fontSize = small - 8},
+                -- Inside the card's frame, above the claim, which sits low enough to leave it a line of its own.
+                text "txtTitle" {size = {200, 36}, at = "topRight", pos = {-24, -10}, fontSize = small - 8},
             },
         },
         list "CostList" {
