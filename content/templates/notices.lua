@@ -36,11 +36,13 @@ window "NoticeWindow" {
         title = TEXT.notices, tone = "blue", width = 1000,
         loopList "Strip" {
             flow = "row", size = {900, 300}, spacing = 0,
-            -- The banner's picture is the cell's own, with its title over the foot of it.
+            -- The banner's picture is the cell's own, with its title on a dark plate over the foot of it, so that
+            -- whatever the picture has there does not run through the letters.
             box "Banner" {
                 size = {900, 300},
                 component "Image" {sprite = "@Menu/battle", preserveAspect = true},
                 component "Button" {},
+                image "TitlePlate" {sprite = "@Common/well_dark", size = {880, 84}, at = "bottom", pos = {0, 8}},
                 caption "title" {size = {860, 80}, at = "bottom", pos = {0, 10}, fontSize = theme.fontSize.button},
             },
         },
