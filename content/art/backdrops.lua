@@ -110,5 +110,6 @@ texture("UI/Texture/lobby.png", paint.picture {
     standing("#2F7A5A90", {{"🌳", 60, 600, 110}, {"🌲", 150, 590, 84}, {"🌳", 470, 610, 120}}),
     hills(660, 22, 2.4, down("#78C25E", {0.4, "#4E9E4C"})),
     hills(800, 18, 4.1, down("#5DAA4E", {0.5, "#3C8444"}, "#2A6640")),
-    standing("#00000000", {{"🌷", 80, 900, 44}, {"🌿", 440, 960, 52}, {"🍄", 300, 1080, 40}}),
+    -- The foot of the meadow is left bare in the middle, where the cost of a battle hangs under the start button.
+    standing("#00000000", {{"🌷", 80, 900, 44}, {"🌿", 440, 960, 52}, {"🍄", 100, 1080, 40}}),
 })
