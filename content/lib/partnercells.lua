@@ -201,14 +201,15 @@ partners.portrait = widget({size = {170, 210}}, function(_, contents)
     return {
         component "Image" {sprite = "@Common/card", raycastTarget = true},
         image "selected" {sprite = "@Common/select", inset = -8, active = false},
-        icon "role_icon" {size = {140, 140}, at = "top", pos = {0, -10}},
+        -- The level and the skill share the card's top, so that neither covers the head below them.
+        icon "role_icon" {size = {120, 120}, at = "top", pos = {0, -42}},
         text "role_lv_text" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
         stars("starList", 30, {size = {160, 32}, at = "bottom", pos = {0, 16}}),
         box "skill_bg" {
-            size = {60, 60}, at = "topRight", pos = {-4, -4},
+            size = {48, 48}, at = "topRight", pos = {-4, -2},
             image "_round" {sprite = "@Common/round_yellow", inset = 0},
             icon "skill_icon" {inset = 4},
-            icon "skill_tag" {size = {26, 26}, at = "topRight", active = false},
+            icon "skill_tag" {size = {22, 22}, at = "topRight", active = false},
         },
         box "lockGo" {
             inset = 0, active = false,

@@ -89,11 +89,12 @@ local slot = widget({size = {170, 210}}, function(_, contents)
             inset = 0, active = false,
             image "_card" {sprite = "@Common/card", inset = 0},
             image "selected" {sprite = "@Common/select", inset = -8, active = false},
-            icon "role_icon" {size = {140, 140}, at = "top", pos = {0, -10}},
+            -- As on the partner's card: the level and the skill above the head.
+            icon "role_icon" {size = {120, 120}, at = "top", pos = {0, -42}},
             caption "role_lv_text" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = theme.fontSize.small - 4, alignment = "Left"},
             list "starList" {size = {160, 32}, at = "bottom", pos = {0, 16}, spacing = 0,
                 box "Star" {size = {30, 30}, icon "icon" {inset = 0, sprite = "@Collection/collection_star_1"}}},
-            box "skill_bg" {size = {60, 60}, at = "topRight", pos = {-4, -4}, icon "skill_icon" {inset = 4}, icon "skill_tag" {size = {26, 26}, at = "topRight", active = false}},
+            box "skill_bg" {size = {48, 48}, at = "topRight", pos = {-4, -2}, icon "skill_icon" {inset = 4}, icon "skill_tag" {size = {22, 22}, at = "topRight", active = false}},
             box "lockGo" {inset = 0, active = false},
         },
         component "PartnerHeadItem" {},
@@ -115,7 +116,7 @@ window "SelectPartnerWindow" {
         list "Slots" {size = {860, 220}, spacing = gap * 2, alignment = "Center", slot "Slot" {}},
         well "Roster" {
             size = {880, 500},
-            scroll "Scroll" {inset = 20, list "Partners" {flow = "grid", wide = 0, at = "top", columns = 4, spacing = {gap, gap}, partners.portrait "Partner" {}}},
+            scroll "Scroll" {inset = 20, list "Partners" {flow = "grid", wide = 0, at = "top", columns = 4, cellSize = {170, 210}, spacing = {gap, gap}, partners.portrait "Partner" {}}},
         },
         text "Count" {size = {860, 56}},
         box "Price" {
