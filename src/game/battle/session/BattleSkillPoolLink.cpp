@@ -7,9 +7,14 @@
 #include "game/units/PlayerUnit.h"
 #include "kit/base/values/TypeID.h"
 
+#include <algorithm>
+
 namespace TansyGame {
 
 namespace {
+
+/// More than a choice offers: a list written over takes no more room.
+constexpr int32_t kOfferRoom = 8;
 
 /// The link of the battle last entered, for as long as the run lasts.
 struct CurrentLink {
@@ -33,6 +38,10 @@ void BattleSkillPoolLink::Connect(Ref<BattleScene> scene)
     }
     // A level's offer reaches its window as a value of a type that the first offer registered, in its frame.
     OrvenKit::TypeTraits<List<int32_t>>::ID();
+    OrvenKit::TypeTraits<Shared<List<int32_t>>>::ID();
+    for (Shared<List<int32_t>>& offer : link->m_offers) {
+        offer = MakeShared<List<int32_t>>(kOfferRoom);
+    }
 }
 
 int32_t BattleSkillPoolLink::mapId() const
@@ -83,8 +92,21 @@ SkillPoolHero* BattleSkillPoolLink::player()
 
 void BattleSkillPoolLink::ShowSkillChoice(const List<int32_t>& groups)
 {
-    // The pool's lists are reused by its next draw: the window keeps copies.
-    WindowLink::Get().Open(WindowNames::BattleSkillWindow, List<int32_t>(groups));
+    // The pool's lists are reused by its next draw, so the window gets a list of its own: one that no window holds
+    // any more, written over.
+    Shared<List<int32_t>>* free = std::ranges::find_if(
+        m_offers, [](const Shared<List<int32_t>>& offer) { return !offer || offer.use_count() == 1; });
+    if (free == m_offers.end()) {
+        free = &m_offers.front();
+        *free = nullptr;
+    }
+    if (!*free) {
+        *free = MakeShared<List<int32_t>>(groups.Count());
+    }
+    List<int32_t>& offer = **free;
+    offer.Clear();
+    offer.AddRange(groups);
+    WindowLink::Get().Open(WindowNames::BattleSkillWindow, *free);
 }
 
 void BattleSkillPoolLink::ShowSkillBox(const List<Row<DBConfig::SkillRogueGroup>>& pool,

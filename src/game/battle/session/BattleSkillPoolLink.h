@@ -4,6 +4,8 @@
 #include "game/Game.h"
 #include "game/units/skills/SkillHelper.h"
 
+#include <array>
+
 namespace TansyGame {
 
 class BattleScene;
@@ -31,6 +33,9 @@ public:
 
 private:
     Ref<BattleScene> m_scene;
+    /// The lists that the choices are offered in, shared with the window: one that the window still holds from the
+    /// last choice and one to fill for the next, where each choice copied its offer into a new list in a new box.
+    std::array<Shared<List<int32_t>>, 2> m_offers;
 };
 
 } // namespace TansyGame

@@ -358,7 +358,12 @@ void BattleSkillWindow::ShowEveryOfferAhead()
 
 void BattleSkillWindow::OnBeforeOpen()
 {
-    RefreshRandomSkill(GetArg<List<int32_t>>(0));
+    // Read where it lies: a copy of the offer took a list from the heap at every choice.
+    if (const List<int32_t>* offer = FindArgObject<List<int32_t>>(0)) {
+        RefreshRandomSkill(*offer);
+    } else {
+        RefreshRandomSkill({});
+    }
     RefreshOwnerSkill();
     SetAdvButtonState();
 }
@@ -405,7 +410,8 @@ void BattleSkillWindow::CheckLevelUp()
 
 void BattleSkillWindow::RefreshRandomSkill(const List<int32_t>& skills)
 {
-    m_Offer = skills;
+    m_Offer.Clear();
+    m_Offer.AddRange(skills);
     SetHandlers();
     m_SkillPool->SetListData(m_Offer.Count(), [this](int32_t i, Ref<Transform> cell) {
         if (const Ref<SkillItem> card = cell->GetComponent<SkillItem>()) {

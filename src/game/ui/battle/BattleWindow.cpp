@@ -284,9 +284,7 @@ void BattleWindow::OnPopUpClosed(Ref<Window> window)
     if (!IsPopUp(window)) {
         return;
     }
-    const WindowsManager::Windows popUps = windowsManager()->GetWindowsByLayer(LayerIDsStatic::TopLayer());
-    JoystickCenter::SetStickHidden(
-        std::ranges::any_of(popUps, [](const Ref<Window>& other) { return other->IsOpen(); }));
+    JoystickCenter::SetStickHidden(windowsManager()->IsAnyOpenInLayer(LayerIDsStatic::TopLayer()));
 }
 
 void BattleWindow::OnFrame()

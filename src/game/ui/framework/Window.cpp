@@ -120,24 +120,32 @@ void Window::BeginOpen(WindowArgs args)
 {
     if (!IsOpen()) {
         m_args = std::move(args);
-        Begin(State::Opening, &Window::OpenEnumerator);
+        Begin(State::Opening);
     }
 }
 
 void Window::BeginClose()
 {
     if (IsOpen()) {
-        Begin(State::Closing, &Window::CloseEnumerator);
+        Begin(State::Closing);
     }
 }
 
-void Window::Begin(State state, Routine (Window::*steps)(uint32_t turn))
+void Window::Begin(State state)
 {
     StopTransitionCoroutines();
     m_state = state;
     const uint32_t turn = m_turn;
+    const bool opening = state == State::Opening;
+    // Without its transition the steps run through within this call, as the routine's first step would have run
+    // them, guarded as a routine is: its frames and its handle took the heap at every opening and closing.
+    if (!(opening ? m_transitionIn : m_transitionOut)) {
+        Guard([&] { opening ? OpenAtOnce(turn) : CloseAtOnce(turn); });
+        return;
+    }
     // On the manager, since the window's own routines end when it is hidden.
-    const RoutineHandle routine = m_windowsManager->StartRoutine((this->*steps)(turn));
+    const RoutineHandle routine =
+        m_windowsManager->StartRoutine(opening ? OpenEnumerator(turn) : CloseEnumerator(turn));
     if (turn == m_turn) {
         m_routine = routine;
     }
@@ -173,17 +181,17 @@ void Window::EnterState(State state)
     }
 }
 
-Routine Window::OpenEnumerator(uint32_t turn)
+bool Window::RunOpeningSteps(uint32_t turn)
 {
-    const bool goesOn = RunSteps(turn, {
-                                           [this] { sceneObject()->SetActive(true); },
-                                           [this] { Dispatch(&IOnBeforeOpenWindow::OnBeforeOpenWindow); },
-                                           [this] { OnInvokeBeforeOpen(); },
-                                       });
-    if (!goesOn) {
-        co_return;
-    }
-    co_await TransiteInEnumerator();
+    return RunSteps(turn, {
+                              [this] { sceneObject()->SetActive(true); },
+                              [this] { Dispatch(&IOnBeforeOpenWindow::OnBeforeOpenWindow); },
+                              [this] { OnInvokeBeforeOpen(); },
+                          });
+}
+
+void Window::RunOpenedSteps(uint32_t turn)
+{
     RunSteps(turn, {
                        [this] { EnterState(State::Open); },
                        [this] { m_windowsManager->DispatchWindowEvent(WindowEvent::OnOpened, this); },
@@ -192,16 +200,16 @@ Routine Window::OpenEnumerator(uint32_t turn)
                    });
 }
 
-Routine Window::CloseEnumerator(uint32_t turn)
+bool Window::RunClosingSteps(uint32_t turn)
 {
-    const bool goesOn = RunSteps(turn, {
-                                           [this] { Dispatch(&IOnBeforeWindowClose::OnBeforeWindowClose); },
-                                           [this] { OnInvokeBeforeClose(); },
-                                       });
-    if (!goesOn) {
-        co_return;
-    }
-    co_await TransiteOutEnumerator();
+    return RunSteps(turn, {
+                              [this] { Dispatch(&IOnBeforeWindowClose::OnBeforeWindowClose); },
+                              [this] { OnInvokeBeforeClose(); },
+                          });
+}
+
+void Window::RunClosedSteps(uint32_t turn)
+{
     RunSteps(turn, {
                        [this] { EnterState(State::Finishing); },
                        [this] { m_windowsManager->DispatchWindowEvent(WindowEvent::OnClosed, this); },
@@ -209,6 +217,42 @@ Routine Window::CloseEnumerator(uint32_t turn)
                        [this] { OnInvokeAfterClose(); },
                        [this] { m_state = State::Closed; },
                    });
+}
+
+Routine Window::OpenEnumerator(uint32_t turn)
+{
+    if (!RunOpeningSteps(turn)) {
+        co_return;
+    }
+    co_await TransiteInEnumerator();
+    RunOpenedSteps(turn);
+}
+
+Routine Window::CloseEnumerator(uint32_t turn)
+{
+    if (!RunClosingSteps(turn)) {
+        co_return;
+    }
+    co_await TransiteOutEnumerator();
+    RunClosedSteps(turn);
+}
+
+void Window::OpenAtOnce(uint32_t turn)
+{
+    if (RunOpeningSteps(turn)) {
+        // All that the transition in does without its sequencer.
+        sceneObject()->SetActive(true);
+        RunOpenedSteps(turn);
+    }
+}
+
+void Window::CloseAtOnce(uint32_t turn)
+{
+    if (RunClosingSteps(turn)) {
+        // All that the transition out does without its sequencer.
+        sceneObject()->SetActive(false);
+        RunClosedSteps(turn);
+    }
 }
 
 Routine Window::TransiteInEnumerator()

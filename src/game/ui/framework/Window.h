@@ -59,6 +59,22 @@ public:
         return std::is_arithmetic_v<T> ? value->WithoutEnumType().As<T>() : value->As<T>();
     }
 
+    /// The object that an argument holds where it is a T, passed as a value or shared, without a copy; null for any
+    /// other. Good while the window keeps its arguments, until its next opening.
+    template <class T>
+    const T* FindArgObject(int32_t index) const
+    {
+        const SValue* value = FindArg(index);
+        const std::optional<AnyObject> object = value ? value->Find<AnyObject>() : std::nullopt;
+        if (!object) {
+            return nullptr;
+        }
+        if (const T* copy = object->FindValue<T>()) {
+            return copy;
+        }
+        return object->As<Shared<const T>>().get();
+    }
+
     /// Receives the arguments of a request that finds the window open already. They are good only during the call.
     virtual void SetProperties(HandleRef<Dataset> /*properties*/) {}
 
@@ -78,6 +94,8 @@ protected:
     virtual void OnInvokeAfterOpen() {}
     virtual void OnInvokeBeforeClose() {}
     virtual void OnInvokeAfterClose() {}
+    /// Run only for a window with the sequencer of that transition: without one, the opening or closing goes on
+    /// within its call, showing or hiding the window, as these do then.
     virtual Routine TransiteInEnumerator();
     virtual Routine TransiteOutEnumerator();
 
@@ -92,9 +110,16 @@ private:
     void Initialize(Ref<WindowsManager> manager, Ref<WindowID> id);
     void BeginOpen(WindowArgs args);
     void BeginClose();
-    void Begin(State state, Routine (Window::*steps)(uint32_t turn));
+    void Begin(State state);
     Routine OpenEnumerator(uint32_t turn);
     Routine CloseEnumerator(uint32_t turn);
+    void OpenAtOnce(uint32_t turn);
+    void CloseAtOnce(uint32_t turn);
+    // The steps before and after a transition. Those before answer whether the turn goes on.
+    bool RunOpeningSteps(uint32_t turn);
+    void RunOpenedSteps(uint32_t turn);
+    bool RunClosingSteps(uint32_t turn);
+    void RunClosedSteps(uint32_t turn);
     /// Runs the steps until one of them begins another turn. Returns whether none did.
     bool RunSteps(uint32_t turn, std::initializer_list<std::function<void()>> steps) const;
     void StopTransitionCoroutines();

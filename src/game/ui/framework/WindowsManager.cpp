@@ -313,6 +313,14 @@ WindowsManager::Windows WindowsManager::GetWindowsByLayer(Ref<LayerID> layerID) 
     return windows;
 }
 
+bool WindowsManager::IsAnyOpenInLayer(Ref<LayerID> layerID) const
+{
+    return std::ranges::any_of(WindowIDsStatic::Values(), [layerID](Ref<WindowID> id) {
+        const Ref<Window> window = id->windowInstance();
+        return id->layerID == layerID && window && window->IsOpen();
+    });
+}
+
 Ref<RectTransform> WindowsManager::GetParentForLayer(Ref<LayerID> layerID) const
 {
     return m_layerContainers.at(layerID);

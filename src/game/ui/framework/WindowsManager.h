@@ -80,6 +80,8 @@ public:
     Windows GetAllOpenWindows() const;
     /// Every instance of the layer, open or not.
     Windows GetWindowsByLayer(Ref<LayerID> layerID) const;
+    /// Whether any instance of the layer is opening or open; lists nothing.
+    bool IsAnyOpenInLayer(Ref<LayerID> layerID) const;
     Ref<RectTransform> GetParentForLayer(Ref<LayerID> layerID) const;
 
     Ref<Window> focusedWindow() const { return m_focusedWindow; }
