@@ -6,7 +6,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <new>
 
 namespace Engine {
 
@@ -44,8 +46,13 @@ struct Tween::State {
         }
         if (isOver && isLive()) {
             isFinished = true;
-            if (const Action completion = onComplete) {
+            // Moved out while it runs and back after, unless it set another, for a step or a kept tween that plays
+            // again: a copy took the heap.
+            if (TweenCall<void()> completion = std::move(onComplete)) {
                 completion();
+                if (!onComplete) {
+                    onComplete = std::move(completion);
+                }
             }
         }
     }
@@ -84,8 +91,8 @@ struct Tween::State {
     }
 
     Ref<Object> owner;
-    std::function<void(float)> apply;
-    Action onComplete;
+    TweenCall<void(float)> apply;
+    TweenCall<void()> onComplete;
     double duration = 0;
     double delay = 0;
     double elapsed = 0;
@@ -107,11 +114,104 @@ struct Tween::State {
     int64_t currentPass = 0;
 };
 
+namespace {
+
+/// The memory of tweens' states, each a block of one size, kept once a state is gone for the next one made: a fight
+/// makes tweens all the time (the camera's, the bars', the marks'), and each took its state from the heap. A free
+/// block holds the next; nothing here needs destroying, so a state let go as the program ends still finds it.
+struct StateBlocks {
+    static void* Take(std::size_t size)
+    {
+        const Locked locked;
+        if (free != nullptr && size == blockSize) {
+            void* block = std::exchange(free, *static_cast<void**>(free));
+            --stocked;
+            return block;
+        }
+        return ::operator new(size);
+    }
+
+    static void GiveBack(void* block, std::size_t size) noexcept
+    {
+        const Locked locked;
+        if (blockSize == 0) {
+            blockSize = size;
+        }
+        if (size != blockSize) {
+            ::operator delete(block);
+            return;
+        }
+        *static_cast<void**>(block) = free;
+        free = block;
+        ++stocked;
+    }
+
+    class Locked {
+    public:
+        Locked()
+        {
+            while (busy.test_and_set(std::memory_order_acquire)) {
+                busy.wait(true, std::memory_order_relaxed);
+            }
+        }
+        ~Locked()
+        {
+            busy.clear(std::memory_order_release);
+            busy.notify_one();
+        }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+    };
+
+    static constinit inline std::atomic_flag busy;
+    static constinit inline void* free = nullptr;
+    static constinit inline std::size_t blockSize = 0;
+    static constinit inline std::size_t stocked = 0;
+};
+
+template <class T>
+struct StateAllocator {
+    using value_type = T;
+
+    StateAllocator() = default;
+    template <class U>
+    StateAllocator(const StateAllocator<U>& /*other*/)
+    {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(StateBlocks::Take(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { StateBlocks::GiveBack(block, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const StateAllocator<U>& /*other*/) const
+    {
+        return true;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<Tween::State> Tween::MakeState()
+{
+    return std::allocate_shared<State>(StateAllocator<State>());
+}
+
 class Tween::Player {
 public:
     static void Seek(std::shared_ptr<State> tween, double time)
     {
         tween->isKilled |= !Guard([&] { tween->Seek(time); });
+    }
+
+    void MakeRoom(size_t count)
+    {
+        tweens.reserve(tweens.size() + count);
+        m_over.reserve(count);
+        // Made and let go at once, so that their memory waits in the stock.
+        std::vector<std::shared_ptr<State>> made;
+        made.reserve(count);
+        while (made.size() < count && StateBlocks::stocked < count) {
+            made.push_back(MakeState());
+        }
     }
 
     std::vector<std::shared_ptr<State>> tweens;
@@ -160,13 +260,22 @@ Tween Tween::With(Change change) const
     return *this;
 }
 
-Tween Tween::Progress(Ref<Object> owner, float duration, std::function<void(float)> apply)
+Tween Tween::Start(Ref<Object> owner, float duration, TweenCall<void(float)> apply)
 {
+    Player& player = Service<Player>();
     Tween tween;
-    tween.m_state = std::make_shared<State>(
-        State{.owner = owner, .apply = std::move(apply), .duration = static_cast<double>(std::max(0.0F, duration))});
-    Service<Player>().tweens.push_back(tween.m_state);
+    tween.m_state = MakeState();
+    State& state = *tween.m_state;
+    state.owner = owner;
+    state.apply = std::move(apply);
+    state.duration = static_cast<double>(std::max(0.0F, duration));
+    player.tweens.push_back(tween.m_state);
     return tween;
+}
+
+void Tween::MakeRoom(int32_t count)
+{
+    Service<Player>().MakeRoom(static_cast<size_t>(std::max(count, 0)));
 }
 
 Tween Tween::Move(Ref<Transform> transform, Vector3 position, float duration)
@@ -254,7 +363,7 @@ Tween Tween::SetPaused(bool paused) const
     return With([=](State& tween) { tween.isPaused = paused; });
 }
 
-Tween Tween::OnComplete(Action action) const
+Tween Tween::SetCompletion(TweenCall<void()> action) const
 {
     return With([&](State& tween) { tween.onComplete = std::move(action); });
 }

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
+#include <optional>
+#include <type_traits>
 
 namespace Engine {
 
@@ -14,6 +17,106 @@ class Transform;
 
 enum class TweenLoop : uint8_t { Restart, PingPong };
 ENGINE_ENUM(TweenLoop, Restart, PingPong);
+
+template <class Signature>
+class TweenCall;
+
+/// A tween's callback, kept inside it when it is small, as most are, so that a tween made takes nothing from the
+/// heap for it. Moved, never copied; an empty `std::function` or null pointer gives an empty call.
+template <class Result, class... Args>
+class TweenCall<Result(Args...)> {
+public:
+    TweenCall() = default;
+    TweenCall(std::nullptr_t) {}
+
+    template <class Function>
+        requires(!std::same_as<std::decay_t<Function>, TweenCall> && std::invocable<std::decay_t<Function>&, Args...>)
+    TweenCall(Function&& function)
+    {
+        using Stored = std::decay_t<Function>;
+        if constexpr (std::is_constructible_v<bool, const Stored&>) {
+            if (!static_cast<bool>(function)) {
+                return;
+            }
+        }
+        if constexpr (sizeof(Stored) <= kBytes && alignof(Stored) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<Stored>) {
+            new (m_storage) Stored(std::forward<Function>(function));
+            m_operations = &kOperations<Stored>;
+        } else {
+            using Boxed = std::unique_ptr<Stored>;
+            new (m_storage) Boxed(std::make_unique<Stored>(std::forward<Function>(function)));
+            m_operations = &kBoxedOperations<Stored>;
+        }
+    }
+
+    TweenCall(TweenCall&& other) noexcept { TakeFrom(other); }
+    TweenCall& operator=(TweenCall&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    TweenCall(const TweenCall&) = delete;
+    TweenCall& operator=(const TweenCall&) = delete;
+    ~TweenCall() { Reset(); }
+
+    explicit operator bool() const { return m_operations != nullptr; }
+
+    Result operator()(Args... args) { return m_operations->call(m_storage, std::forward<Args>(args)...); }
+
+    void Reset()
+    {
+        if (const Operations* operations = std::exchange(m_operations, nullptr)) {
+            operations->destroy(m_storage);
+        }
+    }
+
+private:
+    /// A lambda of a few references and values, or a `std::function` with what it holds.
+    static constexpr size_t kBytes = 112;
+
+    struct Operations {
+        Result (*call)(void* stored, Args... args);
+        void (*move)(void* from, void* to);
+        void (*destroy)(void* stored);
+    };
+
+    template <class Stored>
+    static constexpr Operations kOperations = {
+        [](void* stored, Args... args) -> Result {
+            return (*static_cast<Stored*>(stored))(std::forward<Args>(args)...);
+        },
+        [](void* from, void* to) { new (to) Stored(std::move(*static_cast<Stored*>(from))); },
+        [](void* stored) { std::destroy_at(static_cast<Stored*>(stored)); },
+    };
+
+    template <class Stored>
+    static constexpr Operations kBoxedOperations = {
+        [](void* stored, Args... args) -> Result {
+            return (**static_cast<std::unique_ptr<Stored>*>(stored))(std::forward<Args>(args)...);
+        },
+        [](void* from, void* to) {
+            new (to) std::unique_ptr<Stored>(std::move(*static_cast<std::unique_ptr<Stored>*>(from)));
+        },
+        [](void* stored) { std::destroy_at(static_cast<std::unique_ptr<Stored>*>(stored)); },
+    };
+
+    void TakeFrom(TweenCall& other)
+    {
+        if (other.m_operations != nullptr) {
+            other.m_operations->move(other.m_storage, m_storage);
+            m_operations = std::exchange(other.m_operations, nullptr);
+            // The moved-from object still lies in `other`'s storage.
+            m_operations->destroy(other.m_storage);
+        }
+    }
+
+    alignas(std::max_align_t) std::byte m_storage[kBytes];
+    const Operations* m_operations = nullptr;
+};
 
 /// A handle to a value that moves over time:
 ///
@@ -30,7 +133,11 @@ public:
     Tween() = default;
 
     /// Calls `apply` with the eased progress, last with exactly 1.
-    static Tween Progress(Ref<Object> owner, float duration, std::function<void(float)> apply);
+    template <class Apply>
+    static Tween Progress(Ref<Object> owner, float duration, Apply&& apply)
+    {
+        return Start(owner, duration, TweenCall<void(float)>(std::forward<Apply>(apply)));
+    }
 
     /// For integers, floats, vectors and colours.
     template <class T>
@@ -45,13 +152,18 @@ public:
     static Tween Towards(Ref<Object> owner, T to, float duration, std::type_identity_t<std::function<T()>> get,
                          std::type_identity_t<std::function<void(T)>> set)
     {
-        return Progress(owner, duration, [=, from = std::optional<T>()](float t) mutable {
-            if (!from) {
-                from = get();
-            }
-            set(Mix(*from, to, t));
-        });
+        return Progress(owner, duration,
+                        [to, get = std::move(get), set = std::move(set), from = std::optional<T>()](float t) mutable {
+                            if (!from) {
+                                from = get();
+                            }
+                            set(Mix(*from, to, t));
+                        });
     }
+
+    /// Makes room for as many tweens at once, for a stretch that must take nothing from the heap as tweens come and
+    /// go, such as a battle. A tween's state, once over and let go by every handle, leaves its memory for the next.
+    static void MakeRoom(int32_t count);
 
     // The transform is the owner.
     static Tween Move(Ref<Transform> transform, Vector3 position, float duration);
@@ -75,7 +187,11 @@ public:
     Tween SetLoops(int32_t passes, TweenLoop loop = TweenLoop::Restart) const;
     Tween SetUnscaled(bool unscaled = true) const;
     Tween SetPaused(bool paused) const;
-    Tween OnComplete(Action action) const;
+    template <class Completion>
+    Tween OnComplete(Completion&& action) const
+    {
+        return SetCompletion(TweenCall<void()>(std::forward<Completion>(action)));
+    }
 
     /// Keeps it once it is over, callbacks and all, so that Restart can play it again: for a tween that plays often,
     /// such as a banner's fade, and would otherwise be made anew each time. It still ends for good when it is killed
@@ -116,6 +232,10 @@ private:
 
     template <class Change>
     Tween With(Change change) const;
+
+    static Tween Start(Ref<Object> owner, float duration, TweenCall<void(float)> apply);
+    static std::shared_ptr<State> MakeState();
+    Tween SetCompletion(TweenCall<void()> action) const;
 
     std::shared_ptr<State> m_state;
 };

@@ -21,6 +21,10 @@ constexpr size_t kTextsAtOnce = 512;
 constexpr size_t kCrowdPerText = 2;
 constexpr size_t kHalfQuadsPerText = 5;
 
+/// Different texts that the cache holds at once without the heap: a battle's numbers, each kept for some seconds
+/// after its last showing.
+constexpr int32_t kTextsCached = 256;
+
 /// What `AddText` makes a text of.
 Engine::ComponentSet TextComponents()
 {
@@ -80,6 +84,7 @@ void GOU_EntityFlutteringTextRenderer::MakeRoom()
     if (const Shared<EntityWorld> world = m_world.Lock()) {
         world->MakeAhead(TextComponents(), m_textsAtOnce);
     }
+    TextBytesCache::MakeRoom(kTextsCached);
 }
 
 bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 position, float lifeTime, Color color,

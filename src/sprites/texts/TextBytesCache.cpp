@@ -4,6 +4,9 @@
 #include "engine/core/Time.h"
 #include "kit/base/pools/DataCache.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace GOUtility::TextBytesCache {
 
 namespace {
@@ -34,8 +37,45 @@ private:
     int32_t m_lastTouchFrame = Time::frameCount();
 };
 
+/// Its entries come from a stock that it keeps: a battle's numbers are let go by the sweeps and new ones come
+/// minutes later, and each new number made its entry on the heap.
 struct TextCache : DataCache<int32_t, FixedText32> {
-    TextCache() : DataCache(Options{.sweeper = MakeShared<SweepByFrames>(), .gen = MakeShared<ShortGenerations>()}) {}
+    TextCache()
+        : DataCache(Options{.sweeper = MakeShared<SweepByFrames>(),
+                            .gen = MakeShared<ShortGenerations>(),
+                            .allocator = {.ctor = [this] { return Take(); },
+                                          .dtor = [this](Shared<Item> item) { GiveBack(std::move(item)); }}})
+    {}
+
+    Shared<Item> Take()
+    {
+        if (spare.empty()) {
+            return MakeShared<Item>();
+        }
+        Shared<Item> item = std::move(spare.back());
+        spare.pop_back();
+        return item;
+    }
+
+    /// Kept up to the room made, beyond which an entry goes as it would without a stock.
+    void GiveBack(Shared<Item> item)
+    {
+        if (spare.size() < spare.capacity()) {
+            spare.push_back(std::move(item));
+        }
+    }
+
+    void MakeRoom(int32_t entries)
+    {
+        const auto room = static_cast<size_t>(std::max(entries, 0));
+        Reserve(entries);
+        spare.reserve(room);
+        while (spare.size() + static_cast<size_t>(Count()) < room) {
+            spare.push_back(MakeShared<Item>());
+        }
+    }
+
+    std::vector<Shared<Item>> spare;
 };
 
 } // namespace
@@ -48,6 +88,11 @@ bool TryGet(int32_t key, FixedText32& text, bool sweep)
 bool Add(int32_t key, FixedText32 text)
 {
     return Service<TextCache>().Add(key, text);
+}
+
+void MakeRoom(int32_t entries)
+{
+    Service<TextCache>().MakeRoom(entries);
 }
 
 int32_t Sweep(DataCacheSweepLevel level)

@@ -36,6 +36,10 @@ bool TryGet(int32_t key, FixedText32& text, bool sweep = false);
 /// False, and keeps the older text, when the key is present.
 bool Add(int32_t key, FixedText32 text);
 
+/// Makes room for that many texts at once, entries and all, so that a battle's new numbers take nothing from the
+/// heap until more than that are held. The room stays until `Clear`.
+void MakeRoom(int32_t entries);
+
 /// Returns how many entries went. At the default level it works once in 600 frames.
 int32_t Sweep(DataCacheSweepLevel level = DataCacheSweepLevel::Default);
 

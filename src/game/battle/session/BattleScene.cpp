@@ -61,6 +61,8 @@ using BattleSceneType = BattleArgs::Type;
 
 constexpr int32_t kFirstBattleGuide = 1001;
 constexpr std::string_view kRechargedSetting = "IS_RECHARGED";
+/// More than a fight plays at once: the camera's, the boss's mark, the windows' and their bars'.
+constexpr int32_t kTweensAtOnce = 64;
 constexpr int32_t kMaxHpPropId = static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP);
 
 /// The target that the battle's stick steers; null without a stick.
@@ -228,6 +230,8 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     // made leaves the battle without one; the error is logged.
     Engine::Guard([this] { PrepareAimMarker(); });
     PrepareKillHits();
+    // The tweens of the fight (the camera's, the interface's) come from a stock that those ended go back to.
+    Tween::MakeRoom(kTweensAtOnce);
 
     InitMapAdItems();
     InitRevive();

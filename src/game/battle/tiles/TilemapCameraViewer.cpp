@@ -174,6 +174,26 @@ void TilemapCameraViewer::OnLateFrame()
     }
 }
 
+void TilemapCameraViewer::MakeRoomForALens(float lensSize, int32_t views)
+{
+    Check();
+    const Vector2 pitch = Pitch();
+    if (!m_tilemap || !(lensSize > 0) || views < 1 || !(pitch.x > 0 && pitch.y > 0)) {
+        return;
+    }
+    // As the battle begins the main camera may not be there yet; it draws on the screen.
+    const Vector2 screen =
+        m_camera ? GetScreenSize(*m_camera)
+                 : Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    // The cells that `OnLateFrame` fills: the view's, with one on each side for a view between cells, and the ring.
+    const auto across = static_cast<size_t>(std::ceil(2 * lensSize * aspect / pitch.x)) + 3;
+    const auto down = static_cast<size_t>(std::ceil(2 * lensSize / pitch.y)) + 3;
+    const size_t room = across * down * static_cast<size_t>(views);
+    m_tileRecorder.Reserve(m_tileRecorder.Count() + static_cast<int32_t>(room));
+    m_tilemap->ReserveCells(room);
+}
+
 bool TilemapCameraViewer::SetBorder(Vector2 min, Vector2 max, const Ref<TilemapColliderGenerator>& colliderGenerator,
                                     Rect& fixedRect, std::vector<Engine::Entity>* outputEntities)
 {

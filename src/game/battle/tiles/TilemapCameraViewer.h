@@ -76,6 +76,11 @@ public:
                    const Engine::Ref<TilemapColliderGenerator>& colliderGenerator, Engine::Rect& fixedRect,
                    std::vector<Engine::Entity>* outputEntities = nullptr);
 
+    /// Room for the floor's tiles and their records as the camera draws back to that lens and the hero walks some
+    /// way: `views` times the cells of such a view and its ring, beyond those laid already. The tiles themselves
+    /// are laid as the view comes to them, as before.
+    void MakeRoomForALens(float lensSize, int32_t views);
+
     /// Fills one cell unless it has a floor tile. True when it got one.
     bool GenerateRandomTile(Engine::Vector2Int position, TileRecords& records);
     /// Draws the edge's tile of a cell on the border ring.
@@ -122,6 +127,7 @@ public:
     const Engine::Rect& tileBounds() const { return m_tileBounds; }
     void SetTileBounds(const Engine::Rect& bounds) { m_tileBounds = bounds; }
     const TileRecords& tileRecorder() const { return m_tileRecorder; }
+    TileRecords& tileRecorder() { return m_tileRecorder; }
 
     Engine::Ref<Engine::Camera> m_camera;
     Engine::Ref<Engine::Grid> m_grid;

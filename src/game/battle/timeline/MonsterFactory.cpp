@@ -58,6 +58,9 @@ constexpr std::string_view kBossWarningVfx = "boss_warn";
 /// The sizes of a barrier's solid boxes and its triggers, in cells.
 constexpr float kBarrierColliderScale = 1;
 constexpr float kBarrierTriggerScale = 1.5f;
+/// Views' worth of floor that a row drawing the camera back makes room for: its own wider view, and as much again for
+/// the hero's walk before and while it comes.
+constexpr int32_t kViewsOfFloorAhead = 2;
 
 /// Whether `value` is a whole multiple of `step`. Only 0 is a multiple of 0.
 bool IsMultiple(int32_t value, int32_t step)
@@ -233,6 +236,13 @@ void MonsterFactory::PrepareTemplate()
         GameSetting::isScreenShake();
         if (const Ref<MapTimeLineController> map = m_controller ? m_controller->mapTimeLine() : nullptr) {
             map->MakeRoomForABoss();
+        }
+    }
+    // A row that draws the camera back lays the floor of a wider view as it comes: its tiles' records and cells.
+    if (orthographicSize() > 0) {
+        const Ref<BattleScene> battle = BattleScene::TryGet();
+        if (const Ref<TilemapCameraViewer> viewer = battle ? battle->tilemapCameraViewer() : nullptr) {
+            viewer->MakeRoomForALens(orthographicSize(), kViewsOfFloorAhead);
         }
     }
     // The records that a spawn writes its monsters into, with their lists' room, for as many as a spawn of the row

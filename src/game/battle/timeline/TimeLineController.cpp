@@ -46,6 +46,7 @@ void BossNode::Refresh(int32_t gameTime)
     const Ref<SceneObject> node = stateUI->sceneObject();
     if (gameTime < startTime) {
         node->SetActive(true);
+        MakeReady();
         CommonUtils::SetSpriteByConfigPath(stateUI, kBossToCome);
     } else if (gameTime > startTime) {
         node->SetActive(false);
@@ -61,6 +62,16 @@ void BossNode::Refresh(int32_t gameTime)
         }
         CommonUtils::SetSpriteByConfigPath(stateUI, kBossFought);
     }
+}
+
+void BossNode::MakeReady()
+{
+    if (m_readyFor == stateUI) {
+        return;
+    }
+    m_readyFor = stateUI;
+    CommonUtils::KeepSpriteByConfigPath(stateUI, kBossFought);
+    CommonUtils::SetSpriteByConfigPath(stateUI, kBossFought);
 }
 
 TimeLineController::TimeLineController() = default;

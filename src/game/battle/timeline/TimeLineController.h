@@ -39,7 +39,12 @@ public:
     Engine::Ref<Engine::Image> stateUI;
 
 private:
+    /// Loads and keeps the mark of the boss fought, for the image it is to show on, and shows it there once before the
+    /// mark to come goes back over it: its coming loaded the picture, and grew the image's keys, in its frame.
+    void MakeReady();
+
     bool m_pulsing = false;
+    Engine::Ref<Engine::Image> m_readyFor;
 };
 
 /// Runs a group of map time-line rows as monster factories against a total length, and keeps the map-wide changes

@@ -81,6 +81,15 @@ public:
     DataCache& operator=(const DataCache&) = delete;
 
     int32_t Count() const { return m_tank.Count(); }
+    /// Room for `count` entries, and to list as many taken back by one sweep, so that adding up to that many takes
+    /// nothing but their items from the heap (nothing at all with an allocator that keeps items).
+    void Reserve(int32_t count)
+    {
+        m_tank.Reserve(count);
+        if (!m_removing && m_removedKeys.Capacity() < count) {
+            m_removedKeys.SetCapacity(count);
+        }
+    }
     const IGcGenerationStrategy& GetGCGenerationStrategy() const { return *m_options.gen; }
 
     /// When the key is present, uses its entry, keeps its value and answers false.

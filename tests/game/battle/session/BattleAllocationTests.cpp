@@ -2,6 +2,7 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
@@ -9,7 +10,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/images/Image.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
 #include "engine/ui/text/GlyphAtlas.h"
@@ -24,6 +27,7 @@
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
@@ -40,6 +44,7 @@
 #include "game/tables/SkillMonster.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/MissileUnit.h"
@@ -63,6 +68,7 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteTweens.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
+#include "sprites/texts/TextBytesCache.h"
 #include "sprites/texts/TextSystems.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestCanvas.h"
@@ -1318,13 +1324,20 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     const Ref<VFXManager> effects = VFXManager::Create();
     constexpr int32_t kAtOnce = 8;
     ASSERT_TRUE(effects->Reserve("Common/hit", kAtOnce));
+    // Half are played on a node that is hidden before they end, as the boss's warning is: a return then tells each of
+    // the instance's components itself, and listed them into new lists each time.
+    const Ref<SceneObject> banner = SceneObject::Create("banner");
     const auto playAll = [&] {
+        banner->SetActive(true);
         for (int32_t i = 0; i < kAtOnce; ++i) {
             Ref<VFXffect> effect;
-            effects->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(static_cast<float>(i), 0, 0)}), effect);
+            effects->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(static_cast<float>(i), 0, 0),
+                                                           .parent = i % 2 == 0 ? banner->transform() : nullptr}),
+                            effect);
             ASSERT_TRUE(effect);
         }
         ASSERT_EQ(effects->GetVfxTagCount(0), kAtOnce);
+        banner->SetActive(false);
         for (int32_t frame = 0; frame < 120 && effects->GetVfxTagCount(0) > 0; ++frame) {
             run.RunFrames();
             effects->Tick(Engine::Time::delta());
@@ -1344,6 +1357,141 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
+}
+
+/// A battle's floating numbers are texts of the cache under keys of their numbers: each new number made its entry on
+/// the heap, and the cache's table its slots by steps (some 25 in a fight's first seconds at every crowd, and one now
+/// and then as a skill's hits grow). The battle's start makes the cache room for more numbers than a fight holds at
+/// once, entries and all, and the entries that its sweeps take back wait for the next numbers.
+TEST_F(BattleAllocations, ABattlesNewNumbersFindTheirCachesEntriesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(BattleUIOpt::Current() && BattleUIOpt::Current()->textRenderer());
+    constexpr int32_t kNumbers = 200;
+    const auto addNumbers = [](int32_t from) {
+        for (int32_t key = from; key < from + kNumbers; ++key) {
+            ASSERT_TRUE(GOUtility::TextBytesCache::Add(key, GOUtility::FixedText32(std::to_string(key % 1000))));
+        }
+    };
+    struct Case {
+        std::string_view which;
+        int32_t firstKey;
+    };
+    // Keys far from those of the battle's own hits.
+    for (const Case& c : {Case{"the first numbers", 1 << 24}, Case{"others after a sweep took them back", 1 << 25}}) {
+        SCOPED_TRACE(c.which);
+        const uint64_t before = Testing::AllocationCount();
+        addNumbers(c.firstKey);
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        GOUtility::FixedText32 text;
+        EXPECT_TRUE(GOUtility::TextBytesCache::TryGet(c.firstKey + 7, text));
+        EXPECT_EQ(text.view(), std::to_string((c.firstKey + 7) % 1000));
+        EXPECT_GE(GOUtility::TextBytesCache::Sweep(DataCacheSweepLevel::ForceCollect), kNumbers);
+        EXPECT_FALSE(GOUtility::TextBytesCache::TryGet(c.firstKey + 7, text)) << "taken back";
+    }
+}
+
+/// The boss's coming marks it on the progress bar with the picture of a boss fought, pulsing: the picture was loaded,
+/// and the image's keys grew to its path, in that frame, and the pulse made a tween. The mark's picture is loaded, kept
+/// and shown once as the window lays the marks out, and the tween comes from the stock that the battle makes.
+TEST_F(BattleAllocations, TheBossesMarkTurnsToItsFightWithoutTheHeap)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const std::vector<Shared<BossNode>>& marks = battle.scene->mapCtr()->bossNodes();
+    ASSERT_FALSE(marks.empty());
+    const Shared<BossNode>& mark = marks.front();
+    ASSERT_TRUE(mark->stateUI) << "laid out by the battle window";
+    // The pictures' cache lets go of what no image shows at its sweeps, minutes before the boss.
+    UISprites::Sweep(true);
+    const uint64_t before = Testing::AllocationCount();
+    mark->Refresh(mark->startTime);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_TRUE(mark->stateUI->sprite()) << "the fought mark shown";
+    EXPECT_TRUE(Tween::IsTweening(mark->stateUI->transform())) << "and pulsing";
+}
+
+/// As the boss comes the camera draws back, and the floor lays the tiles of the wider view, each with its record:
+/// new cells of the map and slots of the records' table, at the first high of the view (4 allocations in the boss's
+/// coming at 300 monsters). The boss's row makes their room as the battle begins.
+TEST_F(BattleAllocations, TheFloorOfTheBossesWiderViewFindsItsRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TilemapCameraViewer> viewer = battle.scene->tilemapCameraViewer();
+    ASSERT_TRUE(viewer);
+    const Shared<MonsterFactory> boss = BossFactory(battle);
+    ASSERT_TRUE(boss);
+    ASSERT_GT(boss->orthographicSize(), BattleScene::ORTHOGRAPHIC_SIZE_MIN) << "a boss that draws the camera back";
+    // The cells of the view at the boss's lens, and its ring, about a place the floor has not reached.
+    ASSERT_TRUE(viewer->m_grid && viewer->m_camera);
+    const Engine::Vector2 pitch = viewer->m_grid->pitch();
+    const Engine::Vector2 screen = TilemapCameraViewer::GetScreenSize(*viewer->m_camera);
+    const int32_t across =
+        static_cast<int32_t>(std::ceil(2 * boss->orthographicSize() * screen.x / screen.y / pitch.x)) + 2;
+    const int32_t down = static_cast<int32_t>(std::ceil(2 * boss->orthographicSize() / pitch.y)) + 2;
+    const int32_t laidBefore = viewer->tileRecorder().Count();
+    const uint64_t before = Testing::AllocationCount();
+    int32_t laid = 0;
+    for (int32_t y = 0; y < down; ++y) {
+        for (int32_t x = 0; x < across; ++x) {
+            laid += viewer->GenerateRandomTile({x + 500, y + 500}, viewer->tileRecorder()) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(laid, across * down);
+    EXPECT_EQ(viewer->tileRecorder().Count(), laidBefore + across * down);
+}
+
+/// The tweens of a fight: the camera drawing back and the boss's mark pulsing as the boss comes, a window's bar
+/// filling. Each made its state and its callbacks from the heap, and a copy of its completion as it ended. A tween's
+/// callbacks are kept inside it, and its state's memory is kept for the next once the tween is over and let go.
+class BattleTweens : public Testing::EngineTest {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+
+    void Step(int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i) {
+            runtime->RunFrame(0.25);
+        }
+    }
+
+    Ref<Transform> node = SceneObject::Create("node")->transform();
+};
+
+TEST_F(BattleTweens, ATweenFromTheStockTakesNothingFromTheHeapMadeOrEnded)
+{
+    Tween::MakeRoom(8);
+    float lens = 0;
+    int32_t completions = 0;
+    const std::function<void()> noAction;
+    // Held, as the battle holds its camera's, until the next takes its place.
+    Tween cameraTween;
+    const auto round = [&] {
+        // As the camera draws back: its lens towards a size, and what its end does, with the action it was given.
+        cameraTween = Tween::Between(node, 5.0F, 8.0F, 0.5F, [&lens](float size) {
+                          lens = size;
+                      }).OnComplete([&completions, to = 8.0F, action = noAction] {
+            if (action) {
+                action();
+            }
+            completions += to > 0 ? 1 : 0;
+        });
+        // As the boss's mark pulses, there and back.
+        Tween::Scale(node, {1.2F, 1.2F, 1.2F}, 0.5F).SetEase(Ease::OutQuad).SetLoops(2, TweenLoop::PingPong);
+        Step(6);
+    };
+    round();
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 3; ++i) {
+        round();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(lens, 8.0F);
+    EXPECT_EQ(completions, 4);
+    EXPECT_EQ(node->localScale(), Engine::Vector3::One()) << "back where it began";
+    EXPECT_FALSE(Tween::IsTweening(node));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Handing instances out and taking them back.
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,28 @@ namespace {
 
 int32_t g_instantiateCallCount = 0;
 
+/// What a return tells of it: the components below the instance, and references that hold them while each hears.
+/// Kept from one return to the next, where each listed them into new lists; a return from a listener, within
+/// another, lists into lists of its own.
+struct DespawnLists {
+    std::vector<Component*> found;
+    std::vector<Ref<Component>> held;
+    bool inUse = false;
+};
+
+/// The kept lists, with room for more components than an effect has, made as the first instance of any pool is, so
+/// that a return finds it.
+DespawnLists& KeptDespawnLists()
+{
+    constexpr size_t kRoom = 64;
+    DespawnLists& kept = Service<DespawnLists>();
+    if (kept.found.capacity() < kRoom) {
+        kept.found.reserve(kRoom);
+        kept.held.reserve(kRoom);
+    }
+    return kept;
+}
+
 /// The clone is placed, and switched off if need be, while it still sleeps.
 Ref<SceneObject> Instantiate(Ref<SceneObject> source, std::optional<TransformWorldPose> pose, bool isHeld,
                              std::string_view hint)
@@ -30,6 +53,7 @@ Ref<SceneObject> Instantiate(Ref<SceneObject> source, std::optional<TransformWor
     const AssetLoader::VariantGuard noVariant("");
     const FunctionCallStackScope callStack{std::string(hint)};
 
+    KeptDespawnLists();
     const Ref<SceneObject> clone = source->CloneAsTemplate();
     if (pose) {
         clone->transform()->SetLocalPlacement(pose->position, pose->rotation, clone->transform()->localScale());
@@ -250,10 +274,20 @@ void PrefabPool::AnnounceDespawn(Ref<SceneObject> object)
         object->BroadcastMessage("OnDespawned");
         return;
     }
-    for (const Ref<Component> component : object->GetComponentsInChildren<Component>(Inactive::Include)) {
+    DespawnLists& kept = KeptDespawnLists();
+    DespawnLists own;
+    DespawnLists& lists = std::exchange(kept.inUse, true) ? own : kept;
+    lists.found.clear();
+    object->CollectComponentsInChildren(TypeOf<Component>(), Inactive::Include, lists.found);
+    lists.held.assign(lists.found.begin(), lists.found.end());
+    for (const Ref<Component>& component : lists.held) {
         if (auto* spawnable = dynamic_cast<ISpawnable*>(component.get())) {
             Utils::PCall([spawnable] { spawnable->OnDespawned(); });
         }
+    }
+    lists.held.clear();
+    if (&lists == &kept) {
+        kept.inUse = false;
     }
 }
 
