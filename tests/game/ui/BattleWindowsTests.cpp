@@ -560,8 +560,9 @@ TEST_F(BattleWindows, AWarningShowsItsRowsTextsIntoTheRoomTakenAhead)
         const uint64_t before = Testing::AllocationCount();
         hud->ShowWarning(text, 3);
         DrawOverlay();
-        // Its count-down's routine: the routine's frame, its state and its place among the window's routines.
-        EXPECT_LE(Testing::AllocationCount() - before, 3u);
+        // Its count-down's routine: the routine's frame, its state and its place among the window's routines, whose
+        // list this first routine of the test grows (the window's opening, which started none, made no room there).
+        EXPECT_LE(Testing::AllocationCount() - before, 4u);
     }
 }
 
