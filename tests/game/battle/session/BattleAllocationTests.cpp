@@ -694,6 +694,14 @@ TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsThe
     }
 }
 
+/// The canvases' batches and draw lists made at each frame, as in a window, for as long as it lives.
+struct DrawListsEachFrame {
+    DrawListsEachFrame() { Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true); }
+    ~DrawListsEachFrame() { Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(false); }
+    DrawListsEachFrame(const DrawListsEachFrame&) = delete;
+    DrawListsEachFrame& operator=(const DrawListsEachFrame&) = delete;
+};
+
 /// A level's choice opens in the middle of a fight, the first a minute or more in, and the battle waits on it: it finds
 /// its cards' pictures loaded, the tables that they read read, and the meshes of its labels and images made with their
 /// room and their glyphs, shown ahead with every skill that the battle's pool may offer, where its first opening made
@@ -705,13 +713,7 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     battle.LearnTheSkills();
-    // The canvases' batches and draw lists are made at each frame, as in a window.
-    Engine::RenderLoop& drawing = Engine::Service<Engine::RenderLoop>();
-    drawing.SetBuildsListsWithoutDevice(true);
-    struct Restore {
-        Engine::RenderLoop& drawing;
-        ~Restore() { drawing.SetBuildsListsWithoutDevice(false); }
-    } restore{drawing};
+    const DrawListsEachFrame drawing;
     battle.run.RunFrames(2);
     const Ref<WindowID> choice = WindowIDsStatic::BattleSkillWindow();
     ASSERT_FALSE(battle.windows->IsWindowOpen(choice));
@@ -742,12 +744,7 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
 {
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
-    Engine::RenderLoop& drawing = Engine::Service<Engine::RenderLoop>();
-    drawing.SetBuildsListsWithoutDevice(true);
-    struct Restore {
-        Engine::RenderLoop& drawing;
-        ~Restore() { drawing.SetBuildsListsWithoutDevice(false); }
-    } restore{drawing};
+    const DrawListsEachFrame drawing;
     // Past the battle's first seconds, whose own firsts would count with the box's.
     battle.run.RunFrames(300);
     const Ref<WindowID> prizes = WindowIDsStatic::GetBoxSkillWindow();
