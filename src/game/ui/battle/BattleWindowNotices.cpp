@@ -1,6 +1,7 @@
 // The battle window's notices: the map events' start, end and count-down, the warning before a wave, the narrowed
 // sight and the arrows to what is off the screen.
 
+#include "engine/core/Service.h"
 #include "engine/render/materials/Material.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
