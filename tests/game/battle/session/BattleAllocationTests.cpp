@@ -513,16 +513,22 @@ TEST_F(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfIt
     }
 }
 
-/// The factory of the stage's boss row, or none.
-Shared<MonsterFactory> BossFactory(const Testing::LastStageBattle& battle)
+/// The first factory of the stage's time line that `pred` takes, or none.
+template <class Pred>
+Shared<MonsterFactory> FindFactory(const Testing::LastStageBattle& battle, Pred pred)
 {
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
     if (!timeLine) {
         return nullptr;
     }
-    const auto found = std::ranges::find_if(
-        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
+    const auto found = std::ranges::find_if(timeLine->factories(), pred);
     return found != timeLine->factories().end() ? *found : nullptr;
+}
+
+/// The factory of the stage's boss row, or none.
+Shared<MonsterFactory> BossFactory(const Testing::LastStageBattle& battle)
+{
+    return FindFactory(battle, [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
 }
 
 /// The boss comes five minutes in, the only monster of its components: its arrival made the tables that it passes
@@ -834,15 +840,12 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
 TEST_F(BattleAllocations, AUnitClonedAheadThatNoKindCameForEndsWithItsRow)
 {
     Testing::LastStageBattle battle;
-    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
-    ASSERT_TRUE(timeLine);
-    const auto shrine = std::ranges::find_if(timeLine->factories(), [](const Shared<MonsterFactory>& f) {
-        return f->monsterCfg() && f->monsterCfg()->Type == 5;
-    });
-    ASSERT_NE(shrine, timeLine->factories().end());
+    const Shared<MonsterFactory> shrine = FindFactory(
+        battle, [](const Shared<MonsterFactory>& f) { return f->monsterCfg() && f->monsterCfg()->Type == 5; });
+    ASSERT_TRUE(shrine);
     const int32_t units = Unit::liveCount();
     const size_t objects = Engine::Objects::liveCount();
-    (*shrine)->UnInit();
+    shrine->UnInit();
     EXPECT_EQ(Unit::liveCount(), units - 1);
     EXPECT_LT(Engine::Objects::liveCount(), objects);
 }
@@ -889,15 +892,12 @@ TEST_F(BattleAllocations, ARowsFirstSpawnOfSixtyFindsItsRecordsAndItsClonesRoomM
 TEST_F(BattleAllocations, ALaterRowsFirstDozensAndTheirVolleysFindTheirRoomMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
-    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
-    ASSERT_TRUE(timeLine);
-    const auto factory = std::ranges::find_if(timeLine->factories(), [](const Shared<MonsterFactory>& f) {
-        return f->monsterCfg() && f->monsterCfg()->id == 111;
-    });
-    ASSERT_NE(factory, timeLine->factories().end());
-    ASSERT_EQ((*factory)->monsterCfg()->Skill.Length(), 1);
-    const int32_t skill = (*factory)->monsterCfg()->Skill[0];
-    const int32_t spawn = (*factory)->spawnSize();
+    const Shared<MonsterFactory> factory = FindFactory(
+        battle, [](const Shared<MonsterFactory>& f) { return f->monsterCfg() && f->monsterCfg()->id == 111; });
+    ASSERT_TRUE(factory);
+    ASSERT_EQ(factory->monsterCfg()->Skill.Length(), 1);
+    const int32_t skill = factory->monsterCfg()->Skill[0];
+    const int32_t spawn = factory->spawnSize();
     ASSERT_EQ(spawn, 3);
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     {
@@ -912,8 +912,8 @@ TEST_F(BattleAllocations, ALaterRowsFirstDozensAndTheirVolleysFindTheirRoomMadeA
     std::vector<Entity> imps;
     imps.reserve(1024);
     const auto spawnOnce = [&] {
-        const std::span<const MonsterEntityInfo> records = (*factory)->GetWithCircle(spawn, battle.hero(), 9);
-        (*factory)->SpawnTargets(records[0].monsterType, records, {}, {}, {}, &imps);
+        const std::span<const MonsterEntityInfo> records = factory->GetWithCircle(spawn, battle.hero(), 9);
+        factory->SpawnTargets(records[0].monsterType, records, {}, {}, {}, &imps);
     };
     const auto volleys = [&] {
         for (const Entity imp : imps) {
