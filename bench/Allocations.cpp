@@ -29,7 +29,9 @@ std::atomic<uint64_t> g_lost{0};
 Stack* g_stacks = nullptr;
 thread_local bool t_inside = false;
 
-[[maybe_unused]] void Keep()
+// Never inlined into operator new, so that the two frames that it skips are always its own and operator new's: inlined,
+// it skipped the allocating function's frame instead.
+[[maybe_unused, gnu::noinline]] void Keep()
 {
     if (!g_recording.load(std::memory_order_relaxed) || t_inside) {
         return;
@@ -201,7 +203,9 @@ void Print(const char* title, int most, double per)
 void* operator new(size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Keep();
+    if (g_recording.load(std::memory_order_relaxed)) {
+        Keep();
+    }
     void* memory = std::malloc(size ? size : 1);
     return memory ? memory : throw std::bad_alloc();
 }
@@ -209,7 +213,9 @@ void* operator new(size_t size)
 void* operator new(size_t size, std::align_val_t alignment)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Keep();
+    if (g_recording.load(std::memory_order_relaxed)) {
+        Keep();
+    }
     const auto step = static_cast<size_t>(alignment);
     void* memory = std::aligned_alloc(step, (size / step + 1) * step);
     return memory ? memory : throw std::bad_alloc();

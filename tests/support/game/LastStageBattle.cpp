@@ -15,6 +15,7 @@
 #include "game/shell/loading/SceneLoader.h"
 #include "game/shell/startup/Setup.h"
 #include "game/tables/Maps.h"
+#include "game/tables/runtime/DBCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
@@ -60,6 +61,11 @@ LastStageBattle::LastStageBattle(bool withEffects)
         }
     });
     LoadSampleTables();
+    // Every table's rows read once, as the game's start-up reads them before any battle: a row read for the first
+    // time in a frame (a pickup's effect, the hero's next level) would be the benchmark's own, not the game's.
+    for (int32_t index = 0; index < DBConfig::DBCache::tables().Length(); ++index) {
+        DBConfig::DBCache::cacheActions(index);
+    }
     AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();
     // A player who has logged in, for the hero's properties and the battle's saves.
