@@ -35,7 +35,11 @@ void SnapshotLoader(const ABLoader& loader, Dataset& dataset)
 AssetBundleItem::AssetBundleItem(Shared<BundleInfo> info, std::string_view entryAssetPath, EnginePriority priority,
                                  std::string callStack)
     : BaseLoadReq(priority, std::move(callStack)), bundleInfo(std::move(info)), entryAssetPath(entryAssetPath)
-{}
+{
+    // The caches' sweep hands the host a handle to each bundle that it weighs: the handle's anchor is made with the
+    // bundle, where the first sweep that weighed it made it in the middle of play.
+    refAnchor();
+}
 
 void AssetBundleItem::inc_ref()
 {

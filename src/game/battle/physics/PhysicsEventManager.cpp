@@ -51,6 +51,9 @@ void PhysicsEventManager::Init()
     m_tickEvents.clear();
     m_tickEvents.reserve(EVENT_MAX);
     m_eventIndexCache.Clear();
+    // The index's slots come a block at a time: the first, which the battle's first lasting contact made in the
+    // middle of play, holds all that a stage's contacts keep at once.
+    m_eventIndexCache.Reserve(kLastingContactsAhead);
     m_removeCache.clear();
     m_removeCache.reserve(REMOVE_CACHE_COUNT);
     m_eventCount = 0;

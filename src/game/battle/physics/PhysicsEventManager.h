@@ -49,6 +49,8 @@ public:
     /// Both the most events dealt in a frame and the most that wait.
     static constexpr int32_t DEFAULT_PRE_FREME_EVENT_COUNT = 1000;
     static constexpr int32_t REMOVE_CACHE_COUNT = 2000;
+    /// Lasting contacts whose index has its room from the start.
+    static constexpr int32_t kLastingContactsAhead = 1024;
 
     /// While the diagnostics are on, nothing hurts the player's layer.
     static inline bool ignorPlayerHurt = false;

@@ -226,6 +226,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     ECS::GameWorld::sharedInstance().Init();
     BattleResource::sharedInstance()->Init();
     BattleResource::sharedInstance()->CacheAllDropItemEntity();
+    PrepareDrops();
     // The marker that a skill puts on its target, and a blast's hits, for the first cast. A marker that cannot be
     // made leaves the battle without one; the error is logged.
     Engine::Guard([this] { PrepareAimMarker(); });

@@ -342,6 +342,9 @@ private:
     bool PrepareAimMarker();
     /// Makes the tables of a blast's hits (`KillTargets`), which its first hits made in the middle of play.
     void PrepareKillHits();
+    /// Makes the tables that the items dropped on the ground (`SpawnExp`) come to, with room for those that pile up;
+    /// the first drop of a battle made them in the middle of play. A kind's sheet takes its room with its first drop.
+    void PrepareDrops();
     void KillTargets(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, UnitCampType campType,
                      SkillHitType hitType, float damage, float damageFix, float damagePre, float radius, float angle,
                      Vector2 pos, Vector2 dir);

@@ -55,8 +55,8 @@ Engine::ComponentSet KillHitComponents()
 constexpr float kAreaHitLifeTime = 1;
 
 /// Items lie on the ground for minutes, and those that the hero does not come near pile up: room for this many is made
-/// with the first, so that their lists do not grow while the battle goes on. A battle of the last stage at 300
-/// monsters has about 370 on the ground once the first begin to go, two minutes in.
+/// as the battle begins (`PrepareDrops`), so that their lists do not grow while the battle goes on. A battle of the
+/// last stage at 300 monsters has about 370 on the ground once the first begin to go, two minutes in.
 constexpr int32_t kGroundItems = 1024;
 
 /// True for a draw below `chance` ten-thousandths.
@@ -281,6 +281,31 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
         display->NotifyShowItemArrow(item, id, row->UiMark);
     }
     return item;
+}
+
+void BattleScene::PrepareDrops()
+{
+    // A drop is a clone of its item's picture, bound to a slot of its sheet and given its item's part, its place and
+    // its life in one move: three tables, the last of which took room for the items that pile up with the first drop,
+    // some 60 allocations in that frame (5 s in at 300 monsters, at the boss's death where the crowd is at the
+    // stage's cap). Made ahead, they join the walked tables only as the first drop comes to each, so the battle walks
+    // them as before; the items' kinds share them where their pictures' parts are the same.
+    using Engine::ComponentTypes;
+    EntityWorld& entities = BattleWorld();
+    const Engine::ComponentSet cloned =
+        ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>());
+    for (const Row<DBConfig::BattlefieldItem>& row : DBConfig::BattlefieldItem::GetAll()) {
+        const Entity prototype =
+            BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+        if (prototype.IsNull()) {
+            continue;
+        }
+        Engine::ComponentSet item = entities.ComponentsOf(prototype) & cloned;
+        entities.MakeAhead(item, 1);
+        item |= ComponentTypes::SetOf<SSR::BufferHook>();
+        entities.MakeAhead(item, 1);
+        entities.MakeAhead(item | ComponentTypes::SetOf<ItemAuth, Position2D, LifeAuth>(), kGroundItems);
+    }
 }
 
 void BattleScene::InitMapExp(int32_t count)

@@ -15,6 +15,7 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/battle/world/PhysicsPairSystems.h"
 #include "game/tables/MapsEvent.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
@@ -488,8 +489,16 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
     world.commands().Reserve(room / 4);
+    const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
-        physics->MakeRoomFor(living + living / 4);
+        physics->MakeRoomFor(bodies);
+    }
+    // The contacts in progress, one for every other body at most, as the step's triggers have room for.
+    if (auto* collisions = world.FindSystem<ECS::PhysicsColliderSystem>()) {
+        collisions->MakeRoomFor(bodies / 2);
+    }
+    if (auto* triggers = world.FindSystem<ECS::PhysicsTriggerSystem>()) {
+        triggers->MakeRoomFor(bodies / 2);
     }
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {
         ui->MakeRoomForTheCrowdsTexts(static_cast<int32_t>(room));

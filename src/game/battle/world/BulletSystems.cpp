@@ -85,6 +85,7 @@ void BulletTickSystem::Tick(const TickDone& tickDone)
     // A snapshot: the call may do anything to the world.
     SnapshotEntities(query, m_bullets);
     m_ticks.clear();
+    m_ticks.reserve(m_bullets.capacity());
     for (const Entity bullet : m_bullets) {
         m_ticks.push_back(entities.Get<BulletTickComponent>(bullet));
     }

@@ -3,16 +3,21 @@
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntityQuery.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace TansyGame::ECS {
 
 /// The query's entities, for a walk that makes structural changes, into a list that a system keeps from frame to
-/// frame: once it has grown to the crowd, taking the snapshot allocates nothing.
+/// frame. A list too short takes the room of the query's tables at once, so that it grows only when they do, rather
+/// than by steps as a crowd comes in.
 inline void SnapshotEntities(const Engine::EntityQuery& query, std::vector<Engine::Entity>& into)
 {
     into.clear();
-    query.ForEachChunk([&into](const Engine::EntityChunk& chunk) {
+    query.ForEachChunk([&](const Engine::EntityChunk& chunk) {
+        if (into.size() + chunk.size() > into.capacity()) {
+            into.reserve(std::max(query.Room(), into.size() + chunk.size()));
+        }
         into.insert(into.end(), chunk.entities().begin(), chunk.entities().end());
     });
 }

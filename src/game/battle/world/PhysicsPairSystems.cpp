@@ -6,6 +6,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace TansyGame::ECS {
@@ -20,6 +21,13 @@ void PhysicsSystemBase::OnCreate()
 {
     m_events.reserve(EVENT_COUNT);
     m_stepPhysicsSys = &world().System<Rook::Fix2D::StepPhysicsWorldSystem>();
+}
+
+void PhysicsSystemBase::MakeRoomFor(int32_t pairs)
+{
+    // The slots of the pairs' index come a block at a time (1,024 at most), the first with the battle's first pair.
+    constexpr int32_t kFirstBlock = 1024;
+    m_eventIndeies.Reserve(std::clamp(pairs, kFirstBlock, EVENT_COUNT));
 }
 
 void PhysicsSystemBase::UpdateEvent()

@@ -66,6 +66,9 @@ public:
 
     /// The pairs now tracked.
     int32_t pairCount() const { return static_cast<int32_t>(m_events.size()); }
+    /// Room for that many pairs at once, at least as many as the first pair makes room for, so that a crowd's contacts
+    /// come without the heap.
+    void MakeRoomFor(int32_t pairs);
 
 protected:
     virtual void OnEventStart(const PhysicsEventData& /*e*/) {}

@@ -9,10 +9,15 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/tables/MapsEvent.h"
+#include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/combat/BattlefieldItem.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleWindow.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace TansyGame {
 
@@ -181,11 +186,35 @@ void BattleWindow::PrepareArrows()
     if (!timeLine) {
         return;
     }
+    // And a marked item's, a chest that an elite or the boss drops: as many as the kind shows at once, once for each
+    // kind that the rows drop.
+    std::vector<int32_t> itemsMade;
+    const auto makeForItem = [&](int32_t id) {
+        const Row<DBConfig::BattlefieldItem> item = DBConfig::BattlefieldItem::Get(id);
+        if (!item || item->UiMark <= 0 || std::ranges::find(itemsMade, id) != itemsMade.end()) {
+            return;
+        }
+        itemsMade.push_back(id);
+        m_tipsArrowCache.MakeAhead(m_TipsNode, m_TipsRoot, ArrowType::Item, id, item->UiMark, item->UiMark,
+                                   sceneObject());
+    };
     for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
         const Row<DBConfig::Monster> monster = factory->monsterCfg();
         if (monster && monster->UiMark > 0) {
             m_tipsArrowCache.MakeAhead(m_TipsNode, m_TipsRoot, ArrowType::Monster, monster->id, monster->UiMark,
                                        factory->spawnSize(), sceneObject());
+        }
+        if (const Row<DBConfig::MapsTimeline> row = factory->cfg()) {
+            for (const TArrayView<int32_t> drop : row->ItemDropAnd) {
+                if (drop.Length() > 0) {
+                    makeForItem(drop[0]);
+                }
+            }
+            for (const TArrayView<int32_t> drop : row->ItemDropOr) {
+                if (drop.Length() > 0) {
+                    makeForItem(drop[0]);
+                }
+            }
         }
     }
 }

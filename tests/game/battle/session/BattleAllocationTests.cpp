@@ -33,6 +33,7 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
@@ -40,8 +41,11 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/Skill.h"
+#include "game/tables/SkillEffect.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMonster.h"
+#include "game/tables/combat/BattlefieldItem.h"
+#include "game/tables/growth/RoleComexp.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/UISprites.h"
@@ -388,8 +392,9 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
         std::function<void()> make;
         /// What shows that it was made.
         std::function<bool()> made;
-        /// The world's list of entity slots, which the fixture's few frames have not yet grown to a fight's size.
-        uint64_t slotsGrowing;
+        /// What is still taken: the world's list of entity slots, which the fixture's few frames have not yet grown
+        /// to a fight's size, or the room of a sheet.
+        uint64_t left;
     };
     const First firsts[] = {
         {"a marker on a target", [&] { battle.scene->AimAt(crowd[0], battle.hero()); },
@@ -418,11 +423,52 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
                                               1.25f);
          },
          [&] { return texts() == 1; }, 0},
+        // The numbers over a crowd's hits wait for the next frame in a queue that grew by steps to the most posted at
+        // once (nine steps at 1,200 monsters).
+        {"the numbers over a crowd's hits in one frame",
+         [&] {
+             for (int32_t hit = 0; hit < MonsterFactory::CrowdRoom() / 4; ++hit) {
+                 display->ShowHurtHUD("", 120, battle.hero(), Engine::Color::White(), false);
+             }
+         },
+         [] { return true; }, 0},
+        // The first drop made the tables of the items on the ground, with room for those that pile up (some 60
+        // allocations), a marked item its arrow (25 with its mark's picture).
+        {"a drop of every kind, a chest with its arrow among them",
+         [&] {
+             for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
+                 battle.scene->SpawnExp(item->id, battle.hero() + Engine::Vector2{8, 0});
+             }
+         },
+         [&] { return world.Query<ItemAuth>().Entities().size() == DBConfig::BattlefieldItem::GetAll().size(); },
+         // Each kind's sheet takes its room with its first drop: its four lists.
+         4 * DBConfig::BattlefieldItem::GetAll().size()},
+        // What a pickup reads the game's start-up read before any battle: an item's row, its effect's and the hero's
+        // next level's.
+        {"a pickup of every kind",
+         [&] {
+             for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
+                 DBConfig::SkillEffect::Get(item->AddPara.Length() > 0 ? item->AddPara[0] : 0);
+             }
+             DBConfig::RoleComexp::Get(2);
+         },
+         [] { return true; }, 0},
+        // The contacts' indexes made the slots of their entries with their first (three allocations each).
+        {"a first collision and a first trigger",
+         [&] {
+             world.System<PhysicsColliderSystem>().DoEvent(1, crowd[0], crowd[1], {1, 0});
+             world.System<PhysicsTriggerSystem>().DoEvent(1, crowd[0], crowd[1], {1, 0});
+         },
+         [&] {
+             return world.System<PhysicsColliderSystem>().pairCount() > 0 &&
+                    world.System<PhysicsTriggerSystem>().pairCount() > 0;
+         },
+         0},
     };
     for (const First& first : firsts) {
         const uint64_t before = Testing::AllocationCount();
         first.make();
-        EXPECT_LE(Testing::AllocationCount() - before, first.slotsGrowing) << first.what;
+        EXPECT_LE(Testing::AllocationCount() - before, first.left) << first.what;
         EXPECT_TRUE(first.made()) << first.what;
     }
 }
@@ -1194,6 +1240,28 @@ TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
 
 /// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at
 /// once than any before grew a borrowed list, as the floating texts' cache did late in a battle of a large crowd.
+/// A system's snapshot of a crowd that comes in a few at a time grew by steps, one for each new high; it takes the room
+/// of the query's tables at once.
+TEST_F(BattleAllocations, ASnapshotOfAGrowingCrowdTakesTheRoomOfItsTablesAtOnce)
+{
+    Engine::EntityWorld world;
+    const Entity first = world.Create(LifeAuth{});
+    world.ReserveLike(first, 1000);
+    world.ReserveEntities(1000);
+    const Engine::EntityQuery lives = world.Query<LifeAuth>();
+    std::vector<Entity> snapshot;
+    SnapshotEntities(lives, snapshot);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t wave = 0; wave < 9; ++wave) {
+        for (int32_t i = 0; i < 100; ++i) {
+            world.Create(LifeAuth{});
+        }
+        SnapshotEntities(lives, snapshot);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(snapshot.size(), 901u);
+}
+
 TEST_F(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
 {
     OrvenKit::DataCache<int32_t, int32_t> cache;

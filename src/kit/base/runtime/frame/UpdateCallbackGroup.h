@@ -11,6 +11,14 @@ namespace OrvenKit {
 /// Callbacks in the order of their order values. They may register and unregister while the group runs.
 class UpdateCallbackGroup {
 public:
+    /// With room for a few callbacks at once: the queues of deferred work register as their first work comes and
+    /// unregister once they are empty, again and again in a game's frames.
+    UpdateCallbackGroup()
+    {
+        m_updateItems.reserve(kRoomAhead);
+        m_deferredUpdateItems.reserve(kRoomAhead);
+    }
+
     /// During a run, the callback waits for the next. An empty callback is ignored.
     void Register(const Delegate<>& func, int32_t orderId = EngineUtils::kLastUpdateOrder);
     /// Removes the first equal callback of exactly that order.
@@ -30,6 +38,8 @@ private:
         int32_t order;
         Delegate<> callback;
     };
+
+    static constexpr size_t kRoomAhead = 16;
 
     void Insert(Item item);
 
