@@ -25,10 +25,26 @@ bool Wait::IsOver(RoutineMoment moment) const
         return isLaterFrame && Time::preciseNow() >= deadline;
     case Kind::RealSeconds:
         return isLaterFrame && Clock::Seconds() >= deadline;
-    case Kind::Condition:
-        return (byHand || moment == RoutineMoment::Update) && condition();
+    case Kind::Until:
+    case Kind::While:
+    case Kind::End:
+        return (byHand || moment == RoutineMoment::Update) && HasComeAbout();
     }
     return true;
+}
+
+bool Wait::HasComeAbout() const
+{
+    switch (kind) {
+    case Kind::Until:
+        return condition();
+    case Kind::While:
+        return !condition();
+    case Kind::End:
+        return !ended || *ended;
+    default:
+        return true;
+    }
 }
 
 Wait NextFrame()
@@ -58,12 +74,22 @@ Wait RealSeconds(float seconds)
 
 Wait Until(std::function<bool()> condition)
 {
-    return {.kind = Wait::Kind::Condition, .condition = std::move(condition)};
+    return {.kind = Wait::Kind::Until, .condition = std::move(condition)};
 }
 
 Wait While(std::function<bool()> condition)
 {
-    return Until([condition = std::move(condition)] { return !condition(); });
+    return {.kind = Wait::Kind::While, .condition = std::move(condition)};
+}
+
+void* RoutineMemory::Take(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void RoutineMemory::Give(void* block, std::size_t size) noexcept
+{
+    ::operator delete(block, size);
 }
 
 Routine& Routine::operator=(Routine other) noexcept
@@ -93,12 +119,12 @@ void Routine::Advance(RoutineMoment moment, const bool& isStopped)
         if (promise.nested) {
             promise.nested->Advance(moment, isStopped);
         }
-        const bool canGoOn = promise.nested ? promise.nested->isDone() : promise.wait.IsOver(moment);
+        const bool canGoOn = promise.nested ? promise.nested->isDone() : !promise.wait || promise.wait->IsOver(moment);
         if (!canGoOn || isStopped) {
             return;
         }
         promise.nested = nullptr;
-        promise.wait = {};
+        promise.wait = nullptr;
         m_coroutine.resume();
         // Only a nested routine begins in the same step.
         if (!promise.nested) {
@@ -149,7 +175,10 @@ void RoutineHandle::SetPaused(bool paused) const
 
 Wait RoutineHandle::operator co_await() const
 {
-    return Until([routine = *this] { return !routine.isRunning(); });
+    if (!m_state) {
+        return {};
+    }
+    return {.kind = Wait::Kind::End, .ended = std::shared_ptr<const bool>(m_state, &m_state->isStopped)};
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine)
@@ -162,7 +191,8 @@ RoutineHandle RoutineRunner::Start(Routine routine)
 RoutineHandle RoutineRunner::Add(Routine routine)
 {
     RoutineHandle handle;
-    handle.m_state = std::make_shared<RoutineHandle::State>(RoutineHandle::State{std::move(routine)});
+    handle.m_state = std::allocate_shared<RoutineHandle::State>(RoutineMemory::Allocator<RoutineHandle::State>(),
+                                                                RoutineHandle::State{std::move(routine)});
     return m_routines.emplace_back(handle);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -13,25 +14,61 @@ namespace Engine {
 /// When routines are stepped. `ByHand` ends any wait for a frame, but not one for time or a condition.
 enum class RoutineMoment : uint8_t { Update, FixedStep, EndOfFrame, ByHand };
 
-/// Something a routine can `co_await`. Made by the functions below.
+/// The memory of routines' frames, of their handles' records and of the lists of handles: a kept block of its size
+/// where the thread that runs routines has one free (BlockPool.h),
+/// or else from the heap.
+namespace RoutineMemory {
+
+void* Take(std::size_t size);
+void Give(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct Allocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using value_type = T;
+
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>& /*other*/) noexcept
+    {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(Take(count * sizeof(T))); }
+    void deallocate(T* items, std::size_t count) noexcept { Give(items, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const Allocator<U>& /*other*/) const noexcept
+    {
+        return true;
+    }
+};
+
+} // namespace RoutineMemory
+
+/// Something a routine can `co_await`. Made by the functions below. The routine reads it where it lies, in its frame,
+/// for as long as it waits.
 struct Wait {
-    enum class Kind : uint8_t { Nothing, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Condition };
+    enum class Kind : uint8_t { Nothing, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until, While, End };
 
     bool IsOver(RoutineMoment moment) const;
 
-    bool await_ready() const { return kind == Kind::Condition && condition(); }
+    bool await_ready() const { return kind >= Kind::Until && HasComeAbout(); }
     void await_resume() const {}
 
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> routine)
     {
-        routine.promise().wait = *this;
+        routine.promise().wait = this;
     }
 
     Kind kind = Kind::Nothing;
     int32_t frame = 0;
     double deadline = 0;
     std::function<bool()> condition;
+    /// For `End`: a routine's flag of having ended.
+    std::shared_ptr<const bool> ended;
+
+private:
+    bool HasComeAbout() const;
 };
 
 Wait NextFrame();
@@ -56,13 +93,17 @@ Wait While(std::function<bool()> condition);
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return RoutineMemory::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineMemory::Give(frame, size); }
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        Wait wait;
+        /// What it waits for, inside its frame; none for a routine not yet begun.
+        const Wait* wait = nullptr;
         Routine* nested = nullptr;
         std::exception_ptr error;
     };
@@ -142,7 +183,7 @@ public:
     size_t count() const;
 
 private:
-    std::vector<RoutineHandle> m_routines;
+    std::vector<RoutineHandle, RoutineMemory::Allocator<RoutineHandle>> m_routines;
     int32_t m_stepDepth = 0;
 };
 

@@ -45,7 +45,7 @@ private:
     void RunningChanged() final;
     void Suspend() final { StopAllRoutines(); }
 
-    std::vector<RoutineHandle> m_routines;
+    std::vector<RoutineHandle, RoutineMemory::Allocator<RoutineHandle>> m_routines;
 
     /// Which of the scheduler's entries are this behaviour's current ones; 0 while it is not running.
     uint64_t m_ticket = 0;
