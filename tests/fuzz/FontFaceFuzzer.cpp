@@ -1,4 +1,5 @@
-// Opens the input as a font, as a bundle's font is opened, then shapes a text with it and draws every glyph of it.
+// Opens the input as a font, as a bundle's font is opened, then shapes a text with it and draws every glyph of it;
+// then the same with the font read a piece at a time, as a bundle's font kept in blocks is.
 // The first byte is the face's index in the file, signed since a font's fields may give any number; the rest is the
 // file.
 
@@ -28,28 +29,8 @@ void Draw(const FontFace& face, const GlyphLook& look, GlyphBitmap& bitmap)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void ShapeAndDraw(const std::shared_ptr<const FontFace>& face)
 {
-    if (size == 0) {
-        return 0;
-    }
-    Testing::LogCapture log;
-    const int32_t faceIndex = static_cast<int8_t>(data[0]);
-    const std::span<const uint8_t> file(data + 1, size - 1);
-
-    // A font from a bundle has its header looked at as it loads and its file read again when a text first needs it;
-    // a font made from bytes at hand opens them at once.
-    const auto readAgain = [file] { return std::vector<uint8_t>(file.begin(), file.end()); };
-    std::shared_ptr<const FontFace> face = FontFace::OpenWhenNeeded(file, readAgain, faceIndex);
-    if (!face) {
-        face = FontFace::Open(file, faceIndex);
-    }
-    if (!face) {
-        return 0;
-    }
-
     TextLayout layout;
     layout.Shape(RichText::Parse(kText, {.size = kTextSize}), {face}, kTextSize);
     layout.Arrange({0, 0, 300, 200}, {});
@@ -63,6 +44,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Draw(*face, {.id = glyph.id, .pixelSize = kPixelSize, .outlineQuarters = kOutlineQuarters, .bold = true},
                  bitmap);
         }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    Testing::LogCapture log;
+    const int32_t faceIndex = static_cast<int8_t>(data[0]);
+    const std::span<const uint8_t> file(data + 1, size - 1);
+
+    // A font from a bundle has its header looked at as it loads and its file read again when a text first needs it,
+    // or, kept in blocks, read a piece at a time; a font made from bytes at hand opens them at once.
+    const auto readAgain = [file] { return std::vector<uint8_t>(file.begin(), file.end()); };
+    std::shared_ptr<const FontFace> face = FontFace::OpenWhenNeeded(file, readAgain, faceIndex);
+    if (!face) {
+        face = FontFace::Open(file, faceIndex);
+    }
+    if (face) {
+        ShapeAndDraw(face);
+    }
+    if (const std::shared_ptr<const FontFace> inPieces =
+            FontFace::OpenWhenNeeded(std::make_shared<ByteViewSource>(file), faceIndex)) {
+        ShapeAndDraw(inPieces);
     }
 
     // The one error there may be: a file that began as a font turned out to be none once read.

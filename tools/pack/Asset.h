@@ -36,6 +36,10 @@ struct Asset {
 
         /// Authored fields, or a template's nodes. Linking turns them into `fields`, once every asset is known.
         const Recipe* authored = nullptr;
+
+        /// The payload is written in blocks that are read as they are needed: a font's file, of which a text needs a
+        /// few tables and glyphs.
+        bool isInBlocks = false;
     };
 
     std::string path; ///< In full.

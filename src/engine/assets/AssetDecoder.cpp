@@ -13,9 +13,9 @@ std::map<std::string_view, Entry>& entries()
 
 } // namespace
 
-bool Register(const Type& type, AssetDecoder decode)
+bool Register(const Type& type, AssetDecoder decode, bool readsBlocks)
 {
-    return entries().emplace(type.fullName(), Entry{type, decode}).second;
+    return entries().emplace(type.fullName(), Entry{type, decode, readsBlocks}).second;
 }
 
 const Entry* Find(std::string_view typeName)

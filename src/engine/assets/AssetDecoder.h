@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ByteSource.h"
 #include "engine/core/Bytes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
@@ -20,6 +21,10 @@ struct AssetSource {
     /// reads it from its bundle while that is open, or else from what the bundle kept for it as it closed. Null where
     /// there is no bundle to read from.
     std::function<ReadPayload()> readLater{};
+
+    /// For a payload that its bundle keeps in blocks, in place of `payload`, which is then empty: reads the parts
+    /// asked for, and outlives the bundle.
+    std::shared_ptr<ByteSource> blocks{};
 };
 
 /// Makes the object, or throws with the reason why it cannot. The caller gives it its name.
@@ -32,10 +37,11 @@ namespace AssetDecoders {
 struct Entry {
     const Type& type;
     AssetDecoder decode;
+    bool readsBlocks = false; ///< It takes a payload kept in blocks as `AssetSource::blocks`, not whole.
 };
 
 /// To be called while the program loads: `const bool kIsRegistered = AssetDecoders::Register(TypeOf<Tune>(), Decode);`.
-bool Register(const Type& type, AssetDecoder decode);
+bool Register(const Type& type, AssetDecoder decode, bool readsBlocks = false);
 
 /// By the type's full name; null when it has no decoder.
 const Entry* Find(std::string_view typeName);

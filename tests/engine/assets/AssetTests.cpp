@@ -6,6 +6,7 @@
 #include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/assets/format/BundleWriter.h"
+#include "engine/assets/format/PayloadBlocks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
@@ -104,20 +105,84 @@ TEST_F(Assets, APayloadReadAgainIsTakenOutOfItsEntryAlone)
     EXPECT_THROW(damaged->ReadPayload(*damaged->Find("a.ttf"), 0), BundleFormat::Damaged);
 }
 
+/// A payload kept in blocks is decompressed a block at a time, where it is read: from the bundle's file while that
+/// is open, and from what it took along as the bundle closed. A damaged block fails the reads that need it, each time.
+TEST_F(Assets, APayloadInBlocksIsDecompressedOnlyWhereItIsRead)
+{
+    constexpr size_t kBlock = 4096;
+    const Bytes payload = ToBytes(Noise(10 * kBlock + 100));
+    BundleWriter writer("fonts", kBlock);
+    writer.Add("a.ttf", {{.type = "Engine.Font", .payload = payload, .isInBlocks = true},
+                         {.type = "Engine.Font", .name = "b", .payload = ToBytes("bold")}});
+    writer.Add("b.txt", {{.type = "Engine.TextAsset", .payload = ToBytes("after the blocks")}});
+    const Bytes file = writer.Finish();
+    EXPECT_EQ(file[11], BundleFormat::kVersion);
+    EXPECT_EQ(TestBundle().Text("a.txt", "once").bytes()[11], BundleFormat::kVersionWithoutBlocks);
+
+    const std::unique_ptr<BundleReader> reader = BundleReader::FromMemory(file);
+    EXPECT_EQ(reader->Read(*reader->Find("b.txt"))[0].payload, ToBytes("after the blocks"));
+    const BundleFormat::StoredAsset asset = reader->Read(*reader->Find("a.ttf"));
+    ASSERT_EQ(asset.size(), 2);
+    EXPECT_TRUE(asset[0].isInBlocks && asset[0].payload.empty());
+    EXPECT_FALSE(asset[1].isInBlocks || asset[1].blocks);
+    EXPECT_EQ(asset[1].payload, ToBytes("bold"));
+    EXPECT_EQ(reader->ReadPayload(*reader->Find("a.ttf"), 0), payload);
+    auto& blocks = dynamic_cast<PayloadBlocks&>(*asset[0].blocks);
+    ASSERT_EQ(blocks.size(), payload.size());
+    ASSERT_EQ(blocks.blockCount(), 11);
+
+    struct Case {
+        size_t offset, size;
+        bool closesFirst;
+        size_t decompressed; ///< Blocks in all, after the read.
+    };
+    for (const Case& c : {Case{5, 10, false, 1}, Case{kBlock - 3, 6, false, 2}, Case{kBlock + 1, 100, false, 2},
+                          Case{7 * kBlock - 1, kBlock + 2, false, 5}, Case{3 * kBlock, 10, true, 6},
+                          Case{0, 2 * kBlock, true, 6}, Case{10 * kBlock, 100, true, 7}}) {
+        SCOPED_TRACE(c.offset);
+        if (c.closesFirst) {
+            reader->Close();
+        }
+        EXPECT_TRUE(std::ranges::equal(blocks.Read(c.offset, c.size), ByteView(payload).subspan(c.offset, c.size)));
+        EXPECT_EQ(blocks.blocksDecompressed(), c.decompressed);
+    }
+    EXPECT_THROW(blocks.Read(payload.size() - 1, 2), std::out_of_range);
+    EXPECT_THROW(reader->Read(*reader->Find("a.ttf")), BundleFormat::Damaged) << "closed";
+
+    // The blocks end where the next entry's frame begins.
+    const size_t directorySize = file[12] << 24 | file[13] << 16 | file[14] << 8 | file[15];
+    Bytes damaged = file;
+    damaged[BundleFormat::kHeaderSize + directorySize + reader->Find("b.txt")->offset - 20] ^= 1;
+    const std::unique_ptr<BundleReader> damagedReader = BundleReader::FromMemory(damaged);
+    const BundleFormat::StoredAsset damagedAsset = damagedReader->Read(*damagedReader->Find("a.ttf"));
+    ByteSource& damagedBlocks = *damagedAsset[0].blocks;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(damagedBlocks.Read(payload.size() - 1, 1), BundleFormat::Damaged);
+    }
+    EXPECT_TRUE(std::ranges::equal(damagedBlocks.Read(0, 10), ByteView(payload).first(10)));
+}
+
 TEST_F(Assets, DamageGivesNullAndOneErrorNeverOtherContent)
 {
-    const Bytes whole = TestBundle().Text("a.txt", "once upon a time").bytes();
-    for (size_t at = 0; at < whole.size(); ++at) {
-        SCOPED_TRACE(at);
-        EXPECT_FALSE(Bundle::OpenMemory(ByteView(whole).first(at)));
-        EXPECT_EQ(log.Take("Cannot open the bundle"), 1);
+    // Kept in blocks, a payload's damage is found as it is read: a text reads its payload whole as it loads.
+    const std::string_view story = "once upon a time";
+    for (const bool isInBlocks : {false, true}) {
+        const Bytes whole =
+            TestBundle()
+                .Add("a.txt", {{.type = "Engine.TextAsset", .payload = ToBytes(story), .isInBlocks = isInBlocks}})
+                .bytes();
+        for (size_t at = 0; at < whole.size(); ++at) {
+            SCOPED_TRACE(fmt::format("{} {}", isInBlocks, at));
+            EXPECT_FALSE(Bundle::OpenMemory(ByteView(whole).first(at)));
+            EXPECT_EQ(log.Take("Cannot open the bundle"), 1);
 
-        Bytes flipped = whole;
-        flipped[at] ^= 0x41;
-        const Ref<Bundle> bundle = Bundle::OpenMemory(flipped);
-        const Ref<TextAsset> text = bundle ? bundle->Load<TextAsset>("a.txt") : nullptr;
-        EXPECT_EQ(log.Take("Cannot "), text ? 0 : 1);
-        EXPECT_TRUE(!text || text->text() == "once upon a time");
+            Bytes flipped = whole;
+            flipped[at] ^= 0x41;
+            const Ref<Bundle> bundle = Bundle::OpenMemory(flipped);
+            const Ref<TextAsset> text = bundle ? bundle->Load<TextAsset>("a.txt") : nullptr;
+            EXPECT_EQ(log.Take("Cannot "), text ? 0 : 1);
+            EXPECT_TRUE(!text || text->text() == story);
+        }
     }
     EXPECT_FALSE(Bundle::OpenFile(folder / "missing.ab"));
     EXPECT_FALSE(Bundle::OpenFile(folder.path()));

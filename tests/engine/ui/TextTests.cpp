@@ -1,13 +1,19 @@
 #include "InterfaceTest.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/decoding/AssetStore.h"
+#include "engine/assets/format/BundleReader.h"
+#include "engine/assets/format/BundleWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/render/textures/SpriteAtlas.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/Label.h"
 #include "support/engine/TestBundle.h"
 
+#include <istream>
 #include <set>
+
+#include <fmt/format.h>
 
 namespace Engine {
 namespace {
@@ -33,6 +39,58 @@ protected:
     void SetUp() override { label->SetFontSize(100); }
 
     Ref<Label> label = Add<Label>({0, 0, 1000, 1000});
+};
+
+/// The bytes of a file, counting those that are read.
+class CountedBytes final : public std::streambuf {
+public:
+    explicit CountedBytes(ByteView bytes) : m_bytes(bytes) {}
+
+    size_t read = 0;
+
+protected:
+    std::streamsize xsgetn(char* into, std::streamsize count) override
+    {
+        const size_t length = std::min(static_cast<size_t>(count), m_bytes.size() - m_at);
+        std::ranges::copy(m_bytes.subspan(m_at, length), reinterpret_cast<uint8_t*>(into));
+        m_at += length;
+        read += length;
+        return static_cast<std::streamsize>(length);
+    }
+
+    int_type underflow() override
+    {
+        return m_at < m_bytes.size() ? traits_type::to_int_type(static_cast<char>(m_bytes[m_at])) : traits_type::eof();
+    }
+
+    int_type uflow() override
+    {
+        const int_type next = underflow();
+        m_at += next != traits_type::eof() ? 1 : 0;
+        read += next != traits_type::eof() ? 1 : 0;
+        return next;
+    }
+
+    pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode /*which*/) override
+    {
+        const auto base = static_cast<off_type>(from == std::ios::beg   ? 0
+                                                : from == std::ios::cur ? m_at
+                                                                        : m_bytes.size());
+        if (base + offset < 0 || base + offset > static_cast<off_type>(m_bytes.size())) {
+            return pos_type(off_type(-1));
+        }
+        m_at = static_cast<size_t>(base + offset);
+        return pos_type(static_cast<off_type>(m_at));
+    }
+
+    pos_type seekpos(pos_type position, std::ios::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios::beg, which);
+    }
+
+private:
+    ByteView m_bytes;
+    size_t m_at = 0;
 };
 
 TEST(RichText, ReadsNestedTagsAndKeepsWhatIsNoTag)
@@ -79,19 +137,28 @@ TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
 TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
 {
     const std::filesystem::path fonts = "/usr/share/fonts/truetype/noto";
-    const BundleFormat::StoredAsset thaiFile{{.type = "Font", .payload = Files::Read(fonts / "NotoSansThai-Bold.ttf")}};
-    // The built-in one at a path of its own, so that it does not take up the font that the closed bundle left.
-    const Testing::TestBundle file = Testing::TestBundle("fonts").Add("Thai.ttf", thaiFile);
-    const Testing::TestBundle builtIn =
-        Testing::TestBundle("built-in").Add("Assets/Resources/Fonts/Thai.ttf", thaiFile);
     enum class Before { Nothing, BundleCloses, BuiltInReplaced };
-    for (const Before before : {Before::Nothing, Before::BundleCloses, Before::BuiltInReplaced}) {
-        SCOPED_TRACE(static_cast<int>(before));
+    // Its file within its entry's frame, and kept apart in blocks.
+    for (const auto& [before, isInBlocks] : {std::pair{Before::Nothing, false},
+                                             {Before::BundleCloses, false},
+                                             {Before::BuiltInReplaced, false},
+                                             {Before::Nothing, true},
+                                             {Before::BundleCloses, true},
+                                             {Before::BuiltInReplaced, true}}) {
+        SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(before), isInBlocks));
+        const BundleFormat::StoredAsset thaiFile{
+            {.type = "Font", .payload = Files::Read(fonts / "NotoSansThai-Bold.ttf"), .isInBlocks = isInBlocks}};
+        // The built-in one at a path of its own, so that it does not take up the font that the closed bundle left.
+        const Testing::TestBundle file = Testing::TestBundle(isInBlocks ? "blocks" : "fonts").Add("Thai.ttf", thaiFile);
+        const Testing::TestBundle builtIn =
+            Testing::TestBundle("built-in")
+                .Add(isInBlocks ? "Assets/Resources/Fonts/ThaiInBlocks.ttf" : "Assets/Resources/Fonts/Thai.ttf",
+                     thaiFile);
         Ref<Bundle> bundle;
         Ref<Font> thai;
         if (before == Before::BuiltInReplaced) {
             builtIn.UseAsBuiltIn();
-            thai = Resources::Load<Font>("Fonts/Thai");
+            thai = Resources::Load<Font>(isInBlocks ? "Fonts/ThaiInBlocks" : "Fonts/Thai");
         } else {
             bundle = file.Open();
             thai = bundle->Load<Font>("Thai.ttf");
@@ -129,6 +196,46 @@ TEST_F(Labels, AFontFromABundleReadsItsFileOnlyWhenATextNeedsIt)
     for (const Bytes& bytes : {ToBytes("not a font"), looped}) {
         EXPECT_THROW(Font::FromBytesWhenNeeded(bytes, [] { return Bytes(); }), std::runtime_error);
     }
+}
+
+/// A font whose bundle keeps its file in blocks reads no more of the file than the blocks of the tables and glyphs that
+/// its texts use, and draws them as the whole file does.
+TEST_F(Labels, AFontInBlocksReadsOnlyThePartsOfItsFileThatItsTextsUse)
+{
+    const Bytes latin = Files::Read("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf");
+    BundleWriter writer("fonts", 4096);
+    writer.Add("Latin.ttf", {{.type = "Engine.Font", .payload = latin, .isInBlocks = true}});
+    const Bytes file = writer.Finish();
+    CountedBytes counted(file);
+    const auto store =
+        std::make_shared<AssetStore>(std::make_unique<BundleReader>(std::make_unique<std::istream>(&counted), 0));
+    const std::vector<Ref<Object>> loaded = store->Load("Latin.ttf", TypeOf<Font>());
+    ASSERT_EQ(loaded.size(), 1);
+    const size_t readAsItLoaded = counted.read;
+    EXPECT_LT(readAsItLoaded, 3 * 4096) << "the directory, the entry and the header's block";
+
+    const Ref<Font> font = loaded[0].As<Font>();
+    const Ref<Font> whole = Font::FromBytes(latin);
+    const FontFace& face = *Font::FacesOf(font).front();
+    const FontFace& wholeFace = *Font::FacesOf(whole).front();
+    for (const std::string_view text : {"Kills +10", "Wave 3, the boss!"}) {
+        std::vector<ShapedGlyph> shaped;
+        std::vector<ShapedGlyph> shapedWhole;
+        const std::u32string characters = Text::Decode(text);
+        face.Shape(characters, 0, characters.size(), shaped);
+        wholeFace.Shape(characters, 0, characters.size(), shapedWhole);
+        ASSERT_EQ(shaped.size(), shapedWhole.size());
+        for (size_t index = 0; index < shaped.size(); ++index) {
+            EXPECT_NE(shaped[index].id, 0);
+            EXPECT_EQ(shaped[index].id, shapedWhole[index].id);
+            EXPECT_EQ(shaped[index].advance, shapedWhole[index].advance);
+            const GlyphLook look{.id = shaped[index].id, .pixelSize = 40, .outlineQuarters = 4};
+            EXPECT_EQ(face.Rasterize(look).coverage, wholeFace.Rasterize(look).coverage);
+        }
+    }
+    EXPECT_GT(counted.read, readAsItLoaded);
+    EXPECT_LT(counted.read, file.size() / 2) << "of " << file.size() << " bytes";
+    EXPECT_EQ(log.errors().size(), 0);
 }
 
 TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)

@@ -110,7 +110,7 @@ Bytes WriteBundle(const Plan& plan)
         BundleFormat::StoredAsset stored;
         for (const Asset::Object& object : asset->objects) {
             const std::string fields = object.fields.isNull() ? "" : Json::Write(object.fields);
-            stored.push_back({object.type->fullName(), object.name, fields, object.payload});
+            stored.push_back({object.type->fullName(), object.name, fields, object.payload, object.isInBlocks});
         }
         writer.Add(asset->path, stored);
     }

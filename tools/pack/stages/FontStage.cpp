@@ -35,7 +35,7 @@ Asset MakeFont(const Declaration& font, Cache& cache)
     const int face = recipe.Find("face") ? recipe["face"].Integer(0, kMaxFaceIndex) : 0;
     Bytes file = cache.Get(StampOf(SystemFonts::Locate(recipe["file"])) + recipe.Fingerprint(),
                            [&] { return SystemFonts::Subset(recipe["file"], face, ranges); });
-    Asset::Object object{&TypeOf<Font>(), StemOf(font.name), {}, std::move(file), recipe.Find("fields")};
+    Asset::Object object{&TypeOf<Font>(), StemOf(font.name), {}, std::move(file), recipe.Find("fields"), true};
     return {FullPath(font.name), AssetKind::Font, font.where, {std::move(object)}};
 }
 

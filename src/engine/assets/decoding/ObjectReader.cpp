@@ -54,7 +54,15 @@ void ObjectReader::Make(const BundleFormat::StoredObject& stored, size_t index)
         if (m_readAgain) {
             readLater = [this, index] { return m_readAgain(index); };
         }
-        const Ref<Object> object = decoder->decode({stored.payload, Resolved(fields), std::move(readLater)});
+        ByteView payload = stored.payload;
+        std::shared_ptr<ByteSource> blocks = stored.blocks;
+        if (blocks && !decoder->readsBlocks) {
+            // Read whole, into the blocks' own room, which lives as long as the stored object.
+            payload = blocks->Read(0, blocks->size());
+            blocks = nullptr;
+        }
+        const Ref<Object> object =
+            decoder->decode({payload, Resolved(fields), std::move(readLater), std::move(blocks)});
         m_made.push_back(object);
         object->SetName(stored.name);
     } else if (type.IsA(TypeOf<Component>())) {

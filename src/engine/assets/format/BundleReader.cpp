@@ -1,6 +1,7 @@
 #include "engine/assets/format/BundleReader.h"
 
 #include "engine/assets/format/Frames.h"
+#include "engine/assets/format/PayloadBlocks.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +35,8 @@ BundleReader::BundleReader(std::unique_ptr<std::istream> stream, uint64_t offset
     if (!std::ranges::equal(header.Raw(kSignature.size()), kSignature)) {
         throw Damaged("it is not a bundle");
     }
-    if (header.Number() != kVersion) {
+    m_version = header.Number();
+    if (m_version != kVersionWithoutBlocks && m_version != kVersion) {
         throw Damaged("it was written in another version of the format");
     }
     const uint64_t directorySize = header.Number();
@@ -43,10 +45,14 @@ BundleReader::BundleReader(std::unique_ptr<std::istream> stream, uint64_t offset
         throw Damaged("it ends too early");
     }
     m_entriesStart = offset + kHeaderSize + directorySize;
+    m_entriesEnd = offset + fileSize;
     ReadDirectory(ReadBytes(offset + kHeaderSize, directorySize), fileSize - kHeaderSize - directorySize);
 }
 
-BundleReader::~BundleReader() = default;
+BundleReader::~BundleReader()
+{
+    Close();
+}
 
 const BundleReader::Entry* BundleReader::Find(std::string_view path) const
 {
@@ -70,7 +76,50 @@ StoredAsset BundleReader::Read(const Entry& entry)
     if (asset.empty()) {
         throw Damaged("it holds no object");
     }
+    if (m_version >= kVersion && !frame.isAtEnd()) {
+        ReadBlockLists(frame, entry, asset);
+    }
     return asset;
+}
+
+void BundleReader::ReadBlockLists(FrameReader& frame, const Entry& entry, StoredAsset& asset)
+{
+    uint64_t position = m_entriesStart + entry.offset + entry.size;
+    for (uint32_t left = frame.Number(); left > 0; --left) {
+        const uint32_t index = frame.Number();
+        if (index >= asset.size() || asset[index].isInBlocks || !asset[index].payload.empty()) {
+            throw Damaged("its payloads' blocks are listed wrongly");
+        }
+        const uint32_t size = frame.Number();
+        const uint32_t blockSize = frame.Number();
+        const uint32_t count = frame.Number();
+        // Each block takes its size and its checksum in the list.
+        if (count > frame.bytesLeft() / (sizeof(uint32_t) + kChecksumSize)) {
+            throw Damaged("it ends too early");
+        }
+        std::vector<PayloadBlocks::Block> blocks(count);
+        for (PayloadBlocks::Block& block : blocks) {
+            block.position = position;
+            block.storedSize = frame.Number();
+            std::ranges::copy(frame.Raw(kChecksumSize), block.checksum.begin());
+            position += block.storedSize;
+            if (position > m_entriesEnd) {
+                throw Damaged("it ends too early");
+            }
+        }
+        auto payload = std::make_shared<PayloadBlocks>(
+            size, blockSize, std::move(blocks), [this](uint64_t at, size_t length) { return ReadBytes(at, length); });
+        // The list is pruned as it grows, so that it holds about as many as are alive.
+        if (m_payloadBlocks.size() == m_payloadBlocks.capacity()) {
+            std::erase_if(m_payloadBlocks, [](const std::weak_ptr<PayloadBlocks>& handed) { return handed.expired(); });
+        }
+        m_payloadBlocks.push_back(payload);
+        asset[index].isInBlocks = true;
+        asset[index].blocks = std::move(payload);
+    }
+    if (!frame.isAtEnd()) {
+        throw Damaged("its payloads' blocks are listed wrongly");
+    }
 }
 
 std::vector<uint8_t> BundleReader::ReadPayload(const Entry& entry, size_t index)
@@ -88,6 +137,15 @@ std::vector<uint8_t> BundleReader::ReadPayload(const Entry& entry, size_t index)
         frame.Text();
         payload = frame.Block();
     }
+    if (payload.empty() && m_version >= kVersion) {
+        // It may be kept in blocks, which the whole entry's reading finds.
+        const StoredAsset asset = Read(entry);
+        if (const std::shared_ptr<ByteSource>& blocks = asset[index].blocks) {
+            const ByteView whole = blocks->Read(0, blocks->size());
+            return {whole.begin(), whole.end()};
+        }
+        return {};
+    }
     const auto start = bytes.begin() + (payload.data() - bytes.data());
     std::copy(start, start + static_cast<ptrdiff_t>(payload.size()), bytes.begin());
     bytes.resize(payload.size());
@@ -100,6 +158,14 @@ std::vector<uint8_t> BundleReader::ReadPayload(const Entry& entry, size_t index)
 
 void BundleReader::Close()
 {
+    if (!m_stream) {
+        return;
+    }
+    for (const std::weak_ptr<PayloadBlocks>& handed : std::exchange(m_payloadBlocks, {})) {
+        if (const std::shared_ptr<PayloadBlocks> payload = handed.lock()) {
+            payload->KeepStored();
+        }
+    }
     m_stream.reset();
 }
 

@@ -46,20 +46,7 @@ void FrameWriter::Raw(std::span<const uint8_t> raw)
 
 std::vector<uint8_t> FrameWriter::Compress() const
 {
-    if (m_bytes.size() > kMaxFrameSize) {
-        throw std::length_error("An asset cannot pass 256 MiB.");
-    }
-    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kCompressionLevel);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-
-    std::vector<uint8_t> frame(ZSTD_compressBound(m_bytes.size()));
-    const size_t size = ZSTD_compress2(context.get(), frame.data(), frame.size(), m_bytes.data(), m_bytes.size());
-    if (ZSTD_isError(size)) {
-        throw std::runtime_error(ZSTD_getErrorName(size));
-    }
-    frame.resize(size);
-    return frame;
+    return BundleFormat::Compress(m_bytes, kCompressionLevel);
 }
 
 uint32_t FrameReader::Number()
@@ -87,6 +74,24 @@ std::span<const uint8_t> FrameReader::Raw(size_t size)
     return raw;
 }
 
+std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, int level)
+{
+    if (bytes.size() > kMaxFrameSize) {
+        throw std::length_error("An asset cannot pass 256 MiB.");
+    }
+    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
+
+    std::vector<uint8_t> frame(ZSTD_compressBound(bytes.size()));
+    const size_t size = ZSTD_compress2(context.get(), frame.data(), frame.size(), bytes.data(), bytes.size());
+    if (ZSTD_isError(size)) {
+        throw std::runtime_error(ZSTD_getErrorName(size));
+    }
+    frame.resize(size);
+    return frame;
+}
+
 std::vector<uint8_t> Decompress(std::span<const uint8_t> frame)
 {
     // The answers for "unknown" and "not a frame" are huge, and so fail here too.
@@ -99,6 +104,18 @@ std::vector<uint8_t> Decompress(std::span<const uint8_t> frame)
         throw Damaged("its compressed data is corrupt");
     }
     return bytes;
+}
+
+void DecompressInto(std::span<const uint8_t> frame, std::span<uint8_t> into)
+{
+    if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != into.size()) {
+        throw Damaged("its compressed data has no valid size");
+    }
+    // The frame must end where its stored size does, so that nothing rides along after it unchecked.
+    if (ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size() ||
+        ZSTD_decompress(into.data(), into.size(), frame.data(), frame.size()) != into.size()) {
+        throw Damaged("its compressed data is corrupt");
+    }
 }
 
 } // namespace Engine::BundleFormat

@@ -33,11 +33,20 @@ public:
     std::span<const uint8_t> Block() { return Raw(Number()); }
     std::span<const uint8_t> Raw(size_t size);
 
+    bool isAtEnd() const { return m_rest.empty(); }
+    size_t bytesLeft() const { return m_rest.size(); }
+
 private:
     std::span<const uint8_t> m_rest;
 };
 
+/// A compressed frame of the bytes, with the checksum of its content at its end.
+std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, int level);
+
 /// Throws Damaged unless the frame is whole and matches its checksum.
 std::vector<uint8_t> Decompress(std::span<const uint8_t> frame);
+
+/// The same, into `into`, which the frame's content must fill exactly.
+void DecompressInto(std::span<const uint8_t> frame, std::span<uint8_t> into);
 
 } // namespace Engine::BundleFormat

@@ -17,17 +17,24 @@ struct DefaultFont {
 /// The payload is the font file; the fields are "faceIndex" and "fallbacks", both optional. A font whose payload can
 /// be read again from its bundle reads it when a text first needs it, rather than keep it from the start: the
 /// fallbacks of the default font (Thai, and every common Chinese character) are most of the font files' bytes, and a
-/// text in Latin letters never needs them.
+/// text in Latin letters never needs them. One that its bundle keeps in blocks reads, even then, only the blocks of
+/// the tables and glyphs that its texts use.
 Ref<Object> FontDecode(const AssetSource& source)
 {
     const auto faceIndex = static_cast<int32_t>(source.fields["faceIndex"].IntegerOr(0));
-    const Ref<Font> font = source.readLater ? Font::FromBytesWhenNeeded(source.payload, source.readLater(), faceIndex)
-                                            : Font::FromBytes(source.payload, faceIndex);
+    Ref<Font> font;
+    if (source.blocks) {
+        font = Font::FromFileWhenNeeded(source.blocks, faceIndex);
+    } else if (source.readLater) {
+        font = Font::FromBytesWhenNeeded(source.payload, source.readLater(), faceIndex);
+    } else {
+        font = Font::FromBytes(source.payload, faceIndex);
+    }
     WriteFields(*font, source.fields, true);
     return font;
 }
 
-const bool kHasDecoder = AssetDecoders::Register(TypeOf<Font>(), FontDecode);
+const bool kHasDecoder = AssetDecoders::Register(TypeOf<Font>(), FontDecode, true);
 
 } // namespace
 
@@ -50,6 +57,17 @@ Ref<Font> Font::FromBytes(ByteView bytes, int32_t faceIndex)
 Ref<Font> Font::FromBytesWhenNeeded(ByteView first, FontFace::ReadBytes read, int32_t faceIndex)
 {
     std::shared_ptr<const FontFace> face = FontFace::OpenWhenNeeded(first, std::move(read), faceIndex);
+    if (!face) {
+        throw std::runtime_error("not a TrueType or OpenType font");
+    }
+    const Ref<Font> font = Create<Font>();
+    font->m_face = std::move(face);
+    return font;
+}
+
+Ref<Font> Font::FromFileWhenNeeded(std::shared_ptr<ByteSource> file, int32_t faceIndex)
+{
+    std::shared_ptr<const FontFace> face = FontFace::OpenWhenNeeded(std::move(file), faceIndex);
     if (!face) {
         throw std::runtime_error("not a TrueType or OpenType font");
     }

@@ -19,6 +19,8 @@ public:
     /// The same, from what `read` gives the first time that a text needs the font; `first` is only looked at. Throws
     /// when `first` is plainly no font.
     static Ref<Font> FromBytesWhenNeeded(ByteView first, FontFace::ReadBytes read, int32_t faceIndex = 0);
+    /// The same, from a file read a piece at a time as its texts need them; its header is read at once.
+    static Ref<Font> FromFileWhenNeeded(std::shared_ptr<ByteSource> file, int32_t faceIndex = 0);
 
     /// Null when the package has none and none was set.
     static Ref<Font> Default();

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
+
+#include <fmt/format.h>
 
 namespace Engine {
 namespace {
@@ -45,21 +48,16 @@ void Grow(FT_Outline& outline, int32_t quarters)
 
 } // namespace
 
-struct FontFace::Handles {
-    std::vector<uint8_t> bytes;
-    Owned<FT_LibraryRec_, FT_Done_FreeType> library;
-    FT_Face face = nullptr; // Owned by the library.
-    Owned<hb_font_t, hb_font_destroy> shaper;
-    Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
-    float emsPerUnit = 0;
-
-    /// Null when the bytes are not a scalable font or have no such face.
-    static std::unique_ptr<Handles> Open(std::vector<uint8_t> bytes, int32_t faceIndex);
-};
-
 namespace {
 
-uint32_t BigEndianAt(std::span<const uint8_t> bytes, size_t at, size_t length)
+/// A table of a face, where its file's directory places it.
+struct TableRecord {
+    uint32_t tag = 0;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+uint32_t BigEndianAt(ByteView bytes, size_t at, size_t length)
 {
     uint32_t number = 0;
     for (size_t index = at; index < at + length; ++index) {
@@ -68,37 +66,79 @@ uint32_t BigEndianAt(std::span<const uint8_t> bytes, size_t at, size_t length)
     return number;
 }
 
-/// Whether the bytes begin as a font file with that face does: its table directory, or a collection's list of faces
-/// that leads to one. What lies in the tables is only known once they are read.
-bool BeginsAsFont(std::span<const uint8_t> bytes, int32_t faceIndex)
+/// The face's tables, if the file begins as a font file with that face does: its table directory, or a collection's
+/// list of faces that leads to one. What lies in the tables is only known once they are read.
+std::optional<std::vector<TableRecord>> TablesOf(ByteSource& file, int32_t faceIndex)
 {
     constexpr size_t kDirectorySize = 12;
     constexpr size_t kTableRecordSize = 16;
     constexpr uint32_t kCollection = 0x74746366;                                        // "ttcf"
     constexpr std::array<uint32_t, 3> kFaceTags = {0x00010000, 0x4F54544F, 0x74727565}; // TrueType, "OTTO", "true"
-    if (faceIndex < 0 || bytes.size() < kDirectorySize) {
-        return false;
+    const size_t size = file.size();
+    if (faceIndex < 0 || size < kDirectorySize) {
+        return std::nullopt;
     }
     size_t directory = 0;
-    if (BigEndianAt(bytes, 0, 4) == kCollection) {
+    const ByteView start = file.Read(0, kDirectorySize);
+    if (BigEndianAt(start, 0, 4) == kCollection) {
         const auto index = static_cast<size_t>(faceIndex);
         const size_t record = kDirectorySize + 4 * index;
-        if (index >= BigEndianAt(bytes, 8, 4) || bytes.size() < record + 4) {
-            return false;
+        if (index >= BigEndianAt(start, 8, 4) || size < record + 4) {
+            return std::nullopt;
         }
-        directory = BigEndianAt(bytes, record, 4);
+        directory = BigEndianAt(file.Read(record, 4), 0, 4);
     } else if (faceIndex != 0) {
-        return false;
+        return std::nullopt;
     }
-    if (directory > bytes.size() - kDirectorySize) {
-        return false;
+    if (directory > size - kDirectorySize) {
+        return std::nullopt;
     }
-    const uint32_t tables = BigEndianAt(bytes, directory + 4, 2);
-    return std::ranges::find(kFaceTags, BigEndianAt(bytes, directory, 4)) != kFaceTags.end() && tables > 0 &&
-           bytes.size() - directory - kDirectorySize >= kTableRecordSize * tables;
+    const ByteView header = file.Read(directory, kDirectorySize);
+    const uint32_t count = BigEndianAt(header, 4, 2);
+    if (std::ranges::find(kFaceTags, BigEndianAt(header, 0, 4)) == kFaceTags.end() || count == 0 ||
+        size - directory - kDirectorySize < kTableRecordSize * count) {
+        return std::nullopt;
+    }
+    const ByteView records = file.Read(directory + kDirectorySize, kTableRecordSize * count);
+    std::vector<TableRecord> tables(count);
+    for (size_t index = 0; index < count; ++index) {
+        const size_t at = index * kTableRecordSize;
+        tables[index] = {BigEndianAt(records, at, 4), BigEndianAt(records, at + 8, 4),
+                         BigEndianAt(records, at + 12, 4)};
+    }
+    return tables;
 }
 
 } // namespace
+
+struct FontFace::Handles {
+    std::vector<uint8_t> bytes;
+    // A file read a piece at a time, and the stream and tables through which the libraries read it.
+    std::shared_ptr<ByteSource> file;
+    FT_StreamRec stream{};
+    std::vector<TableRecord> tables;
+    bool hasFailedToRead = false;
+
+    Owned<FT_LibraryRec_, FT_Done_FreeType> library;
+    FT_Face face = nullptr; // Owned by the library.
+    Owned<hb_font_t, hb_font_destroy> shaper;
+    Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
+    float emsPerUnit = 0;
+
+    /// Null when the bytes are not a scalable font or have no such face.
+    static std::unique_ptr<Handles> Open(std::vector<uint8_t> bytes, int32_t faceIndex);
+    /// The same for a file read a piece at a time. `couldNotRead` tells a file that failed to be read from one that
+    /// is no font.
+    static std::unique_ptr<Handles> Open(std::shared_ptr<ByteSource> file, int32_t faceIndex, bool& couldNotRead);
+
+private:
+    bool OpenShaper(hb_face_t* face);
+    ByteView ReadOrNothing(size_t offset, size_t size);
+    void LogUnread(const std::exception& error);
+    static unsigned long ReadForFreeType(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                         unsigned long count);
+    static hb_blob_t* TableForHarfBuzz(hb_face_t* face, hb_tag_t tag, void* handles);
+};
 
 std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::vector<uint8_t> bytes, int32_t faceIndex)
 {
@@ -120,27 +160,134 @@ std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::vector<uint8_t> 
                                                                 static_cast<unsigned>(kept.size()),
                                                                 HB_MEMORY_MODE_READONLY, nullptr, nullptr));
     const Owned<hb_face_t, hb_face_destroy> face(hb_face_create(blob.get(), static_cast<unsigned>(faceIndex)));
-    handles->shaper.reset(hb_font_create(face.get()));
-    handles->emsPerUnit = 1 / static_cast<float>(hb_face_get_upem(face.get()));
-    return handles;
+    return handles->OpenShaper(face.get()) ? std::move(handles) : nullptr;
+}
+
+std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::shared_ptr<ByteSource> file, int32_t faceIndex,
+                                                           bool& couldNotRead)
+{
+    auto handles = std::make_unique<Handles>();
+    handles->file = std::move(file);
+    // The libraries read the file through these, and ask for no more than what they use.
+    handles->stream.size = static_cast<unsigned long>(handles->file->size());
+    handles->stream.descriptor.pointer = handles.get();
+    handles->stream.read = ReadForFreeType;
+    std::optional<std::vector<TableRecord>> tables;
+    try {
+        tables = TablesOf(*handles->file, faceIndex);
+    } catch (const std::runtime_error& error) {
+        handles->LogUnread(error);
+        couldNotRead = true;
+    }
+    FT_Library library = nullptr;
+    if (!tables || FT_Init_FreeType(&library) != 0) {
+        return nullptr;
+    }
+    handles->tables = std::move(*tables);
+    handles->library.reset(library);
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &handles->stream;
+    const bool isOpen =
+        FT_Open_Face(library, &arguments, faceIndex, &handles->face) == 0 && FT_IS_SCALABLE(handles->face) &&
+        handles->OpenShaper(
+            Owned<hb_face_t, hb_face_destroy>(hb_face_create_for_tables(TableForHarfBuzz, handles.get(), nullptr))
+                .get());
+    couldNotRead = couldNotRead || handles->hasFailedToRead;
+    return isOpen ? std::move(handles) : nullptr;
+}
+
+bool FontFace::Handles::OpenShaper(hb_face_t* face)
+{
+    shaper.reset(hb_font_create(face));
+    const unsigned unitsPerEm = hb_face_get_upem(face);
+    emsPerUnit = 1 / static_cast<float>(unitsPerEm);
+    return unitsPerEm > 0;
+}
+
+ByteView FontFace::Handles::ReadOrNothing(size_t offset, size_t size)
+{
+    try {
+        return file->Read(offset, size);
+    } catch (const std::exception& error) {
+        LogUnread(error);
+        return {};
+    }
+}
+
+void FontFace::Handles::LogUnread(const std::exception& error)
+{
+    if (!hasFailedToRead) {
+        Log::Error(fmt::format("Cannot read a font's file where a text needed it: {}; what needs it is left out.",
+                               error.what()));
+    }
+    hasFailedToRead = true;
+}
+
+unsigned long FontFace::Handles::ReadForFreeType(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                                 unsigned long count)
+{
+    Handles& handles = *static_cast<Handles*>(stream->descriptor.pointer);
+    const size_t size = handles.file->size();
+    if (count == 0) {
+        // A seek, which fails with any answer but 0.
+        return offset <= size ? 0 : 1;
+    }
+    if (offset >= size) {
+        return 0;
+    }
+    const ByteView bytes = handles.ReadOrNothing(offset, std::min<size_t>(count, size - offset));
+    std::ranges::copy(bytes, buffer);
+    return static_cast<unsigned long>(bytes.size());
+}
+
+hb_blob_t* FontFace::Handles::TableForHarfBuzz(hb_face_t* /*face*/, hb_tag_t tag, void* user)
+{
+    Handles& handles = *static_cast<Handles*>(user);
+    const size_t size = handles.file->size();
+    size_t offset = 0;
+    size_t length = size;
+    // No tag asks for the whole file.
+    if (tag != HB_TAG_NONE) {
+        const auto found = std::ranges::find(handles.tables, tag, &TableRecord::tag);
+        if (found == handles.tables.end() || found->offset >= size) {
+            return hb_blob_get_empty();
+        }
+        offset = found->offset;
+        length = std::min<size_t>(found->length, size - offset);
+    }
+    // The blob lies in the file's own room, which the handles keep longer than the shaper.
+    const ByteView table = handles.ReadOrNothing(offset, length);
+    return hb_blob_create(reinterpret_cast<const char*>(table.data()), static_cast<unsigned>(table.size()),
+                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
 }
 
 std::unique_ptr<FontFace> FontFace::Open(std::span<const uint8_t> bytes, int32_t faceIndex)
 {
     std::unique_ptr<Handles> handles = Handles::Open({bytes.begin(), bytes.end()}, faceIndex);
-    return handles ? std::unique_ptr<FontFace>(new FontFace(std::move(handles), nullptr, faceIndex)) : nullptr;
+    return handles ? std::unique_ptr<FontFace>(new FontFace(std::move(handles), nullptr, nullptr, faceIndex)) : nullptr;
 }
 
 std::unique_ptr<FontFace> FontFace::OpenWhenNeeded(std::span<const uint8_t> first, ReadBytes read, int32_t faceIndex)
 {
-    if (!read || !BeginsAsFont(first, faceIndex)) {
+    ByteViewSource file(first);
+    if (!read || !TablesOf(file, faceIndex)) {
         return nullptr;
     }
-    return std::unique_ptr<FontFace>(new FontFace(nullptr, std::move(read), faceIndex));
+    return std::unique_ptr<FontFace>(new FontFace(nullptr, std::move(read), nullptr, faceIndex));
 }
 
-FontFace::FontFace(std::unique_ptr<Handles> handles, ReadBytes read, int32_t faceIndex)
-    : m_handles(std::move(handles)), m_read(std::move(read)), m_faceIndex(faceIndex)
+std::unique_ptr<FontFace> FontFace::OpenWhenNeeded(std::shared_ptr<ByteSource> file, int32_t faceIndex)
+{
+    if (!file || !TablesOf(*file, faceIndex)) {
+        return nullptr;
+    }
+    return std::unique_ptr<FontFace>(new FontFace(nullptr, nullptr, std::move(file), faceIndex));
+}
+
+FontFace::FontFace(std::unique_ptr<Handles> handles, ReadBytes read, std::shared_ptr<ByteSource> file,
+                   int32_t faceIndex)
+    : m_handles(std::move(handles)), m_read(std::move(read)), m_file(std::move(file)), m_faceIndex(faceIndex)
 {
     static std::atomic<uint32_t> opened;
     m_id = ++opened;
@@ -150,14 +297,21 @@ FontFace::~FontFace() = default;
 
 const FontFace::Handles* FontFace::handles() const
 {
+    constexpr std::string_view kNoFont =
+        "A font file read when a text first needed it is no scalable font; its characters are left out.";
     if (m_read) {
         std::vector<uint8_t> bytes = std::exchange(m_read, nullptr)();
         // Bytes that could not be read have been logged where they were read.
         const bool wasRead = !bytes.empty();
         m_handles = Handles::Open(std::move(bytes), m_faceIndex);
         if (wasRead && !m_handles) {
-            Log::Error(
-                "A font file read when a text first needed it is no scalable font; its characters are left out.");
+            Log::Error(kNoFont);
+        }
+    } else if (m_file) {
+        bool couldNotRead = false;
+        m_handles = Handles::Open(std::exchange(m_file, nullptr), m_faceIndex, couldNotRead);
+        if (!couldNotRead && !m_handles) {
+            Log::Error(kNoFont);
         }
     }
     return m_handles.get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ByteSource.h"
+
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -51,6 +53,11 @@ public:
     /// when `first` is plainly no font file or has no such face; `first` is not kept. Once read, bytes that turn out to
     /// be no scalable font leave a face without glyphs.
     static std::unique_ptr<FontFace> OpenWhenNeeded(std::span<const uint8_t> first, ReadBytes read, int32_t faceIndex);
+    /// A face over a file that is read a piece at a time, such as a bundle's payload kept in blocks: opened the first
+    /// time that it is asked for anything, it reads only the tables that shaping and drawing use and the glyphs that
+    /// are drawn. The file's header is read at once: null when it is plainly no font file or has no such face. Bytes
+    /// that cannot be read leave out what needs them, which is logged once.
+    static std::unique_ptr<FontFace> OpenWhenNeeded(std::shared_ptr<ByteSource> file, int32_t faceIndex);
 
     ~FontFace();
 
@@ -58,7 +65,7 @@ public:
     uint32_t id() const { return m_id; }
 
     /// False for a face opened when needed that has not been needed yet.
-    bool isRead() const { return !m_read; }
+    bool isRead() const { return !m_read && !m_file; }
 
     bool HasGlyph(char32_t code) const;
 
@@ -73,7 +80,7 @@ public:
 private:
     struct Handles;
 
-    FontFace(std::unique_ptr<Handles> handles, ReadBytes read, int32_t faceIndex);
+    FontFace(std::unique_ptr<Handles> handles, ReadBytes read, std::shared_ptr<ByteSource> file, int32_t faceIndex);
 
     /// Null for a face whose bytes are no scalable font.
     const Handles* handles() const;
@@ -81,6 +88,7 @@ private:
     // Read and opened at the first need, which only the main thread has.
     mutable std::unique_ptr<Handles> m_handles;
     mutable ReadBytes m_read;
+    mutable std::shared_ptr<ByteSource> m_file;
     int32_t m_faceIndex;
     uint32_t m_id;
 };
