@@ -136,7 +136,18 @@ void PaintGlyph(Surface& surface, int x, int y, const Engine::GlyphBitmap& glyph
 Bytes Subset(const Recipe& name, int faceIndex, const std::vector<std::pair<int, int>>& ranges)
 {
     const Owned<hb_subset_input_t> input(hb_subset_input_create_or_fail(), hb_subset_input_destroy);
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING);
+    // The game reads a font's file in blocks, as its texts need them. Outlines that call shared subroutines need the
+    // tables of those subroutines, which FreeType reads whole as the font opens (most of a megabyte of the Chinese
+    // one's); with them written into each outline, a glyph needs its own outline alone, and the file, a tenth larger,
+    // compresses to less.
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_DESUBROUTINIZE);
+    // The game lays its texts out in lines, never in columns: the vertical metrics would be read as the font opens
+    // and never used.
+    hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const hb_tag_t vertical :
+         {HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'O', 'R', 'G')}) {
+        hb_set_add(dropped, vertical);
+    }
     for (const auto& [first, last] : ranges) {
         hb_set_add_range(hb_subset_input_unicode_set(input.get()), first, last);
     }
