@@ -11,16 +11,20 @@ local CROWD = tonumber(os.getenv "CROWD" or "1200")
 -- Without them no driver is loaded, when the client runs without a window.
 local SHOTS = os.getenv "SHOTS" ~= "no"
 local MINUTE = tonumber(os.getenv "SECONDS" or "60")
+-- The device's language at the first start, such as "ChineseSimplified": a player whose texts need other fonts.
+local LANGUAGE = os.getenv "PLAYER_LANGUAGE"
 
 local function monsters()
     return call "Measures.monsters"
 end
 
-battle.returning_player {
+battle.returning_player({
     Campaign = {finished = 1004},
     PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
-}
-expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
+}, {language = LANGUAGE})
+if not LANGUAGE then
+    expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
+end
 tap "StageSelectWindow/BtnStartBattle"
 -- The stage presents the skill that it brings before the first attempt.
 wait_for("BattleSkillDetailWindow/BtnClose", 60)

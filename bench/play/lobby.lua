@@ -11,12 +11,14 @@ local tour = require "tour"
 
 -- Without them no driver is loaded, when the client runs without a window.
 local SHOTS = os.getenv "SHOTS" ~= "no"
+-- The device's language at the first start, such as "ChineseSimplified": a player whose texts need other fonts.
+local LANGUAGE = os.getenv "PLAYER_LANGUAGE"
 
-battle.returning_player(tour.player, {later = tour.later})
+battle.returning_player(tour.player, {later = tour.later, language = LANGUAGE})
 tour.join_guild(tour.resident())
 quit()
 
-start {}
+start {language = LANGUAGE}
 battle.log_in()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
