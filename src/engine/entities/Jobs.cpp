@@ -25,6 +25,9 @@ std::atomic<uint64_t> s_order{1};
 /// The teams' worth of tasks that `StartWorkers` has the calling thread keep.
 constexpr int32_t kSpareTeams = 4;
 
+/// How long `StartWorkers` waits for the system to start every worker thread.
+constexpr auto kMostWaitForWorkers = std::chrono::milliseconds(100);
+
 /// The order of the slice that this thread is running; 0 outside a job.
 thread_local uint64_t s_sliceOrder = 0;
 
@@ -92,6 +95,20 @@ public:
             m_failed = false;
             std::rethrow_exception(std::exchange(m_firstError, nullptr));
         }
+    }
+
+    /// Until a worker has sat down in every seat that the system has a thread for, or the time is up: it starts no
+    /// more threads than there are cores to run them, however many workers were asked for.
+    void WaitForWorkers(std::chrono::steady_clock::duration most) const
+    {
+        const auto wanted =
+            static_cast<ptrdiff_t>(std::min<size_t>(m_seats.size(), tbb::info::default_concurrency())) - 1;
+        const auto giveUp = std::chrono::steady_clock::now() + most;
+        SpinUntil([&] {
+            const auto isTaken = [](const Seat& seat) { return seat.isTaken.load(std::memory_order_relaxed); };
+            return std::count_if(m_seats.begin() + 1, m_seats.end(), isTaken) >= wanted ||
+                   std::chrono::steady_clock::now() >= giveUp;
+        });
     }
 
 private:
@@ -267,22 +284,31 @@ void StartWorkers()
     if (s_team || MustRunInPlace()) {
         return;
     }
-    // A team of every worker seats each that comes, and waits for all of them as it goes.
+    // A team of every worker seats each that comes, and waits for all of them as it goes. A thread that the system
+    // starts late would find the team gone and take what a thread takes at its start in the middle of play, so the team
+    // first waits for every seat to be taken.
     {
         const Team team(workerCount());
+        team.WaitForWorkers(kMostWaitForWorkers);
     }
     // A team hands each of its workers a task that the calling thread makes, and a worker gives its task back only
     // after the team has seen it end: a team that follows at once may find none given back yet, and make more. So the
     // thread makes a few teams' worth at once, all held until the last is made, and keeps them.
     std::atomic<bool> allMade{false};
     tbb::task_group spares;
+    MarkHandover();
     Arena()->execute([&] {
         for (int32_t task = 0; task < kSpareTeams * workerCount(); ++task) {
-            spares.run([&] { SpinUntil([&] { return allMade.load(std::memory_order_acquire); }); });
+            spares.run([&] {
+                MarkHandover();
+                SpinUntil([&] { return allMade.load(std::memory_order_acquire); });
+                MarkHandover();
+            });
         }
         allMade.store(true, std::memory_order_release);
         spares.wait();
     });
+    MarkHandover();
 }
 
 int32_t SliceCount(size_t count, size_t minimumSlice)

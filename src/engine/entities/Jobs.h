@@ -26,8 +26,9 @@ void SetWorkerCount(int32_t count);
 
 /// Starts the worker threads, which would otherwise start at the first job that needs them, and lets each take what a
 /// worker takes at its first job, as does the calling thread for a job of all of them: so that a burst of work that
-/// begins later, such as a battle's, finds them ready. Returns once every thread that came has gone back to wait. Not
-/// to be called from a job.
+/// begins later, such as a battle's, finds them ready. Returns once every worker that there is a core for has come, or
+/// a tenth of a second has gone by without, and every thread that came has gone back to wait. Not to be called from a
+/// job.
 void StartWorkers();
 
 /// The number of slices worth cutting `count` items into, so that each has at least `minimumSlice` of them.

@@ -2,14 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace Engine::Tests {
 namespace {
+
+/// The threads of this process that go by the workers' name.
+int32_t NamedWorkers()
+{
+    int32_t count = 0;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(thread.path() / "comm"), name);
+        count += name == Jobs::kWorkerThreadName;
+    }
+    return count;
+}
 
 class JobsTest : public testing::Test {
 protected:
@@ -59,6 +76,16 @@ TEST_F(JobsTest, AHeldUpSliceHoldsUpNoneOfTheOthers)
     });
     EXPECT_TRUE(othersEnded);
     EXPECT_TRUE(std::ranges::all_of(ended, [](const std::atomic<bool>& flag) { return flag.load(); }));
+}
+
+// A worker that the system started only after the workers' start had returned would take what a thread takes at its
+// start in the middle of the burst of work that they were started for.
+TEST_F(JobsTest, StartingTheWorkersReturnsOnceEachHasCome)
+{
+    cpu_set_t cores;
+    ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+    Jobs::StartWorkers();
+    EXPECT_GE(NamedWorkers(), std::min(Jobs::workerCount(), CPU_COUNT(&cores)) - 1);
 }
 
 } // namespace
