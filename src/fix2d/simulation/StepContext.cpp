@@ -16,6 +16,10 @@ namespace {
 /// workers that its own stage of the solver adds.
 constexpr size_t kSmallestParallelPhase = 6;
 
+/// The share of a step's region pairs by which their lists are made longer ahead, for the pairs that a crowd gains as
+/// it packs tighter: some tens a step in a crowd of 10,000.
+constexpr size_t kRegionRoomAhead = 16;
+
 /// Work items that the dealer counts in at once, so that it takes the line of the count from those who wait for it
 /// less often.
 constexpr size_t kItemsShownTogether = 4;
@@ -51,6 +55,7 @@ void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room
             total += sequencer.RegionPairs(region, phase).size();
         }
     }
+    m_regionPairCount = total;
     const std::span<Contact> contacts = GrowTo(m_regionContacts, total, room);
     const std::span<Jacobian> jacobians = GrowTo(m_regionJacobians, total, room);
     const std::span<JacobianModifiers> modifiers = GrowTo(m_regionModifiers, total, room);
@@ -72,6 +77,21 @@ void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room
         }
         m_regionStarts.push_back(m_regionItems.size());
     }
+}
+
+/// A list grown here takes its new memory from the system at its first touch, page by page: grown on a worker while
+/// the others work, that does not hold up the thread that cuts the next step's regions before their job.
+void StepContext::GrowRegionListsAhead(size_t needed)
+{
+    const size_t wanted = needed + needed / kRegionRoomAhead;
+    const auto grow = [wanted](auto& list) {
+        if (list.size() < wanted) {
+            list.resize(std::min(wanted, list.capacity()));
+        }
+    };
+    grow(m_regionContacts);
+    grow(m_regionJacobians);
+    grow(m_regionModifiers);
 }
 
 void StepContext::JoinItems(std::span<const WorkItem> phaseItems, size_t room)
@@ -197,6 +217,11 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
     Jobs::Run(workers, [&](int32_t slice) {
         if (slice == 0) {
             deal();
+        }
+        // Only the lists' lengths change: no item's place in them moves. Before its regions, so that the others take
+        // over their items should the new pages hold this worker up.
+        if (slice == workers - 1) {
+            GrowRegionListsAhead(m_regionPairCount);
         }
         const size_t first = regions * static_cast<size_t>(slice) / static_cast<size_t>(workers);
         const size_t end = regions * static_cast<size_t>(slice + 1) / static_cast<size_t>(workers);

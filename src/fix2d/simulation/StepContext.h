@@ -58,6 +58,9 @@ public:
 private:
     /// Cuts the regions' own pairs into work items, and gives each its room.
     void CutRegions(const DispatchPairSequencer& sequencer, size_t room);
+    /// Makes the regions' lists longer than `needed` by a share of it, within their room, for a crowd that packs
+    /// tighter at the next step.
+    void GrowRegionListsAhead(size_t needed);
     /// Puts the regions' items and the phases' together, in the order of solving.
     void JoinItems(std::span<const WorkItem> phaseItems, size_t room);
 
@@ -67,6 +70,7 @@ private:
     std::vector<WorkItem> m_regionItems;
     std::vector<size_t> m_regionStarts;
     int32_t m_regionCount = 0;
+    size_t m_regionPairCount = 0;
     std::vector<Contact> m_regionContacts;
     std::vector<Jacobian> m_regionJacobians;
     std::vector<JacobianModifiers> m_regionModifiers;
