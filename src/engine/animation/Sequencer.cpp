@@ -31,7 +31,7 @@ ENGINE_REGISTER(Sequencer)
     type.Field("playOnEnable", &Sequencer::playOnEnable);
 }
 
-void Sequencer::Replay(std::function<void()> onComplete)
+void Sequencer::Replay(TweenCall<void()> onComplete)
 {
     Bind();
     PutBack();
@@ -59,7 +59,7 @@ void Sequencer::MakePlay()
     m_playing.Kill();
     // The completion is let go of once called, as a play that is not kept would let go of it.
     m_playing = Tween::Sequence(this).SetLoops(loops).SetUnscaled().SetKept().OnComplete([this] {
-        if (const std::function<void()> done = std::exchange(m_onComplete, nullptr)) {
+        if (TweenCall<void()> done = std::exchange(m_onComplete, nullptr)) {
             done();
         }
     });

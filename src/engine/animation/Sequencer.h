@@ -41,8 +41,8 @@ class Sequencer : public Component {
 
 public:
     /// Puts what it animates back as it was before the first play, and plays from the start. A play that is under way
-    /// ends without its completion.
-    void Replay(std::function<void()> onComplete = {});
+    /// ends without its completion, which the sequencer keeps inside it where it is small.
+    void Replay(TweenCall<void()> onComplete = {});
 
     /// Replays unless it is playing.
     void Play();
@@ -105,7 +105,7 @@ private:
     /// One for each step.
     std::vector<Binding> m_bindings;
     Tween m_playing;
-    std::function<void()> m_onComplete;
+    TweenCall<void()> m_onComplete;
     /// The number of steps that `m_playing` was made of.
     size_t m_playedSteps = 0;
     /// Whether `m_playing` is held by a stop, or made ahead and not yet played.

@@ -330,9 +330,9 @@ Tween Tween::AppendInterval(float seconds) const
     return With([=](State& sequence) { sequence.duration += static_cast<double>(seconds); });
 }
 
-Tween Tween::AppendCallback(Action action) const
+Tween Tween::AppendCallback(TweenCall<void()> action) const
 {
-    return Append(Sequence(nullptr).OnComplete(std::move(action)));
+    return Append(Sequence(nullptr).SetCompletion(std::move(action)));
 }
 
 Tween Tween::SetEase(Ease ease) const

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/animation/Ease.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <type_traits>
 
@@ -18,105 +18,10 @@ class Transform;
 enum class TweenLoop : uint8_t { Restart, PingPong };
 ENGINE_ENUM(TweenLoop, Restart, PingPong);
 
+/// A tween's callback, kept inside it when it is small, as most are, so that a tween made takes nothing from the heap
+/// for it: a lambda of a few references and values, or a `std::function` with what it holds. Moved, never copied.
 template <class Signature>
-class TweenCall;
-
-/// A tween's callback, kept inside it when it is small, as most are, so that a tween made takes nothing from the
-/// heap for it. Moved, never copied; an empty `std::function` or null pointer gives an empty call.
-template <class Result, class... Args>
-class TweenCall<Result(Args...)> {
-public:
-    TweenCall() = default;
-    TweenCall(std::nullptr_t) {}
-
-    template <class Function>
-        requires(!std::same_as<std::decay_t<Function>, TweenCall> && std::invocable<std::decay_t<Function>&, Args...>)
-    TweenCall(Function&& function)
-    {
-        using Stored = std::decay_t<Function>;
-        if constexpr (std::is_constructible_v<bool, const Stored&>) {
-            if (!static_cast<bool>(function)) {
-                return;
-            }
-        }
-        if constexpr (sizeof(Stored) <= kBytes && alignof(Stored) <= alignof(std::max_align_t) &&
-                      std::is_nothrow_move_constructible_v<Stored>) {
-            new (m_storage) Stored(std::forward<Function>(function));
-            m_operations = &kOperations<Stored>;
-        } else {
-            using Boxed = std::unique_ptr<Stored>;
-            new (m_storage) Boxed(std::make_unique<Stored>(std::forward<Function>(function)));
-            m_operations = &kBoxedOperations<Stored>;
-        }
-    }
-
-    TweenCall(TweenCall&& other) noexcept { TakeFrom(other); }
-    TweenCall& operator=(TweenCall&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            TakeFrom(other);
-        }
-        return *this;
-    }
-    TweenCall(const TweenCall&) = delete;
-    TweenCall& operator=(const TweenCall&) = delete;
-    ~TweenCall() { Reset(); }
-
-    explicit operator bool() const { return m_operations != nullptr; }
-
-    Result operator()(Args... args) { return m_operations->call(m_storage, std::forward<Args>(args)...); }
-
-    void Reset()
-    {
-        if (const Operations* operations = std::exchange(m_operations, nullptr)) {
-            operations->destroy(m_storage);
-        }
-    }
-
-private:
-    /// A lambda of a few references and values, or a `std::function` with what it holds.
-    static constexpr size_t kBytes = 112;
-
-    struct Operations {
-        Result (*call)(void* stored, Args... args);
-        void (*move)(void* from, void* to);
-        void (*destroy)(void* stored);
-    };
-
-    template <class Stored>
-    static constexpr Operations kOperations = {
-        [](void* stored, Args... args) -> Result {
-            return (*static_cast<Stored*>(stored))(std::forward<Args>(args)...);
-        },
-        [](void* from, void* to) { new (to) Stored(std::move(*static_cast<Stored*>(from))); },
-        [](void* stored) { std::destroy_at(static_cast<Stored*>(stored)); },
-    };
-
-    template <class Stored>
-    static constexpr Operations kBoxedOperations = {
-        [](void* stored, Args... args) -> Result {
-            return (**static_cast<std::unique_ptr<Stored>*>(stored))(std::forward<Args>(args)...);
-        },
-        [](void* from, void* to) {
-            new (to) std::unique_ptr<Stored>(std::move(*static_cast<std::unique_ptr<Stored>*>(from)));
-        },
-        [](void* stored) { std::destroy_at(static_cast<std::unique_ptr<Stored>*>(stored)); },
-    };
-
-    void TakeFrom(TweenCall& other)
-    {
-        if (other.m_operations != nullptr) {
-            other.m_operations->move(other.m_storage, m_storage);
-            m_operations = std::exchange(other.m_operations, nullptr);
-            // The moved-from object still lies in `other`'s storage.
-            m_operations->destroy(other.m_storage);
-        }
-    }
-
-    alignas(std::max_align_t) std::byte m_storage[kBytes];
-    const Operations* m_operations = nullptr;
-};
+using TweenCall = InlineFunction<Signature, 112>;
 
 /// A handle to a value that moves over time:
 ///
@@ -178,7 +83,7 @@ public:
     Tween Join(Tween step) const;
     Tween Insert(float time, Tween step) const;
     Tween AppendInterval(float seconds) const;
-    Tween AppendCallback(Action action) const;
+    Tween AppendCallback(TweenCall<void()> action) const;
 
     Tween SetEase(Ease ease) const;
     Tween SetDelay(float seconds) const;

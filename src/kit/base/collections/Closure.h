@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Shared.h"
 #include "kit/base/Kit.h"
 
@@ -93,84 +94,34 @@ public:
             }
         }
         Binding binding{std::move(function), {ClosureDetail::Captured<Values>{std::move(values)}...}};
-        if constexpr (sizeof(Binding) <= kInlineBytes && alignof(Binding) <= alignof(std::max_align_t)) {
-            Store(std::move(binding));
+        // A binding too large to lie inside is shared by the copies that each call makes.
+        if constexpr (Call::template kFits<Binding>) {
+            m_call = Call(std::move(binding));
         } else {
-            Store(ClosureDetail::Boxed<Binding>{std::make_shared<Binding>(std::move(binding))});
+            m_call = Call(ClosureDetail::Boxed<Binding>{std::make_shared<Binding>(std::move(binding))});
         }
     }
 
-    Closure(const Closure& other) { CopyFrom(other); }
-    Closure& operator=(const Closure& other)
-    {
-        // `other` may be kept alive by nothing but what this closure holds.
-        const Closure source = other;
-        Reset();
-        CopyFrom(source);
-        return *this;
-    }
-    ~Closure() { Reset(); }
-
-    explicit operator bool() const { return m_operations != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(m_call); }
 
     Result Invoke(Args... args) const
     {
-        return m_operations != nullptr ? m_operations->invoke(m_storage, std::forward<Args>(args)...) : Result();
+        if (!m_call) {
+            return Result();
+        }
+        Call copy = m_call;
+        return copy(std::forward<Args>(args)...);
     }
     /// Calls and drops the result.
     void VInvoke(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
-    void Reset()
-    {
-        if (const Operations* operations = std::exchange(m_operations, nullptr)) {
-            operations->destroy(m_storage);
-        }
-    }
+    void Reset() { m_call.Reset(); }
 
 private:
     /// A `Delegate` and four values of 16 bytes.
-    static constexpr size_t kInlineBytes = 144;
+    using Call = Engine::InlineFunction<Result(Args...), 144, true>;
 
-    struct Operations {
-        Result (*invoke)(const void* stored, Args... args);
-        void (*copy)(const void* stored, void* destination);
-        void (*destroy)(void* stored);
-    };
-
-    template <class Stored>
-    static Result InvokeCopy(const void* stored, Args... args)
-    {
-        Stored copy = *static_cast<const Stored*>(stored);
-        if constexpr (std::is_void_v<Result> || std::is_void_v<std::invoke_result_t<Stored&, Args...>>) {
-            copy(std::forward<Args>(args)...);
-            return Result();
-        } else {
-            return copy(std::forward<Args>(args)...);
-        }
-    }
-
-    template <class Stored>
-    void Store(Stored stored)
-    {
-        static constexpr Operations kOperations{
-            &InvokeCopy<Stored>,
-            [](const void* from, void* to) { new (to) Stored(*static_cast<const Stored*>(from)); },
-            [](void* self) { std::destroy_at(static_cast<Stored*>(self)); },
-        };
-        new (m_storage) Stored(std::move(stored));
-        m_operations = &kOperations;
-    }
-
-    void CopyFrom(const Closure& other)
-    {
-        if (other.m_operations != nullptr) {
-            other.m_operations->copy(other.m_storage, m_storage);
-            m_operations = other.m_operations;
-        }
-    }
-
-    alignas(std::max_align_t) std::byte m_storage[kInlineBytes];
-    const Operations* m_operations = nullptr;
+    Call m_call;
 };
 
 template <class Result, class... Args>
