@@ -3,10 +3,11 @@
 #include "engine/core/Service.h"
 #include "kit/base/values/SValue.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace TansyGame {
 
@@ -22,13 +23,16 @@ struct WindowLink {
 
     static WindowLink& Get() { return Engine::Service<WindowLink>(); }
 
+    /// The arguments of a request, good for the call only.
+    using Args = std::span<const OrvenKit::SValue>;
+
     /// Opens a window with the arguments that its class takes; one that is open already ignores them. False without a
     /// window manager.
-    std::function<bool(std::string_view window, std::vector<OrvenKit::SValue> args)> open;
+    std::function<bool(std::string_view window, Args args)> open;
     /// Opens a window with the arguments as its properties, or hands them to an open one's SetProperties.
-    std::function<void(std::string_view window, std::vector<OrvenKit::SValue> args)> openOrRefresh;
+    std::function<void(std::string_view window, Args args)> openOrRefresh;
     /// The same of the window of a class; false when no window has that class.
-    std::function<bool(std::string_view windowClass, std::vector<OrvenKit::SValue> args)> openOrRefreshClass;
+    std::function<bool(std::string_view windowClass, Args args)> openOrRefreshClass;
     std::function<void(std::string_view window)> close;
     /// Makes the window from its template if it is not made yet, without waking or opening it, and has it make ahead
     /// what its first opening would make (`Window::Prepare`).
@@ -50,22 +54,22 @@ struct WindowLink {
     /// when there are none to fly.
     std::function<bool()> flyIcons;
 
-    template <class... Args>
-    bool Open(std::string_view window, const Args&... args) const
+    template <class... Values>
+    bool Open(std::string_view window, const Values&... values) const
     {
-        return open && open(window, {OrvenKit::SValue::Ctor(args)...});
+        return open && open(window, Pack(values...));
     }
-    template <class... Args>
-    void OpenOrRefresh(std::string_view window, const Args&... args) const
+    template <class... Values>
+    void OpenOrRefresh(std::string_view window, const Values&... values) const
     {
         if (openOrRefresh) {
-            openOrRefresh(window, {OrvenKit::SValue::Ctor(args)...});
+            openOrRefresh(window, Pack(values...));
         }
     }
-    template <class... Args>
-    bool OpenOrRefreshClass(std::string_view windowClass, const Args&... args) const
+    template <class... Values>
+    bool OpenOrRefreshClass(std::string_view windowClass, const Values&... values) const
     {
-        return openOrRefreshClass && openOrRefreshClass(windowClass, {OrvenKit::SValue::Ctor(args)...});
+        return openOrRefreshClass && openOrRefreshClass(windowClass, Pack(values...));
     }
     void Close(std::string_view window) const
     {
@@ -100,6 +104,14 @@ struct WindowLink {
     }
     bool FlyIcons() const { return flyIcons && flyIcons(); }
     bool StopWaiting(int32_t token) const { return stopWaiting && stopWaiting(token); }
+
+private:
+    /// On the caller's stack: the window copies what it keeps.
+    template <class... Values>
+    static std::array<OrvenKit::SValue, sizeof...(Values)> Pack(const Values&... values)
+    {
+        return {OrvenKit::SValue::Ctor(values)...};
+    }
 };
 
 } // namespace TansyGame

@@ -50,7 +50,7 @@ void SceneShell::ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs)
 void SceneShell::OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue> args)
 {
     if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->OpenWith(WindowIDsStatic::Find(name), std::move(args));
+        windows->OpenWith(WindowIDsStatic::Find(name), args);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -294,19 +295,29 @@ int32_t GOU_VFXPlayer::Play(const VFXPlayAtParams& args, VFXHandle& handle, bool
                             std::optional<HandleRef<IRefable>> asyncOwner)
 {
     handle = VFXHandle::Null();
-    VFXPlayAtParams copy = args;
-    FixVFXLOD(m_lodMode, copy.maxLod, copy.particleDensity);
-    if (copy.async == OrvenKit::VFXUseAsyncLoad::True) {
-        return PlayAsync(copy, handle, binded, std::move(asyncOwner));
+    // Only an adaptive level changes the request, and only then is it copied.
+    if (m_lodMode == VFXLODMode::Adaptive) {
+        VFXPlayAtParams fixed = args;
+        FixVFXLOD(m_lodMode, fixed.maxLod, fixed.particleDensity);
+        return PlayAsFixed(fixed, handle, binded, std::move(asyncOwner));
+    }
+    return PlayAsFixed(args, handle, binded, std::move(asyncOwner));
+}
+
+int32_t GOU_VFXPlayer::PlayAsFixed(const VFXPlayAtParams& args, VFXHandle& handle, bool binded,
+                                   std::optional<HandleRef<IRefable>> asyncOwner)
+{
+    if (args.async == OrvenKit::VFXUseAsyncLoad::True) {
+        return PlayAsync(args, handle, binded, std::move(asyncOwner));
     }
     Ref<OrvenKit::VFXffect> effect;
-    const int32_t id = VFXManager::sharedInstance()->PlayAt(copy, effect);
+    const int32_t id = VFXManager::sharedInstance()->PlayAt(args, effect);
     if (id == 0) {
         return 0;
     }
     const VFXRef vfx(effect.get());
-    m_tagMask |= TagBit(copy.vfxTag);
-    m_vfx.push_back({id, vfx, std::move(copy), std::move(asyncOwner), binded});
+    m_tagMask |= TagBit(args.vfxTag);
+    m_vfx.push_back({id, vfx, std::move(asyncOwner), binded});
     handle = VFXHandle(id, vfx, nullptr, 0);
     SetEnabled(true);
     return id;
@@ -402,7 +413,7 @@ void GOU_VFXPlayer::OnArrived(int32_t instanceId, Ref<Transform> instance)
     if (!vfx->Play(args.ownerMask, args.playOnce)) {
         return;
     }
-    m_vfx.push_back({instanceId, VFXRef(vfx.get()), args, request->owner, request->binded});
+    m_vfx.push_back({instanceId, VFXRef(vfx.get()), request->owner, request->binded});
 
     if (request->layer) {
         KeepLayer(instance, request->layer);
@@ -457,11 +468,12 @@ int32_t GOU_VFXPlayer::RemoveRecords(Match match)
     if (manager == nullptr) {
         return 0;
     }
-    // The manager's removals may call back into this player, so the records are walked by id.
-    std::vector<int32_t> ids;
+    // The manager's removals may call back into this player, so the records are walked by id, listed into a borrowed
+    // list: a window's closing stops its effects.
+    auto ids = OrvenKit::GlobalBuffer<int32_t>::Get();
     for (const VFXPlayInstance& record : m_vfx) {
         if (match(record)) {
-            ids.push_back(record.id);
+            ids.Add(record.id);
         }
     }
     int32_t removed = 0;

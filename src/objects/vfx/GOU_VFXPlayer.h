@@ -128,11 +128,11 @@ public:
     /// Of active emitters in the whole game, above which adaptive detail drops a level, and above twice which two.
     static constexpr int32_t MaxVFXCount = 200;
 
-    /// One effect that this player started.
+    /// One effect that this player started. It keeps no copy of the request: a path longer than a short text took the
+    /// heap at every play.
     struct VFXPlayInstance {
         int32_t id = 0;
         VFXRef vfx;
-        VFXPlayAtParams args;
         std::optional<HandleRef<IRefable>> asyncOwner;
         bool binded = false;
     };
@@ -184,6 +184,9 @@ protected:
 private:
     friend class VFXHandle;
 
+    /// Plays the request as it stands, its level already fixed.
+    int32_t PlayAsFixed(const VFXPlayAtParams& args, VFXHandle& handle, bool binded,
+                        std::optional<HandleRef<IRefable>> asyncOwner);
     int32_t PlayAsync(const VFXPlayAtParams& args, VFXHandle& handle, bool binded,
                       std::optional<HandleRef<IRefable>> asyncOwner);
     void OnArrived(int32_t instanceId, Engine::Ref<Engine::Transform> instance);

@@ -37,7 +37,7 @@ public:
     ShownTips()
     {
         TansyGame::WindowLink::Get().openOrRefresh = [tips = m_tips](std::string_view window,
-                                                                     std::vector<OrvenKit::SValue> args) {
+                                                                     TansyGame::WindowLink::Args args) {
             if (window == TansyGame::WindowNames::RollUpTipsWindow && !args.empty()) {
                 tips->push_back(args[0].Get<std::string>());
             }

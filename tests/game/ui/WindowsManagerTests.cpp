@@ -1,7 +1,10 @@
 #include "engine/render/Screen.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/WindowListeners.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -81,6 +84,43 @@ TEST_F(Windows, WakeAtTheirFirstOpeningAndReadTheirArguments)
     EXPECT_EQ(window->TakeTrace(),
               (Trace{"awake", "beforeOpen", "afterOpen", "beforeClose", "afterClose", "beforeOpen", "afterOpen"}));
     EXPECT_EQ(window->heardOpenings, 1);
+}
+
+/// A window opened in the middle of a fight, as a level's choice and a chest's are, takes its arguments into the list
+/// that it kept from its last opening, and reads a shared list where it lies: each opening handed it a new list.
+TEST_F(Windows, TakeTheirArgumentsIntoTheListKeptFromTheirLastOpening)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<WindowID> choice = WindowIDsStatic::BattleSkillWindow();
+    const Ref<SpyWindow> window = Spy(choice);
+    const auto offer = MakeShared<List<int32_t>>(List<int32_t>{4, 5, 6});
+    struct Way {
+        std::string_view name;
+        std::function<void(int32_t)> open;
+    };
+    const Way ways[] = {
+        {"by the manager", [&](int32_t n) { manager->Open(choice, offer, n, 1.5F); }},
+        {"through the link",
+         [&](int32_t n) { WindowLink::Get().Open(WindowNames::BattleSkillWindow, offer, n, 1.5F); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The hooks' trace, the history and the focus' lists reach their room.
+        for (int32_t n = 0; n < 3; ++n) {
+            way.open(n);
+            window->Close();
+        }
+        const uint64_t before = Testing::AllocationCount();
+        way.open(7);
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        EXPECT_EQ(window->FindArgObject<List<int32_t>>(0), offer.get());
+        EXPECT_EQ(window->GetArg<int32_t>(1), 7);
+        EXPECT_EQ(window->GetArg<float>(2), 1.5F);
+        window->Close();
+        window->TakeTrace();
+    }
 }
 
 TEST_F(Windows, MayBeClosedOrOpenedFromAnyHook)

@@ -155,7 +155,7 @@ struct WindowTour {
     {
         WindowArgs args;
         std::ranges::transform(arguments.AsList(), std::back_inserter(args), ArgumentOf);
-        Manager().OpenWith(Id(id), std::move(args));
+        Manager().OpenWith(Id(id), args);
     }
 
     /// The same, timed (Measures.opening).

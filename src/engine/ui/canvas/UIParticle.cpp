@@ -1,5 +1,6 @@
 #include "engine/ui/canvas/UIParticle.h"
 
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
@@ -13,9 +14,21 @@ ENGINE_REGISTER(UIParticle)
     type.Field("scale", &UIParticle::m_scale);
 }
 
+namespace {
+
+/// Where an effect lists the renderers of its systems, kept from one effect to the next.
+struct FoundRenderers {
+    FoundRenderers() { found.reserve(UIParticle::kSystemsRoom); }
+
+    std::vector<Component*> found;
+};
+
+} // namespace
+
 UIParticle::UIParticle()
 {
     SetRaycastTarget(false);
+    m_renderers.reserve(kSystemsRoom);
 }
 
 void UIParticle::OnEnabled()
@@ -40,9 +53,21 @@ void UIParticle::OnDisabled()
 void UIParticle::Collect()
 {
     Lend(false);
-    m_renderers = GetComponentsInChildren<ParticleSystemRenderer>(Inactive::Include);
-    std::ranges::stable_sort(m_renderers, {},
-                             [](const Ref<ParticleSystemRenderer>& renderer) { return renderer->sortingOrder(); });
+    // Into lists that keep their room, and sorted in place, the same order as a stable sort's: an effect's first play
+    // found its systems into new lists.
+    std::vector<Component*>& found = Service<FoundRenderers>().found;
+    found.clear();
+    sceneObject()->CollectComponentsInChildren(TypeOf<ParticleSystemRenderer>(), Inactive::Include, found);
+    m_renderers.clear();
+    for (Component* renderer : found) {
+        m_renderers.emplace_back(static_cast<ParticleSystemRenderer*>(renderer));
+    }
+    found.clear();
+    for (size_t i = 1; i < m_renderers.size(); ++i) {
+        for (size_t j = i; j > 0 && m_renderers[j]->sortingOrder() < m_renderers[j - 1]->sortingOrder(); --j) {
+            std::swap(m_renderers[j], m_renderers[j - 1]);
+        }
+    }
     Lend(true);
     m_isCollected = true;
     m_isCollectedAwake = isActiveAndEnabled();

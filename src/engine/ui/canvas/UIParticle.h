@@ -18,6 +18,9 @@ class UIParticle final : public Graphic {
     ENGINE_TYPE(UIParticle, Graphic);
 
 public:
+    /// More particle systems than an interface's effect holds.
+    static constexpr size_t kSystemsRoom = 8;
+
     UIParticle();
 
     float scale() const { return m_scale; }

@@ -13,7 +13,7 @@ namespace TansyGame {
 
 namespace {
 
-/// More than a choice offers: a list written over takes no more room.
+/// More than a choice offers or a chest gives: a list written over takes no more room.
 constexpr int32_t kOfferRoom = 8;
 
 /// The link of the battle last entered, for as long as the run lasts.
@@ -36,12 +36,34 @@ void BattleSkillPoolLink::Connect(Ref<BattleScene> scene)
          {WindowNames::BattleSkillWindow, WindowNames::BattleBoxWindow, WindowNames::GetBoxSkillWindow}) {
         WindowLink::Get().Load(window);
     }
-    // A level's offer reaches its window as a value of a type that the first offer registered, in its frame.
+    // A level's offer and a chest's lists reach their windows as values of types that the first of each registered,
+    // in its frame.
     OrvenKit::TypeTraits<List<int32_t>>::ID();
     OrvenKit::TypeTraits<Shared<List<int32_t>>>::ID();
-    for (Shared<List<int32_t>>& offer : link->m_offers) {
-        offer = MakeShared<List<int32_t>>(kOfferRoom);
+    OrvenKit::TypeTraits<Shared<PoolRows>>::ID();
+    const int32_t pool = SkillHelper::sharedInstance().boxPoolRoom();
+    for (size_t i = 0; i < link->m_offers.size(); ++i) {
+        link->m_offers[i] = MakeShared<List<int32_t>>(kOfferRoom);
+        link->m_boxPools[i] = MakeShared<PoolRows>(pool);
+        link->m_boxWinners[i] = MakeShared<List<int32_t>>(kOfferRoom);
+        link->m_boxPrizes[i] = MakeShared<List<int32_t>>(kOfferRoom);
     }
+}
+
+template <class T>
+const Shared<T>& BattleSkillPoolLink::WriteOver(Kept<T>& kept, const T& from)
+{
+    Shared<T>* free = std::ranges::find_if(kept, [](const Shared<T>& list) { return !list || list.use_count() == 1; });
+    if (free == kept.end()) {
+        free = &kept.front();
+        *free = nullptr;
+    }
+    if (!*free) {
+        *free = MakeShared<T>(from.Count());
+    }
+    (*free)->Clear();
+    (*free)->AddRange(from);
+    return *free;
 }
 
 int32_t BattleSkillPoolLink::mapId() const
@@ -90,30 +112,18 @@ SkillPoolHero* BattleSkillPoolLink::player()
     return m_scene ? m_scene->player() : nullptr;
 }
 
+// The pool's lists are reused by its next draw, so a window gets lists of its own: ones that no window holds any
+// more, written over.
 void BattleSkillPoolLink::ShowSkillChoice(const List<int32_t>& groups)
 {
-    // The pool's lists are reused by its next draw, so the window gets a list of its own: one that no window holds
-    // any more, written over.
-    Shared<List<int32_t>>* free = std::ranges::find_if(
-        m_offers, [](const Shared<List<int32_t>>& offer) { return !offer || offer.use_count() == 1; });
-    if (free == m_offers.end()) {
-        free = &m_offers.front();
-        *free = nullptr;
-    }
-    if (!*free) {
-        *free = MakeShared<List<int32_t>>(groups.Count());
-    }
-    List<int32_t>& offer = **free;
-    offer.Clear();
-    offer.AddRange(groups);
-    WindowLink::Get().Open(WindowNames::BattleSkillWindow, *free);
+    WindowLink::Get().Open(WindowNames::BattleSkillWindow, WriteOver(m_offers, groups));
 }
 
-void BattleSkillPoolLink::ShowSkillBox(const List<Row<DBConfig::SkillRogueGroup>>& pool,
-                                       const List<int32_t>& winningIndexes, const List<int32_t>& shown)
+void BattleSkillPoolLink::ShowSkillBox(const PoolRows& pool, const List<int32_t>& winningIndexes,
+                                       const List<int32_t>& shown)
 {
-    WindowLink::Get().Open(WindowNames::BattleBoxWindow, List<Row<DBConfig::SkillRogueGroup>>(pool),
-                           List<int32_t>(winningIndexes), List<int32_t>(shown));
+    WindowLink::Get().Open(WindowNames::BattleBoxWindow, WriteOver(m_boxPools, pool),
+                           WriteOver(m_boxWinners, winningIndexes), WriteOver(m_boxPrizes, shown));
 }
 
 } // namespace TansyGame

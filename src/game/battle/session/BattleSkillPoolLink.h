@@ -32,10 +32,22 @@ public:
                       const List<int32_t>& shown) override;
 
 private:
+    using PoolRows = List<Row<DBConfig::SkillRogueGroup>>;
+    /// Lists handed to a window, shared with it: one that the window may still hold from the last time and one to
+    /// write the next into, where each opening copied its lists into new ones in new boxes.
+    template <class T>
+    using Kept = std::array<Shared<T>, 2>;
+
+    template <class T>
+    static const Shared<T>& WriteOver(Kept<T>& kept, const T& from);
+
     Ref<BattleScene> m_scene;
-    /// The lists that the choices are offered in, shared with the window: one that the window still holds from the
-    /// last choice and one to fill for the next, where each choice copied its offer into a new list in a new box.
-    std::array<Shared<List<int32_t>>, 2> m_offers;
+    /// What the level's choices offer.
+    Kept<List<int32_t>> m_offers;
+    /// A chest's pool, the indexes that its reels stop at and the skills that it gives.
+    Kept<PoolRows> m_boxPools;
+    Kept<List<int32_t>> m_boxWinners;
+    Kept<List<int32_t>> m_boxPrizes;
 };
 
 } // namespace TansyGame

@@ -18,6 +18,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/units/skills/SkillHelper.h"
+#include "kit/base/values/TypeID.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -120,6 +121,21 @@ void BattleBoxWindow::OnPrepare()
     // The box's effect and each reel's two at once.
     vfxPlayer()->ReserveRecords(1 + 2 * reels);
     SkillHelper::sharedInstance().MakeRoomForABox();
+    // The box's lists, copied out of its arguments, and the prizes, handed on to the prizes' window, which copies them
+    // as it opens.
+    const int32_t pool = SkillHelper::sharedInstance().boxPoolRoom();
+    m_Pool.SetCapacity(std::max(m_Pool.Capacity(), pool));
+    for (List<int32_t>* drawn : {&m_RandomSkills, &m_WinningIndex}) {
+        drawn->SetCapacity(std::max(drawn->Capacity(), SkillHelper::kMostBoxDraws));
+    }
+    SkipAllFrom();
+    MakeRoomForUIEffects();
+    // The prizes' window is opened with values of types that the first chest registered, in its frame.
+    OrvenKit::TypeTraits<Shared<List<int32_t>>>::ID();
+    OrvenKit::TypeTraits<Shared<OrvenKit::SystemStateBlock>>::ID();
+    if (!m_prizes) {
+        m_prizes = MakeShared<List<int32_t>>(SkillHelper::kMostBoxDraws);
+    }
     SetHandlers();
     ShowEveryIconAhead();
 }
@@ -221,7 +237,16 @@ void BattleBoxWindow::OnBeforeOpen()
     SetHandlers();
     const Shared<Msg::StageMain>& stages = NetStage::sharedInstance().stageMainInfo();
     const int32_t finished = stages ? stages->m_nowFinishStageId : 0;
-    m_BtnSkipAll->sceneObject()->SetActive(finished >= DBConfig::Global::GetIntValue("SkipSkillBox_stage"));
+    m_BtnSkipAll->sceneObject()->SetActive(finished >= SkipAllFrom());
+}
+
+int32_t BattleBoxWindow::SkipAllFrom()
+{
+    // Read once: the first read of a setting's key keeps the key, in the frame of the first chest.
+    if (m_skipAllFrom < 0) {
+        m_skipAllFrom = DBConfig::Global::GetIntValue("SkipSkillBox_stage");
+    }
+    return m_skipAllFrom;
 }
 
 void BattleBoxWindow::OnDisabled()
@@ -247,10 +272,10 @@ void BattleBoxWindow::ShowSkill()
         return;
     }
     m_IsStartScrollSkill = true;
-    m_RandomSkills = GetArg<List<int32_t>>(2);
+    KeepPrizes();
     const int32_t size = SkillHelper::GetSkillRandomIndex(m_RandomSkills.Count());
     m_SkillNum = std::min<int32_t>(randomNumPool[size], m_RandomSkills.Count());
-    StartRoll(GetArg<PoolRows>(0), GetArg<List<int32_t>>(1));
+    StartRoll(ArgList<Row<DBConfig::SkillRogueGroup>>(0), ArgList<int32_t>(1));
     StopUIEffect(vfxPlayer(), boxEffectId);
     boxEffectId = PlayUIEffect(vfxPlayer(), m_boxEffects.at(static_cast<size_t>(size)), m_BoxEffectNode);
 }
@@ -391,11 +416,29 @@ void BattleBoxWindow::Skip()
 void BattleBoxWindow::SkipAll()
 {
     if (!m_IsStartScrollSkill) {
-        m_RandomSkills = GetArg<List<int32_t>>(2);
+        KeepPrizes();
         ShowPrizes();
         return;
     }
     m_IsSkipAll = true;
+}
+
+template <class T>
+const List<T>& BattleBoxWindow::ArgList(int32_t index) const
+{
+    static const List<T> none;
+    const List<T>* list = FindArgObject<List<T>>(index);
+    return list ? *list : none;
+}
+
+void BattleBoxWindow::KeepPrizes()
+{
+    KeepCopy(m_RandomSkills, ArgList<int32_t>(2));
+    // Made as the window is prepared; a box opened without that makes it now.
+    if (!m_prizes) {
+        m_prizes = MakeShared<List<int32_t>>(SkillHelper::kMostBoxDraws);
+    }
+    KeepCopy(*m_prizes, m_RandomSkills);
 }
 
 void BattleBoxWindow::ShowPrizes()
@@ -416,7 +459,7 @@ void BattleBoxWindow::ShowPrizes()
             return;
         }
         if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
-            manager->Open(WindowIDsStatic::GetBoxSkillWindow(), m_RandomSkills, music);
+            manager->Open(WindowIDsStatic::GetBoxSkillWindow(), m_prizes, music);
         }
     });
 }

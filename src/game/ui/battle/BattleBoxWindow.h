@@ -61,7 +61,14 @@ private:
     void Skip();
     void SkipAll();
     void ShowPrizes();
+    /// Copies the skills that the box gives out of its arguments.
+    void KeepPrizes();
+    /// The stage from which a box may be skipped whole.
+    int32_t SkipAllFrom();
     void OnBoxMessage(std::string_view message);
+    /// A list that the box was opened with, read where it lies; empty where there is none.
+    template <class T>
+    const List<T>& ArgList(int32_t index) const;
 
     Ref<CommonList> m_SkillPoolList;
     Ref<Transform> m_BoxPoint;
@@ -81,11 +88,14 @@ private:
     int32_t m_RawCompleteCount = 0;
     int32_t m_SkillNum = 0;
     List<int32_t> m_RandomSkills;
+    /// The same, shared with the prizes' window.
+    Shared<List<int32_t>> m_prizes;
     PoolRows m_Pool;
     List<int32_t> m_WinningIndex;
     Shared<OrvenKit::SystemStateBlock> soundData;
     int32_t boxEffectId = 0;
     bool m_leaving = false;
+    int32_t m_skipAllFrom = -1;
     bool m_handlersSet = false;
     Engine::Subscription m_effectShowEnd;
     Engine::Subscription m_boxMessage;

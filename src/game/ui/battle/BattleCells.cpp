@@ -42,6 +42,13 @@ void SetBattleSprite(Ref<Image> image, std::string_view sprite)
     }
 }
 
+void KeepBattleSprites(Ref<Engine::Object> owner, std::initializer_list<std::string_view> sprites)
+{
+    for (const std::string_view sprite : sprites) {
+        UISprites::KeepSprite(owner, kAtlas, sprite);
+    }
+}
+
 void SetConfigSprite(Ref<Image> image, std::string_view path)
 {
     if (image && !path.empty()) {

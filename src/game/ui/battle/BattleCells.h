@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "game/Game.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace Engine {
@@ -30,6 +31,9 @@ void Show(Ref<Transform> cell, std::string_view path, bool shown);
 void SetText(Ref<Transform> cell, std::string_view path, std::string_view text);
 /// A sprite of the battle's atlas.
 void SetBattleSprite(Ref<Engine::Image> image, std::string_view sprite);
+/// Keeps pictures of the battle's atlas loaded for as long as `owner` lives, whether or not an image shows them: the
+/// pictures' sweep lets go of what none shows.
+void KeepBattleSprites(Ref<Engine::Object> owner, std::initializer_list<std::string_view> sprites);
 /// A sprite by its config path ("Atlas/name"); nothing for an empty path.
 void SetConfigSprite(Ref<Engine::Image> image, std::string_view path);
 

@@ -279,6 +279,14 @@ void BattleSkillWindow::OnPrepare()
     m_ActiveSkillList->MakeCells(kActiveSlots);
     m_PassivitykillList->MakeCells(kActiveSlots);
     m_PetSkillList->MakeCells(kBattleSkillPetSlots);
+    SkillHelper::sharedInstance().MakeRoomForAChoice();
+    for (SkillHelper::OwnedSkills* owned : {&m_ActiveSkill, &m_PassivitySkill, &m_PetSkill}) {
+        owned->Reserve(SkillHelper::kMostOwnedOfAKind);
+    }
+    for (List<Shared<ISkill>>* shown : {&m_activeShown, &m_passiveShown, &m_petShown}) {
+        shown->SetCapacity(std::max(shown->Capacity(), SkillHelper::kMostOwnedOfAKind));
+    }
+    m_Offer.SetCapacity(std::max(m_Offer.Capacity(), SkillHelper::kLevelUpChoices));
     SetHandlers();
     ShowEveryOfferAhead();
 }
@@ -346,6 +354,11 @@ void BattleSkillWindow::ShowEveryOfferAhead()
         }
     }
     BuildMeshesAhead(*this);
+    // The frames of the cards and slots, kept for the window: the pictures' sweep lets go of what no image shows, and a
+    // later choice comes after the last one has closed.
+    KeepBattleSprites(this, {activceSkillNameBg, passiveSkillNameBg, superSkillNameBg, skillBigBg, superSkillBigBg,
+                             upSkillTag, evoSkillTag, kRoleLight, kRoleLightEvolved, kBattleSkillStar, kStarEvolved,
+                             activceSkillBg, passiveSkillBg, superSkillBg});
     for (const Ref<SkillItem>& card : cards) {
         card->sceneObject()->SetActive(false);
     }

@@ -44,6 +44,9 @@ void GetBoxSkillWindow::OnPrepare()
     if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
         effects->Reserve(kPrizeEffect, kMostPrizes);
     }
+    m_Skills.SetCapacity(std::max(m_Skills.Capacity(), kMostPrizes));
+    m_Granted.reserve(static_cast<size_t>(kMostPrizes));
+    SetHandlers();
     ShowEveryPrizeAhead();
 }
 
@@ -87,17 +90,31 @@ void GetBoxSkillWindow::ShowEveryPrizeAhead()
 
 void GetBoxSkillWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    SetHandlers();
+}
+
+void GetBoxSkillWindow::SetHandlers()
+{
+    // Once, as the window is prepared or wakes: a handler set takes from the heap.
+    if (!std::exchange(m_handlersSet, true)) {
+        UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    }
 }
 
 void GetBoxSkillWindow::OnBeforeOpen()
 {
-    SetSkillInfo(GetArg<List<int32_t>>(0));
+    static const List<int32_t> none;
+    const List<int32_t>* skills = FindArgObject<List<int32_t>>(0);
+    SetSkillInfo(skills ? *skills : none);
 }
 
 void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
 {
-    m_Skills = skills;
+    // Into the window's own list, which keeps its room from one chest to the next.
+    if (&skills != &m_Skills) {
+        m_Skills.Clear();
+        m_Skills.AddRange(skills);
+    }
     m_Granted.assign(static_cast<size_t>(skills.Count()), false);
     m_SkillList->SetListData(
         m_Skills.Count(),

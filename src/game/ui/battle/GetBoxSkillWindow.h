@@ -29,6 +29,7 @@ protected:
     void OnAfterClose() override;
 
 private:
+    void SetHandlers();
     void ShowEveryPrizeAhead();
     void Grant(int32_t index);
 
@@ -36,6 +37,7 @@ private:
     Ref<Button> m_BtnClose;
     List<int32_t> m_Skills;
     std::vector<bool> m_Granted;
+    bool m_handlersSet = false;
 };
 
 } // namespace TansyGame

@@ -49,7 +49,7 @@ void OpenOrRefresh(Ref<WindowID> id, const auto&... props)
 }
 
 /// The arguments as the properties 0, 1, 2...
-void OpenOrRefreshWith(Ref<WindowID> id, const std::vector<SValue>& props)
+void OpenOrRefreshWith(Ref<WindowID> id, WindowLink::Args props)
 {
     if (props.empty()) {
         WindowIDsStaticCache::TryGetOrOpenWindow(id, HandleRef<Dataset>());
@@ -107,19 +107,19 @@ bool StopWaitingWindow(int32_t token)
 void FillWindowLink()
 {
     WindowLink& link = WindowLink::Get();
-    link.open = [](std::string_view window, std::vector<SValue> args) {
+    link.open = [](std::string_view window, WindowLink::Args args) {
         const Ref<WindowsManager> manager = GetWindowManager();
         if (manager) {
-            manager->OpenWith(WindowIDsStatic::Named(window), std::move(args));
+            manager->OpenWith(WindowIDsStatic::Named(window), args);
         }
         return manager != nullptr;
     };
-    link.openOrRefresh = [](std::string_view window, std::vector<SValue> args) {
+    link.openOrRefresh = [](std::string_view window, WindowLink::Args args) {
         if (const Ref<WindowID> id = WindowIDsStatic::Named(window)) {
             OpenOrRefreshWith(id, args);
         }
     };
-    link.openOrRefreshClass = [](std::string_view windowClass, std::vector<SValue> args) {
+    link.openOrRefreshClass = [](std::string_view windowClass, WindowLink::Args args) {
         const Ref<WindowID> id = WindowIDsStaticCache::GetID(windowClass);
         if (id) {
             OpenOrRefreshWith(id, args);

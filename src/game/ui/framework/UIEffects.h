@@ -17,6 +17,9 @@ namespace TansyGame {
 int32_t PlayUIEffect(Ref<GOUtility::GOU_VFXPlayer> player, std::string_view path, Ref<Transform> parent,
                      OrvenKit::VFXPlayAtArgs args = {});
 
+/// Makes the room that playing an effect writes its request into, for a window prepared ahead of a fight.
+void MakeRoomForUIEffects();
+
 /// The effect player of the window that holds a widget, or null outside one.
 Ref<GOUtility::GOU_VFXPlayer> WindowEffectPlayer(const Component& widget);
 

@@ -102,6 +102,9 @@ void Window::Initialize(Ref<WindowsManager> manager, Ref<WindowID> id)
 
 void Window::Prepare()
 {
+    // The room of what every opening keeps: its arguments and the kinds of listener that it has told.
+    m_args.reserve(kArgsRoom);
+    m_dispatchedListeners.reserve(kListenerKinds);
     Guard([this] { OnPrepare(); });
 }
 
@@ -116,10 +119,13 @@ void Window::OnTeardown()
     StopTransitionCoroutines();
 }
 
-void Window::BeginOpen(WindowArgs args)
+void Window::BeginOpen(std::span<const SValue> args)
 {
     if (!IsOpen()) {
-        m_args = std::move(args);
+        // Written over the last opening's, in their room: a new list at every opening took the heap.
+        if (args.data() != m_args.data()) {
+            m_args.assign(args.begin(), args.end());
+        }
         Begin(State::Opening);
     }
 }

@@ -5,6 +5,7 @@
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/values/SValue.h"
 
+#include <span>
 #include <typeindex>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace TansyGame {
 class WindowID;
 class WindowsManager;
 
-/// What a window is opened with.
+/// What a window is opened with. A window copies them into the list that it keeps from one opening to the next.
 using WindowArgs = std::vector<SValue>;
 
 /// The state, the transitions and the arguments of a window. Its one instance is reused until its group is unloaded,
@@ -108,7 +109,7 @@ private:
     enum class State : int32_t { Finishing = -2, Closing, Closed, Opening, Open };
 
     void Initialize(Ref<WindowsManager> manager, Ref<WindowID> id);
-    void BeginOpen(WindowArgs args);
+    void BeginOpen(std::span<const SValue> args);
     void BeginClose();
     void Begin(State state);
     Routine OpenEnumerator(uint32_t turn);
@@ -130,6 +131,11 @@ private:
     void Dispatch(void (Listener::*method)());
 
     const SValue* FindArg(int32_t index) const;
+
+    /// More arguments than the windows that open in a fight take.
+    static constexpr size_t kArgsRoom = 4;
+    /// The kinds of listener that a window tells of its openings, closings, focus and initialisation.
+    static constexpr size_t kListenerKinds = 7;
 
     bool m_cacheInterfacesInstance = true;
     Ref<Sequencer> m_transitionIn;

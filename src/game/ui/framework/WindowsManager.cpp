@@ -147,7 +147,7 @@ void WindowsManager::Open(Ref<WindowID> windowID, const HandleRef<Dataset>& args
     for (int32_t i = 0; args && i < args->GetArrayCount(); ++i) {
         values.push_back(args->RawGet(i).ToSValue());
     }
-    OpenWith(windowID, std::move(values));
+    OpenWith(windowID, values);
 }
 
 void WindowsManager::Open(Ref<WindowID> windowID, const Shared<Dataset>& args)
@@ -155,7 +155,7 @@ void WindowsManager::Open(Ref<WindowID> windowID, const Shared<Dataset>& args)
     Open(windowID, HandleRef<Dataset>(args));
 }
 
-void WindowsManager::OpenWith(Ref<WindowID> windowID, WindowArgs args)
+void WindowsManager::OpenWith(Ref<WindowID> windowID, std::span<const SValue> args)
 {
     if (!windowID->HasWindowInstance()) {
         LoadWindows({windowID});
@@ -178,7 +178,7 @@ void WindowsManager::OpenWith(Ref<WindowID> windowID, WindowArgs args)
     }
     window->transform()->SetAsLastSibling();
     UpdateFocusedWindow();
-    window->BeginOpen(std::move(args));
+    window->BeginOpen(args);
     if (layer->includedOnHistory) {
         m_history.push_back(windowID);
     }

@@ -4,7 +4,9 @@
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/collections/Delegate.h"
 
+#include <array>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -50,13 +52,15 @@ public:
     template <class... Args>
     void Open(Ref<WindowID> windowID, const Args&... args)
     {
-        OpenWith(windowID, {SValue::Ctor(args)...});
+        const std::array<SValue, sizeof...(Args)> values{SValue::Ctor(args)...};
+        OpenWith(windowID, values);
     }
 
     /// The dataset's array part holds the arguments.
     void Open(Ref<WindowID> windowID, const HandleRef<Dataset>& args);
     void Open(Ref<WindowID> windowID, const Shared<Dataset>& args);
-    void OpenWith(Ref<WindowID> windowID, WindowArgs args);
+    /// The window copies the arguments, which need last only for the call.
+    void OpenWith(Ref<WindowID> windowID, std::span<const SValue> args);
 
     // Neither of these two touches the history.
     void Close(Ref<Window> window);

@@ -609,9 +609,39 @@ void SkillHelper::LevelUp_slot()
     scene->ShowSkillChoice(offer);
 }
 
+void SkillHelper::MakeRoomForAChoice()
+{
+    for (OwnedSkills* owned : {&m_ActiveSkills, &m_PassiveSkills, &m_PetSkills}) {
+        owned->Reserve(kMostOwnedOfAKind);
+    }
+    // The lists that a draw borrows, as many of each at once as it does, given their room and handed back.
+    const int32_t pool = boxPoolRoom();
+    ReserveBorrowed<Shared<ISkill>>(kMostOwnedOfAKind);
+    ReserveBorrowed<Row<SkillRogueGroup>>(pool);
+    ReserveBorrowed<int64_t>(pool);
+    m_RandomSkill.SetCapacity(std::max(m_RandomSkill.Capacity(), kMostBoxDraws));
+    DBConfig::Global::GetIntValue(kRoguePassiveLevel);
+}
+
+template <class T>
+void SkillHelper::ReserveBorrowed(int32_t room)
+{
+    auto first = OrvenKit::GlobalBuffer<T>::Get();
+    auto second = OrvenKit::GlobalBuffer<T>::Get();
+    for (OrvenKit::List<T>* list :
+         {static_cast<OrvenKit::List<T>*>(&first), static_cast<OrvenKit::List<T>*>(&second)}) {
+        list->SetCapacity(std::max(list->Capacity(), room));
+    }
+}
+
+int32_t SkillHelper::boxPoolRoom() const
+{
+    return SkillRogueGroup::GetSkillRogueGroupByRogueGroup(skillRogueGroup()).Count();
+}
+
 void SkillHelper::MakeRoomForABox()
 {
-    const int32_t pool = SkillRogueGroup::GetSkillRogueGroupByRogueGroup(skillRogueGroup()).Count();
+    const int32_t pool = boxPoolRoom();
     m_boxCandidates.Reserve(pool);
     m_mixed.Reserve(pool);
     for (PoolRows* rows : {&m_boxCurrent, &m_boxPool}) {

@@ -110,6 +110,13 @@ public:
     void GetBattleBox_slot(int32_t boxType);
     /// Gives a box's draw the room of the battle's pool, so that the first box of a fight takes nothing for it.
     void MakeRoomForABox();
+    /// The same for a level's choice: the tables of the skills held and the lists that a draw borrows, where the
+    /// first choice grew them in its frame, a minute or more into a fight.
+    void MakeRoomForAChoice();
+    /// More skills of a kind than a hero holds, super skills with the others.
+    static constexpr int32_t kMostOwnedOfAKind = 2 * SKILL_MAX_COUNT;
+    /// The most rows that a box's pool may hold: the battle's pool whole.
+    int32_t boxPoolRoom() const;
     void CheckBattleStatus();
 
     const OrvenKit::List<int32_t>& RandomBattleSkill(int32_t count);
@@ -160,6 +167,8 @@ protected:
 private:
     Engine::Shared<SkillPoolBattle> battle() const { return m_BattleScene.Lock(); }
     void RefreshOwnedSkills();
+    template <class T>
+    static void ReserveBorrowed(int32_t room);
     /// A box's draw, into the lists given; false when it has nothing to show.
     bool DrawBattleBox(PoolRows& pool, OrvenKit::List<int32_t>& winningIndexes, OrvenKit::List<int32_t>& shown,
                        int32_t boxType);

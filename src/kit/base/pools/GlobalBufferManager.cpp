@@ -7,7 +7,13 @@
 namespace OrvenKit {
 namespace {
 
+/// More kinds of borrowed container than the game has, so that a kind first borrowed in the middle of a fight finds
+/// room for its record.
+constexpr size_t kFamiliesRoom = 128;
+
 struct FamilyRegister {
+    FamilyRegister() { families.reserve(kFamiliesRoom); }
+
     std::mutex mutex;
     std::vector<GlobalBufferManager::Family> families;
 };

@@ -2,6 +2,7 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/animation/Sequencer.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
@@ -49,6 +50,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/UISprites.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/MissileUnit.h"
@@ -67,6 +69,7 @@
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -87,6 +90,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,11 +109,6 @@ constexpr int32_t kCountedFrames = 300;
 /// the physics' lists as each reached a new high took 26 more; new units for the hero's orbiting missiles, which never
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
-/// What a window's opening takes in any case: its arguments boxed, its opening's routine, the list of the windows that
-/// had the focus, and the log's line.
-constexpr uint64_t kOpeningAWindow = 20;
-/// What the canvas's batches take as a window first shows more than ever before.
-constexpr uint64_t kCanvasBatchesGrowing = 250;
 
 /// The heap's counts, which a sanitizer's build can't take: it owns the heap. A skip in a fixture's set-up skips the
 /// test.
@@ -759,7 +758,8 @@ struct DrawListsEachFrame {
 /// room and their glyphs, shown ahead with every skill that the battle's pool may offer, where its first opening made
 /// all of that in its frame (some 1,800 allocations at 300 monsters). Each opening set the cards' and the buttons'
 /// handlers anew, copied the lists of the skills held into the slots' callbacks, mixed the pool into new lists and
-/// listed the window's components anew (about 140 at every later choice).
+/// listed the window's components anew (about 140 at every later choice); the window was handed a new list of its
+/// arguments at every opening, and its first grew the tables of the skills held and the draw's borrowed lists.
 TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -771,17 +771,18 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
     ASSERT_FALSE(battle.windows->IsWindowOpen(choice));
     struct Opening {
         std::string_view which;
-        /// The canvas's batches, whose vertices and placed meshes reach a new high as the window first shows.
-        uint64_t batchesGrowing;
+        /// The first: the canvas's batches as the window first shows, the window's first dispatches to the listeners
+        /// of each kind and the log's line (15).
+        uint64_t most;
     };
-    for (const Opening& opening : {Opening{"the first", kCanvasBatchesGrowing}, Opening{"a later one", 0}}) {
+    for (const Opening& opening : {Opening{"the first", 20}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
         SkillHelper::sharedInstance().LevelUp_slot();
         battle.run.RunFrames(2);
         const uint64_t taken = Testing::AllocationCount() - before;
         ASSERT_TRUE(battle.windows->IsWindowOpen(choice));
-        EXPECT_LE(taken, kOpeningAWindow + opening.batchesGrowing);
+        EXPECT_LE(taken, opening.most);
         battle.windows->Close(choice);
         battle.run.RunFrames(30);
     }
@@ -800,16 +801,17 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
     // Past the battle's first seconds, whose own firsts would count with the box's.
     battle.run.RunFrames(300);
     const Ref<WindowID> prizes = WindowIDsStatic::GetBoxSkillWindow();
-    // What any chest takes: the box's and the prizes' openings and closings, each reel's routine and each effect's
-    // play (its record and the path in it), and the box's arguments.
-    constexpr uint64_t kAnyChest = 75;
+    // What any chest takes: the box's and the prizes' openings and closings and each reel's routine (24). Each
+    // effect's play copied its path into its request and its request into its record, and the box's and the prizes'
+    // arguments were copied into new lists in new boxes, handed over in a new list and copied out again.
+    constexpr uint64_t kAnyChest = 30;
     struct Opening {
         std::string_view which;
         /// The canvas's batches as the box first shows more than ever before, and each kept effect's first play
         /// finding its systems and taking its particles' room.
         uint64_t firstShowing;
     };
-    for (const Opening& opening : {Opening{"the first", 90}, Opening{"a later one", 0}}) {
+    for (const Opening& opening : {Opening{"the first", 40}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
         SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
@@ -1424,6 +1426,47 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
 }
 
+/// A window plays its effects through its player, as a chest's reels and prizes do at every turn and every prize: each
+/// play copied its request into the player's record and its path into the request, two allocations for a path longer
+/// than a short text.
+TEST_F(BattleAllocations, AnInterfaceEffectPlayedAgainThroughAWindowsPlayerTakesNothingFromTheHeap)
+{
+    Testing::TestRun run;
+    Testing::RestartWithAssets(run);
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    const Ref<VFXManager> effects = VFXManager::Create();
+    constexpr std::string_view kLongPath = "UI/skillbar_start";
+    ASSERT_GT(kLongPath.size(), std::string().capacity()) << "a path that a short text does not hold";
+    constexpr int32_t kAtOnce = 5;
+    ASSERT_TRUE(effects->Reserve(kLongPath, kAtOnce));
+    const Ref<SceneObject> window = SceneObject::Create("window");
+    const Ref<GOUtility::GOU_VFXPlayer> player = window->AddComponent<GOUtility::GOU_VFXPlayer>();
+    player->ReserveRecords(kAtOnce);
+    const auto playAll = [&] {
+        for (int32_t i = 0; i < kAtOnce; ++i) {
+            ASSERT_NE(PlayUIEffect(player, kLongPath, window->transform()), 0);
+        }
+        ASSERT_EQ(player->count(), kAtOnce);
+        // As the window's closing stops them; they end and go back to their pool.
+        EXPECT_EQ(player->StopAllBindedVFX(), kAtOnce);
+        for (int32_t frame = 0; frame < 240 && effects->GetVfxTagCount(0) > 0; ++frame) {
+            run.RunFrames();
+            effects->Tick(Engine::Time::delta());
+        }
+        EXPECT_EQ(effects->GetVfxTagCount(0), 0) << "each has played out";
+    };
+    // The first plays take the lists of the behaviours that start to their highs.
+    for (int32_t round = 0; round < 3; ++round) {
+        playAll();
+    }
+    const uint64_t before = Testing::ThreadAllocationCount();
+    for (int32_t round = 0; round < 3; ++round) {
+        playAll();
+    }
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+}
+
 /// A battle's floating numbers are texts of the cache under keys of their numbers: each new number made its entry on
 /// the heap, and the cache's table its slots by steps (some 25 in a fight's first seconds at every crowd, and one now
 /// and then as a skill's hits grow). The battle's start makes the cache room for more numbers than a fight holds at
@@ -1557,6 +1600,26 @@ TEST_F(BattleTweens, ATweenFromTheStockTakesNothingFromTheHeapMadeOrEnded)
     EXPECT_EQ(completions, 4);
     EXPECT_EQ(node->localScale(), Engine::Vector3::One()) << "back where it began";
     EXPECT_FALSE(Tween::IsTweening(node));
+}
+
+/// A sequence's completion lies inside the sequencer: a chest's reel hands its entrance's end its window, its reel, its
+/// stop and its node, more than a `std::function` holds in place, and each of the reels' entrances took the heap.
+TEST_F(BattleTweens, ASequencesCompletionOfAFewValuesTakesNothingFromTheHeap)
+{
+    Tween::MakeRoom(8);
+    const Ref<Sequencer> sequence = node->sceneObject()->AddComponent<Sequencer>();
+    int32_t heard = 0;
+    const auto replay = [&](int32_t reel) {
+        sequence->Replay([&heard, reel, stop = reel * 2, holder = node] { heard += reel + stop + (holder ? 1 : 0); });
+        Step(2);
+    };
+    replay(0);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t reel = 1; reel <= 3; ++reel) {
+        replay(reel);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(heard, 1 + 4 + 7 + 10) << "each completion once, with its own values";
 }
 
 } // namespace

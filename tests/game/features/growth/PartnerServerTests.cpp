@@ -269,9 +269,9 @@ TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLan
 {
     ShownTips tips;
     std::vector<std::string> notices;
-    WindowLink::Get().open = [&notices](std::string_view window, std::vector<OrvenKit::SValue> args) {
-        if (window == WindowNames::ConfirmWindow) {
-            notices.push_back(args.at(0).Get<std::array<std::string, 4>>()[1]);
+    WindowLink::Get().open = [&notices](std::string_view window, WindowLink::Args args) {
+        if (window == WindowNames::ConfirmWindow && !args.empty()) {
+            notices.push_back(args[0].Get<std::array<std::string, 4>>()[1]);
         }
         return true;
     };
