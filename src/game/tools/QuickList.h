@@ -12,7 +12,13 @@ namespace TansyGame {
 template <class K, class V>
 class QuickList {
 public:
-    explicit QuickList(int32_t capacity = 0) : m_key2index(capacity) { m_keys.reserve(capacity); }
+    /// With room for that many values made now, in the values' list and the keys' index as well as in the keys', so
+    /// that the first values, which a battle adds in its first seconds, take nothing from the heap.
+    explicit QuickList(int32_t capacity = 0) : m_list(capacity)
+    {
+        m_keys.reserve(static_cast<size_t>(capacity));
+        m_key2index.Reserve(capacity);
+    }
 
     const List<V>& list() const { return m_list; }
     bool ContainsKey(const K& key) const { return m_key2index.Find(key) != nullptr; }

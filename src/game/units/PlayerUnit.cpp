@@ -68,7 +68,11 @@ enum class ItemAddType : int32_t {
 
 } // namespace
 
-PlayerUnit::PlayerUnit() = default;
+PlayerUnit::PlayerUnit()
+{
+    // The damage of each skill is counted from its first hit, in the battle's first seconds.
+    m_skillHurtSummary.Reserve(kSkillsCounted);
+}
 
 PlayerUnit::~PlayerUnit() = default;
 

@@ -122,8 +122,10 @@ private:
     void AddDamageStatistics(int32_t skillId, int32_t perKey, int32_t perShow, int32_t hudKey, float hurt);
 
     Ref<JoystickUnitTarget> m_joystickTarget;
-    Dictionary<int32_t, SkillHurtData> m_skillHurtSummary{10};
-    QuickList<int32_t, SkillHurtData> m_skillHurtSummary1{10};
+    static constexpr int32_t kSkillsCounted = 10;
+
+    Dictionary<int32_t, SkillHurtData> m_skillHurtSummary{kSkillsCounted};
+    QuickList<int32_t, SkillHurtData> m_skillHurtSummary1{kSkillsCounted};
     Dictionary<int32_t, int32_t> m_itemIncome{2000};
     bool m_ignorHurt = false;
     int64_t m_skillTotalHurt = 0;

@@ -49,6 +49,7 @@
 #include "game/tables/growth/RoleComexp.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/QuickList.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowID.h"
@@ -57,6 +58,7 @@
 #include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitCampType.h"
+#include "game/units/UnitManager.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
@@ -386,6 +388,18 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
     ASSERT_EQ(texts(), 0u) << "no floating text before the first";
 
     const Entity hero = battle.scene->player()->entity();
+    // Six skills whose damage is counted apart.
+    std::vector<int32_t> hurting;
+    std::vector<int32_t> counted;
+    for (const int32_t id : DBConfig::Skill::GetKeys()) {
+        const Row<DBConfig::Skill> skill = DBConfig::Skill::Get(id);
+        if (skill && skill->DamagePer != 0 && hurting.size() < 6 &&
+            std::ranges::find(counted, skill->DamagePer) == counted.end()) {
+            counted.push_back(skill->DamagePer);
+            hurting.push_back(id);
+        }
+    }
+    ASSERT_EQ(hurting.size(), 6u);
     struct First {
         std::string_view what;
         std::function<void()> make;
@@ -422,6 +436,14 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
                                               1.25f);
          },
          [&] { return texts() == 1; }, 0},
+        // The damage of each skill is counted from its first hit, in a table that made its entries' slots with it.
+        {"the hero's first hurt by each of six skills",
+         [&] {
+             for (const int32_t skill : hurting) {
+                 battle.scene->player()->OnSkillHurt(skill, hero, crowd[0], 10);
+             }
+         },
+         [&] { return battle.scene->player()->skillHurtSummary().Count() > 1; }, 0},
         // The numbers over a crowd's hits wait for the next frame in a queue that grew by steps to the most posted at
         // once (nine steps at 1,200 monsters).
         {"the numbers over a crowd's hits in one frame",
@@ -1262,6 +1284,19 @@ TEST_F(BattleAllocations, ASnapshotOfAGrowingCrowdTakesTheRoomOfItsTablesAtOnce)
     }
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(snapshot.size(), 901u);
+}
+
+/// The battle's lists of units, each a list found by key, were given a capacity that only their keys took: their
+/// values' list grew by steps, and their index made its slots, with the battle's first units.
+TEST_F(BattleAllocations, AListFoundByKeyTakesTheValuesOfItsCapacityWithoutTheHeap)
+{
+    QuickList<int32_t, Shared<Unit>> units(UnitManager::CAPACITY);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t id = 0; id < UnitManager::CAPACITY; ++id) {
+        units.Add(id, nullptr);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(units.list().Count(), UnitManager::CAPACITY);
 }
 
 TEST_F(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
