@@ -1,5 +1,6 @@
 #include "Allocations.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Service.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "fix2d/simulation/DefaultSimulation.h"
@@ -71,6 +72,23 @@ double TouchingContacts()
     return static_cast<double>(count);
 }
 
+/// What the routines took of their blocks over the sweep: the most taken at once of each size, beside those kept, and
+/// what went to the heap. The battle's room for them is set from these.
+void PrintRoutineBlocks(int32_t crowd)
+{
+    const Engine::BlockPool::Stats blocks = Engine::RoutineBlocks().stats();
+    std::string classes;
+    for (size_t i = 0; i < Engine::BlockPool::kClasses; ++i) {
+        classes += " " + std::to_string(Engine::BlockPool::kSizes[i]) + ": " + std::to_string(blocks.mostTaken[i]) +
+                   " of " + std::to_string(blocks.kept[i]) + ",";
+    }
+    std::fprintf(stderr,
+                 "sweep %d: routines' blocks, the most taken at once by size:%s to the heap %llu too large, %llu "
+                 "dry, %llu off the thread\n",
+                 crowd, classes.c_str(), static_cast<unsigned long long>(blocks.tooLarge),
+                 static_cast<unsigned long long>(blocks.ranDry), static_cast<unsigned long long>(blocks.offThread));
+}
+
 /// Plays the warm-up's frames and prints, for each window of `sweep` of them, the battle's clock, the allocations,
 /// the most of any one frame and the kills; with BRIGHTMOOR_ALLOCATION_STACKS, the commonest stacks of each window
 /// that allocated. What is printed is made between the windows, outside the count.
@@ -114,6 +132,7 @@ void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t war
     }
     std::fprintf(stderr, "sweep %d: %llu allocations in %d frames\n", crowd, static_cast<unsigned long long>(total),
                  warmUp);
+    PrintRoutineBlocks(crowd);
 }
 
 /// Readies the battle of the allocation tests for timed frames: the skills learnt, the hero kept alive in a release

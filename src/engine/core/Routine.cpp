@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -84,12 +85,12 @@ Wait While(std::function<bool()> condition)
 
 void* RoutineMemory::Take(std::size_t size)
 {
-    return ::operator new(size);
+    return RoutineBlocks().Take(size);
 }
 
 void RoutineMemory::Give(void* block, std::size_t size) noexcept
 {
-    ::operator delete(block, size);
+    RoutineBlocks().Give(block, size);
 }
 
 Routine& Routine::operator=(Routine other) noexcept

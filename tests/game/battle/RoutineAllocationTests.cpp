@@ -2,8 +2,14 @@
 // that fills over time. What they wait on, and what they are kept in, takes nothing from the heap once a battle is
 // under way.
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "game/battle/session/FightRoutines.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "support/game/Allocations.h"
+#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +54,63 @@ TEST(RoutineAllocations, AWaitIsReadWhereItLiesWithoutTheHeap)
     runner.Step();
     EXPECT_FALSE(waiter);
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+/// A window's steps, as a window's opening runs them: a routine that awaits its transition's, inside it.
+Routine Transition(const bool* isHeld)
+{
+    co_await While([isHeld] { return *isHeld; });
+}
+
+Routine Opening(const bool* isHeld, int32_t* opened)
+{
+    co_await Transition(isHeld);
+    co_await NextFrame();
+    ++*opened;
+}
+
+class Opener : public Behaviour {
+    ENGINE_TYPE(Opener, Behaviour);
+};
+
+class RoutineRoom : public Testing::KitTest {};
+
+TEST_F(RoutineRoom, RoutinesOfAFightTakeTheirFramesHandlesAndListsFromTheBattlesRoom)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "A sanitizer owns the heap";
+    }
+    // A chest's windows: a few behaviours with a few routines each, and the boss's coming on the root.
+    constexpr int32_t kActors = 3;
+    constexpr int32_t kEach = 4;
+    std::vector<Ref<Opener>> actors;
+    for (int32_t i = 0; i < kActors; ++i) {
+        actors.push_back(SceneObject::Create("actor")->AddComponent<Opener>());
+    }
+    MakeRoomForAFightsRoutines();
+    OrvenKit::Root::coro();
+    RunFrames();
+    bool isHeld = true;
+    int32_t opened = 0;
+    for (int32_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        isHeld = true;
+        const uint64_t before = Testing::AllocationCount();
+        for (const Ref<Opener>& actor : actors) {
+            for (int32_t i = 0; i < kEach; ++i) {
+                actor->StartRoutine(Opening(&isHeld, &opened));
+            }
+        }
+        const RoutineHandle coming = OrvenKit::Root::coro()->RunCoroutine(Opening(&isHeld, &opened));
+        RunFrames(2);
+        isHeld = false;
+        RunFrames(3);
+        EXPECT_FALSE(coming);
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    }
+    EXPECT_EQ(opened, 2 * (kActors * kEach + 1));
+    const BlockPool::Stats blocks = Engine::RoutineBlocks().stats();
+    EXPECT_EQ(blocks.ranDry + blocks.tooLarge + blocks.offThread, 0u);
 }
 
 } // namespace

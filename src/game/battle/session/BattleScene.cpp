@@ -16,6 +16,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleSkillPoolLink.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/session/FightRoutines.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
@@ -233,6 +234,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     PrepareKillHits();
     // The tweens of the fight (the camera's, the interface's) come from a stock that those ended go back to.
     Tween::MakeRoom(kTweensAtOnce);
+    MakeRoomForAFightsRoutines();
 
     InitMapAdItems();
     InitRevive();
