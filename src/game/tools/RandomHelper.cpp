@@ -107,31 +107,39 @@ int32_t RandomFromPool(TArrayView2D<int32_t> list)
     if (list.empty()) {
         return -1;
     }
+    // Each row's running sum of the weights, or this for a row without a weight. Summed again as the rows are walked,
+    // so that a drop drawn as a monster dies takes nothing from the heap.
     constexpr int32_t kNotWeighted = -1;
-    std::vector<int32_t> sums;
-    sums.reserve(list.size());
     int32_t total = 0;
     for (const TArrayView<int32_t> row : list) {
         total += IsWeighted(row) ? row[1] : 0;
-        sums.push_back(IsWeighted(row) ? total : kNotWeighted);
     }
     // A row wins the draws above the sum before it up to its own; the first row takes whatever no later row does.
     // A negative weight lowers the sum, so the rows after it compare against that lower sum.
     const int32_t draw = random().NextInt(total);
+    int32_t running = 0;
+    const auto sumThrough = [&](const TArrayView<int32_t> row) {
+        running += IsWeighted(row) ? row[1] : 0;
+        return IsWeighted(row) ? running : kNotWeighted;
+    };
     size_t picked = 0;
-    int32_t previous = sums[0];
-    for (size_t k = 1; k < sums.size(); ++k) {
-        if (sums[k] == kNotWeighted) {
+    const int32_t first = sumThrough(list[0]);
+    int32_t pickedSum = first;
+    int32_t previous = first;
+    for (size_t k = 1; k < list.size(); ++k) {
+        const int32_t sum = sumThrough(list[k]);
+        if (sum == kNotWeighted) {
             continue;
         }
-        if (previous < draw && sums[k] >= draw) {
+        if (previous < draw && sum >= draw) {
             picked = k;
+            pickedSum = sum;
             break;
         }
-        previous = sums[k];
+        previous = sum;
     }
     const TArrayView<int32_t> row = list[picked];
-    return sums[picked] == kNotWeighted || row.Length() == 0 ? -1 : row[0];
+    return pickedSum == kNotWeighted || row.Length() == 0 ? -1 : row[0];
 }
 
 Vector2 RandomDirWithOffsetAngle(Vector2 dir, float angleMin, float angleMax)

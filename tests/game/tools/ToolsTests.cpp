@@ -10,6 +10,7 @@
 #include "kit/base/pools/BlockPool.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/sound/SoundWaveformBank.h"
+#include "support/game/Allocations.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
@@ -83,9 +84,18 @@ TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)
 {
     using Rows = std::vector<std::vector<int32_t>>;
     const Rows rows{{7, 10}, {1, 2, 3}, {8, 20}};
+    uint64_t before = Testing::AllocationCount();
     for (int32_t i = 0; i < 300; ++i) {
+        // From the second: the first makes the service that holds the battle's generator.
+        if (i == 1) {
+            before = Testing::AllocationCount();
+        }
         const int32_t draw = XorShiftRandom(RandomHelper::random()).NextInt(30);
         ASSERT_EQ(RandomHelper::RandomFromPool(rows), draw <= 10 ? 7 : 8) << draw;
+    }
+    if (Testing::CountsAllocations()) {
+        // A monster's drop is drawn as it dies, in the middle of a fight.
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << "the draws";
     }
     const uint32_t state = RandomHelper::random().state();
     EXPECT_EQ(RandomHelper::RandomFromPool({}), -1);

@@ -28,6 +28,7 @@
 #include "game/units/Unit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -251,6 +252,19 @@ void MonsterFactory::PrepareTemplate()
     const int32_t perSpawn = spawnSize();
     for (int32_t i = perSpawn - 1; i >= 0; --i) {
         FillRecord(Record(i), {0, 0}, {0, 0}, false, UnitCampType::unkown);
+    }
+    // And the borrowed lists that a spawn lists its clones and their sheet's slots in, which the first spawn of sixty
+    // grew in its frame: two of each, given back with that room, are the next ones lent.
+    {
+        auto clones = OrvenKit::GlobalBuffer<Entity>::Get();
+        auto more = OrvenKit::GlobalBuffer<Entity>::Get();
+        auto slots = OrvenKit::GlobalBuffer<int32_t>::Get();
+        auto moreSlots = OrvenKit::GlobalBuffer<int32_t>::Get();
+        const auto room = static_cast<size_t>(perSpawn);
+        clones.reserve(room);
+        more.reserve(room);
+        slots.reserve(room);
+        moreSlots.reserve(room);
     }
     if (IsUnitType(m_monsterCfg->Type)) {
         PrepareUnitTemplate();

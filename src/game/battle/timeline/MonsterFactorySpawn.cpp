@@ -86,6 +86,29 @@ std::span<const Engine::ComponentChanges> PassingStates()
     return ways;
 }
 
+/// The states that a monster made as a unit passes through: only its dying, in place or at once, since a hit neither
+/// flashes nor squashes a unit's model and none comes in crowds. A body without mass, as an event's shrine has, keeps
+/// none as it is stopped. The shrine dies as its life ends, a minute after it came.
+std::span<const Engine::ComponentChanges> UnitsPassingStates(bool massive)
+{
+    if (massive) {
+        static const std::array<Engine::ComponentChanges, 1> ways{PassingStates().back()};
+        return ways;
+    }
+    using Engine::ComponentChange;
+    using Engine::ComponentTypes;
+    static const Engine::ComponentSet stopped = ComponentTypes::SetOf<DeadTag, StopMoveComponent>();
+    static const Engine::ComponentSet bodiless = ComponentTypes::SetOf<Rook::Fix2D::PhysicsColliderBlob>();
+    static const std::array dying{
+        ComponentChange{.added = ComponentTypes::SetOf<DeadTag>()},
+        ComponentChange{.added = stopped, .removed = bodiless},
+        ComponentChange{.added = stopped | ComponentTypes::SetOf<LifeAuth>(), .removed = bodiless},
+        ComponentChange{.added = ComponentTypes::SetOf<DeadTag, LifeAuth>()},
+    };
+    static const std::array<Engine::ComponentChanges, 1> ways{dying};
+    return ways;
+}
+
 /// The states of `PassingStates` that much of a crowd is in at once: a monster that has been hit keeps its squash for
 /// the rest of its life, and those that die of their hits wait out their dying, in place or at once, with it; in a
 /// crowd of a thousand, those that the crowd's keeper takes away unhit wait out theirs too. Their tables take their
@@ -618,6 +641,9 @@ void MonsterFactory::MakeUnitSpawnAhead(const Unit& source, const MonsterEntityI
     path.Add<Unit_CampType>();
     path.AddAll(SpawnedComponents(info));
     FollowBaseData(path, info);
+    // Its dying, each state's table with room for a few: the shrine's death, as its life ends a minute after it came,
+    // made the three tables of its dying in place in that frame (some 200 allocations).
+    manager.GrowChangesAhead(path.at(), UnitsPassingStates(path.Has<Rook::Fix2D::PhysicsMass>()));
 }
 
 void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info)

@@ -854,7 +854,8 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
 /// unit, its template unit, the tables that its clone passes through as it is set up, and the events' table, loaded as
 /// it was first read (some 430 allocations in that frame); an elite (55 and 115 s in), the prototype of its ring and
 /// the tables of the ring's clone (some 90). They are made as the battle begins, and join the walked tables as the
-/// first comes to each.
+/// first comes to each. So are the tables of each one's dying: the shrine's, as its life ends a minute after it came,
+/// took some 200.
 TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -866,18 +867,22 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         /// What is left of the monster's own; the arrow that points at it, a copy of the battle window's with its
         /// picture (some 60), is made as the window opens.
         uint64_t allowance;
+        /// What its dying may take, its tables aside.
+        uint64_t dying;
         /// The kind, where the type does not tell it.
         int32_t monster = 0;
     };
     const First firsts[] = {
         // Its unit is cloned ahead and waits without an entity, and so does its event's object (some 85 allocations
         // before): what is left is its model's waking and its event's setting up.
-        {"an event's shrine", 5, 8},
-        {"an elite with its ring", 1, 4},
+        {"an event's shrine", 5, 8, 0},
+        // Its death shakes the screen, through a link that the game makes at start-up and this battle, which starts
+        // without it, at its first shake (one).
+        {"an elite with its ring", 1, 4, 1},
         // Its sheet's room, which waits for the row's first, but not its monsters' table's, which took the row's whole
         // room with the first (some 40 lists): the row of imps, 30 s in, whose kind the benchmark's ring does not
         // bring.
-        {"an ordinary monster of a kind not yet seen", 0, 8, 111},
+        {"an ordinary monster of a kind not yet seen", 0, 8, 0, 111},
     };
     for (const First& first : firsts) {
         SCOPED_TRACE(first.what);
@@ -902,6 +907,10 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         if (MonsterFactory::IsUnitType(first.type)) {
             EXPECT_EQ(Unit::liveCount(), units) << "the unit cloned ahead, waiting until now, is the one that came";
         }
+        const uint64_t beforeDying = Testing::AllocationCount();
+        battle.scene->mapCtr()->OnBeforeMonsterDead(spawned[0]);
+        EXPECT_LE(Testing::AllocationCount() - beforeDying, first.dying) << "its dying";
+        EXPECT_TRUE(GameWorld::sharedInstance().world().Has<LifeAuth>(spawned[0]));
     }
 }
 
@@ -921,8 +930,9 @@ TEST_F(BattleAllocations, AUnitClonedAheadThatNoKindCameForEndsWithItsRow)
 }
 
 /// The row that brings sixty at a time, from 160 s, made at its first spawn the records of its sixty and their lists,
-/// and grew the table that its clones wait in to be set up by steps: some 240 allocations in that frame. The records
-/// and the clones' table's room are made as the battle begins.
+/// and grew the table that its clones wait in to be set up by steps: some 240 allocations in that frame. The records,
+/// the clones' table's room and that of the borrowed lists of the clones and their sheet's slots (six, where a
+/// crowd of 300 never spawned sixty at once before) are made as the battle begins.
 TEST_F(BattleAllocations, ARowsFirstSpawnOfSixtyFindsItsRecordsAndItsClonesRoomMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -938,15 +948,6 @@ TEST_F(BattleAllocations, ARowsFirstSpawnOfSixtyFindsItsRecordsAndItsClonesRoomM
     const MonsterEntityInfo one = (*factory)->NewMonsterInfo(centre, {-1, 0}, false, UnitCampType::unkown);
     const MonsterEntityInfo* first = &one;
     (*factory)->SpawnTargets(one.monsterType, std::span(first, 1), {}, {}, {}, nullptr);
-    // The borrowed lists of a spawn's clones and their slots, which a fight's first seconds grow past sixty.
-    {
-        auto clones = OrvenKit::GlobalBuffer<Entity>::Get();
-        auto slots = OrvenKit::GlobalBuffer<int32_t>::Get();
-        for (int32_t i = 0; i < count; ++i) {
-            clones.Add(Entity{});
-            slots.Add(i);
-        }
-    }
     const uint64_t before = Testing::AllocationCount();
     const std::span<const MonsterEntityInfo> records = (*factory)->RandomWithCircle(count, centre, 8, 10, 0);
     (*factory)->SpawnTargets(one.monsterType, records, {}, {}, {}, nullptr);
