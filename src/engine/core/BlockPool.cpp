@@ -141,11 +141,23 @@ BlockPool::Stats BlockPool::stats() const
     return stats;
 }
 
+namespace {
+
+/// Made without the heap at its first use, and never ended: the last destructors at exit still give back routines'
+/// frames and lists.
+union NeverEnded {
+    NeverEnded() : pool() {}
+    ~NeverEnded() {}
+
+    BlockPool pool;
+};
+
+} // namespace
+
 BlockPool& RoutineBlocks()
 {
-    // Never ended: the last destructors at exit still give back routines' frames and lists.
-    static BlockPool* const pool = new BlockPool();
-    return *pool;
+    static NeverEnded blocks;
+    return blocks.pool;
 }
 
 } // namespace Engine
