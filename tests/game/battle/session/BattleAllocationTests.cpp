@@ -592,6 +592,16 @@ Shared<MonsterFactory> FindFactory(const Testing::LastStageBattle& battle, Pred 
     return found != timeLine->factories().end() ? *found : nullptr;
 }
 
+/// Runs frames until every effect of the manager has played out, for at most `frames`.
+void PlayOut(Testing::TestRun& run, VFXManager& effects, int32_t frames)
+{
+    for (int32_t frame = 0; frame < frames && effects.GetVfxTagCount(0) > 0; ++frame) {
+        run.RunFrames();
+        effects.Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(effects.GetVfxTagCount(0), 0) << "each has played out";
+}
+
 /// The factory of the stage's boss row, or none.
 Shared<MonsterFactory> BossFactory(const Testing::LastStageBattle& battle)
 {
@@ -1441,11 +1451,7 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
         }
         ASSERT_EQ(effects->GetVfxTagCount(0), kAtOnce);
         banner->SetActive(false);
-        for (int32_t frame = 0; frame < 120 && effects->GetVfxTagCount(0) > 0; ++frame) {
-            run.RunFrames();
-            effects->Tick(Engine::Time::delta());
-        }
-        EXPECT_EQ(effects->GetVfxTagCount(0), 0) << "each has played out";
+        PlayOut(run, *effects, 120);
     };
     // The first plays take the lists of the behaviours that start to their highs: two that take turns.
     for (int32_t round = 0; round < 4; ++round) {
@@ -1486,11 +1492,7 @@ TEST_F(BattleAllocations, AnInterfaceEffectPlayedAgainThroughAWindowsPlayerTakes
         ASSERT_EQ(player->count(), kAtOnce);
         // As the window's closing stops them; they end and go back to their pool.
         EXPECT_EQ(player->StopAllBindedVFX(), kAtOnce);
-        for (int32_t frame = 0; frame < 240 && effects->GetVfxTagCount(0) > 0; ++frame) {
-            run.RunFrames();
-            effects->Tick(Engine::Time::delta());
-        }
-        EXPECT_EQ(effects->GetVfxTagCount(0), 0) << "each has played out";
+        PlayOut(run, *effects, 240);
     };
     // The first plays take the lists of the behaviours that start to their highs.
     for (int32_t round = 0; round < 3; ++round) {
