@@ -238,6 +238,140 @@ TEST_F(Labels, AFontInBlocksReadsOnlyThePartsOfItsFileThatItsTextsUse)
     EXPECT_EQ(log.errors().size(), 0);
 }
 
+void AppendBigEndian(Bytes& bytes, uint64_t number, size_t width)
+{
+    for (size_t shift = 8 * width; shift > 0; shift -= 8) {
+        bytes.push_back(static_cast<uint8_t>(number >> (shift - 8)));
+    }
+}
+
+/// A list of the compact font table: its count, the places of its items one byte each, then the items.
+Bytes CompactList(std::initializer_list<Bytes> items)
+{
+    Bytes list;
+    AppendBigEndian(list, items.size(), 2);
+    list.push_back(1);
+    size_t place = 1;
+    list.push_back(static_cast<uint8_t>(place));
+    for (const Bytes& item : items) {
+        place += item.size();
+        list.push_back(static_cast<uint8_t>(place));
+    }
+    for (const Bytes& item : items) {
+        list.insert(list.end(), item.begin(), item.end());
+    }
+    return list;
+}
+
+/// A glyph program that draws a square 500 units wide.
+const Bytes kSquare = {239, 239, 21, 248, 136, 139, 139, 248, 136, 252, 136, 139, 5, 14};
+
+/// A font of outlines in a compact font table keyed by character ids, as the ideographic fonts are, with an empty glyph
+/// and a square: one font dictionary, and `squaresDictionary` the one that the square says it is drawn with.
+Bytes CharacterKeyedFont(uint8_t squaresDictionary)
+{
+    const auto operand = [](Bytes& dictionary, uint32_t number) {
+        dictionary.push_back(29);
+        AppendBigEndian(dictionary, number, 4);
+    };
+    const auto topDictionary = [&](uint32_t programs, uint32_t dictionaries, uint32_t dictionaryOfEach) {
+        Bytes top;
+        // The registry and ordering name the first string of the font's own, and the supplement 0.
+        for (const uint32_t number : {391U, 391U, 0U}) {
+            operand(top, number);
+        }
+        top.insert(top.end(), {12, 30});
+        operand(top, programs);
+        top.push_back(17);
+        operand(top, dictionaries);
+        top.insert(top.end(), {12, 36});
+        operand(top, dictionaryOfEach);
+        top.insert(top.end(), {12, 37});
+        return top;
+    };
+    const Bytes header = {1, 0, 4, 1};
+    const Bytes names = CompactList({{'A'}});
+    const Bytes strings = CompactList({{'A'}});
+    const Bytes sharedRoutines = {0, 0};
+    const Bytes programs = CompactList({{14}, kSquare});
+    const Bytes dictionaryOfEach = {0, 0, squaresDictionary};
+    const size_t programsAt = header.size() + CompactList({topDictionary(0, 0, 0)}).size() + names.size() +
+                              strings.size() + sharedRoutines.size();
+    const size_t dictionaryOfEachAt = programsAt + programs.size();
+    const size_t dictionariesAt = dictionaryOfEachAt + dictionaryOfEach.size();
+    Bytes compact = header;
+    for (const Bytes& part :
+         {names,
+          CompactList({topDictionary(static_cast<uint32_t>(programsAt), static_cast<uint32_t>(dictionariesAt),
+                                     static_cast<uint32_t>(dictionaryOfEachAt))}),
+          strings, sharedRoutines, programs, dictionaryOfEach, CompactList({{}})}) {
+        compact.insert(compact.end(), part.begin(), part.end());
+    }
+
+    // Numbers of the sizes given, one after another.
+    using Fields = std::initializer_list<std::pair<uint64_t, size_t>>;
+    const auto fields = [](Fields numbers) {
+        Bytes bytes;
+        for (const auto& [number, width] : numbers) {
+            AppendBigEndian(bytes, number, width);
+        }
+        return bytes;
+    };
+    // 1000 units to the em, the square within the bounds, two glyphs of one width.
+    const Bytes head =
+        fields({{0x10000, 4}, {0, 8}, {0x5F0F3CF5, 4}, {0, 2}, {1000, 2}, {0, 20}, {1000, 2}, {1000, 2}, {0, 10}});
+    const Bytes horizontalHeader =
+        fields({{0x10000, 4}, {800, 2}, {0x10000 - 200, 2}, {0, 2}, {1000, 2}, {0, 22}, {1, 2}});
+    const Bytes metrics = fields({{1000, 2}, {0, 2}});
+    const Bytes glyphCount = fields({{0x5000, 4}, {2, 2}});
+
+    const std::array<std::pair<std::string_view, const Bytes*>, 5> tables = {
+        {{"CFF ", &compact}, {"head", &head}, {"hhea", &horizontalHeader}, {"hmtx", &metrics}, {"maxp", &glyphCount}}};
+    Bytes font;
+    AppendBigEndian(font, 0x4F54544F, 4);
+    AppendBigEndian(font, tables.size(), 2);
+    AppendBigEndian(font, 0, 6);
+    size_t place = font.size() + 16 * tables.size();
+    for (const auto& [tag, bytes] : tables) {
+        font.insert(font.end(), tag.begin(), tag.end());
+        AppendBigEndian(font, 0, 4);
+        AppendBigEndian(font, place, 4);
+        AppendBigEndian(font, bytes->size(), 4);
+        place += bytes->size();
+    }
+    for (const auto& [tag, bytes] : tables) {
+        font.insert(font.end(), bytes->begin(), bytes->end());
+    }
+    return font;
+}
+
+/// A glyph that names a font dictionary past the font's last is not drawn. The font library, reading a file a piece
+/// at a time, keeps what it read of such a glyph each time that it is drawn, until the face ends.
+TEST(FontFaces, LeaveNothingOfADamagedGlyphBehind)
+{
+    constexpr int kDraws = 3;
+    for (const bool isInPieces : {false, true}) {
+        for (const uint8_t squaresDictionary : {0, 1}) {
+            SCOPED_TRACE(fmt::format("{} {}", isInPieces ? "in pieces" : "whole", squaresDictionary));
+            const Bytes file = CharacterKeyedFont(squaresDictionary);
+            const uint64_t leftBefore = FontFace::BytesLeftByTheLibrary();
+            {
+                const std::unique_ptr<FontFace> face =
+                    isInPieces ? FontFace::OpenWhenNeeded(std::make_shared<ByteViewSource>(file), 0)
+                               : FontFace::Open(file, 0);
+                ASSERT_TRUE(face);
+                for (int draw = 0; draw < kDraws; ++draw) {
+                    const GlyphBitmap square = face->Rasterize({.id = 1, .pixelSize = 50});
+                    EXPECT_EQ(square.coverage.size(), squaresDictionary == 0 ? 25 * 25 : 0);
+                }
+            }
+            const bool leaves = isInPieces && squaresDictionary == 1;
+            EXPECT_EQ(FontFace::BytesLeftByTheLibrary() - leftBefore, leaves ? kDraws * kSquare.size() : 0)
+                << "the font library held a glyph's program";
+        }
+    }
+}
+
 TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)
 {
     // A curve, straight stems, sharp points and an ideograph of many strokes, plain and bold.

@@ -4,12 +4,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_OUTLINE_H
 #include <hb.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <optional>
 
 #include <fmt/format.h>
@@ -44,6 +47,107 @@ void Grow(FT_Outline& outline, int32_t quarters)
     const FT_Pos growth = quarters * kUnitsPerPixel / 4;
     FT_Outline_Embolden(&outline, 2 * growth);
     FT_Outline_Translate(&outline, -growth, -growth);
+}
+
+/// The heap of one face's font library, which frees what the library still holds as it ends. Loading a glyph of a
+/// file read a piece at a time, the library reads the glyph's program into a block of its own, and it keeps the block
+/// when the glyph names a font dictionary past the file's last: each such glyph drawn would leave its program behind.
+class LibraryHeap {
+public:
+    LibraryHeap() = default;
+    LibraryHeap(const LibraryHeap&) = delete;
+    LibraryHeap& operator=(const LibraryHeap&) = delete;
+
+    /// Frees, and counts, what the library still held when it was done.
+    ~LibraryHeap()
+    {
+        uint64_t left = 0;
+        while (m_blocks.next != &m_blocks) {
+            Block* block = m_blocks.next;
+            left += block->size;
+            Unlink(block);
+            std::free(block);
+        }
+        s_bytesLeft.fetch_add(left, std::memory_order_relaxed);
+    }
+
+    FT_Memory memory() { return &m_memory; }
+
+    static uint64_t bytesLeft() { return s_bytesLeft.load(std::memory_order_relaxed); }
+
+private:
+    /// Heads each block given out, aligned as malloc aligns, in a ring through the heap's own.
+    struct alignas(std::max_align_t) Block {
+        Block* previous;
+        Block* next;
+        size_t size;
+    };
+
+    static LibraryHeap& Of(FT_Memory memory) { return *static_cast<LibraryHeap*>(memory->user); }
+
+    static void* Allocate(FT_Memory memory, long size)
+    {
+        auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + static_cast<size_t>(size)));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        block->size = static_cast<size_t>(size);
+        Of(memory).Link(block);
+        return block + 1;
+    }
+
+    static void Free(FT_Memory /*memory*/, void* given)
+    {
+        Block* block = static_cast<Block*>(given) - 1;
+        Unlink(block);
+        std::free(block);
+    }
+
+    static void* Reallocate(FT_Memory memory, long /*size*/, long newSize, void* given)
+    {
+        Block* block = static_cast<Block*>(given) - 1;
+        Unlink(block);
+        auto* moved = static_cast<Block*>(std::realloc(block, sizeof(Block) + static_cast<size_t>(newSize)));
+        if (moved == nullptr) {
+            // The block stays as it was, and the library's.
+            Of(memory).Link(block);
+            return nullptr;
+        }
+        moved->size = static_cast<size_t>(newSize);
+        Of(memory).Link(moved);
+        return moved + 1;
+    }
+
+    void Link(Block* block)
+    {
+        block->previous = &m_blocks;
+        block->next = m_blocks.next;
+        m_blocks.next->previous = block;
+        m_blocks.next = block;
+    }
+
+    static void Unlink(Block* block)
+    {
+        block->previous->next = block->next;
+        block->next->previous = block->previous;
+    }
+
+    static inline std::atomic<uint64_t> s_bytesLeft;
+
+    FT_MemoryRec_ m_memory{this, Allocate, Free, Reallocate};
+    Block m_blocks{&m_blocks, &m_blocks, 0};
+};
+
+/// A library with every font module, allocating from `heap`; null when it cannot be made.
+FT_Library OpenLibrary(LibraryHeap& heap)
+{
+    FT_Library library = nullptr;
+    if (FT_New_Library(heap.memory(), &library) != 0) {
+        return nullptr;
+    }
+    FT_Add_Default_Modules(library);
+    FT_Set_Default_Properties(library);
+    return library;
 }
 
 } // namespace
@@ -119,7 +223,9 @@ struct FontFace::Handles {
     std::vector<TableRecord> tables;
     bool hasFailedToRead = false;
 
-    Owned<FT_LibraryRec_, FT_Done_FreeType> library;
+    // The heap outlives the library, whose leftovers it frees.
+    LibraryHeap heap;
+    Owned<FT_LibraryRec_, FT_Done_Library> library;
     FT_Face face = nullptr; // Owned by the library.
     Owned<hb_font_t, hb_font_destroy> shaper;
     Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
@@ -146,8 +252,8 @@ std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::vector<uint8_t> 
     handles->bytes = std::move(bytes);
     const std::vector<uint8_t>& kept = handles->bytes;
 
-    FT_Library library = nullptr;
-    if (faceIndex < 0 || FT_Init_FreeType(&library) != 0) {
+    FT_Library library = faceIndex >= 0 ? OpenLibrary(handles->heap) : nullptr;
+    if (library == nullptr) {
         return nullptr;
     }
     handles->library.reset(library);
@@ -179,8 +285,8 @@ std::unique_ptr<FontFace::Handles> FontFace::Handles::Open(std::shared_ptr<ByteS
         handles->LogUnread(error);
         couldNotRead = true;
     }
-    FT_Library library = nullptr;
-    if (!tables || FT_Init_FreeType(&library) != 0) {
+    FT_Library library = tables ? OpenLibrary(handles->heap) : nullptr;
+    if (library == nullptr) {
         return nullptr;
     }
     handles->tables = std::move(*tables);
@@ -294,6 +400,11 @@ FontFace::FontFace(std::unique_ptr<Handles> handles, ReadBytes read, std::shared
 }
 
 FontFace::~FontFace() = default;
+
+uint64_t FontFace::BytesLeftByTheLibrary()
+{
+    return LibraryHeap::bytesLeft();
+}
 
 const FontFace::Handles* FontFace::handles() const
 {

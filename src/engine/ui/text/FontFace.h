@@ -61,6 +61,10 @@ public:
 
     ~FontFace();
 
+    /// The bytes that the font library still held as faces ended, all faces so far, which the faces then freed: a
+    /// damaged glyph of a file read a piece at a time leaves what was read of it with the library.
+    static uint64_t BytesLeftByTheLibrary();
+
     /// Differs between all faces ever opened.
     uint32_t id() const { return m_id; }
 
