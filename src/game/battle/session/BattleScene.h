@@ -199,6 +199,10 @@ public:
     Vector3 SpawnRootPoint() const;
     /// A ground item, or the null entity.
     Entity SpawnExp(int32_t id, Vector2 pos);
+    /// Gives the sheet of the item `id` room for `most` on the ground at once, and a quarter more for luck, up to a
+    /// power of two and at most the room of the items' table, for a battle's start: the time line's rows tell how many
+    /// their monsters may leave. A kind given none takes the room of a pile of them with its first drop.
+    void MakeRoomForDrops(int32_t id, double most);
     void InitMapExp(int32_t count);
     void DoTimeLineDrop(int32_t timeLineId, Vector2 pos);
     void DropItem(int32_t pro, int32_t id, Vector2 pos);
@@ -343,7 +347,8 @@ private:
     /// Makes the tables of a blast's hits (`KillTargets`), which its first hits made in the middle of play.
     void PrepareKillHits();
     /// Makes the tables that the items dropped on the ground (`SpawnExp`) come to, with room for those that pile up;
-    /// the first drop of a battle made them in the middle of play. A kind's sheet takes its room with its first drop.
+    /// the first drop of a battle made them in the middle of play. A kind's sheet takes its room from the stage
+    /// (`MakeRoomForDrops`), or with its first drop.
     void PrepareDrops();
     void KillTargets(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, UnitCampType campType,
                      SkillHitType hitType, float damage, float damageFix, float damagePre, float radius, float angle,
@@ -353,6 +358,8 @@ private:
 
     Status m_status = Status::None;
     std::vector<Ref<VFXffect>> m_vfxCatch;
+    /// The kinds of item whose sheets have their room from the stage.
+    std::vector<int32_t> m_dropsWithRoom;
     Ref<MapTimeLineController> m_MapCtr;
     Shared<UnitManager> m_units;
     Shared<PlayerUnit> m_playerFriend;

@@ -33,6 +33,7 @@
 #include "sprites/sheets/SpriteComponents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace TansyGame {
@@ -274,7 +275,8 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
                                 .systemSkill = true,
                                 .dead = false});
     entities.ReserveLike(item, kGroundItems);
-    if (const SSR::SpriteSheetMaterial* sheet = entities.Find<SSR::SpriteSheetMaterial>(item)) {
+    const SSR::SpriteSheetMaterial* sheet = entities.Find<SSR::SpriteSheetMaterial>(item);
+    if (sheet && std::ranges::find(m_dropsWithRoom, id) == m_dropsWithRoom.end()) {
         SSR::DynamicBufferManager::ReserveSlots(sheet->material, kGroundItems);
     }
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && row->UiMark > 0) {
@@ -283,8 +285,30 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
     return item;
 }
 
+void BattleScene::MakeRoomForDrops(int32_t id, double most)
+{
+    const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(id);
+    if (!row || !(most > 0)) {
+        return;
+    }
+    const Entity prototype =
+        BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    const SSR::SpriteSheetMaterial* sheet =
+        prototype.IsNull() ? nullptr : BattleWorld().Find<SSR::SpriteSheetMaterial>(prototype);
+    if (!sheet) {
+        return;
+    }
+    const double withLuck = std::ceil(std::min(most + most / 4, static_cast<double>(kGroundItems)));
+    const auto room = std::min(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(withLuck))), kGroundItems);
+    SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
+    if (std::ranges::find(m_dropsWithRoom, id) == m_dropsWithRoom.end()) {
+        m_dropsWithRoom.push_back(id);
+    }
+}
+
 void BattleScene::PrepareDrops()
 {
+    m_dropsWithRoom.clear();
     // A drop is a clone of its item's picture, bound to a slot of its sheet and given its item's part, its place and
     // its life in one move: three tables, the last of which took room for the items that pile up with the first drop,
     // some 60 allocations in that frame (5 s in at 300 monsters, at the boss's death where the crowd is at the

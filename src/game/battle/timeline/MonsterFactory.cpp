@@ -91,6 +91,39 @@ int32_t RowsCrowd(const DBConfig::MapsTimeline& row, int32_t multiplier)
     return static_cast<int32_t>(std::min(static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(withDying))), room));
 }
 
+/// How many monsters the row spawns in the busiest stretch of its window that is `within` ms long, at the multiplier
+/// it has now (ticks of 100 ms, as `RowsCrowd` counts them).
+int64_t SpawnedWithin(const DBConfig::MapsTimeline& row, int32_t multiplier, int64_t within)
+{
+    constexpr int64_t kTick = 100;
+    const int64_t window = std::min(std::max<int64_t>(int64_t{row.TimeEnd} - row.TimeStart, 0), within);
+    const int64_t step = row.TimeCut == -1 ? kTick : row.TimeCut;
+    const int64_t spawns = step <= 0 || window == 0 ? 1 : window / step + 1;
+    return int64_t{std::max(row.MonsterNum, 0)} * std::max(multiplier, 1) * spawns;
+}
+
+/// The chance, of one, that a monster of the row leaves the item on its death: each of its sure drops' draws, its
+/// share of the weighted pick and the experience's and gold's draws (`BattleScene::DoTimeLineDrop`).
+double DropChance(const DBConfig::MapsTimeline& row, int32_t itemId)
+{
+    constexpr double kOutOf = 10000;
+    double chance = 0;
+    for (const TArrayView<int32_t> drop : row.ItemDropAnd) {
+        chance += drop.Length() == 2 && drop[0] == itemId ? std::clamp(drop[1] / kOutOf, 0.0, 1.0) : 0;
+    }
+    int64_t weights = 0;
+    int64_t weight = 0;
+    for (const TArrayView<int32_t> drop : row.ItemDropOr) {
+        const int32_t share = drop.Length() == 2 ? std::max(drop[1], 0) : 0;
+        weights += share;
+        weight += drop.Length() == 2 && drop[0] == itemId ? share : 0;
+    }
+    chance += weights > 0 ? static_cast<double>(weight) / static_cast<double>(weights) : 0;
+    chance += row.ExpDrop > 0 && row.ExpDrop == itemId ? std::clamp(row.ExpPro / kOutOf, 0.0, 1.0) : 0;
+    chance += row.GoldDrop > 0 && row.GoldDrop == itemId ? std::clamp(row.GoldPro / kOutOf, 0.0, 1.0) : 0;
+    return chance;
+}
+
 /// The monsters of a later row, or two spawns of it, for which its monsters' table has room from the battle's start.
 constexpr int32_t kLaterRowsRoom = 64;
 /// Milliseconds: a row that starts by then comes with the battle.
@@ -215,6 +248,15 @@ void MonsterFactory::PreloadModel() const
             }
         }
     }
+}
+
+double MonsterFactory::DropsWithin(int32_t itemId, int64_t within) const
+{
+    if (!m_mapsTimeline) {
+        return 0;
+    }
+    const double chance = DropChance(*m_mapsTimeline, itemId);
+    return chance > 0 ? chance * static_cast<double>(SpawnedWithin(*m_mapsTimeline, increaseNum, within)) : 0;
 }
 
 int32_t MonsterFactory::spawnSize() const

@@ -115,6 +115,9 @@ public:
     const Shared<Unit>& srcUnit() const { return m_srsUnit; }
     /// How many monsters a spawn of the row brings, within the crowd's room.
     int32_t spawnSize() const;
+    /// How many of the item the row's monsters leave, on the average, in the busiest stretch of `within` ms of its
+    /// window, were every monster that it spawns then to die.
+    double DropsWithin(int32_t itemId, int64_t within) const;
     /// Whether the boss routine is under way.
     bool spawningBoss() const { return m_bossRoutine.isRunning(); }
 

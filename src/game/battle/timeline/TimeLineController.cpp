@@ -11,6 +11,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/combat/BattlefieldItem.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
@@ -125,6 +126,21 @@ void TimeLineController::PrepareKinds() const
         if (monster && factory->cfg() && !MonsterFactory::IsUnitType(monster->Type)) {
             MonsterSkill::PreloadModels(std::span(monster->Skill.data(), static_cast<size_t>(monster->Skill.Length())));
         }
+    }
+    // Each kind of item that the rows drop has its sheet's room made for as many as they may leave on the ground while
+    // one lies there, where its first drop made room for a pile of them: a heal's first, minutes in, took the room of a
+    // thousand.
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    if (!battle) {
+        return;
+    }
+    for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
+        const int64_t lasts = int64_t{std::max(item->Time, 0)} * 60'000;
+        double most = 0;
+        for (const Shared<MonsterFactory>& factory : m_factories) {
+            most += factory->DropsWithin(item->id, lasts);
+        }
+        battle->MakeRoomForDrops(item->id, most);
     }
 }
 

@@ -454,16 +454,15 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
          },
          [] { return true; }, 0},
         // The first drop made the tables of the items on the ground, with room for those that pile up (some 60
-        // allocations), a marked item its arrow (25 with its mark's picture).
+        // allocations), a marked item its arrow (25 with its mark's picture), and each kind's first its sheet's room
+        // (its four lists).
         {"a drop of every kind, a chest with its arrow among them",
          [&] {
              for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
                  battle.scene->SpawnExp(item->id, battle.hero() + Engine::Vector2{8, 0});
              }
          },
-         [&] { return world.Query<ItemAuth>().Entities().size() == DBConfig::BattlefieldItem::GetAll().size(); },
-         // Each kind's sheet takes its room with its first drop: its four lists.
-         4 * DBConfig::BattlefieldItem::GetAll().size()},
+         [&] { return world.Query<ItemAuth>().Entities().size() == DBConfig::BattlefieldItem::GetAll().size(); }, 0},
         // What a pickup reads the game's start-up read before any battle: an item's row, its effect's and the hero's
         // next level's.
         {"a pickup of every kind",
@@ -1189,6 +1188,49 @@ TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
             (*factory)->Spawn(true);
         }
         EXPECT_GE(world.RoomLike(spawned), static_cast<size_t>(c.least)) << c.row;
+    }
+}
+
+/// An item's sheet has the room of as many as the stage's rows may leave of it on the ground while one lies there,
+/// made as the battle begins: a pile of gems, a few dozen heals from the horde's rare drops, an elite's chests. Each
+/// kind took the room of a thousand with its first drop, a heal's minutes in.
+TEST_F(BattleAllocations, AnItemsSheetHasTheRoomOfWhatTheStagesRowsMayLeaveOfItOnTheGround)
+{
+    Testing::LastStageBattle battle;
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    struct Case {
+        int32_t item;
+        /// The least room, and the most.
+        int32_t least;
+        int32_t most;
+    };
+    const Case cases[] = {
+        {1, 1024, 1024}, // a small gem from nine monsters in ten: as many as the items' table holds
+        {3, 1024, 1024}, // gold, from one in twelve of the horde's thousands
+        {5, 64, 128},    // a heal, from one in 250 of the horde and the boss
+        {6, 32, 64},     // a bomb, one in 333 of the horde
+        {4, 3, 8},       // a chest from each elite and the boss
+        {2, 3, 8},       // the big gems of the same three
+    };
+    for (const Case& c : cases) {
+        const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(c.item);
+        ASSERT_TRUE(row) << c.item;
+        const Entity prototype =
+            BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+        ASSERT_FALSE(prototype.IsNull()) << c.item;
+        const Entity buffer =
+            SSR::DynamicBufferManager::GetEntityBuffer(world.Get<SSR::SpriteSheetMaterial>(prototype).material);
+        const auto room = [&] {
+            return static_cast<int32_t>(
+                SSR::SpriteSheetManager::EntityManager().Read<SSR::SpriteIndexBuffer>(buffer).capacity());
+        };
+        EXPECT_GE(room(), c.least) << c.item;
+        EXPECT_LE(room(), c.most) << c.item;
+        // Its drops keep to that room, and a drop past it grows the sheet as it would any other.
+        const uint64_t before = Testing::AllocationCount();
+        battle.scene->SpawnExp(c.item, battle.hero() + Engine::Vector2{8, 0});
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << c.item;
+        EXPECT_LE(room(), c.most) << c.item;
     }
 }
 
