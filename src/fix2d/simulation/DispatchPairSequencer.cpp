@@ -34,6 +34,13 @@ void ForEachPairIn(std::span<const BodyPairList> lists, size_t first, size_t end
     }
 }
 
+/// By body A, then by body B.
+bool IsBefore(DispatchPair pair, DispatchPair other)
+{
+    return pair.PhysicsBodyIndexA() != other.PhysicsBodyIndexA() ? pair.PhysicsBodyIndexA() < other.PhysicsBodyIndexA()
+                                                                 : pair.PhysicsBodyIndexB() < other.PhysicsBodyIndexB();
+}
+
 /// Of the same two bodies, a contact survives only behind a joint that allows it. The pairs are sorted.
 class SameBodies {
 public:
@@ -75,24 +82,17 @@ void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const
             m_blockStarts[block] =
                 static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * static_cast<int64_t>(block) / int64_t{kBlocks});
         }
-        // With regions, each worker takes an even run of all the lists' pairs one after another, which keeps their
-        // order and spares the lists' sizes, and counts them by block before the regions are cut.
+        // With regions, each worker takes an even run of all the lists' pairs one after another, which spares the
+        // lists' sizes, and counts them by block for the regions' cuts.
         size_t total = 0;
         for (const BodyPairList& list : lists) {
             total += list.pairs.size();
         }
-        const auto runOf = [&, workers = lists.size()](size_t worker) {
-            return std::pair(total * worker / workers, total * (worker + 1) / workers);
-        };
-        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t worker) {
-            const auto [first, end] = runOf(worker);
-            CountByBlock(lists, first, end, outboxes[worker]);
+        // Each worker's run is grouped by block, which does not wait for the cuts: a region is a run of blocks.
+        Jobs::Run(static_cast<int32_t>(lists.size()), [&, workers = lists.size()](size_t worker) {
+            ScatterByBlock(lists, total * worker / workers, total * (worker + 1) / workers, outboxes[worker], room);
         });
         CutRegions(outboxes);
-        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t worker) {
-            const auto [first, end] = runOf(worker);
-            ScatterByRegion(lists, first, end, outboxes[worker], room);
-        });
     } else {
         for (size_t slice = 0; slice <= slices.size(); ++slice) {
             m_boundaries[slice] = static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * slice / slices.size());
@@ -119,7 +119,7 @@ void DispatchPairSequencer::MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCo
     // What `SortPairs`, `Split` and `DealPairs` take at their first step of that size.
     for (Outbox& outbox : GrowTo(m_outboxes, lists)) {
         outbox.pairs.reserve(room);
-        outbox.starts.reserve(slices + 1);
+        outbox.starts.reserve(std::max(slices, kBlocks) + 1);
     }
     for (SortSlice& slice : GrowTo(m_slices, slices)) {
         slice.buffer.reserve(room);
@@ -158,19 +158,17 @@ void DispatchPairSequencer::CutRegions(std::span<const Outbox> outboxes)
     }
     const auto regions = static_cast<uint64_t>(m_regionCount);
     m_boundaries[0] = 0;
+    m_regionBlocks[0] = 0;
     size_t block = 0;
     for (uint64_t region = 1; region < regions; ++region) {
-        const size_t first = block;
         while (block < kBlocks && before[block] * regions < before[kBlocks] * region) {
             ++block;
         }
         m_boundaries[region] = m_blockStarts[block];
-        std::fill(m_regionOfBlock.begin() + static_cast<ptrdiff_t>(first),
-                  m_regionOfBlock.begin() + static_cast<ptrdiff_t>(block), static_cast<uint8_t>(region - 1));
+        m_regionBlocks[region] = static_cast<uint32_t>(block);
     }
     m_boundaries[regions] = static_cast<uint32_t>(m_dynamicBodyCount);
-    std::fill(m_regionOfBlock.begin() + static_cast<ptrdiff_t>(block), m_regionOfBlock.end(),
-              static_cast<uint8_t>(regions - 1));
+    m_regionBlocks[regions] = kBlocks;
 }
 
 /// The block that counts a pair of the body as its body A when the regions are cut: by its number's share of all.
@@ -187,8 +185,10 @@ size_t DispatchPairSequencer::CutBlockOf(int32_t body) const
     return block + 1 < kBlocks && static_cast<uint32_t>(body) >= m_blockStarts[block + 1] ? block + 1 : block;
 }
 
-void DispatchPairSequencer::CountByBlock(std::span<const BodyPairList> lists, size_t first, size_t end,
-                                         Outbox& outbox) const
+/// Counts the run's pairs by block, then sorts them stably by the block that tells their region, as `Scatter` does by
+/// the slices: the second pass reads what the first has just brought into this worker's cache.
+void DispatchPairSequencer::ScatterByBlock(std::span<const BodyPairList> lists, size_t first, size_t end,
+                                           Outbox& outbox, size_t room) const
 {
     outbox.blockPairs.fill(0);
     outbox.cutBlockPairs.fill(0);
@@ -197,24 +197,16 @@ void DispatchPairSequencer::CountByBlock(std::span<const BodyPairList> lists, si
         ++outbox.blockPairs[BlockOf(a)];
         ++outbox.cutBlockPairs[CutBlockOf(a)];
     });
-}
-
-/// A stable counting sort of the run by the region of each pair's body A, as `Scatter` does by the slices.
-void DispatchPairSequencer::ScatterByRegion(std::span<const BodyPairList> lists, size_t first, size_t end,
-                                            Outbox& outbox, size_t room) const
-{
-    outbox.starts.assign(m_sliceCount + 1, 0);
-    for (size_t block = 0; block < kBlocks; ++block) {
-        outbox.starts[m_regionOfBlock[block] + 1] += outbox.cutBlockPairs[block];
-    }
-    std::inclusive_scan(outbox.starts.begin(), outbox.starts.end(), outbox.starts.begin());
+    outbox.starts.resize(kBlocks + 1);
+    outbox.starts[0] = 0;
+    std::inclusive_scan(outbox.cutBlockPairs.begin(), outbox.cutBlockPairs.end(), outbox.starts.begin() + 1);
+    std::array<uint32_t, kBlocks> next;
+    std::copy_n(outbox.starts.begin(), kBlocks, next.begin());
     const std::span<DispatchPair> pairs = GrowTo(outbox.pairs, end - first, room);
     ForEachPairIn(lists, first, end, [&](IndexPair pair) {
         const DispatchPair packed = DispatchPair::CreateCollisionPair(pair);
-        pairs[outbox.starts[m_regionOfBlock[CutBlockOf(packed.PhysicsBodyIndexA())]]++] = packed;
+        pairs[next[CutBlockOf(packed.PhysicsBodyIndexA())]++] = packed;
     });
-    std::shift_right(outbox.starts.begin(), outbox.starts.end(), 1);
-    outbox.starts.front() = 0;
 }
 
 int32_t DispatchPairSequencer::RegionCount(int32_t dynamicBodyCount)
@@ -270,6 +262,16 @@ void DispatchPairSequencer::Split(SortSlice& slice, size_t index, size_t room) c
     for (int32_t phase = 0; phase < kNumPhases; ++phase) {
         slice.ownStarts[phase + 1] = slice.ownStarts[phase] + counts[phase];
     }
+    // The sort left the pairs that leave the region, of each body A, in the order in which they came: now by body B.
+    for (size_t i = 1; i < slice.dealt.size(); ++i) {
+        const DispatchPair pair = slice.dealt[i];
+        size_t place = i;
+        for (; place > 0 && IsBefore(pair, slice.dealt[place - 1]); --place) {
+            slice.dealt[place] = slice.dealt[place - 1];
+        }
+        slice.dealt[place] = pair;
+    }
+
     std::array<uint32_t, kNumPhases> next;
     std::copy_n(slice.ownStarts.begin(), kNumPhases, next.begin());
     slice.own.resize(slice.ownSorted.size());
@@ -385,9 +387,13 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
     const uint32_t endA = boundaries[index + 1];
     const size_t room = RoomForPairs(world.DynamicBodyCount());
     const std::span<const Outbox> outboxes(m_outboxes.data(), m_listCount);
+    // With regions, an outbox groups its pairs by block, and the region is a run of blocks.
+    const bool isRegion = m_regionCount > 1;
+    const size_t from = isRegion ? m_regionBlocks[index] : index;
+    const size_t to = isRegion ? m_regionBlocks[index + 1] : index + 1;
     size_t total = m_joints.size();
     for (const Outbox& outbox : outboxes) {
-        total += outbox.starts[index + 1] - outbox.starts[index];
+        total += outbox.starts[to] - outbox.starts[from];
     }
     const std::span<DispatchPair> gathered = GrowTo(slice.buffer, total, room);
     size_t count = 0;
@@ -396,8 +402,7 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
         count += joint.PhysicsBodyIndexA() - firstA < endA - firstA;
     }
     for (const Outbox& outbox : outboxes) {
-        const auto mine =
-            std::span(outbox.pairs).subspan(outbox.starts[index], outbox.starts[index + 1] - outbox.starts[index]);
+        const auto mine = std::span(outbox.pairs).subspan(outbox.starts[from], outbox.starts[to] - outbox.starts[from]);
         std::ranges::copy(mine, gathered.begin() + static_cast<ptrdiff_t>(count));
         count += mine.size();
     }
@@ -406,18 +411,24 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
     // A region's bodies move from step to step, but never beyond the world's.
     slice.startsByA.reserve(std::bit_ceil(static_cast<size_t>(world.BodyCount())));
     slice.startsByB.reserve(std::bit_ceil(static_cast<size_t>(world.BodyCount())));
+    // A region's pairs that leave it go after its own, by B all alike: `Split` sets them apart, and puts them in
+    // order, which spares a count for every body beyond the region.
+    const uint32_t endB = isRegion ? endA + 1 : static_cast<uint32_t>(world.BodyCount());
+    const auto keyB = [&](DispatchPair pair) {
+        return std::min(static_cast<uint32_t>(pair.PhysicsBodyIndexB()), endB - 1) - firstA;
+    };
     FillTo(slice.startsByA, endA - firstA, 0u);
-    FillTo(slice.startsByB, world.BodyCount() - firstA, 0u);
+    FillTo(slice.startsByB, endB - firstA, 0u);
     for (const DispatchPair pair : slice.pairs) {
         ++slice.startsByA[pair.PhysicsBodyIndexA() - firstA];
-        ++slice.startsByB[pair.PhysicsBodyIndexB() - firstA];
+        ++slice.startsByB[keyB(pair)];
     }
     std::exclusive_scan(slice.startsByA.begin(), slice.startsByA.end(), slice.startsByA.begin(), 0u);
     std::exclusive_scan(slice.startsByB.begin(), slice.startsByB.end(), slice.startsByB.begin(), 0u);
 
     const std::span<DispatchPair> byB = GrowTo(slice.scratch, count, room);
     for (const DispatchPair pair : slice.pairs) {
-        byB[slice.startsByB[pair.PhysicsBodyIndexB() - firstA]++] = pair;
+        byB[slice.startsByB[keyB(pair)]++] = pair;
     }
     for (const DispatchPair pair : byB) {
         slice.pairs[slice.startsByA[pair.PhysicsBodyIndexA() - firstA]++] = pair;

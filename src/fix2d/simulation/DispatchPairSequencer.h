@@ -87,7 +87,8 @@ public:
     std::span<const DispatchPair> PhasePairs(int32_t phase) const { return m_phases.at(phase); }
 
 private:
-    /// One worker's pairs, grouped by the share of the sort that takes them.
+    /// One worker's pairs, grouped by the share of the sort that takes them; with several regions, by the block that
+    /// tells their region.
     struct alignas(64) Outbox {
         std::vector<DispatchPair> pairs;
         std::vector<uint32_t> starts;
@@ -123,9 +124,8 @@ private:
     void CutRegions(std::span<const Outbox> outboxes);
     size_t BlockOf(int32_t body) const;
     size_t CutBlockOf(int32_t body) const;
-    void CountByBlock(std::span<const BodyPairList> lists, size_t first, size_t end, Outbox& outbox) const;
-    void ScatterByRegion(std::span<const BodyPairList> lists, size_t first, size_t end, Outbox& outbox,
-                         size_t room) const;
+    void ScatterByBlock(std::span<const BodyPairList> lists, size_t first, size_t end, Outbox& outbox,
+                        size_t room) const;
     void Scatter(const BodyPairList& list, Outbox& outbox, std::span<const uint32_t> boundaries, size_t room) const;
     void Sort(SortSlice& slice, size_t index, std::span<const uint32_t> boundaries, const PhysicsWorld& world) const;
     void AssignDynamicPairs(std::span<const DispatchPair> sorted);
@@ -135,9 +135,10 @@ private:
 
     std::vector<DispatchPair> m_joints;
     std::vector<uint32_t> m_boundaries;
-    /// With several regions: each block's first body, then the end of the last, and the region of each block.
+    /// With several regions: each block's first body, then the end of the last, and each region's first block, then
+    /// the end of the last.
     std::array<uint32_t, kBlocks + 1> m_blockStarts{};
-    std::array<uint8_t, kBlocks> m_regionOfBlock{};
+    std::array<uint32_t, kMostRegions + 1> m_regionBlocks{};
     std::vector<Outbox> m_outboxes;
     std::vector<SortSlice> m_slices;
     std::vector<DispatchPair> m_staticPairs;
