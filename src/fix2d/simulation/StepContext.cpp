@@ -35,6 +35,7 @@ void StepContext::MakeRoomFor(size_t room)
     m_workItems.reserve(2 * items);
     m_dealtPhases.reserve(items);
     m_regionStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
+    m_regionPairStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
     for (std::vector<Contact>* list : {&m_regionContacts, &m_contacts}) {
         list->reserve(room);
     }
@@ -46,36 +47,44 @@ void StepContext::MakeRoomFor(size_t room)
     }
 }
 
-void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room)
+StepContext::RegionRoom StepContext::PlanRegions(const DispatchPairSequencer& sequencer, size_t room)
 {
     m_regionCount = sequencer.RegionCount() > 1 ? sequencer.RegionCount() : 0;
-    size_t total = 0;
-    for (int32_t region = 0; region < m_regionCount; ++region) {
-        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
-            total += sequencer.RegionPairs(region, phase).size();
-        }
-    }
-    m_regionPairCount = total;
-    const std::span<Contact> contacts = GrowTo(m_regionContacts, total, room);
-    const std::span<Jacobian> jacobians = GrowTo(m_regionJacobians, total, room);
-    const std::span<JacobianModifiers> modifiers = GrowTo(m_regionModifiers, total, room);
-    m_regionItems.clear();
-    m_regionItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
-    m_regionStarts.assign(1, 0);
     m_regionStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
-    size_t offset = 0;
+    m_regionPairStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
+    m_regionStarts.assign(1, 0);
+    m_regionPairStarts.assign(1, 0);
     for (int32_t region = 0; region < m_regionCount; ++region) {
+        size_t items = 0;
+        size_t pairs = 0;
         for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
-            for (std::span<const DispatchPair> pairs = sequencer.RegionPairs(region, phase); !pairs.empty();) {
-                const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
-                m_regionItems.push_back({pairs.first(size), contacts.subspan(offset, size),
-                                         jacobians.subspan(offset, size), modifiers.subspan(offset, size),
-                                         phase != DispatchPairSequencer::kLastPhase});
-                pairs = pairs.subspan(size);
-                offset += size;
-            }
+            const size_t size = sequencer.RegionPairs(region, phase).size();
+            items += (size + WorkItem::kMaxPairs - 1) / WorkItem::kMaxPairs;
+            pairs += size;
         }
-        m_regionStarts.push_back(m_regionItems.size());
+        m_regionStarts.push_back(m_regionStarts.back() + items);
+        m_regionPairStarts.push_back(m_regionPairStarts.back() + pairs);
+    }
+    m_regionPairCount = m_regionPairStarts.back();
+    m_regionItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
+    m_regionItems.resize(m_regionStarts.back());
+    return {GrowTo(m_regionContacts, m_regionPairCount, room), GrowTo(m_regionJacobians, m_regionPairCount, room),
+            GrowTo(m_regionModifiers, m_regionPairCount, room)};
+}
+
+void StepContext::CutRegion(const DispatchPairSequencer& sequencer, int32_t region, const RegionRoom& lists)
+{
+    size_t item = m_regionStarts[region];
+    size_t offset = m_regionPairStarts[region];
+    for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+        for (std::span<const DispatchPair> pairs = sequencer.RegionPairs(region, phase); !pairs.empty();) {
+            const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
+            m_regionItems[item++] = {pairs.first(size), lists.contacts.subspan(offset, size),
+                                     lists.jacobians.subspan(offset, size), lists.modifiers.subspan(offset, size),
+                                     phase != DispatchPairSequencer::kLastPhase};
+            pairs = pairs.subspan(size);
+            offset += size;
+        }
     }
 }
 
@@ -108,7 +117,10 @@ std::span<WorkItem> StepContext::RegionWorkItems(int32_t region)
 
 void StepContext::Reset(const DispatchPairSequencer& sequencer, size_t room)
 {
-    CutRegions(sequencer, room);
+    const RegionRoom lists = PlanRegions(sequencer, room);
+    for (int32_t region = 0; region < m_regionCount; ++region) {
+        CutRegion(sequencer, region, lists);
+    }
     size_t total = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         total += sequencer.PhasePairs(phase).size();
@@ -199,15 +211,25 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
 #endif
         }
     };
-    CutRegions(sequencer, room);
+    const RegionRoom lists = PlanRegions(sequencer, room);
     // Each worker makes its regions' own items first, as the same worker sorted their pairs and will solve them, then
-    // takes dealt ones, and last what is left of the others' regions.
+    // takes dealt ones, and last what is left of the others' regions. A region's items are cut by whoever comes to it
+    // first, mostly its own worker, into lines that stay in that worker's cache; the others wait for the cut.
+    enum : uint8_t { kUncut, kCutting, kCut };
     struct alignas(64) RegionTaken {
         std::atomic<size_t> count = 0;
+        std::atomic<uint8_t> cut = kUncut;
     };
     std::array<RegionTaken, DispatchPairSequencer::kMostRegions> regionTaken;
     const auto regions = static_cast<size_t>(m_regionCount);
     const auto takeRegion = [&](size_t region) {
+        std::atomic<uint8_t>& cut = regionTaken[region].cut;
+        if (uint8_t uncut = kUncut; cut.compare_exchange_strong(uncut, kCutting, std::memory_order_acquire)) {
+            CutRegion(sequencer, static_cast<int32_t>(region), lists);
+            cut.store(kCut, std::memory_order_release);
+        } else {
+            Jobs::SpinUntil([&] { return cut.load(std::memory_order_acquire) == kCut; });
+        }
         const size_t first = m_regionStarts[region];
         const size_t size = m_regionStarts[region + 1] - first;
         for (size_t item; (item = regionTaken[region].count.fetch_add(1, std::memory_order_relaxed)) < size;) {

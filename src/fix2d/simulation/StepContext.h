@@ -56,8 +56,17 @@ public:
     std::span<WorkItem> PhaseShare(int32_t phase, int32_t shares, int32_t share);
 
 private:
-    /// Cuts the regions' own pairs into work items, and gives each its room.
-    void CutRegions(const DispatchPairSequencer& sequencer, size_t room);
+    /// The lists that the regions' own work items have their room in.
+    struct RegionRoom {
+        std::span<Contact> contacts;
+        std::span<Jacobian> jacobians;
+        std::span<JacobianModifiers> modifiers;
+    };
+
+    /// Counts the regions' own work items and pairs, and gives them their room.
+    RegionRoom PlanRegions(const DispatchPairSequencer& sequencer, size_t room);
+    /// Cuts one region's own pairs into its work items, each with its room.
+    void CutRegion(const DispatchPairSequencer& sequencer, int32_t region, const RegionRoom& lists);
     /// Makes the regions' lists longer than `needed` by a share of it, within their room, for a crowd that packs
     /// tighter at the next step.
     void GrowRegionListsAhead(size_t needed);
@@ -66,9 +75,10 @@ private:
 
     std::vector<WorkItem> m_workItems;
 
-    /// The regions' own work items, and where each region's begin.
+    /// The regions' own work items, where each region's begin, and where its pairs' room begins.
     std::vector<WorkItem> m_regionItems;
     std::vector<size_t> m_regionStarts;
+    std::vector<size_t> m_regionPairStarts;
     int32_t m_regionCount = 0;
     size_t m_regionPairCount = 0;
     std::vector<Contact> m_regionContacts;
