@@ -29,9 +29,7 @@ constexpr size_t kItemsShownTogether = 4;
 void StepContext::MakeRoomFor(size_t room)
 {
     const size_t items = room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases;
-    for (std::vector<WorkItem>* list : {&m_regionItems, &m_phaseItems, &m_dealtItems}) {
-        list->reserve(items);
-    }
+    m_dealtItems.reserve(items);
     m_workItems.reserve(2 * items);
     m_dealtPhases.reserve(items);
     m_regionStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
@@ -66,8 +64,9 @@ StepContext::RegionRoom StepContext::PlanRegions(const DispatchPairSequencer& se
         m_regionPairStarts.push_back(m_regionPairStarts.back() + pairs);
     }
     m_regionPairCount = m_regionPairStarts.back();
-    m_regionItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
-    m_regionItems.resize(m_regionStarts.back());
+    // The regions' items come first in the order of solving; the phases' follow once they are cut.
+    m_workItems.reserve(2 * (room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases));
+    m_workItems.resize(m_regionStarts.back());
     return {GrowTo(m_regionContacts, m_regionPairCount, room), GrowTo(m_regionJacobians, m_regionPairCount, room),
             GrowTo(m_regionModifiers, m_regionPairCount, room)};
 }
@@ -79,9 +78,9 @@ void StepContext::CutRegion(const DispatchPairSequencer& sequencer, int32_t regi
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         for (std::span<const DispatchPair> pairs = sequencer.RegionPairs(region, phase); !pairs.empty();) {
             const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
-            m_regionItems[item++] = {pairs.first(size), lists.contacts.subspan(offset, size),
-                                     lists.jacobians.subspan(offset, size), lists.modifiers.subspan(offset, size),
-                                     phase != DispatchPairSequencer::kLastPhase};
+            m_workItems[item++] = {pairs.first(size), lists.contacts.subspan(offset, size),
+                                   lists.jacobians.subspan(offset, size), lists.modifiers.subspan(offset, size),
+                                   phase != DispatchPairSequencer::kLastPhase};
             pairs = pairs.subspan(size);
             offset += size;
         }
@@ -103,13 +102,6 @@ void StepContext::GrowRegionListsAhead(size_t needed)
     grow(m_regionModifiers);
 }
 
-void StepContext::JoinItems(std::span<const WorkItem> phaseItems, size_t room)
-{
-    m_workItems.reserve(2 * (room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases));
-    m_workItems.assign(m_regionItems.begin(), m_regionItems.end());
-    m_workItems.insert(m_workItems.end(), phaseItems.begin(), phaseItems.end());
-}
-
 std::span<WorkItem> StepContext::RegionWorkItems(int32_t region)
 {
     return WorkItems().subspan(m_regionStarts.at(region), m_regionStarts.at(region + 1) - m_regionStarts.at(region));
@@ -129,20 +121,18 @@ void StepContext::Reset(const DispatchPairSequencer& sequencer, size_t room)
     const std::span<Jacobian> jacobians = GrowTo(m_jacobians, total, room);
     const std::span<JacobianModifiers> modifiers = GrowTo(m_modifiers, total, room);
 
-    m_phaseItems.clear();
-    m_phaseItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
+    const size_t base = m_workItems.size();
     size_t offset = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         for (std::span<const DispatchPair> pairs = sequencer.PhasePairs(phase); !pairs.empty();) {
             const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
-            m_phaseItems.push_back({pairs.first(size), contacts.subspan(offset, size), jacobians.subspan(offset, size),
-                                    modifiers.subspan(offset, size), phase != DispatchPairSequencer::kLastPhase});
+            m_workItems.push_back({pairs.first(size), contacts.subspan(offset, size), jacobians.subspan(offset, size),
+                                   modifiers.subspan(offset, size), phase != DispatchPairSequencer::kLastPhase});
             pairs = pairs.subspan(size);
             offset += size;
         }
-        m_phaseStarts[phase + 1] = m_phaseItems.size();
+        m_phaseStarts[phase + 1] = m_workItems.size() - base;
     }
-    JoinItems(m_phaseItems, room);
 }
 
 void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, size_t room,
@@ -233,7 +223,7 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
         const size_t first = m_regionStarts[region];
         const size_t size = m_regionStarts[region + 1] - first;
         for (size_t item; (item = regionTaken[region].count.fetch_add(1, std::memory_order_relaxed)) < size;) {
-            job(m_regionItems[first + item]);
+            job(m_workItems[first + item]);
         }
     };
     Jobs::Run(workers, [&](int32_t slice) {
@@ -267,17 +257,16 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
         m_phaseStarts[phase + 1] += m_phaseStarts[phase];
         next[phase] = m_phaseStarts[phase];
     }
-    m_phaseItems.reserve(room / WorkItem::kMaxPairs + kPhases);
-    m_phaseItems.resize(count);
+    const size_t base = m_workItems.size();
+    m_workItems.resize(base + count);
     for (size_t index = 0; index < count; ++index) {
-        m_phaseItems[next[phases[index]]++] = dealt[index];
+        m_workItems[base + next[phases[index]]++] = dealt[index];
     }
-    JoinItems(m_phaseItems, room);
 }
 
 std::span<WorkItem> StepContext::PhaseWorkItems(int32_t phase)
 {
-    const size_t base = m_regionItems.size();
+    const size_t base = m_regionStarts.back();
     return WorkItems().subspan(base + m_phaseStarts.at(phase), m_phaseStarts.at(phase + 1) - m_phaseStarts.at(phase));
 }
 

@@ -70,13 +70,10 @@ private:
     /// Makes the regions' lists longer than `needed` by a share of it, within their room, for a crowd that packs
     /// tighter at the next step.
     void GrowRegionListsAhead(size_t needed);
-    /// Puts the regions' items and the phases' together, in the order of solving.
-    void JoinItems(std::span<const WorkItem> phaseItems, size_t room);
-
+    /// The regions' own work items first, then the phases'.
     std::vector<WorkItem> m_workItems;
 
-    /// The regions' own work items, where each region's begin, and where its pairs' room begins.
-    std::vector<WorkItem> m_regionItems;
+    /// Where each region's own items begin, then where the phases' begin; and where each region's pairs' room begins.
     std::vector<size_t> m_regionStarts;
     std::vector<size_t> m_regionPairStarts;
     int32_t m_regionCount = 0;
@@ -84,7 +81,6 @@ private:
     std::vector<Contact> m_regionContacts;
     std::vector<Jacobian> m_regionJacobians;
     std::vector<JacobianModifiers> m_regionModifiers;
-    std::vector<WorkItem> m_phaseItems;
 
     /// While the pairs are dealt: the work items in the order in which they were dealt, each with its phase.
     std::vector<WorkItem> m_dealtItems;
