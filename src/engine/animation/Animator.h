@@ -67,6 +67,8 @@ public:
     void Advance(float seconds) override;
     /// Finds the clips' targets again, as after parts of the object were replaced. Every layer starts over.
     void Rebind() { m_running.clear(); }
+    /// Finds the clips' targets now, where its first step would: for an object copied ahead of its use.
+    void Bind() { running(); }
 
     /// Only the weights may change after the first use.
     std::vector<AnimatorLayer> layers;

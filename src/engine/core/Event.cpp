@@ -65,15 +65,23 @@ void ListenerList::Compact()
     if (!m_hasGaps || m_raiseDepth > 0) {
         return;
     }
-    m_hasGaps = false;
-    // What a callback captured may come back to this list as it is destroyed, so the list is put in order first.
-    std::vector<std::unique_ptr<Listener>> gone;
-    for (auto& listener : m_listeners) {
-        if (!listener->isLive()) {
-            gone.push_back(std::move(listener));
+    // The live keep their order at the front, and the gone are destroyed from the back one at a time, each out of the
+    // list: what a callback captured may come back to this list as it is destroyed, and finds it in order, the gone
+    // not yet destroyed being gaps as in a raise. Without a list of the gone, a removal takes nothing from the heap.
+    size_t live = 0;
+    for (size_t i = 0; i < m_listeners.size(); ++i) {
+        if (m_listeners[i]->isLive()) {
+            if (live != i) {
+                std::swap(m_listeners[live], m_listeners[i]);
+            }
+            ++live;
         }
     }
-    std::erase(m_listeners, nullptr);
+    while (!m_listeners.empty() && !m_listeners.back()->isLive()) {
+        const std::unique_ptr<Listener> gone = std::move(m_listeners.back());
+        m_listeners.pop_back();
+    }
+    m_hasGaps = std::ranges::any_of(m_listeners, [](const auto& listener) { return !listener->isLive(); });
 }
 
 Subscription& Subscription::operator=(Subscription&& other) noexcept

@@ -24,6 +24,10 @@ public:
         if (auto& spares = Service<Spares>().lists; !spares.empty()) {
             items = std::move(spares.back());
             spares.pop_back();
+        } else {
+            // Room for a window's components from the start: a list that reached a new high as a larger window than
+            // ever opened, in the middle of a fight, took the heap then.
+            items.reserve(kRoom);
         }
     }
 
@@ -36,6 +40,8 @@ public:
     std::vector<Component*> items;
 
 private:
+    static constexpr size_t kRoom = 512;
+
     struct Spares {
         std::vector<std::vector<Component*>> lists;
     };

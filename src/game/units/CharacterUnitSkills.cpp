@@ -8,6 +8,7 @@
 #include "game/units/EquipUnit.h"
 #include "game/units/skills/PassiveSkill.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 
 namespace TansyGame {
 
@@ -524,7 +525,9 @@ void CharacterUnit::SetAllMainSlotSkillEnableState(SkillUseType type, bool enabl
 
 void CharacterUnit::ApplySkillProps(ISkill& skill, float sign, bool addMissing)
 {
-    SkillProps values;
+    // Into a borrowed list, which has the room of the last skill's: a skill gained in a fight, from a chest or a
+    // level's choice, listed its properties into a new list that grew by steps.
+    auto values = OrvenKit::GlobalBuffer<SkillProps::value_type>::Get();
     skill.GetProps(values);
     for (const auto& [index, value] : values) {
         if (!IsProperty(index)) {

@@ -69,6 +69,25 @@ TEST_F(AnimatorTest, MovesBetweenStatesAndSendsEachEventOnce)
     EXPECT_FALSE(animator->Play("dance"));
 }
 
+/// A unit's model is copied ahead of its coming, asleep: its animator finds its clips' targets then, below it too, and
+/// moves them once the copy wakes, as one that found them at its first step.
+TEST_F(AnimatorTest, AnAnimatorBoundAsleepMovesItsTargetsOnceWoken)
+{
+    object->SetActive(false);
+    const Ref<SceneObject> arm = SceneObject::Create("arm");
+    arm->transform()->SetParent(object->transform());
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    const Ref<AnimationClip> swing = Clip("s", ClipWrap::Loop, 4);
+    swing->tracks[0].target = "arm";
+    animator->layers = {{.states = {{.name = "swing", .clip = swing}}}};
+    animator->Bind();
+
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(XAfter(2), 0) << "its own node stays";
+    EXPECT_FLOAT_EQ(arm->transform()->localPosition().x, 2);
+    EXPECT_EQ(puppet->said, "s");
+}
+
 TEST_F(AnimatorTest, AClipFlipsItsFramesAndEndsInTheTimeOfItsClock)
 {
     const Ref<NamedClock> game = NamedClock::Require("Game", SceneObject::Create("clocks"));

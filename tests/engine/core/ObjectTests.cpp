@@ -6,6 +6,7 @@
 #include "support/engine/EngineTest.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <unordered_map>
 
@@ -94,6 +95,45 @@ TEST_F(ObjectTest, ListenersMayChangeOrDestroyTheirEvent)
     event->Raise('3');
     EXPECT_EQ(heard, "abdana");
     EXPECT_EQ(log.Take("first fails"), 1);
+}
+
+/// Runs what it is given as it is destroyed.
+struct OnDestroy {
+    std::function<void()> run;
+    ~OnDestroy()
+    {
+        if (run) {
+            run();
+        }
+    }
+};
+
+/// What a removed listener holds may come back to its event as it is destroyed, while others removed with it wait
+/// their turn: it finds the live listeners in their order, and what it removes and adds holds.
+TEST_F(ObjectTest, WhatARemovedListenerHeldMayChangeItsEventAsItIsDestroyed)
+{
+    Event<> event;
+    std::string heard;
+    const Ref<Token> leaving = Create<Token>();
+    ListenerId fourth{};
+    {
+        const auto held = std::make_shared<OnDestroy>();
+        held->run = [&] {
+            event.Remove(fourth);
+            event.Add([&] { heard += 'n'; });
+        };
+        event.Add(leaving, [held, &heard] { heard += 'a'; });
+    }
+    event.Add(leaving, [&] { heard += 'b'; });
+    event.Add([&] { heard += 'c'; });
+    fourth = event.Add([&] { heard += 'd'; });
+    event.Add([&] { heard += 'e'; });
+    event.Raise();
+
+    event.RemoveAll(leaving);
+    event.Raise();
+    EXPECT_EQ(heard, "abcde"
+                     "cen");
 }
 
 TEST_F(ObjectTest, WorkersReportBackOnTheMainThreadEvenAfterAFailure)

@@ -16,6 +16,7 @@
 #include "game/shell/startup/Setup.h"
 #include "game/tables/Maps.h"
 #include "game/tables/runtime/DBCache.h"
+#include "game/tools/GameSetting.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
@@ -71,6 +72,9 @@ LastStageBattle::LastStageBattle(bool withEffects)
     // A player who has logged in, for the hero's properties and the battle's saves.
     NetPlayer::Create();
     NetShell::Install(std::make_unique<LoggedInShell>());
+    // The player's music setting, which the login's and the lobby's music read before any battle, where a chest's
+    // music would read it first.
+    GameSetting::isPlayMusic();
     scene = BattleScene::sharedInstance();
     SceneLoader::LoadLevel(DBConfig::Maps::Get(kLastStage.map)->Mapres);
     stage.emplace(kWindowWidth, kWindowHeight);

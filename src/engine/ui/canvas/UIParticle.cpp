@@ -73,6 +73,14 @@ void UIParticle::Collect()
     m_isCollectedAwake = isActiveAndEnabled();
 }
 
+void UIParticle::MakeRoom()
+{
+    Collect();
+    // An empty mesh, built with the room of what the systems hold at once; the first play builds it again.
+    UpdateMesh(1);
+    MarkMeshDirty();
+}
+
 void UIParticle::Lend(bool drawnHere)
 {
     for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {

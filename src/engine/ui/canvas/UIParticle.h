@@ -26,6 +26,10 @@ public:
     float scale() const { return m_scale; }
     void SetScale(float scale) { Change(m_scale, scale); }
 
+    /// Finds its systems and takes the room of their particles' quads in its mesh, as its first drawing would: for an
+    /// effect kept in a pool for a moment when the heap would cost, once its systems have woken.
+    void MakeRoom();
+
     bool needsRect() const override { return false; }
     float PreferredLength(int32_t) override { return 0; }
 

@@ -229,7 +229,7 @@ void RecyclingScrollView::AddLine(bool atStart)
         cell->SetParent(content(), KeepWorld::No);
         cell->SetSiblingIndex(atStart ? 0 : -1);
         if (atStart) {
-            m_cells.push_front(cell);
+            m_cells.insert(m_cells.begin(), cell);
             --m_firstIndex;
         } else {
             m_cells.push_back(cell);
@@ -251,7 +251,7 @@ void RecyclingScrollView::DropLine(bool atStart)
     }
     for (size_t left = atStart ? perLine : (m_cells.size() - 1) % perLine + 1; left > 0; --left) {
         const Ref<RectTransform> cell = atStart ? m_cells.front() : m_cells.back();
-        atStart ? m_cells.pop_front() : m_cells.pop_back();
+        m_cells.erase(atStart ? m_cells.begin() : m_cells.end() - 1);
         m_source.giveBack(cell);
     }
     Relayout();

@@ -2,7 +2,6 @@
 
 #include "engine/ui/scrolling/ScrollView.h"
 
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -90,7 +89,9 @@ private:
     int32_t m_shownCount = 0;
     int32_t m_axis = kAxisY;
     int32_t m_firstIndex = 0;
-    std::deque<Ref<RectTransform>> m_cells;
+    /// The cells shown, in order, in a list that keeps its room: a queue of blocks took one anew each time the cells
+    /// scrolled past the end of its last.
+    std::vector<Ref<RectTransform>> m_cells;
     /// The cells of a refill on their way back to the source, in a list that keeps its room.
     std::vector<Ref<RectTransform>> m_leaving;
     std::optional<Glide> m_glide;

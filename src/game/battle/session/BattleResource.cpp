@@ -1,5 +1,6 @@
 #include "game/battle/session/BattleResource.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityConversion.h"
 #include "engine/scene/Transform.h"
@@ -236,8 +237,14 @@ UnitAhead BattleResource::CloneAhead(const Shared<Unit>& src, const UnitMaker& m
     if (!src || !src->trans()) {
         return {};
     }
-    // The template's object is inactive, and so is its copy, which wakes only as its unit is set up.
-    return {.unit = make(), .model = Clone(src->go())};
+    // The template's object is inactive, and so is its copy, which wakes only as its unit is set up. Its animators find
+    // their clips' targets now, where their first step did in the frame in which the unit came.
+    const Ref<SceneObject> model = Clone(src->go());
+    for (const Ref<Engine::Animator>& animator :
+         model->GetComponentsInChildren<Engine::Animator>(Engine::Inactive::Include)) {
+        animator->Bind();
+    }
+    return {.unit = make(), .model = model};
 }
 
 void BattleResource::LetGo(UnitAhead& ahead)

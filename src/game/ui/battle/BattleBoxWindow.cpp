@@ -129,6 +129,7 @@ void BattleBoxWindow::OnPrepare()
         drawn->SetCapacity(std::max(drawn->Capacity(), SkillHelper::kMostBoxDraws));
     }
     SkipAllFrom();
+    Listen();
     MakeRoomForUIEffects();
     // The prizes' window is opened with values of types that the first chest registered, in its frame.
     OrvenKit::TypeTraits<Shared<List<int32_t>>>::ID();
@@ -217,10 +218,7 @@ void BattleBoxWindow::OnEnabled()
     m_IsStartScrollSkill = false;
     m_leaving = false;
     m_SkillPoolList->SetListData(0, [](int32_t, Ref<Transform>) {});
-    m_effectShowEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill);
-    if (m_BoxOpen) {
-        m_boxMessage = m_BoxOpen->onMessage.Subscribe([this](std::string_view message) { OnBoxMessage(message); });
-    }
+    Listen();
     if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
         soundData = sounds->Capture(kMusicState);
         sounds->StopMusic();
@@ -253,22 +251,33 @@ void BattleBoxWindow::OnDisabled()
 {
     UIWindow::OnDisabled();
     StopAllRoutines();
-    m_effectShowEnd.Reset();
-    m_boxMessage.Reset();
     m_ScrollEffect->SetActive(false);
     StopUIEffect(vfxPlayer(), boxEffectId);
 }
 
+void BattleBoxWindow::Listen()
+{
+    // Once, as the window is prepared or else as it first opens: subscribing at each opening and leaving at each
+    // closing took the heap in the frames of every chest.
+    if (std::exchange(m_listening, true)) {
+        return;
+    }
+    m_effectShowEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill);
+    if (m_BoxOpen) {
+        m_boxMessage = m_BoxOpen->onMessage.Subscribe([this](std::string_view message) { OnBoxMessage(message); });
+    }
+}
+
 void BattleBoxWindow::OnBoxMessage(std::string_view message)
 {
-    if (message == kBoxOpened) {
+    if (message == kBoxOpened && isActiveAndEnabled()) {
         Sig().Effect.EffectShowEnd.emit();
     }
 }
 
 void BattleBoxWindow::ShowSkill()
 {
-    if (m_IsStartScrollSkill) {
+    if (m_IsStartScrollSkill || !isActiveAndEnabled()) {
         return;
     }
     m_IsStartScrollSkill = true;

@@ -66,6 +66,9 @@ private:
     /// The stage from which a box may be skipped whole.
     int32_t SkipAllFrom();
     void OnBoxMessage(std::string_view message);
+    /// Hears the box's messages and the end of its effect from then on; heard while the window is closed, they are let
+    /// be.
+    void Listen();
     /// A list that the box was opened with, read where it lies; empty where there is none.
     template <class T>
     const List<T>& ArgList(int32_t index) const;
@@ -97,6 +100,7 @@ private:
     bool m_leaving = false;
     int32_t m_skipAllFrom = -1;
     bool m_handlersSet = false;
+    bool m_listening = false;
     Engine::Subscription m_effectShowEnd;
     Engine::Subscription m_boxMessage;
 };

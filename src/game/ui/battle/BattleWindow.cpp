@@ -448,6 +448,7 @@ void BattleWindow::InitScore()
         }
     }
     ShowWarningsAhead(warnings);
+    ShowBossDeadNoticeAhead();
 }
 
 void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreAnimaController>> banners,

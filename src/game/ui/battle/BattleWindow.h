@@ -69,6 +69,8 @@ public:
     /// Shows the warning, hidden again before anything is drawn, with each of the texts (their ids) in turn: its label
     /// and the canvas take the room of each now, where the first warning of a fight shaped it in its frame.
     void ShowWarningsAhead(std::span<const int32_t> texts);
+    /// The same for the notice of a boss's death, which first shows as a fight's first boss dies.
+    void ShowBossDeadNoticeAhead();
     void OnBossSpawn(int32_t bossId);
     void OnBossDead(int32_t bossId);
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);

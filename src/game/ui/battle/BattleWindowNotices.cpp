@@ -97,6 +97,17 @@ void BattleWindow::ShowWarningsAhead(std::span<const int32_t> texts)
     m_warning_1->SetActive(shown);
 }
 
+void BattleWindow::ShowBossDeadNoticeAhead()
+{
+    // Its text is read as it first wakes, and shaped as it is first drawn: in the frame of the boss's death.
+    if (!m_bossDeadTipsNodeGo || m_bossDeadTipsNodeGo->activeSelf()) {
+        return;
+    }
+    m_bossDeadTipsNodeGo->SetActive(true);
+    Engine::Service<Engine::Canvases>().MakeRoomForWhatShows();
+    m_bossDeadTipsNodeGo->SetActive(false);
+}
+
 Routine BattleWindow::WarningRoutine(int32_t countDown)
 {
     for (int32_t i = 0; i < countDown; ++i) {

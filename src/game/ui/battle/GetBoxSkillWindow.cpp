@@ -15,6 +15,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 
 namespace TansyGame {
 
@@ -44,6 +45,8 @@ void GetBoxSkillWindow::OnPrepare()
     if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
         effects->Reserve(kPrizeEffect, kMostPrizes);
     }
+    // And the player of their effects, with room for one record each, where the first prize added it.
+    vfxPlayer()->ReserveRecords(kMostPrizes);
     m_Skills.SetCapacity(std::max(m_Skills.Capacity(), kMostPrizes));
     m_Granted.reserve(static_cast<size_t>(kMostPrizes));
     SetHandlers();

@@ -40,6 +40,12 @@ void CallEach(const Lists& lists, const typename Lists::key_type& key, const Arg
 
 /// The windows open before an opening, kept with their room from one opening to the next.
 struct OpenBefore {
+    /// More than are ever open at once: a list at a new high, as a chest opened over the battle's and the bar's
+    /// windows, took the heap in the frame of its opening.
+    static constexpr size_t kRoom = 16;
+
+    OpenBefore() { windows.reserve(kRoom); }
+
     std::vector<Ref<Window>> windows;
     bool inUse = false;
 };

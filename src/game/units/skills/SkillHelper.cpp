@@ -34,6 +34,8 @@ using OrvenKit::List;
 namespace {
 
 constexpr std::string_view kRoguePassiveLevel = "RoguePassiveLevel";
+/// More choices than wait at once behind the one that shows.
+constexpr int32_t kMostWaiting = 8;
 
 SkillUseType KindOf(const SkillRogueGroup& row)
 {
@@ -180,8 +182,9 @@ void SkillHelper::UnInit()
 
 void SkillHelper::ClearQueues()
 {
-    m_BattleStatusQueue = {};
-    m_BattleBoxQueue = {};
+    // Keeping their room, given as the choice's window is prepared.
+    m_BattleStatusQueue.Clear();
+    m_BattleBoxQueue.Clear();
 }
 
 int32_t SkillHelper::skillRogueGroup() const
@@ -621,6 +624,14 @@ void SkillHelper::MakeRoomForAChoice()
     ReserveBorrowed<int64_t>(pool);
     m_RandomSkill.SetCapacity(std::max(m_RandomSkill.Capacity(), kMostBoxDraws));
     DBConfig::Global::GetIntValue(kRoguePassiveLevel);
+    // A level reached or a chest picked up while another choice shows waits its turn: the first to wait took the
+    // queues' room, as a fight's boss fell with a chest open.
+    if (m_BattleStatusQueue.Capacity() < kMostWaiting && m_BattleStatusQueue.Count() == 0) {
+        m_BattleStatusQueue = OrvenKit::Queue<BattleUIStatus>(kMostWaiting);
+    }
+    if (m_BattleBoxQueue.Capacity() < kMostWaiting && m_BattleBoxQueue.Count() == 0) {
+        m_BattleBoxQueue = decltype(m_BattleBoxQueue)(kMostWaiting);
+    }
 }
 
 template <class T>

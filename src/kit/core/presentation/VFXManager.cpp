@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/UIParticle.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
@@ -423,6 +424,12 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
             break;
         }
         Require(instance->sceneObject(), m_pool);
+        // An interface's effect takes the room of its particles' quads as it is first drawn, which was in the frames
+        // of a chest's reels and prizes: it takes it now.
+        for (const Ref<Engine::UIParticle>& drawn :
+             instance->GetComponentsInChildren<Engine::UIParticle>(Engine::Inactive::Include)) {
+            drawn->MakeRoom();
+        }
         instances.push_back(instance);
     }
     const HandleRef<PrefabPool> pool = instances.empty() ? nullptr : m_pool->GetPrefabPoolFromInstance(instances[0]);

@@ -832,17 +832,18 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
     // Past the battle's first seconds, whose own firsts would count with the box's.
     battle.run.RunFrames(300);
     const Ref<WindowID> prizes = WindowIDsStatic::GetBoxSkillWindow();
-    // What any chest takes: the box's and the prizes' openings and closings and each reel's routine (24). Each
-    // effect's play copied its path into its request and its request into its record, and the box's and the prizes'
-    // arguments were copied into new lists in new boxes, handed over in a new list and copied out again.
-    constexpr uint64_t kAnyChest = 30;
+    // What any chest takes: a new skill's shooter and its queue (2). The box's subscriptions as it opened and its
+    // leaving them as it closed, and a skill's properties listed into a new list as it was granted, took some 7 more.
+    constexpr uint64_t kAnyChest = 4;
     struct Opening {
         std::string_view which;
-        /// The canvas's batches as the box first shows more than ever before, and each kept effect's first play
-        /// finding its systems and taking its particles' room.
+        /// The canvas's batches as the box first shows more than ever before, the first dispatch of a kind of
+        /// listener and the effects' nodes' lists of children at a new high (9). Each kept effect's first drawing
+        /// took its quads' and its mesh's room, and the prizes' player and its records came with the first prize: some
+        /// 25 more.
         uint64_t firstShowing;
     };
-    for (const Opening& opening : {Opening{"the first", 40}, Opening{"a later one", 0}}) {
+    for (const Opening& opening : {Opening{"the first", 12}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
         SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
