@@ -173,6 +173,11 @@ void BundleTable::MoveToCache(const Shared<AssetBundleItem>& record)
     }
     const BundleInfo& info = *record->bundleInfo;
     m_bundleCache.Add(info.guid, record, info.initGCGen);
+    // A deferred sweep lists its candidates among all that the cache holds: the room is made as bundles come, at their
+    // loading, rather than by steps in the frame of a sweep.
+    if (m_sweepCandidates.Capacity() < m_bundleCache.Count()) {
+        m_sweepCandidates.SetCapacity(std::max(2 * m_sweepCandidates.Capacity(), m_bundleCache.Count()));
+    }
     if (info.immortal()) {
         m_bundleCache.IncreaseImmortalCount(info.guid);
     }

@@ -95,6 +95,8 @@ private:
     Cache m_bundleCache;
     std::array<Queue, kPriorityCount> m_bundleQueue;
     std::vector<DeferReleaseAssetBundleItem> m_deferReleaseQueue;
+    /// The bundles that a deferred sweep may let go of, listed within the pass and empty outside it.
+    List<Shared<AssetBundleItem>> m_sweepCandidates;
 
     /// A sweep is under way: no record enters the cache, and no other sweep begins.
     bool m_bundleCacheLocked = false;

@@ -4,7 +4,6 @@
 #include "dynamo/common/TenSecondGenerations.h"
 #include "dynamo/files/AssetBundleCache.h"
 #include "dynamo/files/BundleFileCache.h"
-#include "kit/base/pools/GlobalBuffer.h"
 
 namespace Dynamo {
 namespace {
@@ -102,7 +101,13 @@ void BundleTable::SweepCache()
 void BundleTable::SweepDeferred()
 {
     m_bundleCache.MarkSweepStep();
-    auto candidates = GlobalBuffer<Shared<AssetBundleItem>>::Get();
+    // The list kept for it, with the room of the cache; it holds no bundle once the pass ends, however it ends.
+    struct Emptied {
+        List<Shared<AssetBundleItem>>& list;
+        ~Emptied() { list.Clear(); }
+    };
+    List<Shared<AssetBundleItem>>& candidates = m_sweepCandidates;
+    const Emptied emptied{candidates};
     m_bundleCache.ForEachItem([&](const Shared<Cache::Item>& entry) {
         if (!entry->value->CheckAlive(*entry).alive && !entry->value->isPinned()) {
             candidates.Add(entry->value);

@@ -6,9 +6,16 @@ namespace Engine::Detail {
 
 namespace {
 
+/// More than the run makes, so that a service made in a frame finds its place in the list.
+constexpr size_t kServicesRoom = 512;
+
 std::vector<void (*)()>& endings()
 {
-    static std::vector<void (*)()> list;
+    static std::vector<void (*)()> list = [] {
+        std::vector<void (*)()> room;
+        room.reserve(kServicesRoom);
+        return room;
+    }();
     return list;
 }
 

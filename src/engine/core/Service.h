@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 namespace Engine {
 
@@ -8,6 +9,11 @@ namespace Detail {
 
 template <class T>
 inline T* g_service = nullptr;
+
+/// Where the run's one `T` lives: a service is made in place, so that its first use takes nothing from the heap but
+/// what its constructor takes.
+template <class T>
+alignas(T) inline unsigned char g_serviceRoom[sizeof(T)];
 
 void AddService(void (*end)());
 
@@ -22,9 +28,9 @@ template <class T>
 T& Service()
 {
     if (!Detail::g_service<T>) [[unlikely]] {
-        Detail::g_service<T> = std::make_unique<T>().release();
+        Detail::g_service<T> = ::new (static_cast<void*>(Detail::g_serviceRoom<T>)) T();
         Detail::AddService([] {
-            std::default_delete<T>()(Detail::g_service<T>);
+            std::destroy_at(Detail::g_service<T>);
             Detail::g_service<T> = nullptr;
         });
     }

@@ -3,6 +3,8 @@
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/scene/Component.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 /// Where a scene object is, and its place among its parent's ordered children.
@@ -71,6 +73,8 @@ public:
     bool IsChildOf(Ref<Transform> ancestor) const;
 
     int32_t childCount() const { return static_cast<int32_t>(m_children.size()); }
+    /// Room for that many children in all, so that as many can come under it without its list growing.
+    void ReserveChildren(int32_t count) { m_children.reserve(static_cast<size_t>(std::max(count, 0))); }
     Ref<Transform> child(int32_t index) const;
 
     /// The children themselves, for walks of every frame that cannot afford a reference for each. The list changes with

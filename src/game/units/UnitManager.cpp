@@ -26,6 +26,13 @@ bool UnitManager::Add(Shared<Unit> unit)
     return true;
 }
 
+void UnitManager::MakeRoomUnderTheRoot()
+{
+    if (m_root) {
+        m_root->ReserveChildren(m_root->childCount() + CAPACITY);
+    }
+}
+
 void UnitManager::Remove(int32_t id)
 {
     Shared<Unit> unit;

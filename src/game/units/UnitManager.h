@@ -19,6 +19,9 @@ public:
 
     /// False for null or a unit already registered under its id.
     bool Add(Shared<Unit> unit);
+    /// Room under the root for as many units more as the lists hold, beside what lies there already: the battle makes
+    /// it once the hero is loaded, so that the skills' units coming under it in the fight do not grow its list.
+    void MakeRoomUnderTheRoot();
     void Remove(int32_t id);
     void RemoveUnit(const Unit& unit) { Remove(unit.id()); }
     /// Un-initialises each active unit once, then forgets them all.

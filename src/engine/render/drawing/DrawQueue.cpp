@@ -7,6 +7,7 @@
 #include "engine/render/materials/Material.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -43,6 +44,16 @@ DrawQueue::~DrawQueue()
 {
     for (Drawable* drawable : m_shown) {
         drawable->m_queue = nullptr;
+    }
+}
+
+void DrawQueue::MakeRoomForOneMore()
+{
+    ++m_drawables;
+    if (m_drawables > room()) {
+        const size_t room = std::bit_ceil(m_drawables);
+        m_shown.reserve(room);
+        m_visible.reserve(room);
     }
 }
 

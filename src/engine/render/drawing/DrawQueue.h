@@ -3,6 +3,7 @@
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/drawing/Drawable.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     /// How many lists were built, kept ones and a check's builds left out.
     uint64_t buildCount() const { return m_buildCount; }
+
+    /// How many drawables there are, shown or not, and how many the queue has room to show and to place in a pass.
+    size_t drawableCount() const { return m_drawables; }
+    size_t room() const { return std::min(m_shown.capacity(), m_visible.capacity()); }
 
     /// A check for the tests and for debugging: where a kept list would be given, it is built all the same, and one
     /// that differs from the one kept is logged as an error, and then given. For every call that follows.
@@ -55,6 +60,10 @@ private:
         DrawList list;
     };
 
+    /// A drawable has been made: the shown and the placed take room for all there are, by powers of two, as they are
+    /// made rather than as more show at once than ever before in a frame.
+    void MakeRoomForOneMore();
+    void ForgetOne() { --m_drawables; }
     void Add(Drawable& drawable);
     void Remove(Drawable& drawable);
     std::optional<Stamp> StampNow(const DrawView& view) const;
@@ -70,6 +79,7 @@ private:
     uint64_t m_lastSerial = 0;
     uint64_t m_shownChanges = 0;
     uint64_t m_buildCount = 0;
+    size_t m_drawables = 0;
     static bool s_checksKeptLists;
 };
 

@@ -71,9 +71,17 @@ bool DrawView::Sees(const Bounds& worldBounds) const
     });
 }
 
+Drawable::Drawable()
+{
+    Service<DrawQueue>().MakeRoomForOneMore();
+}
+
 Drawable::~Drawable()
 {
     SetShown(false);
+    if (DrawQueue* queue = FindService<DrawQueue>()) {
+        queue->ForgetOne();
+    }
 }
 
 void Drawable::SetShown(bool shown)

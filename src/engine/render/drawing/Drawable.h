@@ -59,7 +59,8 @@ struct SortKey {
 /// Neither call may make, destroy, show or hide anything.
 class Drawable {
 public:
-    Drawable() = default;
+    /// The queue makes room for it as it is made, shown or not, so that showing it never grows the queue's lists.
+    Drawable();
     Drawable(const Drawable&) = delete;
     Drawable& operator=(const Drawable&) = delete;
     virtual ~Drawable();

@@ -29,6 +29,8 @@ UIParticle::UIParticle()
 {
     SetRaycastTarget(false);
     m_renderers.reserve(kSystemsRoom);
+    // With the first effect, so that its first play, in a frame of whatever shows it, finds the list made.
+    Service<FoundRenderers>();
 }
 
 void UIParticle::OnEnabled()

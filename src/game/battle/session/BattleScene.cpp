@@ -414,6 +414,9 @@ void BattleScene::LoadMainPlayer()
             ECS::GameWorld::sharedInstance().world().FindSystem<SSR::SpriteSheetRenderer>()) {
         sprites->PrepareSheets();
     }
+    if (m_units) {
+        m_units->MakeRoomUnderTheRoot();
+    }
     m_status = Status::PlayerLoaded;
 }
 

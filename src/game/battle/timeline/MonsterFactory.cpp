@@ -15,6 +15,7 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/battle/world/LifeSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/tables/MapsEvent.h"
 #include "game/tables/MapsTimeline.h"
@@ -545,6 +546,9 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
     world.commands().Reserve(room / 4);
+    if (auto* lives = world.FindSystem<ECS::LifeSystem>()) {
+        lives->MakeRoom();
+    }
     const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
         physics->MakeRoomFor(bodies);

@@ -86,15 +86,11 @@ void LifeSystem::OnUpdate()
         }
     });
     // Only the lives that have run out, in the query's order and as they stood before any of them ends, since ending
-    // one changes the world's tables. The lists have the room of every life's table, so that a frame in which more end
-    // than ever before does not grow them.
-    const Engine::EntityQuery lives = entities.Query<LifeAuth>();
-    const size_t room = lives.Room();
+    // one changes the world's tables.
+    MakeRoom();
     m_living.clear();
     m_lives.clear();
-    m_living.reserve(room);
-    m_lives.reserve(room);
-    lives.ForEach([this](Entity entity, const LifeAuth& life) {
+    entities.Query<LifeAuth>().ForEach([this](Entity entity, const LifeAuth& life) {
         if (life.lifeTime <= 0 && life.deadCountDown && !life.dead) {
             m_living.push_back(entity);
             m_lives.push_back(life);
@@ -117,6 +113,17 @@ void LifeSystem::OnUpdate()
             scene->DoTimeLineDrop(timeLineId, position);
         }
         RemoveEntity(entity, life.systemSkill);
+    }
+}
+
+void LifeSystem::MakeRoom()
+{
+    // No more lives can run out at once than there are entities. The tables of lives would be no bound to keep: each
+    // that a fight first comes to joins them with its own room, and the drops' table doubles as the drops pile up.
+    const size_t room = world().indexRoom();
+    if (m_living.capacity() < room) {
+        m_living.reserve(room);
+        m_lives.reserve(room);
     }
 }
 

@@ -30,6 +30,11 @@ public:
     /// Raises the entity's death and records its destruction. A system kill drops nothing and casts nothing.
     void RemoveEntity(Engine::Entity entity, bool systemKill);
 
+    /// Gives the lists of the lives that run out in a frame the room of the world's list of entities, as many as can
+    /// be at once, so that neither grows in a frame; the battle calls it as it makes the crowd's room, and each frame
+    /// does once the world's list has grown.
+    void MakeRoom();
+
 protected:
     void OnUpdate() override;
 

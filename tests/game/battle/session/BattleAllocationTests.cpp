@@ -9,8 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/images/Image.h"
@@ -36,6 +39,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/EntitySnapshot.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/battle/world/LifeSystems.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
 #include "game/shell/startup/Setup.h"
@@ -80,6 +84,7 @@
 #include "sprites/texts/TextBytesCache.h"
 #include "sprites/texts/TextSystems.h"
 #include "support/engine/EngineTest.h"
+#include "support/engine/Stage.h"
 #include "support/engine/TestCanvas.h"
 #include "support/game/Allocations.h"
 #include "support/game/AssetTest.h"
@@ -1340,6 +1345,63 @@ TEST_F(BattleAllocations, ASnapshotOfAGrowingCrowdTakesTheRoomOfItsTablesAtOnce)
     EXPECT_EQ(snapshot.size(), 901u);
 }
 
+/// The units of the hero's skills come under the battle's root as their missiles fly, and stay there: its list of
+/// children grew by steps with the first casts, five times in the first seconds at every crowd.
+TEST_F(BattleAllocations, TheSkillsUnitsComeUnderTheBattlesRootIntoTheRoomMadeAsTheHeroIsLoaded)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    const Ref<Engine::Transform> root = battle.scene->transform();
+    std::vector<Ref<Engine::SceneObject>> objects;
+    for (int32_t i = 0; i < UnitManager::CAPACITY / 2; ++i) {
+        objects.push_back(Engine::SceneObject::Create("Unit"));
+    }
+    const int32_t children = root->childCount();
+    const uint64_t before = Testing::AllocationCount();
+    for (const Ref<Engine::SceneObject>& object : objects) {
+        object->transform()->SetParent(root);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(root->childCount(), children + UnitManager::CAPACITY / 2);
+}
+
+/// The lives that run out in a frame are listed first, in lists with the room of the world's list of entities. They
+/// took the room of the tables of lives, which grew with each table that a fight first came to and with each table that
+/// took more rows: some twenty times over a stage, each time in two lists.
+TEST_F(BattleAllocations, TheLivesThatRunOutInAFrameFindTheirListsWithTheWorldsRoom)
+{
+    Engine::EntityWorld world;
+    LifeSystem& lives = world.System<LifeSystem>();
+    world.simulation().Add(lives);
+    constexpr size_t kEntities = 2048;
+    world.ReserveEntities(kEntities);
+    world.commands().Reserve(kEntities);
+    const Entity kept = world.Create(LifeAuth{});
+    lives.MakeRoom();
+    world.Simulate(0.1F);
+    const auto spent = [&](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            world.Create(LifeAuth{.lifeTime = 0, .deadCountDown = true}, Rook::Fix2D::Position2D{});
+        }
+    };
+    struct Case {
+        std::string_view what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a table of lives first reached", [&] { spent(1); }},
+        {"a table of lives taking more rows", [&] { world.ReserveLike(kept, kEntities / 2); }},
+        {"a thousand running out at once", [&] { spent(1000); }},
+    };
+    for (const Case& change : cases) {
+        change.change();
+        const uint64_t before = Testing::AllocationCount();
+        world.Simulate(0.1F);
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << change.what;
+    }
+    EXPECT_EQ(world.Query<LifeAuth>().Count(), 1) << "every spent life ended";
+}
+
 /// The battle's lists of units, each a list found by key, were given a capacity that only their keys took: their
 /// values' list grew by steps, and their index made its slots, with the battle's first units.
 TEST_F(BattleAllocations, AListFoundByKeyTakesTheValuesOfItsCapacityWithoutTheHeap)
@@ -1398,6 +1460,55 @@ TEST_F(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap
 /// nothing from the heap, its entry found a place in the atlas's table, with room for more glyphs than a battle
 /// draws, where each entry was a node of its own (about 150 over a whole stage at 300 monsters), and its drawing and
 /// its copy with a margin were each made anew before that (three allocations a glyph).
+/// A service of the run, made at the first use.
+struct FirstUsesTally {
+    int32_t count = 0;
+};
+
+class FirstUses : public Testing::EngineTest, public Testing::Stage {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+};
+
+/// A service is made where the run first asks for it, which may be a frame of a fight (the frame's clock, the
+/// lightmaps' settings, the list where an interface effect finds its systems): each took its object from the heap.
+TEST_F(FirstUses, AServiceMadeInAFrameTakesNothingFromTheHeapAndIsMadeAnewAfterTheRunEnds)
+{
+    ASSERT_EQ(Engine::FindService<FirstUsesTally>(), nullptr);
+    const uint64_t before = Testing::AllocationCount();
+    Engine::Service<FirstUsesTally>().count = 3;
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(Engine::FindService<FirstUsesTally>()->count, 3);
+    Restart();
+    EXPECT_EQ(Engine::FindService<FirstUsesTally>(), nullptr);
+    EXPECT_EQ(Engine::Service<FirstUsesTally>().count, 0);
+}
+
+/// Whatever draws is made long before it shows: the effects kept in their pools, the windows prepared hidden. The queue
+/// takes room for each as it is made, so that a frame that shows more of them at once than ever before, as a fight's
+/// effects do, neither grows the list of those shown nor the list that a pass places them in (10 to 12 times in a
+/// stage, in the first seconds and as the crowd's effects pile up).
+TEST_F(FirstUses, DrawablesShownAtOnceFindTheQueuesRoomMadeAsTheyWereMade)
+{
+    // Meshes without triangles: each is placed in the pass, and adds nothing to its list.
+    const Ref<Engine::Mesh> empty = Engine::Create<Engine::Mesh>();
+    std::vector<Ref<Engine::MeshRenderer>> renderers;
+    for (int32_t i = 0; i < 300; ++i) {
+        const Ref<Engine::SceneObject> object = Engine::SceneObject::Create("Effect");
+        object->AddComponent<Engine::MeshFilter>()->SetMesh(empty);
+        renderers.push_back(object->AddComponent<Engine::MeshRenderer>());
+        renderers.back()->SetEnabled(false);
+    }
+    Build();
+    const uint64_t before = Testing::AllocationCount();
+    for (const Ref<Engine::MeshRenderer>& renderer : renderers) {
+        renderer->SetEnabled(true);
+    }
+    Build();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_GE(Engine::Service<Engine::DrawQueue>().room(), renderers.size());
+}
+
 class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
 protected:
     void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
