@@ -745,7 +745,9 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
 }
 
 /// The experience bar closes as a chest opens and as the boss comes, over the battle's other windows: finding the
-/// window that takes the focus then listed each layer's windows anew, and so did every opening and closing.
+/// window that takes the focus then listed each layer's windows anew, and so did every opening and closing. The bar is
+/// not prepared with the battle's other windows, and its first closing, minutes into the fight, told a fifth kind of
+/// listener into a list that had room for four (1 allocation at every crowd).
 TEST_F(BattleWindows, TheExperienceBarClosesOverTheBattlesWindowsWithOnlyItsRoutines)
 {
     if (!Testing::CountsAllocations()) {
@@ -754,15 +756,12 @@ TEST_F(BattleWindows, TheExperienceBarClosesOverTheBattlesWindowsWithOnlyItsRout
     Open(WindowIDsStatic::BattleWindow());
     Open(WindowIDsStatic::BattleExpWindow());
     RunSeconds(0.5);
-    // The first closing and opening again bring the windows' own lists to their room.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const uint64_t before = Testing::AllocationCount();
         manager->Close(WindowIDsStatic::BattleExpWindow());
         RunSeconds(0.5);
-        if (round > 0) {
-            EXPECT_LE(Testing::AllocationCount() - before, 3u) << "its closing's routines";
-        }
+        EXPECT_LE(Testing::AllocationCount() - before, round == 0 ? 0u : 3u) << "its closing's routines";
         EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::BattleExpWindow()));
         Open(WindowIDsStatic::BattleExpWindow());
         RunSeconds(0.5);

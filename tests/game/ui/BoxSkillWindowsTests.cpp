@@ -1,11 +1,15 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/BattleSkillFakes.h"
 
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
+#include "game/ui/battle/BattleWindow.h"
+#include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
 #include <fmt/format.h>
 
@@ -154,6 +158,43 @@ TEST_F(SkillBox, TheBoxsBurstStaysUnderItsTitleAndClearOfTheBattlesCounters)
     // The title is drawn over it.
     EXPECT_GT(DrawingPlace(Node("BattleBoxWindow/Ribbon")), DrawingPlace(burst));
     Screenshot("skill_box_burst");
+}
+
+/// A chest opens minutes into a fight, over the battle's window at its fullest. The box is made ahead without waking,
+/// so the canvas had never walked it: its first showing over a fuller picture than ever before grew the canvas's lists
+/// in its frame (4 allocations at 1,200 and 5,000 monsters, 5 here). The battle's window, as it opens and shows its
+/// fullest for a moment, has the canvas take the box's room as well.
+TEST_F(SkillBox, ABoxMadeAheadShowsOverTheFullestFightIntoTheRoomThatTheCanvasTook)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    auto args = Engine::MakeShared<BattleArgs>();
+    args->type = BattleArgs::Type::Main;
+    args->mapId = 10001;
+    BattleScene::sharedInstance()->SetBattleArgs(args);
+    // As the battle's start makes it, before the battle's window opens.
+    const Ref<WindowID> box = WindowIDsStatic::BattleBoxWindow();
+    manager->LoadWindows({box});
+    box->windowInstance()->Prepare();
+    const auto hud = Open(WindowIDsStatic::BattleWindow()).As<BattleWindow>();
+    ASSERT_TRUE(hud);
+    // Every banner at once with the boss's bar, drawn once before the box comes.
+    hud->transform()->Find("BossNode")->sceneObject()->SetActive(true);
+    for (int32_t i = 0; i < 6; ++i) {
+        hud->ShowScore("Boss +123456789");
+    }
+    RunSeconds(0.1);
+    const auto draw = [] {
+        Engine::Service<Engine::Canvases>().UpdateBatches();
+        return Engine::Service<Engine::DrawQueue>().Build(Engine::DrawView::Overlay()).vertices().size();
+    };
+    const size_t fight = draw();
+    OpenBox({1002, 1003, 3010});
+    const uint64_t before = Testing::AllocationCount();
+    const size_t withTheBox = draw();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_GT(withTheBox, fight) << "the box drawn over the fight";
 }
 
 TEST_F(SkillBox, ABoxClosedWhileItsReelsComeUpStartsNoneOfThem)

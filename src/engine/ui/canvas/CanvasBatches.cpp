@@ -72,6 +72,15 @@ void CanvasBatches::MakeRoom(const std::vector<PlacedMesh>& meshes)
     ReserveToPowerOfTwo(m_vertices, quads * 4);
 }
 
+void CanvasBatches::MakeRoomForMore(Room more)
+{
+    // `batches` counts the runs to come, each of which may take a batch of its own.
+    ReserveToPowerOfTwo(m_meshes, m_meshes.size() + more.meshes);
+    ReserveToPowerOfTwo(m_pieces, m_pieces.size() + more.batches);
+    ReserveToPowerOfTwo(m_batches, m_pieces.size() + more.batches);
+    ReserveToPowerOfTwo(m_vertices, m_vertices.size() + more.vertices);
+}
+
 void CanvasBatches::Submit(DrawList& list, const Matrix4x4& canvasToWorld) const
 {
     // The list takes the room of all that the batches may hold, and so grows no more than they do.

@@ -37,6 +37,9 @@ public:
     };
 
     void Update(const std::vector<PlacedMesh>& meshes);
+    /// Gives the lists the room of what they hold now and of `more` besides, whose `batches` count the runs of its
+    /// meshes (each may take a batch of its own): for what is to show over what shows now.
+    void MakeRoomForMore(Room more);
     void Submit(DrawList& list, const Matrix4x4& canvasToWorld) const;
     /// Moves whenever the batches do.
     uint64_t revision() const { return m_revision; }

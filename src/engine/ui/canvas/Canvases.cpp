@@ -193,6 +193,43 @@ void Canvases::MakeRoomForWhatShows()
     m_walked.isKnown = false;
 }
 
+void Canvases::MakeRoomForWhatShows(const Component& hidden)
+{
+    MakeRoomForWhatShows();
+    std::vector<CanvasBatches::Room> more(m_canvases.size());
+    for (const Ref<Graphic>& graphic : hidden.GetComponentsInChildren<Graphic>(Inactive::Include)) {
+        const Canvas* canvas = DrawnOn(*graphic);
+        const size_t index = canvas ? IndexOf(*canvas) : m_canvases.size();
+        // A canvas that is not running yet takes its room as it first shows.
+        if (index < m_canvases.size()) {
+            more[index].meshes += 1;
+            more[index].batches += graphic->m_mesh.runs().size();
+            more[index].vertices += graphic->m_mesh.quads().size() * 4;
+        }
+    }
+    for (size_t index = 0; index < m_canvases.size(); ++index) {
+        if (more[index].meshes > 0) {
+            Entry& entry = m_canvases[index];
+            entry.canvas->m_batches->MakeRoomForMore(more[index]);
+            entry.meshes.reserve(entry.canvas->m_batches->room().meshes);
+        }
+    }
+}
+
+const Canvas* Canvases::DrawnOn(const Graphic& graphic)
+{
+    const Canvas* drawnOn = nullptr;
+    for (Ref<Transform> above = graphic.transform(); above; above = above->parent()) {
+        if (const Ref<Canvas> canvas = above->GetComponent<Canvas>()) {
+            if (canvas->overrideSorting()) {
+                return canvas.get();
+            }
+            drawnOn = canvas.get();
+        }
+    }
+    return drawnOn;
+}
+
 void Canvases::CheckSkippedWalk()
 {
     std::vector<std::vector<PlacedMesh>> kept;

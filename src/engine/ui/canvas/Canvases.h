@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Graphic;
+
 /// The service that knows the running canvases. It fits them to the screen and settles the layout in every frame, and
 /// brings their batches up to date before every picture. The walk that collects the meshes is skipped while no change
 /// has been noted (SceneChanges) since the last one began.
@@ -36,6 +38,10 @@ public:
     /// the next picture: a window that shows, for a moment as it opens, the most that it may show at once keeps the
     /// room for it, and its later frames grow nothing when they show as much.
     void MakeRoomForWhatShows();
+    /// The same, and the canvases on which `hidden` would draw take the room of all its graphics besides, shown or
+    /// hidden, with the meshes that they have built: a window made ahead, which is to open over what shows now, keeps
+    /// its room without being woken.
+    void MakeRoomForWhatShows(const Component& hidden);
 
     /// How many times the meshes were collected by a walk of the canvases, a check's walks left out.
     uint64_t walkCount() const { return m_walkCount; }
@@ -64,6 +70,8 @@ private:
     void CollectMeshes(Canvas& root);
     void CheckSkippedWalk();
     size_t IndexOf(const Canvas& canvas) const;
+    /// The canvas whose batches a graphic joins: the nearest above it that overrides the sorting, or else the root.
+    static const Canvas* DrawnOn(const Graphic& graphic);
 
     std::vector<Entry> m_canvases; ///< In the order in which they were shown.
     std::vector<Ref<Canvas>> m_aboutToBeDestroyed;

@@ -476,6 +476,11 @@ void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreA
         }
         Engine::Service<Engine::Canvases>().MakeRoomForWhatShows();
     }
+    // And a chest's box, made ahead and hidden, which opens over all this: its canvas takes the room of the box's
+    // graphics too, where the box's first showing over a fuller fight than ever grew the canvas's lists in its frame.
+    if (const Ref<Window> box = WindowIDsStatic::BattleBoxWindow()->windowInstance()) {
+        Engine::Service<Engine::Canvases>().MakeRoomForWhatShows(*box);
+    }
     for (const Ref<BattleScoreAnimaController>& banner : banners) {
         banner->Rest();
     }

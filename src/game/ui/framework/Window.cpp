@@ -59,6 +59,9 @@ void Window::Dispatch(void (Listener::*method)())
         if (std::ranges::find(m_dispatchedListeners, kind) != m_dispatchedListeners.end()) {
             return;
         }
+        // The room of every kind with the first, so that a window that was never prepared tells a new kind at a later
+        // opening or closing, as the experience bar does at its first closing, minutes into a fight, into room it has.
+        m_dispatchedListeners.reserve(kListenerKinds);
         m_dispatchedListeners.push_back(kind);
     }
     // The components are listed into lists kept from one dispatch to the next, where each opening and closing made
@@ -106,6 +109,14 @@ void Window::Prepare()
     m_args.reserve(kArgsRoom);
     m_dispatchedListeners.reserve(kListenerKinds);
     Guard([this] { OnPrepare(); });
+    // And the shared lists that each dispatch lists the components into, for as many as the window has once prepared:
+    // a window with more than any before grew them as it first opened.
+    if (DispatchLists& kept = Service<DispatchLists>(); !kept.inUse) {
+        kept.found.clear();
+        sceneObject()->CollectComponentsInChildren(TypeOf<Component>(), Inactive::Include, kept.found);
+        kept.held.reserve(kept.found.size());
+        kept.found.clear();
+    }
 }
 
 void Window::OnCreate()

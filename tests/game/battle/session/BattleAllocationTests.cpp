@@ -842,13 +842,13 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
     constexpr uint64_t kAnyChest = 4;
     struct Opening {
         std::string_view which;
-        /// The canvas's batches as the box first shows more than ever before, the first dispatch of a kind of
-        /// listener and the effects' nodes' lists of children at a new high (9). Each kept effect's first drawing
-        /// took its quads' and its mesh's room, and the prizes' player and its records came with the first prize: some
-        /// 25 more.
+        /// The effects' nodes' lists of children at a new high. The canvas's batches as the box first showed over
+        /// more than ever before, the experience bar's first telling of a kind of listener as it closed and the shared
+        /// lists of a dispatch's components took 6 more; each kept effect's first drawing took its quads' and its
+        /// mesh's room, and the prizes' player and its records came with the first prize: some 25 more.
         uint64_t firstShowing;
     };
-    for (const Opening& opening : {Opening{"the first", 12}, Opening{"a later one", 0}}) {
+    for (const Opening& opening : {Opening{"the first", 2}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
         SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
