@@ -268,7 +268,7 @@ const Bytes kSquare = {239, 239, 21, 248, 136, 139, 139, 248, 136, 252, 136, 139
 
 /// A font of outlines in a compact font table keyed by character ids, as the ideographic fonts are, with an empty glyph
 /// and a square: one font dictionary, and `squaresDictionary` the one that the square says it is drawn with.
-Bytes CharacterKeyedFont(uint8_t squaresDictionary)
+Bytes CharacterKeyedFont(uint8_t squaresDictionary, const Bytes& square = kSquare)
 {
     const auto operand = [](Bytes& dictionary, uint32_t number) {
         dictionary.push_back(29);
@@ -293,7 +293,7 @@ Bytes CharacterKeyedFont(uint8_t squaresDictionary)
     const Bytes names = CompactList({{'A'}});
     const Bytes strings = CompactList({{'A'}});
     const Bytes sharedRoutines = {0, 0};
-    const Bytes programs = CompactList({{14}, kSquare});
+    const Bytes programs = CompactList({{14}, square});
     const Bytes dictionaryOfEach = {0, 0, squaresDictionary};
     const size_t programsAt = header.size() + CompactList({topDictionary(0, 0, 0)}).size() + names.size() +
                               strings.size() + sharedRoutines.size();
@@ -369,6 +369,27 @@ TEST(FontFaces, LeaveNothingOfADamagedGlyphBehind)
             EXPECT_EQ(FontFace::BytesLeftByTheLibrary() - leftBefore, leaves ? kDraws * kSquare.size() : 0)
                 << "the font library held a glyph's program";
         }
+    }
+}
+
+/// A glyph far larger than its em, as a damaged outline may be, is drawn as nothing rather than into as much memory as
+/// its box takes.
+TEST(FontFaces, DrawNothingOfAGlyphOfManyEms)
+{
+    // A square from the origin, `side` units wide.
+    const auto square = [](int16_t side) {
+        const auto hi = static_cast<uint8_t>(static_cast<uint16_t>(side) >> 8);
+        const auto lo = static_cast<uint8_t>(side);
+        const auto negativeHi = static_cast<uint8_t>(static_cast<uint16_t>(-side) >> 8);
+        const auto negativeLo = static_cast<uint8_t>(-side);
+        return Bytes{139, 139, 21, 28, hi, lo, 139, 139, 28, hi, lo, 28, negativeHi, negativeLo, 139, 5, 14};
+    };
+    for (const auto& [side, drawnSide] : {std::pair<int16_t, size_t>{10000, 500}, {30000, 0}}) {
+        SCOPED_TRACE(side);
+        const Bytes file = CharacterKeyedFont(0, square(side));
+        const std::unique_ptr<FontFace> face = FontFace::Open(file, 0);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->Rasterize({.id = 1, .pixelSize = 50}).coverage.size(), drawnSide * drawnSide);
     }
 }
 

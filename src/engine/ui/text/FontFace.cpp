@@ -22,6 +22,9 @@ namespace {
 
 constexpr int32_t kUnitsPerPixel = 64;
 constexpr int32_t kBoldShareOfSize = 32;
+// A damaged outline may reach far past its em, and drawn it would take as much memory as its box; no glyph of a sound
+// font comes near this.
+constexpr int64_t kMostEmsASide = 16;
 
 template <class T, auto Release>
 using Owned = std::unique_ptr<T, decltype([](T* handle) { Release(handle); })>;
@@ -488,6 +491,12 @@ void FontFace::Rasterize(const GlyphLook& look, GlyphBitmap& bitmap) const
     }
     if (look.outlineQuarters > 0) {
         Grow(outline, look.outlineQuarters);
+    }
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&outline, &box);
+    const int64_t most = kMostEmsASide * look.pixelSize * kUnitsPerPixel;
+    if (box.xMax - box.xMin > most || box.yMax - box.yMin > most) {
+        return;
     }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return;
