@@ -1,16 +1,19 @@
 #include "engine/entities/EntityTable.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <stdexcept>
 
 namespace Engine {
 namespace {
 
-/// Locked, since a job may be the first to use a type.
+/// Locked, since a job may be the first to use a type. Its room is fixed, so that a type's first use, which may come
+/// in the middle of a battle, takes nothing from the heap.
 struct TypeRegistry {
     std::mutex mutex;
-    std::vector<ComponentTypes::ColumnFactory> factories;
+    std::array<ComponentTypes::ColumnFactory, kMaxComponentTypes> factories{};
+    size_t count = 0;
     ComponentSet cleanupTypes;
 };
 
@@ -26,11 +29,12 @@ ComponentId ComponentTypes::Register(ColumnFactory factory, bool isCleanup)
 {
     TypeRegistry& registry = EntityTableRegistry();
     const std::scoped_lock lock(registry.mutex);
-    const size_t id = registry.factories.size();
+    const size_t id = registry.count;
     if (id == kMaxComponentTypes) {
         throw std::length_error("Too many entity component types: raise kMaxComponentTypes");
     }
-    registry.factories.push_back(factory);
+    registry.factories[id] = factory;
+    ++registry.count;
     registry.cleanupTypes[id] = isCleanup;
     return static_cast<ComponentId>(id);
 }
@@ -43,8 +47,12 @@ ComponentSet ComponentTypes::cleanupTypes()
 
 std::unique_ptr<ComponentColumn> ComponentTypes::MakeColumn(ComponentId id)
 {
-    const std::scoped_lock lock(EntityTableRegistry().mutex);
-    return EntityTableRegistry().factories.at(id)();
+    TypeRegistry& registry = EntityTableRegistry();
+    const std::scoped_lock lock(registry.mutex);
+    if (id >= registry.count) {
+        throw std::out_of_range("Not an entity component type");
+    }
+    return registry.factories[id]();
 }
 
 EntityTable::EntityTable(const ComponentSet& components) : m_components(components)
