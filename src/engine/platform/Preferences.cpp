@@ -17,6 +17,14 @@
 
 namespace Engine {
 
+namespace {
+
+/// What a key's line adds to the file's text besides its name and its value: their quotes, the colon, the comma, the
+/// line's end and its indentation.
+constexpr size_t kEntryFraming = 16;
+
+} // namespace
+
 /// The thread that writes the file, and the text that it was last handed.
 class Preferences::Writer {
 public:
@@ -255,18 +263,45 @@ void Preferences::SetString(std::string_view key, std::string_view value)
         }
         return;
     }
+    if (Values::node_type* ready = m_values.contains(key) ? nullptr : FindReady(key);
+        ready && ready->mapped().isString()) {
+        const_cast<std::string&>(std::as_const(ready->mapped()).AsString()).assign(value);
+        AddReady(*ready);
+        return;
+    }
     Set(key, value);
+}
+
+Preferences::Values::node_type* Preferences::FindReady(std::string_view key)
+{
+    const auto ready =
+        std::ranges::find_if(m_ready, [key](const Values::node_type& entry) { return entry.key() == key; });
+    return ready != m_ready.end() ? &*ready : nullptr;
+}
+
+void Preferences::AddReady(Values::node_type& entry)
+{
+    m_values.insert(std::move(entry));
+    std::swap(entry, m_ready.back());
+    m_ready.pop_back();
+    m_changed = true;
 }
 
 void Preferences::MakeRoom(std::string_view key, size_t bytes)
 {
-    if (const auto found = m_values.find(key); found != m_values.end() && found->second.isString()) {
+    const auto found = m_values.find(key);
+    if (found != m_values.end() && found->second.isString()) {
         const_cast<std::string&>(std::as_const(found->second).AsString()).reserve(bytes);
     }
+    const bool absent = found == m_values.end();
+    if (absent && !FindReady(key)) {
+        Values::node_type& entry = m_ready.emplace_back(m_values.extract(m_values.emplace(key, std::string()).first));
+        const_cast<std::string&>(std::as_const(entry.mapped()).AsString()).reserve(bytes);
+    }
     // The file's text as it stands and the key's text to come, escaped: a text of JSON gains a backslash for each of
-    // its quotes.
+    // its quotes, and a key not there yet its name, escaped too, its quotes and its line.
     WriteText();
-    const size_t room = m_text.text().size() + 2 * bytes;
+    const size_t room = m_text.text().size() + 2 * bytes + (absent ? 2 * key.size() + kEntryFraming : 0);
     m_text.Clear();
     m_text.Reserve(room, bytes);
     if (!m_writer) {
@@ -352,6 +387,9 @@ void Preferences::Set(std::string_view key, Value value)
         // A key that is there already is not made anew.
         if (const auto found = m_values.find(key); found != m_values.end()) {
             found->second = std::move(value);
+        } else if (Values::node_type* ready = FindReady(key)) {
+            ready->mapped() = std::move(value);
+            AddReady(*ready);
         } else {
             m_values.emplace(std::string(key), std::move(value));
         }

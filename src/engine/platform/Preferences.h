@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -47,8 +48,9 @@ public:
     void SetFloat(std::string_view key, float value) { Set(key, value); }
     void SetString(std::string_view key, std::string_view value);
     /// Makes room, in the key's text if it holds one and in what a save writes and hands to the writing thread, for
-    /// the key's text to grow to `bytes`, so that the first save of such a text takes nothing from the heap. Stores
-    /// and writes nothing.
+    /// the key's text to grow to `bytes`, so that the first save of such a text takes nothing from the heap. A key
+    /// that is not there yet has its entry made ready beside the store, so that its first setting, of a text or a
+    /// number, adds it without the heap either. Stores and writes nothing.
     void MakeRoom(std::string_view key, size_t bytes);
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -74,7 +76,16 @@ private:
     const Value* Find(std::string_view key, Value::Kind kind) const;
 
     std::filesystem::path m_file;
-    std::map<std::string, Value, std::less<>> m_values;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    /// The entry made ready for `key`, or null.
+    Values::node_type* FindReady(std::string_view key);
+    /// Moves an entry of `m_ready` into the store.
+    void AddReady(Values::node_type& entry);
+
+    Values m_values;
+    /// Entries of keys that are not stored yet, made by `MakeRoom` for their first setting.
+    std::vector<Values::node_type> m_ready;
     bool m_changed = false;
     Json::Writer m_text{Json::Style::Indented};
     /// Started by the first Save.

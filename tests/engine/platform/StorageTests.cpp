@@ -80,6 +80,35 @@ TEST_F(Storage, PreferencesKeepTheirTypesBetweenRuns)
     EXPECT_FALSE(second.HasKey("gone"));
 }
 
+/// Room made for keys not stored yet stores nothing, and their first setting, of either kind, stores them as any other.
+TEST_F(Storage, PreferencesRoomForKeysNotThereYetStoresNothingUntilTheyAreSet)
+{
+    {
+        Preferences first(m_file);
+        first.SetInt("kept", 7);
+        first.MakeRoom("record", 64);
+        first.MakeRoom("guide", 0);
+        first.MakeRoom("never set", 8);
+        first.MakeRoom("record", 64);
+        EXPECT_FALSE(first.HasKey("record"));
+        EXPECT_EQ(first.GetString("record", "none"), "none");
+        first.Save();
+        first.Flush();
+        EXPECT_FALSE(Preferences(m_file).HasKey("record")) << "nor on the disk";
+
+        first.SetString("record", "a battle's state");
+        first.SetInt("guide", 1);
+        EXPECT_EQ(first.GetString("record"), "a battle's state");
+        EXPECT_EQ(first.GetInt("guide"), 1);
+        first.SetString("record", "written over");
+    }
+    const Preferences second(m_file);
+    EXPECT_EQ(second.GetInt("kept"), 7);
+    EXPECT_EQ(second.GetString("record"), "written over");
+    EXPECT_EQ(second.GetInt("guide"), 1);
+    EXPECT_FALSE(second.HasKey("never set"));
+}
+
 TEST_F(Storage, PreferencesAreSavedWhenTheApplicationPauses)
 {
     Service<Preferences>().SetInt("level", 7);

@@ -98,8 +98,7 @@ void MonsterRing::MakeRoomAhead(int32_t size)
         }
         world.Destroy(source);
     }
-    MonsterFactory::ReserveEntitiesForACrowd(static_cast<size_t>(room),
-                                             std::max(size, DBConfig::Global::MaxMonsterLimit()));
+    MonsterFactory::ReserveForACrowd(static_cast<size_t>(room), std::max(size, DBConfig::Global::MaxMonsterLimit()));
     // And the sheets' meshes, with the room of their slots.
     if (SSR::SpriteSheetRenderer* sprites = world.FindSystem<SSR::SpriteSheetRenderer>()) {
         sprites->PrepareSheets();

@@ -51,6 +51,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
 
@@ -235,6 +236,15 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     // The tweens of the fight (the camera's, the interface's) come from a stock that those ended go back to.
     Tween::MakeRoom(kTweensAtOnce);
     MakeRoomForAFightsRoutines();
+    // The effects that play at once are held to their tags' caps, and the manager's lists of those playing take that
+    // room: a crowd's hits and blasts, more at once than ever before, grew them in the fight.
+    if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
+        int32_t playing = 0;
+        for (const VfxTag tag : {VfxTag::None, VfxTag::Hit, VfxTag::Explode, VfxTag::Cast, VfxTag::PickUp}) {
+            playing += VfxCap(tag);
+        }
+        effects->MakeRoomForPlaying(playing);
+    }
 
     InitMapAdItems();
     InitRevive();

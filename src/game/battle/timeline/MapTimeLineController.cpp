@@ -44,19 +44,6 @@ int32_t MapTimeLineControllerToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-/// Room for as large a crowd as the stage holds in what a frame fills in proportion to it: the searches' lists, the
-/// queue of the events that a frame raises late, a hit's among them, the queue of the numbers over the hits, which go
-/// up at the start of the next frame (a quarter of the crowd's room, the most that the stage's crowd posts at once),
-/// the world's list of entities and its commands, so that none reaches a new high in a fight.
-void ReserveForTheCrowd()
-{
-    const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
-    GameWorld::sharedInstance().ReserveSearches(room);
-    OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
-    OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::PreUpdate, room / 4);
-    MonsterFactory::ReserveEntitiesForACrowd(room, DBConfig::Global::MaxMonsterLimit());
-}
-
 void MapTimeLineControllerLog(const auto&... message)
 {
     OrvenKit::ULogFile::sharedInstance().Log(message...);
@@ -94,7 +81,8 @@ void MapTimeLineController::Init(int32_t timeLineGroup, int32_t mapId)
     if (m_curTimeLine) {
         m_curTimeLine->PrepareKinds();
     }
-    ReserveForTheCrowd();
+    MonsterFactory::ReserveForACrowd(static_cast<size_t>(MonsterFactory::CrowdRoom()),
+                                     DBConfig::Global::MaxMonsterLimit());
 }
 
 template <class T>

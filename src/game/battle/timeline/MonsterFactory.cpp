@@ -27,12 +27,14 @@
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
+#include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/pools/GlobalBuffer.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXffect.h"
+#include "kit/core/services/DeferredActionQueue.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -129,6 +131,8 @@ double DropChance(const DBConfig::MapsTimeline& row, int32_t itemId)
 constexpr int32_t kLaterRowsRoom = 64;
 /// Milliseconds: a row that starts by then comes with the battle.
 constexpr int32_t kOpeningRows = 1000;
+/// A row whose share of the crowd is at most its room over this takes its sheet's room as the battle begins.
+constexpr int32_t kSmallShare = 4;
 
 void DebugLog(const auto&... message)
 {
@@ -313,9 +317,14 @@ void MonsterFactory::PrepareTemplate()
         PrepareUnitTemplate();
         return;
     }
-    // The sheet's room waits for the row's first spawn: taken ahead for every row, it held some 1.7 MB more from the
-    // start of a battle of 1,200 monsters, for rows that come minutes in or never.
+    // The sheet's room waits for the row's first spawn where it is large: taken ahead for every row, it held some
+    // 1.7 MB more from the start of a battle of 1,200 monsters, for rows that come minutes in or never. A row of a
+    // small share, a quarter of the crowd's room at most (the last stage's imps, 25 s in, an elite), takes it now,
+    // where its first spawn grew the sheet and its meshes in the frame.
     EnsureSpriteTemplate();
+    if (RowsCrowd(*m_mapsTimeline, increaseNum) <= CrowdRoom() / kSmallShare) {
+        ReserveSheet();
+    }
     // The tables that the row's first spawn passes through are made, with room for a spawn's clones in the first, and
     // the few rows of each of its states (about 1,300 allocations in the frame of the boss's arrival). The table that
     // its monsters end in, which a kind shares with every other of its components, takes the row's whole room, which
@@ -563,6 +572,15 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::TryGet()) {
         ui->MakeRoomForTheCrowdsTexts(static_cast<int32_t>(room));
     }
+}
+
+void MonsterFactory::ReserveForACrowd(size_t room, int32_t living)
+{
+    GameWorld::sharedInstance().ReserveSearches(room);
+    SkillUtility::ReserveSearches(room);
+    OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
+    OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::PreUpdate, room / 4);
+    ReserveEntitiesForACrowd(room, living);
 }
 
 int32_t MonsterFactory::CapToLimit(int32_t count) const

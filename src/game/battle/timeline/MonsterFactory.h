@@ -154,6 +154,11 @@ public:
     /// once, and the physics the room of its `living` and a quarter more, the dying that it still moves (and the
     /// workers of its steps, where they share them out).
     static void ReserveEntitiesForACrowd(size_t room, int32_t living);
+    /// Room for such a crowd in all that a frame fills in proportion to it: the searches' lists, the queue of the
+    /// events that a frame raises late (a hit's among them), the queue of the numbers over the hits, which go up at the
+    /// start of the next frame (a quarter of the crowd's room, the most that it posts at once), and what
+    /// `ReserveEntitiesForACrowd` gives. A stage gives its cap, `CrowdRoom()`, as it begins.
+    static void ReserveForACrowd(size_t room, int32_t living);
     /// Clones `srcEntity` once for each record and sets the clones up as monsters. Their table takes room for `room`
     /// of them at once, where it would reach that many by steps as a crowd fills in.
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,

@@ -219,6 +219,7 @@ void BattleWindow::RegisterEvents()
     // Nothing answers a test battle's end, so it shows what the battle holds, as a challenge stage's does.
     m_events.push_back(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
     if (!m_levelUpHeard) {
+        PrepareExpGuide();
         m_levelUp = Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot);
     }
     if (const Ref<WindowsManager> manager = windowsManager()) {

@@ -101,6 +101,9 @@ public:
     void ShowGuid();
     void OnClickGuidBtn();
     void LevelUp_slot();
+    /// The first level's guide writes its key in the middle of play: its text is made as the window starts to listen,
+    /// and the key's entry made ready where it is not stored yet.
+    void PrepareExpGuide();
     static std::string GetControllGuidKey();
     static std::string GetExpGuidKey();
     void InitEditorNode();
@@ -261,6 +264,7 @@ private:
     RoutineHandle m_warning;
     Queue<Ref<RectTransform>> m_scoreQueue;
     bool m_levelUpHeard = false;
+    std::string m_expGuideKey;
     bool m_subscribed = false;
     std::vector<Engine::Subscription> m_events;
     Engine::Subscription m_levelUp;

@@ -1,3 +1,5 @@
+#include "engine/core/Service.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/battle/session/AdItem.h"
@@ -247,10 +249,18 @@ void BattleWindow::OnClickGuidBtn()
     }
 }
 
+void BattleWindow::PrepareExpGuide()
+{
+    m_expGuideKey = GetExpGuidKey();
+    if (!Done(m_expGuideKey)) {
+        Engine::Service<Engine::Preferences>().MakeRoom(m_expGuideKey, 0);
+    }
+}
+
 void BattleWindow::LevelUp_slot()
 {
     m_expGuid->SetActive(false);
-    OrvenKit::LocalPrefs::SetInt(GetExpGuidKey(), 1);
+    OrvenKit::LocalPrefs::SetInt(m_expGuideKey, 1);
     m_levelUpHeard = true;
     m_levelUp.Reset();
 }

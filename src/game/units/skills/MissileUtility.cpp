@@ -260,6 +260,13 @@ void MissileUtility::Prepare(int32_t missileId, int32_t shotsPerCast, float cool
             FillPool(row->MissileRes, row->MissileScale / RES_SCALE, UnitsAtOnce(*row, shotsPerCast, coolDown)) > 0) {
             MakeTablesAhead(*row, *resource);
         }
+        // Its split's search fills the one list of a split's targets, and a circle shuffles its slots.
+        if (row->SonMissile > 0) {
+            State().targets.reserve(static_cast<size_t>(std::max(row->SonNum, 0)) + 1);
+            if (row->SonTarget == kSubCircle) {
+                SkillUtility::ReserveCircle(row->SonTargetPara);
+            }
+        }
         // Each missile of the row that splits gives that many of the next.
         shotsPerCast *= std::max(row->SonNum, 1);
         id = row->SonMissile;

@@ -32,6 +32,9 @@ using ScaleDefine::TIME_SCALE;
 
 namespace {
 
+/// A row's `TargetType` that aims at points on a circle about the caster.
+constexpr int32_t kTargetsOnACircle = 2;
+
 Shared<IProducer> MakeArea(SkillAdapter& skill)
 {
     const auto& para = skill.cfg()->SkillPara;
@@ -292,6 +295,9 @@ void SkillAdapter::ReserveTargets()
     m_targets.reserve(aimed);
     m_targetPos.reserve(aimed + 1);
     OrvenKit::GlobalBuffer<TargetInfo>::Get().reserve(aimed + 1);
+    if (m_curCfg->TargetType == kTargetsOnACircle) {
+        SkillUtility::ReserveCircle(m_curCfg->TargetPara);
+    }
 }
 
 void SkillAdapter::PrepareMissiles()

@@ -162,6 +162,20 @@ void SkillUtility::CirclePoints(Targets& results, Vector2 center, Vector2 dir, T
     }
 }
 
+void SkillUtility::ReserveSearches(size_t count)
+{
+    SearchLists& lists = Engine::Service<SearchLists>();
+    lists.near.reserve(count);
+    lists.far.reserve(count);
+}
+
+void SkillUtility::ReserveCircle(TArrayView<int32_t> para)
+{
+    if (para.Length() == 5 && para[3] == kShuffledSlots) {
+        Engine::Service<SearchLists>().circleOffsets.reserve(static_cast<size_t>(std::max(para[2], 0)));
+    }
+}
+
 void SkillUtility::Search(Held& inputs, Targets& results, Vector2 hostPos, Vector2 hostDir, float minRadius,
                           float maxRadius, float angle, int32_t targetNum, int32_t selectType, UnitCampType campType,
                           bool needFixed)

@@ -40,6 +40,10 @@ public:
     /// Points on a circle of `para` {radius, arc degrees, slots, mode, 1: turned with `dir`} around `center`.
     static void CirclePoints(Targets& results, Vector2 center, Vector2 dir, OrvenKit::TArrayView<int32_t> para,
                              int32_t count);
+    /// Room in the lists that a search sorts its finds into for `count` of them, as the battle's searches take.
+    static void ReserveSearches(size_t count);
+    /// Room for a circle of that `para` to shuffle its slots in, taken as a skill that aims so is gained.
+    static void ReserveCircle(OrvenKit::TArrayView<int32_t> para);
 
     /// The buffs and effects that the skill's row gives its caster when it is cast.
     static void OnSkillEmit(int32_t skillId, Engine::Entity skill, Engine::Entity skillHost);

@@ -102,6 +102,14 @@ public:
     const T& operator[](int64_t ordinal) const { return const_cast<Queue&>(*this)[ordinal]; }
     bool Contains(const T& item) const { return std::find(begin(), end(), item) != end(); }
 
+    /// Room for `count` elements at least, by the same doubling as a full queue grows by, so that room taken ahead
+    /// costs no more steps than the growth it saves.
+    void Reserve(int32_t count)
+    {
+        if (count > m_capacity) {
+            SetCapacity(std::max({count, m_capacity * 2, kMinCapacity}));
+        }
+    }
     /// Keeps the storage.
     void Clear()
     {

@@ -239,7 +239,7 @@ private:
     void Vacate(Slot& slot)
     {
         // Destroyed last, so that a destructor that comes back to this table finds it in order.
-        [[maybe_unused]] const Entry removed = std::move(slot.entry);
+        [[maybe_unused]] const auto removed = TakeRemains(slot.entry);
         Slot** link = &m_buckets[BucketOf(slot.hash)];
         while (*link != &slot) {
             link = &(*link)->next;
@@ -249,6 +249,18 @@ private:
         slot.occupied = false;
         slot.next = std::exchange(m_freeChain, &slot);
         --m_count;
+    }
+
+    /// What a removed entry leaves to be destroyed once its slot is vacated: a dictionary entry's value, since its key
+    /// is constant and moving the entry would copy it (a long text's key took the heap at every removal); the key is
+    /// destroyed in place with the slot. Any other entry whole.
+    static auto TakeRemains(Entry& entry)
+    {
+        if constexpr (requires { typename Entry::second_type; }) {
+            return typename Entry::second_type(std::move(entry.second));
+        } else {
+            return Entry(std::move(entry));
+        }
     }
 
     /// Stands in for assignment, which an entry with a constant key lacks.

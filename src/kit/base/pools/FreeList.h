@@ -11,7 +11,9 @@
 namespace OrvenKit {
 
 /// What object pools and block allocators share: the newest free element is reused first, the oldest is trimmed
-/// first, and a trim never takes more than went unused through the whole period.
+/// first, and a trim never takes more than went unused through the whole period. The list has room for every element
+/// that is out, taken as each new one is made, so that giving them back, all at once as a level's end or a sweep may,
+/// never grows it.
 template <class Element>
 class FreeList {
 public:
@@ -29,14 +31,20 @@ public:
     {
         const bool isNew = m_free.empty();
         Element element = isNew ? create() : m_free.DequeueEnd();
+        ++m_out;
+        if (isNew) {
+            m_free.Reserve(Count() + m_out);
+        }
         m_statistics.TotalCreate += isNew ? 1 : 0;
         ++m_statistics.TotalUsed;
         NoteLowWaterMark();
         return element;
     }
 
+    /// An element that was not taken may come too; it finds room as the list grows.
     void Put(Element element)
     {
+        m_out = std::max(m_out - 1, 0);
         m_free.Enqueue(std::move(element));
         m_statistics.SpareMax = std::max(m_statistics.SpareMax, Count());
     }
@@ -83,6 +91,8 @@ private:
     void NoteLowWaterMark() { m_lowWaterMark = std::min(m_lowWaterMark, Count()); }
 
     Queue<Element> m_free;
+    /// Elements taken and not yet given back.
+    int32_t m_out = 0;
     SimplePoolSettings m_settings;
     /// The fewest free elements seen in this period. It starts at 0, so the first tick only starts a period.
     int32_t m_lowWaterMark = 0;

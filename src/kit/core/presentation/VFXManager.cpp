@@ -404,6 +404,15 @@ void VFXManager::PreloadPrefab(std::string_view prefabPath, bool withPathRoot, b
     }
 }
 
+void VFXManager::MakeRoomForPlaying(int32_t count)
+{
+    // The list and the table of those playing have room for them all at once, and for the reserved ones besides.
+    m_playingRoom = std::max(count, 0);
+    const int32_t room = m_reservedRoom + m_playingRoom;
+    m_vfxList.reserve(static_cast<size_t>(room));
+    m_vfxContainer.Reserve(room);
+}
+
 bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRootPath)
 {
     if (!m_pool || prefabPath.empty() || count < 1) {
@@ -443,9 +452,8 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
         if (std::ranges::find(m_reserved, pool) == m_reserved.end()) {
             pool->Lock();
             m_reserved.push_back(pool);
-            // And the list of those playing has room for them all at once.
             m_reservedRoom += count;
-            m_vfxList.reserve(static_cast<size_t>(m_reservedRoom));
+            MakeRoomForPlaying(m_playingRoom);
         }
     }
     if (stock) {

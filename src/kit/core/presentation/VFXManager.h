@@ -115,6 +115,9 @@ public:
     /// window that opens in the middle of one. They outlast the sweeps until the pool is next cleared, as a level ends.
     /// False when the template cannot be had.
     bool Reserve(std::string_view prefabPath, int32_t count, bool withRootPath = true);
+    /// Room for `count` effects playing at once, besides those of `Reserve`, in what lists the effects that play: for a
+    /// battle whose plays are capped, so that more playing at once than ever before grows nothing.
+    void MakeRoomForPlaying(int32_t count);
     /// How many effects' pools are held by `Reserve`.
     int32_t reservedCount() const { return static_cast<int32_t>(m_reserved.size()); }
 
@@ -181,6 +184,8 @@ private:
     std::vector<HandleRef<PrefabPool>> m_reserved;
     /// The instances that the reserved pools were made to hold.
     int32_t m_reservedRoom = 0;
+    /// Those of `MakeRoomForPlaying`.
+    int32_t m_playingRoom = 0;
     /// The room of the template paths that effects are played by, lent to one play at a time.
     std::string m_playPath;
     Ref<SpawnPool> m_pool;

@@ -67,6 +67,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillHelper.h"
+#include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/DataCache.h"
 #include "kit/base/pools/GlobalBuffer.h"
@@ -1088,16 +1089,23 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
 /// The battle's first save, at the hero's first level, made the room of its record's lists, of its text's writer and
 /// of the preferences' copies of the text in the frame of the level's choice: some thirty allocations. The battle's
 /// start makes them, with room for a record longer than a battle gathers, so that the first save takes nothing either.
-TEST_F(BattleAllocations, ABattlesFirstSaveFindsItsRoomMadeAsTheBattleBegins)
+/// A battle's first save, in a battle whose start made its room: `earlier` as after an earlier battle, which leaves the
+/// empty text in its key as it ends, or else in a player's first battle, where the key is not stored yet and its first
+/// save added the key, its text and its entry (three allocations).
+void SaveFirstIntoTheRoomMadeAsTheBattleBegins(bool earlier)
 {
     Testing::LastStageBattle battle;
     battle.LearnTheSkills();
     auto& prefs = Engine::Service<Engine::Preferences>();
-    // As after an earlier battle, which leaves the empty text in its key as it ends; the battle's start makes the room
-    // again, as it does when it begins.
-    prefs.SetString(BattleCache::GetCacheKey(), "");
+    if (earlier) {
+        prefs.SetString(BattleCache::GetCacheKey(), "");
+    } else {
+        prefs.DeleteKey(BattleCache::GetCacheKey());
+    }
+    // The battle's start makes the room again, as it does when it begins.
     BattleCache::MakeRoom();
     prefs.Flush();
+    ASSERT_EQ(prefs.HasKey(BattleCache::GetCacheKey()), earlier) << "the room stores nothing";
     battle.run.RunFrames();
 
     const uint64_t before = Testing::ThreadAllocationCount();
@@ -1109,6 +1117,16 @@ TEST_F(BattleAllocations, ABattlesFirstSaveFindsItsRoomMadeAsTheBattleBegins)
     EXPECT_EQ(BattleCache::FromJson(stored).skillList.size(), std::size(Testing::LastStageBattle::kSkills));
     const std::filesystem::path file = std::filesystem::path(Engine::Application::info().dataDir) / "preferences.json";
     EXPECT_EQ(Engine::Preferences(file).GetString(BattleCache::GetCacheKey()), stored) << "on the disk, whole";
+}
+
+TEST_F(BattleAllocations, ABattlesFirstSaveFindsItsRoomMadeAsTheBattleBegins)
+{
+    SaveFirstIntoTheRoomMadeAsTheBattleBegins(true);
+}
+
+TEST_F(BattleAllocations, APlayersFirstBattlesFirstSaveFindsItsKeysEntryMadeAsTheBattleBegins)
+{
+    SaveFirstIntoTheRoomMadeAsTheBattleBegins(false);
 }
 
 /// A line logged in a frame, as the boss's coming logs five, is formatted into an entry that the log keeps and queued
@@ -1165,16 +1183,23 @@ TEST_F(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
         /// The least room, and the most.
         int32_t least;
         int32_t most;
+        /// Whether the sheet has it before the row's first spawn, as a small share does: the imps' first spawn, 25 s
+        /// in, grew their sheet and its meshes in its frame.
+        bool ahead;
     };
     const Case cases[] = {
-        {1000501, crowd, crowd},       // 6 a second for 280 s: more than the stage holds
-        {1000502, 3 * 126, crowd / 2}, // 3 every 2 s for 250 s, and a quarter more for the dying: 512
-        {1000503, 1, 16 + 64},         // one elite, on the sheet of the imps' shots, with their room
+        {1000501, crowd, crowd, false},      // 6 a second for 280 s: more than the stage holds
+        {1000502, 3 * 126, crowd / 2, true}, // 3 every 2 s for 250 s, and a quarter more for the dying: 512
+        {1000503, 1, 16 + 64, true},         // one elite, on the sheet of the imps' shots, with their room
     };
     for (const Case& c : cases) {
         const auto factory = std::ranges::find(timeLine->factories(), c.row,
                                                [](const Shared<MonsterFactory>& f) { return f->cfg()->id; });
         ASSERT_NE(factory, timeLine->factories().end()) << c.row;
+        if (c.ahead) {
+            ASSERT_TRUE(GameWorld::sharedInstance().world().Exists((*factory)->srcEntity())) << c.row;
+            EXPECT_GE(roomOf((*factory)->srcEntity()), c.least) << c.row << ", before its first spawn";
+        }
         (*factory)->Spawn(true);
         ASSERT_TRUE(GameWorld::sharedInstance().world().Exists((*factory)->srcEntity())) << c.row;
         const int32_t room = roomOf((*factory)->srcEntity());
@@ -1288,6 +1313,29 @@ TEST_F(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTabl
 /// anew in the frame of the choice, which the battle waits on: 441 allocations with each pool filled to its cap of 20,
 /// 145 with as many units as the new level's casts keep flying. A skill's pools are now filled as it is gained for the
 /// most that any of its levels keeps flying, and kept through its level-ups.
+/// A skill that aims at points on a circle shuffles its slots in a list of the searches', and a missile that splits
+/// lists its pieces' aims in a list of the missiles': each grew at the first cast or split of the battle, 5 s in at
+/// every crowd, and the circle's again as a level brought more slots. They take their room as the skill is gained.
+TEST_F(BattleAllocations, ACirclesSlotsAndASplitsAimsFindTheirRoomMadeAsTheSkillsAreGained)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    battle.LearnTheSkills();
+    // The top level of the skill that aims at six slots of a circle, and the meteor that bursts into four.
+    const Row<DBConfig::Skill> circle = DBConfig::Skill::Get(10055);
+    ASSERT_TRUE(circle);
+    constexpr int32_t kBursting = 2003;
+    SkillUtility::Targets points;
+    points.reserve(16);
+    const uint64_t before = Testing::ThreadAllocationCount();
+    SkillUtility::CirclePoints(points, {0, 0}, {1, 0}, circle->TargetPara, circle->TargerNum);
+    const int32_t pieces =
+        MissileUtility::FindTargets(Entity::Null, kBursting, {0, 0}, {1, 0}, UnitCampType::player).Count();
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(points.Count(), circle->TargerNum);
+    EXPECT_EQ(pieces, 4);
+}
+
 TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
 {
     Testing::LastStageBattle battle;
@@ -1620,6 +1668,42 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
+}
+
+/// The effects' sweeps let an effect's pool go once it has gone unused for a while, 25 s into a stage at every crowd.
+/// The pool's record went back to the pools' own pool, its asset's record to theirs and its particles' handles to
+/// theirs, and each of those lists grew as it took more back than ever; the pool copied its lists of instances to end
+/// them, and the table of pools copied the effect's path as it dropped it: five allocations.
+TEST_F(BattleAllocations, AnEffectsPoolLetGoOfByTheSweepsTakesNothingFromTheHeap)
+{
+    Testing::TestRun run;
+    Testing::RestartWithAssets(run);
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    const Ref<VFXManager> effects = VFXManager::Create();
+    // Plays three of the effect at once, lets them end, and lets the sweeps take its pool; returns what the sweeps
+    // took from the heap. They run in the manager's tick, which is counted alone: the frames between make what a
+    // frame makes.
+    const auto letGo = [&](std::string_view effect) {
+        const std::string path = VFXManager::FixPath(effect, true);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_NE(effects->PlayAt(VFXPlayAtParams(std::string(effect), {.position = Vector3(float(i), 0, 0)})), 0);
+        }
+        PlayOut(run, *effects, 120);
+        EXPECT_TRUE(effects->pool()->GetPrefabPool(path));
+        uint64_t taken = 0;
+        for (int32_t second = 0; second < 240 && effects->pool()->GetPrefabPool(path); ++second) {
+            run.RunSeconds(1);
+            const uint64_t before = Testing::ThreadAllocationCount();
+            effects->Tick(Engine::Time::delta());
+            taken += Testing::ThreadAllocationCount() - before;
+        }
+        EXPECT_FALSE(effects->pool()->GetPrefabPool(path)) << effect << " let go of by the sweeps";
+        return taken;
+    };
+    // The first pool let go of ends the first instances that the scene destroys, whose lists reach their highs.
+    letGo("Common/dust");
+    EXPECT_EQ(letGo("Common/hit"), 0u);
 }
 
 /// A window plays its effects through its player, as a chest's reels and prizes do at every turn and every prize: each

@@ -11,6 +11,8 @@
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/services/GlobalStatus.h"
 
+#include <utility>
+
 namespace OrvenKit {
 
 void PrefabPool::Settings::Apply(PrefabPool& pool) const
@@ -131,6 +133,20 @@ void PrefabPool::Delete(HandleRef<PrefabPool>& handle)
     pool->GiveBack();
 }
 
+namespace {
+
+/// Puts `taken`'s storage back into `list`, emptied, unless something was added to `list` meanwhile.
+template <class T>
+void GiveStorageBack(List<T>& list, List<T>& taken)
+{
+    if (list.empty()) {
+        taken.Clear();
+        std::swap(list, taken);
+    }
+}
+
+} // namespace
+
 void PrefabPool::SelfDestruct()
 {
     m_preloadingCoro.Stop();
@@ -141,14 +157,19 @@ void PrefabPool::SelfDestruct()
         }
     }
 
-    List<Ref<Transform>> doomed = m_despawned;
-    for (const Subscription& subscription : m_subscriptions) {
-        doomed.Add(subscription.instance);
-    }
-    doomed.Add(m_prefabTemplate);
-    for (const Ref<Transform> instance : doomed) {
+    // The instances as they stand now, though the hooks may change the lists: each list is moved out whole and its
+    // storage handed back after, so that neither a copy nor the pool's next use takes the heap.
+    List<Ref<Transform>> despawned = std::exchange(m_despawned, {});
+    List<Subscription> subscriptions = std::exchange(m_subscriptions, {});
+    for (const Ref<Transform> instance : despawned) {
         DestroyWithHooks(instance);
     }
+    for (const Subscription& subscription : subscriptions) {
+        DestroyWithHooks(subscription.instance);
+    }
+    DestroyWithHooks(m_prefabTemplate);
+    GiveStorageBack(m_despawned, despawned);
+    GiveStorageBack(m_subscriptions, subscriptions);
     ForgetDestroyed();
 
     // A record that a holder of higher rank kept is that holder's to end.

@@ -44,7 +44,10 @@ Ref<ParticleSystem> VFXParticleSystemPool::CreateTemplate()
 void VFXParticleSystemPool::ResetPSR(Ref<ParticleSystemRenderer> renderer)
 {
     if (renderer) {
-        renderer->SetSharedMaterial(nullptr);
+        // A renderer without a material is left so: setting none into its empty list took the heap.
+        if (renderer->sharedMaterial()) {
+            renderer->SetSharedMaterial(nullptr);
+        }
         renderer->mesh = nullptr;
     }
 }

@@ -12,6 +12,7 @@
 #include "kit/core/presentation/VFXffectData.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace OrvenKit::Gfx {
 
@@ -33,6 +34,13 @@ std::vector<Ref<ExternalEngineObject>>& FreeHandles()
 {
     static std::vector<Ref<ExternalEngineObject>> handles;
     return handles;
+}
+
+/// Handles made so far.
+size_t& MadeHandles()
+{
+    static size_t made = 0;
+    return made;
 }
 
 bool IsPure(const ParticleSystemData& record)
@@ -64,6 +72,8 @@ Ref<ExternalEngineObject> Alloc(Ref<Object> owner)
     }
     if (!handle) {
         handle = Engine::Create<ExternalEngineObject>();
+        // Room for every handle made to come back, as a pool of effects let go of gives them all back at once.
+        handles.reserve(std::bit_ceil(++MadeHandles()));
     }
     handle->reference = owner;
     return handle;
