@@ -238,10 +238,11 @@ TEST_F(Labels, AFontInBlocksReadsOnlyThePartsOfItsFileThatItsTextsUse)
     EXPECT_EQ(log.errors().size(), 0);
 }
 
+/// `width` bytes of `number`, the highest first; a field wider than the number is zeros before it.
 void AppendBigEndian(Bytes& bytes, uint64_t number, size_t width)
 {
     for (size_t shift = 8 * width; shift > 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(number >> (shift - 8)));
+        bytes.push_back(shift > 64 ? 0 : static_cast<uint8_t>(number >> (shift - 8)));
     }
 }
 
