@@ -597,6 +597,15 @@ Shared<MonsterFactory> FindFactory(const Testing::LastStageBattle& battle, Pred 
     return found != timeLine->factories().end() ? *found : nullptr;
 }
 
+/// Starts `run` with the game's assets and the hooks that its effects' pools need, and makes an effects' manager.
+Ref<VFXManager> StartEffects(Testing::TestRun& run)
+{
+    Testing::RestartWithAssets(run);
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    return VFXManager::Create();
+}
+
 /// Runs frames until every effect of the manager has played out, for at most `frames`.
 void PlayOut(Testing::TestRun& run, VFXManager& effects, int32_t frames)
 {
@@ -1633,10 +1642,7 @@ TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
 TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheHeap)
 {
     Testing::TestRun run;
-    Testing::RestartWithAssets(run);
-    Setup::InstallBinderHooks();
-    BaseMain::InstallPoolHooks();
-    const Ref<VFXManager> effects = VFXManager::Create();
+    const Ref<VFXManager> effects = StartEffects(run);
     constexpr int32_t kAtOnce = 8;
     ASSERT_TRUE(effects->Reserve("Common/hit", kAtOnce));
     // Half are played on a node that is hidden before they end, as the boss's warning is: a return then tells each of
@@ -1677,10 +1683,7 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
 TEST_F(BattleAllocations, AnEffectsPoolLetGoOfByTheSweepsTakesNothingFromTheHeap)
 {
     Testing::TestRun run;
-    Testing::RestartWithAssets(run);
-    Setup::InstallBinderHooks();
-    BaseMain::InstallPoolHooks();
-    const Ref<VFXManager> effects = VFXManager::Create();
+    const Ref<VFXManager> effects = StartEffects(run);
     // Plays three of the effect at once, lets them end, and lets the sweeps take its pool; returns what the sweeps
     // took from the heap. They run in the manager's tick, which is counted alone: the frames between make what a
     // frame makes.
@@ -1712,10 +1715,7 @@ TEST_F(BattleAllocations, AnEffectsPoolLetGoOfByTheSweepsTakesNothingFromTheHeap
 TEST_F(BattleAllocations, AnInterfaceEffectPlayedAgainThroughAWindowsPlayerTakesNothingFromTheHeap)
 {
     Testing::TestRun run;
-    Testing::RestartWithAssets(run);
-    Setup::InstallBinderHooks();
-    BaseMain::InstallPoolHooks();
-    const Ref<VFXManager> effects = VFXManager::Create();
+    const Ref<VFXManager> effects = StartEffects(run);
     constexpr std::string_view kLongPath = "UI/skillbar_start";
     ASSERT_GT(kLongPath.size(), std::string().capacity()) << "a path that a short text does not hold";
     constexpr int32_t kAtOnce = 5;
