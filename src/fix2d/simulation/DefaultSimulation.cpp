@@ -17,14 +17,15 @@ constexpr size_t kBodiesPerCollisionEvent = 8;
 
 } // namespace
 
-void DefaultSimulation::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount)
+void DefaultSimulation::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount,
+                                    size_t morePairs)
 {
     const int32_t lists = world.SlicesFor(dynamicBodyCount);
-    const size_t room = RoomForPairs(dynamicBodyCount);
+    const size_t room = RoomForPairs(dynamicBodyCount, morePairs);
     for (BodyPairList& list : GrowTo(m_overlaps, static_cast<size_t>(lists))) {
         list.pairs.reserve(room);
     }
-    m_sequencer.MakeRoomFor(dynamicBodyCount, bodyCount, lists);
+    m_sequencer.MakeRoomFor(dynamicBodyCount, bodyCount, lists, morePairs);
     m_context.MakeRoomFor(room);
     m_solver.MakeRoomFor(world, dynamicBodyCount);
     const size_t moving = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));

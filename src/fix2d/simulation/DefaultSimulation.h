@@ -11,7 +11,7 @@ class DefaultSimulation final : public ISimulation {
 public:
     SimulationType Type() const override { return SimulationType::Default; }
     void Step(PhysicsWorld& world, const PhysicsCallbacks& callbacks) override;
-    void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount) override;
+    void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount, size_t morePairs) override;
     std::span<const CollisionEvent> CollisionEvents() const override { return m_collisionEvents; }
     std::span<const TriggerEvent> TriggerEvents() const override { return m_triggerEvents; }
 

@@ -108,12 +108,13 @@ void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const
     });
 }
 
-void DispatchPairSequencer::MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCount, int32_t listCount)
+void DispatchPairSequencer::MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCount, int32_t listCount,
+                                        size_t morePairs)
 {
     const int32_t regions = RegionCount(dynamicBodyCount);
     const auto lists = static_cast<size_t>(std::max(listCount, 1));
     const size_t slices = regions > 1 ? static_cast<size_t>(regions) : lists;
-    const size_t room = RoomForPairs(dynamicBodyCount);
+    const size_t room = RoomForPairs(dynamicBodyCount, morePairs);
     const size_t movingRoom = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
     const size_t bodyRoom = std::bit_ceil(static_cast<size_t>(std::max(bodyCount, 1)));
     // What `SortPairs`, `Split` and `DealPairs` take at their first step of that size.
@@ -138,11 +139,12 @@ void DispatchPairSequencer::MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCo
     m_phaseMasks.reserve(movingRoom);
     m_staticPairs.reserve(room);
     // On several workers the pairs are dealt to a listener, and each phase then has room for every pair. On one, the
-    // last phase of a crowd that packs in as it comes takes what fits in no other, more than a phase's share.
+    // last phase of a crowd that packs in as it comes takes what fits in no other, more than a phase's share; of a
+    // crowd packed tighter than eight a body, most of its pairs, since the batches of any other phase share no body.
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.reserve(lists > 1 ? room : room / kFullPhases);
     }
-    m_phases[kLastPhase].reserve(lists > 1 ? room : room / kPackedLastPhase);
+    m_phases[kLastPhase].reserve(lists > 1 || morePairs > 0 ? room : room / kPackedLastPhase);
 }
 
 /// Region r begins at the first boundary between blocks that has r regions' shares of the pairs before it.

@@ -45,8 +45,9 @@ public:
     }
 
     /// Takes the room that the steps of a world of that many moving bodies, of that many bodies in all and with that
-    /// many of the broadphase's lists take in each worker's lists, so that a crowd that grows to it takes no more.
-    void MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCount, int32_t listCount);
+    /// many of the broadphase's lists take in each worker's lists, so that a crowd that grows to it takes no more:
+    /// for eight pairs a body, and `morePairs` more.
+    void MakeRoomFor(int32_t dynamicBodyCount, int32_t bodyCount, int32_t listCount, size_t morePairs = 0);
 
     /// The first half of `CreateDispatchPairs`, on the workers: the pairs, sorted.
     void SortPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists);

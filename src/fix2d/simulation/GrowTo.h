@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -8,11 +9,12 @@
 namespace Rook::Fix2D {
 
 /// The pairs to reserve memory for: enough for a packed crowd, so that no buffer has to move while one forms in the
-/// middle of a battle. Memory that is reserved and never used costs nothing.
-inline size_t RoomForPairs(int32_t dynamicBodyCount)
+/// middle of a battle, and `morePairs` more for a crowd known to come packed tighter than that. Memory that is
+/// reserved and never used costs nothing.
+inline size_t RoomForPairs(int32_t dynamicBodyCount, size_t morePairs = 0)
 {
     constexpr size_t kPairsPerBody = 8;
-    return std::bit_ceil(kPairsPerBody * dynamicBodyCount);
+    return std::bit_ceil(kPairsPerBody * static_cast<size_t>(std::max(dynamicBodyCount, 0)) + morePairs);
 }
 
 /// The first `size` items of a scratch buffer that only grows. They hold whatever the last step left in them.

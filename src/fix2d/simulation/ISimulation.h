@@ -20,7 +20,9 @@ public:
 
     /// Takes ahead the room that the steps of the world take once it has that many moving bodies and that many
     /// bodies in all, with its settings as they are, so that a crowd that grows to it takes nothing more as it comes.
-    virtual void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount) = 0;
+    /// Its pairs take room for eight a body, and `morePairs` more for a crowd that comes packed tighter.
+    virtual void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount, int32_t bodyCount,
+                             size_t morePairs) = 0;
 
     /// The events of the latest step, in the order of solving. They stay until the next step, however late it comes.
     virtual std::span<const CollisionEvent> CollisionEvents() const = 0;
@@ -32,7 +34,7 @@ class NoSimulation final : public ISimulation {
 public:
     SimulationType Type() const override { return SimulationType::None; }
     void Step(PhysicsWorld&, const PhysicsCallbacks&) override {}
-    void MakeRoomFor(const PhysicsWorld&, int32_t, int32_t) override {}
+    void MakeRoomFor(const PhysicsWorld&, int32_t, int32_t, size_t) override {}
     std::span<const CollisionEvent> CollisionEvents() const override { return {}; }
     std::span<const TriggerEvent> TriggerEvents() const override { return {}; }
 };

@@ -39,11 +39,12 @@ void PhysicsSystemGroup::OnUpdate()
     m_lastFixedUpdate = world().time();
 }
 
-void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount)
+void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs)
 {
     PhysicsWorldSystem& built = world().System<PhysicsWorldSystem>();
     const int32_t bodyCount = built.MakeRoomFor(dynamicBodyCount);
-    world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount, bodyCount);
+    world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount, bodyCount,
+                                                                      morePairs);
     // The first step that shares its work out would otherwise start them, in the middle of play. A world whose steps
     // one thread takes leaves them unstarted, as the threads hold memory.
     if (built.PhysicsWorld.SlicesFor(dynamicBodyCount) > 1) {

@@ -18,8 +18,9 @@ public:
     /// Makes room ahead, in the world and in what its builds and steps fill, for that many moving bodies and as many
     /// static ones as their tables have room for: a crowd that comes a few at a time then takes nothing from the heap
     /// as it grows to that size. The steps are as they would have been. Where those steps share their work out, the
-    /// workers are started.
-    void MakeRoomFor(int32_t dynamicBodyCount);
+    /// workers are started. The pairs have room for eight a body, and `morePairs` more for a crowd that is known to
+    /// come packed tighter, such as one that comes all at once onto a ring.
+    void MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs = 0);
 
 protected:
     void OnCreate() override;

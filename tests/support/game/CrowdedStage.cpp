@@ -3,6 +3,8 @@
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/world/Broadphase.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -30,6 +32,33 @@ namespace {
 
 /// The golden angle, in radians: each newcomer turns by it from the last.
 constexpr float kGoldenAngle = 2.39996323f;
+
+/// The way from the hero to where the ring's `index`th newcomer comes.
+Engine::Vector2 WayOut(int32_t index)
+{
+    const float angle = static_cast<float>(index) * kGoldenAngle;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+/// The pairs of newcomers `first` to `first + count` on a ring of that radius whose boxes, each reaching `reach` from
+/// its centre on either axis, meet: swept by their places across, each against those that follow it within the
+/// width of two boxes.
+size_t PairsOnTheRing(int32_t first, int32_t count, float radius, float reach)
+{
+    std::vector<Engine::Vector2> places;
+    places.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        places.push_back(WayOut(first + i) * radius);
+    }
+    std::ranges::sort(places, {}, &Engine::Vector2::x);
+    size_t pairs = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (size_t j = i + 1; j < places.size() && places[j].x - places[i].x <= 2 * reach; ++j) {
+            pairs += std::abs(places[j].y - places[i].y) <= 2 * reach;
+        }
+    }
+    return pairs;
+}
 
 } // namespace
 
@@ -82,6 +111,9 @@ void MonsterRing::MakeRoomAhead(int32_t size)
     const auto crowd = static_cast<uint32_t>(std::max(size, 0));
     const int32_t room = std::max(MonsterFactory::CrowdRoom(), static_cast<int32_t>(std::bit_ceil(crowd + crowd / 4)));
     Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    // How far the widest newcomer's box reaches from its centre in its first step, unturned as it comes: its
+    // collider's, the broadphase's margin and a step of its walk in.
+    float reach = 0;
     for (const int32_t kind : m_kind.monsters) {
         const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
         MonsterFactory::FillMonsterInfo(m_record, row, {0, 0}, {-1, 0}, m_kind.atk, m_kind.hp, UnitCampType::unkown,
@@ -92,13 +124,21 @@ void MonsterRing::MakeRoomAhead(int32_t size)
         if (!world.Exists(source)) {
             continue;
         }
+        if (const auto* body = world.Find<Rook::Fix2D::PhysicsColliderBlob>(source); body && body->Collider) {
+            const Engine::Vector2 half = body->Collider->CalculateAabb({}).Extents() / 2;
+            const float walk = static_cast<float>(std::max(row.SpdMonster, 0)) / 100 * world.fixedTimeStep();
+            reach = std::max(reach, std::max(half.x, half.y) + Rook::Fix2D::Broadphase::kAabbMargin + walk);
+        }
         MonsterFactory::MakeSpawnAhead(source, m_record, static_cast<size_t>(room));
         if (const auto* sheet = world.Find<SSR::SpriteSheetMaterial>(source)) {
             SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
         }
         world.Destroy(source);
     }
-    MonsterFactory::ReserveForACrowd(static_cast<size_t>(room), std::max(size, DBConfig::Global::MaxMonsterLimit()));
+    // The whole crowd comes at once in the battle's first frame, packed on the ring far tighter than it ever stands
+    // about the hero: the physics' pairs take room for those of the ring beyond its eight a body.
+    MonsterFactory::ReserveForACrowd(static_cast<size_t>(room), std::max(size, DBConfig::Global::MaxMonsterLimit()),
+                                     PairsOnTheRing(m_spawned, size, m_kind.radius, reach));
     // And the sheets' meshes, with the room of their slots.
     if (SSR::SpriteSheetRenderer* sprites = world.FindSystem<SSR::SpriteSheetRenderer>()) {
         sprites->PrepareSheets();
@@ -117,8 +157,7 @@ int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
     for (int32_t i = 0; i < missing; ++i) {
         const int32_t kind = m_kind.monsters[static_cast<size_t>(m_spawned) % m_kind.monsters.size()];
         const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
-        const float angle = static_cast<float>(m_spawned) * kGoldenAngle;
-        const Engine::Vector2 direction(std::cos(angle), std::sin(angle));
+        const Engine::Vector2 direction = WayOut(m_spawned);
         MonsterFactory::FillMonsterInfo(m_record, row, hero + direction * m_kind.radius, direction * -1.0f, m_kind.atk,
                                         m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
         const bool first = m_kindsWithRoom < kinds;

@@ -59,7 +59,8 @@ public:
     /// Gives the table that the ring's monsters share, the tables of the states that much of a crowd is in, and each
     /// kind's sheet the room of a crowd of `size` (at least the stage's, `MonsterFactory::CrowdRoom`) as the battle
     /// begins, as a time line's row makes its kind's tables: the first monsters, in the battle's first frame, took it
-    /// there, and a crowd beyond the stage's grew the table by steps in the frames after.
+    /// there, and a crowd beyond the stage's grew the table by steps in the frames after. The physics' pairs take the
+    /// room of the `size` newcomers that come at once onto the ring, whose boxes meet far more than eight a body.
     void MakeRoomAhead(int32_t size);
 
     /// Spawns as many as the living fall short of `size`, about the hero at `hero`; how many it spawned.

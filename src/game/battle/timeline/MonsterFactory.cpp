@@ -550,7 +550,7 @@ int32_t MonsterFactory::CrowdRoom()
     return static_cast<int32_t>(std::bit_ceil(limit + limit / 4));
 }
 
-void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
+void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living, size_t morePairs)
 {
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     world.ReserveEntities(world.indexLimit() + 2 * room);
@@ -560,7 +560,7 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     }
     const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
-        physics->MakeRoomFor(bodies);
+        physics->MakeRoomFor(bodies, morePairs);
     }
     // The contacts in progress, one for every other body at most, as the step's triggers have room for.
     if (auto* collisions = world.FindSystem<ECS::PhysicsColliderSystem>()) {
@@ -574,13 +574,13 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living)
     }
 }
 
-void MonsterFactory::ReserveForACrowd(size_t room, int32_t living)
+void MonsterFactory::ReserveForACrowd(size_t room, int32_t living, size_t morePairs)
 {
     GameWorld::sharedInstance().ReserveSearches(room);
     SkillUtility::ReserveSearches(room);
     OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
     OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::PreUpdate, room / 4);
-    ReserveEntitiesForACrowd(room, living);
+    ReserveEntitiesForACrowd(room, living, morePairs);
 }
 
 int32_t MonsterFactory::CapToLimit(int32_t count) const

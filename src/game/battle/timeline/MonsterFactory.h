@@ -152,13 +152,14 @@ public:
     /// with a crowd (its hits, texts and drops), and in a frame's commands the changes of a quarter of it at once, as
     /// the tables of its passing states hold. The battle's damage numbers take the room of what such a crowd shows at
     /// once, and the physics the room of its `living` and a quarter more, the dying that it still moves (and the
-    /// workers of its steps, where they share them out).
-    static void ReserveEntitiesForACrowd(size_t room, int32_t living);
+    /// workers of its steps, where they share them out), with `morePairs` beyond eight a body for a crowd that comes
+    /// packed tighter.
+    static void ReserveEntitiesForACrowd(size_t room, int32_t living, size_t morePairs = 0);
     /// Room for such a crowd in all that a frame fills in proportion to it: the searches' lists, the queue of the
     /// events that a frame raises late (a hit's among them), the queue of the numbers over the hits, which go up at the
     /// start of the next frame (a quarter of the crowd's room, the most that it posts at once), and what
     /// `ReserveEntitiesForACrowd` gives. A stage gives its cap, `CrowdRoom()`, as it begins.
-    static void ReserveForACrowd(size_t room, int32_t living);
+    static void ReserveForACrowd(size_t room, int32_t living, size_t morePairs = 0);
     /// Clones `srcEntity` once for each record and sets the clones up as monsters. Their table takes room for `room`
     /// of them at once, where it would reach that many by steps as a crowd fills in.
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,

@@ -23,6 +23,8 @@
 #include "engine/ui/text/Label.h"
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
+#include "fix2d/simulation/DefaultSimulation.h"
+#include "fix2d/simulation/GrowTo.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/combat/MonsterSkill.h"
@@ -370,6 +372,40 @@ TEST_F(BattleAllocations, ACrowdsPhysicsStepsFindTheirListsRoomMadeAsTheBattleBe
         taken += Testing::AllocationCount() - before;
     }
     EXPECT_GE(world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.DynamicBodyCount(), cap);
+    EXPECT_EQ(taken, 0u);
+}
+
+TEST_F(BattleAllocations, ACrowdThatComesAllAtOnceOntoItsRingFindsItsPairsRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    auto& physics = world.System<Rook::Fix2D::PhysicsSystemGroup>();
+    // The benchmark's largest crowd, on several workers, all of it in one frame.
+    constexpr int32_t kRingsCrowd = 5000;
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
+                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    ring.MakeRoomAhead(kRingsCrowd);
+    ring.KeepUp(kRingsCrowd, battle.hero());
+    // The first steps, while the crowd still stands on the ring and pushes itself apart.
+    uint64_t taken = 0;
+    size_t mostPairs = 0;
+    for (int32_t step = 0; step < 3; ++step) {
+        const uint64_t before = Testing::AllocationCount();
+        physics.Update();
+        taken += Testing::AllocationCount() - before;
+        size_t pairs = 0;
+        auto& simulation = static_cast<Rook::Fix2D::DefaultSimulation&>(
+            world.System<Rook::Fix2D::StepPhysicsWorldSystem>().Simulation());
+        for (const Rook::Fix2D::WorkItem& item : simulation.WorkItems()) {
+            pairs += item.pairs.size();
+        }
+        mostPairs = std::max(mostPairs, pairs);
+    }
+    const int32_t bodies = world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.DynamicBodyCount();
+    ASSERT_GE(bodies, kRingsCrowd);
+    // Far more than the eight a body that a crowd standing about the hero has room for.
+    EXPECT_GT(mostPairs, Rook::Fix2D::RoomForPairs(bodies + bodies / 4));
     EXPECT_EQ(taken, 0u);
 }
 
