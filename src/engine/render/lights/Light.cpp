@@ -45,5 +45,10 @@ float LinearToGammaSpace(float value)
     return 1.055f * std::pow(value, 1 / 2.4f) - 0.055f;
 }
 
+float Luminance(Color color)
+{
+    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+}
+
 } // namespace Math
 } // namespace Engine

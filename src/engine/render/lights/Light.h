@@ -84,6 +84,8 @@ namespace Math {
 /// The sRGB transfer curve and its inverse, for one channel.
 float GammaToLinearSpace(float value);
 float LinearToGammaSpace(float value);
+/// The colour's brightness as the eye weighs its channels; alpha plays no part.
+float Luminance(Color color);
 
 } // namespace Math
 } // namespace Engine

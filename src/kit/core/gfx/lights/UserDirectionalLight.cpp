@@ -136,7 +136,7 @@ void UserDirectionalLight::OnLateFrame()
         b = Engine::Math::GammaToLinearSpace(b);
     }
     // A light dimmed to black leaves the last direction and colour in place.
-    if (0.299f * r + 0.587f * g + 0.114f * b > 0) {
+    if (Engine::Math::Luminance(Color(r, g, b)) > 0) {
         const Vector3 towardsLight = -m_light->transform()->forward();
         Engine::ShaderGlobals& globals = Engine::ShaderGlobals::Get();
         globals.SetVector(PositionId(), {towardsLight.x, towardsLight.y, towardsLight.z, 0});

@@ -36,11 +36,6 @@ struct UserLightManagerPropertyIds {
 
 UserLightManagerPropertyIds s_userLightManagerIds;
 
-float UserLightManagerLuminance(Color color)
-{
-    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-}
-
 /// Stable, and cheap on the nearly sorted lists of one frame after another.
 void InsertionSort(std::vector<Shared<UserLightInfo>>& list)
 {
@@ -335,7 +330,7 @@ bool UserLightManager::IsCandidate(const Light& light, const UserLightInfo& info
 {
     return light.type() == Engine::LightType::Point && !light.enabled() && light.sceneObject()->activeInHierarchy() &&
            light.renderMode() == Engine::LightRenderMode::ForceVertex && light.intensity() > 0 && light.range() > 0 &&
-           UserLightManagerLuminance(light.color()) > 0 && info.coldDownMS >= 0 &&
+           Engine::Math::Luminance(light.color()) > 0 && info.coldDownMS >= 0 &&
            (planes == nullptr || CheckLightInView(light, planes));
 }
 
@@ -388,8 +383,7 @@ float UserLightManager::_CalcUserLightSortValue(UserLightInfo& info)
         age = std::max(1 / (info.ower->lifeAtten() / info.ower->period() * info.liveTime() + 1), 0.001f);
     }
     const Light& light = *info.light;
-    const float brightness =
-        std::clamp(age * UserLightManagerLuminance(light.color()) * light.intensity(), 0.0f, 100.0f);
+    const float brightness = std::clamp(age * Engine::Math::Luminance(light.color()) * light.intensity(), 0.0f, 100.0f);
     const float bounce = std::max(light.bounceIntensity(), 0.0f);
     return brightness + 100 / (bounce + 1);
 }

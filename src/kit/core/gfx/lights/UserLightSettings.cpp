@@ -62,11 +62,6 @@ struct UserLightSettingsPropertyIds {
 
 UserLightSettingsPropertyIds s_userLightSettingsIds;
 
-float UserLightSettingsLuminance(Color color)
-{
-    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-}
-
 /// The colour scaled by the intensity, alpha too, in the space the shaders work in.
 Vector4 ScaledColor(Color color, float intensity)
 {
@@ -207,7 +202,7 @@ void UserLightSettings::CommitShaderUniforms()
     globals.SetFloat(s_userLightSettingsIds.indirectSpecular,
                      complex ? m_GlobalIndirectSpecularIntensity * m_GlobalIntensity : m_GlobalIntensity);
 
-    if (m_ViewLight_Enabled && m_ViewLight_Intensity > 0 && UserLightSettingsLuminance(m_ViewLight_Color) != 0) {
+    if (m_ViewLight_Enabled && m_ViewLight_Intensity > 0 && Engine::Math::Luminance(m_ViewLight_Color) != 0) {
         globals.EnableKeyword(kViewLightKeyword);
         globals.SetVector(s_userLightSettingsIds.viewColor, ScaledColor(m_ViewLight_Color, m_ViewLight_Intensity));
         const float spread = m_ViewLight_SpreadRange;
@@ -221,7 +216,7 @@ void UserLightSettings::CommitShaderUniforms()
     }
 
     if (m_SpotPointLight_Enabled && m_SpotPointLight_Intensity > 0 &&
-        UserLightSettingsLuminance(m_SpotPointLight_Color) != 0) {
+        Engine::Math::Luminance(m_SpotPointLight_Color) != 0) {
         globals.EnableKeyword(kSpotPointLightKeyword);
         globals.SetVector(s_userLightSettingsIds.spotColor,
                           ScaledColor(m_SpotPointLight_Color, m_SpotPointLight_Intensity));
