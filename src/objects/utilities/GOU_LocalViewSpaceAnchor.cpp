@@ -403,8 +403,7 @@ void GOU_LocalPoseLocker::Dolock()
 {
     const Ref<Transform> node = transform();
     const auto cleared = [this](Vector3 value, int32_t x, int32_t y, int32_t z, float to) {
-        return Vector3{(m_lockComponents & x) != 0 ? to : value.x, (m_lockComponents & y) != 0 ? to : value.y,
-                       (m_lockComponents & z) != 0 ? to : value.z};
+        return Pick({to, to, to}, value, m_lockComponents, x, y, z);
     };
     if ((m_lockComponents & LockComponent_Position) != 0) {
         node->SetLocalPosition(cleared(node->localPosition(), PositionX, PositionY, PositionZ, 0));

@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/scene/Behaviour.h"
+#include "objects/utilities/PoseLockParts.h"
 
 #include <optional>
 #include <set>
@@ -113,25 +114,10 @@ private:
 };
 
 /// Forces chosen parts of its local position, rotation and scale back to zero (one for scale) each frame.
-class GOU_LocalPoseLocker final : public Engine::Behaviour {
+class GOU_LocalPoseLocker final : public Engine::Behaviour, public PoseLockParts {
     ENGINE_TYPE(GOU_LocalPoseLocker, Engine::Behaviour);
 
 public:
-    enum LockComponent : int32_t {
-        PositionX = 1,
-        PositionY = 2,
-        PositionZ = 4,
-        RotationX = 8,
-        RotationY = 16,
-        RotationZ = 32,
-        ScaleX = 64,
-        ScaleY = 128,
-        ScaleZ = 256,
-    };
-    static constexpr int32_t LockComponent_Position = 7;
-    static constexpr int32_t LockComponent_Rotation = 56;
-    static constexpr int32_t LockComponent_Scale = 448;
-
     void Dolock();
 
     int32_t m_lockComponents = LockComponent_Position;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr float kNearlyZero = 0.0001F;
 
-Vector3 Pick(Vector3 locked, Vector3 free, int32_t bits, int32_t x, int32_t y, int32_t z)
-{
-    return {(bits & x) != 0 ? locked.x : free.x, (bits & y) != 0 ? locked.y : free.y,
-            (bits & z) != 0 ? locked.z : free.z};
-}
-
 } // namespace
 
 ENGINE_REGISTER(GOU_SRPCameraCallbackProxy) {}

@@ -8,6 +8,7 @@
 #include "kit/base/collections/BetterEvent.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
 #include "kit/core/assets/spawning/ISpawnable.h"
+#include "objects/utilities/PoseLockParts.h"
 
 #include <string>
 #include <vector>
@@ -113,25 +114,10 @@ protected:
 };
 
 /// Holds chosen parts of its world pose while its parents move.
-class GOU_WorldPoseLocker final : public Engine::Behaviour, public OrvenKit::ISpawnable {
+class GOU_WorldPoseLocker final : public Engine::Behaviour, public OrvenKit::ISpawnable, public PoseLockParts {
     ENGINE_TYPE(GOU_WorldPoseLocker, Engine::Behaviour);
 
 public:
-    enum LockComponent : int32_t {
-        PositionX = 1,
-        PositionY = 2,
-        PositionZ = 4,
-        RotationX = 8,
-        RotationY = 16,
-        RotationZ = 32,
-        ScaleX = 64,
-        ScaleY = 128,
-        ScaleZ = 256,
-    };
-    static constexpr int32_t LockComponent_Position = 7;
-    static constexpr int32_t LockComponent_Rotation = 56;
-    static constexpr int32_t LockComponent_Scale = 448;
-
     void Dolock();
     /// Local scales that give that world scale; an axis whose world scale is nearly 0 counts as 1.
     static void SetTrsLossyScale(const Engine::Ref<Engine::Transform>& node, Engine::Vector3 scale);
