@@ -558,6 +558,7 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living, size_
     if (auto* lives = world.FindSystem<ECS::LifeSystem>()) {
         lives->MakeRoom();
     }
+    GameWorld::sharedInstance().MakeRoomForTheSnapshots();
     const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
         physics->MakeRoomFor(bodies, morePairs);

@@ -76,6 +76,12 @@ void BulletTickSystem::OnUpdate()
     });
 }
 
+void BulletTickSystem::MakeRoom(size_t entities)
+{
+    SnapshotSystem::MakeRoom(entities);
+    m_ticks.reserve(entities);
+}
+
 void BulletTickSystem::Tick(const TickDone& tickDone)
 {
     const float dt = deltaTime();
@@ -83,14 +89,14 @@ void BulletTickSystem::Tick(const TickDone& tickDone)
     const Engine::EntityQuery query =
         entities.Query<BulletTickComponent, MissileIdComponent, FaceDirComponent, Position2D>();
     // A snapshot: the call may do anything to the world.
-    SnapshotEntities(query, m_bullets);
+    const std::vector<Entity>& bullets = Snapshot(query);
     m_ticks.clear();
-    m_ticks.reserve(m_bullets.capacity());
-    for (const Entity bullet : m_bullets) {
+    m_ticks.reserve(bullets.capacity());
+    for (const Entity bullet : bullets) {
         m_ticks.push_back(entities.Get<BulletTickComponent>(bullet));
     }
-    for (size_t index = 0; index < m_bullets.size(); ++index) {
-        const Entity bullet = m_bullets[index];
+    for (size_t index = 0; index < bullets.size(); ++index) {
+        const Entity bullet = bullets[index];
         if (!entities.Exists(bullet)) {
             continue;
         }

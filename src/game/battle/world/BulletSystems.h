@@ -4,6 +4,7 @@
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 
 #include <functional>
 #include <optional>
@@ -32,7 +33,7 @@ protected:
 };
 
 /// Ticks each bullet whose time reached its interval, which may spawn its children, and starts its time again.
-class BulletTickSystem final : public Engine::EntitySystem {
+class BulletTickSystem final : public SnapshotSystem {
 public:
     /// Called for each bullet that ticks, in the query's order, with the bullet's missile id, position and direction.
     using TickDone =
@@ -41,12 +42,14 @@ public:
     /// One frame's ticks. A call that throws ends the frame's ticks; the bullets after it keep their times.
     void Tick(const TickDone& tickDone);
 
+    /// The bullets' times are listed beside their snapshot.
+    void MakeRoom(size_t entities) override;
+
 protected:
     void OnUpdate() override;
 
 private:
-    /// The frame's bullets, kept for their room.
-    std::vector<Engine::Entity> m_bullets;
+    /// The times of the frame's bullets, kept for their room.
     std::vector<BulletTickComponent> m_ticks;
 };
 

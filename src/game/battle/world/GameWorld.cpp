@@ -19,6 +19,8 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSystems.h"
 
+#include <type_traits>
+
 namespace TansyGame::ECS {
 
 using Engine::EntityBuffer;
@@ -29,6 +31,15 @@ using Rook::Fix2D::PhysicsSystemInterpolateTimeUpdate;
 using Rook::Fix2D::Position2D;
 
 namespace {
+
+/// Lists the system among those whose snapshot takes the room of the world's entities, if it keeps one.
+template <class System>
+void ListIfItWalksASnapshot(std::vector<SnapshotSystem*>& systems, System& system)
+{
+    if constexpr (std::is_base_of_v<SnapshotSystem, System>) {
+        systems.push_back(&system);
+    }
+}
 
 template <class Tag>
 void AddTagOnce(EntityWorld& world, Entity entity)
@@ -81,9 +92,10 @@ void GameWorld::LayOutFixedStep()
 {
     Engine::SystemGroup& group = world().fixedStep();
     group.Remove(world().System<PhysicsSystemGroup>());
-    const auto add = [&](EntitySystem& system) {
+    const auto add = [&]<class System>(System& system) {
         group.Add(system);
         m_fixedSystems.push_back(&system);
+        ListIfItWalksASnapshot(m_snapshotSystems, system);
     };
     add(world().System<SkillSystem>());
     add(world().System<ExpMoveSystem>());
@@ -108,9 +120,10 @@ void GameWorld::LayOutSimulation()
 {
     Engine::SystemGroup& group = world().simulation();
     group.Remove(interpolateTimeUpdate());
-    const auto add = [&](EntitySystem& system) {
+    const auto add = [&]<class System>(System& system) {
         group.Add(system);
         m_systems.push_back(&system);
+        ListIfItWalksASnapshot(m_snapshotSystems, system);
     };
     add(world().System<BuffSystem>());
     add(world().System<HitBackSystem>());
@@ -151,6 +164,7 @@ void GameWorld::UnInit()
     m_world = nullptr;
     m_systems.clear();
     m_fixedSystems.clear();
+    m_snapshotSystems.clear();
     m_SearchResult.clear();
     SSR::SpriteSheetCache::Clear();
     SSR::DynamicBufferManager::Clear();
@@ -233,6 +247,14 @@ void GameWorld::ReserveSearches(size_t count)
     m_SearchResult.reserve(count);
     if (auto* monsters = world().FindSystem<MonsterSystem>()) {
         monsters->ReserveSearches(count);
+    }
+}
+
+void GameWorld::MakeRoomForTheSnapshots()
+{
+    const size_t room = world().indexRoom();
+    for (SnapshotSystem* system : m_snapshotSystems) {
+        system->MakeRoom(room);
     }
 }
 

@@ -20,6 +20,8 @@ class SpriteSheetAnimationSystem;
 
 namespace TansyGame::ECS {
 
+class SnapshotSystem;
+
 /// The battle's entity world, "Game World", and the order in which its systems run. The battle scene calls `Init` on
 /// entering a battle and `UnInit` on leaving it, so each battle runs in a fresh world: a system or component reference
 /// kept across battles is stale.
@@ -117,6 +119,9 @@ public:
                                           int32_t count);
     /// Makes room for searches that find that many bodies, in the list above and in the search's sort.
     void ReserveSearches(size_t count);
+    /// Gives the systems that walk a snapshot of their entities the room of the world's list of entities, once the
+    /// battle has reserved its crowd's entities.
+    void MakeRoomForTheSnapshots();
 
 private:
     /// Gives the entity a life that has run out, through the commands.
@@ -129,6 +134,8 @@ private:
     /// The game's systems that `Init` listed, to unlist them at `UnInit`.
     std::vector<Engine::EntitySystem*> m_systems;
     std::vector<Engine::EntitySystem*> m_fixedSystems;
+    /// Those of them that walk a snapshot.
+    std::vector<SnapshotSystem*> m_snapshotSystems;
     std::vector<SearchData> m_SearchResult;
 };
 

@@ -57,10 +57,8 @@ void BuffSystem::OnUpdate()
                 cooling.value -= dt;
             }
         });
-    SnapshotEntities(entities.Query<BuffBornTimeComponent, BuffCoolingComponent, BuffCoolDownComponent, BuffIdComponent,
-                                    BuffHostComponent>(),
-                     m_buffs);
-    for (const Entity buff : m_buffs) {
+    for (const Entity buff : Snapshot(entities.Query<BuffBornTimeComponent, BuffCoolingComponent, BuffCoolDownComponent,
+                                                     BuffIdComponent, BuffHostComponent>())) {
         if (!entities.Exists(buff)) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 
 #include <deque>
 #include <functional>
@@ -13,13 +14,9 @@ namespace TansyGame::ECS {
 
 /// Counts the buffs' first delays and cool-downs down, and activates each buff whose time has come. A buff without a
 /// cool-down activates once.
-class BuffSystem final : public Engine::EntitySystem {
+class BuffSystem final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The walk's snapshot, kept from frame to frame.
-    std::vector<Engine::Entity> m_buffs;
 };
 
 /// The one place where battle entities leave the world. Anything ends an entity by giving it a `LifeAuth` with a

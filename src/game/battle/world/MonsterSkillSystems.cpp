@@ -18,13 +18,12 @@ constexpr int32_t kMonsterSkillSystemsEmitOnDeath = 2;
 /// The monster stands still while it casts.
 constexpr int32_t kEmitStanding = 1;
 
-/// Starts the cool-down of each ready skill of the kind `Kind`, and gives it to `fire`. `snapshot` is the system's
-/// list for the walk's entities.
-template <class Kind, class Fire>
-void FireReady(Engine::EntityWorld& world, std::vector<Entity>& snapshot, const Fire& fire)
+/// Starts the cool-down of each ready skill among `skills`, the system's snapshot of those of one kind, and gives it to
+/// `fire`.
+template <class Fire>
+void FireReady(Engine::EntityWorld& world, const std::vector<Entity>& skills, const Fire& fire)
 {
-    SnapshotEntities(world.Query<Kind, MonsterSkillComponent>(), snapshot);
-    for (const Entity entity : snapshot) {
+    for (const Entity entity : skills) {
         if (!world.Exists(entity)) {
             continue;
         }
@@ -71,25 +70,28 @@ void MonsterSkillShutLineSystem::OnUpdate()
         return;
     }
     Engine::EntityWorld& entities = world();
-    FireReady<MonsterSkill_ShutLine>(
-        entities, m_entities, [&entities](Entity entity, const MonsterSkillComponent& skill) {
-            const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
-            MonsterSkill::EmitShutLineSkill(skill.skillId, skill.host, line.shutTotalCount, line.shutInterval, false);
-        });
+    FireReady(entities, Snapshot(entities.Query<MonsterSkill_ShutLine, MonsterSkillComponent>()),
+              [&entities](Entity entity, const MonsterSkillComponent& skill) {
+                  const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
+                  MonsterSkill::EmitShutLineSkill(skill.skillId, skill.host, line.shutTotalCount, line.shutInterval,
+                                                  false);
+              });
 }
 
 void MonsterSkillShutScatteringSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), m_entities, [](Entity, const MonsterSkillComponent& skill) {
-        MonsterSkill::EmitShutScatteringSkill(skill.skillId, skill.host, false);
-    });
+    FireReady(world(), Snapshot(world().Query<MonsterSkill_Shut_Scattering_Tag, MonsterSkillComponent>()),
+              [](Entity, const MonsterSkillComponent& skill) {
+                  MonsterSkill::EmitShutScatteringSkill(skill.skillId, skill.host, false);
+              });
 }
 
 void MonsterSkillRangeSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Range_Tag>(world(), m_entities, [](Entity, const MonsterSkillComponent& skill) {
-        MonsterSkill::EmitRangSkill(skill.skillId, skill.host, false);
-    });
+    FireReady(world(), Snapshot(world().Query<MonsterSkill_Range_Tag, MonsterSkillComponent>()),
+              [](Entity, const MonsterSkillComponent& skill) {
+                  MonsterSkill::EmitRangSkill(skill.skillId, skill.host, false);
+              });
 }
 
 void MonsterSkillDelayEmitSystem::OnUpdate()
@@ -104,8 +106,7 @@ void MonsterSkillDelayEmitSystem::OnUpdate()
             emitter.time -= dt;
         }
     });
-    SnapshotEntities(entities.Query<DelayEmitComponent>(), m_entities);
-    for (const Entity entity : m_entities) {
+    for (const Entity entity : Snapshot(entities.Query<DelayEmitComponent>())) {
         if (!entities.Exists(entity)) {
             continue;
         }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
-
-#include <vector>
+#include "game/battle/world/EntitySnapshot.h"
 
 namespace TansyGame::ECS {
 
@@ -14,43 +12,27 @@ protected:
 };
 
 /// Fires the ready line volleys. Skills cast at their monster's death are never fired here.
-class MonsterSkillShutLineSystem final : public Engine::EntitySystem {
+class MonsterSkillShutLineSystem final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The walk's snapshot, kept from frame to frame.
-    std::vector<Engine::Entity> m_entities;
 };
 
 /// Fires the ready fans.
-class MonsterSkillShutScatteringSystem final : public Engine::EntitySystem {
+class MonsterSkillShutScatteringSystem final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The walk's snapshot, kept from frame to frame.
-    std::vector<Engine::Entity> m_entities;
 };
 
 /// Fires the ready area strikes.
-class MonsterSkillRangeSystem final : public Engine::EntitySystem {
+class MonsterSkillRangeSystem final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The walk's snapshot, kept from frame to frame.
-    std::vector<Engine::Entity> m_entities;
 };
 
 /// Fires the next shot of each line volley every `delay`, and ends the emitter after its last.
-class MonsterSkillDelayEmitSystem final : public Engine::EntitySystem {
+class MonsterSkillDelayEmitSystem final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The walk's snapshot, kept from frame to frame.
-    std::vector<Engine::Entity> m_entities;
 };
 
 } // namespace TansyGame::ECS

@@ -36,8 +36,8 @@ void UpdateUnitPositionSystemForPresentation::OnUpdate()
     scene->UpdateUnits();
     // Units may do anything when moved, so the walk goes over a list of entities rather than the tables.
     Engine::EntityWorld& entities = world();
-    SnapshotEntities(entities.Query<UpdateUnitPositionComponent, Rook::Fix2D::Position2D, FaceDirComponent>(), m_units);
-    for (const Entity entity : m_units) {
+    for (const Entity entity :
+         Snapshot(entities.Query<UpdateUnitPositionComponent, Rook::Fix2D::Position2D, FaceDirComponent>())) {
         if (!entities.Exists(entity)) {
             continue;
         }

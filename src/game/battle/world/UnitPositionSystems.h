@@ -3,6 +3,7 @@
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntityConversion.h"
 #include "engine/entities/EntitySystem.h"
+#include "game/battle/world/EntitySnapshot.h"
 
 #include <vector>
 
@@ -16,13 +17,9 @@ protected:
 
 /// Runs the units' frame logic, then puts each unit where its body is shown and turns it to the body's motion, unless
 /// the body's facing is locked.
-class UpdateUnitPositionSystemForPresentation final : public Engine::EntitySystem {
+class UpdateUnitPositionSystemForPresentation final : public SnapshotSystem {
 protected:
     void OnUpdate() override;
-
-private:
-    /// The frame's units, kept for their room.
-    std::vector<Engine::Entity> m_units;
 };
 
 /// Gives the converted entity a life.

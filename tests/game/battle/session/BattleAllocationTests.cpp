@@ -39,9 +39,12 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/EntitySnapshot.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/LifeSystems.h"
+#include "game/battle/world/MonsterSkillSystems.h"
+#include "game/battle/world/UnitPositionSystems.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
 #include "game/shell/startup/Setup.h"
@@ -1436,6 +1439,54 @@ TEST_F(BattleAllocations, ASnapshotOfAGrowingCrowdTakesTheRoomOfItsTablesAtOnce)
     }
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(snapshot.size(), 901u);
+}
+
+/// The systems that walk a snapshot of their entities took the room of their query's tables in the first frame that
+/// found one, and again as a kind came in greater numbers than before: the units' positions and the bullets' ticks in
+/// the first seconds, each kind of the monsters' skills as its monsters first cast, some seven times over a stage. The
+/// battle's start gives each the room of the world's entities. Here a few hundred entities of each system's query come
+/// into tables of their own, none of them due to do anything, and each system walks them.
+TEST_F(BattleAllocations, TheSystemsSnapshotsFindTheRoomOfTheWorldsEntitiesMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    // Still cooling, or with its time far off: found, and left as it is.
+    const MonsterSkillComponent cooling{.isCooling = true};
+    struct Case {
+        std::string_view system;
+        Engine::EntitySystem& walker;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"buffs", world.System<BuffSystem>(),
+         [&] {
+             world.Create(BuffBornTimeComponent{100}, BuffCoolingComponent{}, BuffCoolDownComponent{},
+                          BuffIdComponent{}, BuffHostComponent{});
+         }},
+        {"bullets' ticks", world.System<BulletTickSystem>(),
+         [&] {
+             world.Create(BulletTickComponent{.time = 0, .tickInterval = 100}, MissileIdComponent{}, FaceDirComponent{},
+                          Rook::Fix2D::Position2D{});
+         }},
+        {"units' positions", world.System<UpdateUnitPositionSystemForPresentation>(),
+         [&] { world.Create(UpdateUnitPositionComponent{}, Rook::Fix2D::Position2D{}, FaceDirComponent{}); }},
+        {"line volleys", world.System<MonsterSkillShutLineSystem>(),
+         [&] { world.Create(MonsterSkill_ShutLine{}, cooling); }},
+        {"fans", world.System<MonsterSkillShutScatteringSystem>(),
+         [&] { world.Create(MonsterSkill_Shut_Scattering_Tag{}, cooling); }},
+        {"area strikes", world.System<MonsterSkillRangeSystem>(),
+         [&] { world.Create(MonsterSkill_Range_Tag{}, cooling); }},
+        {"a volley's later shots", world.System<MonsterSkillDelayEmitSystem>(),
+         [&] { world.Create(DelayEmitComponent{.count = 1, .delay = 100, .time = 100}); }},
+    };
+    for (const Case& walk : cases) {
+        for (int32_t i = 0; i < kCrowd; ++i) {
+            walk.make();
+        }
+        const uint64_t before = Testing::AllocationCount();
+        walk.walker.Update();
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u) << walk.system;
+    }
 }
 
 /// The units of the hero's skills come under the battle's root as their missiles fly, and stay there: its list of
