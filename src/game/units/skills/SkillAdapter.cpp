@@ -35,33 +35,33 @@ namespace {
 /// A row's `TargetType` that aims at points on a circle about the caster.
 constexpr int32_t kTargetsOnACircle = 2;
 
-Shared<IProducer> MakeArea(SkillAdapter& skill)
+Shared<IProducer> MakeArea(SkillAdapter& skill, const Skill& row)
 {
-    const auto& para = skill.cfg()->SkillPara;
+    const auto& para = row.SkillPara;
     return Engine::MakeShared<SkillProducer>(skill,
                                              SkillBaseData{para[0] / DISTANCE_SCALE, static_cast<float>(para[1]), 0});
 }
 
-Shared<IProducer> MakeSummon(SkillAdapter& skill)
+Shared<IProducer> MakeSummon(SkillAdapter& skill, const Skill& row)
 {
-    return Engine::MakeShared<SkillProducer>(skill, SkillBaseData{0, 0, skill.cfg()->SkillPara[0]});
+    return Engine::MakeShared<SkillProducer>(skill, SkillBaseData{0, 0, row.SkillPara[0]});
 }
 
-Shared<IProducer> MakeClipShooter(SkillAdapter& skill)
+Shared<IProducer> MakeClipShooter(SkillAdapter& skill, const Skill& row)
 {
-    const Row<Skill> row = skill.cfg();
-    return Engine::MakeShared<MissileProducer>(skill, skill.missileCfg(),
-                                               MissleBaseData{row->BulletNum, row->CoolDown[1] / TIME_SCALE});
+    return Engine::MakeShared<MissileProducer>(skill, SkillMissile::Get(row.SkillPara[0]),
+                                               MissleBaseData{row.BulletNum, row.CoolDown[1] / TIME_SCALE});
 }
 
-Shared<IProducer> MakeSpawner(SkillAdapter& skill)
+Shared<IProducer> MakeSpawner(SkillAdapter& skill, const Skill& row)
 {
-    return Engine::MakeShared<MissileProducer>(skill, skill.missileCfg(), MissleBaseData{skill.cfg()->BulletNum, 0});
+    return Engine::MakeShared<MissileProducer>(skill, SkillMissile::Get(row.SkillPara[0]),
+                                               MissleBaseData{row.BulletNum, 0});
 }
 
-Shared<IProducer> MakeCharge(SkillAdapter& skill)
+Shared<IProducer> MakeCharge(SkillAdapter& skill, const Skill& row)
 {
-    const auto& para = skill.cfg()->SkillPara;
+    const auto& para = row.SkillPara;
     return Engine::MakeShared<ChargeSkill>(skill, ChargeSkillData{para[1] / TIME_SCALE, para[0] / DISTANCE_SCALE});
 }
 
@@ -70,6 +70,13 @@ struct ProducerMakers {
     std::array<ProducerMaker, 10> makers{nullptr,     MakeArea,   MakeClipShooter, MakeClipShooter, MakeSpawner,
                                          MakeSpawner, MakeSummon, MakeArea,        MakeClipShooter, MakeCharge};
 };
+
+/// The type of a row whose producer can be made, else `Unknown`.
+SkillType ProducerType(const Skill& row)
+{
+    const SkillType type = ToSkillType(row.SkillType);
+    return HasProducerValues(type, row.SkillPara.Length(), row.CoolDown.Length()) ? type : SkillType::Unknown;
+}
 
 bool IsMissileType(SkillType type)
 {
@@ -153,6 +160,30 @@ void SkillAdapter::LoadPool()
     m_skills = Skill::GetListByGroupId(m_groupID);
     std::stable_sort(m_skills.begin(), m_skills.end(),
                      [](const Row<Skill>& a, const Row<Skill>& b) { return a->Lv < b->Lv; });
+    // A producer binds its skill as it is made: those of the levels that a level-up reaches are made with the pool, as
+    // the skill is gained, rather than in the frame of the chest's or the level's choice that brings the level.
+    m_levelsProducers.assign(static_cast<size_t>(m_skills.Count()), nullptr);
+    for (int32_t level = 2; level <= m_skills.Count(); ++level) {
+        if (m_skills[level - 2]->NextId > 0) {
+            m_levelsProducers[static_cast<size_t>(level - 1)] = MakeProducer(*m_skills[level - 1]);
+        }
+    }
+}
+
+Shared<IProducer> SkillAdapter::MakeProducer(const Skill& row)
+{
+    const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(ProducerType(row))];
+    return maker ? maker(*this, row) : nullptr;
+}
+
+Shared<IProducer> SkillAdapter::TakeProducer()
+{
+    const auto index = static_cast<size_t>(m_level - 1);
+    if (m_level >= 1 && index < m_levelsProducers.size() && m_skills[m_level - 1] == m_curCfg &&
+        m_levelsProducers[index]) {
+        return std::exchange(m_levelsProducers[index], nullptr);
+    }
+    return MakeProducer(*m_curCfg);
 }
 
 void SkillAdapter::Init(int32_t level)
@@ -234,9 +265,7 @@ SkillType SkillAdapter::CheckAndGetSkillType() const
     if (!m_curCfg) {
         return SkillType::Unknown;
     }
-    const SkillType type = ToSkillType(m_curCfg->SkillType);
-    return HasProducerValues(type, m_curCfg->SkillPara.Length(), m_curCfg->CoolDown.Length()) ? type
-                                                                                              : SkillType::Unknown;
+    return ProducerType(*m_curCfg);
 }
 
 void SkillAdapter::RefreshSkill()
@@ -268,9 +297,7 @@ void SkillAdapter::RefreshSkill()
     SkillUtility::ReserveHitVfx(m_curCfg->id);
     ReserveTargets();
     if (type != SkillType::Unknown) {
-        if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {
-            m_producer = maker(*this);
-        }
+        m_producer = TakeProducer();
         if (m_producer && type != SkillType::Charge) {
             m_castSrc = SrcInfo(m_curCfg->SkillCastRes, static_cast<float>(m_curCfg->CastScale));
         }

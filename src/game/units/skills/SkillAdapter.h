@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace DBConfig {
 class Skill;
@@ -74,8 +75,9 @@ public:
     virtual void OnSkillEmit(SkillAdapter& skill, Engine::Vector2 pos, Engine::Vector2 dir) = 0;
 };
 
-/// Builds the producer of a row's skill type, for the skill's current row.
-using ProducerMaker = Engine::Shared<IProducer> (*)(SkillAdapter& skill);
+/// Builds the producer of a row's skill type for `row`, one of the skill's levels, which the skill may not have reached
+/// yet: a skill makes those of the levels that a level-up reaches as it loads its pool.
+using ProducerMaker = Engine::Shared<IProducer> (*)(SkillAdapter& skill, const DBConfig::Skill& row);
 
 /// Replaces the maker of one skill type (tests); null leaves the type without a producer for the rest of the run.
 void SetProducerMaker(SkillType type, ProducerMaker maker);
@@ -207,6 +209,10 @@ private:
     void RemoveLinkedPassive();
     void Cooling(float dt);
     void LoadPool();
+    /// The producer of `row`'s type, for `row`; null for a type without one.
+    Engine::Shared<IProducer> MakeProducer(const DBConfig::Skill& row);
+    /// The producer made with the pool for the current level, the first time that level has it; else a new one.
+    Engine::Shared<IProducer> TakeProducer();
     void CreateSubSkills();
     void ReleaseSubSkills();
     void EmitSubSkill();
@@ -230,6 +236,8 @@ private:
     Row<DBConfig::Skill> m_curCfg;
     std::string m_castSlotName;
     Engine::Shared<IProducer> m_producer;
+    /// By level, the producers made with the pool for the levels that a level-up reaches, each taken once.
+    std::vector<Engine::Shared<IProducer>> m_levelsProducers;
     int32_t m_groupID = 0;
     int32_t m_level = 0;
     bool m_skillUsing = false;

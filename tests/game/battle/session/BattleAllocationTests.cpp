@@ -1417,6 +1417,34 @@ TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
     EXPECT_EQ(held(), before) << "none made and none let go of";
 }
 
+/// A skill's level-up, a chest's prize or a level's choice, made the new level's producer in the frame of the choice:
+/// for a shooter, its object and the queue of its delayed shots. The levels that a level-up reaches have theirs made
+/// with the skill's pool, as the skill is gained, and each level takes its own: it casts as a new one did.
+TEST_F(BattleAllocations, ASkillsLevelUpsFindTheirLevelsProducersMadeAsTheSkillIsGained)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    // The knives' fan and the beam's line, whose level-ups take nothing else.
+    constexpr int32_t kShooters[] = {1002, 1008};
+    for (const int32_t group : kShooters) {
+        battle.scene->player()->AddSkill(group, SkillUseType::Active, 1, true);
+    }
+    battle.run.RunFrames();
+    for (int32_t level = 2; level <= Testing::LastStageBattle::kTopLevel; ++level) {
+        for (const int32_t group : kShooters) {
+            SCOPED_TRACE(testing::Message() << "skill " << group << " at level " << level);
+            const uint64_t before = Testing::AllocationCount();
+            SkillHelper::sharedInstance().AddSkill(group);
+            EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+            const Shared<SkillAdapter> skill = battle.scene->player()->FindActiveSkill(group);
+            ASSERT_TRUE(skill);
+            ASSERT_EQ(skill->level(), level);
+            EXPECT_EQ(skill->CurrentBulletNum(), skill->cfg()->BulletNum) << "its own level's clip, full";
+        }
+        battle.run.RunFrames();
+    }
+}
+
 /// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at
 /// once than any before grew a borrowed list, as the floating texts' cache did late in a battle of a large crowd.
 /// A system's snapshot of a crowd that comes in a few at a time grew by steps, one for each new high; it takes the room

@@ -69,11 +69,12 @@ protected:
         FakeProducer::emitters.clear();
         FakeProducer::succeeds = true;
         FakeProducer::throws = false;
-        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill) -> Engine::Shared<IProducer> {
-            auto producer = Engine::MakeShared<FakeProducer>();
-            producer->skillId = skill.id();
-            return producer;
-        });
+        SetProducerMaker(SkillType::RangAttack,
+                         [](SkillAdapter&, const DBConfig::Skill& row) -> Engine::Shared<IProducer> {
+                             auto producer = Engine::MakeShared<FakeProducer>();
+                             producer->skillId = row.id;
+                             return producer;
+                         });
         host = Engine::MakeShared<FakeHost>();
     }
     ~ActiveSkill() override { SetProducerMaker(SkillType::RangAttack, nullptr); }
