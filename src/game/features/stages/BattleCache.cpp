@@ -143,6 +143,12 @@ SaveBuffers& Buffers()
     return buffers;
 }
 
+/// When the run's last save was stored, in ticks of 100 ns. It is the run's, as its clock is: a run started anew with
+/// its clock at the start again, as each test's is, may reach its first save at the very tick of the last run's.
+struct SaveThrottle {
+    int64_t lastSave = 0;
+};
+
 /// `GetCacheKey` written into `key`; false, with an error, without a login.
 bool WriteCacheKey(std::string& key)
 {
@@ -220,11 +226,11 @@ void BattleCache::Save()
         return;
     }
     const int64_t now = Clock::Nanoseconds() / 100;
-    // A clock behind the last save's, one started anew as each test's is, holds nothing back.
-    if (now >= m_lastSaveTime && now - m_lastSaveTime < kSaveThrottleTicks) {
+    int64_t& lastSave = Service<SaveThrottle>().lastSave;
+    if (now >= lastSave && now - lastSave < kSaveThrottleTicks) {
         return;
     }
-    m_lastSaveTime = now;
+    lastSave = now;
     if (!WriteCacheKey(buffers.key)) {
         return;
     }

@@ -100,7 +100,6 @@ public:
 
 private:
     static inline Shared<BattleCache> m_cache;
-    static inline int64_t m_lastSaveTime = 0;
 };
 
 /// What the record needs of the battle above it, which fills it while its scene lives. Empty, there is no battle to

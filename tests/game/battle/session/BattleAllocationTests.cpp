@@ -1177,6 +1177,14 @@ TEST_F(BattleAllocations, APlayersFirstBattlesFirstSaveFindsItsKeysEntryMadeAsTh
     SaveFirstIntoTheRoomMadeAsTheBattleBegins(false);
 }
 
+/// Each run starts its clock again, and two runs that play alike save at the same tick: a save's throttle kept past its
+/// run dropped the second run's first save as made a moment after the first's.
+TEST_F(BattleAllocations, ABattlesFirstSaveInANewRunIsMadeAtTheTickOfTheLastRunsSave)
+{
+    SaveFirstIntoTheRoomMadeAsTheBattleBegins(true);
+    SaveFirstIntoTheRoomMadeAsTheBattleBegins(false);
+}
+
 /// A line logged in a frame, as the boss's coming logs five, is formatted into an entry that the log keeps and queued
 /// in its group's kept text, and the writing thread writes it through lists that keep their room: each line took five
 /// to eight allocations, its message, its time's and frame's texts, its queued entry and the test's capture of it.
