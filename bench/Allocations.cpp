@@ -1,5 +1,7 @@
 #include "Allocations.h"
 
+#include "engine/platform/RoomAllocator.h"
+
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -117,7 +119,7 @@ std::vector<std::string> Symbolize(const std::vector<void*>& addresses)
 
 uint64_t AllocationCount()
 {
-    return g_allocations.load(std::memory_order_relaxed);
+    return g_allocations.load(std::memory_order_relaxed) + Engine::RoomPages::reservations();
 }
 
 namespace AllocationStacks {

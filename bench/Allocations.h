@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Heap allocations made through `new` so far, by all threads. Always 0 under a sanitizer, which owns the heap.
+/// Heap allocations made through `new` so far, by all threads, and the blocks of pages that lists reserved from the
+/// system (`Engine::RoomPages`). The heap's are always 0 under a sanitizer, which owns the heap.
 uint64_t AllocationCount();
 
 /// Reports the allocations per iteration as the counter "allocations". Make it just before the timed loop.

@@ -1,6 +1,8 @@
 // The game's tests count every allocation made through `new`, so that a test can tell what a stretch of play takes
-// from the heap. The other forms of new are defined in terms of these two.
+// from the heap, and every block of pages that a list reserves from the system. The other forms of new are defined in
+// terms of these two.
 
+#include "engine/platform/RoomAllocator.h"
 #include "support/game/Allocations.h"
 
 #include <atomic>
@@ -48,7 +50,7 @@ bool CountsAllocations()
 
 uint64_t AllocationCount()
 {
-    return g_allocations.load(std::memory_order_relaxed);
+    return g_allocations.load(std::memory_order_relaxed) + Engine::RoomPages::reservations();
 }
 
 uint64_t ThreadAllocationCount()

@@ -7,8 +7,9 @@ namespace Testing {
 /// Whether the game's tests count their heap allocations: not under a sanitizer, which owns the heap.
 bool CountsAllocations();
 
-/// The heap allocations made through `new` so far, by all threads. The game's tests count them in an `operator new`
-/// of their own, for every test of the program.
+/// The heap allocations made through `new` so far, by all threads, and the blocks of pages reserved from the system
+/// (`Engine::RoomPages`). The game's tests count the first in an `operator new` of their own, for every test of the
+/// program.
 uint64_t AllocationCount();
 
 /// Those made by the calling thread alone, as a frame's thread makes them while others work beside it.
