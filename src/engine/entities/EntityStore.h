@@ -261,9 +261,9 @@ private:
     void LeaveTable(Slot slot);
     void Free(Entity entity);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, RoomAllocator<Slot>> m_slots;
     /// With the room of `m_slots`, so that letting an entity go takes nothing from the heap.
-    std::vector<int32_t> m_freeSlots;
+    std::vector<int32_t, RoomAllocator<int32_t>> m_freeSlots;
     /// A table is made ahead of need by `GrowChangesWith` and joins the walked ones when an entity first comes to
     /// it, so that the order in which queries walk the tables, and so the course of play, is as if it were made then.
     struct TableEntry {

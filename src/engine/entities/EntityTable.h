@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/entities/Entity.h"
+#include "engine/platform/RoomAllocator.h"
 
 #include <array>
 #include <atomic>
@@ -58,7 +59,8 @@ public:
 
     void Reserve(size_t rows) override { values.reserve(rows); }
 
-    std::vector<T> values;
+    /// Room reserved for many rows costs only the pages of those written.
+    std::vector<T, RoomAllocator<T>> values;
 };
 
 /// Numbers the component types in the order of their first use.
@@ -144,7 +146,7 @@ public:
 
 private:
     ComponentSet m_components;
-    std::vector<Entity> m_entities;
+    std::vector<Entity, RoomAllocator<Entity>> m_entities;
     std::vector<ComponentId> m_ids;
     uint64_t m_orderVersion = 0;
     /// The table whose growth this one follows: itself for one that leads, null for one that follows none.

@@ -39,15 +39,17 @@ void PhysicsSystemGroup::OnUpdate()
     m_lastFixedUpdate = world().time();
 }
 
-void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs)
+void PhysicsSystemGroup::MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs, int32_t staticBodiesToCome)
 {
     PhysicsWorldSystem& built = world().System<PhysicsWorldSystem>();
-    const int32_t bodyCount = built.MakeRoomFor(dynamicBodyCount);
-    world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount, bodyCount,
-                                                                      morePairs);
-    // The first step that shares its work out would otherwise start them, in the middle of play. A world whose steps
-    // one thread takes leaves them unstarted, as the threads hold memory.
-    if (built.PhysicsWorld.SlicesFor(dynamicBodyCount) > 1) {
+    const int32_t staticBodyCount = built.MakeRoomFor(dynamicBodyCount, staticBodiesToCome);
+    world().System<StepPhysicsWorldSystem>().Simulation().MakeRoomFor(built.PhysicsWorld, dynamicBodyCount,
+                                                                      staticBodyCount + dynamicBodyCount, morePairs);
+    // The first step that shares its work out, or the first static tree built on the workers, would otherwise start
+    // them, in the middle of play. A world whose steps and builds one thread takes leaves them unstarted, as the
+    // threads hold memory.
+    const Fix2D::PhysicsWorld& physics = built.PhysicsWorld;
+    if (physics.SlicesFor(dynamicBodyCount) > 1 || physics.SlicesFor(staticBodyCount) > 1) {
         Jobs::StartWorkers();
     }
 }

@@ -16,11 +16,12 @@ public:
     const WorldTime& LastFixedUpdateTimeData() const { return m_lastFixedUpdate; }
 
     /// Makes room ahead, in the world and in what its builds and steps fill, for that many moving bodies and as many
-    /// static ones as their tables have room for: a crowd that comes a few at a time then takes nothing from the heap
-    /// as it grows to that size. The steps are as they would have been. Where those steps share their work out, the
-    /// workers are started. The pairs have room for eight a body, and `morePairs` more for a crowd that is known to
-    /// come packed tighter, such as one that comes all at once onto a ring.
-    void MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs = 0);
+    /// static ones as their tables have room for, and `staticBodiesToCome` more static ones yet to come (the items
+    /// that a battle may leave on the ground): a crowd that comes a few at a time then takes nothing from the heap as
+    /// it grows to that size. The steps are as they would have been. Where those steps or the static tree's builds
+    /// share their work out, the workers are started. The pairs have room for eight a body, and `morePairs` more for a
+    /// crowd that is known to come packed tighter, such as one that comes all at once onto a ring.
+    void MakeRoomFor(int32_t dynamicBodyCount, size_t morePairs = 0, int32_t staticBodiesToCome = 0);
 
 protected:
     void OnCreate() override;

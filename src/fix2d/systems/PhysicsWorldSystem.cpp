@@ -127,9 +127,10 @@ void PhysicsWorldSystem::OnUpdate()
     PhysicsWorld.BuildBroadphase(buildStaticTree);
 }
 
-int32_t PhysicsWorldSystem::MakeRoomFor(int32_t dynamicBodyCount)
+int32_t PhysicsWorldSystem::MakeRoomFor(int32_t dynamicBodyCount, int32_t staticBodiesToCome)
 {
-    const auto staticAndGroundCount = static_cast<int32_t>(StaticEntityGroup().Room()) + 1;
+    const auto staticAndGroundCount =
+        static_cast<int32_t>(StaticEntityGroup().Room()) + 1 + std::max(staticBodiesToCome, 0);
     const int32_t bodyCount = staticAndGroundCount + dynamicBodyCount;
     PhysicsWorld.Reserve(staticAndGroundCount, dynamicBodyCount);
     const size_t moving = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 1)));
@@ -142,7 +143,7 @@ int32_t PhysicsWorldSystem::MakeRoomFor(int32_t dynamicBodyCount)
     m_rangeStarts.reserve(slices + 1);
     m_bodyIndexes.reserve(world().indexRoom());
     m_movingTables.reserve(kMovingTablesRoom);
-    return bodyCount;
+    return staticAndGroundCount;
 }
 
 std::span<const int32_t> PhysicsWorldSystem::MovingBodiesByRow() const

@@ -39,9 +39,9 @@ public:
     std::span<const int32_t> MovingBodiesByRow() const;
 
     /// Makes room in the world and in the lists of its builds for that many moving bodies and for as many static ones
-    /// as their tables have room for, so that a crowd that grows to it takes nothing more as it comes. Tells how many
-    /// bodies that is in all.
-    int32_t MakeRoomFor(int32_t dynamicBodyCount);
+    /// as their tables have room for, and that many more yet to come, so that a crowd that grows to it takes nothing
+    /// more as it comes. Tells how many static bodies that is, the ground's included.
+    int32_t MakeRoomFor(int32_t dynamicBodyCount, int32_t staticBodiesToCome);
 
     /// A `PhysicsStepSettings` singleton, while there is one, overwrites its settings.
     Fix2D::PhysicsWorld PhysicsWorld;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/RoomAllocator.h"
 #include "fix2d/shapes/CollisionFilter.h"
 #include "fix2d/world/FourAabb.h"
 
@@ -284,9 +285,9 @@ private:
     void Refit(int32_t first, int32_t last);
     void RefitNode(int32_t index);
 
-    std::vector<Item> m_items;
-    std::vector<PointAndIndex> m_points;
-    std::vector<Node> m_nodes;
+    std::vector<Item, Engine::RoomAllocator<Item>> m_items;
+    std::vector<PointAndIndex, Engine::RoomAllocator<PointAndIndex>> m_points;
+    std::vector<Node, Engine::RoomAllocator<Node>> m_nodes;
     struct Branch {
         int32_t root = kNoChild;
         int32_t length = 0;
@@ -320,8 +321,8 @@ private:
     // Kept from one build to the next, so that a warm build allocates nothing.
     std::array<CutPart, 64> m_parts;
     std::vector<SharedCut> m_sharedCuts;
-    std::vector<int32_t> m_wrongLeft;
-    std::vector<int32_t> m_wrongRight;
+    std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_wrongLeft;
+    std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_wrongRight;
     std::vector<Range> m_cutRanges;
     std::vector<std::pair<Range, Range>> m_halves;
     std::vector<std::pair<Range, Range>> m_quarters;

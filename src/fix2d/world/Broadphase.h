@@ -24,9 +24,9 @@ public:
 
     /// A tree whose count changes is empty until it is built.
     void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount);
-    /// Makes room in the static tree for that many bodies, which come a few at a time, so that it does not grow by
-    /// steps as they come.
-    void ReserveStatic(int32_t staticBodyCount) { m_staticTree.Reserve(staticBodyCount); }
+    /// Makes room in the static tree for that many bodies, which come a few at a time, built on that many workers, so
+    /// that it does not grow by steps as they come.
+    void ReserveStatic(int32_t staticBodyCount, int32_t slices = 1) { m_staticTree.Reserve(staticBodyCount, slices); }
     /// The same for the moving bodies' tree, built on that many workers, for a crowd that is yet to come.
     void ReserveDynamic(int32_t dynamicBodyCount, int32_t slices);
 

@@ -14,10 +14,11 @@ void CollisionWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
     m_bodies.resize(staticBodyCount + dynamicBodyCount);
 }
 
-void CollisionWorld::Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t slices)
+void CollisionWorld::Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t staticSlices,
+                             int32_t dynamicSlices)
 {
-    Broadphase.ReserveStatic(staticBodyCount);
-    Broadphase.ReserveDynamic(dynamicBodyCount, slices);
+    Broadphase.ReserveStatic(staticBodyCount, staticSlices);
+    Broadphase.ReserveDynamic(dynamicBodyCount, dynamicSlices);
     m_bodies.reserve(std::bit_ceil(static_cast<size_t>(std::max(staticBodyCount + dynamicBodyCount, 0))));
 }
 
@@ -40,7 +41,7 @@ void PhysicsWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount, int3
 
 void PhysicsWorld::Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount)
 {
-    CollisionWorld.Reserve(staticBodyCount, dynamicBodyCount, SlicesFor(dynamicBodyCount));
+    CollisionWorld.Reserve(staticBodyCount, dynamicBodyCount, SlicesFor(staticBodyCount), SlicesFor(dynamicBodyCount));
     const size_t motions = std::bit_ceil(static_cast<size_t>(std::max(dynamicBodyCount, 0)));
     DynamicsWorld.BodyMotionData.reserve(motions);
     DynamicsWorld.BodyMotionVelocity.reserve(motions);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/RoomAllocator.h"
 #include "fix2d/world/Broadphase.h"
 #include "fix2d/world/PhysicsStepSettings.h"
 
@@ -16,8 +17,8 @@ public:
 
     /// Sizes the world for the caller to fill in. Its storage only grows.
     void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount);
-    /// The same ahead, for bodies yet to come and a moving bodies' tree built on that many workers.
-    void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t slices);
+    /// The same ahead, for bodies yet to come and trees built on that many workers.
+    void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t staticSlices, int32_t dynamicSlices);
 
     int32_t BodyCount() const { return static_cast<int32_t>(m_bodies.size()); }
     int32_t StaticBodyCount() const { return Broadphase.StaticBodyCount(); }
@@ -29,7 +30,7 @@ public:
     Fix2D::Broadphase Broadphase;
 
 private:
-    std::vector<PhysicsBody> m_bodies;
+    std::vector<PhysicsBody, Engine::RoomAllocator<PhysicsBody>> m_bodies;
 };
 
 /// The motions of the moving bodies, under the bodies' indexes, and the joints.

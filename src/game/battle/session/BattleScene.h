@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -200,9 +201,17 @@ public:
     /// A ground item, or the null entity.
     Entity SpawnExp(int32_t id, Vector2 pos);
     /// Gives the sheet of the item `id` room for `most` on the ground at once, and a quarter more for luck, up to a
-    /// power of two and at most the room of the items' table, for a battle's start: the time line's rows tell how many
-    /// their monsters may leave. A kind given none takes the room of a pile of them with its first drop.
+    /// power of two and at most 1,024, for a battle's start: the time line's rows tell how many their monsters may
+    /// leave. A kind given none takes the room of a pile of them with its first drop.
     void MakeRoomForDrops(int32_t id, double most);
+    /// Gives the tables of the items on the ground room for as many as the kinds given theirs
+    /// (`MakeRoomForDrops`) may leave there at once, a quarter more for luck: the items lie for their minutes, so that
+    /// no more lie at once than the stage's monsters drop in that while. The room is address space, which takes
+    /// memory only as the items come. Tells the room, which the world's list of entities, the lives' lists and the
+    /// physics' static bodies then take as well (`groundRoom`).
+    int32_t MakeRoomForTheGround();
+    /// The items on the ground that the battle has made room for (`MakeRoomForTheGround`); 0 before.
+    int32_t groundRoom() const { return m_groundRoom; }
     void InitMapExp(int32_t count);
     void DoTimeLineDrop(int32_t timeLineId, Vector2 pos);
     void DropItem(int32_t pro, int32_t id, Vector2 pos);
@@ -360,6 +369,9 @@ private:
     std::vector<Ref<VFXffect>> m_vfxCatch;
     /// The kinds of item whose sheets have their room from the stage.
     std::vector<int32_t> m_dropsWithRoom;
+    /// Each kind's most on the ground at once, as the stage's rows tell it (`MakeRoomForDrops`).
+    std::vector<std::pair<int32_t, double>> m_groundMost;
+    int32_t m_groundRoom = 0;
     Ref<MapTimeLineController> m_MapCtr;
     Shared<UnitManager> m_units;
     Shared<PlayerUnit> m_playerFriend;

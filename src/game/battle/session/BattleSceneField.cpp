@@ -56,9 +56,27 @@ Engine::ComponentSet KillHitComponents()
 constexpr float kAreaHitLifeTime = 1;
 
 /// Items lie on the ground for minutes, and those that the hero does not come near pile up: room for this many is made
-/// as the battle begins (`PrepareDrops`), so that their lists do not grow while the battle goes on. A battle of the
-/// last stage at 300 monsters has about 370 on the ground once the first begin to go, two minutes in.
+/// as the battle begins (`PrepareDrops`), so that their lists do not grow while the battle goes on, and more where the
+/// stage's rows may leave more (`MakeRoomForTheGround`). A battle of the last stage at 300 monsters has about 370 on
+/// the ground once the first begin to go, two minutes in. A kind's sheet takes no more than this.
 constexpr int32_t kGroundItems = 1024;
+
+/// A quarter more than the rows' most, for luck.
+double WithLuck(double most)
+{
+    return most + most / 4;
+}
+
+/// The components of a drop of the item whose picture is `prototype`: a clone of it, bound to a slot of its sheet and
+/// given its item's part, its place and its life.
+Engine::ComponentSet GroundItemComponents(EntityWorld& entities, Entity prototype)
+{
+    using Engine::ComponentTypes;
+    const Engine::ComponentSet cloned =
+        ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>());
+    return (entities.ComponentsOf(prototype) & cloned) |
+           ComponentTypes::SetOf<SSR::BufferHook, ItemAuth, Position2D, LifeAuth>();
+}
 
 /// True for a draw below `chance` ten-thousandths.
 bool DrawBelow(int32_t chance)
@@ -291,6 +309,7 @@ void BattleScene::MakeRoomForDrops(int32_t id, double most)
     if (!row || !(most > 0)) {
         return;
     }
+    m_groundMost.emplace_back(id, most);
     const Entity prototype =
         BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
     const SSR::SpriteSheetMaterial* sheet =
@@ -298,7 +317,7 @@ void BattleScene::MakeRoomForDrops(int32_t id, double most)
     if (!sheet) {
         return;
     }
-    const double withLuck = std::ceil(std::min(most + most / 4, static_cast<double>(kGroundItems)));
+    const double withLuck = std::ceil(std::min(WithLuck(most), static_cast<double>(kGroundItems)));
     const auto room = std::min(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(withLuck))), kGroundItems);
     SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
     if (std::ranges::find(m_dropsWithRoom, id) == m_dropsWithRoom.end()) {
@@ -306,9 +325,41 @@ void BattleScene::MakeRoomForDrops(int32_t id, double most)
     }
 }
 
+int32_t BattleScene::MakeRoomForTheGround()
+{
+    // Kinds whose pictures have the same parts share a table: it takes the room of them all.
+    EntityWorld& entities = BattleWorld();
+    std::vector<std::pair<Engine::ComponentSet, double>> tables;
+    for (const auto& [id, most] : m_groundMost) {
+        const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(id);
+        const Entity prototype = row ? BattleResource::sharedInstance()->TryCreateSpriteEntity(
+                                           row->Model, static_cast<float>(row->Scale) / 100)
+                                     : Entity{};
+        if (prototype.IsNull()) {
+            continue;
+        }
+        const Engine::ComponentSet components = GroundItemComponents(entities, prototype);
+        const auto table = std::ranges::find(tables, components, &std::pair<Engine::ComponentSet, double>::first);
+        if (table == tables.end()) {
+            tables.emplace_back(components, most);
+        } else {
+            table->second += most;
+        }
+    }
+    m_groundRoom = 0;
+    for (const auto& [components, most] : tables) {
+        const auto rows = std::bit_ceil(static_cast<uint32_t>(std::ceil(WithLuck(most))));
+        entities.MakeAhead(components, std::max<size_t>(rows, kGroundItems));
+        m_groundRoom += static_cast<int32_t>(rows);
+    }
+    return m_groundRoom;
+}
+
 void BattleScene::PrepareDrops()
 {
     m_dropsWithRoom.clear();
+    m_groundMost.clear();
+    m_groundRoom = 0;
     // A drop is a clone of its item's picture, bound to a slot of its sheet and given its item's part, its place and
     // its life in one move: three tables, the last of which took room for the items that pile up with the first drop,
     // some 60 allocations in that frame (5 s in at 300 monsters, at the boss's death where the crowd is at the
@@ -328,7 +379,7 @@ void BattleScene::PrepareDrops()
         entities.MakeAhead(item, 1);
         item |= ComponentTypes::SetOf<SSR::BufferHook>();
         entities.MakeAhead(item, 1);
-        entities.MakeAhead(item | ComponentTypes::SetOf<ItemAuth, Position2D, LifeAuth>(), kGroundItems);
+        entities.MakeAhead(GroundItemComponents(entities, prototype), kGroundItems);
     }
 }
 

@@ -553,7 +553,10 @@ int32_t MonsterFactory::CrowdRoom()
 void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living, size_t morePairs)
 {
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
-    world.ReserveEntities(world.indexLimit() + 2 * room);
+    // The items that the battle may leave on the ground are entities and static bodies too.
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    const int32_t ground = battle ? battle->groundRoom() : 0;
+    world.ReserveEntities(world.indexLimit() + 2 * room + static_cast<size_t>(ground));
     world.commands().Reserve(room / 4);
     if (auto* lives = world.FindSystem<ECS::LifeSystem>()) {
         lives->MakeRoom();
@@ -561,7 +564,7 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living, size_
     GameWorld::sharedInstance().MakeRoomForTheSnapshots();
     const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
-        physics->MakeRoomFor(bodies, morePairs);
+        physics->MakeRoomFor(bodies, morePairs, ground);
     }
     // The contacts in progress, one for every other body at most, as the step's triggers have room for.
     if (auto* collisions = world.FindSystem<ECS::PhysicsColliderSystem>()) {

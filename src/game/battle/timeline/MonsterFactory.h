@@ -153,7 +153,9 @@ public:
     /// the tables of its passing states hold. The battle's damage numbers take the room of what such a crowd shows at
     /// once, and the physics the room of its `living` and a quarter more, the dying that it still moves (and the
     /// workers of its steps, where they share them out), with `morePairs` beyond eight a body for a crowd that comes
-    /// packed tighter. The systems that list the entities that a frame finds take the room of the world's list.
+    /// packed tighter. The systems that list the entities that a frame finds take the room of the world's list. The
+    /// items that the battle may leave on the ground (`BattleScene::groundRoom`) take their entities and static bodies
+    /// besides.
     static void ReserveEntitiesForACrowd(size_t room, int32_t living, size_t morePairs = 0);
     /// Room for such a crowd in all that a frame fills in proportion to it: the searches' lists, the queue of the
     /// events that a frame raises late (a hit's among them), the queue of the numbers over the hits, which go up at the

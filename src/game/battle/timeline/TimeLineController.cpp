@@ -142,6 +142,9 @@ void TimeLineController::PrepareKinds() const
         }
         battle->MakeRoomForDrops(item->id, most);
     }
+    // And the tables of them all, with the world's lists and the physics' static bodies after them
+    // (`MonsterFactory::ReserveEntitiesForACrowd`).
+    battle->MakeRoomForTheGround();
 }
 
 void TimeLineController::TickTimeLine(int32_t dt)

@@ -3,6 +3,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
+#include "engine/platform/RoomAllocator.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/EntitySnapshot.h"
 
@@ -41,8 +42,8 @@ private:
     void DestroyEntity(Engine::Entity entity);
 
     /// The lives that ran out in this frame, and what they held; kept for their room.
-    std::vector<Engine::Entity> m_living;
-    std::vector<LifeAuth> m_lives;
+    std::vector<Engine::Entity, Engine::RoomAllocator<Engine::Entity>> m_living;
+    std::vector<LifeAuth, Engine::RoomAllocator<LifeAuth>> m_lives;
 };
 
 /// Counts each monster's life time down; a monster whose time is up is told to die every frame until it is dying.

@@ -1321,6 +1321,51 @@ TEST_F(BattleAllocations, AnItemsSheetHasTheRoomOfWhatTheStagesRowsMayLeaveOfItO
     }
 }
 
+/// The items on the ground lie for their minutes, so that no more lie there at once than the stage's monsters drop in
+/// that while: the battle's start gives the items' tables, the world's list of entities, the lives' lists and the
+/// physics' static bodies the room of that many, as address space that takes memory only as the items come, and starts
+/// the workers that the static tree's builds will share once they pass 2,048. A pile past the table's first 1,024 grew
+/// its lists and the static tree by steps, and its first build on the workers started their threads, in the middle of
+/// play.
+TEST_F(BattleAllocations, APileOnTheGroundPastTheItemsTablesThousandFindsTheRoomOfTheStagesMost)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    // The small gems' 5,156 and the gold's 1,230 that the rows may leave in the two minutes that they lie, with a
+    // quarter more for luck, share a table: 7,982, to a power of two.
+    const int32_t room = battle.scene->groundRoom();
+    EXPECT_GE(room, 8192);
+    EXPECT_LE(room, 16384);
+    EXPECT_GE(world.indexRoom(), static_cast<size_t>(room));
+    // A pile of as many of each as its sheet has room for, dropped fifty at a time, each time stepped by the physics
+    // and the lives.
+    struct Kind {
+        int32_t item;
+        int32_t count;
+    };
+    const Kind kinds[] = {{1, 1000}, {3, 1000}, {5, 50}, {6, 30}, {7, 30}};
+    auto& physics = world.System<Rook::Fix2D::PhysicsSystemGroup>();
+    LifeSystem& lives = world.System<LifeSystem>();
+    uint64_t taken = 0;
+    int32_t dropped = 0;
+    for (const Kind& kind : kinds) {
+        for (int32_t i = 0; i < kind.count; ++i) {
+            const uint64_t before = Testing::AllocationCount();
+            const Engine::Vector2 place{10 + static_cast<float>(dropped % 50), 10 + static_cast<float>(dropped / 50)};
+            EXPECT_FALSE(battle.scene->SpawnExp(kind.item, battle.hero() + place).IsNull()) << kind.item;
+            ++dropped;
+            if (dropped % 50 == 0) {
+                physics.Update();
+                lives.Update();
+            }
+            taken += Testing::AllocationCount() - before;
+        }
+    }
+    EXPECT_GT(world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.StaticBodyCount(), 2048);
+    EXPECT_EQ(taken, 0u);
+}
+
 /// The hero's skills make what their missiles need as they are gained: the models of the missiles and of those they
 /// split into, their template units, a pool of units for each, and the tables that their missiles pass through and
 /// fly in, so that their first casts, in the battle's first seconds, make none of it. The first casts of the six
