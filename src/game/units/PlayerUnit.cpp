@@ -433,6 +433,22 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
     }
 }
 
+void PlayerUnit::PreparePickUps()
+{
+    for (const Row<BattlefieldItem>& row : BattlefieldItem::GetAll()) {
+        const TArrayView<int32_t> p = row->AddPara;
+        switch (static_cast<ItemAddType>(row->AddType)) {
+        case ItemAddType::Buff:
+            if (p.Length() == 1) {
+                BuffUtility::MakeRoomFor(m_entity, p[0]);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void PlayerUnit::PlayerExpChanged(int32_t addExp)
 {
     m_expValue += addExp;

@@ -67,6 +67,9 @@ public:
     void OnSkillHurt(int32_t skillId, Entity host, Entity target, float hurt);
     /// `e` is the item's entity, or the hero's own for an item granted.
     void PickUpItem(Entity e, int32_t battleItemId, bool byAd);
+    /// Makes, as the hero is loaded, what the first pick-up of each kind of item would make in the middle of the fight:
+    /// the tables of a buff given. What the battle does stays as it was.
+    void PreparePickUps();
     void PlayerExpChanged(int32_t addExp);
     /// Rises one level at most; the skill choice asks again for the next.
     void CheckLevelUp() override;

@@ -8,6 +8,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
+#include <algorithm>
+
 namespace TansyGame {
 
 using namespace ECS;
@@ -55,6 +57,13 @@ void RemoveEntry(Engine::EntityWorld& world, Entity target, Entity buff, int32_t
             return;
         }
     }
+}
+
+/// The components of a buff's entity as it is made, before its life.
+Engine::ComponentSet BuffComponents()
+{
+    return Engine::ComponentTypes::SetOf<BuffIdComponent, Position2D, BuffHostComponent, BuffBornTimeComponent,
+                                         BuffCoolingComponent, BuffCoolDownComponent>();
 }
 
 void Create(Engine::EntityWorld& world, Entity host, Entity target, Entity other, const DBConfig::SkillBuff& row)
@@ -213,6 +222,21 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
     }
     Create(world, host, target, other, *row);
     BuffUtilityDebugLog("添加buff {0}", buffId);
+}
+
+void BuffUtility::MakeRoomFor(Entity target, int32_t buffId)
+{
+    const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
+    Engine::EntityWorld& world = BattleWorld();
+    if (!row || !world.Exists(target)) {
+        return;
+    }
+    const auto stacked = static_cast<size_t>(std::max(row->RefreshNum, 1));
+    world.MakeAhead(BuffComponents(), stacked);
+    if (row->LifeTime > 0) {
+        world.MakeAhead(BuffComponents() | Engine::ComponentTypes::SetOf<LifeAuth>(), stacked);
+    }
+    world.MakeAhead(world.ComponentsOf(target) | Engine::ComponentTypes::SetOf<Buffs>(), 1);
 }
 
 void BuffUtility::OnBuffActive(const BuffHostComponent& hostData, int32_t buffId)

@@ -21,6 +21,11 @@ public:
     /// The only way to give a unit a buff. `other` is a third entity that the buff's effects may use (the puller of an
     /// attraction), or the null entity.
     static void AddBuff(Entity host, Entity target, int32_t buffId, Entity other = Entity{});
+    /// Makes the tables that this buff's first addition to the target would make: the target's with a list of buffs,
+    /// and the buff's own, with its life or without, with room for as many as may stack. For a buff that a unit may
+    /// first be given minutes into a fight, as the hero is by a pick-up. Nothing for an unknown buff or a target that
+    /// is gone; the battle plays as before, since a table made ahead is walked only once an entity comes to it.
+    static void MakeRoomFor(Entity target, int32_t buffId);
 
     /// Whether the buff's target types accept the unit; false for an unknown buff.
     static bool CheckTargetCanBeAdd(Entity target, int32_t buffId);

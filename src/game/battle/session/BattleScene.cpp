@@ -418,6 +418,9 @@ void BattleScene::LoadMainPlayer()
     } else {
         InitPlayer(playerId, m_battleArgs ? m_battleArgs->mainWeaponId : 0, 0);
     }
+    if (m_playerFriend) {
+        m_playerFriend->PreparePickUps();
+    }
     // The hero's skills filled their missiles' pools as they were gained, and the pools' sheets took their room: the
     // sheets' meshes take it now, where the first casts' frames drew them into meshes too small.
     if (SSR::SpriteSheetRenderer* sprites =

@@ -27,6 +27,7 @@
 #include "fix2d/simulation/GrowTo.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
@@ -1364,6 +1365,44 @@ TEST_F(BattleAllocations, APileOnTheGroundPastTheItemsTablesThousandFindsTheRoom
     }
     EXPECT_GT(world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.StaticBodyCount(), 2048);
     EXPECT_EQ(taken, 0u);
+}
+
+/// The first pick-up of each kind that starts something of its own finds it made as the hero is loaded: a magnet's
+/// buff its tables and the hero's with a list of buffs (76 allocations in its frame). A later pick-up of each takes
+/// nothing either, and each still does what it did.
+TEST_F(BattleAllocations, AKindsFirstPickUpFindsWhatItStartsMadeAsTheHeroIsLoaded)
+{
+    Testing::LastStageBattle battle;
+    PlayerUnit* hero = battle.scene->player();
+    ASSERT_TRUE(hero);
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    struct Case {
+        int32_t item;
+        std::string_view what;
+        /// What shows that it was picked up, after the second.
+        std::function<bool()> done;
+    };
+    // Past the battle's first seconds, whose own firsts (the lives' lists, the draw lists) come in any frame, and
+    // past the first drop of each kind, whose tables and static tree are the ground's.
+    for (const int32_t item : {7}) {
+        battle.scene->SpawnExp(item, battle.hero() + Engine::Vector2{8, 0});
+    }
+    battle.run.RunFrames(300);
+    const Case cases[] = {
+        {7, "a magnet", [&] { return BuffUtility::CheckExistBuff(hero->entity(), 4002); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string_view which : {"first", "later"}) {
+            const uint64_t before = Testing::AllocationCount();
+            const Entity item = battle.scene->SpawnExp(c.item, battle.hero() + Engine::Vector2{0.2f, 0});
+            for (int32_t frame = 0; world.Exists(item) && frame < 10; ++frame) {
+                battle.run.RunFrames();
+            }
+            EXPECT_FALSE(world.Exists(item)) << c.what;
+            EXPECT_EQ(Testing::AllocationCount() - before, 0u) << c.what << ", the " << which;
+        }
+        EXPECT_TRUE(c.done()) << c.what;
+    }
 }
 
 /// The hero's skills make what their missiles need as they are gained: the models of the missiles and of those they
