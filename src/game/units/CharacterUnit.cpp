@@ -76,6 +76,7 @@ void CharacterUnit::OnUnInit()
     }
     m_equipDir.Clear();
     UnInitAll(m_holdSkills);
+    m_readySkills.Clear();
     m_movePath.reset();
     if (m_unitSlots) {
         m_unitSlots->Dispose();

@@ -194,6 +194,10 @@ public:
     Shared<ISkill> AddAutoTickSkill(int32_t skillId, int32_t level, bool isRootPlayer);
     /// Casts a row once through the held skill of its group, made when missing.
     void UseSkill(int32_t skillId, int32_t level);
+    /// Makes the held skill that the row's first `UseSkill` would make, and keeps it aside, neither held nor ticked,
+    /// until that first use: for a row that a pick-up casts minutes into a fight. Nothing for an unknown row or a
+    /// group held or made already.
+    void PrepareSkillUse(int32_t skillId);
     Shared<SkillAdapter> GetOrAddSkillWithNoTick(int32_t skillId);
     /// The main weapon's skill: the new one, or the old one when nothing could be added.
     Shared<SkillAdapter> CreateMainSkill(int32_t groupId, int32_t level);
@@ -318,6 +322,8 @@ protected:
     QuickList<int32_t, Shared<ISkill>> m_passiveList{20};
     QuickList<int32_t, Shared<SkillAdapter>> m_activeSkillList{20};
     QuickList<int32_t, Shared<SkillAdapter>> m_holdSkills{10};
+    /// Held skills made ahead of their first use (`PrepareSkillUse`); without room until then, as most units have none.
+    QuickList<int32_t, Shared<SkillAdapter>> m_readySkills;
     QuickList<int32_t, List<DelayEffectData>> m_delaySkillEffects{10};
     Shared<SkillAdapter> m_surroudSkill;
     Shared<SkillAdapter> m_mainSkill;

@@ -174,11 +174,22 @@ void CharacterUnit::UseSkill(int32_t skillId, int32_t level)
     }
     Shared<SkillAdapter> skill;
     if (!m_holdSkills.TryGet(row->GroupId, skill)) {
-        skill = MakeShared<SkillAdapter>(row->GroupId, Weak<SkillHost>(self()), false, false);
+        if (!m_readySkills.TryGet(row->GroupId, skill)) {
+            skill = MakeShared<SkillAdapter>(row->GroupId, Weak<SkillHost>(self()), false, false);
+        }
         m_holdSkills.Add(row->GroupId, skill);
         skill->Init(level);
     }
     skill->Use(skillId);
+}
+
+void CharacterUnit::PrepareSkillUse(int32_t skillId)
+{
+    const Row<Skill> row = Skill::Get(skillId);
+    if (!row || m_holdSkills.ContainsKey(row->GroupId) || m_readySkills.ContainsKey(row->GroupId)) {
+        return;
+    }
+    m_readySkills.Add(row->GroupId, MakeShared<SkillAdapter>(row->GroupId, Weak<SkillHost>(self()), false, false));
 }
 
 Shared<SkillAdapter> CharacterUnit::GetOrAddSkillWithNoTick(int32_t skillId)

@@ -438,6 +438,14 @@ void PlayerUnit::PreparePickUps()
     for (const Row<BattlefieldItem>& row : BattlefieldItem::GetAll()) {
         const TArrayView<int32_t> p = row->AddPara;
         switch (static_cast<ItemAddType>(row->AddType)) {
+        case ItemAddType::Skill:
+            if (p.Length() == 1) {
+                PrepareSkillUse(p[0]);
+                if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+                    scene->PrepareAirPlane();
+                }
+            }
+            break;
         case ItemAddType::Buff:
             if (p.Length() == 1) {
                 BuffUtility::MakeRoomFor(m_entity, p[0]);

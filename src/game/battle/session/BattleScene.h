@@ -225,6 +225,9 @@ public:
                             float time);
     void SetWarningToTarget(Vector2 pos, Vector2 dir, std::string_view srcPath, float srcScale, float time);
     void ShowAirPlane();
+    /// Loads and makes, hidden, the plane that the first `ShowAirPlane` would make: for a battle whose pick-ups may
+    /// call it in, where its first loaded its model in the middle of the fight. Nothing once it is made.
+    void PrepareAirPlane();
     Shared<CharacterUnit> SpawnRootPlayer(int32_t playerId, Vector2 pos, UnitCampType camp);
     void CreateMaster(int32_t roleId, int32_t weaponId, int32_t maxHp, bool autoMove);
     Shared<CharacterUnit> AddSubPlayerToMaster(int32_t roleId, int32_t skillGroup, int32_t maxHp,

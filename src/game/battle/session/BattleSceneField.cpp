@@ -620,18 +620,28 @@ void BattleScene::PrepareKillHits()
     }
 }
 
-void BattleScene::ShowAirPlane()
+void BattleScene::PrepareAirPlane()
 {
-    m_airPlaneTween.Kill();
     if (m_airPlaneGo) {
-        m_airPlaneGo->sceneObject()->SetActive(false);
-    } else if (const HandleRef<AssetReference> asset = BattleResource::TryGetAsset<SceneObject>(AIR_PLANE_PATH)) {
+        return;
+    }
+    if (const HandleRef<AssetReference> asset = BattleResource::TryGetAsset<SceneObject>(AIR_PLANE_PATH)) {
         if (const Ref<SceneObject> source = asset->As<SceneObject>()) {
             const Ref<SceneObject> plane = source->CloneUnder(transform());
             plane->SetActive(false);
             plane->SetName("AirPlane");
             m_airPlaneGo = plane->transform();
         }
+    }
+}
+
+void BattleScene::ShowAirPlane()
+{
+    m_airPlaneTween.Kill();
+    if (m_airPlaneGo) {
+        m_airPlaneGo->sceneObject()->SetActive(false);
+    } else {
+        PrepareAirPlane();
     }
     if (!m_airPlaneGo || !m_playerFriend) {
         return;

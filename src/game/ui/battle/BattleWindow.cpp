@@ -449,7 +449,8 @@ void BattleWindow::InitScore()
         }
     }
     ShowWarningsAhead(warnings);
-    ShowBossDeadNoticeAhead();
+    ShowNoticeAhead(m_bossDeadTipsNodeGo);
+    ShowNoticeAhead(m_helpNodeGo);
 }
 
 void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreAnimaController>> banners,

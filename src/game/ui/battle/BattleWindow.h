@@ -69,8 +69,9 @@ public:
     /// Shows the warning, hidden again before anything is drawn, with each of the texts (their ids) in turn: its label
     /// and the canvas take the room of each now, where the first warning of a fight shaped it in its frame.
     void ShowWarningsAhead(std::span<const int32_t> texts);
-    /// The same for the notice of a boss's death, which first shows as a fight's first boss dies.
-    void ShowBossDeadNoticeAhead();
+    /// The same for a notice that first shows minutes into a fight: a boss's death's, or the help that a bomb's
+    /// pick-up shows. Nothing for a notice that is missing or showing.
+    static void ShowNoticeAhead(const Ref<SceneObject>& notice);
     void OnBossSpawn(int32_t bossId);
     void OnBossDead(int32_t bossId);
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);

@@ -97,15 +97,15 @@ void BattleWindow::ShowWarningsAhead(std::span<const int32_t> texts)
     m_warning_1->SetActive(shown);
 }
 
-void BattleWindow::ShowBossDeadNoticeAhead()
+void BattleWindow::ShowNoticeAhead(const Ref<SceneObject>& notice)
 {
-    // Its text is read as it first wakes, and shaped as it is first drawn: in the frame of the boss's death.
-    if (!m_bossDeadTipsNodeGo || m_bossDeadTipsNodeGo->activeSelf()) {
+    // Its text is read as it first wakes, and shaped as it is first drawn: in the frame that first shows it.
+    if (!notice || notice->activeSelf()) {
         return;
     }
-    m_bossDeadTipsNodeGo->SetActive(true);
+    notice->SetActive(true);
     Engine::Service<Engine::Canvases>().MakeRoomForWhatShows();
-    m_bossDeadTipsNodeGo->SetActive(false);
+    notice->SetActive(false);
 }
 
 Routine BattleWindow::WarningRoutine(int32_t countDown)
