@@ -435,6 +435,7 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
 
 void PlayerUnit::PreparePickUps()
 {
+    int32_t incomes = 0;
     for (const Row<BattlefieldItem>& row : BattlefieldItem::GetAll()) {
         const TArrayView<int32_t> p = row->AddPara;
         switch (static_cast<ItemAddType>(row->AddType)) {
@@ -451,10 +452,15 @@ void PlayerUnit::PreparePickUps()
                 BuffUtility::MakeRoomFor(m_entity, p[0]);
             }
             break;
+        case ItemAddType::Income:
+            incomes += p.Length() == 2 && p[0] >= 1 && p[1] >= 1 ? 1 : 0;
+            break;
         default:
             break;
         }
     }
+    // An income's first pick-up made the block of the table's entries.
+    m_itemIncome.Reserve(m_itemIncome.Count() + incomes);
 }
 
 void PlayerUnit::PlayerExpChanged(int32_t addExp)

@@ -68,8 +68,8 @@ public:
     /// `e` is the item's entity, or the hero's own for an item granted.
     void PickUpItem(Entity e, int32_t battleItemId, bool byAd);
     /// Makes, as the hero is loaded, what the first pick-up of each kind of item would make in the middle of the fight:
-    /// the tables of a buff given, and the held skill that an item casts and the plane it calls in. What the battle
-    /// does stays as it was.
+    /// the tables of a buff given, the held skill that an item casts and the plane it calls in, and the entries of
+    /// the incomes. What the battle does stays as it was.
     void PreparePickUps();
     void PlayerExpChanged(int32_t addExp);
     /// Rises one level at most; the skill choice asks again for the next.

@@ -1369,8 +1369,8 @@ TEST_F(BattleAllocations, APileOnTheGroundPastTheItemsTablesThousandFindsTheRoom
 
 /// The first pick-up of each kind that starts something of its own finds it made as the hero is loaded: a magnet's
 /// buff its tables and the hero's with a list of buffs (76 allocations in its frame); a bomb its held skill, its plane
-/// and the help that it shows (189, most of them the plane's model loaded). A later pick-up of each takes nothing
-/// either, and each still does what it did.
+/// and the help that it shows (189, most of them the plane's model loaded); gold its income's entry (3 with the
+/// entries' block). A later pick-up of each takes nothing either, and each still does what it did.
 TEST_F(BattleAllocations, AKindsFirstPickUpFindsWhatItStartsMadeAsTheHeroIsLoaded)
 {
     Testing::LastStageBattle battle;
@@ -1385,11 +1385,13 @@ TEST_F(BattleAllocations, AKindsFirstPickUpFindsWhatItStartsMadeAsTheHeroIsLoade
     };
     // Past the battle's first seconds, whose own firsts (the lives' lists, the draw lists) come in any frame, and
     // past the first drop of each kind, whose tables and static tree are the ground's.
-    for (const int32_t item : {6, 7}) {
+    for (const int32_t item : {3, 6, 7}) {
         battle.scene->SpawnExp(item, battle.hero() + Engine::Vector2{8, 0});
     }
     battle.run.RunFrames(300);
+    const int32_t goldBefore = hero->goldCount();
     const Case cases[] = {
+        {3, "gold", [&] { return hero->goldCount() >= goldBefore + 10 && hero->itemIncome().Count() == 1; }},
         {6, "a bomb", [&] { return hero->useBoomCount() == 0 && hero->holdSkills().list().Count() == 1; }},
         {7, "a magnet", [&] { return BuffUtility::CheckExistBuff(hero->entity(), 4002); }},
     };
