@@ -1,4 +1,5 @@
 #include "devserver/wire/WarGameWire.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/Service.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/Material.h"
@@ -742,6 +743,33 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
     exp->ShowExp(3, 0.25F);
     EXPECT_FLOAT_EQ(fill(), 0);
     EXPECT_EQ(TextOf("BattleExpWindow/Level"), "3");
+}
+
+/// A magnet draws in the gems of the whole ground, and dozens reach the hero in one frame: the bar plays its one tween
+/// again at each gain, where each made a tween and the battle's stock of states ran dry (14 allocations after a later
+/// magnet in a battle of 300 monsters). The bar still ends at the last gain's fill, and full after a full one.
+TEST_F(BattleWindows, TheExperienceBarTakesDozensOfGainsInAFrameWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleExpWindow());
+    const auto exp = Instance<BattleExpWindow>(WindowIDsStatic::BattleExpWindow());
+    const auto fill = [] { return WindowPlayer::Node("BattleExpWindow/Fill")->GetComponent<Image>()->fillAmount(); };
+    // As the battle's start does, and past the bar's first fill and its first full showing.
+    Tween::MakeRoom(64);
+    exp->ShowExp(2, 1);
+    RunSeconds(0.2);
+    exp->ShowExp(2, 0.01F);
+    RunSeconds(0.2);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t gem = 1; gem <= 100; ++gem) {
+        exp->ShowExp(2, static_cast<float>(gem) / 100);
+    }
+    RunSeconds(0.2);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_FLOAT_EQ(fill(), 1);
+    EXPECT_TRUE(Exists("BattleExpWindow/Full"));
 }
 
 /// The experience bar closes as a chest opens and as the boss comes, over the battle's other windows: finding the

@@ -44,7 +44,6 @@ void BattleExpWindow::ShowExp(int32_t level, float target)
 {
     m_Level->SetText(std::to_string(level));
     if (m_Tween.isRunning()) {
-        m_Tween.Kill();
         m_ExpProgress->SetFillAmount(m_LastTargetValue);
     }
     if (m_LastTargetValue >= 1) {
@@ -53,16 +52,29 @@ void BattleExpWindow::ShowExp(int32_t level, float target)
     m_MaxAnim->SetActive(false);
     m_ReceiveExpAnim->SetActive(true);
     m_LastTargetValue = target;
+    // The bar fills from where it is as its tween first moves, which starts again at every gain.
+    m_FillFrom.reset();
+    if (m_Tween.Restart()) {
+        return;
+    }
+    // One tween, kept and played again: the gems that a magnet draws in come dozens in a frame, and a tween made
+    // for each took more states at once than the battle keeps.
     const Ref<Image> bar = m_ExpProgress;
     const Ref<SceneObject> gain = m_ReceiveExpAnim;
     const Ref<SceneObject> full = m_MaxAnim;
-    m_Tween = Tween::Towards<float>(
-                  this, target, kFillSeconds, [bar] { return bar->fillAmount(); },
-                  [bar](float fill) { bar->SetFillAmount(fill); })
+    m_Tween = Tween::Progress(this, kFillSeconds,
+                              [this, bar](float t) {
+                                  if (!m_FillFrom) {
+                                      m_FillFrom = bar->fillAmount();
+                                  }
+                                  bar->SetFillAmount(t == 1 ? m_LastTargetValue
+                                                            : *m_FillFrom + (m_LastTargetValue - *m_FillFrom) * t);
+                              })
                   .SetUnscaled()
-                  .OnComplete([gain, full, target] {
+                  .SetKept()
+                  .OnComplete([this, gain, full] {
                       gain->SetActive(false);
-                      full->SetActive(target >= 1);
+                      full->SetActive(m_LastTargetValue >= 1);
                   });
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 
+#include <optional>
+
 namespace TansyGame {
 
 /// The hero's battle level and the bar of experience towards the next, which fills at every gain. It follows the
@@ -29,6 +31,8 @@ private:
     Ref<SceneObject> m_MaxAnim;
     Tween m_Tween;
     float m_LastTargetValue = 0;
+    /// Where the bar's fill began, read as its tween first moves.
+    std::optional<float> m_FillFrom;
     Engine::Subscription m_addExp;
 };
 
