@@ -73,7 +73,7 @@ function ui.page(spec)
     local own = take(body, {"title", "tone", "close", "lobby"})
     local top, bottom = own.lobby and 470 or 150, own.lobby and 210 or 36
     return {
-        widgets.image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+        widgets.image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
         widgets.ribbon "Ribbon" {text = own.title, tone = own.tone, at = "top", pos = {0, -top}},
         layout.column "Body" (merge({inset = {theme.gap, top + 160, theme.gap, bottom + 164}}, body)),
         own.close ~= false and closeButton(own.close or "BtnClose", {

@@ -7,7 +7,7 @@ local TEXTURES = "Default/UI/Texture/"
 template("Default/UI/DefaultLoadingUI", canvas "LoadingCanvas" {
     sortingOrder = 1000,
     box "DefaultLoadingUI" {
-        image "BG" {sprite = TEXTURES .. "title.png", raycastTarget = true},
+        image "BG" {sprite = TEXTURES .. "title.png", raycastTarget = true, cover = true, coverFocus = {0.5, 0.2}},
         icon "Logo" {sprite = TEXTURES .. "logo.png", size = {960, 300}, at = "top", pos = {0, -360}},
         box "Text" {
             size = {860, 48}, at = "bottom", pos = {0, 200},

@@ -13,7 +13,7 @@ end
 window "LoadingWindow" {
     m_TxtProgressValue = "ProgressText",
     m_ImgProgressValue = "Fill",
-    image "Backdrop" {sprite = TEXTURES .. "title.png", raycastTarget = true},
+    image "Backdrop" {sprite = TEXTURES .. "title.png", raycastTarget = true, cover = true, coverFocus = {0.5, 0.2}},
     icon "Logo" {sprite = TEXTURES .. "logo.png", size = {960, 300}, at = "top", pos = {0, -360}},
     caption "Doing" {text = TEXT_LOADING, size = {1000, 70}, at = "bottom", pos = {0, 262}},
     bar "Progress" {tone = "yellow", amount = 0, size = {860, 48}, at = "bottom", pos = {0, 200}},

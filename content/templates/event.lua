@@ -26,7 +26,7 @@ end
 local function eventPage(name, class, fields, contents, covers)
     return column(name)(merge({
         inset = 0, spacing = gap, active = false,
-        covers and component "Image" {sprite = "UI/Texture/page.png", raycastTarget = true} or false,
+        covers and component "Image" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true} or false,
         component(class)(merge({m_BoxBg = "Head/TitleBg", m_TxtActivityName = "Head/Title", m_TxtActivityTime = "Head/Time",
             m_UIShowNode = false, m_BtnHide = false}, fields)),
         pageHead(),

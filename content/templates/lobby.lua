@@ -217,7 +217,7 @@ window "StageSelectWindow" {
     m_StageIcon = "StageIcon",
     m_StageSpecialTag = "SpecialTag",
     m_ChallengeTimeText = "BestScore",
-    image "Backdrop" {sprite = "UI/Texture/lobby.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/lobby.png", raycastTarget = true, cover = true},
     box "MainNode" {
         inset = 0,
         box "MainTaskNode" {

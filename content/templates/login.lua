@@ -70,7 +70,8 @@ window "LoginWindow" {
     m_serverList = "Servers",
     m_btnRefresh = "BtnRefresh",
 
-    image "Backdrop" {sprite = TEXTURES .. "title.png", raycastTarget = true},
+    -- Its figures stand low in the picture: a screen wider than it cuts the sky rather than them.
+    image "Backdrop" {sprite = TEXTURES .. "title.png", raycastTarget = true, cover = true, coverFocus = {0.5, 0.2}},
     icon "Logo" {sprite = TEXTURES .. "logo.png", size = {960, 300}, at = "top", pos = {0, -360}},
     roundButton "BtnNotice" {icon = "@Menu/notice", at = "topRight", pos = {-40, -60}},
 

@@ -142,7 +142,7 @@ end)
 
 -- It lies under the lobby's bars, as the campaign's page does.
 window "ChallengeRootWindow" {
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = CHALLENGE.root, tone = "purple", at = "top", pos = {0, -520}},
     grid "Modes" {
         -- Between the lobby's side bars, which stay over this page.

@@ -17,7 +17,7 @@ window "PartnerFightWindow" {
     m_fight_Btn = "BtnFight",
     m_back_Btn = "BtnBack",
     m_node_1 = "Level1", m_node_2 = "Level2", m_node_3 = "Level3", m_node_4 = "Level4",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.ladder, tone = "red", at = "top", pos = {0, -260}},
     row "Ladder" {
         size = {1000, 440}, pos = {0, 120}, spacing = gap,

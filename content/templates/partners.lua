@@ -22,7 +22,7 @@ window "PartnerWindow" {
     m_trammal_Btn = "BtnTrammal",
     m_level_vfx_node = "LevelVfx",
     m_star_vfx_node = "StarVfx",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.partners, tone = "green", at = "top", pos = {0, -60}},
     box "Show" {
         size = {1000, 560}, at = "top", pos = {0, -210},

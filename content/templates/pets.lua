@@ -65,7 +65,7 @@ window "PetWindow" {
     m_factory_Btn = "BtnFactory",
     m_petList = "Pets",
     m_fight_1 = "Fight1", m_fight_2 = "Fight2", m_fight_3 = "Fight3",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.pets, tone = "green", at = "top", pos = {0, -60}},
     row "Fights" {size = {960, 380}, at = "top", pos = {0, -220}, spacing = 30,
         pets.fightPlace "Fight1" {}, pets.fightPlace "Fight2" {}, pets.fightPlace "Fight3" {}},
@@ -129,7 +129,7 @@ window "PetStrengthenWindow" {
     m_fight_up_Btn = "BtnFightUp", m_fight_down_Btn = "BtnFightDown",
     m_petShowSlots = "TitleSlots", m_lv_vfx_node = "LevelVfx", m_break_vfx_node = "BreakVfx",
     m_tag_icon = "m_tag_icon", m_tag_name = "m_tag_name",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     box "Head" {
         size = {1000, 560}, at = "top", pos = {0, -80},
         portrait("m_petBg", "m_body", {at = "left", pos = {20, 0}}),
@@ -178,7 +178,7 @@ window "PetStrengthenWindow" {
 window "PetFactoryWindow" {
     m_back_Btn = "BtnBack", m_home_Btn = "BtnHome",
     m_factory_1 = "Factory1", m_factory_2 = "Factory2", m_factory_3 = "Factory3",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.factory, tone = "purple", at = "top", pos = {0, -60}},
     column "Factories" {size = {960, 1300}, at = "top", pos = {0, -260}, spacing = gap,
         pets.factory "Factory1" {}, pets.factory "Factory2" {}, pets.factory "Factory3" {}},

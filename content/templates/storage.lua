@@ -60,7 +60,7 @@ window "StorageWindow" {
     m_roleNode = "RoleNode",
     m_Title = "Body/Title",
     m_BtnMix = "BtnMix",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     -- The lobby's side bars stand over the page's edges, so the page keeps between them.
     column "Body" {
         inset = {190, 470, 190, 270}, spacing = gap / 2,

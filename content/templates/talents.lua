@@ -9,7 +9,7 @@ local TEXT = {title = 3660001}
 window "LevelTalentWindow" {
     m_LoopList = "ScrollList",
     m_BtnClose = "BtnClose",
-    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.title, tone = "green", at = "top", pos = {0, -470}},
     -- Behind the ladder: a tap beside it puts the card away.
     tapArea "BtnCloseTips" {inset = 0},

@@ -198,6 +198,65 @@ TEST_F(Canvases, SlicesAndFillsImages)
     EXPECT_TRUE(image->UpdateMesh(1).quads().empty());
 }
 
+Rect UvBounds(const QuadMesh& mesh)
+{
+    Vector2 min(1e9f, 1e9f);
+    Vector2 max = -min;
+    for (const Quad& quad : mesh.quads()) {
+        for (const Vertex& corner : quad) {
+            min = Min(min, corner.uv);
+            max = Max(max, corner.uv);
+        }
+    }
+    return Rect::MinMax(min.x, min.y, max.x, max.y);
+}
+
+TEST_F(Canvases, CoversItsRectangleWithTheMiddleOfThePictureUndistorted)
+{
+    const Ref<Texture> square = Texture::FromBitmap(Bitmap(40, 40));
+    // The right half of a texture twice as wide as it is high: a square of a sheet.
+    const Ref<Sprite> half = Create<Sprite>(Texture::FromBitmap(Bitmap(80, 40)), Rect(40, 0, 40, 40));
+    struct Case {
+        Vector2 room;
+        bool ofASheet;
+        Vector2 focus;
+        Rect uv;
+    };
+    const Vector2 middle(0.5f, 0.5f);
+    for (const Case& c : {
+             Case{{200, 100}, false, middle, {0, 0.25f, 1, 0.5f}},
+             Case{{100, 200}, false, middle, {0.25f, 0, 0.5f, 1}},
+             Case{{40, 40}, false, middle, {0, 0, 1, 1}},
+             Case{{200, 100}, true, middle, {0.5f, 0.25f, 0.5f, 0.5f}},
+             // A fifth of what is cut goes below what is shown; then all of it to the left.
+             Case{{200, 100}, false, {0.5f, 0.2f}, {0, 0.1f, 1, 0.5f}},
+             Case{{100, 200}, false, {1, 0}, {0.5f, 0, 0.5f, 1}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.room.x << "x" << c.room.y << (c.ofASheet ? " of a sheet" : "") << " at "
+                                        << c.focus.x << ", " << c.focus.y);
+        const auto image = Add<Image>({0, 0, c.room.x, c.room.y});
+        if (c.ofASheet) {
+            image->SetSprite(half);
+        } else {
+            image->SetTexture(square);
+        }
+        image->SetCover(true);
+        image->SetCoverFocus(c.focus);
+        const QuadMesh& mesh = image->UpdateMesh(1);
+        EXPECT_TRUE(Approximately(mesh.Bounds().size(), c.room)) << "the whole rectangle is drawn";
+        const Rect uv = UvBounds(mesh);
+        EXPECT_TRUE(Approximately(uv.min(), c.uv.min()) && Approximately(uv.max(), c.uv.max()))
+            << uv.x << ", " << uv.y << ", " << uv.width << ", " << uv.height;
+    }
+
+    // A sliced picture keeps its corners whole and stretches its middle, cover or not.
+    const auto sliced = Add<Image>({0, 0, 200, 100});
+    sliced->SetSprite(Create<Sprite>(square, Rect(), Vector2(0.5f, 0.5f), 100, Vector4(10, 10, 10, 10)));
+    sliced->SetCover(true);
+    const Rect uv = UvBounds(sliced->UpdateMesh(1));
+    EXPECT_TRUE(Approximately(uv.min(), Vector2()) && Approximately(uv.max(), Vector2(1, 1)));
+}
+
 TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
 {
     // An effect of plain nodes: a white square of 2 by 2 world units, a hundred canvas units each, at the centre of

@@ -19,6 +19,14 @@ Rect FitInside(Rect room, Vector2 size)
     return {room.center() - fitted / 2, fitted};
 }
 
+/// The part of the picture, in shares of it, that has the shape of `room`; `focus` shares out what is cut.
+Rect CoveredPart(Rect room, Vector2 size, Vector2 focus)
+{
+    const float scale = std::max(room.width / size.x, room.height / size.y);
+    const Vector2 shown(room.width / (size.x * scale), room.height / (size.y * scale));
+    return {Scale(Vector2(1, 1) - shown, Vector2(Math::Clamp01(focus.x), Math::Clamp01(focus.y))), shown};
+}
+
 } // namespace
 
 ENGINE_REGISTER(Image)
@@ -26,6 +34,8 @@ ENGINE_REGISTER(Image)
     type.Field("sprite", &Image::m_sprite).Optional();
     type.Field("texture", &Image::m_texture).Optional();
     type.Field("preserveAspect", &Image::m_preserveAspect);
+    type.Field("cover", &Image::m_cover);
+    type.Field("coverFocus", &Image::m_coverFocus);
     type.Field("tiled", &Image::m_tiled);
     type.Field("borderScale", &Image::m_borderScale);
     type.Field("fill", &Image::m_fill);
@@ -71,13 +81,19 @@ void Image::BuildMesh(QuadMesh& mesh, Rect rect, float)
     if (!shapes.texture && (m_sprite.isSet() || m_texture.isSet())) {
         return;
     }
-    if (const Vector2 size = nativeSize(); size.x > 0 && size.y > 0) {
+    const Vector2 size = nativeSize();
+    const bool sized = size.x > 0 && size.y > 0;
+    if (sized) {
         shapes.size = size * m_borderScale;
         rect = m_preserveAspect ? FitInside(rect, size) : rect;
     }
     if (m_sprite) {
         shapes.uv = m_sprite->uvRect();
         shapes.border = m_sprite->border() * (UnitsPerPixel(*m_sprite) * m_borderScale);
+    }
+    // A sliced picture would lose its corners, so it stretches instead.
+    if (m_cover && sized && shapes.border == Vector4() && rect.width > 0 && rect.height > 0) {
+        shapes.uv = PartOf(shapes.uv, CoveredPart(rect, size, m_coverFocus));
     }
 
     if (m_fill == ImageFill::Radial) {

@@ -26,6 +26,14 @@ public:
     bool preserveAspect() const { return m_preserveAspect; }
     void SetPreserveAspect(bool preserve) { Change(m_preserveAspect, preserve); }
 
+    /// Fills the whole rectangle without distorting the picture, which loses what lies past the rectangle on two
+    /// sides: a backdrop on a screen of another shape than its own. A sliced picture stretches as before.
+    bool cover() const { return m_cover; }
+    void SetCover(bool cover) { Change(m_cover, cover); }
+    /// Where a cover cuts, on each axis: 0 keeps the left or bottom edge, 1 the right or top, and ½ cuts both alike.
+    Vector2 coverFocus() const { return m_coverFocus; }
+    void SetCoverFocus(Vector2 focus) { Change(m_coverFocus, focus); }
+
     void SetTiled(bool tiled) { Change(m_tiled, tiled); }
 
     /// A fill grows from the left, from the bottom, or clockwise from the top; or the other way when it is reversed. A
@@ -50,6 +58,8 @@ private:
     Ref<Sprite> m_sprite;
     Ref<Texture> m_texture;
     bool m_preserveAspect = false;
+    bool m_cover = false;
+    Vector2 m_coverFocus{0.5f, 0.5f};
     bool m_tiled = false;
     float m_borderScale = 1;
     ImageFill m_fill = ImageFill::None;
