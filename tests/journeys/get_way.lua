@@ -13,7 +13,7 @@ tap "PartnerWindow/levelBtn"
 tap "PartnerWindow/levelUpBtn"
 wait_for "ResGetWayWindow/GetWayList/#2"
 wait(0.5)
-expect_text("ResGetWayWindow/Ribbon/Title", "Not enough Partner's Manual")
+expect_text("ResGetWayWindow/Ribbon/Title", "Not enough Partner's manual")
 expect_text("ResGetWayWindow/Tips", "7 more manuals are needed.")
 expect_text("ResGetWayWindow/GetWayList/#1/tips", "Patrols bring back manuals.")
 screenshot "get_way"
