@@ -220,9 +220,9 @@ TEST_F(CollectionWindows, TheNextStarAndItsEffectsShowInTheirTier)
     const std::string second = "CollectionDetailWindow/ListProperty/#2/Text";
     EXPECT_EQ(SpriteOf(second + "/unlock"), "collection_star_2");
     EXPECT_EQ(TextOf(second + "/unlock/star"), "x2");
-    EXPECT_EQ(TextOf(second), "Patrol gold +3×2%") << "a count of 3 in steps of 1";
+    EXPECT_EQ(TextOf(second), "Patrol gold +2% each time it grows (3 so far)") << "a count of 3 in steps of 1";
     EXPECT_NE(Node(second)->GetComponent<UIText>()->color(), Engine::Color::White()) << "what the next star brings";
-    EXPECT_EQ(TextOf("CollectionDetailWindow/ListProperty/#1/Text"), "Attack +3×3 (3/5)");
+    EXPECT_EQ(TextOf("CollectionDetailWindow/ListProperty/#1/Text"), "Attack +3 each time it grows (3/5)");
     EXPECT_FALSE(Exists("CollectionDetailWindow/ListProperty/#1/Text/lock"));
     Screenshot("detail");
 
