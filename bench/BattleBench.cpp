@@ -72,20 +72,20 @@ double TouchingContacts()
     return static_cast<double>(count);
 }
 
-/// What the routines took of their blocks over the sweep: the most taken at once of each size, beside those kept, and
-/// what went to the heap. The battle's room for them is set from these.
-void PrintRoutineBlocks(int32_t crowd)
+/// What the routines or the listeners took of their blocks over the sweep: the most taken at once of each size, beside
+/// those kept, and what went to the heap. The battle's room for them is set from these.
+void PrintBlocks(int32_t crowd, const char* whose, const Engine::BlockPool& pool)
 {
-    const Engine::BlockPool::Stats blocks = Engine::RoutineBlocks().stats();
+    const Engine::BlockPool::Stats blocks = pool.stats();
     std::string classes;
     for (size_t i = 0; i < Engine::BlockPool::kClasses; ++i) {
         classes += " " + std::to_string(Engine::BlockPool::kSizes[i]) + ": " + std::to_string(blocks.mostTaken[i]) +
                    " of " + std::to_string(blocks.kept[i]) + ",";
     }
     std::fprintf(stderr,
-                 "sweep %d: routines' blocks, the most taken at once by size:%s to the heap %llu too large, %llu "
+                 "sweep %d: %s blocks, the most taken at once by size:%s to the heap %llu too large, %llu "
                  "dry, %llu off the thread\n",
-                 crowd, classes.c_str(), static_cast<unsigned long long>(blocks.tooLarge),
+                 crowd, whose, classes.c_str(), static_cast<unsigned long long>(blocks.tooLarge),
                  static_cast<unsigned long long>(blocks.ranDry), static_cast<unsigned long long>(blocks.offThread));
 }
 
@@ -132,7 +132,8 @@ void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t war
     }
     std::fprintf(stderr, "sweep %d: %llu allocations in %d frames\n", crowd, static_cast<unsigned long long>(total),
                  warmUp);
-    PrintRoutineBlocks(crowd);
+    PrintBlocks(crowd, "routines'", Engine::RoutineBlocks());
+    PrintBlocks(crowd, "listeners'", Engine::ListenerBlocks());
 }
 
 /// Readies the battle of the allocation tests for timed frames: the skills learnt, the hero kept alive in a release

@@ -160,4 +160,10 @@ BlockPool& RoutineBlocks()
     return blocks.pool;
 }
 
+BlockPool& ListenerBlocks()
+{
+    static NeverEnded blocks;
+    return blocks.pool;
+}
+
 } // namespace Engine

@@ -85,4 +85,7 @@ private:
 /// The blocks of routines (Routine.h). The battle makes their room as it begins.
 BlockPool& RoutineBlocks();
 
+/// The blocks of events' listeners (Event.h). The battle makes their room as it begins.
+BlockPool& ListenerBlocks();
+
 } // namespace Engine

@@ -1,10 +1,29 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/BlockPool.h"
+
 #include <algorithm>
 
 namespace Engine {
 
 using Detail::ListenerList;
+
+void* Detail::TakeListenerBlock(size_t size)
+{
+    return ListenerBlocks().Take(size);
+}
+
+void Detail::GiveListenerBlock(void* block, size_t size) noexcept
+{
+    ListenerBlocks().Give(block, size);
+}
+
+void ListenerList::Release::operator()(Listener* listener) const noexcept
+{
+    const size_t size = listener->blockSize;
+    std::destroy_at(listener);
+    GiveListenerBlock(listener, size);
+}
 
 ListenerList::Raising::Raising(std::shared_ptr<ListenerList> list)
     : m_list(std::move(list)), m_count(m_list->m_listeners.size())
@@ -28,7 +47,7 @@ ListenerList::Listener* ListenerList::Raising::At(size_t index) const
     return nullptr;
 }
 
-ListenerId ListenerList::Add(std::unique_ptr<Listener> listener, Ref<Object> owner)
+ListenerId ListenerList::Add(Owned listener, Ref<Object> owner)
 {
     // An event that is seldom raised must not collect the listeners of destroyed owners for ever.
     m_hasGaps |= m_listeners.size() == m_listeners.capacity();
@@ -78,7 +97,7 @@ void ListenerList::Compact()
         }
     }
     while (!m_listeners.empty() && !m_listeners.back()->isLive()) {
-        const std::unique_ptr<Listener> gone = std::move(m_listeners.back());
+        const Owned gone = std::move(m_listeners.back());
         m_listeners.pop_back();
     }
     m_hasGaps = std::ranges::any_of(m_listeners, [](const auto& listener) { return !listener->isLive(); });
@@ -120,7 +139,15 @@ void EventBase::Clear()
     }
 }
 
-ListenerId EventBase::AddListener(std::unique_ptr<ListenerList::Listener> listener, Ref<Object> owner)
+void EventBase::MakeRoomForMore(size_t count)
+{
+    if (!m_list) {
+        m_list = std::make_shared<ListenerList>();
+    }
+    m_list->Reserve(m_list->size() + count);
+}
+
+ListenerId EventBase::AddListener(ListenerList::Owned listener, Ref<Object> owner)
 {
     if (!m_list) {
         m_list = std::make_shared<ListenerList>();

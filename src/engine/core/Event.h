@@ -3,8 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -12,6 +16,12 @@ namespace Engine {
 enum class ListenerId : uint64_t { None };
 
 namespace Detail {
+
+/// Listeners lie in blocks of the listeners' pool (`ListenerBlocks`), which a fight makes room in as it begins, so that
+/// a window that subscribes as it opens in the middle of a fight takes nothing from the heap; a pool without room, a
+/// listener too large for its blocks or one added on another thread takes from the heap as before.
+void* TakeListenerBlock(size_t size);
+void GiveListenerBlock(void* block, size_t size) noexcept;
 
 /// The part of an event that does not depend on its arguments. It outlives an event that is destroyed in mid-raise.
 class ListenerList {
@@ -23,7 +33,32 @@ public:
         ListenerId id = ListenerId::None;
         Ref<Object> owner;
         bool isRemoved = false;
+        /// What its block was taken with, to give it back.
+        uint32_t blockSize = 0;
     };
+
+    /// Destroys a listener made by `Make` and gives its block back.
+    struct Release {
+        void operator()(Listener* listener) const noexcept;
+    };
+    using Owned = std::unique_ptr<Listener, Release>;
+
+    /// A listener of type T, made in a block of the listeners' pool.
+    template <std::derived_from<Listener> T, class... Parameters>
+    static Owned Make(Parameters&&... parameters)
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block is aligned as `new` aligns");
+        void* block = TakeListenerBlock(sizeof(T));
+        T* listener = nullptr;
+        try {
+            listener = new (block) T(std::forward<Parameters>(parameters)...);
+        } catch (...) {
+            GiveListenerBlock(block, sizeof(T));
+            throw;
+        }
+        listener->blockSize = static_cast<uint32_t>(sizeof(T));
+        return Owned(listener);
+    }
 
     /// Keeps removed listeners in place while any raise is under way.
     class Raising {
@@ -41,7 +76,9 @@ public:
         size_t m_count;
     };
 
-    ListenerId Add(std::unique_ptr<Listener> listener, Ref<Object> owner);
+    ListenerId Add(Owned listener, Ref<Object> owner);
+    /// Room for that many listeners in all, so that as many can listen without the list growing.
+    void Reserve(size_t count) { m_listeners.reserve(count); }
     void RemoveIf(const std::function<bool(const Listener&)>& matches);
     bool isEmpty() const;
     size_t liveCount() const;
@@ -53,7 +90,7 @@ public:
 private:
     void Compact();
 
-    std::vector<std::unique_ptr<Listener>> m_listeners;
+    std::vector<Owned> m_listeners;
     uint64_t m_lastId = 0;
     int32_t m_raiseDepth = 0;
     bool m_hasGaps = false;
@@ -87,29 +124,41 @@ public:
     void RemoveAll(Ref<Object> owner);
     void Clear();
     bool isEmpty() const { return !m_list || m_list->isEmpty(); }
+    /// Room for that many more listeners than listen now, so that they can come in the middle of a fight without its
+    /// list growing.
+    void MakeRoomForMore(size_t count);
 
 protected:
-    ListenerId AddListener(std::unique_ptr<Detail::ListenerList::Listener> listener, Ref<Object> owner);
+    ListenerId AddListener(Detail::ListenerList::Owned listener, Ref<Object> owner);
 
     std::shared_ptr<Detail::ListenerList> m_list;
 };
 
 /// A notification of the engine, for the main thread. Listeners run in the order they were added, each in a Guard. One
 /// that is added during a raise waits for the next, one that is removed is skipped, and any may destroy the event.
+///
+/// A listener keeps its callable in its own block, whatever it captures: a `std::function` around it took the heap
+/// for any capture of more than two pointers, a method's among them.
 template <class... Args>
 class Event : public EventBase {
 public:
     using Callback = std::function<void(Args...)>;
 
     /// Listens until it is removed.
-    ListenerId Add(Callback callback) { return Add(nullptr, std::move(callback)); }
+    template <class Function>
+        requires std::invocable<std::decay_t<Function>&, Args...>
+    ListenerId Add(Function&& callback)
+    {
+        return Add(nullptr, std::forward<Function>(callback));
+    }
 
     /// Listens until it is removed or `owner` is destroyed.
-    ListenerId Add(Ref<Object> owner, Callback callback)
+    template <class Function>
+        requires std::invocable<std::decay_t<Function>&, Args...>
+    ListenerId Add(Ref<Object> owner, Function&& callback)
     {
-        auto listener = std::make_unique<Listener>();
-        listener->callback = std::move(callback);
-        return AddListener(std::move(listener), owner);
+        using Held = Listener<std::decay_t<Function>>;
+        return AddListener(Detail::ListenerList::Make<Held>(std::forward<Function>(callback)), owner);
     }
 
     /// `button->onClick.Add(this, &ChestWindow::Claim)`.
@@ -120,9 +169,11 @@ public:
     }
 
     /// Listens for as long as the result is kept: for listeners that are not engine objects.
-    Subscription Subscribe(Callback callback)
+    template <class Function>
+        requires std::invocable<std::decay_t<Function>&, Args...>
+    Subscription Subscribe(Function&& callback)
     {
-        const ListenerId id = Add(std::move(callback));
+        const ListenerId id = Add(std::forward<Function>(callback));
         return {m_list, id};
     }
 
@@ -133,15 +184,25 @@ public:
         }
         const Detail::ListenerList::Raising raising(m_list);
         for (size_t i = 0; i < raising.count(); ++i) {
-            if (auto* listener = static_cast<Listener*>(raising.At(i))) {
-                Guard([&] { listener->callback(args...); });
+            if (auto* listener = static_cast<Callee*>(raising.At(i))) {
+                Guard([&] { listener->Call(args...); });
             }
         }
     }
 
 private:
-    struct Listener : Detail::ListenerList::Listener {
-        Callback callback;
+    struct Callee : Detail::ListenerList::Listener {
+        virtual void Call(Args... args) = 0;
+    };
+
+    template <class Function>
+    struct Listener final : Callee {
+        template <class Given>
+        explicit Listener(Given&& given) : callback(std::forward<Given>(given))
+        {}
+        void Call(Args... args) override { std::invoke(callback, std::forward<Args>(args)...); }
+
+        Function callback;
     };
 };
 

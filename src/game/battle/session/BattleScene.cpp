@@ -16,6 +16,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleSkillPoolLink.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/session/FightListeners.h"
 #include "game/battle/session/FightRoutines.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -236,6 +237,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     // The tweens of the fight (the camera's, the interface's) come from a stock that those ended go back to.
     Tween::MakeRoom(kTweensAtOnce);
     MakeRoomForAFightsRoutines();
+    MakeRoomForAFightsListeners();
     // The effects that play at once are held to their tags' caps, and the manager's lists of those playing take that
     // room: a crowd's hits and blasts, more at once than ever before, grew them in the fight.
     if (const Ref<VFXManager> effects = VFXManager::TryGet()) {

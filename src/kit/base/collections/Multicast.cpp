@@ -35,7 +35,7 @@ Engine::ListenerId MulticastBase::AddCallee(const DelegateBase& callee)
     if (!m_callees) {
         m_callees = std::make_shared<ListenerList>();
     }
-    return m_callees->Add(std::make_unique<Entry>(callee), nullptr);
+    return m_callees->Add(ListenerList::Make<Entry>(callee), nullptr);
 }
 
 Engine::Subscription MulticastBase::SubscribeCallee(const DelegateBase& callee)

@@ -1,0 +1,103 @@
+// What a window's opening and a unit's coming take in the middle of a fight: the listeners that they add find
+// what the battle's start made.
+
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Event.h"
+#include "engine/scene/SceneObject.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/units/UnitManager.h"
+#include "support/game/Allocations.h"
+#include "support/game/LastStageBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TansyGame {
+
+namespace {
+
+using Engine::Ref;
+
+void SkipWhereTheHeapIsNotCounted()
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+}
+
+class OpeningAllocations : public testing::Test {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+};
+
+/// A window subscribes to its buttons and to the battle's events as it opens, a unit's animator to the frame as the
+/// unit comes: each listener was made on the heap, and its callable boxed there too where it held more than two
+/// pointers, a method and its object among them. They now lie in blocks of the listeners' pool, whose room the battle
+/// makes as it begins, callable and all, and go back to it as they are removed.
+TEST_F(OpeningAllocations, ListenersAddedAndRemovedInAFightTakeTheirBlocksFromTheRoomMadeAsTheBattleBegins)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    const Ref<Engine::SceneObject> owner = Engine::SceneObject::Create("Owner");
+    Engine::Event<int32_t> event;
+    event.MakeRoomForMore(8);
+    std::string heard;
+    const std::array<int64_t, 6> wide{1, 2, 3, 4, 5, 6};
+    const std::function<void(int32_t)> boxed = [&heard](int32_t value) { heard += "f" + std::to_string(value); };
+    const auto round = [&] {
+        const std::array ids{
+            event.Add([&heard](int32_t value) { heard += "a" + std::to_string(value); }),
+            // As large as a method with its object, and larger.
+            event.Add(owner,
+                      [&heard, owner, wide](int32_t value) {
+                          heard += "b" + std::to_string(value + static_cast<int32_t>(wide[5]) * (owner ? 1 : 0));
+                      }),
+            event.Add(boxed),
+        };
+        Engine::Subscription kept = event.Subscribe([&heard](int32_t value) { heard += "s" + std::to_string(value); });
+        event.Raise(1);
+        for (const Engine::ListenerId id : ids) {
+            event.Remove(id);
+        }
+        kept.Reset();
+        event.Raise(2);
+    };
+    round();
+    heard.clear();
+    heard.reserve(64);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 3; ++i) {
+        round();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(heard, "a1b7f1s1a1b7f1s1a1b7f1s1") << "each in the order it came, none after its removal";
+    EXPECT_TRUE(event.isEmpty());
+}
+
+/// The shrine's unit comes two and a half minutes in, cloned as it spawns, and its animators wake and listen to the
+/// animation phase: the phase's list, holding every animator of the fight, grew past its room then. The battle gives
+/// it room for as many more as its lists of units hold.
+TEST_F(OpeningAllocations, AnimatorsThatWakeWithAUnitFindTheAnimationPhasesRoom)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    std::vector<Ref<Engine::SceneObject>> units;
+    for (int32_t i = 0; i < UnitManager::CAPACITY / 2; ++i) {
+        const Ref<Engine::SceneObject> unit = Engine::SceneObject::Create("Unit");
+        unit->SetActive(false);
+        unit->AddComponent<Engine::ClipPlayer>();
+        units.push_back(unit);
+    }
+    const uint64_t before = Testing::AllocationCount();
+    for (const Ref<Engine::SceneObject>& unit : units) {
+        unit->SetActive(true);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+} // namespace
+} // namespace TansyGame
