@@ -41,6 +41,25 @@ void Behaviour::CancelAllTimers()
     Timers::CancelAll(this);
 }
 
+Behaviour::~Behaviour()
+{
+    if (m_roomFacts) {
+        if (BehaviourScheduler* scheduler = FindService<BehaviourScheduler>()) {
+            scheduler->ForgetOne(*m_roomFacts);
+        }
+    }
+}
+
+void Behaviour::MakeRoom(const TypeFacts& facts)
+{
+    // Into the scheduler that the frame loop has made, if any: a behaviour made before the first frame takes none.
+    BehaviourScheduler* scheduler = FindService<BehaviourScheduler>();
+    if (scheduler && !m_roomFacts) {
+        m_roomFacts = &facts;
+        scheduler->MakeRoomForOneMore(facts);
+    }
+}
+
 void Behaviour::RunningChanged()
 {
     m_ticket = isActiveAndEnabled() ? Service<BehaviourScheduler>().Enlist(*this) : 0;

@@ -16,6 +16,8 @@ public:
     /// order run in the order in which they were enabled.
     static constexpr int32_t kExecutionOrder = 0;
 
+    ~Behaviour() override;
+
     /// Runs the first step inside this call. The routine is stopped when the object is deactivated or the behaviour is
     /// destroyed, but not when the behaviour is disabled. On an inactive object it is refused with an error.
     RoutineHandle StartRoutine(Routine routine);
@@ -41,6 +43,10 @@ protected:
 
 private:
     friend class BehaviourScheduler;
+    friend class SceneObject;
+
+    /// Takes its room in the scheduler's lists as it is attached to its object, with the facts of its type.
+    void MakeRoom(const TypeFacts& facts);
 
     void RunningChanged() final;
     void Suspend() final { StopAllRoutines(); }
@@ -50,6 +56,8 @@ private:
     /// Which of the scheduler's entries are this behaviour's current ones; 0 while it is not running.
     uint64_t m_ticket = 0;
     bool m_hadFirstFrame = false;
+    /// Those of its type, once it has taken its room; given back as it ends.
+    const TypeFacts* m_roomFacts = nullptr;
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/scene/Scenes.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Engine {
 
@@ -54,6 +55,39 @@ uint64_t BehaviourScheduler::Enlist(Behaviour& behaviour)
     return m_newcomers.emplace_back(Entry{&behaviour, ++m_lastTicket, OrderOf(&behaviour)}).ticket;
 }
 
+void BehaviourScheduler::MakeRoomForOneMore(const TypeFacts& facts)
+{
+    // Counted now and taken as the next pass begins: a behaviour may be made inside a callback of a pass, whose list
+    // must not move under its walk.
+    ++m_behaviours;
+    m_withFixedStep += facts.hasFixedStep ? 1 : 0;
+    m_withFrame += facts.hasFrame ? 1 : 0;
+    m_withLateFrame += facts.hasLateFrame ? 1 : 0;
+}
+
+void BehaviourScheduler::TakeRoom()
+{
+    const auto roomFor = [](size_t count, std::vector<Entry>& list) {
+        if (count > list.capacity()) {
+            list.reserve(std::bit_ceil(count));
+        }
+    };
+    roomFor(m_behaviours, m_newcomers);
+    roomFor(m_behaviours, m_admitting);
+    roomFor(m_withFixedStep, m_fixedStep);
+    roomFor(m_withFrame, m_frame);
+    roomFor(m_withLateFrame, m_lateFrame);
+}
+
+void BehaviourScheduler::ForgetOne(const TypeFacts& facts)
+{
+    // The lists keep their room: a fight's windows and effects are made and let go of again and again.
+    m_behaviours -= m_behaviours > 0 ? 1 : 0;
+    m_withFixedStep -= facts.hasFixedStep && m_withFixedStep > 0 ? 1 : 0;
+    m_withFrame -= facts.hasFrame && m_withFrame > 0 ? 1 : 0;
+    m_withLateFrame -= facts.hasLateFrame && m_withLateFrame > 0 ? 1 : 0;
+}
+
 void BehaviourScheduler::RunFixedStep()
 {
     Run(m_fixedStep, &Behaviour::OnFixedStep);
@@ -99,6 +133,7 @@ void BehaviourScheduler::AdmitNewcomers()
 
 void BehaviourScheduler::Run(std::vector<Entry>& list, void (Behaviour::*callback)())
 {
+    TakeRoom();
     AdmitNewcomers();
     // The lists change only in AdmitNewcomers and below, so no callback can disturb this walk.
     bool hasGaps = false;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneChanges.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -136,6 +137,9 @@ Component& SceneObject::Attach(const Type& type)
     Component& component = *type.Create().As<Component>();
     component.m_object = this;
     m_components.push_back(&component);
+    if (type.IsA(TypeOf<Behaviour>())) {
+        static_cast<Behaviour&>(component).MakeRoom(type.facts());
+    }
     SceneChanges::Note();
     return component;
 }

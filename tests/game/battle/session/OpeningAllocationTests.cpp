@@ -1,22 +1,41 @@
-// What a window's opening and a unit's coming take in the middle of a fight: the listeners that they add find
-// what the battle's start made.
+// What a window's opening and a unit's coming take in the middle of a fight: the listeners that they add, the
+// behaviours that they enable find what the battle's start, or their own making, made.
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Event.h"
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/BehaviourScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/units/UnitManager.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/Stage.h"
 #include "support/game/Allocations.h"
 #include "support/game/LastStageBattle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace TansyGame {
+
+/// A behaviour that counts its frames, as a window's widgets that follow the clock do.
+class FrameCounter final : public Engine::Behaviour {
+    ENGINE_TYPE(FrameCounter, Engine::Behaviour);
+
+public:
+    void OnFrame() override { ++frames; }
+
+    int32_t frames = 0;
+};
+
+ENGINE_REGISTER(FrameCounter) {}
 
 namespace {
 
@@ -30,6 +49,11 @@ void SkipWhereTheHeapIsNotCounted()
 }
 
 class OpeningAllocations : public testing::Test {
+protected:
+    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+};
+
+class BehaviourRoom : public Testing::EngineTest, public Testing::Stage {
 protected:
     void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
 };
@@ -97,6 +121,35 @@ TEST_F(OpeningAllocations, AnimatorsThatWakeWithAUnitFindTheAnimationPhasesRoom)
         unit->SetActive(true);
     }
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+/// A window made hidden as the battle begins enables all of its behaviours at once as it opens, minutes in: the
+/// scheduler's lists of newcomers and of those called each frame grew past the most that had run at once (a level's
+/// choice and a chest's box, 1 each). Each behaviour takes its room in them as it is made, and gives it back as it
+/// ends.
+TEST_F(BehaviourRoom, BehavioursMadeHiddenEnableAtOnceIntoTheRoomTheyTookAsTheyWereMade)
+{
+    Engine::BehaviourScheduler& scheduler = Engine::Service<Engine::BehaviourScheduler>();
+    const auto window = [](int32_t behaviours) {
+        const Ref<Engine::SceneObject> root = Engine::SceneObject::Create("Window");
+        root->SetActive(false);
+        std::vector<Ref<FrameCounter>> counters;
+        for (int32_t i = 0; i < behaviours; ++i) {
+            const Ref<Engine::SceneObject> node = Engine::SceneObject::Create("Node");
+            node->transform()->SetParent(root->transform());
+            counters.push_back(node->AddComponent<FrameCounter>());
+        }
+        return std::pair(root, counters);
+    };
+    // One made and let go of first: the room that its behaviours took stays for those made after them.
+    Engine::Objects::DestroyNow(window(100).first);
+    const auto [root, counters] = window(200);
+    scheduler.RunFrame();
+    const uint64_t before = Testing::AllocationCount();
+    root->SetActive(true);
+    scheduler.RunFrame();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_TRUE(std::ranges::all_of(counters, [](const Ref<FrameCounter>& counter) { return counter->frames == 1; }));
 }
 
 } // namespace
