@@ -118,8 +118,14 @@ void BattleBoxWindow::OnPrepare()
         effects->Reserve(c_EffectNameStartBar, reels);
         effects->Reserve(c_EffectNameChoose, reels);
     }
-    // The box's effect and each reel's two at once.
+    // The box's effect and each reel's two at once, each under a node of its own, whose list of children it joins.
     vfxPlayer()->ReserveRecords(1 + 2 * reels);
+    MakeRoomForAUIEffectUnder(m_BoxEffectNode);
+    for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
+        const Ref<Transform> holder = reel->childCount() > 0 ? reel->child(0) : nullptr;
+        MakeRoomForAUIEffectUnder(Part(holder, "LoopScroll"));
+        MakeRoomForAUIEffectUnder(Part(holder, "border"));
+    }
     SkillHelper::sharedInstance().MakeRoomForABox();
     // The box's lists, copied out of its arguments, and the prizes, handed on to the prizes' window, which copies them
     // as it opens.

@@ -28,6 +28,13 @@ void MakeRoomForUIEffects()
     }
 }
 
+void MakeRoomForAUIEffectUnder(Ref<Transform> parent)
+{
+    if (parent) {
+        parent->ReserveChildren(parent->childCount() + 1);
+    }
+}
+
 int32_t PlayUIEffect(Ref<GOUtility::GOU_VFXPlayer> player, std::string_view path, Ref<Transform> parent,
                      OrvenKit::VFXPlayAtArgs args)
 {

@@ -20,6 +20,10 @@ int32_t PlayUIEffect(Ref<GOUtility::GOU_VFXPlayer> player, std::string_view path
 /// Makes the room that playing an effect writes its request into, for a window prepared ahead of a fight.
 void MakeRoomForUIEffects();
 
+/// Room under `parent` for one effect more than the children it holds, for a window prepared ahead of a fight that
+/// plays one there at a time: the effect comes under it as it plays.
+void MakeRoomForAUIEffectUnder(Ref<Transform> parent);
+
 /// The effect player of the window that holds a widget, or null outside one.
 Ref<GOUtility::GOU_VFXPlayer> WindowEffectPlayer(const Component& widget);
 

@@ -889,16 +889,17 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
     const Ref<WindowID> prizes = WindowIDsStatic::GetBoxSkillWindow();
     // What any chest takes: a new skill's shooter and its queue (2). The box's subscriptions as it opened and its
     // leaving them as it closed, and a skill's properties listed into a new list as it was granted, took some 7 more.
-    constexpr uint64_t kAnyChest = 4;
+    constexpr uint64_t kAnyChest = 2;
     struct Opening {
         std::string_view which;
-        /// The effects' nodes' lists of children at a new high. The canvas's batches as the box first showed over
-        /// more than ever before, the experience bar's first telling of a kind of listener as it closed and the shared
-        /// lists of a dispatch's components took 6 more; each kept effect's first drawing took its quads' and its
-        /// mesh's room, and the prizes' player and its records came with the first prize: some 25 more.
+        /// The effects' nodes' lists of children at a new high took 2, until the box gave them the room of an effect
+        /// each. The canvas's batches as the box first showed over more than ever before, the experience bar's first
+        /// telling of a kind of listener as it closed and the shared lists of a dispatch's components took 6 more; each
+        /// kept effect's first drawing took its quads' and its mesh's room, and the prizes' player and its records
+        /// came with the first prize: some 25 more.
         uint64_t firstShowing;
     };
-    for (const Opening& opening : {Opening{"the first", 2}, Opening{"a later one", 0}}) {
+    for (const Opening& opening : {Opening{"the first", 0}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
         SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
