@@ -30,6 +30,11 @@ Ref<Transform> BoxSkillDetailItem::effectAnchor() const
     return m_skillInfo ? m_skillInfo->transform() : transform();
 }
 
+void BoxSkillDetailItem::KeepPictures(Ref<Engine::Object> owner)
+{
+    KeepBattleSprites(owner, {kBgActive, kBgPassive});
+}
+
 void BoxSkillDetailItem::SetData(int32_t skillGroup)
 {
     int32_t lv = 1;

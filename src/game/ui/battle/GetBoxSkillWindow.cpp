@@ -83,6 +83,7 @@ void GetBoxSkillWindow::ShowEveryPrizeAhead()
             }
         }
     }
+    BoxSkillDetailItem::KeepPictures(this);
     for (const Ref<Sequencer>& sequence : GetComponentsInChildren<Sequencer>(Engine::Inactive::Include)) {
         sequence->MakeAhead();
     }

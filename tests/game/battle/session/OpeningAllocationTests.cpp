@@ -1,5 +1,5 @@
 // What a window's opening and a unit's coming take in the middle of a fight: the listeners that they add, the
-// behaviours that they enable find what the battle's start, or their own making, made.
+// behaviours that they enable and the pictures that they show find what the battle's start, or their own making, made.
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Event.h"
@@ -9,7 +9,16 @@
 #include "engine/scene/BehaviourScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/tables/combat/Skill.h"
+#include "game/tables/combat/SkillPassive.h"
+#include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tools/UISprites.h"
+#include "game/ui/battle/BoxSkillDetailItem.h"
+#include "game/ui/framework/Window.h"
+#include "game/ui/framework/WindowID.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/UnitManager.h"
+#include "game/units/skills/SkillHelper.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/Stage.h"
 #include "support/game/Allocations.h"
@@ -120,6 +129,39 @@ TEST_F(OpeningAllocations, AnimatorsThatWakeWithAUnitFindTheAnimationPhasesRoom)
     for (const Ref<Engine::SceneObject>& unit : units) {
         unit->SetActive(true);
     }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+/// A chest's prizes show each skill on a background of its kind. Shown ahead with every skill of the battle's pool,
+/// the entries were left on the last kind's, and the pictures' sweep let the other go: the first prize of that kind,
+/// minutes into the fight, loaded it again and wrote its key (2 at the first chest at 300 monsters). The prizes' window
+/// keeps both.
+TEST_F(OpeningAllocations, APrizesBackgroundOfEitherKindOutlastsThePicturesSweep)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    const Ref<Window> prizes = WindowIDsStatic::GetBoxSkillWindow()->windowInstance();
+    ASSERT_TRUE(prizes);
+    const std::vector<Ref<BoxSkillDetailItem>> entries =
+        prizes->GetComponentsInChildren<BoxSkillDetailItem>(Engine::Inactive::Include);
+    ASSERT_FALSE(entries.empty());
+    int32_t active = 0;
+    int32_t passive = 0;
+    for (const auto& [group, row] :
+         DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(SkillHelper::sharedInstance().skillRogueGroup())) {
+        if (DBConfig::Skill::GetSkillByGroupAndLevel(row->SkillId, 1)) {
+            active = active == 0 ? row->SkillId : active;
+        } else if (DBConfig::SkillPassive::GetSkillByGroupAndLevel(row->SkillId, 1)) {
+            passive = passive == 0 ? row->SkillId : passive;
+        }
+    }
+    ASSERT_NE(active, 0);
+    ASSERT_NE(passive, 0);
+    UISprites::Sweep(true);
+    const uint64_t before = Testing::AllocationCount();
+    entries.front()->Show(active, 1);
+    entries.front()->Show(passive, 1);
+    entries.front()->Show(active, 1);
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 }
 
