@@ -28,6 +28,8 @@ constexpr std::string_view kBossToCome = "BattleWindow/battle_131";
 constexpr std::string_view kBossFought = "BattleWindow/battle_boss_tips";
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.5f;
+/// More than the bosses of a time line.
+constexpr size_t kBossNodesRoom = 10;
 
 bool IsBossRush()
 {
@@ -75,7 +77,12 @@ void BossNode::MakeReady()
     CommonUtils::SetSpriteByConfigPath(stateUI, kBossFought);
 }
 
-TimeLineController::TimeLineController() = default;
+TimeLineController::TimeLineController()
+{
+    // Made with the controller: a shrine's event, made ahead as the battle begins, sets up its own time line as the
+    // shrine comes, minutes in.
+    m_bossUIList.reserve(kBossNodesRoom);
+}
 
 Ref<MapTimeLineController> TimeLineController::mapTimeLine() const
 {
@@ -92,7 +99,7 @@ void TimeLineController::InitTimeLine(const List<Row<DBConfig::MapsTimeline>>& c
     m_factories.clear();
     m_factories.reserve(static_cast<size_t>(cfgList.Count()));
     m_bossUIList.clear();
-    m_bossUIList.reserve(10);
+    m_bossUIList.reserve(kBossNodesRoom);
     const Ref<TimeLineController> self(this);
     for (const Row<DBConfig::MapsTimeline>& row : cfgList) {
         auto factory = MakeShared<MonsterFactory>(self);

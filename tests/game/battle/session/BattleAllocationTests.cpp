@@ -940,8 +940,9 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
     };
     const First firsts[] = {
         // Its unit is cloned ahead and waits without an entity, and so does its event's object (some 85 allocations
-        // before): what is left is its model's waking and its event's setting up.
-        {"an event's shrine", 5, 8, 0},
+        // before): what is left is its unit's slots and a slot's name, as its event sets it up. Its model's animators
+        // listening to the frame and its event's list of bosses took 4 more.
+        {"an event's shrine", 5, 3, 0},
         // Its death shakes the screen, through a link that the game makes at start-up and this battle, which starts
         // without it, at its first shake (one).
         {"an elite with its ring", 1, 4, 1},
