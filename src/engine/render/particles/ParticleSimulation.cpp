@@ -77,9 +77,8 @@ void ParticleSimulation::Restart(uint64_t seed)
     const auto constant = [](const ParticleCurve& curve) {
         return curve.mode == ParticleCurveMode::Constant || curve.mode == ParticleCurveMode::TwoConstants;
     };
-    if (m_modules.main.loop || !emission.enabled || !constant(emission.rateOverTime) ||
-        !constant(emission.rateOverDistance) || emission.rateOverTime.constantMax > 0 ||
-        emission.rateOverDistance.constantMax > 0) {
+    if (!emission.enabled || !constant(emission.rateOverTime) || !constant(emission.rateOverDistance) ||
+        emission.rateOverTime.constantMax > 0 || emission.rateOverDistance.constantMax > 0) {
         return;
     }
     float most = 0;
@@ -88,6 +87,16 @@ void ParticleSimulation::Restart(uint64_t seed)
             return;
         }
         most += std::max(burst.count.constantMin, burst.count.constantMax) * static_cast<float>(burst.cycleCount);
+    }
+    // One that loops fires them again every cycle, and holds at once those of as many cycles as its longest life
+    // reaches over, and one more: the sign of the boss's coming beats once a life, and grew its list twice as it came.
+    if (m_modules.main.loop) {
+        const ParticleCurve& lifetime = m_modules.main.startLifetime;
+        if (!constant(lifetime)) {
+            return;
+        }
+        const float longest = std::max({kShortestLife, lifetime.constantMin, lifetime.constantMax});
+        most *= std::ceil(longest / duration()) + 1;
     }
     m_particles.reserve(static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(m_modules.main.maxParticles))));
 }

@@ -1889,6 +1889,27 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
 }
 
+/// The sign of the boss's coming beats once a life until the boss is there: a looping system that only bursts, whose
+/// particles' list grew twice in its first second, as the boss came, at every crowd. It takes the room of the lives
+/// that its cycles overlap as it starts, and the frames of its first play take nothing.
+TEST_F(BattleAllocations, ALoopingSignThatBurstsEachCycleFindsItsParticlesRoomFromItsStart)
+{
+    Testing::TestRun run;
+    const Ref<VFXManager> effects = StartEffects(run);
+    ASSERT_TRUE(effects->Reserve("boss_warn", 1));
+    run.RunFrames(2);
+    Ref<VFXffect> sign;
+    effects->PlayAt(VFXPlayAtParams("boss_warn", {.position = Vector3(0, 0, 0)}), sign);
+    ASSERT_TRUE(sign);
+    const uint64_t before = Testing::ThreadAllocationCount();
+    for (int32_t frame = 0; frame < 150; ++frame) {
+        run.RunFrames();
+        effects->Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    EXPECT_TRUE(sign) << "still beating";
+}
+
 /// The effects' sweeps let an effect's pool go once it has gone unused for a while, 25 s into a stage at every crowd.
 /// The pool's record went back to the pools' own pool, its asset's record to theirs and its particles' handles to
 /// theirs, and each of those lists grew as it took more back than ever; the pool copied its lists of instances to end
