@@ -317,14 +317,23 @@ void SkillAdapter::ReserveTargets()
 {
     // A cast's search fills the skill's lists with as many targets as its row aims at, and the caster's place after
     // them, and a shot copies them into a borrowed list: each takes that room as the skill is gained, where the first
-    // casts grew them by steps.
-    const auto aimed = static_cast<size_t>(std::max(m_curCfg->TargerNum, 0));
+    // casts grew them by steps. The room is that of the level that aims at the most, of this one and those above it,
+    // so that a level-up, in the frame of a chest's or a level's choice, finds it already taken.
+    int32_t most = 0;
+    const auto reserveFor = [&most](const Skill& row) {
+        most = std::max(most, row.TargerNum);
+        if (row.TargetType == kTargetsOnACircle) {
+            SkillUtility::ReserveCircle(row.TargetPara);
+        }
+    };
+    reserveFor(*m_curCfg);
+    for (int32_t level = m_level + 1; level <= m_skills.Count(); ++level) {
+        reserveFor(*m_skills[level - 1]);
+    }
+    const auto aimed = static_cast<size_t>(most);
     m_targets.reserve(aimed);
     m_targetPos.reserve(aimed + 1);
     OrvenKit::GlobalBuffer<TargetInfo>::Get().reserve(aimed + 1);
-    if (m_curCfg->TargetType == kTargetsOnACircle) {
-        SkillUtility::ReserveCircle(m_curCfg->TargetPara);
-    }
 }
 
 void SkillAdapter::PrepareMissiles()

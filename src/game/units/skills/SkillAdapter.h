@@ -202,7 +202,8 @@ private:
     void RefreshSkill();
     /// What the missiles of the skill, at its level and those above it, need made ahead (`MissileUtility::Prepare`).
     void PrepareMissiles();
-    /// Gives the lists that the skill's casts fill with their targets the room of the most that its row aims at.
+    /// Gives the lists that the skill's casts fill with their targets the room of the most that its level, or a level
+    /// above it, aims at.
     void ReserveTargets();
     void InitProps();
     void AddLinkedPassive();

@@ -1515,31 +1515,36 @@ TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
     EXPECT_EQ(held(), before) << "none made and none let go of";
 }
 
-/// A skill's level-up, a chest's prize or a level's choice, made the new level's producer in the frame of the choice:
-/// for a shooter, its object and the queue of its delayed shots. The levels that a level-up reaches have theirs made
-/// with the skill's pool, as the skill is gained, and each level takes its own: it casts as a new one did.
+/// A skill's level-up, a chest's prize or a level's choice, made what the new level needs in the frame of the choice:
+/// the level's producer (for a shooter, its object and the queue of its delayed shots) and the room of a level that
+/// aims at more targets. Each is made as the skill is gained, for the levels that a level-up reaches, and each level
+/// casts as it did: a shooter with its own row's clip full.
 TEST_F(BattleAllocations, ASkillsLevelUpsFindTheirLevelsProducersMadeAsTheSkillIsGained)
 {
-    Testing::LastStageBattle battle;
-    ASSERT_TRUE(battle.scene->player());
-    // The knives' fan and the beam's line, whose level-ups take nothing else.
-    constexpr int32_t kShooters[] = {1002, 1008};
-    for (const int32_t group : kShooters) {
-        battle.scene->player()->AddSkill(group, SkillUseType::Active, 1, true);
-    }
-    battle.run.RunFrames();
-    for (int32_t level = 2; level <= Testing::LastStageBattle::kTopLevel; ++level) {
-        for (const int32_t group : kShooters) {
-            SCOPED_TRACE(testing::Message() << "skill " << group << " at level " << level);
-            const uint64_t before = Testing::AllocationCount();
-            SkillHelper::sharedInstance().AddSkill(group);
-            EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-            const Shared<SkillAdapter> skill = battle.scene->player()->FindActiveSkill(group);
-            ASSERT_TRUE(skill);
-            ASSERT_EQ(skill->level(), level);
-            EXPECT_EQ(skill->CurrentBulletNum(), skill->cfg()->BulletNum) << "its own level's clip, full";
+    // The knives' fan, the blades on a circle, which aim at more at each level, and the beam's line.
+    constexpr int32_t kSkillsByBattle[][3] = {{1002, 1005, 1008}};
+    for (const auto& skills : kSkillsByBattle) {
+        Testing::LastStageBattle battle;
+        ASSERT_TRUE(battle.scene->player());
+        for (const int32_t group : skills) {
+            ASSERT_TRUE(battle.scene->player()->AddSkill(group, SkillUseType::Active, 1, true));
         }
         battle.run.RunFrames();
+        for (int32_t level = 2; level <= Testing::LastStageBattle::kTopLevel; ++level) {
+            for (const int32_t group : skills) {
+                SCOPED_TRACE(testing::Message() << "skill " << group << " at level " << level);
+                const uint64_t before = Testing::AllocationCount();
+                SkillHelper::sharedInstance().AddSkill(group);
+                EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+                const Shared<SkillAdapter> skill = battle.scene->player()->FindActiveSkill(group);
+                ASSERT_TRUE(skill);
+                ASSERT_EQ(skill->level(), level);
+                if (skill->missileCfg()) {
+                    EXPECT_EQ(skill->CurrentBulletNum(), skill->cfg()->BulletNum) << "its own level's clip, full";
+                }
+            }
+            battle.run.RunFrames();
+        }
     }
 }
 
