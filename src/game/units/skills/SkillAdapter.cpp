@@ -294,7 +294,7 @@ void SkillAdapter::RefreshSkill()
             PrepareMissiles();
         }
     }
-    SkillUtility::ReserveHitVfx(m_curCfg->id);
+    ReserveHitEffects();
     ReserveTargets();
     if (type != SkillType::Unknown) {
         m_producer = TakeProducer();
@@ -311,6 +311,25 @@ void SkillAdapter::RefreshSkill()
     }
     InitProps();
     CreateSubSkills();
+}
+
+void SkillAdapter::ReserveHitEffects()
+{
+    // Reserving an effect's pool makes its path and a list of its instances even when the pool is full, and spawns
+    // what a level's new effect lacks: a level-up, in the frame of a chest's or a level's choice, finds those of its
+    // level reserved with the level that the skill was gained at, and reserves nothing. A level below them, or a row
+    // outside the pool, reserves its own.
+    const bool inPool = m_level >= 1 && m_level <= m_skills.Count() && m_skills[m_level - 1] == m_curCfg;
+    if (inPool && m_hitEffectsFromLevel >= 1 && m_level >= m_hitEffectsFromLevel) {
+        return;
+    }
+    if (!SkillUtility::ReserveHitVfx(m_curCfg->id) || !inPool) {
+        return;
+    }
+    for (int32_t level = m_level + 1; level <= m_skills.Count(); ++level) {
+        SkillUtility::ReserveHitVfx(m_skills[level - 1]->id);
+    }
+    m_hitEffectsFromLevel = m_level;
 }
 
 void SkillAdapter::ReserveTargets()

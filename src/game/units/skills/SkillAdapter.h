@@ -202,6 +202,8 @@ private:
     void RefreshSkill();
     /// What the missiles of the skill, at its level and those above it, need made ahead (`MissileUtility::Prepare`).
     void PrepareMissiles();
+    /// Keeps the hit effects of the skill's level and of those above it ready in the battle's effects' pool.
+    void ReserveHitEffects();
     /// Gives the lists that the skill's casts fill with their targets the room of the most that its level, or a level
     /// above it, aims at.
     void ReserveTargets();
@@ -254,6 +256,8 @@ private:
     int32_t m_fixMissileId = 0;
     /// The missile whose pools `PrepareMissiles` filled for the skill; 0 when they were given back.
     int32_t m_preparedMissile = 0;
+    /// The lowest level whose hit effects, and those of every level above it, are reserved in the battle; 0 for none.
+    int32_t m_hitEffectsFromLevel = 0;
     std::string m_rangeSlotName;
     std::string m_rangeSrcPath;
     bool m_showCastWarning = true;

@@ -364,13 +364,13 @@ void SkillUtility::PlayExplodeVfx(int32_t skillId, Vector2 pos)
                  missile->CamshakeMisExplode, CameraShakeTag::Hit);
 }
 
-void SkillUtility::ReserveHitVfx(int32_t skillId)
+bool SkillUtility::ReserveHitVfx(int32_t skillId)
 {
     // A reserved pool is held until the level's pools are cleared, so only in a battle.
     const Ref<OrvenKit::VFXManager> effects = BattleScene::Current() ? OrvenKit::VFXManager::TryGet() : nullptr;
     const Row<Skill> row = effects ? Skill::Get(skillId) : Row<Skill>{};
     if (!row) {
-        return;
+        return static_cast<bool>(effects);
     }
     // The caps hold for all the skills together, so one pool at the cap serves every skill that shares the effect,
     // and reserving it again adds nothing.
@@ -382,9 +382,10 @@ void SkillUtility::ReserveHitVfx(int32_t skillId)
     if (const Row<SkillMissile> missile = row->GetMissileCfg()) {
         reserve(missile->MissileHitRes, VfxTag::Hit);
         reserve(missile->MissileExplodeRes, VfxTag::Explode);
-        return;
+        return true;
     }
     reserve(row->SkillHitRes, VfxTag::Hit);
+    return true;
 }
 
 } // namespace TansyGame

@@ -64,8 +64,8 @@ public:
     static void PlayHitVfx(int32_t skillId, Vector2 pos);
     static void PlayExplodeVfx(int32_t skillId, Vector2 pos);
     /// Keeps the skill's hit and explosion effects ready in the effects' pool, as many of each as may play at once,
-    /// so that a fight at its fiercest makes none of them. Nothing without an effects' manager.
-    static void ReserveHitVfx(int32_t skillId);
+    /// so that a fight at its fiercest makes none of them. Nothing without an effects' manager, and then false.
+    static bool ReserveHitVfx(int32_t skillId);
 
     /// The kind (3 cast, 4 hit, 5 explosion) in the low byte, the id above it.
     static int32_t CreateSoundTag(int32_t id, int32_t type) { return id << 8 | type; }

@@ -1516,13 +1516,13 @@ TEST_F(BattleAllocations, ASkillLevelledUpInAFightFindsItsPoolsFullAndKeepsThem)
 }
 
 /// A skill's level-up, a chest's prize or a level's choice, made what the new level needs in the frame of the choice:
-/// the level's producer (for a shooter, its object and the queue of its delayed shots) and the room of a level that
-/// aims at more targets. Each is made as the skill is gained, for the levels that a level-up reaches, and each level
-/// casts as it did: a shooter with its own row's clip full.
+/// the level's producer (for a shooter, its object and the queue of its delayed shots), the room of a level that aims
+/// at more targets, and the pools of a level's hit effects. Each is made as the skill is gained, for the levels that a
+/// level-up reaches, and each level casts as it did: a shooter with its own row's clip full.
 TEST_F(BattleAllocations, ASkillsLevelUpsFindTheirLevelsProducersMadeAsTheSkillIsGained)
 {
-    // The knives' fan, the blades on a circle, which aim at more at each level, and the beam's line.
-    constexpr int32_t kSkillsByBattle[][3] = {{1002, 1005, 1008}};
+    // A hero holds five skills beside its weapon: the six, three to a battle.
+    constexpr int32_t kSkillsByBattle[][3] = {{1002, 1003, 1004}, {1005, 1007, 1008}};
     for (const auto& skills : kSkillsByBattle) {
         Testing::LastStageBattle battle;
         ASSERT_TRUE(battle.scene->player());
