@@ -73,11 +73,16 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     }
     callbacks.RunCallbacksForPhase(PostCreateConstraints, world);
 
-    m_solver.SolveJacobians(world, m_context);
+    // Nothing but a callback reads where the bodies are between the solver and the integration, and the events read
+    // only what the solver leaves: so without one, each body moves as its velocity is handed back, in the same pass.
+    const bool integratesInSolver = !callbacks.HasCallbacksForPhase(PostSolve);
+    m_solver.SolveJacobians(world, m_context, integratesInSolver);
     CollectEvents(world);
     callbacks.RunCallbacksForPhase(PostSolve, world);
 
-    Integrator::Integrate(world);
+    if (!integratesInSolver) {
+        Integrator::Integrate(world);
+    }
     if (world.StepSettings.SynchronizeCollisionWorld) {
         world.UpdateDynamicTree();
     }

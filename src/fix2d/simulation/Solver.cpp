@@ -1,6 +1,7 @@
 #include "fix2d/simulation/Solver.h"
 
 #include "engine/entities/Jobs.h"
+#include "fix2d/simulation/Integrator.h"
 #include "fix2d/simulation/JacobianBuilder.h"
 
 #include <bit>
@@ -203,7 +204,7 @@ void Solver::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount)
     m_stages.Reserve(world.SlicesFor(dynamicBodyCount), LastStage(world.StepSettings) + 1);
 }
 
-void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
+void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context, bool integrates)
 {
     const PhysicsStepSettings& settings = world.StepSettings;
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
@@ -263,6 +264,9 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
             for (size_t i = first; i < end; ++i) {
                 motions[i].LinearVelocity = m_bodies[i].velocity.Linear;
                 motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
+            }
+            if (integrates) {
+                Integrator::Integrate(world, first, end);
             }
         } else if (const int32_t index = (stage - 1) / kStagesPerIteration,
                    phase = (stage - 1) % kStagesPerIteration - 1;

@@ -16,8 +16,9 @@ public:
     /// Takes the room that the steps of a world of that many moving bodies take, with the world's settings.
     void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount);
 
-    /// Runs all the iterations, and marks the Jacobians that raise an event.
-    void SolveJacobians(PhysicsWorld& world, StepContext& context);
+    /// Runs all the iterations, and marks the Jacobians that raise an event. With `integrates`, each body then moves by
+    /// its new velocity as its velocity is handed back, as `Integrator::Integrate` would move it afterwards.
+    void SolveJacobians(PhysicsWorld& world, StepContext& context, bool integrates = false);
 
     /// A body's velocity after gravity and before any contact; zero for a static body.
     PhysicsVelocity InputVelocity(int32_t body) const
