@@ -52,9 +52,12 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     // see the world before its contacts, or the contacts before their Jacobians: then each stage waits for the last.
     if (world.SliceCount() > 1 && !callbacks.HasCallbacksForPhase(PostCreateOverlapBodies) &&
         !callbacks.HasCallbacksForPhase(PostCreateContacts)) {
-        // Neither the pair search nor the dealing reads a velocity, and the contacts need gravity's.
-        m_solver.ApplyGravityAndCopyInputVelocities(world);
-        FindAndSortPairs(world);
+        // Neither the pair search nor the dealing reads a velocity, and the contacts need gravity's: each of the
+        // search's workers adds it to its part of the bodies first, which saves the workers a job of their own.
+        m_solver.MakeInputVelocities(world);
+        const int32_t lists = world.SliceCount();
+        const auto addGravity = [&](int32_t list) { m_solver.ApplyGravityAndCopyInputVelocities(world, list, lists); };
+        FindAndSortPairs(world, std::cref(addGravity));
         m_context.DealAndRun(m_sequencer, world.SliceCount(), RoomForPairs(world.DynamicBodyCount()), makeContacts);
     } else {
         FindAndSortPairs(world);
@@ -89,14 +92,14 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     callbacks.RunCallbacksForPhase(PostIntegrate, world);
 }
 
-void DefaultSimulation::FindAndSortPairs(const PhysicsWorld& world)
+void DefaultSimulation::FindAndSortPairs(const PhysicsWorld& world, const std::function<void(int32_t)>& beside)
 {
     const std::span<BodyPairList> overlaps = GrowTo(m_overlaps, world.SliceCount());
     const size_t room = RoomForPairs(world.DynamicBodyCount());
     for (BodyPairList& list : overlaps) {
         list.pairs.reserve(room);
     }
-    world.CollisionWorld.Broadphase.FindOverlaps(overlaps);
+    world.CollisionWorld.Broadphase.FindOverlaps(overlaps, beside);
     m_sequencer.SortPairs(world, overlaps);
 }
 

@@ -3,6 +3,8 @@
 #include "fix2d/simulation/ISimulation.h"
 #include "fix2d/simulation/Solver.h"
 
+#include <functional>
+
 namespace Rook::Fix2D {
 
 /// Finds pairs, orders them, makes contacts, solves and integrates. Its buffers only grow, so a step of a world that
@@ -19,7 +21,8 @@ public:
     std::span<WorkItem> WorkItems() { return m_context.WorkItems(); }
 
 private:
-    void FindAndSortPairs(const PhysicsWorld& world);
+    /// With `beside`, for each of the pair search's workers, as `Broadphase::FindOverlaps` has it.
+    void FindAndSortPairs(const PhysicsWorld& world, const std::function<void(int32_t)>& beside = {});
     void CollectEvents(const PhysicsWorld& world);
     void AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian);
 

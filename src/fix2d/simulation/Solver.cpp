@@ -185,15 +185,27 @@ private:
 
 void Solver::ApplyGravityAndCopyInputVelocities(PhysicsWorld& world)
 {
+    MakeInputVelocities(world);
+    const int32_t shares = world.WorkShares();
+    Jobs::Run(shares, [&](int32_t share) { ApplyGravityAndCopyInputVelocities(world, share, shares); });
+}
+
+void Solver::MakeInputVelocities(const PhysicsWorld& world)
+{
+    m_inputVelocities.resize(world.BodyMotionVelocity().size());
+}
+
+void Solver::ApplyGravityAndCopyInputVelocities(PhysicsWorld& world, int32_t part, int32_t parts)
+{
     const Vector2 gravityPerStep = world.StepSettings.Gravity * world.StepSettings.TimeStep;
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
-    m_inputVelocities.resize(motions.size());
-    Jobs::ForRanges(motions.size(), world.WorkShares(), [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            motions[i].LinearVelocity += gravityPerStep * motions[i].GravityFactor;
-            m_inputVelocities[i] = motions[i].Velocity();
-        }
-    });
+    const auto firstOf = [&](int32_t at) {
+        return motions.size() * static_cast<size_t>(at) / static_cast<size_t>(std::max(parts, 1));
+    };
+    for (size_t i = firstOf(part); i < firstOf(part + 1); ++i) {
+        motions[i].LinearVelocity += gravityPerStep * motions[i].GravityFactor;
+        m_inputVelocities[i] = motions[i].Velocity();
+    }
 }
 
 void Solver::MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount)

@@ -13,6 +13,11 @@ public:
     /// Adds a step of gravity to every body, and notes the velocities that result.
     void ApplyGravityAndCopyInputVelocities(PhysicsWorld& world);
 
+    /// The same in parts: room for the velocities first, then `ApplyGravityAndCopyInputVelocities(world, part, parts)`
+    /// for each part of the moving bodies, in any order and on any thread.
+    void MakeInputVelocities(const PhysicsWorld& world);
+    void ApplyGravityAndCopyInputVelocities(PhysicsWorld& world, int32_t part, int32_t parts);
+
     /// Takes the room that the steps of a world of that many moving bodies take, with the world's settings.
     void MakeRoomFor(const PhysicsWorld& world, int32_t dynamicBodyCount);
 

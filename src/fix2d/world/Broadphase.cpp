@@ -179,7 +179,7 @@ bool Broadphase::OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>
     return physicsBodyIndices.size() > lengthBefore;
 }
 
-void Broadphase::FindOverlaps(std::span<BodyPairList> lists) const
+void Broadphase::FindOverlaps(std::span<BodyPairList> lists, const std::function<void(int32_t)>& beside) const
 {
     const int32_t branches = m_dynamicTree.branchCount();
     const auto rootOf = [&](int32_t branch) -> const Node& {
@@ -193,6 +193,9 @@ void Broadphase::FindOverlaps(std::span<BodyPairList> lists) const
         return std::atomic_ref(m_claims[branch]).exchange(search, std::memory_order_relaxed) != search;
     };
     Jobs::Run(static_cast<int32_t>(lists.size()), [&](int32_t slice) {
+        if (beside) {
+            beside(slice);
+        }
         std::vector<IndexPair>& pairs = lists[slice].pairs;
         pairs.clear();
         PairSearch amongDynamic(m_dynamicTree, 0, m_dynamicTree, pairs);

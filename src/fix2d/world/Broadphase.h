@@ -5,6 +5,7 @@
 #include "fix2d/world/Motion.h"
 #include "fix2d/world/PhysicsBody.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -45,8 +46,9 @@ public:
     bool OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>& physicsBodyIndices) const;
 
     /// Refills the lists, a worker each, with every pair whose boxes overlap, whose filters agree and of which at least
-    /// one body moves. The pairs are in no particular order.
-    void FindOverlaps(std::span<BodyPairList> lists) const;
+    /// one body moves. The pairs are in no particular order. With `beside`, each worker first calls it with the number
+    /// of its list, for other work of the step that neither the search nor the trees touch.
+    void FindOverlaps(std::span<BodyPairList> lists, const std::function<void(int32_t)>& beside = {}) const;
 
 private:
     BoundingVolumeHierarchy m_staticTree;
