@@ -22,20 +22,6 @@ namespace {
 /// Process-wide, since a test harness sets it before the client's run begins.
 std::atomic<bool> g_useFreePorts = false;
 
-Ref<Transform> FindUnderRoot(std::string_view name)
-{
-    const Ref<Transform> root = Root::root();
-    if (!root) {
-        return nullptr;
-    }
-    for (const Ref<Transform>& child : root->children()) {
-        if (child->sceneObject()->name() == name) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 Ref<SceneObject> MakeUnderRoot(std::string_view name)
 {
     const Ref<Transform> root = Root::root();
@@ -56,7 +42,7 @@ void Continue(bool activateConsole)
     }
     if ((activateConsole || device.isDebugBuild) && !device.isEditor) {
         InitRemoteConsole();
-        const bool made = static_cast<bool>(FindUnderRoot(RemoteConsoleServer::kHostName));
+        const bool made = static_cast<bool>(Root::Child(RemoteConsoleServer::kHostName));
         ULogFile::sharedInstance().Log("{0} has{1} been initialized.", RemoteConsoleServer::kHostName,
                                        made ? "" : "'t");
     }
@@ -84,7 +70,7 @@ bool ForcedByTester()
 
 void ShowConsoleWindow(bool enable)
 {
-    Ref<Transform> window = FindUnderRoot(kConsoleWindowName);
+    Ref<Transform> window = Root::Child(kConsoleWindowName);
     if (enable && !window) {
         const Ref<SceneObject> source = Resources::Load<SceneObject>(kConsoleWindowTemplate);
         if (!source) {
@@ -125,7 +111,7 @@ void InitDebugger(bool enableEditorConsole)
 
 void InitRemoteConsole()
 {
-    if (FindUnderRoot(RemoteConsoleServer::kHostName)) {
+    if (Root::Child(RemoteConsoleServer::kHostName)) {
         return;
     }
     if (const Ref<SceneObject> host = MakeUnderRoot(RemoteConsoleServer::kHostName)) {
@@ -163,7 +149,7 @@ Ref<GOUtility::GOU_RemoteFileReceiver> ActiveInGameConsole(bool enable)
     using GOUtility::GOU_RemoteFileReceiver;
     UDebug::SetEnable(enable);
     ShowConsoleWindow(enable);
-    const Ref<Transform> found = FindUnderRoot(kConsoleHostName);
+    const Ref<Transform> found = Root::Child(kConsoleHostName);
     Ref<GOU_RemoteFileReceiver> console =
         found ? found->sceneObject()->GetComponent<GOU_RemoteFileReceiver>() : nullptr;
     if (enable && !console) {

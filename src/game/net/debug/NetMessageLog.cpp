@@ -63,13 +63,8 @@ std::string NetMessageLog::Msg::date() const
 
 void NetMessageLog::Init()
 {
-    if (!UDebug::enabled() || !Root::root()) {
+    if (!UDebug::enabled() || !Root::root() || Root::Child(kHostName)) {
         return;
-    }
-    for (const Ref<Transform>& child : Root::root()->children()) {
-        if (child->sceneObject()->name() == kHostName) {
-            return;
-        }
     }
     const Ref<SceneObject> host = SceneObject::Create(std::string(kHostName));
     host->transform()->SetParent(Root::root());

@@ -80,20 +80,6 @@ std::string ListBytes(std::span<const char> bytes)
     return list;
 }
 
-Ref<Transform> ChildOfRoot(std::string_view name)
-{
-    const Ref<Transform> root = Root::root();
-    if (!root) {
-        return nullptr;
-    }
-    for (const Ref<Transform>& child : root->children()) {
-        if (child->sceneObject()->name() == name) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 Ref<Behaviour> FirstBehaviour(const Ref<Transform>& host)
 {
     return host ? host->sceneObject()->GetComponent<Behaviour>() : nullptr;
@@ -116,7 +102,7 @@ void EnsureFileReceiver()
 
 Ref<Behaviour> LoadRemoteDebugger()
 {
-    if (const Ref<Transform> old = ChildOfRoot(ConsoleCommands::RemoteDebuggerName)) {
+    if (const Ref<Transform> old = Root::Child(ConsoleCommands::RemoteDebuggerName)) {
         DestroyNow(old->sceneObject());
         ConsoleCommandsLog().Log("Destroy: {0}", ConsoleCommands::RemoteDebuggerName);
     }
@@ -394,7 +380,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
             LocalPrefs::Save();
             ConsoleCommandsLog().Log("deactive debug mode.");
         }
-        server = FirstBehaviour(ChildOfRoot(RemoteDebuggerName));
+        server = FirstBehaviour(Root::Child(RemoteDebuggerName));
         if (server && server->enabled() && IsRemoteDebugger(server)) {
             server->SetEnabled(false);
         }

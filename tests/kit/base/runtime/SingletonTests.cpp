@@ -132,6 +132,17 @@ TEST_F(Singletons, RootAdoptsAnObjectOfItsNameAndComesBackWhenDestroyed)
     EXPECT_TRUE(Root::coro());
 }
 
+TEST_F(Singletons, RootFindsTheFirstOfItsOwnChildrenByName)
+{
+    const Ref<SceneObject> first = SceneObject::Create("host", Root::root());
+    SceneObject::Create("host", Root::root());
+    const Ref<SceneObject> other = SceneObject::Create("other", Root::root());
+    SceneObject::Create("deep", other->transform());
+    EXPECT_EQ(Root::Child("host"), first->transform());
+    EXPECT_FALSE(Root::Child("deep"));
+    EXPECT_FALSE(Root::Child("missing"));
+}
+
 Routine Note(char before, float seconds, char after)
 {
     g_calls += before;

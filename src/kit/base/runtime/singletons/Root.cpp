@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
@@ -110,6 +111,20 @@ Ref<RootCoroutine> Root::coro()
 {
     CheckInitialized();
     return Service<RootState>().coroutine;
+}
+
+Ref<Transform> Root::Child(std::string_view name)
+{
+    const Ref<Transform> parent = root();
+    if (!parent) {
+        return nullptr;
+    }
+    for (const Ref<Transform>& child : parent->children()) {
+        if (child->sceneObject()->name() == name) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 void Root::CheckInitialized()

@@ -4,6 +4,7 @@
 #include "kit/base/Kit.h"
 
 #include <array>
+#include <string_view>
 
 namespace OrvenKit {
 
@@ -53,6 +54,8 @@ namespace Root {
 Ref<Transform> root();
 Ref<SceneObject> node();
 Ref<RootCoroutine> coro();
+/// The first of the root's children of that name; null without one, or without the root.
+Ref<Transform> Child(std::string_view name);
 
 void CheckInitialized();
 /// An error when the root exists already.
