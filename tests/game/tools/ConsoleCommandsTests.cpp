@@ -7,9 +7,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "engine/platform/standins/StandIns.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/login/LoginContext.h"
 #include "game/login/LoginPrefs.h"
 #include "game/tools/console/ConsoleCommands.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/kit/KitTest.h"
 
@@ -145,6 +148,26 @@ TEST_F(Console, PausingStopsTheGamesClockUntilItResumes)
     DebugConsole::Run("app.resume");
     EXPECT_EQ(Engine::Time::scale(), 1);
     EXPECT_TRUE(Logged("Time.timeScale = 0") && Logged("Time.timeScale = 1"));
+}
+
+TEST_F(Console, TheBundleViewIsMadeOnceAndIsTheFirstOfItsNameUnderTheRoot)
+{
+    const std::string_view name = ConsoleCommands::kBundleViewName;
+    EXPECT_TRUE(DebugConsole::Run("app.debug.bundles false"));
+    EXPECT_FALSE(Root::Child(name));
+    EXPECT_TRUE(DebugConsole::Run("app.debug.bundles true"));
+    const Ref<Transform> view = Root::Child(name);
+    ASSERT_TRUE(view);
+    // An object that takes the name afterwards is not the view, and showing again makes no other.
+    const Ref<SceneObject> later = SceneObject::Create(name, Root::root());
+    DebugConsole::Run("app.debug.bundles false");
+    EXPECT_FALSE(view->sceneObject()->activeSelf());
+    EXPECT_TRUE(later->activeSelf());
+    DebugConsole::Run("app.debug.bundles true");
+    EXPECT_TRUE(view->sceneObject()->activeSelf());
+    EXPECT_EQ(std::ranges::count(Root::root()->children(), name,
+                                 [](const Ref<Transform>& child) { return child->sceneObject()->name(); }),
+              2);
 }
 
 TEST_F(Console, LinesThatFitNoCommandAreRefusedAndAFailingCommandIsAnError)

@@ -261,21 +261,15 @@ void ConsoleCommands::app_debug_monitor(bool enable)
 
 void ConsoleCommands::app_debug_bundles(bool enable)
 {
-    const Ref<Transform> root = Root::root();
-    Ref<SceneObject> view;
-    for (const Ref<Transform>& child : root ? root->children() : std::vector<Ref<Transform>>()) {
-        if (child->sceneObject()->name() == kBundleViewName) {
-            view = child->sceneObject();
-        }
-    }
-    if (!enable || view) {
-        if (view) {
-            view->SetActive(enable);
-        }
+    if (const Ref<Transform> shown = Root::Child(kBundleViewName)) {
+        shown->sceneObject()->SetActive(enable);
         return;
     }
-    view = SceneObject::Create(std::string(kBundleViewName));
-    if (root) {
+    if (!enable) {
+        return;
+    }
+    const Ref<SceneObject> view = SceneObject::Create(std::string(kBundleViewName));
+    if (const Ref<Transform> root = Root::root()) {
         view->transform()->SetParent(root);
     }
     // The lower part of the screen stays free for the console that opened it.
