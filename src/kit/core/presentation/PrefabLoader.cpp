@@ -191,9 +191,13 @@ namespace UILoader {
 
 Ref<SpawnPool> pool()
 {
+    // The owner is made on first use, but not once the program is quitting: the pool is then null, as the model
+    // loader's is without an owner.
     LoaderState& state = PrefabLoaderState();
     if (!state.interfacePool) {
-        state.interfacePool = SceneObjectPool::sharedInstance()->GetPool(PoolName::UI);
+        if (const Ref<SceneObjectPool> owner = SceneObjectPool::sharedInstance()) {
+            state.interfacePool = owner->GetPool(PoolName::UI);
+        }
     }
     return state.interfacePool;
 }

@@ -82,6 +82,7 @@ void TrimUnusedPrefabPools();
 /// Loads interface objects, such as the joystick, from the "UI" spawn pool.
 namespace UILoader {
 
+/// Null once the program is quitting, when the pools' owner is gone and no other is made.
 Ref<SpawnPool> pool();
 /// In the current variant where it has one. Null when it fails.
 Ref<Transform> LoadPrefabFromPool(std::string_view path, AssetLoadFlag flags, int32_t assetUsageScopeMask);

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -111,6 +112,31 @@ TEST_F(ModelLoading, ReplacesAPathFragmentOnlyWhereTheOtherTemplateExists)
     EXPECT_EQ(PrefabLoader::GetReplacementPath("Prefab/bat"), "Prefab/bat");
     PrefabLoader::SetReplacementPathPair("bat", "bat_hd");
     EXPECT_EQ(PrefabLoader::GetReplacementPath("Prefab/owl"), "Prefab/owl");
+}
+
+TEST_F(ModelLoading, AnInterfaceObjectGivenBackAfterThePoolsAreGoneAtQuitIsOnlyLetGo)
+{
+    // A window or a state that lets go of its objects as the program quits finds the pools' owner gone, and no new
+    // one made.
+    ASSERT_TRUE(UILoader::pool() && PrefabLoader::pool());
+    SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
+    SceneObjectPool::Destroy();
+    bool quit = false;
+    Application::onQuit().Add([&] {
+        Ref<Transform> stick = SceneObject::Create("stick")->transform();
+        Ref<Transform> rig = SceneObject::Create("rig")->transform();
+        EXPECT_NO_THROW({
+            UILoader::Unload(stick);
+            UILoader::Sweep(true, false);
+            UILoader::TrimUnusedPrefabPools();
+            PrefabLoader::Unload(rig);
+        });
+        EXPECT_FALSE(stick || rig) << "the references are cleared";
+        EXPECT_FALSE(UILoader::pool() || PrefabLoader::pool());
+        quit = true;
+    });
+    Stop();
+    EXPECT_TRUE(quit);
 }
 
 TEST_F(ModelLoading, AnAsynchronousLoadAnswersWithTheHolderLater)
