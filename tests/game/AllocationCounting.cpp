@@ -5,6 +5,8 @@
 #include "engine/platform/RoomAllocator.h"
 #include "support/game/Allocations.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -46,6 +48,13 @@ bool CountsAllocations()
 #else
     return false;
 #endif
+}
+
+void SkipWhereTheHeapIsNotCounted()
+{
+    if (!CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
 }
 
 uint64_t AllocationCount()

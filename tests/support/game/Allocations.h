@@ -7,6 +7,10 @@ namespace Testing {
 /// Whether the game's tests count their heap allocations: not under a sanitizer, which owns the heap.
 bool CountsAllocations();
 
+/// Skips the test where the heap is not counted. Called from a fixture's `SetUp`, it skips the test; in a test's body
+/// it would end only itself, and the body would go on.
+void SkipWhereTheHeapIsNotCounted();
+
 /// The heap allocations made through `new` so far, by all threads, and the blocks of pages reserved from the system
 /// (`Engine::RoomPages`). The game's tests count the first in an `operator new` of their own, for every test of the
 /// program.

@@ -124,18 +124,9 @@ constexpr int32_t kCountedFrames = 300;
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
 
-/// The heap's counts, which a sanitizer's build can't take: it owns the heap. A skip in a fixture's set-up skips the
-/// test.
-void SkipWhereTheHeapIsNotCounted()
-{
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
-}
-
 class BattleAllocations : public testing::Test {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 };
 
 TEST_F(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
@@ -1742,7 +1733,7 @@ struct FirstUsesTally {
 
 class FirstUses : public Testing::EngineTest, public Testing::Stage {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 };
 
 /// A service is made where the run first asks for it, which may be a frame of a fight (the frame's clock, the
@@ -1786,7 +1777,7 @@ TEST_F(FirstUses, DrawablesShownAtOnceFindTheQueuesRoomMadeAsTheyWereMade)
 
 class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 };
 
 TEST_F(FirstGlyphs, ANewGlyphTakesNothingFromTheHeap)
@@ -2071,7 +2062,7 @@ TEST_F(BattleAllocations, TheFloorOfTheBossesWiderViewFindsItsRoomMadeAsTheBattl
 /// callbacks are kept inside it, and its state's memory is kept for the next once the tween is over and let go.
 class BattleTweens : public Testing::EngineTest {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 
     void Step(int32_t frames)
     {

@@ -50,21 +50,14 @@ namespace {
 
 using Engine::Ref;
 
-void SkipWhereTheHeapIsNotCounted()
-{
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
-}
-
 class OpeningAllocations : public testing::Test {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 };
 
 class BehaviourRoom : public Testing::EngineTest, public Testing::Stage {
 protected:
-    void SetUp() override { SkipWhereTheHeapIsNotCounted(); }
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
 };
 
 /// A window subscribes to its buttons and to the battle's events as it opens, a unit's animator to the frame as the
