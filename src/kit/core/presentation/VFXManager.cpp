@@ -418,14 +418,20 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
     if (!m_pool || prefabPath.empty() || count < 1) {
         return false;
     }
-    const std::string path = FixPath(prefabPath, withRootPath);
+    // The path and the list take the room kept from the calls before, so that reserving a pool that is full already,
+    // as each skill that shares an effect does as it is gained, takes nothing from the heap. They are lent to this
+    // call alone, since a spawned instance may reserve or play an effect of its own.
+    std::string path = std::move(m_playPath);
+    VFXAssetLOD assetLOD;
+    FixPath(path, prefabPath, withRootPath, assetLOD);
+    std::vector<Ref<Transform>> instances = std::move(m_reserving);
+    instances.clear();
     const PoolLoadArgs now = SpawnArgs(AssetLoadOption::InstantiatePrefab, 0, {});
     // The instances take their particle systems from the shared stock, which the background would then refill in the
     // frames of play: it is refilled here instead, before they go back.
     const Ref<Gfx::VFXParticleSystemPool> stock = Gfx::VFXParticleSystemPool::TryGet();
     const int32_t stocked = stock ? stock->freeCount() : 0;
     // All spawned at once, so that the free ones already in the pool count towards `count`.
-    std::vector<Ref<Transform>> instances;
     instances.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const Ref<Transform> instance = AssetLoader::LoadPrefabFromPool(path, m_pool, now).second;
@@ -462,6 +468,9 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
     for (const Ref<Transform>& instance : instances) {
         m_pool->Despawn(instance);
     }
+    instances.clear();
+    m_reserving = std::move(instances);
+    m_playPath = std::move(path);
     return static_cast<bool>(pool);
 }
 

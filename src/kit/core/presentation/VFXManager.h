@@ -186,8 +186,10 @@ private:
     int32_t m_reservedRoom = 0;
     /// Those of `MakeRoomForPlaying`.
     int32_t m_playingRoom = 0;
-    /// The room of the template paths that effects are played by, lent to one play at a time.
+    /// The room of the template paths that effects are played and reserved by, lent to one call at a time.
     std::string m_playPath;
+    /// The room of the instances that `Reserve` spawns at once, lent to one call at a time.
+    std::vector<Ref<Transform>> m_reserving;
     Ref<SpawnPool> m_pool;
     int32_t m_curPoolCullAbove = DefaultVFXPoolCullAbove;
     VFXQualityLevel m_qualityLevel = VFXQualityLevel::High;

@@ -1885,6 +1885,28 @@ TEST_F(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
 }
 
+/// Each skill that shares an effect reserves its pool as it is gained, in a fight as its level's choice is taken, and
+/// finds it full: that takes nothing from the heap, where each call made the effect's path and a list of its instances.
+TEST_F(BattleAllocations, ReservingAFullEffectsPoolAgainTakesNothingFromTheHeap)
+{
+    Testing::TestRun run;
+    const Ref<VFXManager> effects = StartEffects(run);
+    constexpr std::string_view kEffect = "player_blood";
+    const std::string path = VFXManager::FixPath(kEffect, true);
+    ASSERT_GT(path.size(), std::string().capacity()) << "a path that a short text does not hold";
+    constexpr int32_t kAtOnce = 6;
+    ASSERT_TRUE(effects->Reserve(kEffect, kAtOnce));
+    const uint64_t before = Testing::ThreadAllocationCount();
+    for (const int32_t count : {kAtOnce, 1, kAtOnce}) {
+        EXPECT_TRUE(effects->Reserve(kEffect, count)) << count;
+    }
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    const auto pool = effects->pool()->GetPrefabPool(path);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
+    EXPECT_EQ(effects->reservedCount(), 1);
+}
+
 /// The sign of the boss's coming beats once a life until the boss is there: a looping system that only bursts, whose
 /// particles' list grew twice in its first second, as the boss came, at every crowd. It takes the room of the lives
 /// that its cycles overlap as it starts, and the frames of its first play take nothing.
