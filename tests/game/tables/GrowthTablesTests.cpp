@@ -4,6 +4,8 @@
 #include "game/tables/Equip.h"
 #include "game/tables/EquipFortify.h"
 #include "game/tables/EquipLv.h"
+#include "game/tables/Item.h"
+#include "game/tables/Language.h"
 #include "game/tables/LeaderLevel.h"
 #include "game/tables/LeaderSkill.h"
 #include "game/tables/LeaderTrammels.h"
@@ -15,6 +17,9 @@
 #include "game/tables/PetsLv.h"
 #include "game/tables/PetsSlot.h"
 #include "game/tables/RoleComexp.h"
+
+#include <sstream>
+#include <string>
 
 namespace DBConfig {
 namespace {
@@ -164,6 +169,28 @@ TEST_F(GrowthTables, LevelsOfPetsPartnersAndEquipment)
     EXPECT_EQ(Id(PartnerChange::GetMaxLv(5)), 1);
     EXPECT_EQ(Id(PartnerChange::GetByChallengeLevel(5, 1)), 3);
     EXPECT_EQ(PartnerTrammels::GetAllGroup().ToArray(), (Numbers{3, 1, 2}));
+}
+
+TEST_F(GrowthTables, TheSampleGamesPiecesOfEquipmentAreNamedAsThingsOfTheirOwn)
+{
+    // "Knight's Sword", where what they are made and grown with is named as a sentence is begun ("Forge ore").
+    RestartWithPackage({{"Locale.cfg", R"({"current": {"region": "Universal", "language": "en"},
+        "regions": {"Universal": {"languages": ["en", "zh"]}}})"}});
+    Testing::LoadSampleTables();
+    std::string others;
+    for (const Row<Equip> piece : Equip::All()) {
+        const Row<Item> item = Item::Get(piece->id);
+        const std::string name = item ? Language::GetString(item->Name) : std::string();
+        bool titled = !name.empty();
+        std::istringstream words(name);
+        for (std::string word; words >> word;) {
+            titled = titled && word[0] >= 'A' && word[0] <= 'Z';
+        }
+        if (!titled) {
+            others += std::to_string(piece->id) + " '" + name + "'\n";
+        }
+    }
+    EXPECT_EQ(others, "");
 }
 
 } // namespace
