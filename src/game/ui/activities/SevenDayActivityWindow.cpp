@@ -37,13 +37,6 @@ constexpr int32_t kSevenDayActivityScoreItem = 103;
 constexpr int32_t kLastShownDay = 7;
 constexpr float kSevenDayActivitySecondsInDay = 86400;
 
-void SevenDayActivityShow(Ref<Transform> node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 } // namespace
 
 ENGINE_REGISTER(SevenDayActivityWindow)
@@ -133,7 +126,7 @@ void SevenDayActivityWindow::SetDayState()
             }
         });
         toggle->SetInteractable(i < today);
-        SevenDayActivityShow(tab->Find("Lock"), i >= today);
+        UIExtension::Show(tab->Find("Lock"), i >= today);
         const std::string label = DBConfig::Language::GetStringFormat(kTextDayTab, day);
         for (const std::string_view name : {"LabelOn", "LabelOff"}) {
             if (const Ref<Transform> text = tab->Find(name)) {

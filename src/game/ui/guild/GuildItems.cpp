@@ -53,13 +53,6 @@ int32_t MyCode()
     return NetPlayer::sharedInstance().playerData().code;
 }
 
-void GuildItemsShow(const Ref<Button>& button, bool shown)
-{
-    if (button) {
-        button->sceneObject()->SetActive(shown);
-    }
-}
-
 } // namespace
 
 // -- The guild's card ------------------------------------------------------------------------------------------------
@@ -97,9 +90,9 @@ void GuildBaseInfoItem::SetData(const Shared<Msg::GuildBaseInfo>& info, bool isJ
         m_Level->SetText(StringUtils::Format("Lv.{0}", int32_t{info->m_level}));
     }
     const int32_t code = info->m_code;
-    GuildItemsShow(m_BtnLook, isJoin);
-    GuildItemsShow(m_BtnDetail, !isJoin);
-    GuildItemsShow(m_BtnJoin, isJoin);
+    UIExtension::Show(m_BtnLook, isJoin);
+    UIExtension::Show(m_BtnDetail, !isJoin);
+    UIExtension::Show(m_BtnJoin, isJoin);
     const auto look = [code] { NetGuild::sharedInstance().RequestGuildLook(code); };
     if (m_BtnLook) {
         UIExtension::OnClickSet(m_BtnLook, look);

@@ -113,13 +113,6 @@ int32_t FreeAttempts(const Msg::BossRushInfo& info)
     return boss ? boss->ChallengeNum - info.m_count : 0;
 }
 
-void BossRushShow(const Ref<Transform>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 } // namespace
 
 // -- The boss rush ---------------------------------------------------------------------------------------------------
@@ -261,10 +254,10 @@ void BossRushWindow::FillEntry(int32_t index, const Ref<Transform>& entry, int32
         defaultIndex = index;
     }
     const bool ended = state == BossState::End;
-    BossRushShow(entry->Find("kill"), record->m_dayReward <= 0 && ended);
+    UIExtension::Show(entry->Find("kill"), record->m_dayReward <= 0 && ended);
     const Ref<Transform> box = entry->Find("box");
-    BossRushShow(box, record->m_dayReward >= 1 && ended);
-    BossRushShow(entry->Find("mask"), state != BossState::Runing);
+    UIExtension::Show(box, record->m_dayReward >= 1 && ended);
+    UIExtension::Show(entry->Find("mask"), state != BossState::Runing);
     if (const Ref<Button> claim = box ? box->GetComponent<Button>() : Ref<Button>()) {
         UIExtension::OnClickSet(claim, [record] {
             if (record->m_dayReward > 0) {

@@ -63,13 +63,6 @@ std::string WarGameTwoDigits(int32_t value)
     return fmt::format("{:02}", value);
 }
 
-void WarGameShow(const Ref<Transform>& slot, bool shown)
-{
-    if (slot) {
-        slot->sceneObject()->SetActive(shown);
-    }
-}
-
 Ref<Transform> Find(const Ref<Transform>& parent, std::string_view path)
 {
     return parent ? parent->Find(path) : Ref<Transform>();
@@ -185,7 +178,7 @@ void WarGameWindow::RefreshWarWave()
     m_WarMaps = GetWarMaps(m_WarGameList, info.m_nowWave);
     for (int32_t i = 0; i < kWarGameSlots; ++i) {
         const Ref<Transform> slot = i < m_ListWave->childCount() ? m_ListWave->child(i) : Ref<Transform>();
-        WarGameShow(slot, m_WarMaps[i] > 0);
+        UIExtension::Show(slot, m_WarMaps[i] > 0);
         const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(m_WarMaps[i]);
         if (!slot || !wave) {
             continue;

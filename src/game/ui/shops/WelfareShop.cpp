@@ -51,13 +51,6 @@ std::string WelfareShopTwoDigits(int32_t value)
     return fmt::format("{:02d}", value);
 }
 
-void WelfareShopShow(Ref<Transform> node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 } // namespace
 
 ENGINE_REGISTER(WelfareShop)
@@ -219,7 +212,7 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
         CommonUtils::SetSpriteByConfigPath(image->GetComponent<Image>(), row->Bottom);
     }
     const Ref<Transform> discount = cell->Find("discount");
-    WelfareShopShow(discount, row->Discount > 0);
+    UIExtension::Show(discount, row->Discount > 0);
     if (row->Discount > 0 && discount && discount->childCount() > 0) {
         discount->child(0)->GetComponent<UIText>()->SetTextById(row->Discount);
     }
@@ -227,7 +220,7 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     for (int32_t i = 0; i < kItemCells; ++i) {
         const Ref<Transform> node = cell->Find(fmt::format("EquipItem{}", i + 1));
         const bool shown = i < drop.Length();
-        WelfareShopShow(node, shown);
+        UIExtension::Show(node, shown);
         if (shown && node) {
             node->GetComponent<EquipItem>()->SetData(drop[i][0], drop[i][1], true);
         }
@@ -240,10 +233,10 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     if (const Ref<Transform> label = cell->Find("SceneObject/Text")) {
         label->GetComponent<UIText>()->SetTextById(LanguageId_Free);
     }
-    WelfareShopShow(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
-    WelfareShopShow(cell->Find("Block"), !left);
+    UIExtension::Show(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
+    UIExtension::Show(cell->Find("Block"), !left);
     if (!left) {
-        WelfareShopShow(discount, false);
+        UIExtension::Show(discount, false);
     }
     if (RedPointSystem::valid() && cell->Find("RedPoint")) {
         RedPointSystem& badges = RedPointSystem::sharedInstance();
@@ -289,9 +282,9 @@ void WelfareShop::FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row)
     if (const Ref<Transform> days = cell->Find("Days")) {
         days->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kWelfareShopTextBoxDays, row->Days));
     }
-    WelfareShopShow(cell->Find("Claim"), state == TopUpBoxes::BoxState::Claimable);
-    WelfareShopShow(cell->Find("Waiting"), state == TopUpBoxes::BoxState::Waiting);
-    WelfareShopShow(cell->Find("Claimed"), state == TopUpBoxes::BoxState::Claimed);
+    UIExtension::Show(cell->Find("Claim"), state == TopUpBoxes::BoxState::Claimable);
+    UIExtension::Show(cell->Find("Waiting"), state == TopUpBoxes::BoxState::Waiting);
+    UIExtension::Show(cell->Find("Claimed"), state == TopUpBoxes::BoxState::Claimed);
     if (RedPointSystem::valid() && cell->Find("RedPoint")) {
         RedPointSystem& badges = RedPointSystem::sharedInstance();
         badges.UnregisterRedPoint(cell, true);

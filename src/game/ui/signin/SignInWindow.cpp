@@ -55,13 +55,6 @@ bool IsBoxClaimed(int32_t box)
     return ((static_cast<uint8_t>(NetSignIn::sharedInstance().GetTotalLoopReward()) >> (box - 1)) & 1U) != 0;
 }
 
-void Show(Ref<Transform> node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
 {
     auto item = MakeShared<Msg::Item>();
@@ -180,11 +173,11 @@ void SignInWindow::DayInfoSet(Ref<Transform> cell, int32_t day)
         RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::DaySign, SValue::Ctor(day));
     }
     const bool claimable = IsCanSignin(day);
-    Show(cell->Find("light"), claimable);
+    UIExtension::Show(cell->Find("light"), claimable);
     if (const Ref<Transform> label = cell->Find("Day/Text")) {
         label->GetComponent<UIText>()->SetTextById(SignInLanguageId_Day - 1 + day);
     }
-    Show(cell->Find("Day/Geted"), NetSignIn::sharedInstance().GetDayReward() >= day);
+    UIExtension::Show(cell->Find("Day/Geted"), NetSignIn::sharedInstance().GetDayReward() >= day);
     const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);
     if (!row) {
         return;
@@ -194,7 +187,7 @@ void SignInWindow::DayInfoSet(Ref<Transform> cell, int32_t day)
             return;
         }
         const bool shown = item != 0 && num != 0;
-        Show(node, shown);
+        UIExtension::Show(node, shown);
         if (!shown) {
             return;
         }
@@ -243,8 +236,8 @@ void SignInWindow::TotalInfoSet(Ref<Transform> cell, int32_t box)
     }
     bool pastTheEnd = false;
     const Row<DBConfig::SigninTotal> row = ShownBox(box, &pastTheEnd);
-    Show(cell->Find("Geted"), pastTheEnd || IsBoxClaimed(box));
-    Show(cell->Find("light"), CanReceive(box));
+    UIExtension::Show(cell->Find("Geted"), pastTheEnd || IsBoxClaimed(box));
+    UIExtension::Show(cell->Find("light"), CanReceive(box));
     if (const Ref<Transform> label = cell->Find("Text"); label && row) {
         label->GetComponent<UIText>()->SetText(std::to_string(row->Days));
     }

@@ -55,13 +55,6 @@ std::string StarSprite(int32_t tier)
     return fmt::format("collection_star_{}", tier);
 }
 
-void CollectionWidgetsShow(const Ref<Component>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 /// "Attack+5", or "Crit+2.5%" for a property shown in hundredths of a percent; empty for a row without one.
 std::string SetProperty(TArrayView2D<int32_t> properties)
 {
@@ -278,20 +271,20 @@ void ShowSet(const SetView& view, Row<SetRow> row, Row<SetRow> next, bool isActi
     view.prop->SetText(SetProperty(row->BaseProp));
     const std::string name = DBConfig::Language::GetString(row->Name);
     if (isActive) {
-        CollectionWidgetsShow(view.activate, false);
+        UIExtension::Show(view.activate, false);
         if (next) {
-            CollectionWidgetsShow(view.levelUp, levelUp == total);
+            UIExtension::Show(view.levelUp, levelUp == total);
             view.desc->SetText(
                 DBConfig::Language::GetStringFormat(textNextLevel, next->Stars, GetCountStr(levelUp, total)));
         } else {
-            CollectionWidgetsShow(view.levelUp, false);
+            UIExtension::Show(view.levelUp, false);
             view.desc->SetText(DBConfig::Language::GetString(kCollectionWidgetsTextTopLevel));
         }
         view.title->SetText(row->Level > 0 ? fmt::format("{} Lv.{}", name, row->Level) : name);
         return;
     }
-    CollectionWidgetsShow(view.activate, active == total);
-    CollectionWidgetsShow(view.levelUp, false);
+    UIExtension::Show(view.activate, active == total);
+    UIExtension::Show(view.levelUp, false);
     view.title->SetText(fmt::format("{} {}", name, GetCountStr(active, total)));
     view.desc->SetText(DBConfig::Language::GetString(textInactive));
 }

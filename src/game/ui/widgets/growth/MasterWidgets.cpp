@@ -37,13 +37,6 @@ constexpr int32_t kTextOpensAtLeaderLevel = 3620030;
 constexpr int32_t kMasterWidgetsPercentProperty = 1;
 constexpr std::string_view kSkillAtlas = "@Partner";
 
-void MasterWidgetsSetShown(const Ref<Component>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 /// Fills a list of labels, one line a text.
 void MasterWidgetsShowLines(const Ref<CommonList>& list, std::vector<std::string> lines)
 {
@@ -103,7 +96,7 @@ void MasterSkillComponent::SetData(const Shared<Msg::RoleLeaderSkill>& data, int
     }
     UISprites::SetSprite(m_bg, kSkillAtlas, skill->SkillActive < 1 ? "masterskill2_bg" : "masterskill1_bg");
     CommonUtils::SetSpriteByConfigPath(m_icon, skill->Icon);
-    MasterWidgetsSetShown(m_level, data->m_skillLv != 0);
+    UIExtension::Show(m_level, data->m_skillLv != 0);
     m_level->SetText(fmt::format("Lv.{}", data->m_skillLv));
     m_name->SetText(DBConfig::Language::GetString(skill->Name));
     UIExtension::OnClickSet(m_btn, [this] {
@@ -137,14 +130,14 @@ void MasterSkillInfo::SetData(const Shared<Msg::RoleLeaderSkill>& data, int32_t 
     if (next) {
         const bool locked = MasterData::curLv() < next->Unlocklv;
         m_lockNode->SetActive(locked);
-        MasterWidgetsSetShown(m_levelUpBtn, !locked);
+        UIExtension::Show(m_levelUpBtn, !locked);
         if (locked) {
             m_lockText->SetText(DBConfig::Language::GetStringFormat(kTextOpensAtLeaderLevel, next->Unlocklv));
         }
         m_maxNode->SetActive(false);
     } else {
         m_lockNode->SetActive(false);
-        MasterWidgetsSetShown(m_levelUpBtn, false);
+        UIExtension::Show(m_levelUpBtn, false);
         m_maxNode->SetActive(true);
     }
     UIExtension::OnClickSet(m_levelUpBtn, [this] {
@@ -215,10 +208,10 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
 
     const std::string name = DBConfig::Language::GetString(row->Name);
     if (roles.CheckMasterTrammalIsActive(id)) {
-        MasterWidgetsSetShown(m_activeBtn, false);
+        UIExtension::Show(m_activeBtn, false);
         m_title->SetText(name);
         m_desc->SetText("");
-        MasterWidgetsSetShown(m_activated, true);
+        UIExtension::Show(m_activated, true);
         m_activated->SetText(DBConfig::Language::GetString(kTextActivated));
         return;
     }
@@ -226,8 +219,8 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
     m_title->SetText(fmt::format("{} {}", name, GetCountStr(owned, members)));
     m_desc->SetText(DBConfig::Language::GetString(kTextOwnEveryMember));
     m_activated->SetText("");
-    MasterWidgetsSetShown(m_activated, false);
-    MasterWidgetsSetShown(m_activeBtn, roles.CheckMasterTrammalCanBeActive(id));
+    UIExtension::Show(m_activated, false);
+    UIExtension::Show(m_activeBtn, roles.CheckMasterTrammalCanBeActive(id));
     UIExtension::OnClickSet(m_activeBtn, [this] {
         NetRole::sharedInstance().ActiveMasterTrammal(m_id);
         ShowVfx();

@@ -55,13 +55,6 @@ constexpr std::string_view kContinuStateKey = "pet_factory_continu_state_key";
 constexpr std::string_view kActivateEffect = "UI/up12_pets_active";
 constexpr std::string_view kSlotEffect = "UI/up11_pets_skillactive";
 
-void PetWidgetsSetShown(const Ref<Component>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 int32_t PetWidgetsPlayerLevel()
 {
     return NetPlayer::sharedInstance().playerData().level;
@@ -208,8 +201,8 @@ void FightPetComponent::ShowUI(int32_t index)
     m_lockNode->SetActive(!open);
     if (!open) {
         m_roleNode->SetActive(false);
-        PetWidgetsSetShown(m_fightUpBtn, false);
-        PetWidgetsSetShown(m_fightDownBtn, false);
+        UIExtension::Show(m_fightUpBtn, false);
+        UIExtension::Show(m_fightDownBtn, false);
         return;
     }
     NetPet& pets = NetPet::sharedInstance();
@@ -218,18 +211,18 @@ void FightPetComponent::ShowUI(int32_t index)
     if (pet) {
         m_data = pet;
         m_roleNode->SetActive(true);
-        PetWidgetsSetShown(m_fightDownBtn, true);
-        PetWidgetsSetShown(m_fightUpBtn, false);
+        UIExtension::Show(m_fightDownBtn, true);
+        UIExtension::Show(m_fightUpBtn, false);
         const Row<DBConfig::Pets> row = pet->cfg();
         CommonUtils::SetSpriteByConfigPath(m_icon, row->ShowRes);
         const std::string name = TextOf(row->Name);
         m_name->SetText(pet->breakLevel() > 0 ? fmt::format("{}+{}", name, pet->breakLevel()) : name);
         m_level->SetText(fmt::format("Lv.{}", pet->level()));
     } else {
-        PetWidgetsSetShown(m_fightUpBtn, true);
+        UIExtension::Show(m_fightUpBtn, true);
         PetWidgetsBindBadge(m_fightUpBtn, CondType::PetIntoBattle, SValue::Ctor(index));
         m_roleNode->SetActive(false);
-        PetWidgetsSetShown(m_fightDownBtn, false);
+        UIExtension::Show(m_fightDownBtn, false);
     }
     UIExtension::OnClickSet(m_fightUpBtn, [] {
         if (NetPet::sharedInstance().GetPetActiveCount() < 1) {
@@ -401,7 +394,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
     }
     m_continuDes->SetText(DBConfig::Language::GetStringFormat(kTextContinuous, row->OverclockNum));
     const bool hasPrivilege = VipEffect::GetVipEffect(VipEffectType::PetGacha10) > 0;
-    PetWidgetsSetShown(m_continuToggle, hasPrivilege);
+    UIExtension::Show(m_continuToggle, hasPrivilege);
     if (data->continueState()) {
         SetContinuState(true);
     }
@@ -433,18 +426,18 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
 
     if (!open) {
         m_greyBuyNode->SetActive(data->id() != kFactoryWithoutGreyBuy);
-        PetWidgetsSetShown(m_buyBtn, false);
-        PetWidgetsSetShown(m_speedBtn, false);
-        PetWidgetsSetShown(m_collectBtn, false);
+        UIExtension::Show(m_buyBtn, false);
+        UIExtension::Show(m_speedBtn, false);
+        UIExtension::Show(m_collectBtn, false);
         return;
     }
     if (data->endTime() > 0 && data->time() > 0) {
-        PetWidgetsSetShown(m_buyBtn, false);
+        UIExtension::Show(m_buyBtn, false);
         ShowSpeedCost();
         m_timeBar->SetFillAmount(0);
         m_progressNode->SetActive(true);
-        PetWidgetsSetShown(m_speedBtn, true);
-        PetWidgetsSetShown(m_collectBtn, false);
+        UIExtension::Show(m_speedBtn, true);
+        UIExtension::Show(m_collectBtn, false);
         if (m_animationCtr) {
             // The sequencer plays at one speed; continuous mode would run it four times as fast.
             m_animationCtr->Replay();
@@ -456,9 +449,9 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
             m_animationCtr->Stop();
         }
         // A production that waits to be collected cannot be started again.
-        PetWidgetsSetShown(m_buyBtn, false);
-        PetWidgetsSetShown(m_speedBtn, false);
-        PetWidgetsSetShown(m_collectBtn, true);
+        UIExtension::Show(m_buyBtn, false);
+        UIExtension::Show(m_speedBtn, false);
+        UIExtension::Show(m_collectBtn, true);
         m_timeBar->SetFillAmount(1);
         m_progressNode->SetActive(true);
     } else {
@@ -466,9 +459,9 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
         if (m_animationCtr) {
             m_animationCtr->Stop();
         }
-        PetWidgetsSetShown(m_buyBtn, true);
-        PetWidgetsSetShown(m_speedBtn, false);
-        PetWidgetsSetShown(m_collectBtn, false);
+        UIExtension::Show(m_buyBtn, true);
+        UIExtension::Show(m_speedBtn, false);
+        UIExtension::Show(m_collectBtn, false);
         ShowBuyCost();
         PetWidgetsBindBadge(m_buyBtn, CondType::PetFactoryStart, SValue::Ctor(data->id()));
     }
