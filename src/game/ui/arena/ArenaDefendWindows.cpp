@@ -75,13 +75,6 @@ Ref<T> ArenaDefendChildOf(Ref<Transform> row, std::string_view path)
     return node ? node->GetComponent<T>() : nullptr;
 }
 
-void ArenaDefendShowChild(Ref<Transform> row, std::string_view path, bool shown)
-{
-    if (const Ref<Transform> node = row->Find(path)) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 Ref<SceneObject> LoadModel(std::string_view path)
 {
     return OrvenKit::PrefabLoader::LoadModelFromFile(path, AssetLoadOption::InstantiatePrefab,
@@ -389,7 +382,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
 {
     const Shared<DefenderData> data = m_defenderList[index];
     for (const std::string_view child : {"tag", "skill_bg", "hide", "lock", "quality"}) {
-        ArenaDefendShowChild(row, child, false);
+        UIExtension::ShowChild(row, child, false);
     }
     const Ref<Toggle> toggle = row->GetComponent<Toggle>();
     toggle->onValueChanged.RemoveAll(toggle);
@@ -407,27 +400,27 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
             if (leader->roleCfg()) {
                 CommonUtils::SetSpriteByConfigPath(icon, leader->roleCfg()->HeadIcon);
             }
-            ArenaDefendShowChild(row, "lock", !leader->IsUnlock());
+            UIExtension::ShowChild(row, "lock", !leader->IsUnlock());
         }
         current = data->id == info->m_roleLeader;
         break;
     case DefenderSetType::pet:
         if (const Shared<PetData> pet = NetPet::sharedInstance().GetPet(data->id)) {
-            ArenaDefendShowChild(row, "quality", true);
-            ArenaDefendShowChild(row, "tag", true);
+            UIExtension::ShowChild(row, "quality", true);
+            UIExtension::ShowChild(row, "tag", true);
             UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "quality"), "@Pet",
                                  StringUtils::Format("effect_{0}", pet->cfg()->Quality));
             UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "tag"), "@Pet",
                                  StringUtils::Format("pet_tag_{0}", pet->cfg()->Tag));
             CommonUtils::SetSpriteByConfigPath(icon, pet->cfg()->ShowRes);
-            ArenaDefendShowChild(row, "lock", !pet->isActive());
+            UIExtension::ShowChild(row, "lock", !pet->isActive());
         }
         current = data->id == info->m_pet;
         break;
     case DefenderSetType::surport:
         if (const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(data->id)) {
             CommonUtils::SetSpriteByConfigPath(icon, support->Icon);
-            ArenaDefendShowChild(row, "lock", ArenaDefendArena().fightCount() < support->Unlock);
+            UIExtension::ShowChild(row, "lock", ArenaDefendArena().fightCount() < support->Unlock);
         }
         current = data->id == info->m_support;
         break;
@@ -436,12 +429,12 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
             if (partner->roleCfg()) {
                 CommonUtils::SetSpriteByConfigPath(icon, partner->roleCfg()->HeadIcon);
             }
-            ArenaDefendShowChild(row, "lock", !partner->IsUnlocked());
+            UIExtension::ShowChild(row, "lock", !partner->IsUnlocked());
             const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(partner->skillId1(), 1);
-            ArenaDefendShowChild(row, "skill_bg", skill != nullptr);
+            UIExtension::ShowChild(row, "skill_bg", skill != nullptr);
             if (skill) {
                 CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
-                ArenaDefendShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
+                UIExtension::ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
                 if (!skill->IconTag.empty()) {
                     CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skillTag"),
                                                        skill->IconTag);
@@ -450,7 +443,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
         }
         current = data->id == PartnerOf(*info, m_defenderType);
         if (StandsElsewhere(data->id)) {
-            ArenaDefendShowChild(row, "hide", true);
+            UIExtension::ShowChild(row, "hide", true);
             current = false;
         }
         break;

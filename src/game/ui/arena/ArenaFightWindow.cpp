@@ -68,23 +68,16 @@ Ref<T> ArenaFightChildOf(Ref<Transform> row, std::string_view path)
     return node ? node->GetComponent<T>() : nullptr;
 }
 
-void ArenaFightShowChild(Ref<Transform> row, std::string_view path, bool shown)
-{
-    if (const Ref<Transform> node = row->Find(path)) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 /// A follower's first skill, with its tag.
 void ShowSkill(Ref<Transform> row, int32_t skillGroup)
 {
     const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(skillGroup, 1);
-    ArenaFightShowChild(row, "skill_bg", skill != nullptr);
+    UIExtension::ShowChild(row, "skill_bg", skill != nullptr);
     if (!skill) {
         return;
     }
     CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
-    ArenaFightShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
+    UIExtension::ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
     if (!skill->IconTag.empty()) {
         CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skillTag"), skill->IconTag);
     }
@@ -233,7 +226,7 @@ void ArenaFightWindow::ShowPartners()
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
-        ArenaFightShowChild(row, "select", chosen);
+        UIExtension::ShowChild(row, "select", chosen);
         const int32_t id = partner->id();
         toggle->onValueChanged.Add(toggle, [this, row, toggle, id](bool on) {
             // A fourth partner is refused: the toggle goes back off.
@@ -244,7 +237,7 @@ void ArenaFightWindow::ShowPartners()
                 return;
             }
             ArenaFightArena().SetFightPartner(id, on);
-            ArenaFightShowChild(row, "select", on);
+            UIExtension::ShowChild(row, "select", on);
             ShowPartnerCount();
         });
     });
@@ -277,11 +270,11 @@ void ArenaFightWindow::ShowPets()
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
-        ArenaFightShowChild(row, "select", chosen);
+        UIExtension::ShowChild(row, "select", chosen);
         const int32_t id = pet->id();
         toggle->onValueChanged.Add(toggle, [row, id](bool on) {
             ArenaFightArena().SetFightPet(id, on);
-            ArenaFightShowChild(row, "select", on);
+            UIExtension::ShowChild(row, "select", on);
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/UIExtension.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "game/ui/widgets/UIText.h"
@@ -20,6 +21,11 @@ void Show(const Ref<Component>& control, bool shown)
     if (control) {
         control->sceneObject()->SetActive(shown);
     }
+}
+
+void ShowChild(const Ref<Transform>& parent, std::string_view path, bool shown)
+{
+    Show(parent->Find(path), shown);
 }
 
 Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)

@@ -11,6 +11,7 @@ class Button;
 class Component;
 class SceneObject;
 class Toggle;
+class Transform;
 } // namespace Engine
 
 namespace GOUtility {
@@ -32,5 +33,7 @@ void OnValueChangeSet(Ref<Toggle> toggle, Delegate<bool> onClick, std::string_vi
 /// Shows or hides a node that the prefab may leave out: an unset or destroyed one is passed over.
 void Show(const Ref<SceneObject>& node, bool shown);
 void Show(const Ref<Component>& control, bool shown);
+/// The same for the node at `path` below `parent`.
+void ShowChild(const Ref<Transform>& parent, std::string_view path, bool shown);
 
 } // namespace TansyGame::UIExtension

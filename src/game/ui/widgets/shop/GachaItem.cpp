@@ -53,14 +53,6 @@ void GachaItemShowParent(const Ref<Button>& button, bool shown)
     }
 }
 
-/// The child of a draw button that shows its price or its advert.
-void GachaItemShowChild(const Ref<Button>& button, std::string_view name, bool shown)
-{
-    if (const Ref<Transform> child = button->transform()->Find(name)) {
-        child->sceneObject()->SetActive(shown);
-    }
-}
-
 /// The badge under a button's parent, bound to what lights it.
 void GachaItemBindBadge(const Ref<Transform>& node, CondType cond, const SValue& para)
 {
@@ -196,8 +188,8 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
             m_FreeCountDown->SetActive(false);
             return false;
         }
-        GachaItemShowChild(btn, "adv", true);
-        GachaItemShowChild(btn, "des", false);
+        UIExtension::ShowChild(btn->transform(), "adv", true);
+        UIExtension::ShowChild(btn->transform(), "des", false);
         UIExtension::OnClickSet(btn, [this, type] { Draw(type); });
         return true;
     }
@@ -256,8 +248,8 @@ void GachaItem::SetCost(Ref<Button> btn, int32_t itemId, int32_t num, int32_t ow
     if (!btn) {
         return;
     }
-    GachaItemShowChild(btn, "des", true);
-    GachaItemShowChild(btn, "adv", false);
+    UIExtension::ShowChild(btn->transform(), "des", true);
+    UIExtension::ShowChild(btn->transform(), "adv", false);
     const Ref<Transform> costNode = btn->transform()->parent()->Find("Cost");
     if (!costNode) {
         return;
