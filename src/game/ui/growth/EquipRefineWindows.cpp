@@ -278,19 +278,8 @@ void EquipRefineWindow::RefineMany()
         NetItem::sharedInstance().RequestEquipFortifyUp(m_SelctedSlot, reached);
         return;
     }
-    const Row<DBConfig::EquipFortify> current = FortifyRow(m_SelctedSlot, lv);
-    if (!current) {
-        return;
-    }
-    for (const auto& [item, num] : Costs(*current)) {
-        if (!CommonUtils::CheckResEnough(item, num, true)) {
-            return;
-        }
-    }
-    // Held, and yet no further level to reach: the next row's level, never the one held already.
-    if (const Row<DBConfig::EquipFortify> next = FortifyRow(m_SelctedSlot, lv + 1)) {
-        NetItem::sharedInstance().RequestEquipFortifyUp(m_SelctedSlot, next->Level);
-    }
+    // No level further within reach: what one step does, which tells what is lacking.
+    RefineOne();
 }
 
 // Resonances.
