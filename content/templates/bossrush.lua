@@ -69,14 +69,7 @@ window "BossRushWindow" {
         row "Pay" {
             size = {1000, 80}, spacing = gap,
             caption "Attempts" {size = {500, 70}},
-            box "Price" {
-                size = {200, 70}, active = false,
-                component "BtnCost" {},
-                component "Image" {sprite = "@Common/well_dark"},
-                icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
-                caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
-                caption "Des" {size = {1, 1}, active = false},
-            },
+            costBadge("Price", {active = false}),
         },
         row "Buttons" {
             size = {1000, 170}, spacing = gap * 2,

@@ -119,14 +119,7 @@ window "SelectPartnerWindow" {
             scroll "Scroll" {inset = 20, list "Partners" {flow = "grid", wide = 0, at = "top", columns = 4, cellSize = {170, 210}, spacing = {gap, gap}, partners.portrait "Partner" {}}},
         },
         text "Count" {size = {860, 56}},
-        box "Price" {
-            size = {220, 70},
-            component "BtnCost" {},
-            component "Image" {sprite = "@Common/well_dark"},
-            icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
-            caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
-            caption "Des" {size = {1, 1}, active = false},
-        },
+        costBadge("Price", {size = {220, 70}}),
         button "BtnStart" {tone = "red", text = TEXT.start, size = {420, 124}},
     },
 }
