@@ -275,17 +275,24 @@ widgets.counter = widget({size = {250, 64}}, function(properties, contents, name
 end)
 
 -- A price on a dark badge, for the BtnCost on it: the item's icon and its count, and the "Des" it may fill, unseen.
--- `spec` adds to the badge or replaces its size and place.
-function widgets.costBadge(name, spec)
-    return box(name)(merge({
-        size = {200, 70},
-        component "BtnCost" {},
-        face(common "well_dark"),
-        widgets.icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
-        widgets.caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
-        widgets.caption "Des" {size = {1, 1}, active = false},
-    }, spec))
+-- `spec` adds to the badge or replaces its size and place. `look` gives the badge's size, the icon's side and its
+-- margin on the left, and the count's inset. Each badge gets tables of its own.
+local function priceBadge(look)
+    return function(name, spec)
+        return box(name)(merge({
+            size = {look.size[1], look.size[2]},
+            component "BtnCost" {},
+            face(common "well_dark"),
+            widgets.icon "CostIcon" {size = {look.icon, look.icon}, at = "left", pos = {look.margin, 0}},
+            widgets.caption "CostCount" {inset = {table.unpack(look.inset)}, alignment = "Left", fontSize = theme.fontSize.small},
+            widgets.caption "Des" {size = {1, 1}, active = false},
+        }, spec))
+    end
 end
+
+widgets.costBadge = priceBadge {size = {200, 70}, icon = 60, margin = 4, inset = {70, 4, 12, 4}}
+-- The same larger, for a growth window's list of what its next step costs.
+widgets.largeCostBadge = priceBadge {size = {280, 84}, icon = 72, margin = 6, inset = {86, 4, 10, 4}}
 
 -- tone, text. Its label is "Title".
 widgets.ribbon = widget({size = {720, 136}, tone = "red"}, function(properties, contents)

@@ -55,14 +55,7 @@ window "MedalUpGradeWindow" {
         },
         list "CostList" {
             spacing = gap,
-            box "Cost" {
-                size = {280, 84},
-                component "BtnCost" {},
-                component "Image" {sprite = "@Common/well_dark"},
-                icon "CostIcon" {size = {72, 72}, at = "left", pos = {6, 0}},
-                caption "CostCount" {inset = {86, 4, 10, 4}, alignment = "Left", fontSize = small},
-                caption "Des" {size = {1, 1}, active = false},
-            },
+            largeCostBadge("Cost"),
         },
         button "BtnUpGrade" {text = TEXT.upgrade, redPoint "RedPoint" {id = 190}},
     },

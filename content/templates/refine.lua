@@ -52,14 +52,7 @@ window "EquipRefineWindow" {
         },
         list "Costs" {
             spacing = gap,
-            box "Cost" {
-                size = {280, 84},
-                component "BtnCost" {},
-                component "Image" {sprite = "@Common/well_dark"},
-                icon "CostIcon" {size = {72, 72}, at = "left", pos = {6, 0}},
-                caption "CostCount" {inset = {86, 4, 10, 4}, alignment = "Left", fontSize = small},
-                caption "Des" {size = {1, 1}, active = false},
-            },
+            largeCostBadge("Cost"),
         },
         row "Buttons" {
             size = {920, 130}, spacing = gap,
