@@ -55,7 +55,6 @@ constexpr int32_t kUsableItemType = 10;
 constexpr int32_t kFreeOptionalItem = 1;
 constexpr int32_t kFirstEquipSlot = 1;
 constexpr int32_t kLastEquipSlot = 8;
-constexpr int32_t kFortifyOfSlot = 100000;
 constexpr int32_t kRankOfReward = 10000;
 constexpr int32_t kRedPointChecksModesSecondsAMinute = 60;
 constexpr std::string_view kGuildEnergyRequests = "Guild_askforEnergy";
@@ -470,8 +469,8 @@ int32_t CheckSystemPreviewLabel(const SValue& para)
 int32_t CheckEquipRefineBySlot(int32_t slot)
 {
     const int32_t level = NetItem::sharedInstance().GetEquipFortify(slot);
-    const Row<DBConfig::EquipFortify> current = DBConfig::EquipFortify::Get(slot * kFortifyOfSlot + level);
-    if (!current || !DBConfig::EquipFortify::Get(slot * kFortifyOfSlot + level + 1)) {
+    const Row<DBConfig::EquipFortify> current = DBConfig::EquipFortify::GetCurCfg(slot, level);
+    if (!current || !DBConfig::EquipFortify::GetNextLvCfg(slot, level)) {
         return 0;
     }
     return AffordableWhenSet(current->CostItem, current->CostItemNum) &&

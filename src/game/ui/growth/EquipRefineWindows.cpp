@@ -24,7 +24,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kEquipRefineSlots = 8;
-constexpr int32_t kIdsPerSlot = 100000;
 constexpr int32_t kEquipRefineBreakthrough = 1;
 constexpr int32_t kReachedQuality = 20;
 
@@ -33,11 +32,6 @@ constexpr int32_t kTextResonance = 1000749;
 constexpr int32_t kTextResonanceTitle = 1000779;
 constexpr int32_t kEquipRefineTextReached = 1000587;
 constexpr int32_t kTextNotReached = 1000586;
-
-Row<DBConfig::EquipFortify> FortifyRow(int32_t slot, int32_t level)
-{
-    return DBConfig::EquipFortify::Get(slot * kIdsPerSlot + level);
-}
 
 std::vector<std::pair<int32_t, int32_t>> Costs(const DBConfig::EquipFortify& row)
 {
@@ -101,7 +95,8 @@ void EquipRefineComponent::SetData(int32_t slot)
         // An empty position shows the mark of what is worn there, as the hero's positions in the bag do.
         UISprites::SetSprite(sign->GetComponent<Image>(), "@StorageWindow", fmt::format("Property{}", slot));
     }
-    const Row<DBConfig::EquipFortify> row = FortifyRow(slot, NetItem::sharedInstance().GetEquipFortify(slot));
+    const Row<DBConfig::EquipFortify> row =
+        DBConfig::EquipFortify::GetCurCfg(slot, NetItem::sharedInstance().GetEquipFortify(slot));
     m_LvText->SetText(
         DBConfig::Language::GetStringFormat(kTextStageLevel, row ? row->Stage : 0, row ? row->ShowLevel : 0));
     UIExtension::OnValueChangeSet(m_Toggle, [slot](bool isOn) {
@@ -124,7 +119,7 @@ ENGINE_REGISTER(EquipRefineWindow)
 
 int32_t EquipRefineWindow::ReachableLevel(int32_t slot, int32_t level)
 {
-    const Row<DBConfig::EquipFortify> current = FortifyRow(slot, level);
+    const Row<DBConfig::EquipFortify> current = DBConfig::EquipFortify::GetCurCfg(slot, level);
     if (!current) {
         return level;
     }
@@ -198,8 +193,8 @@ void EquipRefineWindow::ShowSlot(int32_t slot)
     });
     m_SelctedSlot = slot;
     const int32_t lv = NetItem::sharedInstance().GetEquipFortify(slot);
-    const Row<DBConfig::EquipFortify> current = FortifyRow(slot, lv);
-    const Row<DBConfig::EquipFortify> next = FortifyRow(slot, lv + 1);
+    const Row<DBConfig::EquipFortify> current = DBConfig::EquipFortify::GetCurCfg(slot, lv);
+    const Row<DBConfig::EquipFortify> next = DBConfig::EquipFortify::GetCurCfg(slot, lv + 1);
     m_BaseLv->SetText(DBConfig::Language::GetStringFormat(kTextStageLevel, current ? current->Stage : 0,
                                                           current ? current->ShowLevel : 0));
     FillProperties(m_PropertyBaseList, current);
@@ -256,7 +251,7 @@ void EquipRefineWindow::ShowResonance()
 void EquipRefineWindow::RefineOne()
 {
     const int32_t lv = NetItem::sharedInstance().GetEquipFortify(m_SelctedSlot);
-    const Row<DBConfig::EquipFortify> current = FortifyRow(m_SelctedSlot, lv);
+    const Row<DBConfig::EquipFortify> current = DBConfig::EquipFortify::GetCurCfg(m_SelctedSlot, lv);
     if (!current) {
         return;
     }
@@ -265,7 +260,7 @@ void EquipRefineWindow::RefineOne()
             return;
         }
     }
-    if (const Row<DBConfig::EquipFortify> next = FortifyRow(m_SelctedSlot, lv + 1)) {
+    if (const Row<DBConfig::EquipFortify> next = DBConfig::EquipFortify::GetCurCfg(m_SelctedSlot, lv + 1)) {
         NetItem::sharedInstance().RequestEquipFortifyUp(m_SelctedSlot, next->Level);
     }
 }
@@ -311,7 +306,8 @@ void EquipTrammalWindow::OnAwake()
 void EquipTrammalWindow::OnBeforeOpen()
 {
     const auto [weakest, level] = Weakest();
-    const Row<DBConfig::EquipFortify> current = level >= 1 ? FortifyRow(weakest, level) : nullptr;
+    const Row<DBConfig::EquipFortify> current =
+        level >= 1 ? DBConfig::EquipFortify::GetCurCfg(weakest, level) : nullptr;
     const int32_t minStage = current ? current->Stage : 0;
     std::vector<Row<DBConfig::EquipFortifyVibration>> rows;
     for (const int32_t key : DBConfig::EquipFortifyVibration::GetKeys()) {
