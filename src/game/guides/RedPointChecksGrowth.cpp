@@ -48,7 +48,6 @@ namespace TansyGame::RedPointChecks {
 namespace {
 
 constexpr int32_t kLevelsOfGroup = 1000;
-constexpr int32_t kStarsOfCollection = 100;
 constexpr int32_t kSkillsOfLeader = 10000;
 constexpr int32_t kLevelsOfSkillPosition = 1000;
 constexpr int32_t kRowsOfPartner = 1000;
@@ -84,7 +83,7 @@ bool NamedCostsAffordable(const CostRow& row)
 Row<DBConfig::CollectionStar> CurrentStar(int32_t collection)
 {
     const NetCollection::Info owned = NetCollection::sharedInstance().GetCollectionInfo(collection);
-    return owned ? DBConfig::CollectionStar::Get(collection * kStarsOfCollection + owned->m_star) : nullptr;
+    return owned ? DBConfig::Collection::GetStarCfg(collection, owned->m_star) : nullptr;
 }
 
 bool Owned(int32_t collection)
@@ -184,7 +183,7 @@ int32_t CheckOneCollectionUpLevel(Row<DBConfig::Collection> row)
     if (!owned || owned->m_level >= collections.GetMaxLv(row->id)) {
         return 0;
     }
-    return BothCostsAffordable(*DBConfig::CollectionLv::Get(row->GroupLv * kLevelsOfGroup + owned->m_level)) ? 1 : 0;
+    return BothCostsAffordable(*DBConfig::Collection::GetLevelCfg(row->GroupLv, owned->m_level)) ? 1 : 0;
 }
 
 int32_t CheckCollectionUpLevel(const SValue& para)

@@ -25,8 +25,6 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int32_t kStarIdsPerCollection = 100;
-constexpr int32_t kLevelIdsPerGroup = 1000;
 constexpr int32_t kTrammelIdsPerGroup = 100;
 
 /// Tips of refusals, by the first one's id, from result -1 down.
@@ -50,11 +48,6 @@ int32_t Steps(int32_t value, int32_t step)
         return 0;
     }
     return step == -1 ? -value : value / step;
-}
-
-Row<DBConfig::CollectionStar> StarRow(int32_t cid, int32_t star)
-{
-    return DBConfig::CollectionStar::Get(cid * kStarIdsPerCollection + star);
 }
 
 } // namespace
@@ -146,8 +139,7 @@ bool NetCollection::CanUpLvCollection(int32_t cid) const
     if (!info || !row) {
         return false;
     }
-    const Row<DBConfig::CollectionLv> next =
-        DBConfig::CollectionLv::Get(row->GroupLv * kLevelIdsPerGroup + info->m_level + 1);
+    const Row<DBConfig::CollectionLv> next = DBConfig::Collection::GetLevelCfg(row->GroupLv, info->m_level + 1);
     if (!next) {
         return false;
     }
@@ -163,7 +155,7 @@ bool NetCollection::CanUpStarCollection(int32_t cid) const
     if (!info || !row) {
         return false;
     }
-    const Row<DBConfig::CollectionStar> star = StarRow(cid, info->m_star);
+    const Row<DBConfig::CollectionStar> star = DBConfig::Collection::GetStarCfg(cid, info->m_star);
     if (!star) {
         return false;
     }
@@ -179,7 +171,7 @@ bool NetCollection::CanUpStarCollection(int32_t cid) const
 
 int32_t NetCollection::GetMaxLvByStar(int32_t cid, int32_t star)
 {
-    const Row<DBConfig::CollectionStar> row = StarRow(cid, star);
+    const Row<DBConfig::CollectionStar> row = DBConfig::Collection::GetStarCfg(cid, star);
     return row ? row->MaxLv : 0;
 }
 
@@ -220,7 +212,7 @@ OrvenKit::Queue<int32_t> NetCollection::GetCollectionCondValueChanged()
         const int32_t* seen = m_CollectionHistoryCondValues.Find(cid);
         const int32_t history = seen != nullptr ? *seen : 0;
         if (count > history) {
-            const Row<DBConfig::CollectionStar> star = StarRow(cid, info->m_star);
+            const Row<DBConfig::CollectionStar> star = DBConfig::Collection::GetStarCfg(cid, info->m_star);
             if (!star) {
                 continue;
             }

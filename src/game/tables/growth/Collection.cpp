@@ -1,6 +1,7 @@
 #include "game/tables/growth/Collection.h"
 
 #include "game/tables/CollectionEffect.h"
+#include "game/tables/CollectionLv.h"
 #include "game/tables/CollectionStar.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/growth/LevelledProperties.h"
@@ -14,11 +15,7 @@ namespace ULogFile = OrvenKit::ULogFile;
 namespace {
 
 constexpr int32_t kStarIdsPerCollection = 100;
-
-Row<CollectionStar> StarOf(int32_t collectionId, int32_t star)
-{
-    return CollectionStar::Get(collectionId * kStarIdsPerCollection + star);
-}
+constexpr int32_t kLevelIdsPerGroup = 1000;
 
 bool CheckExists(int32_t id)
 {
@@ -50,12 +47,22 @@ void AddSteps(const CollectionEffect& effect, int32_t steps, Collection::PatrolB
 
 } // namespace
 
+Row<CollectionStar> Collection::GetStarCfg(int32_t collectionId, int32_t star)
+{
+    return CollectionStar::Get(collectionId * kStarIdsPerCollection + star);
+}
+
+Row<CollectionLv> Collection::GetLevelCfg(int32_t levelGroup, int32_t level)
+{
+    return CollectionLv::Get(levelGroup * kLevelIdsPerGroup + level);
+}
+
 void Collection::GetBaseProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty)
 {
     if (star < 1 || lv < 1 || !CheckExists(id)) {
         return;
     }
-    const Row<CollectionStar> row = StarOf(id, star);
+    const Row<CollectionStar> row = GetStarCfg(id, star);
     if (!row) {
         return;
     }
@@ -70,7 +77,7 @@ void Collection::GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBon
                                    PropertySums& baseProperty, PropertySums& addFinalPropertys, PropertySums& percents,
                                    List<int32_t>& passives)
 {
-    const Row<CollectionStar> row = StarOf(collectionId, star);
+    const Row<CollectionStar> row = GetStarCfg(collectionId, star);
     if (!row) {
         return;
     }

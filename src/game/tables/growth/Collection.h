@@ -5,12 +5,20 @@
 
 namespace DBConfig {
 
+class CollectionLv;
+class CollectionStar;
+
 enum class CollectionEffectType : int32_t { PatrolGold, PatrolExp };
 
 class Collection final : public CollectionColumns {
 public:
     /// Percentage points, by `CollectionEffectType`.
     using PatrolBonuses = OrvenKit::Dictionary<int32_t, int32_t>;
+
+    /// The row of a collection's star.
+    static Row<CollectionStar> GetStarCfg(int32_t collectionId, int32_t star);
+    /// The row of a level in a group of levels, which a collection names by its `GroupLv`.
+    static Row<CollectionLv> GetLevelCfg(int32_t levelGroup, int32_t level);
 
     // Each of these adds to what the caller's containers hold, so a walk over the owned collections sums them.
 

@@ -26,8 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kStarIdsPerCollection = 100;
-constexpr int32_t kCollectionDetailLevelIdsPerGroup = 1000;
 constexpr int32_t kCollectionDetailQualitiesPerTier = 10;
 constexpr int32_t kCollectionDetailAttackProperty = 103;
 
@@ -43,21 +41,11 @@ constexpr int32_t kCountAlone = 2;
 
 constexpr float kNoticeDelay = 0.1f;
 
-Row<DBConfig::CollectionStar> StarRow(int32_t cid, int32_t star)
-{
-    return DBConfig::CollectionStar::Get(cid * kStarIdsPerCollection + star);
-}
-
-Row<DBConfig::CollectionLv> CollectionDetailLevelRow(const DBConfig::Collection& row, int32_t lv)
-{
-    return DBConfig::CollectionLv::Get(row.GroupLv * kCollectionDetailLevelIdsPerGroup + lv);
-}
-
 /// What the step from `lv` to the next costs, item by item; empty without a row.
 std::vector<std::pair<int32_t, int32_t>> LevelCost(const DBConfig::Collection& row, int32_t lv)
 {
     std::vector<std::pair<int32_t, int32_t>> costs;
-    const Row<DBConfig::CollectionLv> level = CollectionDetailLevelRow(row, lv);
+    const Row<DBConfig::CollectionLv> level = DBConfig::Collection::GetLevelCfg(row.GroupLv, lv);
     if (!level) {
         return costs;
     }
@@ -120,7 +108,7 @@ int32_t CollectionDetailWindow::QuickLevelTarget(int32_t cid, int32_t lv, int32_
     std::map<int32_t, int32_t> total;
     int32_t reached = lv;
     for (int32_t level = lv; level < target; ++level) {
-        if (!CollectionDetailLevelRow(*row, level)) {
+        if (!DBConfig::Collection::GetLevelCfg(row->GroupLv, level)) {
             OrvenKit::ULogFile::sharedInstance().LogError("藏品升级消耗配置不正确id:{0},lv:{1}", cid, level);
             return 0;
         }
@@ -359,7 +347,7 @@ void CollectionDetailWindow::ShowBaseProperty(int32_t star, int32_t lv, bool isN
 
 void CollectionDetailWindow::SetUpStarCost(int32_t star)
 {
-    const Row<DBConfig::CollectionStar> row = StarRow(m_CollectionCfg->id, star);
+    const Row<DBConfig::CollectionStar> row = DBConfig::Collection::GetStarCfg(m_CollectionCfg->id, star);
     if (star >= m_CollectionCfg->MaxStar || !row) {
         return;
     }
@@ -389,7 +377,8 @@ void CollectionDetailWindow::SetUpLevelCost(int32_t lv, int32_t cap)
 void CollectionDetailWindow::ShowEffects(int32_t shownStar, int32_t nextStar, bool isNextStar)
 {
     const DBConfig::Collection& cfg = *m_CollectionCfg;
-    const Row<DBConfig::CollectionStar> row = StarRow(cfg.id, std::max(shownStar, cfg.GroupStar));
+    const Row<DBConfig::CollectionStar> row =
+        DBConfig::Collection::GetStarCfg(cfg.id, std::max(shownStar, cfg.GroupStar));
     if (!row) {
         m_ListProperty->SetListData(0, [](int32_t, Ref<Transform>) {});
         return;
@@ -456,7 +445,7 @@ void CollectionDetailWindow::OnActive()
 void CollectionDetailWindow::OnUpLevel()
 {
     const NetCollection::Info info = NetCollection::sharedInstance().GetCollectionInfo(m_CollectionCfg->id);
-    if (!info || !CollectionDetailLevelRow(*m_CollectionCfg, info->m_level)) {
+    if (!info || !DBConfig::Collection::GetLevelCfg(m_CollectionCfg->GroupLv, info->m_level)) {
         return;
     }
     for (const auto& [item, num] : LevelCost(*m_CollectionCfg, info->m_level)) {
@@ -495,7 +484,7 @@ void CollectionDetailWindow::OnUpStar()
 {
     const int32_t cid = m_CollectionCfg->id;
     const NetCollection::Info info = NetCollection::sharedInstance().GetCollectionInfo(cid);
-    const Row<DBConfig::CollectionStar> row = info ? StarRow(cid, info->m_star) : nullptr;
+    const Row<DBConfig::CollectionStar> row = info ? DBConfig::Collection::GetStarCfg(cid, info->m_star) : nullptr;
     if (!row) {
         return;
     }
