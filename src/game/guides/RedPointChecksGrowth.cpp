@@ -47,12 +47,7 @@ namespace TansyGame::RedPointChecks {
 
 namespace {
 
-constexpr int32_t kLevelsOfGroup = 1000;
-constexpr int32_t kSkillsOfLeader = 10000;
-constexpr int32_t kLevelsOfSkillPosition = 1000;
 constexpr int32_t kRowsOfPartner = 1000;
-constexpr int32_t kBreaksOfPet = 100;
-constexpr int32_t kLevelsOfSlot = 100;
 constexpr int32_t kFightPositions = 3;
 constexpr int32_t kMedalTasks = 3;
 
@@ -354,8 +349,8 @@ int32_t CheckOneMasterSkillUp(const MasterData& master)
         if (!skill) {
             continue;
         }
-        const int32_t next = master.id() * kSkillsOfLeader + pos * kLevelsOfSkillPosition + skill->m_skillLv + 1;
-        const Row<DBConfig::LeaderSkill> row = DBConfig::LeaderSkill::Get(next);
+        const Row<DBConfig::LeaderSkill> row =
+            DBConfig::LeaderSkill::GetSkillByLvAndPos(master.id(), pos, skill->m_skillLv + 1);
         if (row && CheckMasterOneSkillUpLevel(row) == 1) {
             return 1;
         }
@@ -425,8 +420,7 @@ int32_t CheckOnePartnerUpStar(PartnerData& partner)
     if (!partner.IsUnlocked()) {
         return 0;
     }
-    const Row<DBConfig::PartnerStars> next =
-        DBConfig::PartnerStars::Get(partner.id() * kRowsOfPartner + partner.starLv() + 1);
+    const Row<DBConfig::PartnerStars> next = DBConfig::PartnerStars::GetWithLevel(partner.id(), partner.starLv() + 1);
     return next && NamedCostsAffordable(*next) ? 1 : 0;
 }
 
@@ -562,16 +556,16 @@ int32_t CheckOnePetUpLevel(const PetData* pet)
     if (!pet || !pet->isActive()) {
         return 0;
     }
-    const int32_t levelId = pet->level() + pet->cfg()->GroupLv * kLevelsOfGroup;
-    if (!DBConfig::PetsLv::Get(levelId + 1)) {
+    const int32_t group = pet->cfg()->GroupLv;
+    if (!DBConfig::PetsLv::GetByGroupIdAndLv(group, pet->level() + 1)) {
         return 0;
     }
     // At the cap of its break level the pet must break first.
-    const Row<DBConfig::PetsBreak> breakRow = DBConfig::PetsBreak::Get(pet->id() * kBreaksOfPet + pet->breakLevel());
+    const Row<DBConfig::PetsBreak> breakRow = DBConfig::PetsBreak::GetByPetIdAndLv(pet->id(), pet->breakLevel());
     if (breakRow && pet->level() == breakRow->MaxLv) {
         return 0;
     }
-    const Row<DBConfig::PetsLv> level = DBConfig::PetsLv::Get(levelId);
+    const Row<DBConfig::PetsLv> level = DBConfig::PetsLv::GetByGroupIdAndLv(group, pet->level());
     return level && BothCostsAffordable(*level) ? 1 : 0;
 }
 
@@ -582,10 +576,10 @@ int32_t CheckPetUpLevel(const SValue& para)
 
 int32_t CheckOnePetBreak(const PetData* pet)
 {
-    if (!pet || !pet->isActive() || !DBConfig::PetsBreak::Get(pet->id() * kBreaksOfPet + pet->breakLevel() + 1)) {
+    if (!pet || !pet->isActive() || !DBConfig::PetsBreak::GetByPetIdAndLv(pet->id(), pet->breakLevel() + 1)) {
         return 0;
     }
-    const Row<DBConfig::PetsBreak> current = DBConfig::PetsBreak::Get(pet->id() * kBreaksOfPet + pet->breakLevel());
+    const Row<DBConfig::PetsBreak> current = DBConfig::PetsBreak::GetByPetIdAndLv(pet->id(), pet->breakLevel());
     return current && pet->level() >= current->MaxLv && BothCostsAffordable(*current) ? 1 : 0;
 }
 
@@ -626,10 +620,10 @@ int32_t CheckPetOneSkillSlotUpLevel(const PetSlotData& slot)
     if (slot.effectGroupId() <= 0 || !cfg || !pet || !pet->IsSlotUnlocked(slot.pos())) {
         return 0;
     }
-    if (!DBConfig::PetsSlotLv::Get(cfg->id * kLevelsOfSlot + slot.effectlv() + 1)) {
+    if (!DBConfig::PetsSlot::GetLevelCfg(cfg->id, slot.effectlv() + 1)) {
         return 0;
     }
-    const Row<DBConfig::PetsSlotLv> current = DBConfig::PetsSlotLv::Get(cfg->id * kLevelsOfSlot + slot.effectlv());
+    const Row<DBConfig::PetsSlotLv> current = DBConfig::PetsSlot::GetLevelCfg(cfg->id, slot.effectlv());
     return current && BothCostsAffordable(*current) ? 1 : 0;
 }
 

@@ -279,8 +279,8 @@ void PetSlotStrengthWindow::Draw()
     }
     const int32_t a = slot->effectlv();
     const int32_t slotRow = slot->cfg()->id;
-    const Row<DBConfig::PetsSlotLv> cur = DBConfig::PetsSlotLv::Get(slotRow * 100 + a);
-    const Row<DBConfig::PetsSlotLv> next = DBConfig::PetsSlotLv::Get(slotRow * 100 + a + 1);
+    const Row<DBConfig::PetsSlotLv> cur = DBConfig::PetsSlot::GetLevelCfg(slotRow, a);
+    const Row<DBConfig::PetsSlotLv> next = DBConfig::PetsSlot::GetLevelCfg(slotRow, a + 1);
     if (cur && next) {
         m_max_node->SetActive(false);
         m_normal_node->SetActive(true);
