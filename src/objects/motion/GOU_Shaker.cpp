@@ -263,24 +263,8 @@ void GOU_Shaker::TimeEnvelope::SetDurationWithRatioMode(float duration, float at
 
 float GOU_Shaker::Task::DistanceDecay(float distance) const
 {
-    const float radius = std::max(impulseDef.impactRadius, 0.0F);
-    if (distance < radius) {
-        return 1;
-    }
-    const float reach = impulseDef.dissipationDistance;
-    const float beyond = distance - radius;
-    if (reach <= beyond) {
-        return 0;
-    }
-    const float share = beyond / reach;
-    switch (impulseDef.dissipationMode) {
-    case ImpulseDefine::DissipationMode::SoftDecay:
-        return (std::cos(share * std::numbers::pi_v<float>) + 1) * 0.5F;
-    case ImpulseDefine::DissipationMode::ExponentialDecay:
-        return 1 - OrvenKit::MotionImpulse::Damper::Damp(1, reach, beyond);
-    default:
-        return 1 - std::clamp(share, 0.0F, 1.0F);
-    }
+    return OrvenKit::MotionImpulse::DistanceDecay(impulseDef.dissipationMode, impulseDef.impactRadius,
+                                                  impulseDef.dissipationDistance, distance);
 }
 
 void GOU_Shaker::Task::GetSignal(float t, Vector3& pos, Quaternion& rot) const

@@ -196,24 +196,8 @@ void Task::Cancel(float time, bool forceNoDecay)
 float Task::DistanceDecay(float distance) const
 {
     const ImpulseDefine& def = m_signalSource.m_def;
-    const float radius = std::max(def.impactRadius, 0.0F);
-    if (distance <= radius) {
-        return 1;
-    }
-    const float reach = def.dissipationDistance;
-    const float beyond = distance - radius;
-    if (reach <= beyond) {
-        return 0;
-    }
-    const float share = beyond / reach;
-    switch (def.dissipationMode) {
-    case ImpulseDefine::DissipationMode::SoftDecay:
-        return (std::cos(share * std::numbers::pi_v<float>) + 1) * 0.5F;
-    case ImpulseDefine::DissipationMode::ExponentialDecay:
-        return 1 - OrvenKit::MotionImpulse::Damper::Damp(1, reach, beyond);
-    default:
-        return 1 - std::clamp(share, 0.0F, 1.0F);
-    }
+    return OrvenKit::MotionImpulse::DistanceDecay(def.dissipationMode, def.impactRadius, def.dissipationDistance,
+                                                  distance);
 }
 
 bool Task::GetDecayedSignal(Vector3 listenerPosition, Vector3 sourcePosition, bool use2D, Vector3& pos,

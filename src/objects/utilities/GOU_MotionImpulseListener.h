@@ -28,7 +28,7 @@ namespace GOUtility {
 struct ImpulseDefine {
     enum class RepeatMode : int32_t { Stretch, Loop };
     enum class DirectionMode : int32_t { Fixed, RotateTowardSource };
-    enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay };
+    using DissipationMode = OrvenKit::MotionImpulse::DissipationMode;
 
     enum class SignalPreset : int32_t { Default = 0, _Y = 0, _X = 1, _3D = 2, _6D = 3, _Custom = 4 };
 

@@ -56,25 +56,7 @@ void ImpulseEvent::Cancel(float time, bool forceNoDecay)
 
 float ImpulseEvent::DistanceDecay(float distance) const
 {
-    const float radius = std::max(m_Radius, 0.0F);
-    if (distance < radius) {
-        return 1;
-    }
-    const float beyond = distance - radius;
-    const float reach = m_DissipationDistance;
-    if (reach <= beyond) {
-        return 0;
-    }
-    switch (m_DissipationMode) {
-    case DissipationMode::SoftDecay:
-        return (std::cos(std::numbers::pi_v<float> * beyond / reach) + 1) * 0.5F;
-    case DissipationMode::ExponentialDecay:
-        return 1 - Damper::Damp(1, reach, beyond);
-    default: {
-        const float share = beyond / reach;
-        return share >= 0 ? 1 - std::min(share, 1.0F) : 1;
-    }
-    }
+    return MotionImpulse::DistanceDecay(m_DissipationMode, m_Radius, m_DissipationDistance, distance);
 }
 
 bool ImpulseEvent::GetDecayedSignal(Vector3 listenerPosition, bool use2D, Vector3& position, Quaternion& rotation) const

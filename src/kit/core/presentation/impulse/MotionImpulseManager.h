@@ -13,7 +13,7 @@ class MotionImpulseDefinition;
 class ImpulseEvent {
 public:
     enum class DirectionMode : int32_t { Fixed, RotateTowardSource };
-    enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay };
+    using DissipationMode = MotionImpulse::DissipationMode;
 
     /// Once its envelope has ended also for the farthest listener that could feel it.
     bool Expired() const;

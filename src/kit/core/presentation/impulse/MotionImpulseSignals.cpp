@@ -4,6 +4,7 @@
 #include "engine/core/types/Register.h"
 #include "kit/base/runtime/math/Perlin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -95,6 +96,27 @@ float Damper::Damp(float initial, float dampTime, float deltaTime)
         return 0;
     }
     return initial * (1 - std::exp(kLogNegligibleResidual / dampTime * deltaTime));
+}
+
+float DistanceDecay(DissipationMode mode, float radius, float reach, float distance)
+{
+    radius = std::max(radius, 0.0F);
+    if (distance < radius) {
+        return 1;
+    }
+    const float beyond = distance - radius;
+    if (reach <= beyond) {
+        return 0;
+    }
+    const float share = beyond / reach;
+    switch (mode) {
+    case DissipationMode::SoftDecay:
+        return (std::cos(share * std::numbers::pi_v<float>) + 1) * 0.5F;
+    case DissipationMode::ExponentialDecay:
+        return 1 - Damper::Damp(1, reach, beyond);
+    default:
+        return 1 - std::clamp(share, 0.0F, 1.0F);
+    }
 }
 
 float MotionImpulseCore::DeltaTime()

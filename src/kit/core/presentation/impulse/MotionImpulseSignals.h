@@ -51,6 +51,13 @@ float Damp(float initial, float dampTime, float deltaTime);
 
 } // namespace Damper
 
+/// How a shake weakens beyond its radius.
+enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay };
+
+/// How strongly a shake is felt at `distance` from its place: fully inside `radius`, falling to nothing over `reach`
+/// beyond it.
+float DistanceDecay(DissipationMode mode, float radius, float reach, float distance);
+
 /// The time that shakes run on. An override of 0 or more replaces the engine's.
 struct MotionImpulseCore {
     static inline float UniformDeltaTimeOverride = -1;
