@@ -13,7 +13,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <numbers>
 
 namespace GOUtility {
 
@@ -295,12 +294,9 @@ bool GOU_Shaker::Task::GetDecayedSignal(float t, Vector3 listener, bool use2D, f
             pos = pos * scale;
             rot = OrvenKit::MotionImpulse::SlerpFromIdentity(rot, scale);
             if (distance > kNear && impulseDef.directionMode == ImpulseDefine::DirectionMode::RotateTowardSource) {
-                Quaternion toward = Quaternion::FromTo(Vector3::Up(), listener - position);
-                if (impulseDef.directionDecay && impulseDef.impactRadius > kNear) {
-                    const float edge = std::clamp(distance / impulseDef.impactRadius, 0.0F, 1.0F);
-                    toward = Slerp(toward, Quaternion::Identity(), std::cos(edge * std::numbers::pi_v<float> * 0.5F));
-                }
-                pos = toward * pos;
+                pos = OrvenKit::MotionImpulse::TurnFromSource(listener, position, distance, impulseDef.directionDecay,
+                                                              impulseDef.impactRadius) *
+                      pos;
             }
             return true;
         }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace Engine;
 using OrvenKit::MotionImpulse::SlerpFromIdentity;
@@ -222,12 +221,9 @@ bool Task::GetDecayedSignal(Vector3 listenerPosition, Vector3 sourcePosition, bo
     pos = Quaternion::FromTo(Vector3::Down(), m_signalSource.m_velocity) * pos * gain;
     rot = SlerpFromIdentity(rot, gain);
     if (distance > kEpsilon && def.directionMode == ImpulseDefine::DirectionMode::RotateTowardSource) {
-        Quaternion toward = Quaternion::FromTo(Vector3::Up(), listenerPosition - sourcePosition);
-        if (def.directionDecay && def.impactRadius > kEpsilon) {
-            const float edge = std::clamp(distance / def.impactRadius, 0.0F, 1.0F);
-            toward = Slerp(toward, Quaternion::Identity(), std::cos(edge * std::numbers::pi_v<float> * 0.5F));
-        }
-        pos = toward * pos;
+        pos = OrvenKit::MotionImpulse::TurnFromSource(listenerPosition, sourcePosition, distance, def.directionDecay,
+                                                      def.impactRadius) *
+              pos;
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include "engine/scene/Transform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace OrvenKit::MotionImpulse {
 
@@ -78,12 +77,7 @@ bool ImpulseEvent::GetDecayedSignal(Vector3 listenerPosition, bool use2D, Vector
     position *= value;
     rotation = SlerpFromIdentity(rotation, value);
     if (distance > kEpsilon && m_DirectionMode == DirectionMode::RotateTowardSource) {
-        Quaternion toward = Quaternion::FromTo(Vector3::Up(), listenerPosition - m_Position);
-        if (m_DirectionDecay && m_Radius > kEpsilon) {
-            const float edge = std::clamp(distance / m_Radius, 0.0F, 1.0F);
-            toward = Slerp(toward, Quaternion::Identity(), std::cos(edge * std::numbers::pi_v<float> * 0.5F));
-        }
-        position = toward * position;
+        position = TurnFromSource(listenerPosition, m_Position, distance, m_DirectionDecay, m_Radius) * position;
     }
     return true;
 }

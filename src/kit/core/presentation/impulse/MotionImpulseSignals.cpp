@@ -119,6 +119,16 @@ float DistanceDecay(DissipationMode mode, float radius, float reach, float dista
     }
 }
 
+Quaternion TurnFromSource(Vector3 listener, Vector3 source, float distance, bool decay, float radius)
+{
+    const Quaternion toward = Quaternion::FromTo(Vector3::Up(), listener - source);
+    if (!decay || radius <= Damper::Epsilon) {
+        return toward;
+    }
+    const float edge = std::clamp(distance / radius, 0.0F, 1.0F);
+    return Slerp(toward, Quaternion::Identity(), std::cos(edge * std::numbers::pi_v<float> * 0.5F));
+}
+
 float MotionImpulseCore::DeltaTime()
 {
     return UniformDeltaTimeOverride >= 0 ? UniformDeltaTimeOverride : Time::delta();

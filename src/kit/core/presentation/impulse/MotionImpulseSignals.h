@@ -58,6 +58,10 @@ enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay 
 /// beyond it.
 float DistanceDecay(DissipationMode mode, float radius, float reach, float distance);
 
+/// The turn that points a shake felt at `listener`, `distance` from its `source`, away from the source. With `decay`
+/// it grows from none at the source to the whole turn at `radius`.
+Quaternion TurnFromSource(Vector3 listener, Vector3 source, float distance, bool decay, float radius);
+
 /// The time that shakes run on. An override of 0 or more replaces the engine's.
 struct MotionImpulseCore {
     static inline float UniformDeltaTimeOverride = -1;
