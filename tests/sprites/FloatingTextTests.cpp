@@ -182,14 +182,15 @@ TEST_F(FloatingTextTest, RoomMadeAheadInMeshesHoldsThatManyQuadsWithoutGrowing)
         batch->Prepare();
         batch->GetGroup(texts->fontMaterial())->ReserveQuadsInMeshes(c.quads);
         batch->Upload();
-        const auto sizes = [&] {
+        const auto sizes = [&](bool room) {
             std::vector<size_t> sizes;
             for (const Ref<MeshFilter>& filter : batch->GetComponentsInChildren<MeshFilter>()) {
-                sizes.push_back(filter->mesh()->vertices().size());
+                sizes.push_back(room ? filter->mesh()->vertexRoom() : filter->mesh()->vertices().size());
             }
             return sizes;
         };
-        EXPECT_EQ(sizes(), c.vertices) << "made ahead";
+        EXPECT_EQ(sizes(true), c.vertices) << "made ahead";
+        EXPECT_EQ(sizes(false), std::vector<size_t>(c.vertices.size())) << "and written only as quads come";
         EXPECT_TRUE(Shown(batch).empty()) << "and hidden";
 
         batch->Prepare();
@@ -200,7 +201,8 @@ TEST_F(FloatingTextTest, RoomMadeAheadInMeshesHoldsThatManyQuadsWithoutGrowing)
             }
         }
         batch->Upload();
-        EXPECT_EQ(sizes(), c.vertices) << "filled";
+        EXPECT_EQ(sizes(false), c.vertices) << "filled";
+        EXPECT_EQ(sizes(true), c.vertices) << "without growing";
         int32_t drawn = 0;
         for (const Ref<MeshRenderer>& renderer : batch->GetComponentsInChildren<MeshRenderer>()) {
             const Ref<Mesh> mesh = renderer->GetComponent<MeshFilter>()->mesh();

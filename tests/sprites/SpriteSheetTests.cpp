@@ -221,28 +221,43 @@ TEST_F(SpriteSheetTest, TheBatchRendererComesWithTheFirstSpriteToDrawAndHidesThe
 
 TEST_F(SpriteSheetTest, ASheetsMeshesHoldAllTheSlotsThatItHasRoomFor)
 {
-    // Sprites that pile up, as drops on the ground do, against a sheet that has room for them all: the meshes are as
-    // large at the first as at the last, or they would grow as the count passes each power of two.
+    // Sprites that pile up, as drops on the ground do, against a sheet that has room for them all: the meshes have as
+    // much room at the first as at the last, or they would grow as the count passes each power of two; and they write
+    // only a block beyond the quads in view, or the room of a pile that may never come would cost its memory from the
+    // start.
     SpriteSheetRenderer::SetUseGPUInstancing(false);
     const Entity prototype = Convert({Color::Red()});
+    struct Vertices {
+        size_t room = 0;
+        size_t written = 0;
+    };
     const auto meshVertices = [] {
-        size_t vertices = 0;
+        Vertices vertices;
         for (const Ref<MeshFilter>& filter : Scenes::FindComponents<MeshFilter>()) {
-            vertices += filter->mesh() ? filter->mesh()->vertices().size() : 0;
+            vertices.room += filter->mesh() ? filter->mesh()->vertexRoom() : 0;
+            vertices.written += filter->mesh() ? filter->mesh()->vertices().size() : 0;
         }
         return vertices;
     };
-    constexpr int32_t kRoom = 100;
-    field->Spawn(prototype, {1, 1}, {16, 16, 100, 0});
+    constexpr int32_t kRoom = 1000;
+    constexpr int32_t kAFrame = 50;
+    const auto place = [](int32_t i) { return Vector2(static_cast<float>(i % 40), static_cast<float>(i / 40)); };
+    field->Spawn(prototype, place(0), {16, 16, 100, 0});
     DynamicBufferManager::ReserveSlots(field->world->Get<SpriteSheetMaterial>(prototype).material, kRoom);
     RunFrames();
-    const size_t first = meshVertices();
-    EXPECT_GE(first, 2U * 4 * kRoom) << "a quad and a shadow for each slot";
+    const Vertices first = meshVertices();
+    EXPECT_GE(first.room, 2U * 4 * kRoom) << "room for a quad and a shadow for each slot";
+    EXPECT_LT(first.written, first.room / 2) << "one sprite in view";
     for (int32_t i = 1; i < kRoom; ++i) {
-        field->Spawn(prototype, {static_cast<float>(i % 10), static_cast<float>(i / 10)}, {16, 16, 100, 0});
-        RunFrames();
+        field->Spawn(prototype, place(i), {16, 16, 100, 0});
+        if (i % kAFrame == 0) {
+            RunFrames();
+        }
     }
-    EXPECT_EQ(meshVertices(), first);
+    RunFrames();
+    const Vertices last = meshVertices();
+    EXPECT_EQ(last.room, first.room);
+    EXPECT_GE(last.written, 4U * kRoom) << "every sprite in view";
 }
 
 TEST_F(SpriteSheetTest, EachSheetKeepsItsOwnDrawGroupWhicheverAreDrawn)
@@ -287,7 +302,7 @@ TEST_F(SpriteSheetTest, EachSheetKeepsItsOwnDrawGroupWhicheverAreDrawn)
     field->world->FindSystem<SpriteSheetRenderer>()->PrepareSheets();
     const Ref<Mesh> fourth = meshOf(3);
     ASSERT_TRUE(fourth);
-    EXPECT_GE(fourth->vertices().size(), size_t{4 * kCrowd}) << "the room of a sheet made ready";
+    EXPECT_GE(fourth->vertexRoom(), size_t{4 * kCrowd}) << "the room of a sheet made ready";
     show(3);
     EXPECT_EQ(made(), prepared) << "a sheet made ready finds its mesh at its first sprite";
     EXPECT_EQ(meshOf(3), fourth);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/entities/Entity.h"
+#include "engine/platform/RoomAllocator.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +43,8 @@ struct ParentLink {
 /// A component that is a growable list of plain values. Its first items live inside the component, so that a short
 /// list is made, copied and moved without the heap: as many as fit in 32 bytes, or the number that the item type asks
 /// for with `static constexpr int32_t kItemsInPlace`. Past them the list moves to the heap, and stays there until it
-/// is destroyed or cleared by assignment. A bad index throws.
+/// is destroyed or cleared by assignment; a large room is address space (`RoomAllocator`), which takes memory only as
+/// it is written, so that a list reserved for the most it may hold costs what it holds. A bad index throws.
 template <class T>
 class EntityBuffer {
     static_assert(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>,
@@ -163,7 +165,7 @@ private:
 
     void Grow(int32_t capacity)
     {
-        T* heap = std::allocator<T>().allocate(static_cast<size_t>(capacity));
+        T* heap = RoomAllocator<T>().allocate(static_cast<size_t>(capacity));
         std::memcpy(static_cast<void*>(heap), data(), sizeof(T) * static_cast<size_t>(m_size));
         Release();
         m_heap = heap;
@@ -173,7 +175,7 @@ private:
     void Release()
     {
         if (m_heap) {
-            std::allocator<T>().deallocate(m_heap, static_cast<size_t>(m_capacity));
+            RoomAllocator<T>().deallocate(m_heap, static_cast<size_t>(m_capacity));
             m_heap = nullptr;
             m_capacity = kInPlace;
         }

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int32_t kLeastTriangles = 64;
 
+/// What a mesh's lists are first written for, within their room: more than the draw lists take into their own (256
+/// vertices), so that whether a mesh is drawn as it is or copied there depends on its room, not on the frame's quads.
+constexpr int32_t kFirstWrittenTriangles = 512;
+
 /// The meshes are never culled, which saves measuring them.
 constexpr float kBoundsSize = 20000;
 
@@ -57,17 +61,6 @@ std::span<MeshVertex> DrawingMeshRendererGroup::RequireMeshToAppendQuadsElsewher
     return AppendQuads(working, vertexCount);
 }
 
-void DrawingMeshRendererGroup::ReserveQuads(int32_t quads)
-{
-    const int32_t used =
-        m_curWorkingMeshIndex < m_workingMeshes.size() ? m_workingMeshes[m_curWorkingMeshIndex].usedTriangles() : 0;
-    // By powers of two, so that a batch that grows a few quads at a time does not move the mesh at each.
-    const auto wanted = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::max(2 * quads, 0))));
-    if (const int32_t triangles = std::min(wanted, MaxTrianglesPerMesh - used); quads > 0 && triangles > 0) {
-        RequireMeshToAppendTriangles(triangles);
-    }
-}
-
 void DrawingMeshRendererGroup::ReserveQuadsInMeshes(int32_t quads)
 {
     for (int32_t index = 0, left = 2 * std::max(quads, 0); left > 0; ++index, left -= MaxTrianglesPerMesh) {
@@ -77,8 +70,8 @@ void DrawingMeshRendererGroup::ReserveQuadsInMeshes(int32_t quads)
         WorkingMesh& working = m_workingMeshes[index];
         const auto triangles =
             std::min(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(left))), MaxTrianglesPerMesh);
-        if (working.usedTriangles() == 0 && triangles > working.maxTriangles()) {
-            Grow(working, std::max(triangles, kLeastTriangles));
+        if (working.usedTriangles() == 0 && triangles > working.roomTriangles()) {
+            MakeRoom(working, std::max(triangles, kLeastTriangles));
         }
     }
 }
@@ -109,26 +102,41 @@ DrawingMeshRendererGroup::WorkingMesh& DrawingMeshRendererGroup::RequireMeshToAp
         m_workingMeshes.emplace_back();
     }
     WorkingMesh& working = m_workingMeshes[m_curWorkingMeshIndex];
-    const int32_t capacity = working.maxTriangles();
-    if (const int32_t needed = working.usedTriangles() + count; needed > capacity) {
+    const int32_t needed = working.usedTriangles() + count;
+    if (needed <= working.maxTriangles()) {
+        return working;
+    }
+    if (const int32_t room = working.roomTriangles(); needed > room) {
         // A new mesh has room for the request in steps of 16, and at least 64; a full one doubles what it holds. A
         // single request beyond the most that a mesh takes gets a mesh of its own size.
-        const int32_t grown = capacity == 0
-                                  ? std::max(kLeastTriangles, Align16(count))
-                                  : std::min(std::max(2 * working.usedTriangles(), needed), MaxTrianglesPerMesh);
-        Grow(working, std::max(grown, needed));
+        const int32_t grown = room == 0 ? std::max(kLeastTriangles, Align16(count))
+                                        : std::min(std::max(2 * working.usedTriangles(), needed), MaxTrianglesPerMesh);
+        MakeRoom(working, std::max(grown, needed));
     }
+    WriteOn(working, needed);
     return working;
 }
 
-void DrawingMeshRendererGroup::Grow(WorkingMesh& working, int32_t triangles)
+void DrawingMeshRendererGroup::MakeRoom(WorkingMesh& working, int32_t triangles)
 {
-    const int32_t capacity = working.maxTriangles();
     // Whole quads, so that the pattern of the indices added lines up with the one before.
-    const int32_t whole = (triangles + 1) & ~1;
-    working.vertices.resize(2 * whole);
-    working.indices.resize(3 * whole);
-    WriteQuadIndices(std::span(working.indices).subspan(3 * capacity), 2 * capacity);
+    const auto whole = static_cast<size_t>((triangles + 1) & ~1);
+    working.vertices.reserve(2 * whole);
+    working.indices.reserve(3 * whole);
+}
+
+void DrawingMeshRendererGroup::WriteOn(WorkingMesh& working, int32_t triangles)
+{
+    // Doubled each time, so that the mesh, and the driver's copy of it, change their size a few times as the quads in
+    // view reach new highs and not at every new high.
+    const int32_t written = working.maxTriangles();
+    const int32_t wanted = std::min(std::max({triangles, 2 * written, kFirstWrittenTriangles}),
+                                    std::max(working.roomTriangles(), triangles));
+    const int32_t whole = (wanted + 1) & ~1;
+    working.vertices.resize(static_cast<size_t>(2 * whole));
+    working.indices.resize(static_cast<size_t>(3 * whole));
+    WriteQuadIndices(std::span(working.indices).subspan(static_cast<size_t>(3 * written)),
+                     static_cast<uint32_t>(2 * written));
     working.hasNewIndices = true;
 }
 
@@ -136,14 +144,19 @@ void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
 {
     for (int32_t index = 0; index < meshCount(); ++index) {
         WorkingMesh& working = m_workingMeshes[index];
-        // A mesh with room and nothing in it this frame (its quads all out of view) is still made, and kept hidden,
-        // so that it is made with its room as before and not in the frame in which its first quad comes into view; and
-        // one that has grown empty, as a sheet given a crowd's room before its first sprite does, takes its new room.
+        // A mesh with room and nothing in it this frame (its quads all out of view, or none written yet) is still made,
+        // and kept hidden, so that it is made with its room as before and not in the frame in which its first quad
+        // comes into view; and one that has grown empty, as a sheet given a crowd's room before its first sprite does,
+        // takes its new room. The mesh's own lists take the same room as the group's, since the two trade places.
         const bool isEmpty = working.filled.indexCount == 0;
-        if (isEmpty && !working.hasNewIndices && (working.mesh || working.vertices.empty())) {
+        const bool hasNewRoom = working.mesh ? working.mesh->vertexRoom() < working.vertices.capacity() ||
+                                                   working.mesh->indexRoom() < working.indices.capacity()
+                                             : working.roomTriangles() > 0;
+        if (isEmpty && !working.hasNewIndices && !hasNewRoom) {
             continue;
         }
         SetupMeshRenderer(working, index, style);
+        working.mesh->Reserve(working.vertices.capacity(), working.indices.capacity());
         if (std::exchange(working.hasNewIndices, false)) {
             working.mesh->SetIndices(working.indices);
         }

@@ -61,12 +61,11 @@ public:
         return RequireMeshToAppendQuadsElsewhere(vertexCount);
     }
 
-    /// Gives the mesh being filled room for that many more quads at once, as far as a mesh takes them, so that a batch
-    /// of a known size does not make it grow by steps as its crowd reaches new highs. Appends nothing.
-    void ReserveQuads(int32_t quads);
-
     /// Gives an empty group room for that many quads in as many meshes as they fill, each of them by a power of two up
-    /// to the most that a mesh takes, for a batch whose highs are known ahead of its first frames. Appends nothing.
+    /// to the most that a mesh takes, for a batch whose highs are known ahead of its first frames, and makes their
+    /// meshes and renderers at the next Upload, hidden. The room is address space: a mesh's lists are written, and
+    /// uploaded, only as far as the quads of a frame have reached, in blocks, so that room for a pile that may come
+    /// costs nothing until it does. Appends nothing.
     void ReserveQuadsInMeshes(int32_t quads);
 
     /// Appends any triangles.
@@ -84,14 +83,17 @@ public:
 private:
     struct WorkingMesh {
         int32_t usedTriangles() const { return std::max(filled.indexCount / 3, (filled.vertexCount + 1) / 2); }
+        /// The triangles whose vertices and indices are written, which a frame fills without writing more.
         int32_t maxTriangles() const { return static_cast<int32_t>(indices.size() / 3); }
+        /// The triangles that the lists have room for, written or not.
+        int32_t roomTriangles() const { return static_cast<int32_t>(indices.capacity() / 3); }
 
         Ref<Mesh> mesh;
         Ref<MeshFilter> filter;
         Ref<MeshRenderer> renderer;
 
-        std::vector<MeshVertex> vertices;
-        std::vector<uint32_t> indices;
+        Mesh::VertexList vertices;
+        Mesh::IndexList indices;
         SubMesh filled;
         bool hasNewIndices = false;
 
@@ -100,8 +102,11 @@ private:
     };
 
     WorkingMesh& RequireMeshToAppendTriangles(int32_t count);
-    /// Gives the mesh room for that many triangles, whole quads, with the pattern of quads in the new indices.
-    static void Grow(WorkingMesh& working, int32_t triangles);
+    /// Gives the mesh's lists room for that many triangles, whole quads, writing nothing.
+    static void MakeRoom(WorkingMesh& working, int32_t triangles);
+    /// Writes the mesh's lists on into their room for that many triangles at least, whole quads, with the pattern of
+    /// quads in the new indices.
+    static void WriteOn(WorkingMesh& working, int32_t triangles);
     /// The quads of a request that the mesh being filled has no room or no pattern for.
     std::span<MeshVertex> RequireMeshToAppendQuadsElsewhere(int32_t vertexCount);
 

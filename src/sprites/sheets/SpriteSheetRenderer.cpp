@@ -112,9 +112,9 @@ void BuildVertices(const SheetSlots& slots, Rect seen, DrawingMeshRendererGroup&
     constexpr Rect kShadowUv(0, 0, 1, 1);
     constexpr Color32 kShadowColor(0, 0, 0, 80);
 
-    // Room for a quad for each slot that the sheet has room for, so that its mesh grows only with the sheet's lists
-    // and not as the crowd passes a power of two.
-    sprites.ReserveQuads(slots.room);
+    // Room for a quad for each slot that the sheet has room for, so that its meshes grow only with the sheet's lists
+    // and not as the crowd passes a power of two. Only the quads in view are written.
+    sprites.ReserveQuadsInMeshes(slots.room);
     for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
         const auto frame = static_cast<size_t>(slots.frames[slot]);
         if (frame >= slots.uvs.size()) {
@@ -218,7 +218,7 @@ void SpriteSheetRenderer::UpdateCPUMeshRenderers()
             shadowRoom += slots->room;
         }
     }
-    shadows.ReserveQuads(shadowRoom);
+    shadows.ReserveQuadsInMeshes(shadowRoom);
     const Rect seen = SeenArea();
     for (const RenderInformation& record : records) {
         // Every sheet takes its group, drawn or not, so that each keeps its group and its place from frame to frame:
@@ -237,10 +237,11 @@ void SpriteSheetRenderer::PrepareSheets()
     if (useGPUInstancing() || records.empty()) {
         return;
     }
-    // Each mesh takes the room that a frame's drawing gives it (`BuildVertices`), a quad for each slot that its sheet
+    // Each group takes the room that a frame's drawing gives it (`BuildVertices`), a quad for each slot that its sheet
     // has room for, and the shadows' one for those of all the sheets: a sheet given a crowd's room as the battle
-    // begins has its mesh made with it, not in its first frame. A quad's room at least, for the mesh and its renderer
-    // to be made.
+    // begins has its meshes made with it, not in its first frames. The room is address space, written only as far as
+    // the quads in view reach, so that a sheet given the room of a pile that may come holds nothing for it until it
+    // does. A quad's room at least, for the mesh and its renderer to be made.
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
     DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
     int32_t shadowRoom = 0;
@@ -248,10 +249,10 @@ void SpriteSheetRenderer::PrepareSheets()
         const int32_t room = record.SlotRoom(world());
         shadowRoom += room;
         if (DrawingMeshRendererGroup* group = renderer.GetGroup(record.materialRef())) {
-            group->ReserveQuads(std::max(room, 1));
+            group->ReserveQuadsInMeshes(std::max(room, 1));
         }
     }
-    shadows.ReserveQuads(std::max(shadowRoom, 1));
+    shadows.ReserveQuadsInMeshes(std::max(shadowRoom, 1));
     renderer.Upload();
     renderer.Prepare();
 }

@@ -8,8 +8,8 @@
 namespace Engine {
 namespace {
 
-template <class T>
-void Overwrite(std::vector<T>& items, size_t first, std::span<const T> source)
+template <class T, class Allocator>
+void Overwrite(std::vector<T, Allocator>& items, size_t first, std::span<const T> source)
 {
     if (first > items.size() || source.size() > items.size() - first) {
         throw std::out_of_range("The data does not fit the mesh.");
@@ -38,6 +38,11 @@ struct Codec<Vertex> {
         vertex.color = FromValue<std::optional<Color>>(value["color"]).value_or(Color::White());
     }
 };
+
+template <>
+struct Codec<Mesh::VertexList> : ListCodec<Mesh::VertexList, Vertex> {};
+template <>
+struct Codec<Mesh::IndexList> : ListCodec<Mesh::IndexList, uint32_t> {};
 
 ENGINE_REGISTER(Mesh)
 {
@@ -78,7 +83,7 @@ void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices)
     OnVerticesChanged();
 }
 
-void Mesh::SwapVertices(std::vector<Vertex>& vertices)
+void Mesh::SwapVertices(VertexList& vertices)
 {
     m_vertices.swap(vertices);
     OnVerticesChanged();
@@ -89,6 +94,12 @@ void Mesh::SetIndices(std::span<const uint32_t> indices)
     m_indices.assign(indices.begin(), indices.end());
     m_subMeshes.assign(1, {0, static_cast<int32_t>(m_indices.size()), static_cast<int32_t>(m_vertices.size())});
     OnIndicesChanged();
+}
+
+void Mesh::Reserve(size_t vertices, size_t indices)
+{
+    m_vertices.reserve(vertices);
+    m_indices.reserve(indices);
 }
 
 void Mesh::Clear()

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/math/Bounds.h"
+#include "engine/platform/RoomAllocator.h"
 #include "engine/render/meshes/Vertex.h"
 
 #include <cstdint>
@@ -26,6 +27,11 @@ class Mesh final : public Object {
     ENGINE_TYPE(Mesh, Object);
 
 public:
+    /// A large list is address space whose pages take memory only as they are written, so that a mesh given the room
+    /// of the most it may hold costs what it holds.
+    using VertexList = std::vector<Vertex, RoomAllocator<Vertex>>;
+    using IndexList = std::vector<uint32_t, RoomAllocator<uint32_t>>;
+
     std::span<const Vertex> vertices() const { return m_vertices; }
     void SetVertices(std::span<const Vertex> vertices);
     /// Keeps the vertices that remain.
@@ -34,11 +40,17 @@ public:
     void WriteVertices(size_t first, std::span<const Vertex> vertices);
     /// Trades the vertices for `vertices`, with no copy: for a mesh that its owner fills anew every frame in a list of
     /// its own.
-    void SwapVertices(std::vector<Vertex>& vertices);
+    void SwapVertices(VertexList& vertices);
 
     std::span<const uint32_t> indices() const { return m_indices; }
     /// Also makes them the only sub-mesh.
     void SetIndices(std::span<const uint32_t> indices);
+
+    /// How many vertices and indices the mesh holds before its lists grow.
+    size_t vertexRoom() const { return m_vertices.capacity(); }
+    size_t indexRoom() const { return m_indices.capacity(); }
+    /// Gives the lists room for that many, changing nothing that is drawn.
+    void Reserve(size_t vertices, size_t indices);
 
     std::span<const SubMesh> subMeshes() const { return m_subMeshes; }
     void SetSubMeshCount(size_t count) { m_subMeshes.resize(count); }
@@ -65,8 +77,8 @@ private:
     void OnVerticesChanged();
     void OnIndicesChanged();
 
-    std::vector<Vertex> m_vertices;
-    std::vector<uint32_t> m_indices;
+    VertexList m_vertices;
+    IndexList m_indices;
     std::vector<SubMesh> m_subMeshes;
     std::optional<Bounds> m_fixedBounds;
     mutable std::optional<Bounds> m_foundBounds;
