@@ -201,8 +201,9 @@ public:
     /// A ground item, or the null entity.
     Entity SpawnExp(int32_t id, Vector2 pos);
     /// Gives the sheet of the item `id` room for `most` on the ground at once, and a quarter more for luck, up to a
-    /// power of two and at most 1,024, for a battle's start: the time line's rows tell how many their monsters may
-    /// leave. A kind given none takes the room of a pile of them with its first drop.
+    /// power of two, for a battle's start: the time line's rows tell how many their monsters may leave. The room is
+    /// address space, which takes memory only as the items come. A kind given none takes the room of a pile of them
+    /// with its first drop.
     void MakeRoomForDrops(int32_t id, double most);
     /// Gives the tables of the items on the ground room for as many as the kinds given theirs
     /// (`MakeRoomForDrops`) may leave there at once, a quarter more for luck: the items lie for their minutes, so that

@@ -58,8 +58,12 @@ constexpr float kAreaHitLifeTime = 1;
 /// Items lie on the ground for minutes, and those that the hero does not come near pile up: room for this many is made
 /// as the battle begins (`PrepareDrops`), so that their lists do not grow while the battle goes on, and more where the
 /// stage's rows may leave more (`MakeRoomForTheGround`). A battle of the last stage at 300 monsters has about 370 on
-/// the ground once the first begin to go, two minutes in. A kind's sheet takes no more than this.
+/// the ground once the first begin to go, two minutes in.
 constexpr int32_t kGroundItems = 1024;
+
+/// The most that a kind's sheet takes ahead, whatever the rows say, so that a table that drops absurdly reserves no
+/// absurd room: four times what the last stage's small gems take.
+constexpr int32_t kMostOfAKindAhead = 32768;
 
 /// A quarter more than the rows' most, for luck.
 double WithLuck(double most)
@@ -317,8 +321,10 @@ void BattleScene::MakeRoomForDrops(int32_t id, double most)
     if (!sheet) {
         return;
     }
-    const double withLuck = std::ceil(std::min(WithLuck(most), static_cast<double>(kGroundItems)));
-    const auto room = std::min(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(withLuck))), kGroundItems);
+    // The room is address space, in the sheet's lists and its meshes alike (`RoomAllocator`), written only as the
+    // items come: a pile as large as the rows' most costs nothing until a hero who stands still leaves it.
+    const double withLuck = std::ceil(std::min(WithLuck(most), static_cast<double>(kMostOfAKindAhead)));
+    const auto room = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(withLuck)));
     SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
     if (std::ranges::find(m_dropsWithRoom, id) == m_dropsWithRoom.end()) {
         m_dropsWithRoom.push_back(id);

@@ -16,6 +16,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
@@ -86,6 +87,8 @@
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
+#include "sprites/sheets/SpriteSystems.h"
 #include "sprites/sheets/SpriteTweens.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
@@ -1286,8 +1289,8 @@ TEST_F(BattleAllocations, AnItemsSheetHasTheRoomOfWhatTheStagesRowsMayLeaveOfItO
         int32_t most;
     };
     const Case cases[] = {
-        {1, 1024, 1024}, // a small gem from nine monsters in ten: as many as the items' table holds
-        {3, 1024, 1024}, // gold, from one in twelve of the horde's thousands
+        {1, 8192, 8192}, // a small gem from nine monsters in ten: the rows' 5,156, as address space
+        {3, 2048, 2048}, // gold, from one in twelve of the horde's thousands: the rows' 1,230
         {5, 64, 128},    // a heal, from one in 250 of the horde and the boss
         {6, 32, 64},     // a bomb, one in 333 of the horde
         {4, 3, 8},       // a chest from each elite and the boss
@@ -1357,6 +1360,58 @@ TEST_F(BattleAllocations, APileOnTheGroundPastTheItemsTablesThousandFindsTheRoom
         }
     }
     EXPECT_GT(world.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.StaticBodyCount(), 2048);
+    EXPECT_EQ(taken, 0u);
+}
+
+/// The small gems' sheet takes the room of the stage's most on the ground, the rows' 5,156 and a quarter more for luck,
+/// and its meshes and the shadows' the room of a quad for each of its slots, all as address space that is written only
+/// as far as the gems reach: a pile past the thousand that the sheet took grew its four lists by half, and its meshes
+/// with them, each time, in the middle of play.
+TEST_F(BattleAllocations, APileOfGemsInViewPastAThousandIsDrawnIntoTheRoomOfTheStagesMost)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    constexpr int32_t kSmallGem = 1;
+    const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(kSmallGem);
+    ASSERT_TRUE(row);
+    const Entity prototype =
+        BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    ASSERT_FALSE(prototype.IsNull());
+    const Ref<Engine::Material> sheet = world.Get<SSR::SpriteSheetMaterial>(prototype).material;
+    const Entity buffer = SSR::DynamicBufferManager::GetEntityBuffer(sheet);
+    EXPECT_GE(SSR::SpriteSheetManager::EntityManager().Read<SSR::SpriteIndexBuffer>(buffer).capacity(), 5156);
+    const auto quadsDrawn = [&] {
+        int32_t quads = 0;
+        for (const Ref<Engine::MeshRenderer>& renderer : Engine::Scenes::FindComponents<Engine::MeshRenderer>()) {
+            if (renderer->sharedMaterial() == sheet && renderer->enabled()) {
+                quads += renderer->GetComponent<Engine::MeshFilter>()->mesh()->subMeshes()[0].vertexCount / 4;
+            }
+        }
+        return quads;
+    };
+    const auto draw = [&] {
+        world.System<SSR::SpriteSheetPositionSystem>().Update();
+        world.System<SSR::SpriteSlotCopySystem>().Update();
+        world.System<SSR::SpriteSheetRenderer>().Update();
+    };
+    draw();
+    const int32_t before = quadsDrawn();
+    // In the upper half of the view, out of the hero's reach, fifty a frame.
+    constexpr int32_t kPile = 2500;
+    constexpr int32_t kAFrame = 50;
+    uint64_t taken = 0;
+    for (int32_t i = 0; i < kPile; ++i) {
+        const uint64_t start = Testing::AllocationCount();
+        const Engine::Vector2 place{-2.5F + 0.1F * static_cast<float>(i % kAFrame),
+                                    3 + 0.08F * static_cast<float>(i / kAFrame)};
+        EXPECT_FALSE(battle.scene->SpawnExp(kSmallGem, battle.hero() + place).IsNull());
+        if (i % kAFrame == kAFrame - 1) {
+            draw();
+        }
+        taken += Testing::AllocationCount() - start;
+    }
+    EXPECT_GE(quadsDrawn(), before + kPile) << "every gem of the pile in view";
     EXPECT_EQ(taken, 0u);
 }
 
