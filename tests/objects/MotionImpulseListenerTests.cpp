@@ -94,6 +94,12 @@ TEST_F(ImpulseListening, WeakensWithDistanceArrivesLateAndEndsOnTime)
     for (const Case& c : {Case{50, 1}, Case{100, 1}, Case{125, 0.5F}, Case{150, 0}, Case{200, 0}}) {
         EXPECT_NEAR(task->DistanceDecay(c.distance), c.factor, 1e-5F) << c.distance;
     }
+    define.dissipationDistance = 0;
+    task->m_signalSource = SignalSource(define, {0, -1, 0});
+    EXPECT_EQ(task->DistanceDecay(100), 1) << "on the radius, with nothing beyond it";
+    EXPECT_EQ(task->DistanceDecay(100.5F), 0);
+    define.dissipationDistance = 50;
+    task->m_signalSource = SignalSource(define, {0, -1, 0});
     Vector3 pos;
     Quaternion rot;
     EXPECT_FALSE(task->GetDecayedSignal({}, {0, 686, 0}, false, pos, rot)) << "two seconds away";

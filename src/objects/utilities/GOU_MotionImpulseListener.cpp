@@ -195,6 +195,11 @@ void Task::Cancel(float time, bool forceNoDecay)
 float Task::DistanceDecay(float distance) const
 {
     const ImpulseDefine& def = m_signalSource.m_def;
+    // A listener feels a shake at full strength on its radius too, where the events and the shaker hold it only
+    // strictly inside; it tells only where nothing lies beyond the radius.
+    if (distance <= std::max(def.impactRadius, 0.0F)) {
+        return 1;
+    }
     return OrvenKit::MotionImpulse::DistanceDecay(def.dissipationMode, def.impactRadius, def.dissipationDistance,
                                                   distance);
 }
