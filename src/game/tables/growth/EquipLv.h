@@ -8,6 +8,8 @@ class EquipLv final : public EquipLvColumns {
 public:
     /// By ascending id.
     static const List<Row<EquipLv>>& GetListByGroupId(int32_t group);
+    /// The group's row of that level, searched by the columns. A piece's windows, its red dot and the development
+    /// server fetch a level's row by its id, group * 1000 + level, instead: the two agree while the ids keep that rule.
     static Row<EquipLv> GetWithGroupAndLv(int32_t group, int32_t lv);
 };
 
