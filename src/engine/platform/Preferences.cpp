@@ -62,16 +62,17 @@ public:
     }
 
     /// Room for a text of that many bytes in the buffer that a text is handed through, and in the thread's own copy.
+    /// Returns once the thread has taken it, and so once a thread just started has made its file ready: left to the
+    /// thread's own time, both came in whatever frames followed, which a battle's start means to keep from the heap.
     void MakeRoom(size_t bytes)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_pending.capacity() < bytes) {
-                m_pending.reserve(bytes);
-            }
-            m_room = std::max(m_room, bytes);
+        std::unique_lock lock(m_mutex);
+        if (m_pending.capacity() < bytes) {
+            m_pending.reserve(bytes);
         }
+        m_room = std::max(m_room, bytes);
         m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_room == 0; });
     }
 
     /// Tells the note once what was handed before is on the disk, or has failed: a save that changed nothing is
@@ -135,10 +136,13 @@ private:
         std::unique_lock lock(m_mutex);
         while (true) {
             m_changed.wait(lock, [this] { return m_hasPending || m_pendingNote || m_isStopping || m_room > 0; });
-            if (text.capacity() < m_room) {
-                text.reserve(m_room);
+            if (m_room > 0) {
+                if (text.capacity() < m_room) {
+                    text.reserve(m_room);
+                }
+                m_room = 0;
+                m_changed.notify_all();
             }
-            m_room = 0;
             if (!m_hasPending && !m_pendingNote) {
                 if (m_isStopping) {
                     return;

@@ -1,6 +1,8 @@
 #include "devserver/wire/WarGameWire.h"
 #include "engine/animation/Tween.h"
+#include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +34,7 @@
 #include "game/ui/battle/BattleWindow.h"
 #include "game/ui/battle/SkillSummaryWindow.h"
 #include "game/units/skills/WarGameEffectHelper.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
@@ -39,6 +42,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace TansyGame {
 namespace {
@@ -468,6 +474,38 @@ TEST_F(BattleWindows, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
         EXPECT_EQ(Testing::AllocationCount() - before, 0u) << gains[i].shown;
         EXPECT_EQ(TextOf(path), gains[i].shown);
     }
+}
+
+/// What the window's opening hands to the game's threads, they take before it is open: the preferences' writing
+/// thread, which the room of the experience guide's flag starts, made its file ready and took its room after the
+/// opening, and the log's writing thread grew a list as it first wrote a group new to the run, each at whatever moment
+/// it ran. Under load that was in the frames that followed, where a banner's count caught one of them.
+TEST_F(BattleWindows, TheOpeningLeavesItsThreadsNothingToTakeFromTheHeapLater)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    // What the other threads take in a moment, which is plenty for them to do what they were handed.
+    const auto takenByOthersLater = [] {
+        const auto byOthers = [] { return Testing::AllocationCount() - Testing::ThreadAllocationCount(); };
+        const uint64_t before = byOthers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return byOthers() - before;
+    };
+    Open(WindowIDsStatic::BattleWindow());
+    EXPECT_EQ(takenByOthersLater(), 0u) << "the opening";
+
+    // Groups of the log new to the run, as the first message of a kind makes one.
+    OrvenKit::LogFile& log = OrvenKit::ULogFile::sharedInstance();
+    for (const std::string_view group : {"Fight", "Drops", "Waves", "Chests"}) {
+        log.GLog(group, "the first line of {0}", group);
+    }
+    EXPECT_EQ(takenByOthersLater(), 0u) << "new groups of the log";
+
+    // A store whose writing thread its room starts, as the guide's did, without the frames of an opening between.
+    Engine::Preferences store(std::filesystem::path(Engine::Application::info().dataDir) / "room-ahead.json");
+    store.MakeRoom("BattleExpGuide", 64);
+    EXPECT_EQ(takenByOthersLater(), 0u) << "a store's room";
 }
 
 /// Every banner showing at once, as a quick run of kills shows them, and with the boss's bar as well, is drawn into the

@@ -85,16 +85,16 @@ void LogWriter::Add(std::string_view groupName, std::string_view text)
 
 void LogWriter::Flush()
 {
+    // The groups are walked where they lie, the lock held only to step from one to the next, so that a flush after a
+    // new group takes nothing from the heap on the writing thread, at whatever moment it runs: a list of them grew
+    // there. A group added meanwhile leaves every other where it was, and is written now or at the next flush.
     const std::lock_guard flushing(m_flushMutex);
-    m_flushing.clear();
-    {
-        const std::lock_guard lock(m_mutex);
-        for (auto& [name, group] : m_groups) {
-            m_flushing.push_back(&group);
-        }
-    }
-    for (LogGroup* group : m_flushing) {
-        group->ToFile();
+    std::unique_lock lock(m_mutex);
+    for (auto group = m_groups.begin(); group != m_groups.end(); ++group) {
+        LogGroup& writing = group->second;
+        lock.unlock();
+        writing.ToFile();
+        lock.lock();
     }
 }
 

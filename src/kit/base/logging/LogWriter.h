@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace OrvenKit {
 
@@ -35,9 +34,8 @@ private:
     std::condition_variable m_wake;
     /// Groups are only added, so one may be used after the lock is released.
     std::map<std::string, LogGroup, std::less<>> m_groups;
-    /// The groups that a flush walks, listed under the lock and kept with their room; one flush at a time.
+    /// One flush at a time.
     std::mutex m_flushMutex;
-    std::vector<LogGroup*> m_flushing;
     bool m_hasWork = false;
     bool m_willExit = false;
     std::thread m_thread;
