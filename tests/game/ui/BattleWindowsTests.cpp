@@ -783,6 +783,38 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
     EXPECT_EQ(TextOf("BattleExpWindow/Level"), "3");
 }
 
+/// The glows of a gain and of a full bar show first with the first gem and the first level, a minute or more into a
+/// fight, and are drawn into meshes that the window built as it was made, where each built its first in that frame
+/// (2 allocations each, at the first level's choice at 300 monsters).
+TEST_F(BattleWindows, TheExperienceBarsFirstGlowsAreDrawnIntoMeshesBuiltAsItWasMade)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Open(WindowIDsStatic::BattleWindow());
+    Open(WindowIDsStatic::BattleExpWindow());
+    const auto exp = Instance<BattleExpWindow>(WindowIDsStatic::BattleExpWindow());
+    Tween::MakeRoom(64);
+    DrawOverlay();
+    struct Case {
+        std::string_view glow;
+        float target;
+    };
+    for (const Case& c : {Case{"Gain", 0.5F}, Case{"Full", 1}}) {
+        SCOPED_TRACE(c.glow);
+        exp->ShowExp(2, c.target);
+        // The gain's glow shows while the bar fills, the full bar's once it has.
+        if (c.glow == "Full") {
+            RunSeconds(0.2);
+        }
+        ASSERT_TRUE(Exists(fmt::format("BattleExpWindow/{}", c.glow)));
+        const uint64_t before = Testing::AllocationCount();
+        DrawOverlay();
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+        RunSeconds(0.2);
+    }
+}
+
 /// A magnet draws in the gems of the whole ground, and dozens reach the hero in one frame: the bar plays its one tween
 /// again at each gain, where each made a tween and the battle's stock of states ran dry (14 allocations after a later
 /// magnet in a battle of 300 monsters). The bar still ends at the last gain's fill, and full after a full one.

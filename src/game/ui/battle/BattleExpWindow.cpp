@@ -5,6 +5,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/growth/RoleComexp.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "game/units/PlayerUnit.h"
 
 namespace TansyGame {
@@ -19,6 +20,19 @@ void BattleExpWindow::OnAwake()
     m_addExp = Sig().Battle.AddExp.Subscribe(this, &BattleExpWindow::AddExp);
     m_Level->SetText("1");
     m_ExpProgress->SetFillAmount(0);
+    BuildGlowsAhead();
+}
+
+void BattleExpWindow::BuildGlowsAhead()
+{
+    // The glows of a gain and of a full bar are hidden until the first gem and the first level, a minute into a fight,
+    // and a hidden picture builds no mesh: each built its first in that frame. They are shown for the moment of
+    // building the window's meshes, and hidden again before anything is drawn.
+    m_ReceiveExpAnim->SetActive(true);
+    m_MaxAnim->SetActive(true);
+    BuildMeshesAhead(*this);
+    m_ReceiveExpAnim->SetActive(false);
+    m_MaxAnim->SetActive(false);
 }
 
 void BattleExpWindow::OnDispose()

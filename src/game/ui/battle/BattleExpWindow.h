@@ -25,6 +25,8 @@ protected:
     void OnDispose() override;
 
 private:
+    void BuildGlowsAhead();
+
     Ref<Image> m_ExpProgress;
     Ref<UIText> m_Level;
     Ref<SceneObject> m_ReceiveExpAnim;
