@@ -55,12 +55,21 @@ CharacterUnit::~CharacterUnit() = default;
 void CharacterUnit::OnInit()
 {
     m_unitProp = UnitProp([this](PropIndex index, float value, float add) { OnPropChanged(index, value, add); });
-    m_unitSlots = std::make_unique<UnitSlots>(m_transform);
+    if (!m_unitSlots || std::exchange(m_slotsPreparedFor, nullptr) != m_transform) {
+        m_unitSlots = std::make_unique<UnitSlots>(m_transform);
+    }
     EntityWorld& world = BattleWorld();
     if (world.Exists(m_entity) && !world.Has<EntityBuffer<PropElementData>>(m_entity)) {
         world.Add(m_entity, EntityBuffer<PropElementData>());
     }
     InitProps();
+}
+
+void CharacterUnit::PrepareFor(Ref<Transform> model)
+{
+    // The slots' holder, which a shrine's setting up made in the frame in which it came.
+    m_unitSlots = std::make_unique<UnitSlots>(model);
+    m_slotsPreparedFor = std::move(model);
 }
 
 void CharacterUnit::OnUnInit()

@@ -292,6 +292,7 @@ public:
 
 protected:
     void OnInit() override;
+    void PrepareFor(Ref<Transform> model) override;
     void OnUnInit() override;
 
     virtual void OnShowHurtEffect(Vector2 pos);
@@ -318,6 +319,8 @@ protected:
 
     UnitProp m_unitProp;
     std::unique_ptr<UnitSlots> m_unitSlots;
+    /// The model whose slots `PrepareFor` made the holder of, until the unit is set up with it.
+    Ref<Transform> m_slotsPreparedFor;
     Dictionary<int32_t, Shared<EquipUnit>> m_equipDir;
     QuickList<int32_t, Shared<ISkill>> m_passiveList{20};
     QuickList<int32_t, Shared<SkillAdapter>> m_activeSkillList{20};

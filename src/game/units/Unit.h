@@ -92,6 +92,9 @@ public:
     void TurnTo(Vector2 dir);
     virtual void FaceToDir(Vector2 dir);
     virtual void ResetModel(Ref<Transform> model);
+    /// For a unit made ahead of its coming, with the copy of its model that it will be set up with: makes what its
+    /// setting up would make of the model alone, so that the frame in which it comes does not.
+    virtual void PrepareFor(Ref<Transform> /*model*/) {}
 
 protected:
     virtual void OnInit() {}

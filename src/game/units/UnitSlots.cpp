@@ -181,8 +181,9 @@ Ref<Transform> UnitSlots::FindSlotNode(std::string_view slotName) const
 
 SlotNode* UnitSlots::GetOrCreateSlot(std::string_view slotName)
 {
-    const std::string name(slotName);
-    if (const Shared<SlotNode>* found = m_slots.Find(name)) {
+    // Looked up by the name as it is given: a name past the room of a short text, such as a shrine's range's, was
+    // copied at every call, though the model has no such point.
+    if (const Shared<SlotNode>* found = m_slots.Find(slotName)) {
         return found->get();
     }
     const Ref<Transform> point = FindSlotNode(slotName);
@@ -190,7 +191,7 @@ SlotNode* UnitSlots::GetOrCreateSlot(std::string_view slotName)
         return nullptr;
     }
     auto node = MakeShared<SlotNode>(point);
-    m_slots.Add(name, node);
+    m_slots.Add(slotName, node);
     return node.get();
 }
 
@@ -204,7 +205,7 @@ Ref<Transform> UnitSlots::AddChildToSlot(std::string_view slotName, std::string_
         return nullptr;
     }
     if (followMoveDir) {
-        const Shared<SlotNode>& held = m_slots[std::string(slotName)];
+        const Shared<SlotNode>& held = m_slots[slotName];
         if (!m_tickSlot.Contains(held)) {
             m_tickSlot.Add(held);
         }

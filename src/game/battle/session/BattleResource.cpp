@@ -244,7 +244,9 @@ UnitAhead BattleResource::CloneAhead(const Shared<Unit>& src, const UnitMaker& m
          model->GetComponentsInChildren<Engine::Animator>(Engine::Inactive::Include)) {
         animator->Bind();
     }
-    return {.unit = make(), .model = model};
+    Shared<Unit> unit = make();
+    unit->PrepareFor(model->transform());
+    return {.unit = std::move(unit), .model = model};
 }
 
 void BattleResource::LetGo(UnitAhead& ahead)

@@ -934,9 +934,10 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
     };
     const First firsts[] = {
         // Its unit is cloned ahead and waits without an entity, and so does its event's object (some 85 allocations
-        // before): what is left is its unit's slots and a slot's name, as its event sets it up. Its model's animators
-        // listening to the frame and its event's list of bosses took 4 more.
-        {"an event's shrine", 5, 3, 0},
+        // before), and the unit's holder of its model's slots is made with its clone. Its model's animators listening
+        // to the frame and its event's list of bosses took 4 more; the holder, and a slot's name copied as its event
+        // looked the slot up, 2 more.
+        {"an event's shrine", 5, 0, 0},
         // Its death shakes the screen, through a link that the game makes at start-up and this battle, which starts
         // without it, at its first shake (one).
         {"an elite with its ring", 1, 4, 1},
@@ -958,6 +959,7 @@ TEST_F(BattleAllocations, AKindsFirstMinutesInFindsItsTemplateAndTablesMadeAsThe
         const Engine::Vector2 place = battle.hero() + Engine::Vector2{6, 0};
         const MonsterEntityInfo record = (*factory)->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
         std::vector<Entity> spawned;
+        spawned.reserve(1);
         const int32_t units = Unit::liveCount();
         const uint64_t before = Testing::AllocationCount();
         (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
