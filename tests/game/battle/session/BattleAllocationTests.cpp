@@ -1964,6 +1964,40 @@ TEST_F(BattleAllocations, ReservingAFullEffectsPoolAgainTakesNothingFromTheHeap)
     EXPECT_EQ(effects->reservedCount(), 1);
 }
 
+/// A window that closes stops the effects that it played, as a chest's do, and each one that still shows, or that lies
+/// under a node hidden before it ends, waits under a parking node for its end: the node's list of children grew as
+/// more waited at once than ever before (1 at the first chest's closing at 300 monsters). The nodes have the room of
+/// every effect that may play at once.
+TEST_F(BattleAllocations, EffectsStoppedBeforeTheirEndWaitForItInTheRoomOfThoseThatMayPlay)
+{
+    Testing::TestRun run;
+    const Ref<VFXManager> effects = StartEffects(run);
+    constexpr int32_t kAtOnce = 12;
+    // As the battle's start does with its tags' caps.
+    effects->MakeRoomForPlaying(kAtOnce);
+    ASSERT_TRUE(effects->Reserve("Common/hit", kAtOnce));
+    const Ref<SceneObject> window = SceneObject::Create("window");
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "under a node hidden" : "showing");
+        window->SetActive(true);
+        std::vector<Ref<VFXffect>> played(kAtOnce);
+        for (int32_t i = 0; i < kAtOnce; ++i) {
+            effects->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(static_cast<float>(i), 0, 0),
+                                                           .parent = window->transform()}),
+                            played[static_cast<size_t>(i)]);
+            ASSERT_TRUE(played[static_cast<size_t>(i)]);
+        }
+        run.RunFrames(2);
+        window->SetActive(!hidden);
+        const uint64_t before = Testing::ThreadAllocationCount();
+        for (const Ref<VFXffect>& effect : played) {
+            EXPECT_TRUE(effects->Remove(effect));
+        }
+        EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+        PlayOut(run, *effects, 120);
+    }
+}
+
 /// The sign of the boss's coming beats once a life until the boss is there: a looping system that only bursts, whose
 /// particles' list grew twice in its first second, as the boss came, at every crowd. It takes the room of the lives
 /// that its cycles overlap as it starts, and the frames of its first play take nothing.
