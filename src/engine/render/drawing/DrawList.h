@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Rect.h"
+#include "engine/platform/RoomAllocator.h"
 #include "engine/render/meshes/Vertex.h"
 
 #include <cstdint>
@@ -119,9 +120,10 @@ private:
 
     Matrix4x4 m_worldToClip;
     RectInt m_viewport;
-    std::vector<DrawCommand> m_commands;
-    std::vector<Vertex> m_vertices;
-    std::vector<uint32_t> m_indices;
+    // In room that a pass may take ahead as address space, whose pages take memory only as they are written.
+    std::vector<DrawCommand, RoomAllocator<DrawCommand>> m_commands;
+    std::vector<Vertex, RoomAllocator<Vertex>> m_vertices;
+    std::vector<uint32_t, RoomAllocator<uint32_t>> m_indices;
     mutable Serial m_serial;
 };
 

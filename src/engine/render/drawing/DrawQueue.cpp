@@ -118,10 +118,14 @@ DrawQueue::Pass& DrawQueue::PassFor(const DrawView& view)
     }
     const auto gone =
         std::ranges::find_if(m_passes, [](const Pass& pass) { return pass.view.camera.isSet() && !pass.view.camera; });
-    Pass& pass = gone != m_passes.end() ? *gone : m_passes.emplace_back();
-    pass.view = view;
-    pass.stamp.reset();
-    return pass;
+    Pass* pass = gone != m_passes.end() ? &*gone : nullptr;
+    if (!pass) {
+        pass = &m_passes.emplace_back();
+        pass->list.MakeRoomForQuads(kCallsAhead, kVerticesAhead);
+    }
+    pass->view = view;
+    pass->stamp.reset();
+    return *pass;
 }
 
 bool DrawQueue::Fill(DrawList& list, const DrawView& view)

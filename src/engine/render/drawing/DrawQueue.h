@@ -53,6 +53,13 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    /// What a pass's list has room for from its making. A pass draws whatever is shown, and nothing bounds what shows
+    /// at once, so each takes a block ahead, many times what a battle's fullest frame draws, as address space that
+    /// holds memory only where it is written: the frame that shows more than ever before writes into room it had. A
+    /// list that passes it doubles as before.
+    static constexpr size_t kCallsAhead = 4096;
+    static constexpr size_t kVerticesAhead = 65536;
+
     struct Pass {
         DrawView view;
         /// None for a list that is not to be kept.

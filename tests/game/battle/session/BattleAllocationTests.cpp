@@ -14,6 +14,7 @@
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
+#include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -1830,6 +1831,33 @@ TEST_F(FirstUses, DrawablesShownAtOnceFindTheQueuesRoomMadeAsTheyWereMade)
     Build();
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_GE(Engine::Service<Engine::DrawQueue>().room(), renderers.size());
+}
+
+/// A pass draws whatever is shown: a frame that showed more than ever before grew its calls, its vertices and its
+/// indices, as a fight's first seconds, its bursts of effects and the boss's coming did (4 or 5 times in the first 5 s
+/// at every crowd, and once as the boss came). A pass takes its room ahead as it is made, and a thousand sprites, each
+/// a call of its own, come into it.
+TEST_F(FirstUses, APassThatDrawsMoreThanEverWritesIntoTheRoomThatItTookAsItWasMade)
+{
+    const Ref<Engine::Texture> textures[] = {Solid(Engine::Color::Red()), Solid(Engine::Color::White())};
+    constexpr int32_t kSprites = 1000;
+    std::vector<Ref<Engine::SpriteRenderer>> sprites;
+    for (int32_t i = 0; i < kSprites; ++i) {
+        const Engine::Rect place{static_cast<float>(i % 64), static_cast<float>(i / 64), 1, 1};
+        sprites.push_back(Show(textures[i % 2], place));
+        sprites.back()->SetEnabled(false);
+    }
+    // The pass is made with one sprite in view.
+    sprites.front()->SetEnabled(true);
+    ASSERT_EQ(Build().commands().size(), 1u);
+    const uint64_t before = Testing::AllocationCount();
+    for (const Ref<Engine::SpriteRenderer>& sprite : sprites) {
+        sprite->SetEnabled(true);
+    }
+    const Engine::DrawList& list = Build();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(list.commands().size(), size_t{kSprites}) << "each sprite's texture differs from the one before";
+    EXPECT_EQ(list.vertices().size(), size_t{4 * kSprites});
 }
 
 class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
