@@ -21,6 +21,8 @@ public:
     void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t staticSlices, int32_t dynamicSlices);
 
     int32_t BodyCount() const { return static_cast<int32_t>(m_bodies.size()); }
+    /// How many bodies the world holds before its storage grows.
+    int32_t BodyRoom() const { return static_cast<int32_t>(m_bodies.capacity()); }
     int32_t StaticBodyCount() const { return Broadphase.StaticBodyCount(); }
     int32_t DynamicBodyCount() const { return Broadphase.DynamicBodyCount(); }
 
@@ -51,6 +53,7 @@ public:
     void Reserve(int32_t staticBodyCount, int32_t dynamicBodyCount);
 
     int32_t BodyCount() const { return CollisionWorld.BodyCount(); }
+    int32_t BodyRoom() const { return CollisionWorld.BodyRoom(); }
     int32_t StaticBodyCount() const { return CollisionWorld.StaticBodyCount(); }
     int32_t DynamicBodyCount() const { return CollisionWorld.DynamicBodyCount(); }
     int32_t GroundBodyIndex() const { return BodyCount() - 1; }

@@ -16,6 +16,7 @@
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/LifeSystems.h"
+#include "game/battle/world/MonsterSystem.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/tables/MapsEvent.h"
 #include "game/tables/MapsTimeline.h"
@@ -565,6 +566,9 @@ void MonsterFactory::ReserveEntitiesForACrowd(size_t room, int32_t living, size_
     const int32_t bodies = living + living / 4;
     if (auto* physics = world.FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
         physics->MakeRoomFor(bodies, morePairs, ground);
+    }
+    if (auto* monsters = world.FindSystem<ECS::MonsterSystem>()) {
+        monsters->MakeRoomForEveryBody();
     }
     // The contacts in progress, one for every other body at most, as the step's triggers have room for.
     if (auto* collisions = world.FindSystem<ECS::PhysicsColliderSystem>()) {

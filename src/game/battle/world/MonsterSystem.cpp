@@ -54,6 +54,11 @@ void MonsterSystem::OnCreate()
     m_bodyIndeices.reserve(kInitialBodies);
 }
 
+void MonsterSystem::MakeRoomForEveryBody()
+{
+    m_bodyIndeices.reserve(static_cast<size_t>(std::max(PhysicsWorldOf(world()).BodyRoom(), 0)));
+}
+
 bool MonsterSystem::CheckInSector(Vector2 pos, Vector2 center, Vector2 dir, float radius, float angle, float bodySize)
 {
     const Vector2 d = pos - center;

@@ -37,6 +37,10 @@ public:
 
     /// Makes room for searches that find that many bodies, so that a crowd's searches do not reach new highs.
     void ReserveSearches(size_t count) { m_sortBuffer.reserve(count); }
+    /// A search's overlap lists the bodies whose boxes it meets before it picks the living among them, and no overlap
+    /// meets more bodies than the physics world holds: the list takes the room that the world has for its bodies, once
+    /// the world has been given the crowd's.
+    void MakeRoomForEveryBody();
 
     /// The living enemy-layer bodies of the camp (0: any) that reach within `radius` of the centre.
     int32_t GetMonsterCount(Vector2 center, float radius, int32_t campType);

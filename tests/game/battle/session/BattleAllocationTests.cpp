@@ -47,6 +47,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/LifeSystems.h"
 #include "game/battle/world/MonsterSkillSystems.h"
+#include "game/battle/world/MonsterSystem.h"
 #include "game/battle/world/UnitPositionSystems.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/shell/BaseMain.h"
@@ -406,6 +407,31 @@ TEST_F(BattleAllocations, ACrowdThatComesAllAtOnceOntoItsRingFindsItsPairsRoomMa
     // Far more than the eight a body that a crowd standing about the hero has room for.
     EXPECT_GT(mostPairs, Rook::Fix2D::RoomForPairs(bodies + bodies / 4));
     EXPECT_EQ(taken, 0u);
+}
+
+/// A skill's search, and a count of the monsters about a place, list the bodies whose boxes the overlap meets before
+/// they pick the living among them: that list had room for 2,000, and the benchmark's ring of 5,000 grew it in its
+/// first seconds. No overlap meets more bodies than the physics world holds, and the list takes the world's room.
+TEST_F(BattleAllocations, ASearchOverTheWholeCrowdFindsItsListOfBodiesWithThePhysicsWorldsRoom)
+{
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    constexpr int32_t kRingsCrowd = 5000;
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
+                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    ring.MakeRoomAhead(kRingsCrowd);
+    ring.KeepUp(kRingsCrowd, battle.hero());
+    world.System<Rook::Fix2D::PhysicsSystemGroup>().Update();
+    // Far enough to take in the whole ring.
+    constexpr float kWide = 4 * Testing::kRingOutsideTheView;
+    const uint64_t before = Testing::AllocationCount();
+    const std::vector<SearchData>& firstMet =
+        GameWorld::sharedInstance().Search(battle.hero(), {1, 0}, kWide, 360, 0, 8);
+    const int32_t counted = world.System<MonsterSystem>().GetMonsterCount(battle.hero(), kWide, 0);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(firstMet.size(), 8u);
+    EXPECT_GT(counted, kRingsCrowd * 4 / 5) << "most of the ring";
 }
 
 TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
