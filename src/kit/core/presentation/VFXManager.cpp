@@ -802,6 +802,11 @@ void VFXManager::OnInitialize()
     inactive->SetActive(false);
     m_tempInactiveNode = inactive->transform();
     m_tempActiveNode = SceneObject::Create("[VFXTemp-Active]", transform())->transform();
+    // Effects that end wait under these on their way back to the pool, any number at once.
+    if (m_pool) {
+        m_pool->ParkAlsoUnder(m_tempInactiveNode);
+        m_pool->ParkAlsoUnder(m_tempActiveNode);
+    }
     AssetHosts::current().effects = std::make_shared<EffectHost>();
 }
 

@@ -2073,6 +2073,39 @@ TEST_F(BattleAllocations, ALoopingSignThatBurstsEachCycleFindsItsParticlesRoomFr
     EXPECT_TRUE(sign) << "still beating";
 }
 
+/// An effect that is stopped waits under the effects' node of those that are ending, and goes back to its pool's group
+/// as it ends. That node holds as many as are stopped at once, and its list of children grew as more came than it had
+/// ever held: the boss's warning, stopped as the boss comes, at 1,200 and 5,000 monsters. A pool that makes an instance
+/// gives that node, and its group, room for all that its pools hold to come at once.
+TEST_F(BattleAllocations, EffectsStoppedTogetherWaitForTheirEndInRoomMadeWithThem)
+{
+    Testing::TestRun run;
+    const Ref<VFXManager> effects = StartEffects(run);
+    constexpr int32_t kMany = 40;
+    ASSERT_TRUE(effects->Reserve("Common/hit", kMany));
+    run.RunFrames();
+    const Ref<SceneObject> banner = SceneObject::Create("banner");
+    std::vector<Ref<VFXffect>> playing;
+    for (int32_t i = 0; i < kMany; ++i) {
+        Ref<VFXffect> effect;
+        effects->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(static_cast<float>(i), 0, 0),
+                                                       .parent = banner->transform()}),
+                        effect);
+        ASSERT_TRUE(effect);
+        playing.push_back(effect);
+    }
+    run.RunFrames();
+    const uint64_t before = Testing::ThreadAllocationCount();
+    for (const Ref<VFXffect>& effect : playing) {
+        EXPECT_TRUE(effects->Remove(effect));
+    }
+    PlayOut(run, *effects, 120);
+    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->freeCount(), kMany) << "each back in its pool";
+}
+
 /// The effects' sweeps let an effect's pool go once it has gone unused for a while, 25 s into a stage at every crowd.
 /// The pool's record went back to the pools' own pool, its asset's record to theirs and its particles' handles to
 /// theirs, and each of those lists grew as it took more back than ever; the pool copied its lists of instances to end

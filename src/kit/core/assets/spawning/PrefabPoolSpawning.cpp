@@ -212,6 +212,9 @@ Ref<SceneObject> PrefabPool::CloneTemplate(const Request& request)
     if (!clone) {
         return nullptr;
     }
+    if (m_spawnPool) {
+        m_spawnPool->MakeRoomForAnotherInstance();
+    }
     // The working copy's own binders last until the end of the frame in which it was made.
     if (m_prefabTemplate && m_prefabTemplateCreateFrame == Time::frameCount()) {
         RemoveDataBinders(clone->transform());

@@ -300,6 +300,48 @@ Dictionary<std::string, HandleRef<PrefabPool>> SpawnPool::prefabPools()
     return byName;
 }
 
+namespace {
+
+/// What lies under a parking is its own nodes and the instances that are in; what may come in is any of the pools'
+/// instances. Those in are counted twice, which a list of pointers can afford.
+void MakeRoomUnder(Ref<Transform> parking, int32_t instances)
+{
+    if (parking) {
+        const uint32_t room = std::bit_ceil(static_cast<uint32_t>(parking->childCount() + instances));
+        parking->ReserveChildren(static_cast<int32_t>(room));
+    }
+}
+
+} // namespace
+
+int32_t SpawnPool::InstancesOfAll()
+{
+    int32_t instances = 0;
+    m_prefabPools.ForEachValue([&](const HandleRef<PrefabPool>& pool) {
+        if (pool) {
+            instances += pool->totalCount() + pool->subscriptionCount();
+        }
+        return true;
+    });
+    return instances;
+}
+
+void SpawnPool::MakeRoomForAnotherInstance()
+{
+    const int32_t instances = InstancesOfAll() + 1;
+    MakeRoomUnder(group(), instances);
+    for (const Ref<Transform>& parking : m_otherParkings) {
+        MakeRoomUnder(parking, instances);
+    }
+}
+
+void SpawnPool::ParkAlsoUnder(Ref<Transform> node)
+{
+    std::erase_if(m_otherParkings, [](const Ref<Transform>& parking) { return !parking; });
+    m_otherParkings.push_back(node);
+    MakeRoomUnder(node, InstancesOfAll());
+}
+
 int32_t SpawnPool::TotalInstanceCount()
 {
     int32_t count = 0;

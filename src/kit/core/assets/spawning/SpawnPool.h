@@ -158,6 +158,13 @@ public:
     void SetPoolType(PoolName type) { m_poolType = type; }
     /// Where instances are parked.
     Ref<Transform> group() const { return transform(); }
+    /// Room under the group, and under the nodes of `ParkAlsoUnder`, for every instance of its pools to come there at
+    /// once, and one more: asked for as a pool makes an instance, which takes from the heap anyway, so that a return
+    /// never grows a list of children.
+    void MakeRoomForAnotherInstance();
+    /// Another node under which the pools' instances may wait together, as the effects' manager keeps those that are
+    /// ending: it takes the room that the group takes, now and as instances are made.
+    void ParkAlsoUnder(Ref<Transform> node);
     /// The inactive parent of the working copies.
     Ref<Transform> customizedPrefabRoot() const { return m_customizedPrefabRoot; }
 
@@ -177,6 +184,8 @@ private:
     void ReleasePool(HandleRef<PrefabPool> pool);
     void SweepNextInQueue();
     GlobalBuffer<HandleRef<PrefabPool>> CachedPools();
+    /// The pools' instances, spawned, free and held in reserve.
+    int32_t InstancesOfAll();
 
     std::string m_poolName;
     std::optional<PoolName> m_poolType;
@@ -188,6 +197,8 @@ private:
     PrefabsDict m_prefabs;
     /// What the current pass has still to sweep.
     List<HandleRef<PrefabPool>> m_sweepPoolList;
+    /// Those of `ParkAlsoUnder`.
+    std::vector<Ref<Transform>> m_otherParkings;
     bool m_inited = false;
 };
 
