@@ -411,14 +411,6 @@ void VFXManager::MakeRoomForPlaying(int32_t count)
     const int32_t room = m_reservedRoom + m_playingRoom;
     m_vfxList.reserve(static_cast<size_t>(room));
     m_vfxContainer.Reserve(room);
-    // An effect stopped while it shows waits for its end under a parking node, and counts as playing until then: the
-    // nodes have room for all that may play at once, where a window's closing that stopped more of them than ever
-    // grew a node's list of children.
-    for (const Ref<Transform>& parking : {m_tempActiveNode, m_tempInactiveNode}) {
-        if (parking) {
-            parking->ReserveChildren(room);
-        }
-    }
 }
 
 bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRootPath)
