@@ -79,7 +79,7 @@ void VFXffect::SetAllChildActive(Ref<Transform> t, bool active, int32_t depth)
 
 float VFXffect::GetDuration(bool& isLoop)
 {
-    return LongestDuration(m_animations, m_particleSystems, isLoop);
+    return LongestDuration(m_parts.animations, m_parts.particleSystems, isLoop);
 }
 
 float VFXffect::LongestDuration(std::span<const Ref<ClipPlayer>> animations,
@@ -111,36 +111,36 @@ void VFXffect::CacheComponents()
         return;
     }
     VFXBase::CacheComponents();
-    m_particleSystems.clear();
-    m_trailRenderers.clear();
-    m_particleSystemsInfo.clear();
-    m_trailRenderersInfo.clear();
+    m_parts.particleSystems.clear();
+    m_parts.trailRenderers.clear();
+    m_parts.particleSystemsInfo.clear();
+    m_parts.trailRenderersInfo.clear();
     const Ref<SceneObject> root = sceneObject();
     if (auto animations = root->GetComponentsInChildren<ClipPlayer>(Inactive::Include); !animations.empty()) {
         std::erase_if(animations, [](const Ref<ClipPlayer>& a) { return a->clips.empty(); });
-        m_animations = std::move(animations);
+        m_parts.animations = std::move(animations);
     }
     if (auto animators = root->GetComponentsInChildren<Animator>(Inactive::Include); !animators.empty()) {
         std::erase_if(animators, [](const Ref<Animator>& a) { return !HasController(a); });
-        m_animators = std::move(animators);
+        m_parts.animators = std::move(animators);
     }
-    m_particleSystems = root->GetComponentsInChildren<ParticleSystem>(Inactive::Include);
-    m_trailRenderers = root->GetComponentsInChildren<TrailRenderer>(Inactive::Include);
-    for (const Ref<TrailRenderer>& trail : m_trailRenderers) {
+    m_parts.particleSystems = root->GetComponentsInChildren<ParticleSystem>(Inactive::Include);
+    m_parts.trailRenderers = root->GetComponentsInChildren<TrailRenderer>(Inactive::Include);
+    for (const Ref<TrailRenderer>& trail : m_parts.trailRenderers) {
         trail->autodestruct = false;
     }
     // Without its records an effect would count its particles as ended at once, and finish on its first tick.
     PS_InitOriInfo();
     TR_InitOriInfo();
-    m_animatorStatesInfo.clear();
-    for (const Ref<Animator>& animator : m_animators) {
+    m_parts.animatorStatesInfo.clear();
+    for (const Ref<Animator>& animator : m_parts.animators) {
         for (size_t layer = 0; layer < animator->layers.size(); ++layer) {
             const std::vector<AnimatorState>& states = animator->layers[layer].states;
             for (size_t index = 0; index < states.size(); ++index) {
                 const Ref<AnimationClip>& clip = states[index].clip;
-                m_animatorStatesInfo.push_back({animator, static_cast<int32_t>(layer), static_cast<int32_t>(index),
-                                                states[index].name, clip && clip->isLooping(),
-                                                clip ? clip->length : 0.0F});
+                m_parts.animatorStatesInfo.push_back({animator, static_cast<int32_t>(layer),
+                                                      static_cast<int32_t>(index), states[index].name,
+                                                      clip && clip->isLooping(), clip ? clip->length : 0.0F});
             }
         }
     }
@@ -150,34 +150,27 @@ void VFXffect::CacheComponents()
 
 void VFXffect::SetParts(Parts parts)
 {
-    m_animators = std::move(parts.animators);
-    m_animations = std::move(parts.animations);
-    m_particleSystems = std::move(parts.particleSystems);
-    m_trailRenderers = std::move(parts.trailRenderers);
-    m_particleSystemsInfo = std::move(parts.particleSystemsInfo);
-    m_trailRenderersInfo = std::move(parts.trailRenderersInfo);
-    m_animatorStatesInfo = std::move(parts.animatorStatesInfo);
-    m_particleSystemTimeline = std::move(parts.particleSystemTimeline);
+    m_parts = std::move(parts);
     m_particleSystemTimelineKeyFrameIndex = 0;
 }
 
 void VFXffect::ReplaceParticleSystem(int32_t index, Ref<ParticleSystem> system)
 {
-    if (index >= 0 && static_cast<size_t>(index) < m_particleSystems.size()) {
-        m_particleSystems[static_cast<size_t>(index)] = system;
+    if (index >= 0 && static_cast<size_t>(index) < m_parts.particleSystems.size()) {
+        m_parts.particleSystems[static_cast<size_t>(index)] = system;
     }
 }
 
 void VFXffect::SetTimelineRenderer(int32_t keyFrame, Ref<Renderer> renderer)
 {
-    if (keyFrame >= 0 && static_cast<size_t>(keyFrame) < m_particleSystemTimeline.size()) {
-        m_particleSystemTimeline[static_cast<size_t>(keyFrame)].renderer = renderer;
+    if (keyFrame >= 0 && static_cast<size_t>(keyFrame) < m_parts.particleSystemTimeline.size()) {
+        m_parts.particleSystemTimeline[static_cast<size_t>(keyFrame)].renderer = renderer;
     }
 }
 
 void VFXffect::RebindAnimators()
 {
-    for (const Ref<Animator>& animator : m_animators) {
+    for (const Ref<Animator>& animator : m_parts.animators) {
         if (animator) {
             animator->Rebind();
         }
@@ -186,20 +179,22 @@ void VFXffect::RebindAnimators()
 
 void VFXffect::PS_InitOriInfo()
 {
-    m_particleSystemsInfo.clear();
-    for (size_t i = 0; i < m_particleSystems.size(); ++i) {
-        if (m_particleSystems[i]) {
-            m_particleSystemsInfo.emplace_back().Init(static_cast<int32_t>(i), m_particleSystems[i], transform());
+    m_parts.particleSystemsInfo.clear();
+    for (size_t i = 0; i < m_parts.particleSystems.size(); ++i) {
+        if (m_parts.particleSystems[i]) {
+            m_parts.particleSystemsInfo.emplace_back().Init(static_cast<int32_t>(i), m_parts.particleSystems[i],
+                                                            transform());
         }
     }
 }
 
 void VFXffect::TR_InitOriInfo()
 {
-    m_trailRenderersInfo.clear();
-    for (size_t i = 0; i < m_trailRenderers.size(); ++i) {
-        if (m_trailRenderers[i]) {
-            m_trailRenderersInfo.emplace_back().Init(static_cast<int32_t>(i), m_trailRenderers[i], transform());
+    m_parts.trailRenderersInfo.clear();
+    for (size_t i = 0; i < m_parts.trailRenderers.size(); ++i) {
+        if (m_parts.trailRenderers[i]) {
+            m_parts.trailRenderersInfo.emplace_back().Init(static_cast<int32_t>(i), m_parts.trailRenderers[i],
+                                                           transform());
         }
     }
 }
@@ -224,7 +219,7 @@ void VFXffect::OnReleaseVFX()
     ResetTimelineKeyFrameStatus(false);
     m_animatorState.clear();
     m_particleSystemTimelineKeyFrameIndex = 0;
-    for (const Ref<TrailRenderer>& trail : m_trailRenderers) {
+    for (const Ref<TrailRenderer>& trail : m_parts.trailRenderers) {
         if (trail) {
             trail->Clear();
         }
@@ -255,12 +250,12 @@ bool VFXffect::InternalStop()
         return false;
     }
     m_time = 0;
-    for (const Ref<Animator>& animator : m_animators) {
+    for (const Ref<Animator>& animator : m_parts.animators) {
         if (animator) {
             animator->speed = 1;
         }
     }
-    for (const Ref<ClipPlayer>& animation : m_animations) {
+    for (const Ref<ClipPlayer>& animation : m_parts.animations) {
         if (animation) {
             animation->Stop();
         }
@@ -283,9 +278,9 @@ bool VFXffect::OnPlay(bool playOnce)
         m_clock->localTimeScale = m_baseSpeedScale;
     }
     bool played = false;
-    if (!m_animatorStatesInfo.empty()) {
+    if (!m_parts.animatorStatesInfo.empty()) {
         std::vector<int32_t> layersPlayed;
-        for (const VFXAnimatorStateInfo& entry : m_animatorStatesInfo) {
+        for (const VFXAnimatorStateInfo& entry : m_parts.animatorStatesInfo) {
             if (!entry.animator || std::ranges::find(layersPlayed, entry.layer) != layersPlayed.end()) {
                 continue;
             }
@@ -294,7 +289,7 @@ bool VFXffect::OnPlay(bool playOnce)
             played = true;
         }
     } else {
-        for (const Ref<Animator>& animator : m_animators) {
+        for (const Ref<Animator>& animator : m_parts.animators) {
             if (!animator) {
                 continue;
             }
@@ -305,19 +300,19 @@ bool VFXffect::OnPlay(bool playOnce)
             played = true;
         }
     }
-    for (const Ref<ClipPlayer>& animation : m_animations) {
+    for (const Ref<ClipPlayer>& animation : m_parts.animations) {
         if (animation && animation->defaultClip()) {
             animation->Play();
             played = played || animation->isPlaying();
         }
     }
     m_state = VFXState::Playing;
-    return played || !m_particleSystems.empty() || !m_trailRenderers.empty();
+    return played || !m_parts.particleSystems.empty() || !m_parts.trailRenderers.empty();
 }
 
 bool VFXffect::StillFinishing()
 {
-    for (const VFXAnimatorStateInfo& entry : m_animatorStatesInfo) {
+    for (const VFXAnimatorStateInfo& entry : m_parts.animatorStatesInfo) {
         if (entry.layer == 0 && entry.animator && HasController(entry.animator) &&
             entry.animator->CurrentState(0).name == AnimatorStateName_finishing) {
             return true;
@@ -328,12 +323,12 @@ bool VFXffect::StillFinishing()
 
 bool VFXffect::AnimationsEnded() const
 {
-    return std::ranges::none_of(m_animations, [](const Ref<ClipPlayer>& a) { return a && a->isPlaying(); });
+    return std::ranges::none_of(m_parts.animations, [](const Ref<ClipPlayer>& a) { return a && a->isPlaying(); });
 }
 
 bool VFXffect::AnimatorsEnded() const
 {
-    for (const Ref<Animator>& animator : m_animators) {
+    for (const Ref<Animator>& animator : m_parts.animators) {
         if (!HasController(animator) || !animator->isActiveAndEnabled()) {
             continue;
         }
@@ -347,17 +342,17 @@ bool VFXffect::AnimatorsEnded() const
 
 bool VFXffect::TimelineReached() const
 {
-    return m_particleSystemTimeline.empty() ||
-           m_particleSystemTimelineKeyFrameIndex >= static_cast<int32_t>(m_particleSystemTimeline.size());
+    return m_parts.particleSystemTimeline.empty() ||
+           m_particleSystemTimelineKeyFrameIndex >= static_cast<int32_t>(m_parts.particleSystemTimeline.size());
 }
 
 bool VFXffect::ParticlesEnded()
 {
-    if (m_particleSystemsInfo.empty()) {
+    if (m_parts.particleSystemsInfo.empty()) {
         return true;
     }
     int32_t emitting = 0;
-    for (Gfx::VFXInfo_PS& record : m_particleSystemsInfo) {
+    for (Gfx::VFXInfo_PS& record : m_parts.particleSystemsInfo) {
         const Ref<ParticleSystem> system = SystemOf(record);
         if (!system) {
             continue;
@@ -409,7 +404,7 @@ void VFXffect::Tick(float deltaTime)
 
 void VFXffect::ResetTimelineKeyFrameStatus(bool enabled)
 {
-    for (const VFXInfo_ActiveKeyFrame& entry : m_particleSystemTimeline) {
+    for (const VFXInfo_ActiveKeyFrame& entry : m_parts.particleSystemTimeline) {
         if (entry.componentIndex != VFXInfo_ActiveKeyFrame::kNoComponent && entry.renderer &&
             entry.renderer->enabled() != enabled) {
             entry.renderer->SetEnabled(enabled);
@@ -419,16 +414,16 @@ void VFXffect::ResetTimelineKeyFrameStatus(bool enabled)
 
 void VFXffect::AdvanceTimelineKeyFrameStatus()
 {
-    if (m_particleSystemTimeline.empty() || m_particleSystems.empty()) {
+    if (m_parts.particleSystemTimeline.empty() || m_parts.particleSystems.empty()) {
         return;
     }
     const int32_t now = Utils::TimeSecToMS(m_time);
-    while (m_particleSystemTimelineKeyFrameIndex < static_cast<int32_t>(m_particleSystemTimeline.size())) {
-        const VFXInfo_ActiveKeyFrame& entry = m_particleSystemTimeline[m_particleSystemTimelineKeyFrameIndex];
+    while (m_particleSystemTimelineKeyFrameIndex < static_cast<int32_t>(m_parts.particleSystemTimeline.size())) {
+        const VFXInfo_ActiveKeyFrame& entry = m_parts.particleSystemTimeline[m_particleSystemTimelineKeyFrameIndex];
         if (entry.timeInMS > now) {
             break;
         }
-        if (entry.componentIndex < m_particleSystems.size() && m_particleSystems[entry.componentIndex] &&
+        if (entry.componentIndex < m_parts.particleSystems.size() && m_parts.particleSystems[entry.componentIndex] &&
             entry.renderer) {
             entry.renderer->SetEnabled(true);
         }
@@ -457,7 +452,7 @@ bool VFXffect::Finish()
     if (!m_animatorState.empty()) {
         return true;
     }
-    for (const VFXAnimatorStateInfo& entry : m_animatorStatesInfo) {
+    for (const VFXAnimatorStateInfo& entry : m_parts.animatorStatesInfo) {
         if (entry.layer != 0 || !entry.animator || entry.name != AnimatorStateName_finishing) {
             continue;
         }
@@ -482,7 +477,7 @@ bool VFXffect::HasFinishingState()
 {
     bool finishing = false;
     bool finished = false;
-    for (const VFXAnimatorStateInfo& entry : m_animatorStatesInfo) {
+    for (const VFXAnimatorStateInfo& entry : m_parts.animatorStatesInfo) {
         if (entry.layer == 0 && entry.animator) {
             finishing = finishing || entry.name == AnimatorStateName_finishing;
             finished = finished || entry.name == AnimatorStateName_finished;
@@ -493,7 +488,7 @@ bool VFXffect::HasFinishingState()
 
 void VFXffect::StopEmitting()
 {
-    for (const Ref<ParticleSystem>& system : m_particleSystems) {
+    for (const Ref<ParticleSystem>& system : m_parts.particleSystems) {
         if (system && system->sceneObject()->activeInHierarchy()) {
             system->emission.enabled = false;
         }
@@ -524,7 +519,7 @@ void VFXffect::OnLODChanged()
         }
     } else {
         renderPasses = m_complexRenderPassCount;
-        emitters = static_cast<int32_t>(m_particleSystems.size() + m_trailRenderers.size());
+        emitters = static_cast<int32_t>(m_parts.particleSystems.size() + m_parts.trailRenderers.size());
     }
     AddToTotals(emitters, renderPasses);
 }
@@ -537,9 +532,9 @@ void VFXffect::OnParticleDensityChanged()
         }
         return;
     }
-    const size_t count = std::min(m_particleSystemsInfo.size(), m_particleSystems.size());
+    const size_t count = std::min(m_parts.particleSystemsInfo.size(), m_parts.particleSystems.size());
     for (size_t i = 0; i < count; ++i) {
-        Gfx::VFXInfo_PS& record = m_particleSystemsInfo[i];
+        Gfx::VFXInfo_PS& record = m_parts.particleSystemsInfo[i];
         if (record.lod >= static_cast<int16_t>(m_curLOD)) {
             continue;
         }
@@ -557,8 +552,8 @@ Ref<ParticleSystem> VFXffect::SystemOf(Gfx::VFXInfo_PS& record) const
         return nullptr;
     }
     const auto index = static_cast<size_t>(record.index);
-    if (index < m_particleSystems.size() && m_particleSystems[index]) {
-        return m_particleSystems[index];
+    if (index < m_parts.particleSystems.size() && m_parts.particleSystems[index]) {
+        return m_parts.particleSystems[index];
     }
     record.index = -1;
     return nullptr;
@@ -576,9 +571,9 @@ void VFXffect::SetGroupParticleDensity(VFXLOD_Group& group, float density)
         return;
     }
     applied = density;
-    const size_t end = std::min<size_t>(group.particleOffset + group.particleCount, m_particleSystemsInfo.size());
+    const size_t end = std::min<size_t>(group.particleOffset + group.particleCount, m_parts.particleSystemsInfo.size());
     for (size_t i = group.particleOffset; i < end; ++i) {
-        Gfx::VFXInfo_PS& record = m_particleSystemsInfo[i];
+        Gfx::VFXInfo_PS& record = m_parts.particleSystemsInfo[i];
         const Ref<ParticleSystem> system = SystemOf(record);
         if (!system) {
             continue;
@@ -589,7 +584,7 @@ void VFXffect::SetGroupParticleDensity(VFXLOD_Group& group, float density)
 
 void VFXffect::Sample(float time, float /*dt*/)
 {
-    for (const Ref<ClipPlayer>& animation : m_animations) {
+    for (const Ref<ClipPlayer>& animation : m_parts.animations) {
         if (animation && animation->defaultClip()) {
             animation->Play();
             if (ClipPlayback* playback = animation->FindPlayback()) {
@@ -597,7 +592,7 @@ void VFXffect::Sample(float time, float /*dt*/)
             }
         }
     }
-    for (const Ref<ParticleSystem>& system : m_particleSystems) {
+    for (const Ref<ParticleSystem>& system : m_parts.particleSystems) {
         if (system && system->isStopped() && system->main.duration > time) {
             system->Play(WithChildren::No);
         }

@@ -44,7 +44,8 @@ class VFXffect final : public VFXBase {
     ENGINE_TYPE(VFXffect, VFXBase);
 
 public:
-    /// What authored data gives an effect in place of gathering it at run time.
+    /// The effect's parts and their records: gathered below its object, or given by authored data that gathered them
+    /// ahead.
     struct Parts {
         std::vector<Ref<Animator>> animators;
         std::vector<Ref<ClipPlayer>> animations;
@@ -94,9 +95,9 @@ public:
     void SetTimelineRenderer(int32_t keyFrame, Ref<Renderer> renderer);
     void RebindAnimators();
 
-    const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_particleSystems; }
-    const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_trailRenderers; }
-    const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_particleSystemsInfo; }
+    const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_parts.particleSystems; }
+    const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_parts.trailRenderers; }
+    const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_parts.particleSystemsInfo; }
     const std::string& animatorState() const { return m_animatorState; }
 
 protected:
@@ -120,15 +121,7 @@ private:
     bool ParticlesEnded();
     bool TimelineReached() const;
 
-    std::vector<Ref<Animator>> m_animators;
-    std::vector<Ref<ClipPlayer>> m_animations;
-    std::vector<Ref<ParticleSystem>> m_particleSystems;
-    std::vector<Ref<TrailRenderer>> m_trailRenderers;
-    std::vector<Gfx::VFXInfo_PS> m_particleSystemsInfo;
-    std::vector<Gfx::VFXInfo_TR> m_trailRenderersInfo;
-    std::vector<VFXAnimatorStateInfo> m_animatorStatesInfo;
-    /// In order of time.
-    std::vector<VFXInfo_ActiveKeyFrame> m_particleSystemTimeline;
+    Parts m_parts;
     int32_t m_particleSystemTimelineKeyFrameIndex = 0;
     std::string m_animatorState;
 };

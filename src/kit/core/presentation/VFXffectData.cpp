@@ -61,24 +61,24 @@ void VFXffectData::CacheComponents()
         m_transform = transform();
         m_isPlaceholder = Text::Trim(sceneObject()->name()).starts_with(PlaceHolderPrefix);
     }
-    m_particleSystems.clear();
-    m_trailRenderers.clear();
-    m_particleSystemsInfo.clear();
-    m_trailRenderersInfo.clear();
+    m_parts.particleSystems.clear();
+    m_parts.trailRenderers.clear();
+    m_parts.particleSystemsInfo.clear();
+    m_parts.trailRenderersInfo.clear();
     const Ref<SceneObject> root = m_transform->sceneObject();
     if (auto animations = root->GetComponentsInChildren<ClipPlayer>(Inactive::Include); !animations.empty()) {
         std::erase_if(animations, [](const Ref<ClipPlayer>& a) { return a->clips.empty(); });
-        m_animations = std::move(animations);
+        m_parts.animations = std::move(animations);
     }
     if (auto animators = root->GetComponentsInChildren<Animator>(Inactive::Include); !animators.empty()) {
         std::erase_if(animators, [](const Ref<Animator>& a) { return a->layers.empty(); });
-        m_animators = std::move(animators);
+        m_parts.animators = std::move(animators);
     }
     std::vector<Ref<ParticleSystem>> systems = root->GetComponentsInChildren<ParticleSystem>(Inactive::Include);
     FilterPSList(systems);
-    m_particleSystems = std::move(systems);
+    m_parts.particleSystems = std::move(systems);
     if (auto trails = root->GetComponentsInChildren<TrailRenderer>(Inactive::Include); !trails.empty()) {
-        m_trailRenderers = std::move(trails);
+        m_parts.trailRenderers = std::move(trails);
     }
     PS_InitOriInfo();
     TR_InitOriInfo();
@@ -144,49 +144,50 @@ void VFXffectData::CheckLOD(Ref<Transform> root, const std::vector<Ref<Component
 
 void VFXffectData::PS_InitOriInfo()
 {
-    std::erase(m_particleSystems, nullptr);
-    if (m_particleSystems.empty()) {
+    std::erase(m_parts.particleSystems, nullptr);
+    if (m_parts.particleSystems.empty()) {
         return;
     }
-    m_particleSystemsInfo.assign(m_particleSystems.size(), {});
-    for (size_t i = 0; i < m_particleSystems.size(); ++i) {
-        m_particleSystemsInfo[i].Init(static_cast<int32_t>(i), m_particleSystems[i], m_transform);
+    m_parts.particleSystemsInfo.assign(m_parts.particleSystems.size(), {});
+    for (size_t i = 0; i < m_parts.particleSystems.size(); ++i) {
+        m_parts.particleSystemsInfo[i].Init(static_cast<int32_t>(i), m_parts.particleSystems[i], m_transform);
     }
-    CheckLOD(m_transform, m_particleSystems, m_particleSystemsInfo);
-    std::ranges::stable_sort(m_particleSystemsInfo, [](const Gfx::VFXInfo_PS& a, const Gfx::VFXInfo_PS& b) {
+    CheckLOD(m_transform, m_parts.particleSystems, m_parts.particleSystemsInfo);
+    std::ranges::stable_sort(m_parts.particleSystemsInfo, [](const Gfx::VFXInfo_PS& a, const Gfx::VFXInfo_PS& b) {
         return a.lod != b.lod ? a.lod < b.lod : a.maxParticle > b.maxParticle;
     });
-    Reorder(m_particleSystems, m_particleSystemsInfo);
+    Reorder(m_parts.particleSystems, m_parts.particleSystemsInfo);
 }
 
 void VFXffectData::TR_InitOriInfo()
 {
-    std::erase(m_trailRenderers, nullptr);
-    if (m_trailRenderers.empty()) {
+    std::erase(m_parts.trailRenderers, nullptr);
+    if (m_parts.trailRenderers.empty()) {
         return;
     }
-    m_trailRenderersInfo.assign(m_trailRenderers.size(), {});
-    for (size_t i = 0; i < m_trailRenderers.size(); ++i) {
-        const Ref<TrailRenderer>& trail = m_trailRenderers[i];
+    m_parts.trailRenderersInfo.assign(m_parts.trailRenderers.size(), {});
+    for (size_t i = 0; i < m_parts.trailRenderers.size(); ++i) {
+        const Ref<TrailRenderer>& trail = m_parts.trailRenderers[i];
         if (trail->autodestruct) {
             trail->autodestruct = false;
             ULogFile::sharedInstance().LogWarning(
                 fmt::format("TrailRenderer.autodestruct is disabled for VFXffect: '{0}'",
                             EngineUtils::GetHierarchyPath(trail->transform())));
         }
-        m_trailRenderersInfo[i].Init(static_cast<int32_t>(i), trail, m_transform);
+        m_parts.trailRenderersInfo[i].Init(static_cast<int32_t>(i), trail, m_transform);
     }
-    CheckLOD(m_transform, m_trailRenderers, m_trailRenderersInfo);
-    std::ranges::stable_sort(m_trailRenderersInfo, {}, &Gfx::VFXInfo_TR::lod);
-    Reorder(m_trailRenderers, m_trailRenderersInfo);
+    CheckLOD(m_transform, m_parts.trailRenderers, m_parts.trailRenderersInfo);
+    std::ranges::stable_sort(m_parts.trailRenderersInfo, {}, &Gfx::VFXInfo_TR::lod);
+    Reorder(m_parts.trailRenderers, m_parts.trailRenderersInfo);
 }
 
 void VFXffectData::SetupLODGroups()
 {
     m_lodGroups = {};
-    int32_t highest = m_particleSystemsInfo.empty() ? 1 : std::max<int32_t>(1, m_particleSystemsInfo.back().lod);
-    if (!m_trailRenderersInfo.empty()) {
-        highest = std::max<int32_t>(highest, m_trailRenderersInfo.back().lod);
+    int32_t highest =
+        m_parts.particleSystemsInfo.empty() ? 1 : std::max<int32_t>(1, m_parts.particleSystemsInfo.back().lod);
+    if (!m_parts.trailRenderersInfo.empty()) {
+        highest = std::max<int32_t>(highest, m_parts.trailRenderersInfo.back().lod);
     }
     if (highest < 2) {
         return;
@@ -199,8 +200,8 @@ void VFXffectData::SetupLODGroups()
             nodes[level] = child->sceneObject();
         }
     }
-    for (size_t i = 0; i < m_particleSystemsInfo.size(); ++i) {
-        const int32_t level = m_particleSystemsInfo[i].lod;
+    for (size_t i = 0; i < m_parts.particleSystemsInfo.size(); ++i) {
+        const int32_t level = m_parts.particleSystemsInfo[i].lod;
         if (level < 1 || level > 3) {
             continue;
         }
@@ -216,7 +217,7 @@ void VFXffectData::SetupLODGroups()
             ++group.childCount;
         }
     }
-    for (const Gfx::VFXInfo_TR& info : m_trailRenderersInfo) {
+    for (const Gfx::VFXInfo_TR& info : m_parts.trailRenderersInfo) {
         if (info.lod < 1 || info.lod > 3) {
             continue;
         }
@@ -231,14 +232,14 @@ void VFXffectData::SetupLODGroups()
 
 float VFXffectData::GetDuration(bool& isLoop) const
 {
-    return VFXffect::LongestDuration(m_animations, m_particleSystems, isLoop);
+    return VFXffect::LongestDuration(m_parts.animations, m_parts.particleSystems, isLoop);
 }
 
 bool VFXffectData::doesHaveFinishingState() const
 {
     bool finishing = false;
     bool finished = false;
-    for (const VFXAnimatorStateInfo& state : m_animatorStatesInfo) {
+    for (const VFXAnimatorStateInfo& state : m_parts.animatorStatesInfo) {
         if (state.animator && state.layer == 0) {
             finishing = finishing || state.name == AnimatorStateName_finishing;
             finished = finished || state.name == AnimatorStateName_finished;
@@ -249,14 +250,7 @@ bool VFXffectData::doesHaveFinishingState() const
 
 VFXffect::Parts VFXffectData::ToParts() const
 {
-    return {.animators = m_animators,
-            .animations = m_animations,
-            .particleSystems = m_particleSystems,
-            .trailRenderers = m_trailRenderers,
-            .particleSystemsInfo = m_particleSystemsInfo,
-            .trailRenderersInfo = m_trailRenderersInfo,
-            .animatorStatesInfo = m_animatorStatesInfo,
-            .particleSystemTimeline = m_particleSystemTimeline};
+    return m_parts;
 }
 
 void VFXffectData::CopyTo(VFXBase& effect) const

@@ -61,9 +61,9 @@ public:
     bool disableSimplifier() const { return m_disableSimplifier; }
     uint8_t version() const { return m_version; }
     const VFXLOD_Groups& lodGroups() const { return m_lodGroups; }
-    const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_particleSystems; }
-    const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_particleSystemsInfo; }
-    const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_trailRenderers; }
+    const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_parts.particleSystems; }
+    const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_parts.particleSystemsInfo; }
+    const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_parts.trailRenderers; }
     float duration() const { return m_duration; }
     bool isLoop() const { return m_isLoop; }
 
@@ -79,15 +79,8 @@ public:
 
 private:
     // Captured.
-    std::vector<Ref<Animator>> m_animators;
-    std::vector<Ref<ClipPlayer>> m_animations;
-    std::vector<Ref<ParticleSystem>> m_particleSystems;
-    std::vector<Ref<TrailRenderer>> m_trailRenderers;
-    std::vector<Gfx::VFXInfo_PS> m_particleSystemsInfo;
-    std::vector<Gfx::VFXInfo_TR> m_trailRenderersInfo;
-    std::vector<VFXAnimatorStateInfo> m_animatorStatesInfo;
+    VFXffect::Parts m_parts;
     VFXLOD_Groups m_lodGroups;
-    std::vector<VFXInfo_ActiveKeyFrame> m_particleSystemTimeline;
     float m_duration = 0;
     bool m_isLoop = true;
     bool m_isPlaceholder = false;
