@@ -27,6 +27,18 @@ bool HasController(const Ref<Animator>& animator)
     return animator && !animator->layers.empty() && !animator->layers.front().states.empty();
 }
 
+/// A record for each part that is still there, which keeps the part's index in the list.
+template <class Part, class Record>
+void RecordParts(const std::vector<Ref<Part>>& parts, std::vector<Record>& records, const Ref<Transform>& root)
+{
+    records.clear();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i]) {
+            records.emplace_back().Init(static_cast<int32_t>(i), parts[i], root);
+        }
+    }
+}
+
 } // namespace
 
 int32_t VFXffect::FixMaxParticle(float density, int32_t maxParticles)
@@ -179,24 +191,12 @@ void VFXffect::RebindAnimators()
 
 void VFXffect::PS_InitOriInfo()
 {
-    m_parts.particleSystemsInfo.clear();
-    for (size_t i = 0; i < m_parts.particleSystems.size(); ++i) {
-        if (m_parts.particleSystems[i]) {
-            m_parts.particleSystemsInfo.emplace_back().Init(static_cast<int32_t>(i), m_parts.particleSystems[i],
-                                                            transform());
-        }
-    }
+    RecordParts(m_parts.particleSystems, m_parts.particleSystemsInfo, transform());
 }
 
 void VFXffect::TR_InitOriInfo()
 {
-    m_parts.trailRenderersInfo.clear();
-    for (size_t i = 0; i < m_parts.trailRenderers.size(); ++i) {
-        if (m_parts.trailRenderers[i]) {
-            m_parts.trailRenderersInfo.emplace_back().Init(static_cast<int32_t>(i), m_parts.trailRenderers[i],
-                                                           transform());
-        }
-    }
+    RecordParts(m_parts.trailRenderers, m_parts.trailRenderersInfo, transform());
 }
 
 bool VFXffect::OnCreateVFX()
