@@ -23,9 +23,7 @@ Ref<UIText> TextOf(Ref<Transform> cell, std::string_view path)
 
 void Show(Ref<Transform> cell, std::string_view path, bool shown)
 {
-    if (const Ref<Transform> part = Part(cell, path)) {
-        part->sceneObject()->SetActive(shown);
-    }
+    UIExtension::Show(Part(cell, path), shown);
 }
 
 void SetText(Ref<Transform> cell, std::string_view path, std::string_view text)

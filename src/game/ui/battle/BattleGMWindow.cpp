@@ -14,6 +14,7 @@
 #include "game/tables/combat/SkillPassive.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillHelper.h"
@@ -72,22 +73,6 @@ Shared<ISkill> OwnedSkill(int32_t group)
         }
     }
     return nullptr;
-}
-
-void BattleGMShowChild(Ref<Transform> cell, std::string_view path, bool shown)
-{
-    if (const Ref<Transform> node = cell->Find(path)) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
-void SetChildText(Ref<Transform> cell, std::string_view path, std::string_view text)
-{
-    if (const Ref<Transform> node = cell->Find(path)) {
-        if (const Ref<UIText> label = node->GetComponent<UIText>()) {
-            label->SetText(text);
-        }
-    }
 }
 
 } // namespace
@@ -315,9 +300,9 @@ void BattleGMWindow::ShowSkills()
             icon = cfg->Icon;
         }
         const Shared<ISkill> owned = OwnedSkill(group);
-        BattleGMShowChild(cell, "select", owned != nullptr);
-        SetChildText(cell, "Icon/lv", std::to_string(owned ? owned->level() : 0));
-        SetChildText(cell, "Icon/name", DBConfig::Language::GetString(name));
+        UIExtension::ShowChild(cell, "select", owned != nullptr);
+        BattleCells::SetText(cell, "Icon/lv", std::to_string(owned ? owned->level() : 0));
+        BattleCells::SetText(cell, "Icon/name", DBConfig::Language::GetString(name));
         if (const Ref<Transform> image = cell->Find("Icon")) {
             CommonUtils::SetSpriteByConfigPath(image->GetComponent<Image>(), icon);
         }
