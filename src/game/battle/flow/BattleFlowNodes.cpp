@@ -97,6 +97,18 @@ void BattleOnceNode::OnIn()
     Act();
 }
 
+void BattleEachNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_ready = false;
+}
+
+void BattleEachNode::OnIn()
+{
+    Act();
+    m_ready = true;
+}
+
 bool BattleNode::OnNodeUpdate(float dt, FlowContext& ctx)
 {
     OnUpdate(dt);
@@ -142,16 +154,9 @@ void BattleStartNode::Act()
     Finish();
 }
 
-void BattlePauseNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_ready = false;
-}
-
-void BattlePauseNode::OnIn()
+void BattlePauseNode::Act()
 {
     BattleScene::sharedInstance()->Pause();
-    m_ready = true;
 }
 
 void MapExpInitNode::Act()

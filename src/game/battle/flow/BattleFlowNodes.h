@@ -41,6 +41,21 @@ private:
     bool m_finished = false;
 };
 
+/// The base of the kinds that act on every impulse, however many come, and go on in the update after the first.
+class BattleEachNode : public BattleNode {
+public:
+    void DeactForEnd() override;
+
+protected:
+    /// The work of each impulse.
+    virtual void Act() = 0;
+    void OnIn() final;
+    bool Ready() const final { return m_ready; }
+
+private:
+    bool m_ready = false;
+};
+
 /// Creates the hero, then gives it `m_showTime` seconds on the field before the flow goes on.
 class MainPlayerNode final : public BattleNode {
     FLOW_NODE(MainPlayerNode, BattleNode);
@@ -71,18 +86,11 @@ protected:
 };
 
 /// Pauses the battle on each impulse.
-class BattlePauseNode final : public BattleNode {
-    FLOW_NODE(BattlePauseNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
+class BattlePauseNode final : public BattleEachNode {
+    FLOW_NODE(BattlePauseNode, BattleEachNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_ready; }
-
-private:
-    bool m_ready = false;
+    void Act() override;
 };
 
 /// Scatters `m_expCount` experience drops over the map.

@@ -152,18 +152,6 @@ void AddSkillsToMainPlayerNode::OnAllGranted()
     }
 }
 
-void AddBuffAndEffectToMainPlayerNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_ready = false;
-}
-
-void AddBuffAndEffectToMainPlayerNode::OnIn()
-{
-    SetBuffAndEffect();
-    m_ready = true;
-}
-
 void AddBuffAndEffectToMainPlayerNode::SetBuffAndEffect()
 {
     PlayerUnit* player = BattleScene::sharedInstance()->player();

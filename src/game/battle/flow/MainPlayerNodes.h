@@ -20,20 +20,14 @@ protected:
 
 /// Gives the hero its standing buffs and effects, and in a war game the war-game effects the player holds. An effect
 /// named by several sources is applied once, with the counts added.
-class AddBuffAndEffectToMainPlayerNode final : public BattleNode {
-    FLOW_NODE(AddBuffAndEffectToMainPlayerNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
+class AddBuffAndEffectToMainPlayerNode final : public BattleEachNode {
+    FLOW_NODE(AddBuffAndEffectToMainPlayerNode, BattleEachNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_ready; }
+    void Act() override { SetBuffAndEffect(); }
 
 private:
     void SetBuffAndEffect();
-
-    bool m_ready = false;
 };
 
 /// In war games and boss rushes turns the hero's skills into their mixed forms or raises them to the top; in a war

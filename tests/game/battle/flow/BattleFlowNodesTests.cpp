@@ -154,6 +154,27 @@ TEST_F(BattleFlowNodesTest, TheWarGameNodeOffersRoundsOnlyInWarGames)
     }
 }
 
+/// Every impulse pauses again, even a second one before the node's update, and the node goes on once; the flow's end
+/// leaves it waiting for an impulse of its own.
+TEST_F(BattleFlowNodesTest, ThePauseNodePausesOnEveryImpulseAndGoesOnOnce)
+{
+    const NodeList nodes = BattleFlowScriptable::ReadNodes(
+        Engine::Json::Parse(R"([{"kind": "BattlePauseNode", "id": 1, "inputs": ["In"], "outputs": ["Out"]}])"));
+    Flow::NodeBase& pause = *nodes.at(0);
+    const auto scene = BattleScene::sharedInstance();
+    Flow::FlowContext ctx;
+    EXPECT_FALSE(pause.OnNodeUpdate(0.1F, ctx)) << "before an impulse";
+    for (const char* impulse : {"first", "second"}) {
+        scene->Resume();
+        pause.OnImpulse("In", ctx);
+        EXPECT_TRUE(scene->isPaused()) << impulse;
+    }
+    EXPECT_TRUE(pause.OnNodeUpdate(0.1F, ctx));
+    pause.DeactForEnd();
+    EXPECT_FALSE(pause.OnNodeUpdate(0.1F, ctx)) << "after the flow's end";
+    scene->Resume();
+}
+
 TEST_F(BattleFlowNodesTest, TheStickNodeShowsTheStickAndWaitsForOne)
 {
     EXPECT_EQ(FinishingUpdate("ShowJoystickNode", "", 10), 0) << "no stick";
