@@ -129,6 +129,27 @@ constexpr int32_t kCountedFrames = 300;
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
 
+/// The last stage's monsters about the hero: just about it, and beyond the view.
+constexpr Testing::MonsterRing::Kind kRingAboutTheHero{
+    Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0};
+constexpr Testing::MonsterRing::Kind kRingBeyondTheView{Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
+                                                        Testing::LastStageBattle::kMonsterHp,
+                                                        Testing::LastStageBattle::kMonsterAtk, 0};
+/// The benchmark's largest crowd.
+constexpr int32_t kRingsCrowd = 5000;
+
+/// A blast of the hero's that reaches every monster within 10 of it.
+void BlastAboutTheHero(const Testing::LastStageBattle& battle)
+{
+    const Entity hero = battle.scene->player()->entity();
+    battle.scene->killMonsterWithRange({.host = hero,
+                                        .propHost = hero,
+                                        .campType = static_cast<int32_t>(UnitCampType::player),
+                                        .range = 10,
+                                        .damage = 1},
+                                       battle.hero());
+}
+
 class BattleAllocations : public testing::Test {
 protected:
     void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
@@ -219,8 +240,7 @@ TEST_F(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeC
     const int32_t room = MonsterFactory::CrowdRoom();
     ASSERT_GE(room, DBConfig::Global::MaxMonsterLimit());
     // The first of each kind, near enough to the hero for a blast to reach.
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
-                               Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingAboutTheHero);
     const auto kinds = static_cast<int32_t>(std::size(Testing::kLastStagesMonsters));
     const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
     const auto stages = static_cast<int32_t>(living().size());
@@ -258,13 +278,7 @@ TEST_F(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeC
     battle.run.RunFrames();
 
     // A blast makes a hit for each monster that it reaches, in a table with room for one on each of a crowd.
-    const Entity hero = battle.scene->player()->entity();
-    battle.scene->killMonsterWithRange({.host = hero,
-                                        .propHost = hero,
-                                        .campType = static_cast<int32_t>(UnitCampType::player),
-                                        .range = 10,
-                                        .damage = 1},
-                                       battle.hero());
+    BlastAboutTheHero(battle);
     const std::vector<Entity> hits = world.Query<HitType, SkillComponent, LifeAuth>().Entities();
     ASSERT_FALSE(hits.empty());
     EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
@@ -282,8 +296,7 @@ TEST_F(BattleAllocations, ACrowdsFirstSecondsFindTheirRoomMadeAsTheBattleBegins)
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     constexpr size_t kFew = Engine::EntityTable::kRowsBeforeFollowing;
     const auto quarter = static_cast<size_t>(MonsterFactory::CrowdRoom() / 4);
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
-                               Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingAboutTheHero);
     const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
     constexpr int32_t kEach = 3 * static_cast<int32_t>(kFew);
     ring.KeepUp(static_cast<int32_t>(living().size()) + 4 * kEach, battle.hero());
@@ -360,8 +373,7 @@ TEST_F(BattleAllocations, ACrowdsPhysicsStepsFindTheirListsRoomMadeAsTheBattleBe
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     auto& physics = world.System<Rook::Fix2D::PhysicsSystemGroup>();
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
-                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingBeyondTheView);
     // The stage's crowd comes in eight spawns, each stepped at once: every step's lists reach a new high.
     const int32_t cap = DBConfig::Global::MaxMonsterLimit();
     uint64_t taken = 0;
@@ -382,9 +394,7 @@ TEST_F(BattleAllocations, ACrowdThatComesAllAtOnceOntoItsRingFindsItsPairsRoomMa
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     auto& physics = world.System<Rook::Fix2D::PhysicsSystemGroup>();
     // The benchmark's largest crowd, on several workers, all of it in one frame.
-    constexpr int32_t kRingsCrowd = 5000;
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
-                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingBeyondTheView);
     ring.MakeRoomAhead(kRingsCrowd);
     ring.KeepUp(kRingsCrowd, battle.hero());
     // The first steps, while the crowd still stands on the ring and pushes itself apart.
@@ -417,9 +427,7 @@ TEST_F(BattleAllocations, ASearchOverTheWholeCrowdFindsItsListOfBodiesWithThePhy
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
-    constexpr int32_t kRingsCrowd = 5000;
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView,
-                               Testing::LastStageBattle::kMonsterHp, Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingBeyondTheView);
     ring.MakeRoomAhead(kRingsCrowd);
     ring.KeepUp(kRingsCrowd, battle.hero());
     world.System<Rook::Fix2D::PhysicsSystemGroup>().Update();
@@ -439,8 +447,7 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
-                               Testing::LastStageBattle::kMonsterAtk, 0});
+    Testing::MonsterRing ring(kRingAboutTheHero);
     const auto kinds = static_cast<int32_t>(std::size(Testing::kLastStagesMonsters));
     const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
     ASSERT_EQ(ring.KeepUp(static_cast<int32_t>(living().size()) + kinds, battle.hero()), kinds);
@@ -486,15 +493,7 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
              world.commands().Playback(world);
          },
          [&] { return world.Query<AimAtTag, LifeAuth>().Entities().size() == 1; }, 0},
-        {"a blast's hits",
-         [&] {
-             battle.scene->killMonsterWithRange({.host = hero,
-                                                 .propHost = hero,
-                                                 .campType = static_cast<int32_t>(UnitCampType::player),
-                                                 .range = 10,
-                                                 .damage = 1},
-                                                battle.hero());
-         },
+        {"a blast's hits", [&] { BlastAboutTheHero(battle); },
          [&] { return !world.Query<HitType, SkillComponent, LifeAuth>().Entities().empty(); }, 1},
         // The number over a hit monster: its table was made, with its room, by the battle's first hits.
         {"a floating text",
@@ -683,6 +682,16 @@ Shared<MonsterFactory> BossFactory(const Testing::LastStageBattle& battle)
     return FindFactory(battle, [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
 }
 
+/// One boss of the factory's, six ahead of the hero and facing it; null unless exactly one came.
+Entity SpawnBossAhead(const Testing::LastStageBattle& battle, const Shared<MonsterFactory>& factory)
+{
+    const MonsterEntityInfo record =
+        factory->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
+    std::vector<Entity> spawned;
+    factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+    return spawned.size() == 1 ? spawned[0] : Entity{};
+}
+
 /// The boss comes five minutes in, the only monster of its components: its arrival made the tables that it passes
 /// through as it is set up, and those of each state that it may pass through from there, hurt or dying (some 1,650
 /// allocations in its frame). They are made as the battle begins, and join those that queries walk only as the boss
@@ -771,12 +780,8 @@ TEST_F(BattleAllocations, TheBossesDeathFindsTheTablesOfItsEndMadeAsTheBattleBeg
          }},
     };
     for (const Death& death : deaths) {
-        const MonsterEntityInfo record =
-            factory->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
-        std::vector<Entity> spawned;
-        factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
-        ASSERT_EQ(spawned.size(), 1u);
-        const Entity boss = spawned[0];
+        const Entity boss = SpawnBossAhead(battle, factory);
+        ASSERT_FALSE(boss.IsNull()) << death.what;
         ASSERT_TRUE(world.Has<Engine::EntityBuffer<LinkedGroup>>(boss)) << "its skills link to it";
         death.hit(boss);
         std::vector<Entity> skills;
@@ -809,12 +814,8 @@ TEST_F(BattleAllocations, TheBossesFirstShotsFindTheirPicturesAndTablesMadeAsThe
     Testing::LastStageBattle battle;
     const Shared<MonsterFactory> factory = BossFactory(battle);
     ASSERT_TRUE(factory);
-    const MonsterEntityInfo record =
-        factory->NewMonsterInfo(battle.hero() + Engine::Vector2{6, 0}, {-1, 0}, false, UnitCampType::unkown);
-    std::vector<Entity> spawned;
-    factory->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
-    ASSERT_EQ(spawned.size(), 1u);
-    const Entity boss = spawned[0];
+    const Entity boss = SpawnBossAhead(battle, factory);
+    ASSERT_FALSE(boss.IsNull());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     const Engine::Vector2 place = world.Get<Rook::Fix2D::Position2D>(boss).Value;
     const float scale = world.Get<BodyScaleComponent>(boss).value;
