@@ -31,6 +31,12 @@ namespace {
 
 using ECS::BattleWorld;
 
+/// An item's row gives its picture's size in percent.
+float BattlefieldItemScale(const DBConfig::BattlefieldItem& item)
+{
+    return static_cast<float>(item.Scale) / 100;
+}
+
 Ref<SceneObject> TemplateAt(std::string_view path)
 {
     const HandleRef<AssetReference> reference = BattleResource::TryGetAsset<SceneObject>(path);
@@ -94,7 +100,7 @@ void BattleResource::Init()
 void BattleResource::CacheAllDropItemEntity()
 {
     for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
-        TryCreateSpriteEntity(item->Model, static_cast<float>(item->Scale) / 100);
+        TryCreateItemEntity(*item);
     }
     ULogFile::sharedInstance().Log("缓存掉落资源");
 }
@@ -143,6 +149,16 @@ Entity BattleResource::GetNewSpriteEntity(std::string_view path, float scale) co
     WriteSoureceEntityKey(m_lookupKey, path, scale);
     const Entity* prototype = m_soureceEntity.Find(m_lookupKey);
     return prototype ? CloneSpriteEntity(*prototype) : Entity{};
+}
+
+Entity BattleResource::TryCreateItemEntity(const DBConfig::BattlefieldItem& item)
+{
+    return TryCreateSpriteEntity(item.Model, BattlefieldItemScale(item));
+}
+
+Entity BattleResource::GetNewItemEntity(const DBConfig::BattlefieldItem& item) const
+{
+    return GetNewSpriteEntity(item.Model, BattlefieldItemScale(item));
 }
 
 Entity BattleResource::CloneSpriteEntity(Entity prototype)

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace DBConfig {
+class BattlefieldItem;
+}
+
 namespace OrvenKit {
 class AssetReference;
 }
@@ -66,6 +70,10 @@ public:
     Entity CreateOwnSpriteEntity(std::string_view path, float scale);
     /// A clone of a prototype already built; never builds one.
     Entity GetNewSpriteEntity(std::string_view path, float scale) const;
+    /// The same for a battlefield item's picture, at the size in percent that its row gives: a drop, and the room made
+    /// ahead for drops, find the one prototype by it.
+    Entity TryCreateItemEntity(const DBConfig::BattlefieldItem& item);
+    Entity GetNewItemEntity(const DBConfig::BattlefieldItem& item) const;
     /// A drawn sprite with its own slot in its sheet; the null entity for a prototype that is no sprite.
     static Entity CloneSpriteEntity(Entity prototype);
 

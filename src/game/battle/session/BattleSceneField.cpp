@@ -277,8 +277,7 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
     if (!row) {
         return Entity{};
     }
-    const Entity item =
-        BattleResource::sharedInstance()->GetNewSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    const Entity item = BattleResource::sharedInstance()->GetNewItemEntity(*row);
     if (item.IsNull()) {
         return item;
     }
@@ -314,8 +313,7 @@ void BattleScene::MakeRoomForDrops(int32_t id, double most)
         return;
     }
     m_groundMost.emplace_back(id, most);
-    const Entity prototype =
-        BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    const Entity prototype = BattleResource::sharedInstance()->TryCreateItemEntity(*row);
     const SSR::SpriteSheetMaterial* sheet =
         prototype.IsNull() ? nullptr : BattleWorld().Find<SSR::SpriteSheetMaterial>(prototype);
     if (!sheet) {
@@ -338,9 +336,7 @@ int32_t BattleScene::MakeRoomForTheGround()
     std::vector<std::pair<Engine::ComponentSet, double>> tables;
     for (const auto& [id, most] : m_groundMost) {
         const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(id);
-        const Entity prototype = row ? BattleResource::sharedInstance()->TryCreateSpriteEntity(
-                                           row->Model, static_cast<float>(row->Scale) / 100)
-                                     : Entity{};
+        const Entity prototype = row ? BattleResource::sharedInstance()->TryCreateItemEntity(*row) : Entity{};
         if (prototype.IsNull()) {
             continue;
         }
@@ -376,8 +372,7 @@ void BattleScene::PrepareDrops()
     const Engine::ComponentSet cloned =
         ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>());
     for (const Row<DBConfig::BattlefieldItem>& row : DBConfig::BattlefieldItem::GetAll()) {
-        const Entity prototype =
-            BattleResource::sharedInstance()->TryCreateSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+        const Entity prototype = BattleResource::sharedInstance()->TryCreateItemEntity(*row);
         if (prototype.IsNull()) {
             continue;
         }
@@ -461,8 +456,7 @@ Entity BattleScene::SpawnItemAndMoveToTarget(int32_t id, Vector2 from, Vector2 e
     if (distance <= distanceLimit || !row) {
         return Entity{};
     }
-    const Entity item =
-        BattleResource::sharedInstance()->GetNewSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    const Entity item = BattleResource::sharedInstance()->GetNewItemEntity(*row);
     if (item.IsNull()) {
         return item;
     }
