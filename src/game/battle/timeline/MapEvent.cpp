@@ -49,13 +49,7 @@ Ref<Label> LabelAt(const Ref<Transform>& root, std::string_view name)
     return child ? child->sceneObject()->GetComponent<Label>() : nullptr;
 }
 
-void Show(const Ref<Transform>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
+/// Shows or hides the node of a part of the event's display; a part that its template leaves out is passed over.
 template <class T>
 void Show(const Ref<T>& component, bool shown)
 {
