@@ -1,3 +1,4 @@
+#include "devserver/wire/AchievementWire.h"
 #include "devserver/wire/MailWire.h"
 #include "devserver/wire/NoticeWire.h"
 #include "devserver/wire/SignInWire.h"
@@ -8,13 +9,16 @@
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MailMessages.h"
+#include "game/tables/Achievement.h"
 #include "game/tables/SigninTotal.h"
 #include "game/tables/Task.h"
+#include "game/tables/TaskTotal.h"
 #include "game/tools/GameSetting.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Tables.h"
@@ -28,13 +32,18 @@ using OrvenKit::SValue;
 
 namespace {
 
-/// Tasks 1 and 2 are daily, 3 weekly; task 1 needs nothing. Seven sign-in days; loop 2's boxes are 10021 to 10025.
+/// Tasks 1, 2 and 4 are daily, 3 and 5 weekly; task 1 needs nothing, the others 5. Claimed, tasks 1, 2 and 4 score 10,
+/// 9 and 1 of the day, tasks 3 and 5 score 20 and 19 of the week; the day's boxes open at 10 and 20, the week's at 20.
+/// Achievement 1 needs 3 of condition 90, achievement 2 needs 2 of condition 91. Seven sign-in days; loop 2's boxes are
+/// 10021 to 10025.
 class RedPointChecksTasksTest : public ManagerTest {
 protected:
     RedPointChecksTasksTest()
     {
-        LoadTables({{"Cond", "id,count\n1,0\n2,5\n"},
-                    {"Task", "id,type,cond_id\n1,0,1\n2,0,2\n3,1,2\n"},
+        LoadTables({{"Cond", "id,type,count\n1,0,0\n2,0,5\n3,90,3\n4,91,2\n"},
+                    {"Task", "id,type,cond_id,total\n1,0,1,10\n2,0,2,9\n3,1,2,20\n4,0,2,1\n5,1,2,19\n"},
+                    {"TaskTotal", "id,type,need_total,index\n11,0,10,1\n12,0,20,2\n21,1,20,1\n"},
+                    {"Achievement", "id,cond_id,index\n1,3,1\n2,4,2\n"},
                     {"Maintask", "id,cond_id\n7,2\n"},
                     {"Signin", "id,day\n1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n"},
                     {"SigninTotal", "id,days,index,loop\n10011,1,1,1\n10021,2,1,2\n10022,4,2,2\n10023,6,3,2\n"
@@ -43,6 +52,7 @@ protected:
         OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "42");
         GameSetting::InitSetting();
         NetTask::Create();
+        NetAchievement::Create();
         NetSignIn::Create();
         NetNotice::Create();
         NetMail::Create();
@@ -56,10 +66,12 @@ protected:
         NetMail::Destroy();
         NetNotice::Destroy();
         NetSignIn::Destroy();
+        NetAchievement::Destroy();
         NetTask::Destroy();
     }
 
     static SValue TaskRow(int32_t id) { return SValue::Ctor(DBConfig::Task::Get(id)); }
+    static SValue Box(int32_t id) { return SValue::Ctor(DBConfig::TaskTotal::Get(id)); }
 };
 
 TEST_F(RedPointChecksTasksTest, AClaimedTaskNeverLightsAndTheUnboundCheckKeepsToItsKind)
@@ -82,6 +94,65 @@ TEST_F(RedPointChecksTasksTest, AClaimedTaskNeverLightsAndTheUnboundCheckKeepsTo
         EXPECT_EQ(CheckDayTask(TaskRow(1)), c.boundFirst);
         // A bound row is tested whatever its kind.
         EXPECT_EQ(CheckDayTask(TaskRow(3)), c.boundWeekly);
+    }
+}
+
+TEST_F(RedPointChecksTasksTest, AScoreBoxLightsFromItsScoreUntilItsOwnKindsBitIsSet)
+{
+    struct Case {
+        std::vector<int32_t> claimed;
+        int8_t dayTaken, weekTaken;
+        int32_t firstDayBox, secondDayBox, anyDayBox, weekBox, anyWeekBox;
+    };
+    const Case cases[] = {
+        {{2}, 0, 0, 0, 0, 0, 0, 0},
+        {{1}, 0, 0, 1, 0, 1, 0, 0},
+        {{1}, 0b1, 0, 0, 0, 0, 0, 0},
+        {{1, 2}, 0b1, 0, 0, 0, 0, 0, 0},
+        {{1, 2, 4}, 0b1, 0, 0, 1, 1, 0, 0},
+        // The day's score reaches the week's box, which the day's check never looks at.
+        {{1, 2, 4}, 0b11, 0, 0, 0, 0, 0, 0},
+        {{5}, 0, 0, 0, 0, 0, 0, 0},
+        {{3}, 0, 0, 0, 0, 0, 1, 1},
+        // The day's mask says nothing of the week's box.
+        {{3}, 0b11, 0, 0, 0, 0, 1, 1},
+        // Once the week's box is taken, the day's boxes that the week's score would reach are not the week's to light.
+        {{3}, 0, 0b1, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.claimed.size() << " claimed, last " << c.claimed.back() << ", masks "
+                                        << int{c.dayTaken} << " " << int{c.weekTaken});
+        Wire::G2U_TaskInfo info{.dayReward = c.dayTaken, .weekReward = c.weekTaken};
+        for (const int32_t id : c.claimed) {
+            info.list.push_back({id, -1});
+        }
+        Receive(info);
+        EXPECT_EQ(CheckDayTaskBox(Box(11)), c.firstDayBox);
+        EXPECT_EQ(CheckDayTaskBox(Box(12)), c.secondDayBox);
+        EXPECT_EQ(CheckDayTaskBox(SValue::nil), c.anyDayBox);
+        EXPECT_EQ(CheckWeekTaskBox(Box(21)), c.weekBox);
+        EXPECT_EQ(CheckWeekTaskBox(SValue::nil), c.anyWeekBox);
+    }
+}
+
+TEST_F(RedPointChecksTasksTest, AnAchievementLightsAtItsCountUntilItsFlagIsSet)
+{
+    struct Case {
+        int32_t first, second;
+        int64_t taken;
+        int32_t one, two, any;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 0, 0, 0}, {3, 1, 0, 1, 0, 1},    {3, 1, 0b1, 0, 0, 0},
+        {2, 2, 0, 0, 1, 1}, {3, 2, 0b10, 1, 0, 1}, {3, 2, 0b11, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.taken);
+        Receive(Wire::G2U_AchievementInfo{.condList = {{.type = 90, .count = c.first}, {.type = 91, .count = c.second}},
+                                          .reweard = {c.taken}});
+        EXPECT_EQ(CheckAchievement(SValue::Ctor(DBConfig::Achievement::Get(1))), c.one);
+        EXPECT_EQ(CheckAchievement(SValue::Ctor(DBConfig::Achievement::Get(2))), c.two);
+        EXPECT_EQ(CheckAchievement(SValue::nil), c.any);
     }
 }
 
