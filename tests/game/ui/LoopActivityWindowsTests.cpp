@@ -5,6 +5,7 @@
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/LoopActivityExchange.h"
@@ -24,6 +25,8 @@ namespace Wire = DevServer::Wire;
 
 constexpr int32_t kNow = 1'800'000'000;
 constexpr int32_t kToken = 3502;
+/// A gain of items that no tip announces.
+constexpr int8_t kQuietGain = static_cast<int8_t>(Wire::ItemChangeType::Gacha);
 const std::string kWindow = "LoopActivityWindow";
 const std::string kPages = "LoopActivityWindow/Pages/";
 
@@ -160,6 +163,8 @@ TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
 
 TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
 {
+    // As at login, before the window registers its tabs' badges.
+    RedPointSystem::sharedInstance().Init();
     StartRound();
     Receive(Wire::G2U_LoopActivityExchangeInfo{.info = {{2, 3}}, .item = {{kToken, 120}}});
     OpenTab(3);
@@ -177,6 +182,17 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     Tap(trades + "#1/BtnExchange");
     log.Take("Not enough materials");
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty());
+
+    // The trades' tab lights once the first trade's 50 tokens are held.
+    const std::string badge = kWindow + "/TabList/#3/RedPoint/RedPointObjs/News";
+    DrainBadges();
+    EXPECT_FALSE(Exists(badge));
+    Receive(Wire::G2U_ItemChange{.changeList = {{kToken, 49}}, .reason = kQuietGain});
+    DrainBadges();
+    EXPECT_FALSE(Exists(badge));
+    Receive(Wire::G2U_ItemChange{.changeList = {{kToken, 50}}, .reason = kQuietGain});
+    DrainBadges();
+    EXPECT_TRUE(Exists(badge));
 }
 
 TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOut)
