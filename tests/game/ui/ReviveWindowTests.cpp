@@ -1,4 +1,6 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/StageWire.h"
+#include "game/features/stages/NetStage.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ReviveWindow.h"
@@ -7,6 +9,9 @@ namespace TansyGame {
 namespace {
 
 using DevServer::Wire::U2G_StageRevive;
+
+constexpr int32_t kReviveItem = 203;
+constexpr int32_t kDiamond = 202;
 
 // In the sample an item short is paid with 30 diamonds, and a count-down is 10 s.
 
@@ -34,6 +39,44 @@ TEST_F(Revive, ShowsTheDiamondPriceOfMissingItemsAndRefusesWhatThePlayerCannotAf
     EXPECT_TRUE(TakeSent<U2G_StageRevive>().empty());
     EXPECT_TRUE(Exists("ReviveWindow"));
     EXPECT_EQ(declined, 0);
+}
+
+TEST_F(Revive, PaysWithTheReviveItemsWhileTheyLastAndThenWithDiamondsForEveryItem)
+{
+    NetStage::Create();
+    struct Case {
+        int32_t items, diamonds;
+        std::string_view price;
+        int32_t type;
+    };
+    // Two items are needed. One short, the price is both in diamonds: 2 x 30.
+    for (const Case& c :
+         {Case{2, 0, "2/2", ReviveWindow::kByItem}, Case{3, 500, "3/2", ReviveWindow::kByItem},
+          Case{1, 60, "60/60", ReviveWindow::kByDiamonds}, Case{1, 59, "59/60", ReviveWindow::kUnaffordable}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, " << c.diamonds << " diamonds");
+        Receive(DevServer::Wire::G2U_ItemList{
+            .list = {{.cfgId = kReviveItem, .num = c.items}, {.cfgId = kDiamond, .num = c.diamonds}}});
+        // The fourth advert revive and the second item revive of the battle.
+        OpenWith({1, 2, 3, 2, 3, 1});
+        EXPECT_EQ(TextOf("ReviveWindow/CostNum"), c.price);
+        const auto revive = WindowIDsStatic::ReviveWindow()->windowInstance().As<ReviveWindow>();
+        EXPECT_EQ(revive->reviveType(), c.type);
+        Tap("ReviveWindow/BtnItem");
+        const std::vector<U2G_StageRevive> sent = TakeSent<U2G_StageRevive>();
+        if (c.type == ReviveWindow::kUnaffordable) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(log.Take("[Tips]: You do not have enough to revive."), 1);
+        } else {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].type, c.type);
+            EXPECT_EQ(sent[0].count, 1) << "the item revive's index";
+        }
+        EXPECT_TRUE(Exists("ReviveWindow")) << "until the reply comes";
+        manager->Close(WindowIDsStatic::ReviveWindow());
+        Settle();
+    }
+    EXPECT_EQ(declined, 0);
+    NetStage::Destroy();
 }
 
 TEST_F(Revive, CountsDownAndThenWaitsUntilThePlayerDeclinesOnce)

@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
@@ -29,7 +30,8 @@ protected:
                     {"MainMaps", "id\n1001\n1002\n1003\n"},
                     {"MainAward", "id,main_maps,times,order\n1,1001,0,1\n2,1002,60,2\n3,1002,120,3\n4,1003,0,4\n"},
                     {"TrialMaps", "id,index\n501,1\n540,40\n"},
-                    {"texts", "id,en\n1010073,Too tired\n1010064,Not yet\n1010067,Refused\n1010075,No adverts\n"}});
+                    {"texts", "id,en\n1010073,Too tired\n1010064,Not yet\n1010067,Refused\n1010075,No adverts\n"
+                              "1010104,Too poor\n1010105,Failed\n1010106,None left\n1010107,Not now\n"}});
         NetStage::Create();
         Sig().MainStage.StageMainEnd.Add(this,
                                          [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& list) {
@@ -302,6 +304,36 @@ TEST_F(NetStageTest, TheCorrectionLastsUntilTheBattleClearsIt)
     EXPECT_EQ(ended[0].usedTime, 61);
     EXPECT_EQ(ended[0].result, 1);
     EXPECT_EQ(ended[0].cheatValue.monsterKill, 0);
+}
+
+TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithItsReason)
+{
+    ShownTips tips;
+    std::vector<std::string> battle;
+    BattleLink& link = BattleLink::Get();
+    link.revive = [&battle](bool byAdvert) { battle.push_back(byAdvert ? "revive by advert" : "revive by item"); };
+    link.lose = [&battle] { battle.emplace_back("lose"); };
+    struct Case {
+        int8_t result, type;
+        std::string_view battle, tip;
+    };
+    // Both 0 and 1 succeed; any other result loses the battle, and the known ones say why.
+    for (const Case& c :
+         {Case{1, 0, "revive by advert", ""}, Case{0, 1, "revive by item", ""}, Case{1, 2, "revive by item", ""},
+          Case{-1, 1, "lose", "Failed"}, Case{-2, 2, "lose", "None left"}, Case{-3, 0, "lose", "Not now"},
+          Case{-6, 0, "lose", "Not now"}, Case{-4, 1, "lose", "Too poor"}, Case{-5, 2, "lose", "Too poor"},
+          Case{-7, 1, "lose", ""}, Case{2, 0, "lose", ""}}) {
+        SCOPED_TRACE(int32_t{c.result});
+        Receive(Wire::G2U_StageRevive{.result = c.result, .type = c.type, .count = 1});
+        EXPECT_THAT(battle, ElementsAre(c.battle));
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        EXPECT_THAT(shell().closed, ElementsAre(WindowNames::ReviveWindow)) << "closed in every case";
+        battle.clear();
+        shell().closed.clear();
+        log.Take("复活");
+    }
+    link.revive = nullptr;
+    link.lose = nullptr;
 }
 
 } // namespace
