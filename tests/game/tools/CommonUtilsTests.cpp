@@ -1,10 +1,17 @@
+#include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "engine/platform/OnlineServices.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/guides/UnlockManager.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
+#include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "support/game/WindowTest.h"
@@ -182,6 +189,163 @@ TEST_F(Helpers, WithoutAnAdvertThereIsNoReward)
     EXPECT_EQ(TextOf("RollUpTipsWindow"), "No advert is ready. Try again later.");
     RunSeconds(0.6);
     EXPECT_FALSE(Exists("WaitingWindow"));
+}
+
+/// A mediation with a video always ready, which counts the videos it is asked to show.
+struct ReadyAdverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+    void ShowRewardVideo(std::string_view, std::string_view) override { ++shown; }
+    int32_t shown = 0;
+};
+
+/// Adverts with a video ready, for a player whose month card 2 (adverts skipped, no advert cool-downs) may be bought.
+class Adverts : public Testing::BattleWindowTest {
+protected:
+    using Event = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent;
+    static constexpr int32_t kNow = 1'700'000'000;
+
+    Adverts()
+    {
+        auto made = std::make_unique<ReadyAdverts>();
+        adverts = made.get();
+        Engine::Adverts::Install(std::move(made));
+        NetPlayer::Create();
+        NetActivityManager::Create();
+        GameTime::SetServerTime(kNow);
+    }
+    ~Adverts() override
+    {
+        OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+        NetActivityManager::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    /// What the video tells its listener.
+    static void Notice(Event::Type type)
+    {
+        Event event;
+        event.type = type;
+        OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(event);
+    }
+    std::vector<int32_t> StatusesSent()
+    {
+        std::vector<int32_t> statuses;
+        for (const DevServer::Wire::U2G_AdStatue& sent : TakeSent<DevServer::Wire::U2G_AdStatue>()) {
+            statuses.push_back(sent.statue);
+        }
+        return statuses;
+    }
+    void HoldMonthCardFor(int32_t seconds)
+    {
+        Receive(DevServer::Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = kNow + seconds}}});
+    }
+
+    ReadyAdverts* adverts = nullptr;
+};
+
+TEST_F(Adverts, OnlyTheLatestAdvertsListenerHearsTheVideoAndEveryNoticeIsReported)
+{
+    std::vector<std::string> rewarded;
+    PlayVideo(Msg::AdvType::Shop, [&rewarded] { rewarded.emplace_back("shop"); }, 11);
+    PlayVideo(Msg::AdvType::Rebirth, [&rewarded] { rewarded.emplace_back("revive"); }, 12);
+    const auto begun = TakeSent<DevServer::Wire::U2G_AdBegin>();
+    ASSERT_EQ(begun.size(), 2U);
+    EXPECT_EQ(begun[1].type, 3);
+    EXPECT_EQ(begun[1].id, 12);
+    EXPECT_EQ(adverts->shown, 2);
+
+    struct Case {
+        Event::Type type;
+        int32_t status;
+        std::string_view rewarded, tip;
+    };
+    for (const Case& c :
+         {Case{Event::Type::RewardVideoImpression, 3, "", ""},
+          Case{Event::Type::RewardVideoShowFailed, 4, "", "The advert could not be shown."},
+          Case{Event::Type::RewardVideoReward, 7, "revive", ""}, Case{Event::Type::RewardVideoClosed, 6, "", ""},
+          Case{Event::Type::RewardVideoAllLoaded, 17, "", ""}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.type));
+        Notice(c.type);
+        EXPECT_EQ(rewarded, c.rewarded.empty() ? std::vector<std::string>{} : std::vector{std::string(c.rewarded)});
+        EXPECT_EQ(StatusesSent(), std::vector<int32_t>{c.status}) << "once, by the one listener";
+        EXPECT_EQ(log.Take("[Tips]: The advert could not be shown."), c.tip.empty() ? 0 : 1);
+        rewarded.clear();
+    }
+}
+
+TEST_F(Adverts, ARewardThatFailsIsLoggedAndItsStatusIsStillSent)
+{
+    PlayVideo(Msg::AdvType::Energy, [] { throw std::runtime_error("the energy went astray"); });
+    Notice(Event::Type::RewardVideoReward);
+    EXPECT_EQ(log.Take("the energy went astray"), 1);
+    EXPECT_EQ(StatusesSent(), std::vector<int32_t>{7});
+}
+
+TEST_F(Adverts, AMonthCardSkipsTheAdvertsAndTheirCoolDownsWhileItLasts)
+{
+    int32_t rewards = 0;
+    // A card with no second left grants nothing.
+    for (const int32_t left : {0, 1}) {
+        SCOPED_TRACE(left);
+        GameTime::SetServerTime(kNow);
+        HoldMonthCardFor(left);
+        const bool skips = left > 0;
+        PlayVideo(Msg::AdvType::Energy, [&rewards] { ++rewards; });
+        EXPECT_EQ(rewards, skips ? 1 : 0) << "at once, without a video";
+        EXPECT_EQ(TakeSent<DevServer::Wire::U2G_AdBegin>().size(), skips ? 0U : 1U);
+        EXPECT_EQ(adverts->shown, skips ? 0 : 1);
+        EXPECT_EQ(GetAdvCD(kNow - 10, 60), skips ? 0 : 50);
+        EXPECT_EQ(GetAdvCD(kNow + 10, 60), skips ? 0 : 70) << "a time stamp ahead of the server's";
+        EXPECT_EQ(GetAdvCD(kNow - 61, 60), 0) << "a second past its end";
+        rewards = 0;
+        adverts->shown = 0;
+        Settle();
+    }
+}
+
+/// A store whose prompt is shown at once and ends as the test says.
+struct ReviewStore : Engine::StoreReview {
+    bool isAvailable() const override { return true; }
+    void RequestFlow(Done done) override { done(0); }
+    void LaunchFlow(Done done) override
+    {
+        ++launches;
+        done(error);
+    }
+    int32_t launches = 0;
+    int32_t error = 0;
+};
+
+TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterItsCoolDown)
+{
+    auto made = std::make_unique<ReviewStore>();
+    ReviewStore& store = *made;
+    Engine::StoreReview::Install(std::move(made));
+    constexpr int32_t kWeek = 604800;
+    int32_t now = 1'700'000'000;
+    GameTime::SetServerTime(now);
+
+    store.error = 3;
+    OpenGogglePlayEvaluate();
+    RunFrames(4);
+    EXPECT_EQ(store.launches, 1);
+    EXPECT_EQ(GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG), 0) << "a prompt that failed is no review";
+    GameTime::SetServerTime(now += kWeek - 1);
+    OpenGogglePlayEvaluate();
+    EXPECT_EQ(log.Take("评论CD中"), 1) << "a second short of the week";
+    GameTime::SetServerTime(now += 1);
+    store.error = 0;
+    OpenGogglePlayEvaluate();
+    RunFrames(4);
+    EXPECT_EQ(store.launches, 2);
+    EXPECT_EQ(GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG), 1);
+
+    GameTime::SetServerTime(now += 2 * kWeek);
+    OpenGogglePlayEvaluate();
+    RunFrames(4);
+    EXPECT_EQ(log.Take("已经评论过了"), 1);
+    EXPECT_EQ(store.launches, 2);
 }
 
 } // namespace
