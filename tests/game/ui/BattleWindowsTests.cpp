@@ -2,6 +2,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "engine/platform/OnlineServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/Material.h"
@@ -16,6 +17,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
@@ -383,6 +385,36 @@ TEST_F(BattleWindows, TheMapAllowsItsRerollsOfTheSkillChoice)
     SkillHelper::sharedInstance().advRefreshCount = 1;
     Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
     EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
+}
+
+/// A mediation with a video always ready.
+struct ReadyAdverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(BattleWindows, ARewardedRerollOffersThreeAfreshAndUsesUpTheMapsRerolls)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
+    SkillHelper& pool = SkillHelper::sharedInstance();
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
+    ASSERT_TRUE(Exists("BattleSkillWindow/BtnRefresh"));
+    EXPECT_FALSE(Exists("BattleSkillWindow/SkillPool/#2"));
+    Tap("BattleSkillWindow/BtnRefresh");
+    EXPECT_EQ(pool.advRefreshCount, 0) << "not before the video pays";
+    // The pause screen that the advert brought up goes with the reward.
+    Open(WindowIDsStatic::BattlePauseWindow());
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    Settle();
+    EXPECT_EQ(pool.advRefreshCount, 1);
+    EXPECT_TRUE(Exists("BattleSkillWindow/SkillPool/#3"));
+    EXPECT_FALSE(Exists("BattleSkillWindow/SkillPool/#4"));
+    EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh")) << "map 10001 allows one reroll";
+    EXPECT_FALSE(Exists("BattlePauseWindow"));
+    EXPECT_TRUE(Exists("BattleSkillWindow")) << "the choice is still to be made";
 }
 
 TEST_F(BattleWindows, TheSkillPoolReachesTheBattleAndOpensItsWindowsThroughTheLink)
