@@ -1,5 +1,7 @@
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/RoleWire.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
@@ -313,6 +315,34 @@ protected:
         Open(WindowIDsStatic::ArenaFightWindow());
     }
 };
+
+TEST_F(ArenaPartners, ALineUpWithoutALeaderStandsTheFightingLeaderWithTheDefaultWeapon)
+{
+    // The ranger (3) fights, where the wanderer (1) would by default; the player wears no weapon.
+    Wire::G2U_RoleLeaderInfo leaders{.leaderLv = 1, .setLeaderId = 3};
+    leaders.list.push_back({.cfgId = 1});
+    leaders.list.push_back({.cfgId = 3});
+    Receive(leaders);
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 0, .support = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    const Ref<Transform> body = Node("ArenaDefendSettingWindow/Master/Body");
+    ASSERT_EQ(body->childCount(), 1);
+    const std::string hero = "ArenaDefendSettingWindow/Master/Body/" + body->child(0)->sceneObject()->name();
+    EXPECT_EQ(SpriteOf(hero + "/Body"), "ranger");
+    const Ref<Transform> hand = Node(hero + "/slot/hand");
+    ASSERT_EQ(hand->childCount(), 1) << "the weapon of a player without one";
+    const std::string weapon = hero + "/slot/hand/" + hand->child(0)->sceneObject()->name();
+    EXPECT_EQ(SpriteOf(weapon + "/Weapon"), "wand");
+    EXPECT_EQ(SpriteOf(weapon + "/_root/slots/slot_hand/_hand"), "hand");
+    EXPECT_FALSE(Exists("ArenaDefendSettingWindow/Master/Add"));
+
+    // A redraw gives back the models it stood before.
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .support = 1}});
+    Settle();
+    ASSERT_EQ(body->childCount(), 1);
+    EXPECT_EQ(SpriteOf("ArenaDefendSettingWindow/Master/Body/" + body->child(0)->sceneObject()->name() + "/Body"),
+              "wizard");
+}
 
 TEST_F(ArenaPartners, TheJoinedPartnersArePickedAndDroppedAndTheLineUpIsKept)
 {

@@ -15,6 +15,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
 #include "game/ui/widgets/modes/RankItems.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 
 namespace TansyGame {
 namespace {
@@ -229,6 +230,47 @@ TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
     EXPECT_EQ(TextOf("Rows/Place/rank_top_node/name"), "Player 5");
     place->ShowUI();
     EXPECT_FALSE(Exists("Rows/Place/rank_top_node"));
+}
+
+TEST_F(RankingWidgets, APodiumPlaceStandsItsLeaderHoldingItsWeaponAndTheDefaultsForNone)
+{
+    // The heroes come from the pools.
+    SceneObjectPool::sharedInstance();
+    const Ref<ArenaRankComponent> place = Get<ArenaRankComponent>("Rows/Place");
+    const Ref<Transform> body = Node("Rows/Place/rank_top_node/bodyNode");
+    struct Case {
+        int32_t leader, weapon;
+        std::string_view hero;
+        bool armed;
+    };
+    // Leader 0 is the one who fights by default, the wanderer (1); weapon 0 is the wand of "NoWeaponDefault". A
+    // weapon without a row, or a leader without a model, is left out.
+    for (const Case& c : {Case{0, 0, "wizard", true}, Case{3, 0, "ranger", true}, Case{3, 10101, "ranger", true},
+                          Case{1, 99999, "wizard", false}, Case{2, 0, "", false}}) {
+        SCOPED_TRACE(testing::Message() << c.leader << " " << c.weapon);
+        Msg::ArenaTopInfo entry;
+        entry.m_code = 5;
+        entry.m_top = 1;
+        entry.m_roleLeader = c.leader;
+        entry.m_equipCfgId = c.weapon;
+        place->ShowUI(entry, "arena_rank1", true);
+        Settle();
+        ASSERT_EQ(body->childCount(), c.hero.empty() ? 0 : 1) << "the last hero was given back";
+        if (c.hero.empty()) {
+            continue;
+        }
+        const std::string hero = "Rows/Place/rank_top_node/bodyNode/" + body->child(0)->sceneObject()->name();
+        EXPECT_EQ(SpriteOf(hero + "/Body"), c.hero);
+        const Ref<Transform> hand = Node(hero + "/slot/hand");
+        ASSERT_EQ(hand->childCount(), c.armed ? 1 : 0);
+        if (c.armed) {
+            const std::string weapon = hero + "/slot/hand/" + hand->child(0)->sceneObject()->name();
+            EXPECT_EQ(SpriteOf(weapon + "/Weapon"), "wand");
+            EXPECT_EQ(SpriteOf(weapon + "/_root/slots/slot_hand/_hand"), "hand");
+        }
+    }
+    place->ShowUI();
+    EXPECT_EQ(body->childCount(), 0);
 }
 
 TEST_F(RankingWidgets, ARivalShowsItsDefenceAndAsksForItsFightPage)
