@@ -1,4 +1,5 @@
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Random.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/CameraRendering.h"
@@ -10,6 +11,9 @@
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "objects/utilities/GOU_RenderHelpers.h"
 #include "support/kit/KitTest.h"
+
+#include <cmath>
+#include <numbers>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -112,6 +116,150 @@ TEST_F(ImpulseListening, WeakensWithDistanceArrivesLateAndEndsOnTime)
     EXPECT_TRUE(listener->isPlaying());
     RunSeconds(1.2);
     EXPECT_FALSE(listener->isPlaying()) << "its time ran all the same";
+}
+
+TEST_F(ImpulseListening, TurnsTowardTheListenerAndFadesTheTurnNearTheOrigin)
+{
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2;
+    define.timeEnvelope = {.m_SustainTime = 10};
+    define.impactRadius = 20;
+    define.dissipationMode = ImpulseDefine::DissipationMode::LinearDecay;
+    define.dissipationDistance = 100;
+    // Halfway to the radius the turn keeps 1 - cos(45 degrees) of its quarter turn.
+    const float faded = -kQuarter * (1 - std::cos(kQuarter / 2));
+    struct Case {
+        const char* name;
+        ImpulseDefine::DirectionMode mode;
+        bool decay;
+        float speed;
+        Vector3 source, expected;
+    };
+    using enum ImpulseDefine::DirectionMode;
+    // The ramp goes along +X from a source below; the listener is at the origin and feels the shake half a second in.
+    for (const Case& c : {
+             Case{"fixed", Fixed, true, 10, {-10, 0, 0}, {0.5F, 0, 0}},
+             // Up turned onto +X is a quarter turn clockwise about Z, which takes +X to -Y.
+             Case{"turned", RotateTowardSource, false, 10, {-10, 0, 0}, {0, -0.5F, 0}},
+             Case{"turned the other way", RotateTowardSource, false, 10, {10, 0, 0}, {0, 0.5F, 0}},
+             Case{"faded",
+                  RotateTowardSource,
+                  true,
+                  10,
+                  {-10, 0, 0},
+                  {0.5F * std::cos(faded), 0.5F * std::sin(faded), 0}},
+             // Ten beyond the radius: whole, and 0.9 strong.
+             Case{"beyond the radius", RotateTowardSource, true, 10, {-30, 0, 0}, {0, -0.45F, 0}},
+             Case{"at the origin", RotateTowardSource, true, 10, {0, 0, 0}, {0.5F, 0, 0}},
+             Case{"without distance", RotateTowardSource, false, 0, {-10, 0, 0}, {0.5F, 0, 0}},
+         }) {
+        SCOPED_TRACE(c.name);
+        define.directionMode = c.mode;
+        define.directionDecay = c.decay;
+        define.propagationSpeed = c.speed;
+        Task task;
+        task.m_signalSource = SignalSource(define, {0, -1, 0});
+        task.Init(0, true);
+        const float distance = c.speed > 0 ? Length(c.source) : 0;
+        task.m_localTime = 0.5F + (c.speed > 0 ? distance / c.speed : 0);
+        Vector3 pos;
+        Quaternion rot;
+        ASSERT_TRUE(task.GetDecayedSignal({}, c.source, false, pos, rot));
+        EXPECT_NEAR(pos.x, c.expected.x, 1e-4F);
+        EXPECT_NEAR(pos.y, c.expected.y, 1e-4F);
+        EXPECT_NEAR(pos.z, c.expected.z, 1e-4F);
+    }
+}
+
+TEST_F(ImpulseListening, FitsAFiniteSignalToTheEnvelopeOrLoopsIt)
+{
+    using enum ImpulseDefine::RepeatMode;
+    struct Case {
+        const char* name;
+        float length;
+        ImpulseDefine::RepeatMode mode;
+        OrvenKit::MotionImpulse::EnvelopeDefinition envelope;
+        float frequency, offset, t, expected;
+    };
+    // The ramp reads its own time back as x.
+    for (const Case& c : {
+             Case{"endless", 0, Loop, {.m_SustainTime = 1}, 1, 0, 2.5F, 2.5F},
+             Case{"looped", 2, Loop, {.m_SustainTime = 1}, 1, 0, 2.5F, 0.5F},
+             Case{"looped at its end", 2, Loop, {.m_SustainTime = 1}, 1, 0, 4, 0},
+             Case{"looped before its start", 2, Loop, {.m_SustainTime = 1}, 1, -3, 2.5F, -0.5F},
+             Case{"looped twice as fast", 2, Loop, {.m_SustainTime = 1}, 2, 0, 1.5F, 1},
+             // Stretched, the signal's two seconds cover the envelope's length.
+             Case{"squeezed", 2, Stretch, {.m_SustainTime = 1}, 1, 0, 0.8F, 0.4F},
+             Case{"stretched", 2, Stretch, {.m_AttackTime = 1, .m_SustainTime = 1, .m_DecayTime = 2}, 1, 0, 1, 2},
+             Case{"stretched from its offset", 2, Stretch, {.m_SustainTime = 1}, 2, 1, 0.5F, 1},
+             Case{"held", 2, Stretch, {.m_SustainTime = 1, .m_HoldForever = true}, 1, 0, 0.8F, 0.8F},
+         }) {
+        SCOPED_TRACE(c.name);
+        define.rawSignal.As<Drift>()->length = c.length;
+        define.repeatMode = c.mode;
+        define.timeEnvelope = c.envelope;
+        define.frequencyGain = c.frequency;
+        SignalSource source(define, {0, -1, 0});
+        source.m_startTimeOffset = c.offset;
+        Vector3 pos;
+        Quaternion rot;
+        source.GetSignalUnscaled(c.t, pos, rot);
+        EXPECT_NEAR(pos.x, c.expected, 1e-5F);
+    }
+}
+
+TEST_F(ImpulseListening, AnEndlessSignalStartsAtARandomTime)
+{
+    define.randomize = true;
+    constexpr uint64_t kSeed = 7;
+    struct Case {
+        const char* name;
+        float length;
+        bool randomize;
+    };
+    for (const Case& c : {Case{"endless", 0, true}, Case{"finite", 2, true}, Case{"not randomized", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        define.rawSignal.As<Drift>()->length = c.length;
+        define.randomize = c.randomize;
+        // Looped, a finite signal shows its time unchanged within its first two seconds.
+        define.repeatMode = ImpulseDefine::RepeatMode::Loop;
+        Random::Cosmetic().Seed(kSeed);
+        ASSERT_NE(listener->Impulse(define, {}), 0);
+        const float offset = c.length <= 0 && c.randomize ? Random(kSeed).Range(-1000.0F, 1000.0F) : 0;
+        RunFrames(1);
+        const float start = listener->time();
+        RunFrames(1);
+        EXPECT_NEAR(listener->curPositionResult().x, offset + listener->time() - start, 1e-2F);
+        listener->StopAll();
+        RunFrames(1);
+    }
+}
+
+TEST_F(ImpulseListening, ADirectionalSourceShakesAgainstItsForwardAxis)
+{
+    const Ref<GOU_MotionImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_MotionImpulseSource>();
+    source->sceneObject()->transform()->SetRotation(Quaternion::LookRotation({1, 0, 0}));
+    source->m_signalSourceAsset = define.rawSignal;
+    source->m_randomize = false;
+    source->m_propagationSpeed = 0;
+    source->m_timeEnvelope = {.m_SustainTime = 1};
+    struct Case {
+        bool directional;
+        Vector3 along;
+    };
+    // Twice as strong; against +X is -X, and down turned onto -X takes the ramp's +X to -Y.
+    for (const Case& c : {Case{false, {2, 0, 0}}, Case{true, {0, -2, 0}}}) {
+        SCOPED_TRACE(c.directional);
+        ASSERT_NE(listener->Impulse(source, c.directional, 2), 0);
+        RunFrames(1);
+        const float start = listener->time();
+        RunFrames(1);
+        const float t = listener->time() - start;
+        ASSERT_GT(t, 0);
+        EXPECT_NEAR(listener->curPositionResult().x, c.along.x * t, 1e-4F);
+        EXPECT_NEAR(listener->curPositionResult().y, c.along.y * t, 1e-4F);
+        listener->StopAll();
+        RunFrames(1);
+    }
 }
 
 TEST_F(ImpulseListening, RefusesOverItsLimitsAndReplacesWithinAGroup)
