@@ -1,3 +1,5 @@
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -5,6 +7,7 @@
 #include "support/kit/KitTest.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace OrvenKit;
 using namespace OrvenKit::MotionImpulse;
@@ -225,6 +228,141 @@ TEST_F(Impulses, MoveAListenerForOneFrameAtATime)
     definition->CreateEvent({}, {0, -1, 0});
     RunFrames(2);
     EXPECT_EQ(camera->transform()->position(), Vector3(0, 0, -10));
+}
+
+TEST_F(Impulses, TurnTowardTheListenerAndFadeTheTurnNearTheOrigin)
+{
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2;
+    definition->m_TimeEnvelope = {.m_SustainTime = 10};
+    definition->m_ImpactRadius = 20;
+    definition->m_PropagationSpeed = 10;
+    const float faded = -kQuarter * (1 - std::cos(kQuarter / 2));
+    struct Case {
+        const char* name;
+        ImpulseEvent::DirectionMode mode;
+        bool decay;
+        Vector3 source, expected;
+    };
+    using enum ImpulseEvent::DirectionMode;
+    // The ramp goes along +X from a source below; the listener is at the origin and feels the shake half a second in.
+    for (const Case& c : {
+             Case{"fixed", Fixed, true, {-10, 0, 0}, {0.5F, 0, 0}},
+             // Up turned onto +X is a quarter turn clockwise about Z, which takes +X to -Y.
+             Case{"turned", RotateTowardSource, false, {-10, 0, 0}, {0, -0.5F, 0}},
+             Case{"turned the other way", RotateTowardSource, false, {10, 0, 0}, {0, 0.5F, 0}},
+             Case{"faded", RotateTowardSource, true, {-10, 0, 0}, {0.5F * std::cos(faded), 0.5F * std::sin(faded), 0}},
+             Case{"at the radius", RotateTowardSource, true, {-20, 0, 0}, {0, -0.5F, 0}},
+         }) {
+        SCOPED_TRACE(c.name);
+        definition->m_DirectionMode = c.mode;
+        definition->m_DirectionDecay = c.decay;
+        At(10);
+        const auto e = definition->CreateAndReturnEvent(c.source, {0, -1, 0});
+        ASSERT_TRUE(e);
+        At(10.5F + Length(c.source) / 10);
+        Vector3 position;
+        Quaternion rotation;
+        ASSERT_TRUE(e->GetDecayedSignal({}, false, position, rotation));
+        EXPECT_NEAR(position.x, c.expected.x, 1e-4F);
+        EXPECT_NEAR(position.y, c.expected.y, 1e-4F);
+        EXPECT_NEAR(position.z, c.expected.z, 1e-4F);
+        manager.Clear(-1);
+    }
+}
+
+TEST_F(Impulses, FitAFiniteSignalToTheirEnvelopeOrLoopItAndTurnItAlongTheImpact)
+{
+    using enum MotionImpulseDefinition::RepeatMode;
+    struct Case {
+        const char* name;
+        float length;
+        MotionImpulseDefinition::RepeatMode mode;
+        EnvelopeDefinition envelope;
+        float frequency, t;
+        Vector3 velocity, expected;
+    };
+    // The ramp reads its own time back as x; down leaves it as it is, and twice as strong doubles it.
+    for (const Case& c : {
+             Case{"endless", 0, Loop, {.m_SustainTime = 1}, 1, 2.5F, {0, -1, 0}, {2.5F, 0, 0}},
+             Case{"looped", 2, Loop, {.m_SustainTime = 1}, 1, 2.5F, {0, -1, 0}, {0.5F, 0, 0}},
+             Case{"looped at its end", 2, Loop, {.m_SustainTime = 1}, 1, 4, {0, -1, 0}, {0, 0, 0}},
+             Case{"looped twice as fast", 2, Loop, {.m_SustainTime = 1}, 2, 1.5F, {0, -1, 0}, {1, 0, 0}},
+             Case{"squeezed", 2, Stretch, {.m_SustainTime = 1}, 1, 0.8F, {0, -1, 0}, {0.4F, 0, 0}},
+             Case{"stretched",
+                  2,
+                  Stretch,
+                  {.m_AttackTime = 1, .m_SustainTime = 1, .m_DecayTime = 2},
+                  1,
+                  1,
+                  {0, -1, 0},
+                  {2, 0, 0}},
+             Case{"held", 2, Stretch, {.m_SustainTime = 1, .m_HoldForever = true}, 1, 0.8F, {0, -1, 0}, {0.8F, 0, 0}},
+             // Down turned onto +X is a quarter turn anticlockwise about Z, which takes +X to +Y.
+             Case{"sideways", 0, Stretch, {.m_SustainTime = 1}, 1, 0.5F, {3, 0, 0}, {0, 1.5F, 0}},
+             Case{"the other way", 0, Stretch, {.m_SustainTime = 1}, 1, 0.5F, {-2, 0, 0}, {0, -1, 0}},
+         }) {
+        SCOPED_TRACE(c.name);
+        definition->m_RawSignal.As<Ramp>()->length = c.length;
+        definition->m_RepeatMode = c.mode;
+        definition->m_TimeEnvelope = c.envelope;
+        definition->m_FrequencyGain = c.frequency;
+        const MotionImpulseDefinition::SignalSource source(definition, c.velocity);
+        Vector3 position;
+        Quaternion rotation;
+        source.GetSignal(c.t, position, rotation);
+        EXPECT_NEAR(position.x, c.expected.x, 1e-5F);
+        EXPECT_NEAR(position.y, c.expected.y, 1e-5F);
+        EXPECT_NEAR(position.z, c.expected.z, 1e-5F);
+    }
+}
+
+TEST_F(Impulses, AnEndlessSignalStartsAtARandomTime)
+{
+    constexpr uint64_t kSeed = 7;
+    struct Case {
+        const char* name;
+        float length;
+        bool randomize;
+    };
+    for (const Case& c : {Case{"endless", 0, true}, Case{"finite", 2, true}, Case{"not randomized", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        definition->m_RawSignal.As<Ramp>()->length = c.length;
+        definition->m_Randomize = c.randomize;
+        Random::Cosmetic().Seed(kSeed);
+        const MotionImpulseDefinition::SignalSource source(definition, {0, -1, 0});
+        EXPECT_EQ(source.startTimeOffset(), c.length <= 0 && c.randomize ? Random(kSeed).Range(-1000.0F, 1000.0F) : 0);
+    }
+}
+
+TEST_F(Impulses, IgnoringTheTimeScaleTheyRunAndEndWhileTheGameStandsStill)
+{
+    struct Restore {
+        ~Restore()
+        {
+            Time::SetScale(1);
+            MotionImpulseManager::Instance().SetIgnoreTimeScale(false);
+        }
+    } restore;
+    definition->m_PropagationSpeed = 1e6F;
+    Time::SetScale(0);
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore);
+        manager.SetIgnoreTimeScale(ignore);
+        const float unscaledStart = Time::unscaledNow();
+        const auto e = definition->CreateAndReturnEvent({}, {0, -1, 0});
+        ASSERT_TRUE(e);
+        RunSeconds(0.1);
+        Vector3 position;
+        Quaternion rotation;
+        ASSERT_TRUE(e->GetDecayedSignal({}, false, position, rotation));
+        // Inside the envelope's hold, the ramp shows how long it has run.
+        EXPECT_NEAR(position.x, ignore ? Time::unscaledNow() - unscaledStart : 0, 1e-3F);
+        // The envelope of 0.9 s ends, with the reach of 150 at the speed of sound taking no time to speak of.
+        RunSeconds(1);
+        manager.GetImpulseAt({}, false, 1, position, rotation);
+        EXPECT_EQ(manager.activeCount(), ignore ? 0 : 1);
+        manager.Clear(-1);
+    }
 }
 
 } // namespace
