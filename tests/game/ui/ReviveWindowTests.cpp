@@ -1,6 +1,9 @@
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/StageWire.h"
+#include "engine/platform/OnlineServices.h"
 #include "game/features/stages/NetStage.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ReviveWindow.h"
@@ -75,6 +78,35 @@ TEST_F(Revive, PaysWithTheReviveItemsWhileTheyLastAndThenWithDiamondsForEveryIte
         manager->Close(WindowIDsStatic::ReviveWindow());
         Settle();
     }
+    EXPECT_EQ(declined, 0);
+    NetStage::Destroy();
+}
+
+/// A mediation with a video always ready.
+struct ReadyAdverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(Revive, AnAdvertRevivesUnderItsOwnIndexOnceTheVideoPays)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
+    NetStage::Create();
+    // The third advert revive and the second item revive of the battle.
+    OpenWith({2, 1, 3, 2, 2, 1});
+    Tap("ReviveWindow/BtnAd");
+    const auto begun = TakeSent<DevServer::Wire::U2G_AdBegin>();
+    ASSERT_EQ(begun.size(), 1U);
+    EXPECT_EQ(begun[0].type, 3) << "an advert for a revive";
+    EXPECT_TRUE(TakeSent<U2G_StageRevive>().empty()) << "not before the video pays";
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    const std::vector<U2G_StageRevive> sent = TakeSent<U2G_StageRevive>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, 0);
+    EXPECT_EQ(sent[0].count, 2);
     EXPECT_EQ(declined, 0);
     NetStage::Destroy();
 }
