@@ -415,6 +415,14 @@ TEST_F(BattleWindows, ARewardedRerollOffersThreeAfreshAndUsesUpTheMapsRerolls)
     EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh")) << "map 10001 allows one reroll";
     EXPECT_FALSE(Exists("BattlePauseWindow"));
     EXPECT_TRUE(Exists("BattleSkillWindow")) << "the choice is still to be made";
+
+    // The next battle has its rerolls anew.
+    manager->Close(WindowIDsStatic::BattleSkillWindow());
+    Settle();
+    pool.UnInit();
+    pool.Init();
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
+    EXPECT_TRUE(Exists("BattleSkillWindow/BtnRefresh"));
 }
 
 TEST_F(BattleWindows, TheSkillPoolReachesTheBattleAndOpensItsWindowsThroughTheLink)
