@@ -1,6 +1,8 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Shop.h"
+#include "devserver/wire/GoldTreeWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
@@ -15,6 +17,9 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <tuple>
+#include <utility>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -108,6 +113,82 @@ TEST_F(ShopServerTest, EveryRefusedPurchaseIsToldInThePlayersLanguage)
     EXPECT_THAT(tips.Take(), testing::ElementsAre("The bag is full."));
 }
 
+TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToItsLimit)
+{
+    ShownTips tips;
+    struct Case {
+        int32_t goods, count, gold, diamonds, bought, goldLeft, diamondsLeft;
+        std::string_view tip;
+    };
+    // 903 is sold three times for 60 diamonds, each holding 30 diamonds and 2000 gold (and energy); 902 is sold
+    // without a limit for 5000 gold, holding 500 gold and 5 diamonds.
+    const Case cases[] = {
+        {903, 1, 0, 59, 0, 0, 59, "You cannot afford it."},
+        {903, 1, 0, 60, 1, 2000, 30, ""},
+        {903, 2, 0, 119, 1, 0, 119, "You cannot afford it."},
+        {903, 3, 1000, 1000, 1, 1000, 1000, "You cannot buy that many."},
+        {903, 2, 0, 120, 3, 4000, 60, ""},
+        {903, 1, 0, 60, 3, 0, 60, "Sold out."},
+        {902, 1, 4999, 1000, 0, 4999, 1000, "You cannot afford it."},
+        {902, 1, 5000, 0, 1, 500, 5, ""},
+    };
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " x" << c.count << " with " << c.gold << " gold and "
+                                        << c.diamonds << " diamonds");
+        OnServer([&c](DevServer::Player& player) {
+            for (const auto& [item, num] : {std::pair(kGold, c.gold), std::pair(kDiamonds, c.diamonds)}) {
+                DevServer::Pay(player, {{.cfgId = item, .num = DevServer::Held(player, item)}},
+                               DevServer::kNoItemReason);
+                DevServer::Give(player, {{.cfgId = item, .num = num}}, DevServer::kNoItemReason);
+            }
+        });
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(c.goods, c.count);
+        Exchange();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        LogIn();
+        EXPECT_EQ(Bought(c.goods), c.bought);
+        EXPECT_EQ(std::pair(Held(kGold), Held(kDiamonds)), std::pair(c.goldLeft, c.diamondsLeft));
+    }
+}
+
+TEST_F(ShopServerTest, TheWelfarePacksStartAgainAtTheTurnOfTheirDayWeekAndMonth)
+{
+    struct Case {
+        double wait;
+        int32_t day, week, month;
+        std::string_view when;
+    };
+    constexpr int32_t kDay = 24 * 3600;
+    // 401 is the day's pack, 501 the week's and 601 the month's, each free once; a pack found not bought is bought
+    // again. The driven clock starts on Wednesday 10 June 2026 at noon; the windows count the week to Monday and the
+    // month to its first.
+    const Case cases[] = {
+        {kDay / 2 - 1, 1, 1, 1, "a second to Thursday"},
+        {1, 0, 1, 1, "Thursday"},
+        {4 * kDay - 1, 0, 1, 1, "a second to Monday"},
+        {1, 0, 0, 1, "Monday 15 June"},
+        {16 * kDay - 1, 0, 0, 1, "a second to July, on a Tuesday"},
+        {1, 0, 1, 0, "Wednesday 1 July"},
+    };
+    const auto buyWhatIsNotBought = [this] {
+        for (const int32_t pack : {401, 501, 601}) {
+            if (Bought(pack) == 0) {
+                NetShop::sharedInstance().RequestShopGoodsInfoBuy(pack, 1);
+            }
+        }
+        Exchange();
+    };
+    buyWhatIsNotBought();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(std::tuple(Bought(401), Bought(501), Bought(601)), std::tuple(c.day, c.week, c.month));
+        buyWhatIsNotBought();
+    }
+}
+
 TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
 {
     NetGoldTree& tree = NetGoldTree::sharedInstance();
@@ -122,6 +203,47 @@ TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
     tree.RequestGoldShake();
     Exchange();
     EXPECT_EQ(tree.goldTreeInfo().m_count, 4) << "the fifth costs 50 diamonds";
+}
+
+TEST_F(ShopServerTest, TheTreesShakesArePricedExactlyAndCountedUntilTheDayTurns)
+{
+    NetGoldTree& tree = NetGoldTree::sharedInstance();
+    struct Case {
+        double wait;
+        int32_t diamonds, shake, count, left;
+        std::string_view what;
+    };
+    // The driven clock starts at noon. Shakes 1 to 5 cost 10, 20, 30, 40 and 50 diamonds; there is no sixth.
+    const Case cases[] = {
+        {0, 9, 1, 0, 9, "one short of the first"},
+        {0, 10, 1, 1, 0, "the first paid exactly"},
+        {0, 19, 2, 1, 19, "one short of the second"},
+        {0, 100, 3, 1, 100, "the third asked before the second"},
+        {12 * 3600 - 1, 20, 2, 2, 0, "the second at a second to midnight"},
+        {1, 20, 3, 0, 20, "the day turned: the third is out of turn"},
+        {0, 10, 1, 1, 0, "the day turned: the first again"},
+        {0, 20, 2, 2, 0, ""},
+        {0, 30, 3, 3, 0, ""},
+        {0, 40, 4, 4, 0, ""},
+        {0, 50, 5, 5, 0, "the fifth, the day's last"},
+        {0, 1000, 6, 5, 1000, "no sixth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Clock::Advance(c.wait);
+        OnServer([&c](DevServer::Player& player) {
+            DevServer::Pay(player, {{.cfgId = kDiamonds, .num = DevServer::Held(player, kDiamonds)}},
+                           DevServer::kNoItemReason);
+            DevServer::Give(player, {{.cfgId = kDiamonds, .num = c.diamonds}}, DevServer::kNoItemReason);
+        });
+        // The shake asked for is the one after the count that the client holds.
+        Receive(DevServer::Wire::G2U_GoldInfo{.count = static_cast<uint8_t>(c.shake - 1)});
+        tree.RequestGoldShake();
+        Exchange();
+        LogIn();
+        EXPECT_EQ(tree.goldTreeInfo().m_count, c.count);
+        EXPECT_EQ(Held(kDiamonds), c.left);
+    }
 }
 
 TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)

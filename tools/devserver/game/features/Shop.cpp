@@ -43,10 +43,10 @@ struct Purchases {
 bool IsOver(Player& player, const DBConfig::Shop& row, int32_t boughtAt)
 {
     if (row.Refresh == kWeekly) {
-        return player.today() / 7 != player.dayOf(boughtAt) / 7;
+        return player.thisWeek() != player.weekOf(boughtAt);
     }
     if (row.Refresh == kMonthly) {
-        return player.today() / 30 != player.dayOf(boughtAt) / 30;
+        return player.monthOf(player.now()) != player.monthOf(boughtAt);
     }
     return player.today() != player.dayOf(boughtAt);
 }

@@ -2,6 +2,8 @@
 
 #include "devserver/game/realm/Realm.h"
 
+#include <chrono>
+
 namespace DevServer {
 
 using namespace Engine;
@@ -12,6 +14,7 @@ constexpr int32_t kPlayerDaySeconds = 86400;
 constexpr int32_t kPlayerWeekDays = 7;
 /// Day 0 was a Thursday.
 constexpr int32_t kPlayerDaysSinceMonday = 3;
+constexpr int32_t kPlayerYearMonths = 12;
 
 } // namespace
 
@@ -42,7 +45,18 @@ int32_t Player::dayOf(int32_t unixSeconds) const
 
 int32_t Player::thisWeek() const
 {
-    return (today() + kPlayerDaysSinceMonday) / kPlayerWeekDays;
+    return weekOf(now());
+}
+
+int32_t Player::weekOf(int32_t unixSeconds) const
+{
+    return (dayOf(unixSeconds) + kPlayerDaysSinceMonday) / kPlayerWeekDays;
+}
+
+int32_t Player::monthOf(int32_t unixSeconds) const
+{
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{dayOf(unixSeconds)}}};
+    return static_cast<int32_t>(date.year()) * kPlayerYearMonths + static_cast<int32_t>(unsigned{date.month()});
 }
 
 Random& Player::random() const

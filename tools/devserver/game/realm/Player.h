@@ -51,6 +51,9 @@ public:
     /// The server's day of a time.
     int32_t dayOf(int32_t unixSeconds) const;
     int32_t thisWeek() const;
+    /// The server's week of a time, and its month, which begins on the first at midnight.
+    int32_t weekOf(int32_t unixSeconds) const;
+    int32_t monthOf(int32_t unixSeconds) const;
 
     /// For the handler's dice, since the engine's belong to another thread.
     Engine::Random& random() const;
