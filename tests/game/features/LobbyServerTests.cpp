@@ -39,10 +39,12 @@
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/PushGiftMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -641,6 +643,76 @@ TEST_F(LobbyServerTest, ARefusedEnergyPurchaseIsToldInThePlayersLanguage)
     }
     EXPECT_EQ(player().advEnergyCount, 3);
     EXPECT_EQ(player().buyEnergyCount, 0);
+}
+
+TEST_F(LobbyServerTest, EnergyIsBoughtAtEachPurchasesPriceUpToTheDaysLimitWhichTheDaysTurnRenews)
+{
+    ShownTips tips;
+    NetPlayer& players = NetPlayer::sharedInstance();
+    constexpr int8_t kWithDiamonds = 1;
+    constexpr int8_t kAfterAVideo = 0;
+    struct Case {
+        double wait;
+        int8_t type;
+        int32_t diamonds, bought, watched, energy, left;
+        std::string_view tip;
+    };
+    // The driven clock starts at noon, and the player has 60 energy, the most that recovers. A day's purchases give 15
+    // energy for 50, 100 and 150 diamonds, and its three videos 5 each.
+    const Case cases[] = {
+        {0, kWithDiamonds, 49, 0, 0, 60, 49, "Not enough diamonds."},
+        {0, kWithDiamonds, 50, 1, 0, 75, 0, ""},
+        {0, kWithDiamonds, 99, 1, 0, 75, 99, "Not enough diamonds."},
+        {0, kWithDiamonds, 100, 2, 0, 90, 0, ""},
+        {0, kAfterAVideo, 0, 2, 1, 95, 0, ""},
+        {0, kAfterAVideo, 0, 2, 2, 100, 0, ""},
+        {0, kWithDiamonds, 150, 3, 2, 115, 0, ""},
+        {0, kAfterAVideo, 0, 3, 3, 120, 0, ""},
+        {0, kAfterAVideo, 0, 3, 3, 120, 0, "No more energy today."},
+        {12 * 3600 - 1, kWithDiamonds, 1000, 3, 3, 120, 1000, "No more energy today."},
+        {1, kWithDiamonds, 50, 1, 0, 135, 0, ""},
+        {0, kAfterAVideo, 0, 1, 1, 140, 0, ""},
+    };
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.type} << " with " << c.diamonds << ": " << c.tip);
+        Engine::Clock::Advance(c.wait);
+        OnServer([&c](DevServer::Player& server) {
+            DevServer::Pay(server, {{kDiamonds, DevServer::Held(server, kDiamonds)}}, DevServer::kNoItemReason);
+            DevServer::Give(server, {{kDiamonds, c.diamonds}}, DevServer::kNoItemReason);
+        });
+        players.RequestBuyEnergy(c.type);
+        Exchange();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        players.RequestPlayerEnergyBuyInfo();
+        Exchange();
+        EXPECT_EQ(std::tuple(player().buyEnergyCount, player().advEnergyCount), std::tuple(c.bought, c.watched));
+        EXPECT_EQ(player().energy, c.energy);
+        EXPECT_EQ(bag().GetItemNumByID(kDiamonds), c.left);
+    }
+}
+
+TEST_F(LobbyServerTest, AnOfferIsShownAsOftenAsItsRowAllowsAndNoMore)
+{
+    std::vector<std::pair<int32_t, int32_t>> answers;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_PushGiftResult& reply) { answers.emplace_back(reply.m_cfgId, reply.m_state); });
+    using enum Msg::GiftState;
+    struct Case {
+        int32_t offer;
+        Msg::GiftState asked, answered;
+    };
+    // Offer 1 is shown at most three times; there is no offer 99.
+    const Case cases[] = {{1, PushSuccess, PushSuccess}, {1, Normal, Normal},          {1, PushSuccess, PushSuccess},
+                          {1, PushSuccess, PushSuccess}, {1, PushSuccess, PushFailed}, {99, PushSuccess, PushFailed}};
+    std::vector<std::pair<int32_t, int32_t>> expected;
+    for (const Case& c : cases) {
+        NetPushGift::sharedInstance().RequestPushGift(c.offer, c.asked);
+        expected.emplace_back(c.offer, static_cast<int32_t>(c.answered));
+    }
+    Exchange();
+    replies.Dispose();
+    EXPECT_EQ(answers, expected);
 }
 
 TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerAsksAgain)
