@@ -553,4 +553,45 @@ TEST_F(DailyStagesServerTest, EachStageIsEnteredTwiceADayInTheTiersTheCampaignHa
     EXPECT_EQ(Entries(1), 2) << "the server keeps the count";
 }
 
+TEST_F(DailyStagesServerTest, TheDaysEntriesComeBackAtMidnightAndABattleAcrossItEndsInTheNewDay)
+{
+    struct Case {
+        double wait;
+        bool begin, end;
+        int32_t entries, gold;
+        Reply answer;
+        std::string_view when;
+    };
+    // The driven clock starts at noon. The mine's first tier, 11, is entered twice a day; a win pays 2000 gold.
+    const Case cases[] = {
+        {0, true, true, 1, 2000, {"end", 11, 1}, "the first entry"},
+        {0, true, true, 2, 2000, {"end", 11, 1}, "the second"},
+        {12 * 3600 - 1, true, false, 2, 0, {"begin", 11, -3}, "a second to midnight, none left"},
+        {1, true, true, 1, 2000, {"end", 11, 1}, "midnight: the first of the new day"},
+        {24 * 3600 - 1, true, false, 1, 0, {"begin", 11, 0}, "the second begun a second to midnight"},
+        {2, false, true, 1, 2000, {"end", 11, 1}, "and won after it, the first of its day"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        replies.clear();
+        const int32_t gold = Held(kGold);
+        if (c.begin) {
+            daily().RequestStageDailyBegin(11);
+            Exchange();
+        }
+        if (c.end) {
+            daily().RequestStageDailyEnd(11, 60, 1, {});
+            Exchange();
+        }
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies.back(), c.answer);
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        LogIn();
+        daily().RequestStageDailyInfo();
+        Exchange();
+        EXPECT_EQ(Entries(1), c.entries);
+    }
+}
+
 } // namespace

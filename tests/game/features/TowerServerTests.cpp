@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -109,6 +110,46 @@ TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1) << "one sweep a day";
     EXPECT_EQ(held(kGold), gold + 200);
+}
+
+TEST_F(TowerServer, TheDaysClimbsAndSweepEndAtTheirLimitAndComeBackAtMidnight)
+{
+    Climb(1, 1);
+    for (int32_t lost = 0; lost < 3; ++lost) {
+        Climb(2, -1);
+    }
+    struct Case {
+        double wait;
+        int32_t climbsBefore, sweepsBefore, climbsAfter, sweepsAfter, gold;
+        std::string_view when;
+    };
+    // The driven clock starts at noon. Five climbs and one sweep a day; a sweep pays floor 1's 200 gold.
+    const Case cases[] = {
+        {0, 4, 0, 5, 1, 200, "the fifth climb and the sweep"},
+        {12 * 3600 - 1, 5, 1, 5, 1, 0, "a second to midnight"},
+        {1, 0, 0, 1, 1, 200, "midnight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(
+            std::pair(int32_t{tower().GetTowerInfo().m_challengeCount}, int32_t{tower().GetTowerInfo().m_sweepCount}),
+            std::pair(c.climbsBefore, c.sweepsBefore));
+        const size_t battles = shell().battles.size();
+        const int32_t gold = held(kGold);
+        tower().RequestTowerStageBegin(2);
+        tower().RequestTowerSweep();
+        Exchange();
+        EXPECT_EQ(shell().battles.size() - battles, size_t(c.climbsAfter - c.climbsBefore));
+        LogIn();
+        EXPECT_EQ(
+            std::pair(int32_t{tower().GetTowerInfo().m_challengeCount}, int32_t{tower().GetTowerInfo().m_sweepCount}),
+            std::pair(c.climbsAfter, c.sweepsAfter));
+        EXPECT_EQ(held(kGold) - gold, c.gold);
+        tower().RequestTowerStageEnd(2, 60, -1);
+        Exchange();
+    }
 }
 
 } // namespace

@@ -31,11 +31,12 @@ struct DailyStagesDay {
     SAVED(DailyStagesDay, day, entries, begun, lastEnd);
 };
 
+/// A battle begun before midnight ends in the new day, and its entry is counted there, as the client counts it.
 DailyStagesDay& DailyStagesToday(Player& player)
 {
     DailyStagesDay& day = player.State<DailyStagesDay>();
     if (day.day != player.today()) {
-        day = DailyStagesDay{.day = player.today(), .lastEnd = day.lastEnd};
+        day = DailyStagesDay{.day = player.today(), .begun = day.begun, .lastEnd = day.lastEnd};
     }
     return day;
 }
