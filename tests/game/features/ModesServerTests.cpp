@@ -248,6 +248,52 @@ TEST_F(ModesServerTest, AQuickPatrolNeedsItsEnergy)
     EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 0);
 }
 
+TEST_F(ModesServerTest, ATrialPaysItsRewardAtItsFirstEndHoweverItEndsAndNeverAgain)
+{
+    std::vector<std::tuple<std::string, int32_t, int32_t>> replies;
+    NetMessageReg trials;
+    trials.Bind(
+        [&](const Msg::G2U_StageTrialResult& reply) { replies.emplace_back("begin", reply.m_cfgId, reply.m_result); });
+    trials.Bind(
+        [&](const Msg::G2U_StageTrialEndResult& reply) { replies.emplace_back("end", reply.m_cfgId, reply.m_result); });
+    struct Case {
+        bool begin, end;
+        int32_t trial, result, diamonds;
+        int8_t outcome;
+        std::string_view logged, what;
+    };
+    // Trial 1 pays 50 diamonds the first time. The game logs each refusal.
+    const Case cases[] = {
+        {true, false, 99, -11, 0, 0, "OnReceive_StageTrialResult fail : id = 99", "no such trial"},
+        {false, true, 99, -11, 0, 1, "配置表id不存在", "the end of no such trial"},
+        {false, true, 1, -12, 0, 1, "不是当前开始的挑战关卡", "an end without its begin"},
+        {true, true, 1, 0, 50, -1, "", "the first end, lost"},
+        {true, true, 1, 0, 0, 1, "", "the second, won"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        replies.clear();
+        const int32_t diamonds = Held(kDiamonds);
+        if (c.begin) {
+            stages().RequestTrialBegin(c.trial);
+            Exchange();
+        }
+        if (c.end) {
+            stages().RequestTrialEnd(c.trial, 60, c.outcome);
+            Exchange();
+        }
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies.back(), std::tuple(std::string(c.end ? "end" : "begin"), c.trial, c.result));
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        if (!c.logged.empty()) {
+            EXPECT_EQ(log.Take(c.logged), 1);
+        }
+    }
+    trials.Dispose();
+    LogIn();
+    EXPECT_TRUE(stages().IsGetTrialStageReward(1)) << "kept by the server";
+}
+
 TEST_F(ModesServerTest, ChallengesOpenInTheirChaptersOrderAndAreRewardedOnce)
 {
     using Reply = std::tuple<std::string, int32_t, int32_t>;
@@ -455,6 +501,47 @@ TEST_F(DailyChallengeServerTest, AResetPaysItsRowAndBringsTheBossesBack)
     daily().RequestStageChallengeDayReset();
     Exchange();
     EXPECT_THAT(replies, ElementsAre(Reply{"reset", 0, -2})) << "one reset for each row of prices";
+}
+
+TEST_F(DailyChallengeServerTest, TheDaysBossesBoxesAndResetsStartAgainAtMidnightWithTheOtherKind)
+{
+    const int32_t firstKind = Today() / 10000;
+    Fight(3);
+    Claim({1, 2, 3});
+    daily().RequestStageChallengeDayReset();
+    Exchange();
+    Fight(2);
+    Claim({1});
+    struct Case {
+        double wait;
+        int32_t resets, bosses, boxes;
+        bool sameKind;
+        std::string_view when;
+    };
+    // The driven clock starts at noon; the sample's two kinds of challenge take turns by the day.
+    const Case cases[] = {
+        {12 * 3600 - 1, 1, 2, 0b1, true, "a second to midnight"},
+        {1, 0, 0, 0, false, "midnight"},
+        {24 * 3600, 0, 0, 0, true, "the day after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        daily().RequestStageChallengeDayInfo();
+        Exchange();
+        EXPECT_EQ(std::tuple(int32_t{Day().m_resetCount}, int32_t{Day().m_bossKill}, int32_t{Day().m_bossKillReward}),
+                  std::tuple(c.resets, c.bosses, c.boxes));
+        EXPECT_EQ(Today() / 10000 == firstKind, c.sameKind);
+    }
+    // The new day's first box waits for its boss, and a battle costs exactly its 5 energy.
+    replies.clear();
+    Claim({1});
+    OnServer([](DevServer::Player& server) { DevServer::SpendEnergy(server, DevServer::Record(server).energy - 5); });
+    Fight(1);
+    Claim({1});
+    EXPECT_THAT(replies, ElementsAre(Reply{"box", 1, -2}, Reply{"begin", Today(), 0}, Reply{"end", Today(), 1},
+                                     Reply{"box", 1, 0}));
+    EXPECT_EQ(Energy(), 0);
 }
 
 TEST_F(DailyChallengeServerTest, ABoxOrAResetWhoseAnswerWasLostShowsAfterTheResume)
