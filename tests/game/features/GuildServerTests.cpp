@@ -160,6 +160,34 @@ TEST_F(GuildServerTest, AskForEnergyThreeTimesADayAnHourApartAndCollectWhatTheGu
     EXPECT_EQ(guild().GetGuildHomePageInfo()->m_power.Count(), 0);
 }
 
+TEST_F(GuildServerTest, TheDaysThreeRequestsForEnergyComeBackAtMidnight)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    struct Ask {
+        int32_t waitSeconds;
+        int32_t result;
+        int32_t asked;
+        std::string_view when;
+    };
+    // The driven clock starts at noon.
+    const Ask asks[] = {
+        {0, 0, 1, "noon"},
+        {kHour, 0, 2, "one"},
+        {kHour, 0, 3, "two: the day's third"},
+        {10 * kHour - 1, -2, 3, "a second to midnight"},
+        {1, 0, 1, "midnight"},
+    };
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.when);
+        Engine::Clock::Advance(ask.waitSeconds);
+        guild().RequestGuildPowerApply();
+        EXPECT_THAT(Results(), ElementsAre(ask.result));
+        LogIn();
+        EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, ask.asked) << "as the server keeps it";
+    }
+}
+
 TEST_F(GuildServerTest, EnergyCollectedWhoseAnswerWasLostIsShownAfterTheResumeAndCollectedOnce)
 {
     guild().RequestGuildJoin(kWardens);
