@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetItem.h"
@@ -71,6 +72,42 @@ TEST_F(TalentServerTest, LearnTheNextTalentOfABranchAtItsLevelForItsCost)
     NetTalent::sharedInstance().ReqRoleTalent();
     Exchange();
     EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), 1);
+}
+
+TEST_F(TalentServerTest, EachRefusalOfALearnHasItsTipAndATalentCostsExactlyItsPoints)
+{
+    struct Case {
+        int32_t level, points, talent, tip, left, pointsLeft;
+        std::string_view what;
+    };
+    // Talents 1 to 3 of the left branch open in turn at levels 1, 2 and 4 for 1, 2 and 3 points.
+    const Case cases[] = {
+        {1, 5, 99, 1010087, 0, 5, "no such talent"},
+        {1, 5, 2, 1010088, 0, 5, "level 2's at level 1"},
+        {1, 0, 1, 1010090, 0, 0, "one point short"},
+        {1, 1, 1, 0, 1, 0, "the first for its one point"},
+        {4, 5, 3, 1010089, 1, 5, "the third before the second"},
+        {4, 1, 2, 1010090, 1, 1, "the second one point short"},
+        {4, 2, 2, 0, 2, 0, "the second for its two"},
+        {4, 2, 3, 1010090, 2, 2, "the third one point short"},
+        {4, 3, 3, 0, 3, 0, "the third for its three, at level 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnServer([&c](DevServer::Player& player) {
+            DevServer::Record(player).level = c.level;
+            DevServer::Pay(player, {{kTalentPoint, DevServer::Held(player, kTalentPoint)}}, DevServer::kNoItemReason);
+            Give(player, {{kTalentPoint, c.points}}, DevServer::kNoItemReason);
+        });
+        Learn(c.talent);
+        if (c.tip != 0) {
+            EXPECT_EQ(log.Take(DBConfig::Language::GetString(c.tip)), 1) << "the tip is shown and logged";
+        }
+        NetTalent::sharedInstance().ReqRoleTalent();
+        Exchange();
+        EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), c.left);
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kTalentPoint), c.pointsLeft);
+    }
 }
 
 TEST_F(TalentServerTest, ATalentWhoseAnswerWasLostIsAnsweredAsLearntAfterTheResumeAndPaidOnce)
