@@ -1,10 +1,18 @@
+#include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/messages/MailMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -68,6 +76,63 @@ TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
     LogIn();
     EXPECT_TRUE(Mail(4).m_receive);
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 500);
+}
+
+TEST_F(MailServerTest, EachRefusalHasItsResultAndAMailLastsItsThirtyDays)
+{
+    using Answer = std::tuple<std::string, int64_t, int32_t>;
+    std::vector<Answer> answers;
+    NetMessageReg replies;
+    replies.Bind(
+        [&](const Msg::G2U_ReadMailResult& reply) { answers.emplace_back("read", reply.m_mailId, reply.m_result); });
+    replies.Bind([&](const Msg::G2U_ReceiveAttachmentResult& reply) {
+        answers.emplace_back("collect", reply.m_mailId, reply.m_result);
+    });
+    replies.Bind([&](const Msg::G2U_DeleteMailResult& reply) {
+        answers.emplace_back("delete", reply.m_mailId, reply.m_result);
+    });
+    // Mails 1 and 3 bring nothing; 2 brings 500 gold, and 4 energy.
+    struct Case {
+        Answer asked;
+        int32_t gold;
+    };
+    const Case cases[] = {
+        {{"read", 99, -1}, 0},     {{"collect", 99, -1}, 0},  {{"collect", 1, -2}, 0}, {{"collect", 2, 0}, 500},
+        {{"collect", 2, -2}, 500}, {{"delete", 99, -1}, 500}, {{"delete", 1, 0}, 500}, {{"delete", -1, 0}, 500},
+    };
+    for (const Case& c : cases) {
+        const auto& [kind, id, result] = c.asked;
+        SCOPED_TRACE(testing::Message() << kind << " " << id);
+        answers.clear();
+        if (kind == "read") {
+            mail().RequestReadMail(id);
+        } else if (kind == "collect") {
+            mail().RequestReceiveAttachment(id);
+        } else {
+            mail().RequestDeleteMail(id);
+        }
+        Exchange();
+        EXPECT_THAT(answers, testing::ElementsAre(c.asked));
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), c.gold);
+    }
+    replies.Dispose();
+    const auto ids = [] {
+        std::vector<int64_t> kept;
+        for (const auto& [id, each] : mail().GetAllMail()) {
+            kept.push_back(id);
+        }
+        return kept;
+    };
+    EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4})) << "deleting all leaves what is unread or uncollected";
+
+    // Mail 3 was sent an hour before mail 4, and each is kept for 30 days.
+    constexpr int32_t kKept = 30 * 24 * 3600;
+    Engine::Clock::Advance(kKept - 3600 - 1);
+    LogIn();
+    EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4}));
+    Engine::Clock::Advance(2);
+    LogIn();
+    EXPECT_EQ(ids(), (std::vector<int64_t>{4}));
 }
 
 } // namespace
