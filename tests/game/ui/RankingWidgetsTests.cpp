@@ -234,19 +234,20 @@ TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
 
 TEST_F(RankingWidgets, APodiumPlaceStandsItsLeaderHoldingItsWeaponAndTheDefaultsForNone)
 {
-    // The heroes come from the pools.
+    // The heroes come from the pools. Each hand is drawn with its hero's own picture, unlike the models' own.
     SceneObjectPool::sharedInstance();
+    Testing::LoadSampleTables({{"Role", "id,role_show_res,role_show_hand\n101,UI/Model/hero_101,Portrait/rogue\n102,,\n"
+                                        "103,UI/Model/hero_103,Portrait/wizard\n"}});
     const Ref<ArenaRankComponent> place = Get<ArenaRankComponent>("Rows/Place");
     const Ref<Transform> body = Node("Rows/Place/rank_top_node/bodyNode");
     struct Case {
         int32_t leader, weapon;
-        std::string_view hero;
-        bool armed;
+        std::string_view hero, hand;
     };
     // Leader 0 is the one who fights by default, the wanderer (1); weapon 0 is the wand of "NoWeaponDefault". A
     // weapon without a row, or a leader without a model, is left out.
-    for (const Case& c : {Case{0, 0, "wizard", true}, Case{3, 0, "ranger", true}, Case{3, 10101, "ranger", true},
-                          Case{1, 99999, "wizard", false}, Case{2, 0, "", false}}) {
+    for (const Case& c : {Case{0, 0, "wizard", "rogue"}, Case{3, 0, "ranger", "wizard"},
+                          Case{3, 10101, "ranger", "wizard"}, Case{1, 99999, "wizard", ""}, Case{2, 0, "", ""}}) {
         SCOPED_TRACE(testing::Message() << c.leader << " " << c.weapon);
         Msg::ArenaTopInfo entry;
         entry.m_code = 5;
@@ -262,11 +263,11 @@ TEST_F(RankingWidgets, APodiumPlaceStandsItsLeaderHoldingItsWeaponAndTheDefaults
         const std::string hero = "Rows/Place/rank_top_node/bodyNode/" + body->child(0)->sceneObject()->name();
         EXPECT_EQ(SpriteOf(hero + "/Body"), c.hero);
         const Ref<Transform> hand = Node(hero + "/slot/hand");
-        ASSERT_EQ(hand->childCount(), c.armed ? 1 : 0);
-        if (c.armed) {
+        ASSERT_EQ(hand->childCount(), c.hand.empty() ? 0 : 1);
+        if (!c.hand.empty()) {
             const std::string weapon = hero + "/slot/hand/" + hand->child(0)->sceneObject()->name();
             EXPECT_EQ(SpriteOf(weapon + "/Weapon"), "wand");
-            EXPECT_EQ(SpriteOf(weapon + "/_root/slots/slot_hand/_hand"), "hand");
+            EXPECT_EQ(SpriteOf(weapon + "/_root/slots/slot_hand/_hand"), c.hand);
         }
     }
     place->ShowUI();
