@@ -92,8 +92,9 @@ TEST_F(Revive, AnAdvertRevivesUnderItsOwnIndexOnceTheVideoPays)
 {
     Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
     NetStage::Create();
-    // The third advert revive and the second item revive of the battle.
-    OpenWith({2, 1, 3, 2, 2, 1});
+    // The third advert revive and the second item revive of the battle, which needs no item.
+    OpenWith({2, 0, 3, 2, 2, 1});
+    EXPECT_FALSE(Exists("ReviveWindow/BtnItem"));
     Tap("ReviveWindow/BtnAd");
     const auto begun = TakeSent<DevServer::Wire::U2G_AdBegin>();
     ASSERT_EQ(begun.size(), 1U);
