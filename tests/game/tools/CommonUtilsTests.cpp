@@ -6,6 +6,7 @@
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
@@ -272,6 +273,25 @@ TEST_F(Adverts, OnlyTheLatestAdvertsListenerHearsTheVideoAndEveryNoticeIsReporte
         EXPECT_EQ(log.Take("[Tips]: The advert could not be shown."), c.tip.empty() ? 0 : 1);
         rewarded.clear();
     }
+}
+
+TEST_F(Adverts, OnAndroidTheVideoNeitherPausesNorResumesTheBattle)
+{
+    std::vector<std::string> battle;
+    BattleLink::Get().pause = [&battle] {
+        battle.emplace_back("pause");
+        return true;
+    };
+    BattleLink::Get().resume = [&battle] { battle.emplace_back("resume"); };
+    PlayVideo(Msg::AdvType::Rebirth, [] {});
+    for (const Event::Type type : {Event::Type::RewardVideoImpression, Event::Type::RewardVideoPlayStart,
+                                   Event::Type::RewardVideoReward, Event::Type::RewardVideoClosed}) {
+        Notice(type);
+    }
+    EXPECT_TRUE(battle.empty());
+    EXPECT_EQ(StatusesSent(), (std::vector<int32_t>{3, 15, 7, 6}));
+    BattleLink::Get().pause = nullptr;
+    BattleLink::Get().resume = nullptr;
 }
 
 TEST_F(Adverts, ARewardThatFailsIsLoggedAndItsStatusIsStillSent)
