@@ -102,4 +102,38 @@ TEST_F(TasksServerTest, BattlesAdvanceTheDaysTasksAndTheAchievementsAndANewDaySt
     EXPECT_EQ(achievements().GetAchieveProgress(2), 2) << "two days logged in";
 }
 
+TEST_F(TasksServerTest, TheWeeksTasksPointsAndBoxesLastUntilMondaysMidnight)
+{
+    // Weekly task 2002 is ten campaign battles, for 50 points; the week's first box asks for 40.
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 10); });
+    tasks().RequestTaskReward(2002);
+    tasks().RequestTaskTotalReward(201);
+    Exchange();
+    struct Case {
+        double wait;
+        int32_t score, progress;
+        bool boxClaimed;
+        std::string_view when;
+    };
+    // The driven clock starts on Wednesday 10 June 2026 at noon.
+    const Case cases[] = {
+        {4 * 24 * 3600 + 12 * 3600 - 1, 50, -1, true, "a second to Monday"},
+        {1, 0, 0, false, "Monday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(tasks().weekTaskScore(), c.score);
+        EXPECT_EQ(tasks().GetTaskProgress(2002), c.progress);
+        EXPECT_EQ(tasks().IsGotWeekReward(201), c.boxClaimed);
+    }
+    tasks().RequestTaskReward(2002);
+    tasks().RequestTaskTotalReward(201);
+    Exchange();
+    LogIn();
+    EXPECT_EQ(tasks().weekTaskScore(), 0) << "the new week's battles are yet to be fought";
+    EXPECT_FALSE(tasks().IsGotWeekReward(201));
+}
+
 } // namespace
