@@ -292,8 +292,19 @@ TEST_F(RankingWidgets, ARivalShowsItsDefenceAndAsksForItsFightPage)
     EXPECT_EQ(TextOf("Rows/Rival/fight_num"), "3400");
     EXPECT_FALSE(Exists("Rows/Rival/partner1_icon"));
     EXPECT_FALSE(Exists("Rows/Rival/pet_icon"));
+    ASSERT_TRUE(Exists("Rows/Rival/master_icon")) << "leader 0 is the one who fights by default";
+    EXPECT_EQ(SpriteOf("Rows/Rival/master_icon"), "wizard");
     Tap("Rows/Rival/challenge_Btn");
     EXPECT_EQ(asked, rival);
+
+    rival->m_defendInfo->m_roleLeader = 3;
+    Get<ArenaFightPlayerComponent>("Rows/Rival")->ShowUI(ArenaFightPlayerComponent::Challenge(), rival);
+    Settle();
+    EXPECT_EQ(SpriteOf("Rows/Rival/master_icon"), "ranger");
+    rival->m_defendInfo->m_roleLeader = 99;
+    Get<ArenaFightPlayerComponent>("Rows/Rival")->ShowUI(ArenaFightPlayerComponent::Challenge(), rival);
+    Settle();
+    EXPECT_FALSE(Exists("Rows/Rival/master_icon")) << "a leader without a row";
 }
 
 } // namespace
