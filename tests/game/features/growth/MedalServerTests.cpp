@@ -7,7 +7,11 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/MedalMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "support/game/Tables.h"
+
+#include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -81,6 +85,48 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     EXPECT_EQ(medal().taskCondProgress()[0], 0) << "the next level's tasks start again";
     LogIn();
     EXPECT_EQ(medal().GetLevel().first, 1) << "kept";
+}
+
+TEST_F(MedalServerTest, TheUpgradeWaitsForItsThreeTasksAndCostsExactlyItsGold)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_MedalUpLvResult& reply) { results.push_back(reply.m_result); });
+    NetStage::sharedInstance().SetSelectedMapId(1001);
+    NetStage::sharedInstance().RequestMainStageBegin();
+    Exchange();
+    NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
+    Exchange();
+    OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
+    struct Case {
+        int32_t task, gold, result, level, goldLeft;
+        std::string_view what;
+    };
+    // Level 1 costs 500 gold once its three tasks are claimed; a task claimed pays its own gold first.
+    const Case cases[] = {
+        {1, 1000, -2, 0, 1000, "two tasks left"},
+        {2, 1000, -2, 0, 1200, "one task left"},
+        {3, 199, -3, 0, 499, "one gold short"},
+        {0, 500, 0, 1, 0, "its gold exactly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnServer([&c](DevServer::Player& player) {
+            DevServer::Pay(player, {{kGold, DevServer::Held(player, kGold)}}, DevServer::kNoItemReason);
+            DevServer::Give(player, {{kGold, c.gold}}, DevServer::kNoItemReason);
+        });
+        if (c.task != 0) {
+            medal().RequestMedalCondReward(static_cast<int8_t>(c.task));
+        }
+        medal().RequestMedalUpLv();
+        Exchange();
+        EXPECT_EQ(results, std::vector<int32_t>{c.result});
+        results.clear();
+        LogIn();
+        EXPECT_EQ(medal().GetLevel().first, c.level);
+        EXPECT_EQ(Held(kGold), c.goldLeft);
+    }
+    replies.Dispose();
 }
 
 TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
