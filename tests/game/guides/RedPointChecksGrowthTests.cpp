@@ -382,11 +382,11 @@ namespace {
 constexpr int32_t kPetsNow = 1'700'000'000;
 
 /// Pets 7 and 8 are activated with 2 of item 401. Their levels (group 3) stop at 4 and cost 1 of items 402 and 403
-/// each; break level 0 caps them at 2 and breaking it costs 1 of items 404 and 405, break level 1 caps them at 5 and is
-/// the last. Pet 7's skill slot 1 opens at pet level 1 and slot 2 at level 3; learning a skill costs 1 of item 406, and
-/// a skill's level 1 goes to 2, the last, for 2 of item 407 and 1 of item 408. The fight positions open at player
-/// levels 1 and 20, the third at 40 with a medal of level 3. Factory 1 opens at player level 10, factory 2 with month
-/// card 5 whatever the level; a run costs 1 of item 409.
+/// each; break level 0 caps them at 2 and breaking it costs 1 of items 404 and 405, break level 1 is the last and
+/// caps pet 7 at 5, pet 8 at 3. Pet 7's skill slot 1 opens at pet level 1 and slot 2 at level 3; learning a skill costs
+/// 1 of item 406, and a skill's level 1 goes to 2, the last, for 2 of item 407 and 1 of item 408. The fight positions
+/// open at player levels 1 and 20, the third at 40 with a medal of level 3. Factory 1 opens at player level 10, factory
+/// 2 with month card 5 whatever the level; a run costs 1 of item 409.
 class RedPointChecksPetsTest : public ManagerTest {
 protected:
     RedPointChecksPetsTest()
@@ -397,7 +397,7 @@ protected:
              {"PetsLv", "id,group_id,lv,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n3001,3,1,402,1,403,1\n"
                         "3002,3,2,402,1,403,1\n3003,3,3,402,1,403,1\n3004,3,4,0,0,0,0\n"},
              {"PetsBreak", "id,pets_id,brek,max_lv,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n"
-                           "700,7,0,2,404,1,405,1\n701,7,1,5,0,0,0,0\n800,8,0,2,404,1,405,1\n801,8,1,5,0,0,0,0\n"},
+                           "700,7,0,2,404,1,405,1\n701,7,1,5,0,0,0,0\n800,8,0,2,404,1,405,1\n801,8,1,3,0,0,0,0\n"},
              {"PetsSlot", "id,pets_id,order,unlock_lv,frist_item,frist_num\n71,7,1,1,406,1\n72,7,2,3,406,1\n"},
              {"PetsSlotLv", "id,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n7101,407,2,408,1\n7102,0,0,0,0\n"
                             "7201,407,2,408,1\n7202,0,0,0,0\n"},
@@ -464,6 +464,9 @@ TEST_F(RedPointChecksPetsTest, APetLevelsUpToItsBreaksCapAndBreaksAtIt)
     EXPECT_EQ(CheckPetUpLevel(SValue::nil), 0);
     Receive(Wire::G2U_PetInfo{.info = {{7, 2, 0, {}}}});
     EXPECT_EQ(CheckPetBreak(SValue::nil), 0);
+    // At the cap of its last break level, with nothing to pay, a pet has no further break.
+    Receive(Wire::G2U_PetInfo{.info = {{8, 3, 1, {}}}});
+    EXPECT_EQ(CheckPetBreak(SValue::Ctor(Pet(8))), 0);
 }
 
 TEST_F(RedPointChecksPetsTest, APetIsActivatedWithItsFullCost)
@@ -528,23 +531,30 @@ TEST_F(RedPointChecksPetsTest, AFightPositionLightsOnceOpenAndEmptyWithAPetToFil
 {
     struct Case {
         int32_t playerLevel;
-        std::vector<int32_t> fighting;
+        std::vector<int32_t> owned, fighting;
         std::vector<int32_t> positions;
     };
     const Case cases[] = {
-        {19, {}, {1, 0, 0}},
-        {20, {}, {1, 1, 0}},
-        {20, {7}, {0, 1, 0}},
+        {19, {7, 8}, {}, {1, 0, 0}},
+        {20, {7, 8}, {}, {1, 1, 0}},
+        {20, {7, 8}, {7}, {0, 1, 0}},
         // A 0 in the list is an empty position.
-        {20, {0, 7}, {1, 0, 0}},
-        {20, {7, 8}, {0, 0, 0}},
+        {20, {7, 8}, {0, 7}, {1, 0, 0}},
+        {20, {7, 8}, {7, 8}, {0, 0, 0}},
+        // An open position, but every pet fights already.
+        {20, {7}, {7}, {0, 0, 0}},
         // Three entries light nothing, whatever they are.
-        {40, {7, 0, 0}, {0, 0, 0}},
+        {40, {7, 8}, {7, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.playerLevel << " " << testing::PrintToString(c.fighting));
+        SCOPED_TRACE(testing::Message() << c.playerLevel << " " << testing::PrintToString(c.owned) << " "
+                                        << testing::PrintToString(c.fighting));
         NetPlayer::sharedInstance().playerData().level = c.playerLevel;
-        Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {}}, {8, 1, 0, {}}}, .upPet = c.fighting});
+        std::vector<Wire::PetInfo> owned;
+        for (const int32_t id : c.owned) {
+            owned.push_back({.cfgId = id, .lv = 1});
+        }
+        Receive(Wire::G2U_PetInfo{.info = owned, .upPet = c.fighting});
         int32_t any = 0;
         for (int32_t pos = 0; pos < 3; ++pos) {
             EXPECT_EQ(CheckPetIntoBattle(SValue::Ctor(pos)), c.positions[static_cast<size_t>(pos)]) << pos;
