@@ -258,8 +258,9 @@ namespace {
 /// Random goods 31 is free once, then once for an advert ten minutes on. Day welfare 41 is free once; week welfare 51
 /// is had for an advert a minute apart; month welfare 61 is free once with month card 4. Activity 70 runs; its menu
 /// lists gachas 1 (the basic one), 5 and 6. Its goods 81 is free once, then once for an advert five minutes on; 82 is
-/// free once 81 has been had; 83 once stage 1005 is finished; 84 is had for an advert with no wait. The line gift's
-/// menus 200010 and 200011 show activities 70 and 71, of which 71 is not running.
+/// free once 81 has been had; 83 once stage 1005 is finished; 84 is had for an advert with no wait, even one stamped
+/// ahead of the client's clock. The line gift's menus 200010 and 200011 show activities 70 and 71, of which 71 is not
+/// running.
 class RedPointChecksGoodsTest : public ManagerTest {
 protected:
     RedPointChecksGoodsTest()
@@ -329,6 +330,7 @@ TEST_F(RedPointChecksGoodsTest, WelfareGoodsLightByTheirOwnShopAndTheMonthsOnlyW
     };
     const Case cases[] = {
         {0, 0, 60, kNow + 1, 1, 1, 1},
+        {0, 1, 600, kNow + 1, 1, 0, 1},
         {1, 0, 59, kNow + 1, 0, 0, 1},
         {1, 1, 600, kNow, 0, 0, 0},
     };
@@ -370,7 +372,7 @@ TEST_F(RedPointChecksGoodsTest, ActivityGoodsOpenByGoodsOrStageAndComeBackAfterT
         Receive(Wire::G2U_ActivityShopInfo{0,
                                            70,
                                            {{.cfgId = 81, .buyCount = c.firstBought, .time = kNow - c.firstSecondsAgo},
-                                            {.cfgId = 84, .buyCount = c.advertBought, .time = kNow}}});
+                                            {.cfgId = 84, .buyCount = c.advertBought, .time = kNow + 5}}});
         int32_t any = 0;
         for (int32_t id = 81; id <= 84; ++id) {
             const int32_t lit = c.lit[static_cast<size_t>(id - 81)];
