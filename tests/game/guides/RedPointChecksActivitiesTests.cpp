@@ -200,8 +200,9 @@ TEST_F(RedPointChecksActivitiesTest, AWeeksDayTabOpensOnceItsDayHasBegunAndTheWe
         // Thirty-six hours in is day 2: the third day's tab stays dark, and the unbound check leaves its task out.
         {36 * kHour, 3, 3, 0, 0},
         {36 * kHour, 2, 2, 1, 1},
-        // A tab shows its own day's tasks, not those of the days before it.
+        // A tab shows its own day's tasks, neither those of the days after it nor those of the days before.
         {36 * kHour, 2, 1, 0, 1},
+        {36 * kHour, 1, 2, 0, 1},
         {2 * kDaySeconds, 3, 3, 0, 0},
         {2 * kDaySeconds + 1, 3, 3, 1, 1},
         {2 * kDaySeconds + 1, 3, 2, 0, 1},

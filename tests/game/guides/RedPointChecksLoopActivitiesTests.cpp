@@ -33,16 +33,25 @@ constexpr int32_t kNow = 1'700'000'000;
 /// Round 1 offers every kind of page, round 2 only tasks and draws. In round 1 the festival's window (1) has two task
 /// pages, 16 before 11 by their sort, then its shop 12, exchange 13, boxes 14 and draws 15; the weapon's window (2) has
 /// tasks 21, shop 22 and draws 23; the leader's (3) tasks 31, shop 32 and draws 33. Round 2 has the festival's task
-/// page 41 and draws 45 only. Every task needs 3 of condition 51, but task 103 names a condition that is missing and
-/// task 104 needs level 5; task 402 is of no page. Exchange 1 costs five of item 501, twice at most; exchange 2 costs
-/// one 501 and three 502, any number of times, once ten 501 were spent on exchanges; exchange 3 of page 17 costs a 503,
-/// and exchange 4 of round 2 a 504. Exchange 5 lists a cost and an unlock of one number each besides a 501. The boxes
-/// of page 14 open with key 601 at level 1 and 602 at level 2. Gacha 11 (page 15) takes a ticket 701 for one draw or
-/// ten 702 for many; gacha 12 (page 23) gives a free draw every 100 seconds; gacha 13 (page 33) takes a ticket 703, and
-/// is round 2's draw of pages 15 and 45. Gacha 11's draws give milestones at 10 and 30 (flags 1 and 3) on page 15, and
-/// one at 10 on a page of round 1 numbered as round 2's 45; gacha 12's at 5. Their trials are 81, 82 and 83, flags 1
-/// to 3. Goods 9001, 9002 and 9003, free once, are the shops of the three windows; the festival's shop also lists goods
-/// without a row.
+/// page 41 and draws 45 only.
+///
+/// Every task needs 3 of condition 51, but task 103 names a condition that is missing and task 104 needs level 5; task
+/// 402 is of no page.
+///
+/// Exchange 1 costs five of item 501, twice at most; exchange 2 costs one 501 and three 502, any number of times, once
+/// ten 501 were spent on exchanges; exchange 3 of page 17 costs a 503, and exchange 4 of round 2 a 504. Exchange 5
+/// lists a cost and an unlock of one number each besides a 501.
+///
+/// The boxes of page 14 open with key 601 at level 1 and 602 at level 2.
+///
+/// Gacha 11 (page 15) takes a ticket 701 for one draw or ten 702 for many; gacha 12 (page 23) gives a free draw every
+/// 100 seconds; gacha 13 (page 33) takes a ticket 703, and is round 2's draw of pages 15 and 45. Round 2 also draws
+/// gacha 11 on a page numbered as round 1's 33. Gacha 11's draws give milestones at 10 and 30 (flags 1 and 3) on page
+/// 15, and one at 10 on a page of round 1 numbered as round 2's 45; gacha 12's at 5. Their trials are 81, 82 and 83,
+/// flags 1 to 3.
+///
+/// Goods 9001, 9002 and 9003, free once, are the shops of the three windows; the festival's shop also lists goods
+/// without a row, and round 2 lists goods 9004 on a page numbered as round 1's 12.
 class RedPointChecksLoopActivitiesTest : public ManagerTest {
 protected:
     RedPointChecksLoopActivitiesTest()
@@ -64,13 +73,13 @@ protected:
              {"Gacha", "id,adv_1,replace_1,replace_2,trial_level\n11,0,701 1,702 10,81\n12,100,,,82\n"
                        "13,0,703 1,,83\n"},
              {"LoopActivityGacha", "id,loop_id,show_id,gacha_id\n1,1,15,11\n2,1,23,12\n3,1,33,13\n4,2,15,13\n"
-                                   "5,2,45,13\n"},
+                                   "5,2,45,13\n6,2,33,11\n"},
              {"LoopActivityGachatotal", "id,loop_id,showid,gacha_id,need_total,index\n"
                                         "1,1,15,11,10,1\n2,1,15,11,30,3\n3,1,23,12,5,1\n4,1,45,11,10,2\n"},
              {"TrialMaps", "id,index\n81,1\n82,2\n83,3\n"},
-             {"Shop", "id,free_num\n9001,1\n9002,1\n9003,1\n"},
+             {"Shop", "id,free_num\n9001,1\n9002,1\n9003,1\n9004,1\n"},
              {"LoopActivityShop", "id,loop_id,show_id,shop_id\n1,1,12,9999\n2,1,12,9001\n3,1,22,9002\n"
-                                  "4,1,32,9003\n"}});
+                                  "4,1,32,9003\n5,2,12,9004\n"}});
         GameTime::SetServerTime(kNow);
         NetPlayer::Create();
         NetItem::Create();
