@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Player.h"
 #include "devserver/game/realm/Saved.h"
 #include "devserver/wire/PlayerWire.h"
@@ -275,6 +276,46 @@ TEST_F(AccountServerTest, APreviewRewardWaitsForItsConditionAndIsTakenOnce)
     LogIn();
     EXPECT_TRUE(menus.CheckRewardGotState(3));
     EXPECT_FALSE(menus.CheckRewardGotState(1));
+}
+
+TEST_F(AccountServerTest, APreviewRewardOpensAtExactlyItsStageItsLevelOrItsDay)
+{
+    NetMainMenu& menus = NetMainMenu::sharedInstance();
+    struct Case {
+        double wait;
+        int32_t level, won, menuId, result, diamonds, gold;
+        std::string_view what;
+    };
+    // 100034 opens with stage 1002 for 50 diamonds, 100033 at level 8 for 500 gold, 100045 on the second day after the
+    // one on which the account was made for 100 diamonds. The driven clock starts at noon.
+    const Case cases[] = {
+        {0, 7, 0, 100033, -1, 0, 0, "level 7"},
+        {0, 8, 0, 100033, 0, 0, 500, "level 8"},
+        {0, 8, 1001, 100034, -1, 0, 0, "stage 1001 finished"},
+        {0, 8, 1002, 100034, 0, 50, 0, "stage 1002 finished"},
+        {36 * 3600 - 1, 8, 0, 100045, -1, 0, 0, "a second before the second day"},
+        {1, 8, 0, 100045, 0, 100, 0, "the second day"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Clock::Advance(c.wait);
+        OnServer([&c](DevServer::Player& server) { DevServer::Record(server).level = c.level; });
+        if (c.won != 0) {
+            NetStage::sharedInstance().SetSelectedMapId(c.won);
+            NetStage::sharedInstance().RequestMainStageBegin();
+            Exchange();
+            NetStage::sharedInstance().RequestMainStageEnd(c.won, 30, 1, {});
+            Exchange();
+        }
+        const std::pair before(Held(kDiamonds), Held(kGold));
+        menus.RequestGetReward(c.menuId);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+        if (c.result != 0) {
+            EXPECT_EQ(log.Take("配置表不存在"), 1);
+        }
+        EXPECT_EQ(std::pair(Held(kDiamonds) - before.first, Held(kGold) - before.second),
+                  std::pair(c.diamonds, c.gold));
+    }
 }
 
 TEST_F(AccountServerTest, APreviewRewardWhoseAnswerWasLostIsAnsweredAgainAfterTheResumeAndGivenOnce)
