@@ -4,6 +4,8 @@
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/SideStageWire.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
@@ -12,12 +14,14 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointChecks.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
 #include "game/tables/LoopActivityShow.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -79,7 +83,10 @@ protected:
              {"TrialMaps", "id,index\n81,1\n82,2\n83,3\n"},
              {"Shop", "id,free_num\n9001,1\n9002,1\n9003,1\n9004,1\n"},
              {"LoopActivityShop", "id,loop_id,show_id,shop_id\n1,1,12,9999\n2,1,12,9001\n3,1,22,9002\n"
-                                  "4,1,32,9003\n5,2,12,9004\n"}});
+                                  "4,1,32,9003\n5,2,12,9004\n"},
+             // A badge for each condition of the three windows, its id the condition's.
+             {"Redpoint", "id,cond\n177,177\n178,178\n179,179\n181,181\n186,186\n205,205\n206,206\n207,207\n"
+                          "208,208\n209,209\n210,210\n211,211\n212,212\n"}});
         GameTime::SetServerTime(kNow);
         NetPlayer::Create();
         NetItem::Create();
@@ -87,9 +94,11 @@ protected:
         NetGacha::Create();
         NetShop::Create();
         NetLoopActivity::Create();
+        RedPointSystem::sharedInstance().Init();
     }
     ~RedPointChecksLoopActivitiesTest() override
     {
+        RedPointSystem::Destroy();
         NetLoopActivity::Destroy();
         NetShop::Destroy();
         NetGacha::Destroy();
@@ -108,6 +117,39 @@ protected:
     }
     void Hold(std::vector<Wire::Item> items) { Receive(Wire::G2U_ItemList{.list = std::move(items)}); }
     static SValue Page(int32_t id) { return SValue::Ctor(DBConfig::LoopActivityShow::Get(id)); }
+
+    /// A badge of that id on a button of its own, bound to nothing, shown in any of its kinds.
+    struct Badge {
+        Ref<Engine::SceneObject> button;
+        std::array<Ref<Engine::SceneObject>, 3> kinds;
+        bool Lit() const
+        {
+            return std::ranges::any_of(kinds, [](const Ref<Engine::SceneObject>& kind) { return kind->activeSelf(); });
+        }
+    };
+    static Badge MakeBadge(int32_t id)
+    {
+        Badge made{.button = Engine::SceneObject::Create("Button")};
+        const Ref<Engine::SceneObject> holder = Engine::SceneObject::Create("RedPoint", made.button->transform());
+        holder->SetActive(false);
+        const Ref<RedPointComponent> badge = holder->AddComponent<RedPointComponent>();
+        badge->SetID(id);
+        for (size_t kind = 0; kind < made.kinds.size(); ++kind) {
+            made.kinds[kind] = Engine::SceneObject::Create("Kind", holder->transform());
+            made.kinds[kind]->SetActive(false);
+            badge->m_RedPointObjs[kind] = made.kinds[kind];
+        }
+        holder->SetActive(true);
+        return made;
+    }
+    static void Drain()
+    {
+        RedPointSystem& tree = RedPointSystem::sharedInstance();
+        tree.TriggerAll();
+        while (tree.queueLength() > 0) {
+            tree.OnUpdate();
+        }
+    }
 };
 
 TEST_F(RedPointChecksLoopActivitiesTest, ATaskLightsAtItsTargetOnItsWindowsFirstTaskPageOfTheRound)
@@ -298,6 +340,50 @@ TEST_F(RedPointChecksLoopActivitiesTest, AFreeGoodsLightsItsWindowsShopAndATrial
         EXPECT_EQ(CheckLoopActivityGiftFree2(SValue::nil), c.weaponGift);
         EXPECT_EQ(CheckLoopActivityTrial1(SValue::nil), c.leaderTrial);
         EXPECT_EQ(CheckLoopActivityTrial2(SValue::nil), c.weaponTrial);
+    }
+}
+
+TEST_F(RedPointChecksLoopActivitiesTest, EachWindowsBadgeAsksItsOwnWindowsPage)
+{
+    std::map<int32_t, Badge> badges;
+    for (const int32_t cond : {177, 178, 179, 181, 186, 205, 206, 207, 208, 209, 210, 211, 212}) {
+        badges.emplace(cond, MakeBadge(cond));
+    }
+    struct Case {
+        const char* what;
+        std::vector<Wire::LoopActivityTaskInfo> tasks;
+        std::vector<Wire::Item> held;
+        int32_t sinceFreeDraw;
+        uint16_t festival, weapon, leader;
+        int32_t trials;
+        bool bigPrize;
+        std::vector<int32_t> lit;
+    };
+    // Of the tasks, the draws, the goods and the trials, one window's badge lights in each case, another in the next;
+    // the trades' and the boxes' badges light in turn.
+    const Case cases[] = {
+        // The leader's task, the weapon's free draw, the festival's goods, the weapon's trial and a trade.
+        {"first", {{301, 3}}, {{501, 5}}, 100, 0, 1, 1, 0b100, false, {178, 186, 205, 210, 211}},
+        // The weapon's task, the festival's ticket, the leader's goods, the leader's trial and the prize to choose.
+        {"second", {{201, 3}}, {{701, 1}}, 0, 1, 1, 0, 0b010, true, {179, 181, 207, 208, 209}},
+        // The festival's task, the leader's ticket and the weapon's goods.
+        {"third", {{101, 3}}, {{703, 1}}, 0, 1, 0, 1, 0b110, false, {177, 206, 212}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Round(1);
+        Receive(Wire::G2U_LoopActivityTaskInfo{.list = c.tasks});
+        Hold(c.held);
+        Receive(Wire::G2U_GachaInfo{.infoList = {{.cfgId = 12, .singleFreeTime = kNow - c.sinceFreeDraw}}});
+        Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9001, .buyCount = c.festival},
+                                                   {.cfgId = 9002, .buyCount = c.weapon},
+                                                   {.cfgId = 9003, .buyCount = c.leader}}});
+        Receive(Wire::G2U_StageTrialInfo{.reward = {c.trials}});
+        Receive(Wire::G2U_LoopActivityBoxInfo{.level = 1, .bigReward = c.bigPrize});
+        Drain();
+        for (const auto& [cond, badge] : badges) {
+            EXPECT_EQ(badge.Lit(), std::ranges::find(c.lit, cond) != c.lit.end()) << cond;
+        }
     }
 }
 
