@@ -99,6 +99,82 @@ TEST_F(ActivityWindows, AfterTheWeekTheLastDayShowsWithEveryDayOpen)
     EXPECT_FALSE(Exists(Tab(4) + "/Lock"));
 }
 
+TEST_F(ActivityWindows, AScoreOpensEveryBoxThatItReachesAndTheBarRunsToTheLast)
+{
+    struct Case {
+        std::vector<int32_t> claimedTasks;
+        int32_t boxesClaimed;
+        std::string_view score;
+        /// A box each: closed (-), lit (L) or claimed (C).
+        std::string_view boxes;
+        float bar;
+    };
+    // The first day's tasks give 10 points each, and so on to 200 in all.
+    const Case cases[] = {
+        {{1}, 0, "10", "-----", 0.05F},
+        {{1, 2}, 0, "20", "L----", 0.1F},
+        {{1, 2}, 0b1, "20", "C----", 0.1F},
+        {{1, 2, 3, 4}, 0b1, "50", "CL---", 0.25F},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 0, "180", "LLLL-", 0.9F},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 0b1111, "200", "CCCCL", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Wire::G2U_ActivityTaskInfo info{.type = 1, .id = 1001, .totalReward = c.boxesClaimed};
+        for (const int32_t task : c.claimedTasks) {
+            info.list.push_back({task, -1});
+        }
+        Receive(info);
+        OpenWeek(6 * kDay + 5);
+        EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), c.score);
+        EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), c.bar);
+        for (int32_t box = 1; box <= 5; ++box) {
+            const std::string path = fmt::format("SevenDayActivityWindow/ScoreBoxList/Box{}/", box);
+            const char state = c.boxes[box - 1];
+            EXPECT_EQ(Exists(path + "Light"), state == 'L') << box;
+            EXPECT_EQ(Exists(path + "Lock"), state == 'C') << box;
+        }
+        manager->Close(WindowIDsStatic::SevenDayActivityWindow());
+        Settle();
+    }
+}
+
+TEST_F(ActivityWindows, AClaimedTaskGoesLastAndItsPointsOpenTheBoxTheyReach)
+{
+    // Day 2: "log in on 2 days" in progress, "fight 3 battles" done. Tasks 1, 2 and 5 claimed: 30 points, 20 short of
+    // the second box.
+    Receive(Wire::G2U_ActivityTaskInfo{.type = 1, .id = 1001, .list = {{1, -1}, {2, -1}, {3, 1}, {4, 3}, {5, -1}}});
+    OpenWeek(2 * kDay + 5);
+    Tap(Tab(2));
+    const std::string list = "SevenDayActivityWindow/TaskList/Content/";
+    EXPECT_EQ(TextOf(list + "#1/TextDes"), "Fight 3 campaign battles");
+    EXPECT_EQ(TextOf(list + "#2/TxtProgress"), "1/2");
+    EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
+
+    Tap(list + "#1/BtnGet");
+    const std::vector<Wire::U2G_ActivityTaskGet> sent = TakeSent<Wire::U2G_ActivityTaskGet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].id, 1001);
+    EXPECT_EQ(sent[0].cfgId, 4);
+    // A refusal leaves the day as it was.
+    Receive(Wire::G2U_ActivityTaskGetResult{.type = 1, .id = 1001, .cfgId = 4, .result = -1});
+    Settle();
+    EXPECT_TRUE(Exists(list + "#1/BtnGet"));
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "30");
+
+    Receive(Wire::G2U_ActivityTaskGetResult{.type = 1, .id = 1001, .cfgId = 4});
+    Settle();
+    const auto window = WindowIDsStatic::SevenDayActivityWindow()->windowInstance().As<SevenDayActivityWindow>();
+    EXPECT_EQ(window->curDay(), 2) << "the chosen day stays";
+    EXPECT_EQ(TextOf(list + "#1/TextDes"), "Log in on 2 days");
+    EXPECT_EQ(TextOf(list + "#2/TextDes"), "Fight 3 campaign battles");
+    EXPECT_TRUE(Exists(list + "#2/Got"));
+    EXPECT_FALSE(Exists(list + "#2/BtnGet"));
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "50");
+    EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.25F);
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
+}
+
 class VideoRewards : public ActivityWindows {
 protected:
     void OpenVideos(int32_t count, int32_t lastWatched)
