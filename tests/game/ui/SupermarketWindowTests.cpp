@@ -1,11 +1,17 @@
+#include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/StageWire.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/shops/SupermarketWindow.h"
+#include "support/game/Tables.h"
+
+#include <fmt/format.h>
 
 namespace TansyGame {
 namespace {
@@ -102,6 +108,86 @@ TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)
     OpenAt(1002);
     EXPECT_TRUE(Exists("SupermarketWindow/NormalGoods/#4/Item"));
     EXPECT_FALSE(Exists("SupermarketWindow/NormalGoods/#5"));
+}
+
+TEST_F(Supermarket, TheRandomOffersComeByIdAndStayUntilNewOnesCome)
+{
+    // Diamonds, gold and energy, whatever the order in which the server lists them.
+    Testing::LoadSampleTables({{"ShopRandom", "id,free_num,ad_num,cost_num,cost_type,cost_value,item,item_num\n"
+                                              "701,1,0,0,0,0,202,5\n702,0,0,-1,201,20,201,500\n"
+                                              "703,0,0,2,202,10,102,5\n"}});
+    Receive(Wire::G2U_ShopGoodsInfo{.random = {{.cfgId = 703}, {.cfgId = 701}, {.cfgId = 702}}});
+    Open(WindowIDsStatic::SupermarketWindow());
+    RunSeconds(0.2);
+    EXPECT_FALSE(Exists("SupermarketWindow/RandomGoods/#1")) << "not before the campaign's record";
+    manager->Close(WindowIDsStatic::SupermarketWindow());
+    Settle();
+
+    OpenAt(1002);
+    EXPECT_FALSE(Exists("SupermarketWindow/RandomGoods/#1")) << "the shop's state came without offers";
+    const auto names = [] {
+        std::vector<std::string> shown;
+        for (int32_t i = 1; Exists(fmt::format("SupermarketWindow/RandomGoods/#{}", i)); ++i) {
+            shown.push_back(TextOf(fmt::format("SupermarketWindow/RandomGoods/#{}/ItemName", i)));
+        }
+        return shown;
+    };
+    Receive(Wire::G2U_ShopGoodsInfo{.random = {{.cfgId = 703}, {.cfgId = 701}, {.cfgId = 702}}});
+    RunSeconds(0.2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Diamonds", "Gold", "Energy"}));
+    Receive(Wire::G2U_ShopGoodsInfo{.random = {{.cfgId = 703}, {.cfgId = 702}}});
+    RunSeconds(0.2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Gold", "Energy"}));
+    // A state without offers keeps the ones shown.
+    Receive(Wire::G2U_ShopGoodsInfo{});
+    RunSeconds(0.2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Gold", "Energy"}));
+}
+
+/// With the cards, whose advert-skipping changes how the gold packs offer themselves.
+class SupermarketGold : public Supermarket {
+protected:
+    SupermarketGold()
+    {
+        NetPlayer::Create();
+        NetActivityManager::Create();
+    }
+    ~SupermarketGold() override
+    {
+        NetActivityManager::Destroy();
+        NetPlayer::Destroy();
+    }
+    static bool AdvertShown(int32_t pack)
+    {
+        return Exists(fmt::format("SupermarketWindow/GoldGoods/#{}/AdvIcon", pack));
+    }
+};
+
+TEST_F(SupermarketGold, APurchaseOfGoldShowsTheWholeGoldListAnew)
+{
+    // Pack 301 is free once, then twice for adverts; 302 is paid; 901 is of the normal shop.
+    OpenAt(1002, {{.cfgId = 301, .buyCount = 1}});
+    EXPECT_TRUE(AdvertShown(1));
+    Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = 2'000'000'000}}});
+    Settle();
+    ASSERT_TRUE(AdvertShown(1)) << "a pack changes with the cards only as the list is shown again";
+
+    struct Case {
+        int32_t bought;
+        bool advert;
+    };
+    // The normal shop's goods and a row that is none of the shop's leave the gold list as it was.
+    for (const Case& c : {Case{901, true}, Case{999, true}, Case{302, false}}) {
+        Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = c.bought, .count = 1});
+        RunSeconds(0.2);
+        EXPECT_EQ(AdvertShown(1), c.advert) << c.bought;
+    }
+    EXPECT_TRUE(Exists("SupermarketWindow/GoldGoods/#1/Free"));
+
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 2});
+    RunSeconds(0.2);
+    EXPECT_FALSE(Exists("SupermarketWindow/GoldGoods/#1/Free")) << "its free and advert takes are used";
+    EXPECT_TRUE(Exists("SupermarketWindow/GoldGoods/#1/Price"));
 }
 
 } // namespace
