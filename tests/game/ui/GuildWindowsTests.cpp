@@ -305,6 +305,62 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     EXPECT_FALSE(Exists("GuildDetailWindow/BtnEditor"));
 }
 
+TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwnRow)
+{
+    InTheGuild(0, 0, 1);
+    Receive(
+        Wire::G2U_GuildHomePage{{.exp = 150, .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 2}}});
+    Open(WindowIDsStatic::GuildDetailWindow());
+    Receive(Wire::G2U_GuildMemberList{.list = {{.userId = 1, .code = kMe, .name = "Me", .memberType = 1},
+                                               {.userId = -2, .code = 90002, .name = "Willow"},
+                                               {.userId = -3, .code = 90003, .name = "Reed"}}});
+    Settle();
+    // Each row's name and rank.
+    const auto rows = [] {
+        std::vector<std::string> shown;
+        for (int32_t i = 1; Exists("GuildDetailWindow/MemberList/#" + std::to_string(i)); ++i) {
+            const std::string row = "GuildDetailWindow/MemberList/#" + std::to_string(i);
+            shown.push_back(TextOf(row + "/NickName") + " " + TextOf(row + "/Job"));
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Me Chairman", "Willow Member", "Reed Member"}));
+
+    Tap("GuildDetailWindow/MemberList/#3/BtnHead");
+    Tap("GuildMemberOperateWindow/BtnKickOut");
+    EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Hand the chair to this member?");
+    Tap("ConfirmWindow/BtnNo");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildChangeChairMan>().empty()) << "not without a yes";
+    Tap("GuildMemberOperateWindow/BtnKickOut");
+    Tap("ConfirmWindow/BtnYes");
+    const auto handedOver = TakeSent<Wire::U2G_GuildChangeChairMan>();
+    ASSERT_EQ(handedOver.size(), 1U);
+    EXPECT_EQ(handedOver[0].userId, -3);
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+
+    // The list changes with the server's word, not with the request.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Me Chairman", "Willow Member", "Reed Member"}));
+    Receive(Wire::G2U_GuildChangeChairMan{.code = 90003, .name = "Reed"});
+    Settle();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Me Member", "Willow Member", "Reed Chairman"}));
+
+    // Now a member: another's row offers nothing, their own only the way out.
+    Tap("GuildDetailWindow/MemberList/#2/BtnHead");
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow/BtnKickOut"));
+    EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnQuit"), "Leave the guild");
+    Tap("GuildMemberOperateWindow/BtnQuit");
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildQuit>().size(), 1U);
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildKickOut>().empty());
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+
+    // Another member's leaving takes their row away.
+    Receive(Wire::G2U_GuildQuit{.code = 90002, .name = "Willow"});
+    Settle();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Me Member", "Reed Chairman"}));
+}
+
 TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches)
 {
     // Task 2 asks for 3 battles and has them, task 3 for level 5 and has 1, task 1 is claimed; box 1 (20) is claimed.
