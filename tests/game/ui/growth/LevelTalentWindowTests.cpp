@@ -59,5 +59,40 @@ TEST_F(LevelTalentWindowTest, TheUnlockedRungsAreFoundAtEveryShowAndRefresh)
     Screenshot("talents");
 }
 
+TEST_F(LevelTalentWindowTest, ARefusedUnlockSaysWhyAndChangesNothing)
+{
+    const Ref<LevelTalentWindow> window = Open(WindowIDsStatic::LevelTalentWindow()).As<LevelTalentWindow>();
+    Receive(Wire::G2U_RoleTalent{.list = {{.group = 1, .cfgId = 1}}});
+    Settle();
+    ASSERT_EQ(window->leftUnlockIndex(), 0);
+    struct Case {
+        int8_t result;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {-1, "This talent does not exist."},
+        {-2, "Your level is too low for this talent."},
+        {-3, "Unlock the talent before it first."},
+        {-4, "Not enough materials"},
+        // Codes without a tip of their own.
+        {-5, ""},
+        {1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.result});
+        Receive(Wire::G2U_RoleTalentActiveResult{.cfgId = 2, .result = c.result});
+        Settle();
+        if (!c.tip.empty()) {
+            EXPECT_EQ(log.Take("[Tips]: " + std::string(c.tip)), 1);
+        }
+        EXPECT_EQ(log.Take("[Tips]: "), 0) << "no other tip";
+        EXPECT_EQ(window->leftUnlockIndex(), 0) << "the talent stays locked";
+    }
+    Receive(Wire::G2U_RoleTalentActiveResult{.cfgId = 2});
+    Settle();
+    EXPECT_EQ(window->leftUnlockIndex(), 1);
+    EXPECT_EQ(log.Take("[Tips]: "), 0);
+}
+
 } // namespace
 } // namespace TansyGame

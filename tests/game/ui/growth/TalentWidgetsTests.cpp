@@ -80,6 +80,7 @@ TEST_F(TalentWidgetsTest, OfferTheNextTalentOfABranchOnceItsLevelHasCome)
     Tap("TalentRows/Detail/BtnUnlock");
     EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_RoleTalentActive>().empty());
     EXPECT_FALSE(CardShown());
+    EXPECT_EQ(log.Take("[Tips]: Not enough materials"), 1);
 }
 
 TEST_F(TalentWidgetsTest, UnlockWithEnoughPointsAndGreyWhatIsNotUnlocked)
