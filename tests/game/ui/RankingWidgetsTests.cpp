@@ -1,4 +1,5 @@
 #include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/GuildWire.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/images/Image.h"
@@ -6,9 +7,12 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/social/NetGuild.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/CompetitionMessages.h"
+#include "game/messages/TowerMessages.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/tables/ArenaRank.h"
 #include "game/tables/Competition.h"
 #include "game/ui/BattleWindowTest.h"
@@ -36,22 +40,34 @@ template("UI/Window/Prefabs/RankRows", box "RankRows" {
         ranks.arenaPlace "Place" {},
     },
 })
+template("UI/Window/Prefabs/ModeRanks", box "ModeRanks" {
+    component "CommonBgWindow" {},
+    column "Rows" {
+        size = {900, 700}, at = "top", pos = {0, -300}, spacing = 10,
+        ranks.row "Guild" {as = "BossRushGuildRankItem"},
+        ranks.row "War" {as = "CommonRankItem"},
+        ranks.row "Tower" {as = "TowerRankItem", chest = false},
+    },
+})
 )";
 
 /// Competition 5 ranks stages; ArenaRank 3 is the third place alone, 7 the places 51 to 100. Arena level 1 holds 50.
+/// The war game's group 1 rewards its first and fourth places (drops 61 and 62), the guilds' ranking its first (63).
 class RankingWidgets : public Testing::BattleWindowTest {
 protected:
     RankingWidgets()
     {
-        RestartWith(
-            {{"templates/rankrows.lua", std::string(kRows)}},
-            {{"Competition", "id,competitiontype,group,cometition_dec\n5,350,1,0\n6,101,1,0\n"},
-             {"MainMaps", "id,maps_title\n12,1000848\n"},
-             {"ArenaRank", "id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,"
-                           "item_4,item_4_num\n2,2,2,201,1,0,0,0,0,0,0\n3,5,5,201,1,0,0,0,0,0,0\n"
-                           "7,51,100,201,10,202,0,203,3,204,4\n"},
-             {"ArenaGroup", "id,group_num\n1,50\n"},
-             {"Item", "id,quality,icon\n201,10,Item/gold\n202,10,Item/gem\n203,10,Item/key\n204,10,Item/egg\n"}});
+        RestartWith({{"templates/rankrows.lua", std::string(kRows)}},
+                    {{"Competition", "id,competitiontype,group,cometition_dec\n5,350,1,0\n6,101,1,0\n"},
+                     {"MainMaps", "id,maps_title\n12,1000848\n"},
+                     {"ArenaRank", "id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,"
+                                   "item_4,item_4_num\n2,2,2,201,1,0,0,0,0,0,0\n3,5,5,201,1,0,0,0,0,0,0\n"
+                                   "7,51,100,201,10,202,0,203,3,204,4\n"},
+                     {"ArenaGroup", "id,group_num\n1,50\n"},
+                     {"Item", "id,quality,icon\n201,10,Item/gold\n202,10,Item/gem\n203,10,Item/key\n204,10,Item/egg\n"},
+                     {"WarGameRank", "id,group_id,rank,drop\n101,1,1,61\n104,1,4,62\n"},
+                     {"BossRushGuild", "id,drop\n1,63\n"},
+                     {"Drop", "id,show\n61,201 5\n62,202 7\n63,203 9; 204 1\n"}});
         Connect();
         NetPlayer::Create();
         NetPlayer::sharedInstance().playerData().code = 42;
@@ -305,6 +321,113 @@ TEST_F(RankingWidgets, ARivalShowsItsDefenceAndAsksForItsFightPage)
     Get<ArenaFightPlayerComponent>("Rows/Rival")->ShowUI(ArenaFightPlayerComponent::Challenge(), rival);
     Settle();
     EXPECT_FALSE(Exists("Rows/Rival/master_icon")) << "a leader without a row";
+}
+
+/// The rows of the guilds', the war game's and the tower's rankings, in a window over the others.
+class ModeRankRows : public RankingWidgets {
+protected:
+    ModeRankRows()
+    {
+        NetGuild::Create();
+        WindowIDsStatic::ResBuyWindow()->SetName("ModeRanks");
+        Open(WindowIDsStatic::ResBuyWindow());
+    }
+    ~ModeRankRows() override { NetGuild::Destroy(); }
+
+    /// Taps the row's chest, and says how many items its preview shows, closing it.
+    int32_t Preview(std::string_view row)
+    {
+        Tap(fmt::format("ModeRanks/Rows/{}/BtnReward", row));
+        int32_t items = 0;
+        while (Exists(fmt::format("RewardPreviewWindow/PopBg/#{}", items + 1))) {
+            ++items;
+        }
+        manager->Close(WindowIDsStatic::RewardPreviewWindow());
+        Settle();
+        return items;
+    }
+};
+
+TEST_F(ModeRankRows, AGuildRowShowsItsEmblemItsNameAsGivenAndItsPlacesReward)
+{
+    Receive(DevServer::Wire::G2U_GuildInfo{.code = 77});
+    const Ref<BossRushGuildRankItem> row = Get<BossRushGuildRankItem>("ModeRanks/Rows/Guild");
+    Msg::BossRushGuildRank guild;
+    guild.m_guildCode = 77;
+    guild.m_icon = 2;
+    guild.m_score = 150500;
+    row->SetRankData(guild, 1);
+    Settle();
+    EXPECT_EQ(TextOf("ModeRanks/Rows/Guild/PlayerName"), "") << "a guild without a name is not given one";
+    EXPECT_EQ(SpriteOf("ModeRanks/Rows/Guild/HeadIcon"), "emblem_2");
+    EXPECT_EQ(TextOf("ModeRanks/Rows/Guild/Scroe"), "150.5K");
+    EXPECT_EQ(SpriteOf("ModeRanks/Rows/Guild/RankBg"), "rank_2") << "the player's guild";
+    EXPECT_EQ(SpriteOf("ModeRanks/Rows/Guild/RankIcon"), "rank1");
+    EXPECT_EQ(Preview("Guild"), 2);
+
+    guild.m_guildCode = 78;
+    guild.m_name = "Reedmarsh";
+    row->SetRankData(guild, 2);
+    Settle();
+    EXPECT_EQ(TextOf("ModeRanks/Rows/Guild/PlayerName"), "Reedmarsh");
+    EXPECT_EQ(SpriteOf("ModeRanks/Rows/Guild/RankBg"), "rank_6");
+    EXPECT_EQ(Preview("Guild"), 0) << "the second place has no reward";
+}
+
+TEST_F(ModeRankRows, AWarGameRowCountsWavesAndPreviewsTheRewardOfItsGroupsPlace)
+{
+    const Ref<CommonRankItem> row = Get<CommonRankItem>("ModeRanks/Rows/War");
+    struct Case {
+        int32_t rank, group, code;
+        std::string_view name, shownName, background;
+        int32_t items;
+    };
+    const Case cases[] = {
+        {1, 1, 42, "Wren", "Wren", "rank_2", 1},
+        {4, 1, 7, "", "Player 7", "rank_6", 1},
+        {2, 1, 7, "", "Player 7", "rank_6", 0},
+        {1, 2, 0, "", "Wanderer", "rank_6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "place " << c.rank << " of group " << c.group);
+        Msg::WarUserRank soldier;
+        soldier.m_code = c.code;
+        soldier.m_name = std::string(c.name);
+        soldier.m_wave = 41;
+        row->SetWarGameRankInfo(soldier, c.rank, c.group);
+        Settle();
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/Scroe"), "41");
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/ScroeDes"), "Waves");
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/PlayerName"), c.shownName);
+        EXPECT_EQ(SpriteOf("ModeRanks/Rows/War/RankBg"), c.background);
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/Rank"), std::to_string(c.rank));
+        EXPECT_EQ(Exists("ModeRanks/Rows/War/RankIcon"), c.rank <= 3);
+        EXPECT_EQ(Preview("War"), c.items);
+    }
+}
+
+TEST_F(ModeRankRows, ATowerRowShowsTheFloorWholeAndBadgesOnlyThePodium)
+{
+    const Ref<TowerRankItem> row = Get<TowerRankItem>("ModeRanks/Rows/Tower");
+    struct Case {
+        int32_t rank, code;
+        std::string_view badge, background;
+    };
+    for (const Case& c : {Case{3, 42, "rank3", "rank_2"}, Case{4, 7, "", "rank_6"}}) {
+        SCOPED_TRACE(c.rank);
+        Msg::TowerRankInfo climber;
+        climber.m_code = c.code;
+        climber.m_value = 150500;
+        row->SetRankData(climber, c.rank);
+        Settle();
+        EXPECT_EQ(TextOf("ModeRanks/Rows/Tower/Scroe"), "150500") << "never shortened";
+        EXPECT_EQ(TextOf("ModeRanks/Rows/Tower/Rank"), std::to_string(c.rank));
+        EXPECT_EQ(Exists("ModeRanks/Rows/Tower/RankIcon"), !c.badge.empty());
+        if (!c.badge.empty()) {
+            EXPECT_EQ(SpriteOf("ModeRanks/Rows/Tower/RankIcon"), c.badge);
+        }
+        EXPECT_EQ(SpriteOf("ModeRanks/Rows/Tower/RankBg"), c.background);
+    }
 }
 
 } // namespace
