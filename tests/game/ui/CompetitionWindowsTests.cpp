@@ -189,6 +189,35 @@ TEST_F(CompetitionWindows, LeavingTheRewardTimeWithNothingToClaimEndsTheWait)
     EXPECT_FALSE(Exists("CompetitionWindow1"));
 }
 
+TEST_F(CompetitionWindows, AnyRowsChestClaimsThePlayersRewardAndOtherwiseShowsItsPlacesOwn)
+{
+    struct Case {
+        int32_t ago, own;
+        bool claimed, claims;
+    };
+    // The sprint rewards places 1 to 10, claimed in the day after its two days of race.
+    const Case cases[] = {
+        {2 * kDay + 30, 0, false, true}, {2 * kDay + 30, 9, false, true}, {2 * kDay + 30, 10, false, false},
+        {2 * kDay + 30, 0, true, false}, {3000, 0, false, false},
+    };
+    const std::string first = "CompetitionWindow1/Ranks/Viewport/Content/#1/RankInfo/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ago << " s in, place " << c.own + 1 << (c.claimed ? ", claimed" : ""));
+        Hold(1, c.ago, true, c.claimed);
+        OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
+        Rank(1, 25, c.own);
+        Settle();
+        EXPECT_EQ(Exists(first + "BtnReward/RedPoint"), c.claims && c.own == 0) << "only on the player's own row";
+        Tap(first + "BtnReward");
+        EXPECT_EQ(Claims(), c.claims ? 1U : 0U);
+        EXPECT_EQ(Exists("RewardPreviewWindow"), !c.claims) << "the first place's rewards";
+        manager->Close(WindowIDsStatic::RewardPreviewWindow());
+        manager->Close(WindowIDsStatic::CompetitionWindow1());
+        Settle();
+        Claims();
+    }
+}
+
 TEST_F(CompetitionWindows, TheTracksRaceTowardsTheBestScoreAndTheBoxesClaim)
 {
     Hold(2, 2 * kDay + 30, true);
