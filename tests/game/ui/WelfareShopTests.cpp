@@ -1,9 +1,12 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "engine/platform/OnlineServices.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/net/GameTime.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -169,6 +172,33 @@ TEST_F(WelfareShopWindow, APackIsClaimedFreeThenForAdvertsThenCovered)
         manager->Close(WindowIDsStatic::WelfareShop());
         Settle();
     }
+}
+
+/// A mediation with a video always ready.
+struct ReadyAdverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(WelfareShopWindow, AnAdvertsClaimIsSentOnceTheVideoPays)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
+    OpenWith({{.cfgId = 41, .buyCount = 1}});
+    Tap(Pack(1));
+    const std::vector<Wire::U2G_AdBegin> begun = TakeSent<Wire::U2G_AdBegin>();
+    ASSERT_EQ(begun.size(), 1U);
+    EXPECT_EQ(begun[0].type, 0) << "an advert of the shop";
+    EXPECT_EQ(begun[0].id, 41);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "not before the video pays";
+
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    const std::vector<Wire::U2G_ShopGoodsInfoBuy> sent = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, 41);
+    EXPECT_EQ(sent[0].count, 1);
 }
 
 TEST_F(WelfareShopWindow, AConfirmedClaimIsCountedAndListsThePacksOfItsPeriod)
