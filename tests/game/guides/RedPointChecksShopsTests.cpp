@@ -40,18 +40,19 @@ namespace {
 
 constexpr int32_t kNow = 1'700'000'000;
 
-/// Helmets 11 (quality 2) and 12 (quality 3) fit slots 2 and 3; the amulet 13 fits slot 2 only. Gachas 1 and 2 give a
+/// Helmets 11 (quality 2) and 12 (quality 3) fit slots 2 and 3; the amulet 13 fits slot 2 only; the ring 14 fits slots
+/// 7 and 8, which open at player levels 10 and 20. Gachas 1 and 2 give a
 /// free draw every 100 seconds, gacha 3 none. Gold-shop goods 5, listed, is free once, then once after an advert an
 /// hour apart.
 class RedPointChecksShopsTest : public ManagerTest {
 protected:
     RedPointChecksShopsTest()
     {
-        LoadTables({{"Equip", "id,type,slot_use\n11,1,2 3\n12,1,2 3\n13,2,2\n"},
-                    {"Item", "id,quality\n11,2\n12,3\n13,1\n"},
+        LoadTables({{"Equip", "id,type,slot_use\n11,1,2 3\n12,1,2 3\n13,2,2\n14,3,7 8\n"},
+                    {"Item", "id,quality\n11,2\n12,3\n13,1\n14,1\n"},
                     {"Gacha", "id,adv_1\n1,100\n2,100\n3,0\n"},
                     {"Shop", "id,type,free_num,ad_num,ad_CD,hide\n5,2,1,1,3600,1\n"},
-                    {"Global", "id,clint_value_1\nAfkTimeMin,10\n"}});
+                    {"Global", "id,clint_value_1,clint_value_2\nAfkTimeMin,10,\nEquipSlotUnlock,,10 20\n"}});
         GameTime::SetServerTime(kNow);
         NetActivityManager::Create();
         NetPlayer::Create();
@@ -105,6 +106,31 @@ TEST_F(RedPointChecksShopsTest, TheFirstSlotThatHoldsThePiecesKindDecidesWhether
         Wear(c.slots);
         EXPECT_EQ(CheckSlotEquip(Piece(2)), c.helmet);
         EXPECT_EQ(CheckSlotEquip(Piece(3)), c.betterHelmet);
+    }
+}
+
+TEST_F(RedPointChecksShopsTest, OnlyAnOpenSlotMakesRoomOrDecides)
+{
+    Receive(Wire::G2U_ItemList{.equipList = {{.id = 6, .cfgId = 14}, {.id = 7, .cfgId = 14}}});
+    struct Case {
+        int32_t playerLevel;
+        std::vector<Wire::EquipWepaon> slots;
+        int32_t lit;
+    };
+    const Case cases[] = {
+        {9, {}, 0},
+        {10, {}, 1},
+        // An equal ring in slot 7 decides once it is open, though slot 8 is empty; in a closed slot it is not looked
+        // at.
+        {20, {{7, 6}}, 0},
+        {19, {{8, 6}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.playerLevel << " " << c.slots.size());
+        // The player's record that says what is worn says the level too.
+        Wear(c.slots);
+        NetPlayer::sharedInstance().playerData().level = c.playerLevel;
+        EXPECT_EQ(CheckSlotEquip(Piece(7)), c.lit);
     }
 }
 
