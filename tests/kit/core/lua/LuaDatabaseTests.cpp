@@ -5,7 +5,10 @@
 #include "kit/core/lua/state/LuaDiagnostics.h"
 #include "support/kit/LuaTest.h"
 
+#include <cstring>
+#include <filesystem>
 #include <gmock/gmock.h>
+#include <lua.hpp>
 
 namespace OrvenKit {
 namespace {
@@ -95,6 +98,58 @@ TEST_F(Datasets, ABadOneIsLoggedAndNotLoaded)
     EXPECT_FALSE(database()->Load("bad"));
     EXPECT_EQ(log.Take("error loading module 'bad' from file"), 5);
     EXPECT_NEAR(Clock::Seconds() - before, 4, 0.01);
+}
+
+/// `return {1, 2, 3}` precompiled, with the count of its instructions set to `count`.
+std::string PrecompiledWithInstructionCount(NativeLuaState L, uint32_t count)
+{
+    // The header of a chunk, then the main function's two line numbers and three bytes before that count.
+    constexpr size_t kCountOffset = 18 + 4 + 4 + 3;
+    EXPECT_EQ(luaL_loadstring(L, "return {1, 2, 3}"), LUA_OK);
+    std::string chunk;
+    lua_dump(
+        L,
+        [](lua_State*, const void* bytes, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        },
+        &chunk);
+    L.Pop();
+    std::memcpy(chunk.data() + kCountOffset, &count, sizeof(count));
+    return chunk;
+}
+
+TEST_F(Datasets, ADamagedOneIsStoppedAtTheMemoryBoundAndSaysSo)
+{
+    // The count read as it is asks for 1 GiB at once; the loop takes 256 MiB as its table doubles.
+    void* data = nullptr;
+    const lua_Alloc allocator = lua_getallocf(L, &data);
+    struct Case {
+        std::string file, content;
+        /// The run's error is also reported as Lua gives it.
+        int32_t lines;
+    };
+    for (const Case& c : {Case{"Database/bad.luac", PrecompiledWithInstructionCount(L, 1U << 28), 1},
+                          Case{"Database/bad.lua", "local t = {} for i = 1, 2^24 do t[i] = i end return t", 2}}) {
+        const std::string& file = c.file;
+        SCOPED_TRACE(file);
+        WriteAsset(file, c.content);
+        const double before = Clock::Seconds();
+        EXPECT_FALSE(database()->Load("bad"));
+        EXPECT_EQ(
+            log.Take("was stopped as it took more than 128 MiB of the script machine's memory: it must be damaged"), 1);
+        EXPECT_EQ(1 + log.Take("not enough memory"), c.lines);
+        // A file that runs out of memory is not read again and again.
+        EXPECT_EQ(Clock::Seconds(), before);
+        EXPECT_EQ(L.GetTop(), 0);
+        std::filesystem::remove(ProjectPath::GetAssetRoot() + "/" + file);
+    }
+    // The bound ends with the load.
+    void* dataAfter = nullptr;
+    EXPECT_EQ(lua_getallocf(L, &dataAfter), allocator);
+    EXPECT_EQ(dataAfter, data);
+    packaged["Database/good.lua"] = "return {1, 2, 3}";
+    EXPECT_TRUE(database()->Load("good"));
 }
 
 TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)

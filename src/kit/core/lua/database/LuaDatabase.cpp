@@ -7,10 +7,12 @@
 #include "kit/core/lua/LuaTasker.h"
 #include "kit/core/lua/scripts/LuaSources.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
+#include "kit/core/lua/state/LuaMemoryBound.h"
 #include "kit/core/lua/state/LuaSandbox.h"
 #include "kit/core/lua/values/ObjectCache.h"
 #include "kit/core/lua/values/TableWalk.h"
 
+#include <fmt/format.h>
 #include <thread>
 
 namespace OrvenKit {
@@ -77,11 +79,16 @@ bool CompileDataset(NativeLuaState L, std::string_view name)
     if (!source) {
         return false;
     }
-    for (int32_t attempt = 1; source->Load(L) != LuaStatus::Ok; ++attempt) {
+    for (int32_t attempt = 1;; ++attempt) {
+        const LuaStatus status = source->Load(L);
+        if (status == LuaStatus::Ok) {
+            break;
+        }
         LuaBinder::LogError("error loading module '{0}' from {1} {2} :\n\t{3}", name,
                             source->isPackaged ? "buffer" : "file", source->path, L.ToStringView(-1));
         L.Pop();
-        if (source->isPackaged || attempt == kFileAttempts) {
+        // A file that is being replaced reads short or unfinished; one that runs out of memory stays as it is.
+        if (source->isPackaged || status == LuaStatus::MemoryError || attempt == kFileAttempts) {
             return false;
         }
         WaitBeforeRetry();
@@ -231,12 +238,16 @@ bool LuaDatabase::LoadAnew(std::string_view name, bool callFromLua) const
     const LuaStackGuard guard(m_L);
     try {
         const CollectorPause pause(m_L);
+        const LuaMemoryBound bound(m_L);
         if (!CompileDataset(m_L, name)) {
             return false;
         }
         LuaSandbox::PushDataEnvironment(m_L);
         m_L.SetEnvironment(-2);
-        if (LuaBinder::CallAndReport(m_L, 0, 1) != LuaStatus::Ok) {
+        if (const LuaStatus status = LuaBinder::CallAndReport(m_L, 0, 1); status != LuaStatus::Ok) {
+            if (status == LuaStatus::MemoryError && bound.wasReached()) {
+                LuaBinder::LogError("{0}", bound.Describe(fmt::format("The dataset '{}'", name)));
+            }
             return false;
         }
         if (!m_L.IsTable(-1)) {

@@ -6,6 +6,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
+#include "kit/core/lua/state/LuaMemoryBound.h"
 
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -168,7 +169,13 @@ LuaStatus SourceFile::Load(NativeLuaState L) const
         return LuaStatus::FileError;
     }
     const bool isTrusted = isPackaged || path.starts_with(Join(ProjectPath::GetAssetRoot(), ""));
-    return L.Load(Text::WithoutByteOrderMark(AsText(*bytes)), "@" + path, isTrusted ? "bt" : "t");
+    const LuaMemoryBound bound(L);
+    const LuaStatus status = L.Load(Text::WithoutByteOrderMark(AsText(*bytes)), "@" + path, isTrusted ? "bt" : "t");
+    if (status == LuaStatus::MemoryError && bound.wasReached()) {
+        L.Pop();
+        L.PushString(bound.Describe(fmt::format("The chunk of {} ({} bytes)", path, bytes->size())));
+    }
+    return status;
 }
 
 std::optional<SourceFile> FindSource(std::string_view fileName, bool fileIsMandatory, std::string_view root,

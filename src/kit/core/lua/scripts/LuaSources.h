@@ -26,8 +26,8 @@ struct SourceFile {
     std::string path;
     bool isPackaged = false;
 
-    /// Pushes the compiled chunk, or a message. Precompiled code is taken only from the packages and from the asset
-    /// root, which holds nothing but the package's copy and verified patches.
+    /// Pushes the compiled chunk, or a message. The compiler runs under a `LuaMemoryBound`. Precompiled code is taken
+    /// only from the packages and from the asset root, which holds nothing but the package's copy and verified patches.
     LuaStatus Load(NativeLuaState L) const;
 };
 
