@@ -1,4 +1,5 @@
 #include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
 #include "engine/platform/Zip.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
@@ -126,6 +127,24 @@ TEST_F(DefaultResourcesTest, TheCacheServesLaterRunsAndMendsItself)
     EXPECT_EQ(Preload(), Status::Failed);
     EXPECT_EQ(log.Take("Load Bundle failed!"), 1);
     EXPECT_FALSE(Files::Exists(Cached("1.ab")));
+}
+
+TEST_F(DefaultResourcesTest, ACachedCopyThatDiffersFromThePackagesRecordIsReadAgain)
+{
+    const std::string bundle = BundleFile("a");
+    files["AssetBundles/BundleInfo.json"] =
+        fmt::format(R"({{"files": ["a"], "size": [{0}], "md5": ["{1}"], "totalSize": {0}, "totalCount": 1}})",
+                    bundle.size(), Md5::Hex(bundle));
+    ASSERT_EQ(Preload(), Status::Loaded);
+    // Another bundle opens as well as the right one would, and a bundle's damaged entry is only found as it loads.
+    std::string flipped = bundle;
+    flipped.back() ^= 1;
+    for (const std::string& damaged : {BundleFile("1"), flipped, std::string()}) {
+        Files::WriteText(Cached("a.ab"), damaged);
+        EXPECT_EQ(Preload(), Status::Loaded);
+        EXPECT_EQ(log.Take("The cached bundle '" + Cached("a.ab") + "' is damaged"), 1);
+        EXPECT_EQ(Files::ReadText(Cached("a.ab")), bundle);
+    }
 }
 
 TEST_F(DefaultResourcesTest, PreloadsBundlesAndCleansUnpackedOnes)

@@ -168,7 +168,8 @@ Routine DefaultResources::LoadBatch(std::vector<Shared<BundleInfo>> bundles)
     std::list<WWWLoaderImp> loaders;
     std::erase_if(bundles, [this](const auto& bundle) { return m_loadedBundles.ContainsKey(bundle->guid); });
     for (const Shared<BundleInfo>& bundle : bundles) {
-        loaders.emplace_back(UrlOf(*bundle));
+        loaders.emplace_back(UrlOf(*bundle),
+                             m_bundleInfoList ? m_bundleInfoList->Get(bundle->id) : BundleInfoList::Info());
     }
     while (!std::ranges::all_of(loaders, &WWWLoaderImp::isDone)) {
         m_loadingNowTime = Time::realNow();

@@ -2,7 +2,9 @@
 
 #include "engine/assets/Bundle.h"
 #include "engine/core/Service.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 
@@ -26,11 +28,26 @@ struct CacheRoot {
     std::string path;
 };
 
+/// A list without digests, whose sizes are not checked by totals either, vouches for nothing.
+bool IsAsRecorded(const std::string& path, const BundleInfoList::Info& expected)
+{
+    if (expected.md5.empty()) {
+        return true;
+    }
+    const std::optional<Bytes> bytes = Files::TryRead(path);
+    return bytes && std::ssize(*bytes) == expected.size && Text::EqualsIgnoreCase(Md5::Hex(*bytes), expected.md5);
+}
+
 } // namespace
 
-WWWLoaderImp::WWWLoaderImp(std::string url)
+WWWLoaderImp::WWWLoaderImp(std::string url, const BundleInfoList::Info& expected)
     : m_url(std::move(url)), m_cacheFilePath(Service<CacheRoot>().path + '/' + m_url.substr(m_url.rfind('/') + 1))
 {
+    if (Files::Exists(m_cacheFilePath) && !IsAsRecorded(m_cacheFilePath, expected)) {
+        ULogFile::sharedInstance().LogError("The cached bundle '{0}' is damaged: it is read again from '{1}'.",
+                                            m_cacheFilePath, m_url);
+        Utils::PCall([this] { std::filesystem::remove(m_cacheFilePath); });
+    }
     if (!Files::Exists(m_cacheFilePath)) {
         m_request.emplace(HttpOptions{.url = m_url});
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/net/Http.h"
 #include "launcher/Launcher.h"
+#include "launcher/bundles/BundleInfoList.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ class WWWLoaderImp {
 public:
     static std::string GetROOT();
 
-    /// Starts the read, unless the cache has the file.
-    explicit WWWLoaderImp(std::string url);
+    /// Starts the read, unless the cache has the file, as `expected` records it where it has its MD5. A cached copy
+    /// that differs is damaged: it is removed, and read again.
+    explicit WWWLoaderImp(std::string url, const BundleInfoList::Info& expected = {});
 
     const std::string& url() const { return m_url; }
     bool isDone() const { return !m_request || m_request->isDone(); }
