@@ -30,6 +30,7 @@
 #include "kit/base/runtime/time/DateTime.h"
 #include "kit/core/assets/records/AssetObject.h"
 #include "kit/core/native/NativeAPI.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/RuntimeValidationOnLoad.h"
 #include "launcher/boot/BootSteps.h"
@@ -135,6 +136,8 @@ void BehaviourEntry::OnCreate()
     LogIdentity();
     EngineUtils::RegisterLogCallback();
     PublishUpdateProxies();
+    // Before the first read of a setting.
+    InstalledFiles::Check();
     Boot::InitLocale();
     ApplicationWorkingEnv::Create();
 

@@ -8,6 +8,7 @@
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/text/StringUtils.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "launcher/debug/SceneObjectRoutes.h"
 
 #include <chrono>
@@ -75,6 +76,15 @@ void Write(const RemoteFileMessage& message, const std::filesystem::path& target
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         throw;
+    }
+}
+
+/// A file pushed over an installed one must not be taken for a damaged one at the next start.
+void RecordIfInstalled(const std::filesystem::path& target)
+{
+    const std::filesystem::path relative = target.lexically_relative(ProjectPath::persistentDataPath_StreamingAssets());
+    if (!relative.empty() && *relative.begin() != "..") {
+        Utils::PCall(InstalledFiles::Record, std::vector{relative.generic_string()});
     }
 }
 
@@ -238,6 +248,7 @@ void GOU_RemoteFileReceiver::Handle(const RemoteFileMessage& message, const std:
         Describe(target);
     } else {
         Write(message, target, temporary);
+        RecordIfInstalled(target);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "game/shell/states/UpdateState.h"
 
+#include "engine/core/Text.h"
 #include "game/Game.h"
 #include "game/net/ServerListRefresh.h"
 #include "game/shell/states/PackageUnpacking.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/patch/PatchSystem.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/bundles/BundleInfoList.h"
@@ -22,6 +24,7 @@ using namespace Launcher;
 namespace {
 
 constexpr float kFailureNoticeSeconds = 5;
+constexpr std::string_view kUnfetchedFilesText = "游戏文件已损坏，且无法重新下载，请连接网络后重新启动游戏：";
 constexpr float kClosingPauseSeconds = 1;
 
 void OpenScreen()
@@ -142,8 +145,17 @@ Routine UpdateState::Process()
     co_await Guarded(RefreshServerList());
     co_await Guarded(m_processor->StartTask(MakePatchUI()));
 
-    if (m_processor->status == PatchSystem::Status::Break && !EngineUtils::isEditor() && !UDebug::enabled()) {
-        ShowText("补丁文件下下载失败，即将退出", true);
+    const std::vector<std::string>& damaged = InstalledFiles::Check().awaitingFetch;
+    const bool broken = m_processor->status == PatchSystem::Status::Break;
+    if (broken && !damaged.empty()) {
+        // The package holds older copies, or none, so the player must know what was lost.
+        ShowText(kUnfetchedFilesText, true);
+        LogShown(SimpleProgressUI::AppendRawText(" " + Text::Join(damaged, ", ")), true);
+    }
+    if (broken && !EngineUtils::isEditor() && !UDebug::enabled()) {
+        if (damaged.empty()) {
+            ShowText("补丁文件下下载失败，即将退出", true);
+        }
         co_await RealSeconds(kFailureNoticeSeconds);
         BehaviourEntry::Quit();
         co_return;

@@ -15,6 +15,7 @@
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "launcher/bundles/BundleInfoList.h"
 
@@ -232,6 +233,16 @@ void ConsoleCommands::EndPackageJob(const PackageJob& job, bool allMatched)
     DownloadState& state = Service<DownloadState>();
     if (state.currentId == job.curId) {
         state.currentId = 0;
+    }
+    // The installed files' check at the next start would take them for damaged ones.
+    std::vector<std::string> written{"AssetBundles/" + std::string(kBundleInfoFile)};
+    for (const std::string& name : job.bundleInfoList.all()) {
+        written.push_back(StringUtils::Format("AssetBundles/{0}.ab", name));
+        written.push_back(StringUtils::Format("AssetBundles/{0}_{1}.ab", name, job.bundleInfoList.Get(name).hash));
+    }
+    if (!Utils::PCall(InstalledFiles::Record, written)) {
+        ConsoleCommandsDownloadsLog().LogError("app.download.{0}: the record of its files could not be written.",
+                                               job.pkgName);
     }
     // A package that came incomplete is fetched again at the next start.
     if (allMatched) {

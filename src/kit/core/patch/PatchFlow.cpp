@@ -12,6 +12,7 @@
 #include "kit/base/runtime/time/DateTime.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/patch/download/Assets.h"
 
 #include <algorithm>
@@ -75,6 +76,9 @@ void PatchFlow::Begin()
         m_system->status = Status::Finished;
         return;
     }
+    // Before the first read of a setting. It asks for a check of every file when one that the package cannot give again
+    // is damaged.
+    InstalledFiles::Check();
     const LocaleInfo locale = Locale::ReadLocaleInfo();
     m_client = {.platform = StringUtils::ToString(EngineUtils::buildPlatform()),
                 .region = StringUtils::ToString(locale.region),

@@ -13,6 +13,7 @@
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/native/NativeAPI.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/patch/PatchFlow.h"
 #include "kit/core/patch/download/Assets.h"
 #include "kit/core/patch/download/Downloader.h"
@@ -266,6 +267,11 @@ Routine PatchFlow::DownloadOnce()
 
 Routine PatchFlow::Install()
 {
+    // Without it, the check at the next start would take a file put in place here for a damaged one.
+    if (!Utils::PCall([this] { InstalledFiles::RecordPending(m_system->remoteManifest->ToJson()); })) {
+        End(Status::Break, kFilesMissingText);
+        co_return;
+    }
     size_t installed = 0;
     for (size_t i = 0; i < m_batch->contents().size(); ++i) {
         const DownloadContent& content = *m_batch->contents()[i];

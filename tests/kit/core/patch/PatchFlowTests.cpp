@@ -6,6 +6,7 @@
 #include "engine/platform/Md5.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/native/UnzipHelper.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/patch/PatchSystem.h"
 #include "support/kit/KitTest.h"
 
@@ -239,12 +240,13 @@ TEST_F(Patch, DamageIsRepaired)
     Files::WriteText(installed / "Database/t.lua", "bad table");
     PatchSystem::EnableSelfValidation();
     EXPECT_EQ(Start(), Status::Finished);
+    EXPECT_EQ(log.Take("The installed file 'Database/t.lua' is damaged: it has 9 bytes"), 1);
     EXPECT_EQ(Fetched(), Names{"t"});
     EXPECT_EQ(Start(), Status::Successed);
 
     Files::WriteText(installed / "AssetsVersion.json", R"({"version": 2, "ass)");
     EXPECT_EQ(Start(), Status::Successed);
-    EXPECT_EQ(log.Take("JsonError"), 1);
+    EXPECT_EQ(log.Take("JsonError") + log.Take("The record of the installed files, AssetsVersion.json, is damaged"), 2);
     EXPECT_EQ(Fetched(), Names{});
     ExpectPatched();
 
@@ -253,6 +255,55 @@ TEST_F(Patch, DamageIsRepaired)
     Files::WriteText(installed / "AssetsVersion.json", ManifestOf(kShipped, 1, platform).ToJson());
     EXPECT_EQ(Start(), Status::Successed);
     EXPECT_EQ(Fetched().size(), 6U);
+}
+
+TEST_F(Patch, ADamagedFileIsTakenFromThePackageOrFetchedAgain)
+{
+    ASSERT_EQ(Start(), Status::Successed);
+    Fetched();
+    const auto emptied = [](std::string) { return std::string(); };
+    const auto halved = [](std::string text) { return text.substr(0, text.size() / 2); };
+    const auto flipped = [](std::string text) { return text.replace(0, 1, 1, static_cast<char>(text[0] ^ 0x20)); };
+    for (const std::function<std::string(std::string)>& damage :
+         std::initializer_list<std::function<std::string(std::string)>>{emptied, halved, flipped}) {
+        // The package holds the same copy of one, and only the patch server has the other.
+        Files::WriteText(installed / "Locale.cfg", damage(kPatched.at("Locale.cfg")));
+        Files::WriteText(installed / "Database/t.lua", damage(kPatched.at("Database/t.lua")));
+        EXPECT_EQ(Start(), Status::Finished);
+        EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged") +
+                      log.Take("The installed file 'Database/t.lua' is damaged"),
+                  2);
+        EXPECT_EQ(Fetched(), Names{"t"});
+        ExpectPatched();
+    }
+    Files::WriteText(installed / "Locale.cfg", "{");
+    EXPECT_EQ(Start(), Status::Successed);
+    EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged"), 1);
+    EXPECT_EQ(Fetched(), Names{});
+    ExpectPatched();
+
+    // A file that another writer recorded as it wrote it is no damage.
+    Files::WriteText(installed / "Locale.cfg", R"({"written": "elsewhere"})");
+    InstalledFiles::Record({"Locale.cfg", "absent.txt"});
+    EXPECT_EQ(Start(), Status::Successed);
+    EXPECT_EQ(Files::ReadText(installed / "Locale.cfg"), R"({"written": "elsewhere"})");
+    EXPECT_EQ(AssetsVersionManifest::FromJson(Files::ReadText(installed / "AssetsVersion.json")).Find("absent.txt"),
+              nullptr);
+    Files::WriteText(installed / "Locale.cfg", kPatched.at("Locale.cfg"));
+    InstalledFiles::Record({"Locale.cfg"});
+
+    // Without the server, the damaged copy is gone, so that the package's older one is read; the next start fetches it.
+    server.AddFault(
+        {.kind = HttpFault::Kind::ErrorStatus, .pathPart = "RemoteVersioning", .times = HttpFault::kAlways});
+    Files::WriteText(installed / "Database/t.lua", "damaged");
+    EXPECT_EQ(Start(), Status::Break);
+    EXPECT_EQ(log.Take("The installed file 'Database/t.lua' is damaged"), 1);
+    EXPECT_GE(log.Take("RemoteVersioning"), 1);
+    EXPECT_FALSE(fs::exists(installed / "Database/t.lua"));
+    server.ClearFaults();
+    EXPECT_EQ(Start(), Status::Finished);
+    EXPECT_EQ(Fetched(), Names{"t"});
+    ExpectPatched();
 }
 
 TEST_F(Patch, AnUnusableAnswerChangesNothing)

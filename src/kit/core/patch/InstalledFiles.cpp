@@ -1,0 +1,166 @@
+#include "kit/core/patch/InstalledFiles.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "kit/base/runtime/text/PathText.h"
+#include "kit/core/patch/AssetsVersionManifest.h"
+#include "kit/core/patch/PatchSystem.h"
+#include "kit/core/patch/download/Assets.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace OrvenKit::InstalledFiles {
+namespace {
+
+using Manifest = AssetsVersionManifest;
+using InstalledAsset = Manifest::Asset;
+
+constexpr std::string_view kInstalledFilesGroup = PatchSystem::GroupName;
+constexpr std::string_view kPendingManifestName = "AssetsVersion.pending.json";
+
+struct Checked {
+    std::optional<Report> report;
+};
+
+std::optional<Manifest> Parse(std::string_view text)
+{
+    try {
+        return Manifest::FromJson(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool Matches(ByteView bytes, const InstalledAsset& asset)
+{
+    return std::ssize(bytes) == asset.size && Text::EqualsIgnoreCase(Md5::Hex(bytes), asset.md5);
+}
+
+bool IsShippedAsRecorded(const InstalledAsset& asset, const Manifest& packaged)
+{
+    const InstalledAsset* shipped = packaged.Find(asset.plainPath());
+    return shipped != nullptr && shipped->size == asset.size && Text::EqualsIgnoreCase(shipped->md5, asset.md5);
+}
+
+/// Writes the package's copy in its place, where that copy is the one recorded.
+bool Restore(const std::string& path, const std::string& relativePath, const InstalledAsset& asset)
+{
+    bool builtin = true;
+    StreamingAssetsLoader::AssetLocation location;
+    const std::optional<Bytes> shipped = StreamingAssetsLoader::LoadBytes(relativePath, builtin, location, false);
+    return shipped && Matches(*shipped, asset) && Utils::PCall([&] { Files::WriteAtomically(path, *shipped); });
+}
+
+std::optional<Manifest> ReadPending()
+{
+    const std::optional<Bytes> text = Files::TryRead(Downloads::Assets::GetDownloadDataPath(kPendingManifestName));
+    return text ? Parse(AsText(*text)) : std::nullopt;
+}
+
+Report CheckFolder()
+{
+    Report report;
+    LogFile& log = ULogFile::sharedInstance();
+    const std::optional<Bytes> text = Files::TryRead(ProjectPath::assetsTransferredTagFilePath());
+    const std::optional<Manifest> installed = text ? Parse(AsText(*text)) : std::nullopt;
+    if (!installed) {
+        log.GLogError(kInstalledFilesGroup,
+                      "The record of the installed files, {0}, is damaged: every file will be "
+                      "checked against the patch server's.",
+                      Manifest::FileName);
+        report.manifestDamaged = true;
+        return report;
+    }
+    bool builtin = true;
+    const std::string packagedText = StreamingAssetsLoader::LoadText(Manifest::FileName, builtin, true, false);
+    const Manifest packaged = Parse(packagedText).value_or(Manifest());
+
+    const std::optional<Manifest> pending = ReadPending();
+    std::vector<const InstalledAsset*> listed;
+    for (const InstalledAsset& asset : installed->assets()) {
+        listed.push_back(&asset);
+    }
+    if (pending) {
+        for (const InstalledAsset& asset : pending->assets()) {
+            if (!installed->Find(asset.plainPath())) {
+                listed.push_back(&asset);
+            }
+        }
+    }
+    const std::string folder = ProjectPath::persistentDataPath_StreamingAssets();
+    for (const InstalledAsset* listedAsset : listed) {
+        const InstalledAsset& asset = *listedAsset;
+        const std::string relativePath = asset.plainPath();
+        const std::string path = StringUtils::CombinePath(folder, relativePath);
+        // A file that is not there is read from the package, where a bundle or a sound stays until it is needed.
+        const std::optional<Bytes> bytes = Files::Exists(path) ? Files::TryRead(path) : std::nullopt;
+        const InstalledAsset* next = pending ? pending->Find(relativePath) : nullptr;
+        if (!bytes || Matches(*bytes, asset) || (next && Matches(*bytes, *next))) {
+            continue;
+        }
+        log.GLogError(kInstalledFilesGroup,
+                      "The installed file '{0}' is damaged: it has {1} bytes with MD5 {2}, where "
+                      "{3} bytes with MD5 {4} were installed.",
+                      relativePath, bytes->size(), Md5::Hex(*bytes), asset.size, asset.md5);
+        if (IsShippedAsRecorded(asset, packaged) && Restore(path, relativePath, asset)) {
+            log.GLog(kInstalledFilesGroup, "'{0}' has been taken again from the package.", relativePath);
+            report.restored.push_back(relativePath);
+            continue;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        report.awaitingFetch.push_back(relativePath);
+    }
+    if (!report.awaitingFetch.empty()) {
+        Utils::PCall(PatchSystem::EnableSelfValidation);
+    }
+    return report;
+}
+
+} // namespace
+
+void RecordPending(std::string_view manifestText)
+{
+    Files::WriteAtomically(Downloads::Assets::GetDownloadDataPath(kPendingManifestName), AsBytes(manifestText));
+}
+
+void Record(const std::vector<std::string>& relativePaths)
+{
+    if (!ProjectPath::hasAssetsTransferred()) {
+        return;
+    }
+    const std::string manifestPath = ProjectPath::assetsTransferredTagFilePath();
+    const std::optional<Bytes> text = Files::TryRead(manifestPath);
+    std::optional<Manifest> installed = text ? Parse(AsText(*text)) : std::nullopt;
+    if (!installed) {
+        return;
+    }
+    const std::string folder = ProjectPath::persistentDataPath_StreamingAssets();
+    bool changed = false;
+    for (const std::string& relativePath : relativePaths) {
+        const std::string path = StringUtils::CombinePath(folder, relativePath);
+        if (const std::optional<Bytes> bytes = Files::Exists(path) ? Files::TryRead(path) : std::nullopt) {
+            changed |= installed->UpdateAssetInfo(relativePath, Md5::Hex(*bytes), static_cast<int32_t>(bytes->size()));
+        }
+    }
+    if (changed) {
+        Files::WriteAtomically(manifestPath, AsBytes(installed->ToJson()));
+    }
+}
+
+const Report& Check()
+{
+    std::optional<Report>& report = Service<Checked>().report;
+    if (!report) {
+        report = ProjectPath::hasAssetsTransferred() ? CheckFolder() : Report();
+    }
+    return *report;
+}
+
+} // namespace OrvenKit::InstalledFiles
