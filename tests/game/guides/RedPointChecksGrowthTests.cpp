@@ -13,6 +13,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -22,6 +23,7 @@
 #include "game/net/GameTime.h"
 #include "game/tables/Collection.h"
 #include "game/tables/LeaderSkill.h"
+#include "game/tables/LeaderTrammels.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -198,12 +200,17 @@ namespace {
 /// Partner 10 has levels 1 to 3, the third of which asks for two stars; a level costs 2 of item 301 and 1 of item 302,
 /// level 2 names no second cost. Its stars 1 and 2 cost 1 and 2 of item 303, the second also 1 of item 302. Its
 /// challenges 1 and 2 open at partner levels 2 and 3. Partner 11 is yet to be obtained, and would light everything.
+/// Leader bond 1 joins leaders 1 and 2, bond 2 leaders 1 and 3, of which 3 is not owned. Partner bond 7 joins partners
+/// 10 and 11; its level 2 asks for two stars of each.
 class RedPointChecksLeadersTest : public ManagerTest {
 protected:
     RedPointChecksLeadersTest()
     {
         LoadTables(
-            {{"LeaderMain", "id,defaultbattle,type\n1,0,0\n2,1,1\n"},
+            {{"LeaderMain", "id,defaultbattle,type\n1,0,0\n2,1,1\n3,0,1\n"},
+             {"LeaderTrammels", "id,leader1_mainid,leader2_mainid\n1,1,2\n2,1,3\n"},
+             {"PartnerTrammels", "id,group,level,partner1_mainid,partner2_mainid,stars\n700,7,0,10,11,0\n"
+                                 "701,7,1,10,11,0\n702,7,2,10,11,2\n"},
              {"LeaderSkill", "id,leader_mainid,index,level,unlocklv,cost_item,cost_itemNum\n"
                              "11000,1,1,0,0,0,0\n11001,1,1,1,1,301,1\n21000,2,1,0,0,0,0\n21001,2,1,1,5,301,2\n"
                              "22000,2,2,0,0,0,0\n22001,2,2,1,9,301,2\n"},
@@ -359,6 +366,45 @@ TEST_F(RedPointChecksLeadersTest, APartnersLevelStarAndChallengeEachLightAtTheir
         EXPECT_EQ(CheckPartnerChallenge(SValue::nil), c.challenge);
     }
     EXPECT_EQ(CheckPartnerHeadRed(SValue::nil), 0);
+}
+
+TEST_F(RedPointChecksLeadersTest, ABondLightsOnceAllItsMembersAreOwnedAndItsNextLevelOnceTheirStarsAre)
+{
+    struct LeaderCase {
+        int64_t active;
+        std::vector<int32_t> bonds;
+    };
+    for (const LeaderCase& c : {LeaderCase{0, {1, 0}}, LeaderCase{0b01, {0, 0}}}) {
+        SCOPED_TRACE(c.active);
+        Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .list = {{1, {}}, {2, {}}}, .trammels = c.active});
+        EXPECT_EQ(CheckMasterTrammal(SValue::Ctor(DBConfig::LeaderTrammels::Get(1))), c.bonds[0]);
+        EXPECT_EQ(CheckMasterTrammal(SValue::Ctor(DBConfig::LeaderTrammels::Get(2))), c.bonds[1]);
+        EXPECT_EQ(CheckMasterTrammal(SValue::nil), c.bonds[0] | c.bonds[1]);
+    }
+
+    struct Case {
+        std::vector<int32_t> owned, bond;
+        int8_t stars;
+        int32_t active, levelUp;
+    };
+    const Case cases[] = {
+        {{10}, {}, 0, 0, 0},        {{10, 11}, {}, 0, 1, 0},    {{10, 11}, {701}, 1, 0, 0},
+        {{10, 11}, {701}, 2, 0, 1}, {{10, 11}, {702}, 9, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owned.size() << " " << c.bond.size() << " " << int{c.stars});
+        NetRole::sharedInstance().Init();
+        std::vector<Wire::RolePartnerInfo> owned;
+        for (const int32_t id : c.owned) {
+            owned.push_back({.cfgId = id, .lv = 1, .star = c.stars});
+        }
+        Receive(Wire::G2U_RolePartnerInfo{.list = owned, .trammels = c.bond});
+        const SValue bond = SValue::Ctor(NetRole::sharedInstance().GetTrammalData(7));
+        EXPECT_EQ(CheckPartnerTrammalActive(bond), c.active);
+        EXPECT_EQ(CheckPartnerTrammalActive(SValue::nil), c.active);
+        EXPECT_EQ(CheckPartnerTrammalUpLevel(bond), c.levelUp);
+        EXPECT_EQ(CheckPartnerTrammalUpLevel(SValue::nil), c.levelUp);
+    }
 }
 
 TEST_F(RedPointChecksLeadersTest, APartnerNotYetObtainedLightsNothing)
