@@ -37,15 +37,16 @@ namespace {
 
 /// Collection 1 has two stars; a star costs 3 of item 201, and item 202 stands in for what is missing. Its levels stop
 /// at 2 with one star and at 3 with two, and each costs 1 of item 204 and 2 of item 205. Collection 2 is activated
-/// with 1 of item 203. Head 1 is a portrait, head 2 a frame. The medal has three levels; level 2's tasks are conditions
-/// 21 to 23.
+/// with 1 of item 203. Both grow a bonus for each 5 of their conditions. Head 1 is a portrait, head 2 a frame. The
+/// medal has three levels; level 2's tasks are conditions 21 to 23.
 class RedPointChecksGrowthTest : public ManagerTest {
 protected:
     RedPointChecksGrowthTest()
     {
         LoadTables({{"Collection", "id,group_lv,max_star,activate_item,activate_num\n1,1,2,0,0\n2,1,1,203,1\n"},
-                    {"CollectionStar", "id,group_id,star,cost_id_1,cost_num_1,replace_id,max_lv\n101,1,1,201,3,202,2\n"
-                                       "102,1,2,201,3,202,3\n201,2,1,201,3,202,2\n"},
+                    {"CollectionStar", "id,group_id,star,cost_id_1,cost_num_1,replace_id,max_lv,star_effect\n"
+                                       "101,1,1,201,3,202,2,1\n102,1,2,201,3,202,3,1\n201,2,1,201,3,202,2,1\n"},
+                    {"CollectionEffect", "id,cond_step,max_step\n1,5,10\n"},
                     {"CollectionLv", "id,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n1001,204,1,205,2\n"
                                      "1002,204,1,205,2\n"},
                     {"Medal", "id,level,cond1_id,cond2_id,cond3_id,cost_item,cost_itemNum\n1,1,11,12,13,201,1\n"
@@ -137,6 +138,23 @@ TEST_F(RedPointChecksGrowthTest, ALevelIsPaidWithBothItsCostsAndNeverPastTheStar
         EXPECT_EQ(CheckCollectionUpLevel(Collection(1)), c.lit);
         EXPECT_EQ(CheckCollectionUpLevel(SValue::nil), c.lit);
         EXPECT_EQ(CheckCollection(Collection(1)), c.lit) << "no star item is held";
+    }
+}
+
+TEST_F(RedPointChecksGrowthTest, EveryCollectionWhoseBonusHasGrownByAStepIsCounted)
+{
+    struct Case {
+        int32_t first, second, grown;
+    };
+    // Both stood at 1 when logging in.
+    for (const Case& c : {Case{6, 6, 2}, Case{6, 5, 1}, Case{5, 5, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+        NetCollection::sharedInstance().Init();
+        Receive(Wire::G2U_CollectionInfo{.list = {{.cfgId = 1, .level = 1, .star = 1, .condCount = 1},
+                                                  {.cfgId = 2, .level = 1, .star = 1, .condCount = 1}}});
+        Receive(Wire::G2U_CollectionCondCount{1, c.first});
+        Receive(Wire::G2U_CollectionCondCount{2, c.second});
+        EXPECT_EQ(CheckCollectionPropertyChange(SValue::nil), c.grown);
     }
 }
 
