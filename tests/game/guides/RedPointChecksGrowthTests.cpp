@@ -531,6 +531,14 @@ TEST_F(RedPointChecksPetsTest, APetLevelsUpToItsBreaksCapAndBreaksAtIt)
     // At the cap of its last break level, with nothing to pay, a pet has no further break.
     Receive(Wire::G2U_PetInfo{.info = {{8, 3, 1, {}}}});
     EXPECT_EQ(CheckPetBreak(SValue::Ctor(Pet(8))), 0);
+
+    // The pet open in the pet window answers for all.
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {}}, {8, 4, 1, {}}}});
+    Hold({{.cfgId = 402, .num = 1}, {.cfgId = 403, .num = 1}});
+    EXPECT_EQ(CheckPetUpLevel(SValue::nil), 1);
+    NetPet::sharedInstance().selectedPetData = Pet(8);
+    EXPECT_EQ(CheckPetUpLevel(SValue::nil), 0) << "pet 8 is at its top level";
+    NetPet::sharedInstance().selectedPetData = nullptr;
 }
 
 TEST_F(RedPointChecksPetsTest, APetIsActivatedWithItsFullCost)
