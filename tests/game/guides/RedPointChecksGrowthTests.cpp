@@ -7,6 +7,7 @@
 #include "devserver/wire/RoleWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
@@ -37,7 +38,8 @@ namespace {
 
 /// Collection 1 has two stars; a star costs 3 of item 201, and item 202 stands in for what is missing. Its levels stop
 /// at 2 with one star and at 3 with two, and each costs 1 of item 204 and 2 of item 205. Collection 2 is activated
-/// with 1 of item 203. Both grow a bonus for each 5 of their conditions. Head 1 is a portrait, head 2 a frame. The
+/// with 1 of item 203. Both grow a bonus for each 5 of their conditions, and bond 7 joins them; its level 2 asks for
+/// two stars of each. Head 1 is a portrait, head 2 a frame. The
 /// medal has three levels; level 2's tasks are conditions 21 to 23.
 class RedPointChecksGrowthTest : public ManagerTest {
 protected:
@@ -47,6 +49,8 @@ protected:
                     {"CollectionStar", "id,group_id,star,cost_id_1,cost_num_1,replace_id,max_lv,star_effect\n"
                                        "101,1,1,201,3,202,2,1\n102,1,2,201,3,202,3,1\n201,2,1,201,3,202,2,1\n"},
                     {"CollectionEffect", "id,cond_step,max_step\n1,5,10\n"},
+                    {"CollectionTrammels", "id,group,level,collection1_mainid,collection2_mainid,stars\n"
+                                           "701,7,1,1,2,0\n702,7,2,1,2,2\n"},
                     {"CollectionLv", "id,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n1001,204,1,205,2\n"
                                      "1002,204,1,205,2\n"},
                     {"Medal", "id,level,cond1_id,cond2_id,cond3_id,cost_item,cost_itemNum\n1,1,11,12,13,201,1\n"
@@ -155,6 +159,30 @@ TEST_F(RedPointChecksGrowthTest, EveryCollectionWhoseBonusHasGrownByAStepIsCount
         Receive(Wire::G2U_CollectionCondCount{1, c.first});
         Receive(Wire::G2U_CollectionCondCount{2, c.second});
         EXPECT_EQ(CheckCollectionPropertyChange(SValue::nil), c.grown);
+    }
+}
+
+TEST_F(RedPointChecksGrowthTest, ACollectionBondLightsOnceBothAreOwnedAndItsNextLevelOnceTheirStarsAre)
+{
+    struct Case {
+        std::vector<Wire::CollectionInfo> owned;
+        std::vector<int32_t> bond;
+        int32_t lit;
+    };
+    const Case cases[] = {
+        {{{.cfgId = 1, .star = 1}}, {}, 0},
+        {{{.cfgId = 1, .star = 1}, {.cfgId = 2, .star = 1}}, {}, 1},
+        {{{.cfgId = 1, .star = 2}, {.cfgId = 2, .star = 1}}, {701}, 0},
+        {{{.cfgId = 1, .star = 2}, {.cfgId = 2, .star = 2}}, {701}, 1},
+        {{{.cfgId = 1, .star = 2}, {.cfgId = 2, .star = 2}}, {702}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owned.size() << " " << c.bond.size() << " " << int{c.owned.back().star});
+        NetCollection::sharedInstance().Init();
+        Receive(Wire::G2U_CollectionInfo{.list = c.owned, .trammels = c.bond});
+        EXPECT_EQ(CheckCollectionTrammal(SValue::nil), c.lit);
+        const auto bond = NetCollection::sharedInstance().GetCollectionTrammalData(7);
+        EXPECT_EQ(CheckCollectionTrammal(SValue::Ctor(bond)), c.lit);
     }
 }
 
