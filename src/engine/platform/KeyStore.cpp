@@ -1,12 +1,15 @@
 #include "engine/platform/KeyStore.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Engine {
@@ -18,6 +21,8 @@ constexpr std::string_view kKeyStorePrefix = "protected1:";
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
+/// The copy of the key: its bytes, then their digest.
+constexpr size_t kCopySize = kKeySize + std::tuple_size_v<Md5::Digest>;
 
 enum Direction { kDecrypt = 0, kEncrypt = 1 };
 
@@ -48,9 +53,25 @@ bool Crypt(Direction direction, ByteView key, Bytes& message)
            (direction == kDecrypt || EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1);
 }
 
+Bytes CopyOf(ByteView key)
+{
+    Bytes copy(key.begin(), key.end());
+    const Md5::Digest digest = Md5::Of(key);
+    copy.insert(copy.end(), digest.begin(), digest.end());
+    return copy;
+}
+
 } // namespace
 
 KeyStore::KeyStore() : KeyStore(std::filesystem::path(Application::info().dataDir) / "secrets.key") {}
+
+KeyStore::KeyStore(std::filesystem::path keyFile)
+    : KeyStore(keyFile, keyFile.parent_path() / "backup" / keyFile.filename())
+{}
+
+KeyStore::KeyStore(std::filesystem::path keyFile, std::filesystem::path copyFile)
+    : m_keyFile(std::move(keyFile)), m_copyFile(std::move(copyFile))
+{}
 
 bool KeyStore::IsProtected(std::string_view stored)
 {
@@ -81,21 +102,61 @@ std::optional<std::string> KeyStore::Unprotect(std::string_view stored)
     return std::string(AsText(*message).substr(kNonceSize + kTagSize));
 }
 
+std::optional<Bytes> KeyStore::ReadKey(const std::filesystem::path& file, bool isCopy) const
+{
+    if (!Files::Exists(file)) {
+        return std::nullopt;
+    }
+    std::optional<Bytes> bytes = Files::TryRead(file);
+    const bool isWhole = bytes && bytes->size() == (isCopy ? kCopySize : kKeySize) &&
+                         (!isCopy || std::ranges::equal(CopyOf(ByteView(*bytes).first(kKeySize)), *bytes));
+    if (!isWhole) {
+        Files::SetAside(file);
+        return std::nullopt;
+    }
+    bytes->resize(kKeySize);
+    return bytes;
+}
+
 bool KeyStore::LoadKey()
 {
-    if (m_key.empty() && Files::Exists(m_keyFile)) {
-        m_key = Files::Read(m_keyFile);
-        if (m_key.size() != kKeySize) {
-            m_key.clear();
-            Files::SetAside(m_keyFile);
-        }
+    if (!m_key.empty()) {
+        return true;
     }
-    return !m_key.empty();
+    const std::optional<Bytes> key = ReadKey(m_keyFile, false);
+    const std::optional<Bytes> copy = ReadKey(m_copyFile, true);
+    // The copy can be checked and the key file cannot, so the copy holds where they disagree.
+    if (copy) {
+        m_key = *copy;
+    } else if (key) {
+        m_key = *key;
+    } else {
+        return false;
+    }
+    if (key != m_key) {
+        Mend(m_keyFile, false);
+    }
+    if (copy != m_key) {
+        Mend(m_copyFile, true);
+    }
+    return true;
+}
+
+void KeyStore::Mend(const std::filesystem::path& file, bool isCopy) const
+{
+    try {
+        Files::WriteAtomically(file, isCopy ? CopyOf(m_key) : m_key, FileAccess::OwnerOnly);
+        Log::Warning(file.string() + " was missing or damaged, and has been written again");
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("A copy of the key cannot be written: ") + error.what());
+    }
 }
 
 void KeyStore::CreateKey()
 {
     Bytes key = RandomBytes(kKeySize);
+    // The copy first: should the key file's write fail, the copy alone serves, and the key file is mended from it.
+    Files::WriteAtomically(m_copyFile, CopyOf(key), FileAccess::OwnerOnly);
     Files::WriteAtomically(m_keyFile, key, FileAccess::OwnerOnly);
     m_key = std::move(key);
 }

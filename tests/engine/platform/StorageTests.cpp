@@ -278,13 +278,51 @@ TEST_F(Storage, ASecretOpensOnlyUnalteredAndWithItsKey)
     EXPECT_EQ(store.Unprotect(store.Protect("")), "");
     EXPECT_FALSE(KeyStore::IsProtected("guest token"));
 
+    // Only with both copies of the key gone is a new one made, which opens nothing of the old one's.
     Files::WriteText(m_file, "torn");
+    Files::WriteText(store.copyFile(), "torn");
     KeyStore renewed(m_file);
     EXPECT_EQ(renewed.Unprotect(renewed.Protect("next")), "next");
     EXPECT_EQ(renewed.Unprotect(stored), std::nullopt);
+    EXPECT_EQ(log.Take("is damaged and has been set aside"), 2);
 
     EXPECT_EQ(store.Unprotect(stored.substr(0, stored.find(':') + 5)), std::nullopt);
     char& digit = stored[stored.size() - 6];
     digit = digit == 'A' ? 'B' : 'A';
     EXPECT_EQ(store.Unprotect(stored), std::nullopt);
+}
+
+TEST_F(Storage, ASecretSurvivesTheLossOrDamageOfEitherCopyOfItsKey)
+{
+    const fs::path copy = m_file.parent_path() / "backup" / m_file.filename();
+    for (const bool isCopy : {false, true}) {
+        for (const std::string_view how : {"delete", "flip", "half"}) {
+            SCOPED_TRACE(std::string(isCopy ? "copy " : "key ") + std::string(how));
+            fs::remove_all(m_dir.path());
+            const std::string stored = KeyStore(m_file).Protect("guest id");
+            const Bytes key = Files::Read(m_file);
+            const Bytes copied = Files::Read(copy);
+            ASSERT_EQ(key.size(), 32);
+            ASSERT_EQ(copied.size(), 48);
+            Testing::Damage(isCopy ? copy : m_file, how);
+
+            EXPECT_EQ(KeyStore(m_file).Unprotect(stored), "guest id");
+            // Both are whole again, so that the other may be lost next.
+            EXPECT_EQ(Files::Read(m_file), key);
+            EXPECT_EQ(Files::Read(copy), copied);
+            EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+            log.Take("is damaged and has been set aside");
+            log.Take("has been written again");
+        }
+    }
+
+    // A folder of before the copy was kept: the key file alone serves, and its copy is made.
+    fs::remove_all(m_dir.path());
+    const std::string stored = KeyStore(m_file).Protect("guest id");
+    fs::remove(copy);
+    EXPECT_EQ(KeyStore(m_file).Unprotect(stored), "guest id");
+    EXPECT_EQ(Files::Read(copy).size(), 48);
+    fs::remove(m_file);
+    EXPECT_EQ(KeyStore(m_file).Unprotect(stored), "guest id");
+    EXPECT_EQ(log.Take("has been written again"), 2);
 }

@@ -23,4 +23,8 @@ private:
     std::string m_path;
 };
 
+/// Damages a file as bad luck would: `flip` turns four bytes in its middle, `half` keeps its first half, and `delete`
+/// removes it.
+void Damage(const std::string& file, std::string_view how);
+
 } // namespace Testing
