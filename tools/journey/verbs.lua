@@ -35,6 +35,36 @@ quit = host.quit
 kill = host.kill
 data_folder = host.data_folder
 
+-- Damages a file of the data folder, by its name there, as bad luck would: `flip` some bytes in its middle, keep its
+-- first `half`, leave it `empty`, or `delete` it.
+function damage(name, how)
+    local path = data_folder() .. "/" .. name
+    if how == "delete" then
+        assert(os.remove(path))
+        return
+    end
+    local file = assert(io.open(path, "rb"))
+    local bytes = file:read "*a"
+    file:close()
+    if how == "flip" then
+        local at = math.floor(#bytes / 2) + 1
+        local flipped = {}
+        for i = at, math.min(at + 3, #bytes) do
+            flipped[#flipped + 1] = string.char(bit32.bxor(bytes:byte(i), 0xff))
+        end
+        bytes = bytes:sub(1, at - 1) .. table.concat(flipped) .. bytes:sub(at + #flipped)
+    elseif how == "half" then
+        bytes = bytes:sub(1, math.floor(#bytes / 2))
+    elseif how == "empty" then
+        bytes = ""
+    else
+        fail("no such damage: %s", how)
+    end
+    file = assert(io.open(path, "wb"))
+    file:write(bytes)
+    file:close()
+end
+
 function restart(options)
     quit()
     start(options)

@@ -1,8 +1,10 @@
 #include "game/login/LoginPrefs.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/KeyStore.h"
 #include "game/messages/LoginMessages.h"
@@ -91,9 +93,79 @@ std::string ReadSecret(std::string_view key)
     return {};
 }
 
+// The guest's id is kept twice: in the preferences, and in a file of its own apart from them. Both copies are
+// protected, which also tells a damaged one, and either serves when the other is lost.
+
+std::filesystem::path GuestCopyFile()
+{
+    return std::filesystem::path(Engine::Application::info().dataDir) / "backup" / "guest.txt";
+}
+
+void WriteGuestCopy(std::string_view stored)
+{
+    try {
+        Engine::Files::WriteAtomically(GuestCopyFile(), Engine::AsBytes(stored), Engine::FileAccess::OwnerOnly);
+    } catch (const std::exception& e) {
+        ULogFile::sharedInstance().LogWarning("The guest's account cannot be copied: {0}", e.what());
+    }
+}
+
+void DeleteGuestCopy()
+{
+    std::error_code ignored;
+    std::filesystem::remove(GuestCopyFile(), ignored);
+}
+
+/// The copy's id, with its stored text; nothing when there is no copy or it cannot be opened.
+std::optional<std::string> ReadGuestCopy(std::string& stored)
+{
+    const std::optional<Engine::Bytes> bytes = Engine::Files::TryRead(GuestCopyFile());
+    if (!bytes) {
+        return std::nullopt;
+    }
+    stored = Engine::AsText(*bytes);
+    try {
+        return Engine::Service<KeyStore>().Unprotect(stored);
+    } catch (const std::exception& e) {
+        ULogFile::sharedInstance().LogException(e);
+        return std::nullopt;
+    }
+}
+
+/// Whichever copy opens, the other written again from it.
+std::string ReadGuestAccount()
+{
+    const std::string_view key = PrefsKey_Login_Guest_Account;
+    std::string account = LocalPrefs::HasKey(key) ? ReadSecret(key) : std::string();
+    std::string copied;
+    const std::optional<std::string> copy = ReadGuestCopy(copied);
+    if (!account.empty()) {
+        if (const std::string stored = LocalPrefs::GetString(key); copy != account && KeyStore::IsProtected(stored)) {
+            WriteGuestCopy(stored);
+        }
+        return account;
+    }
+    if (!copy || copy->empty()) {
+        return {};
+    }
+    LocalPrefs::SetString(key, copied);
+    LocalPrefs::Save();
+    ULogFile::sharedInstance().LogWarning("The guest's account has been restored from its copy.");
+    return *copy;
+}
+
 std::string ReadAccount(std::string_view key)
 {
+    if (key == PrefsKey_Login_Guest_Account) {
+        return ReadGuestAccount();
+    }
     return IsSecret(key) ? ReadSecret(key) : LocalPrefs::GetString(key);
+}
+
+/// A guest's copy may be there when the preferences have lost the key.
+bool HasAccount(std::string_view key)
+{
+    return LocalPrefs::HasKey(key) || (key == PrefsKey_Login_Guest_Account && Engine::Files::Exists(GuestCopyFile()));
 }
 
 std::string Scramble(std::string text, uint8_t key)
@@ -204,13 +276,13 @@ void DeleteLoginMode()
 std::string GetLoginAccountFromPrefs(std::string_view fallback, bool guest)
 {
     const std::string_view key = AccountKey(guest);
-    return LocalPrefs::HasKey(key) ? ReadAccount(key) : std::string(fallback);
+    return HasAccount(key) ? ReadAccount(key) : std::string(fallback);
 }
 
 bool TryGetLoginAccountFromPrefs(std::string& name, std::string_view fallback, bool guest)
 {
     const std::string_view key = AccountKey(guest);
-    name = LocalPrefs::HasKey(key) ? ReadAccount(key) : std::string();
+    name = HasAccount(key) ? ReadAccount(key) : std::string();
     if (name.empty()) {
         name = fallback;
         return false;
@@ -226,9 +298,15 @@ bool SaveLoginAccountToPrefs(std::string_view account, bool save, bool guest)
     if (!trimmed.empty()) {
         if (ReadAccount(key) != trimmed) {
             isChanged = IsSecret(key) ? StoreSecret(key, trimmed) : (LocalPrefs::SetString(key, trimmed), true);
+            if (isChanged && guest) {
+                WriteGuestCopy(LocalPrefs::GetString(key));
+            }
         }
-    } else if (LocalPrefs::HasKey(key)) {
+    } else if (HasAccount(key)) {
         LocalPrefs::DeleteKey(key);
+        if (guest) {
+            DeleteGuestCopy();
+        }
         isChanged = true;
     }
     // A guest's id is a credential.
@@ -242,14 +320,40 @@ bool SaveLoginAccountToPrefs(std::string_view account, bool save, bool guest)
 bool DeleteLoginAccountFromPrefs(bool save, bool guest)
 {
     const std::string_view key = AccountKey(guest);
-    if (!LocalPrefs::HasKey(key)) {
+    if (!HasAccount(key)) {
         return false;
     }
     LocalPrefs::DeleteKey(key);
+    if (guest) {
+        DeleteGuestCopy();
+    }
     if (save) {
         LocalPrefs::Save();
     }
     return true;
+}
+
+bool IsGuestAccountLost()
+{
+    return ReadGuestAccount().empty() &&
+           (LocalPrefs::HasKey(PrefsKey_Login_Guest_Account) || Engine::Files::Exists(GuestCopyFile()));
+}
+
+void ForgetLostGuestAccount()
+{
+    LocalPrefs::DeleteKey(PrefsKey_Login_Guest_Account);
+    LocalPrefs::Save();
+    // Kept where it can still be examined, but no longer taken for an account.
+    if (Engine::Files::Exists(GuestCopyFile())) {
+        Engine::Files::SetAside(GuestCopyFile());
+    }
+}
+
+void ForgetAccounts()
+{
+    LocalPrefs::DeleteAll();
+    LocalPrefs::Save();
+    DeleteGuestCopy();
 }
 
 void SaveFastLoginInfo(const Msg::LoginBaseInfo* info, std::string_view gameServerAddress)

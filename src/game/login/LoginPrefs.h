@@ -26,7 +26,9 @@ struct FastLoginInfo {
 } // namespace TansyGame
 
 /// What a login keeps for the next one. The guest's id, the fast-login record, the connect sign and the binding token
-/// are credentials: they are stored encrypted, and never logged. The default address and the scrambling keys are read
+/// are credentials: they are stored encrypted, and never logged. The guest's id is the only credential of that account,
+/// so it is also kept in a file of its own apart from the preferences: either serves when the other is lost or damaged,
+/// and the one that was lost is written again from it. The default address and the scrambling keys are read
 /// from "Network.cfg". Main thread only.
 namespace TansyGame::LoginPrefs {
 
@@ -70,6 +72,14 @@ bool TryGetLoginAccountFromPrefs(std::string& name, std::string_view fallback, b
 /// Trims it, and deletes the stored one for an empty text. Both return whether anything has changed.
 bool SaveLoginAccountToPrefs(std::string_view account, bool save, bool guest);
 bool DeleteLoginAccountFromPrefs(bool save, bool guest);
+
+/// Whether a guest's account was kept here and no copy of it can be read any more, so that a guest's login would
+/// make a new account: the player is to be told first.
+bool IsGuestAccountLost();
+/// Forgets what is left of such an account, so that a new guest's login is not asked about it again.
+void ForgetLostGuestAccount();
+/// Every preference and the guest's copy, for an account that the server has deleted.
+void ForgetAccounts();
 
 // Fast login. Saving nothing deletes what is stored.
 

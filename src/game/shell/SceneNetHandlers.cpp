@@ -1,13 +1,13 @@
 #include "game/shell/SceneNetHandlers.h"
 
 #include "game/guides/UnlockManager.h"
+#include "game/login/LoginPrefs.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/NetShell.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
@@ -22,8 +22,7 @@ constexpr float kKickOutWaitSeconds = 2;
 void OnKickOut(const Msg::G2U_KickOut& msg)
 {
     if (msg.m_reason == kKickOutAccountDeleted) {
-        LocalPrefs::DeleteAll();
-        LocalPrefs::Save();
+        LoginPrefs::ForgetAccounts();
     }
     if (NetReconnector::valid()) {
         return;

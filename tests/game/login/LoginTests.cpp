@@ -1,4 +1,6 @@
+#include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/KeyStore.h"
 #include "game/login/LoginFlow.h"
 #include "game/login/LoginModes.h"
@@ -10,6 +12,8 @@
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace TansyGame {
 namespace {
@@ -98,6 +102,75 @@ TEST_F(LoginPrefsTest, ADamagedOrIncompleteRecordAllowsNoFastLogin)
     LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:1");
     LoginPrefs::DeleteLastLoginRequestInfo();
     EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+}
+
+TEST_F(LoginPrefsTest, TheGuestsAccountSurvivesTheLossOrDamageOfAnyOneFile)
+{
+    const std::filesystem::path data = Engine::Application::info().dataDir;
+    struct Case {
+        std::string_view file;
+        std::string_view how;
+    };
+    for (const Case& c :
+         {Case{"preferences.json", "delete"}, Case{"preferences.json", "half"}, Case{"preferences.json", "flip"},
+          Case{"secrets.key", "delete"}, Case{"secrets.key", "flip"}, Case{"backup/secrets.key", "flip"},
+          Case{"backup/guest.txt", "delete"}, Case{"backup/guest.txt", "flip"}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::string(c.how));
+        Stop();
+        std::filesystem::remove_all(data);
+        Restart();
+        LoginPrefs::SaveLoginAccountToPrefs("guest-id", true, true);
+        Stop();
+        Testing::Damage(data / c.file, c.how);
+
+        Restart();
+        std::string account;
+        EXPECT_TRUE(LoginPrefs::TryGetLoginAccountFromPrefs(account, {}, true));
+        EXPECT_EQ(account, "guest-id");
+        EXPECT_FALSE(LoginPrefs::IsGuestAccountLost());
+        // What was lost is written again from what was left, so that another file may be lost next.
+        Stop();
+        Testing::Damage(data / (c.file == "backup/guest.txt" ? "preferences.json" : "backup/guest.txt"), "delete");
+        Restart();
+        EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs({}, true), "guest-id");
+        log.Take("cannot be read, and is ignored");
+        log.Take("damaged");
+    }
+    EXPECT_EQ(log.Take("guest-id"), 0);
+}
+
+TEST_F(LoginPrefsTest, AGuestsAccountThatCannotBeReadBackIsToldAsLostUntilItIsForgotten)
+{
+    const std::filesystem::path data = Engine::Application::info().dataDir;
+    EXPECT_FALSE(LoginPrefs::IsGuestAccountLost()) << "a new player has lost nothing";
+    LoginPrefs::SaveLoginAccountToPrefs("guest-id", true, true);
+    EXPECT_FALSE(LoginPrefs::IsGuestAccountLost());
+
+    // Both copies of the key gone: neither copy of the account opens.
+    Stop();
+    Testing::Damage(data / "secrets.key", "delete");
+    Testing::Damage(data / "backup/secrets.key", "delete");
+    Restart();
+    EXPECT_TRUE(LoginPrefs::IsGuestAccountLost());
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "");
+    LoginPrefs::ForgetLostGuestAccount();
+    EXPECT_FALSE(LoginPrefs::IsGuestAccountLost());
+
+    // The preferences damaged and the account's copy too.
+    LoginPrefs::SaveLoginAccountToPrefs("second-guest", true, true);
+    Stop();
+    Testing::Damage(data / "preferences.json", "half");
+    Testing::Damage(data / "backup/guest.txt", "flip");
+    Restart();
+    EXPECT_TRUE(LoginPrefs::IsGuestAccountLost());
+    log.Take("cannot be read, and is ignored");
+    log.Take("damaged");
+
+    // A guest signed out on purpose has lost nothing either.
+    LoginPrefs::SaveLoginAccountToPrefs("third-guest", true, true);
+    LoginPrefs::DeleteLoginAccountFromPrefs(true, true);
+    EXPECT_FALSE(LoginPrefs::IsGuestAccountLost());
+    EXPECT_FALSE(Engine::Files::Exists(data / "backup/guest.txt"));
 }
 
 TEST_F(LoginPrefsTest, ServerOptionsAreALabelAnAddressAndAPort)

@@ -44,7 +44,8 @@ TEST_F(LoginWindowTest, ANewPlayerChoosesAModeAndAReturningOneStarts)
           Case{"Default", true, false, true, false, false}, Case{"Google", false, true, true, false, false},
           Case{"Google", false, false, false, true, false}}) {
         SCOPED_TRACE(testing::Message() << "'" << c.storedMode << "', " << c.hasAccount << ", " << c.hasGuest);
-        LocalPrefs::DeleteAll();
+        // The guest's copy too, which outlives the preferences.
+        LoginPrefs::ForgetAccounts();
         if (!c.storedMode.empty()) {
             LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, c.storedMode);
         }

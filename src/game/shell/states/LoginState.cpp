@@ -13,6 +13,7 @@
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/SceneLoader.h"
+#include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
@@ -37,6 +38,7 @@
 
 namespace TansyGame {
 
+using DBConfig::Language;
 using Launcher::ServerListDataHelper;
 
 namespace {
@@ -84,6 +86,11 @@ bool IsLoginWindowReady()
 }
 
 using UIElement = LoginWindow::UIElement;
+
+constexpr int32_t kTextGuestLostTitle = 3300023;
+constexpr int32_t kTextGuestLost = 1010721;
+constexpr int32_t kTextGuestLostYes = 1000018;
+constexpr int32_t kTextGuestLostNo = 1000084;
 
 /// The login mode of each account type, for a guest's binding that resumes.
 std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
@@ -284,6 +291,19 @@ void LoginState::OnLogin(Ref<LoginWindow> window, LoginMode mode)
 
 void LoginState::DoLogin(LoginMode mode)
 {
+    // A guest's login without an account makes a new one, so the player hears first of the one that is lost.
+    if (mode == LoginMode::Guest && !m_flow.isLogining() && LoginPrefs::IsGuestAccountLost()) {
+        ULogFile::sharedInstance().LogWarning("The guest's account kept here cannot be read back.");
+        CommonUtils::OpenConfirmWindow(Language::GetString(kTextGuestLostTitle), Language::GetString(kTextGuestLost),
+                                       Language::GetString(kTextGuestLostYes), Language::GetString(kTextGuestLostNo),
+                                       [] {
+                                           LoginPrefs::ForgetLostGuestAccount();
+                                           if (const Shared<LoginState> state = Get()) {
+                                               state->DoLogin(LoginMode::Guest);
+                                           }
+                                       });
+        return;
+    }
     if (!m_flow.isLogining()) {
         m_flow.Restart(std::nullopt, mode);
     } else if (UDebug::enabled()) {
