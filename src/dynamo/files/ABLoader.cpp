@@ -204,9 +204,7 @@ std::optional<Bytes> ABLoader::ReadFile()
 {
     Bytes bytes;
     if (m_file.inPackage) {
-        if (const auto file = StreamingAssetsLoader::OpenPackageFileStream(m_file.dstFilePath)) {
-            bytes = StreamingAssetsLoader::ReadBytesFromStream(*file.stream, file.length);
-        }
+        bytes = ReadPackaged(m_file.dstFilePath).value_or(Bytes());
     } else {
         int32_t fileSize = IOUtil::GetFileSize(m_file.dstFilePath);
         bytes.resize(std::max<int64_t>(fileSize - m_file.offset, 0));
@@ -223,6 +221,13 @@ std::optional<Bytes> ABLoader::ReadFile()
     }
     BundleHeader::Restore(bytes);
     return bytes.empty() ? std::nullopt : std::optional(std::move(bytes));
+}
+
+std::optional<Bytes> ABLoader::ReadPackaged(std::string_view path)
+{
+    bool isBuiltin = true;
+    StreamingAssetsLoader::AssetLocation location;
+    return StreamingAssetsLoader::LoadBytes(path, isBuiltin, location, false);
 }
 
 void ABLoader::Adopt(Ref<Bundle> bundle, bool fromRequest)

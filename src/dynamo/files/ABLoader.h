@@ -22,6 +22,9 @@ public:
              EnginePriority priority);
 
     static bool CheckBundleIsAbleToUnloadWithAssets(const BundleInfo& info);
+    /// A bundle that ships with the application, by its path below the asset root, from the package itself and not
+    /// from a copy on the disk; nothing when no package holds it. Any thread.
+    static std::optional<Bytes> ReadPackaged(std::string_view path);
 
     /// For polling: begins the asynchronous open as soon as the file is there. False while the job still has it.
     bool EnsureBundleLoadRequest();

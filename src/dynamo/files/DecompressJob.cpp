@@ -1,7 +1,10 @@
 #include "dynamo/files/DecompressJob.h"
 
+#include "dynamo/files/ABLoader.h"
+
 #include "engine/core/Dispatcher.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/native/IOUtil.h"
 
@@ -109,6 +112,9 @@ std::string DecompressJob::Attempt(DecompressorContext& context)
         Preload();
     }
     const std::string& source = m_result.srcFilePath;
+    if (ReadFromPackage()) {
+        return {};
+    }
     int32_t size = 0;
     if (m_tools.decompressor && !m_tools.skipDecompression) {
         ABInfo info;
@@ -133,6 +139,27 @@ std::string DecompressJob::Attempt(DecompressorContext& context)
         }
     }
     return UseInPlace(IOUtil::GetFileSize(source), 0);
+}
+
+bool DecompressJob::ReadFromPackage()
+{
+    // A bundle of the package that could not be extracted beside it, as on a full disk, is read from the package
+    // into memory instead.
+    const std::string folder = ProjectPath::persistentDataPath_StreamingAssets() + '/';
+    const std::string& source = m_result.srcFilePath;
+    if (!source.starts_with(folder) || IOUtil::IsFile(source)) {
+        return false;
+    }
+    std::string packaged = source.substr(folder.size());
+    if (!ABLoader::ReadPackaged(packaged)) {
+        return false;
+    }
+    ULogFile::sharedInstance().LogWarning("ABM: {0} is not on the disk, and is read from the package.", source);
+    m_result.dstFilePath = std::move(packaged);
+    m_result.dstFileLocation = FileLocation::Builtin;
+    m_result.useSrcFile = true;
+    m_result.inPackage = true;
+    return true;
 }
 
 std::string DecompressJob::UseInPlace(int64_t size, int64_t offset)

@@ -69,6 +69,8 @@ private:
     /// These give the reason of a failure, or the empty text.
     std::string Acquire(const std::function<void()>& betweenAttempts);
     std::string Attempt(DecompressorContext& context);
+    /// Whether the bundle is to be read from the package, its source not being on the disk.
+    bool ReadFromPackage();
     std::string UseInPlace(int64_t size, int64_t offset);
     std::string MoveIntoCache();
     void Preload();
