@@ -35,6 +35,14 @@ quit = host.quit
 kill = host.kill
 data_folder = host.data_folder
 
+-- The client's data folder on a disk of its own, which the journey fills, frees or makes read-only while it runs.
+storage = {
+    small_disk = host.small_disk,
+    fill = host.fill_disk,
+    free = host.free_disk,
+    read_only = host.disk_read_only,
+}
+
 -- Damages a file of the data folder, by its name there, as bad luck would: `flip` some bytes in its middle, keep its
 -- first `half`, leave it `empty`, or `delete` it.
 function damage(name, how)

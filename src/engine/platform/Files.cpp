@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <string>
@@ -17,14 +18,27 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-File::File(fs::path path, Mode mode, FileAccess access) : m_path(std::move(path))
+namespace {
+
+std::atomic<bool> g_hasWriteFailed = false;
+
+/// A folder that cannot be made is told by the open that follows, whose failure names the file.
+void MakeFolderOf(const fs::path& file)
+{
+    if (file.has_parent_path()) {
+        std::error_code ignored;
+        fs::create_directories(file.parent_path(), ignored);
+    }
+}
+
+} // namespace
+
+File::File(fs::path path, Mode mode, FileAccess access) : m_path(std::move(path)), m_writes(mode != Mode::Read)
 {
     int flags = O_RDONLY;
-    if (mode != Mode::Read) {
+    if (m_writes) {
         flags = O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-        if (m_path.has_parent_path()) {
-            fs::create_directories(m_path.parent_path());
-        }
+        MakeFolderOf(m_path);
     }
     m_descriptor = open(m_path.c_str(), flags | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
     if (m_descriptor < 0) {
@@ -67,6 +81,9 @@ void File::Sync()
 void File::Fail(const char* action) const
 {
     const std::error_code reason(errno, std::generic_category());
+    if (m_writes) {
+        Files::NoteWriteFailure();
+    }
     throw fs::filesystem_error(action, m_path, reason);
 }
 
@@ -85,7 +102,7 @@ void ReplacedFile::Replace(ByteView bytes)
     const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0666;
     int descriptor = open(m_draft.c_str(), flags, mode);
     if (descriptor < 0 && errno == ENOENT && m_file.has_parent_path()) {
-        fs::create_directories(m_file.parent_path());
+        MakeFolderOf(m_file);
         descriptor = open(m_draft.c_str(), flags, mode);
     }
     if (descriptor < 0) {
@@ -147,6 +164,7 @@ void ReplacedFile::RemoveAbandonedDrafts() const
 void ReplacedFile::Fail(const char* action, const fs::path& path) const
 {
     const std::error_code reason(errno, std::generic_category());
+    Files::NoteWriteFailure();
     unlink(m_draft.c_str());
     throw fs::filesystem_error(action, path, reason);
 }
@@ -217,6 +235,16 @@ void SetAside(const fs::path& file)
     std::error_code error;
     fs::rename(file, file.string() + ".damaged", error);
     Log::Warning(file.string() + (error ? " is damaged and is ignored" : " is damaged and has been set aside"));
+}
+
+void NoteWriteFailure()
+{
+    g_hasWriteFailed = true;
+}
+
+bool TakeWriteFailure()
+{
+    return g_hasWriteFailed.exchange(false);
 }
 
 bool IsSafeRelativeName(std::string_view name)

@@ -35,6 +35,7 @@ private:
     [[noreturn]] void Fail(const char* action) const;
 
     std::filesystem::path m_path;
+    bool m_writes = false;
     int m_descriptor = -1;
 };
 
@@ -83,6 +84,12 @@ void WriteText(const std::filesystem::path& file, std::string_view text);
 void WriteAtomically(const std::filesystem::path& file, ByteView bytes, FileAccess access = FileAccess::Shared);
 /// Renames a damaged file to "<name>.damaged", where it can still be examined, and logs a warning. Never throws.
 void SetAside(const std::filesystem::path& file);
+
+/// Tells that a write to storage has failed, as a full disk or one that cannot be written makes every write fail.
+/// Any thread. The writes of `File` and `ReplacedFile` tell it themselves.
+void NoteWriteFailure();
+/// Whether a write has failed since the last call, so that the player can be told that storage is full.
+bool TakeWriteFailure();
 
 /// Whether a name from outside stays inside the folder that it is joined to: it is not empty, not rooted, and has no
 /// ".." step, drive letter or control character. Both kinds of slash count as separators.

@@ -159,12 +159,14 @@ private:
             m_isWriting = true;
             lock.unlock();
             if (writes) {
+                const bool wasFailing = failure != nullptr;
                 failure = nullptr;
                 try {
                     file.Replace(AsBytes(text));
                 } catch (const std::exception& error) {
-                    // A note's failure is logged in place of the store's own line.
-                    if (!note || !note->failed) {
+                    // A note's failure is logged in place of the store's own line. A disk that stays full fails
+                    // every save, and only the first of them is worth a line.
+                    if (!wasFailing && (!note || !note->failed)) {
                         Log::Exception(error, "Saving the preferences");
                     }
                     failure = std::current_exception();

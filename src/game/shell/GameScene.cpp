@@ -1,6 +1,7 @@
 #include "game/shell/GameScene.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/Heartbeater.h"
@@ -15,6 +16,7 @@
 #include "game/shell/states/LoginState.h"
 #include "game/shell/states/UpdateState.h"
 #include "game/shell/states/WorldState.h"
+#include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowIDsStatic.h"
@@ -26,6 +28,12 @@
 namespace TansyGame {
 
 using namespace OrvenKit;
+
+namespace {
+
+constexpr int32_t kTextWriteFailed = 1010720;
+
+} // namespace
 
 Shared<GameStateBase> GameScene::GetLoadedState(GameStateId id) const
 {
@@ -92,6 +100,26 @@ void GameScene::OnUpdate([[maybe_unused]] float deltaTime)
 
     if (RedPointSystem::valid()) {
         RedPointSystem::sharedInstance().OnUpdate();
+    }
+    TellWriteFailure();
+}
+
+void GameScene::TellWriteFailure()
+{
+    if (m_isWriteFailureTold) {
+        return;
+    }
+    m_hasWriteFailed = m_hasWriteFailed || Engine::Files::TakeWriteFailure();
+    // The texts are there once the start-up has loaded the tables.
+    const GameStateId current = GameStateBase::IdOf(GetCurrentState());
+    if (!m_hasWriteFailed || current < GameStateId::Login) {
+        return;
+    }
+    // What failed to be written stays in memory, and the game goes on with it.
+    if (const std::string text = DBConfig::Language::GetString(kTextWriteFailed); !text.empty()) {
+        CommonUtils::ShowTips(text);
+        ULogFile::sharedInstance().LogWarning("A write to storage has failed; the game goes on from memory.");
+        m_isWriteFailureTold = true;
     }
 }
 

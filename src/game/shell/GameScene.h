@@ -40,9 +40,13 @@ private:
     template <class State>
     void AddState();
     void CreateStates();
+    /// Tells the player once a run, in words, that a write has failed, once the texts are there to say it.
+    void TellWriteFailure();
 
     std::array<Engine::Shared<GameStateBase>, static_cast<size_t>(GameStateId::Count)> m_states;
     NetMessageReg m_msgReg;
+    bool m_hasWriteFailed = false;
+    bool m_isWriteFailureTold = false;
 };
 
 } // namespace TansyGame

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,13 +153,19 @@ TEST_F(Storage, PreferencesAreWrittenOffTheSavingThreadAndAFailedWriteIsTriedAga
     EXPECT_EQ(log.Take("Saving the preferences"), 0);
     EXPECT_EQ(log.Take("the note's save is written"), 0);
 
+    // A disk that stays full fails every save: the failures after the first are not logged again.
+    prefs.SetInt("level", 9);
+    prefs.Save();
+    EXPECT_THROW(prefs.Flush(), fs::filesystem_error);
+    EXPECT_EQ(log.Take("Saving the preferences"), 0);
+
     fs::remove(m_file);
     // Nothing has changed since, but what did not reach the disk is written again, and its note's line comes once
     // the file is there.
     prefs.Save(kNote);
     prefs.Flush();
     EXPECT_EQ(log.Take("the note's save is written, the file there"), 1);
-    EXPECT_EQ(Preferences(m_file).GetInt("level"), 8);
+    EXPECT_EQ(Preferences(m_file).GetInt("level"), 9);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_file.parent_path()), {}), 1) << "no draft is left";
 
     // A save that changes nothing writes nothing, and its note is told that its text is on the disk.
@@ -325,4 +332,27 @@ TEST_F(Storage, ASecretSurvivesTheLossOrDamageOfEitherCopyOfItsKey)
     fs::remove(m_file);
     EXPECT_EQ(KeyStore(m_file).Unprotect(stored), "guest id");
     EXPECT_EQ(log.Take("has been written again"), 2);
+}
+
+TEST_F(Storage, AFailedWriteIsNotedUntilItIsTaken)
+{
+    Files::TakeWriteFailure();
+    // A file where a folder must be: nothing can be written below it.
+    Files::WriteText(m_file, "a file");
+    const fs::path below = m_file / "below";
+    EXPECT_EQ(Files::TryRead(below), std::nullopt);
+    EXPECT_FALSE(Files::TakeWriteFailure()) << "a read that fails is no write";
+
+    const std::vector<std::function<void()>> writes = {
+        [&] { Files::Write(below, AsBytes("x")); },
+        [&] { Files::WriteAtomically(below, AsBytes("x")); },
+        [&] { File(below, File::Mode::Append); },
+    };
+    for (const auto& write : writes) {
+        EXPECT_THROW(write(), fs::filesystem_error);
+        EXPECT_TRUE(Files::TakeWriteFailure());
+        EXPECT_FALSE(Files::TakeWriteFailure()) << "taken once";
+    }
+    Files::WriteAtomically(m_file, AsBytes("x"));
+    EXPECT_FALSE(Files::TakeWriteFailure());
 }

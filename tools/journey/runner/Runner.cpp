@@ -58,6 +58,7 @@ Runner::Runner(RunnerOptions options)
 Runner::~Runner()
 {
     m_client.reset();
+    m_disk.reset();
     std::error_code ignored;
     std::filesystem::remove_all(m_dataFolder, ignored);
 }
@@ -99,7 +100,16 @@ Verbs Runner::MakeVerbs()
         {"screenshot", Action(screenshot)},
         {"expect_error", Action([this](const Value& part) { m_log.Expect(part.AsString()); })},
         {"allow_error", Action([this](const Value& part) { m_log.Allow(part.AsString()); })},
-        {"data_folder", [this](const Value&) { return m_dataFolder.string(); }},
+        {"data_folder", [this](const Value&) { return clientFolder().string(); }},
+        {"small_disk", Action([this](const Value& megabytes) {
+             if (hasClient() || m_disk) {
+                 throw std::logic_error("the small disk comes before the client's first start, once");
+             }
+             m_disk.emplace(m_dataFolder / "small-disk", megabytes.IntegerOr(64));
+         })},
+        {"fill_disk", Action([this](const Value&) { disk().Fill(); })},
+        {"free_disk", Action([this](const Value&) { disk().Free(); })},
+        {"disk_read_only", Action([this](const Value& isReadOnly) { disk().SetReadOnly(isReadOnly.BoolOr(true)); })},
         {"windows_seen",
          [this](const Value&) {
              Value seen = Value::Map{};
@@ -120,7 +130,7 @@ void Runner::Start(const Value& given)
     Value request = Value::Map{
         {"verb", "start"},
         {"package", (m_options.content / "brightmoor.zip").string()},
-        {"dataDir", m_dataFolder.string()},
+        {"dataDir", clientFolder().string()},
         {"cdn", m_servers.contentUrl()},
         {"watch", m_options.watches},
         {"checkWalks", m_options.checksWalks},
@@ -141,6 +151,14 @@ void Runner::Start(const Value& given)
     }
     m_client.emplace(m_log, m_windows);
     Ask(request);
+}
+
+SmallDisk& Runner::disk()
+{
+    if (!m_disk) {
+        throw std::logic_error("there is no small disk: ask for one first");
+    }
+    return *m_disk;
 }
 
 void Runner::Quit()

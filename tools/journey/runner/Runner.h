@@ -2,6 +2,7 @@
 
 #include "journey/runner/ClientProcess.h"
 #include "journey/runner/Servers.h"
+#include "journey/runner/SmallDisk.h"
 
 #include <filesystem>
 
@@ -45,6 +46,9 @@ private:
     void ReportFailure(std::string_view reason);
 
     bool hasClient() const { return m_client && m_client->isRunning(); }
+    /// The client's data folder: the scratch folder, or the small disk's once there is one.
+    std::filesystem::path clientFolder() const { return m_disk ? m_disk->dataFolder() : m_dataFolder; }
+    SmallDisk& disk();
 
     RunnerOptions m_options;
     std::filesystem::path m_dataFolder;
@@ -52,6 +56,7 @@ private:
     ClientLog m_log;
     SeenWindows m_windows;
     std::optional<ClientProcess> m_client;
+    std::optional<SmallDisk> m_disk;
 
     /// Of the game's clock, over all its runs: a restart does not turn the calendar back.
     double m_elapsedSeconds = 0;

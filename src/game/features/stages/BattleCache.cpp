@@ -8,6 +8,7 @@
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <concepts>
 #include <limits>
 #include <type_traits>
@@ -28,10 +29,22 @@ void LogError(const auto&... message)
     ULogFile::sharedInstance().LogError(message...);
 }
 
+/// Whether the last save's write failed. A disk that stays full fails every save, and only the first is worth a line.
+std::atomic<bool> g_isSaveFailing = false;
+
 /// What a save logs once its record is on the disk, or its write has failed.
 constexpr Preferences::SaveNote kSaveNote{
-    .written = [] { BattleCacheLog("保存战斗数据成功"); },
-    .failed = [](const char* what) { LogError("战斗缓存数据保存失败{0}", what); },
+    .written =
+        [] {
+            g_isSaveFailing = false;
+            BattleCacheLog("保存战斗数据成功");
+        },
+    .failed =
+        [](const char* what) {
+            if (!g_isSaveFailing.exchange(true)) {
+                LogError("战斗缓存数据保存失败{0}", what);
+            }
+        },
 };
 
 int32_t Int(const Value& object, std::string_view key)

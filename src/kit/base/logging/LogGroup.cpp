@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "kit/base/Kit.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/runtime/text/Format.h"
@@ -71,7 +72,9 @@ void LogGroup::ToFile()
             WrapAround();
         }
     }
-    std::fflush(m_file.get());
+    if (std::fflush(m_file.get()) != 0) {
+        Engine::Files::NoteWriteFailure();
+    }
     // A backlog that piled up while the file could not be written gives its room back.
     if (m_writing.capacity() > kKeptHeadSize) {
         m_writing = std::string();
@@ -96,7 +99,10 @@ bool LogGroup::CheckStream()
     if (m_file) {
         flock(fileno(m_file.get()), LOCK_SH | LOCK_NB);
         Write(kByteOrderMark);
-    } else if (m_ioErrorCount < kMaxReportedErrors) {
+        return true;
+    }
+    Engine::Files::NoteWriteFailure();
+    if (m_ioErrorCount < kMaxReportedErrors) {
         const std::system_error error(errno, std::generic_category(), m_path);
         ++m_ioErrorCount;
         const EngineUtils::DisableEngineLogToFile consoleOnly;
@@ -108,7 +114,11 @@ bool LogGroup::CheckStream()
 
 void LogGroup::Write(std::string_view text)
 {
-    m_position += static_cast<int64_t>(std::fwrite(text.data(), 1, text.size(), m_file.get()));
+    const size_t written = std::fwrite(text.data(), 1, text.size(), m_file.get());
+    m_position += static_cast<int64_t>(written);
+    if (written < text.size()) {
+        Engine::Files::NoteWriteFailure();
+    }
 }
 
 void LogGroup::WrapAround()
