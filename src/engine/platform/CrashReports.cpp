@@ -56,7 +56,7 @@ void Record(std::string_view text)
         const std::filesystem::path file = Folder() / (std::string(kCrashReportsPrefix) + std::to_string(now) + "-" +
                                                        std::to_string(serial) + std::string(kSuffix));
         if (!std::filesystem::exists(file)) {
-            Files::WriteText(file, text);
+            Files::WriteAtomically(file, AsBytes(text));
             return;
         }
     }

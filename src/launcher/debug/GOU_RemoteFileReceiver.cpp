@@ -2,6 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/core/types/Register.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/net/TcpListener.h"
 #include "kit/base/data/FastestBinaryReader.h"
 #include "kit/base/logging/LogFile.h"
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 namespace GOUtility {
 
@@ -40,11 +40,13 @@ std::string ReadText(FastestBinaryReader& reader)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-/// Deletes the target, and puts the temporary file in its place when there is one.
+/// Puts the temporary file in the target's place when there is one, in one step, so that the target is never missing
+/// nor half written; and deletes the target when there is none.
 void Finish(const std::filesystem::path& target, const std::filesystem::path& temporary, int32_t size)
 {
-    std::filesystem::remove(target);
-    if (std::filesystem::exists(temporary)) {
+    if (!std::filesystem::exists(temporary)) {
+        std::filesystem::remove(target);
+    } else {
         std::filesystem::rename(temporary, target);
         ULogFile::sharedInstance().Log("Remote file has been saved: '{0}', size: {1}", target.generic_string(),
                                        StringUtils::FormatMemorySize(size));
@@ -58,18 +60,13 @@ void Write(const RemoteFileMessage& message, const std::filesystem::path& target
         return;
     }
     try {
-        std::filesystem::create_directories(target.parent_path());
         std::filesystem::remove(temporary);
         {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            Engine::File file(temporary, Engine::File::Mode::Replace);
             for (size_t done = 0; done < message.content.size(); done += kChunk) {
-                const std::span<const uint8_t> chunk =
-                    message.content.subspan(done).first(std::min(kChunk, message.content.size() - done));
-                file.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+                file.Write(message.content.subspan(done).first(std::min(kChunk, message.content.size() - done)));
             }
-            if (!file) {
-                throw std::runtime_error("Cannot write '" + temporary.generic_string() + "'");
-            }
+            file.Sync();
         }
         Finish(target, temporary, message.dataSize);
     } catch (...) {

@@ -109,8 +109,7 @@ std::pair<std::string, std::string> RuntimeAssetBundleChecker::ReadStreamingAsse
             const std::optional<Bytes> bytes = StreamingAssetsLoader::LoadBytes(path, true);
             if (bytes && !bytes->empty()) {
                 const std::string copy = ProjectPath::persistentDataPath() + "/StreamingAssets/" + std::string(path);
-                std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
-                Files::Write(copy, *bytes);
+                Files::WriteAtomically(copy, *bytes);
                 fullPath = copy;
             }
         }
@@ -140,13 +139,7 @@ void RuntimeAssetBundleChecker::ClearABCache()
 
 bool RuntimeAssetBundleChecker::_write_bytes_to_file(const std::string& filePath, ByteView bytes)
 {
-    return Utils::PCall([&] {
-        const std::string temporary = filePath + ".tmp";
-        std::filesystem::remove(temporary);
-        std::filesystem::remove(filePath);
-        Files::Write(temporary, bytes);
-        std::filesystem::rename(temporary, filePath);
-    });
+    return Utils::PCall([&] { Files::WriteAtomically(filePath, bytes); });
 }
 
 bool RuntimeAssetBundleChecker::IsEmptyShader(const Ref<Shader>& shader)

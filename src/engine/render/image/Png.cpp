@@ -1,5 +1,7 @@
 #include "engine/render/image/Png.h"
 
+#include "engine/platform/Files.h"
+
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <png.h>
@@ -12,7 +14,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -312,15 +313,7 @@ std::vector<uint8_t> EncodePng(const Bitmap& image)
 
 void SavePng(const Bitmap& image, const std::filesystem::path& file)
 {
-    const std::vector<uint8_t> bytes = EncodePng(image);
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path());
-    }
-    std::ofstream stream(file, std::ios::binary);
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!stream.flush()) {
-        throw std::runtime_error(fmt::format("Cannot write {}", file.string()));
-    }
+    Files::WriteAtomically(file, EncodePng(image));
 }
 
 } // namespace Engine

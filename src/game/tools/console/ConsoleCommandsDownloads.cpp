@@ -421,7 +421,7 @@ void ConsoleCommands::Unzip(PackageJob& job)
         try {
             if (const Engine::ZipEntry* found = archive->Find(job.pkgName + "/" + entry)) {
                 const Bytes bytes = archive->Read(*found);
-                Files::Write(target, bytes);
+                Files::WriteAtomically(target, bytes);
                 std::error_code ignored;
                 done = std::filesystem::file_size(target, ignored) == static_cast<uintmax_t>(info.size);
             }

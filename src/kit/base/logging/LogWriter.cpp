@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Files.h"
 #include "kit/base/logging/UDebug.h"
 
 #include <sys/utsname.h>
@@ -111,10 +112,8 @@ void LogWriter::CreateFolder() const
     }
     fs::create_directory(m_folder);
 
-    std::ofstream info;
-    info.exceptions(std::ios::failbit | std::ios::badbit);
-    info.open(m_folder + "/LogCreateInfo.txt");
-    info << LogGroup::kByteOrderMark << DescribeProcess() << std::flush;
+    Engine::Files::WriteAtomically(m_folder + "/LogCreateInfo.txt",
+                                   Engine::AsBytes(std::string(LogGroup::kByteOrderMark) + DescribeProcess()));
 }
 
 void LogWriter::WriteUntilExit()

@@ -64,11 +64,14 @@ void Extract(const ZipReader& zip, const ZipEntry& entry, const fs::path& target
     RequireDiskSpace(usage, CheckedSize(entry.size), nullptr);
     const fs::path unfinished = target.string() + ".unzip" + std::to_string(++serial);
     try {
-        File file(unfinished, File::Mode::Replace);
-        zip.Read(entry, [&](ByteView piece) {
-            file.Write(piece);
-            onWritten(CheckedSize(piece.size()));
-        });
+        {
+            File file(unfinished, File::Mode::Replace);
+            zip.Read(entry, [&](ByteView piece) {
+                file.Write(piece);
+                onWritten(CheckedSize(piece.size()));
+            });
+            file.Sync();
+        }
         fs::rename(unfinished, target);
     } catch (const std::exception&) {
         std::error_code ignored;
