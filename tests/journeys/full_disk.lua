@@ -1,5 +1,6 @@
 -- The phone's storage fills in the middle of play: the player is told once, in words, and plays on from what the game
--- holds in memory, into a battle whose window opens. Once there is room again, the next start is the same player's.
+-- holds in memory, into a battle whose window opens, and so at a start on the full disk. Once there is room again, the
+-- next start is the same player's.
 
 local battle = require "battle"
 
@@ -53,6 +54,25 @@ end, "the player to have been told", 20)
 watch_for(15)
 expect_equal(told, 1)
 expect(exists "BattleWindow/BtnPause", "the battle goes on")
+
+-- Still full at the next start: the same player plays on, and is told again.
+kill()
+allow_error "No space left on device"
+told, shown = 0, false
+start {}
+wait_until(function()
+    watch()
+    return battle.state() == "Login" and exists "LoginWindow/Bottom/BtnEnterGame"
+end, "the login", 90)
+battle.log_in()
+wait_until(function()
+    watch()
+    return battle.state() == "Lobby" and not exists "LoadingWindow"
+end, "the lobby", 60)
+battle.put_off_offers()
+expect_equal(server.account(), player)
+into_battle()
+expect_equal(told, 1)
 
 -- Room again: the next start signs the same player in.
 kill()

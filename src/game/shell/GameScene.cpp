@@ -110,9 +110,10 @@ void GameScene::TellWriteFailure()
         return;
     }
     m_hasWriteFailed = m_hasWriteFailed || Engine::Files::TakeWriteFailure();
-    // The texts are there once the start-up has loaded the tables.
+    // The texts are there once the start-up has loaded the tables, and a tip shows once the login's level has brought
+    // the windows' manager.
     const GameStateId current = GameStateBase::IdOf(GetCurrentState());
-    if (!m_hasWriteFailed || current < GameStateId::Login) {
+    if (!m_hasWriteFailed || current < GameStateId::Login || !CommonUtils::GetWindowManager()) {
         return;
     }
     // What failed to be written stays in memory, and the game goes on with it.
