@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -22,6 +23,11 @@ namespace {
 /// What a key's line adds to the file's text besides its name and its value: their quotes, the colon, the comma, the
 /// line's end and its indentation.
 constexpr size_t kEntryFraming = 16;
+
+/// How long a frame waits for the writing thread, which a disk that has stalled may hold in its write for ever: the
+/// room that it asks for is then made once the write ends, and the pause's save is left to finish by itself.
+constexpr std::chrono::seconds kRoomPatience{2};
+constexpr std::chrono::seconds kFlushPatience{5};
 
 } // namespace
 
@@ -72,7 +78,9 @@ public:
         }
         m_room = std::max(m_room, bytes);
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_room == 0; });
+        if (!m_changed.wait_for(lock, kRoomPatience, [this] { return m_room == 0; })) {
+            Log::Warning("The preferences' writing thread is still in a write; it makes its room after it");
+        }
     }
 
     /// Tells the note once what was handed before is on the disk, or has failed: a save that changed nothing is
@@ -89,10 +97,13 @@ public:
     /// Whether a write has failed since the last call.
     bool TakeFailed() { return m_hasFailed.exchange(false); }
 
-    void Wait()
+    /// Throws when the write has not ended within the patience.
+    void Wait(std::chrono::milliseconds patience)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_hasPending && !m_pendingNote && !m_isWriting; });
+        if (!m_changed.wait_for(lock, patience, [this] { return !m_hasPending && !m_pendingNote && !m_isWriting; })) {
+            throw std::runtime_error("The preferences' write has not ended");
+        }
         if (m_failure) {
             std::rethrow_exception(m_failure);
         }
@@ -352,7 +363,7 @@ void Preferences::HandOver(const SaveNote* note)
 void Preferences::Flush()
 {
     if (m_writer) {
-        m_writer->Wait();
+        m_writer->Wait(kFlushPatience);
     }
 }
 

@@ -50,7 +50,8 @@ public:
     /// Makes room, in the key's text if it holds one and in what a save writes and hands to the writing thread, for
     /// the key's text to grow to `bytes`, so that the first save of such a text takes nothing from the heap. A key
     /// that is not there yet has its entry made ready beside the store, so that its first setting, of a text or a
-    /// number, adds it without the heap either. Stores and writes nothing.
+    /// number, adds it without the heap either. Stores and writes nothing. Waits for the writing thread to take the
+    /// room for no more than a couple of seconds.
     void MakeRoom(std::string_view key, size_t bytes);
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -62,7 +63,8 @@ public:
     /// Saves as Save does, and the thread that writes the text logs the note's lines. A save that changes nothing
     /// writes nothing, and its note is told how the write of the text that it would have written went.
     void Save(const SaveNote& note);
-    /// Returns once what Save handed over is on the disk. Throws what the last write threw.
+    /// Returns once what Save handed over is on the disk. Throws what the last write threw, or when the write has not
+    /// ended within a few seconds, as on a disk that has stalled.
     void Flush();
 
 private:

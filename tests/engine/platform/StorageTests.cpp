@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -174,6 +175,45 @@ TEST_F(Storage, PreferencesAreWrittenOffTheSavingThreadAndAFailedWriteIsTriedAga
     prefs.Flush();
     EXPECT_EQ(log.Take("the note's save is written, the file there"), 1);
     EXPECT_EQ(fs::last_write_time(m_file), written);
+}
+
+/// Holds the writing thread in its write until released, as a disk that has stalled would.
+std::atomic<bool> g_isWriteHeld = false;
+std::atomic<bool> g_isWriteReleased = false;
+
+const Preferences::SaveNote kStalledNote{
+    .written =
+        [] {
+            g_isWriteHeld = true;
+            while (!g_isWriteReleased) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        },
+    .failed = nullptr,
+};
+
+TEST_F(Storage, AWriteThatDoesNotEndKeepsNoFrameWaiting)
+{
+    g_isWriteHeld = false;
+    g_isWriteReleased = false;
+    Preferences prefs(m_file);
+    prefs.SetInt("level", 7);
+    prefs.Save(kStalledNote);
+    while (!g_isWriteHeld) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The room for a battle's record, and the save of a pause, come back while the write goes on.
+    const auto start = std::chrono::steady_clock::now();
+    prefs.MakeRoom("record", 4096);
+    EXPECT_THROW(prefs.Flush(), std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(log.Take("still in a write"), 1);
+
+    g_isWriteReleased = true;
+    prefs.SetString("record", "a battle's state");
+    prefs.Save();
+    prefs.Flush();
+    EXPECT_EQ(Preferences(m_file).GetString("record"), "a battle's state");
 }
 
 /// The file as it is on the disk: complete, with the text that goes with its number.
