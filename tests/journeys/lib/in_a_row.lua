@@ -450,6 +450,15 @@ function in_a_row.play(names, battles)
     for name in (os.getenv "MODES" or table.concat(names, ",")):gmatch "[^,%s]+" do
         picked[name:lower()] = true
     end
+    -- A name that no mode has would play nothing, and so pass.
+    local known, all = {}, {}
+    for _, mode in ipairs(MODES) do
+        known[mode.name:lower()] = true
+        all[#all + 1] = mode.name
+    end
+    for name in pairs(picked) do
+        expect(known[name], ("no mode is named %s: %s"):format(name, table.concat(all, ", ")))
+    end
     for _, mode in ipairs(MODES) do
         if picked[mode.name:lower()] then
             play_mode(mode, battles)
