@@ -30,6 +30,18 @@ public:
     std::string heard;
 };
 
+/// Reads tags anew whenever its text is set, as the game's own labels do.
+class TaggedLabel final : public Label {
+    ENGINE_TYPE(TaggedLabel, Label);
+
+public:
+    void SetText(std::string_view text) override
+    {
+        Label::SetText(text);
+        SetRichText(true);
+    }
+};
+
 TEST_F(Controls, ClickNeedsPressAndReleaseOnAUsableButton)
 {
     const auto group = Add<CanvasGroup>({0, 0, 100, 100});
@@ -121,6 +133,18 @@ TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)
     field->sceneObject()->SetActive(false);
     EXPECT_FALSE(EventSystem::current()->focus());
     EXPECT_EQ(ended.size(), 2);
+}
+
+TEST_F(Controls, InputFieldShowsTagsAsTheyWereTyped)
+{
+    const auto field = Add<Image, InputField>({0, 0, 1000, 100});
+    const auto label = Add<TaggedLabel>({0, 0, 1000, 100}, field->transform());
+    Author(field, {{"label", label}});
+    field->Focus();
+    Send(InputEvent::Typed("<color=red>"));
+    EXPECT_EQ(label->text(), "<color=red>");
+    EXPECT_FALSE(label->richText());
+    EXPECT_EQ(label->layout().glyphs().size(), 11);
 }
 
 TEST_F(Controls, InputFieldKeepsTheCaretInSight)

@@ -110,6 +110,20 @@ TEST(RichText, ReadsNestedTagsAndKeepsWhatIsNoTag)
     EXPECT_EQ(RichText::Strip(std::string_view("<<b>Wait</b>\0\0", 14)), "<Wait");
 }
 
+TEST(RichText, ShowsAnEscapedTextAsItWasTyped)
+{
+    for (const std::string_view typed :
+         {"<b>Moss</b>", "<color=red>Rose", "a<lt>b", "<<sprite name=\"x\">>", "<", "勇者"}) {
+        const std::string markup = "<color=#0f0>" + RichText::Escape(typed) + "</color>";
+        EXPECT_EQ(RichText::Strip(markup), typed);
+        for (const RichText::Character& character : RichText::Parse(markup, {.size = 40}).characters) {
+            EXPECT_EQ(character.style.color, Color::Green());
+            EXPECT_FALSE(character.style.bold);
+            EXPECT_EQ(character.sprite, -1);
+        }
+    }
+}
+
 TEST_F(Labels, WrapsEachScriptWhereItsReadersExpect)
 {
     EXPECT_THAT(LinesOf("one two three\nfour", 450), ElementsAre("one two ", "three\n", "four"));

@@ -205,8 +205,9 @@ void InputField::Blur()
 void InputField::ShowText()
 {
     if (m_label) {
-        m_label->SetRichText(false);
+        // After the text: a label may read tags anew whenever its text is set.
         m_label->SetText(m_text);
+        m_label->SetRichText(false);
     }
     if (m_placeholder) {
         m_placeholder->SetActive(m_text.empty());

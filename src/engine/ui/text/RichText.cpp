@@ -103,6 +103,10 @@ private:
             AddSprite(*sprite);
             return true;
         }
+        if (tag == "lt") {
+            m_text.characters.push_back({U'<', static_cast<uint32_t>(m_position), Style()});
+            return true;
+        }
         if (tag == "b" || tag == "/b") {
             m_bold = tag == "b";
             return true;
@@ -167,6 +171,20 @@ std::string RichText::Strip(std::string_view source)
         }
     }
     return plain;
+}
+
+std::string RichText::Escape(std::string_view plain)
+{
+    std::string markup;
+    markup.reserve(plain.size());
+    for (const char letter : plain) {
+        if (letter == '<') {
+            markup += "<lt>";
+        } else {
+            markup += letter;
+        }
+    }
+    return markup;
 }
 
 } // namespace Engine

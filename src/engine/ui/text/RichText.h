@@ -18,8 +18,9 @@ struct TextStyle {
     bool italic = false;
 };
 
-/// A text with its tags resolved: `<color=#RRGGBB[AA]|#RGB|name>`, `<size=32|40%>`, `<b>`, `<i>` and
-/// `<sprite name="x">`. Whatever is not a well-formed tag stands for itself, and control characters are dropped.
+/// A text with its tags resolved: `<color=#RRGGBB[AA]|#RGB|name>`, `<size=32|40%>`, `<b>`, `<i>`,
+/// `<sprite name="x">` and `<lt>`, which stands for a `<`. Whatever is not a well-formed tag stands for itself, and
+/// control characters are dropped.
 struct RichText {
     /// Stands in the text where a sprite goes.
     static constexpr char32_t kSpriteCharacter = U'\uFFFC';
@@ -40,6 +41,9 @@ struct RichText {
 
     /// What a reader sees of `source`: the text without its tags.
     static std::string Strip(std::string_view source);
+    /// `plain` as markup that reads as `plain` itself: each `<` written `<lt>`, so that a text that a player typed
+    /// shows as typed wherever it is put into a text with tags.
+    static std::string Escape(std::string_view plain);
 };
 
 } // namespace Engine
