@@ -173,6 +173,17 @@ TEST_F(ActivityWindows, AClaimedTaskGoesLastAndItsPointsOpenTheBoxTheyReach)
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "50");
     EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.25F);
     EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
+
+    // The box that the points opened is claimed, and shows so.
+    Tap("SevenDayActivityWindow/ScoreBoxList/Box2/BtnItem");
+    const std::vector<Wire::U2G_ActivityTaskTotalGet> opened = TakeSent<Wire::U2G_ActivityTaskTotalGet>();
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].cfgId, 1102);
+    Receive(Wire::G2U_ActivityTaskTotalGetResult{.type = 1, .id = 1001, .cfgId = 1102});
+    Settle();
+    EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Lock"));
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box1/Light")) << "the first is still to be claimed";
 }
 
 class VideoRewards : public ActivityWindows {
