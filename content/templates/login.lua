@@ -104,7 +104,15 @@ window "LoginWindow" {
 
     popup("ServerList", TEXT.servers, {
         roundButton "BtnCloseServerList" {tone = "red", icon = "@Common/close", free = true, at = "topRight", pos = {18, 26}},
-        list "Servers" {flow = "column", spacing = gap / 2, serverCell "Server" {}},
+        -- A list from the content server may be long: it scrolls, and the popup keeps its size.
+        scroll "ServerScroll" {
+            size = {760, 4.5 * 112 + 4 * gap / 2},
+            list "Servers" {
+                flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1},
+                component "ContentFitter" {fitHeight = true},
+                serverCell "Server" {},
+            },
+        },
     }),
 
     popup("Notice", TEXT.notice, {

@@ -1,6 +1,10 @@
 #include "launcher/LauncherTest.h"
 #include "launcher/servers/ServerListDataHelper.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace Launcher {
 namespace {
 
@@ -111,6 +115,75 @@ TEST_F(ServerListTest, EachPingEndsOnceThoughItsListIsGone)
     RunSeconds(6);
     EXPECT_EQ(silent->ping, -1);
     EXPECT_EQ(finished, (std::vector{answering, silent}));
+}
+
+/// A list of `count` open servers on this machine, whose ports repeat after `ports`; `ip` empty gives hosts that never
+/// answer.
+std::string LongList(int32_t count, int32_t ports, std::string_view ip, int32_t firstPort)
+{
+    std::string servers;
+    std::string names;
+    for (int32_t i = 0; i < count; ++i) {
+        servers += fmt::format(R"({}{{"name": "s{}", "type": "Prod", "status": "Normal", "enable": true, "ip": "{}",
+            "port": {}}})",
+                               i == 0 ? "" : ",", i, ip, firstPort + i % ports);
+        names += fmt::format(R"({}"s{}": {{"en": "S{}"}})", i == 0 ? "" : ",", i, i);
+    }
+    return fmt::format(R"({{"status": "Published", "serverList": [{}], "serverDisplayNames": {{{}}}}})", servers,
+                       names);
+}
+
+TEST_F(ServerListTest, ReadsTheFirstServersOfALongListAndSaysSo)
+{
+    ServerList read;
+    EXPECT_TRUE(read.Parse(LongList(130, 130, "127.0.0.1", 41000)));
+    ASSERT_EQ(read.serverList.size(), ServerList::kMaxServers);
+    EXPECT_EQ(read.serverList.back()->name, "s99");
+    EXPECT_EQ(read.serverDisplayNames.size(), ServerList::kMaxServers);
+    EXPECT_EQ(log.Take("more than 100 servers; 30 servers and 30 of their names and notes are left out"), 1);
+
+    EXPECT_TRUE(read.Parse(LongList(100, 100, "127.0.0.1", 41000)));
+    EXPECT_EQ(read.serverList.size(), 100U);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(ServerListTest, PingsEachAddressOnceAndAFewAtATime)
+{
+    // Ports that nothing listens on answer at once with a refusal.
+    list->Parse(LongList(100, 10, "127.0.0.1", 41000));
+    int32_t finished = 0;
+    ServerListDataHelper::onPingFinished().Add(helper, [&](const Shared<ServerInfo>&) { ++finished; });
+
+    EXPECT_EQ(helper->PingAllAsync(), 10);
+    int32_t mostOpen = 0;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            mostOpen = std::max(mostOpen, ServerListDataHelper::pingsOpen());
+            return !helper->isPingRunning();
+        },
+        5));
+    EXPECT_EQ(mostOpen, 6);
+    EXPECT_EQ(finished, 100);
+    EXPECT_TRUE(std::ranges::all_of(list->serverList, [](const auto& s) { return s->ping >= 0; }));
+}
+
+TEST_F(ServerListTest, StartsNoPingPastTheFirstTimeOut)
+{
+    list->Parse(LongList(20, 20, "", 1));
+    for (const Shared<ServerInfo>& server : list->serverList) {
+        server->ping = 7;
+    }
+    EXPECT_EQ(helper->PingAllAsync(), 20);
+    EXPECT_TRUE(helper->isPingRunning());
+    RunSeconds(5.5);
+    EXPECT_FALSE(helper->isPingRunning());
+    EXPECT_EQ(ServerListDataHelper::pingsOpen(), 0);
+    EXPECT_EQ(log.Count("Ping: 14 of the 20 addresses of the server list are not pinged"), 1);
+    const auto pings = [this](int32_t ping) {
+        return std::ranges::count(list->serverList, ping, [](const Shared<ServerInfo>& s) { return s->ping; });
+    };
+    EXPECT_EQ(pings(-1), 6);
+    EXPECT_EQ(pings(7), 14);
 }
 
 } // namespace

@@ -19,10 +19,15 @@ constexpr int32_t kGoodPingMS = 100;
 constexpr int32_t kFairPingMS = 500;
 constexpr std::string_view kRequiredKeys[] = {"name", "type", "status", "enable", "ip", "port"};
 
+bool IsServer(const Value& item)
+{
+    return std::ranges::all_of(kRequiredKeys, [&item](std::string_view key) { return item.Find(key) != nullptr; });
+}
+
 /// Null for an item that lacks a required key.
 Shared<ServerInfo> ReadServer(const Value& item)
 {
-    if (!std::ranges::all_of(kRequiredKeys, [&item](std::string_view key) { return item.Find(key) != nullptr; })) {
+    if (!IsServer(item)) {
         return nullptr;
     }
     return MakeShared<ServerInfo>(
@@ -60,11 +65,14 @@ std::span<const Value::Entry> MembersOf(const Value& value)
     return value.isMap() ? std::span(value.AsMap()) : std::span<const Value::Entry>();
 }
 
-/// Reads {server: {language: text}}.
-std::vector<ServerText> ReadTexts(const Value& section, std::optional<std::string> (*readText)(const Value&))
+/// Reads {server: {language: text}}, for the first servers only; the others are counted into `leftOut`.
+std::vector<ServerText> ReadTexts(const Value& section, std::optional<std::string> (*readText)(const Value&),
+                                  size_t& leftOut)
 {
+    const std::span<const Value::Entry> members = MembersOf(section);
+    leftOut += members.size() - std::min(members.size(), ServerList::kMaxServers);
     std::vector<ServerText> servers;
-    for (const auto& [name, translations] : MembersOf(section)) {
+    for (const auto& [name, translations] : members.first(std::min(members.size(), ServerList::kMaxServers))) {
         ServerText& server = servers.emplace_back(ServerText{.name = name});
         for (const auto& [languageName, value] : MembersOf(translations)) {
             Language language{};
@@ -141,13 +149,23 @@ bool ServerList::Parse(std::string_view text)
     log = root["log"].StringOr("");
 
     serverList.clear();
+    size_t serversLeftOut = 0;
     for (const Value& item : root["serverList"].AsList()) {
-        if (Shared<ServerInfo> server = ReadServer(item)) {
+        if (serverList.size() == kMaxServers) {
+            serversLeftOut += IsServer(item) ? 1 : 0;
+        } else if (Shared<ServerInfo> server = ReadServer(item)) {
             serverList.push_back(std::move(server));
         }
     }
-    serverDisplayNames = ReadTexts(root["serverDisplayNames"], ReadDisplayName);
-    serverNotes = ReadTexts(root["serverNotes"], ReadNote);
+    size_t textsLeftOut = 0;
+    serverDisplayNames = ReadTexts(root["serverDisplayNames"], ReadDisplayName, textsLeftOut);
+    serverNotes = ReadTexts(root["serverNotes"], ReadNote, textsLeftOut);
+    if (serversLeftOut > 0 || textsLeftOut > 0) {
+        ULogFile::sharedInstance().LogError(
+            "ServerList: the list names more than {0} servers; {1} servers and {2} of their names and notes are "
+            "left out.",
+            kMaxServers, serversLeftOut, textsLeftOut);
+    }
     return !serverList.empty();
 }
 

@@ -67,7 +67,12 @@ struct ServerText {
 
 /// What "ServerList.json" says.
 struct ServerList {
-    /// True when at least one server was read. What is wrong with the text is logged.
+    /// The most servers, and entries of display names and notes, that a list is read for: each server is probed and
+    /// shown, so a list from outside must not say how much work that is.
+    static constexpr size_t kMaxServers = 100;
+
+    /// True when at least one server was read. What is wrong with the text, and what is left out past
+    /// `kMaxServers`, is logged.
     bool Parse(std::string_view text);
 
     /// The first of that name, or null.

@@ -17,7 +17,13 @@
 
 namespace Launcher {
 
-ENGINE_REGISTER(ServerListDataHelper) {}
+ENGINE_REGISTER(ServerListDataHelper)
+{
+    type.Property("pingsOpen", &ServerListDataHelper::pingsOpen);
+    type.Property(
+        "isPingRunning",
+        +[] { return ServerListDataHelper::valid() && ServerListDataHelper::sharedInstance()->isPingRunning(); });
+}
 
 namespace {
 
@@ -81,6 +87,7 @@ void ServerListDataHelper::SetData(Shared<Data> data)
 {
     if (std::exchange(m_data, data) != data) {
         m_pingTasks.clear();
+        DropWaitingPings();
     }
 }
 

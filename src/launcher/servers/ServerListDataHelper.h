@@ -69,18 +69,27 @@ public:
     /// Only a closed or disabled server has a note. Without a name, the current server's.
     bool TryGetCurrentServerNote(std::string& text, std::string serverName = {}) const;
 
-    /// Pings the open servers and returns how many. Their task ids are appended to `taskIds`.
+    /// Pings the open servers, once for each host and port, and returns how many addresses. A few are pinged at a
+    /// time, the others as those end, and none starts later than a ping's time-out after the first: those left are
+    /// logged and not pinged. The task ids of the pings that start at once are appended to `taskIds`.
     int32_t PingAllAsync(std::vector<ID64>* taskIds = nullptr);
+    /// Also while pings wait for their turn.
     bool isPingRunning() const;
+    /// The connections that pings hold open now.
+    static int32_t pingsOpen();
     static bool HasAnyPingFinished(std::span<const ID64> taskIds, bool defaultValue = false);
 
     /// Writes the round trip into the server's `ping`. The task ends with the answer, or after four seconds.
     static ID64 Ping(Shared<ServerInfo> server);
+    /// Starts the pings of the round that wait, while connections are free. Each ping calls it as it ends.
+    static void StartWaitingPings();
 
     /// Raised once for each ping, answered or not.
     static BetterEvent<Shared<ServerInfo>>& onPingFinished();
 
 private:
+    static void DropWaitingPings();
+
     Shared<Data> m_data;
     std::vector<ID64> m_pingTasks;
 };

@@ -119,6 +119,7 @@ Verbs Servers::MakeVerbs()
         {"stop_content", Action([this](const Value&) { m_content.reset(); })},
         {"content_fault", Action([this](const Value& description) { AddContentFault(description); })},
         {"mend_content", Action([this](const Value&) { content().ClearFaults(); })},
+        {"serve_server_list", Action([this](const Value& text) { ServeServerList(text); })},
         {"content_requests", [this](const Value&) { return TakeContentRequests(); }},
         {"start_game", Action([this](const Value&) { StartGame(); })},
         {"stop_game", Action([this](const Value&) { m_game.reset(); })},
@@ -170,6 +171,17 @@ void Servers::StartContent(const Value& folder)
     DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
     m_contentUrl = m_content->Url();
+}
+
+void Servers::ServeServerList(const Value& text)
+{
+    if (text.isNull()) {
+        DevServer::AnnounceGameServer(content(), m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
+        return;
+    }
+    content().Route("*/ServerList.json", [body = text.AsString()](const DevServer::WebRequest&) {
+        return DevServer::WebReply{.body = body};
+    });
 }
 
 void Servers::PublishPatch(const Value& edits)

@@ -33,6 +33,8 @@ public:
 private:
     DevServer::ContentServer& content();
     void StartContent(const Engine::Value& folder);
+    /// Serves that text as the server list, or the game server's own list again for none.
+    void ServeServerList(const Engine::Value& text);
     void PublishPatch(const Engine::Value& edits);
     void AddContentFault(const Engine::Value& description);
     Engine::Value TakeContentRequests();
