@@ -195,6 +195,18 @@ TEST_F(RedPointChecksTasksTest, ABoxLightsWhenItsDaysAreReachedAndItsBitIsClear)
     EXPECT_EQ(CheckSignBox(SValue::nil), 0);
 }
 
+TEST_F(RedPointChecksTasksTest, ANoticeListPastTheBoardsRoomIsCutAndSaysSo)
+{
+    Wire::G2U_NoticeInfo notices;
+    for (int32_t id = 1; id <= 130; ++id) {
+        notices.list.push_back({.id = id});
+    }
+    Receive(notices);
+    EXPECT_EQ(NetNotice::sharedInstance().noticeStatus().Count(), 100);
+    EXPECT_EQ(log.Take("the server sent 130 notices and 0 adverts; the board shows 100 of each at most"), 1);
+    EXPECT_FALSE(NetNotice::sharedInstance().GetNoticeStatus(100));
+}
+
 TEST_F(RedPointChecksTasksTest, UnfoldingEveryNoticeOfTheListPutsTheBadgeOut)
 {
     EXPECT_EQ(CheckNotice(SValue::nil), 0) << "no list yet";

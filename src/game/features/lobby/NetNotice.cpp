@@ -8,6 +8,9 @@
 #include "game/signals/NoticeSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <algorithm>
 
 namespace TansyGame {
 
@@ -50,8 +53,13 @@ void NetNotice::SetNoticeStatus(int32_t index, bool isShow)
 void NetNotice::OnReceiveMessage(const Msg::G2U_NoticeInfo& msg)
 {
     m_NoticeStatus.Clear();
-    for (int32_t i = 0; i < msg.m_list.Count(); ++i) {
+    for (int32_t i = 0; i < std::min(msg.m_list.Count(), kMostNotices); ++i) {
         m_NoticeStatus.Add(false);
+    }
+    if (msg.m_list.Count() > kMostNotices || msg.m_advert.Count() > kMostNotices) {
+        ULogFile::sharedInstance().LogError(
+            "NetNotice: the server sent {0} notices and {1} adverts; the board shows {2} of each at most.",
+            msg.m_list.Count(), msg.m_advert.Count(), kMostNotices);
     }
     Sig().Notice.NoticeInfo.emit(msg);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::Notice);

@@ -16,6 +16,10 @@ struct G2U_NoticeInfo;
 /// each notice, by its place in the last list.
 class NetNotice final : public OrvenKit::Singleton<NetNotice> {
 public:
+    /// The most notices, and adverts, that the board shows of a list from the server, which may be of any length; the
+    /// first after sorting are shown, and what is left out is logged.
+    static constexpr int32_t kMostNotices = 100;
+
     /// Called at the start of every login.
     void Init() { m_NoticeStatus.Clear(); }
 

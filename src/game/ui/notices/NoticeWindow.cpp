@@ -124,7 +124,8 @@ void NoticeWindow::OnAfterClose()
 
 void NoticeWindow::NoticeInfo_slot(const Msg::G2U_NoticeInfo& msg)
 {
-    m_Adverts.assign(msg.m_advert.begin(), msg.m_advert.end());
+    m_Adverts.assign(msg.m_advert.begin(),
+                     msg.m_advert.begin() + std::min(msg.m_advert.Count(), NetNotice::kMostNotices));
     m_AdvCount = static_cast<int32_t>(m_Adverts.size());
     m_ScrollRect->sceneObject()->SetActive(m_AdvCount >= 1);
     if (m_AdvCount >= 1) {
@@ -138,6 +139,7 @@ void NoticeWindow::NoticeInfo_slot(const Msg::G2U_NoticeInfo& msg)
     std::ranges::stable_sort(m_Notices, [](const Shared<Msg::Notice>& a, const Shared<Msg::Notice>& b) {
         return a->m_sort != b->m_sort ? a->m_sort > b->m_sort : a->m_id > b->m_id;
     });
+    m_Notices.resize(std::min(m_Notices.size(), static_cast<size_t>(NetNotice::kMostNotices)));
     const auto count = static_cast<int32_t>(m_Notices.size());
     m_NoticeListObj->SetActive(count > 0);
     m_NoticeList->SetListData<NoticeInfoItem>(
