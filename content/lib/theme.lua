@@ -40,5 +40,6 @@ return {
 
     gap = 24,
     padding = 48,
-    size = {button = {320, 124}, cell = {168, 168}, tab = {230, 104}, icon = {96, 96}, dialog = 940},
+    -- A paragraph is at most `paragraph` high: a dialog with its title and buttons then stays well within the canvas.
+    size = {button = {320, 124}, cell = {168, 168}, tab = {230, 104}, icon = {96, 96}, dialog = 940, paragraph = 1200},
 }

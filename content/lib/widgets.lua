@@ -36,7 +36,9 @@ widgets.panel = widget({inset = 0, sprite = common "panel"}, plain "Image")
 widgets.well = widget({inset = 0, sprite = common "well"}, plain "Image")
 widgets.card = widget({inset = 0, sprite = common "card"}, plain "Image")
 
--- `text` is dark, for paper. `caption` is white with an outline, for anything else. `paragraph` is as tall as its lines.
+-- `text` is dark, for paper. `caption` is white with an outline, for anything else. `paragraph` is as tall as its lines,
+-- up to `maxHeight` (theme.size.paragraph): past it a text from a server or from content is cut with an ellipsis, so
+-- that whatever it says, the buttons under it stay on the screen. One in a scroll takes `maxHeight = 0`, no bound.
 local LINE = {inset = 0, fontSize = theme.fontSize.body, overflow = "Shrink"}
 
 -- Wherever a widget takes a text, a number is the id of a text in the player's language.
@@ -47,8 +49,9 @@ end
 
 widgets.text = widget(merge(LINE, {color = color.text}), label)
 widgets.caption = widget(merge(LINE, {outlineColor = color.ink, outlineWidth = theme.outline, shadowColor = color.ink}), label)
-widgets.paragraph = widget({grow = 1, fontSize = theme.fontSize.body, color = color.text}, function(properties, contents)
-    return label(properties, {component "ContentFitter" {fitHeight = true}, contents})
+widgets.paragraph = widget({grow = 1, fontSize = theme.fontSize.body, color = color.text, overflow = "Truncate"}, function(properties, contents)
+    local maxHeight = take(properties, {"maxHeight"}).maxHeight or theme.size.paragraph
+    return label(properties, {component "ContentFitter" {fitHeight = true, maxSize = {0, maxHeight}}, contents})
 end)
 
 local image, icon, text, caption = widgets.image, widgets.icon, widgets.text, widgets.caption

@@ -51,7 +51,7 @@ local function body(name, height)
         scroll "Scroll" {
             inset = 16,
             column "Content" {wide = 0, at = "top", pivot = {0.5, 1}, component "ContentFitter" {fitHeight = true},
-                paragraph "TxtMailContent" {size = {800, 0}, alignment = "TopLeft"}},
+                paragraph "TxtMailContent" {size = {800, 0}, alignment = "TopLeft", maxHeight = 0}},
         },
     }
 end

@@ -21,7 +21,7 @@ local notice = widget({size = {860, 0}}, function(_, contents)
             text "NoticeName" {inset = {30, 0, 100, 4}, alignment = "Left", fontSize = theme.fontSize.button},
             icon "NoticeTag" {sprite = "@Common/arrow_up", color = color.gold, size = {56, 56}, at = "right", pos = {-30, 0}},
         },
-        paragraph "NoticeContent" {size = {820, 0}, alignment = "TopLeft", color = color.white},
+        paragraph "NoticeContent" {size = {820, 0}, alignment = "TopLeft", color = color.white, maxHeight = 0},
         contents,
     }
 end)

@@ -155,7 +155,7 @@ window "StatementWindow" {
                         size = {840, 0}, padding = {24, 18, 24, 18},
                         component "ContentFitter" {fitHeight = true},
                         component "Image" {sprite = "@Common/well"},
-                        paragraph "content" {size = {792, 0}, alignment = "TopLeft"},
+                        paragraph "content" {size = {792, 0}, alignment = "TopLeft", maxHeight = 0},
                     },
                 },
             },

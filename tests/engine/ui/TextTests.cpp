@@ -467,6 +467,35 @@ TEST_F(Labels, MeasuresShrinksAndTruncates)
     EXPECT_LE(mesh.Bounds().height, 142);
 }
 
+TEST_F(Labels, EndsATruncatedTextInAnEllipsisWithinItsBox)
+{
+    label->SetOverflow(TextOverflow::Truncate);
+    label->rectTransform()->SetSize({450, 140});
+    label->SetText("one two three four");
+    const TextLayout& layout = label->layout();
+    ASSERT_EQ(layout.lines().size(), 1);
+    ASSERT_TRUE(layout.ellipsis());
+    const TextLayout::Glyph& ellipsis = *layout.ellipsis();
+    EXPECT_NE(ellipsis.id, 0);
+    // It follows the last letter kept, with no space between them, and ends within the box.
+    const TextLayout::Line& line = layout.lines().back();
+    const TextLayout::Glyph& last = layout.glyphs()[line.end - 1];
+    EXPECT_FALSE(last.isSpace);
+    EXPECT_NEAR(ellipsis.pen.x, last.pen.x + last.advance, 0.01F);
+    EXPECT_LE(ellipsis.pen.x + ellipsis.advance, label->rectTransform()->rect().xMax() + 0.01F);
+    size_t letters = 0;
+    for (size_t index = line.begin; index < line.end; ++index) {
+        letters += layout.glyphs()[index].isSpace ? 0 : 1;
+    }
+    EXPECT_EQ(label->UpdateMesh(1).quads().size(), letters + 1);
+
+    label->rectTransform()->SetSize({450, 1000});
+    EXPECT_FALSE(label->layout().ellipsis());
+    label->SetOverflow(TextOverflow::Visible);
+    label->rectTransform()->SetSize({450, 140});
+    EXPECT_FALSE(label->layout().ellipsis());
+}
+
 TEST_F(Labels, DrawsSpritesInTheLine)
 {
     const auto digit = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)));

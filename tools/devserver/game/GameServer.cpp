@@ -2,6 +2,7 @@
 
 #include "devserver/game/sessions/Gate.h"
 #include "devserver/wire/CommonWire.h"
+#include "devserver/wire/LoginWire.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -131,6 +132,9 @@ void GameServer::ServeOrMisbehave(Session& session, Packet request)
         Serve(session, request, !fault);
     } else if (fault->kind == GameFault::Kind::Cut) {
         session.Close();
+    } else if (fault->kind == GameFault::Kind::Refuse) {
+        session.Send(
+            Packet::Of(Wire::G2U_LoginFailed{.failed = fault->code, .time = m_realm.now(), .reason = fault->reason}));
     } else if (fault->kind == GameFault::Kind::Delay) {
         session.heldRequest = std::move(request);
         session.heldUntilMs = m_realm.nowMs() + std::llround(fault->seconds * 1000);

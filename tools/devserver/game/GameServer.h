@@ -4,6 +4,7 @@
 #include "devserver/game/sessions/Session.h"
 
 #include <limits>
+#include <string>
 
 namespace DevServer {
 
@@ -30,6 +31,8 @@ struct GameFault {
         DropAnswer,
         /// Closes the connection without serving it.
         Cut,
+        /// Refuses it as a login, with the failure `code` and the text `reason`.
+        Refuse,
     };
 
     static constexpr int32_t kAlways = std::numeric_limits<int32_t>::max();
@@ -40,6 +43,8 @@ struct GameFault {
     /// How many it strikes.
     int32_t times = 1;
     double seconds = 0;
+    int8_t code = 0;
+    std::string reason;
 };
 
 /// Stands in for the game server, over TCP and WebSocket, on loopback only. It runs on a thread of its own for as long

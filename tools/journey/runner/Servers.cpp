@@ -40,10 +40,7 @@ GameFault::Kind GameFaultKind(const std::string& name)
 {
     using enum GameFault::Kind;
     const std::map<std::string, GameFault::Kind> kinds{
-        {"delay", Delay},
-        {"drop", Drop},
-        {"drop_answer", DropAnswer},
-        {"cut", Cut},
+        {"delay", Delay}, {"drop", Drop}, {"drop_answer", DropAnswer}, {"cut", Cut}, {"refuse", Refuse},
     };
     if (!kinds.contains(name)) {
         throw std::invalid_argument("the game server knows no fault '" + name + "'");
@@ -255,7 +252,9 @@ void Servers::AddGameFault(const Value& description)
     game().AddFault({.kind = GameFaultKind(description["kind"].AsString()),
                      .requestId = request.isNull() ? uint16_t{0} : DevServer::MessageIdOf(request.AsString()),
                      .times = static_cast<int32_t>(description["times"].IntegerOr(GameFault::kAlways)),
-                     .seconds = description["seconds"].RealOr(0)});
+                     .seconds = description["seconds"].RealOr(0),
+                     .code = static_cast<int8_t>(description["code"].IntegerOr(0)),
+                     .reason = description["reason"].StringOr("")});
 }
 
 Value Servers::TakeGameRequests()

@@ -129,7 +129,7 @@ void Label::BuildMesh(QuadMesh& mesh, Rect, float pixelsPerUnit)
     // A quad for each glyph in each coat, and a run at least for each coat, taken at once: a label whose text grows
     // past any before, as a count's does, grew its lists by steps as the glyphs came.
     const size_t coats = 1 + (m_shadowColor.a > 0 ? 1 : 0) + (growth > 0 ? 1 : 0);
-    const size_t shown = m_layout.lines().empty() ? 0 : m_layout.lines().back().end;
+    const size_t shown = (m_layout.lines().empty() ? 0 : m_layout.lines().back().end) + (m_layout.ellipsis() ? 1 : 0);
     mesh.Reserve(coats * shown, coats);
     if (m_shadowColor.a > 0) {
         AddCoat(mesh, {m_shadowColor, growth, m_shadowOffset * m_layout.scale()}, pixelsPerUnit);
@@ -146,16 +146,19 @@ void Label::AddCoat(QuadMesh& mesh, const Coat& coat, float pixelsPerUnit) const
     for (size_t index = 0; index < shown; ++index) {
         const TextLayout::Glyph& glyph = m_layout.glyphs()[index];
         if (glyph.face) {
-            AddGlyph(mesh, index, coat, pixelsPerUnit);
+            AddGlyph(mesh, glyph, GlyphShift(index), coat, pixelsPerUnit);
         } else if (glyph.sprite >= 0 && !coat.color) {
             AddSprite(mesh, index);
         }
     }
+    if (const std::optional<TextLayout::Glyph>& ellipsis = m_layout.ellipsis()) {
+        AddGlyph(mesh, *ellipsis, 0, coat, pixelsPerUnit);
+    }
 }
 
-void Label::AddGlyph(QuadMesh& mesh, size_t index, const Coat& coat, float pixelsPerUnit) const
+void Label::AddGlyph(QuadMesh& mesh, const TextLayout::Glyph& glyph, float shift, const Coat& coat,
+                     float pixelsPerUnit) const
 {
-    const TextLayout::Glyph& glyph = m_layout.glyphs()[index];
     const float size = glyph.style.size * m_layout.scale();
     const uint16_t pixelSize = PixelSizeFor(size * pixelsPerUnit);
     const float unitsPerPixel = size / pixelSize;
@@ -166,7 +169,7 @@ void Label::AddGlyph(QuadMesh& mesh, size_t index, const Coat& coat, float pixel
     }
     // A colour of its own still fades with the label.
     const std::optional<Color> own = coat.color ? coat.color : glyph.style.color;
-    const Vector2 pen = glyph.pen + glyph.shift * m_layout.scale() + coat.offset + Vector2(GlyphShift(index), 0);
+    const Vector2 pen = glyph.pen + glyph.shift * m_layout.scale() + coat.offset + Vector2(shift, 0);
     const Rect place(pen + entry.place.min() * unitsPerPixel, entry.place.size() * unitsPerPixel);
     Quad quad = MakeQuad(place, entry.uv, own ? own->WithAlpha(own->a * color().a) : color());
     if (glyph.style.italic) {

@@ -87,7 +87,8 @@ private:
 
     void Shape();
     void AddCoat(QuadMesh& mesh, const Coat& coat, float pixelsPerUnit) const;
-    void AddGlyph(QuadMesh& mesh, size_t index, const Coat& coat, float pixelsPerUnit) const;
+    void AddGlyph(QuadMesh& mesh, const TextLayout::Glyph& glyph, float shift, const Coat& coat,
+                  float pixelsPerUnit) const;
     void AddSprite(QuadMesh& mesh, size_t index) const;
 
     std::string m_text;

@@ -19,6 +19,8 @@ constexpr float kShrinkStep = 0.04f;
 /// Lets a text fit a box that was sized from its own measure, despite rounding.
 constexpr float kTextLayoutTolerance = 0.01f;
 
+constexpr char32_t kEllipsis = U'\u2026';
+
 bool IsCombiningMark(char32_t code)
 {
     return code >= U'\u0300' && code <= U'\u036F';
@@ -173,13 +175,55 @@ float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
     return kSmallestScale;
 }
 
+void TextLayout::EndInEllipsis(float width)
+{
+    Line& line = m_lines.back();
+    const Glyph& before = m_glyphs.at(line.end > line.begin ? line.end - 1 : line.begin);
+    const RichText::Character character{.code = kEllipsis, .style = before.style};
+    const FontFace* face = FaceFor(character, nullptr);
+    if (!face) {
+        return;
+    }
+    std::vector<ShapedGlyph> shaped;
+    face->Shape(std::u32string_view(&kEllipsis, 1), 0, 1, shaped);
+    if (shaped.size() != 1) {
+        return;
+    }
+    const float size = before.style.size;
+    m_ellipsis = Glyph{.face = face,
+                       .id = shaped.front().id,
+                       .offset = before.offset,
+                       .style = before.style,
+                       .shift = Vector2(shaped.front().offsetX, shaped.front().offsetY) * size,
+                       .advance = shaped.front().advance * size};
+    // What it follows ends in a letter, and leaves it room.
+    const auto widthTo = [this, &line](size_t end) {
+        float sum = 0;
+        for (size_t index = line.begin; index < end; ++index) {
+            sum += m_glyphs[index].advance;
+        }
+        return sum;
+    };
+    while (line.end > line.begin && (m_glyphs[line.end - 1].isSpace || m_glyphs[line.end - 1].isLineBreak ||
+                                     !m_glyphs[line.end - 1].startsCluster ||
+                                     widthTo(line.end) + m_ellipsis->advance > width + kTextLayoutTolerance)) {
+        --line.end;
+    }
+    line.box.width = widthTo(line.end) + m_ellipsis->advance;
+}
+
 void TextLayout::Arrange(Rect box, const TextFlow& flow)
 {
     m_scale = flow.overflow == TextOverflow::Shrink ? ScaleToFit(box.size(), flow) : 1;
     Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity, m_lines);
+    m_ellipsis.reset();
+    const size_t allLines = m_lines.size();
     while (flow.overflow == TextOverflow::Truncate && !m_lines.empty() &&
            TextLayoutSizeOf(m_lines, flow.lineSpacing).y > box.height + kTextLayoutTolerance) {
         m_lines.pop_back();
+    }
+    if (!m_lines.empty() && m_lines.size() < allLines) {
+        EndInEllipsis(flow.wrap ? box.width : Math::kInfinity);
     }
 
     const Vector2 share = LeadingShare(flow.alignment);
@@ -191,6 +235,9 @@ void TextLayout::Arrange(Rect box, const TextFlow& flow)
         for (size_t index = line.begin; index < line.end; ++index) {
             m_glyphs[index].pen = pen;
             pen.x += m_glyphs[index].advance * m_scale;
+        }
+        if (m_ellipsis && &line == &m_lines.back()) {
+            m_ellipsis->pen = pen;
         }
         top -= size.y * flow.lineSpacing;
     }

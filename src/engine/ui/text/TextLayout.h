@@ -6,6 +6,7 @@
 #include "engine/ui/text/RichText.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace Engine {
 enum class TextOverflow {
     Visible,  ///< It sticks out.
     Shrink,   ///< It is drawn smaller, down to half its size.
-    Truncate, ///< The lines that do not fit are left out.
+    Truncate, ///< The lines that do not fit are left out, and the last one shown ends in an ellipsis.
 };
 ENGINE_ENUM(TextOverflow, Visible, Shrink, Truncate);
 
@@ -67,6 +68,10 @@ public:
     const std::vector<Glyph>& glyphs() const { return m_glyphs; }
     const std::vector<Line>& lines() const { return m_lines; }
 
+    /// The ellipsis after the last line, placed as a glyph would be, where lines were left out. It is not one of
+    /// `glyphs`: those of the last line that it takes the place of are past the line's end.
+    const std::optional<Glyph>& ellipsis() const { return m_ellipsis; }
+
     /// The factor on every size and advance, below 1 when the text had to shrink.
     float scale() const { return m_scale; }
 
@@ -85,12 +90,15 @@ private:
     void Wrap(float width, std::vector<Line>& lines) const;
     Line NextLine(size_t begin, float width) const;
     float ScaleToFit(Vector2 size, const TextFlow& flow) const;
+    /// Ends the last line in an ellipsis that fits within `width`, in the style of the glyph before it.
+    void EndInEllipsis(float width);
 
     Faces m_faces;
     float m_baseSize = 0;
     float m_scale = 1;
     std::vector<Glyph> m_glyphs;
     std::vector<Line> m_lines;
+    std::optional<Glyph> m_ellipsis;
 
     // Kept from one shaping or measure to the next, so that a text shaped again allocates nothing once warm.
     std::u32string m_codes;
