@@ -27,7 +27,7 @@ screenshot "confirm"
 tap "ConfirmWindow/BtnYes"
 
 -- The server forgets the player and signs the game out, which goes back to the login, where a new player begins.
-expect_text("ConfirmWindow/TipsContent", "You have been signed out (-10).")
+expect_text("ConfirmWindow/TipsContent", "Your account has been deleted.")
 screenshot "signed_out"
 tap "ConfirmWindow/BtnYes"
 wait_until(function() return battle.state() == "Login" end, "the login", 60)

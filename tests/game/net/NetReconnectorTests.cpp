@@ -261,6 +261,35 @@ TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
     EXPECT_FALSE(shell->signedOut);
 }
 
+struct KickOutCase {
+    int8_t reason;
+    Tip text;
+    bool signsOut;
+};
+
+class KickOutTest : public NetReconnectorTest, public testing::WithParamInterface<KickOutCase> {};
+
+TEST_P(KickOutTest, SaysAKnownReasonInWordsAndAnyOtherByItsCode)
+{
+    Receive(Wire::G2U_KickOut{.reason = GetParam().reason});
+    RunFrames(2);
+    EXPECT_THAT(shell->tips, ElementsAre(GetParam().text));
+    ASSERT_TRUE(shell->question);
+    EXPECT_EQ(shell->question->content, GetParam().text);
+    shell->Answer(true);
+    EXPECT_EQ(shell->state, GameStateId::Login);
+    EXPECT_EQ(shell->signedOut, GetParam().signsOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, KickOutTest,
+                         testing::Values(KickOutCase{-1, {1010269}, false}, KickOutCase{-2, {1010270}, true},
+                                         KickOutCase{-10, {1010271}, true}, KickOutCase{-3, {1010161, -3}, false},
+                                         KickOutCase{7, {1010161, 7}, false}),
+                         [](const testing::TestParamInfo<KickOutCase>& info) {
+                             const int32_t reason = info.param.reason;
+                             return (reason < 0 ? "Minus" : "") + std::to_string(reason < 0 ? -reason : reason);
+                         });
+
 struct ResumeCase {
     int8_t result;
     std::vector<Tip> tips;
