@@ -10,7 +10,8 @@ expect_error "Download From URL"
 expect_error "Fallback to local ServerList"
 wait_until(function() return text("DefaultLoadingUI/Value"):find "could not be downloaded" end, "the notice", 60)
 screenshot "notice"
-wait_exit()
+-- A game that could not update ends with a code that says so.
+expect_equal(wait_exit(), 4)
 
 start { debug = true }
 reach_login()

@@ -56,4 +56,4 @@ kill()
 expect_failure("no usable scene", start, { scene = "Absent" })
 restart { scene = "Off" }
 call "Mischief.Quit"
-wait_exit()
+expect_equal(wait_exit(), 0)

@@ -127,7 +127,9 @@ end
 
 function wait_exit(seconds)
     wait_until(function() return ask { verb = "is_quitting" } end, "the game to quit", seconds)
+    local code = ask { verb = "exit_code" }
     quit()
+    return code
 end
 
 -- Reading -------------------------------------------------------------------------------------------------------------

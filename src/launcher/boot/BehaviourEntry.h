@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "kit/base/runtime/host/ExitCodes.h"
 #include "launcher/Launcher.h"
 #include "launcher/boot/LongPressChecker.h"
 
@@ -37,8 +38,9 @@ public:
     /// Finds or makes the console on the screen and the development aids beside it, and switches them on or off.
     static void ActiveIngameDebugConsole(bool enable);
 
-    /// Saves the preferences and asks the engine to quit. A run that has not ended five seconds later is aborted.
-    static void Quit();
+    /// Saves the preferences and asks the engine to quit with that exit code. A run that has not ended five seconds
+    /// later is aborted.
+    static void Quit(ExitCode code = ExitCode::Played);
 
     /// The entry object. Null before the launch, and when that failed.
     Ref<IBehaviour> main() const { return m_main; }

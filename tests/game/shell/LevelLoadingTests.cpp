@@ -380,6 +380,7 @@ TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
         EXPECT_FALSE(Application::isQuitRequested());
         // No further, since a game that has quit gets only a few seconds of real time to end.
         EXPECT_TRUE(RunUntil([] { return Application::isQuitRequested(); }, 4.5));
+        EXPECT_EQ(Application::exitCode(), 3);
         GameSceneManager::sharedInstance().OnApplicationQuit();
     }
 }

@@ -147,6 +147,7 @@ private:
              })},
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
             {"is_quitting", [](const Value&) { return Application::isQuitRequested(); }},
+            {"exit_code", [](const Value&) { return Application::exitCode(); }},
             {"windows", [](const Value&) { return OpenWindows(); }},
             {"census",
              [](const Value& request) {

@@ -115,7 +115,7 @@ Routine QuitForDamagedFiles(std::string missing)
     Launcher::SimpleProgressUI::SetText(kDamagedFilesText);
     co_await RealSeconds(kDamagedFilesNoticeSeconds);
     if (!EngineUtils::isEditor() && !UDebug::enabled()) {
-        Launcher::BehaviourEntry::Quit();
+        Launcher::BehaviourEntry::Quit(ExitCode::DamagedFiles);
     }
 }
 

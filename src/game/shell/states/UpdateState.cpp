@@ -157,7 +157,7 @@ Routine UpdateState::Process()
             ShowText("补丁文件下下载失败，即将退出", true);
         }
         co_await RealSeconds(kFailureNoticeSeconds);
-        BehaviourEntry::Quit();
+        BehaviourEntry::Quit(ExitCode::NoUpdate);
         co_return;
     }
     co_await RealSeconds(kClosingPauseSeconds);

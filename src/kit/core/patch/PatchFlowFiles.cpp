@@ -9,6 +9,7 @@
 #include "kit/base/runtime/files/FileUtils.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/host/ExitCodes.h"
 #include "kit/base/runtime/text/PathText.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
@@ -235,7 +236,7 @@ Routine PatchFlow::Download()
     Show("补丁文件下载失败，即将退出");
     co_await RealSeconds(2 * kPauseSeconds);
     if (!EngineUtils::isEditor()) {
-        Application::Quit();
+        Application::Quit(static_cast<int32_t>(ExitCode::NoUpdate));
     }
 }
 
