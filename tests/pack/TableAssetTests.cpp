@@ -49,6 +49,17 @@ TEST_F(TableAssets, ACellThatNamesAnAssetIsRefusedUnlessTheContentMakesIt)
     EXPECT_FALSE(std::filesystem::exists(packing.output / "brightmoor.zip"));
 }
 
+TEST_F(TableAssets, AFaultNamesTheFolderThatItsFileCameFrom)
+{
+    Write("tables/Maps.csv", "id,mapres\n1\n");
+    EXPECT_THAT(FaultsOf(""), HasSubstr(folder / "content/tables/Maps.csv:2: 1 cells for 2 columns"));
+
+    Write("tables/Maps.csv", "id,mapres\n1,\n");
+    folder.Write("changes/texts/a.csv", "id,en,zh\n5,\"Hello {0\",你好\n");
+    packing.patches = {folder / "changes"};
+    EXPECT_THAT(FaultsOf(""), HasSubstr(folder / "changes/texts/a.csv:2: en: the '{' at byte 6"));
+}
+
 TEST_F(TableAssets, ALevelMayBeMadeForARegionAlone)
 {
     Write("tables/Maps.csv", "id,mapres\n1,Battle_moor\n");

@@ -42,6 +42,8 @@ TEST(TableCompiler, RefusesABadLineWithItsPlaceAndReason)
         {"id,group\n1,2 3", "2: group: '2 3' is a list, and the column holds one number"},
         {"id,next\n1,7;7", "2: next: '7;7' is not a whole number of 32 bits"},
         {"id,group\n1,2,3", "2: 3 cells for 2 columns; a cell with a comma is written in quotes"},
+        {"id,group,next\n1,2",
+         "2: 2 cells for 3 columns; a row has a cell for each column, left empty for its default"},
         {"id\n-1", "2: the id '-1' is not a whole number from 0 up"},
         {"id\r\n1\r\n1", "3: the id 1 is already used at tables/Loot.csv:2"},
         {"id,group\n1,\xFF", "2: the line is not UTF-8"},
@@ -67,6 +69,31 @@ TEST(TableCompiler, ReportsEveryFaultAcrossFiles)
               "texts/b.txt: tables and texts are files that end in .csv\n"
               "texts/a.csv:2: a text's id must be below 100000000");
     EXPECT_EQ(FaultsOf({{"texts/a.csv", "id,en,zh\n5,Hello,"}}), "texts/a.csv:2: zh: the text is empty");
+}
+
+TEST(TableCompiler, RefusesATextWhoseBracesAreNoFormat)
+{
+    EXPECT_EQ(
+        FaultsOf(
+            {{"texts/a.csv", "id,en,zh\n1,\"{{0}} {1:f2} {0,-6} {2:#}\",{0}}}{{\n2,Hello {0,你好{x}\n3,a }b,{0:f2\n"}}),
+        "texts/a.csv:3: en: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
+        "written twice\n"
+        "texts/a.csv:3: zh: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
+        "written twice\n"
+        "texts/a.csv:4: en: the '}' at byte 2 closes no placeholder; a brace of the text itself is written twice\n"
+        "texts/a.csv:4: zh: the '{' at byte 0 opens no placeholder such as {0}; a brace of the text itself is "
+        "written twice");
+}
+
+TEST(TableCompiler, NamesTheFolderThatAFaultyFileCameFrom)
+{
+    const std::map<std::string, std::string> folders{{"tables/Loot.csv", "changes/2"}};
+    try {
+        CompileTables({{"tables/Loot.csv", "id,group\n1,x"}}, {.schemas = kSchemas, .folders = &folders});
+        FAIL();
+    } catch (const ContentError& error) {
+        EXPECT_STREQ(error.what(), "changes/2/tables/Loot.csv:2: group: 'x' is not a whole number of 32 bits");
+    }
 }
 
 TEST(TableCompiler, ARowHoldsOnlyWhatDiffersFromTheCommonestValues)

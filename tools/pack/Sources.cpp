@@ -14,7 +14,9 @@ Sources::Sources(const std::vector<std::filesystem::path>& folders)
         for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
             const bool isHidden = file.path().filename().string().starts_with('.');
             if (file.is_regular_file() && !isHidden) {
-                m_files[file.path().lexically_relative(folder).generic_string()] = file.path();
+                const std::string name = file.path().lexically_relative(folder).generic_string();
+                m_files[name] = file.path();
+                m_folders[name] = folder;
             }
         }
     }
@@ -29,6 +31,12 @@ std::vector<std::string> Sources::List(std::string_view folder, std::string_view
         }
     }
     return names;
+}
+
+std::string Sources::FolderOf(const std::string& name) const
+{
+    const auto found = m_folders.find(name);
+    return found == m_folders.end() ? std::string() : found->second.generic_string();
 }
 
 Engine::Bytes Sources::Read(const std::string& name) const

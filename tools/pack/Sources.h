@@ -21,12 +21,16 @@ public:
 
     bool Has(const std::string& name) const { return m_files.contains(name); }
 
+    /// The folder that the file is taken from, as it was given: the content's, or the overlay that replaced it.
+    std::string FolderOf(const std::string& name) const;
+
     /// Both throw ContentError when the file is missing.
     Engine::Bytes Read(const std::string& name) const;
     std::string ReadText(const std::string& name) const;
 
 private:
     std::map<std::string, std::filesystem::path> m_files;
+    std::map<std::string, std::filesystem::path> m_folders;
 };
 
 } // namespace Pack

@@ -21,7 +21,7 @@ const Testing::InlineTables kTables{
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
     {"Monster", "id\n11"},
     {"MonsterProp", "id\n3"},
-    {"MapsEffect", "id,type,value_1,value_2,value_3\n5,5,301\n6,6,401\n7,7,102,40,15\n8,5,0\n9,7,9999,40,15"},
+    {"MapsEffect", "id,type,value_1,value_2,value_3\n5,5,301,,\n6,6,401,,\n7,7,102,40,15\n8,5,0,,\n9,7,9999,40,15"},
 };
 
 /// A battle of map 1, entered, with an empty flow.

@@ -109,13 +109,16 @@ void CheckAssetNames(Build& build, const std::vector<AssetName>& cells)
 void MakeTables(Build& build)
 {
     TextFiles sources;
+    std::map<std::string, std::string> folders;
     for (const std::string_view folder : {"tables/", "texts/"}) {
         for (const std::string& file : build.sources().List(folder)) {
             sources.emplace(file, build.sources().ReadText(file));
+            folders.emplace(file, build.sources().FolderOf(file));
         }
     }
     auto assetNames = std::make_shared<std::vector<AssetName>>();
-    const TextFiles datasets = CompileTables(sources, {.precompiled = true, .assetNames = assetNames.get()});
+    const TextFiles datasets =
+        CompileTables(sources, {.precompiled = true, .assetNames = assetNames.get(), .folders = &folders});
     // The client reads the folder of its distribution region.
     for (const std::string& region : Settings::Read(build).regions) {
         for (const auto& [name, content] : datasets) {

@@ -32,7 +32,12 @@ std::vector<std::string> SplitFields(std::string_view line)
     }
     CsvRow row;
     CsvFileReader::ReadRow(line, row);
-    return {row.begin(), row.end()};
+    std::vector<std::string> fields(row.begin(), row.end());
+    // The reader ends at the last comma; with the quotes closed, one there is followed by an empty cell.
+    if (line.ends_with(',')) {
+        fields.emplace_back();
+    }
+    return fields;
 }
 
 std::vector<int32_t> ParseNumbers(const ColumnSchema& column, std::string_view text)
@@ -145,6 +150,10 @@ void SourceTable::ReadRow(const std::string& where, const std::vector<std::strin
     if (fields.size() > header.size() + 1) {
         throw LineError("{} cells for {} columns; a cell with a comma is written in quotes", fields.size(),
                         header.size() + 1);
+    }
+    if (fields.size() < header.size() + 1) {
+        throw LineError("{} cells for {} columns; a row has a cell for each column, left empty for its default",
+                        fields.size(), header.size() + 1);
     }
     const RowId id = ReadId(fields.at(0));
     if (const auto earlier = m_rows.find(id); earlier != m_rows.end()) {

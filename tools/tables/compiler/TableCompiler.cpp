@@ -15,17 +15,19 @@ namespace {
 
 constexpr std::string_view kBankFile = "_LocaleText_RunTime.csv";
 
-void ReadFile(const std::string& file, std::string_view content, SourceTables& tables, Texts& texts, Faults& faults)
+/// `shown` is how faults name the file.
+void ReadFile(const std::string& file, const std::string& shown, std::string_view content, SourceTables& tables,
+              Texts& texts, Faults& faults)
 {
     const std::vector<std::string> parts = Text::SplitAny(file, "/.");
     if (!file.ends_with(".csv")) {
-        faults.push_back(file + ": tables and texts are files that end in .csv");
+        faults.push_back(shown + ": tables and texts are files that end in .csv");
     } else if (parts[0] == "texts") {
-        texts.ReadCsv(file, content, faults);
+        texts.ReadCsv(shown, content, faults);
     } else if (const auto table = tables.find(parts[1]); table != tables.end()) {
-        table->second.ReadCsv(file, content, faults);
+        table->second.ReadCsv(shown, content, faults);
     } else {
-        faults.push_back(file + ": schema/tables/ describes no table '" + parts[1] + "'");
+        faults.push_back(shown + ": schema/tables/ describes no table '" + parts[1] + "'");
     }
 }
 
@@ -63,8 +65,16 @@ TextFiles CompileTables(const TextFiles& sources, const TableOptions& options)
     }
     Texts texts;
     Faults faults;
+    const auto shownName = [&options](const std::string& file) {
+        if (options.folders) {
+            if (const auto folder = options.folders->find(file); folder != options.folders->end()) {
+                return folder->second + "/" + file;
+            }
+        }
+        return file;
+    };
     for (const auto& [file, content] : sources) {
-        ReadFile(file, content, tables, texts, faults);
+        ReadFile(file, shownName(file), content, tables, texts, faults);
     }
     TextFiles files;
     if (const auto language = tables.find("Language"); language != tables.end()) {

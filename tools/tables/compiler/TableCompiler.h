@@ -30,6 +30,8 @@ struct TableOptions {
     std::span<const TableSchema> schemas = TableSchemas();
     /// Receives every cell that is not empty in a column that names an asset.
     std::vector<AssetName>* assetNames = nullptr;
+    /// The folder that each file comes from, which its faults name before the file: the content's or an overlay's.
+    const std::map<std::string, std::string>* folders = nullptr;
 };
 
 /// Turns "tables/Item.csv", "tables/Item/any.csv" and "texts/any.csv" into the files of a database folder: a dataset

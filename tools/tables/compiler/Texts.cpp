@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace Pack {
 
 using namespace Engine;
@@ -45,6 +48,50 @@ const std::string& TextOf(const SourceRow& row, const Translation& translation)
     return row.cells[kEnglish].text;
 }
 
+/// Where the braces of a text are not those of a format, and why; none when they are.
+std::optional<std::string> BraceFault(std::string_view text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if ((c == '{' || c == '}') && at + 1 < text.size() && text[at + 1] == c) {
+            ++at;
+            continue;
+        }
+        if (c == '}') {
+            return fmt::format("the '}}' at byte {} closes no placeholder; a brace of the text itself is written twice",
+                               at);
+        }
+        if (c != '{') {
+            continue;
+        }
+        size_t end = at + 1;
+        const size_t digits = end;
+        while (end < text.size() && isDigit(text[end])) {
+            ++end;
+        }
+        bool isPlaceholder = end > digits;
+        if (isPlaceholder && end < text.size() && text[end] == ',') {
+            end += end + 1 < text.size() && text[end + 1] == '-' ? 2 : 1;
+            const size_t width = end;
+            while (end < text.size() && isDigit(text[end])) {
+                ++end;
+            }
+            isPlaceholder = end > width;
+        }
+        if (isPlaceholder && end < text.size() && text[end] == ':') {
+            end = std::min(text.find_first_of("{}", end), text.size());
+        }
+        if (!isPlaceholder || end == text.size() || text[end] != '}') {
+            return fmt::format("the '{{' at byte {} opens no placeholder such as {{0}}; a brace of the text itself is "
+                               "written twice",
+                               at);
+        }
+        at = end;
+    }
+    return std::nullopt;
+}
+
 std::string BankLine(int32_t entry, std::string_view text)
 {
     return fmt::format("{},\"{}\"\n", entry, Text::Replace(StringUtils::EncodeEscape(text), "\"", "\"\""));
@@ -65,6 +112,11 @@ void Texts::CheckComplete(Faults& faults) const
         for (const TextColumn column : {kEnglish, kChinese}) {
             if (row.cells[column].text.empty()) {
                 faults.push_back(fmt::format("{}: {}: the text is empty", row.where, kColumns[column].key));
+            }
+        }
+        for (size_t column = 0; column < row.cells.size(); ++column) {
+            if (const std::optional<std::string> fault = BraceFault(row.cells[column].text)) {
+                faults.push_back(fmt::format("{}: {}: {}", row.where, kColumns[column].key, *fault));
             }
         }
     }

@@ -12,7 +12,8 @@ public:
     /// The columns are id, en and zh, and optionally th, which is otherwise en, and hk and tw, which are otherwise zh.
     void ReadCsv(const std::string& file, std::string_view content, Faults& faults);
 
-    /// Notes each text that lacks English or Chinese.
+    /// Notes each text that lacks English or Chinese, and each whose braces are not the placeholders of a format:
+    /// "{0}", "{1:f2}", "{0,-6}", or "{{" and "}}" for a brace of its own.
     void CheckComplete(Faults& faults) const;
 
     /// Adds a row for each text to `language`, and returns the bank's file.

@@ -93,7 +93,7 @@ TEST_F(Tables, EachKindOfColumnGoesFromCsvToRow)
                             "1,,-2147483648,\"a,\"\"b\"\"\\n\\\\]]\",你好,1 -2 3,1 2; 3,5\n"
                             "2,0,7,plain,@12,4,9,6\n"
                             "70000,,7,plain,,4,9,6\n"
-                            "4";
+                            "4,,,,,,,";
     for (const auto [masked, precompiled, cached] :
          {std::tuple{true, true, false}, {true, false, true}, {false, true, true}, {false, false, false}}) {
         SCOPED_TRACE(fmt::format("masked {}, precompiled {}, cached {}", masked, precompiled, cached));
