@@ -134,6 +134,34 @@ TEST_F(LuaNetProtoTest, AShortMessageReadsNilWhereAValueDoesNotFitAndGoesOn)
               "3nil");
 }
 
+TEST_F(LuaNetProtoTest, ADefinitionThatAScriptChangesIsReadAfresh)
+{
+    // Each walk takes the fields as they stand: a letter changed (the text as long as before), the nested definition's
+    // own fields changed, and a name changed.
+    EXPECT_THAT(Written(R"(
+        local item = {fields = 'v,w'}
+        local def = {item, fields = 'a,$l,w1'}
+        LuaNetProto.Serialize(def, {a = 1, l = {{v = 2}}})
+        def.fields = 'a,$l,u1'
+        item.fields = 'v,u'
+        LuaNetProto.Serialize(def, {a = 3, l = {{v = 4}}})
+        def.fields = 'b,w'
+        return LuaNetProto.Serialize(def, {a = 5, b = 6})
+    )"),
+                ElementsAre(1, 1, 0, 2, 3, 0, 1, 0, 4, 0, 6));
+    EXPECT_EQ(
+        Run("local def = {fields = 'a,t'} local before = LuaNetProto.Create(def) def.fields = 'b,n' "
+            "local after = LuaNetProto.Create(def) return before.a .. tostring(after.a) .. '[' .. after.b .. ']'"),
+        "0nil[]");
+    const std::vector<uint8_t> bytes{5, 0, 0, 0, 5, 0, 0, 0};
+    FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
+    LuaNetProto::BeginRead(&reader);
+    EXPECT_EQ(Run("local def = {fields = 'a,t'} local before = LuaNetProto.Deserialize(def) def.fields = 'a,b,ww' "
+                  "local after = LuaNetProto.Deserialize(def) return before.a .. ' ' .. after.a .. ' ' .. after.b"),
+              "5 5 0");
+    LuaNetProto::EndRead();
+}
+
 TEST_F(LuaNetProtoTest, SendsAWholeClientFrame)
 {
     EXPECT_EQ(Run("return LuaNetProto.GetNetProtoVersionCS()"), "0");

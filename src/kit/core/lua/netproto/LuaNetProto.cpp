@@ -5,8 +5,10 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/lua/LuaTasker.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace OrvenKit::Network {
@@ -23,20 +25,6 @@ namespace {
 constexpr int32_t kMaxDepth = 32;
 constexpr char kListMark = '$';
 
-struct BridgeState {
-    LuaNetProto::Glue glue;
-    std::vector<uint8_t> buffer;
-    std::optional<FastestBinaryReader> reader;
-    std::optional<FastestBinaryWriter> writer;
-    FastestBinaryReader* curReader = nullptr;
-    FastestBinaryWriter* curWriter = nullptr;
-};
-
-BridgeState& luaNetProtoState()
-{
-    return Service<BridgeState>();
-}
-
 struct Field {
     std::string_view name;
     char letter = 0;
@@ -45,20 +33,24 @@ struct Field {
 
 enum class Split { KeepAll, DropEmptyLast };
 
-/// The fields of a definition; none when its text does not hold one letter for each name.
-std::vector<Field> FieldsOf(NativeLuaState L, int32_t def, Split split, std::string& text)
+/// A definition's field list, split once: reading splits it as it stands, writing and creating drop an empty last
+/// piece, so a text that ends in a comma has two lists. The names point into `text`.
+struct Layout {
+    std::string text;
+    std::vector<Field> kept;
+    std::vector<Field> dropped;
+
+    const std::vector<Field>& fields(Split split) const { return split == Split::KeepAll ? kept : dropped; }
+};
+
+/// The fields of a text; none when it does not hold one letter for each name.
+std::vector<Field> Parse(std::string_view text, Split split)
 {
-    const LuaStackGuard guard(L);
-    L.RawGetField(def, "fields");
-    if (L.Type(-1) != LuaType::String) {
-        return {};
-    }
-    text = L.ToString(-1);
     std::vector<std::string_view> pieces;
     for (size_t start = 0;;) {
         const size_t comma = text.find(',', start);
-        pieces.push_back(std::string_view(text).substr(start, comma - start));
-        if (comma == std::string::npos) {
+        pieces.push_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) {
             break;
         }
         start = comma + 1;
@@ -70,6 +62,7 @@ std::vector<Field> FieldsOf(NativeLuaState L, int32_t def, Split split, std::str
         return {};
     }
     std::vector<Field> fields;
+    fields.reserve(pieces.size() - 1);
     const std::string_view letters = pieces.back();
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
         Field field{pieces[i], letters[i], false};
@@ -80,6 +73,75 @@ std::vector<Field> FieldsOf(NativeLuaState L, int32_t def, Split split, std::str
         fields.push_back(field);
     }
     return fields;
+}
+
+using LayoutPtr = std::shared_ptr<const Layout>;
+
+/// The layouts split so far, by definition table. An entry holds the text it was split from and is split again when
+/// the definition's text is no longer that, so a script that changes "fields", or a new table where a collected one
+/// was, is read afresh. The walks hold their layouts while the cache may be emptied under them.
+class Layouts {
+public:
+    /// Definitions made and dropped by the thousand would otherwise fill it: past this it starts again.
+    static constexpr size_t kMost = 256;
+
+    LayoutPtr Of(const void* def, std::string_view text)
+    {
+        const auto found = m_ByDef.find(def);
+        if (found != m_ByDef.end() && found->second->text == text) {
+            return found->second;
+        }
+        auto layout = std::make_shared<Layout>();
+        layout->text = text;
+        layout->kept = Parse(layout->text, Split::KeepAll);
+        layout->dropped = Parse(layout->text, Split::DropEmptyLast);
+        if (found != m_ByDef.end()) {
+            found->second = layout;
+        } else {
+            if (m_ByDef.size() >= kMost) {
+                m_ByDef.clear();
+            }
+            m_ByDef.emplace(def, layout);
+        }
+        return layout;
+    }
+
+    void Clear() { m_ByDef.clear(); }
+
+private:
+    std::unordered_map<const void*, LayoutPtr> m_ByDef;
+};
+
+struct BridgeState {
+    LuaNetProto::Glue glue;
+    std::vector<uint8_t> buffer;
+    std::optional<FastestBinaryReader> reader;
+    std::optional<FastestBinaryWriter> writer;
+    FastestBinaryReader* curReader = nullptr;
+    FastestBinaryWriter* curWriter = nullptr;
+    Layouts layouts;
+};
+
+BridgeState& luaNetProtoState()
+{
+    return Service<BridgeState>();
+}
+
+/// The layout of a definition, or none when its "fields" is not a string.
+LayoutPtr LayoutOf(NativeLuaState L, int32_t def)
+{
+    const LuaStackGuard guard(L);
+    L.RawGetField(def, "fields");
+    if (L.Type(-1) != LuaType::String) {
+        return nullptr;
+    }
+    return luaNetProtoState().layouts.Of(L.ToObject(def), L.ToStringView(-1));
+}
+
+const std::vector<Field>& FieldsOf(const LayoutPtr& layout, Split split)
+{
+    static const std::vector<Field> kNone;
+    return layout ? layout->fields(split) : kNone;
 }
 
 /// The array slot of a nested record's letter, or 0.
@@ -99,8 +161,8 @@ bool IsBase(char letter)
     return letter >= 'n' && letter <= 'y';
 }
 
-void ReadTableAt(NativeLuaState L, int32_t def, int32_t depth);
-void WriteTableAt(NativeLuaState L, int32_t def, int32_t msg, int32_t depth);
+void ReadTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t depth);
+void WriteTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t msg, int32_t depth);
 void CreateTableAt(NativeLuaState L, int32_t def, int32_t depth);
 
 /// Pushes the nested definition of a letter and returns true, or pushes nothing.
@@ -194,14 +256,20 @@ void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
     }
 }
 
+/// Pushes a nested record read with the definition on top of the stack, which it takes off.
+void ReadNested(NativeLuaState L, int32_t depth)
+{
+    const int32_t nested = L.GetTop();
+    ReadTableAt(L, nested, LayoutOf(L, nested), depth + 1);
+    L.Remove(nested);
+}
+
 void ReadValue(NativeLuaState L, int32_t def, char letter, int32_t depth)
 {
     if (IsBase(letter)) {
         ReadBase(L, letter, luaNetProtoState().curReader);
     } else if (PushNested(L, def, letter, depth)) {
-        const int32_t nested = L.GetTop();
-        ReadTableAt(L, nested, depth + 1);
-        L.Remove(nested);
+        ReadNested(L, depth);
     } else {
         L.PushNil();
     }
@@ -220,20 +288,40 @@ int32_t ReadCount()
     }
 }
 
-void ReadTableAt(NativeLuaState L, int32_t def, int32_t depth)
+/// Fills a list of `count` values of the letter into the table on top. The records of a list share one definition, so
+/// it is looked up once.
+void ReadRecordList(NativeLuaState L, int32_t def, char letter, int32_t count, int32_t depth)
 {
-    std::string text;
-    const std::vector<Field> fields = FieldsOf(L, def, Split::KeepAll, text);
+    if (IsBase(letter)) {
+        FastestBinaryReader* reader = luaNetProtoState().curReader;
+        for (int32_t k = 1; k <= count; ++k) {
+            ReadBase(L, letter, reader);
+            L.RawSetI(-2, k);
+        }
+        return;
+    }
+    if (count <= 0 || !PushNested(L, def, letter, depth)) {
+        return;
+    }
+    const int32_t nested = L.GetTop();
+    const LayoutPtr layout = LayoutOf(L, nested);
+    for (int32_t k = 1; k <= count; ++k) {
+        ReadTableAt(L, nested, layout, depth + 1);
+        L.RawSetI(-3, k);
+    }
+    L.Pop();
+}
+
+void ReadTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t depth)
+{
+    const std::vector<Field>& fields = FieldsOf(layout, Split::KeepAll);
     L.NewTable(0, static_cast<int32_t>(fields.size()));
     const int32_t table = L.GetTop();
     for (const Field& field : fields) {
         if (field.isList) {
             const int32_t count = ReadCount();
             L.NewTable(std::max(count, 0), 0);
-            for (int32_t k = 1; k <= count; ++k) {
-                ReadValue(L, def, field.letter, depth);
-                L.RawSetI(-2, k);
-            }
+            ReadRecordList(L, def, field.letter, count, depth);
         } else {
             ReadValue(L, def, field.letter, depth);
         }
@@ -300,28 +388,55 @@ void WriteBase(NativeLuaState L, char letter, int32_t value)
     }
 }
 
+/// Writes a nested record, or its zero values when `value` is not a table, with the definition at `nested`.
+void WriteNested(NativeLuaState L, int32_t nested, const LayoutPtr& layout, int32_t value, int32_t depth)
+{
+    if (L.IsTable(value)) {
+        WriteTableAt(L, nested, layout, value, depth + 1);
+        return;
+    }
+    L.NewTable();
+    WriteTableAt(L, nested, layout, L.GetTop(), depth + 1);
+    L.Pop();
+}
+
 void WriteValue(NativeLuaState L, int32_t def, char letter, int32_t value, int32_t depth)
 {
     if (IsBase(letter)) {
         WriteBase(L, letter, value);
     } else if (PushNested(L, def, letter, depth)) {
         const int32_t nested = L.GetTop();
-        if (L.IsTable(value)) {
-            WriteTableAt(L, nested, value, depth + 1);
-        } else {
-            // A missing record is written as its zero values.
-            L.NewTable();
-            WriteTableAt(L, nested, L.GetTop(), depth + 1);
-            L.Pop();
-        }
+        WriteNested(L, nested, LayoutOf(L, nested), value, depth);
         L.Remove(nested);
     }
 }
 
-void WriteTableAt(NativeLuaState L, int32_t def, int32_t msg, int32_t depth)
+/// Writes elements 1 to `count` of the list at `list`; the records share one definition, looked up once.
+void WriteRecordList(NativeLuaState L, int32_t def, char letter, int32_t list, int32_t count, int32_t depth)
 {
-    std::string text;
-    for (const Field& field : FieldsOf(L, def, Split::DropEmptyLast, text)) {
+    const bool base = IsBase(letter);
+    if (count == 0 || (!base && !PushNested(L, def, letter, depth))) {
+        return;
+    }
+    const int32_t nested = base ? 0 : L.GetTop();
+    const LayoutPtr layout = base ? nullptr : LayoutOf(L, nested);
+    for (int32_t k = 1; k <= count; ++k) {
+        L.RawGetI(list, k);
+        if (base) {
+            WriteBase(L, letter, L.GetTop());
+        } else {
+            WriteNested(L, nested, layout, L.GetTop(), depth);
+        }
+        L.Pop();
+    }
+    if (!base) {
+        L.Remove(nested);
+    }
+}
+
+void WriteTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t msg, int32_t depth)
+{
+    for (const Field& field : FieldsOf(layout, Split::DropEmptyLast)) {
         const LuaStackGuard guard(L);
         L.RawGetField(msg, field.name);
         const int32_t value = L.GetTop();
@@ -335,11 +450,7 @@ void WriteTableAt(NativeLuaState L, int32_t def, int32_t msg, int32_t depth)
         }
         const uint16_t count = CheckedCount(static_cast<size_t>(L.RawLen(value)));
         Writer().Write(count);
-        for (int32_t k = 1; k <= count; ++k) {
-            L.RawGetI(value, k);
-            WriteValue(L, def, field.letter, L.GetTop(), depth);
-            L.Pop();
-        }
+        WriteRecordList(L, def, field.letter, value, count, depth);
     }
 }
 
@@ -360,8 +471,8 @@ void CreateBase(NativeLuaState L, char letter)
 
 void CreateTableAt(NativeLuaState L, int32_t def, int32_t depth)
 {
-    std::string text;
-    const std::vector<Field> fields = FieldsOf(L, def, Split::DropEmptyLast, text);
+    const LayoutPtr layout = LayoutOf(L, def);
+    const std::vector<Field>& fields = FieldsOf(layout, Split::DropEmptyLast);
     L.NewTable(0, static_cast<int32_t>(fields.size()));
     const int32_t table = L.GetTop();
     for (const Field& field : fields) {
@@ -556,6 +667,8 @@ void LuaNetProto::Uninitialize()
     bridge.reader.reset();
     bridge.writer.reset();
     bridge.buffer = {};
+    // The definitions go with the machine.
+    bridge.layouts.Clear();
 }
 
 bool LuaNetProto::isInitialized()
@@ -585,13 +698,15 @@ FastestBinaryWriter* LuaNetProto::curWriter()
 
 void LuaNetProto::ReadTable(NativeLuaState L, int32_t defTable)
 {
-    ReadTableAt(L, L.AbsIndex(defTable), 0);
+    const int32_t def = L.AbsIndex(defTable);
+    ReadTableAt(L, def, LayoutOf(L, def), 0);
 }
 
 void LuaNetProto::WriteTable(NativeLuaState L, int32_t defTable, int32_t msgTable)
 {
     const LuaStackGuard guard(L);
-    WriteTableAt(L, L.AbsIndex(defTable), L.AbsIndex(msgTable), 0);
+    const int32_t def = L.AbsIndex(defTable);
+    WriteTableAt(L, def, LayoutOf(L, def), L.AbsIndex(msgTable), 0);
 }
 
 void LuaNetProto::CreateTable(NativeLuaState L, int32_t defTable)
