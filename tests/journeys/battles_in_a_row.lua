@@ -7,7 +7,7 @@
 --
 -- Prints what it counted after the first, the third and the last battle. Thirty of every mode and of the test battle,
 -- each mode in a process of its own and three at a time, were played so by hand on the development build
--- (docs/performance.md has what they counted); the tests play the campaign's thirty here and five of each other mode
+-- (docs/performance/client.md says what is counted); the tests play the campaign's thirty here and five of each other mode
 -- in the other two.
 
 local in_a_row = require "in_a_row"

@@ -7,7 +7,7 @@
 --   MODES=Tower BATTLES=30 build/dev/bin/brightmoor-journey tests/journeys/modes_in_a_row.lua
 --
 -- Thirty of each, too long for the tests, were played by hand with BATTLES=30, one mode to a process, three processes
--- at a time: each left the counts of its third battle (docs/performance.md).
+-- at a time: each left the counts of its third battle (docs/performance/client.md).
 
 local in_a_row = require "in_a_row"
 
