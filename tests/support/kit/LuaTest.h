@@ -5,6 +5,7 @@
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/lua/LuaTasker.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "support/kit/KitTest.h"
 
 #include <sstream>
@@ -39,9 +40,11 @@ protected:
         L = OrvenKit::LuaTasker::GetLuaMainThread();
     }
 
+    /// Installs a file in the asset root, as a patch would.
     static void WriteAsset(const std::string& name, std::string_view content)
     {
         Engine::Files::WriteText(OrvenKit::ProjectPath::GetAssetRoot() + "/" + name, content);
+        OrvenKit::InstalledFiles::Record({name});
     }
 
     /// The chunk's first result as text, or its error.

@@ -3,8 +3,10 @@
 #include "engine/platform/Files.h"
 #include "game/tables/runtime/DBCache.h"
 #include "game/tables/runtime/TextBank.h"
+#include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/lua/database/LuaDatabase.h"
+#include "kit/core/patch/InstalledFiles.h"
 
 namespace Pack {
 
@@ -27,8 +29,16 @@ TextFiles ReadTableSources(const std::filesystem::path& content)
 
 void ServeDatasets(const TextFiles& datasets, const std::filesystem::path& folder)
 {
+    const std::filesystem::path installed = ProjectPath::persistentDataPath_StreamingAssets();
+    const std::filesystem::path below = folder.lexically_relative(installed);
+    std::vector<std::string> written;
     for (const auto& [name, content] : datasets) {
         Files::WriteText(folder / name, content);
+        written.push_back((below / name).generic_string());
+    }
+    // Datasets put in the transferred copy are installed ones, which are run only as they were recorded.
+    if (!below.empty() && *below.begin() != "..") {
+        InstalledFiles::Record(written);
     }
     LuaStartup::Ensure();
     LuaDatabase::SetROOT(folder);

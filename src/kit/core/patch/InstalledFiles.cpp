@@ -28,6 +28,22 @@ struct Checked {
     std::optional<Report> report;
 };
 
+/// A file's size and time, which tell when it has changed.
+using Stamp = std::pair<uintmax_t, std::filesystem::file_time_type>;
+
+Stamp StampOf(const std::string& path)
+{
+    std::error_code ignored;
+    return {std::filesystem::file_size(path, ignored), std::filesystem::last_write_time(path, ignored)};
+}
+
+/// The records as a reader last saw them.
+struct InstalledRecords {
+    std::optional<std::pair<Stamp, Stamp>> stamps;
+    std::optional<AssetsVersionManifest> installed;
+    std::optional<AssetsVersionManifest> pending;
+};
+
 std::optional<Manifest> Parse(std::string_view text)
 {
     try {
@@ -57,10 +73,20 @@ bool Restore(const std::string& path, const std::string& relativePath, const Ins
     return shipped && Matches(*shipped, asset) && Utils::PCall([&] { Files::WriteAtomically(path, *shipped); });
 }
 
+std::string PendingPath()
+{
+    return Downloads::Assets::GetDownloadDataPath(kPendingManifestName);
+}
+
+std::optional<Manifest> ReadManifest(const std::string& path)
+{
+    const std::optional<Bytes> text = Files::TryRead(path);
+    return text ? Parse(AsText(*text)) : std::nullopt;
+}
+
 std::optional<Manifest> ReadPending()
 {
-    const std::optional<Bytes> text = Files::TryRead(Downloads::Assets::GetDownloadDataPath(kPendingManifestName));
-    return text ? Parse(AsText(*text)) : std::nullopt;
+    return ReadManifest(PendingPath());
 }
 
 Report CheckFolder()
@@ -152,6 +178,20 @@ void Record(const std::vector<std::string>& relativePaths)
     if (changed) {
         Files::WriteAtomically(manifestPath, AsBytes(installed->ToJson()));
     }
+}
+
+bool Vouches(std::string_view relativePath, std::span<const uint8_t> bytes)
+{
+    InstalledRecords& records = Service<InstalledRecords>();
+    const std::string installedPath = ProjectPath::assetsTransferredTagFilePath();
+    const std::pair stamps{StampOf(installedPath), StampOf(PendingPath())};
+    if (records.stamps != stamps) {
+        records = {stamps, ReadManifest(installedPath), ReadPending()};
+    }
+    const std::string path(relativePath);
+    const InstalledAsset* asset = records.installed ? records.installed->Find(path) : nullptr;
+    const InstalledAsset* next = records.pending ? records.pending->Find(path) : nullptr;
+    return (asset && Matches(bytes, *asset)) || (next && Matches(bytes, *next));
 }
 
 const Report& Check()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,10 @@ void RecordPending(std::string_view manifestText);
 /// flow. Files that are not there are left out; nothing is recorded before the package has been transferred. Throws
 /// when the record cannot be written.
 void Record(const std::vector<std::string>& relativePaths);
+
+/// Whether these are the bytes of a file below the asset folder, as its record gives them, for a reader that must not
+/// take a file that no record vouches for. The records are read again when they change.
+bool Vouches(std::string_view relativePath, std::span<const uint8_t> bytes);
 
 /// The first call of a run checks; later ones give what it found. Nothing is checked before the package has been
 /// transferred.

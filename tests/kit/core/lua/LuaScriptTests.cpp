@@ -59,6 +59,27 @@ TEST_F(LuaScripts, PrecompiledCodeIsTakenOnlyFromTheAssetRootAndThePackage)
     EXPECT_GT(log.Take("attempt to load a binary chunk"), 0);
 }
 
+TEST_F(LuaScripts, PrecompiledCodeInTheAssetRootRunsOnlyAsItWasInstalled)
+{
+    const std::string chunk = Compiled(L, "return {5}");
+    WriteAsset("LuaRoot/installed.luac", chunk);
+    std::string flipped = chunk;
+    flipped.back() ^= 1;
+    struct Case {
+        std::string module, content;
+    };
+    // One that came without a record, one changed since it was recorded, and source text, which is never trusted more.
+    for (const Case& c : {Case{"dropped", chunk}, Case{"installed", flipped}, Case{"plain", "return {5}"}}) {
+        SCOPED_TRACE(c.module);
+        Files::WriteText(ProjectPath::GetAssetRoot() + "/LuaRoot/" + c.module + ".luac", c.content);
+        const std::string result = Run(fmt::format("return require('{}')[1]", c.module));
+        EXPECT_EQ(result.ends_with("is not the one that was installed: it must be damaged") ? "refused" : result,
+                  c.module == "plain" ? "5" : "refused");
+    }
+    Files::WriteText(ProjectPath::GetAssetRoot() + "/LuaRoot/installed.luac", chunk);
+    EXPECT_EQ(Run("package.loaded.installed = nil return require('installed')[1]"), "5");
+}
+
 TEST_F(LuaScripts, AFileComesBeforeThePackageAndDebugModePrefersSource)
 {
     packaged["LuaRoot/a/b.lua"] = "return 'package'";

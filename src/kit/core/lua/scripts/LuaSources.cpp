@@ -7,6 +7,7 @@
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
 #include "kit/core/lua/state/LuaMemoryBound.h"
+#include "kit/core/patch/InstalledFiles.h"
 
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::string_view kSourceExtension = ".lua";
 constexpr std::string_view kCompiledExtension = ".luac";
+constexpr std::array<uint8_t, 4> kCompiledSignature{0x1B, 'L', 'u', 'a'};
 
 std::string Join(std::string_view root, std::string_view fileName)
 {
@@ -46,6 +48,12 @@ std::string FirstThatExists(std::string_view fileName, Exists exists)
     const auto names = Candidates(fileName);
     const auto found = std::ranges::find_if(names, exists);
     return found == names.end() ? "" : *found;
+}
+
+bool IsPrecompiled(const Bytes& bytes)
+{
+    return bytes.size() >= kCompiledSignature.size() &&
+           std::equal(kCompiledSignature.begin(), kCompiledSignature.end(), bytes.begin());
 }
 
 std::optional<Bytes> LuaSourcesReadPackaged(std::string_view path)
@@ -169,6 +177,15 @@ LuaStatus SourceFile::Load(NativeLuaState L) const
         return LuaStatus::FileError;
     }
     const bool isTrusted = isPackaged || path.starts_with(Join(ProjectPath::GetAssetRoot(), ""));
+    // The transferred copy is checked as the game starts, but a file may have come there since.
+    const std::string installed = Join(ProjectPath::persistentDataPath_StreamingAssets(), "");
+    if (isTrusted && !isPackaged && IsPrecompiled(*bytes) && ProjectPath::hasAssetsTransferred() &&
+        path.starts_with(installed) &&
+        !InstalledFiles::Vouches(std::string_view(path).substr(installed.size()), *bytes)) {
+        L.PushString(
+            fmt::format("The precompiled chunk {} is not the one that was installed: it must be damaged", path));
+        return LuaStatus::FileError;
+    }
     const LuaMemoryBound bound(L);
     const LuaStatus status = L.Load(Text::WithoutByteOrderMark(AsText(*bytes)), "@" + path, isTrusted ? "bt" : "t");
     if (status == LuaStatus::MemoryError && bound.wasReached()) {
