@@ -44,7 +44,7 @@ struct InstalledRecords {
     std::optional<AssetsVersionManifest> pending;
 };
 
-std::optional<Manifest> Parse(std::string_view text)
+std::optional<Manifest> ParseManifest(std::string_view text)
 {
     try {
         return Manifest::FromJson(text);
@@ -81,7 +81,7 @@ std::string PendingPath()
 std::optional<Manifest> ReadManifest(const std::string& path)
 {
     const std::optional<Bytes> text = Files::TryRead(path);
-    return text ? Parse(AsText(*text)) : std::nullopt;
+    return text ? ParseManifest(AsText(*text)) : std::nullopt;
 }
 
 std::optional<Manifest> ReadPending()
@@ -94,7 +94,7 @@ Report CheckFolder()
     Report report;
     LogFile& log = ULogFile::sharedInstance();
     const std::optional<Bytes> text = Files::TryRead(ProjectPath::assetsTransferredTagFilePath());
-    const std::optional<Manifest> installed = text ? Parse(AsText(*text)) : std::nullopt;
+    const std::optional<Manifest> installed = text ? ParseManifest(AsText(*text)) : std::nullopt;
     if (!installed) {
         log.GLogError(kInstalledFilesGroup,
                       "The record of the installed files, {0}, is damaged: every file will be "
@@ -105,7 +105,7 @@ Report CheckFolder()
     }
     bool builtin = true;
     const std::string packagedText = StreamingAssetsLoader::LoadText(Manifest::FileName, builtin, true, false);
-    const Manifest packaged = Parse(packagedText).value_or(Manifest());
+    const Manifest packaged = ParseManifest(packagedText).value_or(Manifest());
 
     const std::optional<Manifest> pending = ReadPending();
     std::vector<const InstalledAsset*> listed;
@@ -163,7 +163,7 @@ void Record(const std::vector<std::string>& relativePaths)
     }
     const std::string manifestPath = ProjectPath::assetsTransferredTagFilePath();
     const std::optional<Bytes> text = Files::TryRead(manifestPath);
-    std::optional<Manifest> installed = text ? Parse(AsText(*text)) : std::nullopt;
+    std::optional<Manifest> installed = text ? ParseManifest(AsText(*text)) : std::nullopt;
     if (!installed) {
         return;
     }
