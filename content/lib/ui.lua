@@ -37,8 +37,9 @@ local function transitions(panel)
     return {sequence("TransitionIn", 0.25, {0, 1}, {0.8, 1}, "OutBack"), sequence("TransitionOut", 0.12, {1, 0}, {1, 0.9}, "InQuad")}
 end
 
+-- It closes its window, unless the window gives it another job.
 local function closeButton(name, spec)
-    return widgets.roundButton(name)(merge({tone = "red", icon = "@Common/close", free = true}, spec))
+    return widgets.roundButton(name)(merge({tone = "red", icon = "@Common/close", free = true, component "WindowCloseButton" {}}, spec))
 end
 
 -- A pop-up over a darkened screen, for the top of a window. Its children stand in a column, and it is as tall as they are.

@@ -30,6 +30,16 @@ void UIWindow::Close()
     windowsManager()->Close(windowID());
 }
 
+void UIWindow::WhileOpen(Subscription subscription)
+{
+    m_whileOpen.push_back(std::move(subscription));
+}
+
+void UIWindow::WhileAlive(Subscription subscription)
+{
+    m_whileAlive.push_back(std::move(subscription));
+}
+
 void UIWindow::OnInvokeBeforeOpen()
 {
     Utils::PCall([this] {
@@ -54,6 +64,8 @@ Ref<GOUtility::GOU_VFXPlayer> UIWindow::vfxPlayer()
 
 void UIWindow::OnInvokeBeforeClose()
 {
+    // Taken out first: a hook may open the window again and subscribe anew.
+    m_whileOpen.clear();
     Utils::PCall([this] { OnBeforeClose(); });
 }
 
@@ -74,6 +86,8 @@ void UIWindow::OnInvokeAfterClose()
 
 void UIWindow::OnTeardown()
 {
+    m_whileOpen.clear();
+    m_whileAlive.clear();
     Utils::PCall([this] { OnDispose(); });
     Window::OnTeardown();
     if (!Application::isQuitting()) {

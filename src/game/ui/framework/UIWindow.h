@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/ui/framework/Window.h"
 
 namespace GOUtility {
@@ -34,6 +35,12 @@ public:
     /// The window's effect player, added on first use. Its bound effects stop when the window has closed.
     Ref<GOUtility::GOU_VFXPlayer> vfxPlayer();
 
+    /// Keeps what the window hears while it is open: the subscription ends as the window begins to close, before
+    /// `OnBeforeClose`, or as it is destroyed, before `OnDispose`. Take it in `OnBeforeOpen` or later.
+    void WhileOpen(Subscription subscription);
+    /// Keeps what the window hears from its waking to its end: the subscription ends before `OnDispose`.
+    void WhileAlive(Subscription subscription);
+
 protected:
     // Around the transitions.
     virtual void OnBeforeOpen() {}
@@ -56,6 +63,9 @@ private:
     /// Whether the first opening on a 9:16 screen raises the top edge by `m_safeSize`.
     bool m_isAdaptive = false;
     float m_safeSize = 120;
+
+    std::vector<Subscription> m_whileOpen;
+    std::vector<Subscription> m_whileAlive;
 };
 
 } // namespace TansyGame

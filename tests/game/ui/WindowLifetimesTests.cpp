@@ -1,0 +1,129 @@
+#include "engine/ui/controls/Button.h"
+#include "game/ui/UI.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+Event<> heard;
+
+/// Counts what it hears while open and while alive, and what its hooks hear as the window closes.
+class HearingWindow final : public UIWindow {
+    ENGINE_TYPE(HearingWindow, UIWindow);
+
+public:
+    int32_t heardWhileOpen = 0;
+    int32_t heardWhileAlive = 0;
+    int32_t heardAsItCloses = -1;
+
+private:
+    void OnAwake() override
+    {
+        WhileAlive(heard.Subscribe([this] { ++heardWhileAlive; }));
+    }
+    void OnBeforeOpen() override
+    {
+        WhileOpen(heard.Subscribe([this] { ++heardWhileOpen; }));
+    }
+    void OnBeforeClose() override
+    {
+        const int32_t before = heardWhileOpen;
+        heard.Raise();
+        heardAsItCloses = heardWhileOpen - before;
+    }
+};
+
+/// Gives its close button a job of its own.
+class BackWindow final : public UIWindow {
+    ENGINE_TYPE(BackWindow, UIWindow);
+
+public:
+    int32_t backs = 0;
+
+private:
+    void OnAwake() override
+    {
+        UIExtension::OnClickSet(m_BtnClose, [this] { ++backs; });
+    }
+
+    Ref<Button> m_BtnClose;
+};
+
+ENGINE_REGISTER(HearingWindow) {}
+ENGINE_REGISTER(BackWindow)
+{
+    ENGINE_FIELDS(m_BtnClose);
+}
+
+constexpr std::string_view kTemplates = R"(
+use "ui"
+window "DialogProbe" {as = "HearingWindow", dialog {title = "Probe"}}
+window "PageProbe" {as = "HearingWindow", page {title = "Probe"}}
+window "BackProbe" {as = "BackWindow", dialog {title = "Probe"}}
+)";
+
+class WindowLifetimes : public Testing::WindowTest {
+protected:
+    WindowLifetimes()
+    {
+        RestartWith({{"templates/lifetimeprobes.lua", std::string(kTemplates)}});
+        dialog = WindowIDsStatic::MailWindow();
+        page = WindowIDsStatic::TaskWindow();
+        back = WindowIDsStatic::BagWindow();
+        dialog->SetName("DialogProbe");
+        page->SetName("PageProbe");
+        back->SetName("BackProbe");
+    }
+
+    Ref<WindowID> dialog;
+    Ref<WindowID> page;
+    Ref<WindowID> back;
+};
+
+TEST_F(WindowLifetimes, HearWhileOpenUntilTheyCloseAndWhileAliveUntilTheyAreDestroyed)
+{
+    const Ref<HearingWindow> window = Open(dialog).As<HearingWindow>();
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileOpen, 1);
+    EXPECT_EQ(window->heardWhileAlive, 1);
+
+    window->Close();
+    Settle();
+    EXPECT_EQ(window->heardAsItCloses, 0) << "ended before the window's own hooks";
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileOpen, 1);
+    EXPECT_EQ(window->heardWhileAlive, 3) << "the hook's and this one";
+
+    // Each opening takes its own, and the last one's is gone.
+    Open(dialog);
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileOpen, 2);
+
+    // Destroyed while open, it hears nothing more, though its memory lasts until the end of the frame.
+    const HearingWindow& destroyed = *window;
+    DestroyNow(window->sceneObject());
+    heard.Raise();
+    EXPECT_EQ(destroyed.heardWhileOpen, 2);
+    EXPECT_EQ(destroyed.heardWhileAlive, 4);
+}
+
+TEST_F(WindowLifetimes, CloseByTheCloseButtonOfTheirDialogOrPage)
+{
+    for (const Ref<WindowID> id : {dialog, page}) {
+        SCOPED_TRACE(id->name());
+        const Ref<Window> window = Open(id);
+        Tap(id == dialog ? "DialogProbe/Panel/BtnClose" : "PageProbe/BtnClose");
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
+TEST_F(WindowLifetimes, KeepTheJobThatTheyGiveTheirCloseButton)
+{
+    const Ref<BackWindow> window = Open(back).As<BackWindow>();
+    Tap("BackProbe/Panel/BtnClose");
+    EXPECT_EQ(window->backs, 1);
+    EXPECT_TRUE(window->IsReady());
+}
+
+} // namespace
+} // namespace TansyGame
