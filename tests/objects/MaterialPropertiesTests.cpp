@@ -53,9 +53,12 @@ TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)
     EXPECT_EQ(sync->m_syncProperties[0].propHashId, PropertyIdOf("_ClipPlane")) << "resolved once and kept";
     EXPECT_FALSE(renderer->properties().Find(PropertyIdOf("_Other")));
 
+    // What another writes to the renderer between two frames stays under the next copy.
     surface->transform()->SetPosition({0, -1, 0});
+    renderer->properties().SetFloat(PropertyIdOf("_Tint"), 0.7F);
     RunFrames();
     EXPECT_EQ(renderer->properties().GetVector(PropertyIdOf("_ClipPlane")), Vector4(0, 1, 0, 1));
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.7F);
 }
 
 } // namespace

@@ -127,7 +127,8 @@ void GOU_MaterialPropertySynchronizer::OnLateFrame()
         if (found == properties.end() || found->second.isNull()) {
             continue;
         }
-        if (!m_mbp) {
+        if (!applied) {
+            // Taken afresh each frame, so that what others wrote to the renderer since stays.
             m_mbp = m_targetRenderer->properties();
         }
         if (link.propHashId == 0) {
