@@ -28,8 +28,20 @@ local gold = "TopResWindow/CoinList/#3/Num"
 local goldBefore = tonumber(text(gold))
 tap(mine .. "BtnChallenge")
 battle.take_the_field()
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the gold mine", 900)
+-- The gold that the hero picks up on the way, as the battle's counter shows it.
+local picked = 0
+battle.play_until(function()
+    if exists "BattleWindow/GoldCount" then
+        picked = tonumber(text "BattleWindow/GoldCount") or picked
+    end
+    return exists "BattleResultWindow/BtnQuit"
+end, "the end of the gold mine", 900)
 battle.wait_for_awards()
+local won = exists "BattleResultWindow/Win"
+-- A win keeps what was picked up beside the tier's 2000 gold; a loss only the smaller drop of 500.
+local gained = won and 2000 + picked or 500
+expect(not won or picked > 0, "gold picked up on the way")
+expect_text("BattleResultWindow/ItemList/#1/Num", tostring(gained))
 screenshot "result"
 battle.leave_result()
 
@@ -38,7 +50,7 @@ wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_for(mine .. "TxtCount", 30)
 modes.dismiss_rewards(true)
 expect_text(mine .. "TxtCount", "Entries left: 1")
-expect(tonumber(text(gold)) > goldBefore, "the gold mine's gold in the top bar")
+expect_text(gold, tostring(goldBefore + gained))
 wait(0.5)
 screenshot "after_battle"
 tap "DailyStageWindow/BtnBack"

@@ -577,6 +577,10 @@ protected:
         });
         m_replies.Bind([this](const Msg::G2U_StageDailyEndResult& reply) {
             replies.emplace_back("end", reply.m_cfgId, reply.m_result);
+            shown.clear();
+            for (const Shared<Msg::Item>& item : reply.m_rewardList) {
+                shown.emplace_back(item->m_cfgId, item->m_num);
+            }
         });
         Win(1001);
     }
@@ -592,16 +596,25 @@ protected:
         const Msg::StageDailyInfo* info = daily().GetDailyStageInfo(group);
         return info ? info->m_count : -1;
     }
-    void Play(int32_t tier, int32_t result)
+    void Play(int32_t tier, int32_t result, const List<Shared<Msg::Item>>& pickedUp = {})
     {
         daily().RequestStageDailyBegin(tier);
         Exchange();
-        daily().RequestStageDailyEnd(tier, 60, result, {});
+        daily().RequestStageDailyEnd(tier, 60, result, pickedUp);
         Exchange();
+    }
+    static Shared<Msg::Item> Picked(int32_t cfgId, int32_t num)
+    {
+        auto item = Engine::MakeShared<Msg::Item>();
+        item->m_cfgId = cfgId;
+        item->m_num = num;
+        return item;
     }
 
     using Reply = std::tuple<std::string, int32_t, int32_t>;
     std::vector<Reply> replies;
+    /// The rewards that the last end's answer shows.
+    std::vector<std::pair<int32_t, int32_t>> shown;
 
 private:
     NetMessageReg m_replies;
@@ -638,6 +651,18 @@ TEST_F(DailyStagesServerTest, EachStageIsEnteredTwiceADayInTheTiersTheCampaignHa
     daily().RequestStageDailyInfo();
     Exchange();
     EXPECT_EQ(Entries(1), 2) << "the server keeps the count";
+}
+
+TEST_F(DailyStagesServerTest, AWinKeepsTheGoldItsBattlePickedUpBesideTheTiersDropAndALossOnlyItsDrop)
+{
+    const int32_t gold = Held(kGold);
+    Play(11, 1, {Picked(kGold, 565), Picked(kDiamonds, 3)});
+    EXPECT_EQ(Held(kGold) - gold, 2565);
+    EXPECT_THAT(shown, ElementsAre(Pair(kGold, 2565), Pair(kDiamonds, 3))) << "one line an item, as the bag has them";
+
+    Play(11, -1, {Picked(kGold, 565)});
+    EXPECT_EQ(Held(kGold) - gold, 3065) << "a lost battle keeps only the tier's smaller drop";
+    EXPECT_THAT(shown, ElementsAre(Pair(kGold, 500)));
 }
 
 TEST_F(DailyStagesServerTest, TheDaysEntriesComeBackAtMidnightAndABattleAcrossItEndsInTheNewDay)

@@ -4,7 +4,6 @@
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
 #include "game/tables/DailyMaps.h"
-#include "game/tables/economy/Drop.h"
 
 #include <map>
 
@@ -87,7 +86,8 @@ void DailyStagesBeginStage(Player& player, const Wire::U2G_StageDailyBegin& requ
     player.Send(Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
-/// An entry is counted when its battle ends, won or not; a win pays the tier's drop, a loss its smaller one.
+/// An entry is counted when its battle ends, won or not; a win pays what the battle picked up and the tier's drop, a
+/// loss only its smaller drop, as a lost campaign stage keeps nothing that its battle picked up.
 void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
 {
     DailyStagesDay& day = DailyStagesToday(player);
@@ -107,10 +107,13 @@ void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
     ++day.entries[tier->GroupId];
     const bool won = request.result == kDailyStagesWon;
     std::vector<Wire::Item> rewards;
-    for (const auto& row : DBConfig::Drop::GetView(won ? tier->WinAward : tier->LoseAward)) {
-        if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
-            rewards.push_back({row[0], row[1]});
+    if (won) {
+        for (const Wire::Item& item : request.rewardList) {
+            AddItem(rewards, item.cfgId, item.num);
         }
+    }
+    for (const Wire::Item& item : DropItems(won ? tier->WinAward : tier->LoseAward)) {
+        AddItem(rewards, item.cfgId, item.num);
     }
     Give(player, rewards, Wire::ItemChangeType::DailyActivityChallenge);
     day.lastEnd = {

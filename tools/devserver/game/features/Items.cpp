@@ -7,6 +7,7 @@
 #include "game/tables/ItemBag.h"
 #include "game/tables/economy/Drop.h"
 
+#include <algorithm>
 #include <map>
 
 namespace DevServer {
@@ -76,6 +77,19 @@ bool Fits(Player& player, const std::vector<Wire::Item>& items)
         }
     }
     return true;
+}
+
+void AddItem(std::vector<Wire::Item>& items, int32_t cfgId, int32_t num)
+{
+    if (num <= 0) {
+        return;
+    }
+    const auto same = std::ranges::find(items, cfgId, &Wire::Item::cfgId);
+    if (same == items.end()) {
+        items.push_back({cfgId, num});
+    } else {
+        same->num += num;
+    }
 }
 
 std::vector<Wire::Item> DropItems(int32_t drop)

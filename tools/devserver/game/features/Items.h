@@ -39,6 +39,9 @@ inline std::vector<Wire::Item> ItemsOf(std::initializer_list<std::pair<int32_t, 
     return ItemsOf<std::initializer_list<std::pair<int32_t, int32_t>>>(pairs);
 }
 
+/// Adds `num` of `cfgId` to its line in `items`, or as a new line at the end; a count not above 0 adds nothing.
+void AddItem(std::vector<Wire::Item>& items, int32_t cfgId, int32_t num);
+
 /// The items of a `Drop` row, (item, count) pairs with both above 0, in their order; none without the row.
 std::vector<Wire::Item> DropItems(int32_t drop);
 

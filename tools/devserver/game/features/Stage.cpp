@@ -124,22 +124,11 @@ void ClaimStageAward(Player& player, const Wire::U2G_StageMainReward&)
 std::vector<Wire::Item> Rewards(const std::vector<Wire::Item>& pickedUp, const DBConfig::MainMaps& stage)
 {
     std::vector<Wire::Item> rewards;
-    const auto add = [&](int32_t cfgId, int32_t num) {
-        if (num <= 0) {
-            return;
-        }
-        const auto same = std::ranges::find(rewards, cfgId, &Wire::Item::cfgId);
-        if (same == rewards.end()) {
-            rewards.push_back({cfgId, num});
-        } else {
-            same->num += num;
-        }
-    };
     for (const Wire::Item& item : pickedUp) {
-        add(item.cfgId, item.num);
+        AddItem(rewards, item.cfgId, item.num);
     }
-    add(kGold, stage.AfkGold);
-    add(kExperience, stage.AfkExp);
+    AddItem(rewards, kGold, stage.AfkGold);
+    AddItem(rewards, kExperience, stage.AfkExp);
     return rewards;
 }
 
