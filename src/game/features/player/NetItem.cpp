@@ -270,10 +270,15 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
         }
         int32_t gain = change->m_num;
         if (row->BagType != kNotCountedInBag) {
+            // A total counts the level-up gains still held back: several level-ups in a row each tell a new total.
             if (const Shared<Msg::Item> held = GetItemById(change->m_cfgId)) {
-                gain = change->m_num - held->m_num;
+                gain = change->m_num - held->m_num - HeldBack(change->m_cfgId);
             } else {
                 m_Items.Add(change->m_cfgId, NewItem(change->m_cfgId, 0));
+                gain = change->m_num - HeldBack(change->m_cfgId);
+            }
+            if (!isLevelUp) {
+                ForgetHeldBack(change->m_cfgId);
             }
         }
         if (gain > 0 && isLevelUp) {
@@ -336,6 +341,22 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
     }
     Sig().Item.CoinChange.emit();
     Sig().Item.ItemChange.emit();
+}
+
+int32_t NetItem::HeldBack(int32_t cfgId) const
+{
+    int32_t heldBack = 0;
+    for (const Shared<Msg::Item>& reward : m_LevelUpRewards) {
+        if (reward->m_cfgId == cfgId) {
+            heldBack += reward->m_num;
+        }
+    }
+    return heldBack;
+}
+
+void NetItem::ForgetHeldBack(int32_t cfgId)
+{
+    m_LevelUpRewards.RemoveAll([cfgId](const Shared<Msg::Item>& reward) { return reward->m_cfgId == cfgId; });
 }
 
 void NetItem::DelayUpdateLevelUpRewards()

@@ -95,6 +95,10 @@ private:
 
     /// Takes off what was worn and has gone from the bag.
     void RefreshRoleEquip();
+    /// The level-up gains of the item still held back.
+    int32_t HeldBack(int32_t cfgId) const;
+    /// Forgets the held-back gains of the item: a total that the server has told since includes them.
+    void ForgetHeldBack(int32_t cfgId);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

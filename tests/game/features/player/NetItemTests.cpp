@@ -99,6 +99,25 @@ TEST_F(NetItemTest, AChangeCountsTheGainAgainstWhatIsHeld)
     EXPECT_EQ(bag().GetItemNumByID(1001), 55) << "released once";
 }
 
+TEST_F(NetItemTest, LevelUpsInARowHoldBackOnlyWhatEachAddedToTheTotal)
+{
+    // Four levels of 20 each, told as the totals 75 to 135 of an item held at 55, and of one not held yet.
+    Receive(Wire::G2U_ItemList{.list = {{1001, 55}}});
+    for (const int32_t total : {75, 95, 115, 135}) {
+        Receive(Wire::G2U_ItemChange{.changeList = {{1001, total}, {1002, total - 55}}, .reason = kLevelUp});
+    }
+    EXPECT_EQ(bag().GetItemNumByID(1001), 55) << "held back until the level-up window opens";
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(bag().GetItemNumByID(1001), 135);
+    EXPECT_EQ(bag().GetItemNumByID(1002), 80);
+
+    // A total told while gains are held back includes them: the bag takes it, and the release adds nothing more.
+    Receive(Wire::G2U_ItemChange{.changeList = {{1001, 155}}, .reason = kLevelUp});
+    Receive(Wire::G2U_ItemChange{.changeList = {{1001, 150}}, .reason = kNoKnownReason});
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(bag().GetItemNumByID(1001), 150);
+}
+
 TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
 {
     Receive(Wire::G2U_ItemChange{.changeList = {{777, 5}, {1001, 4}}, .reason = kGacha});
