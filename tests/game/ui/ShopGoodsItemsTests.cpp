@@ -93,8 +93,8 @@ TEST_F(ShopGoodsItems, TheSupermarketsGoodsGoFromFreeToAdvertsToPaidThenSellOut)
         {1, 6, e_ShopgoodsState::CostBuy, true, "0 left this month"},
         {3, 2, e_ShopgoodsState::CostBuy, false, "5 left today"},
         {3, 7, e_ShopgoodsState::CostBuy, true, "0 left today"},
-        // Without a limit the goods is bought for its price for ever.
-        {2, 40, e_ShopgoodsState::CostBuy, false, "0 left today"},
+        // Without a limit the goods is bought for its price for ever, and has no count to show.
+        {2, 40, e_ShopgoodsState::CostBuy, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.goods << " " << c.bought);

@@ -110,6 +110,23 @@ TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)
     EXPECT_FALSE(Exists("SupermarketWindow/NormalGoods/#5"));
 }
 
+TEST_F(Supermarket, ACardNamesWhatItSellsAndCountsOnlyWhatHasALimit)
+{
+    // Energy is one item; the traveller's bundle holds gold and diamonds without a limit; the chest holds diamonds,
+    // gold and energy, three a day.
+    OpenAt(1002, {{.cfgId = 903, .buyCount = 1}});
+    struct Case {
+        int32_t card;
+        std::string_view name, count;
+    };
+    for (const Case& c : {Case{1, "Energy", "7 left today"}, Case{2, "Traveller's bundle", ""},
+                          Case{3, "Treasure chest", "2 left today"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOf(fmt::format("SupermarketWindow/NormalGoods/#{}/ItemName", c.card)), c.name);
+        EXPECT_EQ(TextOf(fmt::format("SupermarketWindow/NormalGoods/#{}/txtCount", c.card)), c.count);
+    }
+}
+
 TEST_F(Supermarket, TheRandomOffersComeByIdAndStayUntilNewOnesCome)
 {
     // Diamonds, gold and energy, whatever the order in which the server lists them.
@@ -258,7 +275,7 @@ TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
     EXPECT_EQ(Dialog()->buyCount(), 15);
     type("abc");
     EXPECT_EQ(Dialog()->buyCount(), 15);
-    EXPECT_EQ(TextOf("ResBuyWindow/TxtRemainingCount"), "Purchases left: 0");
+    EXPECT_EQ(TextOf("ResBuyWindow/TxtRemainingCount"), "Left after this purchase: 0");
     Screenshot("res_buy");
 
     // Any purchase that succeeds closes the dialog, another goods' too.

@@ -85,8 +85,9 @@ void ShowDiscount(const Ref<SceneObject>& tag, const Ref<UIText>& label, int32_t
     }
 }
 
-/// The goods' picture and name from the first row of its drop; false when the drop has none.
-bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t dropId)
+/// The goods' picture from the first row of its drop; false when the drop has none. A goods of one item is named after
+/// it, one of several (a bundle, a chest) by its own name, which the first item alone would belie.
+bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t dropId, int32_t goodsName)
 {
     const TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(dropId);
     if (drop.Length() == 0 || drop[0].Length() < 2) {
@@ -94,7 +95,7 @@ bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t drop
     }
     const int32_t id = drop[0][0];
     cell->SetData(id, drop[0][1], true);
-    name->SetText(CommonUtils::GetItemName(id));
+    name->SetText(drop.Length() > 1 && goodsName > 0 ? ShopGoodsItemsText(goodsName) : CommonUtils::GetItemName(id));
     return true;
 }
 
@@ -306,15 +307,16 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
     const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
     const int32_t bought = info->m_buyCount;
     ShowTakes(*row, tiers, bought);
-    if (!ShowGoods(m_Item, m_ItemName, row->Drop)) {
+    if (!ShowGoods(m_Item, m_ItemName, row->Drop, row->Name)) {
         return;
     }
-    // The takes left count every kind of take, since the server counts them together.
+    // The takes left count every kind of take, since the server counts them together. Goods without a limit have no
+    // count to show.
     const int32_t left = std::clamp(tiers.Left(bought), 0, tiers.free + tiers.adverts + std::max(tiers.paid, 0));
     const int32_t countText = row->Refresh == kRefreshMonthly  ? kTextLeftThisMonth
                               : row->Refresh == kRefreshWeekly ? kTextLeftThisWeek
                                                                : kShopGoodsItemsTextLeftToday;
-    m_txtCount->SetText(DBConfig::Language::GetStringFormat(countText, left));
+    m_txtCount->SetText(tiers.IsUnlimited() ? std::string() : DBConfig::Language::GetStringFormat(countText, left));
     UIExtension::OnClickSet(m_BtnBuy, [this] { Buy(); });
 }
 
