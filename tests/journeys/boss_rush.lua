@@ -69,6 +69,9 @@ battle.play_until(function()
     return exists "BattleResultWindow/BtnQuit"
 end, "the end of the boss's time", 900)
 wait(1)
+-- The line under the map's name says how much damage the fight reached, as the score below counts up to it.
+wait(1.5)
+expect_text("BattleResultWindow/WinTitle", "Damage reached: " .. text "BattleResultWindow/GameScore")
 screenshot "result"
 battle.leave_result()
 

@@ -86,6 +86,13 @@ battle.result_in_front()
 wait(2)
 local won = tonumber(text "BattleResultWindow/GameScore")
 expect(won and won >= 1, "a wave won")
+-- It tells the whole run: how far it came, the kills of every wave (the first alone takes 60), and what the waves paid.
+expect_text("BattleResultWindow/WinTitle", "Wave reached: " .. won)
+expect(tonumber(text "BattleResultWindow/KillCount") >= 60 * won, "the kills of every wave won")
+wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the waves' rewards")
+expect_text("BattleResultWindow/ItemList/#1/Num", tostring(500 * won))
+expect_text("BattleResultWindow/ItemList/#2/Num", tostring(10 * won))
+screenshot "result"
 battle.leave_result()
 
 -- The way back leads to the war game again.

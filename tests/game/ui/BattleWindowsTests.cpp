@@ -19,10 +19,12 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
 #include "game/tables/Equip.h"
+#include "game/tables/Language.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/tools/SFX.h"
@@ -750,6 +752,37 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
     EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
     EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
 }
+
+/// A window reads its texts once, when it is first made, so each language needs a run of its own.
+class BattleWindowsIn : public BattleWindows, public testing::WithParamInterface<OrvenKit::Language> {
+protected:
+    BattleWindowsIn() { DBConfig::Language::SetCurrent(GetParam()); }
+    static bool English() { return GetParam() == OrvenKit::Language::en; }
+};
+
+TEST_P(BattleWindowsIn, AWarGamesAndABossRushsResultSayWhatTheRunReached)
+{
+    NetWarGame::Create();
+    NetWarGame::sharedInstance().GetWarInfo().m_nowWave = 5;
+    struct Case {
+        BattleArgs::Type type;
+        std::string_view en, zh, shot;
+    };
+    // The fake battle has no hero, so a boss rush has dealt no damage.
+    for (const Case& c : {Case{BattleArgs::Type::WarGame, "Wave reached: 5", "已到达波次：5", "war_game"},
+                          Case{BattleArgs::Type::BossRush, "Damage reached: 0", "已到达伤害：0", "boss_rush"}}) {
+        SCOPED_TRACE(c.en);
+        scene->battleArgs()->type = c.type;
+        Open(WindowIDsStatic::BattleResultWindow(), std::string("Moor"), 12, 999, 95, 1);
+        EXPECT_EQ(TextOf("BattleResultWindow/WinTitle"), English() ? c.en : c.zh);
+        EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), c.type == BattleArgs::Type::WarGame ? "5" : "0");
+        Screenshot(fmt::format("battle_result_{}_{}", c.shot, English() ? "en" : "zh"));
+        manager->Close(WindowIDsStatic::BattleResultWindow());
+        Settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleWindowsIn, testing::Values(OrvenKit::Language::en, OrvenKit::Language::zh));
 
 TEST_F(BattleWindows, TheResultTakesTheSkillChoiceOfAnEndedBattleAway)
 {

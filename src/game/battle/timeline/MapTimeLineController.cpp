@@ -205,6 +205,7 @@ void MapTimeLineController::Resume()
 void MapTimeLineController::ResetWithCache(const BattleCache& cache)
 {
     m_currentTime = MapTimeLineControllerToInt(cache.gameTime * 1000);
+    m_runTime = m_currentTime;
     m_monsterKillCount = cache.killMonsterCount;
     m_totalMonsterScore = static_cast<float>(cache.monsterScore);
 }
@@ -329,6 +330,7 @@ void MapTimeLineController::Tick(int32_t dt)
         return;
     }
     m_currentTime += dt;
+    m_runTime += dt;
     TickBoss(dt);
     if (m_curTimeLine) {
         m_curTimeLine->TickTimeLine(dt);

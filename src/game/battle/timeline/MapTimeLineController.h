@@ -86,6 +86,10 @@ public:
 
     int32_t currentTime() const { return m_currentTime; }
     void SetCurrentTime(int32_t ms) { m_currentTime = ms; }
+    /// Milliseconds that the whole battle has run: a war game's waves each start the current time from 0 again.
+    int32_t runTime() const { return m_runTime; }
+    /// Ordinary and elite monsters killed in the whole battle: a war game's waves each count their own from 0.
+    int32_t runKilledCount() const { return m_monsterKillCount; }
     int32_t curWarGameId() const { return m_curWarGameId; }
     int32_t monsterCount() const { return m_monsterCount; }
     int32_t bossKillCount() const { return m_bossKillCount; }
@@ -155,6 +159,7 @@ private:
     int32_t m_bossKillCount = 0;
     int32_t m_enemyBossCount = 0;
     int32_t m_currentTime = 0;
+    int32_t m_runTime = 0;
     int32_t m_baseScore = 0;
     int32_t m_fixScroeInterval = 0;
     int32_t m_fixBossScroeInterval = 0;

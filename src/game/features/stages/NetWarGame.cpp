@@ -19,6 +19,8 @@
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 
+#include <utility>
+
 namespace TansyGame {
 
 using namespace OrvenKit;
@@ -75,6 +77,7 @@ void NetWarGame::Init()
     m_RankDataList = nullptr;
     m_Effects.Clear();
     m_EffectId = 0;
+    m_RunRewards.Clear();
 }
 
 // Requests.
@@ -184,6 +187,19 @@ int32_t NetWarGame::GetWarGameSweepCount()
     return DBConfig::Global::GetWarGameQuickNum();
 }
 
+void NetWarGame::AddRunRewards(int32_t waveId)
+{
+    for (const Shared<Msg::Item>& reward : GetWarGameWaveReward(waveId)) {
+        const int32_t at = m_RunRewards.FindIndex(
+            [&reward](const Shared<Msg::Item>& item) { return item->m_cfgId == reward->m_cfgId; });
+        if (at < 0) {
+            m_RunRewards.Add(reward);
+        } else {
+            m_RunRewards[at]->m_num += reward->m_num;
+        }
+    }
+}
+
 void NetWarGame::AddPlayerEffect(int32_t id)
 {
     const Row<DBConfig::WarGameEffect> effect = DBConfig::WarGameEffect::Get(id);
@@ -221,6 +237,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
 {
     switch (msg.m_result) {
     case 0:
+        m_RunRewards.Clear();
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::WarGame, msg.m_mapsCfgId));
         break;
     case -1:
@@ -250,6 +267,10 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
         ++m_Effects.GetOrAdd(msg.m_effectId);
         AddPlayerEffect(msg.m_effectId);
     }
+    // The server pays each wave once: a wave told again after a reconnect adds nothing to the run's rewards.
+    if (msg.m_nowWave > info.m_nowWave) {
+        AddRunRewards(RankGroupBase() + msg.m_nowWave);
+    }
     info.m_nowWave = msg.m_nowWave;
     const int32_t id = GetWarGameId();
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
@@ -268,7 +289,9 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg)
 {
     Msg::G2U_WarInfo& info = GetWarInfo();
     info.m_dayChallengeCount = static_cast<int8_t>(info.m_dayChallengeCount + 1);
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+    // The result lists what the run's waves paid, as the bag received it wave by wave.
+    const List<Shared<Msg::Item>> rewards = std::exchange(m_RunRewards, {});
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);
 }
 
 void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)

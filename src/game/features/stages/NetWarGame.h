@@ -68,6 +68,7 @@ protected:
 
 private:
     int32_t RankGroupBase() const;
+    void AddRunRewards(int32_t waveId);
 
     void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarInfo>& msg);
     void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarMainUi>& msg);
@@ -85,6 +86,8 @@ private:
     OrvenKit::Dictionary<int32_t, int32_t> m_Effects;
     int32_t m_EffectId = 0;
     int32_t m_MainStageId = 0;
+    /// What the waves won in the battle under way have paid, one entry an item, for its result to list.
+    OrvenKit::List<Engine::Shared<Msg::Item>> m_RunRewards;
 };
 
 } // namespace TansyGame

@@ -76,14 +76,20 @@ void BattleResultWindow::OnBeforeOpen()
     int64_t shown = score;
     const Ref<BattleScene> scene = BattleScene::TryGet();
     const int32_t type = scene ? scene->battleType() : -1;
+    int32_t reached = 0;
     if (type == static_cast<int32_t>(BattleArgs::Type::WarGame)) {
-        m_WinTitle->SetTextById(kBattleResultTextReached);
-        m_GameScoreTitle->SetTextById(kBattleResultTextWave);
+        reached = kBattleResultTextWave;
         shown = NetWarGame::sharedInstance().GetWarInfo().m_nowWave;
     } else if (type == static_cast<int32_t>(BattleArgs::Type::BossRush)) {
-        m_WinTitle->SetTextById(kBattleResultTextReached);
-        m_GameScoreTitle->SetTextById(kBattleResultTextDamage);
+        reached = kBattleResultTextDamage;
         shown = scene->player() != nullptr ? scene->player()->skillTotalHurt() : 0;
+    }
+    if (reached != 0) {
+        // The line under the map's name says what the run reached, whole, while the score below counts up to it.
+        m_WinTitle->SetText(DBConfig::Language::GetStringFormat(kBattleResultTextReached,
+                                                                DBConfig::Language::GetString(reached),
+                                                                CommonUtils::ConvertNumber(shown, 100000)));
+        m_GameScoreTitle->SetTextById(reached);
     }
     m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));
     m_ItemList->SetListData(0, [](int32_t, Ref<Transform>) {});

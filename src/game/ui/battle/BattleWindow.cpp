@@ -719,14 +719,20 @@ void BattleWindow::OnQuitBattle(int32_t result, const List<Shared<Msg::Item>>* a
         return;
     }
     const std::string mapName = scene->battleArgs() ? scene->battleArgs()->mapName : std::string();
-    const int32_t seconds = static_cast<int32_t>(scene->gameTime());
+    int32_t seconds = static_cast<int32_t>(scene->gameTime());
+    int32_t kills = scene->monsterKilledCount();
+    // A war game's waves each count their kills and their time from 0: its result tells the whole run's.
+    if (const Ref<MapTimeLineController>& map = scene->mapCtr(); map && IsType(scene, Type::WarGame)) {
+        seconds = map->runTime() / 1000;
+        kills = map->runKilledCount();
+    }
     if (awards == nullptr) {
-        windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, scene->monsterKilledCount(),
-                               scene->gameScore(), seconds, result);
+        windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, kills, scene->gameScore(), seconds,
+                               result);
         return;
     }
-    windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, scene->monsterKilledCount(),
-                           scene->gameScore(), seconds, result, *awards);
+    windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, kills, scene->gameScore(), seconds, result,
+                           *awards);
 }
 
 } // namespace TansyGame

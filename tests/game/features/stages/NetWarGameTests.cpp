@@ -26,7 +26,13 @@ protected:
                                 "5002,101,5,0,3,202,1\n5003,0,0,0,0,0,0\n5004,0,0,0,0,0,0\n"}});
         NetWarGame::Create();
         Sig().MainStage.StageMainEnd.Add(
-            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
+            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& rewards) {
+                ends.push_back(result);
+                listed.clear();
+                for (const auto& item : rewards) {
+                    listed.emplace_back(item->m_cfgId, item->m_num);
+                }
+            });
         Sig().WarGame.WarWaveSuccess.Add(this, [this] { wavesBefore.push_back(war().GetWarInfo().m_nowWave); });
     }
     ~NetWarGameTest() override
@@ -40,6 +46,8 @@ protected:
     void Assign(int32_t stage) { Receive(Wire::G2U_WarMainUi{.mainStageId = stage, .qucikEffectId = 8}); }
 
     std::vector<int32_t> ends;
+    /// The rewards that the last end listed.
+    std::vector<std::pair<int32_t, int32_t>> listed;
     /// The record's wave when each success was announced.
     std::vector<int32_t> wavesBefore;
 };
@@ -157,6 +165,25 @@ TEST_F(NetWarGameTest, EndsCountTheDaysBattlesAndRewardsOnlySuccess)
     Receive(Wire::G2U_WarInfo{.rankRewardId = 4});
     Receive(Wire::G2U_WarRankRewardShow{4, {}});
     EXPECT_EQ(war().GetWarInfo().m_rankRewardId, 0);
+}
+
+TEST_F(NetWarGameTest, TheEndListsWhatTheRunsWavesPaidOnce)
+{
+    Assign(1001);
+    Receive(Wire::G2U_WarInfo{.nowWave = 1});
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
+    for (const uint16_t wave : {2, 2, 3}) {
+        Receive(Wire::G2U_WarWaveSuccessResult{wave, 0, 0});
+    }
+    Receive(Wire::G2U_WarChallengeEndResult{1});
+    using Listed = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(listed, (Listed{{101, 5}, {202, 1}})) << "wave 2 told again after a reconnect is paid once";
+
+    // Waves won before this run began are not its own.
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
+    Receive(Wire::G2U_WarWaveSuccessResult{4, 0, 0});
+    Receive(Wire::G2U_WarChallengeEndResult{1});
+    EXPECT_EQ(listed, Listed{});
 }
 
 TEST_F(NetWarGameTest, BeginRefusalsAreToldOrLogged)
