@@ -107,6 +107,12 @@ expect_text(gems, tostring(gemsBefore + 10 * won))
 expect_text(gold, tostring(goldBefore + 500 * won))
 wait(0.5)
 screenshot "after_battle"
+if won == 5 then
+    -- Every wave of the week is won: the start says so, and no longer invites.
+    tap "WarGameWindow/BtnStart"
+    expect_text("RollUpTipsWindow/Desc", "Every wave is won this week. New ones come with the next.")
+    wait_gone "RollUpTipsWindow"
+end
 
 -- The week's ranking, with the player in it.
 tap "WarGameWindow/BtnRank"
@@ -153,6 +159,13 @@ wait_for "WarGameWindow/Waves/Wave2/txtWave"
 expect_text("WarGameWindow/Challenges", "挑战次数 2/3")
 wait(0.5)
 screenshot "war_game_zh"
+if won == 5 then
+    tap "WarGameWindow/BtnStart"
+    expect_text("RollUpTipsWindow/Desc", "本周的波次已全部通关，下周再来挑战吧。")
+    wait(0.3)
+    screenshot "all_waves_won_zh"
+    wait_gone "RollUpTipsWindow"
+end
 
 -- The ranking, with the player's own place in it.
 tap "WarGameWindow/BtnRank"

@@ -212,8 +212,11 @@ int32_t CheckGuildRequestPower(const SValue& /*para*/)
 
 int32_t CheckWarGameChallenge(const SValue& /*para*/)
 {
-    const Msg::G2U_WarInfo& war = NetWarGame::sharedInstance().GetWarInfo();
-    return war.m_rankRewardId > 0 || war.m_dayChallengeCount < NetWarGame::GetWarGameChallengeCount() ? 1 : 0;
+    NetWarGame& wars = NetWarGame::sharedInstance();
+    const Msg::G2U_WarInfo& war = wars.GetWarInfo();
+    // A challenge left today invites only while a wave is left to fight.
+    const bool mayFight = war.m_dayChallengeCount < NetWarGame::GetWarGameChallengeCount() && !wars.AllWavesWon();
+    return war.m_rankRewardId > 0 || mayFight ? 1 : 0;
 }
 
 int32_t CheckWarGameSweepCount(const SValue& /*para*/)

@@ -3,6 +3,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/guides/RedPointChecks.h"
 #include "game/tables/WarGame.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -120,6 +121,18 @@ TEST_F(WarGameWindows, TheLastWavesStayInTheSlotsAndARankIsKeptUntilThePlayerIsL
     ASSERT_EQ(begun.size(), 1U);
     EXPECT_EQ(begun[0].mapsCfgId, 6001) << "the only war map";
     log.Take("无法获取用户ID");
+}
+
+TEST_F(WarGameWindows, OnceEveryWaveIsWonTheStartSaysSoAndInvitesNoMore)
+{
+    OpenOn({.nowWave = 4, .dayChallengeCount = 1});
+    EXPECT_EQ(RedPointChecks::CheckWarGameChallenge(SValue::nil), 1) << "wave 5 is left";
+
+    Record({.nowWave = 5, .dayChallengeCount = 1});
+    EXPECT_EQ(RedPointChecks::CheckWarGameChallenge(SValue::nil), 0) << "two challenges left, but no wave";
+    Tap("WarGameWindow/BtnStart");
+    EXPECT_TRUE(Exists("RollUpTipsWindow/=Every wave is won this week. New ones come with the next."));
+    EXPECT_TRUE(TakeSent<Wire::U2G_WarChallengeBegin>().empty());
 }
 
 TEST_F(WarGameWindows, ASweepNeedsAWaveReachedAndClosesAfterTheDaysLast)

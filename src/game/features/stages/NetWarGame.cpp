@@ -163,6 +163,12 @@ int32_t NetWarGame::GetWarGameFinishId()
     return RankGroupBase() + GetWarInfo().m_nowWave;
 }
 
+bool NetWarGame::AllWavesWon()
+{
+    const int32_t wave = GetWarInfo().m_nowWave;
+    return DBConfig::MainMaps::Get(m_MainStageId) && wave > 0 && !DBConfig::WarGame::Get(RankGroupBase() + wave + 1);
+}
+
 List<Shared<Msg::Item>> NetWarGame::GetWarGameWaveReward(int32_t id)
 {
     const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(id);

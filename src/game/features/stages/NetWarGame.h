@@ -55,6 +55,9 @@ public:
     int32_t GetNextWave();
     /// The last wave cleared.
     int32_t GetWarGameFinishId();
+    /// Every wave of the group has been won this week, so that no battle is left to fight until the week turns. False
+    /// while the stage is not known yet.
+    bool AllWavesWon();
     /// Empty for a wave without a row.
     static OrvenKit::List<Engine::Shared<Msg::Item>> GetWarGameWaveReward(int32_t id);
     static int32_t GetWarGameChallengeCount();

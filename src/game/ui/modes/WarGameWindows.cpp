@@ -47,6 +47,7 @@ constexpr int32_t kWarGameTextSweeps = 1000542;
 constexpr int32_t kTipNoEffects = 1000543;
 constexpr int32_t kWarGameTipNoneLeft = 1000544;
 constexpr int32_t kTipNoWaveReached = 1000545;
+constexpr int32_t kTipAllWavesWon = 3957012;
 
 /// How long the wave's rewards stay, and how much later they may go when the frame is busy.
 constexpr float kWaveRewardSeconds = 3;
@@ -236,6 +237,11 @@ void WarGameWindow::StartBattle()
 {
     if (War().GetWarInfo().m_dayChallengeCount >= NetWarGame::GetWarGameChallengeCount()) {
         CommonUtils::ShowTips(kWarGameTipNoneLeft);
+        return;
+    }
+    // The server refuses a battle once the week's waves are all won: the player hears why, not that none is left today.
+    if (War().AllWavesWon()) {
+        CommonUtils::ShowTips(kTipAllWavesWon);
         return;
     }
     CommonUtils::StartBattle(BattleArgs::Type::WarGame, Delegate<>([] {
