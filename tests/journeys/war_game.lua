@@ -61,6 +61,8 @@ local seen = {}
 battle.play_until(function()
     if exists "BattleRandomEffectWindow/EffectList/#1/BtnSelect" then
         if not seen.effect then
+            -- The wave just cleared has no foe left to kill.
+            expect_text("BattleWindow/WarKillCount", "Foes left: 0")
             wait(0.5)
             screenshot "effect_choice"
             seen.effect = true

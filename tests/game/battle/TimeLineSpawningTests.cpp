@@ -340,8 +340,11 @@ TEST_F(TimeLineSpawningTest, AWarGameWaveEndsByKillsAndTheNextReusesIt)
     BattleEvents::NotifyUnitBossDead(15);
     EXPECT_TRUE(wave->isDone());
     EXPECT_TRUE(wave->factories().empty());
+    EXPECT_EQ(controller->monsterKilledCount(), 2) << "a cleared wave has none left to kill, until the next begins";
 
     EXPECT_TRUE(controller->SwitchNextGroup(1002));
+    EXPECT_EQ(controller->monsterKilledCount(), 0);
+    EXPECT_EQ(controller->runKilledCount(), 1) << "the ordinary monster; the run's count goes on across the waves";
     EXPECT_EQ(controller->curTimeLine(), wave);
     EXPECT_EQ(controller->curWarGameId(), 1002);
     EXPECT_EQ(wave->factories().at(0)->MonsterID(), 12);

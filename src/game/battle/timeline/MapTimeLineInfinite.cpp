@@ -89,8 +89,8 @@ void MapTimeLineInfinite::CheckFinished()
 
 void MapTimeLineInfinite::MarkDone()
 {
+    // The kills stay until the next wave begins, so that a cleared wave shows none left rather than all of them.
     m_done = true;
-    m_monsterKilledCount = 0;
     UnInitTimeLine();
     if (m_mapCtr) {
         m_mapCtr->KillAllMonster();
