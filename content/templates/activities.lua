@@ -26,7 +26,6 @@ end
 window "SevenDayActivityWindow" {
     m_ActivityName = "Ribbon/Title",
     m_Slider = "ScoreBar/Track/Fill",
-    m_BtnBack = "BtnClose",
     dialog {
         title = 3700401, tone = "purple", width = 1000,
         caption "LeftTime" {size = {900, 50}, fontSize = theme.fontSize.small, color = color.faint, outlineWidth = 0, shadowColor = "#00000000"},

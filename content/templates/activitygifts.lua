@@ -53,7 +53,7 @@ window "ActivityLineGiftWindow" {
 }
 
 window "ActivitySignInWindow" {
-    m_ActivityName = "Name", m_ActivityDesc = "Desc", m_TimeTxt = "Time", m_SignInList = "Days", m_BtnClose = "BtnClose",
+    m_ActivityName = "Name", m_ActivityDesc = "Desc", m_TimeTxt = "Time", m_SignInList = "Days",
     dialog {
         title = TEXT.signIn, tone = "green", width = 1000,
         caption "Name" {size = {900, 70}, fontSize = theme.fontSize.button},
@@ -65,7 +65,6 @@ window "ActivitySignInWindow" {
 
 -- The notice that a box held its level's big prize.
 window "ActivityBigRewardTipsWindow" {
-    m_close_Btn = "BtnClose",
     dialog {
         title = TEXT.bigPrize, tone = "yellow",
         box "Prize" {

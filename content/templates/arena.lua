@@ -45,7 +45,7 @@ local function hubButton(name, label, sprite)
 end
 
 window "ArenaMainWindow" {
-    m_back_Btn = "BtnBack", m_fight_Btn = "BtnFight", m_setting_Btn = "BtnDefence", m_reward_Btn = "BtnRewards",
+    m_fight_Btn = "BtnFight", m_setting_Btn = "BtnDefence", m_reward_Btn = "BtnRewards",
     m_records_Btn = "BtnRecords", m_fund_Btn = "BtnFund", m_rankList = "Ranking", m_rank1 = "Podium/First",
     m_rank2 = "Podium/Second", m_rank3 = "Podium/Third", m_owne_rank_num = "OwnRank/Number", m_time = "Season",
     m_fight_btn_name = "BtnFightText", m_fight_effect = "BtnFight/Pulse", m_empty = "Empty",
@@ -178,7 +178,7 @@ window "ArenaFightWindow" {
 }
 
 window "ArenaFightRewardPreviewWindow" {
-    m_close_btn = "BtnClose", m_itemList = "Items",
+    m_itemList = "Items",
     dialog {
         title = TEXT.winPreview, tone = "yellow",
         list "Items" {size = {800, 180}, spacing = gap, cell "Item" {}},
@@ -186,7 +186,7 @@ window "ArenaFightRewardPreviewWindow" {
 }
 
 window "ArenaRecordsWindow" {
-    m_close = "BtnClose", m_records = "Records", m_emptyNode = "Empty",
+    m_records = "Records", m_emptyNode = "Empty",
     dialog {
         title = TEXT.history, tone = "blue", width = 1000,
         box "Area" {
@@ -342,7 +342,7 @@ local taskRow = widget({size = {900, 200}}, function(_, contents)
 end)
 
 window "ArenaSeasonRewardWindow" {
-    m_back_Btn = "BtnBack", m_taskMenu = "TabTasks", m_dailyMenu = "TabDaily", m_weeklyMenu = "TabWeekly",
+    m_taskMenu = "TabTasks", m_dailyMenu = "TabDaily", m_weeklyMenu = "TabWeekly",
     m_seasonMenu = "TabSeason", m_taskPage = "TaskPage", m_rankPage = "RankPage", m_taskList = "Tasks",
     m_rankList = "Ranks", m_taskPageText = "TaskPage/Caption", m_rankPageText = "RankPage/Caption",
     m_own_rank = "RankPage/OwnRank/Number",
@@ -388,7 +388,7 @@ local function podiumStep(name, place, height)
 end
 
 window "ArenaRewardWindow" {
-    m_close_btn = "BtnClose", m_rank_1 = "Badge1", m_rank_2 = "Badge2", m_rank_3 = "Badge3", m_rank_n = "Place",
+    m_rank_1 = "Badge1", m_rank_2 = "Badge2", m_rank_3 = "Badge3", m_rank_n = "Place",
     m_rank_num = "Place/Number", m_body_1 = "Body1", m_body_2 = "Body2", m_body_3 = "Body3", m_itemList = "Items",
     dialog {
         title = TEXT.rankRewards, tone = "yellow", width = 980,
@@ -404,7 +404,7 @@ window "ArenaRewardWindow" {
 }
 
 window "ArenaFundWindow" {
-    m_BtnClose = "BtnBack", m_FundList = "Rungs", m_TopBanner = "Banner", m_FundDesc = "Desc",
+    m_FundList = "Rungs", m_TopBanner = "Banner", m_FundDesc = "Desc",
     page {
         title = TEXT.fund, tone = "yellow", close = "BtnBack", spacing = gap,
         -- The season's banner, with the fund's stadium and name over it.

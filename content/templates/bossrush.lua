@@ -41,7 +41,7 @@ window "BossRushWindow" {
     m_TxtBossDes = "Description", m_TxtBossScore = "Score", m_TxtBossRushStateDesc = "Stage/State",
     m_TxtCount = "Attempts", m_TxtRank = "Rank", m_TxtGuildRank = "GuildRank", m_TxtHpProgress = "Stage/Health/HealthText",
     m_HpBar = "Stage/Health/Fill", m_Cost = "Price", m_Died = "Stage/Gone", m_BtnStartBattle = "BtnStart",
-    m_BtnRank = "BtnRank", m_BtnGuildRank = "BtnGuildRank", m_BtnBack = "BtnBack",
+    m_BtnRank = "BtnRank", m_BtnGuildRank = "BtnGuildRank",
     page {
         title = TEXT.title, tone = "red", close = "BtnBack", spacing = gap,
         row "Bosses" {size = {1000, 240}, spacing = gap, component "ToggleGroup" {}, component "CommonList" {m_Item = "Boss"}, bossEntry "Boss" {}},
@@ -83,7 +83,6 @@ window "BossRushWindow" {
 window "BossRushRankWindow" {
     m_RankList = "Ranks", m_BossGuildRankList = "GuildRanks", m_BossRankList = "Tabs", m_TxtName = "Heading",
     m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_MyRankNode = "Mine", m_NullRank = "Empty", m_waiting = "Area/Waiting",
-    m_BtnClose = "BtnClose",
     dialog {
         title = TEXT.ranking, tone = "red", width = 1000,
         row "Tabs" {

@@ -136,7 +136,6 @@ window "CollectionDetailWindow" {
 }
 
 window "CollectionTrammalWindow" {
-    m_close_btn = "BtnClose",
     m_list = "Bonds",
     dialog {
         title = TEXT.bonds, tone = "green", width = 1000,

@@ -7,7 +7,7 @@ local rewardCells = require "rewardcells"
 local gap = theme.gap
 
 window "DailyStageWindow" {
-    m_StageList = "Stages", m_BtnBack = "BtnBack",
+    m_StageList = "Stages",
     page {
         title = 3959001, tone = "green", close = "BtnBack", spacing = gap,
         scroll "Scroll" {

@@ -84,7 +84,6 @@ window "EquipDetailWindow" {
 }
 
 window "EquipResetLvWindow" {
-    m_close = "BtnClose",
     m_mainItem = "MainItem",
     m_returnList = "Returns",
     m_BtnSureEffect = "sure",

@@ -411,7 +411,7 @@ window "GuildDetailWindow" {
 }
 
 window "GuildOtherDetailWindow" {
-    m_BtnBack = "BtnClose", m_GuildBaseInfo = "GuildCard", m_GuildLabel = "Labels", m_GuildInfo = "Info",
+    m_GuildBaseInfo = "GuildCard", m_GuildLabel = "Labels", m_GuildInfo = "Info",
     dialog {
         title = TEXT.detailTitle, tone = "blue", width = 1000,
         guildCard("GuildCard"),

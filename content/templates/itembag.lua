@@ -18,7 +18,7 @@ local bagCell = widget({size = theme.size.cell}, function(_, contents)
 end)
 
 window "BagWindow" {
-    m_ItemList = "Items", m_ItemTypeList = "Tabs", m_ItemTypeListScrollView = "TabStrip", m_Close = "BtnClose",
+    m_ItemList = "Items", m_ItemTypeList = "Tabs", m_ItemTypeListScrollView = "TabStrip",
     page {
         title = 3953001, tone = "purple", close = "BtnClose", spacing = gap,
         box "TabStrip" {

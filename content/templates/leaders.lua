@@ -44,7 +44,6 @@ local function cost(index)
 end
 
 window "MasterWindow" {
-    m_back_Btn = "BtnClose",
     m_roles = "Roles",
     m_masterBody = "Body",
     m_role_show_root = "ModelRoot",
@@ -188,7 +187,6 @@ window "MasterSkillLevelUpWindow" {
 }
 
 window "MasterSkillResetWindow" {
-    m_close_btn = "BtnClose",
     m_itemList = "Refunds",
     dialog {
         title = TEXT.reset, tone = "blue",
@@ -235,7 +233,6 @@ window "MasterEvolveWindow" {
 }
 
 window "MasterTrammalWindow" {
-    m_close_btn = "BtnClose",
     m_list = "Bonds",
     dialog {
         title = TEXT.bonds, tone = "green", width = 1000,

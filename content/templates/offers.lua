@@ -7,7 +7,7 @@ local color, gap = theme.color, theme.gap
 local TEXT = {title = 3953101, go = 3953102, arenaFund = 3953103, arenaFundDes = 3953104, fund = 3953105}
 
 window "AdPushWindow" {
-    m_BtnClose = "BtnClose", m_BtnGo = "BtnGo", m_ShowNode = "Show",
+    m_BtnGo = "BtnGo", m_ShowNode = "Show",
     dialog {
         title = TEXT.title, tone = "purple",
         box "Show" {size = {840, 420}},

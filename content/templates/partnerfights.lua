@@ -104,7 +104,6 @@ local slot = widget({size = {170, 210}}, function(_, contents)
 end)
 
 window "SelectPartnerWindow" {
-    m_BtnClose = "BtnClose",
     m_Partners = "Partners",
     m_SelectedPartner = "Slots",
     m_BtnStartBattle = "BtnStart",

@@ -93,7 +93,6 @@ window "PartnerBreakSuccessWindow" {
 }
 
 window "PartnerTrammalWindow" {
-    m_close_btn = "BtnClose",
     m_list = "Bonds",
     dialog {
         title = TEXT.bonds, tone = "purple", width = 1000,

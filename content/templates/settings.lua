@@ -138,7 +138,6 @@ window "ClearDataWindow" {
 
 -- A help page: headed paragraphs in a scrolling column.
 window "StatementWindow" {
-    m_close = "BtnClose",
     m_list = "Sections",
     m_title = "Title",
     dialog {

@@ -173,7 +173,6 @@ end
 
 window "WelfareShop" {
     m_rootNode = "Panel",
-    m_BtnBack = "BtnClose",
     m_DayBg = "Top/DayBg", m_WeekBg = "Top/WeekBg", m_MonthBg = "Top/MonthBg",
     m_ShopGoodsList = "Packs",
     m_TopUpBoxes = "Boxes", m_TopUpNavigation = "BoxScroll", m_TopUpDays = "TopUp/Days",

@@ -24,7 +24,7 @@ end
 window "TowerWindow" {
     m_TxtLayer = "Floor", m_TowerIcon = "Picture", m_ChallengeAwards = "ClearRewards", m_SweepAwards = "SweepRewards",
     m_ChallengeCount = "Climbs", m_SweepCount = "Sweeps", m_BtnChallenge = "BtnChallenge", m_BtnSweep = "BtnSweep",
-    m_BtnRank = "BtnRank", m_BtnBack = "BtnBack", m_BtnCost = "SweepPrice",
+    m_BtnRank = "BtnRank", m_BtnCost = "SweepPrice",
     page {
         title = TEXT.tower, tone = "blue", close = "BtnBack", spacing = gap,
         box "Sight" {
@@ -56,7 +56,7 @@ window "TowerWindow" {
 
 window "TowerSweepRewardWindow" {
     m_TxtLayer = "Floor", m_TxtSweepCount = "Sweeps", m_Rewards = "Rewards", m_BtnSweep = "BtnSweep",
-    m_BtnClose = "BtnClose", m_BtnBack = "BtnClose", m_BtnCost = "SweepPrice", m_TxtGetObj = "Free",
+    m_BtnBack = "BtnClose", m_BtnCost = "SweepPrice", m_TxtGetObj = "Free",
     dialog {
         title = TEXT.sweep, tone = "blue",
         caption "Floor" {size = {800, 70}, fontSize = theme.fontSize.button},

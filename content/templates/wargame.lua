@@ -26,7 +26,7 @@ window "WarGameWindow" {
     m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtCount = "Challenges", m_TxtRank = "Rank/Place",
     m_ActiveTime = "Refresh", m_HeadIcon = "Head/HeadIcon", m_HeadFrame = "Head/HeadFrame",
     m_BtnStartBattle = "BtnStart", m_BtnEffects = "BtnEffects", m_BtnReward = "BtnSweep", m_BtnRank = "BtnRank",
-    m_BtnBuff = "BtnBuff", m_BtnBack = "BtnBack",
+    m_BtnBuff = "BtnBuff",
     page {
         title = TEXT.title, tone = "red", close = "BtnBack", spacing = gap,
         row "Top" {
@@ -70,7 +70,7 @@ window "WarGameWindow" {
 
 window "WarGameRewardWindow" {
     m_TxtWave = "Wave", m_TxtChallengeCount = "Sweeps", m_RewardList = "Rewards", m_BtnCost = "SweepPrice",
-    m_TxtGetObj = "Free", m_BtnGet = "BtnSweep", m_BtnCancel = "BtnCancel", m_BtnClose = "BtnClose",
+    m_TxtGetObj = "Free", m_BtnGet = "BtnSweep", m_BtnCancel = "BtnCancel",
     dialog {
         title = TEXT.sweep, tone = "blue",
         caption "Wave" {size = {800, 70}, fontSize = theme.fontSize.button},

@@ -119,11 +119,6 @@ void ActivityGiftWindow::Sort(OrvenKit::List<Row<DBConfig::ActivityShop>>& gifts
     }
 }
 
-void ActivityGiftWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void ActivityGiftWindow::OnBeforeOpen()
 {
     m_ActivityId = MenuActivity(*this, 0);
@@ -191,7 +186,6 @@ void ActivityLineGiftWindow::OnAwake()
 {
     m_ActivityId = MenuActivity(*this, kDefaultLineActivity);
     m_ActivityCfg = DBConfig::Activity::Get(m_ActivityId);
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     if (m_ActivityCfg) {
         m_Title->SetTextById(m_ActivityCfg->Name);
     }
@@ -322,14 +316,13 @@ void ActivityLineGiftWindow::SetGetAnima()
 
 ENGINE_REGISTER(ActivitySignInWindow)
 {
-    ENGINE_FIELDS(m_ActivityName, m_ActivityDesc, m_TimeTxt, m_SignInList, m_BtnClose);
+    ENGINE_FIELDS(m_ActivityName, m_ActivityDesc, m_TimeTxt, m_SignInList);
 }
 
 void ActivitySignInWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     // A claim's answer redraws the window whenever it is alive.
-    m_signInResult = Sig().Activity.ActivitySignInResult.Subscribe(this, &ActivitySignInWindow::InitActivityData);
+    WhileAlive(Sig().Activity.ActivitySignInResult.Subscribe(this, &ActivitySignInWindow::InitActivityData));
 }
 
 void ActivitySignInWindow::OnBeforeOpen()
@@ -345,11 +338,6 @@ void ActivitySignInWindow::OnBeforeOpen()
 void ActivitySignInWindow::OnBeforeClose()
 {
     CancelTimer();
-}
-
-void ActivitySignInWindow::OnDispose()
-{
-    m_signInResult.Reset();
 }
 
 void ActivitySignInWindow::CancelTimer()
@@ -402,14 +390,6 @@ void ActivitySignInWindow::InitActivityData()
 
 // -- The big prize's notice ------------------------------------------------------------------------------------------
 
-ENGINE_REGISTER(ActivityBigRewardTipsWindow)
-{
-    ENGINE_FIELDS(m_close_Btn);
-}
-
-void ActivityBigRewardTipsWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_Btn, {this, &UIWindow::Close});
-}
+ENGINE_REGISTER(ActivityBigRewardTipsWindow) {}
 
 } // namespace TansyGame

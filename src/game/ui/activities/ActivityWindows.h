@@ -30,7 +30,6 @@ public:
     static void Sort(OrvenKit::List<Row<DBConfig::ActivityShop>>& gifts, Row<DBConfig::Activity> activity);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnDisabled() override;
 
@@ -96,7 +95,6 @@ protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void InitActivityData();
@@ -106,23 +104,17 @@ private:
     Ref<UIText> m_ActivityDesc;
     Ref<UIText> m_TimeTxt;
     Ref<CommonList> m_SignInList;
-    Ref<Button> m_BtnClose;
     int32_t m_ActivityId = 0;
     OrvenKit::List<Row<DBConfig::ActivitySignin>> m_ActivityCfgs;
     int32_t m_CurSignDay = -1;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_signInResult;
 };
 
 /// The notice that a box of the rotating activity held its level's big prize, whose reward is now to be chosen.
 class ActivityBigRewardTipsWindow final : public UIWindow {
     ENGINE_TYPE(ActivityBigRewardTipsWindow, UIWindow);
 
-protected:
-    void OnAwake() override;
-
 private:
-    Ref<Button> m_close_Btn;
 };
 
 } // namespace TansyGame

@@ -41,7 +41,7 @@ constexpr float kSevenDayActivitySecondsInDay = 86400;
 
 ENGINE_REGISTER(SevenDayActivityWindow)
 {
-    ENGINE_FIELDS(m_ActivityName, m_ScoreBoxList, m_Slider, m_TotalScore, m_LeftTime, m_DayList, m_TaskList, m_BtnBack);
+    ENGINE_FIELDS(m_ActivityName, m_ScoreBoxList, m_Slider, m_TotalScore, m_LeftTime, m_DayList, m_TaskList);
 }
 
 int32_t SevenDayActivityWindow::CurrentDay(int32_t activityId)
@@ -70,11 +70,6 @@ List<Row<DBConfig::ActivityTask>> SevenDayActivityWindow::SortTasks(const List<R
     claimable.AddRange(going);
     claimable.AddRange(claimed);
     return claimable;
-}
-
-void SevenDayActivityWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
 }
 
 void SevenDayActivityWindow::OnBeforeOpen()

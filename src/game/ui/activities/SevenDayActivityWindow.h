@@ -33,7 +33,6 @@ public:
     int32_t curDay() const { return m_CurDay; }
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnDisabled() override;
 
@@ -50,7 +49,6 @@ private:
     Ref<UIText> m_LeftTime;
     Ref<Transform> m_DayList;
     Ref<LoopList> m_TaskList;
-    Ref<Button> m_BtnBack;
 
     int32_t m_CurDay = 1;
     int32_t m_ActivityID = 0;

@@ -81,16 +81,15 @@ int32_t WatchTVWindow::LeftToday() const
 
 void WatchTVWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-    m_beginDrag = m_AwardList->view()->onBeginDrag.Subscribe([this] {
+    WhileAlive(m_AwardList->view()->onBeginDrag.Subscribe([this] {
         m_AwardList->view()->StopMovement();
         isDrag = true;
-    });
+    }));
 }
 
 void WatchTVWindow::OnBeforeOpen()
 {
-    m_watchSuccess = Sig().Activity.WatchTVSuccess.Subscribe(this, &WatchTVWindow::WatchTvSuccess_slot);
+    WhileOpen(Sig().Activity.WatchTVSuccess.Subscribe(this, &WatchTVWindow::WatchTvSuccess_slot));
     const auto menu = GetArg<Row<DBConfig::MainMenu>>(0);
     if (menu) {
         m_TxtTitle->SetTextById(menu->Name);
@@ -109,7 +108,6 @@ void WatchTVWindow::OnBeforeClose()
 {
     // The next opening starts the count-down again from the last video's time.
     StopCoolDown();
-    m_watchSuccess.Reset();
     OrvenKit::DeferredActionQueue::Cancel(m_closeBack);
     OrvenKit::DeferredActionQueue::Cancel(m_redraw);
 }

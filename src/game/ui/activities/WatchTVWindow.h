@@ -93,8 +93,6 @@ private:
     float m_CurTime = 0;
     OrvenKit::ID64 m_closeBack;
     OrvenKit::ID64 m_redraw;
-    Engine::Subscription m_watchSuccess;
-    Engine::Subscription m_beginDrag;
 };
 
 } // namespace TansyGame

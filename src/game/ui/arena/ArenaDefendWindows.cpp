@@ -204,22 +204,11 @@ ENGINE_REGISTER(ArenaDefendSettingWindow)
     ENGINE_FIELDS(m_back_Btn, m_master, m_partner_1, m_partner_2, m_partner_3, m_pet, m_surport);
 }
 
-void ArenaDefendSettingWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
-}
-
 void ArenaDefendSettingWindow::OnAfterOpen()
 {
-    m_setDefend = Sig().Arena.ArenaSetDefend.Subscribe(this, &ArenaDefendSettingWindow::Redraw);
-    m_defendInfo = Sig().Arena.ArenaDefendInfo.Subscribe(this, &ArenaDefendSettingWindow::Redraw);
+    WhileOpen(Sig().Arena.ArenaSetDefend.Subscribe(this, &ArenaDefendSettingWindow::Redraw));
+    WhileOpen(Sig().Arena.ArenaDefendInfo.Subscribe(this, &ArenaDefendSettingWindow::Redraw));
     Redraw();
-}
-
-void ArenaDefendSettingWindow::OnBeforeClose()
-{
-    m_setDefend.Reset();
-    m_defendInfo.Reset();
 }
 
 void ArenaDefendSettingWindow::OnDispose()
@@ -254,7 +243,6 @@ ENGINE_REGISTER(ArenaSelectDefenderWindow)
 
 void ArenaSelectDefenderWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_confirm_Btn, [this] {
         Save();
         Close();

@@ -50,9 +50,7 @@ class ArenaDefendSettingWindow final : public UIWindow {
     ENGINE_TYPE(ArenaDefendSettingWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
-    void OnBeforeClose() override;
     void OnDispose() override;
 
 private:
@@ -65,8 +63,6 @@ private:
     Ref<ArenaDefendSettingComponent> m_partner_3;
     Ref<ArenaDefendSettingComponent> m_pet;
     Ref<ArenaDefendSettingComponent> m_surport;
-    Engine::Subscription m_setDefend;
-    Engine::Subscription m_defendInfo;
 };
 
 /// The choice of one place of the defence: the candidates of its kind, the current occupant marked, and what the

@@ -117,7 +117,7 @@ void ArenaFightWindow::OnAwake()
 
 void ArenaFightWindow::OnBeforeOpen()
 {
-    m_fightPlayers = Sig().Arena.ArenaFightPlayers.Subscribe(this, &ArenaFightWindow::OnFightPlayers);
+    WhileOpen(Sig().Arena.ArenaFightPlayers.Subscribe(this, &ArenaFightWindow::OnFightPlayers));
     CancelCoolDown();
     // The cool-down waits while the window is closed, and goes on from where it stood.
     if (ArenaFightArena().refreshTime > 0) {
@@ -139,7 +139,6 @@ void ArenaFightWindow::OnDispose()
 void ArenaFightWindow::Leave()
 {
     CancelCoolDown();
-    m_fightPlayers.Reset();
 }
 
 void ArenaFightWindow::Show()
@@ -374,12 +373,7 @@ void ArenaFightWindow::CancelCoolDown()
 
 ENGINE_REGISTER(ArenaFightRewardPreviewWindow)
 {
-    ENGINE_FIELDS(m_close_btn, m_itemList);
-}
-
-void ArenaFightRewardPreviewWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_itemList);
 }
 
 void ArenaFightRewardPreviewWindow::OnBeforeOpen()

@@ -88,7 +88,6 @@ private:
     Shared<Msg::ArenaRivalInfo> m_data;
     bool m_showTips = false;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_fightPlayers;
 };
 
 /// What a won arena fight brings.
@@ -96,11 +95,9 @@ class ArenaFightRewardPreviewWindow final : public UIWindow {
     ENGINE_TYPE(ArenaFightRewardPreviewWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
-    Ref<Button> m_close_btn;
     Ref<CommonList> m_itemList;
     std::vector<std::pair<int32_t, int32_t>> m_list;
 };

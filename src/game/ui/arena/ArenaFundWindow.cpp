@@ -57,33 +57,18 @@ Ref<Image> FindImage(Ref<Transform> root, std::string_view name)
 
 ENGINE_REGISTER(ArenaFundWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_FundList, m_TopBanner, m_FundDesc);
+    ENGINE_FIELDS(m_FundList, m_TopBanner, m_FundDesc);
     ENGINE_OPTIONAL_FIELDS(m_GroupToggles);
     type.Method("SetFundGroup", &ArenaFundWindow::SetFundGroup);
 }
 
-void ArenaFundWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void ArenaFundWindow::OnBeforeOpen()
 {
-    m_refreshFund = Sig().Activity.RefreshFund.Subscribe(this, &ArenaFundWindow::RefreshFund);
+    WhileOpen(Sig().Activity.RefreshFund.Subscribe(this, &ArenaFundWindow::RefreshFund));
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(NetArena::sharedInstance().currentSeason())) {
         m_FundGroup = season->SeasonFund;
     }
     ShowGroup(m_FundGroup);
-}
-
-void ArenaFundWindow::OnBeforeClose()
-{
-    m_refreshFund.Reset();
-}
-
-void ArenaFundWindow::OnDispose()
-{
-    m_refreshFund.Reset();
 }
 
 void ArenaFundWindow::RefreshFund()

@@ -17,24 +17,19 @@ public:
     void SetFundGroup();
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void ShowGroup(int32_t group);
     void ShowTiers(int32_t group);
     Ref<Image> PlaceImage(std::string_view name) const;
 
-    Ref<Button> m_BtnClose;
     Ref<CommonList> m_FundList;
     Ref<CommonList> m_GroupToggles;
     Ref<Image> m_TopBanner;
     Ref<UIText> m_FundDesc;
     int32_t m_FundGroup = 1;
     int32_t m_selectedIndex = 0;
-    Engine::Subscription m_refreshFund;
 };
 
 } // namespace TansyGame

@@ -35,13 +35,12 @@ NetArena& ArenaMainArena()
 
 ENGINE_REGISTER(ArenaMainWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_fight_Btn, m_setting_Btn, m_reward_Btn, m_records_Btn, m_fund_Btn, m_rankList, m_rank1,
-                  m_rank2, m_rank3, m_owne_rank_num, m_time, m_fight_btn_name, m_fight_effect, m_empty);
+    ENGINE_FIELDS(m_fight_Btn, m_setting_Btn, m_reward_Btn, m_records_Btn, m_fund_Btn, m_rankList, m_rank1, m_rank2,
+                  m_rank3, m_owne_rank_num, m_time, m_fight_btn_name, m_fight_effect, m_empty);
 }
 
 void ArenaMainWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_fight_Btn, [this] { windowsManager()->Open(WindowIDsStatic::ArenaFightWindow()); });
     UIExtension::OnClickSet(m_setting_Btn,
                             [this] { windowsManager()->Open(WindowIDsStatic::ArenaDefendSettingWindow()); });
@@ -53,11 +52,11 @@ void ArenaMainWindow::OnAwake()
 
 void ArenaMainWindow::OnBeforeOpen()
 {
-    m_rankInfo = Sig().Arena.ArenaRankInfo.Subscribe(this, &ArenaMainWindow::Show);
-    m_baseInfo = Sig().Arena.ArenaBaseInfo.Subscribe(this, &ArenaMainWindow::Show);
-    m_records = Sig().Arena.ArenaRecords.Subscribe(
-        this, [this] { windowsManager()->Open(WindowIDsStatic::ArenaRecordsWindow()); });
-    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &ArenaMainWindow::Show);
+    WhileOpen(Sig().Arena.ArenaRankInfo.Subscribe(this, &ArenaMainWindow::Show));
+    WhileOpen(Sig().Arena.ArenaBaseInfo.Subscribe(this, &ArenaMainWindow::Show));
+    WhileOpen(Sig().Arena.ArenaRecords.Subscribe(
+        this, [this] { windowsManager()->Open(WindowIDsStatic::ArenaRecordsWindow()); }));
+    WhileOpen(Sig().Main.TheNextDay.Subscribe(this, &ArenaMainWindow::Show));
     // The defence is asked for now, so that it is here when the player opens its window.
     ArenaMainArena().ReqArenaDefendInfo();
     Show();
@@ -78,10 +77,6 @@ void ArenaMainWindow::OnDispose()
 
 void ArenaMainWindow::Leave()
 {
-    m_rankInfo.Reset();
-    m_baseInfo.Reset();
-    m_records.Reset();
-    m_theNextDay.Reset();
     if (NetArena::valid()) {
         ArenaMainArena().SetTimeAction(nullptr, nullptr);
         // The next opening starts the ranking again from its first page.

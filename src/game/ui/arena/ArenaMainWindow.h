@@ -37,7 +37,6 @@ private:
     void EndSettling();
     void Leave();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_fight_Btn;
     Ref<Button> m_setting_Btn;
     Ref<Button> m_reward_Btn;
@@ -53,10 +52,6 @@ private:
     /// Plays while the settlement lasts.
     Ref<Engine::Sequencer> m_fight_effect;
     Ref<SceneObject> m_empty;
-    Engine::Subscription m_rankInfo;
-    Engine::Subscription m_baseInfo;
-    Engine::Subscription m_records;
-    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

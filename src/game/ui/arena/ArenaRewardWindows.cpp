@@ -63,8 +63,8 @@ int32_t DayOfWeek(DateTime time)
 
 ENGINE_REGISTER(ArenaSeasonRewardWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_taskMenu, m_dailyMenu, m_weeklyMenu, m_seasonMenu, m_taskPage, m_rankPage, m_taskList,
-                  m_rankList, m_taskPageText, m_rankPageText, m_own_rank);
+    ENGINE_FIELDS(m_taskMenu, m_dailyMenu, m_weeklyMenu, m_seasonMenu, m_taskPage, m_rankPage, m_taskList, m_rankList,
+                  m_taskPageText, m_rankPageText, m_own_rank);
 }
 
 DateTime ArenaSeasonRewardWindow::PeriodEnd(RankType type, DateTime now)
@@ -83,7 +83,6 @@ DateTime ArenaSeasonRewardWindow::PeriodEnd(RankType type, DateTime now)
 
 void ArenaSeasonRewardWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     const auto onTab = [](Ref<Toggle> tab, std::function<void()> show) {
         tab->onValueChanged.RemoveAll(tab);
         tab->onValueChanged.Add(tab, [show](bool on) {
@@ -100,8 +99,8 @@ void ArenaSeasonRewardWindow::OnAwake()
 
 void ArenaSeasonRewardWindow::OnAfterOpen()
 {
-    m_taskChange = Sig().Arena.ArenaTaskChange.Subscribe(this, [this](int32_t) { RefreshTasks(); });
-    m_taskReward = Sig().Arena.ArenaTaskGetReward.Subscribe(this, [this](int32_t) { RefreshTasks(); });
+    WhileOpen(Sig().Arena.ArenaTaskChange.Subscribe(this, [this](int32_t) { RefreshTasks(); }));
+    WhileOpen(Sig().Arena.ArenaTaskGetReward.Subscribe(this, [this](int32_t) { RefreshTasks(); }));
     m_dailyMenu->SetOnSilently(true);
     ShowRankPage(RankType::daily);
     m_own_rank->SetText(std::to_string(ArenaRewardArena().ownTop()));
@@ -120,8 +119,6 @@ void ArenaSeasonRewardWindow::OnDispose()
 void ArenaSeasonRewardWindow::Leave()
 {
     CancelCountDown();
-    m_taskChange.Reset();
-    m_taskReward.Reset();
 }
 
 void ArenaSeasonRewardWindow::ShowRankPage(RankType type)
@@ -197,13 +194,7 @@ void ArenaSeasonRewardWindow::RefreshTasks()
 
 ENGINE_REGISTER(ArenaRewardWindow)
 {
-    ENGINE_FIELDS(m_close_btn, m_rank_1, m_rank_2, m_rank_3, m_rank_n, m_rank_num, m_body_1, m_body_2, m_body_3,
-                  m_itemList);
-}
-
-void ArenaRewardWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_rank_1, m_rank_2, m_rank_3, m_rank_n, m_rank_num, m_body_1, m_body_2, m_body_3, m_itemList);
 }
 
 void ArenaRewardWindow::OnBeforeOpen()
@@ -299,12 +290,7 @@ void ArenaRewardWindow::PlaceLeader(Ref<SceneObject> parent)
 
 ENGINE_REGISTER(ArenaRecordsWindow)
 {
-    ENGINE_FIELDS(m_close, m_records, m_emptyNode);
-}
-
-void ArenaRecordsWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_records, m_emptyNode);
 }
 
 void ArenaRecordsWindow::OnAfterOpen()

@@ -47,7 +47,6 @@ private:
     void CancelCountDown();
     void Leave();
 
-    Ref<Button> m_back_Btn;
     Ref<Toggle> m_taskMenu;
     Ref<Toggle> m_dailyMenu;
     Ref<Toggle> m_weeklyMenu;
@@ -62,8 +61,6 @@ private:
     OrvenKit::List<Row<DBConfig::ArenaTask>> m_taskDatas;
     OrvenKit::List<Row<DBConfig::ArenaRank>> m_rankDatas;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_taskChange;
-    Engine::Subscription m_taskReward;
 };
 
 /// The notice of ranking rewards just paid: the items of the day's, the week's and the season's places together, and
@@ -72,7 +69,6 @@ class ArenaRewardWindow final : public UIWindow {
     ENGINE_TYPE(ArenaRewardWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
@@ -81,7 +77,6 @@ private:
     void PlaceLeader(Ref<SceneObject> parent);
     void Release();
 
-    Ref<Button> m_close_btn;
     Ref<SceneObject> m_rank_1;
     Ref<SceneObject> m_rank_2;
     Ref<SceneObject> m_rank_3;
@@ -102,11 +97,9 @@ class ArenaRecordsWindow final : public UIWindow {
     ENGINE_TYPE(ArenaRecordsWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
 
 private:
-    Ref<Button> m_close;
     Ref<CommonList> m_records;
     Ref<SceneObject> m_emptyNode;
 };

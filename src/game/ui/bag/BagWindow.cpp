@@ -17,17 +17,12 @@ namespace TansyGame {
 
 ENGINE_REGISTER(BagWindow)
 {
-    ENGINE_FIELDS(m_ItemList, m_ItemTypeList, m_ItemTypeListScrollView, m_Close);
-}
-
-void BagWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_Close, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_ItemList, m_ItemTypeList, m_ItemTypeListScrollView);
 }
 
 void BagWindow::OnBeforeOpen()
 {
-    m_itemChange = Sig().Item.ItemChange.Subscribe(this, &BagWindow::ShowCurrent);
+    WhileOpen(Sig().Item.ItemChange.Subscribe(this, &BagWindow::ShowCurrent));
     const List<Row<DBConfig::ItemBag>>& bags = DBConfig::ItemBag::GetBagList();
     if (bags.Count() == 0) {
         return;
@@ -56,11 +51,6 @@ void BagWindow::OnBeforeOpen()
         RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::ItemBagTab, SValue::Ctor(bag));
     });
     m_ItemTypeList->SelectIndex(0);
-}
-
-void BagWindow::OnBeforeClose()
-{
-    m_itemChange.Reset();
 }
 
 void BagWindow::ShowBag(int32_t bagType)

@@ -11,9 +11,7 @@ class BagWindow final : public UIWindow {
     ENGINE_TYPE(BagWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void ShowBag(int32_t bagType);
@@ -22,9 +20,7 @@ private:
     Ref<CommonList> m_ItemList;
     Ref<CommonList> m_ItemTypeList;
     Ref<SceneObject> m_ItemTypeListScrollView;
-    Ref<Button> m_Close;
     int32_t m_CurBagType = 0;
-    Engine::Subscription m_itemChange;
 };
 
 } // namespace TansyGame

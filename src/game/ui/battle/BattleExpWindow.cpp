@@ -17,7 +17,7 @@ ENGINE_REGISTER(BattleExpWindow)
 
 void BattleExpWindow::OnAwake()
 {
-    m_addExp = Sig().Battle.AddExp.Subscribe(this, &BattleExpWindow::AddExp);
+    WhileAlive(Sig().Battle.AddExp.Subscribe(this, &BattleExpWindow::AddExp));
     m_Level->SetText("1");
     m_ExpProgress->SetFillAmount(0);
     BuildGlowsAhead();
@@ -37,7 +37,6 @@ void BattleExpWindow::BuildGlowsAhead()
 
 void BattleExpWindow::OnDispose()
 {
-    m_addExp.Reset();
     m_Tween.Kill();
 }
 

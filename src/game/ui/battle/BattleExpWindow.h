@@ -35,7 +35,6 @@ private:
     float m_LastTargetValue = 0;
     /// Where the bar's fill began, read as its tween first moves.
     std::optional<float> m_FillFrom;
-    Engine::Subscription m_addExp;
 };
 
 } // namespace TansyGame

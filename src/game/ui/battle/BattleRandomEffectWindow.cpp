@@ -25,7 +25,7 @@ void BattleRandomEffectWindow::OnBeforeOpen()
     m_chosen = false;
     RefeshEffectItem(GetArg<Effects>(1));
     // The server's acceptance of the choice closes the window; a refusal leaves it open.
-    m_waveSuccess = Sig().WarGame.WarWaveSuccess.Subscribe(this, [this] { Close(); });
+    WhileOpen(Sig().WarGame.WarWaveSuccess.Subscribe(this, [this] { Close(); }));
     UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleRandomEffectWindow::Redraw});
     if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
         scene->Pause();
@@ -71,7 +71,6 @@ void BattleRandomEffectWindow::OnBeforeClose()
     if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
         scene->Resume();
     }
-    m_waveSuccess.Reset();
 }
 
 } // namespace TansyGame

@@ -39,7 +39,6 @@ private:
     Ref<CommonList> m_EffectList;
     Ref<Button> m_BtnRefresh;
     Ref<Sequencer> m_Anima;
-    Engine::Subscription m_waveSuccess;
     /// The wave has been reported with the player's choice.
     bool m_chosen = false;
 };

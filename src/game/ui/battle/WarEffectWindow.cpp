@@ -15,12 +15,7 @@ using namespace BattleCells;
 
 ENGINE_REGISTER(WarEffectWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_EffectList);
-}
-
-void WarEffectWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_EffectList);
 }
 
 void WarEffectWindow::OnBeforeOpen()

@@ -13,12 +13,10 @@ public:
     void ShowEffectInfo(Ref<Transform> target, int32_t effectId);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
 private:
-    Ref<Button> m_BtnClose;
     Ref<CommonList> m_EffectList;
 };
 

@@ -165,11 +165,6 @@ ENGINE_REGISTER(ActivityBoxReviewWindow)
     ENGINE_FIELDS(m_RewardList, m_BtnClose);
 }
 
-void ActivityBoxReviewWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void ActivityBoxReviewWindow::OnBeforeOpen()
 {
     if (const auto box = GetArg<Row<DBConfig::LoopActivityBox>>(0)) {
@@ -181,12 +176,11 @@ void ActivityBoxReviewWindow::OnBeforeOpen()
 
 ENGINE_REGISTER(ActivityBoxSelectRevardWindow)
 {
-    ENGINE_FIELDS(m_TxtTitle, m_BtnGet, m_RewardList, m_BtnClose);
+    ENGINE_FIELDS(m_TxtTitle, m_BtnGet, m_RewardList);
 }
 
 void ActivityBoxSelectRevardWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnGet, {this, &ActivityBoxSelectRevardWindow::Claim});
 }
 
@@ -217,18 +211,8 @@ void ActivityBoxSelectRevardWindow::OnBeforeOpen()
     });
     SelectItem(-1);
     m_BtnGet->sceneObject()->SetActive(canSelect);
-    m_openBox = Sig().LoopActivity.OpenBox.Subscribe(this, &UIWindow::Close);
+    WhileOpen(Sig().LoopActivity.OpenBox.Subscribe(this, &UIWindow::Close));
     m_TxtTitle->SetTextById(canSelect ? kTextChoose : kTextLevelsRewards);
-}
-
-void ActivityBoxSelectRevardWindow::OnBeforeClose()
-{
-    m_openBox.Reset();
-}
-
-void ActivityBoxSelectRevardWindow::OnDispose()
-{
-    m_openBox.Reset();
 }
 
 void ActivityBoxSelectRevardWindow::SelectItem(int32_t index)

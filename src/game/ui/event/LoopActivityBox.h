@@ -55,7 +55,6 @@ class ActivityBoxReviewWindow final : public UIWindow {
     ENGINE_TYPE(ActivityBoxReviewWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
@@ -71,8 +70,6 @@ class ActivityBoxSelectRevardWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void SelectItem(int32_t index);
@@ -81,10 +78,8 @@ private:
     Ref<UIText> m_TxtTitle;
     Ref<Button> m_BtnGet;
     Ref<CommonList> m_RewardList;
-    Ref<Button> m_BtnClose;
     OrvenKit::List<ActivityBoxRewardData> m_Rewards;
     int32_t m_Selected = -1;
-    Engine::Subscription m_openBox;
 };
 
 } // namespace TansyGame

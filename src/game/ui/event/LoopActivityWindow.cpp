@@ -65,7 +65,6 @@ ENGINE_REGISTER(LoopActivityWindow)
 
 void LoopActivityWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     CollectPages(m_ActivityNode, m_ActivityDic);
 }
 
@@ -75,17 +74,7 @@ void LoopActivityWindow::OnBeforeOpen()
     if (IsRoundKnown()) {
         OpenActivity();
     }
-    m_openActivity = Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityWindow::OpenActivity);
-}
-
-void LoopActivityWindow::OnBeforeClose()
-{
-    m_openActivity.Reset();
-}
-
-void LoopActivityWindow::OnDispose()
-{
-    m_openActivity.Reset();
+    WhileOpen(Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityWindow::OpenActivity));
 }
 
 void LoopActivityWindow::OnFrame()
@@ -188,7 +177,7 @@ void LoopActivityMenuWindow::OnBeforeOpen()
     if (IsRoundKnown()) {
         OpenActivity();
     }
-    m_openActivity = Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityMenuWindow::OpenActivity);
+    WhileOpen(Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityMenuWindow::OpenActivity));
 }
 
 void LoopActivityMenuWindow::OnBeforeClose()
@@ -205,7 +194,6 @@ void LoopActivityMenuWindow::OnDispose()
 void LoopActivityMenuWindow::Unsubscribe()
 {
     m_backMainUI.Reset();
-    m_openActivity.Reset();
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
 }

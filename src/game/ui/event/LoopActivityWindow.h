@@ -25,8 +25,6 @@ class LoopActivityWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
     void OnFrame() override;
 
 private:
@@ -39,7 +37,6 @@ private:
     Ref<Button> m_BtnClose;
     std::map<std::string, Ref<LoopActivityBase>, std::less<>> m_ActivityDic;
     float m_TimeInterval = 0;
-    Engine::Subscription m_openActivity;
 };
 
 /// The weapon's and the leader's windows of the rotating event: a menu of buttons over the round's background, each
@@ -80,7 +77,6 @@ private:
     Ref<SceneObject> m_BgResObj;
     HandleRef<OrvenKit::Timer> m_TimerRef;
     float m_TimeInterval = 0;
-    Engine::Subscription m_openActivity;
     Engine::Subscription m_backMainUI;
 };
 

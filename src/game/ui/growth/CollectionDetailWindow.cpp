@@ -95,7 +95,7 @@ ENGINE_REGISTER(CollectionDetailWindow)
                   m_TxtBaseProperty, m_NextStarPropertyNode, m_NextStarProperty, m_NextStarColor, m_ObjMax,
                   m_ListProperty, m_CostList, m_CommonCostObj, m_CommonCostIcon, m_CommonCostNum, m_MaxLvDesc,
                   m_ToggleGroup, m_TogUpLv, m_TogUpStar, m_BtnActive, m_BtnUpLv, m_BtnQueckUpLv, m_BtnUpStar,
-                  m_BtnClose, m_ShowPropertyNode, m_BtnShowPropertySkip, m_BtnShowPropertyNext, m_BtnShowPropertyClose);
+                  m_ShowPropertyNode, m_BtnShowPropertySkip, m_BtnShowPropertyNext, m_BtnShowPropertyClose);
 }
 
 int32_t CollectionDetailWindow::QuickLevelTarget(int32_t cid, int32_t lv, int32_t cap)
@@ -125,10 +125,7 @@ int32_t CollectionDetailWindow::QuickLevelTarget(int32_t cid, int32_t lv, int32_
     return reached;
 }
 
-void CollectionDetailWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
+void CollectionDetailWindow::OnAwake() {}
 
 void CollectionDetailWindow::OnBeforeOpen()
 {

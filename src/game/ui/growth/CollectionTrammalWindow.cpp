@@ -14,7 +14,7 @@ namespace TansyGame {
 
 ENGINE_REGISTER(CollectionTrammalWindow)
 {
-    ENGINE_FIELDS(m_close_btn, m_list);
+    ENGINE_FIELDS(m_list);
 }
 
 void CollectionTrammalWindow::Order(OrvenKit::List<Shared<CollectionTrammalData>>& bonds)
@@ -29,10 +29,7 @@ void CollectionTrammalWindow::Order(OrvenKit::List<Shared<CollectionTrammalData>
     }
 }
 
-void CollectionTrammalWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
-}
+void CollectionTrammalWindow::OnAwake() {}
 
 void CollectionTrammalWindow::OnAfterOpen()
 {

@@ -48,7 +48,7 @@ int32_t SortCaption(CollectionWindow::SortType sort)
 
 ENGINE_REGISTER(CollectionWindow)
 {
-    ENGINE_FIELDS(m_LoopList, m_BtnSort, m_TxtSort, m_BtnGacha, m_BtnTrammal, m_BtnClose);
+    ENGINE_FIELDS(m_LoopList, m_BtnSort, m_TxtSort, m_BtnGacha, m_BtnTrammal);
 }
 
 int32_t CollectionWindow::CollectionData::red() const
@@ -96,7 +96,6 @@ void CollectionWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnSort, {this, &CollectionWindow::NextSort});
     UIExtension::OnClickSet(m_BtnGacha, [] { CommonUtils::JumpToSystem(kCollectionGachaMenu, true); });
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnTrammal,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CollectionTrammalWindow()); });
 }
@@ -105,8 +104,8 @@ void CollectionWindow::OnBeforeOpen()
 {
     // The draw is offered only where the game has one.
     m_BtnGacha->sceneObject()->SetActive(static_cast<bool>(DBConfig::MainMenu::Get(kCollectionGachaMenu)));
-    m_upLevel = Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionWindow::OnCollectionChange);
-    m_upStar = Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionWindow::OnCollectionChange);
+    WhileOpen(Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionWindow::OnCollectionChange));
+    WhileOpen(Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionWindow::OnCollectionChange));
     GetCollections();
     RefreshList();
     OrvenKit::Queue<int32_t> grown = NetCollection::sharedInstance().GetCollectionCondValueChanged();
@@ -121,8 +120,6 @@ void CollectionWindow::OnBeforeOpen()
 
 void CollectionWindow::OnBeforeClose()
 {
-    m_upLevel.Reset();
-    m_upStar.Reset();
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kCollectionLobbyTopRes));
 }
 

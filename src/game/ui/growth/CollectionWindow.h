@@ -61,12 +61,9 @@ private:
     Ref<UIText> m_TxtSort;
     Ref<Button> m_BtnGacha;
     Ref<Button> m_BtnTrammal;
-    Ref<Button> m_BtnClose;
 
     std::vector<CollectionData> m_CollectionList;
     SortType m_CurSortType = SortType::Default;
-    Engine::Subscription m_upLevel;
-    Engine::Subscription m_upStar;
 };
 
 /// One collection: activation, one level or up to five at once, and the next star with its substitute. In notice
@@ -134,7 +131,6 @@ private:
     Ref<Button> m_BtnUpLv;
     Ref<Button> m_BtnQueckUpLv;
     Ref<Button> m_BtnUpStar;
-    Ref<Button> m_BtnClose;
     Ref<SceneObject> m_ShowPropertyNode;
     Ref<Button> m_BtnShowPropertySkip;
     Ref<Button> m_BtnShowPropertyNext;
@@ -167,7 +163,6 @@ protected:
 private:
     void ShowUI();
 
-    Ref<Button> m_close_btn;
     Ref<CommonList> m_list;
     OrvenKit::List<Engine::Shared<CollectionTrammalData>> m_trammals;
     Engine::Subscription m_levelUp;

@@ -150,7 +150,6 @@ int32_t EquipRefineWindow::ReachableLevel(int32_t slot, int32_t level)
 
 void EquipRefineWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnRefine, {this, &EquipRefineWindow::RefineOne});
     UIExtension::OnClickSet(m_BtnBreak, {this, &EquipRefineWindow::RefineOne});
     UIExtension::OnClickSet(m_BtnRefine10, {this, &EquipRefineWindow::RefineMany});
@@ -159,13 +158,13 @@ void EquipRefineWindow::OnAwake()
 void EquipRefineWindow::OnBeforeOpen()
 {
     m_SelctedSlot = 1;
-    m_select = Sig().Equip.SelectRefineEquipSlot.Subscribe(this, &EquipRefineWindow::ShowSlot);
-    m_shopBuy = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(
-        this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) { ShowSlot(m_SelctedSlot); });
-    m_refined = Sig().Equip.RefineEquipSlot.Subscribe(this, [this](int32_t slot) {
+    WhileOpen(Sig().Equip.SelectRefineEquipSlot.Subscribe(this, &EquipRefineWindow::ShowSlot));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(
+        this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) { ShowSlot(m_SelctedSlot); }));
+    WhileOpen(Sig().Equip.RefineEquipSlot.Subscribe(this, [this](int32_t slot) {
         ShowSlot(slot);
         PlayUIEffect(vfxPlayer(), "UI/up14_equip_group", m_EffectNode);
-    });
+    }));
     m_EquipList->SetListData(kEquipRefineSlots, [](int32_t i, Ref<Transform> cell) {
         cell->GetComponent<EquipRefineComponent>()->SetData(i + 1);
     });
@@ -177,13 +176,6 @@ void EquipRefineWindow::OnBeforeOpen()
     ShowSlot(1);
     UIExtension::OnClickSet(m_BtnPreveiw,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::EquipTrammalWindow()); });
-}
-
-void EquipRefineWindow::OnBeforeClose()
-{
-    m_select.Reset();
-    m_shopBuy.Reset();
-    m_refined.Reset();
 }
 
 void EquipRefineWindow::ShowSlot(int32_t slot)
@@ -295,12 +287,7 @@ void EquipTrammalComponent::SetData(Row<DBConfig::EquipFortifyVibration> row, in
 
 ENGINE_REGISTER(EquipTrammalWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_ListTrammal);
-}
-
-void EquipTrammalWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_ListTrammal);
 }
 
 void EquipTrammalWindow::OnBeforeOpen()

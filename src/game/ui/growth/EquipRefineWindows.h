@@ -50,7 +50,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void ShowSlot(int32_t slot);
@@ -73,9 +72,6 @@ private:
     Ref<Button> m_BtnClose;
     Ref<Button> m_BtnBreak;
     int32_t m_SelctedSlot = 1;
-    Engine::Subscription m_select;
-    Engine::Subscription m_shopBuy;
-    Engine::Subscription m_refined;
 };
 
 /// A resonance: its stage, whether every position has reached it, and what it gives.
@@ -96,11 +92,9 @@ class EquipTrammalWindow final : public UIWindow {
     ENGINE_TYPE(EquipTrammalWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
-    Ref<Button> m_BtnClose;
     Ref<CommonList> m_ListTrammal;
 };
 

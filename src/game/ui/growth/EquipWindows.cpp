@@ -158,7 +158,6 @@ int32_t EquipDetailWindow::PositionToWear(int32_t cfgId)
 
 void EquipDetailWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_close, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_reset, [this] {
         const Shared<Msg::Equip> equip = m_equip;
         Close();
@@ -177,14 +176,7 @@ void EquipDetailWindow::OnAwake()
 
 void EquipDetailWindow::OnBeforeOpen()
 {
-    m_equip = GetArg<Shared<Msg::Equip>>(0);
-    m_equipUID = m_equip ? m_equip->m_id : 0;
-    Fill();
-}
-
-void EquipDetailWindow::OnEnabled()
-{
-    m_upLevel = Sig().Item.EquipUpLv.Subscribe(this, [this] {
+    WhileOpen(Sig().Item.EquipUpLv.Subscribe(this, [this] {
         SFX::PostUI("gear_upgrade");
         // Hiding and showing it again replays its effect.
         Show(m_equipLvUp, false);
@@ -193,19 +185,20 @@ void EquipDetailWindow::OnEnabled()
         if (RedPointSystem::valid()) {
             RedPointSystem::sharedInstance().TriggerCondCheck(CondType::EquipUpLevel);
         }
-    });
-    m_shopBuy = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) {
+    }));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) {
         Fill();
         if (RedPointSystem::valid()) {
             RedPointSystem::sharedInstance().TriggerCondCheck(CondType::EquipUpLevel);
         }
-    });
+    }));
+    m_equip = GetArg<Shared<Msg::Equip>>(0);
+    m_equipUID = m_equip ? m_equip->m_id : 0;
+    Fill();
 }
 
 void EquipDetailWindow::OnDisabled()
 {
-    m_upLevel.Reset();
-    m_shopBuy.Reset();
     Show(m_equipLvUp, false);
 }
 
@@ -394,13 +387,12 @@ void EquipDetailWindow::TakeOff()
 
 ENGINE_REGISTER(EquipResetLvWindow)
 {
-    ENGINE_FIELDS(m_mainItem, m_returnList, m_sure, m_close, m_ResetType, m_ResetLvToggle, m_DebaseToggle,
-                  m_BtnSureEffect, m_ReturnTips, m_CannotResetTips, m_Title);
+    ENGINE_FIELDS(m_mainItem, m_returnList, m_sure, m_ResetType, m_ResetLvToggle, m_DebaseToggle, m_BtnSureEffect,
+                  m_ReturnTips, m_CannotResetTips, m_Title);
 }
 
 void EquipResetLvWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_close, {this, &UIWindow::Close});
     UIExtension::OnValueChangeSet(m_ResetLvToggle, [this](bool isOn) {
         if (isOn) {
             ShowReset();

@@ -35,7 +35,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnEnabled() override;
     void OnDisabled() override;
 
 private:
@@ -74,8 +73,6 @@ private:
     int32_t m_levelLimit = 0;
     bool m_isAffordable = true;
     std::pair<int32_t, int32_t> m_missing;
-    Engine::Subscription m_upLevel;
-    Engine::Subscription m_shopBuy;
 };
 
 /// Gives a piece's level materials back and returns it to level 1, or breaks it down into its own materials as well.
@@ -97,7 +94,6 @@ private:
     Ref<EquipItem> m_mainItem;
     Ref<CommonList> m_returnList;
     Ref<Button> m_sure;
-    Ref<Button> m_close;
     Ref<UIText> m_ResetType;
     Ref<Toggle> m_ResetLvToggle;
     Ref<Toggle> m_DebaseToggle;

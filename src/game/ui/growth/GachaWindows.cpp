@@ -98,23 +98,17 @@ void GachaWindow::OnEnabled()
     SetCloseInteractable(false);
     Show(m_BuyBtnList, false);
     Show(m_CloseTips, false);
-    m_showEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &GachaWindow::RevealStep);
-    // The server's refusal of a draw again is told by a tip; the window gives the way out back.
-    m_refused = Sig().Gacha.GachaFailed.Subscribe(this, [this](int32_t cfgId) {
-        if (cfgId == m_cfgId) {
-            GiveCloseBack();
-        }
-    });
-}
-
-void GachaWindow::OnDisabled()
-{
-    m_showEnd.Reset();
-    m_refused.Reset();
 }
 
 void GachaWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().Effect.EffectShowEnd.Subscribe(this, &GachaWindow::RevealStep));
+    // The server's refusal of a draw again is told by a tip; the window gives the way out back.
+    WhileOpen(Sig().Gacha.GachaFailed.Subscribe(this, [this](int32_t cfgId) {
+        if (cfgId == m_cfgId) {
+            GiveCloseBack();
+        }
+    }));
     const Msg::G2U_GachaLotterySuccess result = GetArg<Msg::G2U_GachaLotterySuccess>(0);
     UnloadBox();
     m_gacha = DBConfig::Gacha::Get(result.m_cfgId);
@@ -495,11 +489,6 @@ void GachaWindow::CancelPending()
 ENGINE_REGISTER(GachaProbabilityWindow)
 {
     ENGINE_FIELDS(m_GachaName, m_RewardTypeList, m_BtnClose);
-}
-
-void GachaProbabilityWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void GachaProbabilityWindow::OnBeforeOpen()

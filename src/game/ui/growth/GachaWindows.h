@@ -35,7 +35,6 @@ public:
 protected:
     void OnAwake() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
@@ -85,8 +84,6 @@ private:
     bool m_SkipAnima = false;
     std::vector<int32_t> m_effectIds;
     std::vector<OrvenKit::ID64> m_pending;
-    Engine::Subscription m_showEnd;
-    Engine::Subscription m_refused;
 };
 
 /// What a gacha can award, pool by pool: each pool's title, its odds and its items. Opened by the gacha's panel with
@@ -95,7 +92,6 @@ class GachaProbabilityWindow final : public UIWindow {
     ENGINE_TYPE(GachaProbabilityWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:

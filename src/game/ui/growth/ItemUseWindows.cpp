@@ -46,7 +46,7 @@ void ItemUseBaseWindow::OnAwake()
 
 void ItemUseBaseWindow::OnBeforeOpen()
 {
-    m_itemUse = Sig().Item.ItemUse.Subscribe(this, [this] { Close(); });
+    WhileOpen(Sig().Item.ItemUse.Subscribe(this, [this] { Close(); }));
     m_SelectCount = 1;
     if (m_InputUseCount) {
         m_InputUseCount->SetTextSilently("1");
@@ -91,11 +91,6 @@ void ItemUseBaseWindow::OnBeforeOpen()
         m_InputUseCount->onValueChanged.Clear();
         m_InputUseCount->onValueChanged.Add(this, [this](const std::string& text) { OnCountTyped(text); });
     }
-}
-
-void ItemUseBaseWindow::OnAfterClose()
-{
-    m_itemUse.Reset();
 }
 
 void ItemUseBaseWindow::SetCount(int32_t count)

@@ -35,7 +35,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnAfterClose() override;
 
     /// Binds the use button: a jump where the row names one, else the use of the chosen count.
     virtual void OnBuyClick();
@@ -63,7 +62,6 @@ private:
     void OnCountTyped(const std::string& text);
 
     int32_t m_owned = 0;
-    Engine::Subscription m_itemUse;
 };
 
 /// A box: the item's block, and what it holds.

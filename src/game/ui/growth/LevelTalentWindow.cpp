@@ -78,6 +78,8 @@ void LevelTalentWindow::OnAwake()
 
 void LevelTalentWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().RoleTalent.TalentRefresh.Subscribe(this, &LevelTalentWindow::Refresh));
+    WhileOpen(Sig().RoleTalent.TalentTipsOutOfBounds.Subscribe(this, &LevelTalentWindow::ScrollToRung));
     FindUnlocked();
     const int32_t count = static_cast<int32_t>(m_LevelTalentDatas.size());
     m_LoopList->SetListData(count, [this](int32_t i, Ref<Transform> cell) { FillCell(i, cell); }, 0);
@@ -86,15 +88,11 @@ void LevelTalentWindow::OnBeforeOpen()
 
 void LevelTalentWindow::OnEnabled()
 {
-    m_refresh = Sig().RoleTalent.TalentRefresh.Subscribe(this, &LevelTalentWindow::Refresh);
-    m_outOfBounds = Sig().RoleTalent.TalentTipsOutOfBounds.Subscribe(this, &LevelTalentWindow::ScrollToRung);
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentTopRes));
 }
 
 void LevelTalentWindow::OnDisabled()
 {
-    m_refresh.Reset();
-    m_outOfBounds.Reset();
     // The top bar is gone with the player's record when the game ends.
     if (NetPlayer::valid()) {
         Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentLobbyTopRes));

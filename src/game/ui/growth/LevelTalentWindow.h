@@ -44,8 +44,6 @@ private:
     int32_t m_leftUnlockIndex = -1;
     int32_t m_rightUnlockIndex = -1;
     int32_t listToIndex = 0;
-    Engine::Subscription m_refresh;
-    Engine::Subscription m_outOfBounds;
 };
 
 } // namespace TansyGame

@@ -57,7 +57,6 @@ ENGINE_REGISTER(MasterSkillLevelUpWindow)
 
 void MasterSkillLevelUpWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_level_up_btn, {this, &MasterSkillLevelUpWindow::LevelUp});
     UIExtension::OnClickSet(m_reset_btn, [this] {
         WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::MasterSkillResetWindow(),
@@ -67,29 +66,21 @@ void MasterSkillLevelUpWindow::OnAwake()
 
 void MasterSkillLevelUpWindow::OnAfterOpen()
 {
-    m_levelUp = Sig().Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t masterId, int32_t pos) {
+    WhileOpen(Sig().Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t masterId, int32_t pos) {
         PlayUIEffect(vfxPlayer(), "UI/up8_leader_skillup", m_vfx_node);
         ShowSkill(masterId, pos);
-    });
-    m_reset = Sig().Master.MasterSkillReset.Subscribe(this, [this](int32_t masterId) {
+    }));
+    WhileOpen(Sig().Master.MasterSkillReset.Subscribe(this, [this](int32_t masterId) {
         PlayUIEffect(vfxPlayer(), "UI/up8_leader_skillup", m_vfx_node);
         ShowSkill(masterId, m_skillPos);
-    });
+    }));
     const auto [masterId, pos] = SkillOf(*this);
     ShowSkill(masterId, pos);
 }
 
 void MasterSkillLevelUpWindow::OnBeforeClose()
 {
-    m_levelUp.Reset();
-    m_reset.Reset();
     m_itemHasEnough = false;
-}
-
-void MasterSkillLevelUpWindow::OnDispose()
-{
-    m_levelUp.Reset();
-    m_reset.Reset();
 }
 
 void MasterSkillLevelUpWindow::ShowSkill(int32_t masterId, int32_t pos)
@@ -165,12 +156,11 @@ void MasterSkillLevelUpWindow::LevelUp()
 
 ENGINE_REGISTER(MasterSkillResetWindow)
 {
-    ENGINE_FIELDS(m_itemList, m_cost_icon, m_cost_value, m_reset_btn, m_close_btn);
+    ENGINE_FIELDS(m_itemList, m_cost_icon, m_cost_value, m_reset_btn);
 }
 
 void MasterSkillResetWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_reset_btn, [this] {
         if (!m_itemHasEnough) {
             CommonUtils::ShowTips(kMasterSkillTextShort);
@@ -217,11 +207,6 @@ void MasterSkillResetWindow::OnBeforeClose()
 ENGINE_REGISTER(MasterSkillPreviewWindow)
 {
     ENGINE_FIELDS(m_skill_name, m_skill_desc, m_lock_node, m_close_btn);
-}
-
-void MasterSkillPreviewWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
 }
 
 void MasterSkillPreviewWindow::OnAfterOpen()

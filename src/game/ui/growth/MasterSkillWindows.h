@@ -16,7 +16,6 @@ protected:
     void OnAwake() override;
     void OnAfterOpen() override;
     void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void ShowSkill(int32_t masterId, int32_t pos);
@@ -51,8 +50,6 @@ private:
     bool m_itemHasEnough = false;
     int32_t m_costItemId_1 = 0;
     int32_t m_costNeed_1 = 0;
-    Engine::Subscription m_levelUp;
-    Engine::Subscription m_reset;
 };
 
 /// What resetting a skill gives back and what it costs. Opened with [leader, position].
@@ -74,7 +71,6 @@ private:
     Ref<Image> m_cost_icon;
     Ref<UIText> m_cost_value;
     Ref<Button> m_reset_btn;
-    Ref<Button> m_close_btn;
     int32_t m_masterId = 0;
     int32_t m_pos = 0;
     std::vector<Refund> m_items;
@@ -86,7 +82,6 @@ class MasterSkillPreviewWindow final : public UIWindow {
     ENGINE_TYPE(MasterSkillPreviewWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
 
 private:

@@ -51,11 +51,11 @@ void MasterBindBadge(const Ref<Component>& control, CondType cond, SValue para)
 
 ENGINE_REGISTER(MasterWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_roles, m_masterBody, m_role_show_root, m_master_name, m_master_lv, m_master_desc,
-                  m_follow_toggle, m_fight_Btn, m_fight_tag_node, m_lock_node, m_unlock_node, m_lock_info, m_jump_Btn,
-                  m_level_up_Btn, m_break_up_Btn, m_cost_node, m_cost_1_node, m_cost_1_icon, m_cost_1_value,
-                  m_cost_2_node, m_cost_2_icon, m_cost_2_value, m_max_lv_node, m_propList, m_skills, m_lv_vfx_node,
-                  m_break_vfx_node, m_trammal_Btn, m_evolution_Btn);
+    ENGINE_FIELDS(m_roles, m_masterBody, m_role_show_root, m_master_name, m_master_lv, m_master_desc, m_follow_toggle,
+                  m_fight_Btn, m_fight_tag_node, m_lock_node, m_unlock_node, m_lock_info, m_jump_Btn, m_level_up_Btn,
+                  m_break_up_Btn, m_cost_node, m_cost_1_node, m_cost_1_icon, m_cost_1_value, m_cost_2_node,
+                  m_cost_2_icon, m_cost_2_value, m_max_lv_node, m_propList, m_skills, m_lv_vfx_node, m_break_vfx_node,
+                  m_trammal_Btn, m_evolution_Btn);
 }
 
 OrvenKit::List<Shared<MasterData>> MasterWindow::OrderedMasters()
@@ -85,7 +85,6 @@ OrvenKit::List<Shared<MasterData>> MasterWindow::OrderedMasters()
 
 void MasterWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_fight_Btn, [this] {
         if (m_curMaster) {
             NetRole::sharedInstance().MasterFight(m_curMaster->id());
@@ -108,11 +107,11 @@ void MasterWindow::OnAwake()
 void MasterWindow::OnBeforeOpen()
 {
     SigHub& sig = Sig();
-    m_skillLevelUp = sig.Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t, int32_t) { ShowMaster(); });
-    m_levelUp = sig.Master.MasterLevelUp.Subscribe(this, &MasterWindow::OnLevelUp);
-    m_skillReset = sig.Master.MasterSkillReset.Subscribe(this, [this](int32_t) { ShowMaster(); });
-    m_fightSet = sig.Master.FightMasterSet.Subscribe(this, &MasterWindow::OnFightMasterSet);
-    m_unlock = sig.Master.MasterUnlock.Subscribe(this, [this](int32_t) { InitMasterList(); });
+    WhileOpen(sig.Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t, int32_t) { ShowMaster(); }));
+    WhileOpen(sig.Master.MasterLevelUp.Subscribe(this, &MasterWindow::OnLevelUp));
+    WhileOpen(sig.Master.MasterSkillReset.Subscribe(this, [this](int32_t) { ShowMaster(); }));
+    WhileOpen(sig.Master.FightMasterSet.Subscribe(this, &MasterWindow::OnFightMasterSet));
+    WhileOpen(sig.Master.MasterUnlock.Subscribe(this, [this](int32_t) { InitMasterList(); }));
     InitMasterList();
 }
 
@@ -128,11 +127,6 @@ void MasterWindow::OnDispose()
 
 void MasterWindow::Release()
 {
-    m_skillLevelUp.Reset();
-    m_levelUp.Reset();
-    m_skillReset.Reset();
-    m_fightSet.Reset();
-    m_unlock.Reset();
     StopUIEffect(vfxPlayer(), m_levelEffectId);
     if (m_weaponObj) {
         OrvenKit::PrefabLoader::Unload(m_weaponObj);
@@ -412,12 +406,11 @@ namespace TansyGame {
 
 ENGINE_REGISTER(MasterEvolveWindow)
 {
-    ENGINE_FIELDS(m_ListItem, m_BtnUse, m_BtnClose);
+    ENGINE_FIELDS(m_ListItem, m_BtnUse);
 }
 
 void MasterEvolveWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnUse, [] { NetRole::sharedInstance().RequestMasterEvolution(); });
 }
 
@@ -427,40 +420,20 @@ void MasterEvolveWindow::OnBeforeOpen()
     m_ListItem->SetListData(keys.Count(), [keys](int32_t i, Ref<Transform> cell) {
         cell->GetComponent<MasterEvolveItemComponent>()->SetItemData(DBConfig::LeaderEvolution::Get(keys[i]));
     });
-    m_levelUp = Sig().Master.MasterLevelUp.Subscribe(this, [this] { Close(); });
-}
-
-void MasterEvolveWindow::OnBeforeClose()
-{
-    m_levelUp.Reset();
+    WhileOpen(Sig().Master.MasterLevelUp.Subscribe(this, [this] { Close(); }));
 }
 
 // Bonds.
 
 ENGINE_REGISTER(MasterTrammalWindow)
 {
-    ENGINE_FIELDS(m_list, m_close_btn);
-}
-
-void MasterTrammalWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_list);
 }
 
 void MasterTrammalWindow::OnAfterOpen()
 {
-    m_levelUp = Sig().Master.MasterTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowList(); });
+    WhileOpen(Sig().Master.MasterTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowList(); }));
     ShowList();
-}
-
-void MasterTrammalWindow::OnAfterClose()
-{
-    m_levelUp.Reset();
-}
-
-void MasterTrammalWindow::OnDispose()
-{
-    m_levelUp.Reset();
 }
 
 void MasterTrammalWindow::ShowList()

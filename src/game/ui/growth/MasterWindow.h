@@ -51,7 +51,6 @@ private:
     void OnFightMasterSet(int32_t masterId);
     void Release();
 
-    Ref<Button> m_back_Btn;
     Ref<CommonList> m_roles;
     Ref<Image> m_masterBody;
     Ref<Transform> m_role_show_root;
@@ -97,12 +96,6 @@ private:
     bool m_showBreakVfx = false;
     /// The level or break effect that plays.
     int32_t m_levelEffectId = 0;
-
-    Engine::Subscription m_skillLevelUp;
-    Engine::Subscription m_levelUp;
-    Engine::Subscription m_skillReset;
-    Engine::Subscription m_fightSet;
-    Engine::Subscription m_unlock;
 };
 
 /// Feeds the leaders every evolution item that the caps of the player's level allow, with one button.
@@ -112,13 +105,10 @@ class MasterEvolveWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     Ref<CommonList> m_ListItem;
     Ref<Button> m_BtnUse;
-    Ref<Button> m_BtnClose;
-    Engine::Subscription m_levelUp;
 };
 
 /// The bonds between leaders, activated once every member is owned.
@@ -126,18 +116,13 @@ class MasterTrammalWindow final : public UIWindow {
     ENGINE_TYPE(MasterTrammalWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void ShowList();
 
     Ref<CommonList> m_list;
-    Ref<Button> m_close_btn;
     OrvenKit::List<int32_t> m_trammals;
-    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

@@ -93,33 +93,18 @@ void MedalRoot::Refresh()
 
 ENGINE_REGISTER(MedalUpGradeWindow)
 {
-    ENGINE_FIELDS(m_MedalFrom, m_MedalTo, m_LvIconList, m_TaskList, m_CostList, m_BtnUpGrade, m_BtnClose);
-}
-
-void MedalUpGradeWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_MedalFrom, m_MedalTo, m_LvIconList, m_TaskList, m_CostList, m_BtnUpGrade);
 }
 
 void MedalUpGradeWindow::OnBeforeOpen()
 {
-    m_refresh = Sig().Medal.MedalRefresh.Subscribe(this, [this] {
+    WhileOpen(Sig().Medal.MedalRefresh.Subscribe(this, [this] {
         if (NetMedal::sharedInstance().GetLevel().first > lastLv) {
             PlayUIEffect(vfxPlayer(), "UI/up4_medal_break", transform());
         }
         Show();
-    });
+    }));
     Show();
-}
-
-void MedalUpGradeWindow::OnBeforeClose()
-{
-    m_refresh.Reset();
-}
-
-void MedalUpGradeWindow::OnDispose()
-{
-    m_refresh.Reset();
 }
 
 void MedalUpGradeWindow::Show()

@@ -44,10 +44,7 @@ class MedalUpGradeWindow final : public UIWindow {
     ENGINE_TYPE(MedalUpGradeWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void Show();
@@ -59,9 +56,7 @@ private:
     Ref<CommonList> m_TaskList;
     Ref<CommonList> m_CostList;
     Ref<Button> m_BtnUpGrade;
-    Ref<Button> m_BtnClose;
     int32_t lastLv = 0;
-    Engine::Subscription m_refresh;
 };
 
 } // namespace TansyGame

@@ -87,15 +87,14 @@ void PartnerWindow::OnAwake()
 void PartnerWindow::OnAfterOpen()
 {
     UIWindow::OnAfterOpen();
-    m_levelUp = Sig().Partner.PartnerLevelUp.Subscribe(this, &PartnerWindow::OnPartnerLevelUp);
-    m_starUp = Sig().Partner.PartnerStarUp.Subscribe(this, &PartnerWindow::OnPartnerStarUp);
+    WhileOpen(Sig().Partner.PartnerLevelUp.Subscribe(this, &PartnerWindow::OnPartnerLevelUp));
+    WhileOpen(Sig().Partner.PartnerStarUp.Subscribe(this, &PartnerWindow::OnPartnerStarUp));
     ShowMainPage();
 }
 
 void PartnerWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
-    Unsubscribe();
     RemoveVfx();
     ReleaseAllAsset();
 }
@@ -104,14 +103,7 @@ void PartnerWindow::OnDispose()
 {
     UIWindow::OnDispose();
     RemoveVfx();
-    Unsubscribe();
     ReleaseAllAsset();
-}
-
-void PartnerWindow::Unsubscribe()
-{
-    m_levelUp.Reset();
-    m_starUp.Reset();
 }
 
 void PartnerWindow::ShowGrowPage(int32_t partnerId, int32_t menuType)
@@ -230,7 +222,6 @@ ENGINE_REGISTER(PartnerSkillReviewWindow)
 void PartnerSkillReviewWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
 }
 
 void PartnerSkillReviewWindow::OnAfterOpen()
@@ -291,32 +282,29 @@ void PartnerBreakSuccessWindow::OnAfterOpen()
 
 ENGINE_REGISTER(PartnerTrammalWindow)
 {
-    ENGINE_FIELDS(m_close_btn, m_list);
+    ENGINE_FIELDS(m_list);
 }
 
 void PartnerTrammalWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
 }
 
 void PartnerTrammalWindow::OnAfterOpen()
 {
     UIWindow::OnAfterOpen();
-    m_levelUp = Sig().Partner.PartnerTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowUI(); });
+    WhileOpen(Sig().Partner.PartnerTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowUI(); }));
     ShowUI();
 }
 
 void PartnerTrammalWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
-    m_levelUp.Reset();
 }
 
 void PartnerTrammalWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_levelUp.Reset();
 }
 
 void PartnerTrammalWindow::ShowUI()

@@ -46,7 +46,6 @@ private:
     void ReleaseAllAsset();
     void ShowVfx(std::string_view path, Ref<Transform> parent);
     void RemoveVfx();
-    void Unsubscribe();
 
     Ref<Image> m_role_body;
     Ref<UIText> m_role_name_text;
@@ -65,8 +64,6 @@ private:
     int32_t m_effectId = 0;
     std::map<std::string, Ref<SceneObject>, std::less<>> m_roleCache;
     Ref<SceneObject> m_curShow;
-    Engine::Subscription m_levelUp;
-    Engine::Subscription m_starUp;
 };
 
 /// One pair of a partner's skills: the skill it has and the one it can become. Opened with [partner id, skill set];
@@ -126,10 +123,8 @@ protected:
 private:
     void ShowUI();
 
-    Ref<Button> m_close_btn;
     Ref<CommonList> m_list;
     std::vector<Shared<PartnerTrammalData>> m_trammals;
-    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

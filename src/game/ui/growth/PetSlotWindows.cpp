@@ -66,7 +66,6 @@ ENGINE_REGISTER(PetSlotActiveWindow)
 void PetSlotActiveWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_active_Btn, {this, &PetSlotActiveWindow::Activate});
 }
 
@@ -244,7 +243,6 @@ ENGINE_REGISTER(PetSlotStrengthWindow)
 void PetSlotStrengthWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_strength_Btn, {this, &PetSlotStrengthWindow::Strengthen});
 }
 

@@ -235,7 +235,6 @@ ENGINE_REGISTER(PetPreviewWindow)
 void PetPreviewWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_active_Btn, [this] {
         if (m_costItemEnough && m_petData) {
             NetPet::sharedInstance().ActivePet(m_petData->id());
@@ -248,7 +247,7 @@ void PetPreviewWindow::OnAwake()
 void PetPreviewWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
-    m_active = Sig().Pet.PetActive.Subscribe(this, &PetPreviewWindow::OnPetActive);
+    WhileOpen(Sig().Pet.PetActive.Subscribe(this, &PetPreviewWindow::OnPetActive));
     m_petData = NetPet::sharedInstance().GetPet(GetArg<int32_t>(0));
     ShowUI();
 }
@@ -256,14 +255,12 @@ void PetPreviewWindow::OnBeforeOpen()
 void PetPreviewWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
-    m_active.Reset();
     RemoveVfx();
 }
 
 void PetPreviewWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_active.Reset();
     RemoveVfx();
 }
 
@@ -774,7 +771,6 @@ ENGINE_REGISTER(PetSetFightWindow)
 void PetSetFightWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     const auto toggleFight = [this] {
         if (m_curId > 0) {
             NetPet::sharedInstance().PetUp(m_curId);
@@ -787,7 +783,7 @@ void PetSetFightWindow::OnAwake()
 void PetSetFightWindow::OnAfterOpen()
 {
     UIWindow::OnAfterOpen();
-    m_fightChanged = Sig().Pet.PetFightStateChanged.Subscribe([this] { ShowUI(); });
+    WhileOpen(Sig().Pet.PetFightStateChanged.Subscribe([this] { ShowUI(); }));
     if (const int32_t id = GetArg<int32_t>(0); id > 0) {
         m_curId = id;
     }
@@ -797,13 +793,11 @@ void PetSetFightWindow::OnAfterOpen()
 void PetSetFightWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
-    m_fightChanged.Reset();
 }
 
 void PetSetFightWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_fightChanged.Reset();
 }
 
 void PetSetFightWindow::ShowUI()

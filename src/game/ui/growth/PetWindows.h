@@ -95,7 +95,6 @@ private:
     std::vector<PropData> m_fightProps;
     /// Never set here: activation belongs to the pet's card, so the button only tells what is missing.
     bool m_costItemEnough = false;
-    Engine::Subscription m_active;
 };
 
 /// One owned pet: its level and break-through on the level tab, and its effect slots on the re-roll and strengthening
@@ -240,7 +239,6 @@ private:
     std::vector<Shared<PetData>> m_pets;
     int32_t m_curId = 0;
     Ref<Toggle> toggle;
-    Engine::Subscription m_fightChanged;
 };
 
 /// Activates an empty effect slot of a pet, which rolls its first effect. Opened with [pet id, slot position]; it

@@ -57,9 +57,9 @@ void PlayerHeadShowLines(Ref<CommonList> list, const std::vector<std::string>& l
 ENGINE_REGISTER(PlayerHeadWindow)
 {
     ENGINE_FIELDS(m_PlayerName, m_BtnRename, m_PlayerHeadIcon, m_HeadFrame, m_HeadList, m_QualityIcon, m_QualityName,
-                  m_TxtDesc, m_BtnUse, m_ToggleHead, m_ToggleHeadFrame, m_PropertyList, m_ScrollRect, m_BtnClose,
-                  m_BtnPropertyAll, m_PropertyAll, m_BtnCloseProperty, m_AllPropertyList, m_BtnPropertyDesc,
-                  m_PropertyDesc, m_BtnCloseDesc, m_region_icon, m_region_btn);
+                  m_TxtDesc, m_BtnUse, m_ToggleHead, m_ToggleHeadFrame, m_PropertyList, m_ScrollRect, m_BtnPropertyAll,
+                  m_PropertyAll, m_BtnCloseProperty, m_AllPropertyList, m_BtnPropertyDesc, m_PropertyDesc,
+                  m_BtnCloseDesc, m_region_icon, m_region_btn);
 }
 
 std::vector<std::string> PlayerHeadWindow::BonusLines(const DBConfig::Head& cfg)
@@ -124,8 +124,6 @@ void PlayerHeadWindow::OnAwake()
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_ToggleHead->transform(), CondType::HeadOrFrame, SValue::Ctor(kTypeHead));
     dots.BindRedPointPara(m_ToggleHeadFrame->transform(), CondType::HeadOrFrame, SValue::Ctor(kTypeFrame));
-
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnRename,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::RenameWindow()); });
     UIExtension::OnClickSet(m_region_btn,
@@ -147,23 +145,19 @@ void PlayerHeadWindow::OnBeforeOpen()
     m_ToggleHead->SetOnSilently(true);
     m_ToggleHeadFrame->SetOnSilently(false);
     SetListData(m_HeadCfgs, m_SelectHeadCfg);
-    m_updatePlayerInfo = Sig().Player.UpdatePlayerInfo.Subscribe(this, &PlayerHeadWindow::UpdatePlayerInfo);
-    m_setFlag = Sig().Player.SetFlag.Subscribe(this, &PlayerHeadWindow::ShowFlage);
+    WhileOpen(Sig().Player.UpdatePlayerInfo.Subscribe(this, &PlayerHeadWindow::UpdatePlayerInfo));
+    WhileOpen(Sig().Player.SetFlag.Subscribe(this, &PlayerHeadWindow::ShowFlage));
     ShowFlage(NetHead::sharedInstance().flagId());
 }
 
 void PlayerHeadWindow::OnBeforeClose()
 {
     UIWindow::OnBeforeClose();
-    m_updatePlayerInfo.Reset();
-    m_setFlag.Reset();
 }
 
 void PlayerHeadWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_updatePlayerInfo.Reset();
-    m_setFlag.Reset();
 }
 
 void PlayerHeadWindow::GetHeadData()

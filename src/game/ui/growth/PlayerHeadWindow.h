@@ -65,7 +65,6 @@ private:
     Ref<Toggle> m_ToggleHeadFrame;
     Ref<CommonList> m_PropertyList;
     Ref<Engine::ScrollView> m_ScrollRect;
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnPropertyAll;
     Ref<SceneObject> m_PropertyAll;
     Ref<Button> m_BtnCloseProperty;
@@ -81,8 +80,6 @@ private:
     Row<DBConfig::Head> m_SelectHeadCfg;
     Row<DBConfig::Head> m_SelectHeadFrameCfg;
     Ref<SceneObject> m_SelectHeadObj;
-    Engine::Subscription m_updatePlayerInfo;
-    Engine::Subscription m_setFlag;
 };
 
 } // namespace TansyGame

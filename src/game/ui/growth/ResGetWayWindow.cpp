@@ -18,13 +18,12 @@ constexpr int32_t kTextShortOf = 1620002;
 
 ENGINE_REGISTER(ResGetWayWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_Title, m_Tips, m_GetWayList, m_Item);
+    ENGINE_FIELDS(m_Title, m_Tips, m_GetWayList, m_Item);
 }
 
 void ResGetWayWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void ResGetWayWindow::OnBeforeOpen()

@@ -19,7 +19,6 @@ protected:
     void OnBeforeOpen() override;
 
 private:
-    Ref<Button> m_BtnClose;
     Ref<UIText> m_Title;
     Ref<UIText> m_Tips;
     Ref<CommonList> m_GetWayList;

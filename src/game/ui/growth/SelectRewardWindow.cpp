@@ -28,7 +28,7 @@ Row<DBConfig::OptionalDrop> Option(int32_t id)
 
 ENGINE_REGISTER(SelectRewardWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnOk, m_SelectItemList, m_ItemList, m_ItemDesc);
+    ENGINE_FIELDS(m_BtnOk, m_SelectItemList, m_ItemList, m_ItemDesc);
 }
 
 std::vector<int32_t> SelectRewardWindow::PositionGroups(const DBConfig::OptionalItem& cfg)
@@ -46,7 +46,6 @@ std::vector<int32_t> SelectRewardWindow::PositionGroups(const DBConfig::Optional
 void SelectRewardWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnOk, {this, &SelectRewardWindow::Confirm});
 }
 

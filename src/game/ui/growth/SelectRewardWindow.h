@@ -40,7 +40,6 @@ private:
     void SetSelectItem(int32_t index);
     void Confirm();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnOk;
     Ref<CommonList> m_SelectItemList;
     Ref<CommonList> m_ItemList;

@@ -184,7 +184,6 @@ void GuildCreateWindow::Unsubscribe()
 void GuildCreateWindow::RefreshSearchPanel()
 {
     ShowCost(m_JoinCreateCost);
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnJoinCreate, [this] {
         m_JoinPanel->SetActive(false);
         m_CreatePanel->SetActive(true);
@@ -276,11 +275,6 @@ ENGINE_REGISTER(GuildEditorWindow)
     ENGINE_FIELDS(m_BtnClose, m_GuildName, m_BtnChangeIcon, m_LabelItem, m_BtnSelectGuildLabel, m_BtnSave);
 }
 
-void GuildEditorWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void GuildEditorWindow::OnBeforeOpen()
 {
     ListenToPickers(m_LabelItem);
@@ -323,11 +317,6 @@ ENGINE_REGISTER(GuildIconWindow)
     ENGINE_FIELDS(m_IconList, m_BtnClose);
 }
 
-void GuildIconWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void GuildIconWindow::OnBeforeOpen()
 {
     const std::vector<int32_t> ids = KeysOf<DBConfig::GuildIcon>();
@@ -351,7 +340,7 @@ void GuildIconWindow::OnBeforeOpen()
 
 ENGINE_REGISTER(GuildLabelWindow)
 {
-    ENGINE_FIELDS(m_ListLabel, m_TxtSelectCount, m_BtnOk, m_BtnClose);
+    ENGINE_FIELDS(m_ListLabel, m_TxtSelectCount, m_BtnOk);
 }
 
 int32_t GuildLabelWindow::SelectedMask() const
@@ -367,7 +356,6 @@ int32_t GuildLabelWindow::SelectedMask() const
 
 void GuildLabelWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnOk, [this] {
         Sig().Guild.SelectGuildLabels.emit(SelectedMask());
         Close();

@@ -111,7 +111,6 @@ class GuildEditorWindow final : public GuildSettingsWindow {
     ENGINE_TYPE(GuildEditorWindow, GuildSettingsWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -131,7 +130,6 @@ class GuildIconWindow final : public UIWindow {
     ENGINE_TYPE(GuildIconWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
@@ -160,7 +158,6 @@ private:
     Ref<CommonList> m_ListLabel;
     Ref<UIText> m_TxtSelectCount;
     Ref<Button> m_BtnOk;
-    Ref<Button> m_BtnClose;
     int32_t m_Labels = 0;
     std::set<int32_t> m_SelectedLabel;
 };

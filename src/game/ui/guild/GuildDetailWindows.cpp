@@ -74,11 +74,6 @@ GuildDetailWindow::Progress GuildDetailWindow::ExpProgress(const List<Row<DBConf
             .text = StringUtils::Format("{0}/{1}", exp - base, next->Exp - base)};
 }
 
-void GuildDetailWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
-}
-
 void GuildDetailWindow::OnBeforeOpen()
 {
     UIExtension::OnClickSet(m_BtnEditor,
@@ -142,18 +137,13 @@ void GuildDetailWindow::SetGuildExp(int32_t exp)
 
 ENGINE_REGISTER(GuildOtherDetailWindow)
 {
-    ENGINE_FIELDS(m_BtnBack, m_BtnJoin, m_GuildBaseInfo, m_GuildLabel, m_GuildInfo);
-}
-
-void GuildOtherDetailWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_BtnJoin, m_GuildBaseInfo, m_GuildLabel, m_GuildInfo);
 }
 
 void GuildOtherDetailWindow::OnBeforeOpen()
 {
     const auto details = GetArg<Shared<Msg::GuildDetailsInfo>>(0);
-    m_joined = Sig().Guild.GuildJoin.Subscribe(this, &UIWindow::Close);
+    WhileOpen(Sig().Guild.GuildJoin.Subscribe(this, &UIWindow::Close));
     if (!details || !details->m_base || !details->m_setInfo) {
         return;
     }
@@ -162,11 +152,6 @@ void GuildOtherDetailWindow::OnBeforeOpen()
     m_GuildInfo->SetInfo(details, kTextRecruiting);
     UIExtension::OnClickSet(m_BtnJoin,
                             [code = details->m_base->m_code] { NetGuild::sharedInstance().RequestGuildJoin(code); });
-}
-
-void GuildOtherDetailWindow::OnBeforeClose()
-{
-    m_joined.Reset();
 }
 
 // -- What may be done to a member ------------------------------------------------------------------------------------

@@ -43,7 +43,6 @@ public:
     static Progress ExpProgress(const List<Row<DBConfig::Guild>>& levels, int32_t exp);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -69,17 +68,13 @@ class GuildOtherDetailWindow final : public UIWindow {
     ENGINE_TYPE(GuildOtherDetailWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
-    Ref<Button> m_BtnBack;
     Ref<Button> m_BtnJoin;
     Ref<GuildBaseInfoItem> m_GuildBaseInfo;
     Ref<GuildLabelItem> m_GuildLabel;
     Ref<GuildInfoItem> m_GuildInfo;
-    Engine::Subscription m_joined;
 };
 
 /// What the viewer may do to a member, beside the member's portrait: the chairman hands over the chair or expels, a

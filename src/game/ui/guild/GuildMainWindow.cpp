@@ -65,7 +65,7 @@ ENGINE_REGISTER(GuildMainWindow)
 {
     ENGINE_FIELDS(m_GuildInfo, m_GuildChatList, m_ScrollViewNevigation, m_ChatItemSelf, m_ChatItemOther, m_GuildMessage,
                   m_GetPowerItem1, m_GetPowerItem2, m_ApllyPowerCount, m_ApllyPowerTime, m_BtnShowMenu, m_BtnHideMenu,
-                  m_MenuAnimaIn, m_MenuAnimaOut, m_BtnChat, m_BtnGetPower, m_BtnTask, m_BtnGuildShop, m_BtnClose);
+                  m_MenuAnimaIn, m_MenuAnimaOut, m_BtnChat, m_BtnGetPower, m_BtnTask, m_BtnGuildShop);
 }
 
 float GuildMainWindow::CoolDownLeft(int32_t lastAsked, int32_t coolDown, int32_t now)
@@ -86,7 +86,6 @@ void GuildMainWindow::OnBeforeOpen()
     UIExtension::OnClickSet(m_BtnGetPower, {this, &GuildMainWindow::AskForEnergy});
     UIExtension::OnClickSet(m_BtnTask,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::GuildTaskWindow()); });
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     if (RedPointSystem::valid()) {
         RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGetPower->transform(), CondType::GuildRequestPower,
                                                           SValue::Ctor(int32_t{0}));
@@ -255,13 +254,12 @@ std::string GuildGetPowerWindow::GiverText(std::string_view giver)
 
 void GuildGetPowerWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnGet, [] { NetGuild::sharedInstance().RequestGuildPowerReward(); });
 }
 
 void GuildGetPowerWindow::OnBeforeOpen()
 {
-    m_collected = Sig().Guild.GuildGetPowerResult.Subscribe(this, &UIWindow::Close);
+    WhileOpen(Sig().Guild.GuildGetPowerResult.Subscribe(this, &UIWindow::Close));
     const Shared<Msg::GuildHomePageInfo>& page = NetGuild::sharedInstance().GetGuildHomePageInfo();
     if (!page || page->m_rewardPower.Count() == 0) {
         return;
@@ -272,11 +270,6 @@ void GuildGetPowerWindow::OnBeforeOpen()
             text->SetText(GiverText(givers[index]));
         }
     });
-}
-
-void GuildGetPowerWindow::OnBeforeClose()
-{
-    m_collected.Reset();
 }
 
 // -- What a member may say -------------------------------------------------------------------------------------------

@@ -63,7 +63,6 @@ private:
     Ref<Button> m_BtnGetPower;
     Ref<Button> m_BtnTask;
     Ref<Button> m_BtnGuildShop;
-    Ref<Button> m_BtnClose;
     HandleRef<OrvenKit::Timer> m_Timer;
     std::vector<Engine::Subscription> m_subscriptions;
 };
@@ -79,13 +78,11 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGet;
     Ref<CommonList> m_PowerList;
-    Engine::Subscription m_collected;
 };
 
 /// The phrases and faces that a member may say in the guild chat, a tab each; one tap says it.

@@ -38,7 +38,7 @@ void ShowRewards(const Ref<CommonList>& list, const List<Shared<Msg::Item>>& ite
 
 ENGINE_REGISTER(GuildTaskWindow)
 {
-    ENGINE_FIELDS(m_TaskList, m_SliderBar, m_TxtScore, m_BoxList, m_BtnClose);
+    ENGINE_FIELDS(m_TaskList, m_SliderBar, m_TxtScore, m_BoxList);
 }
 
 List<Row<DBConfig::GuildTask>> GuildTaskWindow::TaskSort(const List<Row<DBConfig::GuildTask>>& list)
@@ -65,7 +65,6 @@ List<Row<DBConfig::GuildTask>> GuildTaskWindow::GetGuildTask()
 
 void GuildTaskWindow::OnBeforeOpen()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     m_subscriptions.clear();
     auto& guild = Sig().Guild;
     m_subscriptions.push_back(guild.GuildTaskReward.Subscribe(this, &GuildTaskWindow::OnTaskReward));
@@ -141,7 +140,6 @@ void GuildRankRewardWindow::OnBeforeOpen()
     if (const auto warGame = GetArg<Shared<Msg::G2U_WarRankRewardShow>>(0)) {
         SetWarGameReward(*warGame);
     }
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnGet, {this, &UIWindow::Close});
 }
 

@@ -51,7 +51,6 @@ private:
     Ref<Image> m_SliderBar;
     Ref<UIText> m_TxtScore;
     Ref<CommonList> m_BoxList;
-    Ref<Button> m_BtnClose;
     std::vector<Engine::Subscription> m_subscriptions;
 };
 

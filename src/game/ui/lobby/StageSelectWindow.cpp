@@ -61,8 +61,8 @@ void StageSelectWindow::OnAwake()
     UIExtension::OnClickSet(m_BtnSelectStage,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::StageWindow()); });
     UIExtension::OnClickSet(m_BtnBackToMain, Delegate<>([this] { ShowDailyChallenge(false); }));
-    m_selectStage = Sig().MainStage.SelectStage.Subscribe(this, &StageSelectWindow::RefreshStage);
-    m_mainTaskChange = Sig().MainTask.MainTaskChange.Subscribe(this, &StageSelectWindow::RefreshMainTask);
+    WhileAlive(Sig().MainStage.SelectStage.Subscribe(this, &StageSelectWindow::RefreshStage));
+    WhileAlive(Sig().MainTask.MainTaskChange.Subscribe(this, &StageSelectWindow::RefreshMainTask));
 }
 
 void StageSelectWindow::OnBeforeOpen()
@@ -96,8 +96,6 @@ void StageSelectWindow::OnDisabled()
 
 void StageSelectWindow::OnDispose()
 {
-    m_selectStage.Reset();
-    m_mainTaskChange.Reset();
     if (GuideSystem::valid()) {
         GuideSystem::sharedInstance().SetIsOn(false);
     }

@@ -65,8 +65,6 @@ private:
     HandleRef<OrvenKit::Timer> m_TimerRef;
     int64_t m_LastRequestEnterBattleTime = 0;
     bool isReady = false;
-    Engine::Subscription m_selectStage;
-    Engine::Subscription m_mainTaskChange;
 };
 
 } // namespace TansyGame

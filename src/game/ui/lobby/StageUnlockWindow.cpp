@@ -10,12 +10,7 @@ namespace TansyGame {
 
 ENGINE_REGISTER(StageUnlockWindow)
 {
-    ENGINE_FIELDS(m_MapDesc, m_StageIcon, m_BtnClose);
-}
-
-void StageUnlockWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_MapDesc, m_StageIcon);
 }
 
 void StageUnlockWindow::OnBeforeOpen()

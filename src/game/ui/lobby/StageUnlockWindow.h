@@ -9,14 +9,12 @@ class StageUnlockWindow final : public UIWindow {
     ENGINE_TYPE(StageUnlockWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
 private:
     Ref<UIText> m_MapDesc;
     Ref<Image> m_StageIcon;
-    Ref<Button> m_BtnClose;
 };
 
 } // namespace TansyGame

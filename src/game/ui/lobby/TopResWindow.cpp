@@ -261,8 +261,8 @@ void TopResWindow::OnAwake()
             }
         });
     }
-    m_updatePlayerInfo = Sig().Player.UpdatePlayerInfo.Subscribe(this, &TopResWindow::RefreshPlayerInfo);
-    m_setTopRes = Sig().Player.SetTopRes.Subscribe(this, &TopResWindow::SetTopRes);
+    WhileAlive(Sig().Player.UpdatePlayerInfo.Subscribe(this, &TopResWindow::RefreshPlayerInfo));
+    WhileAlive(Sig().Player.SetTopRes.Subscribe(this, &TopResWindow::SetTopRes));
     RefreshPlayerInfo();
     NetPlayer::sharedInstance().RequestPlayerEnergyBuyInfo();
 }
@@ -274,8 +274,6 @@ void TopResWindow::OnAfterOpen()
 
 void TopResWindow::OnDispose()
 {
-    m_updatePlayerInfo.Reset();
-    m_setTopRes.Reset();
     IconFlyDataManager::ClearFlyToCache();
 }
 

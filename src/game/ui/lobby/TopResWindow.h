@@ -85,8 +85,6 @@ private:
     Ref<Image> m_HeadFrameIcon;
     Ref<Button> m_GmOffOn;
     Tween m_ExpTween;
-    Engine::Subscription m_updatePlayerInfo;
-    Engine::Subscription m_setTopRes;
 };
 
 /// The most energy that the player can hold now.

@@ -401,7 +401,7 @@ void LoginWindow::OnClickNotice()
 
 void LoginWindow::OnAwake()
 {
-    m_pingFinished = ServerListDataHelper::onPingFinished().Subscribe(this, &LoginWindow::OnGameServerPingFinished);
+    WhileAlive(ServerListDataHelper::onPingFinished().Subscribe(this, &LoginWindow::OnGameServerPingFinished));
     ShowMetaInfo();
     if (const Ref<Transform> start = GetOrActiveNode("Bottom/BtnEnterGame")) {
         UIExtension::OnClickSet(start->GetComponent<Button>(), {this, &LoginWindow::OnClickStartGame});
@@ -452,7 +452,6 @@ void LoginWindow::OnBeforeClose()
 
 void LoginWindow::OnDispose()
 {
-    m_pingFinished.Reset();
     onLogin.Clear();
     onStartGame.Clear();
 }

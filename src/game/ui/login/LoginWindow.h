@@ -111,7 +111,6 @@ private:
     int32_t m_supportedLoginModeMask = 0;
     LoginMode m_mode = LoginMode::Default;
     RoutineHandle m_pingRoutine;
-    Engine::Subscription m_pingFinished;
 };
 
 } // namespace TansyGame

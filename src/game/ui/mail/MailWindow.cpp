@@ -41,7 +41,7 @@ void MailBindBadge(Ref<Transform> node, CondType cond, const Shared<Msg::MailInf
 
 ENGINE_REGISTER(MailWindow)
 {
-    ENGINE_FIELDS(m_MailList, m_BtnClose, m_NullMail, m_BtnGetAllMail);
+    ENGINE_FIELDS(m_MailList, m_NullMail, m_BtnGetAllMail);
 }
 
 bool MailWindow::IsSettled(const Msg::MailInfo& mail)
@@ -61,13 +61,7 @@ bool MailWindow::AnyToCollect()
 
 void MailWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-    m_mailChange = Sig().Mail.MailChange.Subscribe(this, &MailWindow::OnMailChange);
-}
-
-void MailWindow::OnDispose()
-{
-    m_mailChange.Reset();
+    WhileAlive(Sig().Mail.MailChange.Subscribe(this, &MailWindow::OnMailChange));
 }
 
 void MailWindow::OnBeforeOpen()
@@ -128,7 +122,7 @@ std::string MailDetailWindow::BodyOf(const Msg::MailInfo& mail)
 
 void MailDetailWindow::OnBeforeOpen()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    WhileOpen(Sig().Mail.MailReceive.Subscribe(this, &MailDetailWindow::OnMailReceive));
     m_MailInfo = GetArg<Shared<Msg::MailInfo>>(0);
     if (!m_MailInfo) {
         return;
@@ -158,16 +152,6 @@ void MailDetailWindow::OnBeforeOpen()
             content->SetAnchoredPosition({content->anchoredPosition().x, 0});
         }
     }
-}
-
-void MailDetailWindow::OnEnabled()
-{
-    m_mailReceive = Sig().Mail.MailReceive.Subscribe(this, &MailDetailWindow::OnMailReceive);
-}
-
-void MailDetailWindow::OnDisabled()
-{
-    m_mailReceive.Reset();
 }
 
 void MailDetailWindow::Collect()

@@ -27,17 +27,14 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnDispose() override;
 
 private:
     void OnMailChange();
     static bool AnyToCollect();
 
     Ref<CommonList> m_MailList;
-    Ref<Button> m_BtnClose;
     Ref<SceneObject> m_NullMail;
     Ref<Button> m_BtnGetAllMail;
-    Engine::Subscription m_mailChange;
 };
 
 /// One mail in full: its title, its body, and its attachments with their collection.
@@ -50,8 +47,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void Collect();
@@ -68,7 +63,6 @@ private:
     Ref<UIColorEffect> m_UIEffectBtnGet;
     Ref<UIText> m_TxtMailContent;
     Shared<Msg::MailInfo> m_MailInfo;
-    Engine::Subscription m_mailReceive;
 };
 
 } // namespace TansyGame

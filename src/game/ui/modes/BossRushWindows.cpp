@@ -121,7 +121,7 @@ ENGINE_REGISTER(BossRushWindow)
 {
     ENGINE_FIELDS(m_BossList, m_RewardList, m_BossNode, m_TxtBossName, m_TxtBossDes, m_TxtBossScore,
                   m_TxtBossRushStateDesc, m_TxtCount, m_TxtRank, m_TxtGuildRank, m_TxtHpProgress, m_HpBar, m_Cost,
-                  m_Died, m_BtnStartBattle, m_BtnRank, m_BtnGuildRank, m_BtnBack);
+                  m_Died, m_BtnStartBattle, m_BtnRank, m_BtnGuildRank);
 }
 
 BossState BossRushWindow::StateOf(const DBConfig::BossRush& boss)
@@ -144,18 +144,13 @@ float BossRushWindow::HealthOf(const DBConfig::BossRush& boss)
     return static_cast<float>(std::min(std::max(end - now, 0), length)) / static_cast<float>(length);
 }
 
-void BossRushWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
-}
-
 void BossRushWindow::OnBeforeOpen()
 {
     NetBossRush& rush = Rush();
     rush.RequestBossRushInfo();
-    m_info = Sig().BossRush.BossRushInfo.Subscribe(this, &BossRushWindow::OnBossRushInfo);
-    m_baseRank = Sig().BossRush.BossRushBaseRankInfo.Subscribe(this, &BossRushWindow::OnBossRushBaseRankInfo);
-    m_reward = Sig().BossRush.BossRushReward.Subscribe(this, &BossRushWindow::OnBossRushReward);
+    WhileOpen(Sig().BossRush.BossRushInfo.Subscribe(this, &BossRushWindow::OnBossRushInfo));
+    WhileOpen(Sig().BossRush.BossRushBaseRankInfo.Subscribe(this, &BossRushWindow::OnBossRushBaseRankInfo));
+    WhileOpen(Sig().BossRush.BossRushReward.Subscribe(this, &BossRushWindow::OnBossRushReward));
     rush.InitBossRsuhRankRefreshState();
 }
 
@@ -171,9 +166,6 @@ void BossRushWindow::OnDispose()
 
 void BossRushWindow::Clear()
 {
-    m_info.Reset();
-    m_baseRank.Reset();
-    m_reward.Reset();
     if (m_BossObj) {
         OrvenKit::PrefabLoader::Unload(m_BossObj);
     }
@@ -478,12 +470,7 @@ void BossRushWindow::StartBattle()
 ENGINE_REGISTER(BossRushRankWindow)
 {
     ENGINE_FIELDS(m_RankList, m_BossGuildRankList, m_BossRankList, m_TxtName, m_TxtName1, m_Desc, m_TxtMyRank,
-                  m_MyRankNode, m_NullRank, m_waiting, m_BtnClose);
-}
-
-void BossRushRankWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+                  m_MyRankNode, m_NullRank, m_waiting);
 }
 
 void BossRushRankWindow::OnBeforeOpen()
@@ -500,8 +487,8 @@ void BossRushRankWindow::OnBeforeOpen()
     if (m_MyRankNode) {
         m_MyRankNode->SetActive(record != nullptr);
     }
-    m_bossRank = Sig().BossRush.BossRushRankInfo.Subscribe(this, &BossRushRankWindow::OnRefresBossRankData);
-    m_guildRank = Sig().BossRush.BossRushGuildRankInfo.Subscribe(this, &BossRushRankWindow::OnRefreshBossGuildRankData);
+    WhileOpen(Sig().BossRush.BossRushRankInfo.Subscribe(this, &BossRushRankWindow::OnRefresBossRankData));
+    WhileOpen(Sig().BossRush.BossRushGuildRankInfo.Subscribe(this, &BossRushRankWindow::OnRefreshBossGuildRankData));
     if (!record) {
         return;
     }
@@ -534,12 +521,6 @@ void BossRushRankWindow::OnBeforeOpen()
             break;
         }
     }
-}
-
-void BossRushRankWindow::OnBeforeClose()
-{
-    m_bossRank.Reset();
-    m_guildRank.Reset();
 }
 
 void BossRushRankWindow::ShowBoss(int32_t type)

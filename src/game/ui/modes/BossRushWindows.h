@@ -37,7 +37,6 @@ public:
     static float HealthOf(const DBConfig::BossRush& boss);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
@@ -74,7 +73,6 @@ private:
     Ref<Button> m_BtnStartBattle;
     Ref<Button> m_BtnRank;
     Ref<Button> m_BtnGuildRank;
-    Ref<Button> m_BtnBack;
 
     Shared<Msg::BossRushInfo> m_CurBossInfo;
     BossState m_CurBossState = BossState::NotBegin;
@@ -82,9 +80,6 @@ private:
     std::string m_BossPath;
     float m_lastTime = 0;
     float m_lastTime5 = 0;
-    Engine::Subscription m_info;
-    Engine::Subscription m_baseRank;
-    Engine::Subscription m_reward;
 };
 
 /// The boss rush's rankings: with a boss's record, the players' damage on each boss, a tab a boss, and the player's
@@ -93,9 +88,7 @@ class BossRushRankWindow final : public UIWindow {
     ENGINE_TYPE(BossRushRankWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void ShowBoss(int32_t type);
@@ -115,12 +108,9 @@ private:
     Ref<SceneObject> m_MyRankNode;
     Ref<SceneObject> m_NullRank;
     Ref<SceneObject> m_waiting; ///< Says that a ranking is on its way.
-    Ref<Button> m_BtnClose;
 
     int32_t m_SelectedBossType = 0;
     bool m_refresh = false;
-    Engine::Subscription m_bossRank;
-    Engine::Subscription m_guildRank;
 };
 
 } // namespace TansyGame

@@ -119,7 +119,6 @@ ENGINE_REGISTER(CompetitionSignUpWindow)
 void CompetitionSignUpWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void CompetitionSignUpWindow::OnBeforeOpen()
@@ -128,7 +127,7 @@ void CompetitionSignUpWindow::OnBeforeOpen()
     m_Cid = GetArg<int32_t>(0);
     const int32_t cid = m_Cid;
     UIExtension::OnClickSet(m_BtnSignUp, [cid] { NetCompetition::sharedInstance().RequestCompetitionSignUp(cid); });
-    m_signUp = Sig().Competition.CompetitionSignUp.Subscribe(this, &CompetitionSignUpWindow::OnSignUp);
+    WhileOpen(Sig().Competition.CompetitionSignUp.Subscribe(this, &CompetitionSignUpWindow::OnSignUp));
     const Row<DBConfig::Competition> row = DBConfig::Competition::Get(m_Cid);
     if (!row) {
         return;
@@ -165,7 +164,6 @@ void CompetitionSignUpWindow::OnBeforeOpen()
 void CompetitionSignUpWindow::OnBeforeClose()
 {
     UIWindow::OnBeforeClose();
-    m_signUp.Reset();
     StopTimer();
 }
 
@@ -199,7 +197,6 @@ ENGINE_REGISTER(CommonRankWindow)
 void CommonRankWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void CommonRankWindow::OnBeforeOpen()
@@ -291,13 +288,13 @@ void CompetitionWindowBase::OnBeforeOpen()
     ShowTarget();
 
     const int32_t cfgId = record->m_cfgId;
-    m_remove = Sig().Competition.CompetitionRemove.Subscribe(this, [this, cfgId](int32_t removed) {
+    WhileOpen(Sig().Competition.CompetitionRemove.Subscribe(this, [this, cfgId](int32_t removed) {
         if (removed == cfgId) {
             Close();
         }
-    });
-    m_rank = Sig().Competition.CompetitionRank.Subscribe(this, &CompetitionWindowBase::OnCompetitionRank);
-    m_getReward = Sig().Competition.CompetitionGetReward.Subscribe(this, [this] { Close(); });
+    }));
+    WhileOpen(Sig().Competition.CompetitionRank.Subscribe(this, &CompetitionWindowBase::OnCompetitionRank));
+    WhileOpen(Sig().Competition.CompetitionGetReward.Subscribe(this, [this] { Close(); }));
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     const int32_t* last = competitions.lastGetRankInfoTimes().Find(cfgId);
@@ -377,9 +374,6 @@ void CompetitionWindowBase::StopTimer()
 void CompetitionWindowBase::OnBeforeClose()
 {
     UIWindow::OnBeforeClose();
-    m_remove.Reset();
-    m_rank.Reset();
-    m_getReward.Reset();
     StopTimer();
     NetCompetition& competitions = NetCompetition::sharedInstance();
     if (m_CompetitionCfg && info() != nullptr && competitions.IsRankRewardTime(group()) &&

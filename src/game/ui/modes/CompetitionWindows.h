@@ -53,7 +53,6 @@ private:
 
     int32_t m_Cid = 0;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_signUp;
 };
 
 /// What a ranking of the common rank window ranks.
@@ -129,9 +128,6 @@ private:
     void StopTimer();
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_remove;
-    Engine::Subscription m_rank;
-    Engine::Subscription m_getReward;
 };
 
 /// A competition's ranking with its rewarded places first, a divider, then the rest; the player's own place with its

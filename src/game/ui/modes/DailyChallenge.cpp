@@ -259,7 +259,7 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
 
 ENGINE_REGISTER(DailyStageWindow)
 {
-    ENGINE_FIELDS(m_StageList, m_BtnBack);
+    ENGINE_FIELDS(m_StageList);
 }
 
 DailyStageWindow::Tiers DailyStageWindow::ShownTiers(int32_t finished)
@@ -275,11 +275,6 @@ DailyStageWindow::Tiers DailyStageWindow::ShownTiers(int32_t finished)
         }
     }
     return shown;
-}
-
-void DailyStageWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
 }
 
 void DailyStageWindow::OnEnabled()

@@ -67,12 +67,10 @@ public:
     static Tiers ShownTiers(int32_t finished);
 
 protected:
-    void OnAwake() override;
     void OnEnabled() override;
 
 private:
     Ref<CommonList> m_StageList;
-    Ref<Button> m_BtnBack;
 };
 
 } // namespace TansyGame

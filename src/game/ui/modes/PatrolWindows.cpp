@@ -179,8 +179,7 @@ ENGINE_REGISTER(PatrolWindow)
 void PatrolWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnGet, Delegate<>([] { NetStage::sharedInstance().RequestMainStagePatrolReward(); }));
-    m_refresh = Sig().MainStage.RefreshPatrolReward.Subscribe(this, &PatrolWindow::Refresh);
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    WhileAlive(Sig().MainStage.RefreshPatrolReward.Subscribe(this, &PatrolWindow::Refresh));
     m_PatrolMaxTime->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextMaxHours),
                                           UnitMinutes() * DBConfig::Global::GetAfkTimeMax() / kPatrolMinutesInHour));
@@ -207,7 +206,6 @@ void PatrolWindow::OnDispose()
     if (m_BtnGet) {
         m_BtnGet->onClick.Clear();
     }
-    m_refresh.Reset();
 }
 
 void PatrolWindow::Refresh()
@@ -317,7 +315,7 @@ void PatrolWindow::ShowClaim(float seconds)
 ENGINE_REGISTER(QuickPatrolWindow)
 {
     ENGINE_FIELDS(m_AwardsList, m_QuickCostText, m_EnergyCount, m_AdvCount, m_RewardTime, m_BtnCostEnergy,
-                  m_BtnAdvertising, m_BtnClose);
+                  m_BtnAdvertising);
 }
 
 void QuickPatrolWindow::OnAwake()
@@ -325,7 +323,6 @@ void QuickPatrolWindow::OnAwake()
     UIExtension::OnClickSet(m_BtnCostEnergy, {this, &QuickPatrolWindow::PayWithEnergy});
     UIExtension::OnClickSet(m_BtnAdvertising, {this, &QuickPatrolWindow::PayWithAdvert});
     m_RewardTime->SetTextById(kTextQuickPatrol);
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void QuickPatrolWindow::OnEnabled()

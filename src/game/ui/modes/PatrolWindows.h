@@ -78,7 +78,6 @@ private:
     Ref<Button> m_BtnClose;
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_refresh;
 };
 
 /// A quick patrol: its rewards and energy cost, the quick patrols left of each kind, and the buttons that pay for one
@@ -103,8 +102,6 @@ private:
     Ref<UIText> m_RewardTime;
     Ref<Button> m_BtnCostEnergy;
     Ref<Button> m_BtnAdvertising;
-    Ref<Button> m_BtnClose;
-
     Engine::Subscription m_refresh;
 };
 

@@ -54,13 +54,12 @@ int32_t SelectPartnerBuyCount(const Shared<Msg::G2U_BossRushInfo>& info)
 
 ENGINE_REGISTER(SelectPartnerWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_Partners, m_SelectedPartner, m_BtnStartBattle, m_Cost, m_TxtCount);
+    ENGINE_FIELDS(m_Partners, m_SelectedPartner, m_BtnStartBattle, m_Cost, m_TxtCount);
 }
 
 void SelectPartnerWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnStartBattle, {this, &SelectPartnerWindow::ClickStart});
 }
 

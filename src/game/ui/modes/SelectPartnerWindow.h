@@ -53,7 +53,6 @@ private:
                             Engine::Shared<Msg::BossRushInfo> bossInfo);
     void StartBattle(const Engine::Shared<Msg::BossRushInfo>& bossInfo);
 
-    Ref<Button> m_BtnClose;
     Ref<CommonList> m_Partners;
     Ref<CommonList> m_SelectedPartner;
     Ref<Button> m_BtnStartBattle;

@@ -138,12 +138,11 @@ void StageAwardWindow::OnEnabled()
     if (m_StageMain) {
         Rebuild();
     }
-    m_awardChange = Sig().MainStage.StageAwardChange.Subscribe(this, &StageAwardWindow::Rebuild);
 }
 
-void StageAwardWindow::OnDisabled()
+void StageAwardWindow::OnBeforeOpen()
 {
-    m_awardChange.Reset();
+    WhileOpen(Sig().MainStage.StageAwardChange.Subscribe(this, &StageAwardWindow::Rebuild));
 }
 
 void StageAwardWindow::Rebuild()

@@ -42,7 +42,7 @@ public:
 protected:
     void OnAwake() override;
     void OnEnabled() override;
-    void OnDisabled() override;
+    void OnBeforeOpen() override;
     void OnFrame() override;
 
 private:
@@ -65,7 +65,6 @@ private:
     float m_ScreenCenterX = 0;
     bool m_Scrolling = false;
     bool m_IsAutoSelect = false;
-    Engine::Subscription m_awardChange;
 };
 
 } // namespace TansyGame

@@ -218,13 +218,12 @@ void StageChallengeWindow::FillList()
 
 ENGINE_REGISTER(StageChallengeDetailWindow)
 {
-    ENGINE_FIELDS(m_Title, m_AwardsList, m_EffectList, m_BtnChallenge, m_BtnClose);
+    ENGINE_FIELDS(m_Title, m_AwardsList, m_EffectList, m_BtnChallenge);
 }
 
 void StageChallengeDetailWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnChallenge, {this, &StageChallengeDetailWindow::Challenge});
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void StageChallengeDetailWindow::OnBeforeOpen()

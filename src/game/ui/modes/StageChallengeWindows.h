@@ -108,7 +108,6 @@ private:
     Ref<CommonList> m_AwardsList;
     Ref<CommonList> m_EffectList;
     Ref<Button> m_BtnChallenge;
-    Ref<Button> m_BtnClose;
 
     Row<DBConfig::ChallengeMaps> m_SelectedMap;
 };

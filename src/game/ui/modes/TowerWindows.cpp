@@ -51,28 +51,13 @@ int32_t SweepPrice(int32_t swept)
 ENGINE_REGISTER(TowerWindow)
 {
     ENGINE_FIELDS(m_TxtLayer, m_TowerIcon, m_ChallengeAwards, m_SweepAwards, m_ChallengeCount, m_SweepCount,
-                  m_BtnChallenge, m_BtnSweep, m_BtnRank, m_BtnBack, m_BtnCost);
-}
-
-void TowerWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+                  m_BtnChallenge, m_BtnSweep, m_BtnRank, m_BtnCost);
 }
 
 void TowerWindow::OnBeforeOpen()
 {
     RefreshTower();
-    m_sweepResult = Sig().Tower.SweepResult.Subscribe(this, &TowerWindow::RefreshTower);
-}
-
-void TowerWindow::OnBeforeClose()
-{
-    m_sweepResult.Reset();
-}
-
-void TowerWindow::OnDispose()
-{
-    m_sweepResult.Reset();
+    WhileOpen(Sig().Tower.SweepResult.Subscribe(this, &TowerWindow::RefreshTower));
 }
 
 void TowerWindow::RefreshTower()
@@ -130,24 +115,13 @@ void TowerWindow::RefreshTower()
 
 ENGINE_REGISTER(TowerSweepRewardWindow)
 {
-    ENGINE_FIELDS(m_TxtLayer, m_TxtSweepCount, m_Rewards, m_BtnSweep, m_BtnClose, m_BtnBack, m_BtnCost, m_TxtGetObj);
-}
-
-void TowerSweepRewardWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_TxtLayer, m_TxtSweepCount, m_Rewards, m_BtnSweep, m_BtnBack, m_BtnCost, m_TxtGetObj);
 }
 
 void TowerSweepRewardWindow::OnBeforeOpen()
 {
     RefreshUI();
-    m_sweepResult = Sig().Tower.SweepResult.Subscribe(this, &TowerSweepRewardWindow::OnSweepResult);
-}
-
-void TowerSweepRewardWindow::OnBeforeClose()
-{
-    m_sweepResult.Reset();
+    WhileOpen(Sig().Tower.SweepResult.Subscribe(this, &TowerSweepRewardWindow::OnSweepResult));
 }
 
 void TowerSweepRewardWindow::RefreshUI()
@@ -191,11 +165,6 @@ ENGINE_REGISTER(TowerRankWindow)
     ENGINE_FIELDS(m_RankList, m_BtnClose, m_TxtMyRank, m_NullRank, m_waiting);
 }
 
-void TowerRankWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void TowerRankWindow::OnBeforeOpen()
 {
     // No row shows until the first page comes; the opener has asked for it. Until then the list says it is coming.
@@ -204,12 +173,11 @@ void TowerRankWindow::OnBeforeOpen()
     if (m_waiting) {
         m_waiting->SetActive(true);
     }
-    m_stageRank = Sig().Tower.TowerStageRank.Subscribe(this, &TowerRankWindow::OnRefresRankData);
+    WhileOpen(Sig().Tower.TowerStageRank.Subscribe(this, &TowerRankWindow::OnRefresRankData));
 }
 
 void TowerRankWindow::OnBeforeClose()
 {
-    m_stageRank.Reset();
     // Each opening starts again from the first page.
     Tower().ClearRank();
 }

@@ -13,10 +13,7 @@ class TowerWindow final : public UIWindow {
     ENGINE_TYPE(TowerWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void RefreshTower();
@@ -30,9 +27,7 @@ private:
     Ref<Button> m_BtnChallenge;
     Ref<Button> m_BtnSweep;
     Ref<Button> m_BtnRank;
-    Ref<Button> m_BtnBack;
     Ref<BtnCost> m_BtnCost;
-    Engine::Subscription m_sweepResult;
 };
 
 /// What a sweep of the highest floor cleared brings, the sweeps left, and the price once the free ones are used.
@@ -40,9 +35,7 @@ class TowerSweepRewardWindow final : public UIWindow {
     ENGINE_TYPE(TowerSweepRewardWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void RefreshUI();
@@ -52,11 +45,9 @@ private:
     Ref<UIText> m_TxtSweepCount;
     Ref<CommonList> m_Rewards;
     Ref<Button> m_BtnSweep;
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnBack;
     Ref<BtnCost> m_BtnCost;
     Ref<SceneObject> m_TxtGetObj;
-    Engine::Subscription m_sweepResult;
 };
 
 /// The tower's ranking, page after page as it scrolls, and the player's own place.
@@ -64,7 +55,6 @@ class TowerRankWindow final : public UIWindow {
     ENGINE_TYPE(TowerRankWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -77,7 +67,6 @@ private:
     Ref<UIText> m_TxtMyRank;
     Ref<SceneObject> m_NullRank;
     Ref<SceneObject> m_waiting; ///< Says that the first page is on its way.
-    Engine::Subscription m_stageRank;
 };
 
 } // namespace TansyGame

@@ -76,7 +76,7 @@ Ref<Transform> Find(const Ref<Transform>& parent, std::string_view path)
 ENGINE_REGISTER(WarGameWindow)
 {
     ENGINE_FIELDS(m_ListWave, m_RewardList, m_TxtCount, m_TxtRank, m_ActiveTime, m_HeadIcon, m_HeadFrame,
-                  m_BtnStartBattle, m_BtnEffects, m_BtnReward, m_BtnRank, m_BtnBuff, m_BtnBack);
+                  m_BtnStartBattle, m_BtnEffects, m_BtnReward, m_BtnRank, m_BtnBuff);
 }
 
 std::array<int32_t, 3> WarGameWindow::GetWarMaps(const Waves& waves, int32_t nowWave)
@@ -92,15 +92,10 @@ std::array<int32_t, 3> WarGameWindow::GetWarMaps(const Waves& waves, int32_t now
     return {id(nowWave - 1), id(nowWave), id(nowWave + 1)};
 }
 
-void WarGameWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
-}
-
 void WarGameWindow::OnBeforeOpen()
 {
     War().RequestWarMainUi();
-    m_openUI = Sig().WarGame.WarGameOpenUI.Subscribe(this, &WarGameWindow::OnOpenUI);
+    WhileOpen(Sig().WarGame.WarGameOpenUI.Subscribe(this, &WarGameWindow::OnOpenUI));
     m_rank = Sig().WarGame.WarGameRank.Subscribe(this, &WarGameWindow::OnGameRank);
     SetTime();
 }
@@ -117,7 +112,6 @@ void WarGameWindow::OnDispose()
 
 void WarGameWindow::Unsubscribe()
 {
-    m_openUI.Reset();
     m_rank.Reset();
 }
 
@@ -263,25 +257,18 @@ void WarGameWindow::OnGameRank()
 
 ENGINE_REGISTER(WarGameRewardWindow)
 {
-    ENGINE_FIELDS(m_TxtWave, m_TxtChallengeCount, m_RewardList, m_BtnCost, m_TxtGetObj, m_BtnGet, m_BtnCancel,
-                  m_BtnClose);
+    ENGINE_FIELDS(m_TxtWave, m_TxtChallengeCount, m_RewardList, m_BtnCost, m_TxtGetObj, m_BtnGet, m_BtnCancel);
 }
 
 void WarGameRewardWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnCancel, {this, &UIWindow::Close});
 }
 
 void WarGameRewardWindow::OnBeforeOpen()
 {
     RefreshWindow();
-    m_dayReward = Sig().WarGame.GetWarDayReward.Subscribe(this, &WarGameRewardWindow::OnGetWarDayReward);
-}
-
-void WarGameRewardWindow::OnBeforeClose()
-{
-    m_dayReward.Reset();
+    WhileOpen(Sig().WarGame.GetWarDayReward.Subscribe(this, &WarGameRewardWindow::OnGetWarDayReward));
 }
 
 void WarGameRewardWindow::RefreshWindow()

@@ -36,7 +36,6 @@ public:
     static std::array<int32_t, 3> GetWarMaps(const Waves& waves, int32_t nowWave);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
@@ -65,12 +64,10 @@ private:
     Ref<Button> m_BtnReward;
     Ref<Button> m_BtnRank;
     Ref<Button> m_BtnBuff;
-    Ref<Button> m_BtnBack;
 
     int32_t m_Group = 0;
     Waves m_WarGameList;
     std::array<int32_t, 3> m_WarMaps{};
-    Engine::Subscription m_openUI;
     Engine::Subscription m_rank;
 };
 
@@ -82,7 +79,6 @@ class WarGameRewardWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void RefreshWindow();
@@ -95,8 +91,6 @@ private:
     Ref<SceneObject> m_TxtGetObj;
     Ref<Button> m_BtnGet;
     Ref<Button> m_BtnCancel;
-    Ref<Button> m_BtnClose;
-    Engine::Subscription m_dayReward;
 };
 
 /// A cleared wave's rewards, revealed one by one, for three seconds over the running battle; the next wave begins

@@ -244,30 +244,12 @@ void FunctionNoticeMenuComponent::RefreshPage()
 
 // The window.
 
-ENGINE_REGISTER(FunctionNoticeWindow)
-{
-    ENGINE_FIELDS(m_BtnClose);
-}
-
-void FunctionNoticeWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
+ENGINE_REGISTER(FunctionNoticeWindow) {}
 
 void FunctionNoticeWindow::OnAfterOpen()
 {
-    m_getReward = Sig().MainMenu.MainMenuGetReward.Subscribe(this, &FunctionNoticeWindow::OnGetRewardSuccess);
+    WhileOpen(Sig().MainMenu.MainMenuGetReward.Subscribe(this, &FunctionNoticeWindow::OnGetRewardSuccess));
     ShowUI();
-}
-
-void FunctionNoticeWindow::OnBeforeClose()
-{
-    m_getReward.Reset();
-}
-
-void FunctionNoticeWindow::OnDispose()
-{
-    m_getReward.Reset();
 }
 
 void FunctionNoticeWindow::ShowUI()

@@ -98,14 +98,7 @@ public:
     void OnGetRewardSuccess(int32_t menuId);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
-
-private:
-    Ref<Button> m_BtnClose;
-    Engine::Subscription m_getReward;
 };
 
 } // namespace TansyGame

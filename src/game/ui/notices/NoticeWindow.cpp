@@ -85,14 +85,12 @@ void NoticeInfoItem::Flip()
 
 ENGINE_REGISTER(NoticeWindow)
 {
-    ENGINE_FIELDS(m_ScrollRect, m_AdvNoticeList, m_NoticeList, m_NoticeListObj, m_None, m_BtnClose, m_Title,
-                  m_ScrollTime);
+    ENGINE_FIELDS(m_ScrollRect, m_AdvNoticeList, m_NoticeList, m_NoticeListObj, m_None, m_Title, m_ScrollTime);
     type.Property("scrollIndex", &NoticeWindow::scrollIndex);
 }
 
 void NoticeWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     m_ScrollRect->onBeginDrag.Add(this, &NoticeWindow::OnBeginDragEvent);
     m_ScrollRect->onEndDrag.Add(this, &NoticeWindow::OnEndDragEvent);
 }

@@ -73,7 +73,6 @@ private:
     Ref<CommonList> m_NoticeList;
     Ref<SceneObject> m_NoticeListObj;
     Ref<SceneObject> m_None;
-    Ref<Button> m_BtnClose;
     Ref<UIText> m_Title;
 
     float m_ScrollTime = 2;

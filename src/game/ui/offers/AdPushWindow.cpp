@@ -20,7 +20,7 @@ constexpr std::string_view kAdPushBannerFolder = "UI/Window/Prefabs/Main/";
 
 ENGINE_REGISTER(AdPushWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnGo, m_ShowNode);
+    ENGINE_FIELDS(m_BtnGo, m_ShowNode);
 }
 
 std::string AdPushWindow::GetFundRes(int32_t checkType, int32_t checkValue)
@@ -37,12 +37,6 @@ std::string AdPushWindow::GetFundRes(int32_t checkType, int32_t checkValue)
     default:
         return {};
     }
-}
-
-void AdPushWindow::OnAwake()
-{
-    // Closing leaves the queue: the next push follows once this window has gone.
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void AdPushWindow::OnBeforeOpen()

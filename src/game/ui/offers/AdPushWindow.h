@@ -16,14 +16,12 @@ public:
     static std::string GetFundRes(int32_t checkType, int32_t checkValue);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnDispose() override;
 
 private:
     void Release();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGo;
     Ref<SceneObject> m_ShowNode;
     Ref<SceneObject> m_BgResObj;

@@ -83,7 +83,7 @@ void PushGoodsItem::SetData(int32_t shopId)
 
 ENGINE_REGISTER(PushGiftWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_OfferList);
+    ENGINE_FIELDS(m_OfferList);
 }
 
 bool PushGiftWindow::IsTakenUp(const DBConfig::Push& offer)
@@ -96,26 +96,11 @@ bool PushGiftWindow::IsTakenUp(const DBConfig::Push& offer)
     return true;
 }
 
-void PushGiftWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
 void PushGiftWindow::OnBeforeOpen()
 {
     m_FirstOffer = GetArg<int32_t>(0);
-    m_buyResult = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &PushGiftWindow::OnBuyResult);
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &PushGiftWindow::OnBuyResult));
     Refresh();
-}
-
-void PushGiftWindow::OnBeforeClose()
-{
-    m_buyResult.Reset();
-}
-
-void PushGiftWindow::OnDispose()
-{
-    m_buyResult.Reset();
 }
 
 void PushGiftWindow::OnBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& /*msg*/)

@@ -47,19 +47,14 @@ public:
     static bool IsTakenUp(const DBConfig::Push& offer);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void Refresh();
     void OnBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
 
-    Ref<Button> m_BtnClose;
     Ref<CommonList> m_OfferList;
     int32_t m_FirstOffer = 0;
-    Engine::Subscription m_buyResult;
 };
 
 } // namespace TansyGame

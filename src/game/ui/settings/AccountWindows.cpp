@@ -59,12 +59,7 @@ Ref<T> Under(Ref<Transform> root, std::string_view path)
 
 ENGINE_REGISTER(StatementWindow)
 {
-    ENGINE_FIELDS(m_close, m_list, m_title);
-}
-
-void StatementWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_close, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_list, m_title);
 }
 
 void StatementWindow::OnBeforeOpen()
@@ -97,7 +92,6 @@ ENGINE_REGISTER(ClearDataWindow)
 void ClearDataWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnClearData, {this, &ClearDataWindow::ClearData});
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void ClearDataWindow::OnBeforeOpen()
@@ -177,12 +171,11 @@ bool CanBindTo(LoginMode mode)
 
 ENGINE_REGISTER(SwitchAccountWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnBack, m_accountTypeGroup);
+    ENGINE_FIELDS(m_BtnBack, m_accountTypeGroup);
 }
 
 void SwitchAccountWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
 }
 

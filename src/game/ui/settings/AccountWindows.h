@@ -29,11 +29,9 @@ public:
     };
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
-    Ref<Button> m_close;
     Ref<CommonList> m_list;
     Ref<UIText> m_title;
     std::vector<StatmentData> m_dataList;
@@ -94,7 +92,6 @@ private:
     void OnBindTokenResult(const Msg::G2U_BindTokenResult& msg);
     void StopWaiting();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnBack;
     Ref<Transform> m_accountTypeGroup;
     NetMessageReg m_reg;

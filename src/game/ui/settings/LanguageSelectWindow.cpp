@@ -17,12 +17,7 @@ constexpr int32_t kTextOk = 1000018;
 
 ENGINE_REGISTER(LanguageSelectWindow)
 {
-    ENGINE_FIELDS(m_LanguageList, m_BtnClose);
-}
-
-void LanguageSelectWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_LanguageList);
 }
 
 void LanguageSelectWindow::OnBeforeOpen()

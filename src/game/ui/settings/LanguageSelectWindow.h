@@ -10,14 +10,12 @@ class LanguageSelectWindow final : public UIWindow {
     ENGINE_TYPE(LanguageSelectWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
     static void OnSwitchedOn(int32_t language);
 
     Ref<CommonList> m_LanguageList;
-    Ref<Button> m_BtnClose;
 };
 
 } // namespace TansyGame

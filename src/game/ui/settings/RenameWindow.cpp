@@ -40,7 +40,7 @@ int32_t Cost()
 
 ENGINE_REGISTER(RenameWindow)
 {
-    ENGINE_FIELDS(m_TxtDesc, m_InputName, m_BtnOk, m_Cost, m_BtnClose, m_TxtTime);
+    ENGINE_FIELDS(m_TxtDesc, m_InputName, m_BtnOk, m_Cost, m_TxtTime);
 }
 
 int32_t RenameWindow::CoolDown()
@@ -52,27 +52,24 @@ int32_t RenameWindow::CoolDown()
 void RenameWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void RenameWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
     Refresh();
-    m_updatePlayerInfo = Sig().Player.UpdatePlayerInfo.Subscribe(this, &RenameWindow::Refresh);
+    WhileOpen(Sig().Player.UpdatePlayerInfo.Subscribe(this, &RenameWindow::Refresh));
 }
 
 void RenameWindow::OnBeforeClose()
 {
     UIWindow::OnBeforeClose();
-    m_updatePlayerInfo.Reset();
     StopTimer();
 }
 
 void RenameWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_updatePlayerInfo.Reset();
     StopTimer();
 }
 

@@ -47,10 +47,8 @@ private:
     Ref<Engine::InputField> m_InputName;
     Ref<Button> m_BtnOk;
     Ref<BtnCost> m_Cost;
-    Ref<Button> m_BtnClose;
     Ref<UIText> m_TxtTime;
     OrvenKit::HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_updatePlayerInfo;
 };
 
 } // namespace TansyGame

@@ -50,9 +50,9 @@ Ref<Button> ButtonOf(Ref<Transform> obj, std::string_view name)
 
 ENGINE_REGISTER(SettingWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_SoundSetting, m_MusicSetting, m_ShakeScreenSetting, m_ShakeDeviceSetting,
-                  m_JoystickSetting, m_BtnLaunguge, m_Language, m_BtnClearData, m_BtnCopyID, m_PlayerId, m_Version,
-                  m_BtnPrivacyPolicy, m_BtnQuit, m_BtnCode, m_BtnConcern, m_ConcernReward);
+    ENGINE_FIELDS(m_SoundSetting, m_MusicSetting, m_ShakeScreenSetting, m_ShakeDeviceSetting, m_JoystickSetting,
+                  m_BtnLaunguge, m_Language, m_BtnClearData, m_BtnCopyID, m_PlayerId, m_Version, m_BtnPrivacyPolicy,
+                  m_BtnQuit, m_BtnCode, m_BtnConcern, m_ConcernReward);
 }
 
 void SettingWindow::OnAwake()
@@ -73,7 +73,6 @@ void SettingWindow::OnAwake()
         OrvenKit::EngineAPIWrapper::Application::OpenURL(DBConfig::Global::GetStringValue("AboutUs"));
         NetPlayer::sharedInstance().RequestPayAttentionToReward();
     });
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnCode, [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CodeWindow()); });
     m_Version->SetText(DBConfig::Language::GetStringFormat(kTextVersion, LoginFlow::appVersion()));
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnConcern->transform(), CondType::FollowUs, SValue::Ctor(0));
@@ -105,13 +104,12 @@ void SettingWindow::OnEnabled()
     m_PlayerId->SetText(
         DBConfig::Language::GetStringFormat(kTextPlayerId, NetPlayer::sharedInstance().playerData().code));
     ShowLanguage();
-    m_attentionTo = Sig().Player.AttentionTo.Subscribe(this, &SettingWindow::SetConcernReward);
     SetConcernReward();
 }
 
-void SettingWindow::OnDisabled()
+void SettingWindow::OnBeforeOpen()
 {
-    m_attentionTo.Reset();
+    WhileOpen(Sig().Player.AttentionTo.Subscribe(this, &SettingWindow::SetConcernReward));
 }
 
 void SettingWindow::SetSetting(Ref<Transform> obj, std::string_view key, std::function<void(int32_t)> onValueChange)

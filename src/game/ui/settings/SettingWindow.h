@@ -19,7 +19,7 @@ class SettingWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnEnabled() override;
-    void OnDisabled() override;
+    void OnBeforeOpen() override;
 
 private:
     /// A switch is a node with the buttons "on" and "off", of which one shows, and the sequences "_OnAnima" and
@@ -30,7 +30,6 @@ private:
     void CopyId();
     void ShowLanguage();
 
-    Ref<Button> m_BtnClose;
     Ref<Transform> m_SoundSetting;
     Ref<Transform> m_MusicSetting;
     Ref<Transform> m_ShakeScreenSetting;
@@ -47,7 +46,6 @@ private:
     Ref<Button> m_BtnCode;
     Ref<Button> m_BtnConcern;
     Ref<SimpleItem> m_ConcernReward;
-    Engine::Subscription m_attentionTo;
 };
 
 } // namespace TansyGame

@@ -6,12 +6,7 @@ namespace TansyGame {
 
 ENGINE_REGISTER(CommonHelpTipsWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_Title, m_Tips);
-}
-
-void CommonHelpTipsWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_Title, m_Tips);
 }
 
 void CommonHelpTipsWindow::OnBeforeOpen()

@@ -9,11 +9,9 @@ class CommonHelpTipsWindow final : public UIWindow {
     ENGINE_TYPE(CommonHelpTipsWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
-    Ref<Button> m_BtnClose;
     Ref<UIText> m_Title;
     Ref<UIText> m_Tips;
 };

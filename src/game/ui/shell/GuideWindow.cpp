@@ -38,13 +38,7 @@ ENGINE_REGISTER(GuideWindow)
 void GuideWindow::OnEnabled()
 {
     m_RunTime = 0;
-    m_refreshGuide = Sig().Guide.RefreshGuide.Subscribe(this, &GuideWindow::OnRefreshSignal);
     m_BtnSkip->sceneObject()->SetActive(false);
-}
-
-void GuideWindow::OnDisabled()
-{
-    m_refreshGuide.Reset();
 }
 
 void GuideWindow::OnRefreshSignal()
@@ -59,6 +53,7 @@ void GuideWindow::OnRefreshSignal()
 
 void GuideWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().Guide.RefreshGuide.Subscribe(this, &GuideWindow::OnRefreshSignal));
     const Step step = GuideSystem::sharedInstance().GetCurGuide();
     if (step && !step->GuideRes.empty()) {
         const Ref<Transform> anima = m_FingerPoint->Find(std::string(step->GuideRes) + "/_AnimaIn");

@@ -29,7 +29,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
@@ -62,7 +61,6 @@ private:
     Ref<Transform> m_TargetBtn;
     /// The step that the player completed; finished as the window closes.
     Step m_Cfg;
-    Engine::Subscription m_refreshGuide;
 };
 
 } // namespace TansyGame

@@ -35,8 +35,8 @@ constexpr int32_t kWithDiamonds = 1;
 
 ENGINE_REGISTER(BuyEnergyWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnBuy, m_BtnAdv, m_BuyTimesTxt, m_AdvTimesTxt, m_BuyEnergyCount, m_AdvEnergyCount,
-                  m_Buy, m_Adv, m_TxtCost);
+    ENGINE_FIELDS(m_BtnBuy, m_BtnAdv, m_BuyTimesTxt, m_AdvTimesTxt, m_BuyEnergyCount, m_AdvEnergyCount, m_Buy, m_Adv,
+                  m_TxtCost);
 }
 
 int32_t BuyEnergyWindow::PurchasesLeft()
@@ -64,21 +64,23 @@ std::pair<int32_t, int32_t> BuyEnergyWindow::NextPurchase()
 
 void BuyEnergyWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnBuy, {this, &BuyEnergyWindow::Buy});
     UIExtension::OnClickSet(m_BtnAdv, {this, &BuyEnergyWindow::WatchAdvert});
 }
 
 void BuyEnergyWindow::OnEnabled()
 {
-    m_buyEnergy = Sig().Player.BuyEnergy.Subscribe(this, &BuyEnergyWindow::OnBuyEnergy);
     Refresh();
+}
+
+void BuyEnergyWindow::OnBeforeOpen()
+{
+    WhileOpen(Sig().Player.BuyEnergy.Subscribe(this, &BuyEnergyWindow::OnBuyEnergy));
 }
 
 void BuyEnergyWindow::OnDisabled()
 {
     IconFlyDataManager::ClearFlyFromCache();
-    m_buyEnergy.Reset();
 }
 
 void BuyEnergyWindow::OnBuyEnergy()

@@ -22,6 +22,7 @@ public:
 protected:
     void OnAwake() override;
     void OnEnabled() override;
+    void OnBeforeOpen() override;
     void OnDisabled() override;
 
 private:
@@ -31,7 +32,6 @@ private:
     void WatchAdvert();
     static void SetUsable(Ref<Button> button, bool usable);
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnBuy;
     Ref<Button> m_BtnAdv;
     Ref<UIText> m_BuyTimesTxt;
@@ -42,7 +42,6 @@ private:
     Ref<Transform> m_Adv;
     Ref<UIText> m_TxtCost;
     int32_t m_price = 0;
-    Engine::Subscription m_buyEnergy;
 };
 
 } // namespace TansyGame

@@ -181,12 +181,7 @@ void GoldShopItem::Buy()
 
 ENGINE_REGISTER(QuickBuyGoldWindow)
 {
-    ENGINE_FIELDS(m_GoldShopGoodsList, m_BtnClose);
-}
-
-void QuickBuyGoldWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_GoldShopGoodsList);
 }
 
 void QuickBuyGoldWindow::OnBeforeOpen()
@@ -230,12 +225,7 @@ void GoldTreeWindow::OnAwake()
 void GoldTreeWindow::OnBeforeOpen()
 {
     SetInfo();
-    m_refresh = Sig().GoldTree.RefreshGoldTree.Subscribe(this, &GoldTreeWindow::SetInfo);
-}
-
-void GoldTreeWindow::OnBeforeClose()
-{
-    m_refresh.Reset();
+    WhileOpen(Sig().GoldTree.RefreshGoldTree.Subscribe(this, &GoldTreeWindow::SetInfo));
 }
 
 void GoldTreeWindow::SetInfo()

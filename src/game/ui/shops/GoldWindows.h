@@ -68,12 +68,10 @@ class QuickBuyGoldWindow final : public UIWindow {
     ENGINE_TYPE(QuickBuyGoldWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
     Ref<CommonList> m_GoldShopGoodsList;
-    Ref<Button> m_BtnClose;
 };
 
 /// The gold tree: so many shakes a day, each for gold, each at the price of its own row of `Gold`. Opened from its
@@ -88,7 +86,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void SetInfo();
@@ -98,7 +95,6 @@ private:
     Ref<SimpleItem> m_Reward;
     Ref<UIText> m_CountDes;
     Ref<Button> m_BtnHelp;
-    Engine::Subscription m_refresh;
 };
 
 } // namespace TansyGame

@@ -43,13 +43,8 @@ std::optional<std::pair<int32_t, int32_t>> FirstDrop(const DBConfig::Shop& row)
 
 ENGINE_REGISTER(ResBuyWindow)
 {
-    ENGINE_FIELDS(m_Tips, m_Item, m_BtnClose, m_BtnBuy, m_BtnSub, m_BtnAdd, m_BtnMax, m_BtnSub10, m_BtnAdd10,
-                  m_InputBuyItemCount, m_TxtBuyItemCount, m_TxtRemainingCount, m_Cost);
-}
-
-void ResBuyWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_Tips, m_Item, m_BtnBuy, m_BtnSub, m_BtnAdd, m_BtnMax, m_BtnSub10, m_BtnAdd10, m_InputBuyItemCount,
+                  m_TxtBuyItemCount, m_TxtRemainingCount, m_Cost);
 }
 
 int32_t ResBuyWindow::MaxCount() const
@@ -62,7 +57,7 @@ int32_t ResBuyWindow::MaxCount() const
 
 void ResBuyWindow::OnBeforeOpen()
 {
-    m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &ResBuyWindow::OnBuySuccess);
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &ResBuyWindow::OnBuySuccess));
     m_ShopGoods = GetArg<Row<DBConfig::Shop>>(0);
     m_NeedCount = GetArg<int32_t>(1);
     m_RemainingTimes = GetArg<int32_t>(2);
@@ -77,7 +72,6 @@ void ResBuyWindow::OnBeforeOpen()
 
 void ResBuyWindow::OnBeforeClose()
 {
-    m_bought.Reset();
     m_typed.Reset();
 }
 
@@ -168,7 +162,6 @@ void ResBuyWindow::Buy()
 
 void ResBuyWindow::OnBuySuccess(const Msg::G2U_ShopGoodsInfoBuyResult& /*msg*/)
 {
-    m_bought.Reset();
     m_typed.Reset();
     Close();
 }

@@ -30,7 +30,6 @@ public:
     int32_t MaxCount() const;
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -44,7 +43,6 @@ private:
 
     Ref<UIText> m_Tips;
     Ref<EquipItem> m_Item;
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnBuy;
     Ref<Button> m_BtnSub;
     Ref<Button> m_BtnAdd;
@@ -61,7 +59,6 @@ private:
     int32_t m_RemainingTimes = 0;
     int32_t m_BuyCount = 0;
     int32_t m_NeedCount = 0;
-    Engine::Subscription m_bought;
     Engine::Subscription m_typed;
 };
 

@@ -56,7 +56,7 @@ std::string WelfareShopTwoDigits(int32_t value)
 ENGINE_REGISTER(WelfareShop)
 {
     ENGINE_FIELDS(m_rootNode, m_DayBg, m_WeekBg, m_MonthBg, m_DayToggle, m_WeekToggle, m_MonthToggle, m_ShopGoodsList,
-                  m_BtnBack, m_TopUpBoxes, m_TopUpNavigation, m_TopUpDays);
+                  m_TopUpBoxes, m_TopUpNavigation, m_TopUpDays);
 }
 
 bool WelfareShop::IsNeedCount(const DBConfig::Shop& row)
@@ -76,28 +76,16 @@ void WelfareShop::OnAwake()
     UIExtension::OnValueChangeSet(m_DayToggle, onTab(&WelfareShop::OnDayShop));
     UIExtension::OnValueChangeSet(m_WeekToggle, onTab(&WelfareShop::OnWeekShop));
     UIExtension::OnValueChangeSet(m_MonthToggle, onTab(&WelfareShop::OnMonthShop));
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
 }
 
 void WelfareShop::OnBeforeOpen()
 {
+    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::ShopGoodsInfo_slot));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::ShopGoodsInfoBuyResult_slot));
+    WhileOpen(Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::ShopTotalRewardResult_slot));
     NetShop::sharedInstance().RequestShopGoodsInfo();
     m_MonthToggle->sceneObject()->SetActive(
         NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWelfareShopMonthCard) > 0);
-}
-
-void WelfareShop::OnEnabled()
-{
-    m_shopInfo = Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::ShopGoodsInfo_slot);
-    m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::ShopGoodsInfoBuyResult_slot);
-    m_boxClaimed = Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::ShopTotalRewardResult_slot);
-}
-
-void WelfareShop::OnDisabled()
-{
-    m_shopInfo.Reset();
-    m_bought.Reset();
-    m_boxClaimed.Reset();
 }
 
 void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)

@@ -41,8 +41,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg);
@@ -68,16 +66,12 @@ private:
     Ref<Toggle> m_WeekToggle;
     Ref<Toggle> m_MonthToggle;
     Ref<CommonList> m_ShopGoodsList;
-    Ref<Button> m_BtnBack;
     Ref<CommonList> m_TopUpBoxes;
     Ref<ScrollViewNevigation> m_TopUpNavigation;
     Ref<UIText> m_TopUpDays;
 
     OrvenKit::Dictionary<int32_t, List<Row<DBConfig::Shop>>> m_goods;
     OrvenKit::Dictionary<int32_t, int32_t> m_buy;
-    Engine::Subscription m_shopInfo;
-    Engine::Subscription m_bought;
-    Engine::Subscription m_boxClaimed;
 };
 
 } // namespace TansyGame

@@ -110,6 +110,8 @@ void SignInWindow::OnAwake()
 
 void SignInWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().SignIn.SignInDayRefresh.Subscribe(this, &SignInWindow::OnDayRefresh));
+    WhileOpen(Sig().SignIn.SignInTotalRefresh.Subscribe(this, &SignInWindow::DrawBoxes));
     m_rootNode = transform()->Find("Mask/SceneObject");
     DrawDays();
     for (int32_t day = 1; day <= SignInDayNum; ++day) {
@@ -138,16 +140,8 @@ void SignInWindow::OnAfterClose()
     UnlockManager::sharedInstance().CheckSystemUnlock();
 }
 
-void SignInWindow::OnEnabled()
-{
-    m_dayRefresh = Sig().SignIn.SignInDayRefresh.Subscribe(this, &SignInWindow::OnDayRefresh);
-    m_totalRefresh = Sig().SignIn.SignInTotalRefresh.Subscribe(this, &SignInWindow::DrawBoxes);
-}
-
 void SignInWindow::OnDisabled()
 {
-    m_dayRefresh.Reset();
-    m_totalRefresh.Reset();
     Tween::KillAll(this);
 }
 

@@ -27,7 +27,6 @@ protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
     void OnAfterClose() override;
-    void OnEnabled() override;
     void OnDisabled() override;
 
 private:
@@ -44,8 +43,6 @@ private:
 
     Ref<Transform> m_rootNode;
     Ref<Button> m_BtnClose;
-    Engine::Subscription m_dayRefresh;
-    Engine::Subscription m_totalRefresh;
 };
 
 } // namespace TansyGame

@@ -58,8 +58,8 @@ int32_t TargetOf(int32_t condId)
 
 ENGINE_REGISTER(TaskWindow)
 {
-    ENGINE_FIELDS(m_Title, m_BtnClose, m_BtnEveryday, m_BtnWeek, m_BtnAchievement, m_ProgressReward, m_TaskList,
-                  m_AchievementList, m_TotalScoreSlider, m_TotalScore, m_ScoreBoxList, m_RefreshTime);
+    ENGINE_FIELDS(m_Title, m_BtnEveryday, m_BtnWeek, m_BtnAchievement, m_ProgressReward, m_TaskList, m_AchievementList,
+                  m_TotalScoreSlider, m_TotalScore, m_ScoreBoxList, m_RefreshTime);
 }
 
 float TaskWindow::GetProgress(const List<Row<DBConfig::TaskTotal>>& boxes, int32_t value)
@@ -88,7 +88,6 @@ List<Row<DBConfig::Task>> TaskWindow::TaskSort(const List<Row<DBConfig::Task>>& 
 
 void TaskWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnEveryday, [this] { SelectTab(TaskType::DayTask); });
     UIExtension::OnClickSet(m_BtnWeek, [this] { SelectTab(TaskType::WeekTask); });
     UIExtension::OnClickSet(m_BtnAchievement, [this] { SelectTab(TaskType::Achievement); });
@@ -97,6 +96,9 @@ void TaskWindow::OnAwake()
 
 void TaskWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &TaskWindow::GetTaskReward_slot));
+    WhileOpen(Sig().Task.GetTaskScore.Subscribe(this, &TaskWindow::GetTaskScore_slot));
+    WhileOpen(Sig().Task.GetTaskTotalReward.Subscribe(this, &TaskWindow::GetTaskTotalReward_slot));
     m_CurSelectTaskType = TaskType::DayTask;
     InitTaskData();
     InitTaskScoreProgressData();
@@ -107,18 +109,8 @@ void TaskWindow::OnBeforeOpen()
     m_Title->SetTextById(kTextDayTitle);
 }
 
-void TaskWindow::OnEnabled()
-{
-    m_getTaskReward = Sig().Task.GetTaskReward.Subscribe(this, &TaskWindow::GetTaskReward_slot);
-    m_getTaskScore = Sig().Task.GetTaskScore.Subscribe(this, &TaskWindow::GetTaskScore_slot);
-    m_getTaskTotalReward = Sig().Task.GetTaskTotalReward.Subscribe(this, &TaskWindow::GetTaskTotalReward_slot);
-}
-
 void TaskWindow::OnDisabled()
 {
-    m_getTaskReward.Reset();
-    m_getTaskScore.Reset();
-    m_getTaskTotalReward.Reset();
     Tween::KillAll(this);
     m_TotalScore->transform()->SetLocalScale(Vector3(1, 1, 1));
 }

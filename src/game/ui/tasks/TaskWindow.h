@@ -41,7 +41,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnEnabled() override;
     void OnDisabled() override;
 
 private:
@@ -65,7 +64,6 @@ private:
     void GetTaskTotalReward_slot();
 
     Ref<UIText> m_Title;
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnEveryday;
     Ref<Button> m_BtnWeek;
     Ref<Button> m_BtnAchievement;
@@ -84,9 +82,6 @@ private:
     List<Row<DBConfig::Achievement>> m_Achievements;
     std::vector<Ref<Button>> m_TaskTypeButtons;
     TaskType m_CurSelectTaskType = TaskType::DayTask;
-    Engine::Subscription m_getTaskReward;
-    Engine::Subscription m_getTaskScore;
-    Engine::Subscription m_getTaskTotalReward;
 };
 
 } // namespace TansyGame
