@@ -19,6 +19,10 @@ tap "CodeWindow/BtnYes"
 expect_text("RollUpTipsWindow/Desc", "Type a valid gift code.")
 expect(exists "CodeWindow/InputField", "a refused code leaves the window open")
 
+-- What is typed shows as typed: a tag is never read as markup in the field.
+fill("CodeWindow/InputField", "<color=red>CODE")
+expect_text("CodeWindow/InputField/Label", "<color=red>CODE")
+
 fill("CodeWindow/InputField", "BRIGHTMOOR")
 tap "CodeWindow/BtnYes"
 expect_text("RollUpTipsWindow/Desc", "Redeemed! The rewards are in your bag.")

@@ -69,3 +69,25 @@ expect_text("RegionSelectWindow/Regions/Content/#3/name", "北美洲")
 tap "RegionSelectWindow/Regions/Content/#5"
 wait(0.5)
 screenshot "regions_zh"
+tap "RegionSelectWindow/BtnClose"
+wait_gone "RegionSelectWindow"
+
+-- A name with tags in it is kept and shown as it was typed, tags and all, and is never drawn as markup. Its length
+-- counts every letter typed: eleven of at most sixteen.
+tap "PlayerHeadWindow/BtnClose"
+wait_gone "PlayerHeadWindow"
+quit()
+battle.returning_player(nil, {language = "English", dataDir = data_folder() .. "/markup"})
+open_profile()
+tap "PlayerHeadWindow/BtnRename"
+wait_for "RenameWindow/InputName"
+fill("RenameWindow/InputName", "<b>Moss</b>")
+expect_text("RenameWindow/InputName", "<b>Moss</b>")
+tap "RenameWindow/BtnOk"
+expect_text("PlayerHeadWindow/PlayerName", "<b>Moss</b>")
+expect_text("TopResWindow/PlayerName", "<b>Moss</b>")
+expect_equal(server.saved("PlayerRecord").name, "<b>Moss</b>")
+tap "RenameWindow/BtnClose"
+wait_gone "RenameWindow"
+wait(0.5)
+screenshot "typed_tags"

@@ -1,6 +1,7 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Text.h"
 #include "engine/ui/images/Image.h"
+#include "engine/ui/text/RichText.h"
 #include "game/net/GameTime.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/Head.h"
@@ -104,7 +105,7 @@ std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual)
 std::string GetPlayerName(std::string_view name, int32_t code)
 {
     if (!name.empty()) {
-        return std::string(name);
+        return Engine::RichText::Escape(name);
     }
     return code != 0 ? Language::GetStringFormat(kTextNumberedPlayer, code) : Language::GetString(kTextUnknownPlayer);
 }

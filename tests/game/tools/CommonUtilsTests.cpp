@@ -61,6 +61,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {SetTextFormatColorByQuality("plain", 5), "plain"},
         {GetPlayerName("", 12), "Player 12"},
         {GetPlayerName("", 0), "Wanderer"},
+        {GetPlayerName("<b>Moss</b>", 12), "<lt>b>Moss<lt>/b>"},
         {property({1, 250}), "Common+250"},
         {property({2, 250}), "Common+2.5%"},
         {property({1, 0, 8}), "Common+8%"},
@@ -71,6 +72,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
     }
     EXPECT_EQ(GetStringLength("ab字"), 4);
     EXPECT_EQ(GetStringLength("龙骑士Wren"), 10);
+    EXPECT_EQ(GetStringLength("<b>Moss</b>"), 11);
 }
 
 TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)

@@ -1,4 +1,5 @@
 #include "game/ui/growth/PlayerHeadWindow.h"
+#include "engine/ui/text/RichText.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -141,7 +142,7 @@ void PlayerHeadWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
     GetHeadData();
-    m_PlayerName->SetText(NetPlayer::sharedInstance().playerData().name());
+    m_PlayerName->SetText(Engine::RichText::Escape(NetPlayer::sharedInstance().playerData().name()));
     m_ToggleHead->SetOnSilently(true);
     m_ToggleHeadFrame->SetOnSilently(false);
     SetListData(m_HeadCfgs, m_SelectHeadCfg);
@@ -255,7 +256,7 @@ void PlayerHeadWindow::SetAllProperty()
 void PlayerHeadWindow::UpdatePlayerInfo()
 {
     m_BtnUse->sceneObject()->SetActive(false);
-    m_PlayerName->SetText(NetPlayer::sharedInstance().playerData().name());
+    m_PlayerName->SetText(Engine::RichText::Escape(NetPlayer::sharedInstance().playerData().name()));
     ShowShownList();
 }
 

@@ -1,4 +1,5 @@
 #include "game/ui/guild/GuildCreateWindows.h"
+#include "engine/ui/text/RichText.h"
 
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
@@ -292,7 +293,7 @@ void GuildEditorWindow::OnBeforeOpen()
     m_IsPublic = !settings || settings->m_type != 0;
     SetGuildType();
     OnSelectGuildLabels(settings ? settings->m_label : 0);
-    m_GuildName->SetText(base ? base->m_name : std::string());
+    m_GuildName->SetText(base ? Engine::RichText::Escape(base->m_name) : std::string());
 }
 
 void GuildEditorWindow::OnBeforeClose()

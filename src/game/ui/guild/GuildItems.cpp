@@ -1,4 +1,5 @@
 #include "game/ui/guild/GuildItems.h"
+#include "engine/ui/text/RichText.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -85,7 +86,7 @@ void GuildBaseInfoItem::SetData(const Shared<Msg::GuildBaseInfo>& info, bool isJ
     }
     m_MemberNum->SetText(StringUtils::Format("{0}/{1}", int32_t{info->m_num}, MemberCap(info->m_level)));
     m_GuildId->SetText(DBConfig::Language::GetStringFormat(kTextGuildNumber, info->m_code));
-    m_GuildName->SetText(info->m_name);
+    m_GuildName->SetText(Engine::RichText::Escape(info->m_name));
     if (m_Level) {
         m_Level->SetText(StringUtils::Format("Lv.{0}", int32_t{info->m_level}));
     }
@@ -162,7 +163,7 @@ ENGINE_REGISTER(GuildGetPowerItem)
 
 void GuildGetPowerItem::SetData(const Msg::GuildPowerApply& data)
 {
-    std::string name = data.m_name;
+    std::string name = Engine::RichText::Escape(data.m_name);
     if (const size_t at = name.find('@'); at != std::string::npos) {
         int32_t code = 0;
         const std::string_view digits = std::string_view(name).substr(at + 1);

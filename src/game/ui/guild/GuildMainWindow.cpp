@@ -1,4 +1,5 @@
 #include "game/ui/guild/GuildMainWindow.h"
+#include "engine/ui/text/RichText.h"
 
 #include "engine/animation/Sequencer.h"
 #include "engine/scene/SceneObject.h"
@@ -248,7 +249,7 @@ std::string GuildGetPowerWindow::GiverText(std::string_view giver)
     const std::string name = giver.find('@') != std::string_view::npos
                                  ? DBConfig::Language::GetStringFormat(
                                        kTextNameless, std::string(giver.substr(std::min<size_t>(1, giver.size()))))
-                                 : std::string(giver);
+                                 : Engine::RichText::Escape(giver);
     return DBConfig::Language::GetStringFormat(kTextGaveEnergy, name);
 }
 

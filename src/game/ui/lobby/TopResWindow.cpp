@@ -1,4 +1,5 @@
 #include "game/ui/lobby/TopResWindow.h"
+#include "engine/ui/text/RichText.h"
 
 #include "game/features/lobby/NetGM.h"
 #include "game/features/player/NetHead.h"
@@ -302,7 +303,7 @@ void TopResWindow::RefreshPlayerInfo()
     m_ExpTween.Kill();
     m_ExpTween = Tween::Between(this, m_ExpFill->fillAmount(), target, kExpSeconds,
                                 [this](float amount) { m_ExpFill->SetFillAmount(amount); });
-    m_PlayerName->SetText(player.name());
+    m_PlayerName->SetText(Engine::RichText::Escape(player.name()));
     // Without a portrait row at all, the template's pictures stay.
     const int32_t head = NetHead::valid() ? NetHead::sharedInstance().head() : 0;
     const int32_t frame = NetHead::valid() ? NetHead::sharedInstance().headFrame() : 0;

@@ -1,4 +1,5 @@
 #include "game/ui/widgets/modes/RankItems.h"
+#include "engine/ui/text/RichText.h"
 
 #include "engine/core/types/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -159,7 +160,7 @@ void BossRushGuildRankItem::SetRankData(const Msg::BossRushGuildRank& rankInfo, 
 {
     ShowScore(rankInfo.m_score);
     SetRank(rank);
-    m_PlayerName->SetText(rankInfo.m_name);
+    m_PlayerName->SetText(Engine::RichText::Escape(rankInfo.m_name));
     if (const Row<DBConfig::GuildIcon> emblem = DBConfig::GuildIcon::Get(rankInfo.m_icon)) {
         CommonUtils::SetSpriteByConfigPath(m_HeadIcon, emblem->Icon);
     }
