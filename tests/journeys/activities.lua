@@ -15,7 +15,7 @@ end
 tap "MainWindow/LeftBar/BtnHideLeft"
 tap "MainWindow/LeftBar/=Welcome gifts"
 wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4"
-expect_text("ActivityGiftWindow/CountDown", "Ends in 06 d 11 h")
+expect_text("ActivityGiftWindow/CountDown", "Ends in 6d 11h")
 expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree", "the third gift is free once")
 wait(0.5)
 screenshot "gifts"

@@ -104,7 +104,7 @@ expect_text("StageSelectWindow/StageTitleText", open)
 
 -- The point of energy that was due: the countdown runs out and starts again for the next one, and the server tells
 -- of the point while the player watches.
-wait_until(function() return text "TopResWindow/CoinList/#1/CountDown" == "09:59" end, "the countdown to start again", 30)
+wait_until(function() return text "TopResWindow/CoinList/#1/CountDown" == "9m 59s" end, "the countdown to start again", 30)
 expect_text("TopResWindow/CoinList/#1/Num", "21/64", 5)
 screenshot "recovered"
 

@@ -12,7 +12,7 @@ expect_text("PatrolWindow/ExpPerHour", "270/h")
 expect_text("PatrolWindow/GoldPerHour", "180/h")
 expect_text("PatrolWindow/PatrolMaxTime", "Gathers for up to 12 h")
 local countdown = text "PatrolWindow/BtnGet"
-expect(countdown:match "^0%d:%d%d$", "a countdown, not " .. countdown)
+expect(countdown:match "^%d+m %d+s$", "a countdown, not " .. countdown)
 expect(obstacle "PatrolWindow/BtnGet" ~= nil, "the claim waits for the period")
 wait(0.5)
 screenshot "countdown"

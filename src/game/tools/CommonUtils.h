@@ -20,7 +20,12 @@
 namespace Engine {
 class Image;
 class Object;
+struct Vector4Int;
 } // namespace Engine
+
+namespace OrvenKit {
+class DateTime;
+} // namespace OrvenKit
 
 namespace TansyGame {
 
@@ -97,9 +102,16 @@ bool StopWaiting(int32_t token);
 std::string ConvertNumber(int64_t num, float unit = 100000);
 /// "62:05".
 std::string GetTime(float time);
-/// The two largest units.
+/// The two largest units: "2d 11h", "11h 51m", "4m 5s". Every countdown that a window shows is written so.
 std::string GetShortTimeStr(int32_t timeSec);
 std::string GetShortTimeStr(float timeSec);
+/// Of a duration split into (days, hours, minutes, seconds).
+std::string GetShortTimeStr(const Engine::Vector4Int& parts);
+/// A day, and a day with its time, as the player's language writes them.
+std::string GetDateText(const OrvenKit::DateTime& date);
+std::string GetDateTimeText(const OrvenKit::DateTime& date);
+/// A goal's text followed by how far it has come, which stops at the goal: "Log in (1/1)".
+std::string GetGoalText(std::string_view description, int32_t progress, int32_t goal);
 /// Days, or else hours.
 std::string GetOfflineTime(int32_t timeSec);
 /// A Chinese character counts twice.

@@ -12,7 +12,9 @@
 #include "game/tools/UISprites.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/time/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TansyGame::CommonUtils {
@@ -27,6 +29,9 @@ constexpr int32_t kTextHoursAndMinutes = 1000278;
 constexpr int32_t kTextMinutesAndSeconds = 1000279;
 constexpr int32_t kTextHoursAgo = 1000438;
 constexpr int32_t kTextDaysAgo = 1000439;
+constexpr int32_t kTextDatePattern = 1010781;
+constexpr int32_t kTextDateTimePattern = 1010782;
+constexpr int32_t kTextGoalProgress = 1010783;
 /// The names of the tiers follow it.
 constexpr int32_t kTextBeforeQualities = 1000193;
 constexpr int32_t kTextNumberedPlayer = 1000230;
@@ -60,7 +65,12 @@ std::string GetTime(float time)
 
 std::string GetShortTimeStr(int32_t timeSec)
 {
-    const auto [days, hours, minutes, seconds] = GameTime::SplitTime(timeSec);
+    return GetShortTimeStr(GameTime::SplitTime(timeSec));
+}
+
+std::string GetShortTimeStr(const Engine::Vector4Int& parts)
+{
+    const auto [days, hours, minutes, seconds] = parts;
     if (days > 0) {
         return Language::GetStringFormat(kTextDaysAndHours, days, hours);
     }
@@ -73,6 +83,21 @@ std::string GetShortTimeStr(int32_t timeSec)
 std::string GetShortTimeStr(float timeSec)
 {
     return GetShortTimeStr(ToInt32(timeSec));
+}
+
+std::string GetDateText(const OrvenKit::DateTime& date)
+{
+    return date.ToString(Language::GetString(kTextDatePattern));
+}
+
+std::string GetDateTimeText(const OrvenKit::DateTime& date)
+{
+    return date.ToString(Language::GetString(kTextDateTimePattern));
+}
+
+std::string GetGoalText(std::string_view description, int32_t progress, int32_t goal)
+{
+    return Language::GetStringFormat(kTextGoalProgress, description, std::clamp(progress, 0, std::max(goal, 0)), goal);
 }
 
 std::string GetOfflineTime(int32_t timeSec)

@@ -68,7 +68,7 @@ TEST_F(ActivityGiftWindows, GiftsStillToBeHadComeFirstAndHiddenOrLockedOnesNotAt
     Claimed(1101, {{110102, 3}});
     OpenMenu(WindowIDsStatic::ActivityGiftWindow(), 100301);
     EXPECT_EQ(TextOf("ActivityGiftWindow/Name"), "Welcome gifts");
-    EXPECT_EQ(TextOf("ActivityGiftWindow/CountDown"), "Ends in 06 d 12 h");
+    EXPECT_EQ(TextOf("ActivityGiftWindow/CountDown"), "Ends in 6d 12h");
     // Listed: 110103 (order 2), 110101 (3), 110104 (4), then the used-up 110102; not 110105 (hidden) or 110106
     // (stage 1005 not finished).
     const Ref<Transform> content = Node("ActivityGiftWindow/Gifts/Viewport/Content");

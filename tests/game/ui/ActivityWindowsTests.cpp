@@ -199,10 +199,10 @@ protected:
 
 TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
 {
-    EXPECT_EQ(WatchTVWindow::CoolDownText(125), "02:05");
+    EXPECT_EQ(WatchTVWindow::CoolDownText(125), "2m 5s");
     OpenVideos(1, 10);
-    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "00:50");
-    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "00:50");
+    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "0m 50s");
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "0m 50s");
     EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv"));
     EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), "Videos left today: 2");
     Screenshot("videos");

@@ -363,17 +363,18 @@ TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwn
 
 TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches)
 {
-    // Task 2 asks for 3 battles and has them, task 3 for level 5 and has 1, task 1 is claimed; box 1 (20) is claimed.
+    // Task 2 asks for 3 battles and has 5, which count only up to its goal, task 3 for level 5 and has 1, task 1 is
+    // claimed; box 1 (20) is claimed.
     Receive(Wire::G2U_GuildInfo{
-        .code = 1001, .ownInfo = {.task = {{1, -1}, {2, 3}, {3, 1}}, .taskGroup = 1, .taskTotalReward = 0b1}});
+        .code = 1001, .ownInfo = {.task = {{1, -1}, {2, 5}, {3, 1}}, .taskGroup = 1, .taskTotalReward = 0b1}});
     Receive(Wire::G2U_GuildHomePage{{.taskTotal = 50, .guildBaseInfo = {.code = 1001}}});
     Open(WindowIDsStatic::GuildTaskWindow());
     EXPECT_EQ(TakeSent<Wire::U2G_GuildHomePage>().size(), 1U);
     Receive(Wire::G2U_GuildHomePage{{.taskTotal = 50, .guildBaseInfo = {.code = 1001}}});
     Settle();
-    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Fight 3 campaign battles(3/3)");
-    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#2/TextDes"), "Reach level 5(1/5)");
-    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#3/TextDes"), "Log in(1/1)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Fight 3 campaign battles\u00A0(3/3)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#2/TextDes"), "Reach level 5\u00A0(1/5)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#3/TextDes"), "Log in\u00A0(1/1)");
     EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#1/Lock")) << "claimed";
     EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#2/Light")) << "a score equal to the box's opens it";
     EXPECT_FALSE(Exists("GuildTaskWindow/BoxList/#3/Light"));
@@ -388,7 +389,7 @@ TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches
     Receive(Wire::G2U_GuildTaskRewardResult{.cfgId = 2, .result = 0});
     Settle();
     EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "80") << "the task's 30 points";
-    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Reach level 5(1/5)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Reach level 5\u00A0(1/5)");
 }
 
 TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnce)
@@ -408,7 +409,7 @@ TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnc
         texts.push_back(TextOf("GuildTaskWindow/TaskList/Content/#" + std::to_string(row) + "/TextDes"));
     }
     std::ranges::sort(texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"", "", "Reach level 5(1/5)"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "", "Reach level 5\u00A0(1/5)"}));
     EXPECT_EQ(log.Take("task condition 0 is not in the tables"), 1) << "told once over both refreshes";
     EXPECT_EQ(log.Take("task condition 4999 is not in the tables"), 1);
 }

@@ -81,10 +81,10 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     GameTime::SetTimeZone(0);
     other->m_time = 1'780'000'000; // 2026-05-28 20:26:40
     row->SetMailData(other);
-    EXPECT_EQ(TextOf("Mail/MailDate"), "05/28/2026 20:26:40");
+    EXPECT_EQ(TextOf("Mail/MailDate"), "2026-05-28 20:26");
     DBConfig::Language::SetCurrent(OrvenKit::Language::zh);
     row->SetMailData(other);
-    EXPECT_EQ(TextOf("Mail/MailDate"), "2026/5/28 20:26:40");
+    EXPECT_EQ(TextOf("Mail/MailDate"), "2026年5月28日 20:26");
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
 
     Get<SimpleItem>("Simple")->SetData(201, 30);

@@ -142,7 +142,7 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
     const int32_t shown[] = {102, 202};
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "59/60");
-    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "00:00");
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "0m 0s");
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), "900");
 
     Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 1200}}});

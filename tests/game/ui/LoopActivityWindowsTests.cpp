@@ -141,12 +141,12 @@ TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
     Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, -1}, {1002, 1}, {1003, 25}}});
     OpenTab(2);
     const std::string tasks = kPages + "ActivityTask/TaskList/";
-    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 20 campaign battles(20/20)");
+    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 20 campaign battles\u00A0(20/20)");
     EXPECT_TRUE(Exists(tasks + "#1/BtnGet"));
     EXPECT_FALSE(Exists(tasks + "#1/BtnGo"));
-    EXPECT_EQ(TextOf(tasks + "#2/TaskDes"), "Fight 3 campaign battles(1/3)");
+    EXPECT_EQ(TextOf(tasks + "#2/TaskDes"), "Fight 3 campaign battles\u00A0(1/3)");
     EXPECT_TRUE(Exists(tasks + "#2/BtnGo"));
-    EXPECT_EQ(TextOf(tasks + "#3/TaskDes"), "Log in(1/1)") << "a claimed task shows its target";
+    EXPECT_EQ(TextOf(tasks + "#3/TaskDes"), "Log in\u00A0(1/1)") << "a claimed task shows its target";
     EXPECT_TRUE(Exists(tasks + "#3/Got"));
     EXPECT_FALSE(Exists(tasks + "#3/BtnGet"));
     EXPECT_EQ(TextOf(tasks + "#1/RewardList/#3/Num"), "20");
@@ -157,7 +157,7 @@ TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
     EXPECT_EQ(TakeSent<Wire::U2G_LoopActivityTaskGet>().at(0).cfgId, 1003);
     Receive(Wire::G2U_LoopActivityTaskGetResult{.cfgId = 1003, .result = 0});
     Settle();
-    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 3 campaign battles(1/3)");
+    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 3 campaign battles\u00A0(1/3)");
     EXPECT_TRUE(Exists(tasks + "#3/Got"));
 }
 

@@ -92,7 +92,7 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
         std::string_view caption;
         bool open;
     };
-    for (const Step step : {Step{"00:01", false}, Step{"00:00", false}, Step{"Collect", true}}) {
+    for (const Step step : {Step{"0m 1s", false}, Step{"0m 0s", false}, Step{"Collect", true}}) {
         SCOPED_TRACE(step.caption);
         EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), step.caption);
         EXPECT_EQ(claim->interactable(), step.open);

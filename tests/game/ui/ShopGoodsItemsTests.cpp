@@ -127,8 +127,8 @@ TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)
         int32_t secondsAgo;
         std::string_view shown;
     };
-    // The hour of a wait is left out.
-    for (const Case& c : {Case{3600 - 75, "01:15"}, Case{-100, "01:40"}, Case{3600, "Free"}}) {
+    // A wait is written as every other countdown: its two largest units.
+    for (const Case& c : {Case{3600 - 75, "1m 15s"}, Case{-100, "1h 1m"}, Case{3600, "Free"}}) {
         SCOPED_TRACE(c.secondsAgo);
         cell->SetData(Goods(1, 1, kNow - c.secondsAgo));
         Settle();
@@ -137,7 +137,7 @@ TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)
     GameTime::SetServerTime(kNow);
     cell->SetData(Goods(1, 1, kNow - (3600 - 75)));
     RunSeconds(2.05);
-    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "01:13");
+    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "1m 13s");
 }
 
 TEST_F(ShopGoodsItems, ARandomGoodsWithoutALimitIsStillBoughtForItsPrice)

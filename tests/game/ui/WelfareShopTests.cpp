@@ -84,9 +84,9 @@ TEST_F(WelfareShopWindow, EachPeriodsTabShowsItsPacksTitleAndTimeToItsRefresh)
     };
     // The day's packs come by id: 41 (one item), 42 (three), 43. The week's pack has two items, the month's one.
     const Case cases[] = {
-        {"WeekToggle", "WeekBg", "This week's gifts", "Resets in 04 d 10 h", 1, 2},
-        {"MonthToggle", "MonthBg", "This month's gifts", "Resets in 17 d 10 h", 1, 1},
-        {"DayToggle", "DayBg", "Today's gifts", "Resets in 10:40", 3, 1},
+        {"WeekToggle", "WeekBg", "This week's gifts", "Resets in 4d 10h", 1, 2},
+        {"MonthToggle", "MonthBg", "This month's gifts", "Resets in 17d 10h", 1, 1},
+        {"DayToggle", "DayBg", "Today's gifts", "Resets in 10h 40m", 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toggle);

@@ -1,4 +1,5 @@
 #include "game/ui/activities/ActivityWindows.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/scene/SceneObject.h"
@@ -30,7 +31,7 @@ using OrvenKit::Timer;
 
 namespace {
 
-constexpr int32_t kTextDaysAndHours = 1000207;
+constexpr int32_t kTextEndsIn = 1000207;
 constexpr int32_t kActivityTextEndsIn = 1000342;
 constexpr int32_t kUnlockByStage = 1;
 constexpr int32_t kActivityStartedOnSchedule = 0;
@@ -61,9 +62,7 @@ int32_t ClaimsOf(const DBConfig::Activity& activity, int32_t gift)
 /// "01 days 05 hours" of the time left.
 std::string DaysAndHours(int32_t seconds)
 {
-    const Engine::Vector4Int parts = GameTime::SplitTime(seconds);
-    return DBConfig::Language::GetStringFormat(kTextDaysAndHours, StringUtils::Format("{0:D2}", parts.x),
-                                               StringUtils::Format("{0:D2}", parts.y));
+    return DBConfig::Language::GetStringFormat(kTextEndsIn, CommonUtils::GetShortTimeStr(std::max(seconds, 0)));
 }
 
 OrvenKit::List<Row<DBConfig::ActivityShop>> GiftsOf(int32_t activityId)

@@ -1,4 +1,5 @@
 #include "game/ui/activities/SevenDayActivityWindow.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -84,10 +85,9 @@ void SevenDayActivityWindow::OnBeforeOpen()
     if (const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(m_ActivityID)) {
         m_ActivityName->SetTextById(activity->Name);
     }
-    const Vector4Int left =
-        GameTime::SplitTime(std::max(0, NetActivityManager::sharedInstance().GetActivityTimeLeft(m_ActivityID)));
-    m_LeftTime->SetText(DBConfig::Language::GetStringFormat(
-        kSevenDayActivityTextTimeLeft, fmt::format("{:02d}", left.x), fmt::format("{:02d}", left.y)));
+    const int32_t left = std::max(0, NetActivityManager::sharedInstance().GetActivityTimeLeft(m_ActivityID));
+    m_LeftTime->SetText(
+        DBConfig::Language::GetStringFormat(kSevenDayActivityTextTimeLeft, CommonUtils::GetShortTimeStr(left)));
     SetTaskByDay(m_CurDay);
     SetDayState();
     SetTaskBox();

@@ -69,8 +69,7 @@ Row<DBConfig::ActivityTv> WatchTVWindow::GetTVConfig(int32_t activityId)
 
 std::string WatchTVWindow::CoolDownText(float seconds)
 {
-    const Vector4Int split = GameTime::SplitTime(seconds);
-    return fmt::format("{:02d}:{:02d}", split.z, split.w);
+    return CommonUtils::GetShortTimeStr(seconds);
 }
 
 int32_t WatchTVWindow::LeftToday() const

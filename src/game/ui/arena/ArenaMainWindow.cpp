@@ -1,4 +1,5 @@
 #include "game/ui/arena/ArenaMainWindow.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/animation/Sequencer.h"
 #include "game/features/social/NetArena.h"
@@ -92,7 +93,7 @@ void ArenaMainWindow::Show()
         const DateTime first(now.year(), now.month(), 1);
         const DateTime last = GameTime::GetDateTimeMonthLastDay(now);
         m_time->SetText(StringUtils::Format("{0} {1} — {2} ", DBConfig::Language::GetString(season->Name),
-                                            first.ToString("yyyy-MM-dd"), last.ToString("yyyy-MM-dd")));
+                                            CommonUtils::GetDateText(first), CommonUtils::GetDateText(last)));
     }
     m_empty->SetActive(false);
 

@@ -1,4 +1,5 @@
 #include "game/ui/event/LoopActivityPages.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -79,9 +80,9 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     }
     const int32_t progress = LoopActivityPagesLoop().GetLoopTaskProgress(row->id);
     const int32_t target = cond->Count;
-    const int32_t shown = progress > target || progress == kClaimed ? target : progress;
-    m_TxtTaskDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, target) +
-                          StringUtils::Format("({0}/{1})", shown, target));
+    const int32_t shown = progress == kClaimed ? target : progress;
+    m_TxtTaskDes->SetText(
+        CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, target), shown, target));
     LoopActivityPagesShow(m_BtnGet, progress >= target);
     if (m_BtnGo) {
         LoopActivityPagesShow(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);

@@ -1,4 +1,5 @@
 #include "game/ui/lobby/StageSelectWindow.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/ui/controls/Slider.h"
 #include "game/features/growth/NetRole.h"
@@ -250,8 +251,8 @@ void StageSelectWindow::RefreshMainTask()
     const int32_t progress = NetMainTask::sharedInstance().GetMainTaskProgress();
     const int32_t count = cond->Count;
     const bool isComplete = progress >= count;
-    m_MainTaskDesc->SetText(DBConfig::Language::GetStringFormat(cond->Des, count) +
-                            StringUtils::FormatFast("({0}/{1})", std::min(count, progress), count));
+    m_MainTaskDesc->SetText(
+        CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, count), progress, count));
     m_TaskSlider->SetRange(0, static_cast<float>(count));
     m_TaskSlider->SetValueSilently(static_cast<float>(progress));
     m_TaskSlider->SetInteractable(false);

@@ -43,12 +43,9 @@ std::string TopResCountText(int32_t value)
     return CommonUtils::ConvertNumber(value, kTopResNumberUnit);
 }
 
-/// Minutes and seconds, each in two digits.
 std::string Countdown(float seconds)
 {
-    const Vector4Int parts = GameTime::SplitTime(seconds);
-    const auto twoDigits = [](int32_t value) { return StringUtils::FormatFast(value < 10 ? "0{0}" : "{0}", value); };
-    return twoDigits(parts.z) + ":" + twoDigits(parts.w);
+    return CommonUtils::GetShortTimeStr(seconds);
 }
 
 Ref<UIText> TopResTextAt(Ref<Transform> cell, std::string_view path)

@@ -1,4 +1,5 @@
 #include "game/ui/modes/BossRushWindows.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -374,9 +375,8 @@ void BossRushWindow::SetTime()
     }
     const int32_t now = BossRushNow();
     if (now < OpensAt(*boss)) {
-        const Vector4Int left = GameTime::SplitTime(OpensAt(*boss) - now);
-        m_TxtBossRushStateDesc->SetText(DBConfig::Language::GetStringFormat(
-            kTextArrivesIn, BossRushTwoDigits(left.y), BossRushTwoDigits(left.z), BossRushTwoDigits(left.w)));
+        m_TxtBossRushStateDesc->SetText(
+            DBConfig::Language::GetStringFormat(kTextArrivesIn, CommonUtils::GetShortTimeStr(OpensAt(*boss) - now)));
     } else if (now >= ClosesAt(*boss)) {
         m_HpBar->SetFillAmount(0);
         m_TxtHpProgress->SetText("0%");

@@ -1,4 +1,5 @@
 #include "game/ui/modes/PatrolWindows.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/core/Arithmetic.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
@@ -300,9 +301,7 @@ void PatrolWindow::ShowClaim(float seconds)
         }
         return;
     }
-    const int64_t whole = Engine::ToInt64(rest);
-    caption->SetText(PatrolTwoDigits(whole / kPatrolSecondsInMinute) + ":" +
-                     PatrolTwoDigits(whole % kPatrolSecondsInMinute));
+    caption->SetText(CommonUtils::GetShortTimeStr(rest));
     m_BtnGet->SetInteractable(false);
     if (!grey) {
         grey = m_BtnGet->sceneObject()->AddComponent<GreyEffect>();

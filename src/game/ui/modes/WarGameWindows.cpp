@@ -1,4 +1,5 @@
 #include "game/ui/modes/WarGameWindows.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/core/Random.h"
 #include "game/battle/session/BattleEvents.h"
@@ -38,7 +39,7 @@ constexpr int32_t kWarGameSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
 
-constexpr int32_t kWarGameTextRefresh = 1000028;
+constexpr int32_t kWarGameTextRefresh = 1000119;
 constexpr int32_t kWarGameTextUnranked = 1000552;
 constexpr int32_t kWarGameTextWave = 1000527;
 constexpr int32_t kTextChallenges = 1000510;
@@ -57,11 +58,6 @@ constexpr float kRevealInterval = 0.1F;
 NetWarGame& War()
 {
     return NetWarGame::sharedInstance();
-}
-
-std::string WarGameTwoDigits(int32_t value)
-{
-    return fmt::format("{:02}", value);
 }
 
 Ref<Transform> Find(const Ref<Transform>& parent, std::string_view path)
@@ -118,8 +114,7 @@ void WarGameWindow::Unsubscribe()
 void WarGameWindow::SetTime()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
-    m_ActiveTime->SetText(
-        DBConfig::Language::GetStringFormat(kWarGameTextRefresh, WarGameTwoDigits(left.x), WarGameTwoDigits(left.y)));
+    m_ActiveTime->SetText(DBConfig::Language::GetStringFormat(kWarGameTextRefresh, CommonUtils::GetShortTimeStr(left)));
 }
 
 void WarGameWindow::OnOpenUI(const Msg::G2U_WarMainUi& message)

@@ -33,9 +33,8 @@ namespace {
 constexpr int32_t WelfareShopLanguageId_Day = 1000025;
 constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
-constexpr int32_t LanguageId_CountDown = 1000028;
 constexpr int32_t LanguageId_Free = 1000033;
-constexpr int32_t kWelfareShopTextHoursMinutes = 1000119;
+constexpr int32_t kWelfareShopTextResetsIn = 1000119;
 constexpr int32_t kWelfareShopTextLeft = 1000393;
 constexpr int32_t kWelfareShopMonthCard = 4;
 constexpr int32_t kDayShop = 4;
@@ -45,11 +44,6 @@ constexpr int32_t kItemCells = 3;
 constexpr int32_t kWelfareShopTextTopUpDays = 3700547;
 constexpr int32_t kWelfareShopTextBoxDays = 3700548;
 constexpr int32_t kWelfareShopBoxBadge = 10019;
-
-std::string WelfareShopTwoDigits(int32_t value)
-{
-    return fmt::format("{:02d}", value);
-}
 
 } // namespace
 
@@ -143,8 +137,7 @@ void WelfareShop::OnDayShop()
 {
     const Vector4Int left = GameTime::GetDayRefreshTime();
     ShowTab(m_DayBg, WelfareShopLanguageId_Day,
-            DBConfig::Language::GetStringFormat(kWelfareShopTextHoursMinutes, WelfareShopTwoDigits(left.y),
-                                                WelfareShopTwoDigits(left.z)),
+            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
             kDayShop);
 }
 
@@ -152,8 +145,7 @@ void WelfareShop::OnWeekShop()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
     ShowTab(m_WeekBg, LanguageId_Week,
-            DBConfig::Language::GetStringFormat(LanguageId_CountDown, WelfareShopTwoDigits(left.x),
-                                                WelfareShopTwoDigits(left.y)),
+            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
             kWeekShop);
 }
 
@@ -161,8 +153,7 @@ void WelfareShop::OnMonthShop()
 {
     const Vector4Int left = GameTime::GetMonthRefreshTime();
     ShowTab(m_MonthBg, LanguageId_Month,
-            DBConfig::Language::GetStringFormat(LanguageId_CountDown, WelfareShopTwoDigits(left.x),
-                                                WelfareShopTwoDigits(left.y)),
+            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
             kMonthShop);
 }
 

@@ -27,7 +27,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t SignInLanguageId_Day = 1000035;
-constexpr int32_t kSignInTextHoursMinutes = 1000119;
+constexpr int32_t kSignInTextResetsIn = 1000119;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -121,8 +121,8 @@ void SignInWindow::OnBeforeOpen()
     }
     const Vector4Int left = GameTime::GetDayRefreshTime();
     if (const Ref<Transform> time = Find("DaySignIn/Time/Text")) {
-        time->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(
-            kSignInTextHoursMinutes, fmt::format("{:02d}", left.y), fmt::format("{:02d}", left.z)));
+        time->GetComponent<UIText>()->SetText(
+            DBConfig::Language::GetStringFormat(kSignInTextResetsIn, CommonUtils::GetShortTimeStr(left)));
     }
     DrawBoxes();
     for (int32_t box = 1; box <= kBoxes; ++box) {

@@ -44,8 +44,6 @@ constexpr int32_t kTaskItemWeekTaskRedPoint = 10036;
 constexpr int32_t kTaskItemDaily = 0;
 /// Counts from here on are written short.
 constexpr float kTaskItemShortFrom = 100000;
-/// The guild's rows name their progress after the goal, uncapped.
-constexpr std::string_view kGuildProgress = "({0}/{1})";
 
 Shared<Msg::Item> TaskItemMakeItem(int32_t id, int32_t num)
 {
@@ -204,8 +202,8 @@ void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
     if (m_TextDes && cond) {
         const int32_t reached = progress == kClaimed ? cond->Count : progress;
-        m_TextDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count) +
-                           StringUtils::Format(kGuildProgress, reached, cond->Count));
+        m_TextDes->SetText(CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count),
+                                                    reached, cond->Count));
     }
     const std::pair<int32_t, int32_t> rewards[] = {
         {task->Showitem1, task->Num1}, {task->Showitem2, task->Num2}, {task->Showitem3, task->Num3}};

@@ -1,4 +1,5 @@
 #include "game/ui/tasks/TaskWindow.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/scene/SceneObject.h"
@@ -35,18 +36,12 @@ constexpr int32_t kTaskScoreItem = 103;
 constexpr int32_t kTextDayTitle = 1000075;
 constexpr int32_t kTextWeekTitle = 1000076;
 constexpr int32_t kTextAchievementTitle = 1000077;
-constexpr int32_t kTaskTextHoursMinutes = 1000119;
-constexpr int32_t kTextDaysHours = 1000028;
+constexpr int32_t kTaskTextResetsIn = 1000119;
 constexpr int32_t kTaskDaily = 0;
 /// Each box owns this much of the bar.
 constexpr float kBoxShare = 0.2F;
 constexpr float kScoreSeconds = 0.5F;
 constexpr float kCountingScale = 0.8F;
-
-std::string TaskTwoDigits(int32_t value)
-{
-    return fmt::format("{:02d}", value);
-}
 
 int32_t TargetOf(int32_t condId)
 {
@@ -222,13 +217,7 @@ void TaskWindow::ShowRefreshTime()
 {
     const bool daily = m_CurSelectTaskType == TaskType::DayTask;
     const Vector4Int left = daily ? GameTime::GetDayRefreshTime() : GameTime::GetWeekRefreshTime();
-    if (daily || left.x < 1) {
-        m_RefreshTime->SetText(
-            DBConfig::Language::GetStringFormat(kTaskTextHoursMinutes, TaskTwoDigits(left.y), TaskTwoDigits(left.z)));
-    } else {
-        m_RefreshTime->SetText(
-            DBConfig::Language::GetStringFormat(kTextDaysHours, TaskTwoDigits(left.x), TaskTwoDigits(left.y)));
-    }
+    m_RefreshTime->SetText(DBConfig::Language::GetStringFormat(kTaskTextResetsIn, CommonUtils::GetShortTimeStr(left)));
 }
 
 void TaskWindow::SetTaskButtonState()

@@ -1,4 +1,5 @@
 #include "game/ui/widgets/ItemRows.h"
+#include "game/tools/CommonUtils.h"
 
 #include "engine/ui/controls/Button.h"
 #include "game/features/lobby/NetMail.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t kTextDeleteTime = 1000092;
 /// How a date and time read in the player's language: month first in English, year first in Chinese.
-constexpr int32_t kTextDateTimePattern = 3700205;
 constexpr int32_t kTextBuyCount = 1000393;
 constexpr int32_t kTextSoldOut = 1000066;
 
@@ -116,14 +116,11 @@ void MailItem::SetMailData(Shared<Msg::MailInfo> mail)
                                                                   : "UIMain/mail_03");
     }
     if (m_MailDate) {
-        m_MailDate->SetText(GameTime::GetDateTimeByTime(info.m_time, true)
-                                .ToString(DBConfig::Language::GetString(kTextDateTimePattern)));
+        m_MailDate->SetText(CommonUtils::GetDateTimeText(GameTime::GetDateTimeByTime(info.m_time, true)));
     }
     if (m_DeleteTime) {
         const int32_t left = std::max(0, expiry + info.m_time - GameTime::GetServerTime(false));
-        const Vector4Int split = GameTime::SplitTime(left);
-        m_DeleteTime->SetText(
-            DBConfig::Language::GetStringFormat(kTextDeleteTime, split.x, StringUtils::FormatFast("{0:D2}", split.y)));
+        m_DeleteTime->SetText(DBConfig::Language::GetStringFormat(kTextDeleteTime, CommonUtils::GetShortTimeStr(left)));
     }
 }
 

@@ -262,7 +262,7 @@ ENGINE_REGISTER(ArenaRecordsConponent)
 
 void ArenaRecordsConponent::ShowUI(const Msg::ArenaChallengeHistory& data)
 {
-    m_time->SetText(GameTime::GetDateTimeByTime(data.m_time, true).ToString("yyyy-M-d HH:mm:ss"));
+    m_time->SetText(CommonUtils::GetDateTimeText(GameTime::GetDateTimeByTime(data.m_time, true)));
     m_rank_num_before->SetText(std::to_string(data.m_beginTop));
     m_rank_num_after->SetText(std::to_string(data.m_endTop));
     const bool improved = data.m_endTop < data.m_beginTop;

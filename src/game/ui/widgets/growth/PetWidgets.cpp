@@ -542,7 +542,7 @@ void PetFactoryComponent::OnTick()
     if (std::fabs(left - m_lastTime) > std::numeric_limits<float>::epsilon()) {
         m_lastTime = left;
         if (left > 0) {
-            m_time->SetText(CommonUtils::GetTime(left));
+            m_time->SetText(CommonUtils::GetShortTimeStr(left));
             const float total = static_cast<float>(m_data->cfg()->CostTime) * 60;
             m_timeBar->SetFillAmount(total > 0 ? 1 - left / total : 1);
             m_refreshUI = false;

@@ -69,11 +69,9 @@ std::string ShopGoodsItemsText(int32_t id)
     return DBConfig::Language::GetString(id);
 }
 
-/// Minutes and seconds, "01:15"; the hours are left out.
 std::string WaitText(float seconds)
 {
-    const int32_t whole = std::max(0, static_cast<int32_t>(seconds));
-    return fmt::format("{:02}:{:02}", whole / 60 % 60, whole % 60);
+    return CommonUtils::GetShortTimeStr(std::max(0.0F, seconds));
 }
 
 /// The discount's label, hidden without one.
