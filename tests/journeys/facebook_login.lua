@@ -9,7 +9,7 @@ wait_for("LoginWindow/Bottom/Mode/facebook", 30)
 screenshot "login"
 
 -- Cancel gives up the login, and the choice of modes stays.
-expect_error "Login flow error: -70"
+expect_error "Login flow error -70"
 tap "LoginWindow/Bottom/Mode/facebook"
 wait_for("[SocialSignInPage]/Continue", 10)
 screenshot "sign_in_page"

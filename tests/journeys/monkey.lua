@@ -26,7 +26,7 @@ local CHOICE_CHEST, FORGE_BOX = 207002, 207001
 local ITEMS_TAB_LEFT_OUT = {[3001] = true, [3002] = true, [3003] = true}
 
 -- The hands may open a social account's sign-in page and cancel it, which the login logs as its failure.
-allow_error "Login flow error: -70"
+allow_error "Login flow error -70"
 
 -- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
 -- slots, partners, the arena's pay, the tower, the war game and items that open their own windows, raised to a level

@@ -8,9 +8,8 @@ wait_until(function() return state() == "Login" end, "the login state", 90)
 tap("LoginWindow/Bottom/Mode/guest", 30)
 tap "LoginWindow/GuestTips/agree"
 
--- Three tries, of 8, 12 and 16 s.
-expect_error "Connection refused"
-expect_error "Login flow error: -4"
+-- Three tries, of 8, 12 and 16 s, each refused; only the last is an error, and it says what went wrong.
+expect_error "Login flow error -4: The game server could not be reached."
 expect_text("RollUpTipsWindow/Desc", "The game server cannot be reached. Try again in a moment.", 60)
 screenshot "told"
 expect_equal(state(), "Login")

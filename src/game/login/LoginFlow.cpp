@@ -272,7 +272,7 @@ void LoginFlow::RaiseError(int32_t code, std::string_view msg, int32_t position)
     if (code >= 0) {
         return;
     }
-    ULogFile::sharedInstance().LogError("Login flow error: {0}, message: '{1}'", code, msg);
+    ULogFile::sharedInstance().LogError("Login flow error {0}: {1}", code, msg);
     m_loginProcessLine = position;
     m_loginErrorCode = code;
     if (m_loginContext) {
@@ -439,7 +439,7 @@ Engine::Routine LoginFlow::WaitForAnswer(Shared<LoginRun> run, Shared<std::optio
     const int32_t deadline = Utils::GetSystemTicksSec() + kProviderAnswerSeconds;
     while (!*answer && !run->isOver) {
         if (Utils::GetSystemTicksSec() > deadline) {
-            RaiseError(error, {}, position);
+            RaiseError(error, "The sign-in service did not answer in time.", position);
             co_return;
         }
         co_await WaitTime(0, position);

@@ -114,7 +114,7 @@ private:
     /// Hands the connection to the reconnector and enters the first battle or the lobby.
     Engine::Routine HandOverStep(Engine::Shared<LoginRun> run);
     /// Counts a failure against the attempts left: true when another may follow; else raises `error`.
-    bool RetryAfter(LoginRun& run, int32_t error, int32_t position);
+    bool RetryAfter(LoginRun& run, int32_t error, int32_t position, std::string_view what);
     void SendLoginRequest(LoginRun& run);
     GameServerAccountType RequestLogin(const std::string& uid, const std::string& token, const std::string& authCode,
                                        LoginMode mode, const std::string& gameServerAddress,

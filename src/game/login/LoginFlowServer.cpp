@@ -260,7 +260,7 @@ Engine::Routine LoginFlow::ConnectToGS(Shared<LoginRun> run)
     }
 }
 
-bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position)
+bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position, std::string_view what)
 {
     if (run.connectToGSRetry > 0) {
         --run.connectToGSRetry;
@@ -269,7 +269,7 @@ bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position)
         return true;
     }
     run.attempt->next = AttemptNext::Stop;
-    RaiseError(error, {}, position);
+    RaiseError(error, what, position);
     if (error == kErrorNoConnection || error == kErrorNoKey || error == kErrorNoLoginAnswer) {
         TellServerUnreachable();
     }
@@ -327,7 +327,7 @@ Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosConnected);
     }
     if (!net.isConnected()) {
-        RetryAfter(*run, kErrorNoConnection, kPosNoConnection);
+        RetryAfter(*run, kErrorNoConnection, kPosNoConnection, "The game server could not be reached.");
     }
 }
 
@@ -339,7 +339,7 @@ Engine::Routine LoginFlow::SessionKeyStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosSigned);
     }
     if (!attempt.hasSigned) {
-        RetryAfter(*run, kErrorNoKey, kPosNoKey);
+        RetryAfter(*run, kErrorNoKey, kPosNoKey, "The game server sent no session key.");
     }
 }
 
@@ -396,7 +396,7 @@ Engine::Routine LoginFlow::LoginAnswerStep(Shared<LoginRun> run)
                 fallBack = true;
                 break;
             }
-            RetryAfter(*run, kErrorNoLoginAnswer, kPosNoLoginAnswer);
+            RetryAfter(*run, kErrorNoLoginAnswer, kPosNoLoginAnswer, "The game server did not answer the login.");
             co_return;
         }
         co_await WaitTime(0, kPosLoginAnswered);
@@ -431,7 +431,7 @@ Engine::Routine LoginFlow::GuideInfoStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosGuideInfo);
     }
     if (!attempt.guideInfo) {
-        RetryAfter(*run, kErrorNoGuideInfo, kPosNoGuideInfo);
+        RetryAfter(*run, kErrorNoGuideInfo, kPosNoGuideInfo, "The game server sent no guide progress.");
     }
 }
 

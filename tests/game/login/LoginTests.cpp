@@ -335,7 +335,7 @@ TEST_F(LoginFlowTest, ASignInWithoutItsWindowFailsTheLoginAndForgetsTheMode)
     EXPECT_EQ(flow.context()->curAction(), LoginActionId::LoginSDK);
     EXPECT_FALSE(flow.isLogining());
     EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Mode));
-    EXPECT_EQ(log.Take("Login flow error: -70"), 1);
+    EXPECT_EQ(log.Take("Login flow error -70"), 1);
 
     flow.RaiseError(0, "no error", 1);
     EXPECT_EQ(flow.errorCode(), -70);

@@ -221,5 +221,6 @@ TEST_P(TransportTest, AServerThatHasGoneIsReportedWithoutASignal)
     net().SetIPAddress(isTcp ? "127.0.0.1" : net().ip(), net().port());
     net().AsyncConnect();
     EXPECT_TRUE(Await([] { return net().status() == SocketStatus::Disconnected; }));
-    EXPECT_EQ(log.Take("Connection refused"), 1);
+    EXPECT_TRUE(log.errors().empty()) << "a refused attempt is told, and its caller decides whether it is a fault";
+    EXPECT_EQ(log.Take("Could not connect: Connection refused"), 1);
 }

@@ -14,7 +14,7 @@ using namespace OrvenKit;
 namespace {
 
 /// Names the place that saw the end, as every report of a lost link does.
-void LogDisconnected(const std::string& error, std::source_location at = std::source_location::current())
+void LogDisconnected(const std::string& error, bool wasOpen, std::source_location at = std::source_location::current())
 {
     constexpr std::string_view kLine = "[Socket] OnDisconnected: {0}, {1}\n{2}, {3}:({4})";
     const std::string file = std::filesystem::path(at.file_name()).filename().string();
@@ -22,6 +22,9 @@ void LogDisconnected(const std::string& error, std::source_location at = std::so
     if (error.empty()) {
         ULogFile::sharedInstance().Log(kLine, "Disconnect", "received bytes <= 0, close by server.", at.function_name(),
                                        file, line);
+    } else if (!wasOpen) {
+        // The caller tries again, and says so once it gives up: an attempt that found no server is no fault itself.
+        ULogFile::sharedInstance().Log("[Socket] Could not connect: {0}", error);
     } else {
         ULogFile::sharedInstance().LogError(kLine, "Exception", error, at.function_name(), file, line);
     }
@@ -77,7 +80,7 @@ void SocketClient::FollowLink(bool callerHasFrames)
 {
     const Inbox::News news = m_inbox.news();
     if (news.hasClosed && !news.hasFrames && !callerHasFrames) {
-        LogDisconnected(news.error);
+        LogDisconnected(news.error, connected());
         CloseLink(Status::Disconnected);
     } else if (news.hasOpened) {
         SetStatus(Status::Connected);

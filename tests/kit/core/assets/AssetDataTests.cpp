@@ -183,6 +183,16 @@ TEST_F(AssetData, ScriptDataBundlesAreKeptWhileReferenced)
     AssetObject::Delete(record);
 }
 
+TEST_F(AssetData, APackageWithoutScriptDataSaysSoOnce)
+{
+    RestartWithPackage({{"ImageInfo.json", "{}"}});
+    ScriptDataLoader& loader = ScriptDataLoader::sharedInstance();
+    EXPECT_FALSE(loader.LoadManifest());
+    EXPECT_FALSE(loader.LoadManifest());
+    EXPECT_EQ(log.Take("the package has no script data"), 1);
+    EXPECT_EQ(log.Count("failed"), 0);
+}
+
 TEST_F(AssetData, ImageSizesComeFromThePackageOrAFile)
 {
     RestartWithPackage({{"ImageInfo.json", R"({"root": "Assets/Art", "a.png": [1024, 70000], "odd": [1]})"}});

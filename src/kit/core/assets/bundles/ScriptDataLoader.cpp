@@ -11,6 +11,8 @@
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
 #include "kit/core/assets/loading/AssetPaths.h"
 
+#include <utility>
+
 namespace OrvenKit {
 
 namespace {
@@ -65,8 +67,10 @@ bool ScriptDataLoader::LoadManifest()
         }
         if (isRead.value_or(false)) {
             log.Log("ScriptDataLoader load manifest: '{0}'", path);
-        } else {
+        } else if (isRead.has_value()) {
             log.Log("ScriptDataLoader.LoadManifest: '{0}' failed.", path);
+        } else if (!std::exchange(m_toldNoScriptData, true)) {
+            log.Log("ScriptDataLoader: the package has no script data ('{0}').", path);
         }
     });
     return m_manifest != nullptr;

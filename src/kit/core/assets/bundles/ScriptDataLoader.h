@@ -58,6 +58,8 @@ private:
     int32_t AddReferences(uint64_t guid, std::span<const uint64_t> depGuids, int32_t count);
 
     Shared<AssetBundleManifest> m_manifest;
+    /// A package without script data is told once a run, however often the manifest is looked for.
+    bool m_toldNoScriptData = false;
     std::string m_abFileRoot;
     Cache m_abCache;
     /// The owner of the references that were handed out.
