@@ -174,7 +174,7 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     Tap(trades + "#2/BtnExchange");
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty()) << "used up";
     EXPECT_FALSE(Exists(trades + "#3/Unlock")) << "100 of 120 spent";
-    EXPECT_EQ(TextOf(trades + "#4/TxtUnlockTips"), "Spend first: Festival tokenx180");
+    EXPECT_EQ(TextOf(trades + "#4/TxtUnlockTips"), "Spend first: Festival token ×180");
     EXPECT_EQ(LoopExchangeItem::MissingUnlock(*DBConfig::LoopActivityExchange::Get(3)), "");
     // Each cost item once: tokens, then the gold of the last trade.
     EXPECT_TRUE(Exists(kPages + "ActivityExchange/CostItemList/#2"));

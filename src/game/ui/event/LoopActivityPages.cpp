@@ -32,6 +32,8 @@ constexpr int32_t kLoopActivityPagesDaily = 1;
 constexpr int32_t kTextResetsIn = 1000707;
 constexpr int32_t kLoopActivityPagesTextLeft = 1000393;
 constexpr int32_t kTextSpendFirst = 1000667;
+constexpr int32_t kTextItemCount = 1010784;
+constexpr int32_t kTextListSeparator = 1010785;
 constexpr int32_t kTextNotEnoughMaterials = 1010233;
 
 NetLoopActivity& LoopActivityPagesLoop()
@@ -199,7 +201,11 @@ std::string LoopExchangeItem::MissingUnlock(const DBConfig::LoopActivityExchange
         }
         const int32_t spent = LoopActivityPagesLoop().GetLoopActivityExchangeItemCount(pair[0]);
         locked = locked || spent < pair[1];
-        missing += StringUtils::Format("{0}x{1}", CommonUtils::GetItemName(pair[0]), std::max(pair[1] - spent, 0));
+        if (!missing.empty()) {
+            missing += DBConfig::Language::GetString(kTextListSeparator);
+        }
+        missing += DBConfig::Language::GetStringFormat(kTextItemCount, CommonUtils::GetItemName(pair[0]),
+                                                       std::max(pair[1] - spent, 0));
     }
     return locked ? missing : std::string();
 }
