@@ -12,6 +12,10 @@ ENGINE_REGISTER(WindowCloseButton) {}
 void WindowCloseButton::OnCreate()
 {
     const Ref<UIWindow> window = GetComponentInParent<UIWindow>(Inactive::Include);
+    // A dialog shown outside a window, as the widget gallery shows each widget, has nothing to close.
+    if (!window) {
+        return;
+    }
     UIExtension::OnClickSet(GetComponent<Button>(), [window] { window->Close(); });
 }
 
