@@ -132,11 +132,13 @@ void LinkStageServices()
         }
     };
     BattleLink::Get().pause = [] {
+        // A battle that a window has paused already is that window's to resume.
         const Ref<BattleScene> battle = BattleScene::InBattle();
-        if (battle) {
-            battle->Pause();
+        if (!battle || battle->isPaused()) {
+            return false;
         }
-        return static_cast<bool>(battle);
+        battle->Pause();
+        return true;
     };
     BattleLink::Get().resume = [] {
         if (const Ref<BattleScene> battle = BattleScene::InBattle()) {

@@ -41,7 +41,7 @@ struct BattleLink {
     std::function<void(bool byAdvert)> revive;
     /// Ends the running battle as lost.
     std::function<void()> lose;
-    /// Pauses the running battle; whether there was one.
+    /// Pauses the running battle unless it is paused already; whether it paused it.
     std::function<bool()> pause;
     std::function<void()> resume;
     /// Gives the running battle's hero these buffs and effects, each of its own.

@@ -8,6 +8,7 @@
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
@@ -125,6 +126,25 @@ TEST_F(BattleSceneTest, TheTickMovesTheClockByTenthsAndStandsInAPause)
     Ticks(1);
     EXPECT_EQ(clock(), 400);
     EXPECT_FLOAT_EQ(scene->gameTime(), 0.4F);
+}
+
+TEST_F(BattleSceneTest, AnAdvertResumesOnlyTheBattleThatItPaused)
+{
+    Start();
+    // Paused by a window (the revive window, the skill reroll), the battle stays paused once the advert over it
+    // closes; running, it stands for the advert and runs on after it.
+    for (const bool pausedBefore : {true, false}) {
+        SCOPED_TRACE(pausedBefore);
+        if (pausedBefore) {
+            scene->Pause();
+        }
+        CommonUtils::AppPause pause = CommonUtils::PauseApp();
+        EXPECT_TRUE(scene->isPaused());
+        CommonUtils::ResumeApp(pause.token, pause.pausedBattle);
+        EXPECT_EQ(pause.token, 0);
+        EXPECT_EQ(scene->isPaused(), pausedBefore);
+        scene->Resume();
+    }
 }
 
 TEST_F(BattleSceneTest, TheTickAndTheFramesWorkEachInASampleOfItsOwn)
