@@ -5,6 +5,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
@@ -210,6 +211,21 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "Watch");
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "Collect");
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv"));
+}
+
+TEST_F(VideoRewards, AVideoThatComesReadyAfterTheWindowClosedAsksTheBadgesAgain)
+{
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    badges.Init();
+    OpenVideos(1, 10);
+    Tap("WatchTvWindow/BtnClose");
+    ASSERT_FALSE(Exists("WatchTvWindow"));
+    DrainBadges();
+    RunSeconds(40);
+    EXPECT_EQ(badges.queueLength(), 0) << "not while the cool-down lasts";
+    RunSeconds(11);
+    EXPECT_GT(badges.queueLength(), 0) << "the lobby's badge is checked once the next video is ready";
+    RedPointSystem::Destroy();
 }
 
 TEST_F(VideoRewards, HideTheClaimsOnceTheDaysVideosAreWatched)

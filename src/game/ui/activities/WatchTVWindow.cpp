@@ -105,8 +105,8 @@ void WatchTVWindow::OnBeforeOpen()
 
 void WatchTVWindow::OnBeforeClose()
 {
-    // The next opening starts the count-down again from the last video's time.
-    StopCoolDown();
+    // The cool-down runs on while the window is closed, so that the lobby's badge lights once the next video is
+    // ready; it ends with the window.
     OrvenKit::DeferredActionQueue::Cancel(m_closeBack);
     OrvenKit::DeferredActionQueue::Cancel(m_redraw);
 }
