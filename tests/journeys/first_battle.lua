@@ -26,4 +26,4 @@ expect(exists "StageSelectWindow/BtnStartBattle", "the campaign to go on from th
 -- The energy that the battle cost.
 expect_text("TopResWindow/CoinList/#1/Num", "55/60")
 -- The finished task, with its progress.
-expect_text("StageSelectWindow/MainTaskDesc", "Finish Quiet Meadow (1/1)")
+expect_text("StageSelectWindow/MainTaskDesc", "Finish Quiet Meadow\xC2\xA0(1/1)")

@@ -97,6 +97,10 @@ std::string GetDateTimeText(const OrvenKit::DateTime& date)
 
 std::string GetGoalText(std::string_view description, int32_t progress, int32_t goal)
 {
+    // Some descriptions end in a space of their own, which the count's no-break space takes the place of.
+    while (!description.empty() && description.back() == ' ') {
+        description.remove_suffix(1);
+    }
     return Language::GetStringFormat(kTextGoalProgress, description, std::clamp(progress, 0, std::max(goal, 0)), goal);
 }
 

@@ -60,6 +60,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {GetGoalText("Log in", 1, 1), "Log in\u00A0(1/1)"},
         {GetGoalText("Reach level 5", 30, 5), "Reach level 5\u00A0(5/5)"},
         {GetGoalText("Fight 3 battles", -1, 3), "Fight 3 battles\u00A0(0/3)"},
+        {GetGoalText("Finish Quiet Meadow ", 1, 1), "Finish Quiet Meadow\u00A0(1/1)"},
         {GetOfflineTime(59), "1h ago"},
         {GetOfflineTime(200'000), "2d ago"},
         {GetQualityName(42), "Epic"},
