@@ -40,7 +40,7 @@ wait_gone "ActivityBoxReviewWindow"
 
 tap "LoopActivityWindow/TabList/#2"
 wait_for(page .. "ActivityTask/TaskList/#3")
-expect_text(page .. "ActivityTask/TaskList/#1/TaskDes", "Log in(1/1)")
+expect_text(page .. "ActivityTask/TaskList/#1/TaskDes", "Log in\xC2\xA0(1/1)")
 wait(0.5)
 screenshot "tasks"
 tap(page .. "ActivityTask/TaskList/#1/BtnGet")

@@ -72,7 +72,7 @@ wait_until(function() return energy() == collected + 1 end, "the energy collecte
 
 -- The day's login is a guild task: its points open the first box.
 wait_for "GuildTaskWindow/TaskList/Content/#3"
-expect_text("GuildTaskWindow/TaskList/Content/#1/TextDes", "Log in(1/1)")
+expect_text("GuildTaskWindow/TaskList/Content/#1/TextDes", "Log in\xC2\xA0(1/1)")
 tap "GuildTaskWindow/TaskList/Content/#1/BtnGet"
 wait_for "GetItemWindow/BtnBack"
 tap "GetItemWindow/BtnBack"

@@ -24,7 +24,7 @@ tap "[RewardVideoPage]/Close"
 wait_gone "[RewardVideoPage]"
 close_rewards()
 wait_until(function() return text "WatchTvWindow/TodayCount" == "Videos left today: 2" end, "one video fewer")
-expect(text("WatchTvWindow/BtnAdv"):match("^00:%d%d$") ~= nil, "the next video cools down")
+expect(text("WatchTvWindow/BtnAdv"):match("^%d+m %d+s$") ~= nil, "the next video cools down")
 screenshot "watched"
 tap "WatchTvWindow/BtnClose"
 wait_gone "WatchTvWindow"
