@@ -272,8 +272,8 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     }
 
     InTheGuild(0, 0, 1);
-    Receive(
-        Wire::G2U_GuildHomePage{{.exp = 150, .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 2}}});
+    Receive(Wire::G2U_GuildHomePage{
+        {.exp = 150, .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 2, .num = 2}}});
     Open(WindowIDsStatic::GuildDetailWindow());
     EXPECT_EQ(TakeSent<Wire::U2G_GuildMember>().size(), 1U);
     Receive(Wire::G2U_GuildMemberList{
@@ -291,11 +291,24 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     Tap("GuildDetailWindow/MemberList/#2/BtnHead");
     EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnKickOut"), "Hand over the chair");
     EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnQuit"), "Expel");
+    // Expelling asks first, naming the member, as handing over the chair does.
     Tap("GuildMemberOperateWindow/BtnQuit");
+    EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Expel Willow from the guild?");
+    Screenshot("guild_expel");
+    Tap("ConfirmWindow/BtnNo");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildKickOut>().empty()) << "not without a yes";
+    Tap("GuildMemberOperateWindow/BtnQuit");
+    Tap("ConfirmWindow/BtnYes");
     const auto expelled = TakeSent<Wire::U2G_GuildKickOut>();
-    ASSERT_EQ(expelled.size(), 1U) << "at once, without a question";
+    ASSERT_EQ(expelled.size(), 1U);
     EXPECT_EQ(expelled[0].userId, -2);
     EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+    // The header counts the members that the server's word leaves.
+    EXPECT_EQ(TextOf("GuildDetailWindow/GuildCard/MemberNum"), "2/25");
+    Receive(Wire::G2U_GuildQuit{.code = 90002, .name = "Willow"});
+    Settle();
+    EXPECT_EQ(TextOf("GuildDetailWindow/GuildCard/MemberNum"), "1/25");
+    EXPECT_FALSE(Exists("GuildDetailWindow/MemberList/#2"));
 
     // A list that does not hold the viewer offers nothing.
     Receive(Wire::G2U_GuildMemberList{.list = {{.userId = -2, .code = 90002, .name = "Willow"}}});

@@ -27,6 +27,7 @@ constexpr int32_t kTextNotice = 1000210;
 constexpr int32_t kTextHandOverQuestion = 1000441;
 constexpr int32_t kTextHandOver = 1000533;
 constexpr int32_t kTextExpel = 1000534;
+constexpr int32_t kTextExpelQuestion = 3706127;
 constexpr int32_t kTextLeave = 1000429;
 
 std::string GuildDetailText(int32_t id)
@@ -34,11 +35,15 @@ std::string GuildDetailText(int32_t id)
     return DBConfig::Language::GetString(id);
 }
 
+void Ask(int32_t title, const std::string& question, Delegate<> yes)
+{
+    CommonUtils::OpenConfirmWindow(GuildDetailText(title), question, GuildDetailText(kGuildDetailTextYes),
+                                   GuildDetailText(kGuildDetailTextNo), std::move(yes));
+}
+
 void Ask(int32_t title, int32_t question, Delegate<> yes)
 {
-    CommonUtils::OpenConfirmWindow(GuildDetailText(title), GuildDetailText(question),
-                                   GuildDetailText(kGuildDetailTextYes), GuildDetailText(kGuildDetailTextNo),
-                                   std::move(yes));
+    Ask(title, GuildDetailText(question), std::move(yes));
 }
 
 } // namespace
@@ -84,16 +89,10 @@ void GuildDetailWindow::OnBeforeOpen()
     // Until the members come, the editor waits for the viewer's rank.
     m_BtnEditor->sceneObject()->SetActive(false);
     NetGuild::sharedInstance().RequestGuildMember();
-    m_subscriptions.clear();
     auto& guild = Sig().Guild;
-    m_subscriptions.push_back(guild.GuildMemberList.Subscribe(this, &GuildDetailWindow::OnMemberList));
-    m_subscriptions.push_back(guild.GuildQuit.Subscribe(this, &UIWindow::Close));
-    m_subscriptions.push_back(guild.GuildSet.Subscribe(this, &GuildDetailWindow::OnGuildSet));
-}
-
-void GuildDetailWindow::OnBeforeClose()
-{
-    m_subscriptions.clear();
+    WhileOpen(guild.GuildMemberList.Subscribe(this, &GuildDetailWindow::OnMemberList));
+    WhileOpen(guild.GuildQuit.Subscribe(this, &UIWindow::Close));
+    WhileOpen(guild.GuildSet.Subscribe(this, &GuildDetailWindow::OnGuildSet));
 }
 
 void GuildDetailWindow::OnMemberList()
@@ -105,6 +104,10 @@ void GuildDetailWindow::OnMemberList()
         count, [members](int32_t index, GuildMemberInfoItem& cell) { cell.SetMemberInfo((*members)[index]); });
     const Shared<Msg::GuildMember> my = guild.GetMyGuildMemberInfo();
     m_BtnEditor->sceneObject()->SetActive(my && my->m_memberType == kGuildDetailChairman);
+    // A member who joined, left or was expelled changes the count in the header too.
+    if (const Shared<Msg::GuildHomePageInfo>& page = guild.GetGuildHomePageInfo()) {
+        m_GuildBaseInfo->SetData(page->m_guildBaseInfo, false);
+    }
 }
 
 void GuildDetailWindow::OnGuildSet()
@@ -197,9 +200,13 @@ void GuildMemberOperateWindow::SetLeaderOperate(const Shared<Msg::GuildMember>& 
             Close();
         });
     });
-    SetButton(m_BtnQuit, kTextExpel, [this, userId] {
-        NetGuild::sharedInstance().RequestGuildKickOut(userId);
-        Close();
+    const std::string question = DBConfig::Language::GetStringFormat(
+        kTextExpelQuestion, CommonUtils::GetPlayerName(member->m_name, member->m_code));
+    SetButton(m_BtnQuit, kTextExpel, [this, userId, question] {
+        Ask(kTextNotice, question, [this, userId] {
+            NetGuild::sharedInstance().RequestGuildKickOut(userId);
+            Close();
+        });
     });
 }
 

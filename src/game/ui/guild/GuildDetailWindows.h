@@ -44,7 +44,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void OnMemberList();
@@ -60,7 +59,6 @@ private:
     Ref<CommonList> m_MemberList;
     Ref<Image> m_ExpSlider;
     Ref<UIText> m_ExpValue;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// Another guild in full, with the way to join it. Opened by a look from a guild's card.
