@@ -24,10 +24,29 @@ screenshot "hub"
 
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
-expect_text("ArenaFightWindow/Rivals/#1/rank_num", "997")
+-- Four robots of four bands above the player, each of its own name, drawn afresh by Refresh.
+local function rivals()
+    local shown, names = {}, {}
+    for i = 1, 4 do
+        shown[i] = text("ArenaFightWindow/Rivals/#" .. i .. "/rank_num") .. " " .. text("ArenaFightWindow/Rivals/#" .. i .. "/name")
+        names[text("ArenaFightWindow/Rivals/#" .. i .. "/name")] = true
+    end
+    local different = 0
+    for _ in pairs(names) do
+        different = different + 1
+    end
+    expect_equal(different, 4)
+    return table.concat(shown, ", ")
+end
+local offered = rivals()
 expect_text("ArenaFightWindow/Counter/Count", "5/5")
 wait(0.5)
 screenshot "rivals"
+tap "ArenaFightWindow/BtnRefresh"
+wait_until(function() return text("ArenaFightWindow/Rivals/#4/rank_num") ~= "" and rivals() ~= offered end,
+    "other rivals")
+wait(0.5)
+screenshot "rivals_refreshed"
 -- A won fight brings the season's gold.
 tap "ArenaFightWindow/BtnWinPreview"
 wait_for "ArenaFightRewardPreviewWindow/Items/#1"
@@ -54,9 +73,12 @@ expect_text("ArenaFightWindow/PartnerCount", "1/3")
 expect(exists "ArenaFightWindow/Partners/#1/select", "Fern is still picked")
 wait(0.5)
 screenshot "partners"
-tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
+-- The nearest of them.
+local place = text "ArenaFightWindow/Rivals/#4/rank_num"
+local rival = text "ArenaFightWindow/Rivals/#4/name"
+tap "ArenaFightWindow/Rivals/#4/challenge_Btn"
 wait_for "ArenaFightWindow/FightPage/BtnFight"
-expect_text("ArenaFightWindow/FightPage/Rival/rank_num", "997")
+expect_text("ArenaFightWindow/FightPage/Rival/rank_num", place)
 screenshot "fight_page"
 tap "ArenaFightWindow/FightPage/BtnFight"
 
@@ -78,7 +100,7 @@ battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" 
 wait(0.5)
 screenshot "result"
 expect(exists "ArenaFightResultWindow/Win", "the hero beats the rival")
-expect_text("ArenaFightResultWindow/RankNum", "997")
+expect_text("ArenaFightResultWindow/RankNum", place)
 tap "ArenaFightResultWindow/BtnConfirm"
 
 -- Back in the lobby, the arena opens again with the new place, under the push of its fund that a won fight brings.
@@ -87,12 +109,13 @@ wait_for("AdPushWindow/BtnClose", 30)
 tap "AdPushWindow/BtnClose"
 wait_gone "AdPushWindow"
 wait_for("ArenaMainWindow/Ranking/Viewport/Content/#1", 30)
-expect_text("ArenaMainWindow/OwnRank/Number", "997")
+expect_text("ArenaMainWindow/OwnRank/Number", place)
 tap "ArenaMainWindow/BtnRecords"
 wait_for "ArenaRecordsWindow/Records/#1"
 expect_equal(count "ArenaRecordsWindow/Records", 1)
 expect_text("ArenaRecordsWindow/Records/#1/rank_num_before", "1001")
-expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", "997")
+expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", place)
+expect_text("ArenaRecordsWindow/Records/#1/name", rival)
 expect(not exists "ArenaRecordsWindow/Empty", "the history is not empty")
 wait(0.5)
 screenshot "records"

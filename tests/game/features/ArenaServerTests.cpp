@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Language.h"
 #include "devserver/wire/ArenaWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <set>
 
 using namespace TansyGame;
 
@@ -83,20 +85,35 @@ protected:
     size_t ends = 0;
 };
 
-TEST_F(ArenaServer, ANewPlayerStandsBelowTheLadderAndIsOfferedTheFourPlacesAbove)
+TEST_F(ArenaServer, ANewPlayerStandsBelowTheLadderAndIsOfferedOneRivalOfEachRangeAboveDrawnAfreshEachTime)
 {
     arena().ReqArenaTopInfo(true);
     Exchange();
     EXPECT_EQ(arena().ownTop(), 1001);
     EXPECT_EQ(arena().rankList().Count(), 20) << "a page of robots";
     EXPECT_EQ(arena().rankList()[19]->m_top, 20);
-    arena().ReqArenaSelectRival();
-    Exchange();
-    std::vector<int32_t> places;
-    for (const auto& rival : arena().fightList()) {
-        places.push_back(rival->m_topInfo->m_top);
+
+    // From 1001, the sample's ranges reach 1-10, 11-30, 31-60 and 61-100 places up, each the band of a robot of
+    // its own.
+    std::set<std::vector<int32_t>> drawn;
+    for (int32_t asking = 0; asking < 6; ++asking) {
+        arena().ReqArenaSelectRival();
+        Exchange();
+        std::vector<int32_t> places;
+        std::set<std::string> names;
+        for (const auto& rival : arena().fightList()) {
+            places.push_back(rival->m_topInfo->m_top);
+            names.insert(rival->m_topInfo->m_name);
+        }
+        ASSERT_EQ(places.size(), 4U);
+        EXPECT_TRUE(places[0] >= 901 && places[0] <= 940) << places[0];
+        EXPECT_TRUE(places[1] >= 941 && places[1] <= 970) << places[1];
+        EXPECT_TRUE(places[2] >= 971 && places[2] <= 990) << places[2];
+        EXPECT_TRUE(places[3] >= 991 && places[3] <= 1000) << places[3];
+        EXPECT_EQ(names.size(), 4U) << "four robots, no copies";
+        drawn.insert(places);
     }
-    EXPECT_EQ(places, (std::vector<int32_t>{997, 998, 999, 1000}));
+    EXPECT_GT(drawn.size(), 1U) << "asking again draws other rivals";
 
     // The ranking pages on until the part that is shown is all there.
     for (int32_t page = 0; page < 10; ++page) {
@@ -188,8 +205,40 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     ASSERT_EQ(arena().records().Count(), 1);
     EXPECT_EQ(arena().records()[0]->m_beginTop, 1001);
     EXPECT_EQ(arena().records()[0]->m_endTop, 998);
+    // The rival is the robot of place 998, as the ranking shows it, not a nameless stranger with the default portrait.
+    EXPECT_EQ(arena().records()[0]->m_code, 0);
+    EXPECT_EQ(arena().records()[0]->m_name, "Sparring Duellist");
+    EXPECT_EQ(arena().records()[0]->m_head, 2);
+    EXPECT_EQ(arena().records()[0]->m_headBox, 101);
+    // In the language that the player reads as the history is asked for.
+    OnServer([](DevServer::Player& server) {
+        server.State<DevServer::ClientLanguage>().language = static_cast<int8_t>(OrvenKit::Language::zh);
+    });
+    arena().ReqArenaChallengeHistory();
+    Exchange();
+    EXPECT_EQ(arena().records()[0]->m_name, "陪练决斗者");
     EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
     log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestPlaces)
+{
+    ASSERT_EQ(Fight(2), "");
+    log.Take("无法获取用户ID");
+    ASSERT_EQ(arena().ownTop(), 2);
+    arena().ReqArenaSelectRival();
+    Exchange();
+    std::vector<int32_t> places;
+    for (const auto& rival : arena().fightList()) {
+        places.push_back(rival->m_topInfo->m_top);
+    }
+    // Place 1 from the first range, one of 3 to 7 from the range below, and the nearest free ones below for the
+    // ranges above that find no place.
+    ASSERT_EQ(places.size(), 4U);
+    EXPECT_EQ(places[0], 1);
+    EXPECT_EQ(std::set<int32_t>(places.begin(), places.end()).size(), 4U) << "no place twice";
+    EXPECT_EQ(std::ranges::count(places, 2), 0) << "not the player's own";
+    EXPECT_LE(places[3], 7);
 }
 
 TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaysOnce)

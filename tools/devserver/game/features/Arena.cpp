@@ -7,14 +7,18 @@
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
+#include "devserver/game/realm/Language.h"
 #include "devserver/wire/ArenaWire.h"
 #include "game/tables/ArenaGroup.h"
+#include "game/tables/ArenaMate.h"
 #include "game/tables/ArenaRank.h"
 #include "game/tables/ArenaSupport.h"
 #include "game/tables/ArenaTask.h"
 #include "game/tables/Cond.h"
 #include "game/tables/social/ArenaFund.h"
+#include "game/tables/social/ArenaRobot.h"
 #include "game/tables/system/Global.h"
+#include "game/tables/system/Language.h"
 #include "kit/base/runtime/time/DateTime.h"
 
 #include <algorithm>
@@ -73,6 +77,9 @@ struct ArenaPlace {
     Wire::ArenaDefendInfo defence;
     /// Newest first.
     std::vector<Wire::ArenaChallengeHistory> records;
+    /// By record, the place of the robot that was fought, or 0 for a player; named as the history is sent, in the
+    /// language that the player reads then.
+    std::vector<int32_t> robotPlaces;
     std::set<int32_t> claimedTasks;
     /// By fund: the bits of the steps claimed, step `index` at bit index - 1.
     std::map<int32_t, int64_t> claimedSteps;
@@ -84,8 +91,8 @@ struct ArenaPlace {
     /// is 0 before the first.
     Wire::G2U_ArenaChallengeEndResult lastEnd;
     std::vector<Wire::Item> lastItems;
-    SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, claimedTasks, claimedSteps,
-          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems);
+    SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, robotPlaces, claimedTasks,
+          claimedSteps, rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems);
 };
 
 /// Which account holds each place that a player has taken.
@@ -407,15 +414,59 @@ void SendTopPage(Player& player, const Wire::U2G_ArenaTopInfo& request)
     player.Send(reply);
 }
 
-/// The four places just above the player's, or as many as there are with the next ones below.
-std::vector<int32_t> RivalPlaces(int32_t own)
+/// The band of `ArenaMate` rows of the season that holds the player's place.
+Row<DBConfig::ArenaMate> MatesOf(int32_t own)
+{
+    const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason);
+    if (!season) {
+        return {};
+    }
+    for (const Row<DBConfig::ArenaMate> row : DBConfig::ArenaMate::All()) {
+        if (row->GroupId == season->SeasonMate && row->RankMin <= own && own <= row->RankMax) {
+            return row;
+        }
+    }
+    return {};
+}
+
+bool MayOffer(int32_t top, int32_t own, const std::vector<int32_t>& offered)
+{
+    return top >= 1 && top <= Places() && top != own && std::ranges::find(offered, top) == offered.end();
+}
+
+/// One rival from each of the band's four ranges, drawn afresh at every asking: a range is the nearest and the
+/// farthest number of places above the player's own, below where they are negative. A range with no place left to
+/// offer gives none, and the nearest places above the player's, then below, make up the four.
+std::vector<int32_t> RivalPlaces(Player& player, int32_t own)
 {
     std::vector<int32_t> places;
+    if (const Row<DBConfig::ArenaMate> mates = MatesOf(own)) {
+        for (const DBConfig::TArrayView<int32_t> range :
+             {mates->OpponentRank1, mates->OpponentRank2, mates->OpponentRank3, mates->OpponentRank4}) {
+            if (range.Length() != 2) {
+                continue;
+            }
+            std::vector<int32_t> free;
+            for (int32_t above = std::min(range[0], range[1]); above <= std::max(range[0], range[1]); ++above) {
+                if (MayOffer(own - above, own, places)) {
+                    free.push_back(own - above);
+                }
+            }
+            if (!free.empty()) {
+                places.push_back(
+                    free[static_cast<size_t>(player.random().Range(0, static_cast<int32_t>(free.size())))]);
+            }
+        }
+    }
     for (int32_t top = own - 1; top >= 1 && static_cast<int32_t>(places.size()) < kRivalsOffered; --top) {
-        places.push_back(top);
+        if (MayOffer(top, own, places)) {
+            places.push_back(top);
+        }
     }
     for (int32_t top = own + 1; top <= Places() && static_cast<int32_t>(places.size()) < kRivalsOffered; ++top) {
-        places.push_back(top);
+        if (MayOffer(top, own, places)) {
+            places.push_back(top);
+        }
     }
     return places;
 }
@@ -423,7 +474,7 @@ std::vector<int32_t> RivalPlaces(int32_t own)
 void SendRivals(Player& player, const Wire::U2G_ArenaSelectRival&)
 {
     Wire::G2U_ArenaSelectRival reply;
-    for (const int32_t top : RivalPlaces(ShownTop(Place(player)))) {
+    for (const int32_t top : RivalPlaces(player, ShownTop(Place(player)))) {
         if (const int64_t* holder = HolderOf(player, top)) {
             Player& other = player.Other(*holder);
             reply.list.push_back({.topInfo = TopOf(other, top), .defendInfo = other.State<ArenaPlace>().defence});
@@ -537,12 +588,41 @@ void ArenaBeginChallenge(Player& player, const Wire::U2G_ArenaChallengeBegin& re
     player.Send(Wire::G2U_ArenaChallengeBeginRobot{.top = request.top});
 }
 
-void Remember(ArenaPlace& place, Wire::ArenaChallengeHistory record)
+void Remember(ArenaPlace& place, Wire::ArenaChallengeHistory record, int32_t robotPlace = 0)
 {
+    // Saves from before the robots were remembered have no places: they count as players' records.
+    place.robotPlaces.resize(place.records.size());
     place.records.insert(place.records.begin(), std::move(record));
+    place.robotPlaces.insert(place.robotPlaces.begin(), robotPlace);
     if (place.records.size() > kRecordsKept) {
         place.records.resize(kRecordsKept);
+        place.robotPlaces.resize(kRecordsKept);
     }
+}
+
+/// The robot that stands for a place of the ladder, as the game builds it: the first of its group whose band holds
+/// the place.
+Row<DBConfig::ArenaRobot> RobotAt(int32_t top)
+{
+    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLadderLevel);
+    if (!ladder) {
+        return {};
+    }
+    for (const Row<DBConfig::ArenaRobot> robot : DBConfig::ArenaRobot::GetListWithGroup(ladder->RobotGroup)) {
+        if (robot->RankMin <= top && top <= robot->RankMax) {
+            return robot;
+        }
+    }
+    return {};
+}
+
+std::string TextFor(Player& player, int32_t id)
+{
+    const Row<DBConfig::Language> text = DBConfig::Language::Get(id);
+    if (!text) {
+        return {};
+    }
+    return std::string(ReadsChinese(player) ? text->Cn : text->Eng);
 }
 
 /// A won fight takes the rival's place when it is better than the player's own, and a player rival takes the place
@@ -597,7 +677,7 @@ void ArenaEndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& reques
                             .code = PlayerCode(player),
                             .name = player.State<PlayerRecord>().name});
     }
-    Remember(place, record);
+    Remember(place, record, rivalId == 0 ? challenged : 0);
     place.lastItems.clear();
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason)) {
         place.lastItems = won ? ArenaPairs({{season->WinItem1, season->WinItem1Num},
@@ -613,9 +693,20 @@ void ArenaEndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& reques
     TellProgress(player);
 }
 
+/// A robot that was fought is named as the ranking names it, with its portrait and frame.
 void SendHistory(Player& player, const Wire::U2G_ArenaChallengeHistory&)
 {
-    player.Send(Wire::G2U_ArenaChallengeHistory{.list = Place(player).records});
+    const ArenaPlace& place = Place(player);
+    Wire::G2U_ArenaChallengeHistory history{.list = place.records};
+    for (size_t i = 0; i < history.list.size() && i < place.robotPlaces.size(); ++i) {
+        const Row<DBConfig::ArenaRobot> robot = RobotAt(place.robotPlaces[i]);
+        if (place.robotPlaces[i] > 0 && robot) {
+            history.list[i].name = TextFor(player, robot->RobotName);
+            history.list[i].head = robot->RobotHead;
+            history.list[i].headBox = robot->RobotFrame;
+        }
+    }
+    player.Send(history);
 }
 
 void SendAtLogin(Player& player)
