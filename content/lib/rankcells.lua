@@ -116,10 +116,10 @@ ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
         caption "time" {size = {360, 44}, at = "bottomLeft", pos = {170, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
         -- Whether the place rose or fell, over the two places.
         caption "type" {size = {220, 56}, at = "right", pos = {-10, 30}},
-        caption "rank_num_before" {size = {100, 56}, at = "right", pos = {-130, -30}},
-        icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.good},
-        icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.bad},
-        caption "rank_num_after" {size = {100, 56}, at = "right", pos = {-10, -30}},
+        caption "rank_num_before" {size = {120, 56}, at = "right", pos = {-185, -30}},
+        icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-135, -30}, color = color.good},
+        icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-135, -30}, color = color.bad},
+        caption "rank_num_after" {size = {120, 56}, at = "right", pos = {-10, -30}},
         contents,
     }, "ArenaRecordsConponent"
 end)

@@ -133,3 +133,28 @@ wait_for "ArenaFightWindow/Rivals/#4"
 expect_text("ArenaFightWindow/PartnerCount", "1/3")
 wait(0.5)
 screenshot "partners_zh"
+tap "ArenaFightWindow/BtnBack"
+wait_gone "ArenaFightWindow"
+tap "ArenaMainWindow/BtnBack"
+wait_gone "ArenaMainWindow"
+
+-- A lost fight against the robot just above leaves the place as it was: the history says so, and names the robot
+-- in Chinese.
+quit()
+local kept = server.saved "ArenaPlace"
+table.insert(kept.records, 1, {beginTop = kept.top, endTop = kept.top, time = server.now(), code = 0})
+table.insert(kept.robotPlaces, 1, kept.top - 1)
+server.save {ArenaPlace = kept}
+start {}
+battle.log_in()
+battle.enter_lobby()
+tap "MainWindow/RightBar/=竞技场"
+tap "ArenaMainWindow/BtnRecords"
+wait_for "ArenaRecordsWindow/Records/#2"
+expect_text("ArenaRecordsWindow/Records/#1/type", "排名不变")
+expect(not exists "ArenaRecordsWindow/Records/#1/up" and not exists "ArenaRecordsWindow/Records/#1/down",
+    "neither a rise nor a fall")
+expect(text "ArenaRecordsWindow/Records/#1/name" ~= "流浪者", "the robot is named")
+expect_text("ArenaRecordsWindow/Records/#2/type", "排名上升")
+wait(0.5)
+screenshot "records_zh"

@@ -193,16 +193,17 @@ TEST_F(RankingWidgets, ASeasonRewardRowNamesItsPlacesAndListsItsItems)
     EXPECT_FALSE(Exists("Rows/Reward/rank_bg"));
 }
 
-TEST_F(RankingWidgets, AnUnchangedRankCountsAsAFall)
+TEST_F(RankingWidgets, AHistoryEntryTellsARiseAFallOrAPlaceKept)
 {
     const Ref<ArenaRecordsConponent> row = Get<ArenaRecordsConponent>("Rows/Record");
     struct Case {
         int16_t before, after;
-        bool up;
+        bool up, down;
         std::string_view type;
     };
-    for (const Case& c : {Case{10, 10, false, "<color=#ff0000>Rank down</color>"},
-                          Case{10, 5, true, "<color=#00ff00>Rank up</color>"}}) {
+    for (const Case& c : {Case{10, 10, false, false, "<color=#ffcc33>Rank kept</color>"},
+                          Case{10, 5, true, false, "<color=#00ff00>Rank up</color>"},
+                          Case{5, 9, false, true, "<color=#ff0000>Rank down</color>"}}) {
         SCOPED_TRACE(c.after);
         Msg::ArenaChallengeHistory record;
         record.m_beginTop = c.before;
@@ -210,7 +211,7 @@ TEST_F(RankingWidgets, AnUnchangedRankCountsAsAFall)
         record.m_code = 9;
         row->ShowUI(record);
         EXPECT_EQ(Exists("Rows/Record/up"), c.up);
-        EXPECT_EQ(Exists("Rows/Record/down"), !c.up);
+        EXPECT_EQ(Exists("Rows/Record/down"), c.down);
         EXPECT_EQ(Node("Rows/Record/type")->GetComponent<UIText>()->text(), c.type);
         EXPECT_EQ(TextOf("Rows/Record/rank_num_after"), std::to_string(c.after));
     }
@@ -221,20 +222,28 @@ TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
     const Ref<ArenaRankComponent> place = Get<ArenaRankComponent>("Rows/Place");
     struct Case {
         int32_t code;
+        std::string_view name;
         uint16_t top;
         bool filled;
     };
-    // An empty place, or one off the podium, loads no hero even when asked to.
-    for (const Case& c : {Case{5, 2, true}, Case{0, 1, false}, Case{5, 4, false}}) {
+    // An empty place, or one off the podium, loads no hero even when asked to; a robot of the ladder holds its place
+    // under its name.
+    for (const Case& c : {Case{5, "", 2, true}, Case{0, "", 1, false}, Case{5, "", 4, false},
+                          Case{0, "Grand Champion", 1, true}, Case{0, "Arena Knight", 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.code << " " << c.top);
         Msg::ArenaTopInfo entry;
         entry.m_code = c.code;
+        entry.m_name = std::string(c.name);
         entry.m_top = c.top;
         entry.m_fight = 1200;
         place->ShowUI(entry, "arena_rank2", !c.filled);
         Settle();
         EXPECT_EQ(Exists("Rows/Place/rank_top_node"), c.filled);
         EXPECT_EQ(Exists("Rows/Place/rank_empty_node"), !c.filled);
+        if (c.filled && c.code == 0) {
+            EXPECT_EQ(TextOf("Rows/Place/rank_top_node/name"), c.name);
+            EXPECT_EQ(TextOf("Rows/Place/rank_top_node/fight_num"), "1200");
+        }
     }
     EXPECT_EQ(SpriteOf("Rows/Place/bg"), "arena_rank2");
     Msg::ArenaTopInfo second;

@@ -32,12 +32,15 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
+#include <utility>
+
 namespace TansyGame {
 
 namespace {
 
 constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
+constexpr int32_t kTextRankKept = 1000830;
 constexpr int32_t kArenaWidgetsPodium = 3;
 constexpr std::string_view kArenaWidgetsRankAtlas = "@Competition";
 constexpr std::string_view kArenaWidgetsNoWeapon = "NoWeaponDefault";
@@ -167,10 +170,13 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
     if (!m_rank_top_node || !m_rank_empty_node) {
         return;
     }
-    const bool filled = data.m_code != 0 && onPodium;
+    // A robot holds its place as a player does, under its own name, as the ranking below shows it; only a player
+    // stands there in person.
+    const bool isPlayer = data.m_code != 0;
+    const bool filled = (isPlayer || !data.m_name.empty()) && onPodium;
     m_rank_top_node->SetActive(filled);
     m_rank_empty_node->SetActive(!filled);
-    if (!filled || !showRoleModel) {
+    if (!filled || !isPlayer || !showRoleModel) {
         return;
     }
     const int32_t leaderId = data.m_roleLeader != 0 ? data.m_roleLeader : NetRole::GetDefaultMasterId();
@@ -266,10 +272,14 @@ void ArenaRecordsConponent::ShowUI(const Msg::ArenaChallengeHistory& data)
     m_rank_num_before->SetText(std::to_string(data.m_beginTop));
     m_rank_num_after->SetText(std::to_string(data.m_endTop));
     const bool improved = data.m_endTop < data.m_beginTop;
+    // A fight that left the place as it was is neither a rise nor a fall.
+    const bool fell = data.m_endTop > data.m_beginTop;
     m_up->SetActive(improved);
-    m_down->SetActive(!improved);
-    m_type->SetText(improved ? fmt::format("<color=#00ff00>{}</color>", DBConfig::Language::GetString(kTextRankUp))
-                             : fmt::format("<color=#ff0000>{}</color>", DBConfig::Language::GetString(kTextRankDown)));
+    m_down->SetActive(fell);
+    const auto [colour, textId] = improved ? std::pair{"#00ff00", kTextRankUp}
+                                  : fell   ? std::pair{"#ff0000", kTextRankDown}
+                                           : std::pair{"#ffcc33", kTextRankKept};
+    m_type->SetText(fmt::format("<color={}>{}</color>", colour, DBConfig::Language::GetString(textId)));
     m_name->SetText(CommonUtils::GetPlayerName(data.m_name, data.m_code));
     CommonUtils::SetHeadIcon(m_head, data.m_head);
     CommonUtils::SetHeadIcon(m_head_box, data.m_headBox);
