@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -299,6 +300,7 @@ protected:
     {
         NetStage::Create();
         NetRole::Create();
+        NetPet::Create();
         NetPlayer::sharedInstance().playerData().level = 8;
         Receive(Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 1, .lv = 1}, {.cfgId = 3, .lv = 1}}});
         Base(5, 0);
@@ -365,6 +367,20 @@ TEST_F(ArenaPartners, TheJoinedPartnersArePickedAndDroppedAndTheLineUpIsKept)
     EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1/select"));
     EXPECT_TRUE(Exists("ArenaFightWindow/Partners/#2/select")) << "Hoot is still picked";
     EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "1/3");
+}
+
+TEST_F(ArenaPartners, AnActivatedPetGoesAlongWhenPicked)
+{
+    // The fox (1), at level 6 and lined up beside the hero; the owl (2) is not the player's yet.
+    Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}, .upPet = {1}});
+    Open(WindowIDsStatic::ArenaFightWindow());
+    EXPECT_FALSE(Exists("ArenaFightWindow/PetLock")) << "the arena's pet opens with the pets";
+    ASSERT_EQ(Node("ArenaFightWindow/Pets")->childCount(), 1);
+    EXPECT_FALSE(Exists("ArenaFightWindow/Pets/#1/select"));
+    Tap("ArenaFightWindow/Pets/#1");
+    EXPECT_EQ(NetArena::sharedInstance().fightPet(), 1);
+    EXPECT_TRUE(Exists("ArenaFightWindow/Pets/#1/select"));
+    Screenshot("arena-pet");
 }
 
 TEST_F(ArenaPartners, AFourthPartnerIsRefusedAndALockedMenuListsNone)
