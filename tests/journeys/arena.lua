@@ -4,8 +4,9 @@
 
 local battle = require "battle"
 
--- The partners open at level 8.
-battle.returning_player {PlayerRecord = {level = 8, isNew = false}}
+-- The partners open at level 8. The fox fights beside the hero, and adds to its power.
+battle.returning_player {PlayerRecord = {level = 8, isNew = false},
+                         Pets = {owned = {{1, {level = 6, breakLevel = 1}}}, lineUp = {1}}}
 -- The arena opens on the third day of play.
 quit()
 start {later = 2 * 86400}
@@ -40,6 +41,7 @@ local function rivals()
 end
 local offered = rivals()
 expect_text("ArenaFightWindow/Counter/Count", "5/5")
+local power = text "ArenaFightWindow/Power/Number"
 wait(0.5)
 screenshot "rivals"
 tap "ArenaFightWindow/BtnRefresh"
@@ -131,6 +133,8 @@ tap "MainWindow/RightBar/=竞技场"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
 expect_text("ArenaFightWindow/PartnerCount", "1/3")
+-- The fight, which the fox sat out, leaves the power as it was, with the fox.
+expect_text("ArenaFightWindow/Power/Number", power)
 wait(0.5)
 screenshot "partners_zh"
 tap "ArenaFightWindow/BtnBack"
