@@ -27,7 +27,7 @@ constexpr const char* kLayouts = R"(
     }
 )";
 
-/// A list may hold 32,767 records that were not there to read, each written as its zero values.
+/// A list ends at the message's end, but a record cut short is written whole, with its zero values.
 constexpr size_t kRoom = size_t{4} << 20;
 
 NativeLuaState Start(Testing::TestRun& run)
@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Testing::TestRun run;
     static const NativeLuaState L = Start(run);
+    // A short message is logged; what is kept would otherwise grow all run.
+    run.log.Clear();
     const int32_t layouts = L.GetTop();
     for (int32_t i = 1; i <= L.RawLen(layouts); ++i) {
         L.RawGetI(layouts, i);

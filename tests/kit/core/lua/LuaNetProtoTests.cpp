@@ -128,10 +128,85 @@ TEST_F(LuaNetProtoTest, AShortMessageReadsNilWhereAValueDoesNotFitAndGoesOn)
     // A text's count is read even when the text is not all there.
     EXPECT_EQ(read({5, 0, 'A'}, "local r = LuaNetProto.Deserialize({fields = 's,w,nw'}) return tostring(r.s) .. r.w"),
               "nil65");
-    // The records that a list declares are there past the end, with nothing in them.
-    EXPECT_EQ(read({3, 0}, "local r = LuaNetProto.Deserialize({{fields = 'x,t'}, fields = '$l,1'}) "
-                           "return #r.l .. tostring(r.l[3].x)"),
-              "3nil");
+    // A list ends at the message's end, whatever its count says.
+    EXPECT_EQ(read({3, 0, 7}, "local r = LuaNetProto.Deserialize({{fields = 'x,y,wt'}, fields = '$l,1'}) "
+                              "return #r.l .. ' ' .. r.l[1].x .. ' ' .. tostring(r.l[1].y)"),
+              "1 7 nil");
+    EXPECT_EQ(log.Take("shorter than its list \"l\" said: it held 1 of the 3 records"), 1);
+}
+
+TEST_F(LuaNetProtoTest, AListEndsAtTheMessagesEndAndSaysSoOnce)
+{
+    // A record that holds a list of its own kind, as a tree of items would.
+    const std::string_view tree = "local node = {fields = 'x,$sub,t1'} node[1] = node ";
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string_view chunk;
+        std::string_view read;
+        int cuts;
+    };
+    const Case cases[] = {
+        // 32,767 records declared and two there, the second's own list cut as well: one line for the message.
+        {{0xFF, 0x7F, 5, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0xFF, 0x7F},
+         "local r = LuaNetProto.Deserialize({node, fields = '$l,1'}) "
+         "return #r.l .. ' ' .. r.l[1].x .. ' ' .. #r.l[1].sub .. ' ' .. r.l[2].x .. ' ' .. #r.l[2].sub",
+         "2 5 0 6 0",
+         1},
+        // One byte left that no record can take: the record that began there is read, and no more.
+        {{0xFF, 0x7F, 9},
+         "local r = LuaNetProto.Deserialize({node, fields = '$l,1'}) "
+         "return #r.l .. ' ' .. tostring(r.l[1].x)",
+         "1 nil",
+         1},
+        {{4, 0, 1, 2, 3},
+         "local r = LuaNetProto.Deserialize({fields = '$l,w'}) return table.concat(r.l, ' ')",
+         "1 2 3",
+         1},
+        // A record of nothing but a list takes the list's count.
+        {{0xFF, 0x7F},
+         "return #LuaNetProto.Deserialize({{{fields = 'a,z'}, fields = '$s,1'}, fields = '$l,1'}).l",
+         "0",
+         1},
+        // Records that take no bytes are all there at the end, as they were written; and a whole list says nothing.
+        {{3, 0}, "return #LuaNetProto.Deserialize({{fields = 'a,z'}, fields = '$l,1'}).l", "3", 0},
+        {{2, 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0},
+         "local r = LuaNetProto.Deserialize({node, fields = '$l,1'}) return #r.l .. ' ' .. r.l[2].x",
+         "2 2",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        FastestBinaryReader reader{std::span<const uint8_t>(c.bytes)};
+        LuaNetProto::BeginRead(&reader);
+        EXPECT_EQ(Run(std::string(tree) + std::string(c.chunk)), c.read);
+        LuaNetProto::EndRead();
+        EXPECT_EQ(log.Take("the message was shorter than its list"), c.cuts);
+    }
+}
+
+TEST_F(LuaNetProtoTest, AHostileMessageMakesNoMoreThanItsBytesCanHold)
+{
+    // Each record begins a list of 32,767 of its own kind, down to the end of fifty bytes.
+    std::vector<uint8_t> bytes{0xFF, 0x7F};
+    while (bytes.size() + 6 <= 50) {
+        bytes.insert(bytes.end(), {1, 0, 0, 0, 0xFF, 0x7F});
+    }
+    FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
+    LuaNetProto::BeginRead(&reader);
+    // Kilobytes of the script machine's memory that the message read takes.
+    const std::string taken = Run(R"(
+        local node = {fields = 'x,$sub,t1'} node[1] = node
+        collectgarbage('stop')
+        local before = collectgarbage('count')
+        local r = LuaNetProto.Deserialize({node, fields = '$l,1'})
+        local taken = collectgarbage('count') - before
+        collectgarbage('restart')
+        local depth = 0
+        while r and #r.l > 0 do depth, r = depth + 1, {l = r.l[1].sub} end
+        return depth .. ' ' .. (taken < 16 and 'small' or taken))");
+    LuaNetProto::EndRead();
+    EXPECT_EQ(taken, "8 small");
+    EXPECT_EQ(log.Take("shorter than its list"), 1);
 }
 
 TEST_F(LuaNetProtoTest, ADefinitionThatAScriptChangesIsReadAfresh)

@@ -5,6 +5,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/lua/LuaTasker.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,13 @@ private:
     std::unordered_map<const void*, LayoutPtr> m_ByDef;
 };
 
+/// A list that the message's end cut short: its name, the count it declared and the records that were there.
+struct CutList {
+    std::string name;
+    int32_t declared = 0;
+    int32_t read = 0;
+};
+
 struct BridgeState {
     LuaNetProto::Glue glue;
     std::vector<uint8_t> buffer;
@@ -120,6 +128,8 @@ struct BridgeState {
     FastestBinaryReader* curReader = nullptr;
     FastestBinaryWriter* curWriter = nullptr;
     Layouts layouts;
+    /// The first list of the message being read that declared more records than the message held.
+    std::optional<CutList> cut;
 };
 
 BridgeState& luaNetProtoState()
@@ -205,8 +215,8 @@ size_t WidthOf(char letter)
     }
 }
 
-/// Pushes one value, or nil when it cannot be read. A short message is read on as if it went on with nothing: a list
-/// may declare thousands of records that are not there, so the end is tested rather than thrown at.
+/// Pushes one value, or nil when it cannot be read. A short message is read on as if it went on with nothing, so that
+/// the fields an older sender does not send read as nil: the end is tested rather than thrown at.
 void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
 {
     if (reader == nullptr || reader->Remaining() < WidthOf(letter)) {
@@ -288,28 +298,109 @@ int32_t ReadCount()
     }
 }
 
-/// Fills a list of `count` values of the letter into the table on top. The records of a list share one definition, so
-/// it is looked up once.
-void ReadRecordList(NativeLuaState L, int32_t def, char letter, int32_t count, int32_t depth)
+/// Whether a value of the letter takes at least one byte: a base value does, a record when one of its fields does, a
+/// list by its count. Such a value cannot begin at the data's end; one that takes nothing (a record of no fields, a
+/// letter that reads nothing) can, and is still read there.
+bool TakesBytes(NativeLuaState L, int32_t def, char letter, int32_t depth)
 {
     if (IsBase(letter)) {
+        return true;
+    }
+    const LuaStackGuard guard(L);
+    if (!PushNested(L, def, letter, depth)) {
+        return false;
+    }
+    const int32_t nested = L.GetTop();
+    const LayoutPtr layout = LayoutOf(L, nested);
+    return std::ranges::any_of(FieldsOf(layout, Split::KeepAll), [&](const Field& field) {
+        return field.isList || TakesBytes(L, nested, field.letter, depth + 1);
+    });
+}
+
+/// Notes the first list of a message that its end cut short, to be logged once the message is read.
+void NoteCut(const Field& field, int32_t declared, int32_t read)
+{
+    std::optional<CutList>& cut = luaNetProtoState().cut;
+    if (!cut) {
+        cut = CutList{std::string(field.name), declared, read};
+    }
+}
+
+/// Tells where a list's records end, so that a short message makes no more records than its bytes can hold however
+/// many its list declares. The next record would begin past the data's end when nothing is left, or when the record
+/// before took none of what is left: a record that takes bytes takes at least one when it is there.
+class ListEnd {
+public:
+    ListEnd(NativeLuaState L, int32_t def, const Field& field, int32_t count, int32_t depth)
+        : m_L(L), m_def(def), m_field(field), m_count(count), m_depth(depth)
+    {}
+
+    /// Whether record `k` is to be read.
+    bool Reads(int32_t k)
+    {
+        if (k > m_count) {
+            return false;
+        }
+        const FastestBinaryReader* reader = luaNetProtoState().curReader;
+        const int64_t at = reader == nullptr ? 0 : reader->Position();
+        const bool ended = reader == nullptr || reader->Remaining() == 0 || (k > 1 && at == m_lastAt);
+        m_lastAt = at;
+        if (!ended) {
+            return true;
+        }
+        if (!m_takesBytes) {
+            m_takesBytes = TakesBytes(m_L, m_def, m_field.letter, m_depth);
+        }
+        if (!*m_takesBytes) {
+            return true;
+        }
+        NoteCut(m_field, m_count, k - 1);
+        return false;
+    }
+
+private:
+    NativeLuaState m_L;
+    int32_t m_def;
+    const Field& m_field;
+    int32_t m_count;
+    int32_t m_depth;
+    int64_t m_lastAt = -1;
+    std::optional<bool> m_takesBytes;
+};
+
+/// Fills a list of up to `count` values of the letter into the table on top; it ends at the data's end. The records of
+/// a list share one definition, so it is looked up once.
+void ReadRecordList(NativeLuaState L, int32_t def, const Field& field, int32_t count, int32_t depth)
+{
+    if (IsBase(field.letter)) {
         FastestBinaryReader* reader = luaNetProtoState().curReader;
-        for (int32_t k = 1; k <= count; ++k) {
-            ReadBase(L, letter, reader);
+        ListEnd end(L, def, field, count, depth);
+        for (int32_t k = 1; end.Reads(k); ++k) {
+            ReadBase(L, field.letter, reader);
             L.RawSetI(-2, k);
         }
         return;
     }
-    if (count <= 0 || !PushNested(L, def, letter, depth)) {
+    if (count <= 0 || !PushNested(L, def, field.letter, depth)) {
         return;
     }
     const int32_t nested = L.GetTop();
     const LayoutPtr layout = LayoutOf(L, nested);
-    for (int32_t k = 1; k <= count; ++k) {
+    ListEnd end(L, def, field, count, depth);
+    for (int32_t k = 1; end.Reads(k); ++k) {
         ReadTableAt(L, nested, layout, depth + 1);
         L.RawSetI(-3, k);
     }
     L.Pop();
+}
+
+/// Room for the records a list declares, as far as the data left can hold them: a record that takes bytes takes one
+/// at least.
+int32_t RoomFor(int32_t count)
+{
+    const FastestBinaryReader* reader = luaNetProtoState().curReader;
+    const size_t left = reader == nullptr ? 0 : reader->Remaining();
+    return static_cast<int32_t>(std::min(static_cast<size_t>(std::max(count, 0)), left));
 }
 
 void ReadTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t depth)
@@ -320,8 +411,8 @@ void ReadTableAt(NativeLuaState L, int32_t def, const LayoutPtr& layout, int32_t
     for (const Field& field : fields) {
         if (field.isList) {
             const int32_t count = ReadCount();
-            L.NewTable(std::max(count, 0), 0);
-            ReadRecordList(L, def, field.letter, count, depth);
+            L.NewTable(RoomFor(count), 0);
+            ReadRecordList(L, def, field, count, depth);
         } else {
             ReadValue(L, def, field.letter, depth);
         }
@@ -699,7 +790,15 @@ FastestBinaryWriter* LuaNetProto::curWriter()
 void LuaNetProto::ReadTable(NativeLuaState L, int32_t defTable)
 {
     const int32_t def = L.AbsIndex(defTable);
+    std::optional<CutList>& cut = luaNetProtoState().cut;
+    cut.reset();
     ReadTableAt(L, def, LayoutOf(L, def), 0);
+    if (cut) {
+        ULogFile::sharedInstance().LogError(
+            "LuaNetProto: the message was shorter than its list \"{0}\" said: it held {1} of the {2} records, and the "
+            "list ends there.",
+            cut->name, cut->read, cut->declared);
+    }
 }
 
 void LuaNetProto::WriteTable(NativeLuaState L, int32_t defTable, int32_t msgTable)
