@@ -30,6 +30,8 @@ struct HttpOptions {
     std::filesystem::path saveTo;
     /// Asks only for the bytes that `saveTo` lacks. If the server sends everything anyway, the file is replaced.
     bool resume = false;
+    /// The longest answer taken, in bytes; a longer one fails as too large. 0 means no bound of the caller's.
+    uint64_t maxBytes = 0;
     /// A PEM file of certificates to trust in place of the system's. Certificates are always verified.
     std::filesystem::path trustedCertificates;
 };
@@ -54,6 +56,8 @@ struct HttpResponse {
     /// Empty on success.
     std::string error;
     bool timedOut = false;
+    /// The answer was longer than the request's `maxBytes`.
+    bool tooLarge = false;
     HttpHeaders headers;
     /// Empty when the answer went to a file.
     Bytes body;

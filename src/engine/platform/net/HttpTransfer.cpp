@@ -181,6 +181,10 @@ void HttpTransfer::BeginBody()
         return;
     }
     m_expected = Text::ParseInteger<uint64_t>(m_response.Header("Content-Length").value_or("")).value_or(0);
+    if (hasSuccessStatus()) {
+        // Refused before a byte of it is kept.
+        ThrowIfTooLarge(m_expected);
+    }
     if (m_options.saveTo.empty() || !hasSuccessStatus()) {
         return;
     }
@@ -195,6 +199,9 @@ void HttpTransfer::BeginBody()
 void HttpTransfer::ReceiveBody(ByteView piece)
 {
     BeginBody();
+    if (hasSuccessStatus()) {
+        ThrowIfTooLarge(m_received + piece.size());
+    }
     if (m_file) {
         m_file->Write(piece);
     } else if (!m_options.saveTo.empty()) {
@@ -206,6 +213,16 @@ void HttpTransfer::ReceiveBody(ByteView piece)
         throw Failure(HttpResult::DataProcessingError, "The answer is too large to keep in memory");
     }
     m_received += piece.size();
+}
+
+void HttpTransfer::ThrowIfTooLarge(uint64_t bytes)
+{
+    if (m_options.maxBytes > 0 && bytes > m_options.maxBytes) {
+        m_response.tooLarge = true;
+        throw Failure(
+            HttpResult::DataProcessingError,
+            fmt::format("The answer is longer than the {} bytes that were expected at most", m_options.maxBytes));
+    }
 }
 
 void HttpTransfer::ThrowIfAborted() const

@@ -37,6 +37,7 @@ private:
     void ReceiveHeader(ByteView bytes);
     void BeginBody();
     void ReceiveBody(ByteView piece);
+    void ThrowIfTooLarge(uint64_t bytes);
     void ThrowIfAborted() const;
     bool hasSuccessStatus() const { return m_response.status / 100 == 2; }
 

@@ -139,6 +139,33 @@ TEST_F(Http, StoresAnEmptyAnswerAndReportsAFullDisk)
     EXPECT_EQ(saved(), "");
 }
 
+TEST_F(Http, RefusesAnAnswerLongerThanItsBound)
+{
+    // The server's answer says its length; a local file's does not, so its bytes are counted as they come.
+    const std::string local = "file://" + (m_root / "some digits").string();
+    struct Case {
+        std::string url;
+        std::filesystem::path saveTo;
+        uint64_t maxBytes;
+        bool taken;
+    };
+    for (const Case& c : {Case{m_url, {}, 10, true}, Case{m_url, {}, 9, false}, Case{m_url, m_saved, 9, false},
+                          Case{local, {}, 10, true}, Case{local, {}, 9, false}, Case{m_url, {}, 0, true}}) {
+        SCOPED_TRACE(c.url + " " + std::to_string(c.maxBytes));
+        Files::WriteText(m_saved, "kept");
+        const HttpResponse response = Fetch({.url = c.url, .saveTo = c.saveTo, .maxBytes = c.maxBytes});
+        EXPECT_EQ(response.succeeded(), c.taken);
+        EXPECT_EQ(response.tooLarge, !c.taken);
+        EXPECT_EQ(response.result, c.taken ? HttpResult::Success : HttpResult::DataProcessingError);
+        EXPECT_EQ(response.text(), c.taken && c.saveTo.empty() ? kDigits : "");
+        // A file is not touched by an answer refused for its announced length.
+        EXPECT_EQ(saved(), "kept");
+    }
+    // An error page is no answer, whatever its length.
+    m_server.AddFault({.kind = Fault::ErrorStatus});
+    EXPECT_FALSE(Fetch({.url = m_url, .maxBytes = 1}).tooLarge);
+}
+
 TEST_F(Http, PostsAForm)
 {
     m_server.Route("/echo", [](const WebRequest& request) { return WebReply{.body = request.body}; });
