@@ -68,7 +68,7 @@ Shared<const bool> DownloadServerList(const std::string& url, int32_t retry)
         *isRunning = false;
         Install(from, bytes);
     };
-    SimpleDownloader::DownloadFileAsync(url, finish, retry);
+    SimpleDownloader::DownloadFileAsync(url, finish, retry, ServerList::kMaxBytes);
     return isRunning;
 }
 

@@ -23,10 +23,12 @@ inline constexpr int32_t kAttemptSeconds = 6;
 /// Is given no bytes after the last failure. It may outlive its caller, so it holds that weakly.
 using Callback = std::function<void(const std::string& url, std::optional<Bytes> bytes)>;
 
-/// A GET request that is under way. `timeout` is in seconds; 0 means none.
-Shared<HttpRequest> StartDownloadFile(const std::string& url, int32_t timeout = 0);
+/// A GET request that is under way. `timeout` is in seconds; 0 means none. An answer longer than `maxBytes` fails;
+/// 0 means no bound.
+Shared<HttpRequest> StartDownloadFile(const std::string& url, int32_t timeout = 0, uint64_t maxBytes = 0);
 
-/// Makes at most `retry` + 1 attempts, and calls back once, in a late update.
-void DownloadFileAsync(const std::string& url, Callback callback = {}, int32_t retry = 0);
+/// Makes at most `retry` + 1 attempts, and calls back once, in a late update. An answer longer than `maxBytes` is
+/// logged and not asked for again.
+void DownloadFileAsync(const std::string& url, Callback callback = {}, int32_t retry = 0, uint64_t maxBytes = 0);
 
 } // namespace OrvenKit::SimpleDownloader

@@ -70,6 +70,9 @@ struct ServerList {
     /// The most servers, and entries of display names and notes, that a list is read for: each server is probed and
     /// shown, so a list from outside must not say how much work that is.
     static constexpr size_t kMaxServers = 100;
+    /// The longest list that is downloaded. A list of `kMaxServers` servers, with their names and notes in every
+    /// language, is some tens of kilobytes.
+    static constexpr uint64_t kMaxBytes = uint64_t{1} << 20;
 
     /// True when at least one server was read. What is wrong with the text, and what is left out past
     /// `kMaxServers`, is logged.

@@ -61,5 +61,33 @@ TEST_F(ServerListRefresh, ASlowDownloadIsReportedTwiceInEveryFifthSecond)
     log.Take("does not match");
 }
 
+TEST_F(ServerListRefresh, AListLongerThanAnyRealOneIsNotReadAndThePackagesIsTaken)
+{
+    std::string list = R"({"appVersion": ")" + ServerListDataHelper::GetCurrentAppVersion() +
+                       R"(", "status": "published", "serverList": [)";
+    const std::string entry = R"({"name": "a", "type": "Prod", "status": "Normal", "enable": true, "ip": "127.0.0.1",)"
+                              R"( "port": 1},)";
+    while (list.size() <= Launcher::ServerList::kMaxBytes) {
+        list += entry;
+    }
+    list.back() = ']';
+    list += "}";
+    std::atomic<int> requests = 0;
+    server.Route("*/ServerList.json", [&requests, &list](const DevServer::WebRequest&) {
+        ++requests;
+        return DevServer::WebReply{.body = list};
+    });
+
+    const Engine::Shared<const bool> isDownloading = DownloadServerList(server.Url("ServerList.json"), 3);
+    EXPECT_TRUE(RunUntil([&isDownloading] { return !*isDownloading; }));
+    EXPECT_TRUE(ServerListDataHelper::sharedInstance()->data()->fallback);
+    // Asked for once: it would be as long again.
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(log.Take("is longer than the 1048576 bytes that are taken of it at most"), 1);
+    log.Take("Download From URL");
+    log.Take("Fallback to local ServerList");
+    log.Take("does not match");
+}
+
 } // namespace
 } // namespace TansyGame
