@@ -107,6 +107,24 @@ TEST_F(Download, ABatchGivesUpAfterTwoRetries)
     EXPECT_FALSE(Files::Exists(oversized->savePath) || Downloader::IsDownloading());
 }
 
+TEST_F(Download, AListedEmptyFileTakesNoMoreThanNothing)
+{
+    // The server sends a file of its own in place of the empty one, and then holds the line.
+    const auto empty = Published("empty");
+    empty->hash = Md5::Hex("");
+    empty->size = 0;
+    server.AddFault({.kind = HttpFault::Kind::Stall, .times = HttpFault::kAlways, .afterBytes = 300});
+    const auto batch = Send({empty});
+    EXPECT_EQ(Await(batch), Result::Failed);
+    EXPECT_FALSE(Files::Exists(empty->savePath));
+
+    // An empty file that is there is whole.
+    TakeRanges();
+    Files::WriteText(empty->savePath, "");
+    EXPECT_EQ(Await(Send({empty})), Result::Success);
+    EXPECT_EQ(TakeRanges(), Ranges{});
+}
+
 TEST_F(Download, FiveRunAtOnceAndAPauseKeepsWhatArrived)
 {
     server.AddFault({.kind = HttpFault::Kind::Stall, .times = 5, .afterBytes = 300});

@@ -172,7 +172,7 @@ void DownloadRequest::Start()
 {
     m_downloadSize = m_content->size;
     // What an earlier run left is trusted no more than what has just arrived.
-    const bool looksWhole = m_content->size > 0 && m_content->GetDownloadedBytes() >= m_content->size;
+    const bool looksWhole = m_content->isSizeKnown() && m_content->GetDownloadedBytes() >= m_content->size;
     const bool isWhole = looksWhole && FindFault().empty();
     m_downloadedBytes = m_content->GetDownloadedBytes();
     if (isWhole) {
@@ -213,7 +213,7 @@ std::string DownloadRequest::FindFault()
     if (!length) {
         return std::string(DownloadErrors::FileNotExist);
     }
-    if (content.size != 0 && *length != content.size) {
+    if (content.isSizeKnown() && *length != content.size) {
         if (*length > content.size) {
             content.Clear();
         }

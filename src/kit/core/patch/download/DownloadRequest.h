@@ -31,12 +31,14 @@ struct DownloadContent {
     /// Measures the file, and notes the result.
     uint64_t GetDownloadedBytes();
     uint64_t downloadSize() const { return size > downloadedBytes ? size - downloadedBytes : 0; }
+    /// A file with a hash has the size it is listed with, even an empty one; without a hash a size of 0 is unknown.
+    bool isSizeKnown() const { return size != 0 || !hash.empty(); }
     /// Deletes the file.
     void Clear();
 
     std::string url;
     std::string savePath;
-    /// The MD5 and the size that the file must have. An empty hash and a size of 0 are not checked.
+    /// The MD5 and the size that the file must have. An empty hash is not checked, nor a size that is not known.
     std::string hash;
     uint64_t size = 0;
     uint64_t downloadedBytes = 0;

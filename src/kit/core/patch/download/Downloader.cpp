@@ -43,7 +43,8 @@ public:
                 content.Clear();
             }
             m_request.VerifyContent(m_http.response().error);
-        } else if (content.size != 0 && received > content.size) {
+        } else if (content.isSizeKnown() && received > content.size) {
+            // A server that sends more than the file's size could fill the disk.
             m_http.Abort();
             m_request.VerifyContent({});
         }
