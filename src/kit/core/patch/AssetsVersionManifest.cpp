@@ -161,14 +161,27 @@ AssetsVersionManifest AssetsVersionManifest::FromJson(std::string_view text)
 
     const auto folders = MemberOf<std::vector<std::string>>(json, "pathList");
     const auto extensions = MemberOf<std::vector<std::string>>(json, "extList");
-    for (const Value& entry : MemberOf<Value::List>(json, "assets")) {
+    const auto entries = MemberOf<Value::List>(json, "assets");
+    if (entries.size() > kMaxFiles) {
+        throw ValueError(StringUtils::Format(
+            "The manifest lists {0} files, more than the {1} that a manifest may list.", entries.size(), kMaxFiles));
+    }
+    int64_t totalBytes = 0;
+    for (const Value& entry : entries) {
         Asset asset{.basePath = TableEntry(folders, entry, "path"),
                     .name = MemberOf<std::string>(entry, "name"),
                     .extension = TableEntry(extensions, entry, "ext"),
                     .size = MemberOf<int32_t>(entry, "size"),
                     .md5 = MemberOf<std::string>(entry, "md5")};
         AssetsVersionManifestCheck(asset);
+        totalBytes += asset.size;
         manifest.Add(std::move(asset));
+    }
+    if (totalBytes > kMaxTotalBytes) {
+        throw ValueError(
+            StringUtils::Format("The manifest's files come to {0} bytes, more than the {1} that a manifest "
+                                "may list.",
+                                totalBytes, kMaxTotalBytes));
     }
     return manifest;
 }

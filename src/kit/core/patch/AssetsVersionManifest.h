@@ -19,6 +19,12 @@ public:
     static constexpr std::string_view FileNameWithoutExtension = "AssetsVersion";
     static constexpr std::string_view Extension = ".json";
     static constexpr std::string_view FileName = "AssetsVersion.json";
+    /// The most files, and bytes of them, that a manifest may list. Each file listed is fetched and checked, so a
+    /// manifest from outside must not say how much work that is; a game's content is far below both.
+    static constexpr size_t kMaxFiles = 100'000;
+    static constexpr int64_t kMaxTotalBytes = int64_t{32} << 30;
+    /// The longest manifest text that is downloaded: some hundred bytes an entry.
+    static constexpr uint64_t kMaxTextBytes = uint64_t{64} << 20;
 
     struct Asset {
         /// Below the asset root, without any hash.
@@ -55,8 +61,9 @@ public:
         int32_t version = 0;
     };
 
-    /// Throws for a text that is no manifest, and for one with a bad index, size or hash, with a path listed twice, or
-    /// with a path that would lead out of the asset root.
+    /// Throws for a text that is no manifest, and for one with a bad index, size or hash, with a path listed twice,
+    /// with a path that would lead out of the asset root, or with more files or bytes than `kMaxFiles` and
+    /// `kMaxTotalBytes`.
     static AssetsVersionManifest FromJson(std::string_view text);
     std::string ToJson() const;
 

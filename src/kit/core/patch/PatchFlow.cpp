@@ -27,6 +27,8 @@ constexpr std::string_view kPatchFlowGroup = PatchSystem::GroupName;
 constexpr std::string_view kSelfValidationKey = PatchSystem::PrefsKey_PatchSystem_SelfValidation;
 constexpr int32_t kFetchAttempts = 3;
 constexpr float kFetchTimeoutSeconds = 8;
+/// The longest announcement of versions that is read: a real one names a version or two of each region and language.
+constexpr uint64_t kMaxVersionInfoBytes = uint64_t{1} << 20;
 
 std::optional<PatchFlowManifest> ReadRemoteManifest(std::string_view text)
 {
@@ -108,18 +110,25 @@ void PatchFlow::ReadLocalManifest()
     m_ui->SetVersion(m_client.appVersion, local.version);
 }
 
-Routine PatchFlow::Fetch(std::string url, std::string_view announcement)
+Routine PatchFlow::Fetch(std::string url, std::string_view announcement, uint64_t maxBytes)
 {
     LogFile& log = ULogFile::sharedInstance();
     m_fetched.clear();
     for (int32_t attempt = 1; attempt <= kFetchAttempts && m_fetched.empty(); ++attempt) {
         Show(announcement);
         log.GLog(kPatchFlowGroup, "EngineWebRequest.Get( '{0}' ), timeout = {1}", url, kFetchTimeoutSeconds);
-        const HttpRequest request({.url = url, .timeoutSeconds = kFetchTimeoutSeconds});
+        const HttpRequest request({.url = url, .timeoutSeconds = kFetchTimeoutSeconds, .maxBytes = maxBytes});
         co_await Until([&request] { return request.isDone(); });
 
         const HttpResponse& response = request.response();
         m_fetched = response.succeeded() ? response.text() : "";
+        if (response.tooLarge) {
+            log.GLogError(kPatchFlowGroup,
+                          "'{0}' is longer than the {1} bytes that are taken of it at most, so it is not "
+                          "read.",
+                          url, maxBytes);
+            co_return;
+        }
         if (m_fetched.empty() && attempt == kFetchAttempts) {
             log.GLogWarning(kPatchFlowGroup, "Download '{0}' failed: {1}, error: '{2}'", url, ToString(response.result),
                             response.error);
@@ -129,7 +138,7 @@ Routine PatchFlow::Fetch(std::string url, std::string_view announcement)
 
 Routine PatchFlow::ChooseVersion()
 {
-    co_await Fetch(Assets::UpdateInfoURL(), "正在获取远程补丁版本控制文件");
+    co_await Fetch(Assets::UpdateInfoURL(), "正在获取远程补丁版本控制文件", kMaxVersionInfoBytes);
     std::optional<RemoteVersionInfo>& info = m_system->remoteVersionInfo;
     if (!m_fetched.empty()) {
         const Value root = Json::TryParse(m_fetched).value_or(Value());
@@ -149,7 +158,7 @@ Routine PatchFlow::FetchRemoteManifest()
     const std::string url =
         StringUtils::Format("{0}/{1}_{2}{3}", Assets::DownloadURL(), PatchFlowManifest::FileNameWithoutExtension,
                             info.resVersion, PatchFlowManifest::Extension);
-    co_await Fetch(url, "下载最新补丁版本清单");
+    co_await Fetch(url, "下载最新补丁版本清单", PatchFlowManifest::kMaxTextBytes);
     if (!m_fetched.empty()) {
         m_system->remoteManifest = ReadRemoteManifest(m_fetched);
     }

@@ -22,7 +22,8 @@ private:
     // PatchFlow.cpp: which version to install, and recording it.
     void Begin();
     void ReadLocalManifest();
-    Routine Fetch(std::string url, std::string_view announcement);
+    /// An answer longer than `maxBytes` is not asked for again.
+    Routine Fetch(std::string url, std::string_view announcement, uint64_t maxBytes);
     Routine ChooseVersion();
     Routine FetchRemoteManifest();
     Routine Conclude();

@@ -24,8 +24,31 @@ TEST_F(Manifests, EntriesThatCouldLeadAstrayAreRefused)
           R"({"name": "a", "path": 5})", R"({"name": "a", "path": -1})", R"({"name": "a", "path": 65537})",
           R"({"name": "a", "ext": 1})", R"({"name": "../a"})", R"({"name": "..\\a"})", R"({"name": "a\u0000"})",
           R"({"name": "a", "md5": "/../../../../../../../../../../x"})", R"({"name": "a", "size": -1})",
-          R"({"name": "Database/a"}, {"name": "a", "path": 1})"}) {
+          R"({"name": "a", "size": 4294967296})", R"({"name": "Database/a"}, {"name": "a", "path": 1})"}) {
         EXPECT_ANY_THROW(WithEntries(entries)) << entries;
+    }
+}
+
+TEST_F(Manifests, OneThatListsMoreFilesOrBytesThanAGameHasIsRefused)
+{
+    const auto entries = [](size_t count, int64_t size) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) {
+            text += (i == 0 ? R"({"name": "f)" : R"(, {"name": "f)") + std::to_string(i) + R"(", "size": )" +
+                    std::to_string(size) + "}";
+        }
+        return text;
+    };
+    // 16 files of 2 GiB less a byte are the most bytes taken; one more is too many.
+    constexpr int64_t kLargest = INT32_MAX;
+    EXPECT_EQ(WithEntries(entries(16, kLargest)).totalSize(), 16 * kLargest);
+    EXPECT_THROW(WithEntries(entries(17, kLargest)), ValueError);
+    EXPECT_EQ(WithEntries(entries(Manifest::kMaxFiles, 0)).totalFileCount(), 100'000);
+    try {
+        WithEntries(entries(Manifest::kMaxFiles + 1, 0));
+        ADD_FAILURE() << "a list of 100,001 files was taken";
+    } catch (const ValueError& error) {
+        EXPECT_STREQ(error.what(), "The manifest lists 100001 files, more than the 100000 that a manifest may list.");
     }
 }
 

@@ -327,5 +327,29 @@ TEST_F(Patch, AnUnusableAnswerChangesNothing)
     EXPECT_FALSE(fs::exists(installed));
 }
 
+TEST_F(Patch, AnAnswerLongerThanAnyRealOneIsNotReadNorAskedForAgain)
+{
+    struct Case {
+        std::string path;
+        uint64_t most;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"/Patches/RemoteVersioning.json", uint64_t{1} << 20, "获取最新补丁版本信息结束"},
+        {"/files/AssetsVersion_2.json", AssetsVersionManifest::kMaxTextBytes, "下载最新版本补丁清单结束"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string body(c.most + 1, ' ');
+        server.Route(c.path, [&body](const DevServer::WebRequest&) { return DevServer::WebReply{.body = body}; });
+        EXPECT_EQ(Start(), Status::Break);
+        EXPECT_EQ(lastText, c.shown);
+        EXPECT_EQ(std::ranges::count(server.TakeRequests(), c.path, &DevServer::WebRequest::path), 1);
+        EXPECT_EQ(log.Take("' is longer than the " + std::to_string(c.most) + " bytes that are taken of it at most"),
+                  1);
+        server.Route(c.path, {});
+    }
+    EXPECT_FALSE(fs::exists(installed));
+}
+
 } // namespace
 } // namespace OrvenKit
