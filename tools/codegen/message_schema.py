@@ -4,8 +4,9 @@ import dataclasses
 import re
 
 NUMBERS = {"bool": "bool", **{name: f"{name}_t" for name in ("int8", "uint8", "int16", "uint16", "int32", "int64")}}
-HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?")
+HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+ ?)+)")
 MEMBER = re.compile(r"\s+(\w+) +(-?\w+)(\[\])?")
+RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)|\s+(otherwise) +(\d+)")
 
 
 class SchemaError(Exception):
@@ -26,6 +27,16 @@ class Member:
 
 
 @dataclasses.dataclass
+class Result:
+    """A refusal: its name, its value and the text id of the tip that the client shows for it, 0 for one that the
+    client only logs."""
+
+    name: str
+    value: int
+    tip: int
+
+
+@dataclasses.dataclass
 class Entry:
     place: str
     family: str
@@ -35,6 +46,8 @@ class Entry:
     answers: list
     meaning: list
     members: list = dataclasses.field(default_factory=list)
+    # A `results` entry's tip for a value that it does not name, or 0 for none.
+    otherwise: int = 0
 
     @property
     def is_request(self):
@@ -42,7 +55,7 @@ class Entry:
 
     @property
     def records(self):
-        return [] if self.kind == "enum" else [member.type for member in self.members if member.is_record]
+        return [member.type for member in self.members if member.is_record] if self.kind in ("record", "message") else []
 
 
 def read_entries(folder):
@@ -70,8 +83,11 @@ def read_file(file):
             meaning.append(line[1:].strip())
             continue
         if heading := HEADING.fullmatch(line):
-            kind, name = heading[1] or heading[3], heading[2] or heading[4]
-            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), (heading[6] or "").split(), meaning))
+            kind, name = heading[1] or heading[3] or heading[7], heading[2] or heading[4] or heading[8]
+            answers = (heading[6] or heading[9] or "").split()
+            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), answers, meaning))
+        elif entries and entries[-1].kind == "results":
+            add_result(entries[-1], RESULT.fullmatch(line), line, place)
         elif entries and (member := MEMBER.fullmatch(line)):
             entries[-1].members.append(Member(member[1], member[2], bool(member[3])))
         elif line.strip():
@@ -80,7 +96,37 @@ def read_file(file):
     return entries
 
 
+def add_result(entry, result, line, place):
+    """Every refusal that the server can send carries the tip that the client shows for it."""
+    if not line.strip():
+        return
+    if not result:
+        raise SchemaError(f"{place}: expected a result's name, its negative value and its tip's text id or none, or otherwise")
+    if result[4]:
+        if entry.otherwise:
+            raise SchemaError(f"{place}: {entry.name} has a second otherwise")
+        entry.otherwise = int(result[5])
+        return
+    name, value = result[1], int(result[2])
+    if any(each.name == name or each.value == value for each in entry.members):
+        raise SchemaError(f"{place}: {entry.name} has {name} or the value {value} twice")
+    if not -128 <= value <= -1:
+        raise SchemaError(f"{place}: {name}'s value {value} is no refusal of a signed byte")
+    entry.members.append(Result(name, value, 0 if result[3] == "none" else int(result[3])))
+
+
+def check_results(entry, entries):
+    if not entry.members:
+        raise SchemaError(f"{entry.place}: {entry.name} names no result")
+    for answer in entry.answers:
+        fields = {member.name: member.type for member in entries[answer].members} if answer in entries else {}
+        if fields.get("result") != "int8":
+            raise SchemaError(f"{entry.place}: {answer} is no message of the server with a result int8")
+
+
 def add_in_order(entry, entries, ordered, holders):
+    if entry.kind == "results":
+        check_results(entry, entries)
     if entry.name in holders:
         raise SchemaError(f"{entry.place}: {entry.name} holds itself")
     for answer in entry.answers:

@@ -29,6 +29,29 @@ def enumeration(entry):
     return block(entry, f"enum class {entry.name} : int32_t", [f"{each.name} = {each.type}," for each in entry.members])
 
 
+def constants(entry):
+    return [f"static constexpr int8_t k{each.name} = {each.value};" for each in entry.members]
+
+
+def carriers(entry):
+    return [f"/// Refusals in the result of {', '.join(f'`{name}`' for name in entry.answers)}."]
+
+
+def server_results(entry):
+    """The names by which the server sends its refusals."""
+    return block(entry, f"struct {entry.name}", carriers(entry) + constants(entry))
+
+
+def client_results(entry):
+    """The names of the refusals, and the tip that each shows."""
+    tips = ", ".join(f"{{k{each.name}, {each.tip}}}" for each in entry.members)
+    other = "the tip for any other result" if entry.otherwise else "0 when it has none"
+    lines = carriers(entry) + constants(entry) + [f"static constexpr ResultTip kTips[] = {{{tips}}};",
+                                                  f"/// The text id of the tip for `result`, or {other}.",
+                                f"static constexpr int32_t TipOf(int32_t result) {{ return TipIn(kTips, result, {entry.otherwise}); }}"]
+    return block(entry, f"struct {entry.name}", lines)
+
+
 def field_type(member, record_type, list_type):
     item = record_type.format(member.type) if member.is_record else NUMBERS.get(member.type, "std::string")
     return list_type.format(item) if member.is_list else item
@@ -111,13 +134,14 @@ def server_struct(entry):
     return block(entry, f"struct {entry.name}", lines)
 
 
-def family_headers(entries, folder, suffix, base, namespace, describe):
+def family_headers(entries, folder, suffix, base, namespace, describe, results):
     files = {}
     for family in sorted({entry.family for entry in entries.values()}):
         own = [entry for entry in entries.values() if entry.family == family]
         others = sorted({entries[name].family for entry in own for name in entry.records} - {family})
         includes = base + [f"{folder}/{other}{suffix}.h" for other in others]
-        blocks = [enumeration(entry) if entry.kind == "enum" else describe(entry) for entry in own]
+        kinds = {"enum": enumeration, "results": results}
+        blocks = [kinds.get(entry.kind, describe)(entry) for entry in own]
         files[f"{family}{suffix}.h"] = source(includes, namespace, blocks)
     files[f"All{suffix}.h"] = source([f"{folder}/{name}" for name in files], namespace, [])
     return files
@@ -147,7 +171,7 @@ def family_source(entries, family):
     own = [entry for entry in entries.values() if entry.family == family]
     blocks = ["using namespace MessageSerializer;"]
     for entry in own:
-        if entry.kind != "enum":
+        if entry.kind in ("record", "message"):
             blocks.append("\n".join(f"{result.removeprefix('static ')} {entry.name}::{signature} {{ {body} }}"
                                     for result, signature, body in client_operations(entry)))
     includes = [f"game/messages/{family}Messages.h", "game/net/messages/MessageSerializer.h"]
@@ -191,12 +215,17 @@ def message_list(messages):
     return BANNER + "".join(f"MESSAGE({entry.name})\n" for entry in messages)
 
 
+def results_list(entries):
+    return BANNER + "".join(f"RESULTS({entry.name})\n" for entry in entries.values() if entry.kind == "results")
+
+
 def main(schema, generated):
     entries = read_entries(schema)
     messages = sorted((entry for entry in entries.values() if entry.kind == "message"), key=lambda entry: entry.id)
 
-    base = ["game/net/messages/BaseMessage.h", "game/net/messages/WideInt.h", "kit/base/collections/List.h"]
-    client = family_headers(entries, "game/messages", "Messages", base, CLIENT, client_class)
+    base = ["game/net/messages/BaseMessage.h", "game/net/messages/ResultTip.h", "game/net/messages/WideInt.h",
+            "kit/base/collections/List.h"]
+    client = family_headers(entries, "game/messages", "Messages", base, CLIENT, client_class, client_results)
     client["MessageType.h"] = message_type_header(messages)
     for family in sorted({entry.family for entry in entries.values()}):
         client[f"{family}Messages.cpp"] = family_source(entries, family)
@@ -204,9 +233,11 @@ def main(schema, generated):
     client["Catalogue.cpp"] = catalogue_source(messages)
     client["Registration.cpp"] = registration_source(messages)
     client["MessageList.inc"] = message_list(messages)
+    client["ResultsList.inc"] = results_list(entries)
     write_folder(generated / "game/messages", client)
 
-    server = family_headers(entries, "devserver/wire", "Wire", ["devserver/wire/Codec.h"], SERVER, server_struct)
+    server = family_headers(entries, "devserver/wire", "Wire", ["devserver/wire/Codec.h"], SERVER, server_struct,
+                            server_results)
     write_folder(generated / "devserver/wire", server)
 
 

@@ -43,14 +43,7 @@ constexpr int32_t kNetArenaBitsInWord = 64;
 /// A lost fight, as the server reads the byte.
 constexpr int8_t kLostOnTheWire = -1;
 
-constexpr int32_t kTipDefenceNotSaved = 1010288;
 constexpr int32_t kTipSettling = 1010301;
-/// Tips of a refused challenge, from result -1 down; any other refusal shows the last.
-constexpr int32_t kTipsOfRefusedChallenge[] = {1010289, 1010290, 1010291, 1010292, 1010293, 1010294};
-/// Tips of a refused task reward, from result -1 down.
-constexpr int32_t kNetArenaTipsOfRefusedTask[] = {1010295, 1010296, 1010297, 1010298, 1010299, 1010300};
-/// Tips of a refused fund reward, from result -1 down.
-constexpr int32_t kNetArenaTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
 
 int32_t SecondsSinceMidnight()
 {
@@ -417,7 +410,7 @@ void NetArena::OnArenaSetInfoSet(const Msg::G2U_ArenaSetInfoSet& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ShowText(kTipDefenceNotSaved);
+        ShowText(Msg::ArenaDefenceRefusal::TipOf(msg.m_result));
         ULogFile::sharedInstance().LogError("保存防御信息失败：{0}", int32_t{msg.m_result});
     } else {
         m_defendInfo = msg.m_info;
@@ -468,9 +461,7 @@ void NetArena::OnArenaSelectRival(const Msg::G2U_ArenaSelectRival& msg)
 void NetArena::OnArenaChallengeBeginFailed(const Msg::G2U_ArenaChallengeBeginFailed& msg)
 {
     MasageDone();
-    const int32_t last = static_cast<int32_t>(std::size(kTipsOfRefusedChallenge)) - 1;
-    const int32_t index = msg.m_result < 0 && -msg.m_result <= last ? -msg.m_result - 1 : last;
-    const std::string text = DBConfig::Language::GetString(kTipsOfRefusedChallenge[index]);
+    const std::string text = DBConfig::Language::GetString(Msg::ArenaBeginRefusal::TipOf(msg.m_result));
     CommonUtils::ShowTips(text);
     ULogFile::sharedInstance().LogError("无法挑战:{0}", text);
 }
@@ -557,8 +548,8 @@ void NetArena::OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg
         Sig().Arena.ArenaTaskGetReward.emit(msg.m_cfgId);
         return;
     }
-    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetArenaTipsOfRefusedTask))) {
-        ShowText(kNetArenaTipsOfRefusedTask[-msg.m_result - 1]);
+    if (const int32_t tip = Msg::ArenaTaskRefusal::TipOf(msg.m_result); tip != 0) {
+        ShowText(tip);
     }
     ULogFile::sharedInstance().LogError("G2U_ArenaTaskRewardResult: {0}", int32_t{msg.m_result});
 }
@@ -590,8 +581,8 @@ void NetArena::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ArenaFundCond
 void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetArenaTipsOfRefusedFund))) {
-            CommonUtils::ShowTips(kNetArenaTipsOfRefusedFund[-msg.m_result - 1], false);
+        if (const int32_t tip = Msg::ArenaFundRefusal::TipOf(msg.m_result); tip != 0) {
+            CommonUtils::ShowTips(tip, false);
         }
         return;
     }

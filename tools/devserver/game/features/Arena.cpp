@@ -43,22 +43,8 @@ constexpr size_t kRecordsKept = 20;
 constexpr int32_t kRivalsOffered = 4;
 constexpr int32_t kArenaBitsInWord = 64;
 
-constexpr int8_t kUnownedPick = -1;
-constexpr int8_t kNoSuchPlace = -1;
-constexpr int8_t kNoSeason = -2;
-constexpr int8_t kArenaNoChallengesLeft = -3;
-constexpr int8_t kArenaTooFewDiamonds = -4;
-constexpr int8_t kSettling = -5;
+/// An end that began no fight is answered as a lost one.
 constexpr int8_t kArenaNotBegun = -1;
-
-constexpr int8_t kArenaNoSuchTask = -1;
-constexpr int8_t kNotThisSeason = -2;
-constexpr int8_t kTaskNotDone = -3;
-constexpr int8_t kArenaTaskClaimed = -4;
-
-constexpr int8_t kNoSuchStep = -1;
-constexpr int8_t kStepNotReached = -3;
-constexpr int8_t kStepClaimed = -4;
 
 /// What the arena's conditions count, for its tasks and its fund.
 constexpr int32_t kCondArenaFights = 120;
@@ -261,17 +247,17 @@ int8_t ArenaClaimTask(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ArenaTask> task = DBConfig::ArenaTask::Get(cfgId);
     if (!task) {
-        return kArenaNoSuchTask;
+        return Wire::ArenaTaskRefusal::kNoSuchTask;
     }
     if (task->GroupId != kSeason) {
-        return kNotThisSeason;
+        return Wire::ArenaTaskRefusal::kNotThisSeason;
     }
     ArenaPlace& place = Place(player);
     if (place.claimedTasks.contains(cfgId)) {
-        return kArenaTaskClaimed;
+        return Wire::ArenaTaskRefusal::kTaskClaimed;
     }
     if (!ArenaIsDone(place, task->CondId)) {
-        return kTaskNotDone;
+        return Wire::ArenaTaskRefusal::kTaskNotDone;
     }
     place.claimedTasks.insert(cfgId);
     Give(player, ArenaPairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
@@ -297,16 +283,16 @@ int8_t ClaimStep(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(cfgId);
     if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 || step->Index > kArenaBitsInWord) {
-        return kNoSuchStep;
+        return Wire::ArenaFundRefusal::kNoSuchStep;
     }
     ArenaPlace& place = Place(player);
     const uint64_t bit = uint64_t{1} << (step->Index - 1);
     int64_t& claimed = place.claimedSteps[step->FundId];
     if ((static_cast<uint64_t>(claimed) & bit) != 0) {
-        return kStepClaimed;
+        return Wire::ArenaFundRefusal::kStepClaimed;
     }
     if (!ArenaIsDone(place, step->CondId)) {
-        return kStepNotReached;
+        return Wire::ArenaFundRefusal::kStepNotReached;
     }
     claimed = static_cast<int64_t>(static_cast<uint64_t>(claimed) | bit);
     Give(player, ArenaPairs({{step->Item, step->ItemNum}, {step->Item2, step->ItemNum2}}), Wire::ItemChangeType::Arena);
@@ -523,7 +509,8 @@ void SetDefence(Player& player, const Wire::U2G_ArenaDefendInfoSet& request)
 {
     ArenaPlace& place = Place(player);
     if (!MayDefend(player, request.info)) {
-        player.Send(Wire::G2U_ArenaSetInfoSet{.result = kUnownedPick, .info = place.defence});
+        player.Send(
+            Wire::G2U_ArenaSetInfoSet{.result = Wire::ArenaDefenceRefusal::kUnownedPick, .info = place.defence});
         return;
     }
     place.defence = request.info;
@@ -546,13 +533,13 @@ int8_t ArenaBegin(Player& player, int32_t top)
 {
     ArenaPlace& place = Place(player);
     if (IsSettling(player)) {
-        return kSettling;
+        return Wire::ArenaBeginRefusal::kSettling;
     }
     if (top < 1 || top > Places() || top == place.top) {
-        return kNoSuchPlace;
+        return Wire::ArenaBeginRefusal::kNoSuchPlace;
     }
     if (!DBConfig::Arena::Get(kSeason)) {
-        return kNoSeason;
+        return Wire::ArenaBeginRefusal::kNoSeason;
     }
     // A begin whose answer was lost comes again: that fight is paid for already.
     if (place.challenged != 0) {
@@ -561,11 +548,11 @@ int8_t ArenaBegin(Player& player, int32_t top)
     }
     const int32_t free = FreeFights();
     if (place.fightsToday >= free + FightsToBuy()) {
-        return kArenaNoChallengesLeft;
+        return Wire::ArenaBeginRefusal::kNoChallengesLeft;
     }
     if (place.fightsToday >= free &&
         !Pay(player, {{kDiamonds, PriceOfFight(place.fightsToday - free)}}, Wire::ItemChangeType::Arena)) {
-        return kArenaTooFewDiamonds;
+        return Wire::ArenaBeginRefusal::kTooFewDiamonds;
     }
     place.challenged = top;
     return 0;
