@@ -24,6 +24,7 @@
 #include "sprites/sheets/SpriteTweens.h"
 
 #include <algorithm>
+#include <array>
 
 namespace TansyGame {
 
@@ -104,47 +105,7 @@ int32_t MonsterTypeOf(Engine::EntityWorld& world, Entity entity)
     return row ? row->Type : -1;
 }
 
-/// Kind 4: the target casts the skill, as a character or with a monster's skill.
-void CastSkill(Entity target, int32_t skillId)
-{
-    if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-        character->UseSkill(skillId, 1);
-    } else if (DBConfig::SkillMonster::Get(skillId)) {
-        MonsterSkill::UseSkill(target, skillId);
-    }
-}
-
-/// Kind 5: `asSubSkill` 1 gives the target the skill `count` times as a sub-skill; 0 gives the hero `count` draws of it
-/// from the battle's skill pool. A removal takes the skill's group away again.
-void GrantSkill(Entity target, int32_t skillId, int32_t asSubSkill, bool remove, int32_t count)
-{
-    const char* word = Word(remove);
-    if (asSubSkill == 1) {
-        if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-            if (remove) {
-                character->DelSkill(GroupOfSkill(skillId), true);
-            } else {
-                for (int32_t i = 0; i < count; ++i) {
-                    character->AddAutoTickSkill(skillId, 1, false);
-                }
-            }
-        }
-        EffectUtilityDebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, skillId, count);
-    } else if (asSubSkill == 0) {
-        if (remove) {
-            if (PlayerUnit* hero = EffectUtilityHero()) {
-                hero->DelSkill(GroupOfSkill(skillId), true);
-            }
-        } else {
-            for (int32_t i = 0; i < count; ++i) {
-                SkillHelper::sharedInstance().AddSkill(skillId);
-            }
-        }
-        EffectUtilityDebugLog("{0}效果:添加技能 {1} count={2}", word, skillId, count);
-    }
-}
-
-/// Kind 220: the property of the tables' id `propId` changes by `count` times the value and the percentage. A removal
+/// The property of the tables' id `propId` changes by `count` times the value and the percentage. A removal
 /// takes the change back, except the value of a special property.
 void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, bool remove, int32_t count)
 {
@@ -172,6 +133,226 @@ void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
     if (display && world.Has<Position2D>(at)) {
         display->ShowHurtHUD(prefix, value, world.Get<Position2D>(at).Value, Color(color), false);
     }
+}
+
+/// One effect as its row gives it: the units, the stack count and the row's three values.
+struct EffectCall {
+    Entity host;
+    Entity target;
+    Entity other;
+    int32_t effectId;
+    bool remove;
+    int32_t count;
+    int32_t A;
+    int32_t B;
+    int32_t C;
+};
+
+using EffectAction = void (*)(const EffectCall&);
+
+void ApplyAddBuff(const EffectCall& e)
+{
+    if (!e.remove) {
+        for (int32_t i = 0; i < e.count; ++i) {
+            BuffUtility::AddBuff(e.host, e.target, e.A, Entity{});
+        }
+    }
+    EffectUtilityDebugLog("{0}效果:添加buff {1} count={2}", Word(e.remove), e.A, e.count);
+}
+
+void ApplyPassiveSkill(const EffectCall& e)
+{
+    EffectUtility::DoPassiveSkill(e.target, e.A, e.remove, e.count);
+    EffectUtilityDebugLog("{0}效果:添加被动技能 {1} count={2}", Word(e.remove), e.A, e.count);
+}
+
+void ApplyUseSkill(const EffectCall& e)
+{
+    if (!e.remove) {
+        EffectUtility::DoUseSkill(e.target, e.A);
+    }
+    EffectUtilityDebugLog("{1}效果:使用技能 {0}", e.A, Word(e.remove));
+}
+
+/// B 1 gives the skill as a sub-skill of the target, B 0 to the hero through the skill pool, any other B nothing.
+void ApplyAddSkill(const EffectCall& e)
+{
+    if (e.B == 1) {
+        EffectUtility::DoAddAutoTickSkill(e.target, e.A, e.remove, e.count);
+        EffectUtilityDebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", Word(e.remove), e.A, e.count);
+    } else if (e.B == 0) {
+        EffectUtility::DoAddSkill(e.A, e.remove, e.count);
+        EffectUtilityDebugLog("{0}效果:添加技能 {1} count={2}", Word(e.remove), e.A, e.count);
+    }
+}
+
+void ApplySpawnMonsterInrease(const EffectCall& e)
+{
+    if (e.A >= 1 && e.B >= 1) {
+        EffectUtility::DoSpawnMonsterInrease(e.A, e.remove ? 0 : e.B);
+    }
+    EffectUtilityDebugLog("{1}效果:刷怪翻倍 {0}", e.A, Word(e.remove));
+}
+
+void ApplyLimitPlayerView(const EffectCall& e)
+{
+    EffectUtility::DoLimitPlayerView(static_cast<float>(e.A) / kHundredths, e.remove);
+    EffectUtilityDebugLog("{1}效果:玩家视野限制 {0}", e.A, Word(e.remove));
+}
+
+void ApplySelecteSkill(const EffectCall& e)
+{
+    if (!e.remove) {
+        EffectUtility::DoSelecteSkill();
+    }
+    EffectUtilityDebugLog("{0}效果:选择技能", Word(e.remove));
+}
+
+void ApplyAddSkillDamage(const EffectCall& e)
+{
+    const float value = static_cast<float>(e.count * e.B) * (e.remove ? -1.0f : 1.0f);
+    const float percent = static_cast<float>(e.count * e.C) * (e.remove ? -1.0f : 1.0f);
+    EffectUtility::DoAddSkillDamage(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
+    EffectUtilityDebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", Word(e.remove), e.A, value, percent,
+                          e.count);
+}
+
+/// The values are the same on removal: the skill takes a removal's cool-down back by itself.
+void ApplyFixSkillCoolDown(const EffectCall& e)
+{
+    const auto value = static_cast<float>(e.count * e.B);
+    const auto percent = static_cast<float>(e.count * e.C);
+    EffectUtility::FixSkillCoolDown(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
+    EffectUtilityDebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", e.A, value, percent, e.count);
+}
+
+void ApplyFixSkillCoolDownExt(const EffectCall& e)
+{
+    if (e.count * e.B >= 1) {
+        const float speed = static_cast<float>(e.count * e.B) / kRate * (e.remove ? -1.0f : 1.0f);
+        EffectUtility::FixSkillCoolDownExt(e.target, e.A, e.effectId, speed, e.remove, e.count);
+        EffectUtilityDebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", Word(e.remove), e.A, speed, e.count);
+    }
+}
+
+void ApplyFixMissileSpeed(const EffectCall& e)
+{
+    if (e.count * e.C >= 1) {
+        const float factor = e.remove ? 1.0f : static_cast<float>(e.count * e.C) / kRate;
+        EffectUtility::FixMissileSpeed(e.target, e.A, e.effectId, e.B, factor, e.remove, e.count);
+        EffectUtilityDebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", Word(e.remove), e.A, e.B, factor,
+                              e.count);
+    }
+}
+
+void ApplyIce(const EffectCall& e)
+{
+    EffectUtility::DoIce(e.target, e.remove);
+}
+
+void ApplyHitBack(const EffectCall& e)
+{
+    if (!e.remove) {
+        EffectUtility::DoHitBack(e.target, static_cast<float>(e.A) / kHundredths,
+                                 static_cast<float>(e.B) / kEffectUtilityMilliseconds);
+    }
+}
+
+void ApplySpriteShadowTween(const EffectCall& e)
+{
+    EffectUtility::DoSpriteShadowTween(e.target, static_cast<float>(e.A) / kHundredths,
+                                       static_cast<float>(e.B) / kEffectUtilityMilliseconds);
+}
+
+void ApplyAttract(const EffectCall& e)
+{
+    if (!e.other.IsNull()) {
+        EffectUtility::AttractEffect(e.target, e.other, static_cast<float>(e.A), e.remove);
+        EffectUtilityDebugLog("{0}效果:牵引 {1} {2} {3}", Word(e.remove), e.target.index, e.other.index, e.A);
+    }
+}
+
+void ApplyIgnorHurt(const EffectCall& e)
+{
+    EffectUtility::DoIgnorHurt(e.target, e.remove);
+    EffectUtilityDebugLog("{0}效果:角色无敌 ", Word(e.remove));
+}
+
+void ApplyMainPlayerChangeModel(const EffectCall& e)
+{
+    EffectUtility::MainPlayerChangeModel(e.A, e.B, e.C, e.remove);
+    EffectUtilityDebugLog("{0}效果:主角变身 {1} {2} {3}", Word(e.remove), e.A, e.B, e.C);
+}
+
+void ApplyFixHp(const EffectCall& e)
+{
+    if (e.remove) {
+        return;
+    }
+    const float healed = EffectUtility::DoFixHp(e.target, static_cast<float>(e.A));
+    if (healed > 0) {
+        ShowNumber("+", healed, e.target, Vector4(216.0f / 255, 1, 0, 1));
+    }
+    EffectUtilityDebugLog("{0}效果:医疗 {1} -> {2}", Word(e.remove), e.A, healed);
+}
+
+void ApplyHurt(const EffectCall& e)
+{
+    if (!e.remove) {
+        EffectUtility::DoHurt(e.host, e.target, static_cast<float>(e.count * e.A), static_cast<float>(e.count * e.B));
+        EffectUtilityDebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", Word(e.remove), e.A, e.B, e.count);
+    }
+}
+
+void ApplyChangeProp(const EffectCall& e)
+{
+    ChangeProp(e.target, e.A, e.B, e.C, e.remove, e.count);
+}
+
+struct EffectEntry {
+    SkillEffectType type;
+    EffectAction action;
+};
+
+constexpr EffectEntry kEffectEntries[] = {
+    {SkillEffectType::AddBuff, ApplyAddBuff},
+    {SkillEffectType::PassiveSkill, ApplyPassiveSkill},
+    {SkillEffectType::UseSkill, ApplyUseSkill},
+    {SkillEffectType::AddSkill, ApplyAddSkill},
+    {SkillEffectType::SpawnMonsterInrease, ApplySpawnMonsterInrease},
+    {SkillEffectType::LimitPlayerView, ApplyLimitPlayerView},
+    {SkillEffectType::SelecteSkill, ApplySelecteSkill},
+    {SkillEffectType::AddSkillDamage, ApplyAddSkillDamage},
+    {SkillEffectType::FixSkillCoolDown, ApplyFixSkillCoolDown},
+    {SkillEffectType::FixSkillCoolDownExt, ApplyFixSkillCoolDownExt},
+    {SkillEffectType::FixMissileSpeed, ApplyFixMissileSpeed},
+    {SkillEffectType::Ice, ApplyIce},
+    {SkillEffectType::HitBack, ApplyHitBack},
+    {SkillEffectType::SpriteShadowTween, ApplySpriteShadowTween},
+    {SkillEffectType::Attract, ApplyAttract},
+    {SkillEffectType::IgnorHurt, ApplyIgnorHurt},
+    {SkillEffectType::MainPlayerChangeModel, ApplyMainPlayerChangeModel},
+    {SkillEffectType::FixHp, ApplyFixHp},
+    {SkillEffectType::Hurt, ApplyHurt},
+    {SkillEffectType::ChangeProp, ApplyChangeProp},
+};
+
+/// Every type up to the highest has its slot, so that an effect finds its action by its type alone.
+constexpr auto kEffectActions = [] {
+    std::array<EffectAction, static_cast<size_t>(SkillEffectType::ChangeProp) + 1> actions{};
+    for (const EffectEntry& entry : kEffectEntries) {
+        actions[static_cast<size_t>(entry.type)] = entry.action;
+    }
+    return actions;
+}();
+
+/// Null for a type that does nothing, and for one outside the table.
+EffectAction EffectActionOf(int32_t type)
+{
+    if (type < 0 || static_cast<size_t>(type) >= kEffectActions.size()) {
+        return nullptr;
+    }
+    return kEffectActions[static_cast<size_t>(type)];
 }
 
 } // namespace
@@ -232,127 +413,73 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
     if (!row || !CheckCanAddEffect(target, row->TargetType)) {
         return;
     }
-    const int32_t A = row->Value1;
-    const int32_t B = row->Value2;
-    const int32_t C = row->Value3;
-    const char* word = Word(remove);
-    switch (row->Type) {
-    case 1:
-        if (!remove) {
-            for (int32_t i = 0; i < count; ++i) {
-                BuffUtility::AddBuff(host, target, A, Entity{});
-            }
+    if (const EffectAction action = EffectActionOf(row->Type)) {
+        action({.host = host,
+                .target = target,
+                .other = other,
+                .effectId = effectId,
+                .remove = remove,
+                .count = count,
+                .A = row->Value1,
+                .B = row->Value2,
+                .C = row->Value3});
+    }
+}
+
+void EffectUtility::DoUseSkill(Entity target, int32_t skillId)
+{
+    if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+        character->UseSkill(skillId, 1);
+    } else if (DBConfig::SkillMonster::Get(skillId)) {
+        MonsterSkill::UseSkill(target, skillId);
+    }
+}
+
+void EffectUtility::DoAddSkill(int32_t skillId, bool remove, int32_t count)
+{
+    if (remove) {
+        if (PlayerUnit* hero = EffectUtilityHero()) {
+            hero->DelSkill(GroupOfSkill(skillId), true);
         }
-        EffectUtilityDebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
-        return;
-    case 2:
-        DoPassiveSkill(target, A, remove, count);
-        EffectUtilityDebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
-        return;
-    case 4:
-        if (!remove) {
-            CastSkill(target, A);
-        }
-        EffectUtilityDebugLog("{1}效果:使用技能 {0}", A, word);
-        return;
-    case 5:
-        GrantSkill(target, A, B, remove, count);
-        return;
-    case 6:
-        if (A >= 1 && B >= 1) {
-            if (const Ref<BattleScene> scene = BattleScene::Current()) {
-                scene->SetMonsterSpawnNum(A, remove ? 0 : B);
-            }
-        }
-        EffectUtilityDebugLog("{1}效果:刷怪翻倍 {0}", A, word);
-        return;
-    case 7:
-        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-            display->NotifyChangePlayerView(static_cast<float>(A) / kHundredths, remove, true);
-        }
-        EffectUtilityDebugLog("{1}效果:玩家视野限制 {0}", A, word);
-        return;
-    case 8:
-        if (!remove) {
-            Sig().Battle.LevelUp.emit();
-        }
-        EffectUtilityDebugLog("{0}效果:选择技能", word);
-        return;
-    case 9: {
-        const float value = static_cast<float>(count * B) * (remove ? -1.0f : 1.0f);
-        const float percent = static_cast<float>(count * C) * (remove ? -1.0f : 1.0f);
-        DoAddSkillDamage(target, A, effectId, value, percent, remove, count);
-        EffectUtilityDebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", word, A, value, percent, count);
         return;
     }
-    case 10: {
-        const auto value = static_cast<float>(count * B);
-        const auto percent = static_cast<float>(count * C);
-        FixSkillCoolDown(target, A, effectId, value, percent, remove, count);
-        EffectUtilityDebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", A, value, percent, count);
+    for (int32_t i = 0; i < count; ++i) {
+        SkillHelper::sharedInstance().AddSkill(skillId);
+    }
+}
+
+void EffectUtility::DoAddAutoTickSkill(Entity target, int32_t skillId, bool remove, int32_t count)
+{
+    const Shared<CharacterUnit> character = CharacterOf(target);
+    if (!character) {
         return;
     }
-    case 11:
-        if (count * B >= 1) {
-            const float speed = static_cast<float>(count * B) / kRate * (remove ? -1.0f : 1.0f);
-            FixSkillCoolDownExt(target, A, effectId, speed, remove, count);
-            EffectUtilityDebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", word, A, speed, count);
-        }
-        return;
-    case 12:
-        if (count * C >= 1) {
-            const float factor = remove ? 1.0f : static_cast<float>(count * C) / kRate;
-            FixMissileSpeed(target, A, effectId, B, factor, remove, count);
-            EffectUtilityDebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", word, A, B, factor, count);
-        }
-        return;
-    case 100:
-        DoIce(target, remove);
-        return;
-    case 110:
-        if (!remove) {
-            DoHitBack(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kEffectUtilityMilliseconds);
-        }
-        return;
-    case 111:
-        DoSpriteShadowTween(target, static_cast<float>(A) / kHundredths,
-                            static_cast<float>(B) / kEffectUtilityMilliseconds);
-        return;
-    case 112:
-        if (!other.IsNull()) {
-            AttractEffect(target, other, static_cast<float>(A), remove);
-            EffectUtilityDebugLog("{0}效果:牵引 {1} {2} {3}", word, target.index, other.index, A);
-        }
-        return;
-    case 113:
-        DoIgnorHurt(target, remove);
-        EffectUtilityDebugLog("{0}效果:角色无敌 ", word);
-        return;
-    case 114:
-        MainPlayerChangeModel(A, B, C, remove);
-        EffectUtilityDebugLog("{0}效果:主角变身 {1} {2} {3}", word, A, B, C);
-        return;
-    case 200:
-        if (!remove) {
-            const float healed = DoFixHp(target, static_cast<float>(A));
-            if (healed > 0) {
-                ShowNumber("+", healed, target, Vector4(216.0f / 255, 1, 0, 1));
-            }
-            EffectUtilityDebugLog("{0}效果:医疗 {1} -> {2}", word, A, healed);
-        }
-        return;
-    case 210:
-        if (!remove) {
-            DoHurt(host, target, static_cast<float>(count * A), static_cast<float>(count * B));
-            EffectUtilityDebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", word, A, B, count);
-        }
-        return;
-    case 220:
-        ChangeProp(target, A, B, C, remove, count);
-        return;
-    default:
+    if (remove) {
+        character->DelSkill(GroupOfSkill(skillId), true);
         return;
     }
+    for (int32_t i = 0; i < count; ++i) {
+        character->AddAutoTickSkill(skillId, 1, false);
+    }
+}
+
+void EffectUtility::DoSpawnMonsterInrease(int32_t timeLineType, int32_t factor)
+{
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->SetMonsterSpawnNum(timeLineType, factor);
+    }
+}
+
+void EffectUtility::DoLimitPlayerView(float limit, bool remove)
+{
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyChangePlayerView(limit, remove, true);
+    }
+}
+
+void EffectUtility::DoSelecteSkill()
+{
+    Sig().Battle.LevelUp.emit();
 }
 
 void EffectUtility::DoPassiveSkill(Entity target, int32_t passiveId, bool remove, int32_t count)

@@ -44,7 +44,13 @@ protected:
                             "3,2,210,10,5000,0\n"
                             "4,2,200,2000,0,0\n"
                             "5,2,110,200,500,0\n"
-                            "6,2,112,30,0,0\n"},
+                            "6,2,112,30,0,0\n"
+                            "7,2,0,103,10,5000\n"
+                            "8,2,3,103,10,5000\n"
+                            "9,2,13,103,10,5000\n"
+                            "10,2,221,103,10,5000\n"
+                            "11,2,-1,103,10,5000\n"
+                            "12,2,100000,103,10,5000\n"},
             {"Monster", "id,type\n11,0\n12,1\n14,4\n"},
         });
         game.Init();
@@ -187,6 +193,23 @@ TEST_F(BuffUtilityTest, HealingAndExtraDamageFollowTheirRules)
     EffectUtility::DoEffect(host, target, 3, Entity{}, false, 8);
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000 - 8 * 132);
     EXPECT_TRUE(world.Has<LifeAuth>(target)) << "below 0 it dies";
+}
+
+TEST_F(BuffUtilityTest, AnEffectOfATypeWithoutAnActionDoesNothing)
+{
+    const Entity host = world.Create(SkillPropComponent{.atk = 200});
+    const Entity target = Monster();
+    // Effects 7 to 12 carry the values of effect 1, which would raise the attack, under types that name no action: 0
+    // and 3 and 13 in the gaps, 221 just past the last, -1 and 100000 far outside.
+    for (int32_t effect = 7; effect <= 12; ++effect) {
+        SCOPED_TRACE(effect);
+        EffectUtility::DoEffect(host, target, effect, host, false, 1);
+        EffectUtility::DoEffect(host, target, effect, host, true, 1);
+        EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 100);
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000);
+    }
+    EffectUtility::DoEffect(host, target, 1, Entity{}, false, 1);
+    EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 160) << "the same values under type 220 do act";
 }
 
 TEST_F(BuffUtilityTest, FreezingStopsAndPinsAMonsterWithoutTouchingItsOwnLock)
