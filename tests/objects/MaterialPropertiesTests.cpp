@@ -30,10 +30,17 @@ TEST_F(MaterialProperties, ARateGrowsToItsMaximumAndStays)
     RunSeconds(0.1);
     EXPECT_NEAR(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.2, 0.05);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.5F) << "the renderer's own values stay";
+    // What another writes to the renderer while the rate grows stays under the rate's next writes.
+    renderer->properties().SetFloat(PropertyIdOf("_Tint"), 0.7F);
+    RunSeconds(0.1);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.7F);
     RunSeconds(1);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.5F);
+    renderer->properties().SetFloat(PropertyIdOf("_Tint"), 0.9F);
     rate->SetRingRadius(2, 1);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Inner")), 0.25F);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.9F);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.5F);
 }
 
 TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)

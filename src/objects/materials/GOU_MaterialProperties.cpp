@@ -73,6 +73,8 @@ void GOU_MaterialPropertyRate::OnCreate()
 void GOU_MaterialPropertyRate::SetRingRadius(float outRadius, float inRadius)
 {
     if (m_mbp && targetRenderer) {
+        // Taken afresh before each write, so that what others wrote to the renderer since stays.
+        m_mbp = targetRenderer->properties();
         m_mbp->SetFloat(InnerId(), inRadius / outRadius * 0.5F);
         targetRenderer->properties() = *m_mbp;
     }
@@ -87,6 +89,7 @@ void GOU_MaterialPropertyRate::OnLateFrame()
                                 : m_curTime + OrvenKit::TimelineWrapper(sceneObject()).deltaTime() * timeScale;
     m_curTime = std::min(time, maxValue);
     if (m_mbp && targetRenderer) {
+        m_mbp = targetRenderer->properties();
         m_mbp->SetFloat(RateId(), m_curTime);
         targetRenderer->properties() = *m_mbp;
     }
