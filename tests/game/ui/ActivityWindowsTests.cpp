@@ -100,6 +100,22 @@ TEST_F(ActivityWindows, AfterTheWeekTheLastDayShowsWithEveryDayOpen)
     EXPECT_FALSE(Exists(Tab(4) + "/Lock"));
 }
 
+TEST_F(ActivityWindows, ALayoutWithFewerTabsThanDaysSelectsNoTab)
+{
+    OpenWeek(5);
+    const auto window = WindowIDsStatic::SevenDayActivityWindow()->windowInstance().As<SevenDayActivityWindow>();
+    ASSERT_EQ(window->curDay(), 1);
+    // Five tabs for the week's seven days of tasks.
+    Engine::Destroy(Node(Tab(7))->sceneObject());
+    Engine::Destroy(Node(Tab(6))->sceneObject());
+    manager->Close(WindowIDsStatic::SevenDayActivityWindow());
+    Settle();
+
+    OpenWeek(2 * kDay + 5);
+    EXPECT_EQ(window->curDay(), 1) << "the day chosen before stays";
+    EXPECT_FALSE(Node(Tab(3))->GetComponent<Toggle>()->isOn());
+}
+
 TEST_F(ActivityWindows, AScoreOpensEveryBoxThatItReachesAndTheBarRunsToTheLast)
 {
     struct Case {

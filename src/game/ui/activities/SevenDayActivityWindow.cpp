@@ -132,8 +132,12 @@ void SevenDayActivityWindow::SetDayState()
             RedPointSystem::sharedInstance().BindRedPointPara(tab, CondType::ActivityTaskDay, SValue::Ctor(day));
         }
     }
+    // A layout with fewer tabs than the activity has days selects none: the list keeps the day chosen before.
+    if (days > tabs) {
+        return;
+    }
     const int32_t shown = std::max(0, std::min(today - 1, kLastShownDay - 1));
-    if (shown < tabs && shown < days) {
+    if (shown < days) {
         const Ref<Toggle> toggle = m_DayList->child(shown)->GetComponent<Toggle>();
         toggle->SetOnSilently(false);
         toggle->SetOn(true);
