@@ -5,6 +5,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -85,18 +86,22 @@ TEST_F(Supermarket, TheChapterGiftsHideWhenNoneIsLeftToBuy)
     }
 }
 
-TEST_F(Supermarket, APastRefreshTimeAsksForTheShopOnce)
+TEST_F(Supermarket, APastRefreshTimeAsksForTheShopEverySecondUntilItComes)
 {
     OpenAt(1002);
     TakeSent<Wire::U2G_ShopGoodsInfo>();
     RunSeconds(1.2);
     EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U) << "the first tick asks";
-    // A reply whose refresh time is past already is not asked for again every second.
-    Receive(Wire::G2U_ShopGoodsInfo{.nextRandomRefreshTime = 1});
-    RunSeconds(3.2);
-    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
-    RunSeconds(3.2);
+    // An answer that was lost is asked for again.
+    RunSeconds(2);
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 2U);
+    // The answer's next refresh is 5 s away: nothing is asked until it has passed.
+    const int32_t next = GameTime::GetServerTime(false) + 5;
+    Receive(Wire::G2U_ShopGoodsInfo{.nextRandomRefreshTime = next});
+    RunSeconds(4.1);
     EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfo>().empty());
+    RunSeconds(1);
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
 }
 
 TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)

@@ -87,8 +87,8 @@ void SupermarketWindow::OnAwake()
 void SupermarketWindow::OnBeforeOpen()
 {
     m_ChapterGiftScrollRect->SetHorizontal(true);
-    m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &SupermarketWindow::ShopGoodsInfoBuyResult_slot);
-    m_shopInfo = Sig().Shop.ShopGoodsInfo.Subscribe(this, &SupermarketWindow::ShopGoodsInfo_slot);
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &SupermarketWindow::ShopGoodsInfoBuyResult_slot));
+    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &SupermarketWindow::ShopGoodsInfo_slot));
     RefreshNomalGacha();
     SetRandomShopData(CurrentRandomOffers());
     SetChapterGift();
@@ -111,12 +111,6 @@ void SupermarketWindow::SetProperties(HandleRef<Dataset> properties)
     if (properties && properties->Get(1, menuId)) {
         m_ScrollViewNevigation->ScrollToCell(GetSubSystemIndex(menuId), 0);
     }
-}
-
-void SupermarketWindow::OnDisabled()
-{
-    m_bought.Reset();
-    m_shopInfo.Reset();
 }
 
 void SupermarketWindow::OnBeforeClose()
@@ -198,15 +192,14 @@ void SupermarketWindow::SetRandomShopData(List<Shared<Msg::ShopGoodsInfo>> list)
     const int32_t refreshTime = shop.randomShopRefreshTime();
     auto left = std::make_shared<float>(static_cast<float>(refreshTime - GameTime::GetServerTime(false)));
     ShowCountDown(*left);
-    // The state is asked once for each refresh time: a reply whose time is already past would otherwise be asked for
-    // again every second.
+    // Once the time has come the state is asked on every tick until it comes, so that a lost answer is asked again;
+    // the answer's own call here replaces this timer.
     m_RandomRefreshTimerRef = OrvenKit::Timer::Register(1.0f,
                                                         {this,
-                                                         [this, left, refreshTime](OrvenKit::Timer& timer) {
+                                                         [this, left](OrvenKit::Timer& timer) {
                                                              *left -= timer.duration();
                                                              ShowCountDown(*left);
-                                                             if (*left <= 0 && m_RequestedRefreshTime != refreshTime) {
-                                                                 m_RequestedRefreshTime = refreshTime;
+                                                             if (*left <= 0) {
                                                                  NetShop::sharedInstance().RequestShopGoodsInfo();
                                                              }
                                                          }},

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/refs/HandleRef.h"
-
-#include <optional>
 
 namespace DBConfig {
 class Shop;
@@ -55,7 +52,6 @@ protected:
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
-    void OnDisabled() override;
     void SetProperties(HandleRef<Dataset> properties) override;
 
 private:
@@ -98,10 +94,6 @@ private:
     int32_t m_CurSelectChapterIndex = -1;
     List<Shared<Msg::ShopGoodsInfo>> m_RandomShopGoodsInfos;
     HandleRef<OrvenKit::Timer> m_RandomRefreshTimerRef;
-    /// The refresh time for which the shop state was asked, so that one is asked once.
-    std::optional<int32_t> m_RequestedRefreshTime;
-    Engine::Subscription m_shopInfo;
-    Engine::Subscription m_bought;
 };
 
 } // namespace TansyGame
