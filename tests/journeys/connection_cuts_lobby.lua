@@ -33,6 +33,25 @@ end
 local open_sign_in = opens("MainWindow/RightBar/=Sign-in", sign_in_root() .. "DaySignIn/Day7")
 local open_tasks = opens("MainWindow/RightBar/=Tasks", "TaskWindow/TaskList/Content/#4")
 
+-- The paid goods that the shop may offer among the day's three, by the name that its card shows.
+local kPaidOffers = {
+    ["Polish"] = {item = 204001, num = 5, currency = cuts.GEMS, price = 30},
+    ["Hearty stew"] = {item = 205001, num = 10, currency = cuts.GOLD, price = 2000},
+    ["Whetstone"] = {item = 205002, num = 5, currency = cuts.GEMS, price = 40},
+}
+
+-- The first of the day's offers that is sold for a price and not sold out, with its card's path.
+local function paid_offer()
+    for k = 1, 3 do
+        local path = "SupermarketWindow/RandomGoods/#" .. k
+        local offer = kPaidOffers[text(path .. "/ItemName")]
+        if offer and not exists(path .. "/Locked") then
+            return {path = path, item = offer.item, num = offer.num, currency = offer.currency, price = offer.price}
+        end
+    end
+    error "none of the day's offers is sold for a price"
+end
+
 local cases = {
     gold_pack = {
         request = "U2G_ShopGoodsInfoBuy",
@@ -43,6 +62,23 @@ local cases = {
             tap "ConfirmWindow/BtnYes"
         end,
         close = function() back_to_lobby "QuickBuyGoldWindow" end,
+    },
+    random_offer = {
+        request = "U2G_ShopGoodsInfoRandomBuy",
+        open = opens("MainWindow/MainBtnList/Shop/bg", "SupermarketWindow/RandomGoods/#3/BtnBuy"),
+        change = function()
+            local offer = paid_offer()
+            return {[offer.item] = offer.num, [offer.currency] = -offer.price}
+        end,
+        send = function()
+            local offer = paid_offer()
+            tap(offer.path .. "/BtnBuy")
+            -- A price in diamonds is asked for first.
+            if offer.currency == cuts.GEMS then
+                tap "ConfirmWindow/BtnYes"
+            end
+        end,
+        close = function() back_to_lobby "SupermarketWindow" end,
     },
     gold_tree = {
         request = "U2G_GoldShake",
@@ -605,7 +641,7 @@ cases.monthly_card = {
     close = function() end,
 }
 
-local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
+local order = {"gold_pack", "random_offer", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
                "festival_trade", "guild_task", "guild_box", "guild_ask", "guild_energy", "guild_gift", "monthly_card"}

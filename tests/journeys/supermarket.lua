@@ -1,5 +1,6 @@
--- A player whose furthest stage is the second opens the shop from the lobby's right bar, buys the first chapter's gift
--- for diamonds, which leaves no chapter gift to show, and buys a chest of the goods below, choosing how many. Then the shop again, in Chinese.
+-- A player whose furthest stage is the second opens the shop from the lobby's right bar, takes the day's free offer,
+-- buys the first chapter's gift for diamonds, which leaves no chapter gift to show, and buys a chest of the goods below,
+-- choosing how many. Then the shop again, in Chinese.
 
 local battle = require "battle"
 
@@ -17,9 +18,17 @@ battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 10
 tap "MainWindow/MainBtnList/Shop/bg"
 wait_for "SupermarketWindow/Chapters/Gift/BtnBuy"
 wait(0.5)
-expect(not exists "SupermarketWindow/Random", "no offers of the day are drawn")
+wait_for "SupermarketWindow/RandomGoods/#3"
+expect(not exists "SupermarketWindow/RandomGoods/#4", "three offers of the day")
 expect(not exists "SupermarketWindow/BtnRight", "one chapter's gift is open")
 screenshot "supermarket"
+
+-- The day's energy is free once, and then sold out.
+expect_text("SupermarketWindow/RandomGoods/#1/ItemName", "Energy")
+tap "SupermarketWindow/RandomGoods/#1/BtnBuy"
+close_rewards()
+wait_for "SupermarketWindow/RandomGoods/#1/Locked"
+wait_until(function() return text "TopResWindow/CoinList/#1/Num" == "65/60" end, "the energy given")
 
 local before = diamonds()
 tap "SupermarketWindow/Chapters/Gift/BtnBuy"

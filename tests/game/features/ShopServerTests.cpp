@@ -9,8 +9,10 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/messages/CommonMessages.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/net/Send.h"
 #include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
@@ -18,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -187,6 +190,97 @@ TEST_F(ShopServerTest, TheWelfarePacksStartAgainAtTheTurnOfTheirDayWeekAndMonth)
         EXPECT_EQ(std::tuple(Bought(401), Bought(501), Bought(601)), std::tuple(c.day, c.week, c.month));
         buyWhatIsNotBought();
     }
+}
+
+TEST_F(ShopServerTest, TheRandomShopOffersThreeGoodsOfTheDayAndDrawsAgainAtMidnight)
+{
+    const auto untilRefresh = [this] {
+        int32_t now = 0;
+        OnServer([&](DevServer::Player& player) { now = player.now(); });
+        return NetShop::sharedInstance().randomShopRefreshTime() - now;
+    };
+    const auto offers = [] {
+        std::set<int32_t> ids;
+        for (const auto& [id, offer] : NetShop::sharedInstance().randomShopGoodsInfos()) {
+            ids.insert(id);
+        }
+        return ids;
+    };
+    // The sample's six: 706 waits for level 5, and 703 and 704 are never offered together. The clock starts at noon.
+    const std::set<int32_t> first = offers();
+    EXPECT_EQ(first.size(), 3U);
+    EXPECT_FALSE(first.contains(706));
+    EXPECT_FALSE(first.contains(703) && first.contains(704));
+    EXPECT_EQ(untilRefresh(), 12 * 3600);
+    const int32_t bought = *first.begin();
+    NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(bought);
+    Exchange();
+    ASSERT_EQ(Bought(bought), 1) << "free, or paid from the 100 diamonds or the gold of the free pack";
+
+    Engine::Clock::Advance(12 * 3600 - 1);
+    NetShop::sharedInstance().RequestShopGoodsInfo();
+    Exchange();
+    EXPECT_EQ(offers(), first) << "a second to midnight";
+    EXPECT_EQ(Bought(bought), 1);
+
+    // The next day's draw, from two goods that a new player can have and one that it can't.
+    LoadSampleTables(
+        {{"ShopRandom", "id,item,item_num,free_num,ad_num,cost_num,cost_type,cost_value,weight,min_lv\n"
+                        "1,201,100,1,1,1,202,30,10,0\n2,201,5,0,0,-1,201,50,10,0\n3,202,5,1,0,0,0,0,10,5\n"}});
+    Engine::Clock::Advance(1);
+    NetShop::sharedInstance().RequestShopGoodsInfo();
+    Exchange();
+    EXPECT_EQ(offers(), (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(untilRefresh(), 24 * 3600);
+}
+
+TEST_F(ShopServerTest, ARandomOfferIsFreeThenForItsAdvertThenPaidUntilSoldOut)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    // Offer 1 gives 100 gold: free once, once for an advert, once for 30 diamonds. Offer 2 gives 5 gold for 50 gold
+    // without a limit, to spend the gold with. Goods 3 is not on offer.
+    LoadSampleTables({{"ShopRandom", "id,item,item_num,free_num,ad_num,cost_num,cost_type,cost_value,weight\n"
+                                     "1,201,100,1,1,1,202,30,10\n2,201,5,0,0,-1,201,50,10\n3,202,5,1,0,0,0,0,0\n"}});
+    Engine::Clock::Advance(12 * 3600);
+    LogIn();
+    struct Case {
+        int32_t goods;
+        bool advertBegun;
+        int32_t bought, gold, diamonds;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {1, false, 1, 100, 100, ""},
+        {1, false, 1, 100, 100, "Watch the video first"},
+        {1, true, 2, 200, 100, ""},
+        {1, false, 3, 300, 70, ""},
+        {1, false, 3, 300, 70, "Sold out."},
+        {3, false, 0, 300, 70, "The activity is over"},
+        {99, false, 0, 300, 70, "There are no such goods."},
+        {2, false, 1, 255, 70, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " to " << c.bought << ": " << c.tip);
+        if (c.advertBegun) {
+            Send<Msg::U2G_AdBegin>({.type = Msg::AdvType::RandmonShop, .id = c.goods});
+        }
+        NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(c.goods);
+        Exchange();
+        EXPECT_EQ(Bought(c.goods), c.bought);
+        EXPECT_EQ(std::pair(Held(kGold), Held(kDiamonds)), std::pair(c.gold, c.diamonds));
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    // Five more at 45 gold each leave 30, short of a sixth.
+    for (int32_t i = 0; i < 6; ++i) {
+        NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(2);
+    }
+    Exchange();
+    EXPECT_EQ(Held(kGold), 30);
+    EXPECT_EQ(Bought(2), 6);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("You cannot afford it."));
+    LogIn();
+    EXPECT_EQ(Bought(1), 3) << "kept for the day";
 }
 
 TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)

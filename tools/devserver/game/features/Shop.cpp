@@ -1,11 +1,15 @@
 #include "devserver/game/features/Shop.h"
 
+#include "devserver/game/features/Adverts.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/ShopRandom.h"
 #include "game/tables/ShopTotal.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Shop.h"
@@ -33,6 +37,14 @@ constexpr int8_t kShopNoSuchBox = -1;
 constexpr int8_t kShopBoxClaimed = -2;
 constexpr int8_t kTooFewTopUpDays = -3;
 constexpr int32_t kMostBoxes = 32;
+/// The random shop's offers of a day: a row of the shop's page.
+constexpr int32_t kRandomOffers = 3;
+constexpr int8_t kRandomNoSuchGoods = -1;
+constexpr int8_t kRandomNotOnOffer = -2;
+constexpr int8_t kRandomTooLittleCurrency = -3;
+constexpr int8_t kRandomSoldOut = -4;
+constexpr int8_t kRandomNoAdvert = -5;
+constexpr int8_t kRandomBagFull = -6;
 
 /// What the player bought of each row, and when; a row's count starts again with its day, week or month.
 struct Purchases {
@@ -59,6 +71,36 @@ struct TopUps {
     SAVED(TopUps, days, claimed);
 };
 
+/// The random shop's offers of the day on which they were drawn, with what the player bought of each.
+struct RandomOffers {
+    int32_t day = -1;
+    std::vector<Wire::ShopGoodsInfo> goods;
+    SAVED(RandomOffers, day, goods);
+};
+
+/// Today's offers, drawn afresh on the day's first look at them.
+RandomOffers& RandomCurrent(Player& player)
+{
+    RandomOffers& offers = player.State<RandomOffers>();
+    if (offers.day == player.today()) {
+        return offers;
+    }
+    std::vector<RandomGoods> rows;
+    for (const Row<DBConfig::ShopRandom> row : DBConfig::ShopRandom::All()) {
+        rows.push_back({.id = row->id,
+                        .weight = row->Weight,
+                        .minLevel = row->MinLv,
+                        .maxLevel = row->MaxLv,
+                        .repeatId = row->RepeatId});
+    }
+    offers.day = player.today();
+    offers.goods.clear();
+    for (const int32_t id : DrawRandomGoods(rows, Record(player).level, kRandomOffers, player.random())) {
+        offers.goods.push_back({.cfgId = id});
+    }
+    return offers;
+}
+
 Purchases& ShopCurrent(Player& player)
 {
     Purchases& purchases = player.State<Purchases>();
@@ -75,7 +117,8 @@ void SendGoods(Player& player)
     for (const auto& [id, goods] : ShopCurrent(player).goods) {
         snapshot.normal.push_back(goods);
     }
-    // The random shop draws nothing here yet; its next draw is at the next midnight, which is always to come.
+    snapshot.random = RandomCurrent(player).goods;
+    // The random shop draws again at the next midnight.
     snapshot.nextRandomRefreshTime = player.now() + kShopDaySeconds - player.secondOfDay();
     const TopUps& topUps = player.State<TopUps>();
     snapshot.dayRechargeNum = static_cast<uint16_t>(topUps.days);
@@ -150,6 +193,48 @@ void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
     player.Send(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = request.cfgId, .count = request.count, .result = result});
 }
 
+/// A random offer's free takes come first, then those after an advert, then the paid ones, one at a time.
+int8_t RandomBuy(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::ShopRandom> row = DBConfig::ShopRandom::Get(cfgId);
+    if (!row) {
+        return kRandomNoSuchGoods;
+    }
+    std::vector<Wire::ShopGoodsInfo>& offers = RandomCurrent(player).goods;
+    const auto offer = std::ranges::find(offers, cfgId, &Wire::ShopGoodsInfo::cfgId);
+    if (offer == offers.end()) {
+        return kRandomNotOnOffer;
+    }
+    const int32_t made = offer->buyCount;
+    const int32_t unpaid = row->FreeNum + row->AdNum;
+    if (row->CostNum != kUnlimited && made >= unpaid + row->CostNum) {
+        return kRandomSoldOut;
+    }
+    const std::vector<Wire::Item> goods{{.cfgId = row->Item, .num = row->ItemNum}};
+    if (!Fits(player, goods)) {
+        return kRandomBagFull;
+    }
+    if (made >= row->FreeNum && made < unpaid) {
+        if (!TakeAdvert(player, static_cast<int8_t>(Wire::AdvType::RandmonShop), cfgId)) {
+            return kRandomNoAdvert;
+        }
+        // The next advert's cool-down runs from now.
+        offer->time = player.now();
+    } else if (made >= unpaid && row->CostType != 0 &&
+               !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
+        return kRandomTooLittleCurrency;
+    }
+    Give(player, goods, kNoItemReason);
+    offer->buyCount = static_cast<uint16_t>(made + 1);
+    return 0;
+}
+
+void BuyRandomGoods(Player& player, const Wire::U2G_ShopGoodsInfoRandomBuy& request)
+{
+    player.Send(
+        Wire::G2U_ShopGoodsInfoRandomBuyResult{.cfgId = request.cfgId, .result = RandomBuy(player, request.cfgId)});
+}
+
 int8_t ShopClaimBox(Player& player, int32_t box)
 {
     const Row<DBConfig::ShopTotal> row = box >= 1 && box <= kMostBoxes ? DBConfig::ShopTotal::Get(box) : nullptr;
@@ -202,11 +287,42 @@ int32_t GoldOfDrop(Player& player, int32_t dropId)
     return map ? item->UseValue[0] / 100 * drop[0][1] * map->AfkGold : 0;
 }
 
+std::vector<int32_t> DrawRandomGoods(std::span<const RandomGoods> goods, int32_t level, int32_t count,
+                                     Engine::Random& random)
+{
+    std::vector<RandomGoods> left;
+    for (const RandomGoods& each : goods) {
+        if (each.weight > 0 && level >= each.minLevel && (each.maxLevel == 0 || level <= each.maxLevel)) {
+            left.push_back(each);
+        }
+    }
+    std::vector<int32_t> drawn;
+    while (static_cast<int32_t>(drawn.size()) < count && !left.empty()) {
+        int64_t total = 0;
+        for (const RandomGoods& each : left) {
+            total += each.weight;
+        }
+        int64_t roll = static_cast<int64_t>(random.NextUInt64() % static_cast<uint64_t>(total));
+        size_t chosen = 0;
+        while (roll >= left[chosen].weight) {
+            roll -= left[chosen].weight;
+            ++chosen;
+        }
+        const RandomGoods taken = left[chosen];
+        drawn.push_back(taken.id);
+        std::erase_if(left, [&](const RandomGoods& each) {
+            return each.id == taken.id || (taken.repeatId != 0 && each.repeatId == taken.repeatId);
+        });
+    }
+    return drawn;
+}
+
 DEVSERVER_FEATURE(Shop)
 {
     feature.OnLogin(LoginStage::Features, SendGoods);
     feature.On(SendGoodsOnRequest);
     feature.On(BuyGoods);
+    feature.On(BuyRandomGoods);
     feature.On(ClaimTopUpBox);
 }
 
