@@ -164,13 +164,22 @@ void PlayerData::InitAllProperty()
 
 const PlayerData::Properties& PlayerData::GetPlayerProperty()
 {
-    CalculatePlayerProperty();
+    // A battle may begin from a window that never had every source worked out; it starts from the whole total.
+    if (isInit) {
+        CalculatePlayerProperty();
+    } else {
+        InitAllProperty();
+    }
     return m_PlayerAllProperty;
 }
 
 const PlayerData::Properties& PlayerData::GetPlayerBaseProperty()
 {
-    CalculatePlayerProperty();
+    if (isInit) {
+        CalculatePlayerProperty();
+    } else {
+        InitAllProperty();
+    }
     return m_BattleBaseProperty;
 }
 

@@ -44,9 +44,9 @@ public:
 
     /// Once: every source, then the total.
     void InitAllProperty();
-    /// The total, recomputed.
+    /// The total, recomputed; every source is worked out first where nothing has had them worked out yet.
     const Properties& GetPlayerProperty();
-    /// The base tables alone, recomputed with the total.
+    /// The base tables alone, recomputed with the total, as whole as the total.
     const Properties& GetPlayerBaseProperty();
     const Properties& allProperty() const { return m_PlayerAllProperty; }
     /// The same list each time: copy it to keep it.

@@ -75,9 +75,8 @@ protected:
 TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
 {
     WearBoth();
-    EXPECT_EQ(player().GetPlayerProperty().Count(), 0) << "nothing before the first full calculation";
-    player().InitAllProperty();
-    const PlayerData::Properties& total = player().allProperty();
+    // A battle asks for the total before any window has had every source worked out: it has the whole total.
+    const PlayerData::Properties& total = player().GetPlayerProperty();
     EXPECT_EQ(total[kMaxHp], 1000 + 100);
     // (50 + 30 + 4 + 10) * 1.2 + 7
     EXPECT_FLOAT_EQ(total[kAtk], 119.8F);
@@ -91,6 +90,14 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
     EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9));
     EXPECT_EQ(player().activeSkills()[77], 2);
     EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
+}
+
+TEST_F(PlayerDataTest, TheBattlesBaseIsWholeBeforeAnyWindowAsksForTheTotal)
+{
+    WearBoth();
+    // 50 + 30 + 4 + 10 attack of the role, the weapon, its refining and the portrait.
+    EXPECT_FLOAT_EQ(player().GetPlayerBaseProperty()[kAtk], 94);
+    EXPECT_FLOAT_EQ(player().allProperty()[kAtk], 119.8F);
 }
 
 TEST_F(PlayerDataTest, OnlyAGainOfAWholePointIsAnnounced)
