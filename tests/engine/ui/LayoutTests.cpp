@@ -1,6 +1,7 @@
 #include "InterfaceTest.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/scrolling/ScrollView.h"
 #include "engine/ui/text/Label.h"
 
 namespace Engine {
@@ -58,6 +59,43 @@ TEST_F(Layouts, NestedFittersGrowWithAWrappedText)
     label->SetText("一二三四");
     Layout::RebuildNow(outer->transform());
     EXPECT_EQ(OnScreen(outer).size(), Vector2(320, 350));
+}
+
+TEST_F(Layouts, AScrollThatFitsItsContentShowsAShortOneWholeAndScrollsALongOne)
+{
+    // A popup around a scroll of rows, which is as tall as its rows and the frame around them, up to 250.
+    const auto popup = Add<ContentFitter, ColumnLayout>({0, 0, 300, 10});
+    popup->GetComponent<ContentFitter>()->SetFitHeight(true);
+    popup->SetPadding({.top = 20, .bottom = 30});
+    const auto scroll = Add<ContentFitter, ScrollView>({0, 0, 300, 10}, popup->transform());
+    scroll->GetComponent<ContentFitter>()->SetFitHeight(true);
+    scroll->GetComponent<ContentFitter>()->SetMaxSize({0, 250});
+    const auto viewport = Node({0, 0, 300, 10}, scroll->transform());
+    viewport->SetAnchors({0, 0}, {1, 1});
+    viewport->SetOffsets({5, 5}, {-5, -5});
+    const auto rows = Add<ContentFitter, ColumnLayout>({0, 0, 290, 10}, viewport);
+    rows->GetComponent<ContentFitter>()->SetFitHeight(true);
+    rows->SetSpacing(10);
+    scroll->SetContent(rows->rectTransform());
+
+    struct Case {
+        int rows;
+        float height;
+    };
+    int count = 0;
+    for (const Case& c : {Case{1, 110}, Case{2, 220}, Case{3, 250}, Case{2, 220}}) {
+        SCOPED_TRACE(c.rows);
+        for (; count < c.rows; ++count) {
+            Node({0, 0, 290, 100}, rows->transform());
+        }
+        for (; count > c.rows; --count) {
+            DestroyNow(rows->transform()->child(count - 1)->sceneObject());
+        }
+        RunFrames();
+        EXPECT_EQ(OnScreen(scroll).height, c.height);
+        EXPECT_EQ(OnScreen(popup).height, c.height + 50);
+        EXPECT_EQ(OnScreen(rows).height, 100 * c.rows + 10 * (c.rows - 1));
+    }
 }
 
 TEST_F(Layouts, GridFillsRowsOrColumns)

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutHints.h"
+#include "engine/ui/scrolling/ScrollView.h"
 
 namespace Engine {
 namespace {
@@ -15,6 +16,20 @@ bool FitsContent(const RectTransform& node, int32_t axis)
 {
     const ContentFitter* fitter = FindEnabled<ContentFitter>(node);
     return fitter && fitter->Fits(axis);
+}
+
+/// The scroll of which the node is the content, when it fits that content along an axis: it then grows and shrinks
+/// with it.
+Ref<Transform> FittingScrollOf(const Transform& node)
+{
+    const Ref<Transform> viewport = node.parent();
+    const Ref<Transform> scroll = viewport ? viewport->parent() : nullptr;
+    const ScrollView* view = scroll ? FindEnabled<ScrollView>(*scroll) : nullptr;
+    const RectTransform* fitted = scroll ? scroll.As<RectTransform>().get() : nullptr;
+    if (view == nullptr || fitted == nullptr || view->content().get() != &node) {
+        return nullptr;
+    }
+    return FitsContent(*fitted, kAxisX) || FitsContent(*fitted, kAxisY) ? scroll : nullptr;
 }
 
 bool IsPlacedByParent(const Transform& node)
@@ -53,8 +68,14 @@ public:
             return;
         }
         Ref<Transform> top = changed.transform();
-        while (top->parent() && FindEnabled<LayoutGroup>(*top->parent())) {
-            top = top->parent();
+        for (;;) {
+            if (top->parent() && FindEnabled<LayoutGroup>(*top->parent())) {
+                top = top->parent();
+            } else if (const Ref<Transform> scroll = FittingScrollOf(*top)) {
+                top = scroll;
+            } else {
+                break;
+            }
         }
         const Ref<RectTransform> root = top.As<RectTransform>();
         if (root && !root->m_isQueuedForLayout && root->sceneObject()->activeInHierarchy() &&
@@ -118,6 +139,13 @@ float Layout::ContentLength(const RectTransform& node, int32_t axis)
 {
     if (const LayoutGroup* group = FindEnabled<LayoutGroup>(node)) {
         return group->PreferredLength(axis);
+    }
+    // A scroll is as long as its content, and what lies around the viewport.
+    if (const ScrollView* view = FindEnabled<ScrollView>(node); view && view->content()) {
+        const RectTransform& content = *view->content();
+        const Ref<RectTransform> viewport = view->viewport();
+        const float around = viewport ? node.size()[axis] - viewport->size()[axis] : 0;
+        return WantedLength(content, axis) + around;
     }
     Graphic* graphic = FindEnabled<Graphic>(node);
     return graphic ? graphic->PreferredLength(axis) : 0;

@@ -6,7 +6,8 @@
 /// first, then all heights, so that a wrapped text knows how wide it is.
 ///
 /// A node keeps the size it was given, unless a LayoutElement names another or a ContentFitter asks for that of its
-/// content.
+/// content. A scroll's content is what it scrolls, so a scroll that fits it, up to a largest length, shows all of a
+/// short content and scrolls a long one.
 namespace Engine::Layout {
 
 /// Notes that a node's size, content or presence has changed.
@@ -18,7 +19,7 @@ void RebuildNow(Ref<Transform> node);
 /// Settles all that has been noted.
 void Flush();
 
-/// The length that a node's layout group, or else its graphic, needs along an axis.
+/// The length that a node's layout group, its scroll's content, or else its graphic, needs along an axis.
 float ContentLength(const RectTransform& node, int32_t axis);
 
 /// The length that a node asks of the layout group above it.
