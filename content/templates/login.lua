@@ -40,6 +40,10 @@ local serverCell = widget({size = {760, 112}}, function(_, contents)
     }, "Toggle"
 end)
 
+-- The most that the server list's scroll may take: the canvas less the popup's own padding and a margin above and
+-- below, in which the popup's ribbon stands and the chosen server stays in sight.
+local serverListRoom = theme.canvas[2] - 2 * 340 - (2.4 + 1.25) * theme.padding
+
 local function popup(name, title, contents)
     return box(name) {
         active = false,
@@ -104,9 +108,11 @@ window "LoginWindow" {
 
     popup("ServerList", TEXT.servers, {
         roundButton "BtnCloseServerList" {tone = "red", icon = "@Common/close", free = true, at = "topRight", pos = {18, 26}},
-        -- A list from the content server may be long: it scrolls, and the popup keeps its size.
+        -- A list from the content server may be long: the popup grows with its servers up to the screen's room, and
+        -- then the list scrolls.
         scroll "ServerScroll" {
-            size = {760, 4.5 * 112 + 4 * gap / 2},
+            size = {760, 112},
+            component "ContentFitter" {fitHeight = true, maxSize = {0, serverListRoom}},
             list "Servers" {
                 flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1},
                 component "ContentFitter" {fitHeight = true},

@@ -23,6 +23,11 @@ screenshot "login"
 -- The servers, with their pings; picking one closes the list.
 tap "LoginWindow/BtnServerSelect"
 wait_for "LoginWindow/ServerList/Servers/#2"
+-- The popup is as tall as its two servers, with no blank room under them.
+local _, first = position "LoginWindow/ServerList/Servers/#1"
+local _, second = position "LoginWindow/ServerList/Servers/#2"
+local _, list = position "LoginWindow/ServerList/ServerScroll"
+expect_equal(list, (first + second) / 2, 1)
 screenshot "servers"
 tap "LoginWindow/ServerList/Servers/#1"
 wait_gone "LoginWindow/ServerList"
