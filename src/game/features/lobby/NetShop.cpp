@@ -26,25 +26,12 @@ namespace {
 constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
-constexpr int32_t kTipNoSuchGoods = 1010051;
-constexpr int32_t kTipGoodsOver = 1010052;
-constexpr int32_t kTipCannotAfford = 1010053;
-constexpr int32_t kTipSoldOut = 1010054;
-constexpr int32_t kTipWatchTheVideoFirst = 1010055;
-constexpr int32_t kTipShopBagFull = 1010056;
-constexpr int32_t kTipTooManyAtOnce = 1010355;
-/// Tips of refused purchases, from result -1 down. A free or video purchase is one at a time, and no purchase goes
-/// past the goods' limit: the server refuses the count with -4.
-constexpr int32_t kNetShopTipsOfRefusedPurchase[] = {kTipNoSuchGoods, kTipSoldOut, kTipCannotAfford, kTipTooManyAtOnce,
-                                                     kTipShopBagFull};
-constexpr int32_t kTipsOfRefusedRandomPurchase[] = {kTipNoSuchGoods, kTipGoodsOver,          kTipCannotAfford,
-                                                    kTipSoldOut,     kTipWatchTheVideoFirst, kTipShopBagFull};
 
-template <size_t N>
-void NetShopShowRefusal(int8_t result, const int32_t (&tips)[N])
+/// Shows the tip of a refused purchase, when it has one.
+void NetShopShowRefusal(int32_t tip)
 {
-    if (result < 0 && result >= -static_cast<int32_t>(N)) {
-        CommonUtils::ShowTips(tips[-result - 1], true);
+    if (tip != 0) {
+        CommonUtils::ShowTips(tip, true);
     }
 }
 
@@ -199,7 +186,7 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
 void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        NetShopShowRefusal(msg.m_result, kNetShopTipsOfRefusedPurchase);
+        NetShopShowRefusal(Msg::ShopBuyRefusal::TipOf(msg.m_result));
         return;
     }
     if (const Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_ShopGoodsInfos, msg.m_cfgId)) {
@@ -232,7 +219,7 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        NetShopShowRefusal(msg.m_result, kTipsOfRefusedRandomPurchase);
+        NetShopShowRefusal(Msg::ShopRandomBuyRefusal::TipOf(msg.m_result));
         return;
     }
     Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_RandomShopGoodsInfos, msg.m_cfgId);

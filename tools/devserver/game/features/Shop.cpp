@@ -28,14 +28,6 @@ constexpr int32_t kChapterGift = 3;
 constexpr int32_t kWeekly = 2;
 constexpr int32_t kMonthly = 3;
 constexpr int32_t kShopDaySeconds = 86400;
-constexpr int8_t kNoSuchGoods = -1;
-constexpr int8_t kSoldOut = -2;
-constexpr int8_t kShopTooLittleCurrency = -3;
-constexpr int8_t kBadCount = -4;
-constexpr int8_t kShopBagFull = -5;
-constexpr int8_t kShopNoSuchBox = -1;
-constexpr int8_t kShopBoxClaimed = -2;
-constexpr int8_t kTooFewTopUpDays = -3;
 constexpr int32_t kMostBoxes = 32;
 /// The random shop's offers of a day: a row of the shop's page.
 constexpr int32_t kRandomOffers = 3;
@@ -151,27 +143,27 @@ int8_t ShopBuy(Player& player, int32_t cfgId, int32_t count)
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(cfgId);
     // A chapter's gift is not on sale before its stage is finished.
     if (!row || (row->Type == kChapterGift && row->UnlockValue > FinishedStage(player))) {
-        return kNoSuchGoods;
+        return Wire::ShopBuyRefusal::kNoSuchGoods;
     }
     Wire::ShopGoodsInfo& bought = ShopCurrent(player).goods[cfgId];
     bought.cfgId = cfgId;
     const int32_t made = bought.buyCount;
     const int32_t unpaid = row->FreeNum + row->AdNum;
     if (row->CostNum != kUnlimited && made >= unpaid + row->CostNum) {
-        return kSoldOut;
+        return Wire::ShopBuyRefusal::kSoldOut;
     }
     const int32_t most = std::max(1, DBConfig::Global::GetIntValue("ShopMaxbuy"));
     if (count < 1 || count > most || (made < unpaid && count != 1) ||
         (row->CostNum != kUnlimited && made + count > unpaid + row->CostNum)) {
-        return kBadCount;
+        return Wire::ShopBuyRefusal::kBadCount;
     }
     const std::vector<Wire::Item> goods = Goods(player, *row, count);
     if (!Fits(player, goods)) {
-        return kShopBagFull;
+        return Wire::ShopBuyRefusal::kBagFull;
     }
     if (made >= unpaid && row->CostType != 0 &&
         !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue * count}}, kNoItemReason)) {
-        return kShopTooLittleCurrency;
+        return Wire::ShopBuyRefusal::kTooLittleCurrency;
     }
     Give(player, goods, kNoItemReason);
     bought.buyCount = static_cast<uint16_t>(made + count);
@@ -239,19 +231,19 @@ int8_t ShopClaimBox(Player& player, int32_t box)
 {
     const Row<DBConfig::ShopTotal> row = box >= 1 && box <= kMostBoxes ? DBConfig::ShopTotal::Get(box) : nullptr;
     if (!row) {
-        return kShopNoSuchBox;
+        return Wire::ShopBoxRefusal::kNoSuchBox;
     }
     TopUps& topUps = player.State<TopUps>();
     const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(box - 1));
     if ((topUps.claimed & bit) != 0) {
-        return kShopBoxClaimed;
+        return Wire::ShopBoxRefusal::kBoxClaimed;
     }
     if (topUps.days < row->Days) {
-        return kTooFewTopUpDays;
+        return Wire::ShopBoxRefusal::kTooFewTopUpDays;
     }
     const std::vector<Wire::Item> goods{{.cfgId = row->ItemId, .num = row->ItemNum}};
     if (!Fits(player, goods)) {
-        return kShopBagFull;
+        return Wire::ShopBoxRefusal::kBagFull;
     }
     Give(player, goods, kNoItemReason);
     topUps.claimed |= bit;
