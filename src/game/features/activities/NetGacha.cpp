@@ -21,11 +21,6 @@ namespace {
 
 constexpr int8_t kOneFree = 0;
 constexpr int8_t kMoreFree = 3;
-constexpr int8_t kItemsLacking = -4;
-constexpr int32_t kTipItemsLacking = 1010026;
-
-/// Tips of a refused draw, from result -1 down; -4 names the item and is shown apart.
-constexpr int32_t kTipsOfRefusedDraw[] = {1010023, 1010024, 1010025, kTipItemsLacking, 1010027, 1010028};
 
 /// A group's key: its byte read without a sign.
 int32_t GroupKey(int32_t group)
@@ -35,16 +30,18 @@ int32_t GroupKey(int32_t group)
 
 void ShowRefusal(const Msg::G2U_GachaLotteryFaield& msg)
 {
-    if (msg.m_result >= 0 || -msg.m_result > static_cast<int32_t>(std::size(kTipsOfRefusedDraw))) {
+    using Refusal = Msg::GachaRefusal;
+    const int32_t tip = Refusal::TipOf(msg.m_result);
+    if (tip == 0) {
         return;
     }
-    if (msg.m_result != kItemsLacking) {
-        CommonUtils::ShowTips(kTipsOfRefusedDraw[-msg.m_result - 1], true);
+    if (msg.m_result != Refusal::kItemsLacking) {
+        CommonUtils::ShowTips(tip, true);
         return;
     }
     const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(msg.m_cfgId);
     if (gacha && gacha->Replace1.Length() > 0) {
-        CommonUtils::ShowTips(kTipItemsLacking, CommonUtils::GetItemName(gacha->Replace1[0]), true);
+        CommonUtils::ShowTips(tip, CommonUtils::GetItemName(gacha->Replace1[0]), true);
     }
 }
 

@@ -22,14 +22,6 @@ namespace {
 /// Draws by how they are paid, as the client names them.
 enum class DrawType : int8_t { OneFree, OneReplace, OneCost, MoreFree, MoreReplace, MoreCost };
 
-// Refusals of a draw.
-constexpr int8_t kNoSuchGacha = -1;
-constexpr int8_t kFreeNotYet = -2;
-constexpr int8_t kNoSuchDraw = -3;
-constexpr int8_t kGachaTooFew = -4;
-constexpr int8_t kPastTheLimit = -5;
-constexpr int8_t kGachaBagFull = -6;
-
 /// When each gacha's free draws were last used, and the draws of each count group.
 struct Draws {
     std::map<int32_t, int32_t> singleFree;
@@ -164,17 +156,17 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
 {
     const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(request.cfgId);
     if (!gacha) {
-        return kNoSuchGacha;
+        return Wire::GachaRefusal::kNoSuchGacha;
     }
     if (request.type < static_cast<int8_t>(DrawType::OneFree) ||
         request.type > static_cast<int8_t>(DrawType::MoreCost)) {
-        return kNoSuchDraw;
+        return Wire::GachaRefusal::kNoSuchDraw;
     }
     const auto type = static_cast<DrawType>(request.type);
     const bool isOne = type < DrawType::MoreFree;
     const int32_t count = isOne ? gacha->Count1 : gacha->Count2;
     if (count < 1) {
-        return kNoSuchDraw;
+        return Wire::GachaRefusal::kNoSuchDraw;
     }
     Draws& draws = player.State<Draws>();
     const bool isFree = type == DrawType::OneFree || type == DrawType::MoreFree;
@@ -183,19 +175,19 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
         const int32_t wait = isOne ? gacha->Adv1 : gacha->Adv2;
         const int32_t last = At(freeTimes, gacha->id);
         if (wait < 1) {
-            return kNoSuchDraw;
+            return Wire::GachaRefusal::kNoSuchDraw;
         }
         if (last > 0 && player.now() - last < wait) {
-            return kFreeNotYet;
+            return Wire::GachaRefusal::kFreeNotYet;
         }
     }
     const int32_t drawn = At(draws.groups, gacha->CountGroup);
     if (gacha->CountLimt > 0 && drawn + count > gacha->CountLimt) {
-        return kPastTheLimit;
+        return Wire::GachaRefusal::kPastTheLimit;
     }
     const std::optional<std::vector<Wire::Item>> price = Price(player, *gacha, type);
     if (!price) {
-        return kGachaTooFew;
+        return Wire::GachaRefusal::kItemsLacking;
     }
     std::vector<int32_t> awards;
     std::vector<Wire::Item> gains;
@@ -207,10 +199,10 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
         }
     }
     if (!Fits(player, gains)) {
-        return kGachaBagFull;
+        return Wire::GachaRefusal::kBagFull;
     }
     if (!Pay(player, *price, Wire::ItemChangeType::Gacha)) {
-        return kGachaTooFew;
+        return Wire::GachaRefusal::kItemsLacking;
     }
     gains.clear();
     for (const int32_t id : awards) {
