@@ -10,9 +10,6 @@ namespace DevServer {
 namespace {
 
 constexpr int64_t kAllMails = -1;
-constexpr int8_t kNoSuchMail = -1;
-constexpr int8_t kMailNothingToCollect = -2;
-constexpr int8_t kMailBagFull = -3;
 constexpr int32_t kHour = 3600;
 
 /// The account's mails. Each has an id of its own, never used again.
@@ -84,7 +81,8 @@ void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
     if (mail != nullptr) {
         mail->read = true;
     }
-    player.Send(Wire::G2U_ReadMailResult{.mailId = request.mailId, .result = mail ? int8_t{0} : kNoSuchMail});
+    player.Send(Wire::G2U_ReadMailResult{.mailId = request.mailId,
+                                         .result = mail ? int8_t{0} : Wire::MailRefusal::kNoSuchMail});
 }
 
 int8_t Collect(Player& player, int64_t id)
@@ -102,17 +100,17 @@ int8_t Collect(Player& player, int64_t id)
             collected.push_back(mail);
         }
     } else {
-        return kNoSuchMail;
+        return Wire::MailCollectRefusal::kNoSuchMail;
     }
     if (collected.empty()) {
-        return kMailNothingToCollect;
+        return Wire::MailCollectRefusal::kNothingToCollect;
     }
     std::vector<Wire::Item> items;
     for (const Wire::MailInfo* mail : collected) {
         items.insert(items.end(), mail->items.begin(), mail->items.end());
     }
     if (!Fits(player, items)) {
-        return kMailBagFull;
+        return Wire::MailCollectRefusal::kBagFull;
     }
     Give(player, items, kNoItemReason);
     for (Wire::MailInfo* mail : collected) {
@@ -145,7 +143,8 @@ void DeleteMail(Player& player, const Wire::U2G_DeleteMail& request)
     }
     const auto removed =
         std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return mail.mailId == request.mailId; });
-    player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId, .result = removed > 0 ? int8_t{0} : kNoSuchMail});
+    player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId,
+                                           .result = removed > 0 ? int8_t{0} : Wire::MailRefusal::kNoSuchMail});
 }
 
 } // namespace
