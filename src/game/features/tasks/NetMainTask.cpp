@@ -14,12 +14,6 @@
 
 namespace TansyGame {
 
-namespace {
-
-constexpr int32_t kNetMainTaskTipsOfRefusedClaim[] = {1010178, 1010179, 1010180};
-
-} // namespace
-
 void NetMainTask::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
@@ -86,8 +80,8 @@ void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardRe
         info.m_mainTaskBeginTime = GameTime::GetServerTime(false);
         info.m_mainTaskProcess = 0;
         Sig().MainTask.MainTaskChange.emit();
-    } else if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetMainTaskTipsOfRefusedClaim))) {
-        CommonUtils::ShowTips(kNetMainTaskTipsOfRefusedClaim[-msg.m_result - 1], false);
+    } else if (const int32_t tip = Msg::MainTaskRefusal::TipOf(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
     OrvenKit::ULogFile::sharedInstance().Log("OnReceive_MainTaskRewardResult result:{0}", int32_t{msg.m_result});
 }

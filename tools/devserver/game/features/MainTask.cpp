@@ -14,8 +14,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kCondMainMapFinish = 30;
-constexpr int8_t kMainTaskNoSuchTask = -1;
-constexpr int8_t kNotDone = -2;
 
 struct MainTaskProgress {
     int32_t id = 0;
@@ -66,10 +64,10 @@ int8_t MainTaskClaim(Player& player)
     MainTaskProgress& task = MainTaskCurrent(player);
     const Row<DBConfig::Maintask> row = DBConfig::Maintask::Get(task.id);
     if (!row) {
-        return kMainTaskNoSuchTask;
+        return Wire::MainTaskRefusal::kNoSuchTask;
     }
     if (!MainTaskIsDone(player, task.id)) {
-        return kNotDone;
+        return Wire::MainTaskRefusal::kNotDone;
     }
     std::vector<Wire::Item> rewards{{row->Item, row->Num}};
     if (row->LimitTime > 0 && player.now() - task.beginTime <= row->LimitTime) {

@@ -25,9 +25,6 @@ namespace {
 
 constexpr int32_t kTasksDaily = 0;
 constexpr int32_t kTasksClaimed = -1;
-constexpr int8_t kTasksNoSuchRow = -1;
-constexpr int8_t kTasksNotReached = -2;
-constexpr int8_t kTasksClaimedBefore = -3;
 constexpr int32_t kTasksBitsInWord = 64;
 
 /// What the player has done towards the goals, and what has been claimed of their rewards. The day's and the week's
@@ -217,11 +214,11 @@ void TasksClaimTask(Player& player, const Wire::U2G_TaskReward& request)
     const Row<DBConfig::Task> task = DBConfig::Task::Get(request.cfgId);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     if (!cond) {
-        reply.result = kTasksNoSuchRow;
+        reply.result = Wire::TaskRefusal::kNoSuchRow;
     } else if (goals.claimedTasks.contains(task->id)) {
-        reply.result = kTasksClaimedBefore;
+        reply.result = Wire::TaskRefusal::kClaimedBefore;
     } else if (TasksTaskProgress(player, goals, *task) < cond->Count) {
-        reply.result = kTasksNotReached;
+        reply.result = Wire::TaskRefusal::kNotReached;
     } else {
         // The task's reward is its points, which the client adds to the score itself.
         goals.claimedTasks.insert(task->id);
@@ -248,7 +245,7 @@ void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
     Wire::G2U_TaskTotalRewardResult reply{.cfgId = request.cfgId};
     const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(request.cfgId);
     if (!box || box->Index < 1) {
-        reply.result = kTasksNoSuchRow;
+        reply.result = Wire::TaskRefusal::kNoSuchRow;
         player.Send(reply);
         return;
     }
@@ -256,9 +253,9 @@ void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
     int32_t& claimed = daily ? goals.dayBoxes : goals.weekBoxes;
     const int32_t bit = 1 << (box->Index - 1);
     if ((claimed & bit) != 0) {
-        reply.result = kTasksClaimedBefore;
+        reply.result = Wire::TaskRefusal::kClaimedBefore;
     } else if (Score(goals, daily) < box->NeedTotal) {
-        reply.result = kTasksNotReached;
+        reply.result = Wire::TaskRefusal::kNotReached;
     } else {
         std::vector<Wire::Item> rewards;
         for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
@@ -277,11 +274,11 @@ void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request
     const Row<DBConfig::Achievement> row = DBConfig::Achievement::Get(request.cfgId);
     const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
     if (!cond || row->Index < 1) {
-        reply.result = kTasksNoSuchRow;
+        reply.result = Wire::TaskRefusal::kNoSuchRow;
     } else if (HasBit(goals.achievements, row->Index)) {
-        reply.result = kTasksClaimedBefore;
+        reply.result = Wire::TaskRefusal::kClaimedBefore;
     } else if (TasksProgress(player, *cond, goals.total) < cond->Count) {
-        reply.result = kTasksNotReached;
+        reply.result = Wire::TaskRefusal::kNotReached;
     } else {
         SetBit(goals.achievements, row->Index);
         Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
