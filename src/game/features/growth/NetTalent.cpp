@@ -16,8 +16,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kNetTalentLeftBranch = 1;
-/// Tips of the refusals of a learn, from result -1 down.
-constexpr int32_t kTipsOfRefusedLearn[] = {1010087, 1010088, 1010089, 1010090};
 
 } // namespace
 
@@ -78,8 +76,8 @@ void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActive
 {
     if (msg.m_result != 0) {
         OrvenKit::ULogFile::sharedInstance().Log("OnReceive_RoleTalentActiveResult:{0}", int32_t{msg.m_result});
-        if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedLearn))) {
-            CommonUtils::ShowTips(kTipsOfRefusedLearn[-msg.m_result - 1], true);
+        if (const int32_t tip = Msg::TalentRefusal::TipOf(msg.m_result); tip != 0) {
+            CommonUtils::ShowTips(tip, true);
         }
     } else {
         CurUnlockCid = msg.m_cfgId;

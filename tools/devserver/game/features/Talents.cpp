@@ -12,11 +12,6 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int8_t kTalentsNoRow = -1;
-constexpr int8_t kLevelTooLow = -2;
-constexpr int8_t kNotTheNext = -3;
-constexpr int8_t kTalentsTooFew = -4;
-
 /// The last talent learned on each branch, by the branch's group.
 struct Talents {
     std::map<int32_t, int32_t> learned;
@@ -45,11 +40,11 @@ void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
     };
     const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(request.cfgId);
     if (!row) {
-        answer(kTalentsNoRow);
+        answer(Wire::TalentRefusal::kNoRow);
         return;
     }
     if (Record(player).level < row->UnlockLv) {
-        answer(kLevelTooLow);
+        answer(Wire::TalentRefusal::kLevelTooLow);
         return;
     }
     std::map<int32_t, int32_t>& learned = player.State<Talents>().learned;
@@ -60,14 +55,14 @@ void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
         return;
     }
     if ((current == learned.end() ? 0 : current->second) != row->UnlockId) {
-        answer(kNotTheNext);
+        answer(Wire::TalentRefusal::kNotTheNext);
         return;
     }
     const std::vector<Wire::Item> cost = row->CostId > 0 && row->CostNum > 0
                                              ? std::vector<Wire::Item>{{row->CostId, row->CostNum}}
                                              : std::vector<Wire::Item>{};
     if (!Pay(player, cost, kNoItemReason)) {
-        answer(kTalentsTooFew);
+        answer(Wire::TalentRefusal::kTooFew);
         return;
     }
     learned[row->Group] = row->id;
