@@ -14,9 +14,6 @@ namespace TansyGame {
 
 namespace {
 
-/// Tips of the refusals of an upgrade, from result -1 down.
-constexpr int32_t kTipsOfRefusedUpgrade[] = {1010259, 1010260, 1010261};
-
 template <class Message>
 constexpr auto NetMedalHandler(void (NetMedal::*method)(const Message&))
 {
@@ -137,8 +134,8 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
         return;
     }
-    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedUpgrade))) {
-        CommonUtils::ShowTips(kTipsOfRefusedUpgrade[-msg.m_result - 1], false);
+    if (const int32_t tip = Msg::MedalUpgradeRefusal::TipOf(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
 }
 

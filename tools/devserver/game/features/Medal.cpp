@@ -23,15 +23,6 @@ constexpr int32_t kMedalClaimed = -1;
 constexpr int32_t kPlayerLevel = 2;
 constexpr int32_t kStageFinished = 30;
 
-// Refusals of a claim.
-constexpr int8_t kNoNextLevel = -1;
-constexpr int8_t kMedalClaimedAlready = -2;
-constexpr int8_t kMedalNotReached = -3;
-// Of the upgrade.
-constexpr int8_t kTopLevel = -1;
-constexpr int8_t kTasksLeft = -2;
-constexpr int8_t kMedalTooFew = -3;
-
 struct Task {
     int32_t cond = 0;
     int32_t item = 0;
@@ -81,16 +72,16 @@ int8_t MedalClaim(Player& player, int32_t type)
     MedalRecord& record = player.State<MedalRecord>();
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
     if (!next || type < 1 || type > kTasks) {
-        return kNoNextLevel;
+        return Wire::MedalCondRefusal::kNoNextLevel;
     }
     const int32_t index = type - 1;
     if (record.claimed.contains(type)) {
-        return kMedalClaimedAlready;
+        return Wire::MedalCondRefusal::kClaimedAlready;
     }
     const Task task = TasksOf(*next)[index];
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.cond);
     if (!cond || MedalCondProgress(player, *cond) < cond->Count) {
-        return kMedalNotReached;
+        return Wire::MedalCondRefusal::kNotReached;
     }
     record.claimed.insert(type);
     Give(player, {{task.item, task.num}}, kNoItemReason);
@@ -114,14 +105,14 @@ int8_t Upgrade(Player& player)
     MedalRecord& record = player.State<MedalRecord>();
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
     if (!next) {
-        return kTopLevel;
+        return Wire::MedalUpgradeRefusal::kTopLevel;
     }
     if (static_cast<int32_t>(record.claimed.size()) < kTasks) {
-        return kTasksLeft;
+        return Wire::MedalUpgradeRefusal::kTasksLeft;
     }
     if (next->CostItem > 0 && next->CostItemNum > 0 &&
         !Pay(player, {{next->CostItem, next->CostItemNum}}, kNoItemReason)) {
-        return kMedalTooFew;
+        return Wire::MedalUpgradeRefusal::kTooFew;
     }
     record.level = next->Level;
     record.claimed.clear();
