@@ -41,6 +41,13 @@ bool BundleInfoList::Load(std::string_view source)
         return false;
     }
     const size_t count = digests.isList() ? std::min({files.size(), sizes.size(), digests.size()}) : files.size();
+    if (count > kMaxBundles) {
+        ULogFile::sharedInstance().LogError(
+            "The bundle list names {0} bundles, more than the {1} that a list may name: "
+            "it is not read.",
+            count, kMaxBundles);
+        return false;
+    }
     int64_t sum = 0;
     for (size_t i = 0; i < count; ++i) {
         // A downloaded package is unpacked by these names, so each must name a file inside the bundle folder.
@@ -50,7 +57,14 @@ bool BundleInfoList::Load(std::string_view source)
             m_info.Clear();
             return false;
         }
-        const auto size = static_cast<int32_t>(sizes[i].IntegerOr(0));
+        const int64_t listed = sizes[i].IntegerOr(0);
+        if (listed < 0 || listed > INT32_MAX) {
+            ULogFile::sharedInstance().LogError("The bundle list gives '{0}' a size of {1} bytes: it is not read.",
+                                                name, listed);
+            m_info.Clear();
+            return false;
+        }
+        const auto size = static_cast<int32_t>(listed);
         m_info.Set(std::move(name), {size, digests[i].StringOr(""), HashText(root["hash"][i])});
         sum += size;
     }

@@ -24,8 +24,12 @@ public:
         std::string hash;
     };
 
-    /// A text that cannot be read, or that names a bundle whose file would lie outside the folder of the list (a
-    /// rooted name, "..", a control character), leaves the list empty.
+    /// The most bundles that a list may name: a list from a build machine must not say how many files are fetched.
+    static constexpr size_t kMaxBundles = 100'000;
+
+    /// A text that cannot be read, that names a bundle whose file would lie outside the folder of the list (a rooted
+    /// name, "..", a control character), gives a size below 0 or past 2 GiB, or names more than `kMaxBundles`, leaves
+    /// the list empty.
     bool Load(std::string_view source);
 
     Info Get(std::string_view name) const { return m_info.GetValueOrDefault(name); }

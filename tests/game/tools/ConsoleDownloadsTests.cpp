@@ -5,6 +5,7 @@
 #include "game/tools/console/ConsoleCommands.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "launcher/bundles/BundleInfoList.h"
 #include "support/kit/KitTest.h"
 
 #include <filesystem>
@@ -23,6 +24,11 @@ protected:
     {
         RestartWithPackage({{"Global.cfg", R"({"buildbot": {"pkgDownloadURL": ")" + server.Url() + R"("}})"}});
         Serve("file.bin", std::string(1000, 'x'));
+        ServeThePackage();
+    }
+
+    void ServeThePackage()
+    {
         Serve("pkg_t/BundleInfo.json", kListed);
         Serve("pkg_t/a.ab", "aaaa");
         Serve("pkg_t/b.ab", "bbbbbb");
@@ -118,6 +124,46 @@ TEST_F(ConsoleDownloads, APackageIsUnpackedAndMarkedOnceEveryBundleCameWhole)
     EXPECT_EQ(log.Take("Unzip file failed: 'b.ab'"), 1);
     EXPECT_EQ(log.Take("finished: totalCount = 1/2"), 1);
     EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+TEST_F(ConsoleDownloads, WhatTheBuildMachineSendsIsTakenWithinBounds)
+{
+    std::string files;
+    std::string sizes;
+    for (size_t i = 0; i <= Launcher::BundleInfoList::kMaxBundles; ++i) {
+        files += (i == 0 ? "\"b" : ", \"b") + std::to_string(i) + "\"";
+        sizes += i == 0 ? "1" : ", 1";
+    }
+    const std::string manyBundles = R"({"files": [)" + files + R"(], "size": [)" + sizes + "]}";
+    struct Case {
+        std::string name;
+        std::string served;
+        std::string content;
+        bool bundleByBundle;
+        std::string_view logged;
+    };
+    const Case cases[] = {
+        {"a list longer than any", "pkg_t/BundleInfo.json", std::string((16 << 20) + 1, ' '), false,
+         "is longer than the 16777216 bytes that are taken of it at most"},
+        {"more bundles than a list may name", "pkg_t/BundleInfo.json", manyBundles, false,
+         "names 100001 bundles, more than the 100000"},
+        {"a size below 0", "pkg_t/BundleInfo.json", R"({"files": ["a"], "size": [-4]})", false,
+         "gives 'a' a size of -4 bytes"},
+        // The archive holds its bundles' 10 bytes, and a kilobyte an entry and a megabyte in all around them.
+        {"an archive longer than its bundles", "pkg_t.zip", std::string((1 << 20) + 2 * 1024 + 11, 'z'), false,
+         "is longer than the 1050634 bytes"},
+        {"a bundle longer than listed", "pkg_t/b.ab", "bbbbbbb", true, "is longer than the 6 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Serve(c.served, c.content);
+        Download("app.download.pkgn " + (c.bundleByBundle ? std::string("??") : Address()) + " t");
+        EXPECT_EQ(log.Take(c.logged), 1);
+        EXPECT_GE(log.Take("app.download.pkg_t"), 1);
+        log.Take("Unzip file failed");
+        EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+        ServeThePackage();
+    }
 }
 
 TEST_F(ConsoleDownloads, EveryEndOfAPackageJobLetsTheStartUpGoOn)

@@ -70,9 +70,10 @@ public:
     /// Fetches one file over HTTP into `dstFilePath`, through a temporary file beside it, and gives its length. -1 when
     /// no server answered, or it sent no body or no content type; minus the bytes received when the transfer was cut;
     /// 0 on any other failure. The target is touched only on success. `timeout` is in milliseconds, 10 s when below 1;
-    /// `logProgress` logs each new percentage. Any thread.
+    /// `logProgress` logs each new percentage; an answer longer than `maxBytes` (0: no bound) is cut off, logged and
+    /// fails as a cut one. Any thread.
     static int64_t DownloadFile(std::string_view reqFileURL, std::string_view dstFilePath, int32_t timeout = 0,
-                                bool logProgress = false);
+                                bool logProgress = false, uint64_t maxBytes = 0);
     static void app_download_file(std::string_view address, std::string_view savePath);
     static void app_download_bytes(std::string_view address);
     static void app_download_pkgx(std::string_view address);

@@ -33,6 +33,11 @@ constexpr int32_t kDefaultTimeoutMs = 10000;
 constexpr int32_t kMostLoggedErrors = 20;
 constexpr int32_t kMostErrors = 100;
 constexpr std::string_view kBundleInfoFile = "BundleInfo.json";
+/// The longest list of bundles that is fetched: some hundred bytes a bundle, for the most bundles that a list may name.
+constexpr uint64_t kMaxBundleInfoBytes = uint64_t{16} << 20;
+/// What an archive may hold beyond its bundles' own bytes: its headers and directory, for each entry and in all.
+constexpr uint64_t kArchiveBytesPerEntry = 1024;
+constexpr uint64_t kArchiveBytesInAll = uint64_t{1} << 20;
 constexpr std::string_view kHttpPrefix = "http://";
 
 struct DownloadState {
@@ -123,7 +128,7 @@ int32_t ConsoleCommands::downloadTaskCurrentId()
 }
 
 int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_view dstFilePath, int32_t timeout,
-                                      bool logProgress)
+                                      bool logProgress, uint64_t maxBytes)
 {
     const std::filesystem::path target(dstFilePath);
     std::filesystem::path temporary = target;
@@ -136,6 +141,7 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
                     {"Cache-Control", "no-cache"}},
         .timeoutSeconds = static_cast<float>(timeout < 1 ? kDefaultTimeoutMs : timeout) / 1000.0F,
         .saveTo = temporary,
+        .maxBytes = maxBytes,
     };
     try {
         Engine::HttpRequest request(std::move(options));
@@ -150,6 +156,11 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
         }
         const Engine::HttpResponse& response = request.Wait();
         const auto received = static_cast<int64_t>(request.downloadedBytes());
+        if (response.tooLarge) {
+            ConsoleCommandsDownloadsLog().LogError(
+                "'{0}' is longer than the {1} bytes that are taken of it at most, so it is not kept.", reqFileURL,
+                maxBytes);
+        }
         const std::optional<std::string_view> type = response.Header("Content-Type");
         const std::optional<int64_t> length =
             Text::ParseInt64(response.Header("Content-Length").value_or(std::string_view()));
@@ -290,7 +301,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
 
     const std::string infoUrl = job->url + std::string(kBundleInfoFile);
     const std::string infoPath = job->writeablePath + std::string(kBundleInfoFile);
-    if (DownloadFile(infoUrl, infoPath, kDefaultTimeoutMs) < 0) {
+    if (DownloadFile(infoUrl, infoPath, kDefaultTimeoutMs, false, kMaxBundleInfoBytes) < 0) {
         ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' does not exist.", pkgName, infoUrl);
         EndPackageJob(*job, false);
         return;
@@ -313,8 +324,10 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
     job->url = base + "/";
     job->pkgURL = job->url + job->pkgName + ".zip";
     job->pkgSavePath = job->writeablePath + job->pkgName + ".zip";
-    job->task =
-        Dispatcher::RunOnWorker([job] { job->downloaded = DownloadFile(job->pkgURL, job->pkgSavePath, 0, true); });
+    const uint64_t archiveBytes = static_cast<uint64_t>(job->bundleInfoList.totalSize()) +
+                                  job->allBundles.size() * kArchiveBytesPerEntry + kArchiveBytesInAll;
+    job->task = Dispatcher::RunOnWorker(
+        [job, archiveBytes] { job->downloaded = DownloadFile(job->pkgURL, job->pkgSavePath, 0, true, archiveBytes); });
     DeferredActionQueue::PostTask(Work([](const Shared<PackageJob>& posted) { return ZipStep(posted); }, job),
                                   DeferredActionQueue::kNoDeadline, 0, UpdateType::LateUpdate);
 }
@@ -331,9 +344,11 @@ bool ConsoleCommands::PerBundleStep(PackageJob& job)
         const std::string file = name + ".ab";
         ++job.index;
         try {
-            const int64_t size = DownloadFile(job.url + file, job.writeablePath + file, kDefaultTimeoutMs);
+            const int32_t listed = job.bundleInfoList.Get(name).size;
+            const int64_t size = DownloadFile(job.url + file, job.writeablePath + file, kDefaultTimeoutMs, false,
+                                              static_cast<uint64_t>(std::max(listed, 0)));
             job.totalDownloadSize += size;
-            const bool matched = size == job.bundleInfoList.Get(name).size;
+            const bool matched = size == listed;
             job.matched += matched ? 1 : 0;
             UDebug::Print("[ {0:00}% ]download file from: '{1}', size = {2}, matched = {3}",
                           job.index * 100 / std::max(job.totalCount, 1), job.url + file,
