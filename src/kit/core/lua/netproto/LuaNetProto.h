@@ -18,7 +18,8 @@ namespace OrvenKit::Network {
 /// wire order, and last one letter for each field's type ("id,$items,t1"); a name that begins with "$" is a list. The
 /// letters n to y are the base values (string, double, float, u64, i64, u32, i32, u16, i16, u8, i8, boolean); 1 to 9
 /// and a to m are records of the nested definitions in the definition's array slots 1 to 22. A message is a plain
-/// table keyed by field name.
+/// table keyed by field name. A message shorter than its layout reads nil for the values that it lacks, and a list ends
+/// where the message does, whatever count it declares; that is logged once a message.
 ///
 /// The library "LuaNetProto" offers Deserialize, Serialize, Create, BeginRead, EndRead, BeginWrite, EndWrite,
 /// SendRawMessage and GetNetProtoVersionCS. Reads and writes go to the current reader and writer, which the
