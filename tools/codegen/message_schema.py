@@ -6,7 +6,7 @@ import re
 NUMBERS = {"bool": "bool", **{name: f"{name}_t" for name in ("int8", "uint8", "int16", "uint16", "int32", "int64")}}
 HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+ ?)+)")
 MEMBER = re.compile(r"\s+(\w+) +(-?\w+)(\[\])?")
-RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)|\s+(otherwise) +(\d+)")
+RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)(?: +\"([^\"]+)\")?|\s+(otherwise) +(\d+)")
 
 
 class SchemaError(Exception):
@@ -34,6 +34,8 @@ class Result:
     name: str
     value: int
     tip: int
+    # The words that the client's log keeps for it, when it has any.
+    logged: str = ""
 
 
 @dataclasses.dataclass
@@ -102,17 +104,17 @@ def add_result(entry, result, line, place):
         return
     if not result:
         raise SchemaError(f"{place}: expected a result's name, its negative value and its tip's text id or none, or otherwise")
-    if result[4]:
+    if result[5]:
         if entry.otherwise:
             raise SchemaError(f"{place}: {entry.name} has a second otherwise")
-        entry.otherwise = int(result[5])
+        entry.otherwise = int(result[6])
         return
     name, value = result[1], int(result[2])
     if any(each.name == name or each.value == value for each in entry.members):
         raise SchemaError(f"{place}: {entry.name} has {name} or the value {value} twice")
     if not -128 <= value <= -1:
         raise SchemaError(f"{place}: {name}'s value {value} is no refusal of a signed byte")
-    entry.members.append(Result(name, value, 0 if result[3] == "none" else int(result[3])))
+    entry.members.append(Result(name, value, 0 if result[3] == "none" else int(result[3]), result[4] or ""))
 
 
 def check_results(entry, entries):

@@ -44,11 +44,14 @@ def server_results(entry):
 
 def client_results(entry):
     """The names of the refusals, and the tip that each shows."""
-    tips = ", ".join(f"{{k{each.name}, {each.tip}}}" for each in entry.members)
+    tips = ", ".join("{" + ", ".join([f"k{each.name}", str(each.tip)] + ([f'"{each.logged}"'] if each.logged else [])) + "}"
+                     for each in entry.members)
     other = "the tip for any other result" if entry.otherwise else "0 when it has none"
     lines = carriers(entry) + constants(entry) + [f"static constexpr ResultTip kTips[] = {{{tips}}};",
                                                   f"/// The text id of the tip for `result`, or {other}.",
-                                f"static constexpr int32_t TipOf(int32_t result) {{ return TipIn(kTips, result, {entry.otherwise}); }}"]
+                                f"static constexpr int32_t TipOf(int32_t result) {{ return TipIn(kTips, result, {entry.otherwise}); }}",
+                                                  "/// The refusal that `result` names, or null.",
+                                                  "static constexpr const ResultTip* Find(int32_t result) { return FindIn(kTips, result); }"]
     return block(entry, f"struct {entry.name}", lines)
 
 

@@ -10,7 +10,6 @@
 #include "game/signals/Sig.h"
 #include "game/tables/MonthlyCard.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/Refusals.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -21,7 +20,6 @@ using Engine::Shared;
 namespace {
 
 /// Why a card's purchase is refused, from -1 down: no such card, too little of its price, too many days still left.
-constexpr Refusal kRefusedCards[] = {{"月卡不存在", 1010041}, {"货币不足", 1010091}, {"月卡剩余时间充足", 1010092}};
 
 } // namespace
 
@@ -58,7 +56,7 @@ void NetActivityManager::OnReceive_MonthlyCardBuyResult(const Msg::G2U_MonthlyCa
         }
         return;
     }
-    if (const Refusal* refusal = FindRefusal(msg.m_result, kRefusedCards)) {
+    if (const ResultTip* refusal = Msg::MonthlyCardRefusal::Find(msg.m_result)) {
         CommonUtils::ShowTips(refusal->tip);
         ULogFile::sharedInstance().Log("购买月卡失败：{0}", refusal->logged);
         return;

@@ -9,7 +9,6 @@
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/Refusals.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int32_t kNetMainMenuBitsInWord = 64;
 /// The refusals of a claim, from result -1 down.
-constexpr Refusal kRefusals[] = {{"配置表不存在", 1010345}, {"已领取", 1010346}, {"背包不足", 1010347}};
 
 } // namespace
 
@@ -75,7 +73,7 @@ void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& ms
         return;
     }
     auto& log = OrvenKit::ULogFile::sharedInstance();
-    if (const Refusal* refusal = FindRefusal(msg.m_result, kRefusals)) {
+    if (const ResultTip* refusal = Msg::MainMenuRefusal::Find(msg.m_result)) {
         CommonUtils::ShowTips(refusal->tip);
         log.LogError(refusal->logged);
         return;

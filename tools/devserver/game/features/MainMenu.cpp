@@ -14,9 +14,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kNotToBeClaimed = -1;
-constexpr int8_t kMainMenuClaimed = -2;
-constexpr int8_t kMainMenuBagFull = -3;
 constexpr int32_t kMainMenuBitsInWord = 64;
 
 enum UnlockType : int32_t { kMainStage = 1, kLevel = 2, kDaysPlayed = 3 };
@@ -59,18 +56,18 @@ int8_t MainMenuClaim(Player& player, int32_t menuId)
 {
     const Row<DBConfig::MainMenu> row = DBConfig::MainMenu::Get(menuId);
     if (!row || row->Index <= 0 || !IsMet(player, *row)) {
-        return kNotToBeClaimed;
+        return Wire::MainMenuRefusal::kNotToBeClaimed;
     }
     MenuRewards& rewards = player.State<MenuRewards>();
     if (rewards.claimed.contains(row->Index)) {
-        return kMainMenuClaimed;
+        return Wire::MainMenuRefusal::kClaimed;
     }
     std::vector<Wire::Item> items;
     if (row->UnlockItem.Length() >= 2) {
         items.push_back({row->UnlockItem[0], row->UnlockItem[1]});
     }
     if (!Fits(player, items)) {
-        return kMainMenuBagFull;
+        return Wire::MainMenuRefusal::kBagFull;
     }
     rewards.claimed.insert(row->Index);
     KeepServed<Wire::U2G_MainMenuReward>(player, menuId);

@@ -12,10 +12,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kNoSuchCard = -1;
-constexpr int8_t kCardTooDear = -2;
-constexpr int8_t kCardRunsLongEnough = -3;
-
 constexpr int32_t kCardDays = 30;
 constexpr int32_t kCardDaySeconds = 86400;
 
@@ -40,16 +36,16 @@ int8_t BuyCard(Player& player, int32_t id)
 {
     const Row<DBConfig::MonthlyCard> row = DBConfig::MonthlyCard::Get(id);
     if (!row || row->CostType == 0) {
-        return kNoSuchCard;
+        return Wire::MonthlyCardRefusal::kNoSuchCard;
     }
     std::map<int32_t, int32_t>& ends = player.State<MonthlyCards>().ends;
     const auto held = ends.find(id);
     const int32_t from = std::max(held == ends.end() ? 0 : held->second, player.now());
     if (from - player.now() > row->RenewalTime * kCardDaySeconds) {
-        return kCardRunsLongEnough;
+        return Wire::MonthlyCardRefusal::kRunsLongEnough;
     }
     if (!Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
-        return kCardTooDear;
+        return Wire::MonthlyCardRefusal::kTooDear;
     }
     ends[id] = from + kCardDays * kCardDaySeconds;
     return 0;
