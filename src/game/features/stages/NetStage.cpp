@@ -527,10 +527,8 @@ void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
 
 void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg)
 {
-    if (msg.m_result == -12) {
-        ULogFile::sharedInstance().LogError("不是当前开始的挑战关卡");
-    } else if (msg.m_result == -11) {
-        ULogFile::sharedInstance().LogError("配置表id不存在");
+    if (const ResultTip* refusal = Msg::TrialRefusal::Find(msg.m_result)) {
+        ULogFile::sharedInstance().LogError(refusal->logged);
     }
     // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
     if (msg.m_result < 0) {

@@ -13,9 +13,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kNoSuchTrial = -11;
-constexpr int8_t kTrialNotBegun = -12;
-
 /// The trials whose reward has been taken, as flag words over their `index`, and the one whose battle has begun.
 struct Trials {
     std::vector<int32_t> rewarded;
@@ -51,7 +48,7 @@ void BeginTrial(Player& player, const Wire::U2G_StageTrialBegin& request)
     Trials& trials = player.State<Trials>();
     const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(request.cfgId);
     if (!trial || trial->Index < 1) {
-        player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = kNoSuchTrial});
+        player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = Wire::TrialRefusal::kNoSuchTrial});
         return;
     }
     trials.begun = request.cfgId;
@@ -70,11 +67,12 @@ void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
         return;
     }
     if (!trial) {
-        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kNoSuchTrial});
+        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = Wire::TrialRefusal::kNoSuchTrial});
         return;
     }
     if (trials.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kTrialNotBegun});
+        player.Send(
+            Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = Wire::TrialRefusal::kTrialNotBegun});
         return;
     }
     trials.begun = 0;
