@@ -34,7 +34,6 @@ constexpr float kMixTipsDelay = 1.0F;
 constexpr float kMixTipsMaxDelay = 0.2F;
 
 constexpr int32_t kTipFastMixFailed = 1010109;
-constexpr int32_t kTipFortifyRefused = 1010240;
 
 /// The tips of results -1, -2 and so on.
 constexpr int32_t kEquipTips[] = {1010029, 1010030, 1010093};
@@ -494,14 +493,12 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg)
             Sig().Equip.RefineEquipSlot.emit(msg.m_up->m_pos);
         }
         break;
-    case -1:
-        ULogFile::sharedInstance().Log("G2U_EquipFortifyUpResult -1，配置表不存在");
+    case Msg::FortifyRefusal::kNoRow:
+    case Msg::FortifyRefusal::kLevelHeld:
+        ULogFile::sharedInstance().Log(Msg::FortifyRefusal::Find(msg.m_result)->logged);
         break;
-    case -2:
-        ULogFile::sharedInstance().Log("G2U_EquipFortifyUpResult -2，已升级到当前级");
-        break;
-    case -3:
-        CommonUtils::ShowTips(kTipFortifyRefused, false);
+    case Msg::FortifyRefusal::kTooFew:
+        CommonUtils::ShowTips(Msg::FortifyRefusal::TipOf(msg.m_result), false);
         break;
     default:
         break;

@@ -14,11 +14,6 @@ namespace {
 constexpr int32_t kIdsPerSlot = 100000;
 constexpr int32_t kSlots = 8;
 
-// Refusals.
-constexpr int8_t kRefineNoRow = -1;
-constexpr int8_t kLevelHeld = -2;
-constexpr int8_t kRefineRefused = -3;
-
 struct Refinement {
     /// Position to its refine level; a position not listed is at 0.
     std::map<int32_t, int32_t> levels;
@@ -45,7 +40,7 @@ void SendRefinement(Player& player)
 int8_t Refine(Player& player, int32_t slot, int32_t target)
 {
     if (slot < 1 || slot > kSlots || !DBConfig::EquipFortify::Get(slot * kIdsPerSlot + target)) {
-        return kRefineNoRow;
+        return Wire::FortifyRefusal::kNoRow;
     }
     const int32_t level = LevelOf(player, slot);
     // A refinement whose answer the link lost comes again after the reconnect, asking for the level reached: it is
@@ -54,13 +49,13 @@ int8_t Refine(Player& player, int32_t slot, int32_t target)
         return 0;
     }
     if (target < level) {
-        return kLevelHeld;
+        return Wire::FortifyRefusal::kLevelHeld;
     }
     std::map<int32_t, int32_t> total;
     for (int32_t step = level; step < target; ++step) {
         const Row<DBConfig::EquipFortify> row = DBConfig::EquipFortify::Get(slot * kIdsPerSlot + step);
         if (!row) {
-            return kRefineNoRow;
+            return Wire::FortifyRefusal::kNoRow;
         }
         total[row->CostItem] += row->CostItemNum;
         total[row->CostItem2] += row->CostItemNum2;
@@ -72,7 +67,7 @@ int8_t Refine(Player& player, int32_t slot, int32_t target)
         }
     }
     if (!Pay(player, costs, kNoItemReason)) {
-        return kRefineRefused;
+        return Wire::FortifyRefusal::kTooFew;
     }
     player.State<Refinement>().levels[slot] = target;
     return 0;
