@@ -30,8 +30,6 @@ namespace {
 constexpr int32_t kBuyWithCurrency = 1;
 constexpr int32_t kBuyAfterAdvert = 0;
 
-constexpr int32_t kTipNotEnoughToBuyEnergy = 1010356;
-constexpr int32_t kTipNoMoreEnergyToday = 1010357;
 constexpr int32_t kTipCodeRedeemed = 1010135;
 constexpr int32_t kTipNameLength = 1010165;
 constexpr int32_t kTipNameTaken = 1010167;
@@ -266,11 +264,9 @@ void NetPlayer::OnPlayerEnergyBuyResult(const Msg::G2U_PlayerEnergyBuyResult& ms
     switch (msg.m_result) {
     case 0:
         break;
-    case -1:
-        CommonUtils::ShowTips(kTipNotEnoughToBuyEnergy, true);
-        return;
-    case -2:
-        CommonUtils::ShowTips(kTipNoMoreEnergyToday, true);
+    case Msg::EnergyBuyRefusal::kTooLittleCurrency:
+    case Msg::EnergyBuyRefusal::kNoMoreToday:
+        CommonUtils::ShowTips(Msg::EnergyBuyRefusal::TipOf(msg.m_result), true);
         return;
     default:
         return;

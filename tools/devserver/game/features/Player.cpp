@@ -22,8 +22,6 @@ constexpr int32_t kFirstCode = 100000;
 constexpr int32_t kPlayerSecondsInMinute = 60;
 constexpr int8_t kPayWithCurrency = 1;
 constexpr int8_t kPlayerAfterAdvert = 0;
-constexpr int8_t kPlayerTooLittleCurrency = -1;
-constexpr int8_t kNoMoreToday = -2;
 
 int32_t EnergyCap(int32_t level)
 {
@@ -127,11 +125,11 @@ int8_t PlayerBuy(Player& player, int8_t type)
     if (type == kPayWithCurrency) {
         const TArrayView2D<int32_t> tolls = DBConfig::Global::GetIntArray2Value("EnergyToll");
         if (record.purchases >= tolls.Length()) {
-            return kNoMoreToday;
+            return Wire::EnergyBuyRefusal::kNoMoreToday;
         }
         const TArrayView<int32_t> toll = tolls[record.purchases];
         if (!Pay(player, {{kDiamonds, toll[1]}}, kNoItemReason)) {
-            return kPlayerTooLittleCurrency;
+            return Wire::EnergyBuyRefusal::kTooLittleCurrency;
         }
         ++record.purchases;
         AddEnergy(player, toll[0], Wire::EnergyChangeReason::CostBuy);
@@ -140,13 +138,13 @@ int8_t PlayerBuy(Player& player, int8_t type)
     if (type == kPlayerAfterAdvert) {
         const TArrayView<int32_t> gifts = DBConfig::Global::GetIntArrayValue("EnergyAdvertising");
         if (record.adverts >= gifts.Length()) {
-            return kNoMoreToday;
+            return Wire::EnergyBuyRefusal::kNoMoreToday;
         }
         AddEnergy(player, gifts[record.adverts], Wire::EnergyChangeReason::AdBuy);
         ++record.adverts;
         return 0;
     }
-    return kNoMoreToday;
+    return Wire::EnergyBuyRefusal::kNoMoreToday;
 }
 
 void BuyEnergy(Player& player, const Wire::U2G_PlayerEnergyBuy& request)
