@@ -12,9 +12,6 @@ namespace DevServer {
 
 namespace {
 
-constexpr int8_t kUnknownOrder = -1;
-constexpr int8_t kBadArgument = -2;
-
 /// The orders that the server carries out. Their arguments are numbers parted by spaces.
 enum OrderType : int32_t { kAddItem = 1, kSetLevel = 2 };
 
@@ -49,25 +46,25 @@ void SendLevel(Player& player)
 int8_t Carry(Player& player, const Wire::U2G_GmOrder& request)
 {
     if (player.State<GmRecord>().level <= 0) {
-        return kUnknownOrder;
+        return Wire::GmRefusal::kUnknownOrder;
     }
     const std::vector<int32_t> numbers = Numbers(request.order);
     switch (request.type) {
     case kAddItem:
         if (numbers.size() != 2 || !DBConfig::Item::Get(numbers[0]) || numbers[1] <= 0) {
-            return kBadArgument;
+            return Wire::GmRefusal::kBadArgument;
         }
         Give(player, {{numbers[0], numbers[1]}}, kNoItemReason);
         return 0;
     case kSetLevel:
         if (numbers.size() != 1 || !DBConfig::PlayerLv::Get(numbers[0])) {
-            return kBadArgument;
+            return Wire::GmRefusal::kBadArgument;
         }
         Record(player).level = numbers[0];
         SendRecord(player);
         return 0;
     default:
-        return kUnknownOrder;
+        return Wire::GmRefusal::kUnknownOrder;
     }
 }
 

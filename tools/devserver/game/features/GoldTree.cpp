@@ -10,10 +10,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kNotTheNextShake = -1;
-constexpr int8_t kNoShakeLeft = -2;
-constexpr int8_t kGoldTreeTooLittleCurrency = -3;
-
 /// Today's shakes of the gold tree.
 struct GoldTree {
     int32_t day = 0;
@@ -41,14 +37,14 @@ int8_t Shake(Player& player, int32_t number)
 {
     GoldTree& tree = Today(player);
     if (number != tree.count + 1) {
-        return kNotTheNextShake;
+        return Wire::GoldShakeRefusal::kNotTheNextShake;
     }
     const Row<DBConfig::Gold> row = DBConfig::Gold::Get(number);
     if (!row) {
-        return kNoShakeLeft;
+        return Wire::GoldShakeRefusal::kNoShakeLeft;
     }
     if (row->CostType != 0 && !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
-        return kGoldTreeTooLittleCurrency;
+        return Wire::GoldShakeRefusal::kTooLittleCurrency;
     }
     Give(player, {{.cfgId = kGold, .num = GoldOfDrop(player, row->BaseProduction)}}, kNoItemReason);
     ++tree.count;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kHeadBitsInWord = 64;
-constexpr int8_t kHeadNotOwned = -1;
 constexpr int32_t kOffered = 1;
 
 struct Portrait {
@@ -64,7 +63,7 @@ void HeadChoose(Player& player, const Wire::U2G_HeadSet& request)
 {
     const Row<DBConfig::Head> row = DBConfig::Head::Get(request.cfgId);
     if (!row || !Owns(player, *row)) {
-        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = kHeadNotOwned});
+        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = Wire::HeadRefusal::kNotOwned});
         return;
     }
     Portrait& portrait = player.State<Portrait>();

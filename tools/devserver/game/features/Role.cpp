@@ -15,7 +15,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kRoleOwnedFromTheStart = 0;
-constexpr int8_t kRoleNotOwned = -1;
 constexpr int32_t kBondBits = 64;
 
 bool RoleOwns(Player& player, const DBConfig::LeaderMain& row)
@@ -54,7 +53,8 @@ void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
 {
     const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(request.cfgId);
     if (!row || !RoleOwns(player, *row)) {
-        player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = kRoleNotOwned});
+        player.Send(
+            Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = Wire::RoleLeaderRefusal::kNotOwned});
         return;
     }
     player.State<Leaders>().fighting = request.cfgId;

@@ -10,11 +10,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kSignInSignedToday = -1;
-constexpr int8_t kSignInBagIsFull = -2;
-constexpr int8_t kSignInNoSuchBox = -1;
-constexpr int8_t kSignInNotReached = -2;
-constexpr int8_t kSignInClaimedBefore = -3;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr int32_t kBoxesALoop = 5;
@@ -54,7 +49,7 @@ int8_t SignToday(Player& player)
 {
     SignInRecord& record = SignInCurrent(player);
     if (record.lastDay == player.today()) {
-        return kSignInSignedToday;
+        return Wire::SignInDayRefusal::kSignedToday;
     }
     const int32_t day = DBConfig::Signin::Get(record.dayReward + 1) ? record.dayReward + 1 : 1;
     const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);
@@ -66,7 +61,7 @@ int8_t SignToday(Player& player)
         }
     }
     if (!Fits(player, rewards)) {
-        return kSignInBagIsFull;
+        return Wire::SignInDayRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
     record.dayReward = day;
@@ -86,13 +81,13 @@ int8_t SignInOpenBox(Player& player, int32_t cfgId)
     const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(cfgId);
     const int32_t box = cfgId - kFirstBoxRow - record.loop * kLoopStride;
     if (!row || box < 1 || box > kBoxesALoop) {
-        return kSignInNoSuchBox;
+        return Wire::SignInBoxRefusal::kNoSuchBox;
     }
     if ((record.loopClaimed & (1 << (row->Index - 1))) != 0) {
-        return kSignInClaimedBefore;
+        return Wire::SignInBoxRefusal::kClaimedBefore;
     }
     if (record.total < row->Days) {
-        return kSignInNotReached;
+        return Wire::SignInBoxRefusal::kNotReached;
     }
     Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
     record.loopClaimed |= 1 << (row->Index - 1);
