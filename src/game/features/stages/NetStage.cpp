@@ -38,53 +38,25 @@ namespace {
 
 constexpr int8_t kNetStageCleared = 1;
 constexpr int8_t kNetStageLost = -1;
-constexpr int8_t kNetStageEnergyTooLow = -4;
-constexpr int8_t kRefusedToLobby = -13;
-constexpr int8_t kRefusedToLobbyLater = -14;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
 constexpr int32_t kNetStageSecondsInMinute = 60;
 constexpr int32_t kBitsInTrialWord = 32;
 constexpr int32_t kRatingEveryAwards = 3;
 
-constexpr int32_t kNetStageTipsOfRefusedBegin[] = {1010070, 1010071, 1010072, 1010073};
-constexpr int32_t kTipsOfRefusedAward[] = {1010064, 1010065, 1010066};
-constexpr int32_t kTipsOfRefusedPatrol[] = {1010061, 1010062, 1010063};
-constexpr int32_t kTipsOfRefusedFastPatrol[] = {1010074, 1010075, 1010076, 1010077};
-constexpr int32_t kNetStageTipEndRefused = 1010067;
-constexpr int32_t kTipEndTooLate = 1010068;
 constexpr int32_t kTextLobbyTitle = 1000134;
 constexpr int32_t kTextBackToLobby = 1010022;
 constexpr int32_t kTextBackToLobbyLater = 1010103;
 constexpr int32_t kNetStageTextConfirm = 1000018;
 
-/// Shows the tip of results -1, -2 and so on, logged. False for any other result.
-template <size_t N>
-bool NetStageShowRefusal(int8_t result, const int32_t (&tips)[N])
+/// Shows the tip of a refusal, logged. False for a result that has none.
+bool NetStageShowRefusal(int32_t tip)
 {
-    if (result >= 0 || -result > static_cast<int32_t>(N)) {
+    if (tip == 0) {
         return false;
     }
-    CommonUtils::ShowTips(tips[-result - 1], true);
+    CommonUtils::ShowTips(tip, true);
     return true;
-}
-
-int32_t ReviveTip(int8_t result)
-{
-    switch (result) {
-    case -1:
-        return 1010105;
-    case -2:
-        return 1010106;
-    case -3:
-    case -6:
-        return 1010107;
-    case -4:
-    case -5:
-        return 1010104;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -327,7 +299,8 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         isEnterBattle = true;
         return;
     }
-    if (NetStageShowRefusal(msg.m_result, kNetStageTipsOfRefusedBegin) && msg.m_result == kNetStageEnergyTooLow) {
+    if (NetStageShowRefusal(Msg::StageBeginRefusal::TipOf(msg.m_result)) &&
+        msg.m_result == Msg::StageBeginRefusal::kTooLittleEnergy) {
         NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
     }
 }
@@ -365,17 +338,16 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         }
         ADPushManager::sharedInstance().ADPush(ADPushType::MainStageFailed);
         break;
-    case -11:
-        CommonUtils::ShowTips(kNetStageTipEndRefused, true);
+    case Msg::StageEndRefusal::kNotBegun:
+    case Msg::StageEndRefusal::kTooLate:
+        NetStageShowRefusal(Msg::StageEndRefusal::TipOf(msg.m_result));
         break;
-    case -12:
-        CommonUtils::ShowTips(kTipEndTooLate, true);
-        break;
-    case kRefusedToLobby:
-    case kRefusedToLobbyLater:
+    case Msg::StageEndRefusal::kToLobby:
+    case Msg::StageEndRefusal::kToLobbyLater:
         CommonUtils::OpenConfirmWindow(
             DBConfig::Language::GetString(kTextLobbyTitle),
-            DBConfig::Language::GetString(msg.m_result == kRefusedToLobby ? kTextBackToLobby : kTextBackToLobbyLater),
+            DBConfig::Language::GetString(msg.m_result == Msg::StageEndRefusal::kToLobby ? kTextBackToLobby
+                                                                                         : kTextBackToLobbyLater),
             DBConfig::Language::GetString(kNetStageTextConfirm), "",
             Delegate<>([] { NetShell::current().ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
         break;
@@ -410,7 +382,7 @@ void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetStageShowRefusal(msg.m_result, kTipsOfRefusedAward);
+        NetStageShowRefusal(Msg::StageAwardRefusal::TipOf(msg.m_result));
         return;
     }
     if (!m_StageMainInfo) {
@@ -439,7 +411,7 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
 void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
 {
     if (msg.m_result != 0) {
-        NetStageShowRefusal(msg.m_result, kTipsOfRefusedPatrol);
+        NetStageShowRefusal(Msg::PatrolRefusal::TipOf(msg.m_result));
         return;
     }
     const int32_t beginTime = GameTime::GetServerTime(false) / kNetStageSecondsInMinute;
@@ -456,7 +428,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
     ULogFile::sharedInstance().Log("G2U_StageMainFastPatrolReward，领取结果:{0},type {1}", int32_t{msg.m_result},
                                    int32_t{msg.m_type});
     if (msg.m_result != 0) {
-        NetStageShowRefusal(msg.m_result, kTipsOfRefusedFastPatrol);
+        NetStageShowRefusal(Msg::QuickPatrolRefusal::TipOf(msg.m_result));
     } else if (!m_StageMainInfo) {
         ULogFile::sharedInstance().LogError("G2U_StageMainFastPatrolReward before G2U_StageMainInfo");
     } else if (msg.m_type == kPatrolWithEnergy) {
@@ -484,7 +456,7 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
     if (BattleLink::Get().lose) {
         BattleLink::Get().lose();
     }
-    if (const int32_t tip = ReviveTip(msg.m_result); tip != 0) {
+    if (const int32_t tip = Msg::ReviveRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
     }
 }

@@ -19,10 +19,6 @@ using DBConfig::TArrayView2D;
 namespace {
 
 constexpr int32_t kPatrolSecondsInMinute = 60;
-constexpr int8_t kNothingAccrued = -1;
-constexpr int8_t kNoSuchPatrol = -1;
-constexpr int8_t kNoneLeft = -2;
-constexpr int8_t kPatrolTooLittleEnergy = -3;
 constexpr int8_t kWithEnergy = 0;
 constexpr int8_t kPatrolAfterAdvert = 1;
 
@@ -148,7 +144,7 @@ void PatrolClaim(Player& player, const Wire::U2G_StageMainPatrolReward&)
 {
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
     if (!stage || Units(player) == 0) {
-        player.Send(Wire::G2U_StageMainPatrolReward{.result = kNothingAccrued});
+        player.Send(Wire::G2U_StageMainPatrolReward{.result = Wire::PatrolRefusal::kNothingAccrued});
         return;
     }
     Give(player, Accrued(player, *stage), kNoItemReason);
@@ -160,20 +156,20 @@ int8_t QuickPatrol(Player& player, int8_t type)
 {
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
     if (!stage || (type != kWithEnergy && type != kPatrolAfterAdvert)) {
-        return kNoSuchPatrol;
+        return Wire::QuickPatrolRefusal::kNoSuchPatrol;
     }
     PatrolState& patrol = PatrolToday(player);
     if (type == kWithEnergy) {
         if (patrol.energyPatrols >= DBConfig::Global::GetIntValue("AfkAutoEnergyNum")) {
-            return kNoneLeft;
+            return Wire::QuickPatrolRefusal::kNoneLeft;
         }
         if (!SpendEnergy(player, DBConfig::Global::GetIntValue("AfkAutoEnergyCost"))) {
-            return kPatrolTooLittleEnergy;
+            return Wire::QuickPatrolRefusal::kTooLittleEnergy;
         }
         ++patrol.energyPatrols;
     } else {
         if (patrol.advertPatrols >= DBConfig::Global::GetIntValue("AfkAutoAdvNum")) {
-            return kNoneLeft;
+            return Wire::QuickPatrolRefusal::kNoneLeft;
         }
         ++patrol.advertPatrols;
     }

@@ -25,16 +25,8 @@ namespace {
 
 constexpr int8_t kStageWon = 1;
 constexpr int8_t kStageLost = -1;
-constexpr int8_t kStageNoSuchStage = -1;
-constexpr int8_t kStageLocked = -2;
-constexpr int8_t kStageTooLittleEnergy = -4;
-constexpr int8_t kStageNotBegun = -11;
-constexpr int8_t kTooFewToRevive = -3;
 constexpr int8_t kReviveByVideo = 0;
 constexpr int8_t kReviveByItem = 1;
-constexpr int8_t kNoAwardEarned = -1;
-constexpr int8_t kNoSuchAward = -2;
-constexpr int8_t kAwardsAllClaimed = -3;
 
 struct Campaign {
     int32_t finished = 0;
@@ -96,16 +88,16 @@ int8_t ClaimAward(Player& player, int32_t& claimed)
     if (campaign.awardClaimed != 0) {
         const Row<DBConfig::MainAward> last = DBConfig::MainAward::Get(campaign.awardClaimed);
         if (last && last->NextId == 0) {
-            return kAwardsAllClaimed;
+            return Wire::StageAwardRefusal::kAllClaimed;
         }
         next = last ? last->NextId : 0;
     }
     const Row<DBConfig::MainAward> award = DBConfig::MainAward::Get(next);
     if (!award) {
-        return kNoSuchAward;
+        return Wire::StageAwardRefusal::kNoSuchAward;
     }
     if (award->id > AwardEarned(campaign)) {
-        return kNoAwardEarned;
+        return Wire::StageAwardRefusal::kNotEarned;
     }
     campaign.awardClaimed = award->id;
     claimed = award->id;
@@ -145,10 +137,10 @@ int8_t StageBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(cfgId);
     if (!stage) {
-        return kStageNoSuchStage;
+        return Wire::StageBeginRefusal::kNoSuchStage;
     }
     if (!StageIsOpen(player, *stage)) {
-        return kStageLocked;
+        return Wire::StageBeginRefusal::kLocked;
     }
     // A begin whose answer was lost comes again, and a battle that was cut off is begun anew: either way it is the
     // battle already paid for.
@@ -156,7 +148,7 @@ int8_t StageBegin(Player& player, int32_t cfgId)
         return 0;
     }
     if (!SpendEnergy(player, stage->EnergyCost)) {
-        return kStageTooLittleEnergy;
+        return Wire::StageBeginRefusal::kTooLittleEnergy;
     }
     player.State<Campaign>().begun = cfgId;
     return 0;
@@ -184,7 +176,7 @@ void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         return;
     }
     if (!stage || campaign.begun != request.cfgId) {
-        reply.result = kStageNotBegun;
+        reply.result = Wire::StageEndRefusal::kNotBegun;
         player.Send(reply);
         return;
     }
@@ -242,7 +234,7 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
                 ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
                 : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
         if (!Pay(player, cost, Wire::ItemChangeType::MainStageChallenge)) {
-            reply.result = kTooFewToRevive;
+            reply.result = Wire::ReviveRefusal::kTooFewToRevive;
         }
     }
     if (reply.result == 0) {
