@@ -165,43 +165,26 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg)
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Tower, msg.m_cfgId));
         break;
     }
-    case -1:
-        CommonUtils::ShowTips(1010223, false);
-        break;
-    case -2:
-        CommonUtils::ShowTips(1010224, false);
-        break;
-    case -3:
-        ULogFile::sharedInstance().LogError("爬塔挑战id不正确");
-        break;
-    case -4:
-        CommonUtils::ShowTips(1010225, false);
-        break;
     default:
+        if (const ResultTip* refusal = Msg::TowerBeginRefusal::Find(msg.m_result); refusal && refusal->tip != 0) {
+            CommonUtils::ShowTips(refusal->tip, false);
+        } else if (refusal) {
+            ULogFile::sharedInstance().LogError(refusal->logged);
+        }
         break;
     }
 }
 
 void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
 {
-    switch (msg.m_result) {
-    case -13:
-        ULogFile::sharedInstance().Log("有作弊嫌疑");
-        break;
-    case -12:
-        ULogFile::sharedInstance().Log("不是当前开始的挑战关卡");
-        break;
-    case -11:
-        ULogFile::sharedInstance().Log("配置表id不存在");
-        break;
-    case kNetTowerCleared: {
+    if (msg.m_result == kNetTowerCleared) {
         const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
         GetTowerInfo().m_id = msg.m_cfgId;
         Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);
         return;
     }
-    default:
-        break;
+    if (const ResultTip* refusal = Msg::TowerEndRefusal::Find(msg.m_result)) {
+        ULogFile::sharedInstance().Log(refusal->logged);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
 }
@@ -215,19 +198,12 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
         Sig().Tower.SweepResult.emit();
         break;
     }
-    case -1:
-        CommonUtils::ShowTips(1010226, false);
-        break;
-    case -2:
-        ULogFile::sharedInstance().Log("无配置");
-        break;
-    case -3:
-        CommonUtils::ShowTips(1010227, false);
-        break;
-    case -4:
-        ULogFile::sharedInstance().Log("背包格子不足");
-        break;
     default:
+        if (const ResultTip* refusal = Msg::TowerSweepRefusal::Find(msg.m_result); refusal && refusal->tip != 0) {
+            CommonUtils::ShowTips(refusal->tip, false);
+        } else if (refusal) {
+            ULogFile::sharedInstance().Log(refusal->logged);
+        }
         break;
     }
 }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int8_t kCleared = 1;
 constexpr int8_t kNotCleared = 0;
-constexpr int8_t kNoSuchFloor = -1;
-constexpr int8_t kNotTheNextFloor = -2;
-constexpr int8_t kNoClimbsLeft = -4;
-constexpr int8_t kTowerNothingToSweep = -1;
-constexpr int8_t kTowerTooFewDiamonds = -3;
-constexpr int8_t kTowerNotBegun = -12;
 
 struct TowerClimb {
     /// The highest floor cleared; 0 before the first.
@@ -68,17 +62,17 @@ int8_t TowerBegin(Player& player, int32_t floor)
 {
     TowerClimb& climb = Climb(player);
     if (!DBConfig::TowerMaps::Get(floor)) {
-        return kNoSuchFloor;
+        return Wire::TowerBeginRefusal::kNoSuchFloor;
     }
     if (floor != climb.cleared + 1) {
-        return kNotTheNextFloor;
+        return Wire::TowerBeginRefusal::kNotTheNextFloor;
     }
     // A begin whose answer was lost comes again: that climb is counted already.
     if (climb.climbing == floor) {
         return 0;
     }
     if (climb.climbs >= DBConfig::Global::GetIntValue("TowerNum")) {
-        return kNoClimbsLeft;
+        return Wire::TowerBeginRefusal::kNoClimbsLeft;
     }
     ++climb.climbs;
     climb.climbing = floor;
@@ -106,7 +100,7 @@ void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
         return;
     }
     if (climb.climbing == 0 || climb.climbing != request.cfgId) {
-        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kTowerNotBegun});
+        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = Wire::TowerEndRefusal::kNotBegun});
         return;
     }
     climb.climbing = 0;
@@ -137,12 +131,12 @@ int8_t TowerSweep(Player& player)
     TowerClimb& climb = Climb(player);
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(climb.cleared);
     if (!floor || climb.sweeps >= DBConfig::Global::GetTowerQuickNum()) {
-        return kTowerNothingToSweep;
+        return Wire::TowerSweepRefusal::kNothingToSweep;
     }
     const int32_t free = DBConfig::Global::GetTowerQuickFreeNum();
     if (climb.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetTowerQucikCost(climb.sweeps - free)}},
                                      Wire::ItemChangeType::TowerChallenge)) {
-        return kTowerTooFewDiamonds;
+        return Wire::TowerSweepRefusal::kTooFewDiamonds;
     }
     std::vector<Wire::Item> items;
     for (const auto& row : DBConfig::Drop::GetView(floor->QuickDrop)) {
