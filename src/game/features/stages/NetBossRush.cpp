@@ -29,13 +29,8 @@ using Engine::Shared;
 namespace {
 
 constexpr int8_t kNetBossRushFinished = 1;
-constexpr int8_t kEndRefused = -11;
-constexpr int32_t kNetBossRushTipEndRefused = 1010213;
 constexpr int32_t kClaimed = -1;
 constexpr float kDamageUnit = 1000.0F;
-
-/// Tips of a refused begin, from result -1 down.
-constexpr int32_t kNetBossRushTipsOfRefusedBegin[] = {1010212, 1010213, 1010214, 1010215, 1010216, 1010217, 1010218};
 
 /// Best score first; a tie goes to the lower id.
 template <class Entry, class Id>
@@ -275,15 +270,15 @@ void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginRe
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::BossRush, msg.m_cfgId));
         return;
     }
-    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetBossRushTipsOfRefusedBegin))) {
-        CommonUtils::ShowTips(kNetBossRushTipsOfRefusedBegin[-msg.m_result - 1], false);
+    if (const int32_t tip = Msg::BossRushBeginRefusal::TipOf(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
 }
 
 void NetBossRush::OnBossRushStageEndResult(const Msg::G2U_BossRushStageEndResult& msg)
 {
-    if (msg.m_result == kEndRefused) {
-        CommonUtils::ShowTips(kNetBossRushTipEndRefused, false);
+    if (const int32_t tip = Msg::BossRushEndRefusal::TipOf(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
 }

@@ -32,17 +32,6 @@ constexpr size_t kMostPartners = 3;
 constexpr int8_t kFought = 1;
 constexpr int32_t kBossRushClaimed = -1;
 
-constexpr int8_t kNoSuchBoss = -1;
-constexpr int8_t kNotItsTime = -2;
-constexpr int8_t kNoPurchaseLeft = -3;
-constexpr int8_t kBossRushTooFewDiamonds = -4;
-constexpr int8_t kPartnerUsed = -5;
-constexpr int8_t kNoSuchPartner = -6;
-constexpr int8_t kTooManyPartners = -7;
-constexpr int8_t kBossRushNotBegun = -11;
-constexpr int8_t kNothingEarned = -2;
-constexpr int8_t kAlreadyClaimed = -3;
-
 /// The player's day of the boss rush: the attempts on each boss, those bought over all of them, the partners that have
 /// fought and the day rewards claimed. It starts again each day, with the place that the player's guild took the day
 /// before, paid as the player next opens the boss rush.
@@ -242,14 +231,14 @@ void SendBaseRank(Player& player, const Wire::U2G_BossRushBaseRankInfo& request)
 int8_t CheckPartners(const BossRushDay& day, const std::vector<int32_t>& roles)
 {
     if (roles.size() > kMostPartners) {
-        return kTooManyPartners;
+        return Wire::BossRushBeginRefusal::kTooManyPartners;
     }
     for (const int32_t role : roles) {
         if (!DBConfig::PartnerMain::Get(role)) {
-            return kNoSuchPartner;
+            return Wire::BossRushBeginRefusal::kNoSuchPartner;
         }
         if (day.partners.contains(role)) {
-            return kPartnerUsed;
+            return Wire::BossRushBeginRefusal::kPartnerUsed;
         }
     }
     return 0;
@@ -262,14 +251,14 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
     BossRushDay& day = BossRushToday(player);
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
     if (!boss || request.cfgId != request.type || !DBConfig::BossRushMaps::Get(request.cfgId)) {
-        return kNoSuchBoss;
+        return Wire::BossRushBeginRefusal::kNoSuchBoss;
     }
     // A begin whose answer was lost comes again: that attempt is counted already.
     if (day.fighting == boss->id) {
         return 0;
     }
     if (WindowOf(player, *boss) != Window::Open) {
-        return kNotItsTime;
+        return Wire::BossRushBeginRefusal::kNotItsTime;
     }
     if (const int8_t refused = CheckPartners(day, request.role); refused != 0) {
         return refused;
@@ -278,11 +267,11 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
     if (attempts >= boss->ChallengeNum) {
         const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
         if (day.bought >= DBConfig::Global::GetBossRushBuyNum() || prices.Length() == 0) {
-            return kNoPurchaseLeft;
+            return Wire::BossRushBeginRefusal::kNoPurchaseLeft;
         }
         const int32_t price = prices[std::min(day.bought, prices.Length() - 1)];
         if (!Pay(player, {{kDiamonds, price}}, Wire::ItemChangeType::BossRushChallenge)) {
-            return kBossRushTooFewDiamonds;
+            return Wire::BossRushBeginRefusal::kTooFewDiamonds;
         }
         ++day.bought;
     }
@@ -332,7 +321,7 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
         return;
     }
     if (!boss || day.fighting != boss->id) {
-        reply.result = kBossRushNotBegun;
+        reply.result = Wire::BossRushEndRefusal::kNotBegun;
         player.Send(reply);
         return;
     }
@@ -382,15 +371,15 @@ int8_t BossRushClaim(Player& player, int32_t type)
 {
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(type);
     if (!boss) {
-        return kNoSuchBoss;
+        return Wire::BossRushRewardRefusal::kNoSuchBoss;
     }
     BossRushDay& day = BossRushToday(player);
     if (std::ranges::find(day.claimed, boss->id) != day.claimed.end()) {
-        return kAlreadyClaimed;
+        return Wire::BossRushRewardRefusal::kAlreadyClaimed;
     }
     const Row<DBConfig::BossRushRank> reward = DayRewardRow(player, *boss);
     if (!reward) {
-        return kNothingEarned;
+        return Wire::BossRushRewardRefusal::kNothingEarned;
     }
     day.claimed.push_back(boss->id);
     Give(player, DropItems(reward->Drop), Wire::ItemChangeType::BossRush);
