@@ -22,16 +22,11 @@ namespace {
 constexpr int8_t kNetStageChallengeCleared = 1;
 constexpr int32_t kNetStageChallengeBitsInWord = 64;
 
-constexpr int32_t kNetStageChallengeTipsOfRefusedBegin[] = {1010070, 1010072};
-constexpr int32_t kNetStageChallengeTipsOfRefusedEnd[] = {1010067, 1010068, 1010069};
-constexpr int32_t kNetStageChallengeTipsOfRefusedReward[] = {1010078, 1010079, 1010080, 1010081};
-
-/// Shows the tip of results -1, -2 and so on, logged.
-template <size_t N>
-void NetStageChallengeShowRefusal(int8_t result, const int32_t (&tips)[N])
+/// Shows the tip of a refusal, logged, when it has one.
+void NetStageChallengeShowRefusal(int32_t tip)
 {
-    if (result < 0 && -result <= static_cast<int32_t>(N)) {
-        CommonUtils::ShowTips(tips[-result - 1], true);
+    if (tip != 0) {
+        CommonUtils::ShowTips(tip, true);
     }
 }
 
@@ -111,7 +106,7 @@ void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_Stage
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
     } else {
-        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedBegin);
+        NetStageChallengeShowRefusal(Msg::StageChallengeBeginRefusal::TipOf(msg.m_result));
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
@@ -122,7 +117,7 @@ void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageCh
     if (msg.m_result == kNetStageChallengeCleared) {
         m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
     } else {
-        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedEnd);
+        NetStageChallengeShowRefusal(Msg::StageChallengeEndRefusal::TipOf(msg.m_result));
     }
     challengeStageId = msg.m_cfgId;
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
@@ -136,7 +131,7 @@ void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_Stag
         m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
         Sig().ChallengeStage.RefreshChallengeInfo.emit();
     } else {
-        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedReward);
+        NetStageChallengeShowRefusal(Msg::StageChallengeRewardRefusal::TipOf(msg.m_result));
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});

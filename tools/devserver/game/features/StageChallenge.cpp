@@ -13,12 +13,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int8_t kStageChallengeWon = 1;
-constexpr int8_t kStageChallengeNoSuchStage = -1;
-constexpr int8_t kStageChallengeLocked = -2;
-constexpr int8_t kStageChallengeNotBegun = -1;
-constexpr int8_t kUnfinished = -2;
-constexpr int8_t kStageChallengeClaimed = -3;
-constexpr int8_t kStageChallengeBagFull = -4;
 constexpr int32_t kStageChallengeBitsInWord = 64;
 
 /// The challenge stages cleared and rewarded, and the one begun and not ended.
@@ -83,10 +77,10 @@ int8_t StageChallengeBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
     if (!stage) {
-        return kStageChallengeNoSuchStage;
+        return Wire::StageChallengeBeginRefusal::kNoSuchStage;
     }
     if (!StageChallengeIsOpen(player, *stage)) {
-        return kStageChallengeLocked;
+        return Wire::StageChallengeBeginRefusal::kLocked;
     }
     player.State<Challenges>().begun = cfgId;
     return 0;
@@ -111,7 +105,8 @@ void StageChallengeEndStage(Player& player, const Wire::U2G_StageChallengeEnd& r
         return;
     }
     if (challenges.begun == 0 || challenges.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = kStageChallengeNotBegun});
+        player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId,
+                                                      .result = Wire::StageChallengeEndRefusal::kNotBegun});
         return;
     }
     challenges.begun = 0;
@@ -127,14 +122,14 @@ int8_t StageChallengeClaim(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
     if (!stage) {
-        return kStageChallengeNoSuchStage;
+        return Wire::StageChallengeRewardRefusal::kNoSuchStage;
     }
     Challenges& challenges = player.State<Challenges>();
     if (!challenges.finished.contains(cfgId)) {
-        return kUnfinished;
+        return Wire::StageChallengeRewardRefusal::kUnfinished;
     }
     if (challenges.rewarded.contains(cfgId)) {
-        return kStageChallengeClaimed;
+        return Wire::StageChallengeRewardRefusal::kClaimed;
     }
     std::vector<Wire::Item> rewards;
     for (const auto [item, num] :
@@ -144,7 +139,7 @@ int8_t StageChallengeClaim(Player& player, int32_t cfgId)
         }
     }
     if (!Fits(player, rewards)) {
-        return kStageChallengeBagFull;
+        return Wire::StageChallengeRewardRefusal::kBagFull;
     }
     challenges.rewarded.insert(cfgId);
     Give(player, rewards, kNoItemReason);
