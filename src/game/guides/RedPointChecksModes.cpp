@@ -236,7 +236,10 @@ int32_t CheckWarGameRankReward(const SValue& /*para*/)
 
 int32_t CheckTowerChallengeCount(const SValue& /*para*/)
 {
-    return NetTower::sharedInstance().GetTowerInfo().m_challengeCount < NetTower::GetTowerChallengeCount() ? 1 : 0;
+    NetTower& tower = NetTower::sharedInstance();
+    return !tower.IsEveryFloorCleared() && tower.GetTowerInfo().m_challengeCount < NetTower::GetTowerChallengeCount()
+               ? 1
+               : 0;
 }
 
 int32_t CheckTowerSweepCount(const SValue& /*para*/)

@@ -308,6 +308,7 @@ protected:
                     {"GuildTask", "id,group,cond_id\n1,1,95\n2,2,95\n"},
                     {"GuildTaskTotal", "id,need_total,index\n1,10,1\n2,20,2\n"},
                     {"Global", "id,clint_value_1\nTowerNum,2\nTowerQuickNum,1\nWarGameNum,2\nWarGameQuickNum,2\n"},
+                    {"TowerMaps", "id\n1\n2\n3\n4\n"},
                     {"Arena", "id,season_fund\n1,3\n"},
                     {"ArenaFund", "id,group_id,type\n31,3,0\n32,3,1\n"},
                     {"ArenaFundList", "id,fund_id,index,cond_id,item,item_num\n301,31,1,96,201,1\n302,31,2,97,201,1\n"
@@ -410,7 +411,9 @@ TEST_F(RedPointChecksOtherModesTest, TowerAndWarGameCountsLightBelowTheDaysAllow
         uint8_t challenged, swept;
         int32_t challenge, sweep;
     };
-    for (const TowerCase& c : {TowerCase{0, 1, 0, 1, 0}, TowerCase{3, 2, 0, 0, 1}, TowerCase{3, 1, 1, 1, 0}}) {
+    // With the last of the four floors cleared, no climb is left to take, whatever the day's allowance.
+    for (const TowerCase& c :
+         {TowerCase{0, 1, 0, 1, 0}, TowerCase{3, 2, 0, 0, 1}, TowerCase{3, 1, 1, 1, 0}, TowerCase{4, 0, 0, 0, 1}}) {
         SCOPED_TRACE(testing::Message() << c.floor << " " << int{c.challenged} << " " << int{c.swept});
         Receive(Wire::G2U_TowerInfo{.id = c.floor, .challengeCount = c.challenged, .sweepCount = c.swept});
         EXPECT_EQ(CheckTowerChallengeCount(SValue::nil), c.challenge);

@@ -44,19 +44,32 @@ TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays
         int32_t cleared;
         std::string_view floor;
         int32_t sweepCells;
+        std::string_view climb;
     };
-    // The sweeps of floors 1 and 2 pay gold and experience; those above, diamonds too.
-    for (const Case c : {Case{0, "Floor 1", 2}, Case{2, "Floor 3", 3}, Case{1, "Floor 2", 2}, Case{5, "Floor 5", 3}}) {
+    // The sweeps of floors 1 and 2 pay gold and experience; those above, diamonds too. The top floor, once cleared,
+    // stays in sight with its sweep, but offers no climb and no first clear.
+    for (const Case c : {Case{0, "Floor 1", 2, "Climb"}, Case{2, "Floor 3", 3, "Climb"}, Case{1, "Floor 2", 2, "Climb"},
+                         Case{4, "Floor 5", 3, "Climb"}, Case{5, "Floor 5", 3, "All cleared"}}) {
         SCOPED_TRACE(c.cleared);
         Info(c.cleared);
         Open(WindowIDsStatic::TowerWindow());
+        const bool allCleared = c.cleared == 5;
         EXPECT_EQ(TextOf("TowerWindow/Floor"), c.floor);
         EXPECT_EQ(TextOf("TowerWindow/Climbs"), "Climbs 5/5");
         EXPECT_EQ(TextOf("TowerWindow/Sweeps"), "Sweeps 1/1");
-        EXPECT_EQ(Count("TowerWindow/ClearRewards"), 2);
+        EXPECT_EQ(Exists("TowerWindow/ClearRewards"), !allCleared);
+        if (!allCleared) {
+            EXPECT_EQ(Count("TowerWindow/ClearRewards"), 2);
+        }
         EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the sweep of the floor on offer";
         EXPECT_FALSE(Exists("TowerWindow/SweepPrice")) << "the sweep is free";
-        EXPECT_TRUE(Exists("TowerWindow/BtnChallenge")) << "the top floor, once cleared, stays on offer";
+        EXPECT_EQ(TextOf("TowerWindow/BtnChallenge"), c.climb);
+        if (allCleared) {
+            Tap("TowerWindow/BtnChallenge");
+            EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Every floor is cleared: a sweep of the top floor pays on");
+            EXPECT_TRUE(TakeSent<Wire::U2G_TowerStageBegin>().empty()) << "no climb of a floor already cleared";
+            Screenshot("tower_cleared");
+        }
         if (c.cleared == 2) {
             Screenshot("tower");
         }

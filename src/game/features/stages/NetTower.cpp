@@ -112,6 +112,12 @@ int32_t NetTower::GetTowerChallengeId()
     return keys.Count() > 0 ? std::min(next, keys[keys.Count() - 1]) : next;
 }
 
+bool NetTower::IsEveryFloorCleared()
+{
+    const DBConfig::IKeys keys = DBConfig::TowerMaps::GetKeys();
+    return keys.Count() > 0 && GetTowerInfo().m_id >= keys[keys.Count() - 1];
+}
+
 List<Shared<Msg::Item>> NetTower::GetTowerReward(int32_t id)
 {
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(id);

@@ -38,6 +38,8 @@ public:
     Msg::G2U_TowerInfo& GetTowerInfo();
     /// The floor above the highest cleared; the last floor stays the last.
     int32_t GetTowerChallengeId();
+    /// Whether the last floor is cleared, so that no floor is left to climb.
+    bool IsEveryFloorCleared();
     static OrvenKit::List<Engine::Shared<Msg::Item>> GetTowerReward(int32_t id);
     /// The pages from the first, up to the number of pages held.
     Ranks GetTowerRank() const;

@@ -29,6 +29,9 @@ constexpr int32_t kTextClimbs = 1000550;
 constexpr int32_t kTowerTextUnranked = 1000552;
 constexpr int32_t kTipNothingCleared = 1010226;
 constexpr int32_t kTipNoClimbsLeft = 1010225;
+constexpr int32_t kTextClimb = 3951002;
+constexpr int32_t kTextAllCleared = 3951012;
+constexpr int32_t kTipAllCleared = 3951013;
 constexpr int32_t kTowerDiamonds = 202;
 /// The rows before the end of those held that ask for the next page when they come into view.
 constexpr int32_t kRowsBeforeEnd = 5;
@@ -71,7 +74,11 @@ void TowerWindow::RefreshTower()
     }
     CommonUtils::SetSpriteByConfigPath(m_TowerIcon, row->Icon);
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextFloor, row->id));
-    m_ChallengeAwards->SetItemListData(NetTower::GetTowerReward(floor));
+    // Once the last floor is cleared, none is left to climb, nor a first clear to pay.
+    const bool allCleared = tower.IsEveryFloorCleared();
+    m_ChallengeAwards->transform()->parent()->sceneObject()->SetActive(!allCleared);
+    m_ChallengeAwards->SetItemListData(allCleared ? List<Shared<Msg::Item>>{} : NetTower::GetTowerReward(floor));
+    m_BtnChallenge->GetComponentInChildren<UIText>()->SetTextById(allCleared ? kTextAllCleared : kTextClimb);
     // What sweeping the floor on offer will pay once it is cleared; the sweep window shows what a sweep pays now.
     m_SweepAwards->SetItemListData(DBConfig::Drop::GetDropItems(row->QuickDrop));
     UIExtension::OnClickSet(m_BtnSweep, [this] {
@@ -101,7 +108,11 @@ void TowerWindow::RefreshTower()
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_BtnChallenge->transform(), CondType::TowerChallenge, SValue::Ctor(0));
     dots.BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
-    UIExtension::OnClickSet(m_BtnChallenge, [floor, climbed, climbs] {
+    UIExtension::OnClickSet(m_BtnChallenge, [floor, climbed, climbs, allCleared] {
+        if (allCleared) {
+            CommonUtils::ShowTips(kTipAllCleared);
+            return;
+        }
         if (climbed >= climbs) {
             CommonUtils::ShowTips(kTipNoClimbsLeft);
             return;
