@@ -72,6 +72,27 @@ screenshot "regions_zh"
 tap "RegionSelectWindow/BtnClose"
 wait_gone "RegionSelectWindow"
 
+-- Once the cool-down is over, a second name costs diamonds that the player lacks, and the player is told its price.
+tap "PlayerHeadWindow/BtnClose"
+wait_gone "PlayerHeadWindow"
+local folder = data_folder() .. "/zh"
+quit()
+local chinese = server.saved "PlayerRecord"
+chinese.renameTime = 1
+server.save {PlayerRecord = chinese}
+start {language = "ChineseSimplified", dataDir = folder}
+battle.log_in()
+battle.enter_lobby()
+open_profile()
+tap "PlayerHeadWindow/BtnRename"
+wait_for "RenameWindow/InputName"
+fill("RenameWindow/InputName", "Robin")
+tap "RenameWindow/BtnOk"
+expect_text("RollUpTipsWindow/#-1", "改名需要50钻石。")
+screenshot "no_diamonds_zh"
+tap "RenameWindow/BtnClose"
+wait_gone "RenameWindow"
+
 -- A name with tags in it is kept and shown as it was typed, tags and all, and is never drawn as markup. Its length
 -- counts every letter typed: eleven of at most sixteen.
 tap "PlayerHeadWindow/BtnClose"

@@ -95,7 +95,7 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
          "龙骑士Wren"},
         // The opening and the tap take a moment of the 55 minutes left.
         {"inside the cool-down", "Robin", 100, 5, {}, {}, "You can rename again in 54m 59s.", "龙骑士Wren"},
-        {"too few diamonds", "Robin", 49, 61, {}, {}, "", "龙骑士Wren"},
+        {"too few diamonds", "Robin", 49, 61, {}, {}, "A new name costs 50 diamonds.", "龙骑士Wren"},
         {"paid, but the server refuses",
          "Robin",
          50,
@@ -160,6 +160,10 @@ TEST_F(RenameWindowTest, CountTheCoolDownDownToTheRename)
     Receive(Wire::G2U_SetNameResult{.name = "Robin", .result = 0});
     Settle();
     EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "59m 59s");
+    // A rename asked for at once is told the time that the line reads.
+    Type("Lark");
+    EXPECT_EQ(Tip(), "You can rename again in 59m 59s.");
+    EXPECT_TRUE(Sent().empty());
 }
 
 /// The sample's regions 1 to 7 are offered, 8 is not.

@@ -11,8 +11,6 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "kit/core/services/Timer.h"
 
-#include <memory>
-
 namespace TansyGame {
 
 namespace {
@@ -23,6 +21,7 @@ constexpr float kTickSeconds = 1;
 constexpr int32_t kTextFirstNameFree = 1000309;
 constexpr int32_t kTextMayRename = 1000310;
 constexpr int32_t kTextRenameLater = 1000311;
+constexpr int32_t kTextRenameCost = 1000312;
 constexpr int32_t kTextNameLength = 1010165;
 constexpr int32_t kTextForbiddenWord = 1010166;
 
@@ -98,24 +97,25 @@ void RenameWindow::ShowCoolDown()
         return;
     }
     // The line runs a second ahead, so that it reads 0 when the rename is allowed.
-    auto left = std::make_shared<float>(static_cast<float>(coolDown - 1));
-    m_TxtTime->SetText(CommonUtils::GetShortTimeStr(*left));
+    m_shownLeft = static_cast<float>(coolDown - 1);
+    m_TxtTime->SetText(CommonUtils::GetShortTimeStr(m_shownLeft));
     m_TimerRef = OrvenKit::Timer::Register(kTickSeconds,
                                            {this,
-                                            [this, left](OrvenKit::Timer& timer) {
-                                                *left -= timer.duration();
-                                                if (*left <= 0) {
+                                            [this](OrvenKit::Timer& timer) {
+                                                m_shownLeft -= timer.duration();
+                                                if (m_shownLeft <= 0) {
                                                     StopTimer();
                                                     ShowReady();
                                                     return;
                                                 }
-                                                m_TxtTime->SetText(CommonUtils::GetShortTimeStr(*left));
+                                                m_TxtTime->SetText(CommonUtils::GetShortTimeStr(m_shownLeft));
                                             }},
                                            {}, true, true, this);
 }
 
 void RenameWindow::ShowReady()
 {
+    m_shownLeft = 0;
     m_TxtTime->SetTextById(kTextMayRename);
 }
 
@@ -129,10 +129,14 @@ void RenameWindow::PaidRename()
 {
     const int32_t coolDown = CoolDown();
     if (coolDown > 0) {
-        CommonUtils::ShowTips(kTextRenameLater, CommonUtils::GetShortTimeStr(coolDown));
+        // As the line under the name reads it, while it counts.
+        const float left = m_shownLeft > 0 ? m_shownLeft : static_cast<float>(coolDown);
+        CommonUtils::ShowTips(kTextRenameLater, CommonUtils::GetShortTimeStr(left));
         return;
     }
-    if (CommonUtils::CheckResEnough(kRenameDiamonds, Cost(), true, "")) {
+    // Diamonds have no way to be had that the game could show, so the player is told what the name costs.
+    if (CommonUtils::CheckResEnough(kRenameDiamonds, Cost(), true,
+                                    DBConfig::Language::GetStringFormat(kTextRenameCost, Cost()))) {
         SetNewName();
     }
 }

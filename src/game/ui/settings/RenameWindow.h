@@ -49,6 +49,8 @@ private:
     Ref<BtnCost> m_Cost;
     Ref<UIText> m_TxtTime;
     OrvenKit::HandleRef<OrvenKit::Timer> m_TimerRef;
+    /// The seconds of cool-down that the line shows; 0 once it says a rename may be made.
+    float m_shownLeft = 0;
 };
 
 } // namespace TansyGame
