@@ -370,7 +370,8 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
     if (Refused(msg.m_result, kActive)) {
         return;
     }
-    if (PetData* pet = Held(msg.m_cfgId)) {
+    // A pet that no window has looked at yet is not held: its activation makes it, so that the answer is not lost.
+    if (const Shared<PetData> pet = GetPet(msg.m_cfgId)) {
         pet->Active();
         Sig().Pet.PetActive.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();

@@ -104,6 +104,25 @@ TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
     EXPECT_EQ(propertyChanges, 1);
 }
 
+TEST_F(NetPetTest, AnActivationOfAPetThatNoWindowLookedAtActivatesIt)
+{
+    std::vector<int32_t> activated;
+    Sig().Pet.PetActive.Add(this, [&](int32_t id) { activated.push_back(id); });
+    // The snapshot holds pet 7 alone; 8 is activated before anything asked for it.
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 1, {}}}});
+    Receive(Wire::G2U_PetActiveResult{.cfgId = 8, .result = 0});
+    EXPECT_THAT(activated, ElementsAre(8));
+    EXPECT_EQ(propertyChanges, 1);
+    ASSERT_TRUE(pets().GetPet(8));
+    EXPECT_TRUE(pets().GetPet(8)->isActive());
+    EXPECT_EQ(pets().GetPetActiveCount(), 2);
+
+    // An answer for an id without a pet's row makes nothing.
+    Receive(Wire::G2U_PetActiveResult{.cfgId = 55, .result = 0});
+    EXPECT_THAT(activated, ElementsAre(8));
+    EXPECT_FALSE(pets().GetPet(55));
+}
+
 TEST_F(NetPetTest, LineUpPositionsFollowThePlayersAndTheMedalsLevels)
 {
     struct Case {
