@@ -52,6 +52,14 @@ close_rewards()
 wait_gone "ResBuyWindow"
 wait_until(function() return diamonds() == before - 60 + 30 end, "the goods' price paid and its diamonds given")
 expect_text("SupermarketWindow/NormalGoods/#3/txtCount", "2 left today")
+-- The first goods' free take is taken at once, without the purchase window or a price.
+before = diamonds()
+tap "SupermarketWindow/NormalGoods/#1/BtnBuy"
+close_rewards()
+expect(not exists "ResBuyWindow", "no purchase window for a free take")
+expect_equal(diamonds(), before)
+wait(0.5)
+screenshot "free_take"
 tap "SupermarketWindow/BtnClose"
 wait_gone "SupermarketWindow"
 

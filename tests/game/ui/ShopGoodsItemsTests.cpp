@@ -1,15 +1,19 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "engine/platform/OnlineServices.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityShop.h"
 #include "game/tables/Shop.h"
+#include "game/tables/system/Language.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/shop/ShopGoodsItems.h"
@@ -118,6 +122,56 @@ TEST_F(ShopGoodsItems, AGoodsWithPaidTakesLeftOpensTheBuyWindow)
     Settle();
     Tap("Cells/Goods/Normal/BtnBuy");
     EXPECT_TRUE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+}
+
+/// A mediation with a video always ready.
+struct ReadyVideos : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(ShopGoodsItems, AFreeOrAnAdvertsTakeIsTakenAtOnceWithoutThePurchaseWindowOrItsPrice)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyVideos>());
+    const Ref<NormalShopGoodsItem> cell = Get<NormalShopGoodsItem>("Cells/Goods/Normal");
+    // The player holds no gold at all, which the paid takes would want.
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 0}}});
+    cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(1));
+    Settle();
+    Tap("Cells/Goods/Normal/BtnBuy");
+    EXPECT_FALSE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+    const auto free = TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>();
+    ASSERT_EQ(free.size(), 1U);
+    EXPECT_EQ(free[0].cfgId, 1);
+    EXPECT_EQ(free[0].count, 1);
+
+    // The advert's take, its cool-down long over, waits for the video to pay.
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 1, .time = kNow - 7200}}});
+    cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(1));
+    Settle();
+    Tap("Cells/Goods/Normal/BtnBuy");
+    EXPECT_FALSE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+    const auto begun = TakeSent<DevServer::Wire::U2G_AdBegin>();
+    ASSERT_EQ(begun.size(), 1U);
+    EXPECT_EQ(begun[0].type, 0) << "an advert of the shop";
+    EXPECT_EQ(begun[0].id, 1);
+    EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>().empty()) << "not before the video pays";
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    const auto watched = TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>();
+    ASSERT_EQ(watched.size(), 1U);
+    EXPECT_EQ(watched[0].count, 1);
+
+    // Inside its cool-down, the advert's take says so.
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 2, .time = kNow - 60}}});
+    cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(1));
+    Settle();
+    Tap("Cells/Goods/Normal/BtnBuy");
+    EXPECT_FALSE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+    EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_AdBegin>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), DBConfig::Language::GetString(1010163));
 }
 
 TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)

@@ -304,7 +304,7 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(info->m_cfgId);
     const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
     const int32_t bought = info->m_buyCount;
-    ShowTakes(*row, tiers, bought);
+    m_IsWaiting = ShowTakes(*row, tiers, bought);
     if (!ShowGoods(m_Item, m_ItemName, row->Drop, row->Name)) {
         return;
     }
@@ -322,9 +322,29 @@ void NormalShopGoodsItem::Buy()
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(m_ShopGoods->m_cfgId);
     const Shared<Msg::ShopGoodsInfo> current = NetShop::sharedInstance().GetShopGoodsInfo(row->id);
-    const int32_t left = GoodsTiers{row->FreeNum, row->AdNum, row->CostNum}.Left(current ? current->m_buyCount : 0);
+    const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
+    const int32_t bought = current ? current->m_buyCount : 0;
+    const int32_t left = tiers.Left(bought);
     if (left == 0) {
         return;
+    }
+    // A free take and an advert's are one at a time and cost nothing: they are taken here, and only the paid ones go
+    // through the purchase window, which counts them and checks their price.
+    const int32_t goods = row->id;
+    const auto take = [goods] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(goods, 1); };
+    switch (tiers.State(bought)) {
+    case e_ShopgoodsState::Free:
+        take();
+        return;
+    case e_ShopgoodsState::Adv:
+        if (m_IsWaiting) {
+            CommonUtils::ShowTips(kTextAdvertNotReady);
+            return;
+        }
+        CommonUtils::PlayVideo(Msg::AdvType::Shop, Delegate<>(take), goods);
+        return;
+    default:
+        break;
     }
     if (DBConfig::Drop::GetView(row->Drop)[0].Length() >= 2) {
         WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::ResBuyWindow(),

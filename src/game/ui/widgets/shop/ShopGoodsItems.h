@@ -119,6 +119,8 @@ private:
     void Buy();
 
     Ref<UIText> m_txtCount;
+    /// The advert's take waits for its cool-down.
+    bool m_IsWaiting = false;
 };
 
 /// A goods of the supermarket's random shop: the same tiers, without a count, with its own way to pay.
