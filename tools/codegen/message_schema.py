@@ -122,8 +122,8 @@ def check_results(entry, entries):
         raise SchemaError(f"{entry.place}: {entry.name} names no result")
     for answer in entry.answers:
         fields = {member.name: member.type for member in entries[answer].members} if answer in entries else {}
-        if fields.get("result") != "int8":
-            raise SchemaError(f"{entry.place}: {answer} is no message of the server with a result int8")
+        if fields.get("result") not in ("int8", "int16", "int32"):
+            raise SchemaError(f"{entry.place}: {answer} is no message of the server with an integer result")
 
 
 def add_in_order(entry, entries, ordered, holders):

@@ -27,27 +27,15 @@ namespace {
 
 constexpr int8_t kWon = 1;
 constexpr int8_t kNetDailyStageLost = -1;
-constexpr int8_t kNetDailyStageEnergyTooLow = -4;
 constexpr int32_t kBoxesInRecord = 8;
 
-/// Tips of a refused begin, from result -1 down, for both modes; only the challenge costs energy.
-constexpr int32_t kNetDailyStageTipsOfRefusedBegin[] = {1010067, 1010086, 1010019};
-constexpr int32_t kTipEnergyTooLow = 1010073;
-/// Tips of a refused end, from result -11 down, for both modes.
-constexpr int32_t kNetDailyStageTipsOfRefusedEnd[] = {1010067, 1010068, 1010069, 1010103};
-/// Tips of a refused box, from result -1 down.
-constexpr int32_t kTipsOfRefusedBox[] = {1010154, 1010155, 1010156, 1010157, 1010158, 1010159};
-constexpr int32_t kFirstEndRefusal = -11;
-
-/// Shows the tip of `first`, `first - 1` and so on. False for any other result.
-template <size_t N>
-bool NetDailyStageShowRefusal(int32_t result, int32_t first, const int32_t (&tips)[N], bool isLog)
+/// Shows the tip of a refusal. False for a result that has none.
+bool NetDailyStageShowRefusal(int32_t tip, bool isLog)
 {
-    const int32_t index = first - result;
-    if (index < 0 || index >= static_cast<int32_t>(N)) {
+    if (tip == 0) {
         return false;
     }
-    CommonUtils::ShowTips(tips[index], isLog);
+    CommonUtils::ShowTips(tip, isLog);
     return true;
 }
 
@@ -191,12 +179,12 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
-    NetDailyStageShowRefusal(msg.m_result, -1, kNetDailyStageTipsOfRefusedBegin, true);
+    NetDailyStageShowRefusal(Msg::DailyStageBeginRefusal::TipOf(msg.m_result), true);
 }
 
 void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
 {
-    if (!NetDailyStageShowRefusal(msg.m_result, kFirstEndRefusal, kNetDailyStageTipsOfRefusedEnd, true) &&
+    if (!NetDailyStageShowRefusal(Msg::DailyStageEndRefusal::TipOf(msg.m_result), true) &&
         msg.m_result >= kNetDailyStageLost && msg.m_result <= kWon) {
         if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
             Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
@@ -221,12 +209,10 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
         ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
-    if (msg.m_result != kNetDailyStageEnergyTooLow) {
-        NetDailyStageShowRefusal(msg.m_result, -1, kNetDailyStageTipsOfRefusedBegin, false);
-        return;
+    using Refusal = Msg::DailyChallengeBeginRefusal;
+    if (NetDailyStageShowRefusal(Refusal::TipOf(msg.m_result), false) && msg.m_result == Refusal::kTooLittleEnergy) {
+        NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
     }
-    CommonUtils::ShowTips(kTipEnergyTooLow, false);
-    NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
@@ -241,7 +227,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
                 static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKills));
         }
     } else {
-        NetDailyStageShowRefusal(msg.m_result, kFirstEndRefusal, kNetDailyStageTipsOfRefusedEnd, false);
+        NetDailyStageShowRefusal(Msg::DailyChallengeEndRefusal::TipOf(msg.m_result), false);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
 }
@@ -249,7 +235,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
 void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetDailyStageShowRefusal(msg.m_result, -1, kTipsOfRefusedBox, true);
+        NetDailyStageShowRefusal(Msg::DailyChallengeBoxRefusal::TipOf(msg.m_result), true);
         return;
     }
     if (!m_DailyChallengeInfo) {

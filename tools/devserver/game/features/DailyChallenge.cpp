@@ -24,22 +24,6 @@ constexpr int8_t kDailyChallengeWon = 1;
 constexpr int8_t kDailyChallengeLost = -1;
 constexpr int8_t kGivenUp = 0;
 
-constexpr int8_t kNoSuchChallenge = -1;
-constexpr int8_t kNotToday = -2;
-constexpr int8_t kAllBeaten = -3;
-constexpr int8_t kDailyChallengeTooLittleEnergy = -4;
-constexpr int8_t kDailyChallengeNotBegun = -11;
-
-constexpr int32_t kDailyChallengeNoSuchBox = -1;
-constexpr int32_t kBossNotBeaten = -2;
-constexpr int32_t kDailyChallengeBoxClaimed = -3;
-constexpr int32_t kDailyChallengeBagFull = -4;
-constexpr int32_t kBoxEmpty = -5;
-
-constexpr int32_t kBoxesUnclaimed = -1;
-constexpr int32_t kNoResetLeft = -2;
-constexpr int32_t kCannotPay = -3;
-
 /// Effects of types 1 to 3 help the player; 4 to 7 strengthen the monsters.
 constexpr int32_t kLastPlayerEffect = 3;
 constexpr int32_t kLastMonsterEffect = 7;
@@ -132,21 +116,21 @@ int8_t DailyChallengeBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeDayMaps> challenge = DBConfig::ChallengeDayMaps::Get(cfgId);
     if (!challenge) {
-        return kNoSuchChallenge;
+        return Wire::DailyChallengeBeginRefusal::kNoSuchChallenge;
     }
     if (challenge->Type != TodaysKind(player)) {
-        return kNotToday;
+        return Wire::DailyChallengeBeginRefusal::kNotToday;
     }
     DailyChallengeState& state = DailyChallengeToday(player);
     if (state.bossKill >= kBoxes) {
-        return kAllBeaten;
+        return Wire::DailyChallengeBeginRefusal::kAllBeaten;
     }
     // A begin whose answer was lost comes again, or the player starts the battle again: it is the one paid for.
     if (state.begun == cfgId) {
         return 0;
     }
     if (!SpendEnergy(player, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"))) {
-        return kDailyChallengeTooLittleEnergy;
+        return Wire::DailyChallengeBeginRefusal::kTooLittleEnergy;
     }
     state.begun = cfgId;
     return 0;
@@ -173,7 +157,7 @@ void DailyChallengeEndChallenge(Player& player, const Wire::U2G_StageChallengeDa
     }
     if (state.begun == 0 || state.begun != request.cfgId ||
         (request.result != kDailyChallengeWon && request.result != kDailyChallengeLost && request.result != kGivenUp)) {
-        reply.result = kDailyChallengeNotBegun;
+        reply.result = Wire::DailyChallengeEndRefusal::kNotBegun;
         player.Send(reply);
         return;
     }
@@ -190,18 +174,18 @@ int32_t DailyChallengeClaimBox(Player& player, int32_t num)
 {
     DailyChallengeState& state = DailyChallengeToday(player);
     if (num < 1 || num > kBoxes) {
-        return kDailyChallengeNoSuchBox;
+        return Wire::DailyChallengeBoxRefusal::kNoSuchBox;
     }
     if (state.bossKill < num) {
-        return kBossNotBeaten;
+        return Wire::DailyChallengeBoxRefusal::kBossNotBeaten;
     }
     const int32_t bit = 1 << (num - 1);
     if ((state.boxes & bit) != 0) {
-        return kDailyChallengeBoxClaimed;
+        return Wire::DailyChallengeBoxRefusal::kBoxClaimed;
     }
     const Row<DBConfig::ChallengeDayMaps> challenge = TodaysChallenge(player);
     if (!challenge) {
-        return kBoxEmpty;
+        return Wire::DailyChallengeBoxRefusal::kBoxEmpty;
     }
     const int32_t drops[kBoxes] = {challenge->Drop1, challenge->Drop2, challenge->Drop3};
     std::vector<Wire::Item> rewards;
@@ -212,10 +196,10 @@ int32_t DailyChallengeClaimBox(Player& player, int32_t num)
         }
     }
     if (rewards.empty()) {
-        return kBoxEmpty;
+        return Wire::DailyChallengeBoxRefusal::kBoxEmpty;
     }
     if (!Fits(player, rewards)) {
-        return kDailyChallengeBagFull;
+        return Wire::DailyChallengeBoxRefusal::kBagFull;
     }
     state.boxes |= bit;
     Give(player, rewards, kNoItemReason);
@@ -235,15 +219,15 @@ int32_t ResetDay(Player& player)
     DailyChallengeState& state = DailyChallengeToday(player);
     constexpr int32_t kAllBoxes = (1 << kBoxes) - 1;
     if ((state.boxes & kAllBoxes) != kAllBoxes) {
-        return kBoxesUnclaimed;
+        return Wire::DailyChallengeResetRefusal::kBoxesUnclaimed;
     }
     const TArrayView2D<int32_t> prices = DBConfig::Global::GetIntArray2Value("ChallengeDay_resetting");
     if (prices.Length() == 0 || state.resets >= prices.Length()) {
-        return kNoResetLeft;
+        return Wire::DailyChallengeResetRefusal::kNoResetLeft;
     }
     const auto price = prices[std::min(state.resets, prices.Length() - 1)];
     if (price.Length() < 3 || !Pay(player, {{price[1], price[2]}}, kNoItemReason)) {
-        return kCannotPay;
+        return Wire::DailyChallengeResetRefusal::kCannotPay;
     }
     ++state.resets;
     state.bossKill = 0;

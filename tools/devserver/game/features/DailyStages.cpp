@@ -15,10 +15,6 @@ namespace {
 
 constexpr int8_t kDailyStagesWon = 1;
 constexpr int8_t kDailyStagesLost = -1;
-constexpr int8_t kDailyStagesNoSuchStage = -1;
-constexpr int8_t kDailyStagesLocked = -2;
-constexpr int8_t kNoEntriesLeft = -3;
-constexpr int8_t kDailyStagesNotBegun = -11;
 
 /// The day's entries of each daily stage, by its group, and the tier whose battle has begun and not ended.
 struct DailyStagesDay {
@@ -61,17 +57,17 @@ int8_t DailyStagesBegin(Player& player, int32_t tierId)
     DailyStagesDay& day = DailyStagesToday(player);
     const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(tierId);
     if (!tier) {
-        return kDailyStagesNoSuchStage;
+        return Wire::DailyStageBeginRefusal::kNoSuchStage;
     }
     // A begin whose answer was lost comes again.
     if (day.begun == tierId) {
         return 0;
     }
     if (FinishedStage(player) < tier->MainId) {
-        return kDailyStagesLocked;
+        return Wire::DailyStageBeginRefusal::kLocked;
     }
     if (day.entries[tier->GroupId] >= tier->Count) {
-        return kNoEntriesLeft;
+        return Wire::DailyStageBeginRefusal::kNoEntriesLeft;
     }
     day.begun = tierId;
     return 0;
@@ -100,7 +96,8 @@ void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
         return;
     }
     if (!tier || day.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = kDailyStagesNotBegun});
+        player.Send(
+            Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = Wire::DailyStageEndRefusal::kNotBegun});
         return;
     }
     day.begun = 0;
