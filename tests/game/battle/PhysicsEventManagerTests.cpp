@@ -211,6 +211,7 @@ TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAnd
     EXPECT_EQ(shown[0].prefix, "-");
     EXPECT_EQ(shown[0].colour, Color(1, 56.0f / 255, 1.0f / 255, 1));
     EXPECT_TRUE(shown[0].showsHealth);
+    EXPECT_FALSE(shown[0].onMonster) << "a hero's sprite neither flashes nor squashes";
 
     // The hero's shots: numbers without a sign, in the hits' yellow, and a health bar only for a boss.
     const Entity monster = Monster(2, 100, 1);
@@ -225,6 +226,7 @@ TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAnd
         EXPECT_FLOAT_EQ(shown[i].hurt, 10);
         EXPECT_EQ(shown[i].prefix, "");
         EXPECT_EQ(shown[i].colour, Color(252.0f / 255, 219.0f / 255, 0, 1));
+        EXPECT_TRUE(shown[i].onMonster);
     }
     EXPECT_EQ(shown[1].unit, monster);
     EXPECT_FALSE(shown[1].showsHealth);

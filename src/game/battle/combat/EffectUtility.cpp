@@ -3,6 +3,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/MonsterSkill.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
@@ -688,9 +689,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
         return;
     }
     if (const PlayerUnit* hero = EffectUtilityHero(); hero && hero->entity() == target) {
-        if (const Ref<BattleScene> scene = BattleScene::Current()) {
-            scene->OnPlayerDead();
-        }
+        BattleEvents::NotifyPlayerDead();
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
         return;
     }

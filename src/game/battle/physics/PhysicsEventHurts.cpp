@@ -1,5 +1,5 @@
-// What a hit does once its hurt is known: its hit points, how it shows (the number and health bar through the battle's
-// events, the monster's flash, squash and knock-back), and the end of a unit whose life runs out.
+// What a hit does once its hurt is known: its hit points, the battle's event that shows it, a monster's knock-back, and
+// the end of a unit whose life runs out, which for a hero is the battle's event of its death.
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/physics/PhysicsEventManager.h"
@@ -11,8 +11,6 @@
 #include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/ProfilerAPI.h"
-#include "sprites/sheets/SpriteComponents.h"
-#include "sprites/sheets/SpriteTweens.h"
 
 namespace TansyGame {
 
@@ -41,17 +39,18 @@ PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& 
 }
 
 void PhysicsEventManager::ShowHurtNumber(Entity victim, const Hurt& damage, Vector2 position, std::string_view prefix,
-                                         Color colour, bool showsHealth)
+                                         Color colour, bool showsHealth, bool onMonster)
 {
-    BattleEvents::NotifyUnitHurted({victim, damage.hurt, damage.crit, position, prefix, colour, showsHealth});
+    BattleEvents::NotifyUnitHurted(
+        {victim, damage.hurt, damage.crit, position, prefix, colour, showsHealth, onMonster});
 }
 
-void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId)
+void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, bool hitBack, int32_t skillId)
 {
-    if (const Ref<BattleScene> scene = BattleScene::Current()) {
-        scene->ShowHurtEffect(monster, position.x, position.y);
+    {
+        const OrvenKit::ProfilerAPI::Sample sample("deal physics event 3");
+        KnockBack(monster, dead, hitBack);
     }
-    ShowMonsterHurtedLooks(monster, dead, hitBack);
     if (dead) {
         const OrvenKit::ProfilerAPI::Sample sample("deal physics event 2");
         BattleEvents::NotifyPlayerKilledEnemy(skillId, monster);
@@ -59,55 +58,23 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 p
     }
 }
 
-void PhysicsEventManager::ShowMonsterHurtedLooks(Entity monster, bool dead, bool hitBack)
+void PhysicsEventManager::KnockBack(Entity monster, bool dead, bool hitBack)
 {
-    const OrvenKit::ProfilerAPI::Sample sample("deal physics event 3");
-    if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
-        m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
-        SSR::TweenColorData flash;
-        flash.from = Engine::Vector4(4, 4, 4, 1);
-        flash.to = Engine::Vector4(1, 1, 1, 1);
-        flash.duration = 0.2f;
-        flash.times = 1;
-        flash.easeType = SSR::EaseType{1};
-        m_world->Add(monster, flash);
+    if (!hitBack || !m_world->Has<HitBackCoolDownComponent>(monster) || !m_world->Has<SpeedComponent>(monster)) {
+        return;
     }
-    if (m_world->Has<SSR::SpriteSheetScale>(monster)) {
-        Vector2 base;
-        if (const SSR::TweenScale* tween = m_world->Find<SSR::TweenScale>(monster)) {
-            base = tween->back;
-        } else {
-            const Engine::Vector4 scale = m_world->Get<SSR::SpriteSheetScale>(monster).value;
-            base = Vector2(scale.x, scale.y);
-        }
-        SSR::TweenScale squash;
-        squash.from = Vector2(std::abs(base.x) * 0.5f, std::abs(base.y) * 1.5f);
-        squash.to = Vector2(std::abs(base.x), std::abs(base.y));
-        squash.back = base;
-        squash.easeType = SSR::EaseType{24};
-        squash.duration = 0.5f;
-        squash.times = 1;
-        m_world->Add(monster, squash);
-    }
-    if (hitBack && m_world->Has<HitBackCoolDownComponent>(monster) && m_world->Has<SpeedComponent>(monster)) {
-        HitBackCoolDownComponent& cool = m_world->Edit<HitBackCoolDownComponent>(monster);
-        if (cool.internalTime >= 0 && cool.time <= 0) {
-            cool.time = cool.internalTime;
-            const float speed = m_world->Get<SpeedComponent>(monster).value;
-            m_world->Add(monster, HitBackComponent{0.1f, speed * (dead ? 2.0f : 3.0f)});
-        }
+    HitBackCoolDownComponent& cool = m_world->Edit<HitBackCoolDownComponent>(monster);
+    if (cool.internalTime >= 0 && cool.time <= 0) {
+        cool.time = cool.internalTime;
+        const float speed = m_world->Get<SpeedComponent>(monster).value;
+        m_world->Add(monster, HitBackComponent{0.1f, speed * (dead ? 2.0f : 3.0f)});
     }
 }
 
-void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool /*crit*/, bool dead,
-                                           Vector2 position)
+void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool /*crit*/, bool dead)
 {
     const Ref<BattleScene> scene = BattleScene::Current();
-    if (!scene) {
-        return;
-    }
-    scene->ShowHurtEffect(unit, position.x, position.y);
-    if (!dead) {
+    if (!scene || !dead) {
         return;
     }
     const Shared<Unit> found = scene->FindUnit(unit);
@@ -120,10 +87,10 @@ void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float left
             m_world->Edit<ProtectedComponent>(unit).time = 1;
         }
         ULogFile::sharedInstance().Log("玩家被击杀: hp ={0} hurt = {1}", leftHp, hurt);
-        scene->OnPlayerDead();
+        BattleEvents::NotifyPlayerDead();
     } else if (found.get() == scene->playerEnemy()) {
         ULogFile::sharedInstance().Log("敌方主角被击杀: hp ={0} hurt = {1}", leftHp, hurt);
-        scene->OnPlayerEnemyDead();
+        BattleEvents::NotifyPlayerEnemyDead();
     } else {
         OnUnitDead(*m_world, unit);
     }

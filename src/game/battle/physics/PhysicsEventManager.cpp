@@ -331,11 +331,11 @@ bool PhysicsEventManager::OnMonsterToMonster(Entity a, Entity b)
     const Vector2 position = m_world->Get<Position2D>(victim).Value;
     const bool boss = m_world->Has<BossComponent>(victim);
     if (r >= 50) {
-        ShowHurtNumber(victim, damage, position, "-", kHurtRed, boss);
+        ShowHurtNumber(victim, damage, position, "-", kHurtRed, boss, true);
     } else {
-        ShowHurtNumber(victim, damage, position, "", DBConfig::Global::GetHurtColor(1, kHurtYellow), boss);
+        ShowHurtNumber(victim, damage, position, "", DBConfig::Global::GetHurtColor(1, kHurtYellow), boss, true);
     }
-    ShowMonsterHurted(victim, hp <= 0, position, false, 0);
+    ShowMonsterHurted(victim, hp <= 0, false, 0);
     return true;
 }
 
@@ -366,8 +366,8 @@ bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
     }
     const float hp = ApplyDamage(player, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(player).Value;
-    ShowHurtNumber(player, damage, position, "-", kHurtRed, true);
-    ShowPlayerHurted(player, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
+    ShowHurtNumber(player, damage, position, "-", kHurtRed, true, false);
+    ShowPlayerHurted(player, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, hp <= 0);
     return true;
 }
 
@@ -443,12 +443,13 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         const bool dead = hp <= 0;
         const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
         if (targetIsPlayer) {
-            ShowHurtNumber(target, damage, position, "-", targetCamp == kCampEnemy ? kHurtOrange : kHurtRed, true);
-            ShowPlayerHurted(target, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, dead, position);
+            ShowHurtNumber(target, damage, position, "-", targetCamp == kCampEnemy ? kHurtOrange : kHurtRed, true,
+                           false);
+            ShowPlayerHurted(target, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, dead);
         } else {
             ShowHurtNumber(target, damage, position, "", DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
-                           m_world->Has<BossComponent>(target));
-            ShowMonsterHurted(target, dead, position, skill.hitBack, skill.skillId);
+                           m_world->Has<BossComponent>(target), true);
+            ShowMonsterHurted(target, dead, skill.hitBack, skill.skillId);
         }
         if (skill.skillId > 0) {
             SkillUtility::PlayHitVfx(skill.skillId, m_world->Get<Position2D>(projectile).Value);

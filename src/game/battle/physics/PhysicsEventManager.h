@@ -106,13 +106,14 @@ private:
     void SetReflectionDir(Entity entity, Vector2 d, Vector2 n, bool offset);
     /// Returns the new hit points; with `hpInfinite` the old ones.
     float ApplyDamage(Entity victim, float damage);
-    /// Tells the battle how the hit shows: its number, and the health bar of a unit that has one.
+    /// Tells the battle of the hit, which shows it: its number, the health bar of a unit that has one, and its looks.
     void ShowHurtNumber(Entity victim, const Hurt& damage, Vector2 position, std::string_view prefix, Color colour,
-                        bool showsHealth);
-    void ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId);
-    /// The flash, the squash and the knock-back of a hit monster.
-    void ShowMonsterHurtedLooks(Entity monster, bool dead, bool hitBack);
-    void ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool crit, bool dead, Vector2 position);
+                        bool showsHealth, bool onMonster);
+    /// What follows a monster's hit: its knock-back, and the news of its death.
+    void ShowMonsterHurted(Entity monster, bool dead, bool hitBack, int32_t skillId);
+    void KnockBack(Entity monster, bool dead, bool hitBack);
+    /// The end of a player-layer unit whose life ran out: a hero's is the battle's event.
+    void ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool crit, bool dead);
 
     template <class T>
     Entity GetEntityWithComponentType(Entity a, Entity b) const

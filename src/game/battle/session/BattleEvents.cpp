@@ -50,6 +50,16 @@ void BattleEvents::NotifyHurted(Entity entity)
     Later(onHurted, entity);
 }
 
+void BattleEvents::NotifyPlayerDead()
+{
+    onPlayerDead.Invoke();
+}
+
+void BattleEvents::NotifyPlayerEnemyDead()
+{
+    onPlayerEnemyDead.Invoke();
+}
+
 void BattleEvents::NotifyPlayerKilledEnemy(int32_t skillId, Entity enemy)
 {
     Later(onPlayerKilledEnemy, skillId, enemy);

@@ -31,6 +31,8 @@ struct HurtShown {
     Color colour;
     /// The unit's health bar follows the hit: a hero's, a rival's or a boss's.
     bool showsHealth = false;
+    /// The unit is a monster, whose sprite flashes and squashes at the hit.
+    bool onMonster = false;
 };
 
 /// The hub of the battle's happenings. A producer calls a `Notify…` operation, a consumer subscribes to the event of
@@ -56,6 +58,10 @@ public:
     static inline Event<int32_t, Entity, Entity, float> onSkillHurt;
     /// Later: the player's entity.
     static inline Event<Entity> onHurted;
+    /// The local hero's life ran out; the battle's end hears it.
+    static inline Event<> onPlayerDead;
+    /// The rival hero's life ran out, which wins the battle.
+    static inline Event<> onPlayerEnemyDead;
     /// Later: skill id, the monster.
     static inline Event<int32_t, Entity> onPlayerKilledEnemy;
     /// Later: skill group, the emitter.
@@ -103,6 +109,8 @@ public:
     static void NotifyCritedHurt(int32_t skillId, Entity host, Entity target);
     static void NotifySkillHurt(int32_t skillId, Entity host, Entity target, float hurt);
     static void NotifyHurted(Entity entity);
+    static void NotifyPlayerDead();
+    static void NotifyPlayerEnemyDead();
     static void NotifyPlayerKilledEnemy(int32_t skillId, Entity enemy);
     static void NotifySkillEmit(int32_t skillGroup, Entity e);
     static void NotifyPlayerStartMove();

@@ -622,11 +622,14 @@ void BattleScene::OnInitialize()
 {
     BehaviourSingleton::OnInitialize();
     LinkStageServices();
+    m_heroDeaths[0] = BattleEvents::onPlayerDead.Subscribe(this, &BattleScene::OnPlayerDead);
+    m_heroDeaths[1] = BattleEvents::onPlayerEnemyDead.Subscribe(this, &BattleScene::OnPlayerEnemyDead);
 }
 
 void BattleScene::OnUninitialize()
 {
     BehaviourSingleton::OnUninitialize();
+    m_heroDeaths = {};
     UnlinkStageServices();
     if (_mPhysicsEventManager) {
         _mPhysicsEventManager->UnInit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
@@ -14,6 +15,7 @@
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 #include "kit/core/services/Timer.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -385,6 +387,8 @@ private:
     Ref<TilemapColliderGenerator> m_TilemapColliderGenerator;
     Ref<TilemapCameraViewer> m_TilemapCameraViewer;
     Shared<PhysicsEventManager> _mPhysicsEventManager;
+    /// The deaths of the hero and of its rival, which end the battle.
+    std::array<Engine::Subscription, 2> m_heroDeaths;
     Shared<BattleCache> m_BattleCache;
     bool m_paused = false;
     float m_gameTotalTime = 0;

@@ -14,15 +14,19 @@
 #include "game/units/Unit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillDefines.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TansyGame {
 
@@ -144,6 +148,47 @@ void BattleUIOpt::OnUnitHurted(HurtShown hurt)
     ShowHurtHUD(hurt.prefix, hurt.hurt, hurt.position, hurt.colour, hurt.crit);
     if (hurt.showsHealth) {
         NotifyEntityHpChanged(hurt.unit);
+    }
+    ShowHurtLooks(hurt);
+}
+
+void BattleUIOpt::ShowHurtLooks(const HurtShown& hurt)
+{
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->ShowHurtEffect(hurt.unit, hurt.position.x, hurt.position.y);
+    }
+    if (!hurt.onMonster) {
+        return;
+    }
+    const OrvenKit::ProfilerAPI::Sample sample("deal physics event 3");
+    Engine::EntityWorld& world = ECS::BattleWorld();
+    const Entity monster = hurt.unit;
+    if (world.Has<SSR::SpriteSheetColor>(monster)) {
+        world.Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
+        SSR::TweenColorData flash;
+        flash.from = Engine::Vector4(4, 4, 4, 1);
+        flash.to = Engine::Vector4(1, 1, 1, 1);
+        flash.duration = 0.2f;
+        flash.times = 1;
+        flash.easeType = SSR::EaseType{1};
+        world.Add(monster, flash);
+    }
+    if (world.Has<SSR::SpriteSheetScale>(monster)) {
+        Vector2 base;
+        if (const SSR::TweenScale* tween = world.Find<SSR::TweenScale>(monster)) {
+            base = tween->back;
+        } else {
+            const Engine::Vector4 scale = world.Get<SSR::SpriteSheetScale>(monster).value;
+            base = Vector2(scale.x, scale.y);
+        }
+        SSR::TweenScale squash;
+        squash.from = Vector2(std::abs(base.x) * 0.5f, std::abs(base.y) * 1.5f);
+        squash.to = Vector2(std::abs(base.x), std::abs(base.y));
+        squash.back = base;
+        squash.easeType = SSR::EaseType{24};
+        squash.duration = 0.5f;
+        squash.times = 1;
+        world.Add(monster, squash);
     }
 }
 

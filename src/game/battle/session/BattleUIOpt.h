@@ -38,7 +38,7 @@ enum class ScoreType : int32_t { kill = 0, Boss = 1, Event = 2, Item = 3, All = 
 /// The one road from battle logic to the battle's display: battle code calls these, and the battle window listens to
 /// the events. The skill buttons hear only of the hero's own skills. Damage and healing numbers float up from where
 /// they happen, drawn from texts cached by their key; the hits of the physics come from the battle's events, which it
-/// hears while it lives. Main thread only.
+/// hears while it lives, and show on the unit that took them. Main thread only.
 class BattleUIOpt final : public BehaviourSingleton<BattleUIOpt> {
     ENGINE_TYPE(BattleUIOpt, BehaviourSingleton<BattleUIOpt>);
 
@@ -122,6 +122,8 @@ protected:
 private:
     bool IsPlayerSkill(const ISkill& skill) const;
     void OnUnitHurted(HurtShown hurt);
+    /// The unit's own hurt effect, and a monster's white flash and a squash that springs back.
+    void ShowHurtLooks(const HurtShown& hurt);
 
     Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;

@@ -1,8 +1,11 @@
 #include "game/battle/session/BattleScene.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/EffectUtility.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/signals/BattleSignals.h"
@@ -14,6 +17,8 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
 #include "support/game/EmptyFlowBattle.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +353,52 @@ TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)
     EXPECT_EQ(scene->reviveByItmeIndex, 2);
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
+}
+
+TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
+{
+    Start();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    Engine::EntityBuffer<ECS::PropElementData> props;
+    props.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+    const Entity hero = scene->player()->entity();
+    world.Add(hero, ECS::HealthComponent(100, 100, false, false, false));
+    world.Add(hero, props);
+    const Entity foe = world.Create(ECS::SkillPropComponent{.atk = 1});
+    const OrvenKit::EventTarget listener;
+    int32_t heard = 0;
+    BattleEvents::onPlayerDead.Add(&listener, [&heard] { ++heard; });
+
+    const Status before = scene->status();
+    EffectUtility::DoHurt(foe, hero, 60, 0);
+    EXPECT_EQ(heard, 0) << "a blow that leaves hit points";
+    EXPECT_EQ(scene->status(), before);
+    EffectUtility::DoHurt(foe, hero, 60, 0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(scene->status(), Status::PlayerDead);
+    EXPECT_TRUE(scene->isPaused());
+}
+
+TEST_F(BattleSceneTest, AHitFlashesAndSquashesAMonsterAndNoOtherUnit)
+{
+    Start();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    for (const bool onMonster : {true, false}) {
+        SCOPED_TRACE(onMonster);
+        const Entity unit =
+            world.Create(SSR::SpriteSheetColor{Vector4(1, 0, 0, 1)}, SSR::SpriteSheetScale{Vector4(2, -3, 1, 1)});
+        BattleEvents::NotifyUnitHurted({.unit = unit, .hurt = 5, .onMonster = onMonster});
+        ASSERT_EQ(world.Has<SSR::TweenColorData>(unit), onMonster);
+        ASSERT_EQ(world.Has<SSR::TweenScale>(unit), onMonster);
+        if (onMonster) {
+            // A white flash back to plain colour; half as wide and half as tall again, springing back to its own size.
+            EXPECT_EQ(world.Get<SSR::SpriteSheetColor>(unit).color, Vector4(1, 1, 1, 1));
+            EXPECT_EQ(world.Get<SSR::TweenColorData>(unit).from, Vector4(4, 4, 4, 1));
+            EXPECT_EQ(world.Get<SSR::TweenScale>(unit).from, Vector2(1, 4.5f));
+            EXPECT_EQ(world.Get<SSR::TweenScale>(unit).to, Vector2(2, 3));
+            EXPECT_EQ(world.Get<SSR::TweenScale>(unit).back, Vector2(2, -3));
+        }
+    }
 }
 
 TEST_F(BattleSceneTest, AHeroWhoFallsAsTheBossesWinComesIsOfferedNoRevive)
