@@ -56,7 +56,8 @@ local cases = {
     gold_pack = {
         request = "U2G_ShopGoodsInfoBuy",
         open = opens("TopResWindow/CoinList/#3/Add", "QuickBuyGoldWindow/Packs/#3/BtnBuy"),
-        change = {[cuts.GOLD] = 60, [cuts.GEMS] = -50},
+        -- Three sacks of 60 periods of a patrol of 30 gold.
+        change = {[cuts.GOLD] = 5400, [cuts.GEMS] = -50},
         send = function()
             tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
             tap "ConfirmWindow/BtnYes"
@@ -83,7 +84,8 @@ local cases = {
     gold_tree = {
         request = "U2G_GoldShake",
         open = opens("MainWindow/RightBar/=Gold tree", "GoldTreeWindow/BtnBuy"),
-        change = {[cuts.GOLD] = 60, [cuts.GEMS] = -10},
+        -- A pouch of 30 periods.
+        change = {[cuts.GOLD] = 900, [cuts.GEMS] = -10},
         send = function() tap "GoldTreeWindow/BtnBuy" end,
         close = function() back_to_lobby "GoldTreeWindow" end,
     },
@@ -641,8 +643,8 @@ cases.monthly_card = {
     close = function() end,
 }
 
-local order = {"gold_pack", "random_offer", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
-               "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
+local order = {"gold_pack", "random_offer", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail",
+               "energy", "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
                "festival_trade", "guild_task", "guild_box", "guild_ask", "guild_energy", "guild_gift", "monthly_card"}
 

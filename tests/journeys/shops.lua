@@ -26,13 +26,13 @@ local before = gold()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
 wait(0.5)
-expect_text("QuickBuyGoldWindow/Packs/#1/GoldNum", "30")
-expect_text("QuickBuyGoldWindow/Packs/#3/GoldNum", "180")
+expect_text("QuickBuyGoldWindow/Packs/#1/GoldNum", "900")
+expect_text("QuickBuyGoldWindow/Packs/#3/GoldNum", "13500")
 screenshot "packs"
 
 tap "QuickBuyGoldWindow/Packs/#1/BtnBuy"
 close_rewards()
-gold_becomes(before + 30, "the free pack's gold")
+gold_becomes(before + 900, "the free pack's gold")
 
 tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
 wait_for "ConfirmWindow/BtnYes"
@@ -41,7 +41,7 @@ wait(0.5)
 screenshot "confirm"
 tap "ConfirmWindow/BtnYes"
 close_rewards()
-gold_becomes(before + 90, "the paid pack's gold")
+gold_becomes(before + 900 + 5400, "the paid pack's gold")
 expect_text("TopResWindow/CoinList/#2/Num", "150")
 tap "QuickBuyGoldWindow/BtnClose"
 wait_gone "QuickBuyGoldWindow"
@@ -53,7 +53,7 @@ expect_text("GoldTreeWindow/CountDes", "Entries left: 5")
 screenshot "tree"
 tap "GoldTreeWindow/BtnBuy"
 close_rewards()
-gold_becomes(before + 150, "the shake's gold")
+gold_becomes(before + 7200, "the shake's gold")
 expect_text("GoldTreeWindow/CountDes", "Entries left: 4")
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
@@ -65,7 +65,7 @@ expect_text("WelfareShop/Top/Value/Name", "Today's gifts")
 screenshot "gifts"
 tap "WelfareShop/Packs/#1/SceneObject"
 close_rewards()
-gold_becomes(before + 650, "the gift pack's gold")
+gold_becomes(before + 7700, "the gift pack's gold")
 expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a video")
 
 -- The boxes of one and three days are open, the one of five is not; the first is claimed, so the list starts at the
@@ -80,7 +80,7 @@ wait(0.5)
 expect(not exists "GetItemWindow" and (server.saved "TopUps").claimed == 1, "a shut box claims nothing")
 tap(box .. "Claim")
 close_rewards()
-gold_becomes(before + 5650, "the box's gold")
+gold_becomes(before + 12700, "the box's gold")
 wait_for(box .. "Claimed")
 expect(not exists(box .. "Claim") and not exists(box .. "RedPoint/RedPointObjs/News"), "the box claimed, its red dot out")
 expect((server.saved "TopUps").claimed == 3, "the server keeps the box claimed")

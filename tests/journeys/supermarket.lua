@@ -1,6 +1,6 @@
 -- A player whose furthest stage is the second opens the shop from the lobby's right bar, takes the day's free offer,
--- buys the first chapter's gift for diamonds, which leaves no chapter gift to show, and buys a chest of the goods below,
--- choosing how many. Then the shop again, in Chinese.
+-- buys the first chapter's gift for diamonds, which leaves no chapter gift to show, and buys a chest of the goods
+-- below, choosing how many. Then the shop again, in Chinese.
 
 local battle = require "battle"
 

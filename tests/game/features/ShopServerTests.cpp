@@ -71,9 +71,9 @@ TEST_F(ShopServerTest, APackIsFreeOnceThenTwiceForAdvertsThenThreeTimesPaidThenS
     struct Case {
         int32_t bought, gold, diamonds;
     };
-    // Pack 301 is worth one patrol of gold; its paid ones cost 20 diamonds.
-    for (const Case& c : {Case{1, 20, 100}, Case{2, 40, 100}, Case{3, 60, 100}, Case{4, 80, 80}, Case{5, 100, 60},
-                          Case{6, 120, 40}, Case{6, 120, 40}}) {
+    // Pack 301 is worth 30 periods of the first stage's patrol, of 20 gold; its paid ones cost 10 diamonds.
+    for (const Case& c : {Case{1, 600, 100}, Case{2, 1200, 100}, Case{3, 1800, 100}, Case{4, 2400, 90},
+                          Case{5, 3000, 80}, Case{6, 3600, 70}, Case{6, 3600, 70}}) {
         NetShop::sharedInstance().RequestShopGoodsInfoBuy(301, 1);
         Exchange();
         EXPECT_EQ(Bought(301), c.bought);
@@ -292,8 +292,8 @@ TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
         EXPECT_EQ(Held(kDiamonds), left);
     }
     EXPECT_EQ(tree.goldTreeInfo().m_count, 4);
-    // Two and three pouches, worth a patrol each, then three and four sacks, worth one and a half, whole.
-    EXPECT_EQ(Held(kGold), 20 * (2 + 3) + 20 * (3 + 4));
+    // A pouch, worth 30 periods of a patrol of 20 gold, a sack, worth 60, three pouches and two sacks.
+    EXPECT_EQ(Held(kGold), 20 * (30 + 60 + 3 * 30 + 2 * 60));
     tree.RequestGoldShake();
     Exchange();
     EXPECT_EQ(tree.goldTreeInfo().m_count, 4) << "the fifth costs 50 diamonds";

@@ -16,8 +16,8 @@ namespace {
 
 namespace Wire = DevServer::Wire;
 
-/// The content's packs of gold: 301 free once, then two adverts, then three for 20 diamonds, worth 1 patrol gold;
-/// 303 without a limit, 3 of a pack worth 2.5. Stage 1002, whose patrol gives 30 gold, is the furthest finished.
+/// The content's packs of gold: 301 free once, then two adverts, then three for 10 diamonds, worth 30 periods of
+/// patrol; 303 without a limit, 3 of a pack worth 150. Stage 1002, whose patrol gives 30 gold, is the furthest finished.
 class GoldWindows : public Testing::BattleWindowTest {
 protected:
     GoldWindows()
@@ -46,8 +46,8 @@ protected:
 
 TEST_F(GoldWindows, APacksGoldFollowsTheFurthestStagesPatrol)
 {
-    EXPECT_EQ(GoldOfDrop(3503), 180) << "250 / 100, whole, times 3 times 30";
-    EXPECT_EQ(GoldOfDrop(3501), 30);
+    EXPECT_EQ(GoldOfDrop(3503), 13500) << "15000 / 100 times 3 times 30";
+    EXPECT_EQ(GoldOfDrop(3501), 900);
     EXPECT_EQ(GoldOfDrop(0), std::nullopt);
 }
 
@@ -68,8 +68,8 @@ TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
         EXPECT_EQ(Exists(Pack(1, "Price")), c.price) << c.bought;
         EXPECT_EQ(Exists(Pack(1, "Lock")), c.lock) << c.bought;
         if (c.bought == 0) {
-            EXPECT_EQ(TextOf(Pack(1, "GoldNum")), "30");
-            EXPECT_EQ(TextOf(Pack(3, "GoldNum")), "180");
+            EXPECT_EQ(TextOf(Pack(1, "GoldNum")), "900");
+            EXPECT_EQ(TextOf(Pack(3, "GoldNum")), "13500");
             Screenshot("gold_packs");
             // A free purchase goes at once, with no price to check and nothing to confirm.
             Tap(Pack(1, "BtnBuy"));
@@ -95,7 +95,7 @@ TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShake)
         EXPECT_EQ(TextOf("GoldTreeWindow/CountDes"), c.left);
         EXPECT_EQ(TextOf("GoldTreeWindow/CostCount"), std::to_string(DBConfig::Gold::Get(c.row)->CostValue));
         if (c.made == 0) {
-            EXPECT_EQ(TextOf("GoldTreeWindow/RewardNum"), "x60");
+            EXPECT_EQ(TextOf("GoldTreeWindow/RewardNum"), "x900");
             Screenshot("gold_tree");
             Tap("GoldTreeWindow/BtnBuy");
             EXPECT_EQ(TakeSent<Wire::U2G_GoldShake>().at(0).count, 1);
