@@ -241,9 +241,11 @@ local function tab(name)
         component "Image" {sprite = "@Common/button_purple"},
         component "Toggle" {whenOn = "On"},
         image "On" {sprite = "@Common/button_yellow"},
-        caption "LabelOff" {inset = {12, 8, 12, 26}},
-        caption "LabelOn" {inset = {12, 8, 12, 26}},
-        redPoint "RedPoint" {pos = {-4, -4}},
+        -- Clear of the button's rounded ends.
+        caption "LabelOff" {inset = {24, 8, 24, 26}, fontSize = theme.fontSize.small},
+        caption "LabelOn" {inset = {24, 8, 24, 26}, fontSize = theme.fontSize.small},
+        -- On the corner, clear of the name.
+        redPoint "RedPoint" {pos = {8, 6}},
     }
 end
 

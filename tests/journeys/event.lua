@@ -25,10 +25,21 @@ local function festival_button()
     end, "the festival's button")
 end
 
+-- The round's tabs show their names clear of their rounded ends: within the tab's width less an end on each side.
+local TAB_FACE = 196 - 2 * 24
+local function expect_tab_names_clear()
+    for _, line in ipairs(layout "LoopActivityWindow/TabList") do
+        if line.text and line.text ~= "" then
+            expect(line.width <= TAB_FACE, ("%q to take at most %d of its tab, not %.0f"):format(line.text, TAB_FACE, line.width))
+        end
+    end
+end
+
 battle.returning_player()
 tap(festival_button())
 wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "Level 1")
+expect_tab_names_clear()
 wait(0.5)
 screenshot "boxes"
 tap(page .. "ActivityBox/BtnBoxReview")
@@ -150,6 +161,7 @@ tap(festival_button())
 wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "第2层")
 expect_text("LoopActivityWindow/TabList/#1/LabelOn", "灯笼")
+expect_tab_names_clear()
 wait(0.5)
 screenshot "boxes_zh"
 for k, name in ipairs {"tasks", "exchange", "shop", "draws"} do
