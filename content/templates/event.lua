@@ -130,11 +130,16 @@ local tradeRow = widget({size = {960, 250}}, function(_, contents)
         caption "TxtDes" {size = {260, 44}, at = "bottomLeft", pos = {24, 12}, fontSize = theme.fontSize.small - 4, alignment = "Left"},
         button "BtnExchange" {text = TEXT.trade, size = {220, 104}, at = "right", pos = {-22, 0},
             component "UIColorEffect" {color = "#808080"}, badge "RedPoint" {}},
+        -- What a locked trade waits for, on a strip of its own under the goods, over the count it would have left.
         box "Unlock" {
             inset = 0, active = false,
             image "_veil" {sprite = "@Common/card", color = "#140C28C0", raycastTarget = true},
-            icon "_lock" {sprite = "@Menu/lock", size = {80, 80}, at = "left", pos = {40, 0}},
-            caption "TxtUnlockTips" {inset = {140, 20, 30, 20}, alignment = "Left", fontSize = theme.fontSize.small},
+            box "_strip" {
+                size = {936, 64}, at = "bottom", pos = {0, 8},
+                image "_stripBg" {sprite = "@Common/rounded", color = color.night},
+                icon "_lock" {sprite = "@Menu/lock", size = {52, 52}, at = "left", pos = {12, 0}},
+                caption "TxtUnlockTips" {inset = {80, 4, 16, 4}, alignment = "Left", fontSize = theme.fontSize.small},
+            },
         },
         contents,
     }

@@ -114,6 +114,13 @@ expect_text(trade .. "/TxtDes", "Left: 5")
 tap(trade .. "/BtnExchange")
 close_rewards()
 expect_text(trade .. "/TxtDes", "Left: 4")
+-- A locked trade says what it waits for under its goods, not over them.
+local locked = page .. "ActivityExchange/ItemList/#3"
+local _, tip_y = position(locked .. "/TxtUnlockTips")
+for _, goods in ipairs {"/CostItemList/#1", "/GetItemList/#1"} do
+    local _, goods_y = position(locked .. goods)
+    expect(goods_y - tip_y >= 55, ("the lock's words to lie under %s, at %.0f against %.0f"):format(goods, tip_y, goods_y))
+end
 wait(0.3)
 screenshot "traded"
 
