@@ -125,7 +125,7 @@ partners.growth = widget({size = {1000, 1100}}, function(properties, contents)
                     size = {900, 260}, at = "bottom", pos = {0, 20},
                     row "_costs" {size = {480, 80}, at = "top", spacing = 20, cost "cost1", cost "cost2"},
                     button "levelUpBtn" {text = 3710003, at = "bottom", ui.redPoint "RedPoint" {id = own.levelBadge}},
-                    button "breakBtn" {text = 3710004, tone = "red", at = "bottom", active = false},
+                    button "breakBtn" {text = 3710004, tone = "red", wrap = false, at = "bottom", active = false},
                 },
             },
             box "maxGroup" {

@@ -75,12 +75,14 @@ end)
 
 -- tone, text, icon. Its label is "<Name>Text".
 widgets.button = widget({size = theme.size.button, tone = "yellow"}, function(properties, contents, name)
-    local own = take(properties, {"tone", "text", "icon", "fontSize"})
+    local own = take(properties, {"tone", "text", "icon", "fontSize", "wrap"})
     return {
         face(common("button_" .. own.tone)),
         own.icon and icon(name .. "Icon") {sprite = own.icon, size = {72, 72}, at = "left", pos = {26, 9}},
         caption(name .. "Text") {
             text = own.text,
+            -- `wrap = false` keeps a long name on one line, shrunk to the button.
+            wrap = own.wrap,
             fontSize = own.fontSize or theme.fontSize.button,
             inset = {own.icon and 100 or 24, 10, 24, 28},
         },

@@ -113,7 +113,7 @@ window "MasterWindow" {
                     size = {980, 130}, spacing = gap,
                     button "fight_Btn" {tone = "green", text = TEXT.fight, size = {300, 124}},
                     button "level_up_Btn" {text = TEXT.levelUp, size = {300, 124}, redPoint "RedPoint" {id = 154}},
-                    button "break_up_Btn" {tone = "orange", text = TEXT.breakUp, size = {300, 124}, redPoint "RedPoint" {id = 154}},
+                    button "break_up_Btn" {tone = "orange", text = TEXT.breakUp, wrap = false, size = {300, 124}, redPoint "RedPoint" {id = 154}},
                 },
             },
         },

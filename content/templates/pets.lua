@@ -155,7 +155,7 @@ window "PetStrengthenWindow" {
         box "SkillBox" {size = {900, 200}, at = "top", pos = {0, -360}, skill "Pet"},
         row "Costs" {size = {560, 80}, at = "bottom", pos = {35, 220}, spacing = 90, cost(1), cost(2)},
         button "BtnLevelUp" {text = TEXT.levelUp, at = "bottom", pos = {0, 70}, redPoint "RedPoint" {id = 164}},
-        button "BtnBreak" {tone = "red", text = TEXT.breakUp, at = "bottom", pos = {0, 70}, active = false, redPoint "RedPoint" {id = 165}},
+        button "BtnBreak" {tone = "red", text = TEXT.breakUp, wrap = false, at = "bottom", pos = {0, 70}, active = false, redPoint "RedPoint" {id = 165}},
     },
     box "FixPage" {
         size = {1000, 1300}, at = "top", pos = {0, -790}, active = false,

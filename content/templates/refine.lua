@@ -58,7 +58,7 @@ window "EquipRefineWindow" {
             size = {920, 130}, spacing = gap,
             button "BtnRefine" {text = TEXT.refine, size = {300, 124}},
             button "BtnRefine10" {tone = "orange", text = TEXT.many, size = {300, 124}, redPoint "RedPoint" {id = 192}},
-            button "BtnBreak" {tone = "red", text = TEXT.breakUp, size = {300, 124}, redPoint "RedPoint" {id = 192}},
+            button "BtnBreak" {tone = "red", text = TEXT.breakUp, wrap = false, size = {300, 124}, redPoint "RedPoint" {id = 192}},
         },
         row "Resonance" {
             size = {920, 110}, spacing = gap,

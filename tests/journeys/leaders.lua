@@ -20,6 +20,11 @@ for level = 2, 5 do
     expect_text("MasterWindow/master_lv", tostring(level))
 end
 expect_text(gold, "4000")
+-- The fifth level is a breakthrough, whose button reads on one line.
+wait_for "MasterWindow/break_up_Btn"
+for _, line in ipairs(layout "MasterWindow/break_up_Btn") do
+    expect(line.text == nil or (line.lines or 1) == 1, ("%q to read on one line of its button"):format(line.text or ""))
+end
 
 tap "MasterWindow/Skills/#1/btn"
 wait_for "MasterSkillLevelUpWindow/level_up_btn"
