@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t kWavesOfGroup = 1000;
 constexpr int8_t kNetWarGameFinished = 1;
-constexpr int32_t kTipOutOfTime = 1000544;
 
 template <class Message>
 constexpr auto NetWarGameHandler(void (NetWarGame::*method)(const Message&))
@@ -246,16 +245,12 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
         m_RunRewards.Clear();
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::WarGame, msg.m_mapsCfgId));
         break;
-    case -1:
-        ULogFile::sharedInstance().LogError("-1配置表id不存在");
-        break;
-    case -2:
-        CommonUtils::ShowTips(kTipOutOfTime, false);
-        break;
-    case -3:
-        ULogFile::sharedInstance().LogError("-2不在挑战时间");
-        break;
     default:
+        if (const ResultTip* refusal = Msg::WarBeginRefusal::Find(msg.m_result); refusal && refusal->tip != 0) {
+            CommonUtils::ShowTips(refusal->tip, false);
+        } else if (refusal) {
+            ULogFile::sharedInstance().LogError(refusal->logged);
+        }
         break;
     }
 }

@@ -24,15 +24,6 @@ namespace {
 constexpr int32_t kWavesOfGroup = 1000;
 constexpr int32_t kPlacesOfGroup = 100;
 
-constexpr int8_t kNoSuchMap = -1;
-constexpr int8_t kWarGameNoChallengesLeft = -2;
-constexpr int8_t kWarGameNotBegun = -1;
-constexpr int8_t kNotTheNextWave = -2;
-constexpr int8_t kNotOnOffer = -3;
-constexpr int8_t kNoSweepsLeft = -1;
-constexpr int8_t kWarGameNothingToSweep = -2;
-constexpr int8_t kTooLittleToSweep = -3;
-
 /// One week's run: the stage whose waves it plays, fixed at the week's first look, how far it has come and the effects
 /// picked on the way. The day's counts start again each day. The place that the week before's run took in its ranking
 /// waits to be paid until the player next looks at the war game.
@@ -184,7 +175,7 @@ int8_t Begin(Player& player, int32_t mapId)
 {
     WarRun& run = Run(player);
     if (!IsOneOfTheWarMaps(mapId)) {
-        return kNoSuchMap;
+        return Wire::WarBeginRefusal::kNoSuchMap;
     }
     // A begin whose answer was lost comes again: it is the battle already counted.
     if (run.begunAt != 0) {
@@ -193,7 +184,7 @@ int8_t Begin(Player& player, int32_t mapId)
     // Every wave of the week is behind the player once no wave is left to fight.
     if (run.challenges >= DBConfig::Global::GetIntValue("WarGameNum") ||
         (!Wave(run, run.nowWave + 1) && run.nowWave > 0)) {
-        return kWarGameNoChallengesLeft;
+        return Wire::WarBeginRefusal::kNoChallengesLeft;
     }
     run.begunAt = std::max(player.now(), 1);
     return 0;
@@ -233,7 +224,7 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
 {
     WarRun& run = Run(player);
     if (run.begunAt == 0) {
-        return kWarGameNotBegun;
+        return Wire::WarWaveRefusal::kNotBegun;
     }
     const Row<DBConfig::WarGame> wave = Wave(run, request.nowWave);
     // A wave whose answer was lost comes again after the reconnect: it is won already, and grants nothing more. The
@@ -243,10 +234,10 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
         return 0;
     }
     if (request.nowWave != run.nowWave + 1 || !wave) {
-        return kNotTheNextWave;
+        return Wire::WarWaveRefusal::kNotTheNextWave;
     }
     if (!MayPick(run, *wave, request.effectId)) {
-        return kNotOnOffer;
+        return Wire::WarWaveRefusal::kNotOnOffer;
     }
     run.nowWave = request.nowWave;
     if (request.effectId != 0) {
@@ -276,7 +267,7 @@ void EndChallenge(Player& player, const Wire::U2G_WarChallengeEnd& request)
         return;
     }
     if (run.begunAt == 0) {
-        player.Send(Wire::G2U_WarChallengeEndResult{.result = kWarGameNotBegun});
+        player.Send(Wire::G2U_WarChallengeEndResult{.result = Wire::WarEndRefusal::kNotBegun});
         return;
     }
     run.begunAt = 0;
@@ -292,15 +283,15 @@ int8_t WarGameSweep(Player& player)
     const int32_t free = DBConfig::Global::GetIntValue("WarGameQuickNum");
     const int32_t paid = static_cast<int32_t>(DBConfig::Global::GetIntArrayValue("WarGameBuyQuickNum").Length());
     if (run.sweeps >= free + paid) {
-        return kNoSweepsLeft;
+        return Wire::WarSweepRefusal::kNoSweepsLeft;
     }
     const Row<DBConfig::WarGame> wave = Wave(run, run.nowWave);
     if (!wave) {
-        return kWarGameNothingToSweep;
+        return Wire::WarSweepRefusal::kNothingToSweep;
     }
     if (run.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetWarGameQucikCost(run.sweeps - free)}},
                                    Wire::ItemChangeType::WarGameWave)) {
-        return kTooLittleToSweep;
+        return Wire::WarSweepRefusal::kTooLittleToSweep;
     }
     Give(player, DropItems(wave->QuickDrop), Wire::ItemChangeType::WarGameWave);
     ++run.sweeps;
