@@ -22,17 +22,10 @@ using Engine::Shared;
 
 namespace {
 
-/// Tips of a refused sign-up, from result -1 down.
-constexpr int32_t kTipsOfRefusedSignUp[] = {1010194, 1010195, 1010196, 1010197, 1010198, 1010199};
-/// Tips of a refused reward, from result -1 down.
-constexpr int32_t kNetCompetitionTipsOfRefusedReward[] = {1010200, 1010201, 1010202, 1010203, 1010204,
-                                                          1010205, 1010206, 1010207, 1010208};
-
-template <size_t N>
-void NetCompetitionShowRefusal(int8_t result, const int32_t (&tips)[N])
+void NetCompetitionShowRefusal(int32_t tip)
 {
-    if (result < 0 && -result <= static_cast<int32_t>(N)) {
-        CommonUtils::ShowTips(tips[-result - 1], false);
+    if (tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
 }
 
@@ -328,7 +321,7 @@ void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_Competitio
         Sig().Competition.CompetitionSignUp.emit();
         TriggerRedPoints();
     } else {
-        NetCompetitionShowRefusal(msg.m_result, kTipsOfRefusedSignUp);
+        NetCompetitionShowRefusal(Msg::CompetitionSignUpRefusal::TipOf(msg.m_result));
     }
     ULogFile::sharedInstance().Log("OnReceive_CompetitionSingUpResult:{0} ,cfgid :{1} ,beginTime: {2}",
                                    int32_t{msg.m_result}, msg.m_cfgId, msg.m_beginTime);
@@ -352,7 +345,7 @@ void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_Competi
 void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCompetitionShowRefusal(msg.m_result, kNetCompetitionTipsOfRefusedReward);
+        NetCompetitionShowRefusal(Msg::CompetitionRewardRefusal::TipOf(msg.m_result));
         return;
     }
     if (const Shared<Msg::CompetitionInfo>* info = m_CompetitionInfos.Find(msg.m_cfgId)) {

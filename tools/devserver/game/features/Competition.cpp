@@ -30,17 +30,6 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int8_t kNoCompetition = -1;
-constexpr int8_t kNotCurrent = -2;
-constexpr int8_t kJoinedAlready = -3;
-constexpr int8_t kSignUpClosed = -4;
-
-constexpr int8_t kClaimNoCompetition = -1;
-constexpr int8_t kClaimNotJoined = -2;
-constexpr int8_t kCompetitionClaimedAlready = -3;
-constexpr int8_t kNotRewardTime = -4;
-constexpr int8_t kClaimBagFull = -5;
-
 constexpr int32_t kFirstRankGroup = 1;
 /// Below 100 000, where the players' codes begin.
 constexpr int32_t kFirstRobotCode = 900;
@@ -169,21 +158,21 @@ void SignUp(Player& player, const Wire::U2G_CompetitionSignUp& request)
                                                       .rankGroup = entry ? entry->rankGroup : 0});
     };
     if (!DBConfig::Competition::Get(request.cfgId)) {
-        answer(kNoCompetition, nullptr);
+        answer(Wire::CompetitionSignUpRefusal::kNoCompetition, nullptr);
         return;
     }
     CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId);
     if (!entry) {
-        answer(kNotCurrent, nullptr);
+        answer(Wire::CompetitionSignUpRefusal::kNotCurrent, nullptr);
         return;
     }
     if (entry->join) {
-        answer(kJoinedAlready, nullptr);
+        answer(Wire::CompetitionSignUpRefusal::kJoinedAlready, nullptr);
         return;
     }
     const Row<DBConfig::CompetitionType> phases = PhasesOf(*entry);
     if (!phases || player.now() >= entry->beginTime + phases->JoinTime) {
-        answer(kSignUpClosed, nullptr);
+        answer(Wire::CompetitionSignUpRefusal::kSignUpClosed, nullptr);
         return;
     }
     *entry =
@@ -290,19 +279,19 @@ int32_t DropOfRank(const CompetitionEntry& entry, int32_t rank)
 int8_t CompetitionClaim(Player& player, const Wire::U2G_CompetitionRankReward& request)
 {
     if (!DBConfig::Competition::Get(request.cfgId)) {
-        return kClaimNoCompetition;
+        return Wire::CompetitionRewardRefusal::kNoCompetition;
     }
     CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId);
     if (!entry || !entry->join) {
-        return kClaimNotJoined;
+        return Wire::CompetitionRewardRefusal::kNotJoined;
     }
     if (entry->reward) {
-        return kCompetitionClaimedAlready;
+        return Wire::CompetitionRewardRefusal::kClaimedAlready;
     }
     const Row<DBConfig::CompetitionType> phases = PhasesOf(*entry);
     const int32_t now = player.now();
     if (!phases || now < entry->beginTime + phases->ContinueTime || now >= entry->beginTime + phases->EndTime) {
-        return kNotRewardTime;
+        return Wire::CompetitionRewardRefusal::kNotRewardTime;
     }
     const std::vector<Wire::CompetitionRankInfo> ranking = CompetitionRanking(player, *entry);
     const auto own = std::ranges::find(ranking, PlayerCode(player), &Wire::CompetitionRankInfo::code);
@@ -315,7 +304,7 @@ int8_t CompetitionClaim(Player& player, const Wire::U2G_CompetitionRankReward& r
         }
     }
     if (!Fits(player, rewards)) {
-        return kClaimBagFull;
+        return Wire::CompetitionRewardRefusal::kBagFull;
     }
     entry->reward = true;
     entry->beginTime = now;
