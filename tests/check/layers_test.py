@@ -59,6 +59,36 @@ class LayersTest(unittest.TestCase):
                          ["src/fix2d/World.cpp:2: dynamo/Bundles.h: fix2d does not use dynamo",
                           "src/stray/File.cpp: belongs to no library"])
 
+    def test_the_guides_and_the_tools_keep_below_the_features(self):
+        graph = layers.Graph(layers.parse(CMAKE + "brightmoor_library(game-services game/features game/guides game/tools"
+                                                  " USES Brightmoor::game-data)\n"))
+        cases = [
+            ("game/features/stages/NetStage.cpp", "game/guides/RedPointSystem.h", None),
+            ("game/features/stages/NetStage.cpp", "game/tools/CommonUtils.h", None),
+            ("game/features/growth/NetPet.cpp", "game/features/player/NetItem.h", None),
+            ("game/guides/UnlockManager.cpp", "game/tools/CommonUtils.h", None),
+            ("game/guides/RedPointSystem.cpp", "game/features/lobby/NetShop.h",
+             "game/guides does not include game/features, which stands above it"),
+            ("game/tools/CommonUtils.h", "game/features/stages/BattleArgs.h",
+             "game/tools does not include game/features, which stands above it"),
+        ]
+        for source, included, expected in cases:
+            with self.subTest(source=source, included=included):
+                self.assertEqual(layers.complaint(graph, source, '"', included), expected)
+
+    def test_a_standing_file_is_let_through_until_it_no_longer_goes_against(self):
+        graph = layers.Graph(layers.parse(CMAKE + "brightmoor_library(game-services game/features game/guides"
+                                                  " USES Brightmoor::game-data)\n"))
+        standing = frozenset({"game/guides/Old.cpp", "game/guides/Moved.cpp"})
+        files = [("game/guides/Old.cpp", '#include "game/features/Shop.h"\n'),
+                 ("game/guides/Moved.cpp", '#include "game/guides/Old.h"\n'),
+                 ("game/guides/New.cpp", '#include "game/tables/Item.h"\n#include "game/features/Shop.h"\n')]
+        self.assertEqual(list(layers.problems(graph, files, standing=standing)),
+                         ["src/game/guides/New.cpp:2: game/features/Shop.h: game/guides does not include "
+                          "game/features, which stands above it",
+                          "src/game/guides/Moved.cpp: listed as standing against the folders' direction, which it no "
+                          "longer goes against"])
+
     def test_a_tool_is_held_to_its_uses_too(self):
         tools = layers.parse("brightmoor_library(devserver-game game USES Brightmoor::game-data)\n", "tools/devserver")
         graph = layers.Graph(layers.parse(CMAKE) + tools)

@@ -8,6 +8,10 @@ its own library and from those that its library uses, directly or through their 
 library that compiles their sources. An include is looked up beside the includer, then under its own top folder, then
 under src/ and tools/. The programs of tools/, the files that only they compile and what tools/ includes of the
 generated code are not checked. Nor is tests/, whose programs share fixtures by path across their libraries.
+
+Inside a library some folders go one way too: the features stand above the guides and the tools, lighting their badges
+through the guides' registry and using the tools' helpers, while neither reads a feature. The files that still do are
+listed in STANDING until they move; a listed file that no longer does is a fault too, so that the list only shrinks.
 """
 
 import pathlib
@@ -21,6 +25,25 @@ CALL = re.compile(r"^brightmoor_library\(([^)]*)\)", re.MULTILINE)
 KEYWORDS = ("USES", "PRIVATE", "SOURCES", "PRECOMPILED")
 TOPS = ("src", "tools")
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
+# (a folder, a folder above it that it may not include)
+ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
+STANDING = frozenset({
+    "game/guides/ADPushManager.cpp",
+    "game/guides/GuideSystem.cpp",
+    "game/guides/RedPointChecksActivities.cpp",
+    "game/guides/RedPointChecksGrowth.cpp",
+    "game/guides/RedPointChecksModes.cpp",
+    "game/guides/RedPointChecksShops.cpp",
+    "game/guides/RedPointChecksTasks.cpp",
+    "game/guides/TaskCondChecker.cpp",
+    "game/guides/UnlockManager.cpp",
+    "game/guides/UnlockRules.cpp",
+    "game/tools/CommonUtils.h",
+    "game/tools/CommonUtilsBattle.cpp",
+    "game/tools/CommonUtilsItems.cpp",
+    "game/tools/CommonUtilsServices.cpp",
+    "game/tools/StaticData.h",
+})
 
 
 class Library:
@@ -102,21 +125,34 @@ def located(source, included, exists):
     return included
 
 
-def complaint(graph, source, bracket, included, exists=lambda path: False):
+def inside(path, folder):
+    return path == folder or path.startswith(folder + "/")
+
+
+def against(source, target, above=ABOVE):
+    """The folder pair that an include from source of target goes against, or None."""
+    return next(((lower, upper) for lower, upper in above if inside(source, lower) and inside(target, upper)), None)
+
+
+def complaint(graph, source, bracket, included, exists=lambda path: False, standing=frozenset()):
     if bracket == "<":
         is_standard = re.fullmatch(r"[a-z_]+", included)
         in_game_header = source.startswith("game/") and source.endswith(".h")
         return "a game header includes a third-party header" if in_game_header and not is_standard else None
-    user, used = graph.owner(source), graph.owner(located(source, included, exists))
+    target = located(source, included, exists)
+    user, used = graph.owner(source), graph.owner(target)
     if used is None:
         return "the path does not start at a library under src/" if top_of(source) == "src" else None
     if not graph.reaches(user, used):
         return f"{user} does not use {used}"
+    if (pair := against(source, target)) and source not in standing:
+        return f"{pair[0]} does not include {pair[1]}, which stands above it"
     return None
 
 
-def problems(graph, files, exists=lambda path: False):
+def problems(graph, files, exists=lambda path: False, standing=frozenset()):
     """files: (path, text) pairs, a path under src/ without "src/" in front, and one under tools/ with it."""
+    still = set()
     for source, text in files:
         shown = source if top_of(source) != "src" else f"src/{source}"
         if graph.owner(source) is None:
@@ -125,8 +161,12 @@ def problems(graph, files, exists=lambda path: False):
             continue
         for number, line in enumerate(text.splitlines(), 1):
             include = INCLUDE.match(line)
-            if include and (reason := complaint(graph, source, *include.groups(), exists)):
+            if include and (reason := complaint(graph, source, *include.groups(), exists, standing)):
                 yield f"{shown}:{number}: {include[2]}: {reason}"
+            elif include and include[1] == '"' and against(source, located(source, include[2], exists)):
+                still.add(source)
+    for source in sorted(standing - still):
+        yield f"src/{source}: listed as standing against the folders' direction, which it no longer goes against"
 
 
 def libraries():
@@ -148,4 +188,4 @@ def sources():
 
 
 if __name__ == "__main__":
-    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file())) or 0)
+    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file(), STANDING)) or 0)
