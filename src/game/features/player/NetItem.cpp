@@ -33,21 +33,12 @@ constexpr int32_t kNetItemSlots = 8;
 constexpr float kMixTipsDelay = 1.0F;
 constexpr float kMixTipsMaxDelay = 0.2F;
 
-constexpr int32_t kTipFastMixFailed = 1010109;
-
-/// The tips of results -1, -2 and so on.
-constexpr int32_t kEquipTips[] = {1010029, 1010030, 1010093};
-constexpr int32_t kUpLevelTips[] = {1010029, 1010030, 1010031, 1010032, 1010033, 1010034};
-constexpr int32_t kResetTips[] = {1010035, 1010036, 1010037, 1010038};
-constexpr int32_t kDebaseTips[] = {1010035, 1010036, 1010101, 1010037, 1010066};
-constexpr int32_t kMixTips[] = {1010094, 1010094, 1010095, 1010096, 1010097, 1010098, 1010100};
-
 /// Whether `result` was a success; a refusal with a tip shows it, logged.
-template <size_t N>
-bool Succeeded(int8_t result, const int32_t (&tips)[N])
+template <class Refusal>
+bool Succeeded(int8_t result)
 {
-    if (result < 0 && -result <= static_cast<int32_t>(N)) {
-        CommonUtils::ShowTips(tips[-result - 1], true);
+    if (const int32_t tip = Refusal::TipOf(result); result != 0 && tip != 0) {
+        CommonUtils::ShowTips(tip, true);
     }
     return result == 0;
 }
@@ -378,7 +369,7 @@ void NetItem::DelayUpdateLevelUpRewards()
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
 {
-    if (!Succeeded(msg.m_result, kEquipTips)) {
+    if (!Succeeded<Msg::EquipRefusal>(msg.m_result)) {
         return;
     }
     SFX::PostUI(msg.m_id != 0 ? "gear_equip" : "gear_drop");
@@ -401,7 +392,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
 {
-    if (!Succeeded(msg.m_result, kUpLevelTips)) {
+    if (!Succeeded<Msg::EquipLevelRefusal>(msg.m_result)) {
         return;
     }
     if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
@@ -412,7 +403,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
 {
-    if (!Succeeded(msg.m_result, kResetTips)) {
+    if (!Succeeded<Msg::EquipResetRefusal>(msg.m_result)) {
         return;
     }
     if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
@@ -423,7 +414,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
 {
-    if (!Succeeded(msg.m_result, kDebaseTips)) {
+    if (!Succeeded<Msg::EquipBreakRefusal>(msg.m_result)) {
         return;
     }
     m_Equips.Remove(msg.m_id);
@@ -433,7 +424,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
 {
-    if (!Succeeded(msg.m_result, kMixTips)) {
+    if (!Succeeded<Msg::EquipMixRefusal>(msg.m_result)) {
         Sig().Item.EquipMixFailed.emit();
         return;
     }
@@ -445,7 +436,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipFastMixResult& msg)
 {
     if (msg.m_result != 0) {
-        CommonUtils::ShowTips(kTipFastMixFailed, false);
+        CommonUtils::ShowTips(Msg::EquipFastMixRefusal::TipOf(msg.m_result), false);
         Sig().Item.EquipMixFailed.emit();
         return;
     }

@@ -22,20 +22,6 @@ constexpr int32_t kFirstPosition = 1;
 constexpr int32_t kLastPosition = 8;
 constexpr int32_t kBreaksDown = 1;
 
-// Refusals of wearing.
-constexpr int8_t kNoSuchPosition = -1;
-constexpr int8_t kNoSuchPiece = -2;
-constexpr int8_t kNotForThisPosition = -3;
-// Of a level.
-constexpr int8_t kPieceMissing = -1;
-constexpr int8_t kEquipmentGrowthNotAbove = -2;
-constexpr int8_t kPastTheTop = -3;
-constexpr int8_t kEquipmentGrowthTooFewForLevels = -4;
-// Of a reset and a break-down.
-constexpr int8_t kAtLevelOne = -2;
-constexpr int8_t kCannotBreak = -2;
-constexpr int8_t kWorn = -3;
-
 Row<DBConfig::EquipLv> LevelRow(const DBConfig::Equip& equip, int32_t level)
 {
     return DBConfig::EquipLv::Get(equip.GroupLv * kEquipmentGrowthLevelIdsPerGroup + level);
@@ -65,14 +51,14 @@ void Wear(Player& player, const Wire::U2G_Equip& request)
     Wire::G2U_EquipResult reply{.pos = request.pos, .id = request.id};
     auto& worn = WornPositions(player);
     if (request.pos < kFirstPosition || request.pos > kLastPosition || !EquipmentGrowthIsOpen(player, request.pos)) {
-        reply.result = kNoSuchPosition;
+        reply.result = Wire::EquipRefusal::kNoSuchPosition;
     } else if (request.id == 0) {
         worn.erase(request.pos);
     } else if (const OwnedPiece* piece = FindEquip(player, request.id); !piece) {
-        reply.result = kNoSuchPiece;
+        reply.result = Wire::EquipRefusal::kNoSuchPiece;
     } else if (const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->cfgId);
                !row || std::ranges::find(row->SlotUse, int32_t{request.pos}) == row->SlotUse.end()) {
-        reply.result = kNotForThisPosition;
+        reply.result = Wire::EquipRefusal::kNotForThisPosition;
     } else {
         // A piece worn elsewhere leaves that place empty first.
         for (const auto [position, id] : std::map<int32_t, int64_t>(worn)) {
@@ -92,30 +78,30 @@ int8_t EquipmentGrowthRaiseLevel(Player& player, int64_t id, int32_t target)
     OwnedPiece* piece = FindEquip(player, id);
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
     if (!row) {
-        return kPieceMissing;
+        return Wire::EquipLevelRefusal::kPieceMissing;
     }
     // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
     if (target == piece->level && target > 1) {
         return 0;
     }
     if (target <= piece->level) {
-        return kEquipmentGrowthNotAbove;
+        return Wire::EquipLevelRefusal::kNotAbove;
     }
     if (target > row->MaxLv) {
-        return kPastTheTop;
+        return Wire::EquipLevelRefusal::kPastTheTop;
     }
     std::map<int32_t, int32_t> total;
     for (int32_t level = piece->level; level < target; ++level) {
         const Row<DBConfig::EquipLv> price = LevelRow(*row, level);
         if (!price) {
-            return kPastTheTop;
+            return Wire::EquipLevelRefusal::kPastTheTop;
         }
         total[price->CostId1] += price->CostNum1;
         total[price->CostId2] += price->CostNum2;
     }
     const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, kNoItemReason)) {
-        return kEquipmentGrowthTooFewForLevels;
+        return Wire::EquipLevelRefusal::kTooFewForLevels;
     }
     piece->level = target;
     return 0;
@@ -133,11 +119,11 @@ int8_t EquipmentGrowthReset(Player& player, int64_t id)
     OwnedPiece* piece = FindEquip(player, id);
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
     if (!row) {
-        return kPieceMissing;
+        return Wire::EquipResetRefusal::kPieceMissing;
     }
     if (piece->level < 2) {
         // The reset whose answer the link lost comes again after the reconnect, the piece at level 1: it is done.
-        return Repeats<Wire::U2G_EquipResetLv>(player, id) ? 0 : kAtLevelOne;
+        return Repeats<Wire::U2G_EquipResetLv>(player, id) ? 0 : Wire::EquipResetRefusal::kAtLevelOne;
     }
     if (const Row<DBConfig::EquipLv> level = LevelRow(*row, piece->level)) {
         Give(player,
@@ -164,14 +150,14 @@ int8_t BreakDown(Player& player, int64_t id)
     }
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
     if (!row) {
-        return kPieceMissing;
+        return Wire::EquipBreakRefusal::kPieceMissing;
     }
     if (row->DebaseType != kBreaksDown) {
-        return kCannotBreak;
+        return Wire::EquipBreakRefusal::kCannotBreak;
     }
     for (const auto& [position, worn] : WornPositions(player)) {
         if (worn == id) {
-            return kWorn;
+            return Wire::EquipBreakRefusal::kWorn;
         }
     }
     std::vector<Wire::Item> returned =

@@ -22,17 +22,6 @@ constexpr int32_t kBySelf = 0;
 constexpr int32_t kByItem = 1;
 constexpr int32_t kByQualityAndRank = 2;
 
-// Refusals of a merge.
-constexpr int8_t kNoRecipe = -1;
-constexpr int8_t kNoSource = -2;
-constexpr int8_t kWrongCount = -3;
-constexpr int8_t kMaterialMissing = -4;
-constexpr int8_t kMaterialUnfit = -5;
-constexpr int8_t kReplacementShort = -6;
-constexpr int8_t kNoResult = -7;
-// Of a quick merge.
-constexpr int8_t kNothingToMerge = -1;
-
 /// Whether a piece may be used up by the recipe: it has a recipe of its own and matches this one's rule.
 bool IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgId)
 {
@@ -113,34 +102,34 @@ int8_t CheckMix(Player& player, const Wire::U2G_EquipMix& request, int32_t& repl
 {
     const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(request.cfgId);
     if (!recipe) {
-        return kNoRecipe;
+        return Wire::EquipMixRefusal::kNoRecipe;
     }
     const OwnedPiece* source = FindEquip(player, request.baseEquipId);
     if (!source) {
-        return kNoSource;
+        return Wire::EquipMixRefusal::kNoSource;
     }
     if (source->cfgId != recipe->id) {
-        return kNoRecipe;
+        return Wire::EquipMixRefusal::kNoRecipe;
     }
     if (!DBConfig::Equip::Get(recipe->TargetId)) {
-        return kNoResult;
+        return Wire::EquipMixRefusal::kNoResult;
     }
     replacements = recipe->CostNum - static_cast<int32_t>(request.costEquipId.size());
     if (replacements < 0 || (replacements > 0 && recipe->ReplaceItem <= 0)) {
-        return kWrongCount;
+        return Wire::EquipMixRefusal::kWrongCount;
     }
     std::set<int64_t> seen;
     for (const int64_t id : request.costEquipId) {
         const OwnedPiece* piece = FindEquip(player, id);
         if (!piece || id == request.baseEquipId || !seen.insert(id).second || WornAt(player, id)) {
-            return kMaterialMissing;
+            return Wire::EquipMixRefusal::kMaterialMissing;
         }
         if (!IsMaterialOf(*recipe, piece->cfgId)) {
-            return kMaterialUnfit;
+            return Wire::EquipMixRefusal::kMaterialUnfit;
         }
     }
     if (replacements > 0 && Held(player, recipe->ReplaceItem) < replacements) {
-        return kReplacementShort;
+        return Wire::EquipMixRefusal::kReplacementShort;
     }
     return 0;
 }
@@ -262,7 +251,8 @@ void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
     if (hasMerged) {
         KeepServed<Wire::U2G_EquipFastMix>(player, OwnedKey(player));
     }
-    player.Send(Wire::G2U_EquipFastMixResult{.result = hasMerged ? int8_t{0} : kNothingToMerge});
+    player.Send(
+        Wire::G2U_EquipFastMixResult{.result = hasMerged ? int8_t{0} : Wire::EquipFastMixRefusal::kNothingToMerge});
 }
 
 } // namespace
