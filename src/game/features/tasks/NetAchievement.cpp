@@ -18,9 +18,6 @@ namespace {
 constexpr int32_t kCondLoginDays = 1;
 constexpr int32_t kNetAchievementBitsInWord = 64;
 
-/// Tips of the refusals of a claim, from result -1 down.
-constexpr int32_t kNetAchievementTipsOfRefusedClaim[] = {1010008, 1010009, 1010010, 1010011};
-
 } // namespace
 
 void NetAchievement::OnInitialize()
@@ -139,8 +136,8 @@ void NetAchievement::OnReceive_CondParamTwoInfoChange(const Msg::G2U_CondParamTw
 
 void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewardResult& msg)
 {
-    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kNetAchievementTipsOfRefusedClaim))) {
-        CommonUtils::ShowTips(kNetAchievementTipsOfRefusedClaim[-msg.m_result - 1], true);
+    if (const int32_t tip = Msg::AchievementRefusal::TipOf(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, true);
         return;
     }
     if (msg.m_result != 0) {

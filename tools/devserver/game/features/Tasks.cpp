@@ -274,11 +274,11 @@ void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request
     const Row<DBConfig::Achievement> row = DBConfig::Achievement::Get(request.cfgId);
     const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
     if (!cond || row->Index < 1) {
-        reply.result = Wire::TaskRefusal::kNoSuchRow;
+        reply.result = Wire::AchievementRefusal::kNoSuchRow;
     } else if (HasBit(goals.achievements, row->Index)) {
-        reply.result = Wire::TaskRefusal::kClaimedBefore;
+        reply.result = Wire::AchievementRefusal::kClaimedBefore;
     } else if (TasksProgress(player, *cond, goals.total) < cond->Count) {
-        reply.result = Wire::TaskRefusal::kNotReached;
+        reply.result = Wire::AchievementRefusal::kNotReached;
     } else {
         SetBit(goals.achievements, row->Index);
         Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
