@@ -14,13 +14,6 @@ namespace TansyGame {
 using namespace OrvenKit;
 using Engine::Shared;
 
-namespace {
-
-constexpr int8_t kTvTipNotLogged = -3;
-constexpr int32_t kTipsOfRefusedTv[] = {1010122, 1010148, 1010163, 1000066, 1010152};
-
-} // namespace
-
 std::tuple<int32_t, int32_t, Row<DBConfig::ActivityTvTotal>>
 NetActivityManager::GetLoopDay(Row<DBConfig::ActivityTv> tvCfg) const
 {
@@ -59,7 +52,8 @@ void NetActivityManager::OnReceive_ActivityTvInfo(const Shared<Msg::G2U_Activity
 void NetActivityManager::OnReceive_ActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kTipsOfRefusedTv, msg.m_result != kTvTipNotLogged);
+        ShowActivityRefusal(Msg::ActivityTvRefusal::TipOf(msg.m_result),
+                            msg.m_result != Msg::ActivityTvRefusal::kCoolingDown);
         return;
     }
     if (!m_TvInfo) {

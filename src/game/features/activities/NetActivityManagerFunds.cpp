@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kBitsOfFund = 64;
 constexpr int32_t kTipFundBought = 1010305;
-constexpr int32_t kNetActivityManagerFundsTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
 
 } // namespace
 
@@ -69,7 +68,7 @@ void NetActivityManager::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_Act
 void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kNetActivityManagerFundsTipsOfRefusedFund, false);
+        ShowActivityRefusal(Msg::ActivityFundRefusal::TipOf(msg.m_result), false);
         return;
     }
     const Row<DBConfig::ActivityFundList> step = DBConfig::ActivityFundList::Get(msg.m_cfgId);

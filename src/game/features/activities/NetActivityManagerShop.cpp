@@ -11,13 +11,6 @@ namespace TansyGame {
 using namespace OrvenKit;
 using Engine::Shared;
 
-namespace {
-
-constexpr int32_t kNetActivityManagerShopTipsOfRefusedPurchase[] = {1010057, 1010052, 1010048,
-                                                                    1010047, 1010055, 1010060};
-
-} // namespace
-
 const Msg::ActivityShopGoodsInfo* NetActivityManager::GetActivityShopGoods(int32_t type, int32_t activityId,
                                                                            int32_t shopGoodsCfgId) const
 {
@@ -57,7 +50,7 @@ void NetActivityManager::OnReceive_ActivityShopInfo(const Msg::G2U_ActivityShopI
 void NetActivityManager::OnReceive_ActivityShopBuy(const Msg::G2U_ActivityShopBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kNetActivityManagerShopTipsOfRefusedPurchase, true);
+        ShowActivityRefusal(Msg::ActivityShopRefusal::TipOf(msg.m_result), true);
         return;
     }
     Shared<ActivityShopInfos> shop;

@@ -11,12 +11,6 @@ namespace TansyGame {
 using namespace OrvenKit;
 using Engine::Shared;
 
-namespace {
-
-constexpr int32_t kTipsOfRefusedSignIn[] = {1010012, 1010013, 1010014, 1010015, 1010016};
-
-} // namespace
-
 const Msg::G2U_ActivitySignInInfo* NetActivityManager::GetActivitySignInInfo(int32_t activityId) const
 {
     for (const Shared<Msg::G2U_ActivitySignInInfo>& info : m_ActivitySignInfos) {
@@ -44,7 +38,7 @@ void NetActivityManager::OnReceive_ActivitySignInInfo(const Shared<Msg::G2U_Acti
 void NetActivityManager::OnReceive_ActivitySignInGet(const Msg::G2U_ActivitySignInGetResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kTipsOfRefusedSignIn, true);
+        ShowActivityRefusal(Msg::ActivitySignInRefusal::TipOf(msg.m_result), true);
         return;
     }
     const int32_t now = GameTime::GetServerTime(false);

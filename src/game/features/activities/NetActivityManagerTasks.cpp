@@ -17,7 +17,6 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kBitsOfTotals = 32;
-constexpr int32_t kNetActivityManagerTasksTipsOfRefusedTask[] = {1010008, 1010013, 1010010, 1010009, 1010011};
 
 } // namespace
 
@@ -135,7 +134,7 @@ void NetActivityManager::OnReceive_ActivityTaskInfoChange(const Msg::G2U_Activit
 void NetActivityManager::OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGetResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kNetActivityManagerTasksTipsOfRefusedTask, false);
+        ShowActivityRefusal(Msg::ActivityTaskRefusal::TipOf(msg.m_result), false);
         return;
     }
     ActivityTaskInfos* record = FindTasks(msg.m_id, msg.m_type);

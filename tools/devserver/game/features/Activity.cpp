@@ -44,14 +44,6 @@ namespace {
 constexpr int32_t kActivityFromRoleCreation = 1;
 constexpr int32_t kActivityDaySeconds = 86400;
 constexpr int32_t kActivityClaimed = -1;
-constexpr int8_t kNoSuch = -1;
-constexpr int8_t kNotOpen = -2;
-constexpr int8_t kActivityClaimedBefore = -3;
-constexpr int8_t kActivityNotReached = -4;
-constexpr int8_t kActivityBagFull = -5;
-constexpr int8_t kTvCoolingDown = -3;
-constexpr int8_t kTvNoneLeft = -4;
-constexpr int8_t kTvBagFull = -5;
 
 struct Activities {
     std::map<int32_t, ActivityClaims> claims;
@@ -169,21 +161,21 @@ int8_t ActivityClaimTask(Player& player, int32_t id, int32_t cfgId)
     const Row<DBConfig::ActivityTask> task = DBConfig::ActivityTask::Get(cfgId);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     if (!activity || !cond || task->ActivityId != activity->id) {
-        return kNoSuch;
+        return Wire::ActivityTaskRefusal::kNoSuch;
     }
     if (task->UnlockDay > DayOf(player, *activity)) {
-        return kNotOpen;
+        return Wire::ActivityTaskRefusal::kNotOpen;
     }
     ActivityClaims& claims = player.State<Activities>().claims[activity->id];
     if (claims.tasks.contains(task->id)) {
-        return kActivityClaimedBefore;
+        return Wire::ActivityTaskRefusal::kClaimedBefore;
     }
     if (GoalProgress(player, task->CondId) < cond->Count) {
-        return kActivityNotReached;
+        return Wire::ActivityTaskRefusal::kNotReached;
     }
     const std::vector<Wire::Item> rewards = ActivityPairs({{task->Item, task->ItemNum}});
     if (!Fits(player, rewards)) {
-        return kActivityBagFull;
+        return Wire::ActivityTaskRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
     claims.tasks.insert(task->id);
@@ -203,7 +195,7 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
 {
     const Row<DBConfig::Activity> activity = Running(player, id);
     if (!activity) {
-        return kNoSuch;
+        return Wire::ActivityBoxRefusal::kNoSuch;
     }
     const auto& boxes = DBConfig::ActivityTaskTotal::GetTaskTotalByActivityId(activity->id);
     int32_t index = -1;
@@ -213,11 +205,11 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
         }
     }
     if (index < 0) {
-        return kNoSuch;
+        return Wire::ActivityBoxRefusal::kNoSuch;
     }
     ActivityClaims& claims = player.State<Activities>().claims[activity->id];
     if ((claims.boxes & (1 << index)) != 0) {
-        return kActivityClaimedBefore;
+        return Wire::ActivityBoxRefusal::kClaimedBefore;
     }
     int32_t score = 0;
     for (const int32_t claimed : claims.tasks) {
@@ -227,12 +219,12 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
     }
     const Row<DBConfig::ActivityTaskTotal> box = boxes[index];
     if (score < box->NeedTotal) {
-        return kActivityNotReached;
+        return Wire::ActivityBoxRefusal::kNotReached;
     }
     const std::vector<Wire::Item> rewards =
         ActivityPairs({{box->Item1, box->Item1Num}, {box->Item2, box->Item2Num}, {box->Item3, box->Item3Num}});
     if (!Fits(player, rewards)) {
-        return kActivityBagFull;
+        return Wire::ActivityBoxRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
     claims.boxes |= 1 << index;
@@ -251,14 +243,14 @@ int8_t WatchedVideo(Player& player, int32_t id, int32_t cfgId)
 {
     const Row<DBConfig::ActivityTv> row = DBConfig::ActivityTv::Get(cfgId);
     if (!Running(player, id) || !row || row->ActivityId != id) {
-        return kNoSuch;
+        return Wire::ActivityTvRefusal::kNoSuch;
     }
     TvRecord& tv = Tv(player);
     if (tv.count >= row->AdCount) {
-        return kTvNoneLeft;
+        return Wire::ActivityTvRefusal::kNoneLeft;
     }
     if (tv.count > 0 && player.now() - tv.time < row->AdCd) {
-        return kTvCoolingDown;
+        return Wire::ActivityTvRefusal::kCoolingDown;
     }
     // Each video gives one of the drop's rewards, by turns.
     const auto shown = DBConfig::Drop::GetView(row->Drop);
@@ -268,7 +260,7 @@ int8_t WatchedVideo(Player& player, int32_t id, int32_t cfgId)
         reward.push_back({.cfgId = pick[0], .num = pick[1]});
     }
     if (!Fits(player, reward)) {
-        return kTvBagFull;
+        return Wire::ActivityTvRefusal::kBagFull;
     }
     Give(player, reward, kNoItemReason);
     ++tv.count;

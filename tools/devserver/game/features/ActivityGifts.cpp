@@ -31,19 +31,6 @@ namespace {
 constexpr int8_t kActivityGiftsFromRoleCreation = 1;
 constexpr int32_t kUnlockByStage = 1;
 
-constexpr int8_t kNoSuchGift = -1;
-constexpr int8_t kGiftNotRunning = -2;
-constexpr int8_t kGiftLocked = -3;
-constexpr int8_t kGiftUsedUp = -4;
-constexpr int8_t kNoAdvertWatched = -5;
-constexpr int8_t kGiftBagFull = -6;
-
-constexpr int8_t kNoSuchDay = -1;
-constexpr int8_t kSignInNotRunning = -2;
-constexpr int8_t kActivityGiftsSignedToday = -3;
-constexpr int8_t kNotTheNextDay = -4;
-constexpr int8_t kSignInBagFull = -5;
-
 struct ActivityGifts {
     /// By activity, then by gift: the claims used.
     std::map<int32_t, std::map<int32_t, int32_t>> claims;
@@ -112,24 +99,24 @@ int8_t ActivityGiftsClaim(Player& player, const Wire::U2G_ActivityShopBuy& reque
 {
     const Row<DBConfig::ActivityShop> gift = DBConfig::ActivityShop::Get(request.cfgId);
     if (!gift || gift->ActivityId != request.id || request.type != kActivityGiftsFromRoleCreation) {
-        return kNoSuchGift;
+        return Wire::ActivityShopRefusal::kNoSuchGift;
     }
     if (!IsActivityRunning(player, request.id)) {
-        return kGiftNotRunning;
+        return Wire::ActivityShopRefusal::kNotRunning;
     }
     if (gift->Hide == 0 || (gift->UnlockType == kUnlockByStage && FinishedStage(player) < gift->UnlockValue)) {
-        return kGiftLocked;
+        return Wire::ActivityShopRefusal::kLocked;
     }
     int32_t& used = player.State<ActivityGifts>().claims[request.id][request.cfgId];
     if (used >= gift->FreeNum + gift->AdNum) {
-        return kGiftUsedUp;
+        return Wire::ActivityShopRefusal::kUsedUp;
     }
     if (used >= gift->FreeNum && !TakeAdvert(player, static_cast<int8_t>(Wire::AdvType::ActivityShop), request.cfgId)) {
-        return kNoAdvertWatched;
+        return Wire::ActivityShopRefusal::kNoAdvertWatched;
     }
     const std::vector<Wire::Item> items = DropOf(gift->Drop);
     if (!Fits(player, items)) {
-        return kGiftBagFull;
+        return Wire::ActivityShopRefusal::kBagFull;
     }
     ++used;
     Give(player, items, kNoItemReason);
@@ -150,17 +137,17 @@ int8_t ActivityGiftsSignIn(Player& player, const Wire::U2G_ActivitySignInGet& re
 {
     const Row<DBConfig::ActivitySignin> day = DBConfig::ActivitySignin::Get(request.cfgId);
     if (!day || day->ActivityId != request.id || request.type != kActivityGiftsFromRoleCreation) {
-        return kNoSuchDay;
+        return Wire::ActivitySignInRefusal::kNoSuchDay;
     }
     if (!IsActivityRunning(player, request.id)) {
-        return kSignInNotRunning;
+        return Wire::ActivitySignInRefusal::kNotRunning;
     }
     ActivitySignInRecord& record = player.State<ActivityGifts>().signIns[request.id];
     if (record.days > 0 && player.dayOf(record.time) == player.today()) {
-        return kActivityGiftsSignedToday;
+        return Wire::ActivitySignInRefusal::kSignedToday;
     }
     if (day->Day != record.days + 1) {
-        return kNotTheNextDay;
+        return Wire::ActivitySignInRefusal::kNotTheNextDay;
     }
     std::vector<Wire::Item> items{{day->Item1, day->Item1Num},
                                   {day->Item2, day->Item2Num},
@@ -168,7 +155,7 @@ int8_t ActivityGiftsSignIn(Player& player, const Wire::U2G_ActivitySignInGet& re
                                   {day->Item4, day->Item4Num}};
     std::erase_if(items, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
     if (!Fits(player, items)) {
-        return kSignInBagFull;
+        return Wire::ActivitySignInRefusal::kBagFull;
     }
     ++record.days;
     record.time = player.now();
