@@ -47,7 +47,7 @@ window "BattleGmWindow" {
     as = "BattleGMWindow",
     m_menu_normal = "Tabs/TabNormal", m_menu_monster = "Tabs/TabMonster", m_menu_skill = "Tabs/TabSkill",
     m_normal_page = "NormalPage", m_monster_page = "MonsterPage", m_skill_page = "SkillPage",
-    m_quit_tbn = "BtnQuit", m_win_btn = "BtnWin", m_lose_btn = "BtnLose", m_close_btn = "BtnClose",
+    m_quit_tbn = "BtnQuit", m_win_btn = "BtnWin", m_lose_btn = "BtnLose",
     m_get_skill_box = "BtnSkillBox", m_hide_all_ui = "BtnHideAll", m_time_line_add = "BtnLater",
     m_time_line_del = "BtnEarlier", m_god_state = "God", m_monster_limit = "MonsterLimit",
     m_set_monster_limit = "BtnSetLimit", m_monster_id = "MonsterId", m_monster_hp = "MonsterHp",

@@ -413,7 +413,7 @@ window "BuffShowWindow" {
             text "MonsterTitle" {text = NOTICE.monsters, size = {600, 50}, at = "topLeft", pos = {170, -20}, alignment = "Left", fontSize = theme.fontSize.small, color = theme.tone.red[3]},
             text "MonsterBuffName" {size = {600, 60}, at = "topLeft", pos = {170, -70}, alignment = "Left"},
             text "MonsterBuffDesc" {size = {600, 70}, at = "topLeft", pos = {170, -130}, alignment = "TopLeft", fontSize = theme.fontSize.small}},
-        button "BtnClose" {tone = "green", text = NOTICE.ok},
+        button "BtnClose" {tone = "green", text = NOTICE.ok, component "WindowCloseButton" {}},
     },
 }
 
@@ -471,7 +471,6 @@ window "WarEffectWindow" {
 local SUMMARY = {title = 3500080, close = 3500081, newSkill = 3500082, leadsTo = 3500083}
 
 window "SkillSummaryWindow" {
-    closeBtn = "BtnClose",
     skillList = "SkillList",
     dialog {
         title = SUMMARY.title, tone = "blue",
@@ -497,6 +496,6 @@ window "BattleSkillDetailWindow" {
         prize "Skill1",
         text "LeadsTo" {text = SUMMARY.leadsTo, size = {800, 50}, fontSize = theme.fontSize.small},
         prize "SkillSuper",
-        button "BtnClose" {tone = "green", text = SUMMARY.close},
+        button "BtnClose" {tone = "green", text = SUMMARY.close, component "WindowCloseButton" {}},
     },
 }

@@ -69,7 +69,10 @@ void ArenaBattleWindow::OnAwake()
 void ArenaBattleWindow::OnBeforeOpen()
 {
     m_close = false;
-    Subscribe();
+    if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
+        WhileOpen(ui->onEntityHpChanged.Subscribe(this, &ArenaBattleWindow::OnEntityHpChanged));
+    }
+    WhileOpen(BattleEvents::onArenaBattleWillEnd.Subscribe(this, &ArenaBattleWindow::OnBattleWillEnd));
     m_leftPlayer->ShowHp(1, 1);
     m_rightPlayer->ShowHp(1, 1);
     m_end_warning_node->SetActive(false);
@@ -137,33 +140,11 @@ void ArenaBattleWindow::IntroPlayed()
 void ArenaBattleWindow::OnBeforeClose()
 {
     m_close = true;
-    Unsubscribe();
 }
 
 void ArenaBattleWindow::OnDispose()
 {
     m_close = true;
-    Unsubscribe();
-}
-
-void ArenaBattleWindow::Subscribe()
-{
-    if (std::exchange(m_subscribed, true)) {
-        return;
-    }
-    if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
-        m_entityHpChanged = ui->onEntityHpChanged.Subscribe(this, &ArenaBattleWindow::OnEntityHpChanged);
-    }
-    m_battleWillEnd = BattleEvents::onArenaBattleWillEnd.Subscribe(this, &ArenaBattleWindow::OnBattleWillEnd);
-}
-
-void ArenaBattleWindow::Unsubscribe()
-{
-    if (!std::exchange(m_subscribed, false)) {
-        return;
-    }
-    m_entityHpChanged.Reset();
-    m_battleWillEnd.Reset();
 }
 
 void ArenaBattleWindow::OnEntityHpChanged(Entity entity, float hp, float maxHp)

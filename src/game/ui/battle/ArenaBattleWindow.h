@@ -51,8 +51,6 @@ protected:
     void OnFixedStep() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
     void ShowFighters();
     void IntroPlayed();
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);
@@ -77,9 +75,6 @@ private:
 
     Delegate<> m_readyCallBack;
     bool m_close = false;
-    bool m_subscribed = false;
-    Engine::Subscription m_entityHpChanged;
-    Engine::Subscription m_battleWillEnd;
 };
 
 } // namespace TansyGame

@@ -268,9 +268,9 @@ void BattleBoxWindow::Listen()
     if (std::exchange(m_listening, true)) {
         return;
     }
-    m_effectShowEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill);
+    WhileAlive(Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill));
     if (m_BoxOpen) {
-        m_boxMessage = m_BoxOpen->onMessage.Subscribe([this](std::string_view message) { OnBoxMessage(message); });
+        WhileAlive(m_BoxOpen->onMessage.Subscribe([this](std::string_view message) { OnBoxMessage(message); }));
     }
 }
 

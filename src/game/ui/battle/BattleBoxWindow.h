@@ -101,8 +101,6 @@ private:
     int32_t m_skipAllFrom = -1;
     bool m_handlersSet = false;
     bool m_listening = false;
-    Engine::Subscription m_effectShowEnd;
-    Engine::Subscription m_boxMessage;
 };
 
 } // namespace TansyGame

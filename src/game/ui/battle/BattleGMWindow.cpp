@@ -80,10 +80,10 @@ Shared<ISkill> OwnedSkill(int32_t group)
 ENGINE_REGISTER(BattleGMWindow)
 {
     ENGINE_FIELDS(m_menu_normal, m_menu_monster, m_menu_skill, m_normal_page, m_monster_page, m_skill_page, m_quit_tbn,
-                  m_win_btn, m_lose_btn, m_close_btn, m_get_skill_box, m_hide_all_ui, m_time_line_add, m_time_line_del,
-                  m_god_state, m_monster_limit, m_set_monster_limit, m_monster_id, m_monster_hp, m_monster_count,
-                  m_monster_range, m_monster_speed, m_monster_pos_id, m_gen_monster, m_skill_group, m_add_skill,
-                  m_del_skill, m_SkillList);
+                  m_win_btn, m_lose_btn, m_get_skill_box, m_hide_all_ui, m_time_line_add, m_time_line_del, m_god_state,
+                  m_monster_limit, m_set_monster_limit, m_monster_id, m_monster_hp, m_monster_count, m_monster_range,
+                  m_monster_speed, m_monster_pos_id, m_gen_monster, m_skill_group, m_add_skill, m_del_skill,
+                  m_SkillList);
 }
 
 int32_t BattleGMWindow::GetNumber(const Engine::InputField& input)
@@ -132,7 +132,6 @@ void BattleGMWindow::OnAwake()
         }
         Close();
     });
-    UIExtension::OnClickSet(m_close_btn, [this] { windowsManager()->Close(WindowIDsStatic::BattleGmWindow()); });
     UIExtension::OnClickSet(m_time_line_add, [this] { MoveTimeLine(kTimeLineStep); });
     UIExtension::OnClickSet(m_time_line_del, [this] { MoveTimeLine(-kTimeLineStep); });
     UIExtension::OnClickSet(m_set_monster_limit, {this, &BattleGMWindow::SetMonsterLimit});

@@ -60,7 +60,6 @@ private:
     Ref<Button> m_quit_tbn;
     Ref<Button> m_win_btn;
     Ref<Button> m_lose_btn;
-    Ref<Button> m_close_btn;
     Ref<Button> m_get_skill_box;
     Ref<Button> m_hide_all_ui;
     Ref<Button> m_time_line_add;

@@ -13,12 +13,7 @@ using namespace BattleCells;
 
 ENGINE_REGISTER(BattleSkillDetailWindow)
 {
-    ENGINE_FIELDS(m_SkillRole, m_SkillName, m_Skill1, m_SkillSuper, m_BtnClose);
-}
-
-void BattleSkillDetailWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_SkillRole, m_SkillName, m_Skill1, m_SkillSuper);
 }
 
 void BattleSkillDetailWindow::OnBeforeOpen()

@@ -13,7 +13,6 @@ class BattleSkillDetailWindow final : public UIWindow {
     ENGINE_TYPE(BattleSkillDetailWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -22,7 +21,6 @@ private:
     Ref<UIText> m_SkillName;
     Ref<BoxSkillDetailItem> m_Skill1;
     Ref<BoxSkillDetailItem> m_SkillSuper;
-    Ref<Button> m_BtnClose;
     Delegate<> m_closeAction;
 };
 

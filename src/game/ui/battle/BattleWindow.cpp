@@ -214,13 +214,13 @@ void BattleWindow::RegisterEvents()
     if (std::exchange(m_subscribed, true)) {
         return;
     }
-    m_events.push_back(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
-    m_events.push_back(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
+    WhileOpen(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
+    WhileOpen(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
     // Nothing answers a test battle's end, so it shows what the battle holds, as a challenge stage's does.
-    m_events.push_back(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
+    WhileOpen(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
     if (!m_levelUpHeard) {
         PrepareExpGuide();
-        m_levelUp = Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot);
+        WhileOpen(Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot));
     }
     if (const Ref<WindowsManager> manager = windowsManager()) {
         manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
@@ -228,27 +228,25 @@ void BattleWindow::RegisterEvents()
     }
     // The reload and cool-down events change nothing on this display.
     BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
-    m_events.push_back(ui.onMissileEmit.Subscribe(this, &BattleWindow::ShowMissileCount));
-    m_events.push_back(ui.onShowWarning.Subscribe(this, &BattleWindow::ShowWarning));
-    m_events.push_back(ui.onBossSpawn.Subscribe(this, &BattleWindow::OnBossSpawn));
-    m_events.push_back(ui.onBossDead.Subscribe(this, &BattleWindow::OnBossDead));
-    m_events.push_back(ui.onEntityHpChanged.Subscribe(this, &BattleWindow::OnEntityHpChanged));
-    m_events.push_back(ui.onShowMonsterArrow.Subscribe(this, &BattleWindow::OnShowMonsterArrow));
-    m_events.push_back(ui.onShowItemArrow.Subscribe(this, &BattleWindow::OnShowItemArrow));
-    m_events.push_back(ui.onArrowDelete.Subscribe(this, &BattleWindow::OnArrowDelete));
-    m_events.push_back(ui.onPlayerViewChanged.Subscribe(this, &BattleWindow::OnViewChanged));
-    m_events.push_back(ui.onAdItemSkillUse.Subscribe(this, &BattleWindow::OnAdItemSkillUse));
-    m_events.push_back(ui.onGameScroeChanged.Subscribe(this, &BattleWindow::OnGameScroeChanged));
-    m_events.push_back(BattleEvents::onMapEventActived.Subscribe(this, &BattleWindow::OnMapEventActived));
-    m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &BattleWindow::OnMapEventFinished));
-    m_events.push_back(
-        BattleEvents::onMapEventFailedCountDown.Subscribe(this, &BattleWindow::OnMapEventFailedCountDown));
-    m_events.push_back(
-        BattleEvents::onGameWarTimeLineFinished.Subscribe(this, &BattleWindow::OnGameWarTimeLineFinished));
-    m_events.push_back(BattleEvents::onGameWarTimeLineBegin.Subscribe(this, &BattleWindow::OnGameWarTimeLineBegin));
-    m_events.push_back(BattleEvents::onSkillHurt.Subscribe(this, &BattleWindow::OnSkillHurt));
-    m_events.push_back(BattleEvents::onEnemyMasterSpawn.Subscribe(this, &BattleWindow::OnEnemyMasterSpawn));
-    m_events.push_back(BattleEvents::onUnitHurted.Subscribe(this, &BattleWindow::OnUnitHurted));
+    WhileOpen(ui.onMissileEmit.Subscribe(this, &BattleWindow::ShowMissileCount));
+    WhileOpen(ui.onShowWarning.Subscribe(this, &BattleWindow::ShowWarning));
+    WhileOpen(ui.onBossSpawn.Subscribe(this, &BattleWindow::OnBossSpawn));
+    WhileOpen(ui.onBossDead.Subscribe(this, &BattleWindow::OnBossDead));
+    WhileOpen(ui.onEntityHpChanged.Subscribe(this, &BattleWindow::OnEntityHpChanged));
+    WhileOpen(ui.onShowMonsterArrow.Subscribe(this, &BattleWindow::OnShowMonsterArrow));
+    WhileOpen(ui.onShowItemArrow.Subscribe(this, &BattleWindow::OnShowItemArrow));
+    WhileOpen(ui.onArrowDelete.Subscribe(this, &BattleWindow::OnArrowDelete));
+    WhileOpen(ui.onPlayerViewChanged.Subscribe(this, &BattleWindow::OnViewChanged));
+    WhileOpen(ui.onAdItemSkillUse.Subscribe(this, &BattleWindow::OnAdItemSkillUse));
+    WhileOpen(ui.onGameScroeChanged.Subscribe(this, &BattleWindow::OnGameScroeChanged));
+    WhileOpen(BattleEvents::onMapEventActived.Subscribe(this, &BattleWindow::OnMapEventActived));
+    WhileOpen(BattleEvents::onMapEventFinished.Subscribe(this, &BattleWindow::OnMapEventFinished));
+    WhileOpen(BattleEvents::onMapEventFailedCountDown.Subscribe(this, &BattleWindow::OnMapEventFailedCountDown));
+    WhileOpen(BattleEvents::onGameWarTimeLineFinished.Subscribe(this, &BattleWindow::OnGameWarTimeLineFinished));
+    WhileOpen(BattleEvents::onGameWarTimeLineBegin.Subscribe(this, &BattleWindow::OnGameWarTimeLineBegin));
+    WhileOpen(BattleEvents::onSkillHurt.Subscribe(this, &BattleWindow::OnSkillHurt));
+    WhileOpen(BattleEvents::onEnemyMasterSpawn.Subscribe(this, &BattleWindow::OnEnemyMasterSpawn));
+    WhileOpen(BattleEvents::onUnitHurted.Subscribe(this, &BattleWindow::OnUnitHurted));
 }
 
 void BattleWindow::ClearEvents()
@@ -256,8 +254,6 @@ void BattleWindow::ClearEvents()
     if (!std::exchange(m_subscribed, false)) {
         return;
     }
-    m_events.clear();
-    m_levelUp.Reset();
     if (const Ref<WindowsManager> manager = windowsManager()) {
         manager->UnsubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
         manager->UnsubscribeToAnyWindowEvent(WindowEvent::OnClosed, {this, &BattleWindow::OnPopUpClosed});

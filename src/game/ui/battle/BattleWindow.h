@@ -267,8 +267,6 @@ private:
     bool m_levelUpHeard = false;
     std::string m_expGuideKey;
     bool m_subscribed = false;
-    std::vector<Engine::Subscription> m_events;
-    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

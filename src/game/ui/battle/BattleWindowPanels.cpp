@@ -259,10 +259,13 @@ void BattleWindow::PrepareExpGuide()
 
 void BattleWindow::LevelUp_slot()
 {
+    // The first level-up ends the guide; the window hears the others until it closes.
+    if (m_levelUpHeard) {
+        return;
+    }
     m_expGuid->SetActive(false);
     OrvenKit::LocalPrefs::SetInt(m_expGuideKey, 1);
     m_levelUpHeard = true;
-    m_levelUp.Reset();
 }
 
 void BattleWindow::InitEditorNode()

@@ -23,12 +23,7 @@ void BuffShowShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
 
 ENGINE_REGISTER(BuffShowWindow)
 {
-    ENGINE_FIELDS(m_PlayerBuffName, m_PlayerBuffDesc, m_MonsterBuffName, m_MonsterBuffDesc, m_BtnClose);
-}
-
-void BuffShowWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_PlayerBuffName, m_PlayerBuffDesc, m_MonsterBuffName, m_MonsterBuffDesc);
 }
 
 void BuffShowWindow::OnBeforeOpen()

@@ -14,7 +14,6 @@ public:
     static constexpr std::string_view kShownKey = "SETTING_KEY_ShOW_DAILYCHALLENGE_TIME";
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -23,7 +22,6 @@ private:
     Ref<UIText> m_PlayerBuffDesc;
     Ref<UIText> m_MonsterBuffName;
     Ref<UIText> m_MonsterBuffDesc;
-    Ref<Button> m_BtnClose;
     Delegate<> m_closeAction;
 };
 

@@ -43,12 +43,7 @@ void SkillHurt::Show(int32_t showId, int32_t showType, double hurt, double total
 
 ENGINE_REGISTER(SkillSummaryWindow)
 {
-    ENGINE_FIELDS(closeBtn, skillList);
-}
-
-void SkillSummaryWindow::OnAwake()
-{
-    UIExtension::OnClickSet(closeBtn, {this, &UIWindow::Close});
+    ENGINE_FIELDS(skillList);
 }
 
 void SkillSummaryWindow::OnBeforeOpen()

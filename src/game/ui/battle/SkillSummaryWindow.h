@@ -32,13 +32,11 @@ class SkillSummaryWindow final : public UIWindow {
     ENGINE_TYPE(SkillSummaryWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnDispose() override;
 
 private:
-    Ref<Button> closeBtn;
     Ref<LoopList> skillList;
     double totalHurt = 0;
     Delegate<> m_onCloseAction;
