@@ -128,8 +128,8 @@ window "CollectionDetailWindow" {
             row "_Buttons" {
                 size = {860, 130}, at = "bottom", spacing = gap,
                 button "BtnShowPropertySkip" {tone = "blue", text = TEXT.skip, size = {280, 124}},
-                button "BtnShowPropertyNext" {text = TEXT.next, size = {280, 124}},
-                button "BtnShowPropertyClose" {text = TEXT.close, size = {280, 124}},
+                button "BtnShowPropertyNext" {text = TEXT.next, size = {280, 124}, component "WindowCloseButton" {}},
+                button "BtnShowPropertyClose" {text = TEXT.close, size = {280, 124}, component "WindowCloseButton" {}},
             },
         },
     },

@@ -160,7 +160,6 @@ local function filterToggle(name, text)
 end
 
 window "EquipMixWindow" {
-    m_back = "back",
     m_equipScroll = "equipScroll",
     m_toggles = "choosePanel/Panel/toggles",
     m_close = "choosePanel/Panel/close",

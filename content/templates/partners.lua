@@ -13,7 +13,6 @@ window "PartnerWindow" {
     m_role_body = "RoleBody",
     m_role_name_text = "RoleName",
     m_role_lv_text = "RoleLevel",
-    m_close_Btn = "BtnClose",
     m_main_page = "MainPage",
     m_grow_page = "GrowPage",
     m_back_to_main_page_Btn = "BtnBack",
@@ -42,7 +41,7 @@ window "PartnerWindow" {
     },
     partners.roster "MainPage" {at = "top", pos = {0, -790}},
     partners.growth "GrowPage" {at = "top", pos = {0, -790}, active = false},
-    roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}},
+    roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}, component "WindowCloseButton" {}},
     button "BtnBack" {tone = "green", text = TEXT.partners, size = {320, 124}, at = "bottom", pos = {0, 66}, active = false},
 }
 
@@ -84,11 +83,10 @@ window "PartnerSkillReviewWindow" {
 
 window "PartnerBreakSuccessWindow" {
     m_tips_1_text = "Tips",
-    m_close_Btn = "BtnOk",
     dialog {
         title = 3710004, tone = "red", close = false,
         paragraph "Tips" {size = {820, 160}, grow = 0},
-        button "BtnOk" {tone = "green", text = TEXT.ok},
+        button "BtnOk" {tone = "green", text = TEXT.ok, component "WindowCloseButton" {}},
     },
 }
 

@@ -17,7 +17,7 @@ local TEXT = {
 }
 
 local function back(name)
-    return roundButton(name or "BtnBack") {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}}
+    return roundButton(name or "BtnBack") {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}, component "WindowCloseButton" {}}
 end
 
 -- A property row: its icon and its "+ value".
@@ -61,7 +61,6 @@ local function portrait(bg, body, spec)
 end
 
 window "PetWindow" {
-    m_back_Btn = "BtnBack",
     m_factory_Btn = "BtnFactory",
     m_petList = "Pets",
     m_fight_1 = "Fight1", m_fight_2 = "Fight2", m_fight_3 = "Fight3",
@@ -88,7 +87,7 @@ window "PetWindow" {
 }
 
 window "PetPreviewWindow" {
-    m_back_Btn = "BtnClose", m_active_Btn = "BtnActive",
+    m_active_Btn = "BtnActive",
     m_icon = "m_icon", m_name = "m_name", m_lv = "m_lv", m_from = "m_from", m_bg = "PetBg",
     m_active_prop_list = "ActiveProps", m_fight_prop_list = "FightProps",
     m_tag_icon = "m_tag_icon", m_tag_name = "m_tag_name",
@@ -116,7 +115,6 @@ local function cost(index)
 end
 
 window "PetStrengthenWindow" {
-    m_back_Btn = "BtnBack",
     m_name = "m_name", m_lv = "m_lv", m_body = "m_body", m_fight_Tag = "FightTag", m_petBg = "m_petBg",
     m_active_prop_list = "ActiveProps", m_fight_prop_list = "FightProps",
     m_menu_level_up = "TabLevel", m_menu_fix = "TabFix", m_strength_fix = "TabStrength",
@@ -176,7 +174,7 @@ window "PetStrengthenWindow" {
 }
 
 window "PetFactoryWindow" {
-    m_back_Btn = "BtnBack", m_home_Btn = "BtnHome",
+    m_home_Btn = "BtnHome",
     m_factory_1 = "Factory1", m_factory_2 = "Factory2", m_factory_3 = "Factory3",
     image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.factory, tone = "purple", at = "top", pos = {0, -60}},
@@ -187,7 +185,7 @@ window "PetFactoryWindow" {
 }
 
 window "PetSetFightWindow" {
-    m_back_Btn = "BtnClose", m_fight_up_Btn = "BtnFightUp", m_fight_down_Btn = "BtnFightDown",
+    m_fight_up_Btn = "BtnFightUp", m_fight_down_Btn = "BtnFightDown",
     m_fight_limit = "Limit", m_active_pets = "Choices",
     dialog {
         title = TEXT.lineUp, tone = "green", width = 980,
@@ -209,7 +207,7 @@ window "PetSetFightWindow" {
 }
 
 window "PetSlotActiveWindow" {
-    m_back_Btn = "BtnClose", m_active_Btn = "BtnActive", m_cost_value = "CostValue", m_cost_icon = "CostIcon",
+    m_active_Btn = "BtnActive", m_cost_value = "CostValue", m_cost_icon = "CostIcon",
     dialog {
         -- As wide as a dialog's ribbon wants, so that the close button stands clear of its tail.
         title = TEXT.slotActive, tone = "blue",
@@ -270,7 +268,7 @@ window "PetSlotFixWindow" {
 }
 
 window "PetSlotStrengthWindow" {
-    m_back_Btn = "BtnClose", m_strength_Btn = "BtnStrength",
+    m_strength_Btn = "BtnStrength",
     m_effect_icon_1 = "m_effect_icon_1", m_effect_quality_1 = "m_effect_quality_1", m_effect_name_1 = "m_effect_name_1",
     m_effect_lv_1 = "m_effect_lv_1", m_effect_desc_1 = "m_effect_desc_1",
     m_effect_icon_2 = "m_effect_icon_2", m_effect_quality_2 = "m_effect_quality_2", m_effect_name_2 = "m_effect_name_2",

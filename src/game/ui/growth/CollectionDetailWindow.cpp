@@ -146,14 +146,12 @@ void CollectionDetailWindow::OnBeforeOpen()
             m_ChangedQueue->Clear();
             Close();
         });
-        UIExtension::OnClickSet(m_BtnShowPropertyNext, {this, &UIWindow::Close});
-        UIExtension::OnClickSet(m_BtnShowPropertyClose, {this, &UIWindow::Close});
     }
     Show(m_ShowPropertyNode, isNotice);
-    m_upStar = Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionDetailWindow::OnUpStarChanged);
-    m_upLevel = Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionDetailWindow::OnUpLevelChanged);
-    m_shopBuy = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(
-        this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) { RefreshInfo(); });
+    WhileOpen(Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionDetailWindow::OnUpStarChanged));
+    WhileOpen(Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionDetailWindow::OnUpLevelChanged));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(
+        this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) { RefreshInfo(); }));
     m_TxtCollectionName->SetTextById(m_CollectionCfg->Name);
     m_TxtDesc->SetTextById(m_CollectionCfg->Des);
     BindButtons();
@@ -189,13 +187,6 @@ void CollectionDetailWindow::SetType(WindowType type)
     m_CurType = type;
     Show(m_ToggleGroup, true);
     (type == WindowType::UpStar ? m_TogUpStar : m_TogUpLv)->SetOnSilently(true);
-}
-
-void CollectionDetailWindow::OnBeforeClose()
-{
-    m_upStar.Reset();
-    m_upLevel.Reset();
-    m_shopBuy.Reset();
 }
 
 void CollectionDetailWindow::OnAfterClose()

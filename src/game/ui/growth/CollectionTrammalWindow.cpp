@@ -33,18 +33,8 @@ void CollectionTrammalWindow::OnAwake() {}
 
 void CollectionTrammalWindow::OnAfterOpen()
 {
-    m_levelUp = Sig().Collection.CollectionTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowUI(); });
+    WhileOpen(Sig().Collection.CollectionTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowUI(); }));
     ShowUI();
-}
-
-void CollectionTrammalWindow::OnAfterClose()
-{
-    m_levelUp.Reset();
-}
-
-void CollectionTrammalWindow::OnDispose()
-{
-    m_levelUp.Reset();
 }
 
 void CollectionTrammalWindow::ShowUI()

@@ -87,7 +87,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
     void OnAfterClose() override;
     void OnDispose() override;
 
@@ -139,9 +138,6 @@ private:
     Row<DBConfig::Collection> m_CollectionCfg;
     Notices m_ChangedQueue;
     WindowType m_CurType = WindowType::Active;
-    Engine::Subscription m_upStar;
-    Engine::Subscription m_upLevel;
-    Engine::Subscription m_shopBuy;
     OrvenKit::ID64 m_nextNotice = 0;
 };
 
@@ -157,15 +153,12 @@ public:
 protected:
     void OnAwake() override;
     void OnAfterOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void ShowUI();
 
     Ref<CommonList> m_list;
     OrvenKit::List<Engine::Shared<CollectionTrammalData>> m_trammals;
-    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

@@ -71,9 +71,9 @@ Row<DBConfig::EquipMix> RecipeByMixId(int32_t cfgId)
 
 ENGINE_REGISTER(EquipMixWindow)
 {
-    ENGINE_FIELDS(m_equipScroll, m_empty, m_choosePanel, m_clickTo, m_quick, m_choose, m_mix, m_back, m_close,
-                  m_toggles, m_MainTo, m_MainFrom, m_AddList, m_EquipProperty, m_EquipName, m_PropertyChangeList,
-                  m_mixDescObj, m_mixDesc, m_SelectEquipTips, m_Mask, m_MixCostIconList);
+    ENGINE_FIELDS(m_equipScroll, m_empty, m_choosePanel, m_clickTo, m_quick, m_choose, m_mix, m_close, m_toggles,
+                  m_MainTo, m_MainFrom, m_AddList, m_EquipProperty, m_EquipName, m_PropertyChangeList, m_mixDescObj,
+                  m_mixDesc, m_SelectEquipTips, m_Mask, m_MixCostIconList);
 }
 
 void EquipMixWindow::SortNodes(std::vector<MixNode>& nodes)
@@ -105,7 +105,6 @@ bool EquipMixWindow::IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgI
 
 void EquipMixWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_back, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_choose, [this] {
         if (m_curFromUID == 0) {
             Show(m_choosePanel, true);
@@ -155,14 +154,12 @@ void EquipMixWindow::OnBeforeOpen()
     RefreshToggles();
     RefreshMix();
     SigHub& sig = Sig();
-    m_signals.clear();
-    m_signals.push_back(sig.Item.EquipMix.Subscribe(this, &EquipMixWindow::MixSucceeded));
-    m_signals.push_back(sig.Item.EquipMixFailed.Subscribe(this, &EquipMixWindow::MixFailed));
+    WhileOpen(sig.Item.EquipMix.Subscribe(this, &EquipMixWindow::MixSucceeded));
+    WhileOpen(sig.Item.EquipMixFailed.Subscribe(this, &EquipMixWindow::MixFailed));
 }
 
 void EquipMixWindow::OnDisabled()
 {
-    m_signals.clear();
     OrvenKit::DeferredActionQueue::Cancel(m_hideMask);
     OrvenKit::DeferredActionQueue::Cancel(m_afterMix);
 }

@@ -86,7 +86,6 @@ private:
     Ref<Button> m_quick;
     Ref<Button> m_choose;
     Ref<Button> m_mix;
-    Ref<Button> m_back;
     Ref<Button> m_close;
     Ref<Transform> m_toggles;
     Ref<Transform> m_MainTo;
@@ -111,7 +110,6 @@ private:
     std::vector<bool> m_LastCostList;
     OrvenKit::ID64 m_hideMask = 0;
     OrvenKit::ID64 m_afterMix = 0;
-    std::vector<Engine::Subscription> m_signals;
 };
 
 } // namespace TansyGame

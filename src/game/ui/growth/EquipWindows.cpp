@@ -407,6 +407,7 @@ void EquipResetLvWindow::OnAwake()
 
 void EquipResetLvWindow::OnBeforeOpen()
 {
+    WhileOpen(Sig().Item.EquipResetLv.Subscribe(this, [this] { Close(); }));
     m_mainInfo = GetArg<Shared<Msg::Equip>>(0);
     if (!m_mainInfo) {
         return;
@@ -419,16 +420,6 @@ void EquipResetLvWindow::OnBeforeOpen()
     } else {
         toggle->SetOn(true);
     }
-}
-
-void EquipResetLvWindow::OnEnabled()
-{
-    m_reset = Sig().Item.EquipResetLv.Subscribe(this, [this] { Close(); });
-}
-
-void EquipResetLvWindow::OnDisabled()
-{
-    m_reset.Reset();
 }
 
 void EquipResetLvWindow::ShowReset()

@@ -83,8 +83,6 @@ class EquipResetLvWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void ShowReset();
@@ -104,7 +102,6 @@ private:
 
     OrvenKit::List<Shared<Msg::Item>> m_itemList;
     Shared<Msg::Equip> m_mainInfo;
-    Engine::Subscription m_reset;
 };
 
 } // namespace TansyGame

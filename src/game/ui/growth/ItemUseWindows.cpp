@@ -31,17 +31,12 @@ using UIExtension::Show;
 
 ENGINE_REGISTER(ItemUseBaseWindow)
 {
-    ENGINE_FIELDS(m_Items, m_ItemName, m_OwnNum, m_ItemDes, m_BtnUse, m_UseNode, m_BtnClose, m_BtnGo);
+    ENGINE_FIELDS(m_Items, m_ItemName, m_OwnNum, m_ItemDes, m_BtnUse, m_UseNode, m_BtnGo);
     type.Field("m_SelectNumNode", &Self::m_SelectNumNode).Optional();
     type.Field("m_BtnLess", &Self::m_BtnLess).Optional();
     type.Field("m_BtnAdd", &Self::m_BtnAdd).Optional();
     type.Field("m_BtnMax", &Self::m_BtnMax).Optional();
     type.Field("m_InputUseCount", &Self::m_InputUseCount).Optional();
-}
-
-void ItemUseBaseWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void ItemUseBaseWindow::OnBeforeOpen()

@@ -33,7 +33,6 @@ public:
     int32_t selectCount() const { return m_SelectCount; }
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
     /// Binds the use button: a jump where the row names one, else the use of the chosen count.
@@ -48,7 +47,6 @@ protected:
     Ref<Button> m_BtnUse;
     Ref<SceneObject> m_UseNode;
     Ref<SceneObject> m_SelectNumNode;
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGo;
     Ref<Button> m_BtnLess;
     Ref<Button> m_BtnAdd;

@@ -60,9 +60,8 @@ bool FillSkill(int32_t group, Ref<Image> icon, Ref<Image> upIcon, Ref<UIText> na
 
 ENGINE_REGISTER(PartnerWindow)
 {
-    ENGINE_FIELDS(m_role_body, m_role_name_text, m_role_lv_text, m_close_Btn, m_main_page, m_grow_page,
-                  m_back_to_main_page_Btn, m_role_show_root, m_fight_Btn, m_trammal_Btn, m_level_vfx_node,
-                  m_star_vfx_node);
+    ENGINE_FIELDS(m_role_body, m_role_name_text, m_role_lv_text, m_main_page, m_grow_page, m_back_to_main_page_Btn,
+                  m_role_show_root, m_fight_Btn, m_trammal_Btn, m_level_vfx_node, m_star_vfx_node);
 }
 
 void PartnerWindow::OnAwake()
@@ -75,7 +74,6 @@ void PartnerWindow::OnAwake()
                           }
                       });
     m_grow_page->Init();
-    UIExtension::OnClickSet(m_close_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_back_to_main_page_Btn, {this, &PartnerWindow::ShowMainPage});
     UIExtension::OnClickSet(m_fight_Btn, [this] {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerFightWindow(), m_curPartnerId);
@@ -255,13 +253,7 @@ void PartnerSkillReviewWindow::OnAfterOpen()
 
 ENGINE_REGISTER(PartnerBreakSuccessWindow)
 {
-    ENGINE_FIELDS(m_tips_1_text, m_close_Btn);
-}
-
-void PartnerBreakSuccessWindow::OnAwake()
-{
-    UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_close_Btn, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_tips_1_text);
 }
 
 void PartnerBreakSuccessWindow::OnAfterOpen()

@@ -50,7 +50,6 @@ private:
     Ref<Image> m_role_body;
     Ref<UIText> m_role_name_text;
     Ref<UIText> m_role_lv_text;
-    Ref<Button> m_close_Btn;
     Ref<PartnerMainPageComponent> m_main_page;
     Ref<PartnerGrowPageComponent> m_grow_page;
     Ref<Button> m_back_to_main_page_Btn;
@@ -98,12 +97,10 @@ class PartnerBreakSuccessWindow final : public UIWindow {
     ENGINE_TYPE(PartnerBreakSuccessWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnAfterOpen() override;
 
 private:
     Ref<UIText> m_tips_1_text;
-    Ref<Button> m_close_Btn;
 };
 
 /// Every bond between partners with the player's progress in it, those that can level up first, then those that

@@ -60,7 +60,7 @@ bool CheckOne(int32_t item, int32_t need)
 
 ENGINE_REGISTER(PetSlotActiveWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_active_Btn, m_cost_value, m_cost_icon);
+    ENGINE_FIELDS(m_active_Btn, m_cost_value, m_cost_icon);
 }
 
 void PetSlotActiveWindow::OnAwake()
@@ -72,20 +72,8 @@ void PetSlotActiveWindow::OnAwake()
 void PetSlotActiveWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
-    m_setEffect = Sig().Pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t, int32_t) { Close(); });
+    WhileOpen(Sig().Pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t, int32_t) { Close(); }));
     Draw();
-}
-
-void PetSlotActiveWindow::OnAfterClose()
-{
-    UIWindow::OnAfterClose();
-    m_setEffect.Reset();
-}
-
-void PetSlotActiveWindow::OnDispose()
-{
-    UIWindow::OnDispose();
-    m_setEffect.Reset();
 }
 
 void PetSlotActiveWindow::Draw()
@@ -134,22 +122,9 @@ void PetSlotFixWindow::OnAwake()
 void PetSlotFixWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
-    m_subscriptions.clear();
-    m_subscriptions.push_back(Sig().Pet.PetSlotSetEffectSuccess.Subscribe(this, &PetSlotFixWindow::OnSetEffect));
-    m_subscriptions.push_back(Sig().Pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { Draw(); }));
+    WhileOpen(Sig().Pet.PetSlotSetEffectSuccess.Subscribe(this, &PetSlotFixWindow::OnSetEffect));
+    WhileOpen(Sig().Pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { Draw(); }));
     Draw();
-}
-
-void PetSlotFixWindow::OnAfterClose()
-{
-    UIWindow::OnAfterClose();
-    m_subscriptions.clear();
-}
-
-void PetSlotFixWindow::OnDispose()
-{
-    UIWindow::OnDispose();
-    m_subscriptions.clear();
 }
 
 void PetSlotFixWindow::Draw()
@@ -234,10 +209,10 @@ void PetSlotFixWindow::DontSave()
 
 ENGINE_REGISTER(PetSlotStrengthWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_strength_Btn, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_lv_1,
-                  m_effect_desc_1, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_lv_2, m_effect_desc_2,
-                  m_cost_node_1, m_cost_value_1, m_cost_icon_1, m_cost_node_2, m_cost_value_2, m_cost_icon_2,
-                  m_max_node, m_normal_node, m_vfx_node);
+    ENGINE_FIELDS(m_strength_Btn, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_lv_1, m_effect_desc_1,
+                  m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_lv_2, m_effect_desc_2, m_cost_node_1,
+                  m_cost_value_1, m_cost_icon_1, m_cost_node_2, m_cost_value_2, m_cost_icon_2, m_max_node,
+                  m_normal_node, m_vfx_node);
 }
 
 void PetSlotStrengthWindow::OnAwake()
@@ -249,7 +224,7 @@ void PetSlotStrengthWindow::OnAwake()
 void PetSlotStrengthWindow::OnAfterOpen()
 {
     UIWindow::OnAfterOpen();
-    m_levelUp = Sig().Pet.PetSlotLevelUpSuccess.Subscribe(this, &PetSlotStrengthWindow::OnLevelUp);
+    WhileOpen(Sig().Pet.PetSlotLevelUpSuccess.Subscribe(this, &PetSlotStrengthWindow::OnLevelUp));
     isMasageDone = true;
     Draw();
 }
@@ -257,14 +232,12 @@ void PetSlotStrengthWindow::OnAfterOpen()
 void PetSlotStrengthWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
-    m_levelUp.Reset();
     RemoveVfx();
 }
 
 void PetSlotStrengthWindow::OnDispose()
 {
     UIWindow::OnDispose();
-    m_levelUp.Reset();
     RemoveVfx();
 }
 

@@ -143,13 +143,12 @@ void ShowPetProp(Ref<Transform> row, int32_t propId, int32_t value, bool isPerce
 
 ENGINE_REGISTER(PetWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_factory_Btn, m_petList, m_fight_1, m_fight_2, m_fight_3);
+    ENGINE_FIELDS(m_factory_Btn, m_petList, m_fight_1, m_fight_2, m_fight_3);
 }
 
 void PetWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_factory_Btn,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PetFactoryWindow()); });
 }
@@ -158,33 +157,19 @@ void PetWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
     auto& pet = Sig().Pet;
-    m_subscriptions.clear();
     const auto cardsAndFights = [this] {
         RefreshCards();
         ShowFights();
     };
-    m_subscriptions.push_back(pet.PetBreakSuccess.Subscribe([cardsAndFights](int32_t) { cardsAndFights(); }));
-    m_subscriptions.push_back(pet.PetLevelUpSuccess.Subscribe([cardsAndFights](int32_t) { cardsAndFights(); }));
-    m_subscriptions.push_back(pet.PetFightStateChanged.Subscribe(cardsAndFights));
-    m_subscriptions.push_back(pet.PetActive.Subscribe([this](int32_t) { ShowUI(); }));
-    m_subscriptions.push_back(
-        pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t, int32_t) { RefreshCards(); }));
-    m_subscriptions.push_back(pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
-    m_subscriptions.push_back(pet.PetSlotLevelUpSuccess.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
-    m_subscriptions.push_back(pet.PetGachaRewards.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
+    WhileOpen(pet.PetBreakSuccess.Subscribe([cardsAndFights](int32_t) { cardsAndFights(); }));
+    WhileOpen(pet.PetLevelUpSuccess.Subscribe([cardsAndFights](int32_t) { cardsAndFights(); }));
+    WhileOpen(pet.PetFightStateChanged.Subscribe(cardsAndFights));
+    WhileOpen(pet.PetActive.Subscribe([this](int32_t) { ShowUI(); }));
+    WhileOpen(pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t, int32_t) { RefreshCards(); }));
+    WhileOpen(pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
+    WhileOpen(pet.PetSlotLevelUpSuccess.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
+    WhileOpen(pet.PetGachaRewards.Subscribe([this](int32_t, int32_t) { RefreshCards(); }));
     ShowUI();
-}
-
-void PetWindow::OnAfterClose()
-{
-    UIWindow::OnAfterClose();
-    m_subscriptions.clear();
-}
-
-void PetWindow::OnDispose()
-{
-    UIWindow::OnDispose();
-    m_subscriptions.clear();
 }
 
 void PetWindow::ShowUI()
@@ -228,8 +213,8 @@ void PetWindow::ShowFights()
 
 ENGINE_REGISTER(PetPreviewWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_active_Btn, m_icon, m_name, m_lv, m_active_prop_list, m_fight_prop_list, m_skill_icon,
-                  m_skill_name, m_skill_desc, m_from, m_bg, m_tag_icon, m_tag_name);
+    ENGINE_FIELDS(m_active_Btn, m_icon, m_name, m_lv, m_active_prop_list, m_fight_prop_list, m_skill_icon, m_skill_name,
+                  m_skill_desc, m_from, m_bg, m_tag_icon, m_tag_name);
 }
 
 void PetPreviewWindow::OnAwake()
@@ -338,12 +323,12 @@ void PetPreviewWindow::RemoveVfx()
 
 ENGINE_REGISTER(PetStrengthenWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_name, m_lv, m_body, m_fight_Tag, m_active_prop_list, m_fight_prop_list, m_menu_level_up,
-                  m_menu_fix, m_strength_fix, m_level_page, m_fix_page, m_strength_page, m_skill_icon, m_skill_name,
-                  m_skill_desc, m_level_up_cost_icon_1, m_level_up_cost_value_1, m_level_up_cost_icon_2,
-                  m_level_up_cost_value_2, m_level_up_cost_node, m_level_up_btn, m_break_up_btn, m_fix_slots,
-                  m_strength_slots, m_strength_empty, m_strength_cost_node, m_strength_btn, m_fight_up_Btn,
-                  m_fight_down_Btn, m_petShowSlots, m_petBg, m_lv_vfx_node, m_break_vfx_node, m_tag_icon, m_tag_name);
+    ENGINE_FIELDS(m_name, m_lv, m_body, m_fight_Tag, m_active_prop_list, m_fight_prop_list, m_menu_level_up, m_menu_fix,
+                  m_strength_fix, m_level_page, m_fix_page, m_strength_page, m_skill_icon, m_skill_name, m_skill_desc,
+                  m_level_up_cost_icon_1, m_level_up_cost_value_1, m_level_up_cost_icon_2, m_level_up_cost_value_2,
+                  m_level_up_cost_node, m_level_up_btn, m_break_up_btn, m_fix_slots, m_strength_slots, m_strength_empty,
+                  m_strength_cost_node, m_strength_btn, m_fight_up_Btn, m_fight_down_Btn, m_petShowSlots, m_petBg,
+                  m_lv_vfx_node, m_break_vfx_node, m_tag_icon, m_tag_name);
 }
 
 Color PetStrengthenWindow::GetPetColor(int32_t quality)
@@ -370,7 +355,6 @@ Color PetStrengthenWindow::GetPetColor(int32_t quality)
 void PetStrengthenWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnValueChangeSet(m_menu_fix, [this](bool on) {
         if (on) {
             ShowFixPage();
@@ -397,22 +381,21 @@ void PetStrengthenWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
     auto& pet = Sig().Pet;
-    m_subscriptions.clear();
-    m_subscriptions.push_back(pet.PetBreakSuccess.Subscribe([this](int32_t) {
+    WhileOpen(pet.PetBreakSuccess.Subscribe([this](int32_t) {
         ShowVfx(kBreakVfx, m_break_vfx_node);
         ShowUI();
     }));
-    m_subscriptions.push_back(pet.PetLevelUpSuccess.Subscribe([this](int32_t) {
+    WhileOpen(pet.PetLevelUpSuccess.Subscribe([this](int32_t) {
         ShowVfx(kPetLevelUpVfx, m_lv_vfx_node);
         ShowUI();
     }));
-    m_subscriptions.push_back(pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t pos, int32_t) {
+    WhileOpen(pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t pos, int32_t) {
         showSlotVfxId = pos;
         RefreshSlotLists();
     }));
-    m_subscriptions.push_back(pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { RefreshSlotLists(); }));
-    m_subscriptions.push_back(pet.PetSlotLevelUpSuccess.Subscribe([this](int32_t, int32_t) { RefreshSlotLists(); }));
-    m_subscriptions.push_back(pet.PetFightStateChanged.Subscribe([this] { ShowLevelUp(); }));
+    WhileOpen(pet.PetSlotSaveEffectSuccess.Subscribe([this](int32_t, int32_t) { RefreshSlotLists(); }));
+    WhileOpen(pet.PetSlotLevelUpSuccess.Subscribe([this](int32_t, int32_t) { RefreshSlotLists(); }));
+    WhileOpen(pet.PetFightStateChanged.Subscribe([this] { ShowLevelUp(); }));
 
     NetPet& net = NetPet::sharedInstance();
     m_petData = net.GetPet(GetArg<int32_t>(0));
@@ -426,7 +409,6 @@ void PetStrengthenWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
     RemoveVfx();
-    m_subscriptions.clear();
     NetPet::sharedInstance().selectedPetData = nullptr;
 }
 
@@ -434,7 +416,6 @@ void PetStrengthenWindow::OnDispose()
 {
     UIWindow::OnDispose();
     RemoveVfx();
-    m_subscriptions.clear();
 }
 
 void PetStrengthenWindow::RefreshSlotLists()
@@ -690,13 +671,12 @@ void PetStrengthenWindow::RemoveVfx()
 
 ENGINE_REGISTER(PetFactoryWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_home_Btn, m_factory_1, m_factory_2, m_factory_3);
+    ENGINE_FIELDS(m_home_Btn, m_factory_1, m_factory_2, m_factory_3);
 }
 
 void PetFactoryWindow::OnAwake()
 {
     UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_home_Btn, [] {
         // The lobby's page has no bar button for the jump to close the windows over it, so they are closed here.
         WindowLink::Get().CloseTopLayer();
@@ -707,9 +687,8 @@ void PetFactoryWindow::OnAwake()
 void PetFactoryWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
-    m_subscriptions.clear();
-    m_subscriptions.push_back(Sig().Pet.PetGachaRewards.Subscribe(this, &PetFactoryWindow::OnPetGachaRewards));
-    m_subscriptions.push_back(Sig().Pet.PetGachaBegin.Subscribe(this, &PetFactoryWindow::OnPetGachaBegin));
+    WhileOpen(Sig().Pet.PetGachaRewards.Subscribe(this, &PetFactoryWindow::OnPetGachaRewards));
+    WhileOpen(Sig().Pet.PetGachaBegin.Subscribe(this, &PetFactoryWindow::OnPetGachaBegin));
     ShowUI();
     Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kFactoryRes));
 }
@@ -718,7 +697,6 @@ void PetFactoryWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
     RemoveVfx();
-    m_subscriptions.clear();
     Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kLobbyRes));
 }
 
@@ -726,7 +704,6 @@ void PetFactoryWindow::OnDispose()
 {
     UIWindow::OnDispose();
     RemoveVfx();
-    m_subscriptions.clear();
 }
 
 void PetFactoryWindow::RemoveVfx()
@@ -765,7 +742,7 @@ void PetFactoryWindow::OnPetGachaRewards(int32_t /*id*/, int32_t /*groupId*/)
 
 ENGINE_REGISTER(PetSetFightWindow)
 {
-    ENGINE_FIELDS(m_back_Btn, m_fight_up_Btn, m_fight_down_Btn, m_fight_limit, m_active_pets);
+    ENGINE_FIELDS(m_fight_up_Btn, m_fight_down_Btn, m_fight_limit, m_active_pets);
 }
 
 void PetSetFightWindow::OnAwake()
@@ -788,16 +765,6 @@ void PetSetFightWindow::OnAfterOpen()
         m_curId = id;
     }
     ShowUI();
-}
-
-void PetSetFightWindow::OnAfterClose()
-{
-    UIWindow::OnAfterClose();
-}
-
-void PetSetFightWindow::OnDispose()
-{
-    UIWindow::OnDispose();
 }
 
 void PetSetFightWindow::ShowUI()

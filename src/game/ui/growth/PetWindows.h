@@ -34,20 +34,16 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void RefreshCards();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_factory_Btn;
     Ref<CommonList> m_petList;
     Ref<FightPetComponent> m_fight_1;
     Ref<FightPetComponent> m_fight_2;
     Ref<FightPetComponent> m_fight_3;
     std::vector<Shared<PetData>> m_pets;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// What a pet not yet owned offers at its top level: its properties, its skill and where it is found. Opened with the
@@ -74,7 +70,6 @@ private:
     void ShowVfx();
     void RemoveVfx();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_active_Btn;
     Ref<Image> m_icon;
     Ref<UIText> m_name;
@@ -139,7 +134,6 @@ private:
     void ShowVfx(std::string_view path, Ref<Transform> parent);
     void RemoveVfx();
 
-    Ref<Button> m_back_Btn;
     Ref<UIText> m_name;
     Ref<UIText> m_lv;
     Ref<Image> m_body;
@@ -184,7 +178,6 @@ private:
     int32_t m_costNeed_1 = 0;
     int32_t m_costItemId_2 = 0;
     int32_t m_costNeed_2 = 0;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// The three pet factories, each run by its own component; the top bar shows the factory's currencies meanwhile.
@@ -205,12 +198,10 @@ private:
     void OnPetGachaRewards(int32_t id, int32_t groupId);
     void RemoveVfx();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_home_Btn;
     Ref<PetFactoryComponent> m_factory_1;
     Ref<PetFactoryComponent> m_factory_2;
     Ref<PetFactoryComponent> m_factory_3;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// The active pets to choose from for the line-up, best quality first, with the button that puts the chosen one in or
@@ -224,14 +215,11 @@ public:
 protected:
     void OnAwake() override;
     void OnAfterOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void ShowUI();
     void OnPetSelected(int32_t id);
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_fight_up_Btn;
     Ref<Button> m_fight_down_Btn;
     Ref<SceneObject> m_fight_limit;
@@ -249,14 +237,11 @@ class PetSlotActiveWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void Draw();
     void Activate();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_active_Btn;
     Ref<UIText> m_cost_value;
     Ref<Image> m_cost_icon;
@@ -265,7 +250,6 @@ private:
     int32_t m_costNeed_1 = 0;
     int32_t m_petID = 0;
     int32_t m_slotPos = 0;
-    Engine::Subscription m_setEffect;
 };
 
 /// Re-rolls a slot's effect: the new one is shown beside the present one until the player keeps it or throws it away,
@@ -282,8 +266,6 @@ public:
 protected:
     void OnAwake() override;
     void OnBeforeOpen() override;
-    void OnAfterClose() override;
-    void OnDispose() override;
 
 private:
     void Draw();
@@ -319,7 +301,6 @@ private:
     int32_t m_slotPos = 0;
     int32_t m_oldEffectGroup = 0;
     int32_t m_newEffectGroup = 0;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// Strengthens a slot's effect by one level: the present level beside the next and what it costs, or the top level.
@@ -339,7 +320,6 @@ private:
     void OnLevelUp(int32_t petId, int32_t pos);
     void RemoveVfx();
 
-    Ref<Button> m_back_Btn;
     Ref<Button> m_strength_Btn;
     Ref<Image> m_effect_icon_1;
     Ref<Image> m_effect_quality_1;
@@ -369,7 +349,6 @@ private:
     int32_t m_costItemId_2 = 0;
     int32_t m_costNeed_2 = 0;
     bool isMasageDone = true;
-    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

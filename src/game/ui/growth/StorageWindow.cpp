@@ -108,24 +108,26 @@ void StorageWindow::OnEnabled()
     RefreshEquip();
     UpdateProperty();
     SetTitle();
-    SigHub& sig = Sig();
-    m_signals.clear();
-    m_signals.push_back(sig.Player.ChangeEquip.Subscribe(this, &StorageWindow::RefreshEquip));
-    m_signals.push_back(sig.Player.ChangeEquipSuccess.Subscribe(this, &StorageWindow::ChangeEquipSuccess));
-    m_signals.push_back(sig.Item.EquipUpLv.Subscribe(this, &StorageWindow::RefreshEquip));
-    m_signals.push_back(sig.Item.EquipResetLv.Subscribe(this, &StorageWindow::RefreshEquip));
-    m_signals.push_back(sig.Item.EquipMix.Subscribe(this, &StorageWindow::RefreshEquip));
-    // The player's record already names the new leader's role when this arrives.
-    m_signals.push_back(sig.Master.FightMasterSet.Subscribe(
-        this, [this](int32_t) { SetRole(NetPlayer::sharedInstance().playerData().roleId()); }));
-    m_signals.push_back(sig.Player.PropertyChange.Subscribe(this, &StorageWindow::UpdateProperty));
     SetRole(NetPlayer::sharedInstance().playerData().roleId());
-    sig.Player.SetTopRes.emit(TArrayView<int32_t>(kStorageTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kStorageTopRes));
+}
+
+void StorageWindow::OnBeforeOpen()
+{
+    SigHub& sig = Sig();
+    WhileOpen(sig.Player.ChangeEquip.Subscribe(this, &StorageWindow::RefreshEquip));
+    WhileOpen(sig.Player.ChangeEquipSuccess.Subscribe(this, &StorageWindow::ChangeEquipSuccess));
+    WhileOpen(sig.Item.EquipUpLv.Subscribe(this, &StorageWindow::RefreshEquip));
+    WhileOpen(sig.Item.EquipResetLv.Subscribe(this, &StorageWindow::RefreshEquip));
+    WhileOpen(sig.Item.EquipMix.Subscribe(this, &StorageWindow::RefreshEquip));
+    // The player's record already names the new leader's role when this arrives.
+    WhileOpen(sig.Master.FightMasterSet.Subscribe(
+        this, [this](int32_t) { SetRole(NetPlayer::sharedInstance().playerData().roleId()); }));
+    WhileOpen(sig.Player.PropertyChange.Subscribe(this, &StorageWindow::UpdateProperty));
 }
 
 void StorageWindow::OnDisabled()
 {
-    m_signals.clear();
     UnloadWeapon();
     UnloadRole();
     m_weaponId = 0;

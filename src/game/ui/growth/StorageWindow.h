@@ -56,6 +56,7 @@ public:
 protected:
     void OnAwake() override;
     void OnEnabled() override;
+    void OnBeforeOpen() override;
     void OnDisabled() override;
 
 private:
@@ -99,7 +100,6 @@ private:
     float m_oldAtk = 0;
     float m_oldDef = 0;
     Row<DBConfig::Role> m_RoleCfg;
-    std::vector<Engine::Subscription> m_signals;
 };
 
 } // namespace TansyGame
