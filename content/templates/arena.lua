@@ -305,7 +305,6 @@ window "ArenaSelectDefenderWindow" {
 -- places are chosen.
 local function backOnly(name, title, hint)
     window(name) {
-        m_back_Btn = "BtnBack",
         dialog {
             title = title, tone = "blue", close = "BtnBack",
             box "Hint" {

@@ -463,12 +463,11 @@ window "GuildTaskWindow" {
 }
 
 window "GuildRankRewardWindow" {
-    m_BtnClose = "BtnClose",
     dialog {
         title = TEXT.reward, tone = "yellow",
         caption "TxtRank" {size = {840, 80}, fontSize = theme.fontSize.title, color = color.gold},
         paragraph "TxtDesc" {size = {840, 120}},
         list "ItemList" {size = {840, 190}, spacing = gap, cell "Item" {}},
-        button "BtnGet" {tone = "green", text = TEXT.collect, size = {360, 124}},
+        button "BtnGet" {tone = "green", text = TEXT.collect, size = {360, 124}, component "WindowCloseButton" {}},
     },
 }

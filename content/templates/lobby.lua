@@ -316,7 +316,8 @@ window "StageWindow" {
         paragraph "StageDescText" {size = {780, 200}, at = "top", pos = {0, -150}, grow = 0, alignment = "Top"},
         button "BtnSelectStage" {text = TEXT.choose, size = {420, 124}, at = "bottom", pos = {0, 50}},
     },
-    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36}},
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
+        component "WindowCloseButton" {}},
 }
 
 -- Item icons that fly into the counters. It stops no tap.

@@ -42,7 +42,8 @@ window "StageAwardWindow" {
         paragraph "Condition" {size = {800, 120}, at = "bottom", pos = {0, 190}, grow = 0, alignment = "Center"},
         button "BtnGet" {text = TEXT.claim, size = {400, 124}, at = "bottom", pos = {0, 50}, redPoint "RedPoint" {id = 128}},
     },
-    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36}},
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
+        component "WindowCloseButton" {}},
 }
 
 -- What one period of the patrol yields an hour, beside its icon.

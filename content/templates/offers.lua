@@ -35,7 +35,7 @@ TEXT.festivalOffer, TEXT.blade, TEXT.bladeDes, TEXT.leader, TEXT.leaderDes = 397
 
 for _, name in ipairs {"RolePushWindow", "WeaponPushWindow"} do
     window(name) {
-        m_BtnClose = "BtnClose", m_BtnGo = "BtnGo", m_ShowNode = "Show",
+        m_BtnGo = "BtnGo", m_ShowNode = "Show",
         dialog {
             title = TEXT.festivalOffer, tone = "red",
             box "Show" {size = {840, 420}},

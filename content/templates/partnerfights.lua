@@ -15,7 +15,6 @@ local TEXT = {
 
 window "PartnerFightWindow" {
     m_fight_Btn = "BtnFight",
-    m_back_Btn = "BtnBack",
     m_node_1 = "Level1", m_node_2 = "Level2", m_node_3 = "Level3", m_node_4 = "Level4",
     image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true, cover = true},
     ribbon "Ribbon" {text = TEXT.ladder, tone = "red", at = "top", pos = {0, -260}},
@@ -24,7 +23,8 @@ window "PartnerFightWindow" {
         partners.fight "Level1" {}, partners.fight "Level2" {}, partners.fight "Level3" {}, partners.fight "Level4" {},
     },
     button "BtnFight" {tone = "red", text = TEXT.fight, size = {420, 136}, pos = {0, -300}, redPoint "RedPoint" {}},
-    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}},
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60},
+        component "WindowCloseButton" {}},
 }
 
 -- A figure of the battle: what it counts, and the count under it.

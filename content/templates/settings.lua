@@ -120,7 +120,10 @@ window "CodeWindow" {
         column "Middle" {
             spacing = 2 * gap,
             input "InputField" {hint = TEXT.codeHint, size = {720, 110}},
-            row "Btns" {button "BtnNo" {tone = "blue", text = TEXT.cancel}, button "BtnYes" {tone = "green", text = TEXT.redeem}},
+            row "Btns" {
+                button "BtnNo" {tone = "blue", text = TEXT.cancel, component "WindowCloseButton" {}},
+                button "BtnYes" {tone = "green", text = TEXT.redeem},
+            },
         },
     },
 }
@@ -176,6 +179,6 @@ window "SwitchAccountWindow" {
             button "googleplay" {tone = "green", text = "Google Play", size = {520, 124}, active = false},
             button "apple" {tone = "grey", text = "Apple", size = {520, 124}, active = false},
         },
-        button "BtnBack" {tone = "blue", text = TEXT.cancel},
+        button "BtnBack" {tone = "blue", text = TEXT.cancel, component "WindowCloseButton" {}},
     },
 }

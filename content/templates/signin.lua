@@ -64,7 +64,7 @@ window "SignInWindow" {
             size = {1000, 1640}, pos = {0, -60},
             component "Image" {sprite = "@Common/panel"},
             ribbon "Ribbon" {text = TEXT.title, tone = "orange", at = "top", pos = {0, 56}},
-            roundButton "BtnClose" {tone = "red", icon = "@Common/close", at = "topRight", pos = {18, 26}},
+            roundButton "BtnClose" {tone = "red", icon = "@Common/close", at = "topRight", pos = {18, 26}, component "WindowCloseButton" {}},
             box "DaySignIn" {
                 size = {920, 1000}, at = "top", pos = {0, -110},
                 day(1, {"EquipItem"}, {-300, 0}), day(2, {"EquipItem"}, {0, 0}), day(3, {"EquipItem"}, {300, 0}),

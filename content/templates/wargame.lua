@@ -70,7 +70,7 @@ window "WarGameWindow" {
 
 window "WarGameRewardWindow" {
     m_TxtWave = "Wave", m_TxtChallengeCount = "Sweeps", m_RewardList = "Rewards", m_BtnCost = "SweepPrice",
-    m_TxtGetObj = "Free", m_BtnGet = "BtnSweep", m_BtnCancel = "BtnCancel",
+    m_TxtGetObj = "Free", m_BtnGet = "BtnSweep",
     dialog {
         title = TEXT.sweep, tone = "blue",
         caption "Wave" {size = {800, 70}, fontSize = theme.fontSize.button},
@@ -83,7 +83,7 @@ window "WarGameRewardWindow" {
         },
         row "Buttons" {
             size = {800, 130}, spacing = gap * 2,
-            button "BtnCancel" {tone = "blue", text = TEXT.cancel, size = {300, 124}},
+            button "BtnCancel" {tone = "blue", text = TEXT.cancel, size = {300, 124}, component "WindowCloseButton" {}},
             button "BtnSweep" {tone = "green", text = TEXT.sweep, size = {300, 124}, redPoint "RedPoint" {}},
         },
     },

@@ -129,12 +129,11 @@ void ActivityGiftWindow::OnBeforeOpen()
         }
     }
     RefreshShop();
-    m_buyResult = Sig().Activity.ActivityShopGoodsBuyResult.Subscribe(this, &ActivityGiftWindow::RefreshShop);
+    WhileOpen(Sig().Activity.ActivityShopGoodsBuyResult.Subscribe(this, &ActivityGiftWindow::RefreshShop));
 }
 
 void ActivityGiftWindow::OnDisabled()
 {
-    m_buyResult.Reset();
     CancelTimer();
 }
 
@@ -193,13 +192,16 @@ void ActivityLineGiftWindow::OnAwake()
 void ActivityLineGiftWindow::OnEnabled()
 {
     RefreshShop(GetShopGoodsList());
-    m_buyResult = Sig().Activity.ActivityShopGoodsBuyResult.Subscribe(this, &ActivityLineGiftWindow::OnReceiveReward);
+}
+
+void ActivityLineGiftWindow::OnBeforeOpen()
+{
+    WhileOpen(Sig().Activity.ActivityShopGoodsBuyResult.Subscribe(this, &ActivityLineGiftWindow::OnReceiveReward));
 }
 
 void ActivityLineGiftWindow::OnDisabled()
 {
     CancelTimer();
-    m_buyResult.Reset();
 }
 
 void ActivityLineGiftWindow::CancelTimer()

@@ -48,7 +48,6 @@ private:
     Row<DBConfig::Activity> m_ActivityCfg;
     OrvenKit::List<Row<DBConfig::ActivityShop>> m_ShopCfgs;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_buyResult;
 };
 
 /// An activity's line of gifts, claimed one after another: seven cells, the claimed gift sliding out at one end and
@@ -62,6 +61,7 @@ public:
 protected:
     void OnAwake() override;
     void OnEnabled() override;
+    void OnBeforeOpen() override;
     void OnDisabled() override;
 
 private:
@@ -83,7 +83,6 @@ private:
     Row<DBConfig::Activity> m_ActivityCfg;
     OrvenKit::List<Row<DBConfig::ActivityShop>> m_ShopCfgs;
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_buyResult;
 };
 
 /// An activity's sign-in: a day's rewards each day, in order, and the time the activity has left. Opened from its

@@ -80,8 +80,8 @@ void SevenDayActivityWindow::OnBeforeOpen()
         return;
     }
     m_ActivityID = menu->SpValue;
-    m_getTaskReward = Sig().Task.GetTaskReward.Subscribe(this, &SevenDayActivityWindow::GetTaskReward_slot);
-    m_getTaskScore = Sig().Task.GetTaskScore.Subscribe(this, &SevenDayActivityWindow::SetTaskBox);
+    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &SevenDayActivityWindow::GetTaskReward_slot));
+    WhileOpen(Sig().Task.GetTaskScore.Subscribe(this, &SevenDayActivityWindow::SetTaskBox));
     if (const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(m_ActivityID)) {
         m_ActivityName->SetTextById(activity->Name);
     }
@@ -91,12 +91,6 @@ void SevenDayActivityWindow::OnBeforeOpen()
     SetTaskByDay(m_CurDay);
     SetDayState();
     SetTaskBox();
-}
-
-void SevenDayActivityWindow::OnDisabled()
-{
-    m_getTaskReward.Reset();
-    m_getTaskScore.Reset();
 }
 
 void SevenDayActivityWindow::SetDayState()

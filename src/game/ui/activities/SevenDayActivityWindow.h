@@ -34,7 +34,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnDisabled() override;
 
 private:
     void SetDayState();
@@ -52,8 +51,6 @@ private:
 
     int32_t m_CurDay = 1;
     int32_t m_ActivityID = 0;
-    Engine::Subscription m_getTaskReward;
-    Engine::Subscription m_getTaskScore;
 };
 
 } // namespace TansyGame

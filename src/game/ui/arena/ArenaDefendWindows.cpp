@@ -566,15 +566,7 @@ void ArenaSelectDefenderWindow::Save()
 
 // -- The pages that only lead back -----------------------------------------------------------------------------------
 
-ENGINE_REGISTER(ArenaSelectBackWindow)
-{
-    ENGINE_FIELDS(m_back_Btn);
-}
-
-void ArenaSelectBackWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
-}
+ENGINE_REGISTER(ArenaSelectBackWindow) {}
 
 ENGINE_REGISTER(ArenaSelectMasterWindow) {}
 ENGINE_REGISTER(ArenaSelectPartnerWindow) {}

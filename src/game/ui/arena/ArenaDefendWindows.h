@@ -118,12 +118,6 @@ private:
 /// support's. The choice itself is made in `ArenaSelectDefenderWindow`.
 class ArenaSelectBackWindow : public UIWindow {
     ENGINE_TYPE(ArenaSelectBackWindow, UIWindow);
-
-protected:
-    void OnAwake() override;
-
-private:
-    Ref<Button> m_back_Btn;
 };
 
 class ArenaSelectMasterWindow final : public ArenaSelectBackWindow {

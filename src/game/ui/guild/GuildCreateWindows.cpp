@@ -87,14 +87,8 @@ int32_t GuildSettingsWindow::joinLevel() const
 void GuildSettingsWindow::ListenToPickers(Ref<GuildLabelItem> labelItem)
 {
     m_shownLabels = std::move(labelItem);
-    m_iconChosen = Sig().Guild.SelectGuildIcon.Subscribe(this, &GuildSettingsWindow::OnSelectIcon);
-    m_labelsChosen = Sig().Guild.SelectGuildLabels.Subscribe(this, &GuildSettingsWindow::OnSelectGuildLabels);
-}
-
-void GuildSettingsWindow::StopListening()
-{
-    m_iconChosen.Reset();
-    m_labelsChosen.Reset();
+    WhileOpen(Sig().Guild.SelectGuildIcon.Subscribe(this, &GuildSettingsWindow::OnSelectIcon));
+    WhileOpen(Sig().Guild.SelectGuildLabels.Subscribe(this, &GuildSettingsWindow::OnSelectGuildLabels));
 }
 
 void GuildSettingsWindow::BindSettingButtons(Ref<Button> changeIcon, Ref<Button> selectLabels)
@@ -156,30 +150,13 @@ void GuildCreateWindow::OnBeforeOpen()
     m_CreatePanel->SetActive(false);
     RefreshSearchPanel();
     NetGuild::sharedInstance().RequestGuildList();
-    Unsubscribe();
     auto& guild = Sig().Guild;
-    m_subscriptions.push_back(guild.GuildRecommendList.Subscribe(this, &GuildCreateWindow::ShowGuilds));
-    m_subscriptions.push_back(guild.GuildSearch.Subscribe(this, &GuildCreateWindow::ShowGuilds));
-    m_subscriptions.push_back(guild.GuildJoin.Subscribe(this, &GuildCreateWindow::OnJoin));
-    m_subscriptions.push_back(guild.GuildCreate.Subscribe(this, &GuildCreateWindow::OnJoin));
-    m_subscriptions.push_back(guild.GuildDetailInfo.Subscribe(this, &GuildCreateWindow::OnGuildDetailInfo));
+    WhileOpen(guild.GuildRecommendList.Subscribe(this, &GuildCreateWindow::ShowGuilds));
+    WhileOpen(guild.GuildSearch.Subscribe(this, &GuildCreateWindow::ShowGuilds));
+    WhileOpen(guild.GuildJoin.Subscribe(this, &GuildCreateWindow::OnJoin));
+    WhileOpen(guild.GuildCreate.Subscribe(this, &GuildCreateWindow::OnJoin));
+    WhileOpen(guild.GuildDetailInfo.Subscribe(this, &GuildCreateWindow::OnGuildDetailInfo));
     ListenToPickers(m_labelItem);
-}
-
-void GuildCreateWindow::OnBeforeClose()
-{
-    Unsubscribe();
-}
-
-void GuildCreateWindow::OnDispose()
-{
-    Unsubscribe();
-}
-
-void GuildCreateWindow::Unsubscribe()
-{
-    m_subscriptions.clear();
-    StopListening();
 }
 
 void GuildCreateWindow::RefreshSearchPanel()
@@ -294,11 +271,6 @@ void GuildEditorWindow::OnBeforeOpen()
     SetGuildType();
     OnSelectGuildLabels(settings ? settings->m_label : 0);
     m_GuildName->SetText(base ? Engine::RichText::Escape(base->m_name) : std::string());
-}
-
-void GuildEditorWindow::OnBeforeClose()
-{
-    StopListening();
 }
 
 void GuildEditorWindow::Save()

@@ -38,9 +38,8 @@ public:
     bool isPublic() const { return m_IsPublic; }
 
 protected:
-    /// Subscribes the pickers' answers; `labelItem` shows the labels chosen.
+    /// Hears the pickers' answers while the window is open; `labelItem` shows the labels chosen.
     void ListenToPickers(Ref<GuildLabelItem> labelItem);
-    void StopListening();
     void BindSettingButtons(Ref<Button> changeIcon, Ref<Button> selectLabels);
     void OnSelectIcon(int32_t id);
     void OnSelectGuildLabels(int32_t mask);
@@ -62,8 +61,6 @@ protected:
 
 private:
     Ref<GuildLabelItem> m_shownLabels;
-    Engine::Subscription m_iconChosen;
-    Engine::Subscription m_labelsChosen;
 };
 
 /// The way into a guild for a player without one: a list of recommended guilds or of those that a search finds, each
@@ -74,8 +71,6 @@ class GuildCreateWindow final : public GuildSettingsWindow {
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void RefreshSearchPanel();
@@ -84,7 +79,6 @@ private:
     void Create();
     void OnJoin();
     void OnGuildDetailInfo(const Msg::GuildDetailsInfo& details);
-    void Unsubscribe();
 
     Ref<SceneObject> m_JoinPanel;
     Ref<SceneObject> m_CreatePanel;
@@ -103,7 +97,6 @@ private:
     Ref<Button> m_BtnCreate;
     Ref<BtnCost> m_CreateCost;
     Ref<Button> m_BtnClose;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// The chairman's editor of the guild's emblem, labels, join level and type, which starts from the guild's own.
@@ -112,7 +105,6 @@ class GuildEditorWindow final : public GuildSettingsWindow {
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void Save();

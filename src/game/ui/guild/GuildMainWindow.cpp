@@ -91,33 +91,25 @@ void GuildMainWindow::OnBeforeOpen()
         RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGetPower->transform(), CondType::GuildRequestPower,
                                                           SValue::Ctor(int32_t{0}));
     }
-    Unsubscribe();
     auto& guild = Sig().Guild;
-    m_subscriptions.push_back(guild.GuildHomePageInfo.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));
-    m_subscriptions.push_back(guild.GuildSet.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));
-    m_subscriptions.push_back(guild.GuildChat.Subscribe(this, &GuildMainWindow::SetMessage));
-    m_subscriptions.push_back(guild.GuildGetPower.Subscribe(this, &GuildMainWindow::OnGetPower));
-    m_subscriptions.push_back(guild.GuildQuit.Subscribe(this, &GuildMainWindow::OnGuildQuit));
-    m_subscriptions.push_back(guild.GuildSendPowerResult.Subscribe(this, &GuildMainWindow::RefresSendPower));
-    m_subscriptions.push_back(guild.GuildApplyPowerResult.Subscribe(this, &GuildMainWindow::OnApllyPower));
-    m_subscriptions.push_back(guild.GuildMemberList.Subscribe(this, &GuildMainWindow::OnGuildMemberList));
+    WhileOpen(guild.GuildHomePageInfo.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));
+    WhileOpen(guild.GuildSet.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));
+    WhileOpen(guild.GuildChat.Subscribe(this, &GuildMainWindow::SetMessage));
+    WhileOpen(guild.GuildGetPower.Subscribe(this, &GuildMainWindow::OnGetPower));
+    WhileOpen(guild.GuildQuit.Subscribe(this, &GuildMainWindow::OnGuildQuit));
+    WhileOpen(guild.GuildSendPowerResult.Subscribe(this, &GuildMainWindow::RefresSendPower));
+    WhileOpen(guild.GuildApplyPowerResult.Subscribe(this, &GuildMainWindow::OnApllyPower));
+    WhileOpen(guild.GuildMemberList.Subscribe(this, &GuildMainWindow::OnGuildMemberList));
 }
 
 void GuildMainWindow::OnBeforeClose()
 {
-    Unsubscribe();
     CancelTimer();
 }
 
 void GuildMainWindow::OnDispose()
 {
-    Unsubscribe();
     CancelTimer();
-}
-
-void GuildMainWindow::Unsubscribe()
-{
-    m_subscriptions.clear();
 }
 
 void GuildMainWindow::CancelTimer()

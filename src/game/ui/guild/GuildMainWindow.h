@@ -43,7 +43,6 @@ private:
     void OnGetPower();
     void OnGuildQuit();
     void CancelTimer();
-    void Unsubscribe();
 
     Ref<GuildBaseInfoItem> m_GuildInfo;
     Ref<CommonList> m_GuildChatList;
@@ -64,7 +63,6 @@ private:
     Ref<Button> m_BtnTask;
     Ref<Button> m_BtnGuildShop;
     HandleRef<OrvenKit::Timer> m_Timer;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// The energy that members have given the player, to collect at once.

@@ -65,24 +65,13 @@ List<Row<DBConfig::GuildTask>> GuildTaskWindow::GetGuildTask()
 
 void GuildTaskWindow::OnBeforeOpen()
 {
-    m_subscriptions.clear();
     auto& guild = Sig().Guild;
-    m_subscriptions.push_back(guild.GuildTaskReward.Subscribe(this, &GuildTaskWindow::OnTaskReward));
-    m_subscriptions.push_back(guild.GuildTaskTotalReward.Subscribe(this, &GuildTaskWindow::RefreshTaskTotal));
-    m_subscriptions.push_back(guild.GuildHomePageInfo.Subscribe(this, &GuildTaskWindow::SetSlider));
+    WhileOpen(guild.GuildTaskReward.Subscribe(this, &GuildTaskWindow::OnTaskReward));
+    WhileOpen(guild.GuildTaskTotalReward.Subscribe(this, &GuildTaskWindow::RefreshTaskTotal));
+    WhileOpen(guild.GuildHomePageInfo.Subscribe(this, &GuildTaskWindow::SetSlider));
     RefreshTask();
     RefreshTaskTotal();
     NetGuild::sharedInstance().RequestGuildHomePage();
-}
-
-void GuildTaskWindow::OnBeforeClose()
-{
-    m_subscriptions.clear();
-}
-
-void GuildTaskWindow::OnDispose()
-{
-    m_subscriptions.clear();
 }
 
 void GuildTaskWindow::RefreshTask()
@@ -129,7 +118,7 @@ void GuildTaskWindow::OnTaskReward()
 
 ENGINE_REGISTER(GuildRankRewardWindow)
 {
-    ENGINE_FIELDS(m_TxtRank, m_TxtDesc, m_BtnClose, m_BtnGet, m_ItemList);
+    ENGINE_FIELDS(m_TxtRank, m_TxtDesc, m_ItemList);
 }
 
 void GuildRankRewardWindow::OnBeforeOpen()
@@ -140,7 +129,6 @@ void GuildRankRewardWindow::OnBeforeOpen()
     if (const auto warGame = GetArg<Shared<Msg::G2U_WarRankRewardShow>>(0)) {
         SetWarGameReward(*warGame);
     }
-    UIExtension::OnClickSet(m_BtnGet, {this, &UIWindow::Close});
 }
 
 void GuildRankRewardWindow::SetBossRushReward(const Msg::G2U_BossRushGuildRewardShow& rankReward)

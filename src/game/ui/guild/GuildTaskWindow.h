@@ -38,8 +38,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void RefreshTask();
@@ -51,7 +49,6 @@ private:
     Ref<Image> m_SliderBar;
     Ref<UIText> m_TxtScore;
     Ref<CommonList> m_BoxList;
-    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 /// The reward of the guild's place in a boss rush or a war game, as the server announces it.
@@ -67,8 +64,6 @@ private:
 
     Ref<UIText> m_TxtRank;
     Ref<UIText> m_TxtDesc;
-    Ref<Button> m_BtnClose;
-    Ref<Button> m_BtnGet;
     Ref<CommonList> m_ItemList;
 };
 

@@ -47,8 +47,7 @@ Ref<Transform> StageFindBelow(Ref<Transform> cell, std::string_view name)
 
 ENGINE_REGISTER(StageWindow)
 {
-    ENGINE_FIELDS(m_StageNameText, m_StageDescText, m_BtnSelectStage, m_ScrollRect, m_BtnBack, m_ScrollAnima,
-                  m_StopScrollAnima);
+    ENGINE_FIELDS(m_StageNameText, m_StageDescText, m_BtnSelectStage, m_ScrollRect, m_ScrollAnima, m_StopScrollAnima);
 }
 
 bool StageWindow::IsUnlocked(const DBConfig::MainMaps& stage)
@@ -63,7 +62,6 @@ void StageWindow::OnAwake()
     // Cells are placed in canvas units, so the middle is taken in them too.
     m_ScreenCenterX = windowsManager()->canvasRect()->size().x * 0.5F;
     UIExtension::OnClickSet(m_BtnSelectStage, {this, &StageWindow::SelectStage});
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
     m_ScrollRect->onEndDrag.Add(this, &StageWindow::OnEndDrag);
 }
 

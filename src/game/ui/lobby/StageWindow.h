@@ -52,7 +52,6 @@ private:
     Ref<UIText> m_StageDescText;
     Ref<Button> m_BtnSelectStage;
     Ref<RecyclingScrollView> m_ScrollRect;
-    Ref<Button> m_BtnBack;
     Ref<SceneObject> m_ScrollAnima;
     Ref<SceneObject> m_StopScrollAnima;
 

@@ -113,12 +113,7 @@ HandleRef<Timer> CountDown(Ref<Behaviour> owner, float seconds, std::function<vo
 
 ENGINE_REGISTER(CompetitionSignUpWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnSignUp, m_CompetitionName, m_CompetitionName1, m_Desc, m_TimeLeft, m_RewardList);
-}
-
-void CompetitionSignUpWindow::OnAwake()
-{
-    UIWindow::OnAwake();
+    ENGINE_FIELDS(m_BtnSignUp, m_CompetitionName, m_CompetitionName1, m_Desc, m_TimeLeft, m_RewardList);
 }
 
 void CompetitionSignUpWindow::OnBeforeOpen()
@@ -190,13 +185,8 @@ void CompetitionSignUpWindow::OnSignUp()
 
 ENGINE_REGISTER(CommonRankWindow)
 {
-    ENGINE_FIELDS(m_RankList, m_BtnClose, m_Desc, m_TxtName, m_TxtName1, m_BannerIcon, m_BoxIcon, m_MyRankNode,
-                  m_TxtMyRank, m_RankAwardNode, m_NullRank);
-}
-
-void CommonRankWindow::OnAwake()
-{
-    UIWindow::OnAwake();
+    ENGINE_FIELDS(m_RankList, m_Desc, m_TxtName, m_TxtName1, m_BannerIcon, m_BoxIcon, m_MyRankNode, m_TxtMyRank,
+                  m_RankAwardNode, m_NullRank);
 }
 
 void CommonRankWindow::OnBeforeOpen()
@@ -240,12 +230,6 @@ void CommonRankWindow::ShowWarGame()
 // -- What the competition windows share ------------------------------------------------------------------------------
 
 ENGINE_REGISTER(CompetitionWindowBase) {}
-
-void CompetitionWindowBase::OnAwake()
-{
-    UIWindow::OnAwake();
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
 
 const Msg::CompetitionInfo* CompetitionWindowBase::info() const
 {
@@ -387,8 +371,8 @@ void CompetitionWindowBase::OnBeforeClose()
 
 ENGINE_REGISTER(CompetitionWindow1)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnHelp, m_BannerIcon, m_TxtName, m_TxtName1, m_TargetDesc, m_TimeLeft, m_RankList,
-                  m_MyRankNode, m_TxtMyRank, m_RankAwardNode, m_BoxIcon, m_BtnRankAward);
+    ENGINE_FIELDS(m_BtnHelp, m_BannerIcon, m_TxtName, m_TxtName1, m_TargetDesc, m_TimeLeft, m_RankList, m_MyRankNode,
+                  m_TxtMyRank, m_RankAwardNode, m_BoxIcon, m_BtnRankAward);
 }
 
 void CompetitionWindow1::OnOpened()
@@ -456,8 +440,8 @@ void CompetitionWindow1::ClickAward()
 
 ENGINE_REGISTER(CompetitionWindow2)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnHelp, m_BannerIcon, m_TxtName, m_TxtName1, m_TargetDesc, m_TimeLeft, m_RankList,
-                  m_BtnRankAward1, m_BtnRankAward2, m_BtnRankAward3, m_Redpoint1, m_Redpoint2, m_Redpoint3);
+    ENGINE_FIELDS(m_BtnHelp, m_BannerIcon, m_TxtName, m_TxtName1, m_TargetDesc, m_TimeLeft, m_RankList, m_BtnRankAward1,
+                  m_BtnRankAward2, m_BtnRankAward3, m_Redpoint1, m_Redpoint2, m_Redpoint3);
 }
 
 void CompetitionWindow2::OnOpened()

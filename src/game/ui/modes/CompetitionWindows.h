@@ -35,7 +35,6 @@ class CompetitionSignUpWindow final : public UIWindow {
     ENGINE_TYPE(CompetitionSignUpWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -43,7 +42,6 @@ private:
     void OnSignUp();
     void StopTimer();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnSignUp;
     Ref<UIText> m_CompetitionName;
     Ref<UIText> m_CompetitionName1;
@@ -64,14 +62,12 @@ class CommonRankWindow final : public UIWindow {
     ENGINE_TYPE(CommonRankWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
     void ShowWarGame();
 
     Ref<LoopList> m_RankList;
-    Ref<Button> m_BtnClose;
     Ref<UIText> m_Desc;
     Ref<UIText> m_TxtName;
     Ref<UIText> m_TxtName1;
@@ -95,7 +91,6 @@ public:
     static constexpr int32_t kRankRequestInterval = 60;
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -111,7 +106,6 @@ protected:
     /// In the reward time, shows that the player has nothing to claim when that is so.
     void ShowNothingToClaim();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnHelp;
     Ref<Image> m_BannerIcon;
     Ref<UIText> m_TxtName;

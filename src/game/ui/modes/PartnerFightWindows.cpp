@@ -38,7 +38,7 @@ int32_t TaughtGroup(const DBConfig::PartnerChange& row)
 
 ENGINE_REGISTER(PartnerFightWindow)
 {
-    ENGINE_FIELDS(m_fight_Btn, m_back_Btn, m_node_1, m_node_2, m_node_3, m_node_4);
+    ENGINE_FIELDS(m_fight_Btn, m_node_1, m_node_2, m_node_3, m_node_4);
 }
 
 void PartnerFightWindow::OnAwake()
@@ -48,7 +48,6 @@ void PartnerFightWindow::OnAwake()
     // On the first creation no partner is shown yet, and the dot then looks at every partner.
     RedPointSystem::sharedInstance().BindRedPointPara(m_fight_Btn->transform(), CondType::PartnerChallenge,
                                                       SValue::Ctor(m_data));
-    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
 }
 
 void PartnerFightWindow::OnAfterOpen()

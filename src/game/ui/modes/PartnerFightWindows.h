@@ -37,7 +37,6 @@ private:
     Ref<PartnerFightComponent> Panel(int32_t index) const;
 
     Ref<Button> m_fight_Btn;
-    Ref<Button> m_back_Btn;
     Ref<PartnerFightComponent> m_node_1;
     Ref<PartnerFightComponent> m_node_2;
     Ref<PartnerFightComponent> m_node_3;

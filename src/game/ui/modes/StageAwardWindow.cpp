@@ -72,7 +72,7 @@ void SetTextBelow(Ref<Transform> cell, std::string_view name, int32_t textId)
 
 ENGINE_REGISTER(StageAwardWindow)
 {
-    ENGINE_FIELDS(m_ScrollRect, m_HorizontalLayoutGroup, m_BtnGet, m_BtnBack, m_Item, m_TitleText, m_AwardGetDesText);
+    ENGINE_FIELDS(m_ScrollRect, m_HorizontalLayoutGroup, m_BtnGet, m_Item, m_TitleText, m_AwardGetDesText);
 }
 
 bool StageAwardWindow::IsClaimable(const Shared<Msg::StageMain>& info, int32_t award)
@@ -123,7 +123,6 @@ int32_t StageAwardWindow::CurrentAward(const Shared<Msg::StageMain>& info)
 void StageAwardWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnGet, Delegate<>([] { NetStage::sharedInstance().RequestMainStageReward(); }));
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
     m_ScrollRect->onEndDrag.Add(this, [this] { m_Scrolling = true; });
     // Cells are placed in canvas units, so the middle is taken in them too.
     m_ScreenCenterX = windowsManager()->canvasRect()->size().x * 0.5F;

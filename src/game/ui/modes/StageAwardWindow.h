@@ -55,7 +55,6 @@ private:
     Ref<RecyclingScrollView> m_ScrollRect;
     Ref<LineLayout> m_HorizontalLayoutGroup;
     Ref<Button> m_BtnGet;
-    Ref<Button> m_BtnBack;
     Ref<EquipItem> m_Item;
     Ref<UIText> m_TitleText;
     Ref<UIText> m_AwardGetDesText;

@@ -152,14 +152,14 @@ void StageChallengeWindow::OnEnabled()
 {
     NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
     challenges.challengeStageId = 0;
-    m_refresh = Sig().ChallengeStage.RefreshChallengeInfo.Subscribe(this, &StageChallengeWindow::Refresh);
     challenges.ReqStageChallengeInfo();
     Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kStageChallengeTopRes));
 }
 
-void StageChallengeWindow::OnDisabled()
+void StageChallengeWindow::OnBeforeOpen()
 {
-    m_refresh.Reset();
+    // The answer to the request comes with a later frame.
+    WhileOpen(Sig().ChallengeStage.RefreshChallengeInfo.Subscribe(this, &StageChallengeWindow::Refresh));
 }
 
 void StageChallengeWindow::Refresh()

@@ -76,7 +76,7 @@ class StageChallengeWindow final : public UIWindow {
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
+    void OnBeforeOpen() override;
 
 private:
     void Refresh();
@@ -89,7 +89,6 @@ private:
     OrvenKit::Dictionary<int32_t, ChallengeChapter> m_ChallengeMapsDic;
     OrvenKit::List<int32_t> m_AllStageGroupIds;
     int32_t oldFinishedStageId = 0;
-    Engine::Subscription m_refresh;
 };
 
 /// A challenge stage's name, rewards and rules, and the button that starts its battle. Opened with the stage's row.

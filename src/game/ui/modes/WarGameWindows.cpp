@@ -92,23 +92,8 @@ void WarGameWindow::OnBeforeOpen()
 {
     War().RequestWarMainUi();
     WhileOpen(Sig().WarGame.WarGameOpenUI.Subscribe(this, &WarGameWindow::OnOpenUI));
-    m_rank = Sig().WarGame.WarGameRank.Subscribe(this, &WarGameWindow::OnGameRank);
+    WhileOpen(Sig().WarGame.WarGameRank.Subscribe(this, &WarGameWindow::OnGameRank));
     SetTime();
-}
-
-void WarGameWindow::OnBeforeClose()
-{
-    Unsubscribe();
-}
-
-void WarGameWindow::OnDispose()
-{
-    Unsubscribe();
-}
-
-void WarGameWindow::Unsubscribe()
-{
-    m_rank.Reset();
 }
 
 void WarGameWindow::SetTime()
@@ -252,12 +237,7 @@ void WarGameWindow::OnGameRank()
 
 ENGINE_REGISTER(WarGameRewardWindow)
 {
-    ENGINE_FIELDS(m_TxtWave, m_TxtChallengeCount, m_RewardList, m_BtnCost, m_TxtGetObj, m_BtnGet, m_BtnCancel);
-}
-
-void WarGameRewardWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnCancel, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_TxtWave, m_TxtChallengeCount, m_RewardList, m_BtnCost, m_TxtGetObj, m_BtnGet);
 }
 
 void WarGameRewardWindow::OnBeforeOpen()

@@ -37,8 +37,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void OnOpenUI(const Msg::G2U_WarMainUi& message);
@@ -50,7 +48,6 @@ private:
     void SetRewards();
     void SetChallengeCount();
     void StartBattle();
-    void Unsubscribe();
 
     Ref<Transform> m_ListWave;
     Ref<CommonList> m_RewardList;
@@ -68,7 +65,6 @@ private:
     int32_t m_Group = 0;
     Waves m_WarGameList;
     std::array<int32_t, 3> m_WarMaps{};
-    Engine::Subscription m_rank;
 };
 
 /// The sweep of the furthest wave reached: what it brings, the sweeps left today, and the price once the free ones are
@@ -77,7 +73,6 @@ class WarGameRewardWindow final : public UIWindow {
     ENGINE_TYPE(WarGameRewardWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
 
 private:
@@ -90,7 +85,6 @@ private:
     Ref<BtnCost> m_BtnCost;
     Ref<SceneObject> m_TxtGetObj;
     Ref<Button> m_BtnGet;
-    Ref<Button> m_BtnCancel;
 };
 
 /// A cleared wave's rewards, revealed one by one, for three seconds over the running battle; the next wave begins

@@ -98,17 +98,13 @@ void NoticeWindow::OnAwake()
 void NoticeWindow::OnEnabled()
 {
     m_ScrollIndex = kFirstStripCell;
-    m_noticeInfo = Sig().Notice.NoticeInfo.Subscribe(this, &NoticeWindow::NoticeInfo_slot);
     NetNotice::sharedInstance().RequestNoticeInfo();
-}
-
-void NoticeWindow::OnDisabled()
-{
-    m_noticeInfo.Reset();
 }
 
 void NoticeWindow::OnBeforeOpen()
 {
+    // The answer to the request comes with a later frame.
+    WhileOpen(Sig().Notice.NoticeInfo.Subscribe(this, &NoticeWindow::NoticeInfo_slot));
     // The unlock manager and the menu button both give the row.
     if (const auto row = GetArg<Row<DBConfig::MainMenu>>(0)) {
         m_Title->SetTextById(row->Name);

@@ -62,7 +62,6 @@ protected:
     void OnBeforeOpen() override;
     void OnAfterClose() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
 
 private:
@@ -86,7 +85,6 @@ private:
 
     /// Far from 0, so that the endless strip can be dragged both ways.
     static constexpr int32_t kFirstStripCell = 1000000;
-    Engine::Subscription m_noticeInfo;
 };
 
 } // namespace TansyGame

@@ -23,7 +23,7 @@ constexpr std::string_view kLoopPushBannerFolder = "UI/Window/Prefabs/Main/";
 
 ENGINE_REGISTER(LoopPushWindow)
 {
-    ENGINE_FIELDS(m_BtnClose, m_BtnGo, m_ShowNode);
+    ENGINE_FIELDS(m_BtnGo, m_ShowNode);
 }
 
 ENGINE_REGISTER(RolePushWindow) {}
@@ -49,11 +49,6 @@ std::string LoopPushWindow::BannerName() const
 {
     const Row<DBConfig::LoopActivityShow> row = GetLoopActivityShow();
     return std::string(row ? row->AdTemplate : m_DefaultBanner);
-}
-
-void LoopPushWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void LoopPushWindow::OnBeforeOpen()

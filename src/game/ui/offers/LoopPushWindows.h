@@ -24,7 +24,6 @@ public:
     std::string BannerName() const;
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnDispose() override;
 
@@ -35,7 +34,6 @@ protected:
 private:
     void Release();
 
-    Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGo;
     Ref<Transform> m_ShowNode;
     Ref<SceneObject> m_BgResObj;

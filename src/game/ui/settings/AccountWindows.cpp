@@ -123,9 +123,7 @@ void CodeWindow::OnAwake()
 {
     m_codeInput = Under<InputField>(transform(), "Middle/InputField");
     m_yesBtn = Under<Button>(transform(), "Middle/Btns/BtnYes");
-    m_noBtn = Under<Button>(transform(), "Middle/Btns/BtnNo");
     UIExtension::OnClickSet(m_yesBtn, {this, &CodeWindow::Redeem});
-    UIExtension::OnClickSet(m_noBtn, {this, &UIWindow::Close});
 }
 
 void CodeWindow::OnAfterOpen()
@@ -171,12 +169,7 @@ bool CanBindTo(LoginMode mode)
 
 ENGINE_REGISTER(SwitchAccountWindow)
 {
-    ENGINE_FIELDS(m_BtnBack, m_accountTypeGroup);
-}
-
-void SwitchAccountWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+    ENGINE_FIELDS(m_accountTypeGroup);
 }
 
 void SwitchAccountWindow::OnBeforeOpen()

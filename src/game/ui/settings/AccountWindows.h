@@ -73,7 +73,6 @@ private:
 
     Ref<InputField> m_codeInput;
     Ref<Button> m_yesBtn;
-    Ref<Button> m_noBtn;
 };
 
 /// Offers a guest to bind the guest's account to a social one: a button for each sign-in service of this build. When
@@ -83,7 +82,6 @@ class SwitchAccountWindow final : public UIWindow {
     ENGINE_TYPE(SwitchAccountWindow, UIWindow);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
 
@@ -92,7 +90,6 @@ private:
     void OnBindTokenResult(const Msg::G2U_BindTokenResult& msg);
     void StopWaiting();
 
-    Ref<Button> m_BtnBack;
     Ref<Transform> m_accountTypeGroup;
     NetMessageReg m_reg;
     int32_t m_waitingUI = 0;

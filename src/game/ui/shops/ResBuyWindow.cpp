@@ -70,11 +70,6 @@ void ResBuyWindow::OnBeforeOpen()
     Refresh();
 }
 
-void ResBuyWindow::OnBeforeClose()
-{
-    m_typed.Reset();
-}
-
 void ResBuyWindow::Refresh()
 {
     const auto drop = FirstDrop(*m_ShopGoods);
@@ -113,7 +108,7 @@ void ResBuyWindow::Refresh()
     });
     UIExtension::OnClickSet(m_BtnMax, [this] { ChangeCount(std::max(1, MaxCount())); });
     UIExtension::OnClickSet(m_BtnBuy, {this, &ResBuyWindow::Buy});
-    m_typed = m_InputBuyItemCount->onValueChanged.Subscribe([this](const std::string& text) { OnCountTyped(text); });
+    WhileOpen(m_InputBuyItemCount->onValueChanged.Subscribe([this](const std::string& text) { OnCountTyped(text); }));
     SetBuyCount();
 }
 
@@ -162,7 +157,6 @@ void ResBuyWindow::Buy()
 
 void ResBuyWindow::OnBuySuccess(const Msg::G2U_ShopGoodsInfoBuyResult& /*msg*/)
 {
-    m_typed.Reset();
     Close();
 }
 

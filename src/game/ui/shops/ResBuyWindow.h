@@ -31,7 +31,6 @@ public:
 
 protected:
     void OnBeforeOpen() override;
-    void OnBeforeClose() override;
 
 private:
     void Refresh();
@@ -59,7 +58,6 @@ private:
     int32_t m_RemainingTimes = 0;
     int32_t m_BuyCount = 0;
     int32_t m_NeedCount = 0;
-    Engine::Subscription m_typed;
 };
 
 } // namespace TansyGame

@@ -65,10 +65,7 @@ Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
 
 } // namespace
 
-ENGINE_REGISTER(SignInWindow)
-{
-    ENGINE_FIELDS(m_BtnClose);
-}
+ENGINE_REGISTER(SignInWindow) {}
 
 bool SignInWindow::IsCanSignin(int32_t day)
 {
@@ -101,11 +98,6 @@ float SignInWindow::SegmentFill(int32_t total, int32_t prev, int32_t cur)
 Ref<Transform> SignInWindow::Find(std::string_view path) const
 {
     return m_rootNode ? m_rootNode->Find(path) : nullptr;
-}
-
-void SignInWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
 }
 
 void SignInWindow::OnBeforeOpen()

@@ -24,7 +24,6 @@ public:
     static float SegmentFill(int32_t total, int32_t prev, int32_t cur);
 
 protected:
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnAfterClose() override;
     void OnDisabled() override;
@@ -42,7 +41,6 @@ private:
     void OnDayRefresh();
 
     Ref<Transform> m_rootNode;
-    Ref<Button> m_BtnClose;
 };
 
 } // namespace TansyGame
