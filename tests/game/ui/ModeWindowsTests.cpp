@@ -138,6 +138,20 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
 }
 
+TEST_F(ModeWindows, BeforeTheFirstStageIsWonAQuickPatrolYieldsAtTheFirstStagesRates)
+{
+    Progress({});
+    NetPlayer::sharedInstance().playerData().energy = 60;
+    Open(WindowIDsStatic::QuickPatrolWindow());
+    // Quiet Meadow's 20 gold and 30 experience a period, for 30 periods, and its drop.
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#1/Num"), "600");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#2/Num"), "900");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/QuickCostText"), "x15");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
+    Tap("QuickPatrolWindow/BtnCostEnergy");
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainFastPatrolReward>().size(), 1U);
+}
+
 TEST_F(ModeWindows, PatrolRewardsFollowTheBonusesAndTheDropsWon)
 {
     Testing::LoadSampleTables({{"MainMaps", "id,afk_gold,afk_exp,afk_special,afk_collection,afk_item_1,afk_auto_item\n"

@@ -326,11 +326,9 @@ void QuickPatrolWindow::OnAwake()
 
 void QuickPatrolWindow::OnEnabled()
 {
-    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
-    if (!info || info->m_nowFinishStageId == 0) {
-        return;
-    }
-    if (const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(info->m_nowFinishStageId)) {
+    // Before the first stage is won, a quick patrol yields at the first stage's rates, as the patrol does and as the
+    // server pays it.
+    if (const Row<DBConfig::MainMaps> stage = NetStage::sharedInstance().GetCurMapConfig()) {
         m_AwardsList->SetItemListData(PatrolRewards::Quick(*stage, DBConfig::Global::GetIntValue("AfkQuickNum"),
                                                            PatrolRewards::Bonuses::OfPlayer()));
     }
