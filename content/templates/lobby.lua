@@ -247,7 +247,12 @@ window "StageSelectWindow" {
             size = {700, 180}, at = "top", pos = {0, -800}, spacing = gap * 3,
             pageMenu "BtnAwards" {id = 100201},
             pageMenu "BtnPatrol" {id = 100202},
-            iconButton "BtnDailyChallenge" {icon = "@Menu/daily", text = 1000067, size = {170, 180}},
+            -- Locked until its menu's stage is cleared; the page's own tap shows the panel or says what opens it.
+            iconButton "BtnDailyChallenge" {
+                icon = "@Menu/daily", text = 1000067, size = {170, 180},
+                component "MenuComponent" {m_MenuId = 100203, m_Icon = false, m_MenuName = false, m_Lock = "Lock", m_BtnMenu = false, m_BigIcon = false, m_TxtRank = false},
+                icon "Lock" {sprite = "@Menu/lock", size = {64, 64}, at = "topRight", pos = {-4, -4}, active = false},
+            },
         },
         column "Stage" {
             size = {860, 0}, at = "center", pos = {0, 60}, spacing = gap,

@@ -40,10 +40,11 @@ constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,win
                                     "13,3600001,Menu/settings,64,1,1,SettingWindow\n"
                                     "14,3600061,Menu/link,64,2,1,SettingWindow\n"
                                     "15,3600017,Menu/notice,64,3,1,NoticeWindow\n"
-                                    // The campaign's page holds these three on its own, beside the bars.
+                                    // The campaign's page holds these four on its own, beside the bars.
                                     "100004,3521001,Menu/challenge,512,0,1,ChallengeRootWindow\n"
                                     "100201,3520001,Menu/award,0,2,1,StageAwardWindow\n"
                                     "100202,3520003,Menu/patrol,0,1,1,PatrolWindow\n"
+                                    "100203,1000067,Menu/daily,0,3,1,\n"
                                     // The main buttons of the bottom bar.
                                     "100017,3700530,Item/gem,0,13,1,SupermarketWindow\n"
                                     "100090,3625001,Menu/bag,0,20,1,StorageWindow\n"

@@ -7,6 +7,7 @@
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/ChallengeMaps.h"
@@ -150,6 +151,32 @@ TEST_F(ModeWindows, BeforeTheFirstStageIsWonAQuickPatrolYieldsAtTheFirstStagesRa
     EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainFastPatrolReward>().size(), 1U);
+}
+
+TEST_F(ModeWindows, TheDailyChallengeStaysLockedUntilTheFirstStageIsClearedAndSaysWhatOpensIt)
+{
+    NetDailyStage::Create();
+    GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, GameTime::GetServerTime(true));
+    Progress({});
+    Open(WindowIDsStatic::StageSelectWindow());
+    const std::string button = "StageSelectWindow/MainNode/Modes/BtnDailyChallenge";
+    EXPECT_TRUE(Exists(button + "/Lock"));
+    Tap(button);
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Opens when Quiet Meadow is cleared");
+    EXPECT_FALSE(Exists("StageSelectWindow/DailyChallengeNode"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayInfo>().empty());
+    Screenshot("daily_challenge_locked");
+
+    // The first clear, as the battle's result tells it; the page looks for what it opened once it is back on top.
+    NetStage::sharedInstance().historyFinishStageId = 1001;
+    Progress({.nowFinishStageId = 1001});
+    UnlockManager::sharedInstance().UI_Init = true;
+    UnlockManager::sharedInstance().CheckSystemUnlock();
+    Settle();
+    EXPECT_FALSE(Exists(button + "/Lock"));
+    Tap(button);
+    EXPECT_TRUE(Exists("StageSelectWindow/DailyChallengeNode"));
+    NetDailyStage::Destroy();
 }
 
 TEST_F(ModeWindows, PatrolRewardsFollowTheBonusesAndTheDropsWon)

@@ -22,6 +22,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/MainMenu.h"
 #include "game/tables/Maintask.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tools/StaticData.h"
@@ -42,6 +43,8 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextCleared = 1000002;
+/// The daily challenge's menu row, which says when its panel opens.
+constexpr int32_t kStageSelectDailyChallengeMenu = 100203;
 constexpr std::array<int32_t, 3> kStageSelectTopRes{102, 202, 201};
 
 } // namespace
@@ -79,7 +82,7 @@ void StageSelectWindow::OnBeforeOpen()
 
 void StageSelectWindow::OnAfterOpen()
 {
-    UIExtension::OnClickSet(m_BtnDailyChallenge, Delegate<>([this] { ShowDailyChallenge(true); }));
+    UIExtension::OnClickSet(m_BtnDailyChallenge, {this, &StageSelectWindow::OpenDailyChallenge});
     RefreshMainTask();
 }
 
@@ -129,6 +132,17 @@ void StageSelectWindow::OnFrame()
     ADPushManager& pushes = ADPushManager::sharedInstance();
     pushes.ADPush(ADPushType::Login);
     pushes.Push();
+}
+
+void StageSelectWindow::OpenDailyChallenge()
+{
+    // Each stage reached has a challenge of its own, so the panel is locked until its menu's stage is cleared.
+    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kStageSelectDailyChallengeMenu);
+    if (menu && UnlockManager::valid() && !UnlockManager::sharedInstance().MenuIsUnlock(menu->id)) {
+        CommonUtils::ShowTips(menu->UnlockDes);
+        return;
+    }
+    ShowDailyChallenge(true);
 }
 
 void StageSelectWindow::ShowDailyChallenge(bool shown)

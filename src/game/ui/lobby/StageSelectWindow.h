@@ -38,6 +38,7 @@ private:
     /// Reopens the feature of the battle just left; false for a main-stage battle, which stays here.
     bool ReturnToLastBattle();
     /// The daily challenge's panel in place of the main one, or the main one back.
+    void OpenDailyChallenge();
     void ShowDailyChallenge(bool shown);
     void StopTimer();
     void Claim();
