@@ -402,7 +402,7 @@ window "BuffShowWindow" {
     m_PlayerBuffName = "PlayerBuffName", m_PlayerBuffDesc = "PlayerBuffDesc",
     m_MonsterBuffName = "MonsterBuffName", m_MonsterBuffDesc = "MonsterBuffDesc",
     dialog {
-        title = NOTICE.buff, tone = "purple", close = false,
+        title = NOTICE.buff, tone = "purple", close = "BtnBack",
         card "Player" {size = {840, 220},
             icon "PlayerIcon" {sprite = "@Skill/strength", size = {120, 120}, at = "left", pos = {24, 0}},
             text "PlayerTitle" {text = NOTICE.player, size = {600, 50}, at = "topLeft", pos = {170, -20}, alignment = "Left", fontSize = theme.fontSize.small, color = theme.tone.green[3]},

@@ -984,5 +984,20 @@ TEST_F(BattleWindows, NoticesRunTheirCloseActionOnceHoweverTheyClose)
     EXPECT_EQ(closed, 3);
 }
 
+TEST_F(BattleWindows, TheDaysBuffsLeadToTheFightOnlyWhereABattleWaitsAndCloseFromTheirCorner)
+{
+    // As the campaign's page tells them, once a day: nothing waits, so the button only puts them away.
+    Open(WindowIDsStatic::BuffShowWindow());
+    EXPECT_EQ(TextOf("BuffShowWindow/Panel/BtnClose"), "OK");
+    Tap("BuffShowWindow/Panel/BtnBack");
+    EXPECT_FALSE(Exists("BuffShowWindow"));
+
+    int32_t fought = 0;
+    Open(WindowIDsStatic::BuffShowWindow(), Delegate<>([&fought] { ++fought; }));
+    EXPECT_EQ(TextOf("BuffShowWindow/Panel/BtnClose"), "Fight!");
+    Tap("BuffShowWindow/Panel/BtnBack");
+    EXPECT_EQ(fought, 1) << "the corner's close lets the battle go on as well";
+}
+
 } // namespace
 } // namespace TansyGame

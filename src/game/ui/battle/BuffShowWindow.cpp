@@ -11,6 +11,9 @@ namespace TansyGame {
 
 namespace {
 
+constexpr int32_t kBuffShowTextFight = 3500073;
+constexpr int32_t kBuffShowTextOk = 1000018;
+
 void BuffShowShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
 {
     if (const Row<DBConfig::MapsEffect> row = DBConfig::MapsEffect::Get(id)) {
@@ -29,6 +32,8 @@ ENGINE_REGISTER(BuffShowWindow)
 void BuffShowWindow::OnBeforeOpen()
 {
     m_closeAction = GetArg<Delegate<>>(0);
+    // Only a battle that waits for this window goes on to fight as it closes; the lobby's notice only informs.
+    m_BtnClose->GetComponentInChildren<UIText>()->SetTextById(m_closeAction ? kBuffShowTextFight : kBuffShowTextOk);
     if (const Shared<Msg::G2U_StageChallengeDayInfo>& day = NetDailyStage::sharedInstance().dailyChallengeInfo()) {
         BuffShowShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
         BuffShowShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);
