@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Toggle.h"
 #include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -14,6 +15,7 @@
 #include "game/ui/notices/FunctionNoticeWindow.h"
 #include "game/ui/settings/AccountWindows.h"
 #include "game/ui/settings/GmWindows.h"
+#include "kit/core/locale/Language.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/WindowTest.h"
 
@@ -72,6 +74,29 @@ TEST_F(SettingWindows, HideTheLanguagesOfARegionThatHasOne)
     NetPlayer::Create();
     Open(WindowIDsStatic::SettingWindow());
     EXPECT_FALSE(Exists("SettingWindow/BtnLaunguge"));
+}
+
+TEST_F(SettingWindows, AskUnderATitleBeforeSwitchingTheLanguageAndKeepTheOneInUseOnCancel)
+{
+    Open(WindowIDsStatic::LanguageSelectWindow());
+    const auto isOn = [](std::string_view cell) {
+        return Get<Toggle>(fmt::format("LanguageSelectWindow/Languages/{}", cell))->isOn();
+    };
+    EXPECT_TRUE(isOn("#1")) << "English, in use";
+    Tap("LanguageSelectWindow/Languages/#2");
+    ASSERT_TRUE(Exists("ConfirmWindow"));
+    EXPECT_EQ(TextOf("ConfirmWindow/Ribbon/Title"), "Language");
+    EXPECT_EQ(TextOf("ConfirmWindow/BtnNo"), "Cancel");
+    Screenshot("language_question");
+    Tap("ConfirmWindow/BtnNo");
+    EXPECT_FALSE(Exists("ConfirmWindow"));
+    EXPECT_TRUE(isOn("#1")) << "chosen again";
+    EXPECT_FALSE(isOn("#2"));
+    EXPECT_EQ(GameSetting::GetLanguage(), static_cast<int32_t>(OrvenKit::Language::en));
+
+    // Asked again, and it asks again: the cancel left no choice half made.
+    Tap("LanguageSelectWindow/Languages/#2");
+    EXPECT_TRUE(Exists("ConfirmWindow"));
 }
 
 TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)

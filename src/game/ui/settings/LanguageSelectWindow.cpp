@@ -10,8 +10,10 @@ namespace TansyGame {
 
 namespace {
 
+constexpr int32_t kTextLanguage = 3600007;
 constexpr int32_t kTextSwitchLanguage = 1000166;
 constexpr int32_t kTextOk = 1000018;
+constexpr int32_t kTextCancel = 1000084;
 
 } // namespace
 
@@ -21,6 +23,11 @@ ENGINE_REGISTER(LanguageSelectWindow)
 }
 
 void LanguageSelectWindow::OnBeforeOpen()
+{
+    ShowLanguages();
+}
+
+void LanguageSelectWindow::ShowLanguages()
 {
     const int32_t current = GameSetting::GetLanguage();
     const List<int32_t> ids = GameSetting::GetCurRegionLanguages();
@@ -36,7 +43,7 @@ void LanguageSelectWindow::OnBeforeOpen()
         if (value == current) {
             selected = toggle;
         }
-        UIExtension::OnValueChangeSet(toggle, [value](bool isOn) {
+        UIExtension::OnValueChangeSet(toggle, [this, value](bool isOn) {
             if (isOn && value >= 0) {
                 OnSwitchedOn(value);
             }
@@ -55,10 +62,12 @@ void LanguageSelectWindow::OnSwitchedOn(int32_t language)
     if (language == GameSetting::GetLanguage()) {
         return;
     }
-    const std::string yes = DBConfig::Language::GetString(kTextOk);
+    // A player who thinks better of it keeps the language in use, and the list shows it chosen again.
     CommonUtils::OpenConfirmWindow(
-        "", DBConfig::Language::GetString(kTextSwitchLanguage), yes, "",
-        [language] { GameSetting::SetLanguage(language); }, {}, ConfirmType::Yes);
+        DBConfig::Language::GetString(kTextLanguage), DBConfig::Language::GetString(kTextSwitchLanguage),
+        DBConfig::Language::GetString(kTextOk), DBConfig::Language::GetString(kTextCancel),
+        [language] { GameSetting::SetLanguage(language); }, {this, &LanguageSelectWindow::ShowLanguages},
+        ConfirmType::YesOrNo);
 }
 
 } // namespace TansyGame
