@@ -90,5 +90,16 @@ TEST_F(LoginWindowTest, StartingWithoutTheAccountThatTheFieldAsksForSaysSoAndSti
     EXPECT_EQ(starts[0].account, "");
 }
 
+TEST_F(LoginWindowTest, TheNoticeButtonSaysSoWhenTheServerHasNoNoticeAndStaysUntilClosed)
+{
+    OpenLogin();
+    Tap("LoginWindow/BtnNotice");
+    RunSeconds(3);
+    ASSERT_TRUE(Exists("LoginWindow/Notice"));
+    EXPECT_EQ(TextOf("LoginWindow/NoticeContent"), "There is no notice from this server at the moment.");
+    Tap("LoginWindow/BtnCloseNotice");
+    EXPECT_FALSE(Exists("LoginWindow/Notice"));
+}
+
 } // namespace
 } // namespace TansyGame

@@ -16,7 +16,6 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/patch/AssetsVersionManifest.h"
 #include "kit/core/patch/PatchSystem.h"
-#include "kit/core/services/DeferredActionQueue.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/servers/ServerListDataHelper.h"
 
@@ -29,7 +28,7 @@ using Launcher::ServerListDataHelper;
 namespace {
 
 constexpr int32_t kTextAccountMissing = 1010102;
-constexpr float kNoticeGraceSeconds = 1;
+constexpr int32_t kTextNoNotice = 3300024;
 
 constexpr std::string_view kModeButtons = "Bottom/Mode/";
 constexpr std::string_view kGuestModeButtons = "GuestTips/Middle/Mode/";
@@ -375,28 +374,14 @@ void LoginWindow::InitNotice()
 
 void LoginWindow::OnClickNotice()
 {
-    ShowServerNote({});
-    m_noticeNode->SetActive(true);
     std::string note;
     try {
         ServerListDataHelper::sharedInstance()->TryGetCurrentServerNote(note);
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogException(e);
     }
-    if (!note.empty()) {
-        ShowServerNote(note);
-        return;
-    }
-    DeferredActionQueue::DelayAction(
-        this,
-        [this] {
-            if (m_noticeNode && m_txtNoticeContent->text().empty()) {
-                m_noticeNode->SetActive(false);
-                const auto yellow = UDebug::ChangeColor(ColorIndex::Yellow);
-                UDebug::Print("No server notice.");
-            }
-        },
-        kNoticeGraceSeconds, UpdateType::LateUpdate);
+    // A server without a notice still gets its panel, which says so until the player closes it.
+    ShowServerNote(note.empty() ? DBConfig::Language::GetString(kTextNoNotice) : note);
 }
 
 void LoginWindow::OnAwake()
