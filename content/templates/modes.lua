@@ -127,13 +127,15 @@ local CHALLENGE = {
     modes = 3521007,
 }
 
--- A game mode on the challenges' page: its picture, its name, and a lock while it is closed.
+-- A game mode on the challenges' page: its picture, its name, the time left where it runs for a while, and a lock
+-- while it is closed.
 local modeButton = widget({size = {360, 240}}, function(_, contents)
     return {
-        component "MenuComponent" {m_Icon = "ModeIcon", m_MenuName = "ModeName", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+        component "MenuComponent" {m_Icon = "ModeIcon", m_MenuName = "ModeName", m_CountDown = "ModeTime", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
         component "Image" {sprite = "@Common/card"},
-        icon "ModeIcon" {size = {150, 150}, at = "top", pos = {0, -20}},
-        caption "ModeName" {size = {340, 60}, at = "bottom", pos = {0, 14}},
+        icon "ModeIcon" {size = {120, 120}, at = "top", pos = {0, -12}},
+        caption "ModeName" {size = {340, 56}, at = "bottom", pos = {0, 50}},
+        caption "ModeTime" {size = {340, 44}, at = "bottom", pos = {0, 8}, fontSize = theme.fontSize.small},
         icon "Lock" {sprite = "@Menu/lock", size = {64, 64}, at = "topRight", pos = {-12, -12}, active = false},
         redPoint "RedPoint" {pos = {-6, -6}},
         component "Button" {},

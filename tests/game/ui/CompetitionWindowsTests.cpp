@@ -106,6 +106,25 @@ TEST_F(CompetitionWindows, SignUpShowsTheTimeLeftAndLeadsToTheRace)
     EXPECT_TRUE(Exists("CompetitionWindow1"));
 }
 
+TEST_F(CompetitionWindows, ItsTileOnTheModesPageKeepsItsNameOverTheTimeLeft)
+{
+    Hold(1, kDay - 125, false);
+    Open(WindowIDsStatic::ChallengeRootWindow());
+    Ref<Transform> tile;
+    for (const Ref<Transform> mode : Node("ChallengeRootWindow/Modes")->children()) {
+        const Ref<Transform> name = mode->Find("ModeName");
+        if (mode->sceneObject()->activeSelf() && name && name->GetComponent<UIText>()->text() == "Stage sprint") {
+            tile = mode;
+        }
+    }
+    ASSERT_TRUE(tile) << "the sign-up's tile by its name";
+    EXPECT_EQ(tile->Find("ModeTime")->GetComponent<UIText>()->text(), "2m 5s");
+    Screenshot("modes_competition");
+    RunSeconds(127);
+    EXPECT_FALSE(tile->Find("ModeTime")->sceneObject()->activeSelf()) << "no time left to show";
+    EXPECT_EQ(tile->Find("ModeName")->GetComponent<UIText>()->text(), "Stage sprint");
+}
+
 TEST_F(CompetitionWindows, TheSignUpClosesByItselfWhenItsTimeRunsOut)
 {
     Hold(2, kDay - 3, false);

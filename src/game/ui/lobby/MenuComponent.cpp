@@ -109,6 +109,7 @@ std::optional<int32_t> MenuComponentReadInteger(std::string_view text)
 ENGINE_REGISTER(MenuComponent)
 {
     ENGINE_FIELDS(m_MenuId, m_ShowName, m_Icon, m_BigIcon, m_MenuName, m_Lock, m_BtnMenu, m_TxtRank);
+    ENGINE_OPTIONAL_FIELDS(m_CountDown);
 }
 
 void MenuComponent::OnCreate()
@@ -238,12 +239,11 @@ void MenuComponent::RefreshMainMenu()
             m_MenuName->SetText("");
         } else {
             m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
-            if (m_TimeCountDown <= 0) {
+            if (m_TimeCountDown <= 0 || m_CountDown) {
                 m_MenuName->SetTextById(row->Name);
-            } else {
-                // The count-down at once, rather than an empty name until the next tick.
-                m_MenuName->SetText(CommonUtils::GetShortTimeStr(m_TimeCountDown));
             }
+            // The count-down at once, rather than an empty label until the next tick.
+            ShowCountDown();
         }
     }
 }
@@ -300,6 +300,9 @@ void MenuComponent::TimeTick()
         return;
     }
     m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
+    if (m_CountDown) {
+        ShowCountDown();
+    }
     if (m_TimeCountDown < 1) {
         if (row->SpCond == kMenuComponentSpCompetition) {
             CompetitionTick();
@@ -315,14 +318,25 @@ void MenuComponent::TimeTick()
                 m_MenuName->SetTextById(row->Name);
             }
         }
-    } else if (m_MenuName) {
-        m_MenuName->SetText(CommonUtils::GetShortTimeStr(m_TimeCountDown));
+    } else if (!m_CountDown) {
+        ShowCountDown();
     }
     if (const bool isUnlock = IsUnlock(); isUnlock != m_IsUnlock) {
         SetLockState(isUnlock);
         if (isUnlock) {
             RefreshMainMenu();
         }
+    }
+}
+
+void MenuComponent::ShowCountDown()
+{
+    const std::string left = m_TimeCountDown > 0 ? CommonUtils::GetShortTimeStr(m_TimeCountDown) : std::string();
+    if (m_CountDown) {
+        m_CountDown->SetText(left);
+        m_CountDown->sceneObject()->SetActive(!left.empty());
+    } else if (m_MenuName && !left.empty()) {
+        m_MenuName->SetText(left);
     }
 }
 

@@ -77,6 +77,8 @@ public:
     Ref<SceneObject> m_Lock;
     Ref<Button> m_BtnMenu;
     Ref<UIText> m_TxtRank;
+    /// Where the button has one, the count-down goes here and the name stays; otherwise it takes the name's place.
+    Ref<UIText> m_CountDown;
 
 protected:
     void OnCreate() override;
@@ -87,6 +89,8 @@ protected:
 private:
     void OnClick();
     void SetRankText(int32_t rank);
+    /// Shows the seconds left, or that none are, in the count-down's label or else in the name's.
+    void ShowCountDown();
 
     int32_t m_MenuId = 0;
     OrvenKit::SValue m_WindowArgs;
