@@ -44,6 +44,15 @@ protected:
     static const Msg::MailInfo& Mail(int64_t id) { return **mail().GetAllMail().Find(id); }
 };
 
+TEST_F(MailServerTest, ANewPlayersMailsAreSentAsTheAccountIsMade)
+{
+    const int32_t made = NetPlayer::sharedInstance().playerData().createRoleTime;
+    ASSERT_GT(made, 0);
+    for (const auto& [id, each] : mail().GetAllMail()) {
+        EXPECT_EQ(each->m_time, made) << id;
+    }
+}
+
 TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
 {
     ASSERT_EQ(mail().GetAllMail().Count(), 4);
@@ -125,14 +134,14 @@ TEST_F(MailServerTest, EachRefusalHasItsResultAndAMailLastsItsThirtyDays)
     };
     EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4})) << "deleting all leaves what is unread or uncollected";
 
-    // Mail 3 was sent an hour before mail 4, and each is kept for 30 days.
+    // Both were sent as the account was made, and each is kept for 30 days.
     constexpr int32_t kKept = 30 * 24 * 3600;
-    Engine::Clock::Advance(kKept - 3600 - 1);
+    Engine::Clock::Advance(kKept - 1);
     LogIn();
     EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4}));
     Engine::Clock::Advance(2);
     LogIn();
-    EXPECT_EQ(ids(), (std::vector<int64_t>{4}));
+    EXPECT_TRUE(ids().empty());
 }
 
 } // namespace

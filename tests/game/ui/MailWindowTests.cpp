@@ -33,13 +33,15 @@ TEST_F(MailWindows, ListOpenMailsNewestFirstBeforeSettledOnesAndCollectThemAll)
             {.mailId = 2, .mailTitle = "Unread", .time = 100},
             {.mailId = 3, .mailTitle = "Read", .time = 300, .read = true},
             {.mailId = 4, .mailTitle = "Newest unread", .time = 200},
+            {.mailId = 5, .mailTitle = "Sent with the newest, after it", .time = 200},
         }});
     Settle();
     EXPECT_FALSE(Exists("MailWindow/NullMail"));
-    EXPECT_EQ(NameAt(1), "Newest unread");
-    EXPECT_EQ(NameAt(2), "Unread");
-    EXPECT_EQ(NameAt(3), "Read, not collected") << "uncollected items keep a read mail open, whatever its age";
-    EXPECT_EQ(NameAt(4), "Read");
+    EXPECT_EQ(NameAt(1), "Sent with the newest, after it");
+    EXPECT_EQ(NameAt(2), "Newest unread");
+    EXPECT_EQ(NameAt(3), "Unread");
+    EXPECT_EQ(NameAt(4), "Read, not collected") << "uncollected items keep a read mail open, whatever its age";
+    EXPECT_EQ(NameAt(5), "Read");
     Screenshot("mailbox");
 
     Tap("MailWindow/BtnGetAllMail");
@@ -48,7 +50,7 @@ TEST_F(MailWindows, ListOpenMailsNewestFirstBeforeSettledOnesAndCollectThemAll)
     Settle();
     EXPECT_FALSE(Exists("MailWindow/BtnGetAllMail"));
     EXPECT_EQ(NameAt(1), "Read") << "all settled now, newest first";
-    EXPECT_EQ(NameAt(4), "Read, not collected");
+    EXPECT_EQ(NameAt(5), "Read, not collected");
 }
 
 TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)

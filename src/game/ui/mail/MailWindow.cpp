@@ -84,8 +84,9 @@ void MailWindow::OnMailChange()
     for (const auto& [id, mail] : NetMail::sharedInstance().GetAllMail()) {
         (IsSettled(*mail) ? settled : open).push_back(mail);
     }
+    // Of mails sent in one second, the one sent last comes first, as it would a second later.
     const auto newestFirst = [](const Shared<Msg::MailInfo>& a, const Shared<Msg::MailInfo>& b) {
-        return a->m_time > b->m_time;
+        return a->m_time != b->m_time ? a->m_time > b->m_time : a->m_mailId > b->m_mailId;
     };
     std::ranges::stable_sort(open, newestFirst);
     std::ranges::stable_sort(settled, newestFirst);

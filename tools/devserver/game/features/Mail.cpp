@@ -10,7 +10,6 @@ namespace DevServer {
 namespace {
 
 constexpr int64_t kAllMails = -1;
-constexpr int32_t kHour = 3600;
 
 /// The account's mails. Each has an id of its own, never used again.
 struct Mailbox {
@@ -41,17 +40,18 @@ void Post(Mailbox& box, Wire::MailInfo mail)
     box.mails.push_back(std::move(mail));
 }
 
-/// What a new player finds: a welcome, a gift, a note from the team, and energy for the first days.
+/// What a new player finds: a welcome, a gift, a note from the team, and energy for the first days, all sent as the
+/// account is made, in that order.
 void WelcomeMails(Player& player)
 {
     Mailbox& box = player.State<Mailbox>();
     const int32_t now = player.now();
-    Post(box, {.mailTitle = "@3700210", .mailContent = 3700211, .time = now - 3 * kHour});
+    Post(box, {.mailTitle = "@3700210", .mailContent = 3700211, .time = now});
     Post(box, {.mailTitle = "@3700212",
                .mailContent = 3700213,
-               .time = now - 2 * kHour,
+               .time = now,
                .items = {{.cfgId = kGold, .num = 500}, {.cfgId = kDiamonds, .num = 20}}});
-    Post(box, {.mailTitle = "@3700216", .mailContent = 3700217, .time = now - kHour});
+    Post(box, {.mailTitle = "@3700216", .mailContent = 3700217, .time = now});
     Post(box, {.mailTitle = "@3700214",
                .mailContent = 3700215,
                .mailContentParm = {"20"},
