@@ -984,6 +984,22 @@ TEST_F(BattleWindows, NoticesRunTheirCloseActionOnceHoweverTheyClose)
     EXPECT_EQ(closed, 3);
 }
 
+TEST_F(BattleWindows, ThePauseScreenCountsOnlyWhatItHasAPictureFor)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    Tap("BattleWindow/BtnPause");
+    // The task points and the kills; the sample has no row for the ticket, whose counter would be a bare number.
+    EXPECT_TRUE(Exists("BattlePauseWindow/Rescoin/CoinList/#1/Icon"));
+    EXPECT_TRUE(Exists("BattlePauseWindow/Rescoin/CoinList/#2/Icon"));
+    EXPECT_FALSE(Exists("BattlePauseWindow/Rescoin/CoinList/#3"));
+    Tap("BattlePauseWindow/Buttons/BtnGo");
+
+    Testing::LoadSampleTables({{"Item", "id,name,icon\n200001,2000103,Item/ticket\n"}});
+    Tap("BattleWindow/BtnPause");
+    EXPECT_TRUE(Exists("BattlePauseWindow/Rescoin/CoinList/#3/Icon"));
+    EXPECT_EQ(TextOf("BattlePauseWindow/Rescoin/CoinList/#3/Num"), "0");
+}
+
 TEST_F(BattleWindows, TheDaysBuffsLeadToTheFightOnlyWhereABattleWaitsAndCloseFromTheirCorner)
 {
     // As the campaign's page tells them, once a day: nothing waits, so the button only puts them away.

@@ -109,32 +109,43 @@ ENGINE_REGISTER(BattleResCoin)
 
 void BattleResCoin::SetCoinList(const std::vector<int32_t>& param)
 {
-    m_CoinList->SetListData(static_cast<int32_t>(param.size()), [param](int32_t i, Ref<Transform> row) {
-        Show(row, "Add", false);
+    struct Coin {
         int32_t count = 0;
         std::string icon;
-        switch (param[i]) {
+    };
+    // A counter without a picture, such as that of an item that the content has no row for, is left out rather than
+    // shown as a bare number.
+    std::vector<Coin> coins;
+    for (const int32_t code : param) {
+        Coin coin;
+        switch (code) {
         case 0:
-            icon = "Item/item_103";
+            coin.icon = "Item/item_103";
             break;
         case 1:
             if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
-                count = scene->monsterKilledCount();
+                coin.count = scene->monsterKilledCount();
             }
-            icon = "BattleWindow/killMonster";
+            coin.icon = "BattleWindow/killMonster";
             break;
         case 2:
-            count = NetItem::sharedInstance().GetItemNumByID(kTicketItem);
+            coin.count = NetItem::sharedInstance().GetItemNumByID(kTicketItem);
             if (const Row<DBConfig::Item> item = DBConfig::Item::Get(kTicketItem)) {
-                icon = item->Icon;
+                coin.icon = item->Icon;
             }
             break;
         default:
             break;
         }
-        SetText(row, "Num", std::to_string(count));
-        Show(row, "Icon", !icon.empty());
-        SetConfigSprite(ImageOf(row, "Icon"), icon);
+        if (!coin.icon.empty()) {
+            coins.push_back(std::move(coin));
+        }
+    }
+    m_CoinList->SetListData(static_cast<int32_t>(coins.size()), [coins](int32_t i, Ref<Transform> row) {
+        Show(row, "Add", false);
+        SetText(row, "Num", std::to_string(coins[i].count));
+        Show(row, "Icon", true);
+        SetConfigSprite(ImageOf(row, "Icon"), coins[i].icon);
     });
 }
 
