@@ -34,7 +34,7 @@ window "BagWindow" {
             image "_well" {sprite = "@Common/panel_dark"},
             scroll "Scroll" {
                 inset = 24,
-                list "Items" {flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 5, cellSize = {168, 168}, spacing = {gap, gap},
+                list "Items" {flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 5, cellSize = {168, 168}, spacing = {gap, gap}, alignment = "TopLeft",
                     bagCell "Item" {}},
             },
         },

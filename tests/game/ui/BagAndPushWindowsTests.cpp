@@ -72,6 +72,9 @@ TEST_F(BagWindows, ABagOfOneKindHasNoTabs)
     Open(WindowIDsStatic::BagWindow());
     EXPECT_FALSE(Exists("BagWindow/TabStrip"));
     EXPECT_EQ(Icons("BagWindow/Items"), (std::vector<std::string>{"potion"})) << "the hidden bag's ore stays out";
+    // A row begins at the bag's left edge, as a full one does, however few it holds.
+    const float middle = Node("BagWindow/Items")->position().x;
+    EXPECT_LT(Node("BagWindow/Items/#1")->position().x, middle - 168);
 }
 
 TEST_F(BagWindows, APushShowsTheBannerOfItsFundAndGoLeadsToItsMenu)
