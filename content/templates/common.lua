@@ -60,7 +60,8 @@ window "CommonHelpTipsWindow" {
     dialog {tone = "blue", paragraph "Tips" {alignment = "TopLeft", lineSpacing = 1.1}},
 }
 
--- A tip rises from the middle of the screen and fades before it reaches the title of a window that opens meanwhile.
+-- A tip rises from below the middle of the screen and fades before it reaches the middle, where a dialog's title or
+-- the waiting box stands.
 window "RollUpTipsWindow" {
     box "Tips" {
         size = {920, 0},

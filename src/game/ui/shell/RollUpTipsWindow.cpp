@@ -15,6 +15,9 @@ constexpr float kCloseTime = 2.5F;
 constexpr float kRestTime = 0.25F;
 constexpr float kScrollTime = 2;
 constexpr float kScrollDistance = 250;
+/// Below the middle of the screen, where a dialog has its buttons or nothing, so that a tip rises clear of the title
+/// of a dialog in the middle and of the waiting box, which stands there while a request is under way.
+constexpr float kTipStart = -480;
 
 } // namespace
 
@@ -60,7 +63,7 @@ void RollUpTipsWindow::AddTips(std::string_view word)
     ULogFile::sharedInstance().Log("[Tips]: {0}", word);
     const Ref<RectTransform> item = TakeItem();
     item->Find("Mid/Desc")->GetComponent<UIText>()->SetText(word);
-    item->SetAnchoredPosition({0, 0});
+    item->SetAnchoredPosition({0, kTipStart});
     item->GetComponent<CanvasGroup>()->SetAlpha(1);
     item->sceneObject()->SetActive(true);
     DeferredActionQueue::PostSmoothAction(this, [this, item] { PlayScroll(item); }, kRestTime);
