@@ -104,12 +104,14 @@ texture("UI/Texture/lobby.png", paint.picture {
     paint.rect {box = {0, 0, WIDTH, HEIGHT}, fill = down("#5FB4F0", {0.35, "#A8DDF5"}, {0.5, "#E4F4E0"})},
     circle(420, 150, 200, {fill = radial("#FFF6C0C0", "#FFF6C000")}),
     circle(420, 150, 50, {fill = "#FFFBE0", blur = 4}),
-    cloud(120, 210, 70),
+    -- Clear of the counters under the player's panel, under which a cloud's foot read as an empty pill.
+    cloud(300, 105, 50),
     cloud(360, 320, 56),
     hills(560, 30, 0.9, down("#8FD07A", {0.3, "#6DB862"})),
     standing("#2F7A5A90", {{"🌳", 60, 600, 110}, {"🌲", 150, 590, 84}, {"🌳", 470, 610, 120}}),
     hills(660, 22, 2.4, down("#78C25E", {0.4, "#4E9E4C"})),
     hills(800, 18, 4.1, down("#5DAA4E", {0.5, "#3C8444"}, "#2A6640")),
-    -- The foot of the meadow is left bare in the middle, where the cost of a battle hangs under the start button.
-    standing("#00000000", {{"🌷", 80, 900, 44}, {"🌿", 440, 960, 52}, {"🍄", 100, 1080, 40}}),
+    -- The foot of the meadow is left bare in the middle, where the cost of a battle hangs under the start button, and
+    -- beside the left bar, whose labels reach down to the tulip's place once it is unfolded.
+    standing("#00000000", {{"🌷", 40, 1075, 40}, {"🌿", 440, 960, 52}, {"🍄", 100, 1080, 40}}),
 })
