@@ -26,14 +26,14 @@ void BuffShowShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
 
 ENGINE_REGISTER(BuffShowWindow)
 {
-    ENGINE_FIELDS(m_PlayerBuffName, m_PlayerBuffDesc, m_MonsterBuffName, m_MonsterBuffDesc);
+    ENGINE_FIELDS(m_PlayerBuffName, m_PlayerBuffDesc, m_MonsterBuffName, m_MonsterBuffDesc, m_BtnCloseText);
 }
 
 void BuffShowWindow::OnBeforeOpen()
 {
     m_closeAction = GetArg<Delegate<>>(0);
     // Only a battle that waits for this window goes on to fight as it closes; the lobby's notice only informs.
-    m_BtnClose->GetComponentInChildren<UIText>()->SetTextById(m_closeAction ? kBuffShowTextFight : kBuffShowTextOk);
+    m_BtnCloseText->SetTextById(m_closeAction ? kBuffShowTextFight : kBuffShowTextOk);
     if (const Shared<Msg::G2U_StageChallengeDayInfo>& day = NetDailyStage::sharedInstance().dailyChallengeInfo()) {
         BuffShowShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
         BuffShowShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);

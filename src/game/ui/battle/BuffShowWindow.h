@@ -22,6 +22,8 @@ private:
     Ref<UIText> m_PlayerBuffDesc;
     Ref<UIText> m_MonsterBuffName;
     Ref<UIText> m_MonsterBuffDesc;
+    /// The label of the button that closes it, which says whether a fight follows.
+    Ref<UIText> m_BtnCloseText;
     Delegate<> m_closeAction;
 };
 
