@@ -232,6 +232,23 @@ TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAnd
     EXPECT_FALSE(shown[1].showsHealth);
     EXPECT_EQ(shown[2].unit, boss);
     EXPECT_TRUE(shown[2].showsHealth);
+    EXPECT_EQ(shown[1].skillId, 0) << "a shot of no skill plays no hit effect";
+
+    // A foe's skill shows its number on the target, and its hit effect where the shot struck.
+    const Entity shot = Projectile(1);
+    world.Set(shot, Unit_CampType{2});
+    world.Set(shot, Position2D({3, 4}));
+    world.Edit<SkillComponent>(shot).skillId = 41;
+    world.Edit<SkillComponent>(shot).showHurtInTarget = true;
+    const Entity friendly = Monster(1, 100, 1);
+    world.Set(friendly, Position2D({-1, 2}));
+    events.OnPhysicsEvent({friendly, shot, {}}, PhysicsEventState::OnceTrigger);
+    events.Update();
+    ASSERT_EQ(shown.size(), 4U);
+    EXPECT_EQ(shown[3].unit, friendly);
+    EXPECT_EQ(shown[3].position, Vector2(-1, 2));
+    EXPECT_EQ(shown[3].skillId, 41);
+    EXPECT_EQ(shown[3].struck, Vector2(3, 4));
 }
 
 TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)

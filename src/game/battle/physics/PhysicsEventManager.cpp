@@ -419,40 +419,45 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
     const bool deals = CheckAndSetSkillState(projectile, target);
     const SkillComponent skill = m_world->Get<SkillComponent>(projectile);
     const bool playerSkill = projectileCamp == kCampPlayer && skill.skillId > 0;
-    if (!deals) {
-        if (skill.bornTime > 0) {
-            return true;
-        }
-        if (skill.distory == 0 || skill.distory == 1) {
-            EndProjectile(projectile);
-        }
-        if (playerSkill) {
-            BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
-            SkillUtility::OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target);
-        }
+    if (!deals && skill.bornTime > 0) {
         return true;
+    }
+    // A touch that deals nothing ends a projectile of one hit or less, before the skill hears of it.
+    if (!deals && (skill.distory == 0 || skill.distory == 1)) {
+        EndProjectile(projectile);
     }
     if (playerSkill) {
         BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
         SkillUtility::OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target);
+    }
+    if (!deals) {
+        return true;
     }
     const float skillHurt = skill.hurt * std::max(skill.hurtFix / 10000.0f, 0.0f);
     const Hurt damage = CaculatHurt(*m_world, projectile, Entity{}, target, health.hpMax, skillHurt);
     if (damage.hurt > 0) {
         const float hp = ApplyDamage(target, damage.hurt);
         const bool dead = hp <= 0;
-        const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
+        const Vector2 struck = m_world->Get<Position2D>(projectile).Value;
+        const Vector2 position = skill.showHurtInTarget ? m_world->Get<Position2D>(target).Value : struck;
+        const HurtShown shown{.unit = target,
+                              .hurt = damage.hurt,
+                              .crit = damage.crit,
+                              .position = position,
+                              .prefix = targetIsPlayer ? "-" : "",
+                              .colour = targetIsPlayer ? (targetCamp == kCampEnemy ? kHurtOrange : kHurtRed)
+                                                       : DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
+                              .showsHealth = targetIsPlayer || m_world->Has<BossComponent>(target),
+                              .onMonster = !targetIsPlayer,
+                              .skillId = skill.skillId,
+                              .struck = struck};
+        BattleEvents::NotifyUnitHurted(shown);
         if (targetIsPlayer) {
-            ShowHurtNumber(target, damage, position, "-", targetCamp == kCampEnemy ? kHurtOrange : kHurtRed, true,
-                           false);
             ShowPlayerHurted(target, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, dead);
         } else {
-            ShowHurtNumber(target, damage, position, "", DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
-                           m_world->Has<BossComponent>(target), true);
             ShowMonsterHurted(target, dead, skill.hitBack, skill.skillId);
         }
         if (skill.skillId > 0) {
-            SkillUtility::PlayHitVfx(skill.skillId, m_world->Get<Position2D>(projectile).Value);
             if (projectileCamp == kCampPlayer) {
                 BattleEvents::NotifySkillHurt(skill.skillId, skill.hostEntity, target, damage.hurt);
                 if (damage.crit) {

@@ -33,6 +33,9 @@ struct HurtShown {
     bool showsHealth = false;
     /// The unit is a monster, whose sprite flashes and squashes at the hit.
     bool onMonster = false;
+    /// The skill whose missile hit, whose hit effect plays where the missile struck; 0 for a touch.
+    int32_t skillId = 0;
+    Vector2 struck;
 };
 
 /// The hub of the battle's happenings. A producer calls a `Notify…` operation, a consumer subscribes to the event of

@@ -14,6 +14,7 @@
 #include "game/units/Unit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillDefines.h"
+#include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -157,12 +158,18 @@ void BattleUIOpt::ShowHurtLooks(const HurtShown& hurt)
     if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->ShowHurtEffect(hurt.unit, hurt.position.x, hurt.position.y);
     }
-    if (!hurt.onMonster) {
-        return;
+    if (hurt.onMonster) {
+        ShowMonsterHurtLooks(hurt.unit);
     }
+    if (hurt.skillId > 0) {
+        SkillUtility::PlayHitVfx(hurt.skillId, hurt.struck);
+    }
+}
+
+void BattleUIOpt::ShowMonsterHurtLooks(Entity monster)
+{
     const OrvenKit::ProfilerAPI::Sample sample("deal physics event 3");
     Engine::EntityWorld& world = ECS::BattleWorld();
-    const Entity monster = hurt.unit;
     if (world.Has<SSR::SpriteSheetColor>(monster)) {
         world.Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
         SSR::TweenColorData flash;

@@ -122,8 +122,10 @@ protected:
 private:
     bool IsPlayerSkill(const ISkill& skill) const;
     void OnUnitHurted(HurtShown hurt);
-    /// The unit's own hurt effect, and a monster's white flash and a squash that springs back.
+    /// The unit's own hurt effect, a monster's looks, and the effect of the skill's hit.
     void ShowHurtLooks(const HurtShown& hurt);
+    /// A white flash and a squash that springs back.
+    void ShowMonsterHurtLooks(Entity monster);
 
     Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;
