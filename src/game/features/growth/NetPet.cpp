@@ -24,66 +24,21 @@ using Engine::Shared;
 
 namespace {
 
-/// One result's texts: what a success logs, what a failure logs with its code, and the tips of the refusals from -1
-/// down.
+/// One result's texts: what a success logs, and what a failure logs with its code.
 struct Outcome {
     std::string_view success;
     std::string_view failure;
-    std::initializer_list<int32_t> tips;
 };
 
-// The refusals' tips, one for each of the server's reasons; the hatch, the levels and the slots share theirs.
-constexpr int32_t kTipNoSuchPet = 1010315;
-constexpr int32_t kTipHatchedAlready = 1010316;
-constexpr int32_t kTipTooFewItems = 1010317;
-constexpr int32_t kTipNotHatched = 1010318;
-constexpr int32_t kTipWrongLevel = 1010319;
-constexpr int32_t kTipNoNextLevel = 1010320;
-constexpr int32_t kTipNoBreakthrough = 1010321;
-constexpr int32_t kTipTopLevel = 1010322;
-constexpr int32_t kTipNoSlotThere = 1010323;
-constexpr int32_t kTipNoSuchSlot = 1010324;
-constexpr int32_t kTipNothingRolled = 1010325;
-constexpr int32_t kTipLevelTooLow = 1010326;
-constexpr int32_t kTipNotTheRolledSlot = 1010327;
-constexpr int32_t kTipSlotAtTopLevel = 1010328;
-constexpr int32_t kTipNoSuchFactory = 1010329;
-constexpr int32_t kTipFactoryClosed = 1010330;
-constexpr int32_t kTipFactoryRunning = 1010331;
-constexpr int32_t kTipFactoryNotRunning = 1010332;
-constexpr int32_t kTipFactoryNotDone = 1010333;
-constexpr int32_t kTipTooFewDiamondsToFinish = 1010334;
-constexpr int32_t kTipNoSuchReward = 1010335;
-constexpr int32_t kTipBagFull = 1010336;
-constexpr int32_t kTipLineUpFull = 1010337;
-
-constexpr Outcome kActive{
-    "宠物激活成功!", "宠物激活失败! error code {0} ", {kTipNoSuchPet, kTipHatchedAlready, kTipTooFewItems}};
-constexpr Outcome kLevelUp{"宠物升级成功!",
-                           "宠物升级失败! error code {0} ",
-                           {kTipNoSuchPet, kTipNotHatched, kTipWrongLevel, kTipNoNextLevel, kTipTooFewItems,
-                            kTipNoBreakthrough, kTipTopLevel}};
-constexpr Outcome kBreak{
-    "宠物突破成功!",
-    "宠物突破失败! error code {0} ",
-    {kTipNoSuchPet, kTipNotHatched, kTipWrongLevel, kTipNoNextLevel, kTipTooFewItems, kTipTopLevel}};
-constexpr Outcome kSlot{"宠物技能改造成功!",
-                        "宠物技能改造失败! error code {0} ",
-                        {kTipNoSuchPet, kTipNotHatched, kTipNoSlotThere, kTipNoSuchSlot, kTipTooFewItems,
-                         kTipNothingRolled, kTipLevelTooLow}};
-constexpr Outcome kSlotSave{
-    "宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} ", {kTipNotHatched, kTipNotTheRolledSlot}};
-constexpr Outcome kSlotLevelUp{"宠物技能升级成功!",
-                               "宠物技能升级失败! error code {0} ",
-                               {kTipNoSuchPet, kTipNotHatched, kTipNoNextLevel, kTipSlotAtTopLevel, kTipTooFewItems}};
-constexpr Outcome kGachaBegin{"宠物抽奖开始成功!",
-                              "宠物抽奖开始失败! error code {0} ",
-                              {kTipNoSuchFactory, kTipFactoryClosed, kTipFactoryRunning, kTipTooFewItems}};
-constexpr Outcome kGacha{"宠物抽奖领取奖励成功!",
-                         "宠物抽奖失败! error code {0} ",
-                         {kTipNoSuchFactory, kTipFactoryNotRunning, kTipFactoryNotDone, kTipTooFewDiamondsToFinish,
-                          kTipNoSuchReward, kTipBagFull}};
-constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} ", {kTipNoSuchPet, kTipLineUpFull}};
+constexpr Outcome kActive{"宠物激活成功!", "宠物激活失败! error code {0} "};
+constexpr Outcome kLevelUp{"宠物升级成功!", "宠物升级失败! error code {0} "};
+constexpr Outcome kBreak{"宠物突破成功!", "宠物突破失败! error code {0} "};
+constexpr Outcome kSlot{"宠物技能改造成功!", "宠物技能改造失败! error code {0} "};
+constexpr Outcome kSlotSave{"宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} "};
+constexpr Outcome kSlotLevelUp{"宠物技能升级成功!", "宠物技能升级失败! error code {0} "};
+constexpr Outcome kGachaBegin{"宠物抽奖开始成功!", "宠物抽奖开始失败! error code {0} "};
+constexpr Outcome kGacha{"宠物抽奖领取奖励成功!", "宠物抽奖失败! error code {0} "};
+constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} "};
 
 OrvenKit::LogFile& NetPetLog()
 {
@@ -91,14 +46,14 @@ OrvenKit::LogFile& NetPetLog()
 }
 
 /// Shows and logs a refusal; false for a success.
+template <class Refusal>
 bool Refused(int8_t result, const Outcome& outcome)
 {
     if (result == 0) {
         return false;
     }
-    const int32_t index = -result - 1;
-    if (index >= 0 && index < static_cast<int32_t>(outcome.tips.size())) {
-        CommonUtils::ShowTips(outcome.tips.begin()[index]);
+    if (const int32_t tip = Refusal::TipOf(result); tip != 0) {
+        CommonUtils::ShowTips(tip);
     }
     NetPetLog().LogError(outcome.failure, int32_t{result});
     return true;
@@ -367,7 +322,7 @@ void NetPet::OnPetInfo(const Msg::G2U_PetInfo& msg)
 void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kActive)) {
+    if (Refused<Msg::PetActiveRefusal>(msg.m_result, kActive)) {
         return;
     }
     // A pet that no window has looked at yet is not held: its activation makes it, so that the answer is not lost.
@@ -382,7 +337,7 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
 void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kLevelUp)) {
+    if (Refused<Msg::PetLevelRefusal>(msg.m_result, kLevelUp)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -396,7 +351,7 @@ void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
 void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kBreak)) {
+    if (Refused<Msg::PetBreakRefusal>(msg.m_result, kBreak)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -410,7 +365,7 @@ void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
 void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kSlot)) {
+    if (Refused<Msg::PetSlotRefusal>(msg.m_result, kSlot)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -424,7 +379,7 @@ void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
 void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kSlotSave)) {
+    if (Refused<Msg::PetSlotSaveRefusal>(msg.m_result, kSlotSave)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -438,7 +393,7 @@ void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
 void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kSlotLevelUp)) {
+    if (Refused<Msg::PetSlotLevelRefusal>(msg.m_result, kSlotLevelUp)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -452,7 +407,7 @@ void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
 void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kGachaBegin)) {
+    if (Refused<Msg::PetFactoryBeginRefusal>(msg.m_result, kGachaBegin)) {
         return;
     }
     if (const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId)) {
@@ -465,7 +420,7 @@ void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
 void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kGacha)) {
+    if (Refused<Msg::PetFactoryRefusal>(msg.m_result, kGacha)) {
         return;
     }
     const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId);
@@ -483,7 +438,7 @@ void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
 void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
 {
     MasageDone();
-    if (Refused(msg.m_result, kUp)) {
+    if (Refused<Msg::PetUpRefusal>(msg.m_result, kUp)) {
         return;
     }
     switch (CheckFightState(msg.m_cfgId)) {

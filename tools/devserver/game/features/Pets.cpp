@@ -50,43 +50,6 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int8_t kPetsNoRow = -1;
-
-constexpr int8_t kActiveAlready = -2;
-constexpr int8_t kActiveTooFew = -3;
-
-constexpr int8_t kNotActive = -2;
-constexpr int8_t kWrongLevel = -3;
-constexpr int8_t kPetsNoLevelRow = -4;
-constexpr int8_t kLevelTooFew = -5;
-constexpr int8_t kNoBreakRow = -6;
-constexpr int8_t kLevelAtTop = -7;
-constexpr int8_t kBreakAtTop = -6;
-
-constexpr int8_t kNoSlot = -4;
-constexpr int8_t kSlotTooFew = -5;
-constexpr int8_t kNothingRolled = -6;
-constexpr int8_t kSlotLevelTooLow = -7;
-
-constexpr int8_t kSaveNotActive = -1;
-constexpr int8_t kSaveNotRolling = -2;
-
-constexpr int8_t kNoSlotLevelRow = -3;
-constexpr int8_t kSlotAtTop = -4;
-constexpr int8_t kSlotLevelTooFew = -5;
-
-constexpr int8_t kUpInactive = -1;
-constexpr int8_t kUpFull = -2;
-
-constexpr int8_t kFactoryClosed = -2;
-constexpr int8_t kFactoryStarted = -3;
-constexpr int8_t kFactoryTooFew = -4;
-constexpr int8_t kFactoryIdle = -2;
-constexpr int8_t kFactoryNotYet = -3;
-constexpr int8_t kFactoryTooPoor = -4;
-constexpr int8_t kFactoryNoReward = -5;
-constexpr int8_t kFactoryBagFull = -6;
-
 constexpr int32_t kCollect = 0;
 constexpr int32_t kSecondsPerMinute = 60;
 constexpr int32_t kFightLimitColumns = 2;
@@ -146,16 +109,16 @@ void PetsActivate(Player& player, const Wire::U2G_PetActive& request)
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(kPetsNoRow);
+        answer(Wire::PetActiveRefusal::kNoRow);
         return;
     }
     if (PetsOwned(player, request.cfgId)) {
         // The activation whose answer the link lost comes again after the reconnect: it is done.
-        answer(Repeats<Wire::U2G_PetActive>(player, request.cfgId) ? 0 : kActiveAlready);
+        answer(Repeats<Wire::U2G_PetActive>(player, request.cfgId) ? 0 : Wire::PetActiveRefusal::kActiveAlready);
         return;
     }
     if (!Pay(player, ItemsOf({{row->ActivateItem, row->ActivateNum}}), kNoItemReason)) {
-        answer(kActiveTooFew);
+        answer(Wire::PetActiveRefusal::kTooFew);
         return;
     }
     player.State<Pets>().owned[request.cfgId] = PetRecord{};
@@ -171,12 +134,12 @@ void PetsLevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(request.lv, kPetsNoRow);
+        answer(request.lv, Wire::PetLevelRefusal::kNoRow);
         return;
     }
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
-        answer(request.lv, kNotActive);
+        answer(request.lv, Wire::PetLevelRefusal::kNotActive);
         return;
     }
     // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
@@ -185,26 +148,26 @@ void PetsLevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
         return;
     }
     if (request.lv != pet->level + 1) {
-        answer(request.lv, kWrongLevel);
+        answer(request.lv, Wire::PetLevelRefusal::kWrongLevel);
         return;
     }
     const Row<DBConfig::PetsLv> current = DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level);
     if (!current || !DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level + 1)) {
-        answer(request.lv, kPetsNoLevelRow);
+        answer(request.lv, Wire::PetLevelRefusal::kNoLevelRow);
         return;
     }
     const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
     if (!stage) {
-        answer(request.lv, kNoBreakRow);
+        answer(request.lv, Wire::PetLevelRefusal::kNoBreakRow);
         return;
     }
     if (pet->level >= stage->MaxLv) {
-        answer(request.lv, kLevelAtTop);
+        answer(request.lv, Wire::PetLevelRefusal::kLevelAtTop);
         return;
     }
     if (!Pay(player, ItemsOf({{current->CostId1, current->CostNum1}, {current->CostId2, current->CostNum2}}),
              kNoItemReason)) {
-        answer(request.lv, kLevelTooFew);
+        answer(request.lv, Wire::PetLevelRefusal::kTooFew);
         return;
     }
     ++pet->level;
@@ -218,12 +181,12 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         player.Send(Wire::G2U_PetBreakResult{.cfgId = request.cfgId, .result = result});
     };
     if (!DBConfig::Pets::Get(request.cfgId)) {
-        answer(kPetsNoRow);
+        answer(Wire::PetBreakRefusal::kNoRow);
         return;
     }
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
-        answer(kNotActive);
+        answer(Wire::PetBreakRefusal::kNotActive);
         return;
     }
     if (Repeats<Wire::U2G_PetBreak>(player, request.cfgId)) {
@@ -232,19 +195,19 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
     }
     const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
     if (!stage) {
-        answer(kPetsNoLevelRow);
+        answer(Wire::PetBreakRefusal::kNoLevelRow);
         return;
     }
     if (pet->level < stage->MaxLv) {
-        answer(kWrongLevel);
+        answer(Wire::PetBreakRefusal::kWrongLevel);
         return;
     }
     if (!DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel + 1)) {
-        answer(kBreakAtTop);
+        answer(Wire::PetBreakRefusal::kBreakAtTop);
         return;
     }
     if (!Pay(player, ItemsOf({{stage->CostId1, stage->CostNum1}, {stage->CostId2, stage->CostNum2}}), kNoItemReason)) {
-        answer(kLevelTooFew);
+        answer(Wire::PetBreakRefusal::kTooFew);
         return;
     }
     ++pet->breakLevel;
@@ -296,25 +259,25 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(0, kPetsNoRow);
+        answer(0, Wire::PetSlotRefusal::kNoRow);
         return;
     }
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
-        answer(0, kNotActive);
+        answer(0, Wire::PetSlotRefusal::kNotActive);
         return;
     }
     if (request.pos < 1 || request.pos > row->SlotMax) {
-        answer(0, kWrongLevel);
+        answer(0, Wire::PetSlotRefusal::kNoSlotThere);
         return;
     }
     const Row<DBConfig::PetsSlot> slotRow = DBConfig::PetsSlot::GetBySlotPos(request.cfgId, request.pos);
     if (!slotRow) {
-        answer(0, kNoSlot);
+        answer(0, Wire::PetSlotRefusal::kNoSlot);
         return;
     }
     if (pet->level < slotRow->UnlockLv) {
-        answer(0, kSlotLevelTooLow);
+        answer(0, Wire::PetSlotRefusal::kLevelTooLow);
         return;
     }
     Pets& pets = player.State<Pets>();
@@ -328,13 +291,13 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
     const bool first = slot.group == 0;
     const int32_t group = RollGroup(*slotRow, slot.group);
     if (group == 0) {
-        answer(0, kNothingRolled);
+        answer(0, Wire::PetSlotRefusal::kNothingRolled);
         return;
     }
     const std::vector<Wire::Item> cost =
         first ? ItemsOf({{slotRow->FristItem, slotRow->FristNum}}) : ItemsOf({{slotRow->AgainItem, slotRow->AgainNum}});
     if (!Pay(player, cost, kNoItemReason)) {
-        answer(0, kSlotTooFew);
+        answer(0, Wire::PetSlotRefusal::kTooFew);
         return;
     }
     if (first) {
@@ -358,7 +321,7 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
     };
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
-        answer(0, kSaveNotActive);
+        answer(0, Wire::PetSlotSaveRefusal::kNotActive);
         return;
     }
     Pets& pets = player.State<Pets>();
@@ -370,7 +333,7 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
         return;
     }
     if (pets.rollingPet != request.cfgId || pets.rollingPos != request.pos || pets.rollingGroup == 0) {
-        answer(0, kSaveNotRolling);
+        answer(0, Wire::PetSlotSaveRefusal::kNotRolling);
         return;
     }
     pet->slots[request.pos].group = pets.rollingGroup;
@@ -388,18 +351,18 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         player.Send(Wire::G2U_PetSlotUpLevelResult{.cfgId = request.cfgId, .pos = request.pos, .result = result});
     };
     if (!DBConfig::Pets::Get(request.cfgId)) {
-        answer(kPetsNoRow);
+        answer(Wire::PetSlotLevelRefusal::kNoRow);
         return;
     }
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
-        answer(kNotActive);
+        answer(Wire::PetSlotLevelRefusal::kNotActive);
         return;
     }
     const Row<DBConfig::PetsSlot> slotRow = DBConfig::PetsSlot::GetBySlotPos(request.cfgId, request.pos);
     const auto held = pet->slots.find(request.pos);
     if (!slotRow || held == pet->slots.end() || held->second.group == 0) {
-        answer(kNoSlotLevelRow);
+        answer(Wire::PetSlotLevelRefusal::kNoSlotLevelRow);
         return;
     }
     const int64_t key = ServedKey({request.cfgId, request.pos});
@@ -410,16 +373,16 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
     PetSlotRecord& slot = held->second;
     const Row<DBConfig::PetsSlotLv> current = DBConfig::PetsSlotLv::Get(slotRow->id * 100 + slot.level);
     if (!current) {
-        answer(kNoSlotLevelRow);
+        answer(Wire::PetSlotLevelRefusal::kNoSlotLevelRow);
         return;
     }
     if (!DBConfig::PetsSlotLv::Get(slotRow->id * 100 + slot.level + 1)) {
-        answer(kSlotAtTop);
+        answer(Wire::PetSlotLevelRefusal::kSlotAtTop);
         return;
     }
     if (!Pay(player, ItemsOf({{current->CostId1, current->CostNum1}, {current->CostId2, current->CostNum2}}),
              kNoItemReason)) {
-        answer(kSlotLevelTooFew);
+        answer(Wire::PetSlotLevelRefusal::kTooFew);
         return;
     }
     ++slot.level;
@@ -450,7 +413,7 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
         player.Send(Wire::G2U_PetUpResult{.cfgId = request.cfgId, .result = result});
     };
     if (!PetsOwned(player, request.cfgId)) {
-        answer(kUpInactive);
+        answer(Wire::PetUpRefusal::kInactive);
         return;
     }
     // The same pet again, first after a resume, is the toggle whose answer was lost: toggling it back would undo it.
@@ -462,7 +425,7 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
     if (const auto at = std::find(lineUp.begin(), lineUp.end(), request.cfgId); at != lineUp.end()) {
         lineUp.erase(at);
     } else if (static_cast<int32_t>(lineUp.size()) >= OpenPositions(player)) {
-        answer(kUpFull);
+        answer(Wire::PetUpRefusal::kFull);
         return;
     } else {
         lineUp.push_back(request.cfgId);
@@ -480,21 +443,21 @@ void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
     };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {
-        answer(kPetsNoRow);
+        answer(Wire::PetFactoryBeginRefusal::kNoRow);
         return;
     }
     if (Record(player).level < row->UnlockLv) {
-        answer(kFactoryClosed);
+        answer(Wire::PetFactoryBeginRefusal::kClosed);
         return;
     }
     PetFactoryRecord& factory = player.State<Pets>().factories[request.cfgId];
     if (factory.endTime != 0) {
-        answer(kFactoryStarted);
+        answer(Wire::PetFactoryBeginRefusal::kStarted);
         return;
     }
     const int32_t price = request.continuous && row->OverclockCost > 0 ? row->OverclockCost : row->CostNum;
     if (!Pay(player, ItemsOf({{row->CostItem, price}}), kNoItemReason)) {
-        answer(kFactoryTooFew);
+        answer(Wire::PetFactoryBeginRefusal::kTooFew);
         return;
     }
     const int32_t speed = request.continuous && row->OverclockNum > 0 ? row->OverclockNum : 1;
@@ -514,12 +477,12 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
     };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {
-        answer(kPetsNoRow, {});
+        answer(Wire::PetFactoryRefusal::kNoRow, {});
         return;
     }
     PetFactoryRecord& factory = player.State<Pets>().factories[request.cfgId];
     if (factory.endTime == 0) {
-        answer(kFactoryIdle, {});
+        answer(Wire::PetFactoryRefusal::kIdle, {});
         return;
     }
     std::vector<Row<DBConfig::PetsGachaGroup>> cycle;
@@ -529,25 +492,25 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
         }
     }
     if (cycle.empty()) {
-        answer(kFactoryNoReward, {});
+        answer(Wire::PetFactoryRefusal::kNoReward, {});
         return;
     }
     const Row<DBConfig::PetsGachaGroup> reward = cycle[static_cast<size_t>(factory.count) % cycle.size()];
     const std::vector<Wire::Item> items{{reward->ItemId, reward->ItemNum}};
     if (!Fits(player, items)) {
-        answer(kFactoryBagFull, {});
+        answer(Wire::PetFactoryRefusal::kBagFull, {});
         return;
     }
     const int32_t left = factory.endTime - player.now();
     if (left > 0) {
         if (request.type == kCollect) {
-            answer(kFactoryNotYet, {});
+            answer(Wire::PetFactoryRefusal::kNotYet, {});
             return;
         }
         const int32_t minutes = (left + kSecondsPerMinute - 1) / kSecondsPerMinute;
         const int32_t perMinute = factory.continuous ? row->OverclockImmediately : row->Immediately;
         if (!Pay(player, ItemsOf({{kDiamonds, minutes * perMinute}}), kNoItemReason)) {
-            answer(kFactoryTooPoor, {});
+            answer(Wire::PetFactoryRefusal::kTooPoor, {});
             return;
         }
     }
