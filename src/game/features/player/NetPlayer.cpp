@@ -31,26 +31,10 @@ constexpr int32_t kBuyWithCurrency = 1;
 constexpr int32_t kBuyAfterAdvert = 0;
 
 constexpr int32_t kTipCodeRedeemed = 1010135;
-constexpr int32_t kTipNameLength = 1010165;
-constexpr int32_t kTipNameTaken = 1010167;
-constexpr int32_t kTipNameRefused = 1010168;
 constexpr int32_t kTipRenamed = 1010169;
 
 constexpr std::string_view kPrefsCode = "_PLYAER_CODE";
 constexpr std::string_view kPrefsCodeText = "_PLYAER_CODE_AS_STRING";
-
-struct CodeRefusal {
-    std::string_view logged;
-    int32_t tip;
-};
-
-/// From result -1 down.
-constexpr CodeRefusal kCodeRefusals[] = {
-    {"激活码不存在!", 1010134},         {"激活码批次不存在!", 1010134},           {"激活码使用时间未开始!", 1010137},
-    {"激活码失效过期!", 1010138},       {"该激活码已被使用!", 1010136},           {"该激活码已达使用上限!", 1010139},
-    {"不支持的渠道!", 1010140},         {"该批次个人使用次数达到上限!", 1010143}, {"背包不足!", 1010141},
-    {"账号等级不在使用范围!", 1010142},
-};
 
 bool IsEnergyChangeReason(uint8_t reason)
 {
@@ -292,13 +276,13 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
         NetShell::current().CloseWindow(WindowNames::CodeWindow);
         return;
     }
-    const int32_t refusal = -msg.m_result - 1;
-    if (refusal < 0 || refusal >= static_cast<int32_t>(std::size(kCodeRefusals))) {
+    const ResultTip* refusal = Msg::ActivationCodeRefusal::Find(msg.m_result);
+    if (!refusal) {
         log.LogError("兑换失败，原因未知: " + std::to_string(msg.m_result) + "!");
         return;
     }
-    log.LogError(kCodeRefusals[refusal].logged);
-    CommonUtils::ShowTips(kCodeRefusals[refusal].tip);
+    log.LogError(refusal->logged);
+    CommonUtils::ShowTips(refusal->tip);
 }
 
 void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
@@ -320,16 +304,15 @@ void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
         }
         break;
     }
-    case -1: {
+    case Msg::RenameRefusal::kBadLength: {
         const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
-        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTipNameLength, bounds[0], bounds[1]));
+        CommonUtils::ShowTips(
+            DBConfig::Language::GetStringFormat(Msg::RenameRefusal::TipOf(msg.m_result), bounds[0], bounds[1]));
         break;
     }
-    case -2:
-        CommonUtils::ShowTips(kTipNameTaken, false);
-        break;
-    case -3:
-        CommonUtils::ShowTips(kTipNameRefused, false);
+    case Msg::RenameRefusal::kNameTaken:
+    case Msg::RenameRefusal::kTooSoonOrTooPoor:
+        CommonUtils::ShowTips(Msg::RenameRefusal::TipOf(msg.m_result), false);
         break;
     default:
         break;

@@ -17,16 +17,6 @@ namespace {
 /// The reason of the kick-out that tells the client to forget the account.
 constexpr int8_t kKickAccountDeleted = -10;
 
-constexpr int8_t kBadLength = -1;
-constexpr int8_t kNameTaken = -2;
-constexpr int8_t kTooSoonOrTooPoor = -3;
-
-constexpr int8_t kFollowRewardTaken = -1;
-
-constexpr int8_t kUnknownCode = -1;
-constexpr int8_t kCodeUsed = -5;
-constexpr int8_t kAccountBagFull = -9;
-
 constexpr int32_t kAccountSecondsInMinute = 60;
 
 /// What the account has done with its name, its gift codes and the game's pages.
@@ -93,17 +83,17 @@ int8_t Rename(Player& player, const std::string& name)
     const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
     const int32_t length = WeightedLength(name);
     if (name.empty() || (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1]))) {
-        return kBadLength;
+        return Wire::RenameRefusal::kBadLength;
     }
     if (IsTaken(player, name)) {
-        return kNameTaken;
+        return Wire::RenameRefusal::kNameTaken;
     }
     PlayerRecord& record = Record(player);
     if (record.renameTime != 0) {
         const int32_t coolDown = DBConfig::Global::GetIntValue("ReNameCD") * kAccountSecondsInMinute;
         const int32_t cost = DBConfig::Global::GetIntValue("ReNameCost");
         if (player.now() < record.renameTime + coolDown || !Pay(player, {{kDiamonds, cost}}, kNoItemReason)) {
-            return kTooSoonOrTooPoor;
+            return Wire::RenameRefusal::kTooSoonOrTooPoor;
         }
     }
     auto& owners = player.World().State<NameBook>().owners;
@@ -149,14 +139,14 @@ int8_t Redeem(Player& player, const std::string& code)
 {
     const auto known = std::ranges::find(GiftCodes(), std::string_view(code), &GiftCode::code);
     if (known == GiftCodes().end()) {
-        return kUnknownCode;
+        return Wire::ActivationCodeRefusal::kUnknownCode;
     }
     AccountRecord& record = player.State<AccountRecord>();
     if (record.usedCodes.contains(code)) {
-        return kCodeUsed;
+        return Wire::ActivationCodeRefusal::kCodeUsed;
     }
     if (!Fits(player, known->items)) {
-        return kAccountBagFull;
+        return Wire::ActivationCodeRefusal::kBagFull;
     }
     record.usedCodes.insert(code);
     Give(player, known->items, kNoItemReason);
@@ -191,7 +181,7 @@ void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*r
 {
     AccountRecord& record = player.State<AccountRecord>();
     if (record.followRewarded) {
-        player.Send(Wire::G2U_PayAttentionToReward{.result = kFollowRewardTaken});
+        player.Send(Wire::G2U_PayAttentionToReward{.result = Wire::FollowRewardRefusal::kTaken});
         return;
     }
     record.followRewarded = true;
