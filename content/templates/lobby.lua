@@ -320,6 +320,8 @@ window "StageWindow" {
         caption "StageNameText" {size = {820, 90}, at = "top", pos = {0, -40}, fontSize = theme.fontSize.title},
         paragraph "StageDescText" {size = {780, 200}, at = "top", pos = {0, -150}, grow = 0, alignment = "Top"},
         button "BtnSelectStage" {text = TEXT.choose, size = {420, 124}, at = "bottom", pos = {0, 50}},
+        -- In the button's place while the stage is locked: what opens it.
+        caption "LockedText" {size = {820, 124}, at = "bottom", pos = {0, 50}, active = false},
     },
     roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
         component "WindowCloseButton" {}},

@@ -92,6 +92,7 @@ for _ = 1, 8 do
 end
 expect(text "StageWindow/StageNameText" ~= first, "the list moved on")
 expect(not exists "StageWindow/Details/BtnSelectStage", "a locked stage cannot be chosen")
+expect_text("StageWindow/Details/LockedText", "Clear Willow Creek to open this stage")
 screenshot "locked"
 
 -- Back to the last open one, by a drag let go at rest, choose it, and the lobby shows it.

@@ -17,6 +17,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/StageWindow.h"
 #include "game/ui/modes/DailyChallenge.h"
 #include "game/ui/modes/PatrolWindows.h"
 #include "game/ui/modes/StageAwardWindow.h"
@@ -177,6 +178,22 @@ TEST_F(ModeWindows, TheDailyChallengeStaysLockedUntilTheFirstStageIsClearedAndSa
     Tap(button);
     EXPECT_TRUE(Exists("StageSelectWindow/DailyChallengeNode"));
     NetDailyStage::Destroy();
+}
+
+TEST_F(ModeWindows, ALockedStageTellsWhatOpensItTheStageBeforeItFirst)
+{
+    // Dusk Orchard opens once Willow Creek is cleared, at level 6.
+    const DBConfig::MainMaps& orchard = *DBConfig::MainMaps::Get(1004);
+    struct Case {
+        int32_t finished, level;
+        std::string_view told;
+    };
+    for (const Case& c : {Case{1002, 9, "Clear Willow Creek to open this stage"}, Case{1003, 5, "Opens at level 6"}}) {
+        SCOPED_TRACE(c.told);
+        Progress({.nowFinishStageId = c.finished});
+        NetPlayer::sharedInstance().playerData().level = c.level;
+        EXPECT_EQ(StageWindow::LockedReason(orchard), c.told);
+    }
 }
 
 TEST_F(ModeWindows, PatrolRewardsFollowTheBonusesAndTheDropsWon)

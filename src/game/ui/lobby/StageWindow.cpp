@@ -20,6 +20,8 @@ namespace TansyGame {
 namespace {
 
 constexpr float kStageSnapSeconds = 0.1F;
+constexpr int32_t kStageTextClearFirst = 3400013;
+constexpr int32_t kStageTextOpensAtLevel = 3400014;
 constexpr float kLargest = 0.5F;
 
 Ref<Image> PictureOf(Ref<Transform> cell)
@@ -47,7 +49,8 @@ Ref<Transform> StageFindBelow(Ref<Transform> cell, std::string_view name)
 
 ENGINE_REGISTER(StageWindow)
 {
-    ENGINE_FIELDS(m_StageNameText, m_StageDescText, m_BtnSelectStage, m_ScrollRect, m_ScrollAnima, m_StopScrollAnima);
+    ENGINE_FIELDS(m_StageNameText, m_StageDescText, m_BtnSelectStage, m_LockedText, m_ScrollRect, m_ScrollAnima,
+                  m_StopScrollAnima);
 }
 
 bool StageWindow::IsUnlocked(const DBConfig::MainMaps& stage)
@@ -144,7 +147,23 @@ void StageWindow::ShowDetails(int32_t index)
     const DBConfig::MainMaps& stage = *m_AllMainMaps[index];
     m_StageDescText->SetTextById(stage.Des);
     m_StageNameText->SetTextById(stage.Name);
-    m_BtnSelectStage->sceneObject()->SetActive(IsUnlocked(stage));
+    const bool unlocked = IsUnlocked(stage);
+    m_BtnSelectStage->sceneObject()->SetActive(unlocked);
+    m_LockedText->sceneObject()->SetActive(!unlocked);
+    if (!unlocked) {
+        m_LockedText->SetText(LockedReason(stage));
+    }
+}
+
+std::string StageWindow::LockedReason(const DBConfig::MainMaps& stage)
+{
+    // The stage before it first, as its row asks; then the player's level.
+    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
+    const Row<DBConfig::MainMaps> before = DBConfig::MainMaps::Get(stage.UnlockId);
+    if (before && (!info || info->m_nowFinishStageId < stage.UnlockId)) {
+        return DBConfig::Language::GetStringFormat(kStageTextClearFirst, DBConfig::Language::GetString(before->Name));
+    }
+    return DBConfig::Language::GetStringFormat(kStageTextOpensAtLevel, stage.UnlockLevel);
 }
 
 float StageWindow::CellX(Ref<Transform> cell) const

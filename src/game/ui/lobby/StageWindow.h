@@ -29,6 +29,8 @@ public:
     static constexpr float kSnapSpeed = 400;
 
     static bool IsUnlocked(const DBConfig::MainMaps& stage);
+    /// What a locked stage waits for: the stage before it, as its row names it, then the player's level.
+    static std::string LockedReason(const DBConfig::MainMaps& stage);
 
 protected:
     void OnAwake() override;
@@ -38,6 +40,7 @@ protected:
 private:
     void FillCell(int32_t index, Ref<Transform> cell);
     void ShowStage(Ref<Transform> cell, const DBConfig::MainMaps& stage);
+
     void ShowDetails(int32_t index);
     void OnEndDrag();
     void Snap();
@@ -51,6 +54,7 @@ private:
     Ref<UIText> m_StageNameText;
     Ref<UIText> m_StageDescText;
     Ref<Button> m_BtnSelectStage;
+    Ref<UIText> m_LockedText;
     Ref<RecyclingScrollView> m_ScrollRect;
     Ref<SceneObject> m_ScrollAnima;
     Ref<SceneObject> m_StopScrollAnima;
