@@ -109,6 +109,10 @@ void NetRole::OnRoleLeaderAdd(const Msg::G2U_RoleLeaderAdd& msg)
     }
     Sig().Master.MasterUnlock.emit(msg.m_cfgId);
     Sig().Master.UpdateMasterProperty.emit();
+    // A new leader may complete a bond.
+    if (RedPointSystem::valid()) {
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LeaderTrammal);
+    }
 }
 
 void NetRole::OnRoleLeaderUpLevelResult(const Msg::G2U_RoleLeaderUpLevelResult& msg)
@@ -176,6 +180,10 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
     if (msg.m_result == 0) {
         m_masterTrammal.TryAdd(msg.m_cfgId, 1);
         Sig().Master.MasterTrammalLevelUp.emit(msg.m_cfgId);
+        // The bond activated leaves nothing to activate in its badge, which is lit until it is asked again.
+        if (RedPointSystem::valid()) {
+            RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LeaderTrammal);
+        }
         return;
     }
     const Refusal* refusal = FindRefusal(msg.m_result, kBondRefusals);

@@ -7,6 +7,7 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/MasterWindow.h"
@@ -155,6 +156,25 @@ TEST_F(MasterWindows, ASkillShowsWhatItsNextLevelNeedsAndItsTop)
     Receive(Wire::G2U_RoleLeaderSkillReSetResult{.cfgId = 1, .skillPos = 2, .result = 0});
     Settle();
     EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/old_skill_lv"), "Not learnt");
+}
+
+TEST_F(MasterWindows, TheBondsBadgeFollowsTheBondsThatCanBeActivatedWhileTheWindowStaysOpen)
+{
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    badges.Init();
+    // The wanderer and the ranger make the first bond; the second wants the rogue as well.
+    Lead(1);
+    Open(WindowIDsStatic::MasterWindow());
+    DrainBadges();
+    const std::string_view dot = "MasterWindow/trammal_Btn/RedPoint/RedPointObjs/News";
+    EXPECT_TRUE(Exists(dot));
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{.cfgId = 1, .result = 0});
+    DrainBadges();
+    EXPECT_FALSE(Exists(dot)) << "the only bond to activate is active";
+    Receive(Wire::G2U_RoleLeaderAdd{.cfgId = 4});
+    DrainBadges();
+    EXPECT_TRUE(Exists(dot)) << "the rogue completes the second";
+    RedPointSystem::Destroy();
 }
 
 TEST_F(MasterWindows, TheMedalCountsOnlyTheClaimedTasks)
