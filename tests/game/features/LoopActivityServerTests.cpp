@@ -9,6 +9,7 @@
 #include "game/messages/LoopActivityMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetMessageReg.h"
 #include "game/tables/LoopActivityBox.h"
 #include "support/game/Tables.h"
 
@@ -142,6 +143,21 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
 
     LogIn();
     EXPECT_EQ(boxes().m_level, 2) << "kept by the server";
+}
+
+TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
+    ASSERT_EQ(Held(kKey), 0);
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    Exchange();
+    replies.Dispose();
+    ASSERT_EQ(results.size(), 1U);
+    // A refusal -k is told by text 1010234 + k; 1010243 says that the keys are too few.
+    EXPECT_EQ(1010234 - results[0], 1010243);
+    EXPECT_EQ(boxes().m_box.Count(), 0);
 }
 
 TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)

@@ -69,9 +69,9 @@ constexpr int8_t kBoxOtherLoop = -2;
 constexpr int8_t kBoxNotTheLevel = -3;
 constexpr int8_t kBoxNoSuchPlace = -4;
 constexpr int8_t kBoxOpenedBefore = -5;
-constexpr int8_t kBoxNoKey = -6;
 constexpr int8_t kBoxBagFull = -7;
 constexpr int8_t kBoxChooseFirst = -8;
+constexpr int8_t kBoxNoKey = -9;
 
 constexpr int8_t kMilestoneNoSuchRow = -1;
 constexpr int8_t kMilestoneNotRunning = -2;
