@@ -186,7 +186,7 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
         }
         return;
     }
-    const Refusal* refusal = FindRefusal(msg.m_result, kBondRefusals);
+    const ResultTip* refusal = Msg::LeaderBondRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -218,11 +218,8 @@ void NetRole::OnRoleLeaderEvolutionEatResult(const Msg::G2U_RoleLeaderEvolutionE
         return;
     }
     // The player is shown no tip for these; the log keeps them.
-    constexpr std::string_view kRefusals[] = {"队长系统未开启", "配置表不存在", "超过数量上限", "道具不存在",
-                                              "重复的配置表id"};
-    const int32_t index = -int32_t{msg.m_result} - 1;
-    if (index >= 0 && index < static_cast<int32_t>(std::size(kRefusals))) {
-        Log().LogError(kRefusals[index]);
+    if (const ResultTip* refusal = Msg::LeaderEvolutionRefusal::Find(msg.m_result)) {
+        Log().LogError(refusal->logged);
     }
 }
 

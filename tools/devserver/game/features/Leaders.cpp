@@ -23,26 +23,6 @@ namespace {
 
 constexpr int32_t kHidden = 1;
 
-// Refusals of a level.
-constexpr int8_t kNotTheNextLevel = -1;
-constexpr int8_t kLeadersNoLevelRow = -2;
-constexpr int8_t kTooFewForLevel = -3;
-// Of a skill.
-constexpr int8_t kLeaderNotOwned = -1;
-constexpr int8_t kNotTheNextSkillLevel = -2;
-constexpr int8_t kLeaderTooLow = -3;
-constexpr int8_t kTooFewForSkill = -4;
-constexpr int8_t kNothingToReset = -1;
-constexpr int8_t kTooFewToReset = -2;
-// Of a bond, as the collections' bonds.
-constexpr int8_t kLeadersNoBondRow = -1;
-constexpr int8_t kLeadersBondUnmet = -2;
-// Of an evolution.
-constexpr int8_t kNoEvolutionRow = -2;
-constexpr int8_t kLeadersOverTheCap = -3;
-constexpr int8_t kTooFewToFeed = -4;
-constexpr int8_t kRowTwice = -5;
-
 int8_t LeadersRaiseLevel(Player& player, int32_t target)
 {
     Leaders& leaders = player.State<Leaders>();
@@ -51,15 +31,15 @@ int8_t LeadersRaiseLevel(Player& player, int32_t target)
         return 0;
     }
     if (target != leaders.level + 1) {
-        return kNotTheNextLevel;
+        return Wire::LeaderLevelRefusal::kNotTheNextLevel;
     }
     const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(leaders.level);
     if (!row || !DBConfig::LeaderLevel::GetCfgByLv(target)) {
-        return kLeadersNoLevelRow;
+        return Wire::LeaderLevelRefusal::kNoLevelRow;
     }
     if (!Pay(player, ItemsOf({{row->CostItem, row->CostItemNum}, {row->CostItem2, row->CostItemNum2}}),
              kNoItemReason)) {
-        return kTooFewForLevel;
+        return Wire::LeaderLevelRefusal::kTooFew;
     }
     leaders.level = target;
     return 0;
@@ -81,7 +61,7 @@ int32_t SkillLevel(Player& player, int32_t leader, int32_t pos)
 int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
 {
     if (!OwnsLeader(player, leader)) {
-        return kLeaderNotOwned;
+        return Wire::LeaderSkillRefusal::kNotOwned;
     }
     const int32_t lv = SkillLevel(player, leader, pos);
     // Asked again for the level reached: the level-up whose answer the link lost, which is done.
@@ -91,13 +71,13 @@ int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
     const Row<DBConfig::LeaderSkill> next = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, target);
     const Row<DBConfig::LeaderSkill> cur = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, lv);
     if (target != lv + 1 || !next || !cur) {
-        return kNotTheNextSkillLevel;
+        return Wire::LeaderSkillRefusal::kNotTheNextLevel;
     }
     if (player.State<Leaders>().level < next->Unlocklv) {
-        return kLeaderTooLow;
+        return Wire::LeaderSkillRefusal::kLeaderTooLow;
     }
     if (!Pay(player, ItemsOf({{cur->CostItem, cur->CostItemNum}}), kNoItemReason)) {
-        return kTooFewForSkill;
+        return Wire::LeaderSkillRefusal::kTooFew;
     }
     player.State<Leaders>().skills[leader][pos] = target;
     return 0;
@@ -116,11 +96,11 @@ int8_t ResetSkill(Player& player, int32_t leader, int32_t pos)
     const int32_t lv = SkillLevel(player, leader, pos);
     const Row<DBConfig::LeaderSkill> cur = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, lv);
     if (!OwnsLeader(player, leader) || lv == 0 || !cur) {
-        return kNothingToReset;
+        return Wire::LeaderSkillResetRefusal::kNothingToReset;
     }
     const DBConfig::TArrayView<int32_t> price = DBConfig::Global::GetIntArrayValue("Leader_skillReturn");
     if (price.Length() == 2 && !Pay(player, ItemsOf({{price[0], price[1]}}), kNoItemReason)) {
-        return kTooFewToReset;
+        return Wire::LeaderSkillResetRefusal::kTooFew;
     }
     Give(player, ItemsOf({{cur->ReturnItem1, cur->ReturnNum1}}), kNoItemReason);
     player.State<Leaders>().skills[leader][pos] = 0;
@@ -143,7 +123,7 @@ int8_t ActivateBond(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::LeaderTrammels> row = DBConfig::LeaderTrammels::Get(cfgId);
     if (!row) {
-        return kLeadersNoBondRow;
+        return Wire::LeaderBondRefusal::kNoBondRow;
     }
     // A bond whose answer the link lost comes again after the reconnect: it is done.
     if (player.State<Leaders>().trammels.contains(cfgId)) {
@@ -152,7 +132,7 @@ int8_t ActivateBond(Player& player, int32_t cfgId)
     for (const int32_t member :
          {row->Leader1Mainid, row->Leader2Mainid, row->Leader3Mainid, row->Leader4Mainid, row->Leader5Mainid}) {
         if (member > 0 && !OwnsLeader(player, member)) {
-            return kLeadersBondUnmet;
+            return Wire::LeaderBondRefusal::kBondUnmet;
         }
     }
     player.State<Leaders>().trammels.insert(cfgId);
@@ -195,13 +175,13 @@ int8_t Feed(Player& player, const std::vector<Wire::RoleLeaderEvolution>& list)
     for (const Wire::RoleLeaderEvolution& entry : list) {
         const Row<DBConfig::LeaderEvolution> row = DBConfig::LeaderEvolution::Get(entry.cfgId);
         if (!row || row->IfHide == kHidden || entry.num <= 0) {
-            return kNoEvolutionRow;
+            return Wire::LeaderEvolutionRefusal::kNoEvolutionRow;
         }
         if (!seen.insert(entry.cfgId).second) {
-            return kRowTwice;
+            return Wire::LeaderEvolutionRefusal::kRowTwice;
         }
         if (fed[entry.cfgId] + entry.num > Cap(player, *row)) {
-            return kLeadersOverTheCap;
+            return Wire::LeaderEvolutionRefusal::kOverTheCap;
         }
         costs[row->CostItem] += row->CostItemNum * entry.num;
     }
@@ -210,7 +190,7 @@ int8_t Feed(Player& player, const std::vector<Wire::RoleLeaderEvolution>& list)
         paid.push_back({item, num});
     }
     if (!Pay(player, paid, kNoItemReason)) {
-        return kTooFewToFeed;
+        return Wire::LeaderEvolutionRefusal::kTooFewToFeed;
     }
     for (const Wire::RoleLeaderEvolution& entry : list) {
         fed[entry.cfgId] += entry.num;
