@@ -14,11 +14,20 @@ expect_text("PatrolWindow/PatrolMaxTime", "Gathers for up to 12 h")
 local countdown = text "PatrolWindow/BtnGet"
 expect(countdown:match "^%d+m %d+s$", "a countdown, not " .. countdown)
 expect(obstacle "PatrolWindow/BtnGet" ~= nil, "the claim waits for the period")
+-- Before the first period the patrol lists the polish that each period brings back, none of it yet.
+expect_equal(count "PatrolWindow/ItemList", 1)
+expect(exists "PatrolWindow/ItemList/#1/Icon", "the polish's icon")
+expect_text("PatrolWindow/ItemList/#1/Num", "")
 wait(0.5)
 screenshot "countdown"
 
 wait(601)
 expect_text("PatrolWindow/BtnGet", "Collect")
+-- One period of the second stage: 30 gold, 45 experience and a polish.
+expect_equal(count "PatrolWindow/ItemList", 3)
+expect_text("PatrolWindow/ItemList/#1/Num", "30")
+expect_text("PatrolWindow/ItemList/#3/Num", "1")
+screenshot "gathered"
 tap "PatrolWindow/BtnGet"
 modes.dismiss_rewards()
 expect(text("PatrolWindow/BtnGet") ~= "Collect", "a new period has begun")

@@ -31,6 +31,7 @@ namespace {
 constexpr int32_t kExperience = 101;
 constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
+constexpr int32_t kPolish = 204001;
 
 /// The campaign's awards and the patrol against the development server, on the sample's tables: awards 1 to 5 for
 /// stages 1001 to 1005, periods of 10 minutes up to 72, and 30 periods, 15 energy, a quick patrol.
@@ -175,14 +176,17 @@ TEST_F(ModesServerTest, ThePatrolPaysWhatTheWindowListsForItsCompletePeriods)
     for (const auto& item : PatrolRewards::Accrued(*DBConfig::MainMaps::Get(1002), patrol, {})) {
         listed.emplace_back(item->m_cfgId, item->m_num);
     }
-    EXPECT_THAT(listed, ElementsAre(Pair(kGold, 210), Pair(kExperience, 315), Pair(kDiamonds, 5)));
+    // A polish for each period, after the stage's rates and before the finds.
+    EXPECT_THAT(listed, ElementsAre(Pair(kGold, 210), Pair(kExperience, 315), Pair(kPolish, 7), Pair(kDiamonds, 5)));
     const int32_t gold = Held(kGold);
     const int32_t diamonds = Held(kDiamonds);
+    const int32_t polish = Held(kPolish);
     changed.clear();
     stages().RequestMainStagePatrolReward();
     Exchange();
     EXPECT_EQ(Held(kGold) - gold, 210);
     EXPECT_EQ(Held(kDiamonds) - diamonds, 5);
+    EXPECT_EQ(Held(kPolish) - polish, 7);
     EXPECT_EQ(changed[kExperience], 315);
     EXPECT_EQ(stages().patrolData().patrolNormalCount, 0);
 

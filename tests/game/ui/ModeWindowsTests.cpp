@@ -74,7 +74,8 @@ TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
     EXPECT_EQ(TextOf("PatrolWindow/PatrolTimeText"), "Patrolling 01:15:00");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#1/Num"), "210");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#2/Num"), "315");
-    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "5") << "the drop found once";
+    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "7") << "a polish for each period";
+    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#4/Num"), "5") << "the drop found once";
     EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Collect");
     EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Entries left: 5");
     Screenshot("patrol");
@@ -115,6 +116,7 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#1/Num"), "900");
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#2/Num"), "1350");
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#3/Num"), "10") << "the stage's extra items";
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#4/Num"), "30") << "a polish for each of its thirty periods";
     EXPECT_EQ(TextOf("QuickPatrolWindow/QuickCostText"), "x15");
     EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
     EXPECT_EQ(TextOf("QuickPatrolWindow/AdvertCount"), "Entries left: 1");
