@@ -193,6 +193,7 @@ local DAY = 86400
 local function week_of(seconds)
     return math.floor((math.floor(seconds / DAY) + 3) / 7)
 end
+tour.week_of = week_of
 
 -- The player as the server keeps it when the player comes back at `back`, in seconds of the server's clock: as above,
 -- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers and
