@@ -376,11 +376,13 @@ window "ArenaSeasonRewardWindow" {
     },
 }
 
--- A step of the podium: its badge over the leader, who stands there when the place is the player's.
+-- A step of the podium, marked with its place's medal, faint, which the badge covers in full colour on the player's
+-- place, where the leader stands.
 local function podiumStep(name, place, height)
     return box(name) {
         size = {260, 420},
         image "_step" {sprite = "@Arena/arena_rank" .. place, size = {240, height}, at = "bottom"},
+        icon("Mark" .. place) {sprite = "@Competition/rank" .. place, color = "#FFFFFF50", size = {110, 110}, at = "bottom", pos = {0, height / 2 - 55}},
         box("Body" .. place) {size = {0, 0}, at = "bottom", pos = {0, height + 40}, scale = 0.45},
         icon("Badge" .. place) {sprite = "@Competition/rank" .. place, size = {110, 110}, at = "bottom", pos = {0, height / 2 - 55}, active = false},
     }

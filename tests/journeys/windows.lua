@@ -44,6 +44,14 @@ local checks = {
             return ("the podium's third place reads %q"):format(tostring(name))
         end
     end,
+    -- Each step of the reward's podium shows its place's medal, also where no leader stands.
+    ArenaRewardWindow = function()
+        for place, step in ipairs {"First", "Second", "Third"} do
+            if not exists(("ArenaRewardWindow/%s/Mark%d"):format(step, place)) then
+                return ("the podium's %s step shows no medal"):format(step:lower())
+            end
+        end
+    end,
     -- A free sweep's button stands on the line of the climb's.
     TowerWindow = function()
         local _, sweep = position "TowerWindow/BtnSweep"
