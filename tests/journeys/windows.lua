@@ -52,6 +52,13 @@ local checks = {
             end
         end
     end,
+    -- The first level of the skill, learnt for 200 gold, gives them back.
+    MasterSkillResetWindow = function()
+        local refund = text "MasterSkillResetWindow/Refunds/#1/value"
+        if refund ~= "×200" then
+            return ("the refund reads %q"):format(tostring(refund))
+        end
+    end,
     -- A free sweep's button stands on the line of the climb's.
     TowerWindow = function()
         local _, sweep = position "TowerWindow/BtnSweep"

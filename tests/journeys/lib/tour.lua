@@ -183,6 +183,8 @@ local player = {
     -- of its break-through with the star that it needs.
     Partners = {grown = {{1, {level = 4, star = 1}}, {2, {level = 3, star = 1}}}},
     Collections = {owned = {{1, {level = 1, star = 1}}}},
+    -- The leaders' level that opens their skills, and the first leader's first skill learnt, which can be reset.
+    Leaders = {level = 5, skills = {{1, {{1, 1}}}}},
     -- The ranking's pay for the third place, held since yesterday, and the offer of a climber of the tower.
     ArenaPlace = {top = 3, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
     TowerClimb = {cleared = 5},
