@@ -1,6 +1,5 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Preferences.h"
-#include "game/features/growth/BondRefusals.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -17,7 +16,6 @@
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/Refusals.h"
 #include "game/tools/TextManager.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -38,20 +36,7 @@ constexpr int32_t kChallengeWon = 1;
 constexpr int32_t kChallengeGivenUp = 0;
 constexpr int32_t kChallengeLost = -1;
 
-constexpr Refusal kNoSuchPartner{"队员不存在", 1010338};
-constexpr Refusal kPartnerLocked{"未解锁", 1010340};
-constexpr Refusal kNoSuchChallenge{"没有配置", 1010341};
-
-/// The refusals of a partner's level-up, from result -1 down.
-constexpr Refusal kLevelUpRefusals[] = {kNoSuchPartner, {"没有升级配置", 1010339}, {"材料不足", 1010090}};
-/// The refusals of a partner's challenge as it begins, from result -1 down.
-constexpr Refusal kChallengeBeginRefusals[] = {kNoSuchPartner, kPartnerLocked, kNoSuchChallenge};
-/// The refusals of a partner's challenge as it ends, from result -11 down.
-constexpr Refusal kChallengeEndRefusals[] = {
-    kNoSuchPartner, kPartnerLocked, kNoSuchChallenge, {"不是开始挑战的配置表id", 1010342}};
-constexpr int32_t kFirstChallengeEndRefusal = -11;
-
-std::string_view Logged(const Refusal* refusal)
+std::string_view Logged(const ResultTip* refusal)
 {
     return refusal != nullptr ? refusal->logged : std::string_view();
 }
@@ -266,7 +251,7 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpLv);
         return;
     }
-    const Refusal* refusal = FindRefusal(msg.m_result, kLevelUpRefusals);
+    const ResultTip* refusal = Msg::PartnerLevelRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -301,7 +286,7 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
         Log().Log("羁绊升级成功！");
         return;
     }
-    const Refusal* refusal = FindRefusal(msg.m_result, kPartnerBondRefusals);
+    const ResultTip* refusal = Msg::PartnerBondRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -324,7 +309,7 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
         Log().Log("G2U_RolePartnerChangeBeginResult partnerId:{0}", msg.m_cfgId);
         return;
     }
-    const Refusal* refusal = FindRefusal(msg.m_result, kChallengeBeginRefusals);
+    const ResultTip* refusal = Msg::PartnerChallengeBeginRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -354,8 +339,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
     default:
         break;
     }
-    // Counted from -11 as the table's first refusal is from -1.
-    const Refusal* refusal = FindRefusal(int32_t{msg.m_result} - kFirstChallengeEndRefusal - 1, kChallengeEndRefusals);
+    const ResultTip* refusal = Msg::PartnerChallengeEndRefusal::Find(msg.m_result);
     const std::string reason =
         refusal != nullptr ? DBConfig::Language::GetString(refusal->tip)
                            : DBConfig::Language::GetStringFormat(kTextChallengeUnsettled, int32_t{msg.m_result});

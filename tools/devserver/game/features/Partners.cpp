@@ -30,23 +30,9 @@ using DBConfig::Row;
 constexpr int32_t kPartnersOwnedFromTheStart = 0;
 constexpr int32_t kAfterAStage = 1;
 
-constexpr int8_t kNoPartner = -1;
-constexpr int8_t kNoLevel = -2;
-constexpr int8_t kTooFewItems = -3;
-
-constexpr int8_t kChallengeLocked = -2;
-constexpr int8_t kNoChallengeRow = -3;
-constexpr int8_t kEndNoPartner = -11;
-constexpr int8_t kEndNoChallengeRow = -13;
-constexpr int8_t kEndNotBegun = -14;
 constexpr int8_t kChallengeWon = 1;
 constexpr int8_t kChallengeGivenUp = 0;
 constexpr int8_t kChallengeLost = -1;
-
-constexpr int8_t kPartnersNoBondRow = -1;
-constexpr int8_t kPartnersBondUnmet = -2;
-constexpr int8_t kPartnersBondActive = -3;
-constexpr int8_t kBondPreviousMissing = -4;
 
 struct Partners {
     /// Partners obtained otherwise than by their rows' rules.
@@ -101,7 +87,7 @@ void PartnersLevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
     };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
-        answer(request.lv, kNoPartner);
+        answer(request.lv, Wire::PartnerLevelRefusal::kNoPartner);
         return;
     }
     // A level-up whose answer the link lost comes again after the reconnect, asking for the level that the partner has
@@ -115,12 +101,12 @@ void PartnersLevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
     const Row<DBConfig::PartnerLevel> next =
         DBConfig::PartnerLevel::GetByPartnerLevel(request.cfgId, partner->level + 1);
     if (!current || !next || request.lv != partner->level + 1 || next->StarLevel > partner->star) {
-        answer(request.lv, kNoLevel);
+        answer(request.lv, Wire::PartnerLevelRefusal::kNoLevel);
         return;
     }
     if (!Pay(player, ItemsOf({{current->CostItem, current->CostItemNum}, {current->CostItem2, current->CostItemNum2}}),
              kNoItemReason)) {
-        answer(request.lv, kTooFewItems);
+        answer(request.lv, Wire::PartnerLevelRefusal::kTooFewItems);
         return;
     }
     partner->level = next->Level;
@@ -135,7 +121,7 @@ void PartnersStarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
     };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
-        answer(kNoPartner);
+        answer(Wire::PartnerStarRefusal::kNoPartner);
         return;
     }
     if (Repeats<Wire::U2G_RolePartnerUpStar>(player, request.cfgId)) {
@@ -144,12 +130,12 @@ void PartnersStarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
     }
     const Row<DBConfig::PartnerStars> next = DBConfig::PartnerStars::GetWithLevel(request.cfgId, partner->star + 1);
     if (!next) {
-        answer(kNoLevel);
+        answer(Wire::PartnerStarRefusal::kNoLevel);
         return;
     }
     if (!Pay(player, ItemsOf({{next->CostItem, next->CostItemNum}, {next->CostItem2, next->CostItemNum2}}),
              kNoItemReason)) {
-        answer(kTooFewItems);
+        answer(Wire::PartnerStarRefusal::kTooFewItems);
         return;
     }
     ++partner->star;
@@ -165,7 +151,7 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
     };
     const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(request.cfgId);
     if (!row) {
-        answer(kPartnersNoBondRow);
+        answer(Wire::PartnerBondRefusal::kNoBondRow);
         return;
     }
     std::map<int32_t, int32_t>& bonds = player.State<Partners>().bonds;
@@ -176,12 +162,12 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
         return;
     }
     if (active != bonds.end() && active->second > row->Level) {
-        answer(kPartnersBondActive);
+        answer(Wire::PartnerBondRefusal::kActive);
         return;
     }
     const int32_t previous = active == bonds.end() ? -1 : active->second;
     if (previous != row->Level - 1) {
-        answer(kBondPreviousMissing);
+        answer(Wire::PartnerBondRefusal::kPreviousMissing);
         return;
     }
     for (const int32_t member :
@@ -191,7 +177,7 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
         }
         const PartnerRecord* partner = Owned(player, member);
         if (!partner || partner->star < row->Stars) {
-            answer(kPartnersBondUnmet);
+            answer(Wire::PartnerBondRefusal::kBondUnmet);
             return;
         }
     }
@@ -207,17 +193,17 @@ void PartnersBeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBeg
     };
     const PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
-        answer(kNoPartner);
+        answer(Wire::PartnerChallengeBeginRefusal::kNoPartner);
         return;
     }
     const Row<DBConfig::PartnerChange> next =
         DBConfig::PartnerChange::GetByChallengeLevel(request.cfgId, partner->challenges + 1);
     if (!next) {
-        answer(kNoChallengeRow);
+        answer(Wire::PartnerChallengeBeginRefusal::kNoChallengeRow);
         return;
     }
     if (partner->level < next->Unlocklv) {
-        answer(kChallengeLocked);
+        answer(Wire::PartnerChallengeBeginRefusal::kLocked);
         return;
     }
     player.State<Partners>().challenging = request.cfgId;
@@ -246,17 +232,17 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
     };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
-        answer(kEndNoPartner);
+        answer(Wire::PartnerChallengeEndRefusal::kNoPartner);
         return;
     }
     if (partners.challenging != request.cfgId) {
-        answer(kEndNotBegun);
+        answer(Wire::PartnerChallengeEndRefusal::kNotBegun);
         return;
     }
     const Row<DBConfig::PartnerChange> fought =
         DBConfig::PartnerChange::GetByChallengeLevel(request.cfgId, partner->challenges + 1);
     if (!fought) {
-        answer(kEndNoChallengeRow);
+        answer(Wire::PartnerChallengeEndRefusal::kNoChallengeRow);
         return;
     }
     partners.challenging = 0;
