@@ -31,12 +31,6 @@ constexpr int32_t kShopDaySeconds = 86400;
 constexpr int32_t kMostBoxes = 32;
 /// The random shop's offers of a day: a row of the shop's page.
 constexpr int32_t kRandomOffers = 3;
-constexpr int8_t kRandomNoSuchGoods = -1;
-constexpr int8_t kRandomNotOnOffer = -2;
-constexpr int8_t kRandomTooLittleCurrency = -3;
-constexpr int8_t kRandomSoldOut = -4;
-constexpr int8_t kRandomNoAdvert = -5;
-constexpr int8_t kRandomBagFull = -6;
 
 /// What the player bought of each row, and when; a row's count starts again with its day, week or month.
 struct Purchases {
@@ -190,31 +184,31 @@ int8_t RandomBuy(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ShopRandom> row = DBConfig::ShopRandom::Get(cfgId);
     if (!row) {
-        return kRandomNoSuchGoods;
+        return Wire::ShopRandomBuyRefusal::kNoSuchGoods;
     }
     std::vector<Wire::ShopGoodsInfo>& offers = RandomCurrent(player).goods;
     const auto offer = std::ranges::find(offers, cfgId, &Wire::ShopGoodsInfo::cfgId);
     if (offer == offers.end()) {
-        return kRandomNotOnOffer;
+        return Wire::ShopRandomBuyRefusal::kNotOnOffer;
     }
     const int32_t made = offer->buyCount;
     const int32_t unpaid = row->FreeNum + row->AdNum;
     if (row->CostNum != kUnlimited && made >= unpaid + row->CostNum) {
-        return kRandomSoldOut;
+        return Wire::ShopRandomBuyRefusal::kSoldOut;
     }
     const std::vector<Wire::Item> goods{{.cfgId = row->Item, .num = row->ItemNum}};
     if (!Fits(player, goods)) {
-        return kRandomBagFull;
+        return Wire::ShopRandomBuyRefusal::kBagFull;
     }
     if (made >= row->FreeNum && made < unpaid) {
         if (!TakeAdvert(player, static_cast<int8_t>(Wire::AdvType::RandmonShop), cfgId)) {
-            return kRandomNoAdvert;
+            return Wire::ShopRandomBuyRefusal::kWatchTheVideoFirst;
         }
         // The next advert's cool-down runs from now.
         offer->time = player.now();
     } else if (made >= unpaid && row->CostType != 0 &&
                !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
-        return kRandomTooLittleCurrency;
+        return Wire::ShopRandomBuyRefusal::kTooLittleCurrency;
     }
     Give(player, goods, kNoItemReason);
     offer->buyCount = static_cast<uint16_t>(made + 1);
