@@ -234,6 +234,47 @@ function widgets.list(name)
     end
 end
 
+-- A list that may grow longer than its room, and scrolls: the CommonList `list`, as wide as its scroll and laid from
+-- the top, whose first child is its first cell and the pattern of the rest. `flow` makes it a "column" (by default) or
+-- a "grid"; `spacing`, `padding`, `alignment`, `columns`, `cellSize` and the components given go to the list. With a
+-- `well`, the sprite of @Common behind it, the widget is a box that shows the well, with the scroll "Scroll" `margin`
+-- inside its edges and its other children over it, such as what an empty list shows; without one it is the scroll.
+--
+--     scrollList "Mails" {size = {920, 1200}, well = "well", margin = 8, list = "MailList", spacing = 12, mailRow "Mail" {}}
+function widgets.scrollList(name)
+    return function(spec)
+        local view, listed, beside = {}, {}, {}
+        for key, part in pairs(spec) do
+            if type(key) ~= "number" then
+                view[key] = part
+            end
+        end
+        local own = take(view, {"list", "flow", "spacing", "padding", "alignment", "columns", "cellSize", "well", "margin"})
+        local cell = firstChild(spec)
+        for _, part in ipairs(spec) do
+            if part and part.type then
+                table.insert(listed, part)
+            elseif part and part ~= cell then
+                table.insert(beside, part)
+            end
+        end
+        local list = widgets.list(own.list or error(("the scrollList '%s' names no list"):format(name)))(merge({
+            flow = own.flow or "column", wide = 0, at = "top", spacing = own.spacing, padding = own.padding,
+            alignment = own.alignment, columns = own.columns, cellSize = own.cellSize,
+        }, listed, {cell}))
+        if not own.well then
+            if #beside > 0 then
+                error(("the scrollList '%s' has no well for its other children"):format(name))
+            end
+            return widgets.scroll(name)(merge(view, {list}))
+        end
+        return box(name)(merge(view, {
+            component "Image" {sprite = common(own.well)},
+            widgets.scroll "Scroll" {inset = own.margin or 0, list},
+        }, beside))
+    end
+end
+
 -- A LoopList, which scrolls any number of copies of its one child: a "column" or, by `flow`, a "row" or a "grid".
 -- spacing, padding, and a grid's cellSize and columns.
 --

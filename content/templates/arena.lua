@@ -189,13 +189,9 @@ window "ArenaRecordsWindow" {
     m_records = "Records", m_emptyNode = "Empty",
     dialog {
         title = TEXT.history, tone = "blue", width = 1000,
-        box "Area" {
-            size = {920, 1200},
-            image "_well" {sprite = "@Common/panel_dark"},
-            scroll "Scroll" {
-                inset = 20,
-                list "Records" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap, ranks.arenaRecord "Record" {size = {860, 200}}},
-            },
+        scrollList "Area" {
+            size = {920, 1200}, well = "panel_dark", margin = 20,
+            list = "Records", spacing = gap, ranks.arenaRecord "Record" {size = {860, 200}},
             caption "Empty" {text = TEXT.noRecords, size = {800, 120}, active = false},
         },
     },
@@ -266,17 +262,11 @@ window "ArenaSelectDefenderWindow" {
     m_selectDesc = "Details/Desc", m_detailslock = "Locked", m_detailslockInfo = "Locked/Reason",
     dialog {
         title = TEXT.defence, tone = "blue", width = 1000,
-        box "Area" {
-            size = {900, 620},
-            image "_well" {sprite = "@Common/panel_dark"},
-            scroll "Scroll" {
-                inset = 20,
-                list "Candidates" {
-                    flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 4, cellSize = {180, 180}, spacing = {gap, gap},
-                    component "ToggleGroup" {},
-                    candidate "Candidate" {whenOn = "WhenOn"},
-                },
-            },
+        scrollList "Area" {
+            size = {900, 620}, well = "panel_dark", margin = 20,
+            list = "Candidates", flow = "grid", columns = 4, cellSize = {180, 180}, spacing = {gap, gap},
+            component "ToggleGroup" {},
+            candidate "Candidate" {whenOn = "WhenOn"},
         },
         box "Info" {
             size = {900, 260},

@@ -86,10 +86,7 @@ window "BattleGmWindow" {
         column "SkillPage" {
             size = {900, 720}, spacing = gap, active = false,
             row "Group" {size = {900, 160}, spacing = gap, number("SkillGroup", TEXT.group), tool("BtnAddSkill", TEXT.add, "green"), tool("BtnDelSkill", TEXT.remove, "red")},
-            scroll "Scroll" {
-                size = {900, 520},
-                list "SkillList" {flow = "grid", wide = 0, at = "top", columns = 2, cellSize = {420, 200}, spacing = {gap, gap}, skillEntry "Skill" {}},
-            },
+            scrollList "Scroll" {size = {900, 520}, list = "SkillList", flow = "grid", columns = 2, cellSize = {420, 200}, skillEntry "Skill" {}},
         },
     },
 }

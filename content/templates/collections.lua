@@ -139,9 +139,9 @@ window "CollectionTrammalWindow" {
     m_list = "Bonds",
     dialog {
         title = TEXT.bonds, tone = "green", width = 1000,
-        scroll "View" {
+        scrollList "View" {
             size = {960, 1100},
-            list "Bonds" {flow = "column", wide = 0, at = "top", spacing = gap, collections.group "Bond" {as = "CollectionTrammalGroupComponent", badge = 194}},
+            list = "Bonds", spacing = gap, collections.group "Bond" {as = "CollectionTrammalGroupComponent", badge = 194},
         },
     },
 }

@@ -121,17 +121,10 @@ end
 window "CompetitionWindow2" {
     m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture", m_RankList = "Ranks",
     race(
-        box "Area" {
-            size = {940, 800},
-            image "_well" {sprite = "@Common/panel_dark"},
-            scroll "Scroll" {
-                inset = 20,
-                list "Ranks" {
-                    flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 2,
-                    component "ContentFitter" {fitHeight = true},
-                    ranks.row "Row" {as = "CompetitionRankItem1", track = true, chest = false},
-                },
-            },
+        scrollList "Area" {
+            size = {940, 800}, well = "panel_dark", margin = 20,
+            list = "Ranks", spacing = gap / 2,
+            ranks.row "Row" {as = "CompetitionRankItem1", track = true, chest = false},
         },
         row "Boxes" {size = {900, 170}, spacing = gap * 2, box3(1), box3(2), box3(3)}
     ),

@@ -10,13 +10,6 @@ window "DailyStageWindow" {
     m_StageList = "Stages",
     page {
         title = 3959001, tone = "green", close = "BtnBack", spacing = gap,
-        scroll "Scroll" {
-            size = {960, 1600},
-            list "Stages" {
-                flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
-                component "ContentFitter" {fitHeight = true},
-                rewardCells.dailyStage "Stage" {},
-            },
-        },
+        scrollList "Scroll" {size = {960, 1600}, list = "Stages", spacing = gap, rewardCells.dailyStage "Stage" {}},
     },
 }

@@ -111,11 +111,7 @@ end)
 local function taskPage(covers)
     return eventPage("ActivityTask", "LoopActivityTask", {m_TxtRefreshTime = "Refresh/RefreshTime"}, {
     box "Refresh" {size = {900, 50}, caption "RefreshTime" {inset = 0, fontSize = theme.fontSize.small}},
-    scroll "Tasks" {
-        size = {1000, 1240},
-        list "TaskList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 8, 0, 8},
-            component "ContentFitter" {fitHeight = true}, taskRow "Task" {}},
-    },
+    scrollList "Tasks" {size = {1000, 1240}, list = "TaskList", spacing = gap / 2, padding = {0, 8, 0, 8}, taskRow "Task" {}},
 }, covers)
 end
 
@@ -148,11 +144,7 @@ end)
 local function exchangePage()
     return eventPage("ActivityExchange", "LoopActivityExchange", {}, {
     list "CostItemList" {size = {900, 80}, spacing = gap, costLabel("Held", {component "Image" {sprite = "@Common/well_dark"}})},
-    scroll "Trades" {
-        size = {1000, 1200},
-        list "ItemList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 8, 0, 8},
-            component "ContentFitter" {fitHeight = true}, tradeRow "Trade" {}},
-    },
+    scrollList "Trades" {size = {1000, 1200}, list = "ItemList", spacing = gap / 2, padding = {0, 8, 0, 8}, tradeRow "Trade" {}},
 })
 end
 

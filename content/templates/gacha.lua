@@ -100,14 +100,7 @@ window "GachaProbabilityWindow" {
     dialog {
         tone = "purple", width = 960,
         caption "_odds" {text = TEXT.odds, size = {860, 60}, fontSize = small, color = color.faint},
-        scroll "Pools" {
-            size = {880, 1200},
-            list "RewardTypeList" {
-                flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
-                component "ContentFitter" {fitHeight = true},
-                pool(),
-            },
-        },
+        scrollList "Pools" {size = {880, 1200}, list = "RewardTypeList", spacing = gap, pool()},
     },
 }
 

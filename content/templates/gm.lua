@@ -37,10 +37,7 @@ window "GmWindow" {
     dialog {
         title = TEXT.gm, tone = "purple", width = 980,
         caption "ServerTime" {size = {860, 60}, color = color.gold},
-        scroll "Scroll" {
-            size = {880, 400},
-            list "Orders" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 2, order "Order" {}},
-        },
+        scrollList "Scroll" {size = {880, 400}, list = "Orders", spacing = gap / 2, order "Order" {}},
         row "Tools" {
             spacing = gap,
             button "UnlockSystem" {tone = "orange", text = TEXT.unlockAll, size = {300, 110}, fontSize = theme.fontSize.small + 6},

@@ -126,14 +126,9 @@ window "GuildCreateWindow" {
                     roundButton "BtnClear" {tone = "red", icon = "@Common/close", size = {72, 72}, at = "right", pos = {-14, 0}, free = true}},
                 button "BtnSearch" {tone = "blue", text = TEXT.search, size = {220, 110}},
             },
-            box "Guilds" {
-                size = {960, 1040},
-                component "Image" {sprite = "@Common/well"},
-                scroll "Scroll" {
-                    inset = 8,
-                    list "GuildList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
-                        component "ContentFitter" {fitHeight = true}, guildCard("Guild", "join")},
-                },
+            scrollList "Guilds" {
+                size = {960, 1040}, well = "well", margin = 8,
+                list = "GuildList", spacing = gap / 2, padding = {0, 10, 0, 10}, guildCard("Guild", "join"),
                 text "GuildNullTips" {text = TEXT.none, size = {600, 80}, color = color.faint},
             },
             button "BtnJoinCreate" {
@@ -318,15 +313,10 @@ window "GuildMainWindow" {
 window "GuildGetPowerWindow" {
     dialog {
         title = TEXT.gifts, tone = "green",
-        box "Givers" {
-            size = {840, 500},
-            component "Image" {sprite = "@Common/well"},
-            scroll "Scroll" {
-                inset = 8,
-                list "PowerList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
-                    component "ContentFitter" {fitHeight = true},
-                    box "Giver" {size = {800, 90}, text "Text" {inset = {20, 0, 20, 0}, alignment = "Left"}}},
-            },
+        scrollList "Givers" {
+            size = {840, 500}, well = "well", margin = 8,
+            list = "PowerList", spacing = gap / 2, padding = {0, 10, 0, 10},
+            box "Giver" {size = {800, 90}, text "Text" {inset = {20, 0, 20, 0}, alignment = "Left"}},
         },
         button "BtnGet" {tone = "green", text = TEXT.collect, size = {360, 124}},
     },
@@ -393,14 +383,9 @@ window "GuildDetailWindow" {
             text "_caption" {text = TEXT.exp, size = {200, 50}, alignment = "Left", fontSize = small},
             bar "ExpBar" {tone = "yellow", amount = 0, size = {660, 48}},
         },
-        box "Members" {
-            size = {920, 760},
-            component "Image" {sprite = "@Common/well"},
-            scroll "Scroll" {
-                inset = 8,
-                list "MemberList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
-                    component "ContentFitter" {fitHeight = true}, memberRow "Member" {}},
-            },
+        scrollList "Members" {
+            size = {920, 760}, well = "well", margin = 8,
+            list = "MemberList", spacing = gap / 2, padding = {0, 10, 0, 10}, memberRow "Member" {},
         },
         row "Buttons" {
             size = {900, 130}, spacing = gap * 2,

@@ -29,14 +29,10 @@ window "BagWindow" {
                     redPoint "RedPoint" {}},
             },
         },
-        box "Area" {
-            size = {1000, 1500},
-            image "_well" {sprite = "@Common/panel_dark"},
-            scroll "Scroll" {
-                inset = 24,
-                list "Items" {flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 5, cellSize = {168, 168}, spacing = {gap, gap}, alignment = "TopLeft",
-                    bagCell "Item" {}},
-            },
+        scrollList "Area" {
+            size = {1000, 1500}, well = "panel_dark", margin = 24,
+            list = "Items", flow = "grid", columns = 5, cellSize = {168, 168}, spacing = {gap, gap}, alignment = "TopLeft",
+            bagCell "Item" {},
         },
     },
 }

@@ -359,7 +359,7 @@ window "GetItemWindow" {
     m_Back = "BtnBack",
     dialog {
         title = 3400011, tone = "yellow", close = false,
-        scroll "Scroll" {size = {780, 200}, list "ItemList" {flow = "grid", wide = 0, at = "top", columns = 4, cell "Item" {}}},
+        scrollList "Scroll" {size = {780, 200}, list = "ItemList", flow = "grid", columns = 4, cell "Item" {}},
         button "BtnBack" {text = 3400010},
     },
 }

@@ -25,14 +25,9 @@ end)
 window "MailWindow" {
     dialog {
         title = TEXT.title, tone = "blue", width = 1000,
-        box "Mails" {
-            size = {920, 1200},
-            component "Image" {sprite = "@Common/well"},
-            scroll "Scroll" {
-                inset = 8,
-                list "MailList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
-                    component "ContentFitter" {fitHeight = true}, mailRow "Mail" {}},
-            },
+        scrollList "Mails" {
+            size = {920, 1200}, well = "well", margin = 8,
+            list = "MailList", spacing = gap / 2, padding = {0, 10, 0, 10}, mailRow "Mail" {},
             column "NullMail" {
                 size = {600, 300}, spacing = gap,
                 icon "_empty" {sprite = "@UIMain/mail_04", size = {160, 160}},

@@ -67,10 +67,7 @@ window "PatrolWindow" {
             caption "PatrolTimeText" {inset = {110, 0, 20, 4}},
         },
         text "Gathered" {text = TEXT.patrolled, size = {800, 60}},
-        well "Gains" {
-            size = {820, 400},
-            scroll "Scroll" {inset = 20, list "ItemList" {flow = "grid", wide = 0, at = "top", columns = 4, spacing = {gap, gap}, cell "Item" {}}},
-        },
+        scrollList "Gains" {size = {820, 400}, well = "well", margin = 20, list = "ItemList", flow = "grid", columns = 4, cell "Item" {}},
         text "RatesTitle" {text = TEXT.rates, size = {800, 60}},
         row "Rates" {size = {800, 90}, spacing = gap, rate("ExpPerHour", "@Item/exp"), rate("GoldPerHour", "@Item/gold")},
         text "PatrolMaxTime" {size = {800, 60}, color = color.faint},

@@ -46,13 +46,9 @@ window "NoticeWindow" {
                 caption "title" {size = {860, 80}, at = "bottom", pos = {0, 10}, fontSize = theme.fontSize.button},
             },
         },
-        box "NoticeArea" {
-            size = {900, 1040},
-            component "Image" {sprite = "@Common/panel_dark"},
-            scroll "Scroll" {
-                inset = 20,
-                list "Notices" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap, notice "Notice" {}},
-            },
+        scrollList "NoticeArea" {
+            size = {900, 1040}, well = "panel_dark", margin = 20,
+            list = "Notices", spacing = gap, notice "Notice" {},
         },
         text "None" {text = TEXT.none, size = {900, 120}, color = color.faint, active = false},
     },

@@ -113,9 +113,9 @@ window "SelectPartnerWindow" {
         title = TEXT.choose, tone = "red", width = 980,
         text "ChosenTitle" {text = TEXT.chosen, size = {860, 50}, fontSize = theme.fontSize.small},
         list "Slots" {size = {860, 220}, spacing = gap * 2, alignment = "Center", slot "Slot" {}},
-        well "Roster" {
-            size = {880, 500},
-            scroll "Scroll" {inset = 20, list "Partners" {flow = "grid", wide = 0, at = "top", columns = 4, cellSize = {170, 210}, spacing = {gap, gap}, partners.portrait "Partner" {}}},
+        scrollList "Roster" {
+            size = {880, 500}, well = "well", margin = 20,
+            list = "Partners", flow = "grid", columns = 4, cellSize = {170, 210}, partners.portrait "Partner" {},
         },
         text "Count" {size = {860, 56}},
         costBadge("Price", {size = {220, 70}}),

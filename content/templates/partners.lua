@@ -94,14 +94,11 @@ window "PartnerTrammalWindow" {
     m_list = "Bonds",
     dialog {
         title = TEXT.bonds, tone = "purple", width = 1000,
-        scroll "Scroll" {
+        scrollList "Scroll" {
             size = {960, 1400},
-            list "Bonds" {
-                flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
-                component "ContentFitter" {fitHeight = true},
-                -- Hidden until the rows are filled, once the window has opened.
-                collections.group "Bond" {as = "TrammalGroupComponent", member = "TrammalRoleComponent", members = "roles", active = false},
-            },
+            list = "Bonds", spacing = gap,
+            -- Hidden until the rows are filled, once the window has opened.
+            collections.group "Bond" {as = "TrammalGroupComponent", member = "TrammalRoleComponent", members = "roles", active = false},
         },
     },
 }

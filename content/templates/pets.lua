@@ -68,19 +68,12 @@ window "PetWindow" {
     ribbon "Ribbon" {text = TEXT.pets, tone = "green", at = "top", pos = {0, -60}},
     row "Fights" {size = {960, 380}, at = "top", pos = {0, -220}, spacing = 30,
         pets.fightPlace "Fight1" {}, pets.fightPlace "Fight2" {}, pets.fightPlace "Fight3" {}},
-    box "ListBox" {
+    scrollList "ListBox" {
         size = {1000, 1380}, at = "top", pos = {0, -630},
-        image "_bg" {sprite = "@Common/panel"},
         -- The panel's frame is some 30 units thick: the cards, and the badges on their corners, stand inside it.
-        scroll "Scroll" {
-            inset = 30,
-            list "Pets" {
-                flow = "grid", columns = 2, cellSize = {460, 430}, spacing = {16, 16}, padding = {0, 16, 0, 16},
-                wide = 0, at = "top", pivot = {0.5, 1},
-                component "ContentFitter" {fitHeight = true},
-                pets.card "Pet" {redPoint "RedPoint" {id = 185}},
-            },
-        },
+        well = "panel", margin = 30,
+        list = "Pets", flow = "grid", columns = 2, cellSize = {460, 430}, spacing = {16, 16}, padding = {0, 16, 0, 16},
+        pets.card "Pet" {redPoint "RedPoint" {id = 185}},
     },
     back(),
     button "BtnFactory" {tone = "purple", text = TEXT.factory, size = {320, 124}, at = "bottomRight", pos = {-36, 66}},
@@ -189,13 +182,10 @@ window "PetSetFightWindow" {
     m_fight_limit = "Limit", m_active_pets = "Choices",
     dialog {
         title = TEXT.lineUp, tone = "green", width = 980,
-        scroll "Scroll" {
+        scrollList "Scroll" {
             size = {920, 640},
-            list "Choices" {
-                flow = "grid", columns = 3, cellSize = {260, 300}, wide = 0, at = "top", pivot = {0.5, 1},
-                component "ContentFitter" {fitHeight = true}, component "ToggleGroup" {},
-                pets.choice "Choice" {},
-            },
+            list = "Choices", flow = "grid", columns = 3, cellSize = {260, 300}, component "ToggleGroup" {},
+            pets.choice "Choice" {},
         },
         box "Actions" {
             size = {900, 130},

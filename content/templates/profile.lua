@@ -92,21 +92,16 @@ window "PlayerHeadWindow" {
             image "QualityIcon" {size = {220, 64}, at = "topLeft", pos = {24, -20}, sprite = "@Common/rounded"},
             caption "QualityName" {size = {220, 64}, at = "topLeft", pos = {24, -20}, fontSize = theme.fontSize.small + 4},
             text "TxtDesc" {size = {560, 64}, at = "topLeft", pos = {270, -20}, alignment = "Left", color = color.faint, fontSize = theme.fontSize.small + 2},
-            scroll "Bonuses" {
-                size = {600, 120}, at = "topLeft", pos = {24, -100},
-                list "PropertyList" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = 4,
-                    component "ContentFitter" {fitHeight = true}, line("Line", 600)},
-            },
+            scrollList "Bonuses" {size = {600, 120}, at = "topLeft", pos = {24, -100}, list = "PropertyList", spacing = 4, line("Line", 600)},
             roundButton "BtnPropertyDesc" {tone = "purple", icon = "@Menu/help", size = {80, 80}, at = "topRight", pos = {-20, -20}},
             button "BtnPropertyAll" {tone = "blue", text = TEXT.allBonuses, size = {260, 100}, at = "bottomLeft", pos = {24, 20}, fontSize = theme.fontSize.small + 4},
             button "BtnUse" {tone = "green", text = TEXT.use, size = {240, 100}, at = "bottomRight", pos = {-24, 20}, active = false},
         },
         overlay("PropertyAll", {
             caption "AllTitle" {text = TEXT.bonusTitle, size = {800, 80}, at = "top", pos = {0, -30}},
-            scroll "AllBonuses" {
+            scrollList "AllBonuses" {
                 size = {800, 380}, at = "top", pos = {0, -120},
-                list "AllPropertyList" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = 4,
-                    component "ContentFitter" {fitHeight = true}, line("Line", 740, color.white)},
+                list = "AllPropertyList", spacing = 4, line("Line", 740, color.white),
             },
         }, "BtnCloseProperty"),
         overlay("PropertyDesc", {

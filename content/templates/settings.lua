@@ -145,20 +145,18 @@ window "StatementWindow" {
     m_title = "Title",
     dialog {
         tone = "blue",
-        scroll "Scroll" {
+        scrollList "Scroll" {
             size = {840, 640},
-            list "Sections" {
-                flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
-                column "Section" {
-                    size = {840, 0}, spacing = gap / 2,
+            list = "Sections", spacing = gap,
+            column "Section" {
+                size = {840, 0}, spacing = gap / 2,
+                component "ContentFitter" {fitHeight = true},
+                caption "title" {size = {840, 64}, alignment = "Left", fontSize = theme.fontSize.button},
+                column "bg" {
+                    size = {840, 0}, padding = {24, 18, 24, 18},
                     component "ContentFitter" {fitHeight = true},
-                    caption "title" {size = {840, 64}, alignment = "Left", fontSize = theme.fontSize.button},
-                    column "bg" {
-                        size = {840, 0}, padding = {24, 18, 24, 18},
-                        component "ContentFitter" {fitHeight = true},
-                        component "Image" {sprite = "@Common/well"},
-                        paragraph "content" {size = {792, 0}, alignment = "TopLeft", maxHeight = 0},
-                    },
+                    component "Image" {sprite = "@Common/well"},
+                    paragraph "content" {size = {792, 0}, alignment = "TopLeft", maxHeight = 0},
                 },
             },
         },

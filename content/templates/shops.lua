@@ -201,14 +201,9 @@ window "WelfareShop" {
                     component "ContentFitter" {fitWidth = true}, topUpBox "Box" {}},
             },
         },
-        box "Goods" {
-            size = {920, 720},
-            component "Image" {sprite = "@Common/well"},
-            scroll "Scroll" {
-                inset = 8,
-                list "Packs" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
-                    component "ContentFitter" {fitHeight = true}, giftPack "Pack" {}},
-            },
+        scrollList "Goods" {
+            size = {920, 720}, well = "well", margin = 8,
+            list = "Packs", spacing = gap / 2, padding = {0, 10, 0, 10}, giftPack "Pack" {},
         },
     },
 }
