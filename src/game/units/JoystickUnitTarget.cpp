@@ -10,7 +10,7 @@ ENGINE_REGISTER(JoystickUnitTarget) {}
 
 void JoystickUnitTarget::SetPosition(Vector3 value)
 {
-    if (BattleScene::valid() && BattleScene::sharedInstance()->isPaused()) {
+    if (const Ref<BattleScene> scene = BattleScene::Current(); scene && scene->isPaused()) {
         return;
     }
     const float step = m_speed * Time::delta();

@@ -111,7 +111,8 @@ void MonsterUnit::OnUnInit()
     }
     MarkDead();
     OnDead();
-    if (BattleScene::valid() && BattleScene::sharedInstance()->status() == BattleScene::Status::GameEnd) {
+    if (const Ref<BattleScene> scene = BattleScene::Current();
+        scene && scene->status() == BattleScene::Status::GameEnd) {
         CharacterUnit::OnUnInit();
         return;
     }

@@ -306,7 +306,8 @@ void PlayerUnit::OnSkillHurt(int32_t skillId, Entity host, Entity /*target*/, fl
     if (!m_joystickTarget) {
         return;
     }
-    if (BattleScene::valid() && BattleScene::sharedInstance()->status() == BattleScene::Status::GameEnd) {
+    if (const Ref<BattleScene> scene = BattleScene::Current();
+        scene && scene->status() == BattleScene::Status::GameEnd) {
         return;
     }
     const EntityWorld& world = BattleWorld();
@@ -467,7 +468,7 @@ void PlayerUnit::PlayerExpChanged(int32_t addExp)
 {
     m_expValue += addExp;
     // While a level-up waits for its choice, experience is only stored; the choice asks again.
-    if (!BattleScene::valid() || !BattleScene::sharedInstance()->startUpLevel) {
+    if (const Ref<BattleScene> scene = BattleScene::Current(); !scene || !scene->startUpLevel) {
         CheckLevelUp();
     }
 }
@@ -479,8 +480,8 @@ void PlayerUnit::CheckLevelUp()
     if (next <= m_level) {
         return;
     }
-    if (BattleScene::valid()) {
-        BattleScene::sharedInstance()->startUpLevel = true;
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->startUpLevel = true;
     }
     m_expValue -= DBConfig::RoleComexp::GetExpByLv(next);
     LevelUp(next);

@@ -35,7 +35,7 @@ protected:
         game.Init();
         resources = BattleResource::sharedInstance();
         resources->Init();
-        battle = BattleScene::sharedInstance();
+        battle = BattleScene::Create();
         controller = SceneObject::Create("Battle")->AddComponent<MapTimeLineController>();
         controller->Init(0, DBConfig::Maps::All()[0]->id);
     }

@@ -20,7 +20,7 @@ protected:
         auto args = Engine::MakeShared<BattleArgs>();
         args->type = BattleArgs::Type::Main;
         args->mapId = 10001;
-        scene = BattleScene::sharedInstance();
+        scene = BattleScene::Create();
         scene->SetBattleArgs(args);
         battle = Engine::MakeShared<Testing::FakeBattle>();
         SkillHelper::sharedInstance().SetBattle(battle);

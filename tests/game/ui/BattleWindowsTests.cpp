@@ -64,7 +64,7 @@ protected:
         args->type = BattleArgs::Type::Main;
         args->mapId = 10001;
         args->mapName = "Meadow";
-        scene = BattleScene::sharedInstance();
+        scene = BattleScene::Create();
         scene->SetBattleArgs(args);
         battle = Engine::MakeShared<Testing::FakeBattle>();
         battle->hero.Own(10022, 1002, 2);
@@ -256,7 +256,7 @@ protected:
         auto args = Engine::MakeShared<BattleArgs>();
         args->type = BattleArgs::Type::WarGame;
         args->cfgId = 6001;
-        BattleScene::sharedInstance()->SetBattleArgs(args);
+        BattleScene::Create()->SetBattleArgs(args);
         NetWarGame::Create();
         WarGameEffectHelper::Create();
     }

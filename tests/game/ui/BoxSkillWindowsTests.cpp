@@ -135,7 +135,7 @@ TEST_F(SkillBox, TheBoxsBurstStaysUnderItsTitleAndClearOfTheBattlesCounters)
     auto args = Engine::MakeShared<BattleArgs>();
     args->type = BattleArgs::Type::Main;
     args->mapId = 10001;
-    BattleScene::sharedInstance()->SetBattleArgs(args);
+    BattleScene::Create()->SetBattleArgs(args);
     Open(WindowIDsStatic::BattleWindow());
     OpenBox({1002, 1003, 3010});
     // The chest opens in half a second, and bursts.
@@ -172,7 +172,7 @@ TEST_F(SkillBox, ABoxMadeAheadShowsOverTheFullestFightIntoTheRoomThatTheCanvasTo
     auto args = Engine::MakeShared<BattleArgs>();
     args->type = BattleArgs::Type::Main;
     args->mapId = 10001;
-    BattleScene::sharedInstance()->SetBattleArgs(args);
+    BattleScene::Create()->SetBattleArgs(args);
     // As the battle's start makes it, before the battle's window opens.
     const Ref<WindowID> box = WindowIDsStatic::BattleBoxWindow();
     manager->LoadWindows({box});

@@ -255,7 +255,7 @@ struct UnitPresentationTest : Testing::KitTest {
             .UseAsBuiltIn();
         Shader::FromText(std::string(kShader));
         game.Init();
-        BattleScene::sharedInstance();
+        BattleScene::Create();
     }
     // Before the run ends, which takes the instances with it.
     void TearDown() override

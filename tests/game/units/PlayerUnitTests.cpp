@@ -225,7 +225,7 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3);
 
     world.Set(hero->positionEntity(), PhysicsVelocity{});
-    BattleScene::sharedInstance()->Pause();
+    BattleScene::Create()->Pause();
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2()) << "a paused battle raises nothing";

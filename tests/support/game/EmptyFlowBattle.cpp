@@ -18,7 +18,7 @@ EmptyFlowBattleTest::EmptyFlowBattleTest(const InlineTables& tables)
     // The battle's start makes the sprites that its skills put on their targets, as the game's does.
     AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();
-    scene = BattleScene::sharedInstance();
+    scene = BattleScene::Create();
 }
 
 void EmptyFlowBattleTest::TearDown()

@@ -75,7 +75,7 @@ LastStageBattle::LastStageBattle(bool withEffects)
     // The player's music setting, which the login's and the lobby's music read before any battle, where a chest's
     // music would read it first.
     GameSetting::isPlayMusic();
-    scene = BattleScene::sharedInstance();
+    scene = BattleScene::Create();
     SceneLoader::LoadLevel(DBConfig::Maps::Get(kLastStage.map)->Mapres);
     stage.emplace(kWindowWidth, kWindowHeight);
     EnterAsTheWorldStateDoes(*scene, kLastStage);

@@ -66,6 +66,13 @@ Delegate<> FinishWhenDone(BattleOnceNode& node)
     return WhenDone(node, &BattleOnceNode::Finish);
 }
 
+/// The running battle's arguments; null without a battle or before the level gave them.
+Shared<BattleArgs> BattleFlowNodesArgs()
+{
+    const Ref<BattleScene> scene = BattleScene::Current();
+    return scene ? scene->battleArgs() : nullptr;
+}
+
 /// The stage's record of the player's main stages; null before the server has sent it.
 const Msg::StageMain* MainStageRecord()
 {
@@ -133,7 +140,9 @@ void MainPlayerNode::OnIn()
     }
     m_startLoadPlayer = true;
     m_currentTime = m_showTime;
-    BattleScene::sharedInstance()->LoadMainPlayer();
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->LoadMainPlayer();
+    }
 }
 
 void MainPlayerNode::OnUpdate(float dt)
@@ -145,36 +154,49 @@ void MainPlayerNode::OnUpdate(float dt)
 
 bool MainPlayerNode::Ready() const
 {
-    return BattleScene::sharedInstance()->player() != nullptr && m_currentTime <= 0;
+    const Ref<BattleScene> scene = BattleScene::Current();
+    return scene && scene->player() != nullptr && m_currentTime <= 0;
 }
 
 void BattleStartNode::Act()
 {
-    BattleScene::sharedInstance()->BattleStart();
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->BattleStart();
+    }
     Finish();
 }
 
 void BattlePauseNode::Act()
 {
-    BattleScene::sharedInstance()->Pause();
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->Pause();
+    }
 }
 
 void MapExpInitNode::Act()
 {
-    BattleScene::sharedInstance()->InitMapExp(m_expCount);
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->InitMapExp(m_expCount);
+    }
     Finish();
 }
 
 void SetMapEffectNode::Act()
 {
-    BattleScene::sharedInstance()->SetMapEffect();
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->SetMapEffect();
+    }
     Finish();
 }
 
 void RecovertCameraNode::Act()
 {
     const Engine::Weak<NodeBase> self = weak_from_this();
-    BattleScene::sharedInstance()->InitCameraOrthographicSizeCamera([self] {
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return;
+    }
+    scene->InitCameraOrthographicSizeCamera([self] {
         if (const Shared<NodeBase> node = self.Lock()) {
             static_cast<RecovertCameraNode&>(*node).Finish();
         }
@@ -224,7 +246,7 @@ void ShowBattleWindowNode::OnIn()
 void ShowBattleWindowNode::OpenWindow()
 {
     ::TansyGame::BattleFlow::OpenWindow(WindowNames::BattleWindow);
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = BattleFlowNodesArgs();
     if (!args || args->type != BattleArgs::Type::Arena) {
         m_startOpenWindow = true;
         return;
@@ -235,7 +257,7 @@ void ShowBattleWindowNode::OpenWindow()
 
 void ShowBattleSkillNode::Act()
 {
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = BattleFlowNodesArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBattleSkillNode】战斗数据为初始化");
         return;
@@ -263,7 +285,7 @@ void ShowBattleSkillNode::OnWindowClosed()
 
 void ShowBuffWindowNode::Act()
 {
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = BattleFlowNodesArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBuffWindowNode】战斗数据为初始化");
         return;
@@ -277,7 +299,7 @@ void ShowBuffWindowNode::Act()
 
 void ShowNarrativeNode::Act()
 {
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = BattleFlowNodesArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowNarrativeNode】战斗数据为初始化");
         return;

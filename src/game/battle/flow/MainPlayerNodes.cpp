@@ -52,9 +52,23 @@ constexpr int32_t kEffectMapCapacity = 50;
 /// Group to level; the first source that names a group fixes its level.
 using Grants = Dictionary<int32_t, int32_t>;
 
+/// The running battle's arguments; null without a battle or before the level gave them.
+Shared<BattleArgs> MainPlayerNodesArgs()
+{
+    const Ref<BattleScene> scene = BattleScene::Current();
+    return scene ? scene->battleArgs() : nullptr;
+}
+
+/// The running battle's hero; null without one.
+PlayerUnit* MainPlayerNodesHero()
+{
+    const Ref<BattleScene> scene = BattleScene::Current();
+    return scene ? scene->player() : nullptr;
+}
+
 bool IsBattle(Type type)
 {
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = MainPlayerNodesArgs();
     return args && args->type == type;
 }
 
@@ -127,7 +141,7 @@ void AddSkillsToMainPlayerNode::Start()
     if (IsBattle(Type::BossRush)) {
         AddPartnerSkills(NetBossRush::sharedInstance().roles(), active);
     }
-    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
+    const Shared<BattleArgs> args = MainPlayerNodesArgs();
     const bool trial = IsBattle(Type::Trial);
     if (trial) {
         AddTrialKit(args->cfgId, active, passive);
@@ -154,7 +168,7 @@ void AddSkillsToMainPlayerNode::OnAllGranted()
 
 void AddBuffAndEffectToMainPlayerNode::SetBuffAndEffect()
 {
-    PlayerUnit* player = BattleScene::sharedInstance()->player();
+    PlayerUnit* player = MainPlayerNodesHero();
     if (!player) {
         return;
     }
@@ -252,7 +266,7 @@ bool WarGameRandomSkillNode::OnNodeUpdate(float /*dt*/, FlowContext& ctx)
 
 void WarGameRandomSkillNode::AllSkillLv2Max()
 {
-    PlayerUnit* player = BattleScene::sharedInstance()->player();
+    PlayerUnit* player = MainPlayerNodesHero();
     if (!player) {
         return;
     }

@@ -110,7 +110,10 @@ void SkillGrantNode::AllSkillLv2Max(PlayerUnit& unit)
 
 PlayerUnit* SkillGrantNode::Find(Receiver receiver)
 {
-    const Engine::Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Engine::Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return nullptr;
+    }
     return receiver == Receiver::Player ? scene->player() : scene->playerEnemy();
 }
 

@@ -60,7 +60,10 @@ void SpawnEnemyTeamNode::Start()
     if (record->baseProp.ContainsKey(kMaxHp) && hpFix >= 1) {
         record->baseProp.Set(kMaxHp, record->baseProp.GetValueOrDefault(kMaxHp) * static_cast<float>(hpFix));
     }
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return;
+    }
     scene->CreateMaster(record->masterRoleId, record->weaponId, 0, true);
     PlayerUnit* rival = scene->playerEnemy();
     if (!rival) {

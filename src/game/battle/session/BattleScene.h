@@ -103,7 +103,9 @@ public:
     BattleScene();
     ~BattleScene() override;
 
-    /// The battle scene when there is one; never makes one.
+    /// Makes the battle scene, or gives the one there is; only the level's loading makes it.
+    static Ref<BattleScene> Create() { return sharedInstance(); }
+    /// The battle scene when there is one; never makes one. Everyone but the level's loading asks for this one.
     static Ref<BattleScene> Current() { return valid() ? sharedInstance() : nullptr; }
     /// For the entity systems, which stand still while the battle is paused; false without a battle scene.
     static bool IsBattlePaused();
@@ -326,6 +328,8 @@ protected:
     void OnFixedStep() override;
 
 private:
+    using BehaviourSingleton::sharedInstance;
+
     /// Gives the battle a hero of its own making.
     friend struct BattleSceneTestAccess;
 

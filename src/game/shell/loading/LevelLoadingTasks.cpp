@@ -171,7 +171,8 @@ void LevelLoadingState::QueueToWorldTasks()
         UILoader::Sweep(true, false);
         UILoader::TrimUnusedPrefabPools();
         BaseMain::ReportMemoryStat();
-        BattleScene::sharedInstance()->SetBattleArgs(m_args->battleArgs);
+        // The battle's scene is made here, for the level that the loading brings, and nowhere else.
+        BattleScene::Create()->SetBattleArgs(m_args->battleArgs);
     });
     tasks.Add("Preload scene info", 20, PreloadLevelAssets);
     QueueFinishingNetMessagesTask(tasks);

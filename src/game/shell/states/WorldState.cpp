@@ -80,10 +80,12 @@ void WorldState::SetUpBattle()
                           .transform();
     m_virtualCamera->SetParent(nullptr);
     // Without its rig the battle has no camera to lead, and does not start.
-    if (const Ref<FollowCamera> follow = m_virtualCamera->sceneObject()->GetComponent<FollowCamera>()) {
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (const Ref<FollowCamera> follow = m_virtualCamera->sceneObject()->GetComponent<FollowCamera>();
+        follow && scene) {
         follow->SetLookAt(target->transform());
         follow->SetFollow(target->transform());
-        BattleScene::sharedInstance()->EnterScene(follow);
+        scene->EnterScene(follow);
     }
 }
 

@@ -149,7 +149,7 @@ void ArenaBattleWindow::OnDispose()
 
 void ArenaBattleWindow::OnEntityHpChanged(Entity entity, float hp, float maxHp)
 {
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Ref<BattleScene> scene = BattleScene::Current();
     if (!scene) {
         return;
     }
@@ -171,7 +171,7 @@ void ArenaBattleWindow::OnBattleWillEnd(int32_t secondsLeft)
 void ArenaBattleWindow::OnFixedStep()
 {
     UIWindow::OnFixedStep();
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Ref<BattleScene> scene = BattleScene::Current();
     if (m_close || !scene) {
         return;
     }

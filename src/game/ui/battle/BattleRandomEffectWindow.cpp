@@ -27,14 +27,14 @@ void BattleRandomEffectWindow::OnBeforeOpen()
     // The server's acceptance of the choice closes the window; a refusal leaves it open.
     WhileOpen(Sig().WarGame.WarWaveSuccess.Subscribe(this, [this] { Close(); }));
     UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleRandomEffectWindow::Redraw});
-    if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->Pause();
     }
 }
 
 void BattleRandomEffectWindow::RefeshEffectItem(const Effects& effects)
 {
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Ref<BattleScene> scene = BattleScene::Current();
     const Shared<BattleArgs>& args = scene ? scene->battleArgs() : nullptr;
     if (const Row<DBConfig::Maps> map = args ? DBConfig::Maps::Get(args->cfgId) : nullptr) {
         m_BtnRefresh->sceneObject()->SetActive(WarGameEffectHelper::sharedInstance().refreshCount() < map->RerollSkill);
@@ -68,7 +68,7 @@ void BattleRandomEffectWindow::Redraw()
 
 void BattleRandomEffectWindow::OnBeforeClose()
 {
-    if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->Resume();
     }
 }

@@ -29,7 +29,7 @@ protected:
         args->type = type;
         args->mapId = 7;
         args->cfgId = 3;
-        BattleScene::sharedInstance()->SetBattleArgs(args);
+        BattleScene::Create()->SetBattleArgs(args);
     }
 
     /// The entry node, then the kinds that a parallel node fans out to, as nodes 3, 4, …
@@ -103,9 +103,21 @@ TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
 
 TEST_F(BattleFlowNodesTest, WindowNodesWaitForEverWithoutBattleArguments)
 {
-    BattleScene::sharedInstance()->SetBattleArgs(nullptr);
+    BattleScene::Create()->SetBattleArgs(nullptr);
     const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"});
     EXPECT_EQ(Finished(nodes, 10), (std::vector{false, false, false}));
+    for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
+        EXPECT_EQ(log.Take(fmt::format("【{}】战斗数据为初始化", kind)), 1) << kind;
+    }
+}
+
+TEST_F(BattleFlowNodesTest, NodesOutsideABattleMakeNoBattleScene)
+{
+    ASSERT_FALSE(BattleScene::valid());
+    const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode", "BattlePauseNode",
+                                    "MapExpInitNode", "SetMapEffectNode", "MainPlayerNode"});
+    Finished(nodes, 10);
+    EXPECT_FALSE(BattleScene::valid()) << "only the level's loading makes one";
     for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
         EXPECT_EQ(log.Take(fmt::format("【{}】战斗数据为初始化", kind)), 1) << kind;
     }
@@ -161,7 +173,7 @@ TEST_F(BattleFlowNodesTest, ThePauseNodePausesOnEveryImpulseAndGoesOnOnce)
     const NodeList nodes = BattleFlowScriptable::ReadNodes(
         Engine::Json::Parse(R"([{"kind": "BattlePauseNode", "id": 1, "inputs": ["In"], "outputs": ["Out"]}])"));
     Flow::NodeBase& pause = *nodes.at(0);
-    const auto scene = BattleScene::sharedInstance();
+    const auto scene = BattleScene::Create();
     Flow::FlowContext ctx;
     EXPECT_FALSE(pause.OnNodeUpdate(0.1F, ctx)) << "before an impulse";
     for (const char* impulse : {"first", "second"}) {

@@ -117,7 +117,7 @@ public:
         // A player who has logged in, with the first leader's properties.
         NetPlayer::Create();
         NetPlayer::sharedInstance().playerData().InitAllProperty();
-        m_scene = BattleScene::sharedInstance();
+        m_scene = BattleScene::Create();
         SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
         m_stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
         Testing::EnterAsTheWorldStateDoes(*m_scene, Testing::kLastStage);

@@ -114,9 +114,9 @@ TEST_F(BattleRecordsTest, ATrialLendsTheHeroTheFirstTwoNumbersOfEachOfItsPropert
     auto args = Engine::MakeShared<BattleArgs>();
     args->type = Type::Trial;
     args->cfgId = 6;
-    BattleScene::sharedInstance()->SetBattleArgs(args);
-    const std::optional<DBConfig::PropertySums> props = BattleScene::sharedInstance()->playerBaseProperty();
-    BattleScene::sharedInstance()->SetBattleArgs(nullptr);
+    BattleScene::Create()->SetBattleArgs(args);
+    const std::optional<DBConfig::PropertySums> props = BattleScene::Create()->playerBaseProperty();
+    BattleScene::Create()->SetBattleArgs(nullptr);
     ASSERT_TRUE(props);
     EXPECT_EQ(props->Count(), 2);
     EXPECT_EQ(props->GetValueOrDefault(102), 500);

@@ -206,7 +206,7 @@ protected:
         std::ranges::move(Exchange(kRequests), std::back_inserter(served));
     }
 
-    static Ref<BattleScene> scene() { return BattleScene::sharedInstance(); }
+    static Ref<BattleScene> scene() { return BattleScene::Create(); }
 
     Ref<WindowsManager> windows;
     std::vector<int8_t> results;

@@ -35,7 +35,7 @@ protected:
     {
         Testing::LoadTables();
         game.Init();
-        scene = BattleScene::sharedInstance();
+        scene = BattleScene::Create();
     }
     void TearDown() override
     {
