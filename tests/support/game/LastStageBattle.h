@@ -25,8 +25,9 @@ public:
     /// Six active skills, each at its top level, beside the weapon's.
     static constexpr int32_t kSkills[] = {1002, 1003, 1004, 1005, 1007, 1008};
     static constexpr int32_t kTopLevel = 5;
-    /// The crowd that the ring keeps up: sturdy enough to take a few hits, weak enough to land few.
-    static constexpr float kMonsterHp = 400;
+    /// The crowd that the ring keeps up: sturdy enough to take a few hits of the hero's whole total, so that some live
+    /// to reach the skills that strike close by, weak enough to land few.
+    static constexpr float kMonsterHp = 1000;
     static constexpr float kMonsterAtk = 10;
 
     /// Waits for the hero to be loaded and the battle's clock to run, closing the stage's opening windows. The battle
