@@ -30,11 +30,6 @@ ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
 STANDING = frozenset({
     "game/guides/ADPushManager.cpp",
     "game/guides/GuideSystem.cpp",
-    "game/guides/RedPointChecksActivities.cpp",
-    "game/guides/RedPointChecksGrowth.cpp",
-    "game/guides/RedPointChecksModes.cpp",
-    "game/guides/RedPointChecksShops.cpp",
-    "game/guides/RedPointChecksTasks.cpp",
     "game/guides/TaskCondChecker.cpp",
     "game/guides/UnlockManager.cpp",
     "game/guides/UnlockRules.cpp",

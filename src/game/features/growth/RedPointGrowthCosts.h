@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/tools/CommonUtils.h"
+
+#include <cstdint>
+
+/// What the growth features' red-dot checks share: whether the player holds what a cost asks.
+namespace TansyGame::RedPointChecks {
+
+inline bool RedPointChecksGrowthAffordable(int32_t item, int32_t count)
+{
+    return CommonUtils::CheckResEnough(item, count, false);
+}
+
+/// A cost whose item is below 1 is none.
+inline bool AffordableWhenNamed(int32_t item, int32_t count)
+{
+    return item < 1 || RedPointChecksGrowthAffordable(item, count);
+}
+
+template <class CostRow>
+bool BothCostsAffordable(const CostRow& row)
+{
+    return RedPointChecksGrowthAffordable(row.CostId1, row.CostNum1) &&
+           RedPointChecksGrowthAffordable(row.CostId2, row.CostNum2);
+}
+
+template <class CostRow>
+bool NamedCostsAffordable(const CostRow& row)
+{
+    return AffordableWhenNamed(row.CostItem, row.CostItemNum) && AffordableWhenNamed(row.CostItem2, row.CostItemNum2);
+}
+
+} // namespace TansyGame::RedPointChecks
