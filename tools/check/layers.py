@@ -33,8 +33,6 @@ STANDING = frozenset({
     "game/guides/TaskCondChecker.cpp",
     "game/guides/UnlockManager.cpp",
     "game/guides/UnlockRules.cpp",
-    "game/tools/CommonUtils.h",
-    "game/tools/CommonUtilsBattle.cpp",
     "game/tools/CommonUtilsItems.cpp",
     "game/tools/CommonUtilsServices.cpp",
     "game/tools/StaticData.h",

@@ -4,6 +4,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"

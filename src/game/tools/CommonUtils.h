@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
-#include "game/features/stages/BattleArgs.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/ArrayView.h"
 #include "kit/base/collections/Delegate.h"
@@ -174,17 +173,5 @@ int32_t GetAdvCD(int32_t lastTimeUtc, int32_t cd);
 void OpenGogglePlayEvaluate();
 /// Reports the thresholds that a tracked value has reached or, given the old value, crossed.
 void DataCollect(DataCollectType type, int32_t para, int32_t oldValue = -1);
-
-// Battles.
-
-/// Starts a battle of a kind through `action`, the caller's begin request. A battle that the application left before
-/// its result is offered first: given up, it is reported as quit and `action` runs; resumed, it is entered in place of
-/// the new one.
-void StartBattle(BattleArgs::Type battleType, const Delegate<>& action);
-/// Gives the lobby's battle result the handler of a battle kind, replacing the one it had.
-void SetBattleResult(BattleArgs::Type type);
-/// Sends the end request of a battle kind; nothing for a test battle.
-void RequestBattleEnd(BattleArgs::Type type, int32_t cid, int32_t time, int8_t result,
-                      const List<Shared<Msg::Item>>& rewards);
 
 } // namespace TansyGame::CommonUtils

@@ -3,6 +3,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/ArenaMessages.h"

@@ -1,4 +1,5 @@
 #include "game/ui/lobby/StageSelectWindow.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/ui/controls/Slider.h"

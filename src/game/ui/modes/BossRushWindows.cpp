@@ -1,4 +1,5 @@
 #include "game/ui/modes/BossRushWindows.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/core/Time.h"

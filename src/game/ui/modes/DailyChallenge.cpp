@@ -3,6 +3,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"

@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/CondType.h"

@@ -1,6 +1,7 @@
 #include "game/ui/modes/TowerWindows.h"
 
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetTower.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"

@@ -1,4 +1,5 @@
 #include "game/ui/modes/WarGameWindows.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/core/Random.h"

@@ -8,6 +8,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameTime.h"

@@ -9,6 +9,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"

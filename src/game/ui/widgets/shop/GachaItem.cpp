@@ -10,6 +10,7 @@
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CommonMessages.h"

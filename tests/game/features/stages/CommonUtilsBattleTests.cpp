@@ -3,6 +3,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/stages/BattleResult.h"
+#include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/tools/CommonUtils.h"

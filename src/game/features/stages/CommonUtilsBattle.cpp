@@ -1,3 +1,5 @@
+#include "game/features/stages/CommonUtilsBattle.h"
+
 #include "engine/core/Arithmetic.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/social/NetArena.h"
