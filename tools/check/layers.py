@@ -30,7 +30,6 @@ ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
 STANDING = frozenset({
     "game/guides/ADPushManager.cpp",
     "game/guides/GuideSystem.cpp",
-    "game/guides/TaskCondChecker.cpp",
     "game/guides/UnlockManager.cpp",
     "game/guides/UnlockRules.cpp",
     "game/tools/CommonUtilsItems.cpp",

@@ -1,8 +1,8 @@
 #include "game/features/activities/NetActivityManager.h"
 
 #include "game/features/activities/ActivityRefusal.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/RedPointSystem.h"
-#include "game/guides/TaskCondChecker.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"

@@ -1,7 +1,7 @@
 #include "game/features/activities/NetActivityManager.h"
 
 #include "game/features/activities/ActivityRefusal.h"
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"

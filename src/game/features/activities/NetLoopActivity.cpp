@@ -1,7 +1,7 @@
 #include "game/features/activities/NetLoopActivity.h"
 
 #include "engine/core/Arithmetic.h"
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"

@@ -1,6 +1,6 @@
 #include "game/features/lobby/NetPushGift.h"
 
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"

@@ -1,7 +1,7 @@
 #include "game/features/tasks/NetAchievement.h"
 
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/RedPointSystem.h"
-#include "game/guides/TaskCondChecker.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"

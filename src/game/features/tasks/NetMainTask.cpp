@@ -1,6 +1,6 @@
 #include "game/features/tasks/NetMainTask.h"
 
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"

@@ -4,7 +4,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 #include "support/game/Tables.h"
 
 using namespace TansyGame;

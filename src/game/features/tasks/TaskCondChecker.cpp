@@ -1,4 +1,4 @@
-#include "game/guides/TaskCondChecker.h"
+#include "game/features/tasks/TaskCondChecker.h"
 
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
