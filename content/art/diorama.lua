@@ -58,3 +58,15 @@ asset("Default/Shadow/Gloam_ShadowMaterial.mat", data "Material" {shader = "Asse
 
 -- A lantern that the night puts up between the figures, in the middle of its pool of light.
 atlas("DioramaProps", figures.icons({lantern = "🏮"}, 144))
+
+-- The paving slabs of the path before the figures: grey stone with a darker rim.
+local SLAB = 32
+
+texture("Diorama/slab.png", paint.picture {
+    size = {SLAB, SLAB},
+    paint.rect {box = {0, 0, SLAB, SLAB}, fill = "#6E6A62"},
+    paint.rect {box = {3, 3, SLAB - 6, SLAB - 6}, fill = "#A29D92"},
+    paint.noise {cell = 8, seed = 7, fill = "#8C877C", opacity = 0.4},
+})
+
+asset("Diorama/Slab.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Diorama/slab.png"}})

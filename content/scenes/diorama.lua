@@ -19,6 +19,33 @@ asset("Diorama/Ground.mesh", data "Mesh" {
     indices = {0, 1, 2, 2, 3, 0},
 })
 
+-- A paving slab: a square in the XZ plane, half a unit across.
+local SLAB = 0.25
+asset("Diorama/Slab.mesh", data "Mesh" {
+    vertices = {
+        {position = {-SLAB, 0, -SLAB}, uv = {0, 0}},
+        {position = {-SLAB, 0, SLAB}, uv = {0, 1}},
+        {position = {SLAB, 0, SLAB}, uv = {1, 1}},
+        {position = {SLAB, 0, -SLAB}, uv = {1, 0}},
+    },
+    indices = {0, 1, 2, 2, 3, 0},
+})
+
+-- The path of slabs that runs from between the figures towards the view, each laid once at a turn of its own about the
+-- ground's up, so that no two lie square alike.
+local function path()
+    local function slab(index)
+        return node("Slab" .. index) {
+            layer = TERRAIN,
+            position = {0.2 * math.sin(index), 0.01, 0.1 - index * 0.6},
+            component "MeshFilter" {mesh = "Diorama/Slab.mesh"},
+            component "MeshRenderer" {material = "Diorama/Slab.mat", sortingOrder = 1},
+            component "GOU_RandomRotate" {lockComponents = 2, rotateChildren = false, rotateAngle = 90},
+        }
+    end
+    return node "Path" (map({1, 2, 3, 4, 5, 6, 7, 8, 9}, slab))
+end
+
 -- A figure stands with its feet at its node; its picture stands upright above them, facing the camera. Its shadow is
 -- of the given quality: `Low` is a blob under its feet, `High` a real-time shadow. One that `keepsToTheGround` is put
 -- on the ground, wherever it is placed; the knight is not, for the journey walks it.
@@ -155,6 +182,7 @@ scene("Diorama", {
         component "MeshRenderer" {material = "Diorama/Ground.mat"},
         component "BoxCollider" {center = {0, -0.5, 0}, size = {HALF * 2, 1, HALF * 2}},
     },
+    path(),
     -- What casts shadows wakes once the stage has set the game's layers and hooks up.
     node "Diorama" {
         active = false,

@@ -30,6 +30,19 @@ screenshot "swapped"
 frames(2)
 screenshot "ground"
 
+-- The path's slabs lie each at a turn of its own about the ground's up, drawn once when it wakes, of at most 90 degrees.
+local turns = {}
+for index = 1, 9 do
+    local q = get("Path/Slab" .. index, "Transform.localRotation")
+    local x, y, z, w = q.x or q[1], q.y or q[2], q.z or q[3], q.w or q[4]
+    expect(math.abs(x) < 1e-5 and math.abs(z) < 1e-5, "slab " .. index .. " to turn about the up alone")
+    local degrees = math.deg(2 * math.atan(math.abs(y), math.abs(w)))
+    expect(degrees <= 90 + 1e-3, "slab " .. index .. " to turn 90 degrees at most, not " .. degrees)
+    turns[#turns + 1] = degrees
+end
+table.sort(turns)
+expect(turns[9] - turns[1] > 1, "the slabs to lie at turns of their own")
+
 -- The scene camera follows the knight and holds back at its boundary, a rectangle as wide as the ground across its
 -- middle, when the knight walks off the ground on each side: its view never goes past the boundary.
 call "DioramaCamera.Open"
