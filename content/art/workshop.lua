@@ -30,6 +30,8 @@ atlas("Workshop", {
     swing = slab(140, 30, "#E0B070", "#8C5A2B"),
     arrow_dim = arrow("#4A5668"),
     arrow_lit = arrow("#FFD34A"),
+    -- The lift's mark on the floor of its shaft.
+    lift_mark = paint.picture {size = {160, 16}, paint.ellipse {box = {0, 0, 160, 16}, fill = "#10161F", opacity = 0.6}},
 })
 
 atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃"})

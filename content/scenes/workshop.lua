@@ -132,8 +132,10 @@ scene("Workshop", {
         sprite("Star", "star", {0.5, -0.4, 0}, {active = false, scale = {0.5, 0.5, 1}}),
     },
 
-    -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action.
+    -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action. Its mark
+    -- on the floor goes with it from side to side but keeps its height.
     sprite("Lift", "lift", {-1.9, 0.8, 0}, {
+        sprite("LiftMark", "lift_mark", {0, -0.3, 0}, {component "GOU_WorldPoseLocker" {m_lockComponents = 2}}),
         component "PlatformMover" {m_controller = false},
         component "GOU_SimpleMovePlatform" {
             Mover = ".", m_maxSpeed = 2, m_acceleration = 2, m_moveForwardTagName = "Up", m_moveBackTagName = "Down",

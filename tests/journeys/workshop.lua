@@ -26,9 +26,15 @@ tap "BtnShake"
 wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 end, "the camera to shake", 2)
 
 -- The lift says when it starts and when it has arrived, through its string action.
+local markHeight = get("LiftMark", "Transform.position")[2]
 tap "BtnLift"
 expect_text("LiftState", "Moving")
 expect_text("LiftState", "Arrived", 10)
+-- Its mark stays on the floor, under it.
+local mark, lift = get("LiftMark", "Transform.position"), get("Lift", "Transform.position")
+expect_equal(mark[2], markHeight, 1e-4)
+expect_equal(mark[1], lift[1], 1e-4)
+expect(lift[2] - mark[2] > 2, "the lift above its mark")
 
 -- The crossbeam before the lift's upper stop gives way to the see-through picture while the lift stands behind it.
 wait_until(function() return get("Beam", "MeshRenderer.material") == "BeamClear" end, "the beam to fade", 2)
