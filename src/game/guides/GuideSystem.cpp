@@ -186,7 +186,7 @@ void GuideSystem::RunNormalGuide()
 {
     // The window may finish the step while it opens, when its target cannot be found.
     const Step step = m_CurGuide;
-    const WindowLink& windows = WindowLink::Get();
+    WindowLink& windows = WindowLink::Get();
     if (windows.IsOpen(WindowNames::GuideWindow)) {
         Sig().Guide.RefreshGuide.emit();
     } else {

@@ -5,7 +5,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
-#include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/MainMenu.h"
@@ -49,7 +49,7 @@ void StageUnlock::ShowUnlock()
     if (!next) {
         return;
     }
-    NetShell::current().OpenWindow(WindowNames::StageUnlockWindow, next->id);
+    WindowLink::Get().Open(WindowNames::StageUnlockWindow, next->id);
     stages.historyFinishStageId = stages.stageMainInfo()->m_nowFinishStageId;
 }
 
@@ -61,7 +61,7 @@ bool PlayerLevelUnlock::IsUnlock()
 
 void PlayerLevelUnlock::ShowUnlock()
 {
-    NetShell::current().OpenWindow(WindowNames::LevelUpWindow);
+    WindowLink::Get().Open(WindowNames::LevelUpWindow);
 }
 
 bool AutoShowNotice::IsUnlock()
@@ -73,7 +73,7 @@ void AutoShowNotice::ShowUnlock()
 {
     isShow = false;
     // The board takes its title from the row, as when its button opens it.
-    NetShell::current().OpenWindow(WindowNames::NoticeWindow, DBConfig::MainMenu::Get(kMenuNotice));
+    WindowLink::Get().Open(WindowNames::NoticeWindow, DBConfig::MainMenu::Get(kMenuNotice));
 }
 
 } // namespace TansyGame

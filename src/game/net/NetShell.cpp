@@ -64,17 +64,6 @@ LoginFlow* NetShell::loginFlow() const
     return nullptr;
 }
 
-void NetShell::OpenWindowWith(std::string_view /*name*/, std::vector<SValue> /*args*/) {}
-
-void NetShell::CloseWindow(std::string_view /*name*/) {}
-
-bool NetShell::CanOpenWindow(std::string_view /*name*/) const
-{
-    return false;
-}
-
-void NetShell::ShowTips(Text /*text*/, bool /*isLog*/) {}
-
 void NetShell::ShowDebugTips(const std::string& text)
 {
     SystemUI::ShowDebugTips(text);
@@ -89,15 +78,6 @@ void NetShell::HideWaitingUI(int32_t token)
 {
     SystemUI::HideWaitingUI(token);
 }
-
-bool NetShell::isConfirmWindowOpen() const
-{
-    return false;
-}
-
-void NetShell::OpenConfirmWindow(Question /*question*/) {}
-
-void NetShell::CloseConfirmWindow() {}
 
 void NetShell::PromptForAppUpdate()
 {

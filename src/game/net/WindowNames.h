@@ -3,7 +3,7 @@
 #include <string_view>
 
 /// The names of the game's windows, by which the services below the interface open and close them through
-/// `NetShell`: `NetShell::current().OpenWindow(WindowNames::MailWindow, mail)`.
+/// `WindowLink`: `WindowLink::Get().Open(WindowNames::MailWindow, mail)`.
 namespace TansyGame::WindowNames {
 
 #define WINDOW_ID(Name) inline constexpr std::string_view Name = #Name;

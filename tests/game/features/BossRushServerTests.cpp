@@ -300,7 +300,7 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         Engine::Clock::Advance(c.days * kDay);
         LogIn();
         EXPECT_EQ(rush().bossRushRedInfo().m_guildReward, c.waiting);
-        shell().opened.clear();
+        windows().opened.clear();
         const int32_t before = Held(kDiamonds);
         rush().RequestBossRushInfo();
         if (c.answersLost) {
@@ -308,7 +308,7 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
             rush().RequestBossRushInfo();
         }
         Exchange();
-        EXPECT_EQ(std::ranges::count(shell().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
         EXPECT_EQ(Held(kDiamonds) - before, c.paid);
         EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward) << "nothing waits any more";
         EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "each day ranks anew";

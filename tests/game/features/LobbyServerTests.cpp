@@ -412,11 +412,11 @@ TEST_F(LobbyServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfte
         Engine::Clock::Advance(c.waitSeconds);
         LogIn();
         EXPECT_EQ(war.GetWarInfo().m_rankRewardId, c.waiting);
-        shell().opened.clear();
+        windows().opened.clear();
         const int32_t before = bag().GetItemNumByID(kDiamonds);
         war.RequestWarMainUi();
         Exchange();
-        EXPECT_EQ(std::ranges::count(shell().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
         EXPECT_EQ(bag().GetItemNumByID(kDiamonds) - before, c.paid);
         EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
     }

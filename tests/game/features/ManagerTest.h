@@ -6,6 +6,7 @@
 #include "kit/base/collections/DelegateTarget.h"
 #include "support/game/NetTest.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,41 +15,50 @@
 
 namespace Testing {
 
-/// Stands for the shell above the managers, and keeps the changes of state and the windows that they ask of it. It has
-/// no window to open, so what a manager does without one is what a test sees.
+/// Stands for the shell above the managers, and keeps the changes of state that they ask of it.
 struct StateRequests : TansyGame::NetShell {
     void ChangeState(TansyGame::GameStateId state) override { states.push_back(state); }
     void ChangeStateToBattle(Engine::Shared<TansyGame::BattleArgs> args) override
     {
         battles.push_back(std::move(args));
     }
-    void OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue>) override { opened.emplace_back(name); }
-    void CloseWindow(std::string_view name) override { closed.emplace_back(name); }
 
     std::vector<TansyGame::GameStateId> states;
     std::vector<Engine::Shared<TansyGame::BattleArgs>> battles;
-    std::vector<std::string> opened;
-    std::vector<std::string> closed;
 };
 
-/// Keeps the texts of the tips shown while it lives; there is no window to show them.
+/// Stands for the windows above the managers, and keeps the windows that they open and close, the texts of the tips
+/// and those of the questions. It has no window to open, so what a manager does without one is what a test sees.
+struct WindowRequests : TansyGame::WindowLink {
+    bool OpenWith(std::string_view window, Args args) override
+    {
+        opened.emplace_back(window);
+        if (window == TansyGame::WindowNames::ConfirmWindow && !args.empty()) {
+            questions.push_back(args[0].Get<std::array<std::string, 4>>()[1]);
+        }
+        return false;
+    }
+    void OpenOrRefreshWith(std::string_view window, Args args) override
+    {
+        if (window == TansyGame::WindowNames::RollUpTipsWindow && !args.empty()) {
+            tips.push_back(args[0].Get<std::string>());
+        }
+    }
+    void Close(std::string_view window) override { closed.emplace_back(window); }
+
+    std::vector<std::string> opened;
+    std::vector<std::string> closed;
+    std::vector<std::string> tips;
+    std::vector<std::string> questions;
+};
+
+/// The texts of the tips shown while it lives, through the `WindowRequests` of a `ManagerTest`.
 class ShownTips {
 public:
-    ShownTips()
-    {
-        TansyGame::WindowLink::Get().openOrRefresh = [tips = m_tips](std::string_view window,
-                                                                     TansyGame::WindowLink::Args args) {
-            if (window == TansyGame::WindowNames::RollUpTipsWindow && !args.empty()) {
-                tips->push_back(args[0].Get<std::string>());
-            }
-        };
-    }
-    ~ShownTips() { TansyGame::WindowLink::Get().openOrRefresh = nullptr; }
-    ShownTips(const ShownTips&) = delete;
-    ShownTips& operator=(const ShownTips&) = delete;
+    ShownTips() { requests().tips.clear(); }
 
     /// The tips shown since the last call, oldest first.
-    std::vector<std::string> Take() { return std::exchange(*m_tips, {}); }
+    std::vector<std::string> Take() { return std::exchange(requests().tips, {}); }
 
     /// What a case of a table expects `Take` to give: its one tip, or none where it names none.
     static std::vector<std::string> Only(std::string_view tip)
@@ -57,8 +67,7 @@ public:
     }
 
 private:
-    // Shared, so that the link never holds what is gone.
-    std::shared_ptr<std::vector<std::string>> m_tips = std::make_shared<std::vector<std::string>>();
+    static WindowRequests& requests() { return static_cast<WindowRequests&>(TansyGame::WindowLink::Get()); }
 };
 
 /// A feature manager's test: connected, with a package whose settings let tips find their texts. A test subscribes to
@@ -70,9 +79,11 @@ protected:
         RestartWithPackage({{"Locale.cfg", "{}"}});
         Connect();
         TansyGame::NetShell::Install(std::make_unique<StateRequests>());
+        TansyGame::WindowLink::Install(std::make_unique<WindowRequests>());
     }
 
     static StateRequests& shell() { return static_cast<StateRequests&>(TansyGame::NetShell::current()); }
+    static WindowRequests& windows() { return static_cast<WindowRequests&>(TansyGame::WindowLink::Get()); }
 };
 
 } // namespace Testing

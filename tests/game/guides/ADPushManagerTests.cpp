@@ -104,28 +104,32 @@ TEST_F(ADPushManagerTest, AnOfferWaitsOutItsHoursAndTheNextOneTakesItsTurn)
 
 TEST_F(ADPushManagerTest, TheNextOfferWaitsForTheOneOnShowToClose)
 {
-    // Shared, so that a failed check leaves the link nothing dangling.
-    const auto open = std::make_shared<bool>(false);
-    WindowLink::Get().windowOfClass = [open](std::string_view windowClass) -> std::optional<WindowLink::WindowState> {
-        if (windowClass != "OfferWindow") {
-            return std::nullopt;
+    /// The offer's window, on the top layer, and no other.
+    struct OfferWindow final : WindowLink {
+        std::optional<WindowState> WindowOfClass(std::string_view windowClass) const override
+        {
+            return windowClass == "OfferWindow" ? std::optional(WindowState{.isOpen = isOpen, .isOnTopLayer = true})
+                                                : std::nullopt;
         }
-        return WindowLink::WindowState{.isOpen = *open, .isOnTopLayer = true};
+        bool isOpen = false;
     };
+    auto link = std::make_unique<OfferWindow>();
+    bool& open = link->isOpen;
+    WindowLink::Install(std::move(link));
     pushes().IsOn = true;
     pushes().ADPush(ADPushType::Login);
     pushes().Push();
     EXPECT_EQ(log.Take("adpush id:11"), 1);
-    *open = true;
+    open = true;
     // Another window of the top layer closes over the offer.
     pushes().Push();
     EXPECT_EQ(pushes().queueLength(), 1) << "the next waits";
     EXPECT_EQ(log.Take("adpush id:14"), 0);
     EXPECT_TRUE(pushes().isPushing);
-    *open = false;
+    open = false;
     pushes().Push();
     EXPECT_EQ(log.Take("adpush id:14"), 1) << "the offer closed";
-    WindowLink::Get().windowOfClass = nullptr;
+    WindowLink::Install(std::make_unique<WindowLink>());
 }
 
 } // namespace

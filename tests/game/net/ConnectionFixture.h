@@ -6,15 +6,29 @@
 #include "game/net/Heartbeater.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowLink.h"
 #include "game/net/reconnect/NetReconnector.h"
 
 #include <set>
 
 namespace Testing {
 
-/// Stands for the rest of the game, and keeps what the connection asks of it.
+/// Stands for the rest of the game, and keeps what the connection asks of it: of the shell, and of the windows
+/// through the `Windows` that it installs beside itself.
 struct ShellSpy : TansyGame::NetShell {
     using GameStateId = TansyGame::GameStateId;
+    using Text = TansyGame::WindowLink::Text;
+    using Question = TansyGame::WindowLink::Question;
+
+    /// Keeps the tips and the question in the spy; the two are installed together, and go together.
+    struct Windows : TansyGame::WindowLink {
+        explicit Windows(ShellSpy& spy) : spy(spy) {}
+        void ShowTips(Text text, bool) override { spy.tips.push_back(text); }
+        bool isConfirmWindowOpen() const override { return spy.question.has_value(); }
+        void OpenConfirmWindow(Question asked) override { spy.question = std::move(asked); }
+        void CloseConfirmWindow() override { spy.question.reset(); }
+        ShellSpy& spy;
+    };
 
     GameStateId curStateId() const override { return state; }
     void ChangeStateToLogin(bool logOutSDK) override
@@ -23,12 +37,8 @@ struct ShellSpy : TansyGame::NetShell {
         signedOut = logOutSDK;
     }
     int32_t lastMainThreadPulseMS() const override { return pulse; }
-    void ShowTips(Text text, bool) override { tips.push_back(text); }
     int32_t ShowWaitingUI() override { return *waits.insert(++lastToken).first; }
     void HideWaitingUI(int32_t token) override { waits.erase(token); }
-    bool isConfirmWindowOpen() const override { return question.has_value(); }
-    void OpenConfirmWindow(Question asked) override { question = std::move(asked); }
-    void CloseConfirmWindow() override { question.reset(); }
     void SaveConnectSign(const std::string& saved) override { sign = saved; }
     void SaveGuestBindingToken(const std::string& token, int32_t, const std::string&, int32_t) override
     {
@@ -57,7 +67,10 @@ struct ShellSpy : TansyGame::NetShell {
 inline ShellSpy& StartConnectionServices()
 {
     using namespace TansyGame;
-    NetShell::Install(std::make_unique<ShellSpy>());
+    auto shell = std::make_unique<ShellSpy>();
+    ShellSpy& spy = *shell;
+    NetShell::Install(std::move(shell));
+    WindowLink::Install(std::make_unique<ShellSpy::Windows>(spy));
     Networker::Create();
     Heartbeater::Create();
     NetReconnector::Create();
@@ -66,7 +79,7 @@ inline ShellSpy& StartConnectionServices()
         Networker::sharedInstance().Update(Engine::Time::unscaledDelta());
         Heartbeater::sharedInstance().Update();
     });
-    return static_cast<ShellSpy&>(NetShell::current());
+    return spy;
 }
 
 } // namespace Testing

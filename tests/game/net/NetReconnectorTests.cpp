@@ -19,7 +19,7 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int32_t kGuest = 2;
-using Tip = NetShell::Text;
+using Tip = WindowLink::Text;
 const Tip kTipRestored{1010045};
 const Tip kTipRetrying{1010129};
 constexpr int32_t kTipNotRestored = 1010128;

@@ -193,7 +193,7 @@ TEST_P(TransportTest, AKickOutIsHeardThoughTheLinkHasClosedBehindIt)
     }
     RunSeconds(10);
     EXPECT_FALSE(NetReconnector::sharedInstance()->isReconnecting());
-    EXPECT_EQ(shell->question.value().content, (NetShell::Text{1010271}));
+    EXPECT_EQ(shell->question.value().content, (WindowLink::Text{1010271}));
     shell->Answer(true);
     EXPECT_TRUE(shell->signedOut);
 }

@@ -8,6 +8,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MasterSignals.h"
 #include "game/signals/PartnerSignals.h"
@@ -142,7 +143,7 @@ void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetRe
         return;
     }
     (*master)->ResetSkillSuccess(msg.m_skillPos);
-    NetShell::current().CloseWindow(WindowNames::MasterSkillResetWindow);
+    WindowLink::Get().Close(WindowNames::MasterSkillResetWindow);
     Sig().Master.MasterSkillReset.emit(msg.m_cfgId);
     Sig().Master.UpdateMasterProperty.emit();
     Log().Log("队长技能重置成功！");
@@ -325,7 +326,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
             (*partner)->ChallengeSuccess();
             Sig().Partner.UpdatePartnerProperty.emit();
         }
-        NetShell::current().OpenWindow(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
+        WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
         Log().Log("队员挑战成功");
         return;
     case kChallengeGivenUp:
@@ -333,7 +334,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
         BackToLobby();
         return;
     case kChallengeLost:
-        NetShell::current().OpenWindow(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
+        WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
         Log().Log("队员挑战失败");
         return;
     default:

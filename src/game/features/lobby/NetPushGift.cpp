@@ -4,9 +4,9 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
-#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Push.h"
@@ -208,7 +208,7 @@ void NetPushGift::OnPushGiftResult(const Msg::G2U_PushGiftResult& msg)
     info->m_time = NetPushGiftNow();
     ++info->m_count;
     if (info->m_state == static_cast<int8_t>(GiftState::PushSuccess)) {
-        NetShell::current().OpenWindow(WindowNames::PushGiftWindow, msg.m_cfgId);
+        WindowLink::Get().Open(WindowNames::PushGiftWindow, msg.m_cfgId);
     } else if (info->m_state == static_cast<int8_t>(GiftState::PushFailed)) {
         UnlockManager::sharedInstance().CheckSystemUnlock();
     }

@@ -7,9 +7,9 @@
 #include "game/messages/LoginMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/GameTime.h"
-#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -273,7 +273,7 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
     if (msg.m_result == 0) {
         log.Log("兑换成功!");
         CommonUtils::ShowTips(kTipCodeRedeemed);
-        NetShell::current().CloseWindow(WindowNames::CodeWindow);
+        WindowLink::Get().Close(WindowNames::CodeWindow);
         return;
     }
     const ResultTip* refusal = Msg::ActivationCodeRefusal::Find(msg.m_result);

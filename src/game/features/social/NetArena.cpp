@@ -12,6 +12,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/ArenaSignals.h"
@@ -353,7 +354,7 @@ void NetArena::CheckAndShowRankReward()
         return;
     }
     m_show_rank_reward = false;
-    NetShell::current().OpenWindow(WindowNames::ArenaRewardWindow);
+    WindowLink::Get().Open(WindowNames::ArenaRewardWindow);
 }
 
 // The fight.
@@ -496,8 +497,8 @@ void NetArena::OnArenaChallengeEndResult(const Msg::G2U_ArenaChallengeEndResult&
     }
     const int32_t oldTop = std::exchange(m_ownTop, msg.m_top);
     // Without a window to show the result in, the fight ends in the lobby.
-    if (NetShell::current().CanOpenWindow(WindowNames::ArenaFightResultWindow)) {
-        NetShell::current().OpenWindow(WindowNames::ArenaFightResultWindow, oldTop != msg.m_top, int32_t{msg.m_result});
+    if (WindowLink::Get().CanOpen(WindowNames::ArenaFightResultWindow)) {
+        WindowLink::Get().Open(WindowNames::ArenaFightResultWindow, oldTop != msg.m_top, int32_t{msg.m_result});
     } else {
         NetShell::current().ChangeState(GameStateId::Lobby);
     }

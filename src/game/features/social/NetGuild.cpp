@@ -7,9 +7,9 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/GameTime.h"
-#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -324,8 +324,7 @@ void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
         return;
     }
     const bool own = m_GuildInfo && msg.m_info->m_base->m_code == m_GuildInfo->m_code;
-    NetShell::current().OpenWindow(own ? WindowNames::GuildDetailWindow : WindowNames::GuildOtherDetailWindow,
-                                   msg.m_info);
+    WindowLink::Get().Open(own ? WindowNames::GuildDetailWindow : WindowNames::GuildOtherDetailWindow, msg.m_info);
     Sig().Guild.GuildDetailInfo.emit(*msg.m_info);
 }
 

@@ -12,6 +12,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/BossRushSignals.h"
 #include "game/signals/MainStageSignals.h"
@@ -329,7 +330,7 @@ void NetBossRush::OnBossRushGuildRewardShow(const Shared<Msg::G2U_BossRushGuildR
 {
     bossRushRedInfo();
     m_BossRushRedInfo->m_guildReward = false;
-    NetShell::current().OpenWindow(WindowNames::GuildRankRewardWindow, msg);
+    WindowLink::Get().Open(WindowNames::GuildRankRewardWindow, msg);
     TriggerGuildRankReward();
 }
 

@@ -9,6 +9,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/DailyStageSignals.h"
 #include "game/signals/MainSignals.h"
@@ -211,7 +212,7 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
     }
     using Refusal = Msg::DailyChallengeBeginRefusal;
     if (NetDailyStageShowRefusal(Refusal::TipOf(msg.m_result), false) && msg.m_result == Refusal::kTooLittleEnergy) {
-        NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
+        WindowLink::Get().Open(WindowNames::BuyEnergyWindow);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
@@ -301,7 +302,7 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
     }
     if (NetStageShowRefusal(Msg::StageBeginRefusal::TipOf(msg.m_result)) &&
         msg.m_result == Msg::StageBeginRefusal::kTooLittleEnergy) {
-        NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
+        WindowLink::Get().Open(WindowNames::BuyEnergyWindow);
     }
 }
 
@@ -444,7 +445,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
 
 void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
-    NetShell::current().CloseWindow(WindowNames::ReviveWindow);
+    WindowLink::Get().Close(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
         if (BattleLink::Get().revive) {
             BattleLink::Get().revive(msg.m_type == 0);

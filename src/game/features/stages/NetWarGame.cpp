@@ -8,6 +8,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -281,7 +282,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
             BattleLink::Get().warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
         }
     } else {
-        NetShell::current().OpenWindow(WindowNames::WarGameWaveRewardWindow, rewards);
+        WindowLink::Get().Open(WindowNames::WarGameWaveRewardWindow, rewards);
     }
     ULogFile::sharedInstance().Log("G2U_WarWaveSuccessResult:{0}", int32_t{msg.m_nowWave});
 }
@@ -320,7 +321,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
 
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRankRewardShow>& msg)
 {
-    NetShell::current().OpenWindow(WindowNames::GuildRankRewardWindow, msg);
+    WindowLink::Get().Open(WindowNames::GuildRankRewardWindow, msg);
     GetWarInfo().m_rankRewardId = 0;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameRankReward);
 }

@@ -9,6 +9,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/reconnect/Markers.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -40,7 +41,7 @@ constexpr int32_t kTextLostAtLogin = 1010164;
 constexpr int32_t kTextLostInGame = 1000053;
 
 /// What a kick-out tells the player: its reason in words where it is known, else its code.
-NetShell::Text KickOutText(int32_t reason)
+WindowLink::Text KickOutText(int32_t reason)
 {
     switch (reason) {
     case kKickSignedInElsewhere:
@@ -208,7 +209,7 @@ void NetReconnector::OnNetMessage_KickOut(const Msg::G2U_KickOut& msg)
     const std::string why = "被踢下线，关闭自动重连";
     m_kickout = 1;
     SetEnable(false, why, {}, true);
-    NetShell::current().ShowTips(KickOutText(msg.m_reason), true);
+    WindowLink::Get().ShowTips(KickOutText(msg.m_reason), true);
     const bool signsOut = msg.m_reason == kKickSignedOut || msg.m_reason == kKickAccountDeleted;
     ShowReturnToLoginStateMessageBox(why, signsOut, msg.m_reason);
 }
@@ -216,20 +217,20 @@ void NetReconnector::OnNetMessage_KickOut(const Msg::G2U_KickOut& msg)
 void NetReconnector::ShowReturnToLoginStateMessageBox(const std::string& msg, bool logOutSDK,
                                                       std::optional<int32_t> kickoutCode)
 {
-    NetShell& shell = NetShell::current();
-    if (shell.isConfirmWindowOpen()) {
+    WindowLink& windows = WindowLink::Get();
+    if (windows.isConfirmWindowOpen()) {
         return;
     }
-    const bool isAtLogin = shell.curStateId() == GameStateId::Login;
+    const bool isAtLogin = NetShell::current().curStateId() == GameStateId::Login;
     const int32_t lost = isAtLogin ? kTextLostAtLogin : kTextLostInGame;
-    shell.OpenConfirmWindow({.title = kTextNotice,
-                             .content = kickoutCode ? KickOutText(*kickoutCode) : NetShell::Text{lost},
-                             .yes = kNetReconnectorTextConfirm,
-                             .onYes = [=] {
-                                 if (!isAtLogin) {
-                                     TryReturnToLoginState(msg, logOutSDK);
-                                 }
-                             }});
+    windows.OpenConfirmWindow({.title = kTextNotice,
+                               .content = kickoutCode ? KickOutText(*kickoutCode) : WindowLink::Text{lost},
+                               .yes = kNetReconnectorTextConfirm,
+                               .onYes = [=] {
+                                   if (!isAtLogin) {
+                                       TryReturnToLoginState(msg, logOutSDK);
+                                   }
+                               }});
 }
 
 bool NetReconnector::TryReturnToLoginState(const std::string& msg, bool logOutSDK)

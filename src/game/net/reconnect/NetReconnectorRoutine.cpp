@@ -4,6 +4,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
 #include "game/net/reconnect/Markers.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -107,7 +108,7 @@ Routine NetReconnector::Reconnect(int32_t startTimeInMS)
         }
         if (m_retriesLeft > 0) {
             --m_retriesLeft;
-            NetShell::current().ShowTips({kTextRetrying}, true);
+            WindowLink::Get().ShowTips({kTextRetrying}, true);
         } else {
             co_await AskPlayer();
             if (m_wantsRetry != true) {
@@ -186,16 +187,16 @@ Routine NetReconnector::AskPlayer()
         co_await Wait(Marker::GivenUp);
     }
     m_wantsRetry.reset();
-    NetShell::current().OpenConfirmWindow({.title = kTextLostTitle,
-                                           .content = {kTextLostQuestion},
-                                           .yes = kTextBackToLogin,
-                                           .no = kTextRetry,
-                                           .onYes = Delegate<>(this, [this] { m_wantsRetry = false; }),
-                                           .onNo = Delegate<>(this, [this] { m_wantsRetry = true; })});
+    WindowLink::Get().OpenConfirmWindow({.title = kTextLostTitle,
+                                         .content = {kTextLostQuestion},
+                                         .yes = kTextBackToLogin,
+                                         .no = kTextRetry,
+                                         .onYes = Delegate<>(this, [this] { m_wantsRetry = false; }),
+                                         .onNo = Delegate<>(this, [this] { m_wantsRetry = true; })});
     const int32_t askedAt = Utils::GetSystemTicksSec();
     while (!m_wantsRetry.has_value()) {
         if (Utils::GetSystemTicksSec() - askedAt >= kPlayerPatienceSec) {
-            NetShell::current().CloseConfirmWindow();
+            WindowLink::Get().CloseConfirmWindow();
             co_return;
         }
         co_await Wait(Marker::AwaitingPlayer);
@@ -226,7 +227,7 @@ int32_t NetReconnector::OnNetMessage_ReconnectResult(const Msg::G2U_ReconectResu
     const int8_t result = msg.m_result;
     if (result == 0) {
         SetEnable(true, "游戏服务器重连成功，开启完整的重连重发机制", Status::Established);
-        NetShell::current().ShowTips({kTextRestored}, false);
+        WindowLink::Get().ShowTips({kTextRestored}, false);
         ULogFile::sharedInstance().Log("[NetReconnector] 重连验证通过");
         const int32_t exhausted = IsNetworkConnected() ? ReSendPendingMessages(Marker::Replay) : 0;
         if (exhausted == 0) {
@@ -239,7 +240,7 @@ int32_t NetReconnector::OnNetMessage_ReconnectResult(const Msg::G2U_ReconectResu
         GiveUp(StringUtils::Format("重连错误：{0}，关闭自动重连", result));
         return 1;
     }
-    NetShell::current().ShowTips({kTextReconnectFailed, result}, true);
+    WindowLink::Get().ShowTips({kTextReconnectFailed, result}, true);
     if (result < 0) {
         ULogFile::sharedInstance().Log("[NetReconnector] 重连签名验证失败: '{0}'", result);
         GiveUp("重连签名验证失败");

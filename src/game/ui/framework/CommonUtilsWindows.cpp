@@ -49,7 +49,7 @@ void OpenOrRefresh(Ref<WindowID> id, const auto&... props)
 }
 
 /// The arguments as the properties 0, 1, 2...
-void OpenOrRefreshWith(Ref<WindowID> id, WindowLink::Args props)
+void OpenOrRefreshProperties(Ref<WindowID> id, WindowLink::Args props)
 {
     if (props.empty()) {
         WindowIDsStaticCache::TryGetOrOpenWindow(id, HandleRef<Dataset>());
@@ -102,36 +102,43 @@ bool StopWaitingWindow(int32_t token)
     return false;
 }
 
-} // namespace
-
-void FillWindowLink()
-{
-    WindowLink& link = WindowLink::Get();
-    link.open = [](std::string_view window, WindowLink::Args args) {
+/// The windows as the services and the battle see them, over the registered manager.
+class ManagerWindowLink final : public WindowLink {
+public:
+    bool OpenWith(std::string_view window, Args args) override
+    {
         const Ref<WindowsManager> manager = GetWindowManager();
         if (manager) {
             manager->OpenWith(WindowIDsStatic::Named(window), args);
         }
         return manager != nullptr;
-    };
-    link.openOrRefresh = [](std::string_view window, WindowLink::Args args) {
+    }
+
+    void OpenOrRefreshWith(std::string_view window, Args args) override
+    {
         if (const Ref<WindowID> id = WindowIDsStatic::Named(window)) {
-            OpenOrRefreshWith(id, args);
+            OpenOrRefreshProperties(id, args);
         }
-    };
-    link.openOrRefreshClass = [](std::string_view windowClass, WindowLink::Args args) {
+    }
+
+    bool OpenOrRefreshClassWith(std::string_view windowClass, Args args) override
+    {
         const Ref<WindowID> id = WindowIDsStaticCache::GetID(windowClass);
         if (id) {
-            OpenOrRefreshWith(id, args);
+            OpenOrRefreshProperties(id, args);
         }
         return id != nullptr;
-    };
-    link.close = [](std::string_view window) {
+    }
+
+    void Close(std::string_view window) override
+    {
         if (const Ref<WindowsManager> manager = GetWindowManager()) {
             manager->Close(WindowIDsStatic::Named(window));
         }
-    };
-    link.load = [](std::string_view window) {
+    }
+
+    void Load(std::string_view window) override
+    {
         const Ref<WindowsManager> manager = GetWindowManager();
         if (const Ref<WindowID> id = WindowIDsStatic::Named(window); manager && id && id->HasTemplate()) {
             manager->LoadWindows({id});
@@ -139,27 +146,42 @@ void FillWindowLink()
                 instance->Prepare();
             }
         }
-    };
-    link.closeTopLayer = &CloseTopLayer;
-    link.stopWaiting = &StopWaitingWindow;
-    link.hasManager = [] { return GetWindowManager() != nullptr; };
-    link.isOpen = [](std::string_view window) { return IsOpen(WindowIDsStatic::Named(window)); };
-    link.isTopLayerClear = [] { return IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()); };
-    link.windowOfClass = [](std::string_view windowClass) -> std::optional<WindowLink::WindowState> {
+    }
+
+    bool CanOpen(std::string_view window) const override
+    {
+        const Ref<WindowID> id = WindowIDsStatic::Named(window);
+        return GetWindowManager() && id && id->HasTemplate();
+    }
+
+    void CloseTopLayer() override { CommonUtils::CloseTopLayer(); }
+    bool HasManager() const override { return GetWindowManager() != nullptr; }
+    bool IsOpen(std::string_view window) const override { return CommonUtils::IsOpen(WindowIDsStatic::Named(window)); }
+    bool IsTopLayerClear() const override { return IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()); }
+
+    std::optional<WindowState> WindowOfClass(std::string_view windowClass) const override
+    {
         const Ref<WindowID> id = WindowIDsStaticCache::GetID(windowClass);
         if (!id) {
             return std::nullopt;
         }
-        return WindowLink::WindowState{.isOpen = IsOpen(id), .isOnTopLayer = id->layerID == LayerIDsStatic::TopLayer()};
-    };
-    link.unfade = [] {
+        return WindowState{.isOpen = CommonUtils::IsOpen(id),
+                           .isOnTopLayer = id->layerID == LayerIDsStatic::TopLayer()};
+    }
+
+    void Unfade() override
+    {
         if (const Ref<WindowsManager> manager = GetWindowManager()) {
             if (const Ref<CanvasGroup> group = manager->GetComponent<CanvasGroup>()) {
                 group->SetAlpha(1);
             }
         }
-    };
-    link.flyIcons = [] {
+    }
+
+    bool StopWaiting(int32_t token) override { return StopWaitingWindow(token); }
+
+    bool FlyIcons() override
+    {
         const FlyIconMap& from = IconFlyDataManager::fromItems();
         const FlyIconMap& to = IconFlyDataManager::toItems();
         if (from.Count() == 0 || to.Count() == 0) {
@@ -170,7 +192,42 @@ void FillWindowLink()
             WindowIDsStatic::IconFlyWindow(),
             {SValue::Ctor(MakeShared<FlyIconMap>(from)), SValue::Ctor(MakeShared<FlyIconMap>(to))});
         return true;
-    };
+    }
+
+    void ShowTips(Text text, bool isLog) override
+    {
+        if (text.value) {
+            CommonUtils::ShowTips(text.id, *text.value, isLog);
+        } else {
+            CommonUtils::ShowTips(text.id, isLog);
+        }
+    }
+
+    bool isConfirmWindowOpen() const override
+    {
+        const Ref<WindowsManager> windows = GetWindowManager();
+        return windows && windows->IsWindowOpen(WindowIDsStatic::ConfirmWindow());
+    }
+
+    void OpenConfirmWindow(Question question) override
+    {
+        using DBConfig::Language;
+        const auto [id, value] = question.content;
+        CommonUtils::OpenConfirmWindow(Language::GetString(question.title),
+                                       value ? Language::GetStringFormat(id, *value) : Language::GetString(id),
+                                       Language::GetString(question.yes), Language::GetString(question.no),
+                                       question.onYes, question.onNo,
+                                       question.no != 0 ? ConfirmType::YesOrNo : ConfirmType::Yes);
+    }
+
+    void CloseConfirmWindow() override { CloseOpenConfirmWindow(); }
+};
+
+} // namespace
+
+void InstallWindowLink()
+{
+    WindowLink::Install(std::make_unique<ManagerWindowLink>());
 }
 
 void RegisterWindowManager(Ref<WindowsManager> manager)

@@ -30,12 +30,13 @@ struct Item;
 
 } // namespace TansyGame
 
-/// The helpers that only windows use, over the window manager. The registered manager also fills the slots through
-/// which the helpers in CommonUtils.h reach the windows. Main thread only.
+/// The helpers that only windows use, over the window manager. The registered manager also stands behind the
+/// `WindowLink` through which the services, the battle and the helpers in CommonUtils.h reach the windows. Main thread
+/// only.
 namespace TansyGame::CommonUtils {
 
-/// Fills `WindowLink` for the rest of the run. Each window manager does as it wakes.
-void FillWindowLink();
+/// Installs the windows' `WindowLink` for the rest of the run. Each window manager does as it wakes.
+void InstallWindowLink();
 
 /// Also keeps the manager across scene loads.
 void RegisterWindowManager(Ref<WindowsManager> manager);

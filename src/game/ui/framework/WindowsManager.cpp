@@ -69,7 +69,7 @@ ENGINE_REGISTER(WindowsManager)
 
 void WindowsManager::OnCreate()
 {
-    CommonUtils::FillWindowLink();
+    CommonUtils::InstallWindowLink();
     // The manager of the first login outlives its level. The one that a later login's level brings must leave the
     // windows to it: it goes with that level, and would take every window with it.
     for (const Ref<WindowID> id : WindowIDsStatic::Values()) {

@@ -200,7 +200,8 @@ TEST_F(PartnerChallengeServerTest, AWonChallengeClimbsTheLadderWithItsRewardAndA
     End(1);
     EXPECT_EQ(Fern()->challengeLv(), 1);
     EXPECT_EQ(Held(kManual), 10);
-    EXPECT_EQ(shell().opened, std::vector<std::string>{"PartnerFightResultWindow"});
+    EXPECT_EQ(windows().opened, (std::vector<std::string>{"GetItemWindow", "PartnerFightResultWindow"}))
+        << "the reward's items, then the result";
 
     // Level 2 waits for Fern's level 2; once there, a lost battle wins nothing and leaves the ladder as it was.
     Begin(1);
@@ -268,13 +269,6 @@ TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunI
 TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLanguage)
 {
     ShownTips tips;
-    std::vector<std::string> notices;
-    WindowLink::Get().open = [&notices](std::string_view window, WindowLink::Args args) {
-        if (window == WindowNames::ConfirmWindow && !args.empty()) {
-            notices.push_back(args[0].Get<std::array<std::string, 4>>()[1]);
-        }
-        return true;
-    };
     enum class Asked { LevelUp, Begin, End };
     struct Case {
         OrvenKit::Language language;
@@ -314,14 +308,13 @@ TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLan
             break;
         }
         if (c.asked == Asked::End) {
-            EXPECT_THAT(std::exchange(notices, {}), ElementsAre(c.shown));
+            EXPECT_THAT(std::exchange(windows().questions, {}), ElementsAre(c.shown));
             EXPECT_THAT(tips.Take(), testing::IsEmpty());
         } else {
             EXPECT_THAT(tips.Take(), ElementsAre(c.shown));
             EXPECT_EQ(log.Take(c.logged), 1) << "the log keeps the server's words";
         }
     }
-    WindowLink::Get().open = nullptr;
 }
 
 } // namespace

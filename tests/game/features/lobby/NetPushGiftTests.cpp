@@ -51,7 +51,7 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedWhileThereIsRoomAndNoneOfItsGroupIsOnSh
     EXPECT_EQ(SentStates(), std::vector<int8_t>{1});
     Shown(1);
     EXPECT_EQ(gifts().GetGiftInfo(1)->m_count, 1);
-    EXPECT_EQ(shell().opened, std::vector<std::string>{"PushGiftWindow"}) << "the offer on show pops up";
+    EXPECT_EQ(windows().opened, std::vector<std::string>{"PushGiftWindow"}) << "the offer on show pops up";
 
     EXPECT_FALSE(gifts().TryPushGift(2)) << "offer 1 of its group is on show";
     EXPECT_EQ(SentStates(), std::vector<int8_t>{-1});

@@ -116,14 +116,14 @@ TEST_F(NetDailyStageTest, ABeginRecordsTheFirstRunOfADayOnly)
 TEST_F(NetDailyStageTest, AChallengeWithoutEnergyOffersEnergyInPlaceOfTheBattle)
 {
     Receive(Wire::G2U_StageChallengeDayBeginResult{31, -4});
-    EXPECT_THAT(shell().opened, testing::ElementsAre("BuyEnergyWindow"));
+    EXPECT_THAT(windows().opened, testing::ElementsAre("BuyEnergyWindow"));
     EXPECT_THAT(shell().battles, testing::IsEmpty());
 
     Receive(Wire::G2U_StageChallengeDayBeginResult{31, 0});
     ASSERT_EQ(shell().battles.size(), 1U);
     EXPECT_EQ(shell().battles[0]->type, BattleArgs::Type::DailyChallenge);
     EXPECT_EQ(shell().battles[0]->cfgId, 31);
-    EXPECT_EQ(shell().opened.size(), 1U);
+    EXPECT_EQ(windows().opened.size(), 1U);
 }
 
 TEST_F(NetDailyStageTest, BoxesAndResetsChangeTheChallengeRecordOnlyOnSuccess)

@@ -327,9 +327,9 @@ TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithIts
         Receive(Wire::G2U_StageRevive{.result = c.result, .type = c.type, .count = 1});
         EXPECT_THAT(battle, ElementsAre(c.battle));
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-        EXPECT_THAT(shell().closed, ElementsAre(WindowNames::ReviveWindow)) << "closed in every case";
+        EXPECT_THAT(windows().closed, ElementsAre(WindowNames::ReviveWindow)) << "closed in every case";
         battle.clear();
-        shell().closed.clear();
+        windows().closed.clear();
         log.Take("复活");
     }
     link.revive = nullptr;
