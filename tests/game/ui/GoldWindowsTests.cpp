@@ -17,7 +17,8 @@ namespace {
 namespace Wire = DevServer::Wire;
 
 /// The content's packs of gold: 301 free once, then two adverts, then three for 10 diamonds, worth 30 periods of
-/// patrol; 303 without a limit, 3 of a pack worth 150. Stage 1002, whose patrol gives 30 gold, is the furthest finished.
+/// patrol; 303 without a limit, 3 of a pack worth 150. Stage 1002, whose patrol gives 30 gold, is the furthest
+/// finished.
 class GoldWindows : public Testing::BattleWindowTest {
 protected:
     GoldWindows()
