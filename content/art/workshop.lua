@@ -34,7 +34,7 @@ atlas("Workshop", {
     lift_mark = paint.picture {size = {160, 16}, paint.ellipse {box = {0, 0, 160, 16}, fill = "#10161F", opacity = 0.6}},
 })
 
-atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃"})
+atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃", lamp = "🏮"})
 
 -- The bridge's planks: one quad of half a unit by a quarter, textured with wood.
 asset("Workshop/Plank.mesh", data "Mesh" {
@@ -48,6 +48,21 @@ asset("Workshop/Plank.mesh", data "Mesh" {
 })
 texture("Workshop/plank.png", slab(100, 50, "#D39A5A", "#7A4A22"))
 asset("Workshop/Plank.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/plank.png"}})
+
+-- The floor's tiles: quads of 0.6 by 0.2, of stone, and one worn darker than the others.
+asset("Workshop/Tile.mesh", data "Mesh" {
+    vertices = {
+        {position = {-0.3, -0.1, 0}, uv = {0, 0}},
+        {position = {-0.3, 0.1, 0}, uv = {0, 1}},
+        {position = {0.3, 0.1, 0}, uv = {1, 1}},
+        {position = {0.3, -0.1, 0}, uv = {1, 0}},
+    },
+    indices = {0, 1, 2, 2, 3, 0},
+})
+texture("Workshop/tile.png", slab(60, 20, "#9AA3AE", "#56606C"))
+texture("Workshop/tile-worn.png", slab(60, 20, "#6E655A", "#3C352E"))
+asset("Workshop/Tile.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/tile.png"}})
+asset("Workshop/TileWorn.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/tile-worn.png"}})
 
 -- The door: three panels of 0.9 by 0.6, each with a picture of its own, plain and red.
 asset("Workshop/Panel.mesh", data "Mesh" {

@@ -30,12 +30,29 @@ local function key(code, letter)
     return {code = code, character = letter}
 end
 
+local function plankAt(index)
+    return {(index - 3.5) * 0.54, 0, 0}
+end
+
 local function plank(index)
     return node("Plank" .. index) {
-        position = {(index - 3.5) * 0.54, 0, 0},
+        position = plankAt(index),
         component "MeshFilter" {mesh = "Workshop/Plank.mesh"},
         component "MeshRenderer" {material = "Workshop/Plank.mat"},
         component "Rigidbody" {},
+    }
+end
+
+-- A tile of the floor, which its baker batches with the others of its material; the worn one has none to share with.
+local function tile(index)
+    local worn = index == 6
+    return node(worn and "TileWorn" or "Tile" .. index) {
+        position = {(index - 4.5) * 0.64, 0, 0},
+        component "MeshFilter" {mesh = "Workshop/Tile.mesh"},
+        component "MeshRenderer" {material = worn and "Workshop/TileWorn.mat" or "Workshop/Tile.mat"},
+        component "GOU_RendererSortingOrderHelper" {},
+        component "RendererSortLayerSetting" {},
+        worn and component "MeshFilterLinkToSMR" {m_meshFilter = ".", m_skinnedMeshRenderer = "."} or nil,
     }
 end
 
@@ -118,17 +135,26 @@ scene("Workshop", {
     },
     sprite("Leaf", "leaf", {0, 4.3, 0}, {
         scale = {0.7, 0.7, 1},
+        component "DynamicGFXGroup" {m_name = "Breeze"},
         component "Timeline" {clockKey = "Scene"},
         component "GOA_JitterMotion" {positionAmount = 0.3, rotationAmount = 25, positionComponents = {1, 1, 0}, rotationComponents = {0, 0, 1}},
     }),
     node "Groups" {
         position = {1.9, 4.5},
         component "GOU_SceneObjectGroups" {
-            groupInfos = {{groupName = "Day", groupObjs = {"Sun", "Cloud"}}, {groupName = "Night", groupObjs = {"Moon", "Star"}}},
+            groupInfos = {
+                {groupName = "Day", groupObjs = {"Sun", "Cloud"}},
+                {groupName = "Night", groupObjs = {"Moon", "Star", "NightLamps"}},
+            },
         },
         sprite("Sun", "sun", {0, 0, 0}),
         sprite("Cloud", "cloud", {-0.45, -0.35, 0}, {scale = {0.7, 0.7, 1}}),
         sprite("Moon", "moon", {0, 0, 0}, {active = false}),
+        -- Lights the lamp by the door with the night, and puts it out with the day.
+        node "NightLamps" {
+            active = false,
+            component "SceneObjectNodeRef" {sceneObjects = {{sceneObject = "Lamp", activeSelf = false}}},
+        },
         sprite("Star", "star", {0.5, -0.4, 0}, {active = false, scale = {0.5, 0.5, 1}}),
     },
 
@@ -182,7 +208,21 @@ scene("Workshop", {
         end)},
         component "GOU_MaterialSwitcher" {m_materialCache = ".", m_switchGroups = {doorGroup("plain", "door"), doorGroup("red", "door-red")}},
         panel(1), panel(2), panel(3),
+        -- The marks of its panels from the top, kept as bytes, and the panel that a hand opens first.
+        component "BehaviourBlob" {m_bin = {1, 2, 3}},
+        component "BehaviourUserData" {m_userData = "Panel3"},
     },
+    sprite("Lamp", "lamp", {1.25, 0.3, 0}, {active = false, scale = {0.6, 0.6, 1}}),
+    -- The floor under the bridge, drawn behind it; its tiles are batched once, at its first frame.
+    node "Floor" (merge({
+        position = {0, -1.85, 0.5},
+        component "GOU_StaticBatchingBaker" {
+            m_auto = true, m_simple = false, m_ignoreLightProbes = true, m_ignoreReflectionProbe = false,
+            m_maxKVertexPerMesh = 4,
+        },
+        component "StaticBatchingGroup" {m_groupName = "Floor"},
+        component "MeshFilterData" {m_mesh = "Workshop/Tile.mesh", m_sceneObject = "Tile1"},
+    }, map({1, 2, 3, 4, 5, 6, 7, 8}, tile))),
 
     -- Shakes, then its planks fly and fall while its collider drops away; a reset puts it back.
     node "Bridge" {
@@ -198,7 +238,18 @@ scene("Workshop", {
             component "GOU_SimpleMover" {m_startNode = false, m_endNode = false},
         },
         node "BridgeShaker" {component "GOU_Shaker" {m_outputs = {"Planks"}, m_shakeTime = 0.4, m_maximumShake = 0.06}},
-        node "Planks" (map({1, 2, 3, 4, 5, 6}, plank)),
+        node "Planks" (merge({
+            -- Where the planks stand, as the scene's tools recorded them; a reset puts them back there.
+            component "DynamicInstanceInfoRootData" {
+                valid = true,
+                m_InstanceInfo = map({1, 2, 3, 4, 5, 6}, function(index)
+                    return {
+                        name = "Plank" .. index, hierarchy = "Bridge/Planks/Plank" .. index, position = plankAt(index),
+                        assetPath = "Workshop/Plank.mesh",
+                    }
+                end),
+            },
+        }, map({1, 2, 3, 4, 5, 6}, plank))),
     },
     node "BridgeTimer" {
         component "GOA_SetActive" {m_sceneObject = "BridgeClock"},

@@ -14,6 +14,21 @@ local function length(v)
     return math.sqrt(x * x + y * y + z * z)
 end
 
+-- The floor's tiles are drawn as one batch, but for the worn one, which shares its material with none; the floor's
+-- records name its group, its tile's mesh and its first tile.
+for index = 1, 8 do
+    local path = index == 6 and "TileWorn" or "Tile" .. index
+    expect_equal(get(path, "GOU_RendererSortingOrderHelper.isPartOfStaticBatch"), index ~= 6)
+end
+expect_equal(get("Floor", "StaticBatchingGroup.m_groupName"), "Floor")
+expect_equal(get("Floor", "MeshFilterData.m_mesh"), "Tile")
+expect_equal(get("Floor", "MeshFilterData.m_sceneObject"), "Tile1")
+expect_equal(get("TileWorn", "MeshFilterLinkToSMR.m_skinnedMeshRenderer"), "TileWorn")
+-- The door keeps the marks of its panels from the top, and the panel opened first; the leaf names its group.
+expect_equal(table.concat(get("Door", "BehaviourBlob.m_bin"), ","), "1,2,3")
+expect_equal(get("Door", "BehaviourUserData.m_userData"), "Panel3")
+expect_equal(get("Leaf", "DynamicGFXGroup.m_name"), "Breeze")
+
 -- The view shakes in the picture alone: between frames the camera stands where it stood.
 tap "BtnViewShake"
 wait_until(function() return length(get("ViewShaker", "GOU_Shaker.curResult")) > 0 end, "the view to shake", 2)
@@ -60,17 +75,30 @@ tap "BtnReset"
 expect_text("BridgeState", "Standing")
 wait_for "Plank1"
 expect_equal(length(get("Plank1", "Transform.localPosition")), length(standing), 1e-4)
+-- Each plank stands where the bridge's records put it.
+local records = get("Planks", "DynamicInstanceInfoRootData.m_InstanceInfo")
+expect_equal(#records, 6)
+for _, record in ipairs(records) do
+    local at = get("Bridge/Planks/" .. record.name, "Transform.localPosition")
+    for axis = 1, 3 do
+        expect_equal(at[axis], record.position[axis], 1e-4)
+    end
+end
 screenshot "bridge_rebuilt"
 
 -- The door's panels change their pictures, and the sky its face.
 tap "BtnRed"
 expect_equal(get("Door", "GOU_MaterialSwitcher.curGroup"), "red")
+-- The night lights the lamp by the door, and the day puts it out.
+expect(not exists "Lamp", "the lamp out by day")
 tap "BtnNight"
 wait_for "Moon"
 wait_gone "Sun"
+wait_for "Lamp"
 screenshot "night_red_door"
 tap "BtnDay"
 wait_for "Sun"
+wait_gone "Lamp"
 tap "BtnPlain"
 
 -- The right arrow lights while "d" is held.
