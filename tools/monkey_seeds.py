@@ -5,6 +5,7 @@ that taps reach that only one seed opened, and those that none of them opened.
 
     tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time
     tools/monkey_seeds.py --seeds 1-3 --minutes 1 --build build/sanitize
+    tools/monkey_seeds.py --language ChineseSimplified   # on a device that speaks Chinese
 
 The environment passes through to the journeys, as the sanitizers' options do. Exits with 1 when a seed fails or a
 window that taps reach was not seen.
@@ -32,13 +33,14 @@ def seeds_of(text):
     return seeds
 
 
-def play(binary, env, seed, minutes, shots):
+def play(binary, env, seed, minutes, language, shots):
     started = time.monotonic()
     command = [str(binary), str(JOURNEY)]
     if shots:
         command += ["--shots", str(Path(shots) / f"seed{seed}")]
     result = subprocess.run(command, cwd=ROOT, capture_output=True, text=True,
-                            env=dict(env, MONKEY_SEED=str(seed), MONKEY_MINUTES=str(minutes)))
+                            env=dict(env, MONKEY_SEED=str(seed), MONKEY_MINUTES=str(minutes),
+                                     MONKEY_LANGUAGE=language))
     return seed, result, time.monotonic() - started
 
 
@@ -48,6 +50,8 @@ def main():
     parser.add_argument("--minutes", type=float, default=10, help="the game's minutes of each seed")
     parser.add_argument("--jobs", type=int, default=4, help="seeds played at once")
     parser.add_argument("--build", default="build/dev", help="the build folder whose journey runner plays")
+    parser.add_argument("--language", default="English",
+                        help="the device's language, as the game names it: English or ChineseSimplified")
     parser.add_argument("--shots", help="a folder for each seed's screenshots")
     options = parser.parse_args()
 
@@ -64,7 +68,7 @@ def main():
     union, failed, moves, battles, windows = set(), [], [], [], []
     openers = {}
     with ThreadPoolExecutor(options.jobs) as pool:
-        runs = [pool.submit(play, binary, env, seed, options.minutes, options.shots)
+        runs = [pool.submit(play, binary, env, seed, options.minutes, options.language, options.shots)
                 for seed in seeds_of(options.seeds)]
         for run in runs:
             seed, result, seconds = run.result()

@@ -3,7 +3,8 @@
 --
 --   MONKEY_SEED=7 MONKEY_MINUTES=10 build/dev/bin/brightmoor-journey tests/journeys/monkey.lua
 --
--- Without them, seed 1 plays for one minute of the game's time.
+-- Without them, seed 1 plays for one minute of the game's time. MONKEY_LANGUAGE=ChineseSimplified plays it on a device
+-- that speaks Chinese.
 
 local battle = require "battle"
 local hands = require "hands"
@@ -14,6 +15,8 @@ local SEED = tonumber(os.getenv "MONKEY_SEED" or "1")
 local MINUTES = tonumber(os.getenv "MONKEY_MINUTES" or "1")
 -- Prints every move, to find where two runs part.
 local TRACES = os.getenv "MONKEY_TRACE" ~= nil
+-- The device's language, which the game takes at the first start.
+local LANGUAGE = os.getenv "MONKEY_LANGUAGE" or "English"
 -- Prints the windows that taps reach, for a runner of many seeds to check their union against, and stops.
 if os.getenv "MONKEY_REACHABLE" then
     battle.returning_player()
@@ -68,9 +71,9 @@ if SEED % 2 == 0 then
         end
         state.Collections = {owned = owned}
         return state
-    end, {seed = SEED})
+    end, {seed = SEED, language = LANGUAGE})
     quit()
-    start {seed = SEED, later = later}
+    start {seed = SEED, later = later, language = LANGUAGE}
     battle.log_in()
     if in_festival then
         wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
@@ -82,7 +85,7 @@ else
     -- Two chests of choices and a forge box, saved as soon as the account is made, at the head of the two bags where
     -- the window tour's player holds them further down; the guest starts again, as new as before, with the guided first
     -- battle still ahead.
-    start {seed = SEED}
+    start {seed = SEED, language = LANGUAGE}
     battle.log_in()
     wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
     quit()
@@ -91,7 +94,7 @@ else
     bag.items[#bag.items + 1] = {CHOICE_CHEST, 2}
     bag.items[#bag.items + 1] = {FORGE_BOX, 1}
     server.save {Bag = bag}
-    start {seed = SEED}
+    start {seed = SEED, language = LANGUAGE}
     battle.log_in()
 end
 
@@ -100,7 +103,7 @@ local run = hands.play {
     minutes = MINUTES,
     traces = TRACES,
     start_again = function()
-        start {seed = SEED}
+        start {seed = SEED, language = LANGUAGE}
         battle.log_in()
     end,
 }
