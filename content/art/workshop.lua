@@ -32,6 +32,13 @@ atlas("Workshop", {
     arrow_lit = arrow("#FFD34A"),
     -- The lift's mark on the floor of its shaft.
     lift_mark = paint.picture {size = {160, 16}, paint.ellipse {box = {0, 0, 160, 16}, fill = "#10161F", opacity = 0.6}},
+    -- The designer's guide of the lift's travel: a dashed line from its lower stop to its upper one.
+    lift_guide = paint.picture {
+        size = {12, 200},
+        paint.rect {box = {4, 0, 4, 24}, fill = "#7FE0FF"}, paint.rect {box = {4, 44, 4, 24}, fill = "#7FE0FF"},
+        paint.rect {box = {4, 88, 4, 24}, fill = "#7FE0FF"}, paint.rect {box = {4, 132, 4, 24}, fill = "#7FE0FF"},
+        paint.rect {box = {4, 176, 4, 24}, fill = "#7FE0FF"},
+    },
 })
 
 atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃", lamp = "🏮"})

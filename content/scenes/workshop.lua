@@ -5,6 +5,10 @@
 use "ui"
 
 local SLEEP_HEIGHT = -9
+-- The controls' hints.
+local KEYS, TAPS = "Arrow keys or WASD", "Tap the buttons"
+-- How a string decoration cases an enumeration's name.
+local LOWER, UPPER = 1, 2
 
 -- A call that a button or an event makes: a registered method of the first component of its type on the target.
 local function call(target, method, argument)
@@ -120,8 +124,13 @@ scene("Workshop", {
         position = {-1.9, 4.4},
         component "GOU_SimpleInput" {
             m_up = key(273, "w"), m_down = key(274, "s"), m_right = key(275, "d"), m_left = key(276, "a"),
-            m_onDirectionChanged = {call("Keys", "GOU_BehaviourGroupMask.Revert"), call("Keys", "GOU_BehaviourGroupMask.ApplyMask")},
+            m_onDirectionChanged = {
+                call("Keys", "GOU_BehaviourGroupMask.Revert"), call("Keys", "GOU_BehaviourGroupMask.ApplyMask"),
+                call("Keys", "GOU_SimpleInputListener.OnDirectionChanged"),
+            },
         },
+        -- Prints each key that goes down, is held or comes up, while the game's debug output is on.
+        component "GOU_SimpleInputListener" {m_debugLog = true},
         component "GOU_BehaviourGroupMask" {
             m_targets = {
                 {sceneObject = "UpLit", mask = 1}, {sceneObject = "DownLit", mask = 2},
@@ -170,6 +179,20 @@ scene("Workshop", {
             onStop = {call("LiftNote", "GOA_StringCompareCall.Call")},
         },
     }),
+    -- The designer's guide of the lift's travel is for the editor alone: marked editor-only, it puts itself away as it
+    -- wakes anywhere else.
+    sprite("LiftGuide", "lift_guide", {-1.9, 1.8, 0}, {
+        tag = "EditorOnly",
+        component "GOD_IsDesignTime" {},
+        component "GOA_ActiveCallIf" {m_testableValueSource = ".", m_then = {call("EditorCheck", "GOA_ActiveCallIf.Run")}},
+        component "GOA_SetActive" {m_fallback = true},
+    }),
+    node "EditorCheck" {
+        component "GOD_IsEditor" {},
+        component "GOA_ActiveCallIf" {
+            m_repeatTimes = 0, m_testableValueSource = ".", m_else = {call("LiftGuide", "GOA_SetActive.SetInactive")},
+        },
+    },
     -- A crossbeam before the lift's upper stop fades while the lift stands behind it, and comes back once it has gone.
     node "Scenery" {
         component "SceneObjectCache" {
@@ -181,6 +204,8 @@ scene("Workshop", {
             component "MeshRenderer" {material = "Workshop/Beam.mat"},
             component "BoxCollider" {size = {1.4, 1, 0.2}},
             component "GOU_ObjectsLinker" {m_id = 0, m_link = {name = "", reference = "Beam"}, m_links = {}},
+            -- Marks it, for those who read the scene, as scenery that clears the view of what stands behind it.
+            component "GOU_GraphicOccluderTrigger" {},
         },
     },
     node "BeamChecker" {component "GOU_GraphicOccluderChecker" {m_target = "Lift", m_checkInterval = 0.25}},
@@ -200,6 +225,39 @@ scene("Workshop", {
         },
     }),
 
+    -- Two data components (GOU_Data) give the build's platform, upper-cased, and its region, lower-cased, each told by
+    -- a string action to the notes. The controls' hint follows the platform, one string comparison each: keys on a
+    -- desktop or in a browser, taps on a phone, and taps also in a mini-game host, which has no keys.
+    node "Build" {
+        node "BuildPlatform" {
+            component "GOD_BuildPlatformGroup" {m_toString = true},
+            component "GOD_DecorateString" {type = UPPER},
+            component "GOA_ActiveCallWithString" {
+                m_stringSource = ".",
+                m_targetMethod = {
+                    call("BuildState", "Label.SetText"),
+                    call("Controls", "GOA_StringCompareCall.Call"), call("Controls", "GOA_StringCompareCall2.Call"),
+                    call("Controls", "GOA_StringCompareCall3.Call"), call("Controls", "GOA_StringCompareCall4.Call"),
+                },
+            },
+        },
+        node "BuildRegion" {
+            component "GOD_LocalizationRegion" {m_toString = true},
+            component "GOD_DecorateString" {type = LOWER},
+            component "GOA_ActiveCallWithString" {m_stringSource = ".", m_targetMethod = {call("RegionState", "Label.SetText")}},
+        },
+    },
+    node "Controls" {
+        component "GOA_StringCompareCall" {m_value = "Standalone", m_targetMethod = {call("ControlsHint", "Label.SetText", KEYS)}},
+        component "GOA_StringCompareCall2" {m_value = "WebGL", m_targetMethod = {call("ControlsHint", "Label.SetText", KEYS)}},
+        component "GOA_StringCompareCall3" {m_value = "Android", m_targetMethod = {call("ControlsHint", "Label.SetText", TAPS)}},
+        component "GOA_StringCompareCall4" {m_value = "iOS", m_targetMethod = {call("ControlsHint", "Label.SetText", TAPS)}},
+        component "GOD_IsWXMiniProgram" {},
+        component "GOA_ActiveCallIf" {m_testableValueSource = ".", m_then = {call("ControlsHint", "Label.SetText", TAPS)}},
+    },
+
+    -- Each MaterialBinding of the cache ties a panel's renderer to its MaterialGroup, the slots whose authored
+    -- materials the switcher's groups replace and put back.
     node "Door" {
         position = {2.2, -0.5},
         component "GOU_MaterialCache" {m_materialBindings = map({1, 2, 3}, function(index)
@@ -271,6 +329,21 @@ scene("Workshop", {
                 size = {700, 80},
                 caption "BridgeTitle" {text = "Bridge:", color = theme.color.gold, alignment = "Right", size = {300, 80}},
                 caption "BridgeState" {text = "Standing", alignment = "Left", size = {380, 80}},
+            },
+        },
+        -- What the build tells of itself, below the buttons.
+        column "Facts" {
+            size = {700, 112}, at = "bottom", pos = {0, 0}, spacing = 0,
+            row "BuildNote" {
+                size = {700, 56},
+                caption "BuildTitle" {text = "Build:", color = theme.color.gold, alignment = "Right", size = {300, 56}},
+                caption "BuildState" {text = "", alignment = "Left", size = {190, 56}},
+                caption "RegionState" {text = "", alignment = "Left", size = {190, 56}},
+            },
+            row "ControlsNote" {
+                size = {700, 56},
+                caption "ControlsTitle" {text = "Controls:", color = theme.color.gold, alignment = "Right", size = {300, 56}},
+                caption "ControlsHint" {text = "", alignment = "Left", size = {380, 56}},
             },
         },
         grid "Buttons" (merge({columns = 3, cellSize = {330, 124}, size = {1040, 700}, at = "bottom", pos = {0, 40}},

@@ -6,6 +6,14 @@ call "WorkshopStage.Prepare"
 wait_for "BtnLift"
 screenshot "before"
 
+-- The notes tell the build's platform, upper-cased, and its region, lower-cased; the controls' hint follows the
+-- platform: the journey plays the Android build, where the buttons are tapped.
+expect_text("BuildState", "ANDROID")
+expect_text("RegionState", "universal")
+expect_text("ControlsHint", "Tap the buttons")
+-- The lift's guide is the editor's alone: outside it, it has put itself away.
+expect(not exists "LiftGuide", "no guide of the lift's travel outside the editor")
+
 -- The collapsible platform's last state.
 local FINISHED = 3
 
@@ -129,3 +137,8 @@ end
 expect_equal(lowest, 0.1, 0.02)
 expect(lowestAt > 1.95 and lowestAt < 2.1, "the clock to be slowest at second 2, not " .. lowestAt)
 expect_equal(call "WorkshopStage.sceneTimeScale", 1, 0.01)
+
+-- In the editor the lift's guide stays where the designer sees it.
+restart { scene = "Workshop", editor = true, package = "brightmoor.zip", platform = "Android" }
+call "WorkshopStage.Prepare"
+wait_for "LiftGuide"
