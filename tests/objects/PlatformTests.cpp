@@ -123,4 +123,19 @@ TEST_F(Platforms, APeriodicPlatformSpinsAndSwaysByItsClockAlone)
     EXPECT_LE(wheel->transform()->position().y, 2.0001F) << "its amplitude, along the unit axis";
 }
 
+TEST_F(Platforms, APeriodicPlatformGivenTheMoverOfItsObjectSteersIt)
+{
+    // As a scene gives it: its mover named before it wakes.
+    const Ref<SceneObject> wheel = SceneObject::Create("wheel");
+    wheel->SetActive(false);
+    const Ref<PlatformMover> wheelMover = wheel->AddComponent<PlatformMover>();
+    const Ref<GOU_SimplePeriodicPlatform> periodic = wheel->AddComponent<GOU_SimplePeriodicPlatform>();
+    periodic->Mover = wheelMover;
+    periodic->m_rotationAxis = {0, 90, 0};
+    wheel->SetActive(true);
+    EXPECT_EQ(wheelMover->controller().get(), periodic.get());
+    RunSeconds(1);
+    EXPECT_GT(wheel->transform()->eulerAngles().y, 45);
+}
+
 } // namespace

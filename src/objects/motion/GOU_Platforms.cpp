@@ -270,8 +270,9 @@ void GOU_SimplePeriodicPlatform::OnCreate()
     if (m_useOverridedInitPose) {
         ResetToInitialStatus();
     }
-    if (!Mover) {
-        Mover = AdoptMover(*this);
+    // The mover on the object is taken whether or not one was given, so that a given one is steered too.
+    if (const Ref<PlatformMover> own = AdoptMover(*this)) {
+        Mover = own;
     }
     m_timeline = OrvenKit::TimelineWrapper(Mover ? Mover->sceneObject() : sceneObject());
 }
@@ -319,8 +320,9 @@ void GOU_AnimationPlatform::OnCreate()
     if (m_useOverridedInitPosition) {
         ResetToInitialStatus();
     }
-    if (!Mover) {
-        Mover = AdoptMover(*this);
+    // The mover on the object is taken whether or not one was given, so that a given one is steered too.
+    if (const Ref<PlatformMover> own = AdoptMover(*this)) {
+        Mover = own;
     }
 }
 
