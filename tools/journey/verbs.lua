@@ -224,6 +224,7 @@ end
 
 expect_error = host.expect_error
 allow_error = host.allow_error
+logged = host.logged
 
 -- The player's hands --------------------------------------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +17,7 @@ constexpr size_t kTailLength = 25;
 void ClientLog::Add(const std::string& text, bool isError)
 {
     const std::string line = (isError ? "ERROR " : "") + text;
+    m_lines.push_back(line);
     // An entry may arrive from the engine's log and from the kit's.
     if (m_tail.empty() || m_tail.back() != line) {
         m_tail.push_back(line);
@@ -35,6 +38,14 @@ void ClientLog::Add(const std::string& text, bool isError)
     if (!isExpected) {
         m_surprises.push_back(text);
     }
+}
+
+std::vector<std::string> ClientLog::Lines(std::string_view part) const
+{
+    std::vector<std::string> found;
+    std::ranges::copy_if(m_lines, std::back_inserter(found),
+                         [part](const std::string& line) { return line.find(part) != std::string::npos; });
+    return found;
 }
 
 void ClientLog::CheckNoSurprises()

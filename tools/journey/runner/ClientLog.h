@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Journey {
@@ -23,6 +24,8 @@ public:
     void CheckExpectedCame() const;
 
     const std::deque<std::string>& tail() const { return m_tail; }
+    /// The lines logged since the journey began that contain `part`, errors among them, in order.
+    std::vector<std::string> Lines(std::string_view part) const;
 
 private:
     struct Expectation {
@@ -33,6 +36,7 @@ private:
 
     bool m_echoes;
     std::deque<std::string> m_tail;
+    std::vector<std::string> m_lines;
     std::vector<Expectation> m_expected;
     std::vector<std::string> m_surprises;
 };

@@ -100,6 +100,14 @@ Verbs Runner::MakeVerbs()
         {"screenshot", Action(screenshot)},
         {"expect_error", Action([this](const Value& part) { m_log.Expect(part.AsString()); })},
         {"allow_error", Action([this](const Value& part) { m_log.Allow(part.AsString()); })},
+        {"logged",
+         [this](const Value& part) {
+             Value::List lines;
+             for (std::string& line : m_log.Lines(part.AsString())) {
+                 lines.emplace_back(std::move(line));
+             }
+             return Value(std::move(lines));
+         }},
         {"data_folder", [this](const Value&) { return clientFolder().string(); }},
         {"small_disk", Action([this](const Value& megabytes) {
              if (hasClient() || m_disk) {
