@@ -30,6 +30,9 @@ atlas("Workshop", {
     swing = slab(140, 30, "#E0B070", "#8C5A2B"),
     arrow_dim = arrow("#4A5668"),
     arrow_lit = arrow("#FFD34A"),
+    -- A sign that hangs from its left corner, and the marks of the lift's two stops, a small wedge pointing at each.
+    sign = slab(120, 40, "#D8C9A8", "#8E7A55"),
+    stop_mark = paint.picture {size = {24, 24}, paint.polygon {points = {{0, 12}, {24, 0}, {24, 24}}, fill = "#7FD1FF"}},
     -- The lift's mark on the floor of its shaft.
     lift_mark = paint.picture {size = {160, 16}, paint.ellipse {box = {0, 0, 160, 16}, fill = "#10161F", opacity = 0.6}},
     -- The designer's guide of the lift's travel: a dashed line from its lower stop to its upper one.
@@ -41,7 +44,7 @@ atlas("Workshop", {
     },
 })
 
-atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃", lamp = "🏮"})
+atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃", lamp = "🏮", bird = "🐦"})
 
 -- The bridge's planks: one quad of half a unit by a quarter, textured with wood.
 asset("Workshop/Plank.mesh", data "Mesh" {
@@ -127,4 +130,10 @@ asset("Workshop/Beam.mat", data "Material" {shaderName = "Builtin/Plain", textur
 asset("Workshop/BeamClear.mat", data "Material" {
     shader = "Assets/Shaders/Workshop/Occluder.shader",
     textures = {_MainTex = "Workshop/beam.png"},
+})
+
+-- The custom tags that the workshop's objects carry, for the scene's tools to offer.
+asset("Workshop/CustomTags.asset", data "GOU_CustomTagsAsset" {
+    _CustomTagList = {"Default", "LevelScript", "Lift"},
+    _Comments = "Default: the breeze's leaf, which the wind vane turns with (flag Wind). Lift: the lift that its finder keeps.",
 })

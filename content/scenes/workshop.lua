@@ -90,6 +90,7 @@ local buttons = {
         call("Bridge", "GOU_CollapsablePlatformController.ResetToInitialStatus"),
         call("BridgeTimer", "GOA_SetActive.SetInactive"),
         call("BridgeState", "Label.SetText", "Standing"),
+        call("SignPost", "GOU_LocalPivotRotatorAxisY.ResetRoot"),
     }},
     {"BtnSlow", "Slow", {call("Slowmo", "GOA_GlobalClockModifier.OnSpawned")}},
     {"BtnRed", "Red door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "red")}},
@@ -97,6 +98,7 @@ local buttons = {
     {"BtnDay", "Day", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Day")}},
     {"BtnNight", "Night", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Night")}},
     {"BtnViewShake", "View shake", {call("ViewShaker", "GOA_CameraShaker.Shake", 1)}},
+    {"BtnTilt", "Tilt sign", {call("SignPost", "GOU_LocalPivotRotatorAxisY.SetRotateZ", -25)}},
 }
 
 scene("Workshop", {
@@ -142,11 +144,25 @@ scene("Workshop", {
         arrow("Left", {-0.55, 0, 0}, 90),
         arrow("Right", {0.55, 0, 0}, -90),
     },
-    sprite("Leaf", "leaf", {0, 4.3, 0}, {
-        scale = {0.7, 0.7, 1},
-        component "DynamicGFXGroup" {m_name = "Breeze"},
-        component "Timeline" {clockKey = "Scene"},
-        component "GOA_JitterMotion" {positionAmount = 0.3, rotationAmount = 25, positionComponents = {1, 1, 0}, rotationComponents = {0, 0, 1}},
+    -- The leaf flutters on its stem, held in place while the breeze turns it; the wind vane beside it turns with it.
+    node "Stem" {
+        position = {0, 4.3, 0},
+        sprite("Leaf", "leaf", {0, 0, 0}, {
+            scale = {0.7, 0.7, 1},
+            component "DynamicGFXGroup" {m_name = "Breeze"},
+            component "GOU_CustomTag" {m_tag = "Default", m_flags = {"Wind"}},
+            component "Timeline" {clockKey = "Scene"},
+            component "GOA_JitterMotion" {
+                positionAmount = 0.3, rotationAmount = 25, positionComponents = {1, 1, 0}, rotationComponents = {0, 0, 1},
+            },
+            component "GOU_LocalPoseLocker" {m_lockComponents = 7, m_runInUpdate = false, m_runInLateUpdate = true},
+        }),
+    },
+    sprite("Vane", "arrow_lit", {0.8, 4.9, 0}, {
+        scale = {0.35, 0.35, 1},
+        component "GOU_WorldRotationSynchronizer" {
+            m_source = false, m_sourceCustomBindTagFlag = "Wind", m_resetWhenSourceLost = true,
+        },
     }),
     node "Groups" {
         position = {1.9, 4.5},
@@ -170,6 +186,11 @@ scene("Workshop", {
     -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action. Its mark
     -- on the floor goes with it from side to side but keeps its height.
     sprite("Lift", "lift", {-1.9, 0.8, 0}, {
+        component "GOU_CustomTag" {m_tag = "Lift"},
+        -- Logs each frame in which it moves, for whoever lays out the shaft.
+        component "GOU_TransformFrameDebugger" {},
+        -- The figures that it was tuned with, for the designers.
+        component "GOU_JsonDocument" {m_jsonSource = '{"maxSpeed": 2, "acceleration": 2, "rise": 2}'},
         sprite("LiftMark", "lift_mark", {0, -0.3, 0}, {component "GOU_WorldPoseLocker" {m_lockComponents = 2}}),
         component "PlatformMover" {m_controller = false},
         component "GOU_SimpleMovePlatform" {
@@ -191,6 +212,36 @@ scene("Workshop", {
         component "GOD_IsEditor" {},
         component "GOA_ActiveCallIf" {
             m_repeatTimes = 0, m_testableValueSource = ".", m_else = {call("LiftGuide", "GOA_SetActive.SetInactive")},
+        },
+    },
+    -- Marks the lift's two stops for whoever lays out the scene; hidden while the game plays in the editor.
+    node "LiftStops" {
+        position = {-0.95, 0, 0},
+        component "GOA_HideWhenEditorPlaying" {},
+        sprite("LowerStop", "stop_mark", {0, 0.8, 0}),
+        sprite("UpperStop", "stop_mark", {0, 2.8, 0}),
+    },
+    -- Keeps the lift for the workshop's tools, found by its custom tag.
+    node "LiftFinder" {component "GOU_SceneObjectSearcher" {m_customTag = "Lift", m_includeInactive = false, m_useCustomTag = true}},
+    -- The level's own script, which keeps the list of the custom tags that the workshop uses.
+    node "Level" {
+        component "GOU_CustomTag" {m_tag = ""},
+        component "GOU_LevelScriptBase" {},
+        component "BehaviourUserData" {m_userData = "Workshop/CustomTags.asset"},
+    },
+    -- A bird rides the swing as it sways and rocks.
+    node "Rider" {
+        position = {1.6, 2.3, 0},
+        component "GOU_TransformSynchronizer" {m_source = "Swing"},
+        sprite("Bird", "bird", {0, 0.35, 0}, {scale = {0.45, 0.45, 1}}),
+    },
+    -- A sign that tilts about the hinge at its left corner, and straightens with the reset.
+    node "SignPost" {
+        position = {0.2, 1.3, 0},
+        component "GOU_LocalPivotRotatorAxisY" {m_root = "Sign", m_pivot = "Hinge", m_pivotNodeName = "Hinge"},
+        node "Sign" {
+            sprite("Board", "sign", {0, 0, 0}),
+            node "Hinge" {position = {-0.6, 0.2, 0}},
         },
     },
     -- A crossbeam before the lift's upper stop fades while the lift stands behind it, and comes back once it has gone.
@@ -220,7 +271,8 @@ scene("Workshop", {
         component "Timeline" {clockKey = "Scene"},
         component "PlatformMover" {m_controller = false},
         component "GOU_SimplePeriodicPlatform" {
-            Mover = ".", m_oscillationAxis = {1, 0, 0}, m_oscillationPeriod = 3, m_oscillationSpeed = 0.8,
+            Mover = ".", m_translationAxis = {1, 0, 0}, m_translationPeriod = 0.3, m_translationSpeed = 0.4,
+            m_oscillationAxis = {1, 0, 0}, m_oscillationPeriod = 3, m_oscillationSpeed = 0.8,
             m_rotationAxis = {0, 0, 1}, m_rotationSpeed = 0,
         },
     }),

@@ -37,6 +37,53 @@ expect_equal(table.concat(get("Door", "BehaviourBlob.m_bin"), ","), "1,2,3")
 expect_equal(get("Door", "BehaviourUserData.m_userData"), "Panel3")
 expect_equal(get("Leaf", "DynamicGFXGroup.m_name"), "Breeze")
 
+-- The level's script is named after itself and tagged so that it can be found; its list names every custom tag that the
+-- workshop's objects carry. The lift's finder keeps the lift, found by its tag, and the lift's document reads.
+local LEVEL = "{LevelScript-(GOU_LevelScriptBase)}"
+expect_equal(get(LEVEL, "GOU_CustomTag.m_tag"), "LevelScript")
+expect_equal(#call "WorkshopStage.unlistedTags", 0)
+expect_equal(get("LiftFinder", "GOU_SceneObjectSearcher.target"), "Lift")
+expect(invoke("Lift", "GOU_JsonDocument.Reload"), "the lift's figures to read as JSON")
+
+-- The leaf turns on its stem without leaving it, and the wind vane turns with it; the bird rides the swing, which
+-- sways and rocks.
+local function quaternion(q)
+    return {q.x or q[1], q.y or q[2], q.z or q[3], q.w or q[4]}
+end
+local function expect_same(a, b)
+    for axis = 1, #a do
+        expect_equal(a[axis], b[axis], 1e-4)
+    end
+end
+local leafTurns, swingRocks, swingSways = {}, {}, {}
+for _ = 1, 6 do
+    frames(10)
+    local leaf = quaternion(get("Leaf", "Transform.localRotation"))
+    expect_same(quaternion(get("Vane", "Transform.localRotation")), leaf)
+    expect_equal(length(get("Leaf", "Transform.localPosition")), 0, 1e-6)
+    leafTurns[#leafTurns + 1] = leaf[3]
+    local swing = quaternion(get("Swing", "Transform.localRotation"))
+    expect_same(quaternion(get("Rider", "Transform.localRotation")), swing)
+    expect_same(get("Rider", "Transform.position"), get("Swing", "Transform.position"))
+    swingRocks[#swingRocks + 1] = swing[1]
+    swingSways[#swingSways + 1] = get("Swing", "Transform.position")[1]
+end
+table.sort(leafTurns)
+table.sort(swingRocks)
+table.sort(swingSways)
+expect(leafTurns[6] - leafTurns[1] > 0.01, "the leaf to turn")
+expect(swingRocks[6] - swingRocks[1] > 0.005, "the swing to rock the bird")
+expect(swingSways[6] - swingSways[1] > 0.1, "the swing to carry the bird from side to side")
+
+-- The sign tilts a quarter of a right angle about the hinge at its corner, which stays where it was; the reset
+-- straightens it.
+local hinge = get("Hinge", "Transform.position")
+tap "BtnTilt"
+local tilt = quaternion(get("Sign", "Transform.localRotation"))
+expect_equal(math.deg(2 * math.asin(tilt[3])), -25, 1e-3)
+expect_same(get("Hinge", "Transform.position"), hinge)
+screenshot "sign_tilted"
+
 -- The view shakes in the picture alone: between frames the camera stands where it stood.
 tap "BtnViewShake"
 wait_until(function() return length(get("ViewShaker", "GOU_Shaker.curResult")) > 0 end, "the view to shake", 2)
@@ -50,9 +97,15 @@ wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 e
 
 -- The lift says when it starts and when it has arrived, through its string action.
 local markHeight = get("LiftMark", "Transform.position")[2]
+local still = #logged "GOU_TransformFrameDebugger"
 tap "BtnLift"
 expect_text("LiftState", "Moving")
 expect_text("LiftState", "Arrived", 10)
+-- Its tracer has logged the frames in which it rose, and then no more.
+local traced = #logged "GOU_TransformFrameDebugger.LateUpdate"
+expect(still == 0 and traced > 30, "the lift's rise to be traced frame by frame, not " .. traced .. " times")
+frames(10)
+expect_equal(#logged "GOU_TransformFrameDebugger.LateUpdate", traced)
 -- Its mark stays on the floor, under it.
 local mark, lift = get("LiftMark", "Transform.position"), get("Lift", "Transform.position")
 expect_equal(mark[2], markHeight, 1e-4)
@@ -82,6 +135,7 @@ screenshot "bridge_gone"
 tap "BtnReset"
 expect_text("BridgeState", "Standing")
 wait_for "Plank1"
+expect_equal(get("Sign", "Transform.localRotation")[4], 1, 1e-6)
 expect_equal(length(get("Plank1", "Transform.localPosition")), length(standing), 1e-4)
 -- Each plank stands where the bridge's records put it.
 local records = get("Planks", "DynamicInstanceInfoRootData.m_InstanceInfo")
@@ -138,7 +192,11 @@ expect_equal(lowest, 0.1, 0.02)
 expect(lowestAt > 1.95 and lowestAt < 2.1, "the clock to be slowest at second 2, not " .. lowestAt)
 expect_equal(call "WorkshopStage.sceneTimeScale", 1, 0.01)
 
--- In the editor the lift's guide stays where the designer sees it.
+-- The marks of the lift's stops are there in the game, and gone while it plays in the editor, where the lift's guide
+-- stays where the designer sees it.
+expect(exists "LiftStops/UpperStop", "the marks of the lift's stops")
 restart { scene = "Workshop", editor = true, package = "brightmoor.zip", platform = "Android" }
 call "WorkshopStage.Prepare"
 wait_for "LiftGuide"
+frames(2)
+expect(not exists "LiftStops", "no marks of the lift's stops in the editor's play")

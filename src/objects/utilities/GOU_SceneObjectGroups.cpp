@@ -72,6 +72,7 @@ ENGINE_REGISTER(GOU_SceneObjectSearcher)
     type.Field("m_customTag", &GOU_SceneObjectSearcher::m_customTag);
     type.Field("m_includeInactive", &GOU_SceneObjectSearcher::m_includeInactive);
     type.Field("m_useCustomTag", &GOU_SceneObjectSearcher::m_useCustomTag);
+    type.Property("target", &GOU_SceneObjectSearcher::target);
 }
 
 // Groups.

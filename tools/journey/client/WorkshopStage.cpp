@@ -1,12 +1,21 @@
 #include "engine/animation/Clocks.h"
 #include "engine/core/types/Register.h"
+#include "engine/scene/Scenes.h"
 #include "journey/client/GameSettings.h"
 #include "objects/clocks/GlobalClockManager.h"
+#include "objects/scene/SceneDataHolders.h"
+#include "objects/utilities/GOU_CustomTag.h"
+#include "objects/utilities/GOU_LevelScriptBase.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Journey {
 
 using namespace Engine;
 using namespace TansyGame;
+using GOUtility::GOU_CustomTag;
 
 namespace {
 
@@ -26,6 +35,26 @@ struct WorkshopStage {
         const Ref<NamedClock> clock = GlobalClockManager::sharedInstance()->GetClock(GlobalClock::Scene);
         return clock ? clock->timeScale() : 1;
     }
+
+    /// The custom tags that the scene's objects carry and the list that the level's script keeps lacks; all of them
+    /// without a level script or its list.
+    static std::vector<std::string> unlistedTags()
+    {
+        std::vector<Ref<SceneObject>> levels;
+        GOU_CustomTag::FindSceneObjectsWithCustomTag(GOUtility::GOU_LevelScriptBase::kCustomTag, &levels);
+        const Ref<GOUtility::BehaviourUserData> data =
+            levels.empty() ? nullptr : levels.front()->GetComponent<GOUtility::BehaviourUserData>();
+        const Ref<GOUtility::GOU_CustomTagsAsset> listed =
+            data ? data->m_userData.As<GOUtility::GOU_CustomTagsAsset>() : nullptr;
+        std::vector<std::string> unlisted;
+        for (const Ref<GOU_CustomTag>& tag : Scenes::FindComponents<GOU_CustomTag>(Inactive::Include)) {
+            if (!listed ||
+                std::ranges::find(listed->_CustomTagList, tag->customTag()) == listed->_CustomTagList.end()) {
+                unlisted.push_back(tag->customTag());
+            }
+        }
+        return unlisted;
+    }
 };
 
 } // namespace
@@ -34,6 +63,7 @@ ENGINE_REGISTER(WorkshopStage)
 {
     type.Method("Prepare", &WorkshopStage::Prepare);
     type.Property("sceneTimeScale", &WorkshopStage::sceneTimeScale);
+    type.Property("unlistedTags", &WorkshopStage::unlistedTags);
 }
 
 } // namespace Journey
