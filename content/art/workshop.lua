@@ -35,6 +35,10 @@ atlas("Workshop", {
     stop_mark = paint.picture {size = {24, 24}, paint.polygon {points = {{0, 12}, {24, 0}, {24, 24}}, fill = "#7FD1FF"}},
     -- The lift's mark on the floor of its shaft.
     lift_mark = paint.picture {size = {160, 16}, paint.ellipse {box = {0, 0, 160, 16}, fill = "#10161F", opacity = 0.6}},
+    ferry = slab(150, 30, "#8FC3D8", "#3B6378"),
+    -- The lamp of the ferry's far landing, out and lit.
+    dock_dim = paint.picture {size = {40, 40}, paint.circle(20, 20, 16, {fill = "#3A4658"}), paint.circle(20, 20, 16, {stroke = 3, fill = "#0C111A"})},
+    dock_lit = paint.picture {size = {40, 40}, paint.circle(20, 20, 16, {fill = "#FFD34A"}), paint.circle(20, 20, 16, {stroke = 3, fill = "#0C111A"})},
     -- The designer's guide of the lift's travel: a dashed line from its lower stop to its upper one.
     lift_guide = paint.picture {
         size = {12, 200},
@@ -134,6 +138,7 @@ asset("Workshop/BeamClear.mat", data "Material" {
 
 -- The custom tags that the workshop's objects carry, for the scene's tools to offer.
 asset("Workshop/CustomTags.asset", data "GOU_CustomTagsAsset" {
-    _CustomTagList = {"Default", "LevelScript", "Lift"},
-    _Comments = "Default: the breeze's leaf, which the wind vane turns with (flag Wind). Lift: the lift that its finder keeps.",
+    _CustomTagList = {"Default", "LevelScript", "Lift", "AnimEvent_Receiver"},
+    _Comments = "Default: the breeze's leaf, which the wind vane turns with (flag Wind). Lift: the lift that its finder keeps. "
+        .. "AnimEvent_Receiver: the ferry's landings, which its animation tells (flags Far and Leave).",
 })

@@ -30,6 +30,31 @@ local function arrow(name, position, turn)
     }
 end
 
+-- The ferry's crossing: it puts out from its near landing, lies two seconds at the far one and comes back; its
+-- animation tells the landings when it has arrived and when it leaves.
+local FERRY_NEAR, FERRY_FAR, FERRY_HEIGHT = -0.5, 0.9, -0.1
+asset("Workshop/ferry_crossing.anim", data "AnimationClip" {
+    length = 6,
+    wrap = "Once",
+    tracks = {{property = "Transform.localPosition", curves = {
+        {{0, FERRY_NEAR, 0, 0}, {2.5, FERRY_FAR, 0, 0}, {3.5, FERRY_FAR, 0, 0}, {6, FERRY_NEAR, 0, 0}},
+        {{0, FERRY_HEIGHT, 0, 0}, {6, FERRY_HEIGHT, 0, 0}},
+        {{0, 0, 0, 0}, {6, 0, 0, 0}},
+    }}},
+    events = {
+        {time = 2.5, method = "AnimEvent_Broadcast", argument = "Far"},
+        {time = 3.5, method = "AnimEvent_Broadcast", argument = "Leave"},
+    },
+})
+
+-- One landing's answer to what the ferry's animation tells it.
+local function landing(name, flag, method)
+    return node(name) {
+        component "GOU_CustomTag" {m_tag = "AnimEvent_Receiver", m_flags = {flag}},
+        component "GOA_SimpleAction" {m_targetMethod = {call("DockLamp", method)}},
+    }
+end
+
 local function key(code, letter)
     return {code = code, character = letter}
 end
@@ -99,6 +124,7 @@ local buttons = {
     {"BtnNight", "Night", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Night")}},
     {"BtnViewShake", "View shake", {call("ViewShaker", "GOA_CameraShaker.Shake", 1)}},
     {"BtnTilt", "Tilt sign", {call("SignPost", "GOU_LocalPivotRotatorAxisY.SetRotateZ", -25)}},
+    {"BtnFerry", "Ferry", {call("Ferry", "GOA_PlayAnimation.DoCommand", "Cross")}},
 }
 
 scene("Workshop", {
@@ -121,11 +147,20 @@ scene("Workshop", {
     node "Slowmo" {
         component "GOA_GlobalClockModifier" {m_clock = "Scene", m_delayTime = 1, m_targetValue = 0.1, m_inTime = 1, m_outTime = 1},
     },
+    -- Space plays the scene's clock once along the slow-motion curve of the settings, over two seconds.
+    node "SlowCurve" {
+        active = false,
+        component "GOA_GlobalClockCurveModifier" {m_clockName = "Scene", m_curveId = "Slowmo_Curve", m_totalTime = 2},
+    },
 
     node "Keys" {
         position = {-1.9, 4.4},
         component "GOU_SimpleInput" {
             m_up = key(273, "w"), m_down = key(274, "s"), m_right = key(275, "d"), m_left = key(276, "a"),
+            m_a = key(32, " "),
+            m_onButtonChanged = {
+                call("Keys", "GOA_SetActive.SetActive"), call("Keys", "GOU_SimpleInputListener.OnButtonChanged"),
+            },
             m_onDirectionChanged = {
                 call("Keys", "GOU_BehaviourGroupMask.Revert"), call("Keys", "GOU_BehaviourGroupMask.ApplyMask"),
                 call("Keys", "GOU_SimpleInputListener.OnDirectionChanged"),
@@ -133,6 +168,7 @@ scene("Workshop", {
         },
         -- Prints each key that goes down, is held or comes up, while the game's debug output is on.
         component "GOU_SimpleInputListener" {m_debugLog = true},
+        component "GOA_SetActive" {m_sceneObject = "SlowCurve"},
         component "GOU_BehaviourGroupMask" {
             m_targets = {
                 {sceneObject = "UpLit", mask = 1}, {sceneObject = "DownLit", mask = 2},
@@ -183,14 +219,15 @@ scene("Workshop", {
         sprite("Star", "star", {0.5, -0.4, 0}, {active = false, scale = {0.5, 0.5, 1}}),
     },
 
-    -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action. Its mark
-    -- on the floor goes with it from side to side but keeps its height.
+    -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action, and tells
+    -- whether it has come to rest. Its mark on the floor goes with it from side to side but keeps its height.
     sprite("Lift", "lift", {-1.9, 0.8, 0}, {
         component "GOU_CustomTag" {m_tag = "Lift"},
         -- Logs each frame in which it moves, for whoever lays out the shaft.
         component "GOU_TransformFrameDebugger" {},
         -- The figures that it was tuned with, for the designers.
         component "GOU_JsonDocument" {m_jsonSource = '{"maxSpeed": 2, "acceleration": 2, "rise": 2}'},
+        component "GOU_StationaryChecker" {},
         sprite("LiftMark", "lift_mark", {0, -0.3, 0}, {component "GOU_WorldPoseLocker" {m_lockComponents = 2}}),
         component "PlatformMover" {m_controller = false},
         component "GOU_SimpleMovePlatform" {
@@ -244,6 +281,24 @@ scene("Workshop", {
             node "Hinge" {position = {-0.6, 0.2, 0}},
         },
     },
+    -- The ferry follows its animation, which its platform steps with the physics, so that what stands on it rides
+    -- along; it keeps a clock of its own.
+    sprite("Ferry", "ferry", {FERRY_NEAR, FERRY_HEIGHT, 0}, {
+        component "ClipPlayer" {clips = {"Workshop/ferry_crossing.anim"}, playOnEnable = false},
+        component "GOA_PlayAnimation" {m_animation = ".", m_manuallyUpdate = true, m_cmdList = {{name = "Cross", animation = "ferry_crossing"}}},
+        component "GOA_AnimEventSender" {},
+        component "GOA_AttachLocalClock" {},
+        component "PlatformMover" {m_controller = false},
+        component "GOU_AnimationPlatform" {Mover = false, onUpdateAnimationMovement = {call("Ferry", "GOA_PlayAnimation.ManuallyUpdate")}},
+    }),
+    node "DockLamp" {
+        position = {1.35, FERRY_HEIGHT + 0.4, 0},
+        component "GOA_SetActive" {m_sceneObject = "DockLit"},
+        component "SpriteRenderer" {sprite = "@Workshop/dock_dim"},
+        node "DockLit" {active = false, component "SpriteRenderer" {sprite = "@Workshop/dock_lit", sortingOrder = 1}},
+    },
+    landing("DockArrive", "Far", "GOA_SetActive.SetActive"),
+    landing("DockLeave", "Leave", "GOA_SetActive.SetInactive"),
     -- A crossbeam before the lift's upper stop fades while the lift stands behind it, and comes back once it has gone.
     node "Scenery" {
         component "SceneObjectCache" {
@@ -398,7 +453,7 @@ scene("Workshop", {
                 caption "ControlsHint" {text = "", alignment = "Left", size = {380, 56}},
             },
         },
-        grid "Buttons" (merge({columns = 3, cellSize = {330, 124}, size = {1040, 700}, at = "bottom", pos = {0, 40}},
+        grid "Buttons" (merge({columns = 4, cellSize = {240, 124}, size = {1000, 700}, at = "bottom", pos = {0, 40}},
             map(buttons, function(spec)
                 return button(spec[1]) {text = spec[2], m_onClick = spec[3]}
             end))),

@@ -16,6 +16,8 @@ expect(not exists "LiftGuide", "no guide of the lift's travel outside the editor
 
 -- The collapsible platform's last state.
 local FINISHED = 3
+-- What the lift's stationary checker tells.
+local STATIONARY, MOVING = 1, 2
 
 local function length(v)
     local x, y, z = v.x or v[1] or 0, v.y or v[2] or 0, v.z or v[3] or 0
@@ -100,12 +102,14 @@ local markHeight = get("LiftMark", "Transform.position")[2]
 local still = #logged "GOU_TransformFrameDebugger"
 tap "BtnLift"
 expect_text("LiftState", "Moving")
+wait_until(function() return get("Lift", "GOU_StationaryChecker.state") == MOVING end, "the lift to be seen moving", 3)
 expect_text("LiftState", "Arrived", 10)
 -- Its tracer has logged the frames in which it rose, and then no more.
 local traced = #logged "GOU_TransformFrameDebugger.LateUpdate"
 expect(still == 0 and traced > 30, "the lift's rise to be traced frame by frame, not " .. traced .. " times")
 frames(10)
 expect_equal(#logged "GOU_TransformFrameDebugger.LateUpdate", traced)
+wait_until(function() return get("Lift", "GOU_StationaryChecker.state") == STATIONARY end, "the lift to be seen at rest", 2)
 -- Its mark stays on the floor, under it.
 local mark, lift = get("LiftMark", "Transform.position"), get("Lift", "Transform.position")
 expect_equal(mark[2], markHeight, 1e-4)
@@ -163,6 +167,17 @@ wait_for "Sun"
 wait_gone "Lamp"
 tap "BtnPlain"
 
+-- The ferry follows its animation across and back; the animation lights the far landing's lamp while the ferry lies
+-- there, and puts it out as it leaves.
+tap "BtnFerry"
+expect(get("Ferry", "GOA_PlayAnimation.isPlaying"), "the ferry under way")
+wait_for("DockLit", 4)
+expect_equal(get("Ferry", "Transform.position")[1], 0.9, 0.02)
+screenshot "ferry_landed"
+wait_gone("DockLit", 2)
+wait_until(function() return not get("Ferry", "GOA_PlayAnimation.isPlaying") end, "the ferry to come back", 4)
+expect_equal(get("Ferry", "Transform.position")[1], -0.5, 1e-3)
+
 -- The right arrow lights while "d" is held.
 expect(not exists "RightLit", "a dark arrow")
 key_down "d"
@@ -191,6 +206,19 @@ end
 expect_equal(lowest, 0.1, 0.02)
 expect(lowestAt > 1.95 and lowestAt < 2.1, "the clock to be slowest at second 2, not " .. lowestAt)
 expect_equal(call "WorkshopStage.sceneTimeScale", 1, 0.01)
+
+-- Space plays the scene's clock once along the slow-motion curve of two seconds: down to a tenth over its first
+-- quarter, held for half of it, and back to 1 over its last quarter.
+key "Space"
+local function scale() return call "WorkshopStage.sceneTimeScale" end
+local slowFrames = 0
+wait_until(function() return scale() < 0.11 end, "the clock to slow down along the curve", 1)
+while scale() < 0.11 do
+    frames(1)
+    slowFrames = slowFrames + 1
+end
+expect(slowFrames > 50 and slowFrames < 70, "the clock to stay slow for a second, not " .. slowFrames .. " frames")
+wait_until(function() return scale() > 0.999 end, "the clock to come back", 1)
 
 -- The marks of the lift's stops are there in the game, and gone while it plays in the editor, where the lift's guide
 -- stays where the designer sees it.

@@ -33,6 +33,13 @@ ENGINE_REGISTER(GOA_PlayAnimation)
     type.Field("m_manuallyUpdate", &GOA_PlayAnimation::m_manuallyUpdate);
     type.Field("m_triggerOnOnceEnd", &GOA_PlayAnimation::m_triggerOnOnceEnd);
     type.Method("OnAnimationEvent", &GOA_PlayAnimation::OnAnimationEvent);
+    type.Method("Play", &GOA_PlayAnimation::Play);
+    type.Method("Stop", &GOA_PlayAnimation::Stop);
+    type.Method("DoCommand", &GOA_PlayAnimation::DoCommand);
+    type.Method("ResetToInitialStatus", &GOA_PlayAnimation::ResetToInitialStatus);
+    type.Method("ManuallyUpdate", &GOA_PlayAnimation::ManuallyUpdate);
+    type.Property("isPlaying", &GOA_PlayAnimation::isPlaying);
+    type.Property("lastPlayAnim", &GOA_PlayAnimation::lastPlayAnim);
 }
 
 namespace {
