@@ -81,7 +81,8 @@ local function daylight()
     end
     local function set(name, sky, lightmap, ambient, intensity, lantern)
         return {name = name, lightmaps = {lightmap}, renderSettings = settings(sky, ambient, intensity),
-            objectStatus = {{sceneObject = "Lantern", active = lantern}}}
+            objectStatus = {{sceneObject = "Lantern", active = lantern}, {sceneObject = "Moonlight", active = lantern}},
+        }
     end
     return node "SceneRoot" {
         component "SceneObjectCache" {},
@@ -107,6 +108,12 @@ local function daylight()
                     set("night", "Diorama/NightSky.mat", "Diorama/lightmap_night.png", "#55607F", 0.45, true),
                 },
             },
+        },
+        -- The moon's light, which the sun takes on while it is up.
+        node "Moonlight" {
+            active = false,
+            component "Light" {type = "Directional", color = "#9DB2FF", intensity = 0.45},
+            component "GOU_LightSettingsOverwriteSource" {m_priority = 10},
         },
         node "Lantern" {
             active = false,
@@ -170,10 +177,22 @@ scene("Diorama", {
         rotation = {36, 0, 0},
         component "Camera" {orthographic = false, fieldOfView = 45, backgroundColor = "#9CC8E8", clearMode = "Skybox"},
     },
-    -- From behind the figures and to their right, so that their shadows fall in front of them, in view.
+    -- From behind the figures and to their right, so that their shadows fall in front of them, in view. It takes the
+    -- moonlight's colour and strength while the moon is up, and its place from the view.
     node "Directional Light" {
         rotation = {45, 200, 0},
         component "Light" {type = "Directional", color = "#FFF4E0"},
+        component "GOU_LightSettingsOverwriteTarget" {},
+        component "GOU_LightXFormOverwriteTarget" {},
+    },
+    -- The sun's place in the view: where the ground's middle lies under the scene's camera, turned so that it falls as
+    -- above. As the camera follows the knight the sun goes along, so that the shadows are cast about what is in view.
+    node "SunInView" {
+        position = {0, -0.165052, 6.918292},
+        rotation = {74.285444, -116.756639, 47.923337},
+        component "GOU_LightXFormOverwriteSource_LocalView" {
+            m_lightType = "Directional", _interpolator = "DampedSpring", m_positionSpeed = 0, m_rotationSpeed = 0,
+        },
     },
     node "Ground" {
         layer = TERRAIN,

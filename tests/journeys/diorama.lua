@@ -65,6 +65,20 @@ end
 walk_to(-0.8, 0)
 expect_equal(call "DioramaCamera.held", 0, 0.001)
 
+-- The sun keeps its place in the view wherever the camera has followed the knight, and the turn that it woke with.
+local function expect_near(actual, expected, what)
+    for axis = 1, #expected do
+        expect(math.abs(actual[axis] - expected[axis]) < 1e-3, what)
+    end
+end
+local sunTurn = get("Directional Light", "Transform.localRotation")
+walk_to(5, 3)
+local place = get("SunInView", "Transform.localPosition")
+expect_near(call("DioramaCamera.InView", "Directional Light"), place, "the sun where the view puts it")
+expect_near(get("Directional Light", "Transform.localRotation"), sunTurn, "the sun to keep its turn")
+walk_to(-0.8, 0)
+expect_near(call("DioramaCamera.InView", "Directional Light"), place, "the sun where the view puts it")
+
 -- Day and night: the ground wakes with its day light map under a gradient sky, and the scene switches to its other
 -- set of baked lighting by name, in any case.
 expect_equal(get("Ground", "MeshRenderer.lightmapIndex"), 0)
@@ -74,6 +88,17 @@ expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "NIGHT"), "
 wait_for "SceneRoot/Lantern"
 frames(2)
 screenshot "night"
+-- The moon being up, the sun shines with its colour and strength, and with its own again by day.
+local function expect_sun(color, intensity)
+    expect_near(get("Directional Light", "Light.color"), color, "the sun's colour")
+    expect_equal(get("Directional Light", "Light.intensity"), intensity, 1e-4)
+end
+expect_sun({0x9D / 255, 0xB2 / 255, 1, 1}, 0.45)
+expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "day"), "the day's lighting")
+wait_gone "SceneRoot/Lantern"
+expect_sun({1, 0xF4 / 255, 0xE0 / 255, 1}, 1)
+expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "night"), "the night's lighting")
+expect_sun({0x9D / 255, 0xB2 / 255, 1, 1}, 0.45)
 expect(not invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "dusk"), "no lighting of an unknown name")
 
 -- The ambient effects: their root switches off what is authored for a higher detail level than the one asked, and

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace Journey {
 
@@ -112,6 +113,13 @@ public:
         return farthest;
     }
 
+    /// Where the node stands in the space of the main camera, the scene's own or the scene camera once it is open.
+    static Vector3 InView(const std::string& path)
+    {
+        const Ref<Camera> camera = Camera::main();
+        return camera ? camera->transform()->InverseTransformPoint(FindNode(path)->position()) : Vector3();
+    }
+
 protected:
     void OnFrame() override
     {
@@ -142,6 +150,7 @@ ENGINE_REGISTER(DioramaCamera)
 {
     type.Method("Open", &DioramaCamera::Open);
     type.Method("WalkTo", &DioramaCamera::WalkTo);
+    type.Method("InView", &DioramaCamera::InView);
     type.Property("settled", &DioramaCamera::settled);
     type.Property("held", &DioramaCamera::held);
     type.Property("overshoot", &DioramaCamera::overshoot);
