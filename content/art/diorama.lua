@@ -57,7 +57,7 @@ asset("Diorama/Figure.mat", data "Material" {shaderName = "Builtin/Plain", tags 
 asset("Default/Shadow/Gloam_ShadowMaterial.mat", data "Material" {shader = "Assets/Shaders/Shadows/Blob.shader"})
 
 -- A lantern that the night puts up between the figures, in the middle of its pool of light.
-atlas("DioramaProps", figures.icons({lantern = "🏮"}, 144))
+atlas("DioramaProps", figures.icons({lantern = "🏮", flag = "🚩"}, 144))
 
 -- The paving slabs of the path before the figures: grey stone with a darker rim.
 local SLAB = 32

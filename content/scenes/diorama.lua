@@ -46,10 +46,32 @@ local function path()
     return node "Path" (map({1, 2, 3, 4, 5, 6, 7, 8, 9}, slab))
 end
 
+-- The wizard's pennant, which keeps up and to the right of its hat as the camera sees it, a little towards the camera,
+-- wherever the camera goes; by night it draws in closer to the hat.
+local function banner()
+    return node "Banner" {
+        position = {0, 1.05, 0},
+        component "GOU_LocalViewSpaceAnchor" {
+            m_target = ".", m_targetOffset = {0, 0, 0}, m_anchorViewOffset = {0.4, 0.25, 0.6}, m_smoothSpeed = 6,
+            m_cameraCullingMask = 0,
+        },
+        node "Home" {
+            node "Pennant" {layer = UNIT, scale = {0.25, 0.25, 1}, component "SpriteRenderer" {sprite = "@DioramaProps/flag"}},
+        },
+        node "BannerByNight" {
+            active = false,
+            component "GOU_LocalViewSpaceAnchorModifier" {
+                m_targetOffset = {0, 0, 0}, m_targetPosition = {0, 0, 0}, m_anchorViewOffset = {0.25, 0.15, 0.3},
+                m_smoothSpeed = 0, m_target = false, m_priority = 0, m_deepSearch = false, m_valid = true,
+            },
+        },
+    }
+end
+
 -- A figure stands with its feet at its node; its picture stands upright above them, facing the camera. Its shadow is
 -- of the given quality: `Low` is a blob under its feet, `High` a real-time shadow. One that `keepsToTheGround` is put
 -- on the ground, wherever it is placed; the knight is not, for the journey walks it.
-local function figure(name, cast, position, quality, keepsToTheGround)
+local function figure(name, cast, position, quality, keepsToTheGround, extra)
     local body = name .. "Body"
     local spec = {
         position = position,
@@ -68,6 +90,7 @@ local function figure(name, cast, position, quality, keepsToTheGround)
     if keepsToTheGround then
         spec[#spec + 1] = component "VehicleCaster" {}
     end
+    spec[#spec + 1] = extra
     return node(name)(spec)
 end
 
@@ -81,7 +104,8 @@ local function daylight()
     end
     local function set(name, sky, lightmap, ambient, intensity, lantern)
         return {name = name, lightmaps = {lightmap}, renderSettings = settings(sky, ambient, intensity),
-            objectStatus = {{sceneObject = "Lantern", active = lantern}, {sceneObject = "Moonlight", active = lantern}},
+            objectStatus = {{sceneObject = "Lantern", active = lantern}, {sceneObject = "Moonlight", active = lantern},
+                {sceneObject = "BannerByNight", active = lantern}},
         }
     end
     return node "SceneRoot" {
@@ -208,7 +232,7 @@ scene("Diorama", {
         node "Shadows" {component "ShadowRenderer" {m_enableMaterialInstancing = true}},
         node "Figures" {
             figure("Knight", "rogue", {-0.8, 0, 0}, "Low"),
-            figure("Wizard", "wizard", {0.8, 0.5, 0.8}, "High", true),
+            figure("Wizard", "wizard", {0.8, 0.5, 0.8}, "High", true, banner()),
         },
     },
     daylight(),

@@ -71,8 +71,23 @@ local function expect_near(actual, expected, what)
         expect(math.abs(actual[axis] - expected[axis]) < 1e-3, what)
     end
 end
+-- The wizard's pennant keeps up and to the right of its hat, a little towards the camera, as the camera sees it.
+local function pennant()
+    local hat, home = call("DioramaCamera.InView", "Banner"), call("DioramaCamera.InView", "Banner/Home")
+    return {home[1] - hat[1], home[2] - hat[2], home[3] - hat[3]}
+end
+local function expect_pennant(offset, what)
+    wait_until(function()
+        local at = pennant()
+        return math.abs(at[1] - offset[1]) < 1e-3 and math.abs(at[2] - offset[2]) < 1e-3
+            and math.abs(at[3] - offset[3]) < 1e-3
+    end, what, 2)
+end
+local BY_DAY, BY_NIGHT = {0.4, 0.25, -0.6}, {0.25, 0.15, -0.3}
+expect_pennant(BY_DAY, "the pennant by the wizard's hat")
 local sunTurn = get("Directional Light", "Transform.localRotation")
 walk_to(5, 3)
+expect_pennant(BY_DAY, "the pennant by the wizard's hat, wherever the camera goes")
 local place = get("SunInView", "Transform.localPosition")
 expect_near(call("DioramaCamera.InView", "Directional Light"), place, "the sun where the view puts it")
 expect_near(get("Directional Light", "Transform.localRotation"), sunTurn, "the sun to keep its turn")
@@ -86,6 +101,8 @@ screenshot "day"
 expect(not exists "SceneRoot/Lantern", "no lantern by day")
 expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "NIGHT"), "the night's lighting")
 wait_for "SceneRoot/Lantern"
+-- By night the pennant draws in closer to the hat, and goes back by day.
+expect_pennant(BY_NIGHT, "the pennant closer to the hat by night")
 frames(2)
 screenshot "night"
 -- The moon being up, the sun shines with its colour and strength, and with its own again by day.
@@ -97,6 +114,7 @@ expect_sun({0x9D / 255, 0xB2 / 255, 1, 1}, 0.45)
 expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "day"), "the day's lighting")
 wait_gone "SceneRoot/Lantern"
 expect_sun({1, 0xF4 / 255, 0xE0 / 255, 1}, 1)
+expect_pennant(BY_DAY, "the pennant back by day")
 expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "night"), "the night's lighting")
 expect_sun({0x9D / 255, 0xB2 / 255, 1, 1}, 0.45)
 expect(not invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "dusk"), "no lighting of an unknown name")
