@@ -137,6 +137,9 @@ scene("Workshop", {
             node "Main Camera" {
                 tag = "MainCamera",
                 component "Camera" {orthographic = true, orthographicSize = 6.5, backgroundColor = "#2B3A4E"},
+                -- Keeps to the screen's shape, and hands its picture to whoever hooks it: the view's shake does.
+                component "CameraAspectAutoFixer" {},
+                component "CameraRenderImageProxy" {},
             },
         },
     },

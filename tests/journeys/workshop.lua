@@ -92,6 +92,10 @@ wait_until(function() return length(get("ViewShaker", "GOU_Shaker.curResult")) >
 expect_equal(length(get("Main Camera", "Transform.localPosition")), 0, 1e-6)
 frames(2)
 screenshot "view_shake"
+-- The camera keeps to the screen's shape, and the shake hooks its picture through the camera's own proxy, adding none.
+expect_equal(call "WorkshopStage.viewAspect", 720 / 1560, 1e-5)
+expect(next(census "CameraCallbackProxy") == nil, "no proxy added to the camera")
+expect_equal(#census "CameraRenderImageProxy", 1)
 
 -- The camera shakes.
 tap "BtnShake"

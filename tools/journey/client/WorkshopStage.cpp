@@ -1,5 +1,6 @@
 #include "engine/animation/Clocks.h"
 #include "engine/core/types/Register.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "journey/client/GameSettings.h"
 #include "objects/clocks/GlobalClockManager.h"
@@ -36,6 +37,13 @@ struct WorkshopStage {
         return clock ? clock->timeScale() : 1;
     }
 
+    /// The main camera's width over its height.
+    static float viewAspect()
+    {
+        const Ref<Camera> camera = Camera::main();
+        return camera ? camera->aspect() : 0;
+    }
+
     /// The custom tags that the scene's objects carry and the list that the level's script keeps lacks; all of them
     /// without a level script or its list.
     static std::vector<std::string> unlistedTags()
@@ -64,6 +72,7 @@ ENGINE_REGISTER(WorkshopStage)
     type.Method("Prepare", &WorkshopStage::Prepare);
     type.Property("sceneTimeScale", &WorkshopStage::sceneTimeScale);
     type.Property("unlistedTags", &WorkshopStage::unlistedTags);
+    type.Property("viewAspect", &WorkshopStage::viewAspect);
 }
 
 } // namespace Journey
