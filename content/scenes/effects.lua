@@ -5,6 +5,29 @@ local meadow = require "meadow"
 local figures = require "figures"
 
 local ground = meadow.patch(3, 5)
+-- A synchronised shader input that takes a four-vector.
+local VECTOR = 1
+
+-- The campfire's pictures, by name in the default string order: the blue variant of each flame, "fire-blue_0N",
+-- sorts before the plain "fire_0N". The orange row is the upper half of the atlas, the blue one its lower half.
+local function campfireImages()
+    local images = {}
+    for _, row in ipairs {{"fire-blue_%02d", 0}, {"fire_%02d", 0.5}} do
+        for index = 1, 4 do
+            local x = (index - 1) * 0.25
+            images[#images + 1] = {
+                atlasIndex = 0, name = row[1]:format(index),
+                uvST = {0.25, 0.5, x, row[2]}, uvBounds = {x, row[2], x + 0.25, row[2] + 0.5},
+            }
+        end
+    end
+    return images
+end
+
+-- Each flame held for a while of its own, so that the fire never flickers in step.
+local function flicker(index)
+    return {imageId = ("fire_%02d"):format(index), randomDurationRange = {70, 160}}
+end
 
 local function figure(name, cast, position)
     return node(name) {position = position, component "SpriteRenderer" {sprite = figures.frames(cast, "idle")[1]}}
@@ -24,4 +47,35 @@ scene("Effects", {
     },
     figure("Hero", "wizard", {-0.9, -1.4, 0}),
     figure("Boar", "boar", {0.9, 1, 0}),
+    -- Shallow water beyond the shore, a plane whose up points away from the land: the water's renderer takes the
+    -- plane from it each frame.
+    node "Shore" {position = {1.1, 0, 0}, rotation = {0, 0, -90}, component "GOU_VisualPlane" {}},
+    node "Pond" {
+        position = {2.8, 0, 0}, scale = {1, 2.2, 1},
+        component "MeshFilter" {mesh = "Scenery/Pond.mesh"},
+        component "MeshRenderer" {material = "Scenery/Water.mat", sortingOrder = -1},
+        component "GOU_MaterialPropertySynchronizer" {
+            m_sourceObject = "Shore", m_targetRenderer = ".",
+            m_syncProperties = {{srcPropName = "plane", dstPropName = "_Shore", type = VECTOR}},
+        },
+    },
+    -- A campfire by the hero, its flames played from the pictures of an atlas.
+    node "Campfire" {
+        position = {0.5, -2.3, 0},
+        component "MeshFilter" {mesh = "Effects/Quad.mesh"},
+        component "MeshRenderer" {material = "Effects/Campfire.mat", sortingOrder = 2},
+        component "GOU_TexUVAnimation" {
+            m_atlas = {"Effects/campfire.png"}, m_texUVs = campfireImages(), m_renderer = ".", m_imagePrefix = "fire",
+            m_imageId = "fire_01",
+        },
+        component "GOA_LoopSimpleTexUVAnimation" {m_texUVOwner = ".", m_frames = map({1, 2, 3, 4}, flicker)},
+    },
+    -- Reeds stand before the hero's feet, and clear around the hero as the occluder dissolver tells them where it is.
+    node "Reeds" {
+        position = {-0.75, -1.85, 0}, scale = {0.8, 0.8, 1},
+        component "SpriteRenderer" {sprite = "@Scenery/herb", materials = {"Scenery/Clearing.mat"}, sortingOrder = 3},
+    },
+    node "Clearer" {
+        component "GOU_GraphicOccluderDissolver" {m_target = "Hero", m_targetRadius = 0.45, m_screenSpaceFadeSize = 40},
+    },
 })

@@ -40,8 +40,15 @@ local function effect(path, name, ...)
     })
 end
 
--- A blow that lands: a flash, a ring that opens, and sparks that fly out.
+-- A blow that lands: a flash, a ring that opens, sparks that fly out, and a shock wave whose rate follows the effect's
+-- clock over its first 0.4 seconds.
 effect("VFX/Common/hit", "hit",
+    component "GOU_MaterialPropertyRate" {vFXffect = false, targetRenderer = "wave", maxValue = 0.4},
+    node "wave" {
+        scale = {2.4, 2.4, 1},
+        component "MeshFilter" {mesh = "Effects/Quad.mesh"},
+        component "MeshRenderer" {material = "VFX/Materials/Shockwave.mat", sortingOrder = 1},
+    },
     emitter("flash", {
         sprite = "@Effect/burst", color = "#FFF2B0", order = 2,
         main = {duration = 0.1, startLifetime = 0.25, startSize = {min = 1.6, max = 2.2}, startRotation = {min = 0, max = 360}},

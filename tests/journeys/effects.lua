@@ -2,15 +2,51 @@
 
 start { scene = "Effects" }
 frames(2)
+
+-- The clearing's water lies beyond the shore, whose plane the water's renderer takes each frame: the shore stands at x
+-- 1.1 and faces +x.
+local shore = call("ShaderInputs.Block", "Pond", "_Shore")
+for axis, value in ipairs {1, 0, 0, -1.1} do
+    expect_equal(shore[axis], value, 1e-5)
+end
+-- The reeds clear around the hero: the occluder dissolver puts the focus on the hero's point of the screen, 195 pixels
+-- to the unit from the middle of a screen of 720 by 1560, as wide as the hero's radius there, fading over 40 pixels.
+local focus = call("ShaderInputs.Global", "_GFXOccluder_ScreenFocusCenter")
+for axis, value in ipairs {360 - 0.9 * 195, 780 - 1.4 * 195, 0.45 * 195, 1 / 40} do
+    expect_equal(focus[axis], value, 0.01)
+end
+
+-- The campfire flickers through its four flames, each held 70 to 160 ms, from the orange half of its atlas.
+local flames, shown = {}, 0
+for _ = 1, 60 do
+    frames(1)
+    local flame = get("Campfire", "GOU_TexUVAnimation.curActiveImageId")
+    expect(flame:match "^fire_0[1-4]$", "a flame of the fire, not " .. flame)
+    if not flames[flame] then
+        flames[flame], shown = true, shown + 1
+    end
+end
+expect(shown >= 3, "the fire to flicker through its flames, not " .. shown)
+expect_equal(call("ShaderInputs.Block", "Campfire", "_MainTex_ST")[4], 0.5)
 expect_equal(call "EffectStage.activeEffects", 0)
 call "EffectStage.Play"
 expect_equal(call "EffectStage.activeEffects", 3)
 frames(6)
 expect(call "EffectStage.shakeOffset" > 0.01, "the camera to shake")
+-- The blow's shock wave follows the effect's clock, a tenth of a second after its six frames, up to 0.4 seconds.
+expect_equal(call("ShaderInputs.Block", "wave", "_Rate"), 0.1, 0.02)
 screenshot "blow"
+frames(20)
+expect_equal(call("ShaderInputs.Block", "wave", "_Rate"), 0.4, 1e-6)
 
 -- The one-shot effects end by themselves and the shake fades; the aura stays with the hero.
 wait(2.5)
 expect_equal(call "EffectStage.activeEffects", 1)
 expect_equal(call "EffectStage.shakeOffset", 0)
 screenshot "after"
+
+-- The campfire turns to magic: the same flames, from the blue half of its atlas.
+invoke("Campfire", "GOU_TexUVAnimation.SetImageGroup", "blue", true)
+expect_equal(call("ShaderInputs.Block", "Campfire", "_MainTex_ST")[4], 0)
+frames(2)
+screenshot "magic_fire"
