@@ -87,6 +87,33 @@ effect("VFX/Common/aura", "aura",
     })
 )
 
+-- A tether from a caster to its target, which whoever plays it stretches between the two: sparks gather at the caster
+-- while it reaches out (state 0), and a glow holds the target once it has caught it (state 1).
+effect("VFX/Common/tether", "tether",
+    component "VFXffectStretch" {
+        startTrsList = {"Start"}, endTrsList = {"End"}, stateTrs_0 = {"Gathering"}, stateTrs_1 = {"Held"}, stateTrs_2 = {},
+    },
+    node "Start" {
+        node "Gathering" {
+            emitter("sparks", {
+                sprite = "@Effect/spark", color = "#B48CFF", order = 2,
+                main = {duration = 1.2, startLifetime = {min = 0.3, max = 0.5}, startSpeed = {min = 0.5, max = 1.5},
+                        startSize = {min = 0.2, max = 0.35}},
+                modules = {emission = {rateOverTime = 24}, shape = {enabled = true, shapeType = "Circle", radius = 0.4}},
+            }),
+        },
+    },
+    node "End" {
+        node "Held" {
+            emitter("glow", {
+                sprite = "@Effect/soft", color = "#B48CFF", order = 1,
+                main = {duration = 1.2, startLifetime = 0.6, startSize = {min = 0.8, max = 1.3}},
+                modules = {emission = {rateOverTime = 12}, shape = {enabled = true, shapeType = "Circle", radius = 0.3}},
+            }),
+        },
+    }
+)
+
 -- Smoke where something fell: it rises, spreads and fades.
 effect("VFX/Common/dust", "dust",
     emitter("smoke", {

@@ -1,4 +1,5 @@
--- Plays a blow, dust and an aura through the effect manager, and shakes the camera with an impulse from the blow.
+-- Plays a blow, dust, an aura and a tether through the effect manager, and shakes the camera with an impulse from the
+-- blow.
 
 start { scene = "Effects" }
 frames(2)
@@ -30,7 +31,7 @@ expect(shown >= 3, "the fire to flicker through its flames, not " .. shown)
 expect_equal(call("ShaderInputs.Block", "Campfire", "_MainTex_ST")[4], 0.5)
 expect_equal(call "EffectStage.activeEffects", 0)
 call "EffectStage.Play"
-expect_equal(call "EffectStage.activeEffects", 3)
+expect_equal(call "EffectStage.activeEffects", 4)
 frames(6)
 expect(call "EffectStage.shakeOffset" > 0.01, "the camera to shake")
 -- The blow's shock wave follows the effect's clock, a tenth of a second after its six frames, up to 0.4 seconds.
@@ -38,6 +39,20 @@ expect_equal(call("ShaderInputs.Block", "wave", "_Rate"), 0.1, 0.02)
 screenshot "blow"
 frames(20)
 expect_equal(call("ShaderInputs.Block", "wave", "_Rate"), 0.4, 1e-6)
+
+-- The hero's tether reaches from the hero to the boar, which it holds: the glow at its end shows, the sparks that gather
+-- at its start do not.
+local tether
+for _, path in ipairs(census "VFXffectStretch") do
+    tether = path:find("(Clone)", 1, true) and path:match("[^/]+$") or tether
+end
+local function expect_at(path, figure)
+    local at, by = get(tether .. "/" .. path, "Transform.position"), get(figure, "Transform.position")
+    expect(math.abs(at[1] - by[1]) < 1e-4 and math.abs(at[2] - by[2]) < 1e-4, "the tether's " .. path .. " at the " .. figure)
+end
+expect_at("Start", "Hero")
+expect_at("End", "Boar")
+expect(exists(tether .. "/End/Held") and not exists(tether .. "/Start/Gathering"), "the tether to hold the boar")
 
 -- The one-shot effects end by themselves and the shake fades; the aura stays with the hero.
 wait(2.5)

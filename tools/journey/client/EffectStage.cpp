@@ -7,9 +7,11 @@
 #include "game/shell/startup/Setup.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
+#include "kit/core/gfx/VFXffectStretch.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXPlayer.h"
+#include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/impulse/MotionImpulseManager.h"
 
 namespace Journey {
@@ -41,7 +43,8 @@ class EffectStage final : public Behaviour {
     ENGINE_TYPE(EffectStage, Behaviour);
 
 public:
-    /// A blow on the boar, the hero's aura, dust where the hero stands, and a shake from the blow. The effects' data
+    /// A blow on the boar, the hero's aura, dust where the hero stands, the hero's tether on the boar, and a shake from
+    /// the blow. The effects' data
     /// and pools work as in the game, which installs the same hooks as it starts.
     static void Play()
     {
@@ -57,6 +60,14 @@ public:
         manager->PlayAt(VFXPlayAtParams("Common/hit", {.position = boar->position() + Vector3(0, 0, -1)}));
         manager->PlayAt(VFXPlayAtParams("Common/dust", {.position = hero->position() + Vector3(0, -0.8F, -1)}));
         hero->sceneObject()->GetOrAddComponent<VFXPlayer>()->Play({.prefabPath = "Common/aura"});
+        // The hero's tether, stretched to the boar, which it holds.
+        Ref<VFXffect> tether;
+        manager->PlayAt(VFXPlayAtParams("Common/tether", {.position = hero->position()}), tether);
+        if (const Ref<Gfx::VFXffectStretch> stretch = tether ? tether->GetComponent<Gfx::VFXffectStretch>() : nullptr) {
+            stretch->SetStartPos(hero->position() + Vector3(0, 0, -1));
+            stretch->SetEndPos(boar->position() + Vector3(0, 0, -1));
+            stretch->SetState(1);
+        }
 
         const auto shake = MotionImpulseDefinition::New();
         shake->m_RawSignal = Shudder();
