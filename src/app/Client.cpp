@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include "app/folders/Folders.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
@@ -11,8 +12,6 @@
 #include "kit/base/runtime/host/EngineStartup.h"
 
 #include <fmt/format.h>
-
-#include <cstdlib>
 
 namespace App {
 
@@ -68,22 +67,6 @@ RuntimeOptions WithPaths(RuntimeOptions options)
 }
 
 } // namespace
-
-std::filesystem::path DefaultDataFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        return std::filesystem::path(data) / "brightmoor";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local/share/brightmoor";
-    }
-    throw std::runtime_error("There is no home folder to keep the game's data in. Name one with --data-dir.");
-}
-
-std::filesystem::path PackedContentFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
-}
 
 std::optional<PixelSize> ParseSize(std::string_view text)
 {

@@ -3,7 +3,6 @@
 #include "engine/Runtime.h"
 #include "engine/render/device/NativeWindow.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +23,6 @@ struct ClientOptions {
 
     std::string scene{kBootScene};
 };
-
-/// The folder that the build packs the content into, beside that of the running program.
-std::filesystem::path PackedContentFolder();
-
-/// The game's folder under XDG_DATA_HOME. Throws when the user has no home.
-std::filesystem::path DefaultDataFolder();
 
 /// Reads "WIDTHxHEIGHT".
 std::optional<Engine::PixelSize> ParseSize(std::string_view text);

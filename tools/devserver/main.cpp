@@ -1,4 +1,4 @@
-#include "app/Client.h"
+#include "app/folders/Folders.h"
 #include "devserver/game/Deployment.h"
 #include "devserver/game/GameServer.h"
 #include "devserver/game/services/OnlineServices.h"

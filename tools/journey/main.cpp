@@ -1,4 +1,4 @@
-#include "app/Client.h"
+#include "app/folders/Folders.h"
 #include "journey/client/Puppet.h"
 #include "journey/runner/Runner.h"
 
