@@ -2,38 +2,6 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
-#include "game/features/activities/NetActivityManager.h"
-#include "game/features/activities/NetCompetition.h"
-#include "game/features/activities/NetFireExpansion.h"
-#include "game/features/activities/NetGacha.h"
-#include "game/features/activities/NetLoopActivity.h"
-#include "game/features/growth/NetCollection.h"
-#include "game/features/growth/NetMedal.h"
-#include "game/features/growth/NetPet.h"
-#include "game/features/growth/NetRole.h"
-#include "game/features/growth/NetTalent.h"
-#include "game/features/lobby/NetGoldTree.h"
-#include "game/features/lobby/NetGuide.h"
-#include "game/features/lobby/NetMail.h"
-#include "game/features/lobby/NetMainMenu.h"
-#include "game/features/lobby/NetNotice.h"
-#include "game/features/lobby/NetPushGift.h"
-#include "game/features/lobby/NetShop.h"
-#include "game/features/player/NetHead.h"
-#include "game/features/player/NetItem.h"
-#include "game/features/player/NetPlayer.h"
-#include "game/features/social/NetArena.h"
-#include "game/features/social/NetGuild.h"
-#include "game/features/stages/NetBossRush.h"
-#include "game/features/stages/NetDailyStage.h"
-#include "game/features/stages/NetStage.h"
-#include "game/features/stages/NetTower.h"
-#include "game/features/stages/NetWarGame.h"
-#include "game/features/tasks/NetAchievement.h"
-#include "game/features/tasks/NetTask.h"
-#include "game/guides/ADPushManager.h"
-#include "game/guides/RedPointSystem.h"
-#include "game/guides/UnlockManager.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -61,15 +29,6 @@ using namespace LoginModes;
 using UIElement = LoginScreen::UIElement;
 
 namespace {
-
-/// A manager that has been destroyed already has nothing to forget.
-template <class Manager>
-void Init()
-{
-    if (Manager* manager = Manager::Create()) {
-        manager->Init();
-    }
-}
 
 // The positions of the login's waits and errors, which its log names.
 constexpr int32_t kFirstPosition = 1031;
@@ -302,40 +261,9 @@ void LoginFlow::ClearMessageHandlers()
 
 void LoginFlow::ClearCacheData()
 {
-    // Nothing of an earlier account may survive into this one. The order matters where one manager reads another.
-    Init<NetItem>();
-    Init<NetPlayer>();
-    Init<NetShop>();
-    Init<NetAchievement>();
-    Init<NetGacha>();
-    Init<NetMail>();
-    Init<NetDailyStage>();
-    Init<NetActivityManager>();
-    Init<NetNotice>();
-    Init<NetGuide>();
-    RedPointSystem::sharedInstance().Init();
-    Init<NetTask>();
-    UnlockManager::sharedInstance().Clear();
-    Init<NetTalent>();
-    Init<NetHead>();
-    Init<NetCompetition>();
-    Init<NetCollection>();
-    Init<NetFireExpansion>();
-    Init<NetGoldTree>();
-    Init<NetGuild>();
-    Init<NetPushGift>();
-    Init<NetStage>();
-    UnlockManager::sharedInstance().Init();
-    Init<NetTower>();
-    Init<NetBossRush>();
-    Init<NetWarGame>();
-    Init<NetPet>();
-    Init<NetRole>();
-    Init<NetMedal>();
-    Init<NetLoopActivity>();
-    Init<NetMainMenu>();
-    Init<NetArena>();
-    ADPushManager::sharedInstance().Init();
+    if (m_resetManagers) {
+        m_resetManagers();
+    }
 }
 
 Engine::Routine LoginFlow::_LaunchLoginProccessing(Shared<LoginRun> run)

@@ -40,7 +40,10 @@ public:
         bool _ApplicationNeedToUpdatePrompt = false;
     };
 
+    /// A login forgets nothing of an earlier account.
     LoginFlow() = default;
+    /// Each login first calls `resetManagers`, so that nothing of an earlier account survives into this one.
+    explicit LoginFlow(void (*resetManagers)()) : m_resetManagers(resetManagers) {}
     LoginFlow(const LoginFlow&) = delete;
     LoginFlow& operator=(const LoginFlow&) = delete;
     ~LoginFlow();
@@ -133,6 +136,7 @@ private:
 
     Engine::RoutineHandle m_loginTask;
     std::vector<std::unique_ptr<NetMessageReg>> m_msgHandlers;
+    void (*m_resetManagers)() = nullptr;
     Engine::Shared<LoginRun> m_run;
     Engine::Shared<LoginContext> m_loginContext;
     Engine::Shared<LoginArgs> m_args;

@@ -1,5 +1,7 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "engine/core/types/Type.h"
+
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
@@ -34,34 +36,47 @@
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/UnlockManager.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/units/skills/SkillHelper.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 
+#include <typeinfo>
+
 namespace TansyGame::FeatureManagers {
 
 namespace {
 
-struct Entry {
+/// A manager's class as the orders name it.
+template <class T>
+std::string ManagerName()
+{
+    const std::string name = Types::ReadableName(typeid(T));
+    return name.substr(name.rfind('.') + 1);
+}
+
+/// A manager's place in creation and destruction: either may be left out where the manager is ended later, or made
+/// earlier, than its place among the others says.
+struct ManagerLife {
+    std::string (*name)();
     void (*create)();
     void (*destroy)();
 };
 
 template <class T>
-constexpr Entry Manager{[] { T::Create(); }, [] { T::Destroy(); }};
-
-// For a manager that is destroyed later than its place among the others says.
+constexpr ManagerLife Manager{&ManagerName<T>, [] { T::Create(); }, [] { T::Destroy(); }};
 template <class T>
-constexpr Entry CreateOnly{Manager<T>.create, [] {}};
+constexpr ManagerLife CreateOnly{&ManagerName<T>, Manager<T>.create, nullptr};
 template <class T>
-constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
+constexpr ManagerLife DestroyOnly{&ManagerName<T>, nullptr, Manager<T>.destroy};
 
 /// Both creation and destruction go from the top down.
-constexpr Entry kManagers[] = {
+constexpr ManagerLife kLives[] = {
     CreateOnly<Networker>,
     Manager<Heartbeater>,
     DestroyOnly<Networker>,
@@ -108,20 +123,100 @@ constexpr Entry kManagers[] = {
     Manager<NetArena>,
 };
 
+/// A call of the reset, named by its class and method.
+struct ManagerReset {
+    std::string (*name)();
+    void (*reset)();
+};
+
+/// A manager's `Init`, which makes the manager first where there is none yet; one that has been destroyed stays so.
+template <class T>
+constexpr ManagerReset Init{[] { return ManagerName<T>() + ".Init"; },
+                            [] {
+                                if (T* manager = T::Create()) {
+                                    manager->Init();
+                                }
+                            }};
+
+/// The reset's order, where one manager reads another as it forgets.
+constexpr ManagerReset kResets[] = {
+    Init<NetItem>,
+    Init<NetPlayer>,
+    Init<NetShop>,
+    Init<NetAchievement>,
+    Init<NetGacha>,
+    Init<NetMail>,
+    Init<NetDailyStage>,
+    Init<NetActivityManager>,
+    Init<NetNotice>,
+    Init<NetGuide>,
+    {[] { return ManagerName<RedPointSystem>() + ".Init"; }, [] { RedPointSystem::sharedInstance().Init(); }},
+    Init<NetTask>,
+    {[] { return ManagerName<UnlockManager>() + ".Clear"; }, [] { UnlockManager::sharedInstance().Clear(); }},
+    Init<NetTalent>,
+    Init<NetHead>,
+    Init<NetCompetition>,
+    Init<NetCollection>,
+    Init<NetFireExpansion>,
+    Init<NetGoldTree>,
+    Init<NetGuild>,
+    Init<NetPushGift>,
+    Init<NetStage>,
+    {[] { return ManagerName<UnlockManager>() + ".Init"; }, [] { UnlockManager::sharedInstance().Init(); }},
+    Init<NetTower>,
+    Init<NetBossRush>,
+    Init<NetWarGame>,
+    Init<NetPet>,
+    Init<NetRole>,
+    Init<NetMedal>,
+    Init<NetLoopActivity>,
+    Init<NetMainMenu>,
+    Init<NetArena>,
+    {[] { return ManagerName<ADPushManager>() + ".Init"; }, [] { ADPushManager::sharedInstance().Init(); }},
+};
+
 } // namespace
 
 void CreateAll()
 {
-    for (const Entry& manager : kManagers) {
-        manager.create();
+    for (const ManagerLife& manager : kLives) {
+        if (manager.create) {
+            manager.create();
+        }
     }
 }
 
 void DestroyAll()
 {
-    for (const Entry& manager : kManagers) {
-        manager.destroy();
+    for (const ManagerLife& manager : kLives) {
+        if (manager.destroy) {
+            manager.destroy();
+        }
     }
+}
+
+void ResetAll()
+{
+    for (const ManagerReset& call : kResets) {
+        call.reset();
+    }
+}
+
+std::vector<std::string> Order(Step step)
+{
+    std::vector<std::string> names;
+    if (step == Step::Reset) {
+        for (const ManagerReset& call : kResets) {
+            names.push_back(call.name());
+        }
+        return names;
+    }
+    for (const ManagerLife& manager : kLives) {
+        if (step == Step::Create ? manager.create != nullptr : manager.destroy != nullptr) {
+            names.push_back(manager.name());
+        }
+    }
+    return names;
 }
 
 } // namespace TansyGame::FeatureManagers

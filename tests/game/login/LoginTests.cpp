@@ -341,6 +341,19 @@ TEST_F(LoginFlowTest, ASignInWithoutItsWindowFailsTheLoginAndForgetsTheMode)
     EXPECT_EQ(flow.errorCode(), -70);
 }
 
+TEST_F(LoginFlowTest, EachLoginFirstResetsTheManagersThatItWasGiven)
+{
+    static int resets = 0;
+    resets = 0;
+    LoginFlow flow([] { ++resets; });
+    flow.Restart(LoginActionId::LoginSDKFinished);
+    EXPECT_EQ(resets, 1) << "in its first step, within the restart";
+    RunFrames(2);
+    EXPECT_EQ(resets, 1);
+    flow.Restart(LoginActionId::LoginSDKFinished);
+    EXPECT_EQ(resets, 2);
+}
+
 TEST_F(LoginFlowTest, ARestartFromTheServerPhaseKeepsWhatTheLoginKnows)
 {
     LoginFlow flow;

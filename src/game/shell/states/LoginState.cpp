@@ -10,6 +10,7 @@
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/net/Beacons.h"
 #include "game/net/ServerListRefresh.h"
+#include "game/shell/FeatureManagers.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/SceneLoader.h"
@@ -153,6 +154,7 @@ Shared<LoginContext> LoginState::GetContext(std::string& account, std::string& u
 
 LoginState::LoginState(IGameScene& scene)
     : GameStateBase(scene, GameStateId::Login),
+      m_flow(FeatureManagers::ResetAll),
       m_activeSceneChanged(Scenes::onActiveChanged().Subscribe(AdoptWindowManager)),
       // The level's roots may come after it has become the active one.
       m_sceneLoaded(
