@@ -36,6 +36,7 @@ public:
     Ref<Lamp> deskLamp;
     Ref<SceneObject> door;
     std::vector<Ref<Lamp>> spots;
+    Ref<Component> fixture;
 };
 
 ENGINE_REGISTER(Room)
@@ -43,6 +44,7 @@ ENGINE_REGISTER(Room)
     type.Field("m_desk_lamp", &Room::deskLamp);
     type.Field("door", &Room::door).Optional();
     type.Field("spots", &Room::spots).Optional();
+    type.Field("fixture", &Room::fixture).Optional();
 }
 
 class ChestWindow final : public Component {
@@ -72,7 +74,7 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
         template("Room", node "Room" {
             layer = 8,
             component "Room" {},
-            node "Attic" {lamp("DeskLamp", 1), component "Room" {m_desk_lamp = "Spots/B", door = "."}},
+            node "Attic" {lamp("DeskLamp", 1), component "Room" {m_desk_lamp = "Spots/B", door = ".", fixture = "DeskLamp#Lamp"}},
             node "Cellar" {component "Room" {m_desk_lamp = "Lamps/Spare.prefab"}},
             lamp("DeskLamp", 2),
             node "Spots" {position = {1, 2}, lamp("A", 3), node "Hook" {}, lamp("B", 4)},
@@ -88,6 +90,8 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
     const Ref<Room> attic = room->transform()->Find("Attic")->GetComponent<Room>();
     EXPECT_EQ(attic->deskLamp, room->spots[1]);
     EXPECT_EQ(attic->door, attic->sceneObject());
+    ASSERT_TRUE(attic->fixture.As<Lamp>());
+    EXPECT_EQ(attic->fixture.As<Lamp>()->watts, 1);
     EXPECT_EQ(room->transform()->Find("Cellar")->GetComponent<Room>()->deskLamp->watts, 9);
 }
 
@@ -127,6 +131,8 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"template('T', node 'T' {component 'Lamp' {glow = 'Dash.png'}})", "no asset 'Assets/Resources/Dash.png'"},
         {"template('Default/T', node 'T' {component 'Lamp' {glow = '@Dots/dot'}})", "is built in, so"},
         {"template('T', node 'T' {component 'Room' {}, node 'DeskLamp' {}})", "Room.m_desk_lamp is unbound"},
+        {"template('T', node 'T' {component 'Room' {m_desk_lamp = false, fixture = 'T#Lump'}})",
+         "'Lump' is no registered Component"},
         {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})",
          "could be"},
         {"template('T', node 'T' {}) template('t', node 'T' {})", "is also made by data/a.lua:2"},

@@ -172,11 +172,21 @@ Value FieldLinker::LinkReference(const Recipe& reference, const Type& type)
     if (!m_place || !mayBeNode || namesAsset) {
         return LinkAsset(reference, type);
     }
-    const std::optional<size_t> node = m_place->hierarchy.Find(m_place->node, text, type, reference);
-    if (!node) {
-        reference.Fail(fmt::format("there is no node '{}' with a {}", text, type.name()));
+    // "Node#Type": the component of that type on the node, for a field that takes a wider one.
+    const size_t hash = text.find('#');
+    const Type* wanted = &type;
+    if (hash != std::string::npos) {
+        wanted = Types::Find(std::string_view(text).substr(hash + 1));
+        if (wanted == nullptr || !wanted->IsA(type)) {
+            reference.Fail(fmt::format("'{}' is no registered {}", text.substr(hash + 1), type.name()));
+        }
     }
-    return m_place->hierarchy.ReferenceTo(*node, type);
+    const std::string path = text.substr(0, hash);
+    const std::optional<size_t> node = m_place->hierarchy.Find(m_place->node, path, *wanted, reference);
+    if (!node) {
+        reference.Fail(fmt::format("there is no node '{}' with a {}", path, wanted->name()));
+    }
+    return m_place->hierarchy.ReferenceTo(*node, *wanted);
 }
 
 Value FieldLinker::LinkAsset(const Recipe& reference, const Type& type)
