@@ -72,6 +72,33 @@ local function plank(index)
     }
 end
 
+-- A ledge of two planks that shakes and falls as the bridge does, and is put back with it.
+local function ledge(name, x)
+    local function board(index)
+        return node(name .. "Plank" .. index) {
+            position = {(index - 1.5) * 0.54, 0, 0},
+            component "MeshFilter" {mesh = "Workshop/Plank.mesh"},
+            component "MeshRenderer" {material = "Workshop/Plank.mat"},
+            component "Rigidbody" {},
+        }
+    end
+    return node(name) {
+        position = {x, 0, 0},
+        component "GOU_CollapsablePlatformController" {
+            m_colliderMover = name .. "Collider", m_shaker = name .. "Shaker", m_bodySleepHeight = SLEEP_HEIGHT,
+            m_shakeTimeRange = {0.8, 0.8}, m_shakeWaveTime = {0.3, 0.5}, m_shakeWaveOffset = {0.1, 0.3},
+            m_collapseSpeedXZRange = {0.3, 0.8}, m_collapseSpeedYRange = {0.5, 1}, m_collapseSpeedScaleRange = {1, 3},
+            m_angularVelocityScaleRange = {1, 4},
+        },
+        node(name .. "Collider") {
+            component "BoxCollider" {size = {1.1, 0.25, 1}},
+            component "GOU_SimpleMover" {m_startNode = false, m_endNode = false},
+        },
+        node(name .. "Shaker") {component "GOU_Shaker" {m_outputs = {name .. "Planks"}, m_shakeTime = 0.4, m_maximumShake = 0.06}},
+        node(name .. "Planks") {board(1), board(2)},
+    }
+end
+
 -- A tile of the floor, which its baker batches with the others of its material; the worn one has none to share with.
 local function tile(index)
     local worn = index == 6
@@ -116,6 +143,8 @@ local buttons = {
         call("BridgeTimer", "GOA_SetActive.SetInactive"),
         call("BridgeState", "Label.SetText", "Standing"),
         call("SignPost", "GOU_LocalPivotRotatorAxisY.ResetRoot"),
+        call("Ledges", "GOU_CollapsablePlatformGroup.ResetToInitialStatus"),
+        call("SwingHold", "GOA_SetEnable.SetEnable"),
     }},
     {"BtnSlow", "Slow", {call("Slowmo", "GOA_GlobalClockModifier.OnSpawned")}},
     {"BtnRed", "Red door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "red")}},
@@ -125,6 +154,8 @@ local buttons = {
     {"BtnViewShake", "View shake", {call("ViewShaker", "GOA_CameraShaker.Shake", 1)}},
     {"BtnTilt", "Tilt sign", {call("SignPost", "GOU_LocalPivotRotatorAxisY.SetRotateZ", -25)}},
     {"BtnFerry", "Ferry", {call("Ferry", "GOA_PlayAnimation.DoCommand", "Cross")}},
+    {"BtnLedges", "Ledges", {call("Ledges", "GOU_CollapsablePlatformGroup.StartCollapse")}},
+    {"BtnHold", "Hold swing", {call("SwingHold", "GOA_SetEnable.SetDisable")}},
 }
 
 scene("Workshop", {
@@ -418,6 +449,14 @@ scene("Workshop", {
                 end),
             },
         }, map({1, 2, 3, 4, 5, 6}, plank))),
+    },
+    -- Holds the swing where it is, and lets it go again with the reset.
+    node "SwingHold" {component "GOA_SetEnable" {m_behaviour = "Swing#PlatformMover"}},
+    -- Two ledges under the swing give way one after the other, a second or two apart.
+    node "Ledges" {
+        position = {1.75, 1.75},
+        component "GOU_CollapsablePlatformGroup" {m_platforms = {"LedgeA", "LedgeB"}, m_collapseInterval = {1, 2}},
+        ledge("LedgeA", -0.55), ledge("LedgeB", 0.55),
     },
     node "BridgeTimer" {
         component "GOA_SetActive" {m_sceneObject = "BridgeClock"},

@@ -211,6 +211,31 @@ expect_equal(lowest, 0.1, 0.02)
 expect(lowestAt > 1.95 and lowestAt < 2.1, "the clock to be slowest at second 2, not " .. lowestAt)
 expect_equal(call "WorkshopStage.sceneTimeScale", 1, 0.01)
 
+-- The swing holds still while it is held, and sways again once the reset lets it go.
+local function swing() return get("Swing", "Transform.position")[1] end
+tap "BtnHold"
+local held = swing()
+frames(30)
+expect_equal(swing(), held)
+tap "BtnReset"
+frames(30)
+expect(math.abs(swing() - held) > 1e-3, "the swing to sway again")
+
+-- The ledges under the swing give way one after the other, a second or two apart, and the reset puts them back.
+local GROUP_FALLING, GROUP_FINISHED, STANDING = 1, 3, 0
+tap "BtnLedges"
+expect_equal(get("Ledges", "GOU_CollapsablePlatformGroup.state"), GROUP_FALLING)
+local function ledge(name) return get(name, "GOU_CollapsablePlatformController.state") end
+wait_until(function() return ledge "LedgeA" ~= STANDING end, "the first ledge to shake", 2.5)
+expect_equal(ledge "LedgeB", STANDING)
+wait_until(function() return ledge "LedgeB" ~= STANDING end, "the second ledge to shake", 2.5)
+wait_until(function() return get("Ledges", "GOU_CollapsablePlatformGroup.state") == GROUP_FINISHED end,
+    "both ledges to fall", 20)
+expect(not exists "LedgeAPlank1" and not exists "LedgeBPlank2", "the ledges' planks gone")
+tap "BtnReset"
+wait_for "LedgeAPlank1"
+wait_for "LedgeBPlank2"
+
 -- Space plays the scene's clock once along the slow-motion curve of two seconds: down to a tenth over its first
 -- quarter, held for half of it, and back to 1 over its last quarter.
 key "Space"
