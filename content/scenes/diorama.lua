@@ -46,6 +46,56 @@ local function path()
     return node "Path" (map({1, 2, 3, 4, 5, 6, 7, 8, 9}, slab))
 end
 
+-- Trees and rocks at the ground's two sides, culled by a baked tree of boxes: the camera draws only the side that it
+-- sees, as it follows the knight.
+local function scenery()
+    local function thing(name, picture, position)
+        return node(name) {
+            layer = TERRAIN, position = position, scale = {0.8, 0.8, 1},
+            component "SpriteRenderer" {sprite = "@Scenery/" .. picture, material = "Diorama/Figure.mat"},
+        }
+    end
+    local function leaf(target, center)
+        return {target = target, aabb = {center, {2, 2, 3}}, front = -1, back = -1, parent = 0, triangles = 0}
+    end
+    return node "Scenery" {
+        component "GOU_ABTreeViewer" {
+            m_nodes = {
+                {target = false, aabb = {{0, 0.8, 1.5}, {11, 2, 3}}, front = 1, back = 2, parent = -1, triangles = 0},
+                leaf("West", {-4.5, 0.8, 1.5}), leaf("East", {4.5, 0.8, 1.5}),
+            },
+            m_isStaticRoot = true, m_cullingDistance = 100, m_lazyCullingOffset = 5,
+        },
+        node "West" {thing("WestOak", "oak", {-4.8, 0, 2}), thing("WestRock", "rock", {-4, 0, 1})},
+        node "East" {thing("EastPine", "pine", {4.8, 0, 2}), thing("EastRock", "rock", {4, 0, 1})},
+    }
+end
+
+-- Tulips at the far side of the ground, too small to be seen from afar: they show only while the knight is near them
+-- and the camera sees them.
+local function tulips()
+    local spots = {{-0.6, 0, 6}, {0.2, 0, 6.4}, {0.9, 0, 5.8}}
+    local parts, flowers = {}, {}
+    for index, spot in ipairs(spots) do
+        local name = "Tulip" .. index
+        flowers[index] = node(name) {
+            layer = TERRAIN, position = spot, scale = {0.35, 0.35, 1},
+            component "SpriteRenderer" {sprite = "@Scenery/tulip", material = "Diorama/Figure.mat"},
+        }
+        parts[index] = {
+            bounds = {{spot[1], 0.25, spot[3]}, {0.4, 0.4, 0.4}},
+            status = {renderer = name, initActiveStatus = true}, statusList = {},
+        }
+    end
+    return node "Tulips" (merge({
+        component "GOU_CullingGroup" {
+            m_initOnAwake = true, m_targetCamera = "Main Camera", m_referenceMode = 2, m_distanceReferencePoint = {0, 0, 0},
+            m_distanceReferenceNode = "Knight", m_distanceBias = 0, m_boundingDistances = {{4.5, 0.5}, {100, 1}},
+            m_onCullingGroupEvent = {}, m_cullingObjects = parts,
+        },
+    }, flowers))
+end
+
 -- The wizard's pennant, which keeps up and to the right of its hat as the camera sees it, a little towards the camera,
 -- wherever the camera goes; by night it draws in closer to the hat.
 local function banner()
@@ -226,6 +276,8 @@ scene("Diorama", {
         component "BoxCollider" {center = {0, -0.5, 0}, size = {HALF * 2, 1, HALF * 2}},
     },
     path(),
+    scenery(),
+    tulips(),
     -- What casts shadows wakes once the stage has set the game's layers and hooks up.
     node "Diorama" {
         active = false,

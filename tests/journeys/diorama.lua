@@ -53,17 +53,32 @@ local function walk_to(x, z)
     call("DioramaCamera.WalkTo", x, z)
     wait_until(function() return call "DioramaCamera.settled" end, "the knight to stop and the camera to settle", 20)
 end
-for _, edge in ipairs {{x = 12, z = 0, shot = "right edge"}, {x = -12, z = 0}, {x = 0, z = 10, shot = "far edge"},
-    {x = 0, z = -10}} do
+-- What stands at the ground's sides is drawn only while the camera sees that side; the small tulips at its far side
+-- show only while the knight is near them.
+local function shown(path)
+    return get(path, "SpriteRenderer.enabled")
+end
+local function expect_shown(west, east, tulips)
+    expect(shown "WestOak" == west and shown "WestRock" == west, "the west side " .. (west and "drawn" or "culled"))
+    expect(shown "EastPine" == east and shown "EastRock" == east, "the east side " .. (east and "drawn" or "culled"))
+    for index = 1, 3 do
+        expect(shown("Tulip" .. index) == tulips, "tulip " .. index .. (tulips and " shown" or " hidden"))
+    end
+end
+expect_shown(false, false, false)
+for _, edge in ipairs {{x = 12, z = 0, shot = "right edge", east = true}, {x = -12, z = 0, west = true},
+    {x = 0, z = 10, shot = "far edge", tulips = true}, {x = 0, z = -10}} do
     walk_to(edge.x, edge.z)
     expect(call "DioramaCamera.overshoot" < 0.01, "the view to keep inside its boundary")
     expect(call "DioramaCamera.held" > 1, "the boundary to hold the camera back")
+    expect_shown(edge.west == true, edge.east == true, edge.tulips == true)
     if edge.shot then
         screenshot(edge.shot)
     end
 end
 walk_to(-0.8, 0)
 expect_equal(call "DioramaCamera.held", 0, 0.001)
+expect_shown(false, false, false)
 
 -- The sun keeps its place in the view wherever the camera has followed the knight, and the turn that it woke with.
 local function expect_near(actual, expected, what)

@@ -3,10 +3,12 @@
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/presentation/CameraController.h"
 #include "launcher/env/ConfigManager.h"
+#include "objects/utilities/GOU_CullingGroup.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +39,8 @@ class DioramaCamera final : public Behaviour {
     ENGINE_TYPE(DioramaCamera, Behaviour);
 
 public:
-    /// Puts the scene camera in place of the scene's own, looking at the knight, and fences its view in.
+    /// Puts the scene camera in place of the scene's own, looking at the knight, and fences its view in; the culling
+    /// groups take it as their camera.
     static void Open()
     {
         const Ref<SceneObject> stage = SceneObject::Create("DioramaStage");
@@ -70,6 +73,10 @@ public:
                                        .aspect = camera->aspect(),
                                        .near = camera->nearClip()});
         controller->SetEnableBoundary(true);
+        // What was culled for the scene's camera is culled for this one, as a game does when it makes its camera.
+        for (const Ref<GOUtility::GOU_CullingGroup>& group : Scenes::FindComponents<GOUtility::GOU_CullingGroup>()) {
+            group->SetTargetCamera(camera);
+        }
     }
 
     /// Sends the knight walking toward a point of the ground's plane, or past its edge.
