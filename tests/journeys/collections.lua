@@ -101,8 +101,12 @@ wait_gone "CollectionDetailWindow"
 tap "CollectionWindow/BtnClose"
 wait_gone "CollectionWindow"
 
--- In Chinese.
+-- In Chinese. The rating that the first stage won asks for has waited for a lobby free of windows, and this is the
+-- first; the player puts it off.
 battle.to_chinese()
+wait_for "[StoreReviewPage]/NotNow"
+tap "[StoreReviewPage]/NotNow"
+wait_gone "[StoreReviewPage]"
 tap "MainWindow/RightBar/=藏品"
 wait_for "CollectionWindow/Collections/Content/#6"
 wait(0.5)

@@ -54,10 +54,13 @@ wait_gone "StageUnlockWindow"
 expect(tonumber(text(gold)) > goldBefore, "the stage's gold in the top bar")
 
 -- The debug window's test battle, won from the tools, shows its result too, though it tells the server nothing, not
--- even as the stage played last; its result leads back to the lobby, where the debug window opens again.
+-- even as the stage played last; its result leads back to the lobby, where the debug window opens again. The tester
+-- sets out for it at once, and the rating that the first stage won asks for waits for the lobby, free again.
 tap "GmButton/Btn"
 tap "GmWindow/Orders/#3/BtnSend"
 battle.take_the_field()
+wait(3)
+expect(not exists "[StoreReviewPage]", "no rating asked for over the battle set out for")
 -- The battle's HUD has its own tools: neither the debug window nor its floating button lies over it.
 expect(not exists "GmWindow" and not exists "GmButton", "the debug window and its button put away")
 server.game_requests()
@@ -73,6 +76,10 @@ wait(0.5)
 screenshot "test_battle_won"
 battle.leave_result()
 battle.enter_lobby()
+wait_for("[StoreReviewPage]/NotNow", 10)
+screenshot "review"
+tap "[StoreReviewPage]/NotNow"
+wait_gone "[StoreReviewPage]"
 tap "GmButton/Btn"
 wait_for "GmWindow/Orders/#3"
 tap "GmWindow/BtnClose"

@@ -1,5 +1,5 @@
--- The first stage won asks the player once to rate the game, in the store's own prompt; the server hears of the prompt
--- and of the answer.
+-- The first stage won asks the player once to rate the game, in the store's own prompt, back in the lobby; the server
+-- hears of the prompt and of the answer.
 
 local battle = require "battle"
 
@@ -21,7 +21,21 @@ battle.take_the_field()
 wait_for "BattleWindow/ControllGuid/ControllGuidBtn"
 tap "BattleWindow/ControllGuid/ControllGuidBtn"
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 400)
+
+-- The prompt leaves the battle's result to be read, and the lobby's notice of the stage that the win opened, and asks
+-- once the lobby is free.
+wait(3)
+expect(not exists "[StoreReviewPage]", "no prompt over the battle's result")
+screenshot "result"
+battle.leave_result()
+battle.enter_lobby()
+wait_for "StageUnlockWindow/BtnClose"
+wait(2)
+expect(not exists "[StoreReviewPage]", "no prompt over the notice of the new stage")
+tap "StageUnlockWindow/BtnClose"
+wait_gone "StageUnlockWindow"
 wait_for("[StoreReviewPage]/Rate", 10)
+expect(not exists "GuideWindow", "no prompt over a step of the guide")
 screenshot "review"
 tap "[StoreReviewPage]/Rate"
 wait_gone "[StoreReviewPage]"
@@ -29,8 +43,6 @@ wait_until(function()
     local events = review_events()
     return events == "prompt,rated", "it heard " .. events
 end, "the server to hear of the prompt and the rating")
-battle.leave_result()
-battle.enter_lobby()
 
 -- Nothing else asks on the way back.
 expect(not exists "[StoreReviewPage]", "one prompt only")

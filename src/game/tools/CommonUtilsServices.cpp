@@ -1,13 +1,20 @@
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleLink.h"
 #include "game/guides/ADPushManager.h"
+#include "game/guides/GuideSystem.h"
+#include "game/guides/UnlockManager.h"
 #include "game/login/services/AppRating.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/DataCollectAttributionIos.h"
 #include "game/tables/Global.h"
@@ -189,6 +196,60 @@ int32_t GetAdvCD(int32_t lastTimeUtc, int32_t cd)
     return HasPrivilege(MonthCardAddEffect::SkipAdCD) ? 0 : GetCD(lastTimeUtc, cd);
 }
 
+namespace {
+
+/// How long the lobby stays free and untouched before the prompt comes, in seconds. A battle that the player has just
+/// set out for takes the game out of the lobby well within it, and the prompt waits for the next free lobby.
+constexpr float kReviewCalmSeconds = 1;
+
+/// The pop-ups that stand over the others, which the top layer's emptiness does not tell of.
+constexpr std::string_view kReviewCovers[] = {WindowNames::LoadingWindow,       WindowNames::GuideWindow,
+                                              WindowNames::NarrativeWindow,     WindowNames::ItemInfoWindow,
+                                              WindowNames::RewardPreviewWindow, WindowNames::GmWindow,
+                                              WindowNames::ConfirmWindow,       WindowNames::WaitingWindow};
+
+/// The player is in the lobby with nothing to read or answer there: no battle's result, no step of the guide, no
+/// notice of what opened, and no pop-up.
+bool FreeForReview()
+{
+    const GuideSystem& guides = GuideSystem::sharedInstance();
+    const WindowLink& windows = WindowLink::Get();
+    if (NetShell::current().curStateId() != GameStateId::Lobby || guides.isGuiding || guides.queue().Count() > 0 ||
+        (UnlockManager::valid() && UnlockManager::sharedInstance().IsUnlocking) || !windows.IsTopLayerClear()) {
+        return false;
+    }
+    return std::ranges::none_of(kReviewCovers, [&windows](std::string_view window) { return windows.IsOpen(window); });
+}
+
+void LaunchReview()
+{
+    OrvenKit::SDK::AppRating::LaunchReviewFlow([](bool result) {
+        if (result) {
+            GameSetting::Save(GameSetting::GOGLE_EVALUATE_TAG, 1);
+        }
+        ULogFile::sharedInstance().Log("评分结果：{0}", result);
+    });
+}
+
+/// Looks every frame whether the lobby has been free and untouched for `calm` seconds, and asks once it has been so
+/// for long enough. The prompt is prepared as soon as the lobby is reached, so that it shows the frame after it is
+/// asked for, before the player can set out.
+void LaunchReviewWhenFree(float calm)
+{
+    if (NetShell::current().curStateId() == GameStateId::Lobby) {
+        OrvenKit::SDK::AppRating::Prepare();
+    }
+    const bool untouched = Engine::Input::touchCount() == 0 && !Engine::Input::WasPointerReleased();
+    calm = FreeForReview() && untouched ? calm + Engine::Time::unscaledDelta() : 0;
+    if (calm < kReviewCalmSeconds) {
+        DeferredActionQueue::PostAction([calm] { LaunchReviewWhenFree(calm); }, 1, UpdateType::LateUpdate);
+        return;
+    }
+    LaunchReview();
+}
+
+} // namespace
+
 void OpenGogglePlayEvaluate()
 {
     if (EngineAPIWrapper::Application::isWXMiniProgram()) {
@@ -204,12 +265,7 @@ void OpenGogglePlayEvaluate()
     } else {
         lastRequest = GameTime::GetServerTime(false);
         log.Log("唤起评分");
-        OrvenKit::SDK::AppRating::LaunchReviewFlow([](bool result) {
-            if (result) {
-                GameSetting::Save(GameSetting::GOGLE_EVALUATE_TAG, 1);
-            }
-            ULogFile::sharedInstance().Log("评分结果：{0}", result);
-        });
+        LaunchReviewWhenFree(0);
     }
 }
 

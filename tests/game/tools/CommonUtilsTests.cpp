@@ -1,17 +1,20 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "engine/input/Input.h"
 #include "engine/platform/OnlineServices.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleLink.h"
+#include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -181,8 +184,23 @@ TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)
     EXPECT_EQ(log.Take("FB_DataCollect"), 3);
 }
 
+/// Stands for the game's scene, in the state that the test gives.
+struct StateShell : NetShell {
+    GameStateId curStateId() const override { return state; }
+    GameStateId state = GameStateId::Lobby;
+};
+
+StateShell& InstallStateShell()
+{
+    auto made = std::make_unique<StateShell>();
+    StateShell& shell = *made;
+    NetShell::Install(std::move(made));
+    return shell;
+}
+
 TEST_F(Helpers, AReviewIsNotAskedForTwiceInARow)
 {
+    InstallStateShell();
     GameTime::SetServerTime(1'700'000'000);
     EXPECT_EQ(GetCD(1'699'999'990, 60), 50);
     EXPECT_EQ(GetAdvCD(1'699'999'000, 60), 0);
@@ -336,18 +354,24 @@ TEST_F(Adverts, AMonthCardSkipsTheAdvertsAndTheirCoolDownsWhileItLasts)
 /// A store whose prompt is shown at once and ends as the test says.
 struct ReviewStore : Engine::StoreReview {
     bool isAvailable() const override { return true; }
-    void RequestFlow(Done done) override { done(0); }
+    void RequestFlow(Done done) override
+    {
+        ++requests;
+        done(0);
+    }
     void LaunchFlow(Done done) override
     {
         ++launches;
         done(error);
     }
+    int32_t requests = 0;
     int32_t launches = 0;
     int32_t error = 0;
 };
 
 TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterItsCoolDown)
 {
+    InstallStateShell();
     auto made = std::make_unique<ReviewStore>();
     ReviewStore& store = *made;
     Engine::StoreReview::Install(std::move(made));
@@ -357,7 +381,7 @@ TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterIts
 
     store.error = 3;
     OpenGogglePlayEvaluate();
-    RunFrames(4);
+    RunSeconds(1.2);
     EXPECT_EQ(store.launches, 1);
     EXPECT_EQ(GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG), 0) << "a prompt that failed is no review";
     GameTime::SetServerTime(now += kWeek - 1);
@@ -366,15 +390,61 @@ TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterIts
     GameTime::SetServerTime(now += 1);
     store.error = 0;
     OpenGogglePlayEvaluate();
-    RunFrames(4);
+    RunSeconds(1.2);
     EXPECT_EQ(store.launches, 2);
     EXPECT_EQ(GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG), 1);
 
     GameTime::SetServerTime(now += 2 * kWeek);
     OpenGogglePlayEvaluate();
-    RunFrames(4);
+    RunSeconds(1.2);
     EXPECT_EQ(log.Take("已经评论过了"), 1);
     EXPECT_EQ(store.launches, 2);
+}
+
+TEST_F(Helpers, AReviewWaitsForAFreeLobbyAndForgoesOneThatThePlayerLeavesForABattle)
+{
+    auto made = std::make_unique<ReviewStore>();
+    ReviewStore& store = *made;
+    Engine::StoreReview::Install(std::move(made));
+    StateShell& shell = InstallStateShell();
+    shell.state = GameStateId::World;
+    GameTime::SetServerTime(1'700'000'000);
+    Blank(WindowIDsStatic::ResBuyWindow());
+
+    OpenGogglePlayEvaluate();
+    RunSeconds(2);
+    EXPECT_EQ(store.launches, 0) << "over the battle's result";
+    EXPECT_EQ(store.requests, 0) << "prepared in the battle's scene";
+    shell.state = GameStateId::Lobby;
+    GuideSystem::sharedInstance().isGuiding = true;
+    RunSeconds(2);
+    EXPECT_EQ(store.launches, 0) << "over a step of the guide";
+    EXPECT_EQ(store.requests, 1) << "prepared while it waits in the lobby";
+    GuideSystem::sharedInstance().isGuiding = false;
+    manager->Open(WindowIDsStatic::ResBuyWindow());
+    RunSeconds(2);
+    EXPECT_EQ(store.launches, 0) << "over a pop-up of the lobby";
+    manager->Close(WindowIDsStatic::ResBuyWindow());
+
+    // The player taps the way into a battle just short of the calm second, and the battle's loading begins a moment
+    // later, once the server has answered.
+    RunSeconds(0.9);
+    Engine::Input::Inject(Engine::InputEvent::PointerDown({5, 5}));
+    RunFrames(1);
+    Engine::Input::Inject(Engine::InputEvent::PointerUp({5, 5}));
+    RunSeconds(0.3);
+    shell.state = GameStateId::LevelLoading;
+    RunSeconds(3);
+    EXPECT_EQ(store.launches, 0) << "over a battle set out for";
+
+    shell.state = GameStateId::Lobby;
+    RunSeconds(0.9);
+    EXPECT_EQ(store.launches, 0) << "before the lobby has been free for a second";
+    RunSeconds(0.2);
+    EXPECT_EQ(store.launches, 1);
+    RunSeconds(2);
+    EXPECT_EQ(store.launches, 1) << "asked once";
+    EXPECT_EQ(store.requests, 1) << "shown as prepared";
 }
 
 } // namespace

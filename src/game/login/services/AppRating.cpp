@@ -46,6 +46,13 @@ struct StoreAnswer {
     std::optional<int32_t> error;
 };
 
+/// Its creation makes it the shared instance.
+void MakeInstance()
+{
+    const Ref<Engine::SceneObject> holder = Engine::SceneObject::Create("[AppRating]");
+    holder->AddComponent<AppRating>();
+}
+
 } // namespace
 
 Ref<AppRating> AppRating::sharedInstance()
@@ -62,8 +69,7 @@ bool AppRating::LaunchReviewFlow(ResultCallback resultCallback)
         return true;
     }
     if (!shared().instance) {
-        const Ref<Engine::SceneObject> holder = Engine::SceneObject::Create("[AppRating]");
-        holder->AddComponent<AppRating>();
+        MakeInstance();
         UDebug::Ensure(static_cast<bool>(shared().instance), "LaunchReviewFlow");
     } else if (shared().flowLock || shared().instance->m_isProcessing > 0) {
         PCall(resultCallback, false);
@@ -85,6 +91,13 @@ bool AppRating::LaunchReviewFlow(ResultCallback resultCallback)
         },
         1, UpdateType::LateUpdate);
     return true;
+}
+
+void AppRating::Prepare()
+{
+    if (!EngineUtils::isEditor() && !shared().instance) {
+        MakeInstance();
+    }
 }
 
 void AppRating::DirectlyOpen()

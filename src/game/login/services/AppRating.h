@@ -19,6 +19,9 @@ public:
 
     /// False, and the callback told false, when it is refused.
     static bool LaunchReviewFlow(ResultCallback resultCallback = {});
+    /// Makes the component, where there is none, ahead of a request, so that its start prepares the prompt and the
+    /// request that follows shows it at once. Nothing in the editor, where a request opens the store's page.
+    static void Prepare();
     static void DirectlyOpen();
     static Engine::Ref<AppRating> sharedInstance();
 
