@@ -169,16 +169,18 @@ end
 
 window "PropertyChangeTipsWindow" {
     m_Obj = "Tip",
+    -- It hangs from the top of the screen and rises towards it, over the top bar, or over the title of a window that
+    -- stands in the middle, and clear of the tabs and buttons that such a window has there.
     list "Tip" {
-        flow = "column", size = {700, 0}, pos = {0, 300}, spacing = 0, active = false,
+        flow = "column", size = {700, 0}, at = "top", spacing = 0, active = false,
         -- It only tells: taps go through it to what lies below.
         component "Image" {sprite = "@Common/rounded", color = "#140C28C8", raycastTarget = false},
         component "ContentFitter" {fitHeight = true},
         component "CanvasGroup" {},
         component "Sequencer" {steps = {
-            {target = "", property = "Transform.localScale", from = 0.6, to = 1, duration = 0.25, ease = "OutBack"},
-            {target = "", property = "RectTransform.anchoredPosition", from = {0, 0}, to = {0, 160}, duration = 1.4},
-            {target = "", property = "CanvasGroup.alpha", from = 1, to = 0, duration = 0.4, delay = 1.0, withPrevious = true},
+            {target = "", property = "RectTransform.anchoredPosition", from = {0, -380}, to = {0, -220}, duration = 1.65},
+            {target = "", property = "Transform.localScale", from = 0.6, to = 1, duration = 0.25, ease = "OutBack", withPrevious = true},
+            {target = "", property = "CanvasGroup.alpha", from = 1, to = 0, duration = 0.4, delay = 1.25, withPrevious = true},
         }},
         changeLine "Line",
     },

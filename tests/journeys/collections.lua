@@ -4,6 +4,35 @@
 
 local battle = require "battle"
 
+-- Where a node lies on the screen, in pixels: its middle, and half its width and height at the canvas's scale, which
+-- the tips' window, spread over the whole screen, gives.
+local function extent(path)
+    local screenWidth = 2 * position "PropertyChangeTipsWindow"
+    local scale = screenWidth / get("PropertyChangeTipsWindow", "RectTransform.size")[1]
+    local size = get(path, "RectTransform.size")
+    local x, y = position(path)
+    return {x = x, y = y, halfWidth = size[1] * scale / 2, halfHeight = size[2] * scale / 2}
+end
+
+-- The tips of what a change raised stack over the window, clear of its tabs, from their coming to their fading; the
+-- shot shows them risen a little.
+local function tabs_clear_of_tips(shot)
+    wait_for "PropertyChangeTipsWindow/Tip"
+    local tabs = extent "CollectionDetailWindow/Tabs"
+    for step = 1, 8 do
+        if step == 3 then
+            screenshot(shot)
+        end
+        for i = 1, count "PropertyChangeTipsWindow" do
+            local tip = extent("PropertyChangeTipsWindow/#" .. i)
+            local apart = math.abs(tip.x - tabs.x) >= tip.halfWidth + tabs.halfWidth or
+                              math.abs(tip.y - tabs.y) >= tip.halfHeight + tabs.halfHeight
+            expect(apart, ("tip %d, %.0f px high, clear of the tabs, %.0f px"):format(i, tip.y, tabs.y))
+        end
+        wait(0.2)
+    end
+end
+
 battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 20}, {204003, 10}}}}
 
 tap "MainWindow/RightBar/=Collections"
@@ -26,6 +55,7 @@ tap "CollectionDetailWindow/BtnActive"
 wait_for "CollectionDetailWindow/BtnQueckUpLv"
 expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.1/10")
 tap "CollectionDetailWindow/BtnQueckUpLv"
+tabs_clear_of_tips "level_tips"
 expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/10")
 screenshot "levels"
 
@@ -33,6 +63,7 @@ screenshot "levels"
 tap "CollectionDetailWindow/Tabs/TogUpStar"
 wait_for "CollectionDetailWindow/BtnUpStar"
 tap "CollectionDetailWindow/BtnUpStar"
+tabs_clear_of_tips "star_tips"
 wait_until(function() return server.saved("Collections").owned[1][2].star == 2 end, "the second star")
 -- The stars' page shows the cap that the next star brings, which is the third's once the client has the second.
 expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/14")
@@ -117,6 +148,12 @@ tap "CollectionDetailWindow/Tabs/TogUpStar"
 wait_for "CollectionDetailWindow/BtnUpStar"
 wait(0.5)
 screenshot "detail_zh"
+-- A level more, whose tips stand clear of the tabs in Chinese too.
+tap "CollectionDetailWindow/Tabs/TogUpLv"
+tap "CollectionDetailWindow/BtnUpLv"
+tabs_clear_of_tips "level_tips_zh"
+-- The levels' page shows the cap of the three stars that it has.
+expect_text("CollectionDetailWindow/Card/TxtLevel", "等级7/14")
 tap "CollectionDetailWindow/BtnClose"
 tap "CollectionWindow/BtnTrammal"
 wait_for "CollectionTrammalWindow/Bonds/#2"
