@@ -39,3 +39,13 @@ asset("Effects/Campfire.mat", data "Material" {shader = "Assets/Shaders/Effects/
 asset("Scenery/Clearing.mat", data "Material" {shader = "Assets/Shaders/Scenery/Clearing.shader"})
 asset("Scenery/Water.mat", data "Material" {shader = "Assets/Shaders/Scenery/Water.shader"})
 asset("VFX/Materials/Shockwave.mat", data "Material" {shader = "Assets/Shaders/Effects/Shockwave.shader"})
+
+-- The materials of the blow's effects, together with their paths, for the clearing's tools.
+asset("Effects/Clearing.asset", data "GOU_AssetsGroup" {
+    m_assets = {
+        {asset = "VFX/Materials/Shockwave.mat", assetPath = {assetType = "Material", pathType = 0, loaderType = 2,
+            fullPath = "Assets/Resources/VFX/Materials/Shockwave.mat", path = "VFX/Materials/Shockwave.mat"}},
+        {asset = "VFX/Materials/Particles.mat", assetPath = {assetType = "Material", pathType = 0, loaderType = 2,
+            fullPath = "Assets/Resources/VFX/Materials/Particles.mat", path = "VFX/Materials/Particles.mat"}},
+    },
+})

@@ -29,6 +29,11 @@ local function flicker(index)
     return {imageId = ("fire_%02d"):format(index), randomDurationRange = {70, 160}}
 end
 
+-- The reference of an asset of the project, by its path and type.
+local function projectAsset(path, assetType)
+    return {assetType = assetType, pathType = 0, fullPath = "Assets/Resources/" .. path, path = path}
+end
+
 local function figure(name, cast, position)
     return node(name) {position = position, component "SpriteRenderer" {sprite = figures.frames(cast, "idle")[1]}}
 end
@@ -59,9 +64,15 @@ scene("Effects", {
             m_syncProperties = {{srcPropName = "plane", dstPropName = "_Shore", type = VECTOR}},
         },
     },
-    -- A campfire by the hero, its flames played from the pictures of an atlas.
+    -- A campfire by the hero, its flames played from the pictures of an atlas; its embers glow on the ground under it
+    -- for as long as it burns, and go with it.
+    node "Embers" {
+        position = {0.5, -2.6, 0}, scale = {1.2, 0.6, 1},
+        component "SpriteRenderer" {sprite = "@Effect/soft", color = "#FF8A3080", sortingOrder = 1},
+    },
     node "Campfire" {
         position = {0.5, -2.3, 0},
+        component "GOU_AutoDeleter" {m_engineObject = "Embers"},
         component "MeshFilter" {mesh = "Effects/Quad.mesh"},
         component "MeshRenderer" {material = "Effects/Campfire.mat", sortingOrder = 2},
         component "GOU_TexUVAnimation" {
@@ -74,6 +85,25 @@ scene("Effects", {
     node "Reeds" {
         position = {-0.75, -1.85, 0}, scale = {0.8, 0.8, 1},
         component "SpriteRenderer" {sprite = "@Scenery/herb", materials = {"Scenery/Clearing.mat"}, sortingOrder = 3},
+    },
+    -- What the clearing keeps at hand: the blow's template, loaded as the clearing wakes; the campfire's pictures, and
+    -- their variant for Thai players that this package does not ship, loaded while it is there; the paths that its tools
+    -- list; and the group of its effects' materials. Its AssetPathListPro is the editor's, made anew and empty in the game.
+    node "Larder" {
+        component "GOU_AssetsLoader" {m_assetReference = projectAsset("VFX/Common/hit.prefab", "SceneObject"), m_async = false},
+        component "GOU_GenericAssetBank" {
+            m_autoLoad = true,
+            m_genericAssetRefList = {
+                {m_pathReference = projectAsset("Effects/campfire.png", "Texture")},
+                {m_pathReference = projectAsset("Effects/campfire-th.png", "Texture")},
+            },
+        },
+        component "GOU_AssetReferencePathList" {
+            m_tag = "Clearing",
+            m_pathList = {projectAsset("Scenery/Water.mat", "Material"), projectAsset("Scenery/Clearing.mat", "Material")},
+        },
+        component "GOU_AssetPathListPro" {},
+        component "BehaviourUserData" {m_userData = "Effects/Clearing.asset"},
     },
     node "Clearer" {
         component "GOU_GraphicOccluderDissolver" {m_target = "Hero", m_targetRadius = 0.45, m_screenSpaceFadeSize = 40},

@@ -17,6 +17,12 @@ for axis, value in ipairs {360 - 0.9 * 195, 780 - 1.4 * 195, 0.45 * 195, 1 / 40}
     expect_equal(focus[axis], value, 0.01)
 end
 
+-- Of the campfire's pictures the clearing's larder has loaded those that the package ships, and lacks only the Thai
+-- players' variant, which the package does not ship.
+expect_equal(get("Larder", "GOU_GenericAssetBank.genericAssetCount"), 2)
+expect(get("Larder", "GOU_GenericAssetBank.isFullLoaded"), "every picture that the package ships loaded")
+expect(not get("Larder", "GOU_GenericAssetBank.isAllLoaded"), "the Thai variant missing")
+
 -- The campfire flickers through its four flames, each held 70 to 160 ms, from the orange half of its atlas.
 local flames, shown = {}, 0
 for _ = 1, 60 do
@@ -65,3 +71,7 @@ invoke("Campfire", "GOU_TexUVAnimation.SetImageGroup", "blue", true)
 expect_equal(call("ShaderInputs.Block", "Campfire", "_MainTex_ST")[4], 0)
 frames(2)
 screenshot "magic_fire"
+
+-- Put out, the campfire takes its embers with it.
+call("EffectStage.Remove", "Campfire")
+wait_gone "Embers"

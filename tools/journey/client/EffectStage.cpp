@@ -82,6 +82,9 @@ public:
         return Length(listener->impulsePosLastFrame);
     }
 
+    /// Puts out what stands at the path, as a battle does with what it is done with.
+    static void Remove(const std::string& path) { DestroyNow(FindNode(path)->sceneObject()); }
+
     static int32_t activeEffects() { return VFXManager::valid() ? VFXManager::sharedInstance()->activeCount() : 0; }
 
 protected:
@@ -104,6 +107,7 @@ private:
 ENGINE_REGISTER(EffectStage)
 {
     type.Method("Play", &EffectStage::Play);
+    type.Method("Remove", &EffectStage::Remove);
     type.Property("shakeOffset", &EffectStage::shakeOffset);
     type.Property("activeEffects", &EffectStage::activeEffects);
 }
