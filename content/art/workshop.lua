@@ -138,7 +138,8 @@ asset("Workshop/BeamClear.mat", data "Material" {
 
 -- The custom tags that the workshop's objects carry, for the scene's tools to offer.
 asset("Workshop/CustomTags.asset", data "GOU_CustomTagsAsset" {
-    _CustomTagList = {"Default", "LevelScript", "Lift", "AnimEvent_Receiver"},
-    _Comments = "Default: the breeze's leaf, which the wind vane turns with (flag Wind). Lift: the lift that its finder keeps. "
+    _CustomTagList = {"Default", "Door", "LevelScript", "Lift", "AnimEvent_Receiver"},
+    _Comments = "Default: the breeze's leaf, which the wind vane turns with (flag Wind). Door: the door that the knock "
+        .. "rattles. Lift: the lift that its finder keeps. "
         .. "AnimEvent_Receiver: the ferry's landings, which its animation tells (flags Far and Leave).",
 })

@@ -147,8 +147,12 @@ local buttons = {
         call("SwingHold", "GOA_SetEnable.SetEnable"),
     }},
     {"BtnSlow", "Slow", {call("Slowmo", "GOA_GlobalClockModifier.OnSpawned")}},
-    {"BtnRed", "Red door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "red")}},
-    {"BtnPlain", "Plain door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "plain")}},
+    {"BtnRed", "Red door", {
+        call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "red"), call("Knock", "GOU_MotionImpulseSource.Impulse"),
+    }},
+    {"BtnPlain", "Plain door", {
+        call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "plain"), call("Knock", "GOU_MotionImpulseSource.Impulse"),
+    }},
     {"BtnDay", "Day", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Day")}},
     {"BtnNight", "Night", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Night")}},
     {"BtnViewShake", "View shake", {call("ViewShaker", "GOA_CameraShaker.Shake", 1)}},
@@ -399,8 +403,20 @@ scene("Workshop", {
 
     -- Each MaterialBinding of the cache ties a panel's renderer to its MaterialGroup, the slots whose authored
     -- materials the switcher's groups replace and put back.
+    -- Rattles the door from side to side as its colour changes: the shake finds the door by its tag.
+    node "Knock" {
+        component "GOU_MotionImpulseSource" {
+            m_rawSignalAsset = {}, m_signalSourceAsset = "ScriptableObjects/MotionImpulse/Presets/Noise/X Shake.asset",
+            m_autoLoad = true, m_unloadWhenDisabled = false, m_targetTag = "Door", m_impulseChannel = 1,
+            m_amplitudeGain = 0.6, m_frequencyGain = 1, m_repeatMode = 0, m_randomize = true,
+            m_impactRadius = 100, m_directionMode = 0, m_directionDecay = false,
+            m_dissipationMode = 2, m_dissipationDistance = 50, m_propagationSpeed = 343,
+        },
+    },
     node "Door" {
         position = {2.2, -0.5},
+        component "GOU_CustomTag" {m_tag = "Door"},
+        component "GOU_MotionImpulseListener" {m_channelMask = -1, m_gain = 1, m_speedScale = 1, m_use2DDistance = false},
         component "GOU_MaterialCache" {m_materialBindings = map({1, 2, 3}, function(index)
             local first = {index = 0, enabled = true, original = ("Workshop/door_%02d.mat"):format(index)}
             return {renderer = "Panel" .. index, materials = {count = 1, first = first, extras = {}}}

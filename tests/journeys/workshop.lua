@@ -157,8 +157,19 @@ end
 screenshot "bridge_rebuilt"
 
 -- The door's panels change their pictures, and the sky its face.
+local doorAt = get("Door", "Transform.position")
 tap "BtnRed"
 expect_equal(get("Door", "GOU_MaterialSwitcher.curGroup"), "red")
+-- The knock rattles the door from side to side, and leaves it where it stood.
+local widest = 0
+for _ = 1, 20 do
+    frames(2)
+    local at = get("Door", "Transform.position")
+    expect_equal(at[2], doorAt[2], 1e-5)
+    widest = math.max(widest, math.abs(at[1] - doorAt[1]))
+end
+expect(widest > 0.01, "the door to rattle")
+wait_until(function() return get("Door", "Transform.position")[1] == doorAt[1] end, "the door to come to rest", 3)
 -- The night lights the lamp by the door, and the day puts it out.
 expect(not exists "Lamp", "the lamp out by day")
 tap "BtnNight"

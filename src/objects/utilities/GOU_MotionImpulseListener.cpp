@@ -22,6 +22,7 @@ ENGINE_REGISTER(GOU_SignalSourceHolder) {}
 ENGINE_REGISTER(GOU_MotionImpulseSource)
 {
     type.Field("m_rawSignalAsset", &GOU_MotionImpulseSource::m_rawSignalAsset);
+    type.Field("m_signalSourceAsset", &GOU_MotionImpulseSource::m_signalSourceAsset).Optional();
     type.Field("m_autoLoad", &GOU_MotionImpulseSource::m_autoLoad);
     type.Field("m_unloadWhenDisabled", &GOU_MotionImpulseSource::m_unloadWhenDisabled);
     type.Field("m_targetTag", &GOU_MotionImpulseSource::m_targetTag);
@@ -36,6 +37,7 @@ ENGINE_REGISTER(GOU_MotionImpulseSource)
     type.Field("m_dissipationMode", &GOU_MotionImpulseSource::m_dissipationMode);
     type.Field("m_dissipationDistance", &GOU_MotionImpulseSource::m_dissipationDistance);
     type.Field("m_propagationSpeed", &GOU_MotionImpulseSource::m_propagationSpeed);
+    type.Method("Impulse", &GOU_MotionImpulseSource::Impulse);
 }
 
 ENGINE_REGISTER(GOU_MotionImpulseListener)
