@@ -474,6 +474,14 @@ scene("Workshop", {
         component "GOU_CollapsablePlatformGroup" {m_platforms = {"LedgeA", "LedgeB"}, m_collapseInterval = {1, 2}},
         ledge("LedgeA", -0.55), ledge("LedgeB", 0.55),
     },
+    -- Where the bridge lands once it has fallen: the thump that the camera's shaker plays, from under the bridge.
+    node "BridgeThump" {
+        position = {-0.6, -2.5, 0},
+        component "GOU_ShakeImpulseSource" {
+            m_signalSourceAsset = "ScriptableObjects/MotionImpulse/Presets/Noise/Y Shake.asset", m_amplitudeGain = 0.6,
+            m_impactRadius = 20, m_dissipationDistance = 30,
+        },
+    },
     node "BridgeTimer" {
         component "GOA_SetActive" {m_sceneObject = "BridgeClock"},
         node "BridgeClock" {

@@ -100,6 +100,11 @@ expect_equal(#census "CameraRenderImageProxy", 1)
 -- The camera shakes.
 tap "BtnShake"
 wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 end, "the camera to shake", 2)
+wait_until(function() return not get("Shaker", "GOU_Shaker.isPlaying") end, "the shake to end", 3)
+-- A thump from under the bridge shakes it too, with the noise of its impulse, and dies away.
+expect(call("WorkshopStage.Thump", "Shaker", "BridgeThump") > 0, "a wave of the impulse")
+wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0.001 end, "the thump to shake the camera", 1)
+wait_until(function() return not get("Shaker", "GOU_Shaker.isPlaying") end, "the thump to die away", 3)
 
 -- The lift says when it starts and when it has arrived, through its string action.
 local markHeight = get("LiftMark", "Transform.position")[2]

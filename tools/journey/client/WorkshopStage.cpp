@@ -3,7 +3,9 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "journey/client/GameSettings.h"
+#include "journey/client/Nodes.h"
 #include "objects/clocks/GlobalClockManager.h"
+#include "objects/motion/GOU_Shaker.h"
 #include "objects/scene/SceneDataHolders.h"
 #include "objects/utilities/GOU_CustomTag.h"
 #include "objects/utilities/GOU_LevelScriptBase.h"
@@ -35,6 +37,19 @@ struct WorkshopStage {
         }
         const Ref<NamedClock> clock = GlobalClockManager::sharedInstance()->GetClock(GlobalClock::Scene);
         return clock ? clock->timeScale() : 1;
+    }
+
+    /// What the game does as something heavy lands: the shaker at the path plays the impulse of the source at the
+    /// other, from the source's place. The wave's id, 0 when there is none.
+    static int32_t Thump(const std::string& shaker, const std::string& source)
+    {
+        const Ref<Transform> shakerNode = FindNode(shaker);
+        const Ref<Transform> sourceNode = FindNode(source);
+        if (!shakerNode || !sourceNode) {
+            return 0;
+        }
+        const Ref<GOUtility::GOU_Shaker> shaking = shakerNode->GetComponent<GOUtility::GOU_Shaker>();
+        return shaking ? shaking->Impulse(sourceNode->GetComponent<GOUtility::GOU_ShakeImpulseSource>()) : 0;
     }
 
     /// The main camera's width over its height.
@@ -70,6 +85,7 @@ struct WorkshopStage {
 ENGINE_REGISTER(WorkshopStage)
 {
     type.Method("Prepare", &WorkshopStage::Prepare);
+    type.Method("Thump", &WorkshopStage::Thump);
     type.Property("sceneTimeScale", &WorkshopStage::sceneTimeScale);
     type.Property("unlistedTags", &WorkshopStage::unlistedTags);
     type.Property("viewAspect", &WorkshopStage::viewAspect);
