@@ -1,7 +1,8 @@
 -- The effects that the effect manager spawns, by their paths under "VFX/". Each is a VFXffect over particle systems,
 -- which end it once they have played out. Their sprites are the white ones of art/effects.lua, tinted here. The data
 -- makes the VFXffect once, on the pool's working copy; the simplifier has the copies rebuild their particle systems
--- from shared records on bare pooled ones.
+-- from shared records on bare pooled ones, which they reach through the one ExternalEngineObject that the pool's copy
+-- hands them.
 
 use "objects"
 

@@ -75,3 +75,10 @@ screenshot "magic_fire"
 -- Put out, the campfire takes its embers with it.
 call("EffectStage.Remove", "Campfire")
 wait_gone "Embers"
+
+-- Each effect's template lends its particle records to its copies through one handle of its own: four for the four
+-- effects, however often they play.
+expect_equal(census().objectsByType.ExternalEngineObject, 4)
+call "EffectStage.Play"
+frames(6)
+expect_equal(census().objectsByType.ExternalEngineObject, 4)
