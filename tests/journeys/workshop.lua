@@ -204,6 +204,9 @@ key_down "d"
 wait_for "RightLit"
 key_up "d"
 wait_gone "RightLit"
+-- The keys' listener has printed the key going down and coming up, once each.
+expect_equal(#logged "Direction key triggered: 'Right'", 1)
+expect_equal(#logged "Direction key un-triggered: 'Right'", 1)
 
 -- Slow motion: after a second the scene's clock eases down to a tenth over a second, and straight back to 1 over the
 -- next. It is read at every frame: the tap's own frames leave it a few hundredths behind.
