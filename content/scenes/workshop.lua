@@ -482,11 +482,26 @@ scene("Workshop", {
             m_impactRadius = 20, m_dissipationDistance = 30,
         },
     },
+    -- The view quakes up and down as the bridge gives way.
+    node "BridgeQuake" {
+        position = {-0.6, -1.2, 0},
+        component "GlobalCameraImpulseEventSender" {
+            m_type = 2, m_tag = 0, m_delay = 0, m_cutoutDuration = 0, m_amplitudeGain = 0.8, m_frequencyGain = 1,
+            m_randomize = true, m_impactRadius = 100, m_directionMode = 0, m_directionDecay = false,
+            m_dissipationMode = 2, m_dissipationDistance = 50, m_propagationSpeed = 343,
+            m_playAutomatically = false, m_stopWhenDisabled = false,
+        },
+    },
     node "BridgeTimer" {
         component "GOA_SetActive" {m_sceneObject = "BridgeClock"},
         node "BridgeClock" {
             active = false,
-            component "GOA_DelayCall" {m_delayInMS = 1500, onTimerUpdate = {}, onTimerComplete = {call("BridgeState", "Label.SetText", "Falling")}},
+            component "GOA_DelayCall" {
+                m_delayInMS = 1500, onTimerUpdate = {},
+                onTimerComplete = {
+                    call("BridgeState", "Label.SetText", "Falling"), call("BridgeQuake", "GlobalCameraImpulseEventSender.Post"),
+                },
+            },
         },
     },
 

@@ -138,8 +138,21 @@ local standing = get("Plank1", "Transform.localPosition")
 tap "BtnCollapse"
 expect_text("BridgeState", "Shaking")
 expect_text("BridgeState", "Falling", 5)
-frames(30)
+-- As it gives way the view quakes up and down, in the picture alone, and settles.
+local QUAKE = "[GlobalCameraShakerManager]/Default"
+local highest = 0
+for _ = 1, 10 do
+    frames(2)
+    local offset = get(QUAKE, "GOU_MotionImpulseListener.curPositionResult")
+    expect(math.abs(offset[1]) < 1e-6 and math.abs(offset[3]) < 1e-6, "the view to quake up and down alone")
+    highest = math.max(highest, math.abs(offset[2]))
+end
+expect(highest > 0.02, "the view to quake")
+expect_equal(length(get("Main Camera", "Transform.localPosition")), 0, 1e-6)
+frames(10)
 screenshot "bridge_falling"
+wait_until(function() return length(get(QUAKE, "GOU_MotionImpulseListener.curPositionResult")) == 0 end,
+    "the quake to settle", 3)
 wait_until(function() return get("Bridge", "GOU_CollapsablePlatformController.state") == FINISHED end,
     "every plank to fall asleep", 20)
 -- A sleeping plank is hidden a hundredth of a second after it stops.

@@ -46,6 +46,7 @@ ENGINE_REGISTER(GOU_MotionImpulseListener)
     type.Field("m_gain", &GOU_MotionImpulseListener::m_gain);
     type.Field("m_speedScale", &GOU_MotionImpulseListener::m_speedScale);
     type.Field("m_use2DDistance", &GOU_MotionImpulseListener::m_use2DDistance);
+    type.Property("curPositionResult", &GOU_MotionImpulseListener::curPositionResult);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/scene/Scenes.h"
 #include "journey/client/GameSettings.h"
 #include "journey/client/Nodes.h"
+#include "journey/client/OpenBundles.h"
 #include "objects/clocks/GlobalClockManager.h"
 #include "objects/motion/GOU_Shaker.h"
 #include "objects/scene/SceneDataHolders.h"
@@ -26,8 +27,13 @@ namespace {
 struct WorkshopStage {
     ENGINE_STRUCT(WorkshopStage);
 
-    /// Loads the settings that the game loads as it starts, among them the shake curves.
-    static void Prepare() { LoadGameSettings("workshop"); }
+    /// Loads the settings that the game loads as it starts, among them the shake curves, and lets the scene's parts
+    /// load the shakes' signals by their paths, as the game's asset system would.
+    static void Prepare()
+    {
+        LoadGameSettings("workshop");
+        LoadGlobalAssetsFromOpenBundles();
+    }
 
     /// The scale of the scene's clock in force, 1 before the clocks are made.
     static float sceneTimeScale()
