@@ -1,7 +1,7 @@
 -- Plays a blow, dust, an aura and a tether through the effect manager, and shakes the camera with an impulse from the
 -- blow.
 
-start { scene = "Effects" }
+start { scene = "Effects", debug = true }
 frames(2)
 
 -- The clearing's water lies beyond the shore, whose plane the water's renderer takes each frame: the shore stands at x
@@ -17,8 +17,10 @@ for axis, value in ipairs {360 - 0.9 * 195, 780 - 1.4 * 195, 0.45 * 195, 1 / 40}
     expect_equal(focus[axis], value, 0.01)
 end
 
--- Of the campfire's pictures the clearing's larder has loaded those that the package ships, and lacks only the Thai
--- players' variant, which the package does not ship.
+-- The clearing's larder has loaded the blow's template once, as it woke, which the debug mode records. Of the
+-- campfire's pictures it has loaded those that the package ships, and lacks only the Thai players' variant, which the
+-- package does not ship.
+expect_equal(call("EffectStage.loadsOf", "Assets/Resources/VFX/Common/hit.prefab"), 1)
 expect_equal(get("Larder", "GOU_GenericAssetBank.genericAssetCount"), 2)
 expect(get("Larder", "GOU_GenericAssetBank.isFullLoaded"), "every picture that the package ships loaded")
 expect(not get("Larder", "GOU_GenericAssetBank.isAllLoaded"), "the Thai variant missing")

@@ -7,12 +7,16 @@
 #include "game/shell/startup/Setup.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
+#include "kit/core/assets/loading/AssetLoadRecorder.h"
 #include "kit/core/gfx/VFXffectStretch.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXPlayer.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/impulse/MotionImpulseManager.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Journey {
 
@@ -82,6 +86,13 @@ public:
         return Length(listener->impulsePosLastFrame);
     }
 
+    /// How many of the loads that the asset loader recorded, while the debug mode is on, were of the asset.
+    static int32_t loadsOf(const std::string& asset)
+    {
+        return static_cast<int32_t>(
+            std::ranges::count(AssetLoadRecorder::records(), asset, &AssetLoadRecorder::Record::path));
+    }
+
     /// Puts out what stands at the path, as a battle does with what it is done with.
     static void Remove(const std::string& path) { DestroyNow(FindNode(path)->sceneObject()); }
 
@@ -108,6 +119,7 @@ ENGINE_REGISTER(EffectStage)
 {
     type.Method("Play", &EffectStage::Play);
     type.Method("Remove", &EffectStage::Remove);
+    type.Method("loadsOf", &EffectStage::loadsOf);
     type.Property("shakeOffset", &EffectStage::shakeOffset);
     type.Property("activeEffects", &EffectStage::activeEffects);
 }
