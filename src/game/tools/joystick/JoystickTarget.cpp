@@ -4,6 +4,8 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/gfx/DynamicGizmos.h"
 
 #include <cmath>
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr float kFinalStepShare = 0.75f;
 constexpr float kShortest = 1e-5f;
+/// The size of the dot by which the editor shows the target.
+constexpr float kGizmoPixels = 8;
 
 float Length(Vector2 v)
 {
@@ -111,6 +115,12 @@ bool JoystickTarget::TryGetFinalStepPosition(Vector3 start, Vector3& result)
 
 void JoystickTarget::OnFrame()
 {
+    if (EngineUtils::isEditor()) {
+        // The editor shows where the target last reported, as a dot of 8 pixels over the picture.
+        const Ref<Gfx::DynamicGizmos> gizmos = Gfx::DynamicGizmos::sharedInstance();
+        gizmos->DrawSphere(m_lastRefreshPosition, Gfx::DynamicGizmos::PixelToWorld(m_lastRefreshPosition, kGizmoPixels),
+                           0);
+    }
     if (m_isDraging) {
         const Vector3 start = GetPosition();
         const Vector2 dir = m_dragDirection;

@@ -11,7 +11,10 @@
 
 namespace OrvenKit::Gfx {
 
-ENGINE_REGISTER(DynamicGizmos) {}
+ENGINE_REGISTER(DynamicGizmos)
+{
+    type.Property("queued", &DynamicGizmos::queued);
+}
 
 namespace {
 
