@@ -57,20 +57,34 @@ window "TopResWindow" {
     },
 }
 
--- A feature's button on a bar: its icon, its name under it, and a lock while it is closed.
-local menuButton = widget({size = {150, 170}}, function(_, contents, name)
-    return {
-        component "MenuComponent" {m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
-        component "Image" {sprite = "@Common/white", color = "#00000000"},
-        image "Disc" {sprite = "@Common/disc", color = "#140C2870", size = {130, 130}, at = "top"},
-        icon(name .. "Icon") {size = {110, 110}, at = "top", pos = {0, -10}},
-        caption(name .. "Text") {size = {170, 48}, at = "bottom", fontSize = theme.fontSize.small},
-        icon "Lock" {sprite = "@Menu/lock", size = {56, 56}, at = "topRight", pos = {-6, -6}, active = false},
-        redPoint "RedPoint" {pos = {-6, -6}},
-        component "Button" {},
-        contents,
-    }
-end)
+-- A feature's button on a bar: its icon, its name under it in a box `nameHeight` high that stands `nameWide` past its
+-- sides, and a lock while it is closed.
+local function barButton(nameHeight, nameWide)
+    return function(_, contents, name)
+        return {
+            component "MenuComponent" {m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+            component "Image" {sprite = "@Common/white", color = "#00000000"},
+            image "Disc" {sprite = "@Common/disc", color = "#140C2870", size = {130, 130}, at = "top"},
+            icon(name .. "Icon") {size = {110, 110}, at = "top", pos = {0, -10}},
+            caption(name .. "Text") {size = {0, nameHeight}, wide = -nameWide, at = "bottom", fontSize = theme.fontSize.small},
+            icon "Lock" {sprite = "@Menu/lock", size = {56, 56}, at = "topRight", pos = {-6, -6}, active = false},
+            redPoint "RedPoint" {pos = {-6, -6}},
+            component "Button" {},
+            contents,
+        }
+    end
+end
+
+local menuButton = widget({size = {150, 170}}, barButton(48, 10))
+
+-- One in the left bar's drawer, whose name keeps its full size on two lines where it needs them.
+local drawerButton = widget({size = {162, 190}}, barButton(76, 0))
+
+-- The left bar's room, beside the stage's awards, card and buttons and above the bottom bar, as wide as its buttons; the
+-- most of it that the drawer's scroll takes, the rest being the fold's button under it.
+local leftRoom = {4, 800, 914, 390}
+local foldButton = 96
+local drawerRoom = theme.canvas[2] - leftRoom[2] - leftRoom[4] - foldButton - gap / 3
 
 -- A main button of the bottom bar, bound to its MainMenu row. The selected one is wider, and shows its name and a
 -- larger icon that stands out over the bar.
@@ -120,17 +134,24 @@ window "MainWindow" {
     -- The campaign's own bars, shown over its page alone.
     box "Activity" {
         inset = 0,
+        -- Folded, the left bar holds the features that keep their place, and its scroll is as long as they are;
+        -- unfolded, it holds every feature at full size and scrolls within its room. The fold's button hangs under the
+        -- scroll, its arrow pointing down while the bar is folded.
         box "LeftRoom" {
-            inset = {20, 800, 870, 390},
-            column "LeftBar" {
-                at = "topLeft", pivot = {0, 1}, spacing = gap,
-                component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft", m_FitIntoParent = true},
-                menuButton "Menu" {},
-                -- Hangs under the last button; its arrow points down while the bar is folded.
-                roundButton "BtnHideLeft" {
-                    free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
-                    badge "RedPoint" {},
+            inset = leftRoom,
+            column "LeftDrawer" {
+                wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 3,
+                scroll "LeftScroll" {
+                    size = {theme.canvas[1] - leftRoom[1] - leftRoom[3], foldButton},
+                    component "ContentFitter" {fitHeight = true, maxSize = {0, drawerRoom}},
+                    column "LeftBar" {
+                        wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 3,
+                        component "ContentFitter" {fitHeight = true},
+                        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft"},
+                        drawerButton "Menu" {},
+                    },
                 },
+                roundButton "BtnHideLeft" {size = {foldButton, foldButton}, icon = "@Common/arrow_down", badge "RedPoint" {}},
             },
         },
         box "RightRoom" {

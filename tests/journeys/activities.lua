@@ -12,8 +12,8 @@ local function leave_rewards()
     end
 end
 
-tap "MainWindow/LeftBar/BtnHideLeft"
-tap "MainWindow/LeftBar/=Welcome gifts"
+tap "MainWindow/BtnHideLeft"
+battle.tap_left_bar "Welcome gifts"
 wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4"
 expect_text("ActivityGiftWindow/CountDown", "Ends in 6d 11h")
 expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree", "the third gift is free once")
@@ -27,7 +27,7 @@ screenshot "gifts_reordered"
 tap "ActivityGiftWindow/BtnClose"
 wait_gone "ActivityGiftWindow"
 
-tap "MainWindow/LeftBar/=Gift line"
+battle.tap_left_bar "Gift line"
 wait_for "ActivityLineGiftWindow/Line/#2/BtnFree"
 wait(0.5)
 screenshot "line"
@@ -48,7 +48,7 @@ screenshot "line_slid"
 tap "ActivityLineGiftWindow/BtnClose"
 wait_gone "ActivityLineGiftWindow"
 
-tap "MainWindow/LeftBar/=Week of sign-ins"
+battle.tap_left_bar "Week of sign-ins"
 wait_for "ActivitySignInWindow/Days/#1/BtnGet"
 tap "ActivitySignInWindow/Days/#1/BtnGet"
 wait_for "ActivitySignInWindow/Days/#1/BtnReceived"

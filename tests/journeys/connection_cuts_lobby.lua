@@ -14,9 +14,9 @@ end
 -- The way from the lobby to a window: a tap on `button`, and the window open once `ready` shows.
 local function opens(button, ready)
     return function()
-        -- The left bar may be folded away.
-        if button:find "^MainWindow/LeftBar/" and not exists(button) then
-            tap "MainWindow/LeftBar/BtnHideLeft"
+        -- The left bar may be folded away, or its button out of its room's sight.
+        if button:find "^MainWindow/LeftBar/" then
+            battle.left_bar_button(button)
         end
         tap(button)
         wait_for(ready)

@@ -36,7 +36,7 @@ local function expect_tab_names_clear()
 end
 
 battle.returning_player()
-tap(festival_button())
+tap(battle.left_bar_button(festival_button()))
 wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "Level 1")
 expect_tab_names_clear()
@@ -164,7 +164,7 @@ tap "LoopActivityWindow/BtnClose"
 wait_gone "LoopActivityWindow"
 
 battle.to_chinese()
-tap(festival_button())
+tap(battle.left_bar_button(festival_button()))
 wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "第2层")
 expect_text("LoopActivityWindow/TabList/#1/LabelOn", "灯笼")

@@ -10,7 +10,7 @@ local function close_rewards()
 end
 
 battle.returning_player()
-tap "MainWindow/LeftBar/=First week"
+battle.tap_left_bar "First week"
 wait_for "SevenDayActivityWindow/TaskList/Content/#2"
 wait(0.5)
 expect(exists "SevenDayActivityWindow/DayList/Day2/Lock", "day 2 is locked on day 1")
@@ -26,7 +26,7 @@ tap "SevenDayActivityWindow/BtnClose"
 wait_gone "SevenDayActivityWindow"
 
 battle.to_chinese()
-tap "MainWindow/LeftBar/=七日任务"
+battle.tap_left_bar "七日任务"
 wait_for "SevenDayActivityWindow/TaskList/Content/#2"
 wait(0.5)
 expect_text("SevenDayActivityWindow/DayList/Day1/LabelOn", "第1天")

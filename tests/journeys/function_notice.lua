@@ -7,8 +7,8 @@ battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}, Bag =
 
 -- Folded, the left bar shows the notices only; unfolded, the preview too.
 expect(not exists "MainWindow/LeftBar/=Coming soon", "the preview waits behind the fold")
-tap "MainWindow/LeftBar/BtnHideLeft"
-tap "MainWindow/LeftBar/=Coming soon"
+tap "MainWindow/BtnHideLeft"
+battle.tap_left_bar "Coming soon"
 wait_for "FunctionNoticeWindow/Tower/BtnGet"
 wait(0.5)
 expect_text("FunctionNoticeWindow/Tower/ItemNum", "×50")
@@ -47,6 +47,6 @@ wait_gone "StatementWindow"
 restart {}
 battle.log_in()
 battle.enter_lobby()
-tap "MainWindow/LeftBar/BtnHideLeft"
-tap "MainWindow/LeftBar/=Coming soon"
+tap "MainWindow/BtnHideLeft"
+battle.tap_left_bar "Coming soon"
 wait_for "FunctionNoticeWindow/Tower/Got"

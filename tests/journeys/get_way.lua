@@ -7,7 +7,7 @@ battle.returning_player {
     PlayerRecord = {level = 8, energy = 60, isNew = false},
     Bag = {items = {{201, 5000}, {2101, 3}}},
 }
-tap "MainWindow/LeftBar/=Partners"
+battle.tap_left_bar "Partners"
 wait_for "PartnerWindow/partnerList/#2"
 tap "PartnerWindow/levelBtn"
 tap "PartnerWindow/levelUpBtn"

@@ -5,8 +5,8 @@ local battle = require "battle"
 
 battle.returning_player {Bag = {items = {{3001, 2}, {3003, 4}, {3002, 1}, {3101, 6}, {207002, 3}, {201, 100}}}}
 
-tap "MainWindow/LeftBar/BtnHideLeft"
-tap "MainWindow/LeftBar/=Items"
+tap "MainWindow/BtnHideLeft"
+battle.tap_left_bar "Items"
 wait_for "BagWindow/Items/#3"
 expect_text("BagWindow/Tabs/#1/LabelOn", "Items")
 expect_text("BagWindow/Items/#1/Num", "1")

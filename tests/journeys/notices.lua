@@ -15,7 +15,7 @@ server.save_world {NoticeBoard = {
     advert = {1, 2},
 }}
 
-tap "MainWindow/LeftBar/=Notices"
+battle.tap_left_bar "Notices"
 wait_for "NoticeWindow/Notices/#4"
 wait(0.5)
 expect_text("NoticeWindow/Ribbon/Title", "Notices")
@@ -67,7 +67,7 @@ wait_gone "SettingWindow"
 
 -- An empty board says so.
 server.save_world {NoticeBoard = {list = {}, advert = {}}}
-tap "MainWindow/LeftBar/=Notices"
+battle.tap_left_bar "Notices"
 wait_for "NoticeWindow/None"
 expect(not exists "NoticeWindow/Strip", "no strip without banners")
 expect(not exists "NoticeWindow/NoticeArea", "no list without notices")
@@ -80,7 +80,7 @@ server.save_world {NoticeBoard = {list = {{id = 1, sort = 10, title = "Welcome t
 tap "NoticeWindow/BtnClose"
 wait_gone "NoticeWindow"
 local function first_notice()
-    tap "MainWindow/LeftBar/=公告"
+    battle.tap_left_bar "公告"
     local title = wait_until(function()
         local shown = exists "NoticeWindow/Notices/#1" and text "NoticeWindow/Notices/#1/NoticeName"
         return shown ~= "" and shown

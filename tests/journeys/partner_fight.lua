@@ -11,7 +11,7 @@ battle.returning_player {
 }
 
 local function open_ladder(partners)
-    tap("MainWindow/LeftBar/=" .. partners)
+    battle.tap_left_bar(partners)
     wait_for "PartnerWindow/BtnFight"
     tap "PartnerWindow/BtnFight"
     wait_for "PartnerFightWindow/Level1/level"

@@ -8,7 +8,7 @@ battle.returning_player {
     Campaign = {finished = 1001, challengeTime = 50},
     Bag = {items = {{201, 5000}, {2101, 100}, {2201, 50}}},
 }
-tap "MainWindow/LeftBar/=Partners"
+battle.tap_left_bar "Partners"
 wait_for "PartnerWindow/partnerList/#2"
 wait(0.5)
 expect_text("PartnerWindow/RoleName", "Fern")

@@ -8,7 +8,7 @@ battle.returning_player {
     Campaign = {finished = 1001, challengeTime = 50},
     Bag = {items = {{201, 20000}, {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}}},
 }
-tap "MainWindow/LeftBar/=Pets"
+battle.tap_left_bar "Pets"
 wait_for "PetWindow/Pets/#3"
 wait(0.5)
 screenshot "list"
@@ -107,7 +107,7 @@ battle.returning_chinese_player {
     PlayerRecord = {level = 8, energy = 60, isNew = false},
     Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
 }
-tap "MainWindow/LeftBar/=宠物"
+battle.tap_left_bar "宠物"
 wait_for "PetWindow/Pets/#1/detailBtn"
 wait(0.5)
 screenshot "list_zh"

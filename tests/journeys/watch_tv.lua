@@ -10,7 +10,7 @@ local function close_rewards()
 end
 
 battle.returning_player()
-tap "MainWindow/LeftBar/=Video rewards"
+battle.tap_left_bar "Video rewards"
 wait_for "WatchTvWindow/BtnAdv"
 wait(0.5)
 expect_text("WatchTvWindow/TodayCount", "Videos left today: 3")
@@ -30,7 +30,7 @@ tap "WatchTvWindow/BtnClose"
 wait_gone "WatchTvWindow"
 
 battle.to_chinese()
-tap "MainWindow/LeftBar/=看视频领奖"
+battle.tap_left_bar "看视频领奖"
 wait_for "WatchTvWindow/BtnAdv"
 wait(0.5)
 expect_text("WatchTvWindow/TodayCount", "今日剩余次数：2")

@@ -123,6 +123,32 @@ function battle.take_the_field(choosing)
     end, "the battle's window", 60)
 end
 
+-- Brings a button of the lobby's left bar into sight: unfolds the bar where the button waits behind the fold, and
+-- scrolls the bar, which holds more buttons than its room shows, until the button is out from behind its edge, or from
+-- past the screen's. Gives the button's path.
+function battle.left_bar_button(button)
+    if not exists(button) then
+        tap "MainWindow/BtnHideLeft"
+        wait_for(button)
+    end
+    for _ = 1, 8 do
+        local hidden = obstacle(button)
+        if hidden ~= "it is behind a mask" and hidden ~= "it is off the screen" then
+            return button
+        end
+        local _, y = position(button)
+        local _, middle = position "MainWindow/LeftScroll"
+        drag("MainWindow/LeftScroll", 0, y < middle and 300 or -300)
+        wait(0.3)
+    end
+    return button
+end
+
+-- Taps the button of the lobby's left bar that shows `name`, brought into sight first.
+function battle.tap_left_bar(name)
+    tap(battle.left_bar_button("MainWindow/LeftBar/=" .. name))
+end
+
 -- Starts the battle from the choice of partners. With places left empty, the game asks whether to go on: yes.
 function battle.set_out_with_partners()
     tap "SelectPartnerWindow/BtnStart"

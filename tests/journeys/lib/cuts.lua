@@ -79,11 +79,7 @@ end
 
 -- Taps the button of the lobby's left bar that `label` names, unfolding the bar first where it is folded away.
 function cuts.tap_left_bar(label)
-    local button = "MainWindow/LeftBar/=" .. label
-    if not exists(button) then
-        tap "MainWindow/LeftBar/BtnHideLeft"
-    end
-    tap(button)
+    battle.tap_left_bar(label)
 end
 
 -- Taps the festival's button in the lobby's left bar, the one that tells the time it has left, unfolding the bar first
@@ -93,12 +89,12 @@ function cuts.tap_festival()
         for k = 1, count "MainWindow/LeftBar" do
             local label = text("MainWindow/LeftBar/#" .. k) or ""
             if label:match "^%d+d %d+h$" then
-                tap("MainWindow/LeftBar/#" .. k)
+                tap(battle.left_bar_button("MainWindow/LeftBar/#" .. k))
                 return true
             end
         end
-        if exists "MainWindow/LeftBar/BtnHideLeft" and not exists "MainWindow/LeftBar/=Coming soon" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
+        if exists "MainWindow/BtnHideLeft" and not exists "MainWindow/LeftBar/=Coming soon" then
+            tap "MainWindow/BtnHideLeft"
         end
     end, "the festival's button")
 end
