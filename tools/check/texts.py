@@ -2,10 +2,11 @@
 """Fails when the game's code or the development server's names a text id that no file of content/texts has.
 
 A tip or a label whose id has no row shows nothing at all, so the player never hears why a request was refused. The
-code names its texts by number (`constexpr int32_t kTextRestored = 1010045;`, a table of tips from -1 down), so every
-seven-digit number of src/game and tools/devserver that lies in a block of ids that the texts use is taken for a text
-id. Round millions are counts and scales. A number that starts a numbered series (`kQualityBefore + tier`) names no
-row itself: it is listed below with the first row that the code reaches from it, and that row must be there.
+code names its texts by number (`constexpr int32_t kTextRestored = 1010045;`), so every seven-digit number of src/game
+and tools/devserver that lies in a block of ids that the texts use is taken for a text id; the tips of the refusals
+that schema/messages declares have a game test of their own. Round millions are counts and scales. A number that
+starts a numbered series (`kQualityBefore + tier`) names no row itself: it is listed below with the first row that
+the code reaches from it, and that row must be there.
 
     tools/check/texts.py
 """
@@ -22,8 +23,6 @@ TEXTS = ROOT / "content" / "texts"
 # The base of a series -> the first id that the code adds to it.
 SERIES = {
     1000252: 1000253,  # the names of the qualities, from the lowest tier (1)
-    1010234: 1010235,  # the festival lanterns' refusals, base minus the result
-    1010250: 1010251,  # the festival milestones' refusals, base minus the result
 }
 
 NUMBER = re.compile(r"(?<![\w'.])([1-9]\d{6})(?![\w'.])")

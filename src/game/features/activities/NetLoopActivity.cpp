@@ -27,48 +27,16 @@ namespace {
 
 constexpr int8_t kBigReward = 1;
 
-/// What a refusal shows: a tip, or else an error line.
-struct Refusal {
-    int8_t result;
-    int32_t tip;
-    std::string_view error;
-};
-
-constexpr Refusal kRefusedTasks[] = {
-    {-1, 0, "找不到配置"}, {-2, 0, "活动未开启"}, {-3, 0, "没有任务数据"}, {-4, 0, "不是当前轮的任务"},
-    {-5, 1010273, {}},     {-6, 1010274, {}},     {-7, 0, "背包不足"},
-};
-constexpr Refusal kRefusedExchanges[] = {
-    {-1, 0, "找不到配置"}, {-2, 0, "活动未开启"}, {-3, 0, "活动不是当前轮"}, {-4, 0, "未解锁"},
-    {-5, 1010232, {}},     {-6, 1010233, {}},     {-7, 0, "背包空间不足"},
-};
-constexpr Refusal kRefusedBoxRewards[] = {
-    {-1, 1010244, {}}, {-2, 1010245, {}}, {-3, 1010246, {}},  {-4, 1010247, {}},
-    {-5, 1010248, {}}, {-6, 1010249, {}}, {-11, 1010250, {}},
-};
-
-template <size_t N>
-bool NetLoopActivityShowRefusal(int8_t result, const Refusal (&refusals)[N])
+/// A refusal shows its tip, or else writes its words in the error log; a result that names none does neither.
+void NetLoopActivityShowRefusal(const ResultTip* refusal)
 {
-    for (const Refusal& refusal : refusals) {
-        if (refusal.result != result) {
-            continue;
-        }
-        if (refusal.tip != 0) {
-            CommonUtils::ShowTips(refusal.tip, false);
-        } else {
-            ULogFile::sharedInstance().LogError(refusal.error);
-        }
-        return true;
+    if (refusal == nullptr) {
+        return;
     }
-    return false;
-}
-
-/// Tip `first + k` for result -k, for k from 1 to `count`.
-void ShowNumberedRefusal(int8_t result, int32_t first, int32_t count)
-{
-    if (result < 0 && -result <= count) {
-        CommonUtils::ShowTips(first - result, false);
+    if (refusal->tip != 0) {
+        CommonUtils::ShowTips(refusal->tip, false);
+    } else {
+        ULogFile::sharedInstance().LogError(refusal->logged);
     }
 }
 
@@ -330,7 +298,7 @@ void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopAct
         Sig().LoopActivity.TaskGetAward.emit();
         return;
     }
-    NetLoopActivityShowRefusal(msg.m_result, kRefusedTasks);
+    NetLoopActivityShowRefusal(Msg::LoopTaskRefusal::Find(msg.m_result));
 }
 
 void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg)
@@ -349,7 +317,7 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActi
 void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg)
 {
     if (msg.m_result != 0) {
-        NetLoopActivityShowRefusal(msg.m_result, kRefusedExchanges);
+        NetLoopActivityShowRefusal(Msg::LoopExchangeRefusal::Find(msg.m_result));
         return;
     }
     ++RecordOf(m_LoopActivityExchangeInfos, msg.m_cfgId, 0).m_count;
@@ -382,7 +350,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
             info.m_bigReward = true;
         }
     } else {
-        ShowNumberedRefusal(msg.m_result, 1010234, 9);
+        NetLoopActivityShowRefusal(Msg::LanternRefusal::Find(msg.m_result));
     }
     Sig().LoopActivity.OpenBox.emit();
 }
@@ -390,7 +358,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
 void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetLoopActivityShowRefusal(msg.m_result, kRefusedBoxRewards);
+        NetLoopActivityShowRefusal(Msg::LanternRewardRefusal::Find(msg.m_result));
         return;
     }
     Msg::G2U_LoopActivityBoxInfo& info = loopActivityBoxInfo();
@@ -422,7 +390,7 @@ void NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult(
     const Msg::G2U_LoopActivityGachaTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowNumberedRefusal(msg.m_result, 1010250, 8);
+        NetLoopActivityShowRefusal(Msg::DrawMilestoneRefusal::Find(msg.m_result));
         return;
     }
     const Row<DBConfig::LoopActivityGachatotal> total = DBConfig::LoopActivityGachatotal::Get(msg.m_cfgId);

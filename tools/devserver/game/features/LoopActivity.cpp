@@ -50,43 +50,9 @@ constexpr int32_t kLoopActivityDaysSinceMonday = 3;
 constexpr int32_t kLoopActivityDaily = 1;
 constexpr int32_t kLoopActivityClaimed = -1;
 
-constexpr int8_t kLoopActivityNoSuchRow = -1;
-constexpr int8_t kNotRunning = -2;
-constexpr int8_t kOtherLoop = -4;
-constexpr int8_t kTaskNotReached = -5;
-constexpr int8_t kLoopActivityTaskClaimed = -6;
-constexpr int8_t kTaskBagFull = -7;
-
-constexpr int8_t kExchangeOtherLoop = -3;
-constexpr int8_t kExchangeLocked = -4;
-constexpr int8_t kExchangeUsedUp = -5;
-constexpr int8_t kExchangeTooLittle = -6;
-constexpr int8_t kExchangeBagFull = -7;
-
 constexpr int8_t kBoxOpened = 0;
 constexpr int8_t kBoxBigPrize = 1;
-constexpr int8_t kBoxOtherLoop = -2;
-constexpr int8_t kBoxNotTheLevel = -3;
-constexpr int8_t kBoxNoSuchPlace = -4;
-constexpr int8_t kBoxOpenedBefore = -5;
-constexpr int8_t kBoxBagFull = -7;
-constexpr int8_t kBoxChooseFirst = -8;
-constexpr int8_t kBoxNoKey = -9;
-
-constexpr int8_t kMilestoneNoSuchRow = -1;
-constexpr int8_t kMilestoneNotRunning = -2;
-constexpr int8_t kMilestoneOtherLoop = -3;
-constexpr int8_t kMilestoneNotReached = -4;
-constexpr int8_t kMilestoneClaimed = -5;
-constexpr int8_t kMilestoneBagFull = -6;
 constexpr int32_t kMilestoneBits = 32;
-
-constexpr int8_t kRewardNoSuchRow = -1;
-constexpr int8_t kRewardOtherLoop = -2;
-constexpr int8_t kRewardNoBigPrize = -3;
-constexpr int8_t kRewardLocked = -4;
-constexpr int8_t kRewardNoSuchReward = -5;
-constexpr int8_t kRewardBagFull = -6;
 
 /// The round that runs now: the table's first loop, a week long from Monday's midnight. The event never pauses here,
 /// so that the lobby always has it.
@@ -242,20 +208,20 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!cond) {
-        return kLoopActivityNoSuchRow;
+        return Wire::LoopTaskRefusal::kNoSuchRow;
     }
     if (!loop) {
-        return kNotRunning;
+        return Wire::LoopTaskRefusal::kNotRunning;
     }
     if (task->LoopId != loop->id) {
-        return kOtherLoop;
+        return Wire::LoopTaskRefusal::kOtherLoop;
     }
     LoopRound& round = Round(player);
     if (IsClaimed(player, round, *task)) {
-        return kLoopActivityTaskClaimed;
+        return Wire::LoopTaskRefusal::kClaimed;
     }
     if (GoalProgress(player, task->CondId) < cond->Count) {
-        return kTaskNotReached;
+        return Wire::LoopTaskRefusal::kNotReached;
     }
     std::vector<Wire::Item> rewards;
     for (const auto [item, num] : {std::pair{task->Item1, task->Item1Num}, std::pair{task->Item2, task->Item2Num},
@@ -265,7 +231,7 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
         }
     }
     if (!Fits(player, rewards)) {
-        return kTaskBagFull;
+        return Wire::LoopTaskRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
     if (task->Type == kLoopActivityDaily) {
@@ -294,31 +260,31 @@ int8_t Trade(Player& player, int32_t cfgId)
     const Row<DBConfig::LoopActivityExchange> row = DBConfig::LoopActivityExchange::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row) {
-        return kLoopActivityNoSuchRow;
+        return Wire::LoopExchangeRefusal::kNoSuchRow;
     }
     if (!loop) {
-        return kNotRunning;
+        return Wire::LoopExchangeRefusal::kNotRunning;
     }
     if (row->LoopId != loop->id) {
-        return kExchangeOtherLoop;
+        return Wire::LoopExchangeRefusal::kOtherLoop;
     }
     LoopRound& round = Round(player);
     for (const Wire::Item& need : PairsOf(row->Unlock)) {
         if (round.spent[need.cfgId] < need.num) {
-            return kExchangeLocked;
+            return Wire::LoopExchangeRefusal::kLocked;
         }
     }
     int32_t& made = round.exchanges[row->id];
     if (row->LimitNum != 0 && made >= row->LimitNum) {
-        return kExchangeUsedUp;
+        return Wire::LoopExchangeRefusal::kUsedUp;
     }
     const std::vector<Wire::Item> costs = PairsOf(row->CostItem);
     const std::vector<Wire::Item> goods = PairsOf(row->GetItem);
     if (!Fits(player, goods)) {
-        return kExchangeBagFull;
+        return Wire::LoopExchangeRefusal::kBagFull;
     }
     if (!Pay(player, costs, kNoItemReason)) {
-        return kExchangeTooLittle;
+        return Wire::LoopExchangeRefusal::kTooLittle;
     }
     Give(player, goods, kNoItemReason);
     ++made;
@@ -354,25 +320,25 @@ int8_t LoopActivityOpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& f
     const Row<DBConfig::LoopActivityBox> row = DBConfig::LoopActivityBox::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row) {
-        return kLoopActivityNoSuchRow;
+        return Wire::LanternRefusal::kNoSuchRow;
     }
     if (!loop || row->LoopId != loop->id) {
-        return kBoxOtherLoop;
+        return Wire::LanternRefusal::kOtherLoop;
     }
     LoopRound& round = Round(player);
     if (row->Level != round.level) {
-        return kBoxNotTheLevel;
+        return Wire::LanternRefusal::kNotTheLevel;
     }
     if (round.bigReward) {
-        return kBoxChooseFirst;
+        return Wire::LanternRefusal::kChooseFirst;
     }
     if (pos < 0 || pos >= row->Item.Length()) {
-        return kBoxNoSuchPlace;
+        return Wire::LanternRefusal::kNoSuchPlace;
     }
     std::set<int32_t> taken;
     for (const Wire::LoopActivityBox& box : round.boxes) {
         if (box.pos == pos) {
-            return kBoxOpenedBefore;
+            return Wire::LanternRefusal::kOpenedBefore;
         }
         taken.insert(box.index);
     }
@@ -383,15 +349,15 @@ int8_t LoopActivityOpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& f
         }
     }
     if (left.empty()) {
-        return kBoxOpenedBefore;
+        return Wire::LanternRefusal::kOpenedBefore;
     }
     const int32_t index = left[static_cast<size_t>(player.random().Range(0, static_cast<int32_t>(left.size())))];
     const std::vector<Wire::Item> goods = PairAt(row->Item, index);
     if (!Fits(player, goods)) {
-        return kBoxBagFull;
+        return Wire::LanternRefusal::kBagFull;
     }
     if (!Pay(player, {{.cfgId = row->CostItem, .num = std::max(1, row->CostItemNum)}}, kNoItemReason)) {
-        return kBoxNoKey;
+        return Wire::LanternRefusal::kNoKey;
     }
     Give(player, goods, kNoItemReason);
     found = static_cast<int8_t>(index);
@@ -424,24 +390,24 @@ int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
     const Row<DBConfig::LoopActivityBox> row = DBConfig::LoopActivityBox::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row) {
-        return kRewardNoSuchRow;
+        return Wire::LanternRewardRefusal::kNoSuchRow;
     }
     if (!loop || row->LoopId != loop->id) {
-        return kRewardOtherLoop;
+        return Wire::LanternRewardRefusal::kOtherLoop;
     }
     LoopRound& round = Round(player);
     if (!round.bigReward) {
-        return kRewardNoBigPrize;
+        return Wire::LanternRewardRefusal::kNoBigPrize;
     }
     if (row->Level > round.level) {
-        return kRewardLocked;
+        return Wire::LanternRewardRefusal::kLocked;
     }
     if (index < 0 || index >= row->LevelItem.Length() || row->LevelItem[index].Length() < 2) {
-        return kRewardNoSuchReward;
+        return Wire::LanternRewardRefusal::kNoSuchReward;
     }
     const std::vector<Wire::Item> goods = PairAt(row->LevelItem, index);
     if (!Fits(player, goods)) {
-        return kRewardBagFull;
+        return Wire::LanternRewardRefusal::kBagFull;
     }
     Give(player, goods, kNoItemReason);
     for (const Row<DBConfig::LoopActivityBox> next : DBConfig::LoopActivityBox::All()) {
@@ -474,22 +440,22 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
     const Row<DBConfig::LoopActivityGachatotal> row = DBConfig::LoopActivityGachatotal::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row || row->Index < 1 || row->Index > kMilestoneBits) {
-        return kMilestoneNoSuchRow;
+        return Wire::DrawMilestoneRefusal::kNoSuchRow;
     }
     if (!loop) {
-        return kMilestoneNotRunning;
+        return Wire::DrawMilestoneRefusal::kNotRunning;
     }
     if (row->LoopId != loop->id) {
-        return kMilestoneOtherLoop;
+        return Wire::DrawMilestoneRefusal::kOtherLoop;
     }
     Wire::LoopActivityGacha& gacha = Round(player).gachas[row->GachaId];
     gacha.gachaId = row->GachaId;
     const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(row->Index - 1));
     if ((gacha.reward & bit) != 0) {
-        return kMilestoneClaimed;
+        return Wire::DrawMilestoneRefusal::kClaimed;
     }
     if (gacha.count < row->NeedTotal) {
-        return kMilestoneNotReached;
+        return Wire::DrawMilestoneRefusal::kNotReached;
     }
     std::vector<Wire::Item> rewards;
     for (const auto [item, num] : {std::pair{row->Item1, row->Item1Num}, std::pair{row->Item2, row->Item2Num},
@@ -499,7 +465,7 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
         }
     }
     if (!Fits(player, rewards)) {
-        return kMilestoneBagFull;
+        return Wire::DrawMilestoneRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
     gacha.reward |= bit;
