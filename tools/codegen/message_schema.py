@@ -4,9 +4,9 @@ import dataclasses
 import re
 
 NUMBERS = {"bool": "bool", **{name: f"{name}_t" for name in ("int8", "uint8", "int16", "uint16", "int32", "int64")}}
-HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+ ?)+)")
+HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+(?:\.\w+)? ?)+)")
 MEMBER = re.compile(r"\s+(\w+) +(-?\w+)(\[\])?")
-RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)(?: +\"([^\"]+)\")?|\s+(otherwise) +(\d+)")
+RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)(?: +(=)?\"([^\"]+)\")?|\s+(otherwise) +(\d+)")
 
 
 class SchemaError(Exception):
@@ -36,6 +36,8 @@ class Result:
     tip: int
     # The words that the client's log keeps for it, when it has any.
     logged: str = ""
+    # Whether those words are the tip's own text, as the texts hold it in Chinese.
+    is_tip_text: bool = False
 
 
 @dataclasses.dataclass
@@ -50,6 +52,8 @@ class Entry:
     members: list = dataclasses.field(default_factory=list)
     # A `results` entry's tip for a value that it does not name, or 0 for none.
     otherwise: int = 0
+    # A `results` entry's field of each answer that carries the result, where it is not `result`.
+    fields: dict = dataclasses.field(default_factory=dict)
 
     @property
     def is_request(self):
@@ -86,8 +90,12 @@ def read_file(file):
             continue
         if heading := HEADING.fullmatch(line):
             kind, name = heading[1] or heading[3] or heading[7], heading[2] or heading[4] or heading[8]
-            answers = (heading[6] or heading[9] or "").split()
-            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), answers, meaning))
+            answers, fields = [], {}
+            for answer in (heading[6] or heading[9] or "").split():
+                answer, _, field = answer.partition(".")
+                answers.append(answer)
+                fields[answer] = field or "result"
+            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), answers, meaning, fields=fields))
         elif entries and entries[-1].kind == "results":
             add_result(entries[-1], RESULT.fullmatch(line), line, place)
         elif entries and (member := MEMBER.fullmatch(line)):
@@ -104,26 +112,30 @@ def add_result(entry, result, line, place):
         return
     if not result:
         raise SchemaError(f"{place}: expected a result's name, its negative value and its tip's text id or none, or otherwise")
-    if result[5]:
+    if result[6]:
         if entry.otherwise:
             raise SchemaError(f"{place}: {entry.name} has a second otherwise")
-        entry.otherwise = int(result[6])
+        entry.otherwise = int(result[7])
         return
     name, value = result[1], int(result[2])
     if any(each.name == name or each.value == value for each in entry.members):
         raise SchemaError(f"{place}: {entry.name} has {name} or the value {value} twice")
     if not -128 <= value <= -1:
         raise SchemaError(f"{place}: {name}'s value {value} is no refusal of a signed byte")
-    entry.members.append(Result(name, value, 0 if result[3] == "none" else int(result[3]), result[4] or ""))
+    tip, is_tip_text = 0 if result[3] == "none" else int(result[3]), bool(result[4])
+    if is_tip_text and not tip:
+        raise SchemaError(f"{place}: {name} shows its words as a tip, so it needs the text id that holds them")
+    entry.members.append(Result(name, value, tip, result[5] or "", is_tip_text))
 
 
 def check_results(entry, entries):
     if not entry.members:
         raise SchemaError(f"{entry.place}: {entry.name} names no result")
     for answer in entry.answers:
-        fields = {member.name: member.type for member in entries[answer].members} if answer in entries else {}
-        if fields.get("result") not in ("int8", "int16", "int32"):
-            raise SchemaError(f"{entry.place}: {answer} is no message of the server with an integer result")
+        members = entries[answer].members if answer in entries else []
+        fields = {member.name: member.type for member in members if not member.is_list}
+        if fields.get(entry.fields[answer]) not in ("int8", "int16", "int32"):
+            raise SchemaError(f"{entry.place}: {answer} is no message of the server with an integer {entry.fields[answer]}")
 
 
 def add_in_order(entry, entries, ordered, holders):

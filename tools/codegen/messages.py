@@ -34,7 +34,8 @@ def constants(entry):
 
 
 def carriers(entry):
-    return [f"/// Refusals in the result of {', '.join(f'`{name}`' for name in entry.answers)}."]
+    named = [f"`{name}`" if entry.fields[name] == "result" else f"`{name}.{entry.fields[name]}`" for name in entry.answers]
+    return [f"/// Refusals in the result of {', '.join(named)}."]
 
 
 def server_results(entry):
@@ -44,7 +45,8 @@ def server_results(entry):
 
 def client_results(entry):
     """The names of the refusals, and the tip that each shows."""
-    tips = ", ".join("{" + ", ".join([f"k{each.name}", str(each.tip)] + ([f'"{each.logged}"'] if each.logged else [])) + "}"
+    tips = ", ".join("{" + ", ".join([f"k{each.name}", str(each.tip)] + ([f'"{each.logged}"'] if each.logged else [])
+                                     + (["true"] if each.is_tip_text else [])) + "}"
                      for each in entry.members)
     other = "the tip for any other result" if entry.otherwise else "0 when it has none"
     lines = carriers(entry) + constants(entry) + [f"static constexpr ResultTip kTips[] = {{{tips}}};",

@@ -28,8 +28,16 @@ bool HasText(int32_t id)
     return static_cast<bool>(DBConfig::Language::Get(id));
 }
 
-/// Names every refusal of `Results` whose tip has no text, and a tip for other results without text. A refusal
-/// without a tip is one that its answer's client only logs; the schema says so of it in so many words.
+/// Whether the tip's text reads the words in Chinese, for a tip of fixed words.
+bool ReadsItsWords(const ResultTip& each)
+{
+    const DBConfig::Row<DBConfig::Language> text = DBConfig::Language::Get(each.tip);
+    return !each.isTipText || (text && text->Cn == each.logged);
+}
+
+/// Names every refusal of `Results` whose tip has no text or whose fixed words are not its text, and a tip for other
+/// results without text. A refusal without a tip is one that its answer's client only logs; the schema says so of it in
+/// so many words.
 template <class Results>
 std::string FaultsOf(std::string_view name)
 {
@@ -38,6 +46,9 @@ std::string FaultsOf(std::string_view name)
         if (each.tip != 0 && !HasText(each.tip)) {
             faults +=
                 std::string(name) + " " + std::to_string(each.result) + " shows " + std::to_string(each.tip) + "\n";
+        }
+        if (!ReadsItsWords(each)) {
+            faults += std::string(name) + " " + std::to_string(each.result) + " is not its words\n";
         }
         if (Results::TipOf(each.result) != each.tip) {
             faults += std::string(name) + " " + std::to_string(each.result) + " is named twice\n";

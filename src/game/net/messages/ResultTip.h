@@ -12,6 +12,9 @@ struct ResultTip {
     int8_t result;
     int32_t tip;
     std::string_view logged;
+    /// The words are the tip's own text, as the texts hold it in Chinese: the player reads them in the player's
+    /// language.
+    bool isTipText = false;
 };
 
 /// The refusal `result` in `tips`, or null.
