@@ -37,9 +37,6 @@ constexpr int32_t kTipEnergyAsked = 1000442;
 constexpr int32_t kTipEnergyGiven = 1000531;
 constexpr int32_t kBitsOfTotalRewards = 8;
 
-/// Tips of a refused creation, from reason -1 down.
-constexpr int32_t kTipsOfRefusedCreate[] = {1010219, 1010220, 1010221, 1010222};
-
 int32_t MyCode()
 {
     return NetPlayer::sharedInstance().playerData().code;
@@ -296,8 +293,8 @@ void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
 
 void NetGuild::OnReceive_GuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg)
 {
-    if (msg.m_reason < 0 && -msg.m_reason <= static_cast<int32_t>(std::size(kTipsOfRefusedCreate))) {
-        CommonUtils::ShowTips(kTipsOfRefusedCreate[-msg.m_reason - 1], false);
+    if (const int32_t tip = Msg::GuildCreateRefusal::TipOf(msg.m_reason); tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
 }
 

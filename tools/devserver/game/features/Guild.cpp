@@ -82,35 +82,6 @@ constexpr size_t kChatKept = 50;
 constexpr int32_t kBitsOfBoxes = 8;
 constexpr int32_t kJoinLevels = 5;
 
-// Why a creation is refused.
-constexpr int8_t kCreateInAGuild = -1;
-constexpr int8_t kCreateNameTaken = -2;
-constexpr int8_t kCreateBadName = -3;
-constexpr int8_t kCreateCannotPay = -4;
-
-// Why a join is refused.
-constexpr int8_t kJoinInAGuild = -1;
-constexpr int8_t kJoinNoSuchGuild = -2;
-constexpr int8_t kJoinFull = -3;
-constexpr int8_t kJoinPrivate = -4;
-constexpr int8_t kJoinLevelTooLow = -5;
-
-// Why a request of a member is refused.
-constexpr int8_t kNotInAGuild = -1;
-constexpr int8_t kNotChairman = -2;
-constexpr int8_t kNoSuchMember = -3;
-constexpr int8_t kBadSettings = -4;
-
-// Why an energy request or collection is refused.
-constexpr int8_t kNoRequestsLeft = -2;
-constexpr int8_t kCoolingDown = -3;
-constexpr int8_t kGuildNothingToCollect = -2;
-
-// Why a task or a box is refused.
-constexpr int8_t kGuildNoSuchTask = -2;
-constexpr int8_t kGuildNotReached = -3;
-constexpr int8_t kGuildClaimedBefore = -4;
-
 /// Every guild of the server, with two of computer players to find and join.
 struct Guilds {
     std::vector<GuildRecord> all;
@@ -407,20 +378,20 @@ void Look(Player& player, const Wire::U2G_GuildLook& request)
 int8_t Found(Player& player, const Wire::U2G_GuildCreate& request)
 {
     if (MyGuild(player) != nullptr) {
-        return kCreateInAGuild;
+        return Wire::GuildCreateRefusal::kInAGuild;
     }
     const auto bounds = DBConfig::Global::GetIntArrayValue("Guild_nameLength");
     const int32_t length = NameLength(request.name);
     if (bounds.Length() < 2 || length < bounds[0] || length > bounds[1] || !ValidSettings(request.setInfo)) {
-        return kCreateBadName;
+        return Wire::GuildCreateRefusal::kBadName;
     }
     Guilds& guilds = World(player);
     if (std::ranges::any_of(guilds.all, [&](const GuildRecord& guild) { return SameName(guild.name, request.name); })) {
-        return kCreateNameTaken;
+        return Wire::GuildCreateRefusal::kNameTaken;
     }
     const auto cost = DBConfig::Global::GetIntArrayValue("Guild_create");
     if (cost.Length() >= 2 && !Pay(player, {{.cfgId = cost[0], .num = cost[1]}}, kNoItemReason)) {
-        return kCreateCannotPay;
+        return Wire::GuildCreateRefusal::kCannotPay;
     }
     GuildRecord guild{.code = ++guilds.lastCode,
                       .name = request.name,
@@ -448,19 +419,19 @@ void Create(Player& player, const Wire::U2G_GuildCreate& request)
 int8_t Enter(Player& player, GuildRecord* guild)
 {
     if (MyGuild(player) != nullptr) {
-        return kJoinInAGuild;
+        return Wire::GuildJoinRefusal::kInAGuild;
     }
     if (guild == nullptr) {
-        return kJoinNoSuchGuild;
+        return Wire::GuildJoinRefusal::kNoSuchGuild;
     }
     if (static_cast<int32_t>(guild->members.size()) >= CapOf(LevelOf(guild->exp))) {
-        return kJoinFull;
+        return Wire::GuildJoinRefusal::kFull;
     }
     if (guild->setInfo.type != kPublic) {
-        return kJoinPrivate;
+        return Wire::GuildJoinRefusal::kPrivate;
     }
     if (Record(player).level < guild->setInfo.joinLevel) {
-        return kJoinLevelTooLow;
+        return Wire::GuildJoinRefusal::kLevelTooLow;
     }
     return 0;
 }
@@ -511,7 +482,7 @@ void Quit(Player& player, const Wire::U2G_GuildQuit& /*request*/)
 {
     GuildRecord* guild = MyGuild(player);
     if (guild == nullptr) {
-        player.Send(Wire::G2U_GuildQuitFailed{.result = kNotInAGuild});
+        player.Send(Wire::G2U_GuildQuitFailed{.result = Wire::GuildMemberRefusal::kNotInAGuild});
         return;
     }
     Remove(player, *guild, player.userId());
@@ -522,13 +493,13 @@ int8_t Chair(Player& player, GuildRecord*& guild, Member*& target, int64_t userI
 {
     guild = MyGuild(player);
     if (guild == nullptr) {
-        return kNotInAGuild;
+        return Wire::GuildMemberRefusal::kNotInAGuild;
     }
     if (FindMember(*guild, player.userId())->memberType != kChairman) {
-        return kNotChairman;
+        return Wire::GuildMemberRefusal::kNotChairman;
     }
     target = userId == player.userId() ? nullptr : FindMember(*guild, userId);
-    return target == nullptr ? kNoSuchMember : int8_t{0};
+    return target == nullptr ? Wire::GuildMemberRefusal::kNoSuchMember : int8_t{0};
 }
 
 void KickOut(Player& player, const Wire::U2G_GuildKickOut& request)
@@ -613,11 +584,11 @@ void Settings(Player& player, const Wire::U2G_GuildSet& request)
     GuildRecord* guild = MyGuild(player);
     int8_t reason = 0;
     if (guild == nullptr) {
-        reason = kNotInAGuild;
+        reason = Wire::GuildMemberRefusal::kNotInAGuild;
     } else if (FindMember(*guild, player.userId())->memberType != kChairman) {
-        reason = kNotChairman;
+        reason = Wire::GuildMemberRefusal::kNotChairman;
     } else if (!ValidSettings(request.setInfo) || !DBConfig::GuildIcon::Get(request.icon)) {
-        reason = kBadSettings;
+        reason = Wire::GuildMemberRefusal::kBadSettings;
     }
     if (reason != 0) {
         player.Send(Wire::G2U_GuildSetFailed{.reason = reason});
@@ -652,11 +623,11 @@ int8_t Ask(Player& player, GuildRecord& guild)
 {
     Membership& mine = Mine(player);
     if (mine.powerApplyCount >= DBConfig::Global::GetIntValue("Guild_askforEnergy")) {
-        return kNoRequestsLeft;
+        return Wire::GuildEnergyAskRefusal::kNoRequestsLeft;
     }
     if (mine.powerApplyTime > 0 &&
         player.now() - mine.powerApplyTime < DBConfig::Global::GetIntValue("Guild_askforEnergyTime")) {
-        return kCoolingDown;
+        return Wire::GuildEnergyAskRefusal::kCoolingDown;
     }
     ++mine.powerApplyCount;
     mine.powerApplyTime = player.now();
@@ -675,7 +646,8 @@ int8_t Ask(Player& player, GuildRecord& guild)
 void ApplyForEnergy(Player& player, const Wire::U2G_GuildPowerApply& /*request*/)
 {
     GuildRecord* guild = MyGuild(player);
-    player.Send(Wire::G2U_GuildPowerApplyResult{.result = guild == nullptr ? kNotInAGuild : Ask(player, *guild)});
+    player.Send(Wire::G2U_GuildPowerApplyResult{.result = guild == nullptr ? Wire::GuildEnergyAskRefusal::kNotInAGuild
+                                                                           : Ask(player, *guild)});
 }
 
 /// To the first open request of another member. Only a gift that is made is answered.
@@ -704,8 +676,9 @@ void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& /*request*/
 {
     Membership& mine = Mine(player);
     if (MyGuild(player) == nullptr || mine.rewardPower.empty()) {
-        player.Send(
-            Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player) ? kGuildNothingToCollect : kNotInAGuild});
+        player.Send(Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player)
+                                                                   ? Wire::GuildEnergyCollectRefusal::kNothingToCollect
+                                                                   : Wire::GuildEnergyCollectRefusal::kNotInAGuild});
         return;
     }
     const auto gifts = static_cast<int32_t>(mine.rewardPower.size());
@@ -720,19 +693,19 @@ int8_t ClaimTask(Player& player, int32_t id)
 {
     GuildRecord* guild = MyGuild(player);
     if (guild == nullptr) {
-        return kNotInAGuild;
+        return Wire::GuildTaskRefusal::kNotInAGuild;
     }
     const Row<DBConfig::GuildTask> task = DBConfig::GuildTask::Get(id);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     Membership& mine = Mine(player);
     if (!cond || task->Group != kTaskGroup) {
-        return kGuildNoSuchTask;
+        return Wire::GuildTaskRefusal::kNoSuchTask;
     }
     if (mine.claimedTasks.contains(id)) {
-        return kGuildClaimedBefore;
+        return Wire::GuildTaskRefusal::kClaimedBefore;
     }
     if (DayGoalProgress(player, task->CondId) < cond->Count) {
-        return kGuildNotReached;
+        return Wire::GuildTaskRefusal::kNotReached;
     }
     mine.claimedTasks.insert(id);
     guild->taskTotal += task->Total;
@@ -758,19 +731,19 @@ int8_t ClaimBox(Player& player, int32_t id)
 {
     const GuildRecord* guild = MyGuild(player);
     if (guild == nullptr) {
-        return kNotInAGuild;
+        return Wire::GuildTaskRefusal::kNotInAGuild;
     }
     const Row<DBConfig::GuildTaskTotal> box = DBConfig::GuildTaskTotal::Get(id);
     if (!box || box->Index < 1 || box->Index > kBitsOfBoxes) {
-        return kGuildNoSuchTask;
+        return Wire::GuildTaskRefusal::kNoSuchTask;
     }
     Membership& mine = Mine(player);
     const int32_t bit = 1 << (box->Index - 1);
     if ((mine.claimedBoxes & bit) != 0) {
-        return kGuildClaimedBefore;
+        return Wire::GuildTaskRefusal::kClaimedBefore;
     }
     if (guild->taskTotal < box->NeedTotal) {
-        return kGuildNotReached;
+        return Wire::GuildTaskRefusal::kNotReached;
     }
     mine.claimedBoxes |= bit;
     std::vector<Wire::Item> rewards;

@@ -18,29 +18,20 @@ namespace {
 constexpr int32_t kUseTypeBox = 3;
 constexpr int32_t kTypeChoiceChest = 10;
 
-// Refusals.
-constexpr int8_t kNoSuchItem = -1;
-constexpr int8_t kNotUsable = -2;
-constexpr int8_t kItemUseTooFew = -3;
-// Of a choice chest's picks.
-constexpr int8_t kNotAChoiceChest = -1;
-constexpr int8_t kTooManyPicks = -2;
-constexpr int8_t kNotAnOption = -3;
-
 /// A box opens into its drop, as many times as boxes are used.
 int8_t Use(Player& player, int32_t cfgId, int32_t num)
 {
     const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
     if (!row) {
-        return kNoSuchItem;
+        return Wire::ItemUseRefusal::kNoSuchItem;
     }
     const Row<DBConfig::Drop> drop =
         row->UseType == kUseTypeBox && row->UseValue.Length() > 0 ? DBConfig::Drop::Get(row->UseValue[0]) : nullptr;
     if (!drop) {
-        return kNotUsable;
+        return Wire::ItemUseRefusal::kNotUsable;
     }
     if (num < 1 || !Pay(player, {{cfgId, num}}, kNoItemReason)) {
-        return kItemUseTooFew;
+        return Wire::ItemUseRefusal::kTooFew;
     }
     std::vector<Wire::Item> gained;
     for (const DBConfig::TArrayView<int32_t> entry : drop->Show) {
@@ -64,20 +55,20 @@ int8_t ItemUseChoose(Player& player, const Wire::U2G_ItemSelect& request)
 {
     const Row<DBConfig::Item> row = DBConfig::Item::Get(request.cfgId);
     if (!row || row->Type != kTypeChoiceChest || row->UseValue.Length() == 0) {
-        return kNotAChoiceChest;
+        return Wire::ItemSelectRefusal::kNotAChoiceChest;
     }
     int64_t picks = 0;
     for (const Wire::ItemSelect& pick : request.list) {
         const Row<DBConfig::OptionalDrop> option = DBConfig::OptionalDrop::Get(pick.optionalCfgId);
         if (!option || option->Group != row->UseValue[0] || pick.num < 1) {
-            return kNotAnOption;
+            return Wire::ItemSelectRefusal::kNotAnOption;
         }
         picks += pick.num;
     }
     // Sums are wide, so that picks that would wrap are too many rather than few.
     if (picks < 1 || picks > Held(player, request.cfgId) ||
         !Pay(player, {{request.cfgId, static_cast<int32_t>(picks)}}, kNoItemReason)) {
-        return kTooManyPicks;
+        return Wire::ItemSelectRefusal::kTooManyPicks;
     }
     std::vector<Wire::Item> gained;
     for (const Wire::ItemSelect& pick : request.list) {
