@@ -1,6 +1,5 @@
 #include "game/features/growth/NetCollection.h"
 
-#include "game/features/growth/BondRefusals.h"
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/tasks/TaskCondChecker.h"
@@ -27,17 +26,10 @@ namespace {
 
 constexpr int32_t kTrammelIdsPerGroup = 100;
 
-/// Tips of refusals, by the first one's id, from result -1 down.
-constexpr int32_t kFirstActiveTip = 1010181;
-constexpr int32_t kActiveTips = 3;
-constexpr int32_t kFirstLevelTip = 1010184;
-constexpr int32_t kFirstStarTip = 1010189;
-constexpr int32_t kLevelAndStarTips = 5;
-
-void NetCollectionShowRefusal(int8_t result, int32_t firstTip, int32_t tips)
+void NetCollectionShowRefusal(int32_t tip)
 {
-    if (result < 0 && result >= -tips) {
-        CommonUtils::ShowTips(firstTip - result - 1, false);
+    if (tip != 0) {
+        CommonUtils::ShowTips(tip, false);
     }
 }
 
@@ -273,7 +265,7 @@ void NetCollection::OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg)
 void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(msg.m_result, kFirstActiveTip, kActiveTips);
+        NetCollectionShowRefusal(Msg::CollectionActiveRefusal::TipOf(msg.m_result));
         return;
     }
     if (GetCollectionInfo(msg.m_cfgId)) {
@@ -293,7 +285,7 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
 void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(msg.m_result, kFirstLevelTip, kLevelAndStarTips);
+        NetCollectionShowRefusal(Msg::CollectionLevelRefusal::TipOf(msg.m_result));
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
@@ -306,7 +298,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
 void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(msg.m_result, kFirstStarTip, kLevelAndStarTips);
+        NetCollectionShowRefusal(Msg::CollectionStarRefusal::TipOf(msg.m_result));
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
@@ -336,7 +328,7 @@ void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_Collection
         Sig().Collection.CollectionTrammalLevelUp.emit(msg.m_cfgId);
         return;
     }
-    const Refusal* refusal = FindRefusal(msg.m_result, kBondRefusals);
+    const ResultTip* refusal = Msg::CollectionBondRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }

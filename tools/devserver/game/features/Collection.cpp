@@ -31,26 +31,6 @@ constexpr int32_t kBondIdsPerGroup = 100;
 /// The condition that counts the main stages won, which only the server knows.
 constexpr int32_t kStagesWon = 3;
 
-// Refusals of an activation.
-constexpr int8_t kNoCollection = -1;
-constexpr int8_t kOwnedAlready = -2;
-constexpr int8_t kTooFewToActivate = -3;
-// Of a level.
-constexpr int8_t kCollectionNotOwned = -1;
-constexpr int8_t kCollectionNotAbove = -2;
-constexpr int8_t kCollectionOverTheCap = -3;
-constexpr int8_t kNoLevelPrice = -4;
-constexpr int8_t kCollectionTooFewForLevels = -5;
-// Of a star.
-constexpr int8_t kAtTheLastStar = -2;
-constexpr int8_t kNoStarRow = -3;
-constexpr int8_t kTooFewForStar = -4;
-// Of a bond.
-constexpr int8_t kCollectionNoBondRow = -1;
-constexpr int8_t kCollectionBondUnmet = -2;
-constexpr int8_t kCollectionBondActive = -3;
-constexpr int8_t kBondSkipsALevel = -4;
-
 struct Collections {
     std::map<int32_t, CollectionRecord> owned;
     /// Bond groups to their level.
@@ -97,14 +77,14 @@ int8_t CollectionActivate(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
     if (!row) {
-        return kNoCollection;
+        return Wire::CollectionActiveRefusal::kNoCollection;
     }
     if (CollectionOwned(player, cfgId)) {
         // The activation whose answer the link lost comes again after the reconnect: it is done.
-        return Repeats<Wire::U2G_CollectionActive>(player, cfgId) ? 0 : kOwnedAlready;
+        return Repeats<Wire::U2G_CollectionActive>(player, cfgId) ? 0 : Wire::CollectionActiveRefusal::kOwnedAlready;
     }
     if (!Pay(player, {{row->ActivateItem, row->ActivateNum}}, kNoItemReason)) {
-        return kTooFewToActivate;
+        return Wire::CollectionActiveRefusal::kTooFewToActivate;
     }
     player.State<Collections>().owned[cfgId] = {};
     KeepServed<Wire::U2G_CollectionActive>(player, cfgId);
@@ -123,32 +103,32 @@ int8_t CollectionLevelUp(Player& player, int32_t cfgId, int32_t target)
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
     CollectionRecord* record = CollectionOwned(player, cfgId);
     if (!row || !record) {
-        return kCollectionNotOwned;
+        return Wire::CollectionLevelRefusal::kNotOwned;
     }
     // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
     if (target == record->level && target > 1) {
         return 0;
     }
     if (target <= record->level) {
-        return kCollectionNotAbove;
+        return Wire::CollectionLevelRefusal::kNotAbove;
     }
     const Row<DBConfig::CollectionStar> star = StarRow(cfgId, record->star);
     if (!star || target > star->MaxLv) {
-        return kCollectionOverTheCap;
+        return Wire::CollectionLevelRefusal::kOverTheCap;
     }
     std::map<int32_t, int32_t> total;
     for (int32_t level = record->level; level < target; ++level) {
         const Row<DBConfig::CollectionLv> price =
             DBConfig::CollectionLv::Get(row->GroupLv * kCollectionLevelIdsPerGroup + level);
         if (!price) {
-            return kNoLevelPrice;
+            return Wire::CollectionLevelRefusal::kNoLevelPrice;
         }
         total[price->CostId1] += price->CostNum1;
         total[price->CostId2] += price->CostNum2;
     }
     const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, Wire::ItemChangeType::CollectionUpLv)) {
-        return kCollectionTooFewForLevels;
+        return Wire::CollectionLevelRefusal::kTooFew;
     }
     record->level = target;
     return 0;
@@ -166,26 +146,26 @@ int8_t CollectionStarUp(Player& player, int32_t cfgId)
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
     CollectionRecord* record = CollectionOwned(player, cfgId);
     if (!row || !record) {
-        return kCollectionNotOwned;
+        return Wire::CollectionStarRefusal::kNotOwned;
     }
     if (record->star >= row->MaxStar) {
-        return kAtTheLastStar;
+        return Wire::CollectionStarRefusal::kAtTheLast;
     }
     const Row<DBConfig::CollectionStar> star = StarRow(cfgId, record->star);
     if (!star) {
-        return kNoStarRow;
+        return Wire::CollectionStarRefusal::kNoStarRow;
     }
     const int32_t held = Held(player, star->CostId1);
     std::vector<Wire::Item> costs{{star->CostId1, std::min(held, star->CostNum1)}};
     if (held < star->CostNum1) {
         if (star->ReplaceId < 1 || !DBConfig::Item::Get(star->ReplaceId)) {
-            return kTooFewForStar;
+            return Wire::CollectionStarRefusal::kTooFew;
         }
         costs.push_back({star->ReplaceId, star->CostNum1 - held});
     }
     std::erase_if(costs, [](const Wire::Item& cost) { return cost.num <= 0; });
     if (!Pay(player, costs, kNoItemReason)) {
-        return kTooFewForStar;
+        return Wire::CollectionStarRefusal::kTooFew;
     }
     ++record->star;
     return 0;
@@ -221,7 +201,7 @@ int8_t RaiseBond(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::CollectionTrammels> row = DBConfig::CollectionTrammels::Get(cfgId);
     if (!row) {
-        return kCollectionNoBondRow;
+        return Wire::CollectionBondRefusal::kNoBondRow;
     }
     auto& bonds = player.State<Collections>().bonds;
     const auto found = bonds.find(row->Group);
@@ -231,15 +211,15 @@ int8_t RaiseBond(Player& player, int32_t cfgId)
         return 0;
     }
     if (level > row->Level) {
-        return kCollectionBondActive;
+        return Wire::CollectionBondRefusal::kActive;
     }
     if (level != row->Level - 1) {
-        return kBondSkipsALevel;
+        return Wire::CollectionBondRefusal::kSkipsALevel;
     }
     for (const int32_t member : Members(*row)) {
         const CollectionRecord* record = CollectionOwned(player, member);
         if (!record || record->star < row->Stars) {
-            return kCollectionBondUnmet;
+            return Wire::CollectionBondRefusal::kBondUnmet;
         }
     }
     bonds[row->Group] = row->Level;
