@@ -68,8 +68,6 @@ constexpr float kExistsPollSeconds = 0.25F;
 
 constexpr int32_t kTextFailureTitle = 1000211;
 constexpr int32_t kTextFailureButton = 1000082;
-constexpr int32_t kTextFailureContent = 1010160;
-constexpr int32_t kTextFailureNoAccount = 1010162;
 constexpr int32_t kTextBindingTitle = 1000755;
 constexpr int32_t kTextBindingContent = 1000768;
 constexpr int32_t kTextBindingKeep = 1000018;
@@ -77,8 +75,6 @@ constexpr int32_t kTextBindingDrop = 1000084;
 /// For a login that gave up on reaching the server.
 constexpr int32_t kTextServerUnreachable = 1010700;
 
-constexpr uint8_t kCodeNoAccount = 0xFA;
-constexpr uint8_t kCodeReasonShown = 0xFB;
 /// The refusals of a fast login after which a full one may succeed.
 constexpr uint8_t kFastLoginFallbackFirst = 0xF6;
 constexpr uint8_t kFastLoginFallbackLast = 0xF9;
@@ -582,11 +578,12 @@ void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)
     ULogFile::sharedInstance().Log("Login failed: '{0}'\n  time = {1}, failed = {2}", msg.m_reason,
                                    LocalTime(msg.m_time), int32_t{msg.m_failed});
     using DBConfig::Language;
-    const auto code = static_cast<uint8_t>(msg.m_failed);
-    const std::string content = code == kCodeNoAccount ? Language::GetString(kTextFailureNoAccount)
-                                : code == kCodeReasonShown && !msg.m_reason.empty()
+    using Refusal = Msg::LoginRefusal;
+    const int32_t tip = Refusal::TipOf(msg.m_failed);
+    const std::string content = msg.m_failed == Refusal::kNoAccount ? Language::GetString(tip)
+                                : msg.m_failed == Refusal::kReasonShown && !msg.m_reason.empty()
                                     ? msg.m_reason
-                                    : Language::GetStringFormat(kTextFailureContent, int32_t{msg.m_failed});
+                                    : Language::GetStringFormat(tip, int32_t{msg.m_failed});
     CommonUtils::OpenConfirmWindow(
         Language::GetString(kTextFailureTitle), content, Language::GetString(kTextFailureButton), {},
         [] { ULogFile::sharedInstance().Log("Close confirm window for login failed."); }, {}, ConfirmType::Yes);

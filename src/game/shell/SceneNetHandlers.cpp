@@ -16,12 +16,11 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int8_t kKickOutAccountDeleted = -10;
 constexpr float kKickOutWaitSeconds = 2;
 
 void OnKickOut(const Msg::G2U_KickOut& msg)
 {
-    if (msg.m_reason == kKickOutAccountDeleted) {
+    if (msg.m_reason == Msg::KickOutReason::kAccountDeleted) {
         LoginPrefs::ForgetAccounts();
     }
     if (NetReconnector::valid()) {

@@ -14,7 +14,6 @@ using namespace Engine;
 namespace {
 
 constexpr size_t kRequestsKept = 4096;
-constexpr int8_t kKickLoggedInElsewhere = -1;
 /// The server's clock may be a driven one, so the end of a delay has to be looked for.
 constexpr std::chrono::milliseconds kGlance(1);
 /// Often enough for a driven clock that runs faster than the wall's.
@@ -180,7 +179,7 @@ void GameServer::HandOver(Session& session, int64_t userId, bool isReconnect)
         if (isReconnect) {
             other->Close();
         } else {
-            other->Kick(kKickLoggedInElsewhere);
+            other->Kick(Wire::KickOutReason::kSignedInElsewhere);
         }
     }
     session.userId = userId;

@@ -26,33 +26,16 @@ constexpr float kNetStatusPeriod = 5;
 constexpr float kResponsePeriod = 1;
 constexpr int64_t kMinuteMS = 60'000;
 
-/// The reasons for a kick-out that the player is told in words; the last two also sign the player out.
-constexpr int8_t kKickSignedInElsewhere = -1;
-constexpr int8_t kKickSignedOut = -2;
-constexpr int8_t kKickAccountDeleted = -10;
-
 constexpr int32_t kTextNotice = 1000210;
 constexpr int32_t kNetReconnectorTextConfirm = 1000082;
-constexpr int32_t kTextKickedOut = 1010161;
-constexpr int32_t kTextSignedInElsewhere = 1010269;
-constexpr int32_t kTextSignedOut = 1010270;
-constexpr int32_t kTextAccountDeleted = 1010271;
 constexpr int32_t kTextLostAtLogin = 1010164;
 constexpr int32_t kTextLostInGame = 1000053;
 
 /// What a kick-out tells the player: its reason in words where it is known, else its code.
 WindowLink::Text KickOutText(int32_t reason)
 {
-    switch (reason) {
-    case kKickSignedInElsewhere:
-        return {kTextSignedInElsewhere};
-    case kKickSignedOut:
-        return {kTextSignedOut};
-    case kKickAccountDeleted:
-        return {kTextAccountDeleted};
-    default:
-        return {kTextKickedOut, reason};
-    }
+    const int32_t tip = Msg::KickOutReason::TipOf(reason);
+    return Msg::KickOutReason::Find(reason) != nullptr ? WindowLink::Text{tip} : WindowLink::Text{tip, reason};
 }
 
 struct OpenDisableScopes {
@@ -210,7 +193,9 @@ void NetReconnector::OnNetMessage_KickOut(const Msg::G2U_KickOut& msg)
     m_kickout = 1;
     SetEnable(false, why, {}, true);
     WindowLink::Get().ShowTips(KickOutText(msg.m_reason), true);
-    const bool signsOut = msg.m_reason == kKickSignedOut || msg.m_reason == kKickAccountDeleted;
+    // These two also sign the player out.
+    const bool signsOut =
+        msg.m_reason == Msg::KickOutReason::kSignedOut || msg.m_reason == Msg::KickOutReason::kAccountDeleted;
     ShowReturnToLoginStateMessageBox(why, signsOut, msg.m_reason);
 }
 

@@ -14,9 +14,6 @@ using DBConfig::TArrayView;
 
 namespace {
 
-/// The reason of the kick-out that tells the client to forget the account.
-constexpr int8_t kKickAccountDeleted = -10;
-
 constexpr int32_t kAccountSecondsInMinute = 60;
 
 /// What the account has done with its name, its gift codes and the game's pages.
@@ -132,7 +129,8 @@ void RetellRename(Player& player)
 void RemovePlayer(Player& player, const Wire::U2G_PlayerRemove& /*request*/)
 {
     player.ForgetEverything();
-    player.Send(Wire::G2U_KickOut{.reason = kKickAccountDeleted});
+    // The client forgets the account.
+    player.Send(Wire::G2U_KickOut{.reason = Wire::KickOutReason::kAccountDeleted});
 }
 
 int8_t Redeem(Player& player, const std::string& code)

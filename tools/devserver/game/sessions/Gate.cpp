@@ -20,11 +20,6 @@ constexpr int8_t kFacebookAndroid = 1;
 constexpr int8_t kGuestAndroid = 2;
 constexpr int8_t kGuestIOS = 5;
 
-constexpr int8_t kGateRefused = -1;
-constexpr int8_t kSignRejected = -4;
-/// Makes a fast login fall back to a full one.
-constexpr int8_t kSignExpired = -8;
-
 std::string KindOf(int8_t accountType)
 {
     const bool isGuest = accountType == kGuestAndroid || accountType == kGuestIOS;
@@ -99,14 +94,15 @@ private:
         if (const std::optional<int64_t> userId = m_store.FindAccount(kSign, request.sign)) {
             Admit(*userId, false, request.sign);
         } else {
-            Reply(G2U_LoginFailed{.failed = kSignExpired, .time = m_realm.now()});
+            // Makes a fast login fall back to a full one.
+            Reply(G2U_LoginFailed{.failed = LoginRefusal::kSignExpired, .time = m_realm.now()});
         }
     }
 
     void Serve(const U2G_Reconect& request)
     {
         const bool isKnown = m_store.FindAccount(kSign, request.sign) == request.userId;
-        Reply(G2U_ReconectResult{.result = isKnown ? int8_t{0} : kSignRejected});
+        Reply(G2U_ReconectResult{.result = isKnown ? int8_t{0} : ReconnectRefusal::kSignRejected});
         m_admission.userId = isKnown ? request.userId : 0;
         m_admission.isReconnect = true;
         if (isKnown) {
@@ -125,7 +121,7 @@ private:
 
     void Serve(const U2G_BindToken& request)
     {
-        G2U_BindTokenResult reply{.result = kGateRefused, .accountType = request.accountType};
+        G2U_BindTokenResult reply{.result = BindTokenRefusal::kRefused, .accountType = request.accountType};
         // Only a guest has something to bind.
         if (m_userId != 0 && m_store.HasCredential(m_userId, kGuest)) {
             reply.result = 0;
@@ -141,7 +137,7 @@ private:
         if (info.accountType != kFacebookAndroid || OnlineServices::shared().IsFacebookToken(info.uid, token)) {
             return false;
         }
-        Reply(G2U_LoginFailed{.failed = kGateRefused, .time = m_realm.now()});
+        Reply(G2U_LoginFailed{.failed = LoginRefusal::kRefused, .time = m_realm.now()});
         return true;
     }
 
