@@ -755,6 +755,24 @@ TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerA
     BattleLink::Get().revive = nullptr;
 }
 
+TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWhatItCosts)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    // A new player has neither revive items nor diamonds.
+    stages().SetSelectedMapId(1001);
+    stages().RequestMainStageBegin();
+    Exchange();
+    constexpr int32_t kByItem = 1;
+    constexpr int32_t kByDiamonds = 2;
+    for (const int32_t type : {kByItem, kByDiamonds}) {
+        SCOPED_TRACE(type);
+        stages().RequestRevive(type, 0);
+        Exchange();
+        EXPECT_EQ(tips.Take(), ShownTips::Only("You do not have enough to revive."));
+    }
+}
+
 TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt)
 {
     // The first revive of the battle before, paid with diamonds, is the same request as the next battle's first.

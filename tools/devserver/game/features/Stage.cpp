@@ -234,7 +234,8 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
                 ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
                 : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
         if (!Pay(player, cost, Wire::ItemChangeType::MainStageChallenge)) {
-            reply.result = Wire::ReviveRefusal::kTooFewToRevive;
+            reply.result = request.type == kReviveByItem ? Wire::ReviveRefusal::kItemsLacking
+                                                         : Wire::ReviveRefusal::kDiamondsLacking;
         }
     }
     if (reply.result == 0) {
