@@ -34,16 +34,21 @@ asset("Diorama/Slab.mesh", data "Mesh" {
 -- The path of slabs that runs from between the figures towards the view, each laid once at a turn of its own about the
 -- ground's up, so that no two lie square alike.
 local function path()
+    local function slabAt(index)
+        return {0.2 * math.sin(index), 0.01, 0.1 - index * 0.6}
+    end
     local function slab(index)
         return node("Slab" .. index) {
             layer = TERRAIN,
-            position = {0.2 * math.sin(index), 0.01, 0.1 - index * 0.6},
+            position = slabAt(index),
             component "MeshFilter" {mesh = "Diorama/Slab.mesh"},
             component "MeshRenderer" {material = "Diorama/Slab.mat", sortingOrder = 1},
             component "GOU_RandomRotate" {lockComponents = 2, rotateChildren = false, rotateAngle = 90},
         }
     end
-    return node "Path" (map({1, 2, 3, 4, 5, 6, 7, 8, 9}, slab))
+    -- The slabs' middles, which the scene's landmarks keep for whoever walks the path.
+    local slabs = {1, 2, 3, 4, 5, 6, 7, 8, 9}
+    return node "Path" (merge({node "Landmarks" {component "Landmark" {m_points = map(slabs, slabAt)}}}, map(slabs, slab)))
 end
 
 -- Trees and rocks at the ground's two sides, culled by a baked tree of boxes: the camera draws only the side that it

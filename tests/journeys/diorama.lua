@@ -80,6 +80,18 @@ walk_to(-0.8, 0)
 expect_equal(call "DioramaCamera.held", 0, 0.001)
 expect_shown(false, false, false)
 
+-- The knight walks the path slab by slab, to the points that the scene's landmarks keep: each on the ground, under the
+-- slab's middle.
+expect_equal(call "DioramaCamera.landmarks", 9)
+for index = 1, 9 do
+    call("DioramaCamera.WalkToLandmark", index - 1)
+    wait_until(function() return call "DioramaCamera.settled" end, "the knight to reach slab " .. index, 20)
+    local at, slab = get("Figures/Knight", "Transform.position"), get("Path/Slab" .. index, "Transform.position")
+    expect(math.abs(at[1] - slab[1]) < 1e-4 and at[2] == 0 and math.abs(at[3] - slab[3]) < 1e-4,
+        "the knight on the ground under slab " .. index)
+end
+walk_to(-0.8, 0)
+
 -- The sun keeps its place in the view wherever the camera has followed the knight, and the turn that it woke with.
 local function expect_near(actual, expected, what)
     for axis = 1, #expected do

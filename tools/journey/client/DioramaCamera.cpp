@@ -6,6 +6,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "journey/client/Nodes.h"
+#include "kit/core/gfx/shadows/ShadowCaster.h"
 #include "kit/core/presentation/CameraController.h"
 #include "launcher/env/ConfigManager.h"
 #include "objects/utilities/GOU_CullingGroup.h"
@@ -81,6 +82,12 @@ public:
 
     /// Sends the knight walking toward a point of the ground's plane, or past its edge.
     static void WalkTo(float x, float z) { Current()->m_goal = {x, 0, z}; }
+    /// Sends the knight to a point that the scene's landmarks keep, on the ground under it.
+    static void WalkToLandmark(int32_t index)
+    {
+        Current()->m_goal = Gfx::Landmark::GetLandmarkPosition(Gfx::Landmark::sharedInstance()->points().at(index));
+    }
+    static int32_t landmarks() { return static_cast<int32_t>(Gfx::Landmark::sharedInstance()->points().size()); }
 
     /// The knight has arrived and the camera stands still.
     static bool settled()
@@ -157,6 +164,8 @@ ENGINE_REGISTER(DioramaCamera)
 {
     type.Method("Open", &DioramaCamera::Open);
     type.Method("WalkTo", &DioramaCamera::WalkTo);
+    type.Method("WalkToLandmark", &DioramaCamera::WalkToLandmark);
+    type.Property("landmarks", &DioramaCamera::landmarks);
     type.Method("InView", &DioramaCamera::InView);
     type.Property("settled", &DioramaCamera::settled);
     type.Property("held", &DioramaCamera::held);

@@ -44,7 +44,11 @@ ENGINE_REGISTER(ShadowCaster)
     type.Method("OnDespawned", &ShadowCaster::OnDespawned);
 }
 
-ENGINE_REGISTER(Landmark) {}
+ENGINE_REGISTER(Landmark)
+{
+    type.Field("m_size", &Landmark::m_size).Optional();
+    type.Field("m_points", &Landmark::m_points).Optional();
+}
 
 // The global settings.
 
