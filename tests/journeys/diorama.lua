@@ -36,7 +36,8 @@ for index = 1, 9 do
     local q = get("Path/Slab" .. index, "Transform.localRotation")
     local x, y, z, w = q.x or q[1], q.y or q[2], q.z or q[3], q.w or q[4]
     expect(math.abs(x) < 1e-5 and math.abs(z) < 1e-5, "slab " .. index .. " to turn about the up alone")
-    local degrees = math.deg(2 * math.atan(math.abs(y), math.abs(w)))
+    -- The script machine's `math.atan` takes one argument: the angle of (|w|, |y|) is `math.atan2`'s.
+    local degrees = math.deg(2 * math.atan2(math.abs(y), math.abs(w)))
     expect(degrees <= 90 + 1e-3, "slab " .. index .. " to turn 90 degrees at most, not " .. degrees)
     turns[#turns + 1] = degrees
 end
