@@ -41,21 +41,14 @@ function(brightmoor_include_root out path)
     set(${out} ${PROJECT_SOURCE_DIR}/${top} PARENT_SCOPE)
 endfunction()
 
-# brightmoor_library(<name> <folder>... [USES <targets>] [PRIVATE <targets>] [SOURCES <generated files>]
-#                    [PRECOMPILED <precompiled-header target>])
+# brightmoor_carve(<out> <property> <folder>...)
 #
-# A library of every .cpp under its folders except main.cpp, leaving out the folders that a library made before it
-# took, so that a layer can be carved out of a folder whose rest lies above it. A header that lies among folders of
-# other libraries (game/Game.h) may be named as one, which tells tools/check/layers.py whose it is. It publishes its
-# include root and links only what it declares: USES are also its users' uses, PRIVATE are its own.
-# tools/check/layers.py reads these calls to hold includes to the same graph. Link it as Brightmoor::<name>: that keeps the files that are reached only
-# through the type registry, which a linker would otherwise drop. PRECOMPILED names the target whose precompiled headers
-# it reuses, `precompiled` by default.
-function(brightmoor_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "USES;PRIVATE;SOURCES")
-    get_property(taken GLOBAL PROPERTY BRIGHTMOOR_TAKEN_FOLDERS)
+# Every .cpp under the folders, leaving out the folders that the global <property> lists, which then lists these too:
+# so that one target after another, lowest first, takes a folder whose rest a later one takes.
+function(brightmoor_carve out property)
+    get_property(taken GLOBAL PROPERTY ${property})
     set(sources)
-    foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
+    foreach(folder IN LISTS ARGN)
         cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
         string(REGEX REPLACE "/$" "" folder "${folder}")
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -71,8 +64,24 @@ function(brightmoor_library name)
                 list(APPEND sources ${file})
             endif()
         endforeach()
-        set_property(GLOBAL APPEND PROPERTY BRIGHTMOOR_TAKEN_FOLDERS ${folder})
+        set_property(GLOBAL APPEND PROPERTY ${property} ${folder})
     endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# brightmoor_library(<name> <folder>... [USES <targets>] [PRIVATE <targets>] [SOURCES <generated files>]
+#                    [PRECOMPILED <precompiled-header target>])
+#
+# A library of every .cpp under its folders except main.cpp, leaving out the folders that a library made before it
+# took, so that a layer can be carved out of a folder whose rest lies above it. A header that lies among folders of
+# other libraries (game/Game.h) may be named as one, which tells tools/check/layers.py whose it is. It publishes its
+# include root and links only what it declares: USES are also its users' uses, PRIVATE are its own.
+# tools/check/layers.py reads these calls to hold includes to the same graph. Link it as Brightmoor::<name>: that keeps the files that are reached only
+# through the type registry, which a linker would otherwise drop. PRECOMPILED names the target whose precompiled headers
+# it reuses, `precompiled` by default.
+function(brightmoor_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "USES;PRIVATE;SOURCES")
+    brightmoor_carve(sources BRIGHTMOOR_TAKEN_FOLDERS ${arg_UNPARSED_ARGUMENTS})
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     list(GET arg_UNPARSED_ARGUMENTS 0 first)
     brightmoor_include_root(root ${first})
@@ -123,15 +132,17 @@ function(brightmoor_program name)
     target_link_libraries(${name} PRIVATE ${arg_USES})
 endfunction()
 
-# brightmoor_tests(<name> <folder> [THREADS] [PRECOMPILED <precompiled-header target>] USES <targets>)
+# brightmoor_tests(<name> <folder>... [THREADS] [PRECOMPILED <precompiled-header target>] USES <targets>)
 #
-# The program <name>-tests, of every .cpp under tests/<folder>. CTest runs each of its tests in a process of its own.
+# The program <name>-tests, of every .cpp under its folders of tests/, leaving out the folders that a program made
+# before it took, so that the programs of a library's layers can be carved out of one folder, lowest first, and a test
+# lands in a program by its folder. CTest runs each of its tests in a process of its own.
 # THREADS, for a program whose tests start threads, labels its tests "threads" and makes the target thread-tests build
 # it: `./check threads` runs those under the thread sanitizer.
 # PRECOMPILED names the target whose precompiled headers it reuses, `precompiled-tests` by default.
-function(brightmoor_tests name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "THREADS" "PRECOMPILED" "USES")
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+function(brightmoor_tests name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS" "PRECOMPILED" "USES")
+    brightmoor_carve(sources BRIGHTMOOR_TAKEN_TEST_FOLDERS ${arg_UNPARSED_ARGUMENTS})
     if(NOT sources)
         return()
     endif()

@@ -11,14 +11,13 @@
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/sound/SoundWaveformBank.h"
 #include "support/game/Allocations.h"
-#include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
 
 namespace TansyGame {
 namespace {
 
 using Tools = Testing::KitTest;
-using ToolsWithContent = Testing::AssetTest;
 
 TEST_F(Tools, SettingsAreKeptForEachPlayer)
 {
@@ -37,18 +36,6 @@ TEST_F(Tools, SettingsAreKeptForEachPlayer)
     LocalPrefs::SetString(kPlayerCodeTextKey, "");
     Save("lost", 1);
     EXPECT_EQ(Get("lost", 7), 7);
-}
-
-TEST_F(ToolsWithContent, TheRegionDecidesWhichLanguagesAreOffered)
-{
-    Testing::LoadTables({{"LanguageSet", "id,engine_language\n1,en\n2,fr\n3,unheard\n4,zh"}});
-    EXPECT_TRUE(std::ranges::equal(GameSetting::GetCurRegionLanguages(), std::array{1, 3, 4}));
-}
-
-TEST_F(ToolsWithContent, ThePackedWordListMasksNames)
-{
-    EXPECT_FALSE(WordFilter::ContainsMaskedWords("Bramble"));
-    EXPECT_EQ(WordFilter::MaskWords("The Admin客服"), "The *******");
 }
 
 TEST_F(Tools, WithoutAWordListEveryNamePasses)

@@ -1,7 +1,6 @@
 // The sample game's battle rows: what the packer cannot check because a column's meaning hangs on another column, and
 // the few rules without which a battle would not start or never end.
 
-#include "TableTest.h"
 #include "game/tables/BattleAi.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"
@@ -24,6 +23,7 @@
 #include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/SkillRogueGroup.h"
+#include "game/tables/TableTest.h"
 #include "game/tables/social/ArenaRobot.h"
 #include "game/ui/battle/BattleWindow.h"
 
