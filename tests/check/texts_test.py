@@ -5,15 +5,19 @@ import pathlib
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "check"))
 import texts  # noqa: E402
 
 # Blocks 100, 101 and 360.
 IDS = {1000101: "a", 1010045: "a", 1010235: "a", 1000253: "a", 3600001: "a"}
+# The series of the cases, whatever the tree's own list holds today.
+CASE_SERIES = {1010234: 1010235, 1000252: 1000253}
 
 
 class TextCheckTest(unittest.TestCase):
+    @mock.patch.dict(texts.SERIES, CASE_SERIES, clear=True)
     def test_what_is_taken_for_a_text_id(self):
         cases = [
             ("a constant and a table of tips",
@@ -33,6 +37,7 @@ class TextCheckTest(unittest.TestCase):
                 found = texts.faults({"a.cpp": source}, IDS)
                 self.assertEqual([f for f in found if "is named by no code" not in f], expected)
 
+    @mock.patch.dict(texts.SERIES, CASE_SERIES, clear=True)
     def test_a_series_needs_its_first_row_and_a_caller(self):
         ids = {k: v for k, v in IDS.items() if k != 1010235}
         found = texts.faults({"a.cpp": "ShowTips(1010234 - result);\n"}, ids)
