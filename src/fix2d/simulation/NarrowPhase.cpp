@@ -30,20 +30,48 @@ void CombineMaterials(const PhysicsMaterial& a, const PhysicsMaterial& b, Contac
     contact.CoefficientOfRestitution = PhysicsMaterial::GetCombinedRestitution(a, b);
 }
 
+/// What two colliders' filters and materials make of a contact between them. A crowd's bodies mostly share one
+/// collider, so it is worked out again only when a pair's colliders differ from the last pair's.
+struct ColliderTerms {
+    const Collider* a = nullptr;
+    const Collider* b = nullptr;
+    bool isEnabled = false;
+    CollisionResponsePolicy response = CollisionResponsePolicy::None;
+
+    /// Its flags and coefficients.
+    Contact materials;
+
+    void Update(const Collider* colliderA, const Collider* colliderB)
+    {
+        if (colliderA == a && colliderB == b) {
+            return;
+        }
+        a = colliderA;
+        b = colliderB;
+        isEnabled = CollisionFilter::IsCollisionEnabled(a->Filter(), b->Filter());
+        response = PhysicsMaterial::GetCombinedCollisionResponse(a->Material(), b->Material());
+        CombineMaterials(a->Material(), b->Material(), materials);
+    }
+};
+
 /// Fills in the contact, and tells whether there is one.
-bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact)
+bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact, ColliderTerms& terms)
 {
     const PhysicsBody& bodyA = world.AllBodies()[pair.PhysicsBodyIndexA];
     const PhysicsBody& bodyB = world.AllBodies()[pair.PhysicsBodyIndexB];
     const Collider* a = bodyA.Collider.get();
     const Collider* b = bodyB.Collider.get();
-    if (!a || !b || !CollisionFilter::IsCollisionEnabled(a->Filter(), b->Filter())) {
+    if (!a || !b) {
+        return false;
+    }
+    terms.Update(a, b);
+    if (!terms.isEnabled) {
         return false;
     }
 
     const MotionVelocity& velocityA = world.VelocityOf(pair.PhysicsBodyIndexA);
     const MotionVelocity& velocityB = world.VelocityOf(pair.PhysicsBodyIndexB);
-    const auto response = PhysicsMaterial::GetCombinedCollisionResponse(a->Material(), b->Material());
+    const CollisionResponsePolicy response = terms.response;
     const bool isImmovable = velocityA.HasInfiniteInertiaAndMass() && velocityB.HasInfiniteInertiaAndMass();
     if (response == CollisionResponsePolicy::None || (isImmovable && response == CollisionResponsePolicy::Collide)) {
         return false;
@@ -56,7 +84,9 @@ bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact)
         contact.Manifold = ManifoldQueries::ConvexConvex(*a, *b, bodyA.WorldTransform, bodyB.WorldTransform, reach);
     }
     contact.BodyPair = pair;
-    CombineMaterials(a->Material(), b->Material(), contact);
+    contact.Flags = terms.materials.Flags;
+    contact.CoefficientOfFriction = terms.materials.CoefficientOfFriction;
+    contact.CoefficientOfRestitution = terms.materials.CoefficientOfRestitution;
     return contact.Manifold.NumContacts > 0;
 }
 
@@ -78,11 +108,12 @@ void CreateContacts(const PhysicsWorld& world, WorkItem& item)
         }
     }
     size_t count = 0;
+    ColliderTerms terms;
     for (size_t first = 0; first < stride; ++first) {
         for (size_t i = first; i < item.pairs.size(); i += stride) {
             Contact& contact = item.contacts[count];
             contact.PairIndex = static_cast<uint8_t>(i);
-            count += item.pairs[i].IsContact() && BodyBody(world, item.pairs[i].BodyPair(), contact);
+            count += item.pairs[i].IsContact() && BodyBody(world, item.pairs[i].BodyPair(), contact, terms);
         }
     }
     item.contacts = item.contacts.first(count);
