@@ -267,6 +267,12 @@ struct KickOutCase {
     bool signsOut;
 };
 
+// A case is listed by its code, so that its name and what the test list prints of it stay the same from run to run.
+void PrintTo(const KickOutCase& c, std::ostream* out)
+{
+    *out << "reason " << int{c.reason};
+}
+
 class KickOutTest : public NetReconnectorTest, public testing::WithParamInterface<KickOutCase> {};
 
 TEST_P(KickOutTest, SaysAKnownReasonInWordsAndAnyOtherByItsCode)
@@ -287,13 +293,18 @@ INSTANTIATE_TEST_SUITE_P(Reasons, KickOutTest,
                                          KickOutCase{7, {1010161, 7}, false}),
                          [](const testing::TestParamInfo<KickOutCase>& info) {
                              const int32_t reason = info.param.reason;
-                             return (reason < 0 ? "Minus" : "") + std::to_string(reason < 0 ? -reason : reason);
+                             return (reason < 0 ? "Minus" : "Plus") + std::to_string(reason < 0 ? -reason : reason);
                          });
 
 struct ResumeCase {
     int8_t result;
     std::vector<Tip> tips;
 };
+
+void PrintTo(const ResumeCase& c, std::ostream* out)
+{
+    *out << "result " << int{c.result};
+}
 
 class ResumeResultTest : public NetReconnectorTest, public testing::WithParamInterface<ResumeCase> {};
 
@@ -312,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Results, ResumeResultTest,
                                          ResumeCase{3, {{kTipNotRestored, 3}}}),
                          [](const testing::TestParamInfo<ResumeCase>& info) {
                              const int32_t result = info.param.result;
-                             return (result < 0 ? "Minus" : "") + std::to_string(result < 0 ? -result : result);
+                             return (result < 0 ? "Minus" : "Plus") + std::to_string(result < 0 ? -result : result);
                          });
 
 TEST_F(NetReconnectorTest, NoSecretReachesTheLogEvenInDebugMode)
