@@ -1,5 +1,5 @@
 -- A player whose guide is done logs in and finds the lobby: the name, level, gold and energy, the stages to swipe
--- through, the locked ones locked, and energy coming back.
+-- through, the locked ones locked, energy coming back, and the main task's "Go" leading to its stage.
 
 local battle = require "battle"
 
@@ -24,6 +24,8 @@ local function new_player(language, folder)
         Bag = {items = {{201, 1250}, {202, 40}}},
         Campaign = {finished = 1002},
         GuideProgress = {steps = {{1, 1}}},
+        -- The task after the last cleared stage's: Willow Creek to clear.
+        MainTaskProgress = {id = 3},
     }
     start {language = language, dataDir = folder}
     log_in()
@@ -109,6 +111,15 @@ wait_until(function() return text "TopResWindow/CoinList/#1/CountDown" == "9m 59
 expect_text("TopResWindow/CoinList/#1/Num", "21/64", 5)
 screenshot "recovered"
 
+-- The main task's "Go" opens the list of the stages on the one that it asks to clear.
+tap "StageSelectWindow/GoToTask"
+wait_for "StageWindow/StageNameText"
+expect_text("StageWindow/StageNameText", "Willow Creek")
+wait(0.5)
+screenshot "task_go"
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"
+
 -- The same lobby in Chinese.
 quit()
 new_player("ChineseSimplified", data_folder() .. "/zh")
@@ -123,3 +134,10 @@ fling("StageWindow/Stages", -160, 0)
 wait_until(function() return not exists "StageWindow/Details/BtnSelectStage" end, "a locked stage", 5)
 wait(0.5)
 screenshot "locked_zh"
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"
+tap "StageSelectWindow/GoToTask"
+wait_for "StageWindow/StageNameText"
+expect_text("StageWindow/StageNameText", "柳溪")
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"
