@@ -65,6 +65,21 @@ expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor")
 tap "SettingWindow/BtnClose"
 wait_gone "SettingWindow"
 
+-- The other banner calls heroes to the meadows, and opens the list of the stages over the board, which its way back
+-- leads to again.
+tap "MainWindow/LeftBar/=Notices"
+wait_for "NoticeWindow/Strip/=The meadows need heroes!"
+wait(0.5)
+tap "NoticeWindow/Strip/=The meadows need heroes!"
+wait_for "StageWindow/StageNameText"
+expect_text("StageWindow/StageNameText", "Quiet Meadow")
+wait(0.5)
+screenshot "banner_stages"
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"
+tap "NoticeWindow/BtnClose"
+wait_gone "NoticeWindow"
+
 -- An empty board says so.
 server.save_world {NoticeBoard = {list = {}, advert = {}}}
 battle.tap_left_bar "Notices"
