@@ -1,5 +1,6 @@
 -- A player whose guide is done logs in and finds the lobby: the name, level, gold and energy, the stages to swipe
--- through, the locked ones locked, energy coming back, and the main task's "Go" leading to its stage.
+-- through, the locked ones locked, and energy coming back; the main task's "Go" and the diamonds' "+" lead where
+-- they say, and a price short of diamonds tells where they are had.
 
 local battle = require "battle"
 
@@ -120,6 +121,12 @@ screenshot "task_go"
 tap "StageWindow/BtnBack"
 wait_gone "StageWindow"
 
+-- The diamonds' "+" leads to the tasks, whose score boxes give them.
+tap "TopResWindow/CoinList/#2/Add"
+wait_for "TaskWindow/TaskList/Content/#1"
+wait(0.5)
+screenshot "diamonds_add"
+
 -- The same lobby in Chinese.
 quit()
 new_player("ChineseSimplified", data_folder() .. "/zh")
@@ -141,3 +148,17 @@ wait_for "StageWindow/StageNameText"
 expect_text("StageWindow/StageNameText", "柳溪")
 tap "StageWindow/BtnBack"
 wait_gone "StageWindow"
+
+-- Energy for 50 diamonds, with 40: where diamonds are had, and the second way, the sign-in.
+tap "TopResWindow/CoinList/#1/Add"
+wait_for "BuyEnergyWindow/BtnBuy"
+tap "BuyEnergyWindow/BtnBuy"
+wait_for "ResGetWayWindow/GetWayList/#2"
+wait(0.5)
+expect_text("ResGetWayWindow/Tips", "还需要10钻石。")
+expect_text("ResGetWayWindow/GetWayList/#1/tips", "任务的积分宝箱可获得钻石。")
+expect_text("ResGetWayWindow/GetWayList/#2/tips", "每周签到可获得钻石。")
+screenshot "short_of_diamonds_zh"
+tap "ResGetWayWindow/GetWayList/#2/BtnGo"
+wait_for "SignInWindow"
+screenshot "signin_zh"

@@ -286,6 +286,9 @@ TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses
     Tap(offer + "Goods/#2/BtnBuy");
     log.Take("");
     EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "no diamonds";
+    EXPECT_EQ(TextOf("ResGetWayWindow/GetWayList/#1/tips"), "The tasks' score boxes give diamonds.");
+    manager->Close(WindowIDsStatic::ResGetWayWindow());
+    Settle();
 
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
     Tap(offer + "Goods/#2/BtnBuy");

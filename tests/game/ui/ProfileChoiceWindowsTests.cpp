@@ -95,7 +95,8 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
          "龙骑士Wren"},
         // The opening and the tap take a moment of the 55 minutes left.
         {"inside the cool-down", "Robin", 100, 5, {}, {}, "You can rename again in 54m 59s.", "龙骑士Wren"},
-        {"too few diamonds", "Robin", 49, 61, {}, {}, "A new name costs 50 diamonds.", "龙骑士Wren"},
+        // Told where diamonds are had, over the window.
+        {"too few diamonds", "Robin", 49, 61, {}, {}, "Diamonds still needed: 1", "龙骑士Wren"},
         {"paid, but the server refuses",
          "Robin",
          50,
@@ -127,8 +128,10 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
             Receive(Wire::G2U_SetNameResult{.name = std::string(c.name), .result = *c.answer});
             Settle();
         }
-        EXPECT_EQ(Tip(), c.tip);
+        const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());
+        EXPECT_EQ(toldWhereToGet ? TextOf("ResGetWayWindow/Tips") : Tip(), c.tip);
         EXPECT_EQ(player().reName, c.nameAfter);
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::RenameWindow());
         // Until the tips have gone.
         RunSeconds(4);
