@@ -51,6 +51,11 @@ TEST_F(EquipRefineWindowTest, RefiningManyLevelsStopsAtTheStagesBreakthroughAndA
         const std::vector<Wire::U2G_EquipFortifyUp> sent = TakeSent<Wire::U2G_EquipFortifyUp>();
         if (c.requested == 0) {
             EXPECT_TRUE(sent.empty());
+            // Short of ore: where it is had, the bag's break-down and the draws.
+            EXPECT_EQ(TextOf("ResGetWayWindow/Tips"), "Forge ore still needed: 1");
+            EXPECT_EQ(TextOf("ResGetWayWindow/GetWayList/#1/tips"), "A piece broken down in the bag gives ore back.");
+            EXPECT_EQ(TextOf("ResGetWayWindow/GetWayList/#2/tips"), "The draws bring forge ore.");
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
         } else {
             ASSERT_EQ(sent.size(), 1U);
             EXPECT_EQ(sent[0].up.level, c.requested);
