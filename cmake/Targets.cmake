@@ -2,6 +2,13 @@
 
 include(GoogleTest)
 
+# The programs that ctest runs, which brightmoor_tested() adds to: `./check sanitize` builds only these, since nothing
+# runs the benchmarks or the game there, and the dev preset already compiles them.
+add_custom_target(test-programs)
+function(brightmoor_tested)
+    add_dependencies(test-programs ${ARGN})
+endfunction()
+
 # Makes a target that only holds a precompiled header, for others to reuse.
 function(brightmoor_precompiled name)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.cpp CONTENT "")
@@ -154,6 +161,7 @@ function(brightmoor_tests name)
     endif()
     target_precompile_headers(${name}-tests REUSE_FROM ${arg_PRECOMPILED})
     target_link_libraries(${name}-tests PRIVATE ${arg_USES} GTest::gmock GTest::gtest_main)
+    brightmoor_tested(${name}-tests)
     if(arg_THREADS)
         gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS threads)
@@ -177,6 +185,7 @@ function(brightmoor_fuzzer name)
         target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
     else()
         target_link_libraries(fuzz-${name} PRIVATE fuzz-replay)
+        brightmoor_tested(fuzz-${name})
         add_test(NAME fuzz.${name} COMMAND fuzz-${name} ${folder}/corpus/${name})
     endif()
 endfunction()
