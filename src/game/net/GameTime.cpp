@@ -109,6 +109,11 @@ int32_t GetZeroTimeStamp(int32_t timeStamp)
     return timeStamp + timeZone() - SecondsIntoDay(GetDateTimeByTime(timeStamp, true));
 }
 
+int32_t ServerDay(int32_t utcSeconds)
+{
+    return GetZeroTimeStamp(utcSeconds) / DAY_SECONDS;
+}
+
 int32_t GetWeekByTime(int32_t time)
 {
     // Ticks count from a Monday.

@@ -24,6 +24,8 @@ OrvenKit::DateTime GetServerDate();
 OrvenKit::DateTime GetDateTimeByTime(int32_t timeStamp, bool isUseTimeZone);
 /// The start of the server's day that holds this UTC time, with the zone's offset added.
 int32_t GetZeroTimeStamp(int32_t timeStamp);
+/// The number of the server's day that holds a moment of UTC time: the days since 1970 in the server's zone.
+int32_t ServerDay(int32_t utcSeconds);
 /// Monday 1 to Sunday 7, of a time that has the zone's offset added.
 int32_t GetWeekByTime(int32_t time);
 OrvenKit::DateTime GetDateTimeMonthLastDay(OrvenKit::DateTime date);

@@ -27,6 +27,9 @@ TEST_F(GameTimeTest, CountsDownInTheServersZone)
     EXPECT_EQ(GameTime::GetMonthRefreshTime(), Vector4Int(2, 1, 58, 30));
     EXPECT_EQ(GameTime::GetZeroTimeStamp(kSunday + 16 * kHour - 1), kSunday);
     EXPECT_EQ(GameTime::GetZeroTimeStamp(kSunday + 16 * kHour), kSunday + 24 * kHour);
+    // 28 June 2026 is the 20,632nd day since 1970; at UTC+8 it ends at 16:00 UTC.
+    EXPECT_EQ(GameTime::ServerDay(kSunday + 16 * kHour - 1), 20'632);
+    EXPECT_EQ(GameTime::ServerDay(kSunday + 16 * kHour), 20'633);
 
     runtime->RunFrame(2 * kHour - 90);
     EXPECT_EQ(GameTime::GetWeekRefreshTime(), Vector4Int(7, 0, 0, 0));

@@ -40,12 +40,6 @@ constexpr int32_t kLoopTask = 1;
 constexpr int32_t kLoopShop = 2;
 constexpr int32_t kLoopGacha = 5;
 
-/// The number of the server's day that holds a moment of universal time.
-int32_t ServerDay(int32_t utcSeconds)
-{
-    return GameTime::GetZeroTimeStamp(utcSeconds) / GameTime::DAY_SECONDS;
-}
-
 /// The loop now running, or nothing.
 std::optional<int32_t> Loop()
 {
@@ -102,8 +96,8 @@ int32_t CheckActivitySignOne(Row<DBConfig::ActivitySignin> row)
         return row->Day == 1 ? 1 : 0;
     }
     // Days are the server's, as the sign-in row itself counts them.
-    const int32_t today = ServerDay(GameTime::GetServerTime(false));
-    return row->Day == info->m_days + 1 && ServerDay(info->m_signInTime) < today ? 1 : 0;
+    const int32_t today = GameTime::ServerDay(GameTime::GetServerTime(false));
+    return row->Day == info->m_days + 1 && GameTime::ServerDay(info->m_signInTime) < today ? 1 : 0;
 }
 
 int32_t CheckActivitySign(const SValue& para)

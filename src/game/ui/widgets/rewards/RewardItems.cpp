@@ -56,12 +56,6 @@ constexpr int32_t kTextUnlockedBy = 1000061;
 constexpr float kRewardItemsTick = 1;
 constexpr float kHideDelay = 0.01F;
 
-/// The number of the server's day that holds a moment of universal time.
-int32_t ServerDay(int32_t utcSeconds)
-{
-    return GameTime::GetZeroTimeStamp(utcSeconds) / GameTime::DAY_SECONDS;
-}
-
 std::string RewardItemsText(int32_t id)
 {
     return DBConfig::Language::GetString(id);
@@ -209,7 +203,8 @@ SignDayStatus ActivitySignItem::GetDayStatus(Row<DBConfig::ActivitySignin> cfg, 
         return SignDayStatus::Claimed;
     }
     // Days are the server's: a sign-in opens the next day at the server's midnight, as its badge counts them.
-    if (cfg->Day == signDay + 1 && ServerDay(signTime) != ServerDay(GameTime::GetServerTime(false))) {
+    if (cfg->Day == signDay + 1 &&
+        GameTime::ServerDay(signTime) != GameTime::ServerDay(GameTime::GetServerTime(false))) {
         return SignDayStatus::Claimable;
     }
     if (signDay == -1 && cfg->Day == 1) {
