@@ -1,16 +1,12 @@
 #include "game/guides/ADPushManager.h"
 
-#include "game/features/activities/NetActivityManager.h"
-#include "game/features/lobby/NetShop.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
-#include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/WindowLink.h"
 #include "game/tables/ADpush.h"
 #include "game/tables/ADpushList.h"
 #include "game/tables/MainMenu.h"
-#include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "kit/base/logging/LogFile.h"
@@ -26,21 +22,10 @@ namespace {
 constexpr std::string_view c_PushKey = "_PUSH_KEY";
 constexpr int32_t kSecondsInHour = 3600;
 constexpr int32_t kOnlyTheFirst = 2;
-constexpr int32_t kADPushManagerUnlimited = -1;
 
 std::string PushKey(int32_t id)
 {
     return std::string(c_PushKey) + std::to_string(id);
-}
-
-bool CheckShop(int32_t id)
-{
-    const Row<DBConfig::Shop> goods = DBConfig::Shop::Get(id);
-    if (!goods) {
-        return false;
-    }
-    const Engine::Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(id);
-    return goods->CostNum == kADPushManagerUnlimited || (record ? record->m_buyCount : 0) < goods->CostNum;
 }
 
 } // namespace
@@ -59,9 +44,8 @@ void ADPushManager::Init()
     }
     m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Menu),
                       [](int32_t menuId) { return UnlockManager::sharedInstance().MenuIsUnlock(menuId); });
-    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::MonthCard),
-                      [](int32_t id) { return NetActivityManager::sharedInstance().GetMonthCardLeftTime(id) < 1; });
-    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Shop), CheckShop);
+    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::MonthCard), ADPushChecks::CheckMonthCard);
+    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Shop), ADPushChecks::CheckShop);
 }
 
 void ADPushManager::ADPush(ADPushType type)

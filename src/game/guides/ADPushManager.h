@@ -41,6 +41,14 @@ enum class ADPushCheckType : int32_t {
     Shop = 6
 };
 
+/// The checks of the kinds that read a feature's state, each defined beside its feature.
+namespace ADPushChecks {
+/// Whether the month card has run out.
+bool CheckMonthCard(int32_t id);
+/// Whether the goods is not sold out.
+bool CheckShop(int32_t id);
+} // namespace ADPushChecks
+
 /// Opens feature windows on its own at fixed moments: each moment names candidates, of which those that are unlocked,
 /// out of their cool-down and pass their check are queued and shown one at a time, each as a top-layer window closes
 /// once the one shown before it has closed. Nothing shows while an unlock is presented, a tutorial step runs or it is

@@ -1,12 +1,7 @@
 #include "game/guides/GuideSystem.h"
 
-#include "game/features/lobby/NetGuide.h"
-#include "game/features/player/NetPlayer.h"
-#include "game/features/player/PlayerData.h"
-#include "game/features/stages/BattleCache.h"
-#include "game/features/stages/CommonUtilsBattle.h"
-#include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
+#include "game/guides/NetGuide.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
@@ -103,7 +98,7 @@ bool GuideSystem::IsBlocked() const
 {
     return (ADPushManager::valid() && ADPushManager::sharedInstance().isPushing) || m_CurGuide ||
            m_GuideQueue.Count() == 0 || WindowLink::Get().IsOpen(WindowNames::LoadingWindow) || isGuiding || !m_IsOn ||
-           UnlockManager::sharedInstance().IsUnlocking || NetStage::sharedInstance().isEnterBattle;
+           UnlockManager::sharedInstance().IsUnlocking || IsEnteringBattle();
 }
 
 void GuideSystem::OnUpdate()
@@ -193,19 +188,6 @@ void GuideSystem::RunNormalGuide()
         windows.Open(WindowNames::GuideWindow);
     }
     ULogFile::sharedInstance().Log("开始引导 group ----> {0} ,progress ----> {1}", step->GroupId, step->Order);
-}
-
-void GuideSystem::RunNewPlayerGuide()
-{
-    NetPlayer::sharedInstance().playerData().InitAllProperty();
-    // A new player has no earlier battle worth offering.
-    BattleCache::Clear();
-    CommonUtils::StartBattle(BattleArgs::Type::Main, Delegate<>([] {
-                                 NetStage& stages = NetStage::sharedInstance();
-                                 stages.RequestMainStageBegin();
-                                 ULogFile::sharedInstance().Log("开始进入新手引导，直接进入关卡 {0}",
-                                                                stages.selectedMapId());
-                             }));
 }
 
 bool GuideSystem::FinishGuide(int32_t guideId)

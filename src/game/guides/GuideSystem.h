@@ -53,6 +53,8 @@ private:
     void RunNormalGuide();
     void RunNewPlayerGuide();
     bool IsBlocked() const;
+    /// Whether a battle is being entered. With the new player's step, defined beside the stages.
+    bool IsEnteringBattle() const;
 
     bool m_IsOn = false;
     OrvenKit::Dictionary<int32_t, Step> m_NotFinisiGuide;

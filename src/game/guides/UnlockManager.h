@@ -23,7 +23,7 @@ namespace TansyGame {
 ///
 /// The unlock check presents one thing at a time: a level-up, then a stage unlock, then each newly opened menu. Each
 /// presentation ends in a window whose closing runs the check again; when nothing is left, the guides and the pushes
-/// are let loose. Main thread only.
+/// are let loose. The checks that read a feature's state are defined beside that feature. Main thread only.
 class UnlockManager final : public OrvenKit::Singleton<UnlockManager> {
 public:
     using Systems = OrvenKit::Dictionary<int32_t, Engine::Shared<IUnlock>>;

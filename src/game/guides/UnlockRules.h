@@ -4,6 +4,8 @@
 
 namespace TansyGame {
 
+// The stage's and the level's rules are defined beside the stages' and the player's features, whose state they read.
+
 /// Due when the next stage has been opened by a stage finished since it was last presented.
 class StageUnlock final : public IUnlock {
 public:

@@ -1,9 +1,9 @@
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
-#include "game/features/lobby/NetGuide.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/NetGuide.h"
 #include "game/tables/Guide.h"
 #include "support/game/Tables.h"
 

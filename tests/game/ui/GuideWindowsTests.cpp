@@ -1,7 +1,7 @@
 #include "engine/scene/Transform.h"
-#include "game/features/lobby/NetGuide.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/NetGuide.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "support/game/WindowTest.h"

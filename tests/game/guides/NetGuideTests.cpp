@@ -4,7 +4,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetGM.h"
 #include "game/features/lobby/NetGoldTree.h"
-#include "game/features/lobby/NetGuide.h"
+#include "game/guides/NetGuide.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/GuideMessages.h"
 #include "game/signals/GoldTreeSignals.h"

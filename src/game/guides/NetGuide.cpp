@@ -1,4 +1,4 @@
-#include "game/features/lobby/NetGuide.h"
+#include "game/guides/NetGuide.h"
 
 #include "game/guides/GuideSystem.h"
 #include "game/messages/GuideMessages.h"
