@@ -28,8 +28,6 @@ GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 # (a folder, a folder above it that it may not include)
 ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
 STANDING = frozenset({
-    "game/tools/CommonUtilsItems.cpp",
-    "game/tools/CommonUtilsServices.cpp",
     "game/tools/StaticData.h",
 })
 

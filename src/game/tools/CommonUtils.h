@@ -33,7 +33,6 @@ enum class MessageType : int32_t;
 namespace Msg {
 struct Equip;
 struct Item;
-enum class AdvType : int32_t;
 } // namespace Msg
 
 /// Only `YesOrNo` shows the second button.
@@ -116,23 +115,15 @@ std::string GetOfflineTime(int32_t timeSec);
 /// A Chinese character counts twice.
 int32_t GetStringLength(std::string_view str);
 
-// Items.
+// Items, whose counts the player's feature keeps in CommonUtilsItems.h.
 
-int32_t GetItemNum(int32_t itemId);
 std::string GetItemName(int32_t id);
 std::string GetItemIcon(int32_t id);
 std::string SetTextColorByNeedCount(int32_t itemId, int32_t needCount);
-std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
-/// Whether the player has that many. If not, and with `showGetWay`, offers to buy them or shows where to get them, or
-/// else shows `tips`.
-bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay = true, std::string_view tips = {});
 /// Appends the items of a FreeItem row.
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id);
 /// The (item, count) pairs of a table row as reward records, leaving out those whose item or count is not above 0.
 List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs);
-/// A reward that stands for a leader unlocks that leader or, if the player has it, becomes what a duplicate is worth.
-void ReplaceMaster(Msg::Item& item);
-bool IsVIP();
 
 // Names, colours and icons.
 
@@ -152,23 +143,10 @@ void SetHeadIcon(Ref<Image> icon, int32_t id);
 void SetHeadFrame(Ref<Image> icon, int32_t id);
 void SetFlagIcon(Ref<Image> icon, int32_t id);
 
-// Adverts, reviews and analytics.
+// Reviews and analytics; the adverts are the player's feature's, in CommonUtilsAdverts.h.
 
-/// What PauseApp has done, for ResumeApp to undo.
-struct AppPause {
-    int32_t token = 0;
-    bool pausedBattle = false;
-};
-
-AppPause PauseApp();
-bool ResumeApp(int32_t& token, bool resumeBattle);
-/// Only the latest advert's listener hears the video's notices; each is reported to the game server.
-void RegisterVedioCallBack(const Delegate<>& callback);
-/// Calls back once the advert has earned its reward, or at once for a player who may skip adverts.
-void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id = 0);
 /// The seconds that are left of a cool-down.
 int32_t GetCD(int32_t lastTimeUtc, int32_t cd);
-int32_t GetAdvCD(int32_t lastTimeUtc, int32_t cd);
 /// Asks for a review in the store, unless one was given or asked for lately.
 void OpenGogglePlayEvaluate();
 /// Reports the thresholds that a tracked value has reached or, given the old value, crossed.

@@ -6,6 +6,8 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleLink.h"
 #include "game/guides/GuideSystem.h"

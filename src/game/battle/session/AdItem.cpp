@@ -1,5 +1,6 @@
 #include "game/battle/session/AdItem.h"
 
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/messages/CommonMessages.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tools/CommonUtils.h"

@@ -2,6 +2,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/RedPointChecks.h"

@@ -1,6 +1,7 @@
 #include "game/features/growth/NetCollection.h"
 
 #include "game/features/growth/CollectionTrammalData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/RedPointSystem.h"

@@ -1,6 +1,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/RedPointGrowthCosts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/messages/RoleMessages.h"
 #include "game/tables/LeaderEvolution.h"

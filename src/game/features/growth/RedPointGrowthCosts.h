@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/tools/CommonUtils.h"
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/TopUpBoxes.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"

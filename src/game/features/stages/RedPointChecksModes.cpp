@@ -4,6 +4,8 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/lobby/NetMainMenu.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"

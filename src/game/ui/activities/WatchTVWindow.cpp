@@ -1,4 +1,5 @@
 #include "game/ui/activities/WatchTVWindow.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/ui/framework/UIEffects.h"
 
 #include "engine/core/Time.h"

@@ -7,6 +7,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"

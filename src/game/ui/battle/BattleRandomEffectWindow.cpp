@@ -2,6 +2,7 @@
 
 #include "engine/animation/Sequencer.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/CommonMessages.h"

@@ -6,6 +6,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/messages/CommonMessages.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"

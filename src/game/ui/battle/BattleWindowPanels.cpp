@@ -7,6 +7,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/net/NetShell.h"

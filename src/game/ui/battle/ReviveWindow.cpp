@@ -1,5 +1,6 @@
 #include "game/ui/battle/ReviveWindow.h"
 
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/CommonMessages.h"

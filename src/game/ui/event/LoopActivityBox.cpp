@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"

@@ -1,4 +1,6 @@
 #include "game/ui/event/LoopActivityPages.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/scene/SceneObject.h"

@@ -1,4 +1,5 @@
 #include "game/features/growth/NetCollection.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CollectionMessages.h"

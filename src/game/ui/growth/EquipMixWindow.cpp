@@ -1,5 +1,6 @@
 #include "game/ui/growth/EquipMixWindow.h"
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/CondType.h"

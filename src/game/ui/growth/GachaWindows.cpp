@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/activities/NetGacha.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/messages/GachaMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/EffectSignals.h"

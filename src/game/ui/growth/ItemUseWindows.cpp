@@ -2,6 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/ui/controls/InputField.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/ItemSignals.h"

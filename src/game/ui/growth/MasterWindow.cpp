@@ -2,6 +2,7 @@
 
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"

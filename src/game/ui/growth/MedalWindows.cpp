@@ -2,6 +2,7 @@
 
 #include "engine/ui/controls/Slider.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/signals/MedalSignals.h"

@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/PetsEffect.h"

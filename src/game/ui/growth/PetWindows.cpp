@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/WindowLink.h"

@@ -1,5 +1,6 @@
 #include "game/ui/guild/GuildCreateWindows.h"
 #include "engine/ui/text/RichText.h"
+#include "game/features/player/CommonUtilsItems.h"
 
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "game/ui/modes/DailyChallenge.h"
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"

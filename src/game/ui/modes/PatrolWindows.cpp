@@ -1,4 +1,5 @@
 #include "game/ui/modes/PatrolWindows.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/core/Arithmetic.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/messages/BossRushMessages.h"

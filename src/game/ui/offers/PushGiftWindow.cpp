@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/messages/ShopMessages.h"

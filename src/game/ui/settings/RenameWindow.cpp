@@ -1,6 +1,7 @@
 #include "game/ui/settings/RenameWindow.h"
 
 #include "engine/ui/controls/InputField.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/signals/PlayerSignals.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/tables/Item.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"

@@ -4,6 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/messages/CommonMessages.h"

@@ -6,6 +6,8 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"

@@ -8,6 +8,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/TopUpBoxes.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CommonMessages.h"

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/BtnCost.h"
 
 #include "engine/ui/layout/Layout.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/tables/Item.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/net/NetShell.h"
 #include "game/signals/EffectSignals.h"

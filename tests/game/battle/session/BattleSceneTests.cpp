@@ -1,4 +1,5 @@
 #include "game/battle/session/BattleScene.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/EffectUtility.h"

@@ -6,6 +6,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
 #include "game/tables/BattleProp.h"

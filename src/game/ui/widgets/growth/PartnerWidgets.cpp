@@ -7,6 +7,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/PartnerChange.h"

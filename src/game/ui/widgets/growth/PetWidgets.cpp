@@ -12,6 +12,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/growth/PetGachaData.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"

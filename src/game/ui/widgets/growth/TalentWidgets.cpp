@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/growth/NetTalent.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/signals/RoleTalentSignals.h"

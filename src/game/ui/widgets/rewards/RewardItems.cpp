@@ -7,6 +7,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"

@@ -8,6 +8,8 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"

@@ -4,6 +4,8 @@
 #include "engine/ui/controls/Button.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/CommonMessages.h"

@@ -1,3 +1,5 @@
+
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetPushGift.h"
@@ -9,9 +11,7 @@
 #include "game/messages/ShopMessages.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
-#include "game/tables/FreeItem.h"
 #include "game/tables/Item.h"
-#include "game/tables/Language.h"
 #include "game/tables/LeaderMain.h"
 #include "game/tables/Push.h"
 #include "game/tables/Shop.h"
@@ -86,23 +86,6 @@ int32_t GetItemNum(int32_t itemId)
     return itemId == kItemEnergy ? Energy() : CountInBag(itemId);
 }
 
-std::string GetItemName(int32_t id)
-{
-    const Row<DBConfig::Item> item = id != 0 ? DBConfig::Item::Get(id) : nullptr;
-    return item ? DBConfig::Language::GetString(item->Name) : "";
-}
-
-std::string GetItemIcon(int32_t id)
-{
-    const Row<DBConfig::Item> item = id != 0 ? DBConfig::Item::Get(id) : nullptr;
-    return item ? std::string(item->Icon) : "";
-}
-
-std::string SetTextColorByNeedCount(int32_t /*itemId*/, int32_t needCount)
-{
-    return ConvertNumber(needCount);
-}
-
 std::string SetTextColorByCount(int32_t itemId, int32_t /*needCount*/)
 {
     return ConvertNumber(GetItemNum(itemId));
@@ -121,36 +104,6 @@ bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay, std::str
         ShowTips(tips);
     }
     return false;
-}
-
-void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id)
-{
-    const Row<DBConfig::FreeItem> row = DBConfig::FreeItem::Get(id);
-    if (!row) {
-        return;
-    }
-    for (const TArrayView<int32_t> entry : row->Item) {
-        if (entry.Length() >= 2) {
-            const auto item = MakeShared<Msg::Item>();
-            item->m_cfgId = entry[0];
-            item->m_num = entry[1];
-            list.Add(item);
-        }
-    }
-}
-
-List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
-{
-    List<Shared<Msg::Item>> rewards;
-    for (const auto& [cfgId, count] : pairs) {
-        if (cfgId > 0 && count > 0) {
-            const auto item = MakeShared<Msg::Item>();
-            item->m_cfgId = cfgId;
-            item->m_num = count;
-            rewards.Add(item);
-        }
-    }
-    return rewards;
 }
 
 void ReplaceMaster(Msg::Item& item)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/Game.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace TansyGame::Msg {
+struct Item;
+} // namespace TansyGame::Msg
+
+/// The common helpers that count what the player holds, and offer what is lacking.
+namespace TansyGame::CommonUtils {
+
+int32_t GetItemNum(int32_t itemId);
+std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
+/// Whether the player has that many. If not, and with `showGetWay`, offers to buy them or shows where to get them, or
+/// else shows `tips`.
+bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay = true, std::string_view tips = {});
+/// A reward that stands for a leader unlocks that leader or, if the player has it, becomes what a duplicate is worth.
+void ReplaceMaster(Msg::Item& item);
+
+} // namespace TansyGame::CommonUtils
