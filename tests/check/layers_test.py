@@ -76,19 +76,6 @@ class LayersTest(unittest.TestCase):
             with self.subTest(source=source, included=included):
                 self.assertEqual(layers.complaint(graph, source, '"', included), expected)
 
-    def test_a_standing_file_is_let_through_until_it_no_longer_goes_against(self):
-        graph = layers.Graph(layers.parse(CMAKE + "brightmoor_library(game-services game/features game/guides"
-                                                  " USES Brightmoor::game-data)\n"))
-        standing = frozenset({"game/guides/Old.cpp", "game/guides/Moved.cpp"})
-        files = [("game/guides/Old.cpp", '#include "game/features/Shop.h"\n'),
-                 ("game/guides/Moved.cpp", '#include "game/guides/Old.h"\n'),
-                 ("game/guides/New.cpp", '#include "game/tables/Item.h"\n#include "game/features/Shop.h"\n')]
-        self.assertEqual(list(layers.problems(graph, files, standing=standing)),
-                         ["src/game/guides/New.cpp:2: game/features/Shop.h: game/guides does not include "
-                          "game/features, which stands above it",
-                          "src/game/guides/Moved.cpp: listed as standing against the folders' direction, which it no "
-                          "longer goes against"])
-
     def test_a_tool_is_held_to_its_uses_too(self):
         tools = layers.parse("brightmoor_library(devserver-game game USES Brightmoor::game-data)\n", "tools/devserver")
         graph = layers.Graph(layers.parse(CMAKE) + tools)

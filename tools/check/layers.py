@@ -10,8 +10,7 @@ under src/ and tools/. The programs of tools/, the files that only they compile 
 generated code are not checked. Nor is tests/, whose programs share fixtures by path across their libraries.
 
 Inside a library some folders go one way too: the features stand above the guides and the tools, lighting their badges
-through the guides' registry and using the tools' helpers, while neither reads a feature. The files that still do are
-listed in STANDING until they move; a listed file that no longer does is a fault too, so that the list only shrinks.
+through the guides' registry and using the tools' helpers, while neither reads a feature.
 """
 
 import pathlib
@@ -27,9 +26,6 @@ TOPS = ("src", "tools")
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 # (a folder, a folder above it that it may not include)
 ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
-STANDING = frozenset({
-    "game/tools/StaticData.h",
-})
 
 
 class Library:
@@ -120,7 +116,7 @@ def against(source, target, above=ABOVE):
     return next(((lower, upper) for lower, upper in above if inside(source, lower) and inside(target, upper)), None)
 
 
-def complaint(graph, source, bracket, included, exists=lambda path: False, standing=frozenset()):
+def complaint(graph, source, bracket, included, exists=lambda path: False):
     if bracket == "<":
         is_standard = re.fullmatch(r"[a-z_]+", included)
         in_game_header = source.startswith("game/") and source.endswith(".h")
@@ -131,14 +127,13 @@ def complaint(graph, source, bracket, included, exists=lambda path: False, stand
         return "the path does not start at a library under src/" if top_of(source) == "src" else None
     if not graph.reaches(user, used):
         return f"{user} does not use {used}"
-    if (pair := against(source, target)) and source not in standing:
+    if pair := against(source, target):
         return f"{pair[0]} does not include {pair[1]}, which stands above it"
     return None
 
 
-def problems(graph, files, exists=lambda path: False, standing=frozenset()):
+def problems(graph, files, exists=lambda path: False):
     """files: (path, text) pairs, a path under src/ without "src/" in front, and one under tools/ with it."""
-    still = set()
     for source, text in files:
         shown = source if top_of(source) != "src" else f"src/{source}"
         if graph.owner(source) is None:
@@ -147,12 +142,8 @@ def problems(graph, files, exists=lambda path: False, standing=frozenset()):
             continue
         for number, line in enumerate(text.splitlines(), 1):
             include = INCLUDE.match(line)
-            if include and (reason := complaint(graph, source, *include.groups(), exists, standing)):
+            if include and (reason := complaint(graph, source, *include.groups(), exists)):
                 yield f"{shown}:{number}: {include[2]}: {reason}"
-            elif include and include[1] == '"' and against(source, located(source, include[2], exists)):
-                still.add(source)
-    for source in sorted(standing - still):
-        yield f"src/{source}: listed as standing against the folders' direction, which it no longer goes against"
 
 
 def libraries():
@@ -174,4 +165,4 @@ def sources():
 
 
 if __name__ == "__main__":
-    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file(), STANDING)) or 0)
+    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file())) or 0)

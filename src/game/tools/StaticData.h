@@ -3,7 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/math/Vector.h"
 #include "game/Game.h"
-#include "game/features/stages/BattleArgs.h"
+#include "game/tools/BattleType.h"
 
 namespace TansyGame {
 
@@ -18,7 +18,7 @@ struct StaticData {
     int32_t s_LastOpenGoogleScoreTime = 0;
     bool s_IsNeedToGooglePlay = false;
     /// The kind of the last battle whose result was handled.
-    BattleArgs::Type s_LastBattleType = BattleArgs::Type::Main;
+    BattleType s_LastBattleType = BattleType::Main;
 };
 
 } // namespace TansyGame

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/tables/runtime/Row.h"
+#include "game/tools/BattleType.h"
 
 #include <cstdint>
 #include <string>
@@ -19,19 +20,7 @@ namespace TansyGame {
 /// Made once per battle and handed to the battle scene before the level's objects load.
 class BattleArgs {
 public:
-    enum class Type : int32_t {
-        GMTest = -1,
-        Main = 0,
-        Challenge = 1,
-        Daily = 2,
-        DailyChallenge = 3,
-        BossRush = 4,
-        Trial = 5,
-        Partner = 6,
-        Tower = 7,
-        WarGame = 8,
-        Arena = 9,
-    };
+    using Type = BattleType;
 
     static constexpr const char* BATTLE_FLOW_BASE_PATH = "Assets/Resources/BattleFlow/battle_flow_base";
 
