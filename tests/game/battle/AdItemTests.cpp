@@ -12,9 +12,9 @@ protected:
     AdItemTest()
     {
         item = MakeShared<AdItem>(7, 2, CoolDownAction(30, ActionClosure<>([this] { ++granted; }), false));
-        item->onHide = [this] { calls += "hide "; };
-        item->onUseSuccess = [this] { calls += "used "; };
-        item->onTick = [this] { ++ticks; };
+        item->onHide.Add(Delegate<>([this] { calls += "hide "; }));
+        item->onUseSuccess.Add(Delegate<>([this] { calls += "used "; }));
+        item->onTick.Add(Delegate<>([this] { ++ticks; }));
     }
 
     void Ticks(int count)

@@ -25,13 +25,6 @@ Msg::AdvType AdvertOf(int32_t itemId)
     }
 }
 
-void Call(const std::function<void()>& callback)
-{
-    if (callback) {
-        callback();
-    }
-}
-
 } // namespace
 
 AdItem::AdItem(int32_t id, int32_t adCount, std::optional<CoolDownAction> action)
@@ -53,10 +46,10 @@ void AdItem::OnVideoWatched()
     }
     --m_adCount;
     if (m_adCount <= 0) {
-        Call(onHide);
+        onHide.Invoke();
     }
     m_action->Invok();
-    Call(onUseSuccess);
+    onUseSuccess.Invoke();
 }
 
 void AdItem::Tick(float dt)
@@ -67,14 +60,14 @@ void AdItem::Tick(float dt)
     if (m_action) {
         m_action->Tick(dt);
     }
-    Call(onTick);
+    onTick.Invoke();
 }
 
 void AdItem::ResetAdCount(int32_t count)
 {
     m_adCount = count;
     if (count <= 0) {
-        Call(onHide);
+        onHide.Invoke();
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "game/Game.h"
 #include "game/battle/session/CoolDownAction.h"
+#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/collections/Closure.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,7 +13,7 @@ namespace TansyGame {
 
 /// A battle item that the player earns by watching a reward video: a few uses, each granted at once when the video
 /// has been watched, then a cool-down counted in battle ticks. The battle scene makes one per entry of the map and
-/// supplies the grant; the battle window draws its button through the callbacks. Held as `Shared`.
+/// supplies the grant; the battle window draws its button from what the item's events tell it. Held as `Shared`.
 class AdItem : public std::enable_shared_from_this<AdItem> {
 public:
     /// `id` is the battlefield item granted.
@@ -38,11 +38,11 @@ public:
     float cdProgress() const { return m_action ? m_action->progress() : 0; }
 
     /// On every battle tick while uses are left.
-    std::function<void()> onTick;
+    OrvenKit::BetterEvent<> onTick;
     /// When the uses run out.
-    std::function<void()> onHide;
+    OrvenKit::BetterEvent<> onHide;
     /// After a use.
-    std::function<void()> onUseSuccess;
+    OrvenKit::BetterEvent<> onUseSuccess;
 
 private:
     const int32_t m_id;

@@ -541,8 +541,8 @@ void BattleScene::ResetBattleInfoWithCache()
             continue;
         }
         item->SetAdCount(cached->count);
-        if (cached->count < 1 && item->onHide) {
-            item->onHide();
+        if (cached->count < 1) {
+            item->onHide.Invoke();
         }
     }
     m_playerFriend->ResetWithBattleCache(*m_BattleCache);

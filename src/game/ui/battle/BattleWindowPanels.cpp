@@ -95,13 +95,14 @@ void BattleWindow::ShowBattleItems()
             }
         }
         const AdItem* raw = item.get();
-        item->onUseSuccess = [slot, raw] { SetText(slot, "count", StringUtils::Format("×{0}", raw->leftCount())); };
-        item->onHide = [slot] {
+        WhileOpen(item->onUseSuccess.Subscribe(
+            Delegate<>([slot, raw] { SetText(slot, "count", StringUtils::Format("×{0}", raw->leftCount())); })));
+        WhileOpen(item->onHide.Subscribe(Delegate<>([slot] {
             if (slot) {
                 slot->sceneObject()->SetActive(false);
             }
-        };
-        item->onTick = [slot, raw, skipsAdverts] {
+        })));
+        WhileOpen(item->onTick.Subscribe(Delegate<>([slot, raw, skipsAdverts] {
             if (!slot) {
                 return;
             }
@@ -119,7 +120,7 @@ void BattleWindow::ShowBattleItems()
                 Show(slot, "ad", false);
                 SetText(slot, "mask/cd", std::to_string(static_cast<int32_t>(raw->cdTime())));
             }
-        };
+        })));
         ++n;
     }
     for (int32_t i = n; i < present; ++i) {
