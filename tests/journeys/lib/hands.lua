@@ -179,9 +179,38 @@ local function pick(nodes)
     return nodes[#nodes]
 end
 
--- Now and then, where little that a window shows is left untapped, the hands drag through it for what its lists hold
--- further on.
+-- The scroll that a thing lies in, as a path from its window ("MainWindow/LeftScroll"), and whether it scrolls up and
+-- down: a scroll holds what it scrolls in its "Viewport". Nil for a thing in none.
+local scroll_axes
+local function scroll_of(path)
+    local scroll = path:match "^.*/([^/]+)/Viewport/"
+    if not scroll then
+        return nil
+    end
+    local at = window_of(path) .. "/" .. scroll
+    if scroll_axes[at] == nil then
+        local read, vertical = pcall(get, at, "ScrollView.vertical")
+        scroll_axes[at] = not read or vertical ~= false
+    end
+    return at, scroll_axes[at]
+end
+
+-- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room; and,
+-- where little that a window shows is left untapped, they drag through it for what its lists hold further on.
 local function scroll_through(nodes)
+    local scrolled = {}
+    for _, node in ipairs(nodes) do
+        if scroll_of(node.path) then
+            scrolled[#scrolled + 1] = node
+        end
+    end
+    if #scrolled > 0 and roll() < 0.1 then
+        local node = scrolled[roll(1, #scrolled)]
+        local _, vertical = scroll_of(node.path)
+        local reach = (roll() < 0.5 and -1 or 1) * roll(150, 500)
+        drag_at(node.x, node.y, vertical and 0 or reach, vertical and reach or 0, roll(3, 8) / 10)
+        return true
+    end
     if roll() >= 0.2 then
         return false
     end
@@ -298,7 +327,7 @@ end
 function hands.play(options)
     dice = options.seed % 2147483646 + 1
     tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
-    openings = {}
+    openings, scroll_axes = {}, {}
     last_tap, keys_before, leaving, seeing_through, seen_through, traces = nil, nil, false, false, false, options.traces
     -- Where the time went.
     local seconds_in, battles = {}, 0
