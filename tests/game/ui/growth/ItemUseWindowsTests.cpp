@@ -13,6 +13,7 @@ namespace Wire = DevServer::Wire;
 
 constexpr int32_t kBox = 207001;
 constexpr int32_t kOre = 206001;
+constexpr int32_t kMeat = 205001;
 
 /// The sample's forge box, which opens into 500 gold and 3 forge ore, and the ore, which is not used.
 class ItemUseWindows : public Testing::BattleWindowTest {
@@ -78,6 +79,16 @@ TEST_F(ItemUseWindows, OutsideTheBagAnItemIsOnlyShown)
     Settle();
     EXPECT_EQ(TextOf("ItemUseBaseWindow/OwnNum"), "4");
     EXPECT_FALSE(Exists("ItemUseBaseWindow/UseNode"));
+    Tap("ItemUseBaseWindow/BtnGo");
+    Settle();
+    ASSERT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow())) << "the ore's Go lists where ore is had";
+    manager->Close(WindowIDsStatic::ResGetWayWindow());
+    manager->Close(WindowIDsStatic::ItemUseBaseWindow());
+    Settle();
+
+    // The leaders' meat lists no way to get it.
+    CommonUtils::ShowItemInfo(DBConfig::Item::Get(kMeat), true);
+    Settle();
     Tap("ItemUseBaseWindow/BtnGo");
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "There is no way to get it yet");
 }
