@@ -1,5 +1,6 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetBackDataService.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "support/game/Tables.h"
@@ -17,8 +18,19 @@ namespace {
 class NetBackDataServiceTest : public ManagerTest {
 protected:
     NetBackDataServiceTest() { NetBackDataService::Create(); }
-    ~NetBackDataServiceTest() override { NetBackDataService::Destroy(); }
+    ~NetBackDataServiceTest() override
+    {
+        BattleResult::Lobby()->record.reset();
+        NetBackDataService::Destroy();
+    }
 
+    /// What the battle reports of the hero's skills as it ends.
+    static void Record()
+    {
+        BattleResult::Record record;
+        SkillHelper::sharedInstance().RecordOwnedSkills(record);
+        BattleResult::Lobby()->record = record;
+    }
     Wire::U2G_StageSelectSkill Send(int32_t result)
     {
         NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
@@ -49,14 +61,16 @@ TEST_F(NetBackDataServiceTest, TheHerosSkillsGoBackByTheirKindInTheMapsRogueGrou
     }
     SkillHelper::sharedInstance().SetBattle(battle);
 
+    Record();
     const Wire::U2G_StageSelectSkill sent = Send(1);
     EXPECT_EQ(sent.type, 1);
     EXPECT_THAT(sent.skillGroupIdList, UnorderedElementsAre(10, 11, 12));
     EXPECT_THAT(sent.skillGroupPassiveIdList, UnorderedElementsAre(20, 21));
 
-    // The lists are the hero's at each send, not what an earlier one left.
+    // The lists are those of the battle that ended last, not what an earlier one left.
     battle->hero.skills.Clear();
     battle->hero.Own(2000, 20, 2);
+    Record();
     const Wire::U2G_StageSelectSkill again = Send(-1);
     EXPECT_THAT(again.skillGroupIdList, IsEmpty());
     EXPECT_THAT(again.skillGroupPassiveIdList, ElementsAre(20));

@@ -7,7 +7,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/BossRushMessages.h"
@@ -63,7 +63,7 @@ protected:
     }
     ~BossRushServerTest() override
     {
-        BattleLink::Get().counts = nullptr;
+        BattleResult::Lobby()->record.reset();
         m_replies.Dispose();
         NetBossRush::Destroy();
         NetGuild::Destroy();
@@ -102,10 +102,10 @@ protected:
     {
         Begin(type, roles);
         rush().curChallengeBosType = type;
-        BattleLink::Get().counts = [damage] { return BattleLink::Counts{.heroSkillHurt = damage}; };
+        BattleResult::Lobby()->record = BattleResult::Record{.heroSkillHurt = damage};
         rush().RequestBossRushStageChallengeEnd(type, 60, 1);
         Exchange();
-        BattleLink::Get().counts = nullptr;
+        BattleResult::Lobby()->record.reset();
         rush().RequestBossRushInfo();
         Exchange();
     }

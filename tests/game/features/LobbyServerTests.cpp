@@ -27,7 +27,6 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
@@ -46,6 +45,7 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
@@ -717,9 +717,8 @@ TEST_F(LobbyServerTest, AnOfferIsShownAsOftenAsItsRowAllowsAndNoMore)
 
 TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerAsksAgain)
 {
-    // Shared, so that a failed check leaves the link nothing dangling.
     const auto revived = std::make_shared<int32_t>(0);
-    BattleLink::Get().revive = [revived](bool) { ++*revived; };
+    const Engine::Subscription revive = Sig().Battle.Revive.Subscribe([revived](bool) { ++*revived; });
     OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 200}}, DevServer::kNoItemReason); });
     stages().SetSelectedMapId(1001);
     stages().RequestMainStageBegin();
@@ -752,7 +751,6 @@ TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerA
     stages().RequestRevive(kByDiamonds, 0);
     Exchange();
     EXPECT_EQ(bag().GetItemNumByID(kDiamonds), held - paid);
-    BattleLink::Get().revive = nullptr;
 }
 
 TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWhatItCosts)

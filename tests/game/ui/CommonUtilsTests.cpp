@@ -9,7 +9,6 @@
 #include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
@@ -17,6 +16,8 @@
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -307,11 +308,11 @@ TEST_F(Adverts, OnlyTheLatestAdvertsListenerHearsTheVideoAndEveryNoticeIsReporte
 TEST_F(Adverts, OnAndroidTheVideoNeitherPausesNorResumesTheBattle)
 {
     std::vector<std::string> battle;
-    BattleLink::Get().pause = [&battle] {
+    const Engine::Subscription pause = Sig().Battle.Pause.Subscribe([&battle](bool& paused) {
         battle.emplace_back("pause");
-        return true;
-    };
-    BattleLink::Get().resume = [&battle] { battle.emplace_back("resume"); };
+        paused = true;
+    });
+    const Engine::Subscription resume = Sig().Battle.Resume.Subscribe([&battle] { battle.emplace_back("resume"); });
     PlayVideo(Msg::AdvType::Rebirth, [] {});
     for (const Event::Type type : {Event::Type::RewardVideoImpression, Event::Type::RewardVideoPlayStart,
                                    Event::Type::RewardVideoReward, Event::Type::RewardVideoClosed}) {
@@ -319,8 +320,6 @@ TEST_F(Adverts, OnAndroidTheVideoNeitherPausesNorResumesTheBattle)
     }
     EXPECT_TRUE(battle.empty());
     EXPECT_EQ(StatusesSent(), (std::vector<int32_t>{3, 15, 7, 6}));
-    BattleLink::Get().pause = nullptr;
-    BattleLink::Get().resume = nullptr;
 }
 
 TEST_F(Adverts, ARewardThatFailsIsLoggedAndItsStatusIsStillSent)

@@ -25,12 +25,13 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/Maps.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tables/economy/Privileges.h"
@@ -86,84 +87,73 @@ void BattleSceneLogError(const auto&... message)
     ULogFile::sharedInstance().LogError(message...);
 }
 
-/// Lets the stage services reach the battle, which lies above them, while a battle scene lives.
+/// Lets the resume record reach the battle, which lies above it, while a battle scene lives.
 void LinkStageServices()
 {
-    BattleLink::Get().counts = []() -> std::optional<BattleLink::Counts> {
-        const Ref<BattleScene> battle = BattleScene::InBattle();
-        if (!battle) {
-            return std::nullopt;
-        }
-        const PlayerUnit* hero = battle->player();
-        return BattleLink::Counts{
-            battle->monsterKilledCount(),     battle->bossKillCount(), battle->useHealthbagCount(),
-            battle->useBoomCount(),           battle->gameScore(),     battle->gameTime(),
-            hero ? hero->skillTotalHurt() : 0};
-    };
-    BattleLink::Get().revive = [](bool byAdvert) {
-        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-            if (byAdvert) {
-                battle->ReviveByAd();
-            } else {
-                battle->ReviveByItem();
-            }
-        }
-    };
-    BattleLink::Get().lose = [] {
-        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-            battle->BattleLose();
-        }
-    };
-    BattleLink::Get().strengthenHero = [](TArrayView<int32_t> buffs, TArrayView<int32_t> effects) {
-        const Ref<BattleScene> battle = BattleScene::InBattle();
-        if (!battle || !battle->player()) {
-            return;
-        }
-        const Entity host = battle->player()->entity();
-        for (const int32_t buff : buffs) {
-            if (buff > 0) {
-                BuffUtility::AddBuff(host, host, buff, Entity{});
-            }
-        }
-        for (const int32_t id : effects) {
-            if (id > 0) {
-                EffectUtility::DoEffect(host, host, id, Entity{}, false, 1);
-            }
-        }
-    };
-    BattleLink::Get().pause = [] {
-        // A battle that a window has paused already is that window's to resume.
-        const Ref<BattleScene> battle = BattleScene::InBattle();
-        if (!battle || battle->isPaused()) {
-            return false;
-        }
-        battle->Pause();
-        return true;
-    };
-    BattleLink::Get().resume = [] {
-        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-            battle->Resume();
-        }
-    };
-    BattleLink::Get().stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
     BattleCacheSources::Get().snapshot = [](BattleCache& record) {
         const Ref<BattleScene> scene = BattleScene::TryGet();
         return scene && scene->FillResumeRecord(record);
     };
-    BattleLink::Get().warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
 }
 
 void UnlinkStageServices()
 {
-    BattleLink::Get().counts = nullptr;
-    BattleLink::Get().revive = nullptr;
-    BattleLink::Get().lose = nullptr;
-    BattleLink::Get().strengthenHero = nullptr;
-    BattleLink::Get().pause = nullptr;
-    BattleLink::Get().resume = nullptr;
-    BattleLink::Get().stageFixChanged = nullptr;
     BattleCacheSources::Get().snapshot = nullptr;
-    BattleLink::Get().warTimeLineBegin = nullptr;
+}
+
+void BattleSceneRevive(bool byAdvert)
+{
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        if (byAdvert) {
+            battle->ReviveByAd();
+        } else {
+            battle->ReviveByItem();
+        }
+    }
+}
+
+void BattleSceneLose()
+{
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        battle->BattleLose();
+    }
+}
+
+void BattleSceneStrengthenHero(TArrayView<int32_t> buffs, TArrayView<int32_t> effects)
+{
+    const Ref<BattleScene> battle = BattleScene::InBattle();
+    if (!battle || !battle->player()) {
+        return;
+    }
+    const Entity host = battle->player()->entity();
+    for (const int32_t buff : buffs) {
+        if (buff > 0) {
+            BuffUtility::AddBuff(host, host, buff, Entity{});
+        }
+    }
+    for (const int32_t id : effects) {
+        if (id > 0) {
+            EffectUtility::DoEffect(host, host, id, Entity{}, false, 1);
+        }
+    }
+}
+
+void BattleScenePause(bool& paused)
+{
+    // A battle that a window has paused already is that window's to resume.
+    const Ref<BattleScene> battle = BattleScene::InBattle();
+    if (!battle || battle->isPaused()) {
+        return;
+    }
+    battle->Pause();
+    paused = true;
+}
+
+void BattleSceneResume()
+{
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        battle->Resume();
+    }
 }
 
 void BattleSceneClosePauseWindow()
@@ -613,6 +603,7 @@ void BattleScene::UnloadScene()
     }
     m_cameraTween.Kill();
     m_units = nullptr;
+    ForgetRecord();
     m_status = Status::Exited;
     BattleCache::Clear();
     BattleSceneLog("退出战斗场景");
@@ -622,6 +613,16 @@ void BattleScene::OnInitialize()
 {
     BehaviourSingleton::OnInitialize();
     LinkStageServices();
+    Battle_SigGroup& commands = Sig().Battle;
+    m_serviceCommands = {
+        commands.Revive.Subscribe(this, &BattleSceneRevive),
+        commands.Lose.Subscribe(this, &BattleSceneLose),
+        commands.Pause.Subscribe(this, &BattleScenePause),
+        commands.Resume.Subscribe(this, &BattleSceneResume),
+        commands.StrengthenHero.Subscribe(this, &BattleSceneStrengthenHero),
+        commands.StageFixChanged.Subscribe(this, [] { BattleEvents::NotifyStageFixChanged(); }),
+        commands.WarTimeLineBegin.Subscribe(this, [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); }),
+    };
     m_heroDeaths[0] = BattleEvents::onPlayerDead.Subscribe(this, &BattleScene::OnPlayerDead);
     m_heroDeaths[1] = BattleEvents::onPlayerEnemyDead.Subscribe(this, &BattleScene::OnPlayerEnemyDead);
 }
@@ -630,6 +631,8 @@ void BattleScene::OnUninitialize()
 {
     BehaviourSingleton::OnUninitialize();
     m_heroDeaths = {};
+    m_serviceCommands = {};
+    ForgetRecord();
     UnlinkStageServices();
     if (_mPhysicsEventManager) {
         _mPhysicsEventManager->UnInit();

@@ -355,6 +355,9 @@ private:
     int32_t NextReviveItemNum() const;
     /// Through the result that the battle's arguments carry.
     void ReportResult(E_BattleResult result, RewardList rewards);
+    /// What the battle tells of itself with its result, as the lobby's services read it until it is left.
+    BattleResult::Record MakeRecord() const;
+    void ForgetRecord();
     /// Whether the battle's result goes anywhere.
     bool reportsResult() const;
     /// Entered and not yet ended.
@@ -393,6 +396,8 @@ private:
     Shared<PhysicsEventManager> _mPhysicsEventManager;
     /// The deaths of the hero and of its rival, which end the battle.
     std::array<Engine::Subscription, 2> m_heroDeaths;
+    /// What the lobby's services ask of the battle (`Battle_SigGroup`), from its start to its end.
+    std::array<Engine::Subscription, 7> m_serviceCommands;
     Shared<BattleCache> m_BattleCache;
     bool m_paused = false;
     float m_gameTotalTime = 0;

@@ -79,7 +79,31 @@ void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
         return;
     }
     if (m_battleArgs && m_battleArgs->result) {
+        m_battleArgs->result->record = MakeRecord();
         m_battleArgs->result->Report(m_battleArgs->cfgId, wholeSeconds(), static_cast<int8_t>(result), rewards);
+    }
+}
+
+BattleResult::Record BattleScene::MakeRecord() const
+{
+    const PlayerUnit* hero = player();
+    BattleResult::Record record{.monsterKills = monsterKilledCount(),
+                                .bossKills = bossKillCount(),
+                                .healthbagsUsed = useHealthbagCount(),
+                                .boomsUsed = useBoomCount(),
+                                .score = gameScore(),
+                                .gameTime = gameTime(),
+                                .heroSkillHurt = hero ? hero->skillTotalHurt() : 0};
+    if (SkillHelper::valid()) {
+        SkillHelper::sharedInstance().RecordOwnedSkills(record);
+    }
+    return record;
+}
+
+void BattleScene::ForgetRecord()
+{
+    if (m_battleArgs && m_battleArgs->result) {
+        m_battleArgs->result->record.reset();
     }
 }
 

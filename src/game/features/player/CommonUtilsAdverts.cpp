@@ -2,12 +2,13 @@
 
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/guides/ADPushManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/economy/Privileges.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/tools/CommonUtils.h"
@@ -91,7 +92,7 @@ bool IsVIP()
 AppPause PauseApp()
 {
     AppPause pause;
-    pause.pausedBattle = BattleLink::Get().pause && BattleLink::Get().pause();
+    Sig().Battle.Pause.emit(pause.pausedBattle);
     AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
@@ -99,8 +100,8 @@ AppPause PauseApp()
 
 bool ResumeApp(int32_t& token, bool resumeBattle)
 {
-    if (resumeBattle && BattleLink::Get().resume) {
-        BattleLink::Get().resume();
+    if (resumeBattle) {
+        Sig().Battle.Resume.emit();
     }
     AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);

@@ -1,6 +1,6 @@
 #include "game/features/stages/NetBackDataService.h"
 
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
@@ -21,11 +21,11 @@ void NetBackDataService::OnUninitialize()
 void NetBackDataService::SendStageChallengeSkills(int32_t result)
 {
     Msg::U2G_StageSelectSkill::Fields fields{.type = result};
-    if (BattleLink::Get().ownedSkillGroups) {
-        for (const int32_t group : BattleLink::Get().ownedSkillGroups(false)) {
+    if (const std::optional<BattleResult::Record>& battle = BattleResult::Lobby()->record) {
+        for (const int32_t group : battle->skillGroups) {
             fields.skillGroupIdList.Add(group);
         }
-        for (const int32_t group : BattleLink::Get().ownedSkillGroups(true)) {
+        for (const int32_t group : battle->passiveSkillGroups) {
             fields.skillGroupPassiveIdList.Add(group);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/BossRushMessages.h"
@@ -111,7 +111,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     // The score of a boss fight is its damage, which travels on its own.
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
-    const std::optional<BattleLink::Counts> battle = BattleLink::Running();
+    const std::optional<BattleResult::Record>& battle = BattleResult::Lobby()->record;
     const int64_t harm = battle ? battle->heroSkillHurt : 0;
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;

@@ -1,7 +1,7 @@
 #include "game/features/stages/NetDailyStage.h"
 
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
@@ -222,7 +222,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
         if (!m_DailyChallengeInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
         }
-        const std::optional<BattleLink::Counts> battle = BattleLink::Running();
+        const std::optional<BattleResult::Record>& battle = BattleResult::Lobby()->record;
         if (m_DailyChallengeInfo && battle) {
             m_DailyChallengeInfo->m_bossKill =
                 static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKills));

@@ -3,7 +3,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -17,6 +17,7 @@
 #include "game/net/Send.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -114,16 +115,15 @@ void NetStage::TheNextDay()
 Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
 {
     auto value = Engine::MakeShared<Msg::StageCheatValue>();
-    if (const std::optional<BattleLink::Counts> battle = BattleLink::Running()) {
+    if (const std::optional<BattleResult::Record>& battle = BattleResult::Lobby()->record) {
         value->m_monsterKill = battle->monsterKills + battle->bossKills;
         // The bytes keep the low bits.
         value->m_bossKill = static_cast<uint8_t>(battle->bossKills);
         value->m_healthNum = static_cast<uint8_t>(battle->healthbagsUsed);
         value->m_bombNum = static_cast<uint8_t>(battle->boomsUsed);
         value->m_score = battle->score;
+        value->m_superSkill = static_cast<uint8_t>(battle->superSkillCount);
     }
-    value->m_superSkill =
-        static_cast<uint8_t>(BattleLink::Get().superSkillCount ? BattleLink::Get().superSkillCount() : 0);
     return value;
 }
 
@@ -362,7 +362,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 {
     // Without a battle nothing was survived.
-    const std::optional<BattleLink::Counts> battle = BattleLink::Running();
+    const std::optional<BattleResult::Record>& battle = BattleResult::Lobby()->record;
     const float gameTime = battle ? battle->gameTime : 0;
     const int32_t gameScore = battle ? battle->score : 0;
     if (gameTime > static_cast<float>(info.m_nowChallengeStageTime)) {
@@ -447,16 +447,12 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
     WindowLink::Get().Close(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
-        if (BattleLink::Get().revive) {
-            BattleLink::Get().revive(msg.m_type == 0);
-        }
+        Sig().Battle.Revive.emit(msg.m_type == 0);
         ULogFile::sharedInstance().Log("复活成功");
         return;
     }
     ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
-    if (BattleLink::Get().lose) {
-        BattleLink::Get().lose();
-    }
+    Sig().Battle.Lose.emit();
     if (const int32_t tip = Msg::ReviveRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
     }
@@ -465,9 +461,7 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
-    if (BattleLink::Get().stageFixChanged) {
-        BattleLink::Get().stageFixChanged();
-    }
+    Sig().Battle.StageFixChanged.emit();
     ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
 }
 

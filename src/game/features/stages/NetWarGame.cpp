@@ -1,7 +1,6 @@
 #include "game/features/stages/NetWarGame.h"
 
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -10,6 +9,7 @@
 #include "game/net/Send.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
@@ -212,9 +212,7 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!effect) {
         return;
     }
-    if (BattleLink::Get().strengthenHero) {
-        BattleLink::Get().strengthenHero(effect->AddBuff, effect->AddEffect);
-    }
+    Sig().Battle.StrengthenHero.emit(effect->AddBuff, effect->AddEffect);
 }
 
 // Replies.
@@ -278,9 +276,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
         // When the wave to fight is the one just cleared, the group has no wave left and 0 ends the battle.
-        if (BattleLink::Get().warTimeLineBegin) {
-            BattleLink::Get().warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
-        }
+        Sig().Battle.WarTimeLineBegin.emit(GetNextWave() == GetWarGameFinishId() ? 0 : id);
     } else {
         WindowLink::Get().Open(WindowNames::WarGameWaveRewardWindow, rewards);
     }

@@ -8,7 +8,6 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PetData.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
@@ -127,16 +126,6 @@ bool FightingPetHasSkill(int32_t group)
 
 void SkillHelper::OnInitialize()
 {
-    BattleLink::Get().ownedSkillGroups = [](bool passive) {
-        OwnedSkills skills;
-        sharedInstance().GetOwnerSkillsByType(passive ? SkillUseType::Passive : SkillUseType::Active, skills);
-        List<int32_t> groups;
-        for (const auto& [group, skill] : skills) {
-            groups.Add(group);
-        }
-        return groups;
-    };
-    BattleLink::Get().superSkillCount = [] { return sharedInstance().GetSuperSkillNum(); };
     DBConfig::PlayerReadings::Get().hasSkillGroup = [](int32_t group) {
         return static_cast<bool>(sharedInstance().GetOwnerSkilEntityByGroup(group));
     };
@@ -144,8 +133,6 @@ void SkillHelper::OnInitialize()
 
 void SkillHelper::OnUninitialize()
 {
-    BattleLink::Get().ownedSkillGroups = nullptr;
-    BattleLink::Get().superSkillCount = nullptr;
     DBConfig::PlayerReadings::Get().hasSkillGroup = nullptr;
 }
 
@@ -770,6 +757,20 @@ void SkillHelper::AddSkill(int32_t group)
         break;
     }
     hero->AddSkill(group, kind, 1, true);
+}
+
+void SkillHelper::RecordOwnedSkills(BattleResult::Record& record) const
+{
+    OwnedSkills owned;
+    GetOwnerSkillsByType(SkillUseType::Active, owned);
+    for (const auto& [group, skill] : owned) {
+        record.skillGroups.Add(group);
+    }
+    GetOwnerSkillsByType(SkillUseType::Passive, owned);
+    for (const auto& [group, skill] : owned) {
+        record.passiveSkillGroups.Add(group);
+    }
+    record.superSkillCount = GetSuperSkillNum();
 }
 
 int32_t SkillHelper::GetSuperSkillNum() const

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/tables/SkillRogueGroup.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/base/collections/Dictionary.h"
@@ -152,6 +153,9 @@ public:
                               float damagePre);
 
     int32_t GetSuperSkillNum() const;
+    /// Writes the hero's skill groups, active and passive, and how many of its skills are at their most into the
+    /// record that the battle reports with its result.
+    void RecordOwnedSkills(BattleResult::Record& record) const;
     /// `SkillUseType::Unknown` when the base pool lacks the group.
     SkillUseType GetUseType(int32_t group) const;
     void AddSkill(int32_t group);

@@ -9,6 +9,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,28 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         EXPECT_EQ(static_cast<int8_t>(scene->battleResult()), c.result);
         scene->UnloadScene();
     }
+}
+
+TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCountsUntilItIsLeft)
+{
+    Sig().Battle.Lose.emit();
+    EXPECT_TRUE(reported.empty()) << "no battle entered";
+    Start();
+    Ticks(600);
+    std::optional<BattleResult::Record> asReported;
+    BattleResult::Lobby()->onBattleResult = [&](int32_t, int32_t, int8_t result, const auto&) {
+        reported.push_back({0, 0, result});
+        asReported = BattleResult::Lobby()->record;
+    };
+    Sig().Battle.Lose.emit();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+    ASSERT_TRUE(asReported) << "the end request reads the battle's counts";
+    EXPECT_FLOAT_EQ(asReported->gameTime, 60);
+    EXPECT_EQ(asReported->monsterKills, 0);
+    EXPECT_TRUE(BattleResult::Lobby()->record) << "and so do the replies to it";
+    scene->UnloadScene();
+    EXPECT_FALSE(BattleResult::Lobby()->record) << "but not once the battle is left";
 }
 
 TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayToTheHandlerInstalledLast)

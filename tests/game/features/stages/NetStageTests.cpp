@@ -2,10 +2,10 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -310,9 +310,9 @@ TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithIts
 {
     ShownTips tips;
     std::vector<std::string> battle;
-    BattleLink& link = BattleLink::Get();
-    link.revive = [&battle](bool byAdvert) { battle.push_back(byAdvert ? "revive by advert" : "revive by item"); };
-    link.lose = [&battle] { battle.emplace_back("lose"); };
+    const Engine::Subscription revive = Sig().Battle.Revive.Subscribe(
+        [&battle](bool byAdvert) { battle.push_back(byAdvert ? "revive by advert" : "revive by item"); });
+    const Engine::Subscription lose = Sig().Battle.Lose.Subscribe([&battle] { battle.emplace_back("lose"); });
     struct Case {
         int8_t result, type;
         std::string_view battle, tip;
@@ -332,8 +332,6 @@ TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithIts
         windows().closed.clear();
         log.Take("复活");
     }
-    link.revive = nullptr;
-    link.lose = nullptr;
 }
 
 } // namespace

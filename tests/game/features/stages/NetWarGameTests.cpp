@@ -1,9 +1,9 @@
 #include "devserver/wire/WarGameWire.h"
 #include "game/features/ManagerTest.h"
-#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
@@ -35,11 +35,7 @@ protected:
             });
         Sig().WarGame.WarWaveSuccess.Add(this, [this] { wavesBefore.push_back(war().GetWarInfo().m_nowWave); });
     }
-    ~NetWarGameTest() override
-    {
-        BattleLink::Get().warTimeLineBegin = nullptr;
-        NetWarGame::Destroy();
-    }
+    ~NetWarGameTest() override { NetWarGame::Destroy(); }
 
     static NetWarGame& war() { return NetWarGame::sharedInstance(); }
 
@@ -129,7 +125,7 @@ TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
 TEST_F(NetWarGameTest, AClearedWaveBeginsTheNextUntilTheGroupHasNoneLeft)
 {
     std::vector<int32_t> begun;
-    BattleLink::Get().warTimeLineBegin = [&](int32_t id) { begun.push_back(id); };
+    const Engine::Subscription wave = Sig().Battle.WarTimeLineBegin.Subscribe([&](int32_t id) { begun.push_back(id); });
     Assign(1001);
     Receive(Wire::G2U_WarInfo{.nowWave = 2});
     Receive(Wire::G2U_WarWaveSuccessResult{3, 0, 0});

@@ -6,7 +6,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
@@ -379,7 +379,7 @@ protected:
     }
     ~DailyChallengeServerTest() override
     {
-        BattleLink::Get().counts = nullptr;
+        BattleResult::Lobby()->record.reset();
         m_replies.Dispose();
         NetDailyStage::Destroy();
     }
@@ -393,10 +393,10 @@ protected:
     {
         daily().RequestStageChallengeDayBegin(Today());
         Exchange();
-        BattleLink::Get().counts = [bosses] { return BattleLink::Counts{.bossKills = bosses}; };
+        BattleResult::Lobby()->record = BattleResult::Record{.bossKills = bosses};
         daily().RequestStageChallengeDayEnd(Today(), 60, 1, {});
         Exchange();
-        BattleLink::Get().counts = nullptr;
+        BattleResult::Lobby()->record.reset();
     }
     void Claim(std::initializer_list<int32_t> boxes)
     {
@@ -455,7 +455,7 @@ TEST_F(DailyChallengeServerTest, AGivenUpBattleEndsWithoutARefusalOrItsBossesAnd
     const int32_t energy = Energy();
     daily().RequestStageChallengeDayBegin(Today());
     Exchange();
-    BattleLink::Get().counts = [] { return BattleLink::Counts{.bossKills = 2}; };
+    BattleResult::Lobby()->record = BattleResult::Record{.bossKills = 2};
     daily().RequestStageChallengeDayEnd(Today(), 30, 0, {});
     Exchange();
     EXPECT_THAT(replies, ElementsAre(Reply{"begin", Today(), 0}, Reply{"end", Today(), 0}));
