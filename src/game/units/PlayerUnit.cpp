@@ -492,7 +492,7 @@ void PlayerUnit::LevelUp(int32_t lv)
 {
     m_level = lv;
     try {
-        BattleCache::Save();
+        BattleScene::SaveResumeRecord();
     } catch (const std::exception& error) {
         PlayerUnitLog().LogError(error.what());
     }

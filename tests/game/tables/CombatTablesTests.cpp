@@ -30,8 +30,11 @@ TEST_F(CombatTables, ASkillNamesItsMissileSubSkillsAndLinks)
     EXPECT_EQ(Ids(Skill::Get(1)->GetSubSkills()), (Numbers{5, 2}));
     EXPECT_EQ(Id(Skill::Get(1)->GetMissileCfg()), 30);
     EXPECT_FALSE(Skill::Get(2)->GetMissileCfg());
-    EXPECT_EQ(Skill::GetSkillComposite(1).ToArray(), (Numbers{6, 6}));
-    EXPECT_TRUE(Skill::GetSkillComposite(9).empty());
+    // The dynamic link shows only while the hero holds its group.
+    const auto holds = [](int32_t held) { return [held](int32_t group) { return group == held; }; };
+    EXPECT_EQ(Skill::GetSkillComposite(1, holds(8)).ToArray(), (Numbers{8, 6, 6}));
+    EXPECT_EQ(Skill::GetSkillComposite(1, holds(6)).ToArray(), (Numbers{6, 6}));
+    EXPECT_TRUE(Skill::GetSkillComposite(9, holds(8)).empty());
 }
 
 TEST_F(CombatTables, OnlyAStandingPropertyPassiveCountsOutsideBattle)

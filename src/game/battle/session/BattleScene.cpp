@@ -87,20 +87,6 @@ void BattleSceneLogError(const auto&... message)
     ULogFile::sharedInstance().LogError(message...);
 }
 
-/// Lets the resume record reach the battle, which lies above it, while a battle scene lives.
-void LinkStageServices()
-{
-    BattleCacheSources::Get().snapshot = [](BattleCache& record) {
-        const Ref<BattleScene> scene = BattleScene::TryGet();
-        return scene && scene->FillResumeRecord(record);
-    };
-}
-
-void UnlinkStageServices()
-{
-    BattleCacheSources::Get().snapshot = nullptr;
-}
-
 void BattleSceneRevive(bool byAdvert)
 {
     if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
@@ -551,7 +537,7 @@ void BattleScene::UnloadScene()
         return;
     }
     if (m_status == Status::PlayerLoaded) {
-        BattleCache::Save();
+        SaveResumeRecord();
     }
     UnloadBattleFlow();
     Timer::Cancel(m_fixedTickTimer);
@@ -612,7 +598,6 @@ void BattleScene::UnloadScene()
 void BattleScene::OnInitialize()
 {
     BehaviourSingleton::OnInitialize();
-    LinkStageServices();
     Battle_SigGroup& commands = Sig().Battle;
     m_serviceCommands = {
         commands.Revive.Subscribe(this, &BattleSceneRevive),
@@ -633,7 +618,6 @@ void BattleScene::OnUninitialize()
     m_heroDeaths = {};
     m_serviceCommands = {};
     ForgetRecord();
-    UnlinkStageServices();
     if (_mPhysicsEventManager) {
         _mPhysicsEventManager->UnInit();
         _mPhysicsEventManager = nullptr;

@@ -185,6 +185,9 @@ public:
     /// Writes the battle over `record`, its resume record, whose lists keep their room; false without a living hero or
     /// for a kind that cannot be resumed.
     bool FillResumeRecord(BattleCache& record) const;
+    /// Writes the running battle over the resume record and stores it (`BattleCache::Save`); nothing without a battle
+    /// scene, a living hero or a kind that can be resumed.
+    static void SaveResumeRecord();
     void InitGAStart();
     void PostLevelGAStar(LevelType type, int32_t value);
     void HideJoystick();

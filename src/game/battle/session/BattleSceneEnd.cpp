@@ -331,7 +331,7 @@ void BattleScene::ChangeWeapon(int32_t index)
     hero.ResetMainWeapon();
     SFX::PostUI(kReloadSound);
     BattleEvents::NotifySwitchWeapon(hero.entity(), group);
-    BattleCache::Save();
+    SaveResumeRecord();
 }
 
 // Level-progress points.

@@ -13,6 +13,15 @@
 
 namespace TansyGame {
 
+void BattleScene::SaveResumeRecord()
+{
+    BattleCache& record = BattleCache::Snapshot();
+    const Ref<BattleScene> scene = TryGet();
+    if (scene && scene->FillResumeRecord(record)) {
+        BattleCache::Save(record);
+    }
+}
+
 bool BattleScene::FillResumeRecord(BattleCache& record) const
 {
     if (!m_playerFriend || m_playerFriend->isDead() || !m_battleArgs || !BattleCache::IsResumable(m_battleArgs->type)) {

@@ -92,7 +92,7 @@ void MapTimeLineLimited::BeforeBossSpawn()
     }
     UpdateBossNodeState(false);
     try {
-        BattleCache::Save();
+        BattleScene::SaveResumeRecord();
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogError(e.what());
     }

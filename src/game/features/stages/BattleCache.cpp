@@ -231,13 +231,14 @@ Shared<BattleCache> BattleCache::Get()
     return m_cache;
 }
 
-void BattleCache::Save()
+BattleCache& BattleCache::Snapshot()
+{
+    return Buffers().record;
+}
+
+void BattleCache::Save(const BattleCache& record)
 {
     SaveBuffers& buffers = Buffers();
-    const auto& snapshot = BattleCacheSources::Get().snapshot;
-    if (!snapshot || !snapshot(buffers.record)) {
-        return;
-    }
     const int64_t now = Clock::Nanoseconds() / 100;
     int64_t& lastSave = Service<SaveThrottle>().lastSave;
     if (now >= lastSave && now - lastSave < kSaveThrottleTicks) {
@@ -249,7 +250,7 @@ void BattleCache::Save()
     }
     try {
         buffers.text.Clear();
-        buffers.record.WriteJson(buffers.text);
+        record.WriteJson(buffers.text);
         Preferences& prefs = Service<Preferences>();
         prefs.SetString(buffers.key, buffers.text.text());
         // The preferences' own thread writes the file and logs this save's lines there, off the fight's frame,

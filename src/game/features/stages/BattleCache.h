@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/core/Service.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/SkillHurtData.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +76,13 @@ public:
     static std::string GetCacheKey();
     /// The record in memory, else the stored one, parsed and kept; null when there is none or it does not parse.
     static Shared<BattleCache> Get();
-    /// Stores the running battle's record, which the battle fills (`BattleCacheSources::Get().snapshot`), unless it
-    /// has none or was saved a moment ago. The record, its key and its text are kept for the next save, which a battle
-    /// makes at each of the hero's levels and as its boss comes, in the frames of the fight; the preferences write the
-    /// file on their own thread, so the frame doesn't wait for the disk.
-    static void Save();
+    /// The record that the battle writes itself over before each save, with the room that `MakeRoom` gave it.
+    static BattleCache& Snapshot();
+    /// Stores the running battle's record, as the battle wrote it over `Snapshot()`, unless it was saved a moment ago.
+    /// Its key and its text are kept for the next save, which a battle makes at each of the hero's levels and as its
+    /// boss comes, in the frames of the fight; the preferences write the file on their own thread, so the frame doesn't
+    /// wait for the disk.
+    static void Save(const BattleCache& record);
     /// Makes what a save writes into, as the battle begins: the record's lists with room for more than a battle
     /// gathers, its text's writer and the preferences with room for the text of such a record at its longest. The first
     /// save, at the hero's first level, took some thirty allocations in the frame of the level's choice.
@@ -100,15 +100,6 @@ public:
 
 private:
     static inline Shared<BattleCache> m_cache;
-};
-
-/// What the record needs of the battle above it, which fills it while its scene lives. Empty, there is no battle to
-/// save.
-struct BattleCacheSources {
-    static BattleCacheSources& Get() { return Engine::Service<BattleCacheSources>(); }
-
-    /// Writes the running battle over `record`; false without a living hero or for a kind that cannot be resumed.
-    std::function<bool(BattleCache& record)> snapshot;
 };
 
 } // namespace TansyGame

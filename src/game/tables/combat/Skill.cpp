@@ -33,10 +33,10 @@ int32_t Skill::GetTypeByGroupId(int32_t groupId)
     return levels.empty() ? 0 : levels[0]->SkillType;
 }
 
-List<int32_t> Skill::GetSkillComposite(int32_t skillId)
+List<int32_t> Skill::GetSkillComposite(int32_t skillId, const OwnsSkillGroup& owns)
 {
     const Row<Skill> skill = Get(skillId);
-    return skill ? LinkedSkillGroups(skill->DynamicSkill, skill->StaticSkill) : List<int32_t>();
+    return skill ? LinkedSkillGroups(skill->DynamicSkill, skill->StaticSkill, owns) : List<int32_t>();
 }
 
 Row<SkillMissile> Skill::GetMissileCfg() const

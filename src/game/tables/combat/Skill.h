@@ -2,6 +2,7 @@
 
 #include "game/tables/Rows.h"
 #include "game/tables/columns/SkillColumns.h"
+#include "game/tables/combat/SkillLinks.h"
 
 namespace DBConfig {
 
@@ -12,8 +13,8 @@ public:
     static Row<Skill> GetSkillByGroupAndLevel(int32_t groupId, int32_t lv);
     /// The `SkillType` of its lowest level, or 0.
     static int32_t GetTypeByGroupId(int32_t groupId);
-    /// The skill groups that are shown as linked to a row.
-    static List<int32_t> GetSkillComposite(int32_t skillId);
+    /// The skill groups that are shown as linked to a row, of those that depend on the hero's the ones it holds.
+    static List<int32_t> GetSkillComposite(int32_t skillId, const OwnsSkillGroup& owns);
     /// The missile that the first parameter names, whatever the skill's type; or null.
     Row<SkillMissile> GetMissileCfg() const;
     bool CheckHasSubSkill() const;

@@ -26,10 +26,10 @@ Row<SkillPassive> SkillPassive::GetSkillByGroupAndLevel(int32_t group, int32_t l
     return FirstWith(GetWithGroup(group), &SkillPassive::Lv, lv);
 }
 
-List<int32_t> SkillPassive::GetSkillComposite(int32_t skillId)
+List<int32_t> SkillPassive::GetSkillComposite(int32_t skillId, const OwnsSkillGroup& owns)
 {
     const Row<SkillPassive> skill = Get(skillId);
-    return skill ? LinkedSkillGroups(skill->DynamicSkill, skill->StaticSkill) : List<int32_t>();
+    return skill ? LinkedSkillGroups(skill->DynamicSkill, skill->StaticSkill, owns) : List<int32_t>();
 }
 
 void SkillPassive::GetProperty(int32_t id, PropertySums& addProps, PropertySums& percents)

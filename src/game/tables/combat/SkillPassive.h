@@ -2,6 +2,7 @@
 
 #include "game/tables/columns/SkillPassiveColumns.h"
 #include "game/tables/combat/PropertySums.h"
+#include "game/tables/combat/SkillLinks.h"
 
 namespace DBConfig {
 
@@ -10,8 +11,8 @@ public:
     /// A skill's levels, lowest first.
     static const List<Row<SkillPassive>>& GetWithGroup(int32_t group);
     static Row<SkillPassive> GetSkillByGroupAndLevel(int32_t group, int32_t lv);
-    /// The skill groups that are shown as linked to a row.
-    static List<int32_t> GetSkillComposite(int32_t skillId);
+    /// The skill groups that are shown as linked to a row, of those that depend on the hero's the ones it holds.
+    static List<int32_t> GetSkillComposite(int32_t skillId, const OwnsSkillGroup& owns);
 
     /// Replaces what the two sums hold with the bonus that a row gives outside battle, if any.
     static void GetProperty(int32_t id, PropertySums& addProps, PropertySums& percents);

@@ -8,7 +8,7 @@
 
 namespace DBConfig {
 
-/// What the tables read of the player, whose records are kept by the feature managers and the battle above them. Each
+/// What the tables read of the player, whose records are kept by the feature managers above them. Each
 /// fills its slots when it starts and empties them when it ends; a rule that reads an empty slot reads 0, or false.
 struct PlayerReadings {
     static PlayerReadings& Get() { return Engine::Service<PlayerReadings>(); }
@@ -19,9 +19,6 @@ struct PlayerReadings {
     std::function<int32_t(TansyGame::MonthCardAddEffect)> monthlyEffect;
     /// How far the player has come towards a collection's condition.
     std::function<int32_t(int32_t collectionId)> collectionConditions;
-    /// Whether the hero holds a skill of this group in the running battle; the battle's skill pool fills it while it
-    /// lives.
-    std::function<bool(int32_t group)> hasSkillGroup;
 };
 
 /// The slot's answer, or 0 while it is empty.

@@ -228,11 +228,14 @@ void SkillItem::ShowComposite()
 
 List<int32_t> SkillItem::GetCompositeSkills(int32_t skillId, bool isActive)
 {
+    const auto owns = [](int32_t group) {
+        return static_cast<bool>(SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group));
+    };
     const List<int32_t> linked =
-        isActive ? Skill::GetSkillComposite(skillId) : SkillPassive::GetSkillComposite(skillId);
+        isActive ? Skill::GetSkillComposite(skillId, owns) : SkillPassive::GetSkillComposite(skillId, owns);
     List<int32_t> owned;
     for (const int32_t group : linked) {
-        if (SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group)) {
+        if (owns(group)) {
             owned.Add(group);
         }
     }

@@ -19,7 +19,6 @@
 #include "game/tables/PetsBreak.h"
 #include "game/tables/SkillMix.h"
 #include "game/tables/combat/SkillLinks.h"
-#include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
 
@@ -123,18 +122,6 @@ bool FightingPetHasSkill(int32_t group)
 }
 
 } // namespace
-
-void SkillHelper::OnInitialize()
-{
-    DBConfig::PlayerReadings::Get().hasSkillGroup = [](int32_t group) {
-        return static_cast<bool>(sharedInstance().GetOwnerSkilEntityByGroup(group));
-    };
-}
-
-void SkillHelper::OnUninitialize()
-{
-    DBConfig::PlayerReadings::Get().hasSkillGroup = nullptr;
-}
 
 void SkillHelper::Init()
 {

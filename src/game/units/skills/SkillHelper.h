@@ -163,11 +163,6 @@ public:
     const OrvenKit::List<int32_t>& randomSkill() const { return m_RandomSkill; }
     bool isAllSkillMax() const { return m_IsAllSkillMax; }
 
-protected:
-    /// Lets the tables and the stage services, which lie below, ask what the hero holds.
-    void OnInitialize() override;
-    void OnUninitialize() override;
-
 private:
     Engine::Shared<SkillPoolBattle> battle() const { return m_BattleScene.Lock(); }
     void RefreshOwnedSkills();

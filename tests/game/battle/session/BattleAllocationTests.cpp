@@ -1128,13 +1128,13 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     auto& prefs = Engine::Service<Engine::Preferences>();
     // The saves a moment apart are one; the battle's frames go on between them.
     for (int32_t i = 0; i < 2; ++i) {
-        BattleCache::Save();
+        BattleScene::SaveResumeRecord();
         prefs.Flush();
         battle.run.RunFrames();
     }
     EXPECT_GE(battle.run.log.Take("保存战斗数据成功"), 1);
     const uint64_t before = Testing::ThreadAllocationCount();
-    BattleCache::Save();
+    BattleScene::SaveResumeRecord();
     prefs.Flush();
     // The text's copy, the draft's path and folder and the log's line took 9. The line is the writing thread's now.
     EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
@@ -1154,7 +1154,7 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     battle.run.RunFrames();
-    BattleCache::Save();
+    BattleScene::SaveResumeRecord();
     EXPECT_THROW(prefs.Flush(), std::filesystem::filesystem_error);
     EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
     EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 0);
@@ -1184,7 +1184,7 @@ void SaveFirstIntoTheRoomMadeAsTheBattleBegins(bool earlier)
     battle.run.RunFrames();
 
     const uint64_t before = Testing::ThreadAllocationCount();
-    BattleCache::Save();
+    BattleScene::SaveResumeRecord();
     EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
     prefs.Flush();
     EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 1);
