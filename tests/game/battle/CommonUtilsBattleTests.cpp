@@ -44,7 +44,7 @@ TEST_F(BattleResultTest, AResultIsReportedAsItsKindsEndAndALostStageLeadsOnward)
                           Case{Type::Challenge, -1, 0, 1, false}, Case{Type::GMTest, -1, 0, 0, false}}) {
         SCOPED_TRACE(static_cast<int32_t>(c.type) * 10 + c.result);
         BattleResult& lobby = *BattleResult::Lobby();
-        lobby.challengeFailedDoAction = {};
+        lobby.challengeFailed = false;
         CommonUtils::SetBattleResult(c.type);
         EXPECT_TRUE(lobby.Report(1001, 59, c.result, {}));
         const auto mainEnds = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
@@ -55,7 +55,7 @@ TEST_F(BattleResultTest, AResultIsReportedAsItsKindsEndAndALostStageLeadsOnward)
             EXPECT_EQ(mainEnds[0].result, c.result);
         }
         EXPECT_EQ(TakeSent<DevServer::Wire::U2G_StageChallengeEnd>().size(), c.challengeEnds);
-        EXPECT_EQ(static_cast<bool>(lobby.challengeFailedDoAction), c.leadsOnward);
+        EXPECT_EQ(lobby.challengeFailed, c.leadsOnward);
         EXPECT_EQ(StaticData::current().s_LastBattleType, c.type);
     }
     // The handler forgets the saved battle, whose key needs a login that this test has not.
@@ -67,7 +67,7 @@ TEST_F(BattleResultTest, ABattleStartsAtOnceWhenNothingWasSaved)
     int started = 0;
     CommonUtils::StartBattle(Type::Arena, Delegate<>([&started] { ++started; }));
     EXPECT_EQ(started, 1);
-    EXPECT_TRUE(BattleResult::Lobby()->onBattleResult) << "the result's handler is armed first";
+    EXPECT_TRUE(BattleResult::Lobby()->reports()) << "the result goes to the kind's end from the first";
     EXPECT_FALSE(BattleScene::valid()) << "and no battle is made for it";
     log.Take("无法获取用户ID");
 }

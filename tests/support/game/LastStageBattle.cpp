@@ -81,7 +81,6 @@ LastStageBattle::LastStageBattle(bool withEffects)
     EnterAsTheWorldStateDoes(*scene, kLastStage);
     // Nothing hurts the hero, so that the battle goes on for as long as it is counted or timed.
     PhysicsEventManager::ignorPlayerHurt = true;
-    BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
     run.RunUntil([this] {
         CloseTheFlowsWindows();
         return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&

@@ -109,7 +109,7 @@ void BattleScene::ForgetRecord()
 
 bool BattleScene::reportsResult() const
 {
-    return m_battleArgs && m_battleArgs->result && m_battleArgs->result->onBattleResult;
+    return m_battleArgs && m_battleArgs->result && m_battleArgs->result->reports();
 }
 
 void BattleScene::BattleWin()

@@ -2,11 +2,9 @@
 
 #include "engine/core/Shared.h"
 #include "game/Game.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace TansyGame::Msg {
@@ -15,9 +13,8 @@ struct Item;
 
 namespace TansyGame {
 
-/// Where a battle's result goes, and what the lobby does after it. The lobby installs the handler for the kind of
-/// battle it starts before that battle starts; the battle's arguments carry this object to the battle scene, which
-/// reports through it once, when the battle ends. Main thread only.
+/// Where a battle's result goes, and what the lobby does after it. The battle's arguments carry it to the battle scene,
+/// which reports through it once, when the battle ends. Main thread only.
 class BattleResult {
 public:
     using RewardList = List<Shared<Msg::Item>>;
@@ -38,22 +35,25 @@ public:
         /// How many of the hero's skills are at their most.
         int32_t superSkillCount = 0;
     };
-    /// Configuration id, whole seconds of battle, result, rewards.
-    using Handler = std::function<void(int32_t, int32_t, int8_t, const RewardList&)>;
+    virtual ~BattleResult() = default;
 
-    /// The lobby's, which the arguments of a battle carry unless they are given another. A handler stays until the
-    /// next replaces it, so a battle reports to the one installed last before it ends.
+    /// The lobby's, which the arguments of a battle carry unless they are given another. It hands a result to the end
+    /// of the kind of battle that the lobby set last before the battle ended (`CommonUtils::SetBattleResult`), and
+    /// before the lobby set one, to nothing.
     static const Shared<BattleResult>& Lobby();
 
-    /// Calls the handler, when there is one, with a copy of it, since it may install the next; whether there was one.
-    bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList& rewards) const;
+    /// Hands on the end of a battle: its configuration id, its whole seconds, its result and its rewards; whether it
+    /// went anywhere.
+    virtual bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList& rewards) = 0;
+    /// Whether a report would go anywhere.
+    virtual bool reports() const = 0;
 
-    Handler onBattleResult;
     /// The battle's own, which it writes as it reports and wipes as it is left, so that the end requests and the
     /// replies to them read the battle that they end; none between battles.
     std::optional<Record> record;
-    /// Armed by the handler after a lost challenge; the stage window runs and clears it once the lobby is ready.
-    Delegate<> challengeFailedDoAction;
+    /// Set as the lobby's reports a lost challenge; the stage window clears it once the lobby is ready, and leads the
+    /// player on (`CommonUtils::OnChallengeFailed`).
+    bool challengeFailed = false;
 };
 
 } // namespace TansyGame

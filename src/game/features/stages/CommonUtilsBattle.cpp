@@ -1,6 +1,7 @@
 #include "game/features/stages/CommonUtilsBattle.h"
 
 #include "engine/core/Arithmetic.h"
+#include "engine/core/Service.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleCache.h"
@@ -20,6 +21,8 @@
 #include "game/tools/StaticData.h"
 #include "game/tools/TextManager.h"
 #include "kit/base/logging/LogFile.h"
+
+#include <optional>
 
 namespace TansyGame::CommonUtils {
 
@@ -43,7 +46,42 @@ bool ClearsResumeRecord(CommonUtilsBattleType type)
            type == CommonUtilsBattleType::WarGame || type == CommonUtilsBattleType::Arena;
 }
 
-/// After a lost challenge, the stage service leads the player to what could make them stronger.
+/// The lobby's battle result, which hands a result to the end of the kind of battle that the lobby set last.
+class LobbyResult final : public BattleResult {
+public:
+    bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList& rewards) override
+    {
+        if (!type) {
+            return false;
+        }
+        OnBattleResult(*type, cid, seconds, result, rewards);
+        return true;
+    }
+    bool reports() const override { return type.has_value(); }
+
+    std::optional<CommonUtilsBattleType> type;
+};
+
+struct LobbyResults {
+    Shared<LobbyResult> lobby = MakeShared<LobbyResult>();
+    Shared<BattleResult> result = lobby;
+};
+
+} // namespace
+
+} // namespace TansyGame::CommonUtils
+
+namespace TansyGame {
+
+const Shared<BattleResult>& BattleResult::Lobby()
+{
+    return Service<CommonUtils::LobbyResults>().result;
+}
+
+} // namespace TansyGame
+
+namespace TansyGame::CommonUtils {
+
 void OnChallengeFailed()
 {
     const int32_t menuId = NetStage::sharedInstance().GetMainMapsOpenMenuId();
@@ -56,8 +94,6 @@ void OnChallengeFailed()
     }
     JumpToSystem(menuId, true, true);
 }
-
-} // namespace
 
 void StartBattle(CommonUtilsBattleType battleType, const Delegate<>& action)
 {
@@ -99,21 +135,21 @@ void StartBattle(CommonUtilsBattleType battleType, const Delegate<>& action)
 
 void SetBattleResult(CommonUtilsBattleType type)
 {
-    const Shared<BattleResult>& owner = BattleResult::Lobby();
-    owner->onBattleResult = [type, weak = Weak<BattleResult>(owner)](int32_t cid, int32_t time, int8_t result,
-                                                                     const BattleResult::RewardList& rewards) {
-        StaticData::current().s_LastBattleType = type;
-        RequestBattleEnd(type, cid, time, result, rewards);
-        BattleCache::Clear();
-        NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
-        if (result == kResultLose &&
-            (type == CommonUtilsBattleType::Main || type == CommonUtilsBattleType::DailyChallenge ||
-             type == CommonUtilsBattleType::Tower)) {
-            if (const Shared<BattleResult> owner = weak.lock()) {
-                owner->challengeFailedDoAction = Delegate<>(&OnChallengeFailed);
-            }
-        }
-    };
+    Service<LobbyResults>().lobby->type = type;
+}
+
+void OnBattleResult(CommonUtilsBattleType type, int32_t cid, int32_t time, int8_t result,
+                    const List<Shared<Msg::Item>>& rewards)
+{
+    StaticData::current().s_LastBattleType = type;
+    RequestBattleEnd(type, cid, time, result, rewards);
+    BattleCache::Clear();
+    NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
+    if (result == kResultLose &&
+        (type == CommonUtilsBattleType::Main || type == CommonUtilsBattleType::DailyChallenge ||
+         type == CommonUtilsBattleType::Tower)) {
+        BattleResult::Lobby()->challengeFailed = true;
+    }
 }
 
 void RequestBattleEnd(CommonUtilsBattleType type, int32_t cid, int32_t time, int8_t result,

@@ -116,8 +116,8 @@ void StageSelectWindow::OnFrame()
     isReady = false;
     UDebug::Log("ready");
     const bool returned = ReturnToLastBattle();
-    if (const Delegate<> failed = std::exchange(BattleResult::Lobby()->challengeFailedDoAction, {})) {
-        failed();
+    if (std::exchange(BattleResult::Lobby()->challengeFailed, false)) {
+        CommonUtils::OnChallengeFailed();
     }
     if (returned) {
         ADPushManager& pushes = ADPushManager::sharedInstance();

@@ -121,7 +121,6 @@ public:
         SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
         m_stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
         Testing::EnterAsTheWorldStateDoes(*m_scene, Testing::kLastStage);
-        BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
         m_run.RunUntil([this] {
             PassTheStagesWindows();
             return m_scene->status() == BattleScene::Status::PlayerLoaded && m_scene->player() &&

@@ -17,6 +17,7 @@
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/StaticData.h"
 #include "support/game/AssetTest.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
@@ -171,12 +172,15 @@ protected:
             }
             LevelLoadingState::ChangeStateToBattle(args);
         }
-        const BattleResult::Handler report = BattleResult::Lobby()->onBattleResult;
-        BattleResult::Lobby()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result,
-                                                               const auto& rewards) {
-            results.push_back(result);
-            report(cfg, time, result, rewards);
-        };
+        // The lobby's end of the battle's kind marks the kind as the battle reports its result, and the lobby that the
+        // player comes back to clears the mark.
+        StaticData::current().s_LastBattleType = Type::GMTest;
+        const Engine::Subscription reported = Frame::On(Phase::Update).Subscribe([this, type] {
+            const Ref<BattleScene> battle = BattleScene::Current();
+            if (battle && results.empty() && StaticData::current().s_LastBattleType == type) {
+                results.push_back(static_cast<int8_t>(battle->battleResult()));
+            }
+        });
         for (float played = 0; played < seconds && results.empty(); played += 1) {
             Serve();
             RunSeconds(1);

@@ -54,17 +54,30 @@ struct Reported {
     int32_t cfgId = 0;
     int32_t seconds = 0;
     int8_t result = 0;
+    /// What the battle had written of itself as it reported.
+    std::optional<BattleResult::Record> record;
+};
+
+/// Where the battles of these tests report.
+class Recorder final : public BattleResult {
+public:
+    explicit Recorder(std::vector<Reported>& reported) : m_reported(reported) {}
+
+    bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList&) override
+    {
+        m_reported.push_back({cid, seconds, result, record});
+        return true;
+    }
+    bool reports() const override { return true; }
+
+private:
+    std::vector<Reported>& m_reported;
 };
 
 /// A battle of map 1 with an empty flow, entered and started, and a hero of role 101.
 class BattleSceneTest : public Testing::EmptyFlowBattleTest {
 protected:
-    BattleSceneTest() : EmptyFlowBattleTest(kTables)
-    {
-        BattleResult::Lobby()->onBattleResult = [this](int32_t cfgId, int32_t seconds, int8_t result, const auto&) {
-            reported.push_back({cfgId, seconds, result});
-        };
-    }
+    BattleSceneTest() : EmptyFlowBattleTest(kTables) {}
 
     void Enter(int32_t mapId = 1, BattleArgs::Type type = BattleArgs::Type::Main)
     {
@@ -72,6 +85,7 @@ protected:
         args->type = type;
         args->mapId = mapId;
         args->cfgId = 7;
+        args->result = MakeShared<Recorder>(reported);
         EmptyFlowBattleTest::Enter(args);
     }
     /// Entered, with a hero, and started.
@@ -203,44 +217,38 @@ TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCou
     EXPECT_TRUE(reported.empty()) << "no battle entered";
     Start();
     Ticks(600);
-    std::optional<BattleResult::Record> asReported;
-    BattleResult::Lobby()->onBattleResult = [&](int32_t, int32_t, int8_t result, const auto&) {
-        reported.push_back({0, 0, result});
-        asReported = BattleResult::Lobby()->record;
-    };
     Sig().Battle.Lose.emit();
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
+    const std::optional<BattleResult::Record>& asReported = reported[0].record;
     ASSERT_TRUE(asReported) << "the end request reads the battle's counts";
     EXPECT_FLOAT_EQ(asReported->gameTime, 60);
     EXPECT_EQ(asReported->monsterKills, 0);
-    EXPECT_TRUE(BattleResult::Lobby()->record) << "and so do the replies to it";
+    const Shared<BattleResult> result = scene->battleArgs()->result;
+    EXPECT_TRUE(result->record) << "and so do the replies to it";
     scene->UnloadScene();
-    EXPECT_FALSE(BattleResult::Lobby()->record) << "but not once the battle is left";
+    EXPECT_FALSE(result->record) << "but not once the battle is left";
 }
 
-TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayToTheHandlerInstalledLast)
+TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayAsItEnds)
 {
-    // The lobby's handler may be installed after the arguments were made, as it is for a saved battle that resumes.
+    // The arguments may be given their result after they were made.
     Start();
-    std::vector<int8_t> later;
-    BattleResult::Lobby()->onBattleResult = [&later](int32_t, int32_t, int8_t result, const auto&) {
-        later.push_back(result);
-    };
+    std::vector<Reported> later;
+    scene->battleArgs()->result = MakeShared<Recorder>(later);
     scene->BattleWin();
     EXPECT_TRUE(reported.empty());
-    EXPECT_EQ(later, std::vector<int8_t>{1});
+    ASSERT_EQ(later.size(), 1U);
+    EXPECT_EQ(later[0].result, 1);
     scene->UnloadScene();
 
-    // Arguments that carry a result of their own report there alone.
+    // The lobby's takes nothing before the lobby has said what kind of battle it ends.
     Start();
-    const auto own = MakeShared<BattleResult>();
-    std::vector<int8_t> owned;
-    own->onBattleResult = [&owned](int32_t, int32_t, int8_t result, const auto&) { owned.push_back(result); };
-    scene->battleArgs()->result = own;
+    scene->battleArgs()->result = BattleResult::Lobby();
+    EXPECT_FALSE(BattleResult::Lobby()->reports());
     scene->BattleLose();
-    EXPECT_EQ(owned, std::vector<int8_t>{-1});
-    EXPECT_EQ(later, std::vector<int8_t>{1});
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(later.size(), 1U);
 }
 
 TEST_F(BattleSceneTest, ATestBattlesWinOrLossTellsTheHudAloneAndItsQuitLeavesForTheLobby)
@@ -460,6 +468,7 @@ TEST_F(BattleSceneTest, ABattleWithoutAFlowIsGivenUp)
     auto args = MakeShared<BattleArgs>();
     args->mapId = 1;
     args->battleFlowPath = "Assets/Resources/BattleFlow/missing";
+    args->result = MakeShared<Recorder>(reported);
     scene->SetBattleArgs(args);
     scene->EnterScene(nullptr);
     EXPECT_GE(log.Take("战斗流程加载失败"), 1);
