@@ -3,7 +3,6 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/session/CameraShakeLink.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
 #include "game/units/CharacterUnit.h"
@@ -12,6 +11,7 @@
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "objects/utilities/GlobalCameraShakerManager.h"
 
 namespace TansyGame {
 
@@ -144,9 +144,13 @@ void BattleScene::ShakeCamera(int32_t type, float duration, float power, float d
     if (!GameSetting::isScreenShake()) {
         return;
     }
+    // The shell's start-up makes the shaker; before it, or without it, a shake does nothing.
     auto shake = [type, duration, power, tag] {
-        if (const auto& play = CameraShakeLink::Get().shake) {
-            play(type, duration, power, static_cast<int32_t>(tag));
+        using GOUtility::GlobalCameraShakerManager;
+        if (const Ref<GlobalCameraShakerManager> manager =
+                GlobalCameraShakerManager::valid() ? GlobalCameraShakerManager::TryGet() : nullptr) {
+            manager->Shake(static_cast<GlobalCameraShakerManager::SignalPreset>(type), duration, power, {},
+                           static_cast<int32_t>(tag));
         }
     };
     if (delay > 0) {

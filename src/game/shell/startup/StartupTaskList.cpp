@@ -1,6 +1,5 @@
 #include "game/assets/AssetSystemSetup.h"
 #include "game/assets/PreloadList.h"
-#include "game/battle/session/CameraShakeLink.h"
 #include "game/net/Beacons.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
@@ -198,11 +197,6 @@ void InitMisc()
     GlobalClockManager::Create();
     using GOUtility::GlobalCameraShakerManager;
     const Ref<GlobalCameraShakerManager> shaker = GlobalCameraShakerManager::Create();
-    CameraShakeLink::Get().shake = [](int32_t preset, float duration, float power, int32_t tag) {
-        if (const Ref<GlobalCameraShakerManager> manager = GlobalCameraShakerManager::TryGet()) {
-            manager->Shake(static_cast<GlobalCameraShakerManager::SignalPreset>(preset), duration, power, {}, tag);
-        }
-    };
     const TArrayView<int32_t> limits = DBConfig::Global::GetIntArrayValue("CameraShakeNum");
     const Ref<GOUtility::GOU_CameraImpulseListener> camera =
         shaker ? shaker->Get(GOUtility::GlobalCameraTypeId::Default) : nullptr;
