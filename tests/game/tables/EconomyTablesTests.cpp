@@ -11,9 +11,19 @@
 #include "game/tables/Push.h"
 #include "game/tables/Shop.h"
 #include "game/tables/economy/VipEffect.h"
+#include "game/tables/runtime/PlayerReadings.h"
 
 namespace DBConfig {
 namespace {
+
+/// A player of this level whose monthly cards add `monthly` to every effect.
+struct Player final : DBConfig::PlayerReadings {
+    int32_t level = 0;
+    int32_t monthly = 0;
+
+    int32_t playerLevel() const override { return level; }
+    int32_t monthlyEffect(TansyGame::MonthCardAddEffect) const override { return monthly; }
+};
 
 using EconomyTables = Testing::KitTest;
 
@@ -48,13 +58,19 @@ TEST_F(EconomyTables, AVipLevelSumsItsServicesByKind)
         VipEffect::GetVipServices(level);
         EXPECT_EQ(VipEffect::GetVipEffect(EquipUnlockSlots2) + VipEffect::GetVipEffect(QuickPatrolCount), 0) << level;
     }
-    // The global constants add it to theirs.
-    EXPECT_EQ(Global::GetAfkAutoEnergyNum(), 2);
-    EXPECT_FALSE(Global::CheckEquipUnlock(8));
+    // The global constants add it to theirs, and so much of the player's monthly cards.
+    const Player player;
+    EXPECT_EQ(Global::GetAfkAutoEnergyNum(player), 2);
+    EXPECT_FALSE(Global::CheckEquipUnlock(8, player));
     VipEffect::GetVipServices(2);
-    EXPECT_EQ(Global::GetAfkAutoEnergyNum(), 5);
-    EXPECT_TRUE(Global::CheckEquipUnlock(8));
-    EXPECT_FALSE(Global::CheckEquipUnlock(7));
+    EXPECT_EQ(Global::GetAfkAutoEnergyNum(player), 5);
+    Player grown;
+    grown.level = 40;
+    grown.monthly = 4;
+    EXPECT_EQ(Global::GetAfkAutoEnergyNum(grown), 9);
+    EXPECT_TRUE(Global::CheckEquipUnlock(8, player));
+    EXPECT_FALSE(Global::CheckEquipUnlock(7, player));
+    EXPECT_TRUE(Global::CheckEquipUnlock(7, grown));
 }
 
 TEST_F(EconomyTables, BagsGoodsAndOffersAreListedInOrder)

@@ -95,7 +95,7 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
     PropertySums rates;
     Collection::PatrolBonuses patrol;
     List<int32_t> passives;
-    Collection::GetProperty(1, 2, 10, base, patrol, amounts, rates, passives);
+    Collection::GetProperty(1, 2, 10, 0, base, patrol, amounts, rates, passives);
     EXPECT_EQ(base.Keys().ToArray(), (Numbers{103, 102}));
     EXPECT_EQ(base[103], 1095);
     EXPECT_EQ(patrol.Keys().ToArray(), Numbers{1});
@@ -107,11 +107,16 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
     };
     for (const Case c :
          {Case{1, 0, 0, "藏品等级为0"}, Case{1, 0, 1, "藏品星级为0"}, Case{5, 1, 1, "找不到藏品配置 id:5"}}) {
-        Collection::GetProperty(c.id, c.star, c.level, base, patrol, amounts, rates, passives);
+        Collection::GetProperty(c.id, c.star, c.level, 0, base, patrol, amounts, rates, passives);
         EXPECT_EQ(log.Take(c.error), 1);
     }
-    Collection::GetProperty(1, 3, 1, base, patrol, amounts, rates, passives);
+    Collection::GetProperty(1, 3, 1, 0, base, patrol, amounts, rates, passives);
     EXPECT_EQ(passives.ToArray(), (Numbers{1, 2}));
+
+    // Ten of the condition are two steps of the first effect, of 5 each: 3 patrol experience a step.
+    Collection::PatrolBonuses farther;
+    Collection::GetProperty(1, 2, 10, 10, base, farther, amounts, rates, passives);
+    EXPECT_EQ(farther[1], 6);
 
     for (const auto [count, steps] : {std::pair(4, 0), {9, 1}, {10, 2}, {40, 2}}) {
         EXPECT_EQ(CollectionEffect::Get(1)->GetSteps(count), steps);

@@ -6,12 +6,22 @@
 #include "game/tables/TableTest.h"
 #include "game/tables/WorldZone.h"
 #include "game/tables/runtime/DBCache.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tools/TextManager.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/locale/Locale.h"
 
 namespace DBConfig {
 namespace {
+
+/// A player of this level whose monthly cards add `monthly` to every effect.
+struct Player final : DBConfig::PlayerReadings {
+    int32_t level = 0;
+    int32_t monthly = 0;
+
+    int32_t playerLevel() const override { return level; }
+    int32_t monthlyEffect(TansyGame::MonthCardAddEffect) const override { return monthly; }
+};
 
 using SystemTables = Testing::KitTest;
 using Engine::Color;
@@ -117,7 +127,7 @@ TEST_F(SystemTables, PricesRepeatSlotsOpenAndDebugModeCapsTheMonsters)
         EXPECT_EQ(Global::GetTowerQucikCost(bought), price);
     }
     for (const auto [slot, isOpen] : {std::pair(6, true), {7, true}, {8, false}, {9, false}}) {
-        EXPECT_EQ(Global::CheckEquipUnlock(slot), isOpen) << slot;
+        EXPECT_EQ(Global::CheckEquipUnlock(slot, Player{}), isOpen) << slot;
     }
     OrvenKit::UDebug::SetEnable(false, false);
     EXPECT_EQ(Global::MaxMonsterLimit(), 900);
@@ -127,7 +137,7 @@ TEST_F(SystemTables, PricesRepeatSlotsOpenAndDebugModeCapsTheMonsters)
     EXPECT_EQ(Global::MaxMonsterLimit(), 5);
 
     LoadConstants("EquipSlotUnlock,,99,");
-    EXPECT_TRUE(Global::CheckEquipUnlock(9));
+    EXPECT_TRUE(Global::CheckEquipUnlock(9, Player{}));
 }
 
 TEST_F(SystemTables, TheSampleGameSetsEveryCapAndDivisor)
@@ -137,9 +147,12 @@ TEST_F(SystemTables, TheSampleGameSetsEveryCapAndDivisor)
          {Global::GetDefaultWeaponId, Global::GetVibrationTime, Global::GetFollowDistance, Global::ReviveCountDown,
           Global::ReviveCostItem, Global::GetMaxHitVfxNum, Global::GetMaxExplodeVfxNum, Global::ArenaRankPushNum,
           Global::ArenaRankShowNum, Global::ArenaChllengeFreeCountMax, Global::ArenaChllengeBuyCountMax,
-          Global::ArenaEndProtection, Global::ArenaBattleHpFix, Global::ArenaRafreshCd, Global::GetAfkAutoEnergyNum,
-          Global::GetAfkTimeMax, Global::GetWarGameQuickNum, Global::GetTowerQuickNum, Global::GetBossRushBuyNum}) {
+          Global::ArenaEndProtection, Global::ArenaBattleHpFix, Global::ArenaRafreshCd, Global::GetAfkTimeMax}) {
         EXPECT_GT(getter(), 0);
+    }
+    for (const auto getter : {Global::GetAfkAutoEnergyNum, Global::GetWarGameQuickNum, Global::GetTowerQuickNum,
+                              Global::GetBossRushBuyNum}) {
+        EXPECT_GT(getter(Player{}), 0);
     }
     for (const auto getter :
          {Global::GetPlayerScaleLimit, Global::ReviveCostDiamonds, Global::BattleScoreFix, Global::BossScoreFix}) {

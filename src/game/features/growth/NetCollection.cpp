@@ -15,7 +15,6 @@
 #include "game/tables/CollectionStar.h"
 #include "game/tables/growth/Collection.h"
 #include "game/tables/growth/CollectionTrammels.h"
-#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -54,14 +53,10 @@ void NetCollection::OnInitialize()
     m_Reg.Bind(this, &NetCollection::OnReceive_CollectionInfo, &NetCollection::OnReceive_CollectionActiveResult,
                &NetCollection::OnReceive_CollectionUpLevelResult, &NetCollection::OnReceive_CollectionUpStarResult,
                &NetCollection::OnReceive_CollectionCondCount, &NetCollection::OnReceive_CollectionTrammelsResult);
-    DBConfig::PlayerReadings::Get().collectionConditions = [](int32_t collectionId) {
-        return sharedInstance().GetCollectionCondCount(collectionId);
-    };
 }
 
 void NetCollection::OnUninitialize()
 {
-    DBConfig::PlayerReadings::Get().collectionConditions = {};
     m_collectionTrammals.Clear();
     m_Reg.Dispose();
     m_Net = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
@@ -300,8 +301,11 @@ void CalculateCollectionProperty(const List<Shared<Msg::CollectionInfo>>* infos,
         return;
     }
     for (const Shared<Msg::CollectionInfo>& info : *infos) {
-        DBConfig::Collection::GetProperty(info->m_cfgId, info->m_star, info->m_level, table, effects, finalFlat,
-                                          finalPercent, passives);
+        // How far the player has come with the collection's condition, as the collections' manager keeps it.
+        const int32_t conditions =
+            NetCollection::valid() ? NetCollection::sharedInstance().GetCollectionCondCount(info->m_cfgId) : 0;
+        DBConfig::Collection::GetProperty(info->m_cfgId, info->m_star, info->m_level, conditions, table, effects,
+                                          finalFlat, finalPercent, passives);
     }
 }
 

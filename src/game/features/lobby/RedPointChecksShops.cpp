@@ -91,7 +91,7 @@ int32_t CheckEquipBySlot(const Msg::Equip& equip)
     }
     bool emptySlot = false;
     for (const int32_t slot : cfg->SlotUse) {
-        if (!DBConfig::Global::CheckEquipUnlock(slot)) {
+        if (!DBConfig::Global::CheckEquipUnlock(slot, NetPlayer::readings())) {
             continue;
         }
         const Engine::Shared<Msg::EquipWepaon> worn = NetPlayer::sharedInstance().GetEquipBySlot(slot);
@@ -504,7 +504,7 @@ int32_t CheckEnergyPatrol(const SValue& /*para*/)
                         VipEffect::GetVipEffect(VipEffectType::EnergyMax);
     return player.curEnergy >= cap && player.curEnergy >= DBConfig::Global::GetIntValue("AfkAutoEnergyCost") &&
                    NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() <
-                       DBConfig::Global::GetAfkAutoEnergyNum()
+                       DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings())
                ? 1
                : 0;
 }

@@ -61,18 +61,10 @@ void NetPlayer::OnInitialize()
                &NetPlayer::OnPayAttentionToReward, &NetPlayer::OnLoginSuccess);
     NewPlayerData();
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetPlayer::TheNextDay);
-    DBConfig::PlayerReadings& readings = DBConfig::PlayerReadings::Get();
-    readings.level = [] { return sharedInstance().playerData().level; };
-    readings.monthlyEffect = [](MonthCardAddEffect effect) {
-        return sharedInstance().playerData().GetMonthlyEffectByType(effect);
-    };
 }
 
 void NetPlayer::OnUninitialize()
 {
-    DBConfig::PlayerReadings& readings = DBConfig::PlayerReadings::Get();
-    readings.level = {};
-    readings.monthlyEffect = {};
     m_Reg.Dispose();
     if (m_PlayerData) {
         m_PlayerData->Dispose();
@@ -94,6 +86,14 @@ void NetPlayer::NewPlayerData()
         m_PlayerData->Dispose();
     }
     m_PlayerData = std::make_unique<PlayerData>();
+}
+
+const DBConfig::PlayerReadings& NetPlayer::readings()
+{
+    if (!valid()) {
+        return DBConfig::PlayerReadings::Nobody();
+    }
+    return sharedInstance().playerData();
 }
 
 PlayerData& NetPlayer::playerData() const

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace DBConfig {
+class PlayerReadings;
+}
+
 namespace TansyGame {
 
 class Networker;
@@ -41,6 +45,9 @@ public:
     void Init();
 
     PlayerData& playerData() const;
+    /// The player as the tables read it: the kept player's data, or a player of level 0 without cards before the
+    /// player is kept and after.
+    static const DBConfig::PlayerReadings& readings();
     bool isAttentionTo() const { return m_IsAttentionTo; }
 
     const EquipBySlot& GetEquipDic() const;

@@ -4,6 +4,7 @@
 #include "engine/core/Shared.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
@@ -30,7 +31,7 @@ struct EquipWepaon;
 /// Each source keeps a base table, added first, and may keep final flat additions, added after the percentages, and
 /// final percentages in ten-thousandths, summed over the sources. A source recomputes when its signal comes; the total
 /// follows once `InitAllProperty` has run.
-class PlayerData : public OrvenKit::EventTarget {
+class PlayerData : public OrvenKit::EventTarget, public DBConfig::PlayerReadings {
 public:
     using Properties = DBConfig::PropertySums;
 
@@ -89,6 +90,8 @@ public:
     {
         return m_MonthlyEffects.GetValueOrDefault(static_cast<int32_t>(type));
     }
+    int32_t playerLevel() const override { return level; }
+    int32_t monthlyEffect(MonthCardAddEffect type) const override { return GetMonthlyEffectByType(type); }
     /// Sums anew the privileges of every monthly card that has at least a second left.
     void CaculateMonthlyCardEffect();
     /// Sums the sources. A gain of at least 1 in battle power over the acknowledged one is announced.

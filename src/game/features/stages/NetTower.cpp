@@ -1,5 +1,6 @@
 #include "game/features/stages/NetTower.h"
 
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
@@ -152,7 +153,7 @@ int32_t NetTower::GetTowerChallengeCount()
 
 int32_t NetTower::GetTowerSweepCount()
 {
-    return DBConfig::Global::GetTowerQuickNum();
+    return DBConfig::Global::GetTowerQuickNum(NetPlayer::readings());
 }
 
 // Replies.

@@ -1,5 +1,6 @@
 #include "game/features/stages/NetWarGame.h"
 
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
@@ -190,7 +191,7 @@ int32_t NetWarGame::GetWarGameChallengeCount()
 
 int32_t NetWarGame::GetWarGameSweepCount()
 {
-    return DBConfig::Global::GetWarGameQuickNum();
+    return DBConfig::Global::GetWarGameQuickNum(NetPlayer::readings());
 }
 
 void NetWarGame::AddRunRewards(int32_t waveId)

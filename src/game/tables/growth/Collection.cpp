@@ -5,7 +5,6 @@
 #include "game/tables/CollectionStar.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/growth/LevelledProperties.h"
-#include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace DBConfig {
@@ -24,11 +23,6 @@ bool CheckExists(int32_t id)
         return false;
     }
     return true;
-}
-
-int32_t ConditionCount(int32_t collectionId)
-{
-    return ReadOrZero(PlayerReadings::Get().collectionConditions, collectionId);
 }
 
 void AddSteps(const CollectionEffect& effect, int32_t steps, Collection::PatrolBonuses& patrol,
@@ -73,9 +67,9 @@ void Collection::GetBaseProperty(int32_t id, int32_t star, int32_t lv, PropertyS
     }
 }
 
-void Collection::GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBonuses& resEffects,
-                                   PropertySums& baseProperty, PropertySums& addFinalPropertys, PropertySums& percents,
-                                   List<int32_t>& passives)
+void Collection::GetEffectPorperty(int32_t collectionId, int32_t star, int32_t conditionCount,
+                                   PatrolBonuses& resEffects, PropertySums& baseProperty,
+                                   PropertySums& addFinalPropertys, PropertySums& percents, List<int32_t>& passives)
 {
     const Row<CollectionStar> row = GetStarCfg(collectionId, star);
     if (!row) {
@@ -86,14 +80,14 @@ void Collection::GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBon
         if (!effect) {
             continue;
         }
-        AddSteps(*effect, effect->GetSteps(ConditionCount(collectionId)), resEffects, baseProperty);
+        AddSteps(*effect, effect->GetSteps(conditionCount), resEffects, baseProperty);
         if (effect->ActivatePassive > 0) {
             SkillPassive::Grant(effect->ActivatePassive, addFinalPropertys, percents, passives);
         }
     }
 }
 
-void Collection::GetProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty,
+void Collection::GetProperty(int32_t id, int32_t star, int32_t lv, int32_t conditionCount, PropertySums& baseProperty,
                              PatrolBonuses& resEffects, PropertySums& addFinalPropertys, PropertySums& percents,
                              List<int32_t>& passives)
 {
@@ -103,7 +97,7 @@ void Collection::GetProperty(int32_t id, int32_t star, int32_t lv, PropertySums&
         ULogFile::sharedInstance().LogError("藏品星级为0 未激活不能计算属性");
     } else if (CheckExists(id)) {
         GetBaseProperty(id, star, lv, baseProperty);
-        GetEffectPorperty(id, star, resEffects, baseProperty, addFinalPropertys, percents, passives);
+        GetEffectPorperty(id, star, conditionCount, resEffects, baseProperty, addFinalPropertys, percents, passives);
     }
 }
 

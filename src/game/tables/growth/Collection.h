@@ -24,13 +24,15 @@ public:
 
     /// The properties at a star and level. Nothing for one that is not activated.
     static void GetBaseProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty);
-    /// What the effects of a star give, as far as the player has come with the collection's condition.
-    static void GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBonuses& resEffects,
+    /// What the effects of a star give, as far as the player has come with the collection's condition
+    /// (`conditionCount`).
+    static void GetEffectPorperty(int32_t collectionId, int32_t star, int32_t conditionCount, PatrolBonuses& resEffects,
                                   PropertySums& baseProperty, PropertySums& addFinalPropertys, PropertySums& percents,
                                   List<int32_t>& passives);
     /// Both. A collection that is not activated is logged.
-    static void GetProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty, PatrolBonuses& resEffects,
-                            PropertySums& addFinalPropertys, PropertySums& percents, List<int32_t>& passives);
+    static void GetProperty(int32_t id, int32_t star, int32_t lv, int32_t conditionCount, PropertySums& baseProperty,
+                            PatrolBonuses& resEffects, PropertySums& addFinalPropertys, PropertySums& percents,
+                            List<int32_t>& passives);
 };
 
 } // namespace DBConfig

@@ -83,16 +83,6 @@ int32_t Bonus(VipEffectType effect)
     return TansyGame::VipEffect::GetVipEffect(effect);
 }
 
-int32_t Bonus(MonthCardAddEffect effect)
-{
-    return ReadOrZero(PlayerReadings::Get().monthlyEffect, effect);
-}
-
-int32_t PlayerLevel()
-{
-    return ReadOrZero(PlayerReadings::Get().level);
-}
-
 } // namespace
 
 int32_t Global::GetIntValue(std::string_view key)
@@ -318,9 +308,9 @@ int32_t Global::ArenaChllengeBuyCountMax()
     return GetIntValue("ArenaBuyNum") + Bonus(VipEffectType::ArenaChallengeBuyCount);
 }
 
-int32_t Global::GetAfkAutoEnergyNum()
+int32_t Global::GetAfkAutoEnergyNum(const PlayerReadings& player)
 {
-    return GetIntValue("AfkAutoEnergyNum") + Bonus(MonthCardAddEffect::QuickPatrolTimes) +
+    return GetIntValue("AfkAutoEnergyNum") + player.monthlyEffect(MonthCardAddEffect::QuickPatrolTimes) +
            Bonus(VipEffectType::QuickPatrolCount);
 }
 
@@ -329,24 +319,25 @@ int32_t Global::GetAfkTimeMax()
     return GetIntValue("AfkTimeMax") + Bonus(VipEffectType::PatrolMaxTime);
 }
 
-int32_t Global::GetWarGameQuickNum()
+int32_t Global::GetWarGameQuickNum(const PlayerReadings& player)
 {
-    return GetWarGameQucikFreeNum() + Bonus(MonthCardAddEffect::WarGameSweepCount) +
+    return GetWarGameQucikFreeNum() + player.monthlyEffect(MonthCardAddEffect::WarGameSweepCount) +
            Bonus(VipEffectType::WarGameSweepCount);
 }
 
-int32_t Global::GetTowerQuickNum()
+int32_t Global::GetTowerQuickNum(const PlayerReadings& player)
 {
-    return GetTowerQuickFreeNum() + Bonus(MonthCardAddEffect::TowerSweepCount) + Bonus(VipEffectType::TowerSweepCount);
+    return GetTowerQuickFreeNum() + player.monthlyEffect(MonthCardAddEffect::TowerSweepCount) +
+           Bonus(VipEffectType::TowerSweepCount);
 }
 
-int32_t Global::GetBossRushBuyNum()
+int32_t Global::GetBossRushBuyNum(const PlayerReadings& player)
 {
-    return GetIntValue("BossRushBuyNum") + Bonus(MonthCardAddEffect::BossRushBuyCount) +
+    return GetIntValue("BossRushBuyNum") + player.monthlyEffect(MonthCardAddEffect::BossRushBuyCount) +
            Bonus(VipEffectType::BossRushBuyCount);
 }
 
-bool Global::CheckEquipUnlock(int32_t slot)
+bool Global::CheckEquipUnlock(int32_t slot, const PlayerReadings& player)
 {
     if (slot < kFirstLockedSlot) {
         return true;
@@ -357,9 +348,9 @@ bool Global::CheckEquipUnlock(int32_t slot)
     }
     switch (slot) {
     case kFirstLockedSlot:
-        return Bonus(VipEffectType::EquipUnlockSlots1) > 0 || PlayerLevel() >= levels[0];
+        return Bonus(VipEffectType::EquipUnlockSlots1) > 0 || player.playerLevel() >= levels[0];
     case kFirstLockedSlot + 1:
-        return Bonus(VipEffectType::EquipUnlockSlots2) > 0 || PlayerLevel() >= levels[1];
+        return Bonus(VipEffectType::EquipUnlockSlots2) > 0 || player.playerLevel() >= levels[1];
     default:
         return false;
     }

@@ -8,6 +8,8 @@
 
 namespace DBConfig {
 
+class PlayerReadings;
+
 class Global final : public GlobalColumns {
 public:
     /// The value of a key. A missing key is logged, and reads as 0 or empty.
@@ -94,17 +96,17 @@ public:
 
     static int32_t ArenaChllengeBuyCountMax();
     /// Quick patrols a day that energy pays for.
-    static int32_t GetAfkAutoEnergyNum();
+    static int32_t GetAfkAutoEnergyNum(const PlayerReadings& player);
     /// In periods of "AfkTimeMin" minutes.
     static int32_t GetAfkTimeMax();
-    static int32_t GetWarGameQuickNum();
-    static int32_t GetTowerQuickNum();
-    static int32_t GetBossRushBuyNum();
+    static int32_t GetWarGameQuickNum(const PlayerReadings& player);
+    static int32_t GetTowerQuickNum(const PlayerReadings& player);
+    static int32_t GetBossRushBuyNum(const PlayerReadings& player);
 
     // Slots
 
     /// Whether an equipment position is open to the player.
-    static bool CheckEquipUnlock(int32_t slot);
+    static bool CheckEquipUnlock(int32_t slot, const PlayerReadings& player);
     /// For each battle slot of the pets, the [player level, medal level] that opens it.
     static TArrayView2D<int32_t> GetPetFightLimit();
 };

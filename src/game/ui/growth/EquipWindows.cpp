@@ -143,7 +143,7 @@ int32_t EquipDetailWindow::PositionToWear(int32_t cfgId)
         }
     }
     for (const int32_t slot : equip->SlotUse) {
-        if (DBConfig::Global::CheckEquipUnlock(slot) && !wornRow(slot)) {
+        if (DBConfig::Global::CheckEquipUnlock(slot, NetPlayer::readings()) && !wornRow(slot)) {
             return slot;
         }
     }
@@ -376,7 +376,8 @@ void EquipDetailWindow::TakeOff()
     const NetPlayer& player = NetPlayer::sharedInstance();
     for (const int32_t slot : equip ? equip->SlotUse : TArrayView<int32_t>()) {
         const Shared<Msg::EquipWepaon> worn = player.GetEquipBySlot(slot);
-        if (DBConfig::Global::CheckEquipUnlock(slot) && worn && worn->m_id == m_equip->m_id && worn->m_pos == slot) {
+        if (DBConfig::Global::CheckEquipUnlock(slot, NetPlayer::readings()) && worn && worn->m_id == m_equip->m_id &&
+            worn->m_pos == slot) {
             NetItem::sharedInstance().RequestSetEquip(slot, 0);
             break;
         }

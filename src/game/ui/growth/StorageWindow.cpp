@@ -230,7 +230,7 @@ void StorageWindow::SetArmedEquipInfo()
         const int32_t slot = i + 1;
         const Ref<Transform> node = m_armedEquips->child(i);
         const Ref<Transform> lock = node->Find("Lock");
-        lock->sceneObject()->SetActive(!DBConfig::Global::CheckEquipUnlock(slot));
+        lock->sceneObject()->SetActive(!DBConfig::Global::CheckEquipUnlock(slot, NetPlayer::readings()));
         UIExtension::OnClickSet(lock->GetComponent<Button>(), [slot] {
             if (slot == 7) {
                 CommonUtils::ShowTips(kTextSlot7Locked);

@@ -105,7 +105,7 @@ int32_t BossRushBuyCount()
 /// Whether an attempt can be bought today: within the day's purchases, and at a price.
 bool CanBuy()
 {
-    return BossRushBuyCount() < DBConfig::Global::GetBossRushBuyNum() &&
+    return BossRushBuyCount() < DBConfig::Global::GetBossRushBuyNum(NetPlayer::readings()) &&
            DBConfig::Global::GetIntArrayValue("BossRushBuyCost").Length() > 0;
 }
 

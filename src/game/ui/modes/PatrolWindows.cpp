@@ -233,8 +233,9 @@ void PatrolWindow::Refresh()
 
     StartClock(patrol.patrolNormalCount);
 
-    const int32_t left = DBConfig::Global::GetIntValue("AfkAutoAdvNum") + DBConfig::Global::GetAfkAutoEnergyNum() -
-                         patrol.dayEnergyPatrolCount() - patrol.dayAdvPatrolCount();
+    const int32_t left = DBConfig::Global::GetIntValue("AfkAutoAdvNum") +
+                         DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings()) - patrol.dayEnergyPatrolCount() -
+                         patrol.dayAdvPatrolCount();
     m_PatrolCount->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextTimesLeft), std::max(0, left)));
     PatrolBindBadge(m_BtnGet, CondType::PatrolAward);
@@ -347,8 +348,8 @@ void QuickPatrolWindow::RefreshCounts()
 {
     const PatrolData patrol = NetStage::sharedInstance().patrolData();
     const std::string left = DBConfig::Language::GetString(kTextTimesLeft);
-    m_EnergyCount->SetText(OrvenKit::StringUtils::FormatFast(left, DBConfig::Global::GetAfkAutoEnergyNum() -
-                                                                       patrol.dayEnergyPatrolCount()));
+    m_EnergyCount->SetText(OrvenKit::StringUtils::FormatFast(
+        left, DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings()) - patrol.dayEnergyPatrolCount()));
     m_AdvCount->SetText(OrvenKit::StringUtils::FormatFast(left, DBConfig::Global::GetIntValue("AfkAutoAdvNum") -
                                                                     patrol.dayAdvPatrolCount()));
     PatrolBindBadge(m_BtnAdvertising, CondType::AdvQuickPatrol);
@@ -357,7 +358,9 @@ void QuickPatrolWindow::RefreshCounts()
 
 void QuickPatrolWindow::PayWithEnergy()
 {
-    if (DBConfig::Global::GetAfkAutoEnergyNum() - NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() < 1) {
+    if (DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings()) -
+            NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() <
+        1) {
         CommonUtils::ShowTips(kPatrolTipNoneLeft);
         return;
     }

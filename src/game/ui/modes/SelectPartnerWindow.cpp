@@ -5,6 +5,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/player/CommonUtilsItems.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/messages/BossRushMessages.h"
@@ -78,7 +79,7 @@ void SelectPartnerWindow::OnBeforeOpen()
     m_TxtCount->SetText(m_freeCount >= 1 ? DBConfig::Language::GetStringFormat(
                                                kTextCount, StringUtils::Format("{0}/{1}", m_freeCount, allowed))
                                          : std::string());
-    m_maxBuyCount = DBConfig::Global::GetBossRushBuyNum();
+    m_maxBuyCount = DBConfig::Global::GetBossRushBuyNum(NetPlayer::readings());
     const int32_t bought = SelectPartnerBuyCount(m_info);
     const std::optional<int32_t> price = bought < m_maxBuyCount ? PriceAfter(bought) : std::nullopt;
     if (price) {

@@ -237,14 +237,13 @@ TEST_F(NetPlayerTest, FollowRewardAndLoginAndANewLogin)
 TEST_F(NetPlayerTest, TheTablesReadTheLevelOnlyWhileThePlayerIsKept)
 {
     data().level = 4;
-    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8));
+    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8, NetPlayer::readings()));
     data().level = 5;
-    EXPECT_TRUE(DBConfig::Global::CheckEquipUnlock(8));
+    EXPECT_TRUE(DBConfig::Global::CheckEquipUnlock(8, NetPlayer::readings()));
 
     NetPlayer::Destroy();
-    EXPECT_FALSE(DBConfig::PlayerReadings::Get().level);
-    EXPECT_FALSE(DBConfig::PlayerReadings::Get().monthlyEffect);
-    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8));
+    EXPECT_EQ(NetPlayer::readings().playerLevel(), 0);
+    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8, NetPlayer::readings()));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/tables/BossRushMaps.h"
 #include "game/tables/BossRushRank.h"
 #include "game/tables/PartnerMain.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
@@ -266,7 +267,9 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
     int32_t& attempts = day.attempts[boss->id];
     if (attempts >= boss->ChallengeNum) {
         const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
-        if (day.bought >= DBConfig::Global::GetBossRushBuyNum() || prices.Length() == 0) {
+        // The server counts the table's purchases and the VIP level's, not the monthly cards'.
+        if (day.bought >= DBConfig::Global::GetBossRushBuyNum(DBConfig::PlayerReadings::Nobody()) ||
+            prices.Length() == 0) {
             return Wire::BossRushBeginRefusal::kNoPurchaseLeft;
         }
         const int32_t price = prices[std::min(day.bought, prices.Length() - 1)];

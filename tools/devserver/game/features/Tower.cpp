@@ -5,6 +5,7 @@
 #include "devserver/wire/TowerWire.h"
 #include "game/tables/TowerMaps.h"
 #include "game/tables/economy/Drop.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
@@ -130,7 +131,8 @@ int8_t TowerSweep(Player& player)
 {
     TowerClimb& climb = Climb(player);
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(climb.cleared);
-    if (!floor || climb.sweeps >= DBConfig::Global::GetTowerQuickNum()) {
+    // The server counts the free sweeps and the VIP level's, not the monthly cards'.
+    if (!floor || climb.sweeps >= DBConfig::Global::GetTowerQuickNum(DBConfig::PlayerReadings::Nobody())) {
         return Wire::TowerSweepRefusal::kNothingToSweep;
     }
     const int32_t free = DBConfig::Global::GetTowerQuickFreeNum();
