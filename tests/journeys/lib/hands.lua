@@ -51,11 +51,13 @@ end
 -- and by its place among those that show the same. By words rather than by place alone, so that a bar that unfolds
 -- more buttons leaves those it showed before as they were; not by counts and times, which change as the game goes.
 -- Things whose names in their window differ only in their numbers, such as a week's days, are alike as copies are: a
--- list laid out by hand, each of whose things does what the others do.
+-- list laid out by hand, each of whose things does what the others do. A word is of any script: a letter, or a byte of
+-- a character past the ASCII range, as every Chinese one is, or a scrolled bar's buttons would take the keys of those
+-- that showed in their places before.
 local function name_all(nodes)
     local copies = {}
     for _, node in ipairs(nodes) do
-        local words = node.text and node.text:find "%a" and not node.text:find "%d" and node.text or ""
+        local words = node.text and node.text:find "[%a\128-\255]" and not node.text:find "%d" and node.text or ""
         local window, rest = node.path:match "^(.-%])(.*)$"
         node.alike = (window and window .. rest:gsub("%d+", "") or node.path) .. "=" .. words
         copies[node.alike] = (copies[node.alike] or 0) + 1
