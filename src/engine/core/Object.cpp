@@ -158,6 +158,11 @@ void Objects::Collect()
     }
 }
 
+void Objects::MakeRoomForRetiring(size_t count)
+{
+    pending().retired.reserve(count);
+}
+
 void Objects::DestroyAll()
 {
     // Oldest first, so that a scene object takes its components with it. A teardown that keeps making objects is

@@ -111,6 +111,8 @@ public:
 
     /// The end of a frame: carries out deferred destruction, then frees the memory of all that was destroyed.
     static void Collect();
+    /// Room for that many objects destroyed in one frame to wait for Collect, so that their list does not grow.
+    static void MakeRoomForRetiring(size_t count);
 
     /// The end of a run.
     static void DestroyAll();

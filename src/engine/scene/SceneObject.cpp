@@ -294,6 +294,15 @@ bool SceneObject::TeardownHierarchy()
     return didAnything;
 }
 
+int32_t SceneObject::ObjectsInHierarchy() const
+{
+    int32_t count = 1 + static_cast<int32_t>(m_components.size());
+    for (const Transform* child : m_transform->m_children) {
+        count += child->m_object->ObjectsInHierarchy();
+    }
+    return count;
+}
+
 void SceneObject::RetireHierarchy()
 {
     for (Transform* child : std::exchange(m_transform->m_children, {})) {

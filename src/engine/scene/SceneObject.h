@@ -67,6 +67,8 @@ public:
 
     /// In the order they were added, the transform first. Do not hold the view across a callback.
     std::span<Component* const> components() const { return m_components; }
+    /// The objects that its destruction ends: itself, its descendants and the components of each.
+    int32_t ObjectsInHierarchy() const;
 
     // Searches take in derived types, and go depth first.
     Component* FindComponent(const Type& type) const;

@@ -2110,7 +2110,9 @@ TEST_F(BattleAllocations, EffectsStoppedTogetherWaitForTheirEndInRoomMadeWithThe
 /// The effects' sweeps let an effect's pool go once it has gone unused for a while, 25 s into a stage at every crowd.
 /// The pool's record went back to the pools' own pool, its asset's record to theirs and its particles' handles to
 /// theirs, and each of those lists grew as it took more back than ever; the pool copied its lists of instances to end
-/// them, and the table of pools copied the effect's path as it dropped it: five allocations.
+/// them, and the table of pools copied the effect's path as it dropped it: five allocations. The list of objects whose
+/// memory waits for the frame's end grew too as a pool of more objects than any before it went, as the hit's shock wave
+/// made it.
 TEST_F(BattleAllocations, AnEffectsPoolLetGoOfByTheSweepsTakesNothingFromTheHeap)
 {
     Testing::TestRun run;

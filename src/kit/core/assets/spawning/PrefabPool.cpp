@@ -198,12 +198,19 @@ void PrefabPool::Reset()
     m_prefabTemplate = nullptr;
     m_prefabTemplateCreateFrame = -1;
     m_firstInstantiateFrame = -1;
+    m_objectsPerInstance = 0;
     m_strongRefCount = 0;
     m_lockCount = 0;
     m_preloaded = false;
     m_preloadingCoro = {};
     m_subscriptionTickCountdown = 0;
     m_isDeleting = false;
+}
+
+int32_t PrefabPool::objectsOfAll() const
+{
+    // Its instances, and the two that they are made like: the working copy and the asset's own, which may go with it.
+    return m_objectsPerInstance * (totalCount() + subscriptionCount() + 2);
 }
 
 int32_t PrefabPool::Sweep(bool force)

@@ -113,6 +113,9 @@ public:
     int32_t freeCount() const { return m_despawnedSet.Count(); }
     int32_t totalCount() const { return spawnedCount() + freeCount(); }
     int32_t subscriptionCount() const { return m_subscriptions.Count(); }
+    /// The most objects that letting the pool go ends: those of its instances, spawned, free and held, and of the
+    /// working copy and the asset that they are made like.
+    int32_t objectsOfAll() const;
     CountAtFrame spawnedCountPeak() const { return m_spawnedCountPeak; }
     CountAtFrame spawnedCountLast() const { return m_spawnedCountLast; }
     int32_t createFrame() const { return m_createFrame; }
@@ -209,6 +212,8 @@ private:
     int32_t m_lockCount = 0;
     int32_t m_createFrame = -1;
     int32_t m_firstInstantiateFrame = -1;
+    /// Those of the latest instance made, a node and its components with all beneath it.
+    int32_t m_objectsPerInstance = 0;
     bool m_isDeleting = false;
 
     bool m_preloaded = false;

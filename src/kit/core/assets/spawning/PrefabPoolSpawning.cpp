@@ -212,8 +212,9 @@ Ref<SceneObject> PrefabPool::CloneTemplate(const Request& request)
     if (!clone) {
         return nullptr;
     }
+    m_objectsPerInstance = clone->ObjectsInHierarchy();
     if (m_spawnPool) {
-        m_spawnPool->MakeRoomForAnotherInstance();
+        m_spawnPool->MakeRoomForAnotherInstance(m_objectsPerInstance);
     }
     // The working copy's own binders last until the end of the frame in which it was made.
     if (m_prefabTemplate && m_prefabTemplateCreateFrame == Time::frameCount()) {

@@ -326,13 +326,26 @@ int32_t SpawnPool::InstancesOfAll()
     return instances;
 }
 
-void SpawnPool::MakeRoomForAnotherInstance()
+int32_t SpawnPool::ObjectsOfAll()
+{
+    int32_t objects = 0;
+    m_prefabPools.ForEachValue([&](const HandleRef<PrefabPool>& pool) {
+        if (pool) {
+            objects += pool->objectsOfAll();
+        }
+        return true;
+    });
+    return objects;
+}
+
+void SpawnPool::MakeRoomForAnotherInstance(int32_t objects)
 {
     const int32_t instances = InstancesOfAll() + 1;
     MakeRoomUnder(group(), instances);
     for (const Ref<Transform>& parking : m_otherParkings) {
         MakeRoomUnder(parking, instances);
     }
+    Objects::MakeRoomForRetiring(std::bit_ceil(static_cast<uint32_t>(ObjectsOfAll() + std::max(objects, 0))));
 }
 
 void SpawnPool::ParkAlsoUnder(Ref<Transform> node)

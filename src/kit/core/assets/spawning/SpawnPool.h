@@ -159,9 +159,10 @@ public:
     /// Where instances are parked.
     Ref<Transform> group() const { return transform(); }
     /// Room under the group, and under the nodes of `ParkAlsoUnder`, for every instance of its pools to come there at
-    /// once, and one more: asked for as a pool makes an instance, which takes from the heap anyway, so that a return
-    /// never grows a list of children.
-    void MakeRoomForAnotherInstance();
+    /// once, and one more of `objects` objects, and room for the objects of them all and of the working copies to be
+    /// destroyed in one frame: asked for as a pool makes an instance, which takes from the heap anyway, so that neither
+    /// a return nor a pool let go of grows a list.
+    void MakeRoomForAnotherInstance(int32_t objects);
     /// Another node under which the pools' instances may wait together, as the effects' manager keeps those that are
     /// ending: it takes the room that the group takes, now and as instances are made.
     void ParkAlsoUnder(Ref<Transform> node);
@@ -186,6 +187,8 @@ private:
     GlobalBuffer<HandleRef<PrefabPool>> CachedPools();
     /// The pools' instances, spawned, free and held in reserve.
     int32_t InstancesOfAll();
+    /// The objects of those instances and of the pools' working copies.
+    int32_t ObjectsOfAll();
 
     std::string m_poolName;
     std::optional<PoolName> m_poolType;
