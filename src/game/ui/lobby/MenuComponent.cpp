@@ -38,11 +38,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSpFireExpansion = 6;
-constexpr int32_t kMenuComponentSpCompetition = 7;
-constexpr int32_t kSpGuild = 9;
-constexpr int32_t kSpLoopActivity = 10;
-constexpr int32_t kSpActivity = 2;
 constexpr int32_t kMenuComponentTextLocked = 1010110;
 /// Seconds between two requests for one competition's ranking.
 constexpr int32_t kRankRequestInterval = 60;
@@ -196,7 +191,7 @@ void MenuComponent::RefreshMainMenu()
             }
             return;
         }
-        case kMenuComponentSpCompetition: {
+        case kSpCompetition: {
             NetCompetition& competitions = NetCompetition::sharedInstance();
             const int32_t cid = competitions.GetCompetitionCid(row->SpValue);
             if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
@@ -304,7 +299,7 @@ void MenuComponent::TimeTick()
         ShowCountDown();
     }
     if (m_TimeCountDown < 1) {
-        if (row->SpCond == kMenuComponentSpCompetition) {
+        if (row->SpCond == kSpCompetition) {
             CompetitionTick();
         }
         if (m_MenuName) {
@@ -428,7 +423,7 @@ void MenuComponent::OnClick()
                                                                 : WindowIDsStatic::GuildCreateWindow());
         return;
     }
-    if (row->SpCond == kMenuComponentSpCompetition) {
+    if (row->SpCond == kSpCompetition) {
         const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
         if (cid == 0) {
             ULogFile::sharedInstance().LogError("比拼活动没找到");
@@ -533,7 +528,7 @@ bool OpensAWindow(const Row<DBConfig::MainMenu>& row)
     switch (row->SpCond) {
     case kSpGuild:
         return opens(WindowIDsStatic::GuildMainWindow()) && opens(WindowIDsStatic::GuildCreateWindow());
-    case kMenuComponentSpCompetition:
+    case kSpCompetition:
         return opens(WindowIDsStatic::CompetitionSignUpWindow());
     default:
         return !row->WindowName.empty() && opens(WindowIDsStaticCache::GetID(row->WindowName));

@@ -42,6 +42,13 @@ enum class MenuType : int32_t {
     MainRoot = 512,
 };
 
+/// What a `MainMenu` row's `SpCond` ties its button to.
+inline constexpr int32_t kSpActivity = 2;
+inline constexpr int32_t kSpFireExpansion = 6;
+inline constexpr int32_t kSpCompetition = 7;
+inline constexpr int32_t kSpGuild = 9;
+inline constexpr int32_t kSpLoopActivity = 10;
+
 /// One feature's button in the lobby, bound to a row of `MainMenu`: it shows itself locked, unlocked or hidden as the
 /// unlock manager says, counts down or shows a competition rank where the row asks, and opens the row's window.
 class MenuComponent final : public Behaviour {

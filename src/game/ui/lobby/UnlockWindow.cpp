@@ -11,12 +11,6 @@
 
 namespace TansyGame {
 
-namespace {
-
-constexpr int32_t kUnlockSpCompetition = 7;
-
-} // namespace
-
 ENGINE_REGISTER(UnlockWindow)
 {
     ENGINE_FIELDS(m_MenuName, m_MenuIcon, m_BtnClose, m_RootNode);
@@ -24,7 +18,7 @@ ENGINE_REGISTER(UnlockWindow)
 
 std::string UnlockWindow::GetMenuIcon(const Row<DBConfig::MainMenu>& row)
 {
-    if (row->SpCond == kUnlockSpCompetition && NetCompetition::valid()) {
+    if (row->SpCond == kSpCompetition && NetCompetition::valid()) {
         const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
         if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
             return std::string(competition->Icon);
