@@ -12,6 +12,7 @@
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
+#include "game/ui/lobby/MenuController.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {

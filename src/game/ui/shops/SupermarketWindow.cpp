@@ -25,6 +25,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
+#include "game/ui/lobby/MenuController.h"
 #include "game/ui/shops/GoldWindows.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
