@@ -22,10 +22,9 @@
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/PresentationComponents.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 #include "objects/actions/GOA_PlaySFX.h"
-
-#include <charconv>
 
 namespace TansyGame {
 
@@ -81,14 +80,6 @@ public:
 private:
     Ref<MenuComponent> m_menu;
 };
-
-std::optional<int32_t> MenuComponentReadInteger(std::string_view text)
-{
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? std::optional(value)
-                                                                                     : std::nullopt;
-}
 
 } // namespace
 
@@ -346,7 +337,7 @@ void MenuComponent::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& rankIn
         m_TxtRank->SetText("");
         return;
     }
-    const std::optional<int32_t> shown = MenuComponentReadInteger(m_TxtRank->text());
+    const std::optional<int32_t> shown = UIValues::ReadInteger(m_TxtRank->text());
     if (!shown) {
         SetRankText(rank);
         return;

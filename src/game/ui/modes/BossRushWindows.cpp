@@ -29,12 +29,12 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace TansyGame {
 
@@ -68,11 +68,6 @@ constexpr int32_t kTextFirstTab = 1000450;
 NetBossRush& Rush()
 {
     return NetBossRush::sharedInstance();
-}
-
-std::string BossRushTwoDigits(int32_t value)
-{
-    return fmt::format("{:02}", value);
 }
 
 /// The server's midnight and now, on the same zone-shifted scale.
@@ -237,8 +232,8 @@ void BossRushWindow::FillEntry(int32_t index, const Ref<Transform>& entry, int32
     const bool unselected = !m_CurBossInfo;
     if (state == BossState::NotBegin) {
         if (timeText) {
-            timeText->SetText(BossRushTwoDigits(boss->TimeStart / kBossRushMinutesInHour) + ":" +
-                              BossRushTwoDigits(boss->TimeStart % kBossRushMinutesInHour));
+            timeText->SetText(UIValues::TwoDigits(boss->TimeStart / kBossRushMinutesInHour) + ":" +
+                              UIValues::TwoDigits(boss->TimeStart % kBossRushMinutesInHour));
         }
     } else if (timeText) {
         timeText->SetText("");

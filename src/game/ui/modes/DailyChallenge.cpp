@@ -25,6 +25,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/rewards/RewardItems.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
@@ -33,7 +34,6 @@
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace TansyGame {
 
@@ -55,11 +55,6 @@ constexpr int32_t kTextResetsLeft = 1000240;
 constexpr int32_t kTextChallenge = 1000046;
 constexpr int32_t kTipBoxesUnclaimed = 1010279;
 constexpr int32_t kTipNoResetLeft = 1010278;
-
-std::string DailyChallengeTwoDigits(int32_t value)
-{
-    return fmt::format("{:02}", value);
-}
 
 int32_t DailyChallengeFinishedStage()
 {
@@ -128,9 +123,8 @@ void DailyChallenge::StartTimer()
 void DailyChallenge::ShowRefreshTime(int32_t seconds)
 {
     m_RefreshTime->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextRefreshTime),
-        DailyChallengeTwoDigits(seconds / kDailyChallengeSecondsInHour),
-        DailyChallengeTwoDigits(seconds % kDailyChallengeSecondsInHour / kDailyChallengeSecondsInMinute)));
+        DBConfig::Language::GetString(kTextRefreshTime), UIValues::TwoDigits(seconds / kDailyChallengeSecondsInHour),
+        UIValues::TwoDigits(seconds % kDailyChallengeSecondsInHour / kDailyChallengeSecondsInMinute)));
 }
 
 void DailyChallenge::ShowBuffNotice()

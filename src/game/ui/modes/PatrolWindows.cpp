@@ -23,11 +23,11 @@
 #include "game/tables/growth/Collection.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <memory>
 
 namespace TansyGame {
@@ -52,14 +52,6 @@ constexpr int32_t kTextTimesLeft = 1000059;
 constexpr int32_t kPatrolTipNoneLeft = 1010075;
 constexpr int32_t kTipTooLittleEnergy = 1010076;
 
-Shared<Msg::Item> PatrolNewItem(int32_t cfgId, int32_t num)
-{
-    auto item = Engine::MakeShared<Msg::Item>();
-    item->m_cfgId = cfgId;
-    item->m_num = num;
-    return item;
-}
-
 /// `amount` raised by `percent`, in single precision, cut to a whole number.
 int32_t Raised(int32_t percent, int32_t amount)
 {
@@ -71,17 +63,12 @@ int32_t UnitMinutes()
     return DBConfig::Global::GetIntValue("AfkTimeMin");
 }
 
-std::string PatrolTwoDigits(int64_t value)
-{
-    return fmt::format("{:02}", value);
-}
-
 void AddCollection(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::MainMaps& stage, int32_t periods,
                    const PatrolRewards::Bonuses& bonuses)
 {
     for (const TArrayView<int32_t> row : stage.AfkCollection) {
         if (row.Length() >= 2) {
-            items.Add(PatrolNewItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
+            items.Add(UIValues::MakeItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
         }
     }
 }
@@ -90,7 +77,7 @@ void AddSpecial(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::MainMa
 {
     for (const TArrayView<int32_t> row : stage.AfkSpecial) {
         if (row.Length() >= 2) {
-            items.Add(PatrolNewItem(row[0], periods * row[1]));
+            items.Add(UIValues::MakeItem(row[0], periods * row[1]));
         }
     }
 }
@@ -99,7 +86,7 @@ void AddDrop(OrvenKit::List<Shared<Msg::Item>>& items, int32_t dropId, int32_t t
 {
     for (const TArrayView<int32_t> row : DBConfig::Drop::GetView(dropId)) {
         if (row.Length() >= 2) {
-            items.Add(PatrolNewItem(row[0], row[1] * times));
+            items.Add(UIValues::MakeItem(row[0], row[1] * times));
         }
     }
 }
@@ -132,9 +119,9 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Accrued(const DBConfig::MainMap
     OrvenKit::List<Shared<Msg::Item>> items;
     const int32_t periods = patrol.patrolNormalCount;
     if (periods > 0) {
-        items.Add(PatrolNewItem(
+        items.Add(UIValues::MakeItem(
             kPatrolGold, Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
-        items.Add(PatrolNewItem(
+        items.Add(UIValues::MakeItem(
             kExperience, Raised(bonuses.collectionExp + bonuses.monthly + bonuses.rankExp, periods * stage.AfkExp)));
         AddSpecial(items, stage, periods);
     }
@@ -154,10 +141,10 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
                                                        const Bonuses& bonuses)
 {
     OrvenKit::List<Shared<Msg::Item>> items;
-    items.Add(PatrolNewItem(
+    items.Add(UIValues::MakeItem(
         kPatrolGold, Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
-    items.Add(PatrolNewItem(kExperience,
-                            Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
+    items.Add(UIValues::MakeItem(
+        kExperience, Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
     AddSpecial(items, stage, periods);
     AddDrop(items, stage.AfkAutoItem, 1);
     AddCollection(items, stage, periods, bonuses);
@@ -285,9 +272,9 @@ void PatrolWindow::ShowTime(float seconds)
 {
     const int64_t whole = Engine::ToInt64(std::max(0.0F, seconds));
     m_PatrolTimeText->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextPatrolTime), PatrolTwoDigits(whole / kPatrolSecondsInHour),
-        PatrolTwoDigits(whole % kPatrolSecondsInHour / kPatrolSecondsInMinute),
-        PatrolTwoDigits(whole % kPatrolSecondsInMinute)));
+        DBConfig::Language::GetString(kTextPatrolTime), UIValues::TwoDigits(whole / kPatrolSecondsInHour),
+        UIValues::TwoDigits(whole % kPatrolSecondsInHour / kPatrolSecondsInMinute),
+        UIValues::TwoDigits(whole % kPatrolSecondsInMinute)));
 }
 
 void PatrolWindow::ShowClaim(float seconds)

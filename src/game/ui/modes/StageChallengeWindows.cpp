@@ -16,6 +16,7 @@
 #include "game/tables/MapsEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UIValues.h"
 
 #include <algorithm>
 #include <array>
@@ -26,14 +27,6 @@ namespace {
 
 constexpr std::array<int32_t, 3> kStageChallengeTopRes{102, 202, 201};
 constexpr int32_t kStagesOfChapter = 3;
-
-Shared<Msg::Item> StageChallengeNewItem(int32_t cfgId, int32_t num)
-{
-    auto item = Engine::MakeShared<Msg::Item>();
-    item->m_cfgId = cfgId;
-    item->m_num = num;
-    return item;
-}
 
 int32_t StageChallengeFinishedStage()
 {
@@ -82,10 +75,10 @@ void StageChallengeInfo::SetData(ChallengeChapter chapter, int32_t index)
     UISprites::SetSprite(m_DiffIcon, "@StageChallenge", "difficulty" + std::to_string(index + 1));
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0 && stage.Item1Num > 0) {
-        rewards.Add(StageChallengeNewItem(stage.Item1, stage.Item1Num));
+        rewards.Add(UIValues::MakeItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0 && stage.Item2Num > 0) {
-        rewards.Add(StageChallengeNewItem(stage.Item2, stage.Item2Num));
+        rewards.Add(UIValues::MakeItem(stage.Item2, stage.Item2Num));
     }
     if (m_AwardList) {
         m_AwardList->SetItemListData(rewards);
@@ -238,10 +231,10 @@ void StageChallengeDetailWindow::OnBeforeOpen()
     // Here a reward is shown for its item, whatever its count.
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0) {
-        rewards.Add(StageChallengeNewItem(stage.Item1, stage.Item1Num));
+        rewards.Add(UIValues::MakeItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0) {
-        rewards.Add(StageChallengeNewItem(stage.Item2, stage.Item2Num));
+        rewards.Add(UIValues::MakeItem(stage.Item2, stage.Item2Num));
     }
     m_AwardsList->SetItemListData(rewards);
     const OrvenKit::TArrayView<int32_t> effects = stage.MapsEffect;

@@ -16,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -29,14 +30,6 @@ constexpr int32_t kTextDeleteTime = 1000092;
 /// How a date and time read in the player's language: month first in English, year first in Chinese.
 constexpr int32_t kTextBuyCount = 1000393;
 constexpr int32_t kTextSoldOut = 1000066;
-
-Shared<Msg::Item> ItemRowsMakeItem(int32_t id, int32_t num)
-{
-    auto item = MakeShared<Msg::Item>();
-    item->m_cfgId = id;
-    item->m_num = num;
-    return item;
-}
 
 } // namespace
 
@@ -138,19 +131,19 @@ void OpentionalItemComponent::GetItemCount(const DBConfig::OptionalItem& cfg)
         CommonUtils::GetFreeItemList(m_ListData, cfg.CostValue);
     }
     if (cfg.Item1 > 0) {
-        m_ListData.Add(ItemRowsMakeItem(cfg.Item1, cfg.Num1));
+        m_ListData.Add(UIValues::MakeItem(cfg.Item1, cfg.Num1));
     }
     if (cfg.Item2 > 0) {
-        m_ListData.Add(ItemRowsMakeItem(cfg.Item2, cfg.Num2));
+        m_ListData.Add(UIValues::MakeItem(cfg.Item2, cfg.Num2));
     }
     const OptionalItemSelectData* picks = NetShop::sharedInstance().GetOptionalItemSelectInfo(cfg.id);
     for (const auto [group, picked] : {std::pair{cfg.OptionalDrop1, picks ? picks->optional1Drop : 0},
                                        {cfg.OptionalDrop2, picks ? picks->optional2Drop : 0}}) {
         const Row<DBConfig::OptionalDrop> drop = picks ? DBConfig::OptionalDrop::Get(picked) : nullptr;
         if (drop) {
-            m_ListData.Add(ItemRowsMakeItem(drop->ObjectId, drop->ObjectNum));
+            m_ListData.Add(UIValues::MakeItem(drop->ObjectId, drop->ObjectNum));
         } else if (group > 0) {
-            m_ListData.Add(ItemRowsMakeItem(0, 0));
+            m_ListData.Add(UIValues::MakeItem(0, 0));
         }
     }
 }

@@ -20,8 +20,8 @@
 #include "game/tables/Maps.h"
 #include "game/tables/Role.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UIValues.h"
 
-#include <charconv>
 #include <random>
 #include <utility>
 
@@ -31,14 +31,6 @@ namespace {
 
 /// The reference shape, width over height: 6:13.
 constexpr float kReferenceAspect = 0.46153846F;
-
-std::optional<int32_t> PresentationComponentsReadInteger(std::string_view text)
-{
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() ? std::optional(value)
-                                                                                     : std::nullopt;
-}
 
 /// The commands that the client knows, named in the player's language; the table names the others once for all.
 constexpr std::pair<int32_t, int32_t> kCommandTexts[] = {
@@ -342,7 +334,7 @@ void OrderNode::Run()
         return;
     }
     if (m_Data->id == kTestBattle) {
-        const std::optional<int32_t> mapId = PresentationComponentsReadInteger(content->text());
+        const std::optional<int32_t> mapId = UIValues::ReadInteger(content->text());
         if (mapId && DBConfig::Maps::Get(*mapId)) {
             // The command window makes way for the battle it starts, whose HUD has tools of its own.
             WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::GmWindow());

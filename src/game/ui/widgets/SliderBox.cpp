@@ -15,6 +15,7 @@
 #include "game/tables/TaskTotal.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
@@ -22,14 +23,6 @@ namespace {
 
 constexpr int32_t kSliderBoxDayTaskRedPoint = 10034;
 constexpr int32_t kSliderBoxWeekTaskRedPoint = 10037;
-
-Shared<Msg::Item> SliderBoxMakeItem(int32_t id, int32_t num)
-{
-    auto item = MakeShared<Msg::Item>();
-    item->m_cfgId = id;
-    item->m_num = num;
-    return item;
-}
 
 /// The three reward pairs of a row, each kept when `keep` says so.
 template <class RowType, class Keep>
@@ -39,7 +32,7 @@ List<Shared<Msg::Item>> RewardPairs(const RowType& row, Keep keep)
     for (const auto [id, num] :
          {std::pair{row.Item1, row.Item1Num}, std::pair{row.Item2, row.Item2Num}, std::pair{row.Item3, row.Item3Num}}) {
         if (keep(id, num)) {
-            items.Add(SliderBoxMakeItem(id, num));
+            items.Add(UIValues::MakeItem(id, num));
         }
     }
     return items;
@@ -88,7 +81,7 @@ void SliderBox::ShowFeatured(TArrayView<int32_t> showItem, TaskStatus status, bo
         return;
     }
     if (asRecord) {
-        m_ViewItem->SetData(SliderBoxMakeItem(showItem[0], showItem[1]), false);
+        m_ViewItem->SetData(UIValues::MakeItem(showItem[0], showItem[1]), false);
     } else {
         m_ViewItem->SetData(showItem[0], showItem[1], true);
     }
@@ -155,7 +148,7 @@ void SliderBox::SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus 
             List<Shared<Msg::Item>> items;
             const TArrayView2D<int32_t> view = DBConfig::Drop::GetView(drop);
             for (int32_t i = 0; i < view.Length(); ++i) {
-                items.Add(SliderBoxMakeItem(view[i][0], view[i][1]));
+                items.Add(UIValues::MakeItem(view[i][0], view[i][1]));
             }
             return items;
         });

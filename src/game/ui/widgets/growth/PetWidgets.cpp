@@ -30,6 +30,7 @@
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/core/locale/LocalPrefs.h"
 
 #include <algorithm>
@@ -55,11 +56,6 @@ constexpr std::string_view kPetWidgetsAtlas = "@Pet";
 constexpr std::string_view kContinuStateKey = "pet_factory_continu_state_key";
 constexpr std::string_view kActivateEffect = "UI/up12_pets_active";
 constexpr std::string_view kSlotEffect = "UI/up11_pets_skillactive";
-
-int32_t PetWidgetsPlayerLevel()
-{
-    return NetPlayer::sharedInstance().playerData().level;
-}
 
 /// The frame, the tag and the picture that every view of a pet shares.
 void ShowPetLooks(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const Ref<Image>& quality,
@@ -194,8 +190,8 @@ void FightPetComponent::ShowUI(int32_t index)
         const Shared<Msg::G2U_MedalInfo>& medal =
             NetMedal::valid() ? NetMedal::sharedInstance().medalInfo() : Shared<Msg::G2U_MedalInfo>();
         const bool medalMet = medal ? needMedal <= medal->m_level : needMedal == 0;
-        open = PetWidgetsPlayerLevel() >= needLevel && medalMet;
-        m_lockText->SetText(PetWidgetsPlayerLevel() < needLevel
+        open = UIValues::PlayerLevel() >= needLevel && medalMet;
+        m_lockText->SetText(UIValues::PlayerLevel() < needLevel
                                 ? DBConfig::Language::GetStringFormat(kTextPlayerLevel, needLevel)
                                 : DBConfig::Language::GetStringFormat(kTextMedalLevel, needMedal));
     }
@@ -389,7 +385,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
     m_animationCtr = GetComponent<Sequencer>();
 
     m_overclockNum = row->OverclockNum;
-    const int32_t level = PetWidgetsPlayerLevel();
+    const int32_t level = UIValues::PlayerLevel();
     if (level < row->UnlockLv) {
         m_lockText->SetText(DBConfig::Language::GetStringFormat(row->DesLv, row->UnlockLv));
     }

@@ -16,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
@@ -40,11 +41,6 @@ int32_t CurrentOfBranch(const DBConfig::RoleTalent& config)
 {
     const NetTalent& talents = NetTalent::sharedInstance();
     return config.Group == kLeftBranch ? talents.CurLeftTalentId() : talents.CurRighTalentId();
-}
-
-int32_t TalentWidgetsPlayerLevel()
-{
-    return NetPlayer::sharedInstance().playerData().level;
 }
 
 } // namespace
@@ -123,7 +119,7 @@ void TalentDetail::SetTalentData()
     if (isNext) {
         m_btnUnlock->GetComponent<BtnCost>()->SetCostInfo(config.CostId, config.CostNum, kTextUnlock);
     }
-    m_btnUnlock->sceneObject()->SetActive(isNext && TalentWidgetsPlayerLevel() >= config.UnlockLv);
+    m_btnUnlock->sceneObject()->SetActive(isNext && UIValues::PlayerLevel() >= config.UnlockLv);
 }
 
 bool TalentDetail::CheckOutOfBounds() const
@@ -154,12 +150,12 @@ ENGINE_REGISTER(TalentItem)
 
 bool TalentItem::IsCanUnlock(const DBConfig::RoleTalent& config)
 {
-    return TalentWidgetsPlayerLevel() >= config.UnlockLv && config.UnlockId == CurrentOfBranch(config);
+    return UIValues::PlayerLevel() >= config.UnlockLv && config.UnlockId == CurrentOfBranch(config);
 }
 
 bool TalentItem::IsUnlock(const DBConfig::RoleTalent& config)
 {
-    return TalentWidgetsPlayerLevel() >= config.UnlockLv && CurrentOfBranch(config) >= config.id;
+    return UIValues::PlayerLevel() >= config.UnlockLv && CurrentOfBranch(config) >= config.id;
 }
 
 void TalentItem::SetGrayed(Ref<Transform> obj, bool isUnlock)
@@ -190,7 +186,7 @@ void TalentItem::SetItemData(const std::vector<LevelTalentData>& talentList, int
     m_UnlockBg->SetActive(reached >= 0 && reached >= index);
     m_UnlockLine->SetActive(reached == index);
     if (data.Skill1) {
-        const int32_t level = TalentWidgetsPlayerLevel();
+        const int32_t level = UIValues::PlayerLevel();
         m_ProgressValue->SetActive(level >= data.Level);
         m_LevelLine->SetActive(level == data.Skill1->LvShow && reached < index);
     } else {

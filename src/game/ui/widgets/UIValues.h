@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/Game.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace TansyGame::Msg {
+struct Item;
+}
+
+/// What windows and widgets read and write alike: the player's level, numbers in their texts, and the item records
+/// that their lists show.
+namespace TansyGame::UIValues {
+
+/// The player's level as the lobby shows it.
+int32_t PlayerLevel();
+/// At least two digits: "07" for 7, "123" for 123.
+std::string TwoDigits(int64_t value);
+/// The whole of `text` as a number; none when it is empty or holds anything else.
+std::optional<int32_t> ReadInteger(std::string_view text);
+/// A record of `num` of the item `id`, as a list of rewards or costs shows it.
+Shared<Msg::Item> MakeItem(int32_t id, int32_t num);
+
+} // namespace TansyGame::UIValues
