@@ -61,11 +61,6 @@ Shared<Msg::Item> ItemRecord(int32_t id, int32_t num)
     return item;
 }
 
-void LoopActivityPagesShow(const Ref<Button>& button, bool shown)
-{
-    button->sceneObject()->SetActive(shown);
-}
-
 } // namespace
 
 // -- Tasks -----------------------------------------------------------------------------------------------------------
@@ -87,9 +82,9 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     const int32_t shown = progress == kClaimed ? target : progress;
     m_TxtTaskDes->SetText(
         CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, target), shown, target));
-    LoopActivityPagesShow(m_BtnGet, progress >= target);
+    UIExtension::Show(m_BtnGet, progress >= target);
     if (m_BtnGo) {
-        LoopActivityPagesShow(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);
+        UIExtension::Show(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);
     }
     m_Got->SetActive(progress == kClaimed);
 
@@ -344,9 +339,9 @@ void LoopShopItem::SetData(int32_t shopId)
     const int32_t bought = LoopActivityPagesBought(shopId);
     const int32_t total = row->FreeNum + row->AdNum + row->CostNum;
     const LoopShopTier tier = LoopShopTier::Of(bought, row->FreeNum, row->AdNum, row->CostNum);
-    LoopActivityPagesShow(m_BtnFree, tier.kind == LoopShopTier::Free);
-    LoopActivityPagesShow(m_BtnAdv, tier.kind == LoopShopTier::Advert);
-    LoopActivityPagesShow(m_BtnBuy, tier.kind == LoopShopTier::Paid);
+    UIExtension::Show(m_BtnFree, tier.kind == LoopShopTier::Free);
+    UIExtension::Show(m_BtnAdv, tier.kind == LoopShopTier::Advert);
+    UIExtension::Show(m_BtnBuy, tier.kind == LoopShopTier::Paid);
     m_BtnReceived->SetActive(tier.kind == LoopShopTier::SoldOut);
     if (tier.kind == LoopShopTier::Paid) {
         m_BtnCost->SetCostInfo(row->CostType, row->CostValue, 0);

@@ -46,13 +46,6 @@ std::vector<std::pair<int32_t, int32_t>> Costs(const DBConfig::EquipFortify& row
     return costs;
 }
 
-void EquipRefineShow(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
-
 void FillProperties(const Ref<CommonList>& list, const Row<DBConfig::EquipFortify>& row)
 {
     const int32_t count = row ? row->BaseProp.Length() : 0;
@@ -196,19 +189,19 @@ void EquipRefineWindow::ShowSlot(int32_t slot)
         m_NextLv->SetText(DBConfig::Language::GetStringFormat(kTextStageLevel, next->Stage, next->ShowLevel));
         FillProperties(m_PropertyNextList, next);
         m_PropertyImgList->SetListData(next->BaseProp.Length(), [](int32_t, Ref<Transform>) {});
-        EquipRefineShow(m_CostList, true);
-        EquipRefineShow(m_PropertyImgList, true);
+        UIExtension::Show(m_CostList, true);
+        UIExtension::Show(m_PropertyImgList, true);
         nextBlock->SetActive(true);
     } else {
         m_BaseLv->SetText("Lv.Max");
-        EquipRefineShow(m_PropertyImgList, false);
+        UIExtension::Show(m_PropertyImgList, false);
         nextBlock->SetActive(false);
-        EquipRefineShow(m_CostList, false);
+        UIExtension::Show(m_CostList, false);
     }
     const bool isBreak = current && current->IfBreak == kEquipRefineBreakthrough;
-    EquipRefineShow(m_BtnBreak, next && isBreak);
-    EquipRefineShow(m_BtnRefine, next && !isBreak);
-    EquipRefineShow(m_BtnRefine10, next && !isBreak);
+    UIExtension::Show(m_BtnBreak, next && isBreak);
+    UIExtension::Show(m_BtnRefine, next && !isBreak);
+    UIExtension::Show(m_BtnRefine10, next && !isBreak);
     const std::vector<std::pair<int32_t, int32_t>> costs =
         current ? Costs(*current) : std::vector<std::pair<int32_t, int32_t>>{};
     m_CostList->SetListData(static_cast<int32_t>(costs.size()), [costs](int32_t i, Ref<Transform> cell) {
