@@ -246,7 +246,7 @@ void BattleSaveFrame(benchmark::State& state)
             battle.CloseTheFlowsWindows();
             battle.KeepUpTheCrowd(kCrowd);
             if (saves) {
-                BattleCache::Save();
+                BattleScene::SaveResumeRecord();
             }
             battle.run.RunFrames();
         }
