@@ -72,7 +72,8 @@ screenshot "regions_zh"
 tap "RegionSelectWindow/BtnClose"
 wait_gone "RegionSelectWindow"
 
--- Once the cool-down is over, a second name costs diamonds that the player lacks, and the player is told its price.
+-- Once the cool-down is over, a second name costs diamonds that the player lacks, and the player is told how many more
+-- it needs and where diamonds are had.
 tap "PlayerHeadWindow/BtnClose"
 wait_gone "PlayerHeadWindow"
 local folder = data_folder() .. "/zh"
@@ -88,8 +89,13 @@ tap "PlayerHeadWindow/BtnRename"
 wait_for "RenameWindow/InputName"
 fill("RenameWindow/InputName", "Robin")
 tap "RenameWindow/BtnOk"
-expect_text("RollUpTipsWindow/#-1", "改名需要50钻石。")
+wait_for "ResGetWayWindow/GetWayList/#2"
+wait(0.5)
+-- The player holds none.
+expect_text("ResGetWayWindow/Tips", "还需要50钻石。")
 screenshot "no_diamonds_zh"
+tap "ResGetWayWindow/BtnClose"
+wait_gone "ResGetWayWindow"
 tap "RenameWindow/BtnClose"
 wait_gone "RenameWindow"
 
