@@ -14,15 +14,6 @@
 namespace DBConfig {
 namespace {
 
-/// A player of this level whose monthly cards add `monthly` to every effect.
-struct Player final : DBConfig::PlayerReadings {
-    int32_t level = 0;
-    int32_t monthly = 0;
-
-    int32_t playerLevel() const override { return level; }
-    int32_t monthlyEffect(TansyGame::MonthCardAddEffect) const override { return monthly; }
-};
-
 using SystemTables = Testing::KitTest;
 using Engine::Color;
 namespace Locale = OrvenKit::Locale;
