@@ -9,6 +9,7 @@
 #include "devserver/game/realm/Feature.h"
 #include "devserver/game/realm/Language.h"
 #include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/tables/ArenaGroup.h"
 #include "game/tables/ArenaMate.h"
 #include "game/tables/ArenaRank.h"
@@ -36,15 +37,11 @@ namespace {
 /// them.
 constexpr int32_t kSeason = 1;
 constexpr int32_t kLadderLevel = 1;
-constexpr int8_t kArenaWon = 1;
 constexpr int32_t kArenaDaySeconds = 86400;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr size_t kRecordsKept = 20;
 constexpr int32_t kRivalsOffered = 4;
 constexpr int32_t kArenaBitsInWord = 64;
-
-/// An end that began no fight is answered as a lost one.
-constexpr int8_t kArenaNotBegun = -1;
 
 /// What the arena's conditions count, for its tasks and its fund.
 constexpr int32_t kCondArenaFights = 120;
@@ -625,14 +622,15 @@ void ArenaEndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& reques
         player.Send(place.lastEnd);
         return;
     }
+    // An end that began no fight is answered as a lost one.
     if (challenged == 0) {
-        player.Send(
-            Wire::G2U_ArenaChallengeEndResult{.result = kArenaNotBegun, .top = static_cast<uint16_t>(place.top)});
+        player.Send(Wire::G2U_ArenaChallengeEndResult{.result = static_cast<int8_t>(Wire::BattleOutcome::Lose),
+                                                      .top = static_cast<uint16_t>(place.top)});
         return;
     }
     ++place.fights;
     ++place.fightsToday;
-    const bool won = request.result == kArenaWon;
+    const bool won = static_cast<Wire::BattleOutcome>(request.result) == Wire::BattleOutcome::Win;
     place.wins += won ? 1 : 0;
     const int32_t before = ShownTop(place);
     const int64_t* holder = HolderOf(player, challenged);

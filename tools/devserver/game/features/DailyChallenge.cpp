@@ -3,6 +3,7 @@
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/tables/ChallengeDayMaps.h"
 #include "game/tables/MapsEffect.h"
 #include "game/tables/economy/Drop.h"
@@ -20,9 +21,6 @@ namespace {
 
 constexpr int32_t kKindStride = 10000;
 constexpr int32_t kBoxes = 3;
-constexpr int8_t kDailyChallengeWon = 1;
-constexpr int8_t kDailyChallengeLost = -1;
-constexpr int8_t kGivenUp = 0;
 
 /// Effects of types 1 to 3 help the player; 4 to 7 strengthen the monsters.
 constexpr int32_t kLastPlayerEffect = 3;
@@ -155,15 +153,16 @@ void DailyChallengeEndChallenge(Player& player, const Wire::U2G_StageChallengeDa
         player.Send(state.lastEnd);
         return;
     }
-    if (state.begun == 0 || state.begun != request.cfgId ||
-        (request.result != kDailyChallengeWon && request.result != kDailyChallengeLost && request.result != kGivenUp)) {
+    using enum Wire::BattleOutcome;
+    const auto outcome = static_cast<Wire::BattleOutcome>(request.result);
+    if (state.begun == 0 || state.begun != request.cfgId || (outcome != Win && outcome != Lose && outcome != Waive)) {
         reply.result = Wire::DailyChallengeEndRefusal::kNotBegun;
         player.Send(reply);
         return;
     }
     state.begun = 0;
     // A battle given up counts no bosses.
-    if (request.result != kGivenUp) {
+    if (outcome != Waive) {
         state.bossKill = std::clamp<int32_t>(request.cheatValue.bossKill, state.bossKill, kBoxes);
     }
     state.lastEnd = reply;

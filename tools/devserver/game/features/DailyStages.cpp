@@ -3,6 +3,7 @@
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/tables/DailyMaps.h"
 
 #include <map>
@@ -12,9 +13,6 @@ namespace DevServer {
 using DBConfig::Row;
 
 namespace {
-
-constexpr int8_t kDailyStagesWon = 1;
-constexpr int8_t kDailyStagesLost = -1;
 
 /// The day's entries of each daily stage, by its group, and the tier whose battle has begun and not ended.
 struct DailyStagesDay {
@@ -102,7 +100,7 @@ void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
     }
     day.begun = 0;
     ++day.entries[tier->GroupId];
-    const bool won = request.result == kDailyStagesWon;
+    const bool won = static_cast<Wire::BattleOutcome>(request.result) == Wire::BattleOutcome::Win;
     std::vector<Wire::Item> rewards;
     if (won) {
         for (const Wire::Item& item : request.rewardList) {
@@ -113,8 +111,9 @@ void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
         AddItem(rewards, item.cfgId, item.num);
     }
     Give(player, rewards, Wire::ItemChangeType::DailyActivityChallenge);
-    day.lastEnd = {
-        .cfgId = request.cfgId, .result = won ? kDailyStagesWon : kDailyStagesLost, .rewardList = std::move(rewards)};
+    // A battle given up is answered as a lost one.
+    const Wire::BattleOutcome outcome = won ? Wire::BattleOutcome::Win : Wire::BattleOutcome::Lose;
+    day.lastEnd = {.cfgId = request.cfgId, .result = static_cast<int8_t>(outcome), .rewardList = std::move(rewards)};
     player.Send(day.lastEnd);
 }
 

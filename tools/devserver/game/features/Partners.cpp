@@ -4,6 +4,7 @@
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
 #include "game/tables/growth/PartnerMain.h"
@@ -29,10 +30,6 @@ using DBConfig::Row;
 
 constexpr int32_t kPartnersOwnedFromTheStart = 0;
 constexpr int32_t kAfterAStage = 1;
-
-constexpr int8_t kChallengeWon = 1;
-constexpr int8_t kChallengeGivenUp = 0;
-constexpr int8_t kChallengeLost = -1;
 
 struct Partners {
     /// Partners obtained otherwise than by their rows' rules.
@@ -225,10 +222,10 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_RolePartnerChangeBeginEnd{.cfgId = request.cfgId, .result = result});
     };
-    const auto remember = [&](int8_t result, std::vector<Wire::Item> items) {
-        partners.lastEnd = {.cfgId = request.cfgId, .result = result};
+    const auto remember = [&](Wire::BattleOutcome outcome, std::vector<Wire::Item> items) {
+        partners.lastEnd = {.cfgId = request.cfgId, .result = static_cast<int8_t>(outcome)};
         partners.lastItems = std::move(items);
-        answer(result);
+        answer(partners.lastEnd.result);
     };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
@@ -246,22 +243,23 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
         return;
     }
     partners.challenging = 0;
-    switch (request.result) {
-    case kChallengeWon: {
+    using enum Wire::BattleOutcome;
+    switch (static_cast<Wire::BattleOutcome>(request.result)) {
+    case Win: {
         ++partner->challenges;
         std::vector<Wire::Item> items;
         if (fought->Item1 > 0 && fought->Item1Num > 0) {
             items.push_back({fought->Item1, fought->Item1Num});
             Give(player, items, kNoItemReason);
         }
-        remember(kChallengeWon, std::move(items));
+        remember(Win, std::move(items));
         return;
     }
-    case kChallengeGivenUp:
-        remember(kChallengeGivenUp, {});
+    case Waive:
+        remember(Waive, {});
         return;
     default:
-        remember(kChallengeLost, {});
+        remember(Lose, {});
         return;
     }
 }

@@ -23,8 +23,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kStageWon = 1;
-constexpr int8_t kStageLost = -1;
 constexpr int8_t kReviveByVideo = 0;
 constexpr int8_t kReviveByItem = 1;
 
@@ -182,7 +180,8 @@ void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     }
     campaign.begun = 0;
     const MedalConds medalBefore = MedalProgress(player);
-    if (request.result == kStageWon) {
+    const auto outcome = static_cast<Wire::BattleOutcome>(request.result);
+    if (outcome == Wire::BattleOutcome::Win) {
         if (request.cfgId > campaign.finished) {
             campaign.finished = request.cfgId;
             campaign.challengeTime = 0;
@@ -193,7 +192,7 @@ void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         reply.nowFinishRewardId = AwardEarned(campaign);
         reply.rewardList = Rewards(request.rewardList, *stage);
         Give(player, reply.rewardList, Wire::ItemChangeType::MainStageChallenge);
-    } else if (request.result == kStageLost && request.cfgId > campaign.finished) {
+    } else if (outcome == Wire::BattleOutcome::Lose && request.cfgId > campaign.finished) {
         campaign.challengeTime = std::max(campaign.challengeTime, request.usedTime);
         campaign.challengeScore = std::max(campaign.challengeScore, request.cheatValue.score);
     }
