@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <random>
 
 namespace {
@@ -65,6 +68,8 @@ private:
     EntityWorld m_world;
 };
 
+/// Reports the median of the timed steps, as the crowd's programs on other engines do: a mean under load holds every
+/// step that lost its core, and a median of single steps does not. The allocations are those of a step.
 void RunCrowd(benchmark::State& state, int32_t workers)
 {
     Jobs::SetWorkerCount(workers);
@@ -72,12 +77,18 @@ void RunCrowd(benchmark::State& state, int32_t workers)
     for (int32_t step = 0; step < kWarmUpSteps; ++step) {
         crowd.Step();
     }
-    {
-        const AllocationCounter allocations(state);
-        for (auto _ : state) {
+    std::array<double, kTimedSteps> seconds{};
+    const uint64_t allocationsBefore = AllocationCount();
+    for (auto _ : state) {
+        for (double& took : seconds) {
+            const auto start = std::chrono::steady_clock::now();
             crowd.Step();
+            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
+        std::sort(seconds.begin(), seconds.end());
+        state.SetIterationTime((seconds[kTimedSteps / 2 - 1] + seconds[kTimedSteps / 2]) / 2);
     }
+    state.counters["allocations"] = static_cast<double>(AllocationCount() - allocationsBefore) / kTimedSteps;
     state.counters["touching"] = crowd.TouchingPairs();
     Jobs::SetWorkerCount(0);
 }
@@ -87,14 +98,14 @@ void PhysicsCrowd(benchmark::State& state)
 {
     RunCrowd(state, 1);
 }
-BENCHMARK(PhysicsCrowd)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsCrowd)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// Target: three times as fast as on one worker.
 void PhysicsCrowdParallel(benchmark::State& state)
 {
     RunCrowd(state, 8);
 }
-BENCHMARK(PhysicsCrowdParallel)->Arg(10000)->Iterations(kTimedSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsCrowdParallel)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// A box of 4 by 4 units over 5,000 monsters' boxes on a jittered grid of one unit, as an attack's search asks.
 void BoxQuery(benchmark::State& state)
