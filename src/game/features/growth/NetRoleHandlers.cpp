@@ -7,6 +7,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
@@ -32,10 +33,6 @@ constexpr int32_t kTextChallengeContent = 3440001;
 constexpr int32_t kTextChallengeReason = 1010344;
 constexpr int32_t kTextChallengeUnsettled = 1010343;
 constexpr int32_t kNetRoleHandlersTextConfirm = 1000183;
-
-constexpr int32_t kChallengeWon = 1;
-constexpr int32_t kChallengeGivenUp = 0;
-constexpr int32_t kChallengeLost = -1;
 
 std::string_view Logged(const ResultTip* refusal)
 {
@@ -320,8 +317,8 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
 void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginEnd& msg)
 {
     MasageDone();
-    switch (msg.m_result) {
-    case kChallengeWon:
+    switch (static_cast<Msg::BattleOutcome>(msg.m_result)) {
+    case Msg::BattleOutcome::Win:
         if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
             (*partner)->ChallengeSuccess();
             Sig().Partner.UpdatePartnerProperty.emit();
@@ -329,11 +326,11 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
         WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
         Log().Log("队员挑战成功");
         return;
-    case kChallengeGivenUp:
+    case Msg::BattleOutcome::Waive:
         Log().Log("放弃队员挑战");
         BackToLobby();
         return;
-    case kChallengeLost:
+    case Msg::BattleOutcome::Lose:
         WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
         Log().Log("队员挑战失败");
         return;

@@ -7,6 +7,7 @@
 #include "game/features/tasks/TaskCondChecker.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ArenaMessages.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/GameStateId.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
@@ -42,8 +43,6 @@ constexpr int32_t kRankCapacity = 100;
 constexpr int32_t kNetArenaSecondsInMinute = 60;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kNetArenaBitsInWord = 64;
-/// A lost fight, as the server reads the byte.
-constexpr int8_t kLostOnTheWire = -1;
 
 constexpr int32_t kTipSettling = 1010301;
 
@@ -192,7 +191,10 @@ void NetArena::ReqArenaChallengeEnd(int32_t result)
     m_curPlayer = nullptr;
     m_fightArenaRivalInfo = nullptr;
     NetPlayer::sharedInstance().playerData().ResetPetProperty(nullptr);
-    Send<Msg::U2G_ArenaChallengeEnd>({.result = result == 0 ? kLostOnTheWire : result});
+    // A battle given up is sent as a lost one.
+    const auto outcome = static_cast<Msg::BattleOutcome>(result);
+    Send<Msg::U2G_ArenaChallengeEnd>(
+        {.result = outcome == Msg::BattleOutcome::Waive ? Msg::BattleOutcome::Lose : outcome});
 }
 
 void NetArena::ReqArenaChallengeHistory()

@@ -15,6 +15,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/NetShell.h"
 #include "game/tools/CommonUtils.h"
@@ -34,8 +35,6 @@ constexpr int32_t kTextResumeTitle = 1000219;
 constexpr int32_t kTextResumeContent = 1000220;
 constexpr int32_t kTextGiveUp = 1000699;
 constexpr int32_t kTextResume = 1000698;
-constexpr int8_t kResultLose = -1;
-constexpr int8_t kResultWaive = 0;
 /// Menus that a failed challenge does not open.
 constexpr int32_t kQuietMenus[] = {10044, 100043};
 
@@ -116,7 +115,7 @@ void StartBattle(CommonUtilsBattleType battleType, const Delegate<>& action)
     const Delegate<> giveUp{[cache, battleType, action] {
         BattleCache::Clear();
         RequestBattleEnd(static_cast<CommonUtilsBattleType>(cache->mapType), cache->mapId, ToInt32(cache->gameTime),
-                         kResultWaive, {});
+                         static_cast<int8_t>(Msg::BattleOutcome::Waive), {});
         SetBattleResult(battleType);
         if (action) {
             action();
@@ -145,7 +144,7 @@ void OnBattleResult(CommonUtilsBattleType type, int32_t cid, int32_t time, int8_
     RequestBattleEnd(type, cid, time, result, rewards);
     BattleCache::Clear();
     NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
-    if (result == kResultLose &&
+    if (static_cast<Msg::BattleOutcome>(result) == Msg::BattleOutcome::Lose &&
         (type == CommonUtilsBattleType::Main || type == CommonUtilsBattleType::DailyChallenge ||
          type == CommonUtilsBattleType::Tower)) {
         BattleResult::Lobby()->challengeFailed = true;

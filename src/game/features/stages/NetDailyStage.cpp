@@ -26,8 +26,6 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kWon = 1;
-constexpr int8_t kNetDailyStageLost = -1;
 constexpr int32_t kBoxesInRecord = 8;
 
 /// Shows the tip of a refusal. False for a result that has none.
@@ -185,8 +183,9 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
 
 void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
 {
+    const auto outcome = static_cast<Msg::BattleOutcome>(msg.m_result);
     if (!NetDailyStageShowRefusal(Msg::DailyStageEndRefusal::TipOf(msg.m_result), true) &&
-        msg.m_result >= kNetDailyStageLost && msg.m_result <= kWon) {
+        outcome >= Msg::BattleOutcome::Lose && outcome <= Msg::BattleOutcome::Win) {
         if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
             Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
             info.m_count = static_cast<int8_t>(info.m_count + 1);
@@ -218,7 +217,8 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
 
 void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
 {
-    if (msg.m_result == kWon || msg.m_result == kNetDailyStageLost) {
+    if (const auto outcome = static_cast<Msg::BattleOutcome>(msg.m_result);
+        outcome == Msg::BattleOutcome::Win || outcome == Msg::BattleOutcome::Lose) {
         if (!m_DailyChallengeInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
         }

@@ -38,8 +38,6 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int8_t kNetStageCleared = 1;
-constexpr int8_t kNetStageLost = -1;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
 constexpr int32_t kNetStageSecondsInMinute = 60;
@@ -310,7 +308,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 {
     const int32_t mainStart = DBConfig::Global::GetIntValue("MainStart");
     switch (msg.m_result) {
-    case kNetStageCleared:
+    case static_cast<int8_t>(Msg::BattleOutcome::Win):
         if (!m_StageMainInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
                                                 msg.m_cfgId);
@@ -330,7 +328,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         }
         Sig().MainStage.StageSuccess.emit(msg.m_cfgId);
         break;
-    case kNetStageLost:
+    case static_cast<int8_t>(Msg::BattleOutcome::Lose):
         if (!m_StageMainInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
                                                 msg.m_cfgId);
@@ -503,7 +501,7 @@ void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult&
         return;
     }
     finishTrialMapId = msg.m_cfgId;
-    Sig().MainStage.StageMainEnd.emit(kNetStageCleared, {});
+    Sig().MainStage.StageMainEnd.emit(static_cast<int32_t>(Msg::BattleOutcome::Win), {});
 }
 
 } // namespace TansyGame

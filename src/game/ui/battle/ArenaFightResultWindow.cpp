@@ -1,6 +1,7 @@
 #include "game/ui/battle/ArenaFightResultWindow.h"
 
 #include "game/features/social/NetArena.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/tables/Arena.h"
 #include "game/tools/SFX.h"
@@ -11,8 +12,6 @@
 namespace TansyGame {
 
 namespace {
-
-constexpr int32_t kArenaFightResultWin = 1;
 
 void ArenaFightResultToLobby()
 {
@@ -42,7 +41,7 @@ void ArenaFightResultWindow::OnBeforeOpen()
 {
     BattleSkillWindow::CloseForTheResult(windowsManager());
     const bool rankChanged = GetArg<bool>(0);
-    const bool won = GetArg<int32_t>(1) == kArenaFightResultWin;
+    const bool won = static_cast<Msg::BattleOutcome>(GetArg<int32_t>(1)) == Msg::BattleOutcome::Win;
     m_winNode->SetActive(won);
     m_loseNode->SetActive(!won);
     const bool showRank = won && rankChanged;

@@ -3,6 +3,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
@@ -22,8 +23,6 @@ constexpr int32_t kBattleResultTextTime = 1000024;
 constexpr int32_t kBattleResultTextReached = 1000537;
 constexpr int32_t kBattleResultTextWave = 1000538;
 constexpr int32_t kBattleResultTextDamage = 1000514;
-constexpr int32_t kBattleResultWin = 1;
-constexpr int32_t kLose = -1;
 
 std::string BattleResultTwoDigits(int32_t value)
 {
@@ -59,12 +58,12 @@ void BattleResultWindow::OnBeforeOpen()
     const auto kills = GetArg<int32_t>(1);
     const auto score = GetArg<int32_t>(2);
     const auto seconds = GetArg<int32_t>(3);
-    const auto result = GetArg<int32_t>(4);
+    const auto result = static_cast<Msg::BattleOutcome>(GetArg<int32_t>(4));
     const auto awards = GetArg<List<Shared<Msg::Item>>>(5);
 
-    m_WinNode->SetActive(result == kBattleResultWin);
-    m_LoseNode->SetActive(result == kLose);
-    SFX::PostUI(result == kBattleResultWin ? "battle_win" : "battle_lose");
+    m_WinNode->SetActive(result == Msg::BattleOutcome::Win);
+    m_LoseNode->SetActive(result == Msg::BattleOutcome::Lose);
+    SFX::PostUI(result == Msg::BattleOutcome::Win ? "battle_win" : "battle_lose");
     m_ChapterName->SetText(mapName);
     const Vector4Int parts = GameTime::SplitTime(seconds);
     const std::string minutes = BattleResultTwoDigits(parts.z);
