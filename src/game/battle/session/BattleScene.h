@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/messages/StageMessages.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/stages/LevelGAstar.h"
 #include "game/units/UnitCampType.h"
@@ -81,7 +82,8 @@ class BattleScene final : public BehaviourSingleton<BattleScene> {
 
 public:
     enum class Status : int32_t { None = 0, Entered = 1, PlayerLoaded = 2, PlayerDead = 3, GameEnd = 4, Exited = 5 };
-    enum class E_BattleResult : int32_t { Lose = -1, Waive = 0, Win = 1 };
+    /// How the battle ended, as its end request carries it.
+    using E_BattleResult = Msg::BattleOutcome;
 
     using LevelType = DBConfig::LevelGAstar::LevelType;
 
