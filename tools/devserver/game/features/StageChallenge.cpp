@@ -2,6 +2,7 @@
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/tables/ChallengeMaps.h"
 
 #include <set>
@@ -12,7 +13,9 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kStageChallengeWon = 1;
+/// What an end answers of its battle: cleared or not.
+constexpr int8_t kStageChallengeCleared = 1;
+constexpr int8_t kStageChallengeNotCleared = 0;
 constexpr int32_t kStageChallengeBitsInWord = 64;
 
 /// The challenge stages cleared and rewarded, and the one begun and not ended.
@@ -110,11 +113,11 @@ void StageChallengeEndStage(Player& player, const Wire::U2G_StageChallengeEnd& r
         return;
     }
     challenges.begun = 0;
-    const bool won = request.result == kStageChallengeWon;
+    const bool won = static_cast<Wire::BattleOutcome>(request.result) == Wire::BattleOutcome::Win;
     if (won) {
         challenges.finished.insert(request.cfgId);
     }
-    challenges.lastEnd = {.cfgId = request.cfgId, .result = won ? kStageChallengeWon : int8_t{0}};
+    challenges.lastEnd = {.cfgId = request.cfgId, .result = won ? kStageChallengeCleared : kStageChallengeNotCleared};
     player.Send(challenges.lastEnd);
 }
 

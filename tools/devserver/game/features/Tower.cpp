@@ -2,6 +2,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
+#include "devserver/wire/StageWire.h"
 #include "devserver/wire/TowerWire.h"
 #include "game/tables/TowerMaps.h"
 #include "game/tables/economy/Drop.h"
@@ -17,6 +18,7 @@ using DBConfig::Row;
 
 namespace {
 
+/// What an end answers of its battle: the floor cleared or not.
 constexpr int8_t kCleared = 1;
 constexpr int8_t kNotCleared = 0;
 
@@ -107,7 +109,7 @@ void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
     climb.climbing = 0;
     climb.lastItems.clear();
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(request.cfgId);
-    if (request.result != kCleared || !floor) {
+    if (static_cast<Wire::BattleOutcome>(request.result) != Wire::BattleOutcome::Win || !floor) {
         climb.lastEnd = {.cfgId = request.cfgId, .result = kNotCleared};
         player.Send(climb.lastEnd);
         return;
