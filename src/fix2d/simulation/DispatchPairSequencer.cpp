@@ -3,6 +3,7 @@
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/GrowTo.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 
@@ -352,6 +353,13 @@ void DispatchPairSequencer::Scatter(const BodyPairList& list, Outbox& outbox, st
                                     size_t room) const
 {
     const size_t sliceCount = boundaries.size() - 1;
+    const std::span<DispatchPair> pairs = GrowTo(outbox.pairs, list.pairs.size(), room);
+    // One slice, as on one worker: the pairs in their order.
+    if (sliceCount == 1) {
+        std::ranges::transform(list.pairs, pairs.begin(), &DispatchPair::CreateCollisionPair);
+        outbox.starts.assign({0, static_cast<uint32_t>(list.pairs.size())});
+        return;
+    }
     const double slicesPerBody = static_cast<double>(sliceCount) / std::max<uint32_t>(boundaries.back(), 1);
     // A guess from the slices' mean size, put right by the boundaries themselves. Body A of a pair that the broadphase
     // found always moves.
@@ -371,7 +379,6 @@ void DispatchPairSequencer::Scatter(const BodyPairList& list, Outbox& outbox, st
     }
     std::inclusive_scan(outbox.starts.begin(), outbox.starts.end(), outbox.starts.begin());
 
-    const std::span<DispatchPair> pairs = GrowTo(outbox.pairs, list.pairs.size(), room);
     for (const IndexPair pair : list.pairs) {
         const DispatchPair packed = DispatchPair::CreateCollisionPair(pair);
         pairs[outbox.starts[sliceOf(packed.PhysicsBodyIndexA())]++] = packed;
