@@ -61,11 +61,11 @@ public:
 
     void operator()(WorkItem& item) const
     {
-        const std::span<Body> bodies = m_solver.m_bodies;
         // Each impulse waits for the one before it on a body. On several workers the bodies were mostly moved last by
         // another, and each would be fetched from its cache as its turn came: all of the item's are asked for at once,
         // so that their lines come in side by side.
         if (m_solver.m_isShared) {
+            const std::span<const Body> bodies = m_solver.m_bodies;
             for (const Jacobian& jacobian : item.jacobians) {
                 const auto [indexA, indexB] = jacobian.BodyPair;
                 __builtin_prefetch(&bodies[indexA], 1);
@@ -74,14 +74,34 @@ public:
                 }
             }
         }
+        // The first and last iterations' extra work is chosen once for the item, not for every contact.
+        if (m_isFirst && m_isLast) {
+            Solve<true, true>(item);
+        } else if (m_isFirst) {
+            Solve<true, false>(item);
+        } else if (m_isLast) {
+            Solve<false, true>(item);
+        } else {
+            Solve<false, false>(item);
+        }
+    }
+
+private:
+    template <bool isFirst, bool isLast>
+    void Solve(WorkItem& item) const
+    {
+        Body* const bodies = m_solver.m_bodies.data();
+        const auto bodyCount = static_cast<int32_t>(m_solver.m_bodies.size());
+        Jacobian* const jacobians = item.jacobians.data();
+        const size_t count = item.jacobians.size();
         Body staticBody;
-        for (size_t i = 0; i < item.jacobians.size(); ++i) {
-            Jacobian& jacobian = item.jacobians[i];
+        for (size_t i = 0; i < count; ++i) {
+            Jacobian& jacobian = jacobians[i];
             const auto [indexA, indexB] = jacobian.BodyPair;
             Body& a = bodies[indexA];
-            Body& b = indexB < std::ssize(bodies) ? bodies[indexB] : (staticBody = {});
+            Body& b = indexB < bodyCount ? bodies[indexB] : (staticBody = {});
 
-            if (m_isFirst && jacobian.Type != JacobianType::Trigger) {
+            if (isFirst && jacobian.Type != JacobianType::Trigger) {
                 a.numPairs += b.inverseMass * kPairWeight <= a.inverseMass;
                 b.numPairs += a.inverseMass * kPairWeight <= b.inverseMass;
             }
@@ -93,14 +113,13 @@ public:
             } else if (jacobian.Type == JacobianType::Contact) {
                 SolveNormalRows(jacobian, a, b);
             }
-            if (m_isLast && (jacobian.Flags & (JacobianFlags::IsTrigger | JacobianFlags::EnableCollisionEvents))) {
+            if (isLast && (jacobian.Flags & (JacobianFlags::IsTrigger | JacobianFlags::EnableCollisionEvents))) {
                 jacobian.RaisesEvent = IsActive(jacobian, a, b);
                 item.hasEvents |= jacobian.RaisesEvent;
             }
         }
     }
 
-private:
     static void ApplyImpulse(float impulse, Vector2 direction, const ContactJacobianAngular& row, Body& a, Body& b)
     {
         const Vector2 push = direction * impulse;
