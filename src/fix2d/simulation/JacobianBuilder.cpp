@@ -23,7 +23,8 @@ ContactJacobianAngular BuildRow(Vector2 direction, Vector2 armA, Vector2 armB, c
 class Builder {
 public:
     explicit Builder(const PhysicsWorld& world)
-        : m_world(world),
+        : m_velocities(world.BodyMotionVelocity()),
+          m_motions(world.BodyMotionData()),
           m_dynamicBodyCount(world.DynamicBodyCount()),
           m_timeStep(world.StepSettings.TimeStep),
           m_inverseTimeStep(m_timeStep > 0 ? 1 / m_timeStep : 0),
@@ -33,8 +34,10 @@ public:
     void Build(const Contact& contact, Jacobian& jacobian, JacobianModifiers& modifiers) const
     {
         const auto [indexA, indexB] = contact.BodyPair;
-        const MotionVelocity& a = m_world.VelocityOf(indexA);
-        const MotionVelocity& b = m_world.VelocityOf(indexB);
+        const MotionVelocity& a = VelocityOf(indexA);
+        const MotionVelocity& b = VelocityOf(indexB);
+        const Vector2 positionA = PositionOf(indexA);
+        const Vector2 positionB = PositionOf(indexB);
         const Vector2 normal = contact.Manifold.Normal;
         const float fastestParting = indexB < m_dynamicBodyCount ? kMaxDepenetrationVelocity : kMaxFloat;
 
@@ -50,8 +53,8 @@ public:
         bool bounces = false;
         for (int32_t i = 0; i < contact.Manifold.NumContacts; ++i) {
             const ContactPoint& point = contact.Manifold.Points[i];
-            const Vector2 armA = point.Position + normal * point.Distance - m_world.MotionPositionOf(indexA);
-            const Vector2 armB = point.Position - m_world.MotionPositionOf(indexB);
+            const Vector2 armA = point.Position + normal * point.Distance - positionA;
+            const Vector2 armB = point.Position - positionB;
             ContactJacAngAndVelToReachCp& row = jacobian.Points[i];
             row = {BuildRow(normal, armA, armB, a, b), -std::max(-fastestParting, point.Distance * m_inverseTimeStep)};
             if (contact.CoefficientOfRestitution > 0) {
@@ -72,6 +75,16 @@ public:
     }
 
 private:
+    /// As the world's, from lists looked up once: a static body's velocity is all zero, and its position the origin.
+    const MotionVelocity& VelocityOf(int32_t body) const
+    {
+        return body < std::ssize(m_velocities) ? m_velocities[body] : kStaticVelocity;
+    }
+    Vector2 PositionOf(int32_t body) const
+    {
+        return body < std::ssize(m_motions) ? m_motions[body].WorldPosition : Vector2();
+    }
+
     static JacobianType TypeOf(const Contact& contact, const MotionVelocity& a, const MotionVelocity& b)
     {
         if (contact.Flags & JacobianFlags::IsTrigger) {
@@ -98,7 +111,10 @@ private:
         return true;
     }
 
-    const PhysicsWorld& m_world;
+    static constexpr MotionVelocity kStaticVelocity{};
+
+    std::span<const MotionVelocity> m_velocities;
+    std::span<const MotionData> m_motions;
     int32_t m_dynamicBodyCount;
     float m_timeStep;
     float m_inverseTimeStep;

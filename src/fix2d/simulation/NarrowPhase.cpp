@@ -54,11 +54,30 @@ struct ColliderTerms {
     }
 };
 
+/// What the narrow phase reads of the world, looked up once for a work item.
+struct Bodies {
+    explicit Bodies(const PhysicsWorld& world)
+        : all(world.AllBodies()), velocities(world.BodyMotionVelocity()), timeStep(world.StepSettings.TimeStep)
+    {}
+
+    /// As the world's: a static body's is all zero.
+    const MotionVelocity& VelocityOf(int32_t body) const
+    {
+        return body < std::ssize(velocities) ? velocities[body] : kStaticVelocity;
+    }
+
+    static constexpr MotionVelocity kStaticVelocity{};
+
+    std::span<const PhysicsBody> all;
+    std::span<const MotionVelocity> velocities;
+    float timeStep;
+};
+
 /// Fills in the contact, and tells whether there is one.
-bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact, ColliderTerms& terms)
+bool BodyBody(const Bodies& bodies, IndexPair pair, Contact& contact, ColliderTerms& terms)
 {
-    const PhysicsBody& bodyA = world.AllBodies()[pair.PhysicsBodyIndexA];
-    const PhysicsBody& bodyB = world.AllBodies()[pair.PhysicsBodyIndexB];
+    const PhysicsBody& bodyA = bodies.all[pair.PhysicsBodyIndexA];
+    const PhysicsBody& bodyB = bodies.all[pair.PhysicsBodyIndexB];
     const Collider* a = bodyA.Collider.get();
     const Collider* b = bodyB.Collider.get();
     if (!a || !b) {
@@ -69,15 +88,15 @@ bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact, Colli
         return false;
     }
 
-    const MotionVelocity& velocityA = world.VelocityOf(pair.PhysicsBodyIndexA);
-    const MotionVelocity& velocityB = world.VelocityOf(pair.PhysicsBodyIndexB);
+    const MotionVelocity& velocityA = bodies.VelocityOf(pair.PhysicsBodyIndexA);
+    const MotionVelocity& velocityB = bodies.VelocityOf(pair.PhysicsBodyIndexB);
     const CollisionResponsePolicy response = terms.response;
     const bool isImmovable = velocityA.HasInfiniteInertiaAndMass() && velocityB.HasInfiniteInertiaAndMass();
     if (response == CollisionResponsePolicy::None || (isImmovable && response == CollisionResponsePolicy::Collide)) {
         return false;
     }
 
-    const float reach = Reach(velocityA, velocityB, world.StepSettings.TimeStep);
+    const float reach = Reach(velocityA, velocityB, bodies.timeStep);
     if (a->ColliderType() == ColliderType::Circle && b->ColliderType() == ColliderType::Circle) {
         contact.Manifold = ManifoldQueries::SphereSphere(*a, *b, bodyA.WorldTransform, bodyB.WorldTransform, reach);
     } else {
@@ -107,13 +126,14 @@ void CreateContacts(const PhysicsWorld& world, WorkItem& item)
             }
         }
     }
+    const Bodies bodies(world);
     size_t count = 0;
     ColliderTerms terms;
     for (size_t first = 0; first < stride; ++first) {
         for (size_t i = first; i < item.pairs.size(); i += stride) {
             Contact& contact = item.contacts[count];
             contact.PairIndex = static_cast<uint8_t>(i);
-            count += item.pairs[i].IsContact() && BodyBody(world, item.pairs[i].BodyPair(), contact, terms);
+            count += item.pairs[i].IsContact() && BodyBody(bodies, item.pairs[i].BodyPair(), contact, terms);
         }
     }
     item.contacts = item.contacts.first(count);
