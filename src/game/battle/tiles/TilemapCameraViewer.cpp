@@ -164,12 +164,21 @@ void TilemapCameraViewer::OnLateFrame()
     const int32_t x1 = FloorToInt(view.xMax() / pitch.x);
     const int32_t y0 = FloorToInt(view.yMin() / pitch.y);
     const int32_t y1 = FloorToInt(view.yMax() / pitch.y);
-    // The view first, then the ring around it, which also draws the border one cell ahead of the camera.
-    for (int32_t ring = 0; ring <= 1; ++ring) {
-        for (int32_t y = y0 - ring; y <= y1 + ring; ++y) {
-            for (int32_t x = x0 - ring; x <= x1 + ring; ++x) {
-                GenerateRandomTile({x, y}, m_tileRecorder);
-            }
+    // The view first, then the ring around it, which also draws the border one cell ahead of the camera. The ring's
+    // pass walks only the ring: the view's cells have their tiles by then.
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            GenerateRandomTile({x, y}, m_tileRecorder);
+        }
+    }
+    for (int32_t y = y0 - 1; y <= y1 + 1; ++y) {
+        if (y >= y0 && y <= y1) {
+            GenerateRandomTile({x0 - 1, y}, m_tileRecorder);
+            GenerateRandomTile({x1 + 1, y}, m_tileRecorder);
+            continue;
+        }
+        for (int32_t x = x0 - 1; x <= x1 + 1; ++x) {
+            GenerateRandomTile({x, y}, m_tileRecorder);
         }
     }
 }
