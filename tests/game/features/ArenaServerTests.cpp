@@ -8,6 +8,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/PetMessages.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
@@ -23,10 +24,25 @@ using namespace TansyGame;
 
 namespace {
 
+constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kEgg = 2301;
 constexpr int32_t kEmber = 1;
 constexpr int32_t kHoot = 2;
+
+/// Lets the arena's result window open, and keeps how each fight that it shows ended.
+struct ResultWindow : Testing::WindowRequests {
+    bool CanOpen(std::string_view window) const override { return window == WindowNames::ArenaFightResultWindow; }
+    bool OpenWith(std::string_view window, Args args) override
+    {
+        if (window == WindowNames::ArenaFightResultWindow) {
+            outcomes.push_back(static_cast<Msg::BattleOutcome>(args[1].Get<int32_t>()));
+        }
+        return WindowRequests::OpenWith(window, args);
+    }
+
+    std::vector<Msg::BattleOutcome> outcomes;
+};
 
 /// The arena's manager against the development server, on the sample's tables: a ladder of 1,000 robots, five free
 /// fights a day and five more at 20, 20, 40, 40 and 80 diamonds, and five minutes of settlement after midnight. The
@@ -35,6 +51,7 @@ class ArenaServer : public Testing::ManagerTest {
 protected:
     ArenaServer()
     {
+        WindowLink::Install(std::make_unique<ResultWindow>());
         Testing::LoadSampleTables();
         NetPlayer::Create();
         NetItem::Create();
@@ -51,6 +68,11 @@ protected:
     }
 
     static NetArena& arena() { return NetArena::sharedInstance(); }
+    /// How the fights whose ends were answered ended, oldest first.
+    static const std::vector<Msg::BattleOutcome>& ends()
+    {
+        return static_cast<const ResultWindow&>(WindowLink::Get()).outcomes;
+    }
     static int32_t diamonds() { return NetItem::sharedInstance().GetItemNumByID(kDiamonds); }
 
     void GiveDiamonds(int32_t count)
@@ -60,12 +82,14 @@ protected:
         });
     }
 
-    /// Begins a fight at the place, and ends it when it began; gives the refusal's tip, or "" when it began.
-    std::string Fight(uint16_t place, int32_t result = 1)
+    /// Begins a fight at the place, and ends it when it began, as won unless told otherwise; gives the refusal's tip,
+    /// or
+    /// "" when it began.
+    std::string Fight(uint16_t place, Msg::BattleOutcome result = Msg::BattleOutcome::Win)
     {
         auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
         rival->m_topInfo = NetArena::CreateRobotRankInfo(1, place);
-        const size_t endsBefore = ends;
+        const size_t endsBefore = ends().size();
         arena().ReqArenaChallengeBegin(rival);
         Exchange();
         for (const std::string_view tip : kTips) {
@@ -73,16 +97,18 @@ protected:
                 return std::string(tip);
             }
         }
-        arena().ReqArenaChallengeEnd(result);
+        arena().ReqArenaChallengeEnd(static_cast<int32_t>(result));
         Exchange();
-        EXPECT_EQ(ends, endsBefore);
+        EXPECT_EQ(ends().size(), endsBefore + 1) << "one answer to the end";
+        if (ends().size() > endsBefore) {
+            EXPECT_EQ(ends().back(), result);
+        }
         return "";
     }
 
     /// The refusals' tips, from -1 to -5, in the package's default language.
     static constexpr std::string_view kTips[] = {"无法挑战该名次", "赛季尚未开始", "今日挑战次数已用完",
                                                  "钻石不足，无法购买挑战", "排名结算中"};
-    size_t ends = 0;
 };
 
 TEST_F(ArenaServer, ANewPlayerStandsBelowTheLadderAndIsOfferedOneRivalOfEachRangeAboveDrawnAfreshEachTime)
@@ -219,6 +245,26 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     EXPECT_EQ(arena().records()[0]->m_name, "陪练决斗者");
     EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
     log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, AnEndThatBeganNoFightIsAnsweredAsLostAndCountsAndPaysNothing)
+{
+    const auto gold = [] { return NetItem::sharedInstance().GetItemNumByID(kGold); };
+    const int32_t before = gold();
+    arena().ReqArenaTopInfo(true);
+    Exchange();
+    ASSERT_EQ(arena().ownTop(), 1001);
+    arena().ReqArenaChallengeEnd(static_cast<int32_t>(Msg::BattleOutcome::Win));
+    Exchange();
+    EXPECT_EQ(ends(), std::vector{Msg::BattleOutcome::Lose}) << "a win that nothing began is no win";
+    EXPECT_EQ(arena().ownTop(), 1001) << "still below the ladder, not at a place 0";
+    EXPECT_EQ(gold(), before) << "not the 100 gold of a win, nor the 30 of a loss";
+    arena().ReqArenaBaseInfo();
+    arena().ReqArenaChallengeHistory();
+    Exchange();
+    EXPECT_EQ(arena().baseInfo()->m_allFightCount, 0);
+    EXPECT_EQ(arena().baseInfo()->m_challengeCount, 5) << "no free fight spent";
+    EXPECT_EQ(arena().records().Count(), 0);
 }
 
 TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestPlaces)

@@ -622,10 +622,10 @@ void ArenaEndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& reques
         player.Send(place.lastEnd);
         return;
     }
-    // An end that began no fight is answered as a lost one.
+    // An end that began no fight is answered as a lost one, at the place that the ladder shows.
     if (challenged == 0) {
         player.Send(Wire::G2U_ArenaChallengeEndResult{.result = static_cast<int8_t>(Wire::BattleOutcome::Lose),
-                                                      .top = static_cast<uint16_t>(place.top)});
+                                                      .top = static_cast<uint16_t>(ShownTop(place))});
         return;
     }
     ++place.fights;
