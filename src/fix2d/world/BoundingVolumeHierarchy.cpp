@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <limits>
 #include <numeric>
 
 namespace Rook::Fix2D {
@@ -63,6 +64,67 @@ void IncludeBox(Aabb& domain, const Aabb& more)
     domain.Max = PhysicsMath::max(domain.Max, more.Max);
 }
 
+/// The domains of a cut's two sides, grown point by point without a branch: each holds its least x and y and the
+/// negatives of its greatest, so that one minimum takes in all four, and a point adds to one side and leaves the
+/// other's as it was. The same as `Aabb::Include` for the finite places that the tree's points have, but for the sign
+/// of a zero, which no cut tells apart.
+class SideDomains {
+public:
+#ifdef __SSE2__
+    void Include(Vector2 place, bool isLeft)
+    {
+        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&place)));
+        const __m128 all = _mm_movelh_ps(xy, _mm_xor_ps(xy, _mm_set1_ps(-0.0f)));
+        const __m128 leftMask = _mm_castsi128_ps(_mm_set1_epi32(-static_cast<int32_t>(isLeft)));
+        const __m128 none = _mm_set1_ps(kMaxFloat);
+        m_left = _mm_min_ps(m_left, _mm_or_ps(_mm_and_ps(leftMask, all), _mm_andnot_ps(leftMask, none)));
+        m_right = _mm_min_ps(m_right, _mm_or_ps(_mm_andnot_ps(leftMask, all), _mm_and_ps(leftMask, none)));
+    }
+
+    void Include(const SideDomains& other)
+    {
+        m_left = _mm_min_ps(m_left, other.m_left);
+        m_right = _mm_min_ps(m_right, other.m_right);
+    }
+
+    Aabb Left() const { return BoxOf(m_left); }
+    Aabb Right() const { return BoxOf(m_right); }
+
+private:
+    static Aabb BoxOf(__m128 lanes)
+    {
+        alignas(16) std::array<float, 4> bounds;
+        _mm_store_ps(bounds.data(), lanes);
+        return {{bounds[0], bounds[1]}, {-bounds[2], -bounds[3]}};
+    }
+
+    __m128 m_left = _mm_set1_ps(kMaxFloat);
+    __m128 m_right = _mm_set1_ps(kMaxFloat);
+#else
+    void Include(Vector2 place, bool isLeft) { (isLeft ? m_left : m_right).Include(place); }
+
+    void Include(const SideDomains& other)
+    {
+        IncludeBox(m_left, other.m_left);
+        IncludeBox(m_right, other.m_right);
+    }
+
+    Aabb Left() const { return m_left; }
+    Aabb Right() const { return m_right; }
+
+private:
+    Aabb m_left = Aabb::Empty();
+    Aabb m_right = Aabb::Empty();
+#endif
+
+public:
+    /// Whether leaving the point out could make the domain smaller.
+    static bool IsOnEdge(const Aabb& domain, Vector2 place)
+    {
+        return place.x == domain.Min.x || place.y == domain.Min.y || place.x == domain.Max.x || place.y == domain.Max.y;
+    }
+};
+
 /// The tasks that a build of that many items on that many workers may post.
 size_t TaskRoom(int32_t itemCount, int32_t slices)
 {
@@ -81,6 +143,8 @@ void BoundingVolumeHierarchy::Reserve(int32_t itemCount, int32_t slices)
     m_items.reserve(room);
     m_points.reserve(room);
     m_nodes.reserve(kTopNodes + kNodesPerItem * room);
+    m_leftPlaces.reserve(room);
+    m_rightPlaces.reserve(room);
     if (slices <= 1) {
         return;
     }
@@ -143,6 +207,9 @@ void BoundingVolumeHierarchy::BuildFrom(int32_t slices, ItemsMaker maker)
         return;
     }
     m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + kNodesPerItem * m_items.size()));
+    for (auto* places : {&m_leftPlaces, &m_rightPlaces}) {
+        places->resize(std::max(places->size(), m_items.size()));
+    }
     // Each worker takes the places of the items it makes, as it makes them.
     const size_t count = m_items.size();
     const auto parts = static_cast<int32_t>(std::clamp<size_t>(slices, 1, m_parts.size()));
@@ -415,17 +482,44 @@ std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLa
     return {first, second, third, fourth};
 }
 
-/// Sorts the points along the longer side and deals them into leaves of four, three leaves to a node.
-void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& freeNode)
+/// Puts each point where the count of points below it on the axis says, counted without a branch. Points that share a
+/// coordinate are rare, and take the order of an insertion sort, in which one equal to a point that the search meets
+/// goes right after it.
+void BoundingVolumeHierarchy::SortAlong(std::span<PointAndIndex> points, float Vector2::* axis)
 {
-    const auto axis = AxisAndPivot(range.domain).first;
-    const std::span<PointAndIndex> points = PointsOf(range);
-    // The leaves' refit reads the items' boxes, which on several workers another thread mostly made: they are asked
-    // for now, to come in while the points are sorted.
-    for (const PointAndIndex& point : points) {
-        __builtin_prefetch(&m_items[point.Index]);
+    // A NaN in the slots past the points is neither below nor equal to any coordinate.
+    alignas(16) std::array<float, kSmallRange> keys;
+    keys.fill(std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < points.size(); ++i) {
+        keys[i] = points[i].Position.*axis;
     }
-    // An insertion sort; a point equal to one that the search meets goes right after it.
+    const size_t counted = (points.size() + 3) & ~size_t{3};
+    std::array<uint8_t, kSmallRange> below;
+    bool unique = true;
+    for (size_t i = 0; i < points.size(); ++i) {
+        int32_t lower = 0;
+        int32_t equal = 0;
+        for (size_t j = 0; j < counted; ++j) {
+            lower += static_cast<int32_t>(keys[j] < keys[i]);
+            equal += static_cast<int32_t>(keys[j] == keys[i]);
+        }
+        below[i] = static_cast<uint8_t>(lower);
+        unique = unique && equal == 1;
+    }
+    if (unique) [[likely]] {
+        std::array<PointAndIndex, kSmallRange> sorted;
+        for (size_t i = 0; i < points.size(); ++i) {
+            sorted[below[i]] = points[i];
+        }
+        std::copy_n(sorted.begin(), points.size(), points.begin());
+        return;
+    }
+    InsertionSort(points, axis);
+}
+
+/// A point equal to one that the search meets goes right after it.
+void BoundingVolumeHierarchy::InsertionSort(std::span<PointAndIndex> points, float Vector2::* axis)
+{
     for (size_t i = 1; i < points.size(); ++i) {
         const PointAndIndex point = points[i];
         const float key = point.Position.*axis;
@@ -448,6 +542,19 @@ void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& fre
                          1);
         points[low] = point;
     }
+}
+
+/// Sorts the points along the longer side and deals them into leaves of four, three leaves to a node.
+void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& freeNode)
+{
+    const auto axis = AxisAndPivot(range.domain).first;
+    const std::span<PointAndIndex> points = PointsOf(range);
+    // The leaves' refit reads the items' boxes, which on several workers another thread mostly made: they are asked
+    // for now, to come in while the points are sorted.
+    for (const PointAndIndex& point : points) {
+        __builtin_prefetch(&m_items[point.Index]);
+    }
+    SortAlong(points, axis);
 
     int32_t parent = range.root;
     int32_t start = range.start;
@@ -476,41 +583,66 @@ void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& fre
 
 /// Cuts through the middle of the domain's longer side. A side with fewer than `minItems` points, as when all lie in
 /// one place, makes it cut the points in halves by count.
+///
+/// The cut is that of two scans from the ends that swap the points they stop at, to the last point's place and the
+/// last bit of the domains (see `SegregateOnWorkers`), in one pass without a branch and a run of swaps: the pass lists
+/// the places of each side's points and grows both domains, and the k-th point of the right side among the first
+/// `lefts` trades places with the k-th of the left side counted back from the end.
 std::pair<BoundingVolumeHierarchy::Range, BoundingVolumeHierarchy::Range>
 BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
 {
     const auto [axis, pivot] = AxisAndPivot(range.domain);
-    Range left{range.start};
-    Range right;
-    int32_t low = range.start;
-    int32_t high = range.start + range.length - 1;
-    while (true) {
-        for (; low <= high && m_points[low].Position.*axis < pivot; ++low) {
-            left.domain.Include(m_points[low].Position);
+    const int32_t first = range.start;
+    const int32_t end = range.start + range.length;
+    // Each range lists its places from its own start, so that ranges cut side by side share no slot.
+    int32_t* const lefts = m_leftPlaces.data() + first;
+    int32_t* const rights = m_rightPlaces.data() + first;
+    int32_t leftCount = 0;
+    int32_t rightCount = 0;
+    // Two sets of domains, for every other point, so that each minimum need not wait for the last.
+    std::array<SideDomains, 2> domains;
+    const auto take = [&](int32_t i, SideDomains& into) {
+        const Vector2 place = m_points[i].Position;
+        const bool isLeft = place.*axis < pivot;
+        lefts[leftCount] = i;
+        rights[rightCount] = i;
+        leftCount += static_cast<int32_t>(isLeft);
+        rightCount += static_cast<int32_t>(!isLeft);
+        into.Include(place, isLeft);
+    };
+    int32_t i = first;
+    for (; i + 1 < end; i += 2) {
+        take(i, domains[0]);
+        take(i + 1, domains[1]);
+    }
+    if (i < end) {
+        take(i, domains[0]);
+    }
+    domains[0].Include(domains[1]);
+    const int32_t rightStart = first + leftCount;
+    Range left{first, leftCount, kNoChild, domains[0].Left()};
+    Range right{rightStart, rightCount, kNoChild, domains[0].Right()};
+    // Where the scans meet at a point that was on the right from the start, it stays there, and the right domain does
+    // not hear of it: which changes the domain only when the point lies on its edge.
+    if (rightStart < end && !(m_points[rightStart].Position.*axis < pivot) &&
+        SideDomains::IsOnEdge(right.domain, m_points[rightStart].Position)) {
+        right.domain = Aabb::Empty();
+        for (const int32_t place : std::span(rights, rightCount)) {
+            if (place != rightStart) {
+                right.domain.Include(m_points[place].Position);
+            }
         }
-        for (; high > low && m_points[high].Position.*axis >= pivot; --high) {
-            right.domain.Include(m_points[high].Position);
-        }
-        // Where the two scans meet, the point goes right, and its domain does not hear of it.
-        if (low >= high) {
-            break;
-        }
-        right.domain.Include(m_points[low].Position);
-        left.domain.Include(m_points[high].Position);
-        std::swap(m_points[low], m_points[high]);
-        ++low;
-        --high;
+    }
+    for (int32_t k = 0; k < rightCount && rights[k] < rightStart; ++k) {
+        std::swap(m_points[rights[k]], m_points[lefts[leftCount - 1 - k]]);
     }
 
-    left.length = low - range.start;
-    const bool uneven = left.length < minItems || range.length - left.length < minItems;
+    const bool uneven = left.length < minItems || right.length < minItems;
     if (uneven) {
         left.length = range.length / 2;
         left.domain = DomainOf(left);
-    }
-    right.start = range.start + left.length;
-    right.length = range.length - left.length;
-    if (uneven) {
+        right.start = range.start + left.length;
+        right.length = range.length - left.length;
         right.domain = DomainOf(right);
     }
     return {left, right};

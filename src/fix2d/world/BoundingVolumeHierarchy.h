@@ -277,6 +277,8 @@ private:
     void BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending);
     std::array<Range, 4> ProcessLargeRange(const Range& range);
     void ProcessSmallRange(const Range& range, int32_t& freeNode);
+    static void SortAlong(std::span<PointAndIndex> points, float Vector2::* axis);
+    static void InsertionSort(std::span<PointAndIndex> points, float Vector2::* axis);
     std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
     void SegregateOnWorkers(std::span<const Range> ranges, int32_t minItems, int32_t slices,
                             std::span<std::pair<Range, Range>> cuts);
@@ -323,6 +325,9 @@ private:
     std::vector<SharedCut> m_sharedCuts;
     std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_wrongLeft;
     std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_wrongRight;
+    /// The places of a cut's points on each side, each range's from its own start.
+    std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_leftPlaces;
+    std::vector<int32_t, Engine::RoomAllocator<int32_t>> m_rightPlaces;
     std::vector<Range> m_cutRanges;
     std::vector<std::pair<Range, Range>> m_halves;
     std::vector<std::pair<Range, Range>> m_quarters;
