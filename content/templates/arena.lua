@@ -100,8 +100,9 @@ local follower = widget({size = {150, 150}}, function(_, contents)
     }, "Toggle"
 end)
 
--- What goes along: the partners and the pet, each behind a lock while its feature is closed.
-local function lineUp(name, label, listName, lockName, cell, group)
+-- What goes along: the partners and the pet, each behind a lock while its feature is closed. A count of what goes along
+-- stands at the end of the label's line, over the lock, where the line has one.
+local function lineUp(name, label, listName, lockName, cell, group, count)
     return box(name) {
         size = {1000, 210},
         image "_bg" {sprite = "@Common/card"},
@@ -114,6 +115,7 @@ local function lineUp(name, label, listName, lockName, cell, group)
             icon "_lock" {sprite = "@Menu/lock", size = {80, 80}, pos = {-120, 0}},
             caption "_locked" {text = TEXT.locked, size = {300, 70}, pos = {80, 0}},
         },
+        count and text(count) {size = {160, 50}, at = "topRight", pos = {-24, -10}, alignment = "Right", fontSize = theme.fontSize.small} or {},
     }
 end
 
@@ -146,7 +148,7 @@ window "ArenaFightWindow" {
                     icon "skill_icon" {inset = 6},
                     icon "skillTag" {size = {28, 28}, at = "topRight", active = false},
                 },
-            }),
+            }, false, "PartnerCount"),
             lineUp("PetLine", TEXT.pets, "Pets", "PetLock", follower "Pet" {
                 icon "quality" {size = {150, 150}, active = false},
                 icon "tag" {size = {48, 48}, at = "topLeft", active = false},
@@ -164,7 +166,6 @@ window "ArenaFightWindow" {
                 caption "Label" {text = TEXT.power, size = {150, 70}, alignment = "Right", fontSize = theme.fontSize.small},
                 caption "Number" {size = {150, 70}, alignment = "Left", color = color.gold},
             },
-            caption "PartnerCount" {size = {120, 70}},
             row "Counter" {
                 size = {480, 80}, spacing = gap / 2,
                 caption "Name" {size = {190, 70}, alignment = "Right", fontSize = theme.fontSize.small},

@@ -59,7 +59,9 @@ screenshot "win_rewards"
 tap "ArenaFightRewardPreviewWindow/BtnClose"
 wait_gone "ArenaFightRewardPreviewWindow"
 -- Fern, who is everybody's, goes along: picked, dropped and picked again, and still picked as the window opens again.
-expect_text("ArenaFightWindow/PartnerCount", "0/3")
+-- The count of those that go along stands on the partners' own line, under their label.
+expect_text("ArenaFightWindow/PartnerLine/Label", "Partners")
+expect_text("ArenaFightWindow/PartnerLine/PartnerCount", "0/3")
 expect_equal(count "ArenaFightWindow/Partners", 1)
 tap "ArenaFightWindow/Partners/#1"
 expect_text("ArenaFightWindow/PartnerCount", "1/3")
@@ -132,7 +134,8 @@ battle.to_chinese()
 tap "MainWindow/RightBar/=竞技场"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
-expect_text("ArenaFightWindow/PartnerCount", "1/3")
+expect_text("ArenaFightWindow/PartnerLine/Label", "伙伴")
+expect_text("ArenaFightWindow/PartnerLine/PartnerCount", "1/3")
 -- The fight, which the fox sat out, leaves the power as it was, with the fox.
 expect_text("ArenaFightWindow/Power/Number", power)
 wait(0.5)
