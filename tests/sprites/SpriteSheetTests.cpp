@@ -179,6 +179,9 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadow
         field->Spawn(red, {16, 16}, {-16, 16, 0, -1});
         field->Spawn(red, {48, 44}, {16, 16, 125.25F, 0.5F});
         field->world->Set(field->Spawn(dim, {16, 48}, kPlain), SpriteSheetColor{{4, 4, 4, 1}});
+        // After those of the others, a tint and a shadow of their own in the same sheet.
+        field->world->Set(field->Spawn(dim, {32, 4}, {8, 8, 0, -1}), SpriteSheetColor{{2, 2, 2, 1}});
+        field->Spawn(red, {32, 28}, {8, 8, 110.5F, 0.25F});
         SpriteSheetManager::DestroyEntity(gone);
         field->stage.camera->SetBackgroundColor(Color::White());
         const Testing::SampleNames samples;
@@ -195,6 +198,7 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadow
         EXPECT_EQ(at(48, 58), Color32(255, 0, 0)) << "lifted by half its height";
         EXPECT_NEAR(at(58, 36).r, 255 - 80, 1) << "the shadow, a quarter to the right and a quarter up";
         EXPECT_NEAR(at(16, 48).g, 204, 1) << "a flash";
+        EXPECT_NEAR(at(32, 4).g, 102, 1) << "half the flash";
     }
     for (size_t i = 0; i < pictures[0].pixels().size(); ++i) {
         const Vector4 difference(Color(pictures[0].pixels()[i]) - Color(pictures[1].pixels()[i]));

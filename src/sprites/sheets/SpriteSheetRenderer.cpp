@@ -14,6 +14,8 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 namespace SSR {
 
@@ -102,6 +104,36 @@ Color32 VertexTint(Vector4 tint)
     return {ToColorByte(tint.x / 4), ToColorByte(tint.y / 4), ToColorByte(tint.z / 4), ToColorByte(tint.w / 4)};
 }
 
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+/// The last value that `make` gave and what it was given: a crowd's slots mostly share their tint and their shadow,
+/// and the rounding and flooring that make a quad's colour and its shadow's place are calls of their own.
+template <class In, class Out, Out (*make)(In)>
+class LastOf {
+public:
+    Out operator()(In in)
+    {
+        if (!m_out || !Same(in, m_in)) {
+            m_in = in;
+            m_out = make(in);
+        }
+        return *m_out;
+    }
+
+private:
+    static bool Same(float a, float b) { return SameBits(a, b); }
+    static bool Same(Vector4 a, Vector4 b)
+    {
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+    }
+
+    In m_in{};
+    std::optional<Out> m_out;
+};
+
 /// Each sprite's quad goes to its sheet's group and its shadow's to the group of shadows, so that each draw call
 /// samples one texture: a software driver samples every texture that a shader names at every pixel. A quad that lies
 /// wholly outside `seen` is left out: a crowd spreads far beyond the view, and every quad built is copied into a mesh
@@ -115,6 +147,8 @@ void BuildVertices(const SheetSlots& slots, Rect seen, DrawingMeshRendererGroup&
     // Room for a quad for each slot that the sheet has room for, so that its meshes grow only with the sheet's lists
     // and not as the crowd passes a power of two. Only the quads in view are written.
     sprites.ReserveQuadsInMeshes(slots.room);
+    LastOf<float, Vector2, ShadowOffset> shadowOffset;
+    LastOf<Vector4, Color32, VertexTint> tint;
     for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
         const auto frame = static_cast<size_t>(slots.frames[slot]);
         if (frame >= slots.uvs.size()) {
@@ -125,7 +159,7 @@ void BuildVertices(const SheetSlots& slots, Rect seen, DrawingMeshRendererGroup&
         const Vector4 uv = slots.uvs[frame];
         const bool hasShadow = scale.w >= 0;
         if (hasShadow) {
-            const Vector2 offset = ShadowOffset(scale.z);
+            const Vector2 offset = shadowOffset(scale.z);
             const Rect shadow = Placed({offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F}, matrix, scale);
             if (seen.Overlaps(Upright(shadow))) {
                 WriteQuad(shadows.RequireMeshToAppendQuads(4), shadow, kShadowUv, kShadowColor);
@@ -139,7 +173,7 @@ void BuildVertices(const SheetSlots& slots, Rect seen, DrawingMeshRendererGroup&
             continue;
         }
         const Rect frameUv(uv.z + part.x * uv.x, uv.w + part.y * uv.y, part.z * uv.x, part.w * uv.y);
-        WriteQuad(sprites.RequireMeshToAppendQuads(4), body, frameUv, VertexTint(slots.colors[slot]));
+        WriteQuad(sprites.RequireMeshToAppendQuads(4), body, frameUv, tint(slots.colors[slot]));
     }
 }
 
