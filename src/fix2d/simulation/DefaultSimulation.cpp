@@ -117,12 +117,14 @@ void DefaultSimulation::CollectEvents(const PhysicsWorld& world)
             contactOfPair[item.contacts[i].PairIndex] = i;
         }
         ForEachBit(pairsWithEvents, [&](int32_t pair) {
-            AddEvent(world, item.contacts[contactOfPair[pair]], item.jacobians[contactOfPair[pair]]);
+            const size_t contact = contactOfPair[pair];
+            AddEvent(world, item.contacts[contact], item.jacobians[contact], item.modifiers[contact]);
         });
     }
 }
 
-void DefaultSimulation::AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian)
+void DefaultSimulation::AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian,
+                                 const JacobianModifiers& modifiers)
 {
     const auto [a, b] = jacobian.BodyPair;
     const BodyPairEvent pair{a, b, world.AllBodies()[a].Entity, world.AllBodies()[b].Entity, jacobian.Normal};
@@ -130,9 +132,9 @@ void DefaultSimulation::AddEvent(const PhysicsWorld& world, const Contact& conta
         m_triggerEvents.push_back({pair});
         return;
     }
-    float impulse = 0;
-    for (int32_t i = 0; i < jacobian.NumContacts; ++i) {
-        impulse += jacobian.Points[i].Jac.Impulse;
+    float impulse = jacobian.FirstPoint.Jac.Impulse;
+    if (jacobian.NumContacts > 1) {
+        impulse += modifiers.SecondPoint.Jac.Impulse;
     }
     m_collisionEvents.push_back({pair, impulse, world.StepSettings.TimeStep, m_solver.InputVelocity(a),
                                  m_solver.InputVelocity(b), contact.Manifold});

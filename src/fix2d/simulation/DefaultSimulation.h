@@ -24,7 +24,8 @@ private:
     /// With `beside`, for each of the pair search's workers, as `Broadphase::FindOverlaps` has it.
     void FindAndSortPairs(const PhysicsWorld& world, const std::function<void(int32_t)>& beside = {});
     void CollectEvents(const PhysicsWorld& world);
-    void AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian);
+    void AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian,
+                  const JacobianModifiers& modifiers);
 
     std::vector<BodyPairList> m_overlaps;
     DispatchPairSequencer m_sequencer;

@@ -4,7 +4,6 @@
 #include "fix2d/shapes/MassProperties.h"
 #include "fix2d/world/PhysicsBody.h"
 
-#include <array>
 #include <cstdint>
 
 namespace Rook::Fix2D {
@@ -60,8 +59,9 @@ struct ContactJacAngAndVelToReachCp {
     float VelToReachCp = 0;
 };
 
-/// What the solver needs of a contact in every iteration. It fills one cache line.
-struct alignas(64) Jacobian {
+/// What the solver needs of a contact in every iteration. It holds the first contact point only, so that a crowd's
+/// contacts, most of which touch at one point, stream through the solver's iterations in 40 bytes each.
+struct Jacobian {
     IndexPair BodyPair;
     Vector2 Normal;
     JacobianType Type = JacobianType::Contact;
@@ -69,15 +69,20 @@ struct alignas(64) Jacobian {
     uint8_t NumContacts = 0;
 
     /// Whether its `JacobianModifiers` are filled in and used.
-    bool HasModifiers = false;
+    bool HasModifiers : 1 = false;
 
     /// Set in the last iteration.
-    bool RaisesEvent = false;
-    std::array<ContactJacAngAndVelToReachCp, Manifold::kMaxContacts> Points;
+    bool RaisesEvent : 1 = false;
+    ContactJacAngAndVelToReachCp FirstPoint;
 };
+static_assert(sizeof(Jacobian) == 40);
 
-/// What only contacts with friction, mass factors or a surface velocity need.
+/// What only some contacts need: the second point of one that touches at two, and the rest for contacts with
+/// friction, mass factors or a surface velocity.
 struct JacobianModifiers {
+    /// Filled in where `NumContacts` is 2, whether or not `HasModifiers` is set.
+    ContactJacAngAndVelToReachCp SecondPoint;
+
     /// One row along the surface, at the middle of the contact points.
     ContactJacobianAngular Friction;
     float CoefficientOfFriction = 0;

@@ -55,7 +55,7 @@ public:
             const ContactPoint& point = contact.Manifold.Points[i];
             const Vector2 armA = point.Position + normal * point.Distance - positionA;
             const Vector2 armB = point.Position - positionB;
-            ContactJacAngAndVelToReachCp& row = jacobian.Points[i];
+            ContactJacAngAndVelToReachCp& row = i == 0 ? jacobian.FirstPoint : modifiers.SecondPoint;
             row = {BuildRow(normal, armA, armB, a, b), -std::max(-fastestParting, point.Distance * m_inverseTimeStep)};
             if (contact.CoefficientOfRestitution > 0) {
                 bounces |= ApplyRestitution(contact, a, b, row);
@@ -68,9 +68,12 @@ public:
         jacobian.HasModifiers = contact.CoefficientOfFriction != 0 || (contact.Flags & kModifierFlags) != 0;
         if (jacobian.HasModifiers) {
             const float share = jacobian.NumContacts == 2 ? 0.5f : 1;
-            modifiers = {BuildRow(Perpendicular(normal), armsA * share, armsB * share, a, b),
-                         contact.CoefficientOfFriction};
+            // Field by field, to keep a second point.
+            modifiers.Friction = BuildRow(Perpendicular(normal), armsA * share, armsB * share, a, b);
             modifiers.Friction.EffectiveMass *= bounces ? kFrictionScaleAfterRestitution : 1;
+            modifiers.CoefficientOfFriction = contact.CoefficientOfFriction;
+            modifiers.SurfaceVelocity = {};
+            modifiers.MassFactors = {};
         }
     }
 

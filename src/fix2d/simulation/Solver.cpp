@@ -111,10 +111,10 @@ private:
             if (jacobian.Type == JacobianType::Contact && jacobian.HasModifiers) {
                 SolveWithModifiers(jacobian, item.modifiers[i], a, b);
             } else if (jacobian.Type == JacobianType::Contact) {
-                SolveNormalRows(jacobian, a, b);
+                SolveNormalRows(jacobian, item.modifiers[i], a, b);
             }
             if (isLast && (jacobian.Flags & (JacobianFlags::IsTrigger | JacobianFlags::EnableCollisionEvents))) {
-                jacobian.RaisesEvent = IsActive(jacobian, a, b);
+                jacobian.RaisesEvent = IsActive(jacobian, item.modifiers[i], a, b);
                 item.hasEvents |= jacobian.RaisesEvent;
             }
         }
@@ -130,8 +130,9 @@ private:
     }
 
     /// Returns the impulse that the contact has given so far. Out of line it gets wide loads, which stall on the
-    /// narrow stores of the contact before.
-    [[gnu::always_inline]] static float SolveNormalRows(Jacobian& jacobian, Body& a, Body& b)
+    /// narrow stores of the contact before. A second point is only read where there is one.
+    [[gnu::always_inline]] static float SolveNormalRows(Jacobian& jacobian, JacobianModifiers& modifiers, Body& a,
+                                                        Body& b)
     {
         const auto solve = [&, normal = jacobian.Normal](ContactJacAngAndVelToReachCp& point) {
             const float shortfall = point.VelToReachCp - GetJacVelocity(normal, point.Jac, a.velocity, b.velocity);
@@ -140,8 +141,8 @@ private:
             point.Jac.Impulse = accumulated;
             return accumulated;
         };
-        const float impulse = solve(jacobian.Points[0]);
-        return jacobian.NumContacts > 1 ? impulse + solve(jacobian.Points[1]) : impulse;
+        const float impulse = solve(jacobian.FirstPoint);
+        return jacobian.NumContacts > 1 ? impulse + solve(modifiers.SecondPoint) : impulse;
     }
 
     void SolveWithModifiers(Jacobian& jacobian, JacobianModifiers& modifiers, Body& bodyA, Body& bodyB) const
@@ -154,7 +155,7 @@ private:
             b.inverseMass *= modifiers.MassFactors.InverseMassFactorB;
             b.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorB;
         }
-        const float normalImpulse = SolveNormalRows(jacobian, a, b);
+        const float normalImpulse = SolveNormalRows(jacobian, modifiers, a, b);
 
         const Vector2 tangent = Perpendicular(jacobian.Normal);
         const bool hasSurfaceVelocity = jacobian.Flags & JacobianFlags::EnableSurfaceVelocity;
@@ -181,16 +182,16 @@ private:
     }
 
     /// Whether the bodies overlap, pushed each other, or, where nothing stops them, will meet within the step.
-    static bool IsActive(const Jacobian& jacobian, const Body& a, const Body& b)
+    static bool IsActive(const Jacobian& jacobian, const JacobianModifiers& modifiers, const Body& a, const Body& b)
     {
-        return std::any_of(
-            jacobian.Points.begin(), jacobian.Points.begin() + jacobian.NumContacts, [&](const auto& point) {
-                if (point.VelToReachCp > 0 || point.Jac.Impulse > 0) {
-                    return true;
-                }
-                return jacobian.Type != JacobianType::Contact &&
-                       point.VelToReachCp > GetJacVelocity(jacobian.Normal, point.Jac, a.velocity, b.velocity);
-            });
+        const auto isActive = [&](const ContactJacAngAndVelToReachCp& point) {
+            if (point.VelToReachCp > 0 || point.Jac.Impulse > 0) {
+                return true;
+            }
+            return jacobian.Type != JacobianType::Contact &&
+                   point.VelToReachCp > GetJacVelocity(jacobian.Normal, point.Jac, a.velocity, b.velocity);
+        };
+        return isActive(jacobian.FirstPoint) || (jacobian.NumContacts > 1 && isActive(modifiers.SecondPoint));
     }
 
     Solver& m_solver;
