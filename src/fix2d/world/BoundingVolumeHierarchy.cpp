@@ -71,6 +71,9 @@ void IncludeBox(Aabb& domain, const Aabb& more)
 class SideDomains {
 public:
 #ifdef __SSE2__
+    SideDomains() = default;
+    SideDomains(__m128 left, __m128 right) : m_left(left), m_right(right) {}
+
     void Include(Vector2 place, bool isLeft)
     {
         const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&place)));
@@ -79,12 +82,6 @@ public:
         const __m128 none = _mm_set1_ps(kMaxFloat);
         m_left = _mm_min_ps(m_left, _mm_or_ps(_mm_and_ps(leftMask, all), _mm_andnot_ps(leftMask, none)));
         m_right = _mm_min_ps(m_right, _mm_or_ps(_mm_andnot_ps(leftMask, all), _mm_and_ps(leftMask, none)));
-    }
-
-    void Include(const SideDomains& other)
-    {
-        m_left = _mm_min_ps(m_left, other.m_left);
-        m_right = _mm_min_ps(m_right, other.m_right);
     }
 
     Aabb Left() const { return BoxOf(m_left); }
@@ -103,12 +100,6 @@ private:
 #else
     void Include(Vector2 place, bool isLeft) { (isLeft ? m_left : m_right).Include(place); }
 
-    void Include(const SideDomains& other)
-    {
-        IncludeBox(m_left, other.m_left);
-        IncludeBox(m_right, other.m_right);
-    }
-
     Aabb Left() const { return m_left; }
     Aabb Right() const { return m_right; }
 
@@ -124,6 +115,69 @@ public:
         return place.x == domain.Min.x || place.y == domain.Min.y || place.x == domain.Max.x || place.y == domain.Max.y;
     }
 };
+
+#ifdef __SSE2__
+/// For each set of four bits, the numbers of the set ones, lowest first, and then zeros.
+constexpr auto kSetSlots = [] {
+    std::array<std::array<int32_t, 4>, 16> slots{};
+    for (uint32_t bits = 0; bits < 16; ++bits) {
+        int32_t count = 0;
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            if (bits >> slot & 1) {
+                slots[bits][count++] = slot;
+            }
+        }
+    }
+    return slots;
+}();
+/// The x and the y of four points in a row of the tree's points, each a place and an index.
+std::pair<__m128, __m128> FourPlaces(const float* first)
+{
+    const __m128 a = _mm_loadu_ps(first);     // x0 y0 i0 x1
+    const __m128 b = _mm_loadu_ps(first + 4); // y1 i1 x2 y2
+    const __m128 c = _mm_loadu_ps(first + 8); // i2 x3 y3 i3
+    const __m128 xs = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 ys = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                     _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    return {xs, ys};
+}
+
+/// The domains of a cut's two sides as `SideDomains` grows them, four points at a time, a lane each.
+class FourSideDomains {
+public:
+    void Include(__m128 xs, __m128 ys, __m128 isLeft)
+    {
+        const std::array<__m128, 4> values{xs, ys, _mm_xor_ps(xs, _mm_set1_ps(-0.0f)),
+                                           _mm_xor_ps(ys, _mm_set1_ps(-0.0f))};
+        const __m128 none = _mm_set1_ps(kMaxFloat);
+        for (size_t side = 0; side < values.size(); ++side) {
+            // Where a point is on the left, the left side takes it and the right takes none; elsewhere the other way.
+            const __m128 swapped = _mm_and_ps(isLeft, _mm_xor_ps(values[side], none));
+            m_left[side] = _mm_min_ps(m_left[side], _mm_xor_ps(none, swapped));
+            m_right[side] = _mm_min_ps(m_right[side], _mm_xor_ps(values[side], swapped));
+        }
+    }
+
+    SideDomains Sides() const { return SideDomains(Least(m_left), Least(m_right)); }
+
+private:
+    /// Of each of the four, the least of its lanes, in one.
+    static __m128 Least(const std::array<__m128, 4>& lanes)
+    {
+        // Rows to columns: each column is then one of the four's lanes.
+        __m128 row0 = lanes[0];
+        __m128 row1 = lanes[1];
+        __m128 row2 = lanes[2];
+        __m128 row3 = lanes[3];
+        _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+        return _mm_min_ps(_mm_min_ps(row0, row1), _mm_min_ps(row2, row3));
+    }
+
+    std::array<__m128, 4> m_left{_mm_set1_ps(kMaxFloat), _mm_set1_ps(kMaxFloat), _mm_set1_ps(kMaxFloat),
+                                 _mm_set1_ps(kMaxFloat)};
+    std::array<__m128, 4> m_right = m_left;
+};
+#endif
 
 /// The tasks that a build of that many items on that many workers may post.
 size_t TaskRoom(int32_t itemCount, int32_t slices)
@@ -599,29 +653,42 @@ BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
     int32_t* const rights = m_rightPlaces.data() + first;
     int32_t leftCount = 0;
     int32_t rightCount = 0;
-    // Two sets of domains, for every other point, so that each minimum need not wait for the last.
-    std::array<SideDomains, 2> domains;
-    const auto take = [&](int32_t i, SideDomains& into) {
+    int32_t i = first;
+    SideDomains domains;
+#ifdef __SSE2__
+    // Four points at a time; each side's list takes the places of the four that are on it, and room for four more
+    // ahead of them, which the next places write over.
+    FourSideDomains four;
+    const bool alongX = axis == &Vector2::x;
+    for (; i + 4 <= end; i += 4) {
+        static_assert(sizeof(PointAndIndex) == 3 * sizeof(float));
+        const auto [xs, ys] = FourPlaces(reinterpret_cast<const float*>(m_points.data() + i));
+        const __m128 isLeft = _mm_cmplt_ps(alongX ? xs : ys, _mm_set1_ps(pivot));
+        const auto sides = static_cast<uint32_t>(_mm_movemask_ps(isLeft));
+        const __m128i places = _mm_set1_epi32(i);
+        const auto slotsOf = [](uint32_t bits) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSetSlots[bits].data()));
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lefts + leftCount), _mm_add_epi32(places, slotsOf(sides)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rights + rightCount), _mm_add_epi32(places, slotsOf(sides ^ 0xFu)));
+        leftCount += std::popcount(sides);
+        rightCount += 4 - std::popcount(sides);
+        four.Include(xs, ys, isLeft);
+    }
+    domains = four.Sides();
+#endif
+    for (; i < end; ++i) {
         const Vector2 place = m_points[i].Position;
         const bool isLeft = place.*axis < pivot;
         lefts[leftCount] = i;
         rights[rightCount] = i;
         leftCount += static_cast<int32_t>(isLeft);
         rightCount += static_cast<int32_t>(!isLeft);
-        into.Include(place, isLeft);
-    };
-    int32_t i = first;
-    for (; i + 1 < end; i += 2) {
-        take(i, domains[0]);
-        take(i + 1, domains[1]);
+        domains.Include(place, isLeft);
     }
-    if (i < end) {
-        take(i, domains[0]);
-    }
-    domains[0].Include(domains[1]);
     const int32_t rightStart = first + leftCount;
-    Range left{first, leftCount, kNoChild, domains[0].Left()};
-    Range right{rightStart, rightCount, kNoChild, domains[0].Right()};
+    Range left{first, leftCount, kNoChild, domains.Left()};
+    Range right{rightStart, rightCount, kNoChild, domains.Right()};
     // Where the scans meet at a point that was on the right from the start, it stays there, and the right domain does
     // not hear of it: which changes the domain only when the point lies on its edge.
     if (rightStart < end && !(m_points[rightStart].Position.*axis < pivot) &&
