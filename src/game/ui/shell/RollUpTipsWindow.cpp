@@ -14,10 +14,11 @@ namespace {
 constexpr float kCloseTime = 2.5F;
 constexpr float kRestTime = 0.25F;
 constexpr float kScrollTime = 2;
-constexpr float kScrollDistance = 250;
+constexpr float kScrollDistance = 200;
 /// Below the middle of the screen, where a dialog has its buttons or nothing, so that a tip rises clear of the title
-/// of a dialog in the middle and of the waiting box, which stands there while a request is under way.
-constexpr float kTipStart = -480;
+/// of a dialog in the middle and of the waiting box, which stands there while a request is under way; and above the
+/// name of the lobby's stage, under its picture, so that the tips of a reconnection leave the name to be read.
+constexpr float kTipStart = -430;
 
 } // namespace
 
