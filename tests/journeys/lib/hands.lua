@@ -197,8 +197,37 @@ local function scroll_of(path)
     return at, scroll_axes[at]
 end
 
--- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room; and,
--- where little that a window shows is left untapped, they drag through it for what its lists hold further on.
+-- How far to drag a scroll from `node`, something in it that takes a tap, along its axis to bring one of the things
+-- that it hides past its room to where that one lies, as a player drags a bar whose last button is cut off by its
+-- edge, rather than by a reach that falls short of the bar's end; nil when it hides nothing. Never past the screen's
+-- edge.
+local function reach_for_hidden(at, node, vertical)
+    local read, found = pcall(layout, at)
+    local reaches = {}
+    for _, thing in ipairs(read and found or {}) do
+        if not thing.text and thing.path:find("/Viewport/", 1, true) and (thing.masked or thing.onScreen == "none") then
+            reaches[#reaches + 1] = vertical and node.y - thing.y or node.x - thing.x
+        end
+    end
+    if #reaches == 0 then
+        return nil
+    end
+    local from = vertical and node.y or node.x
+    local room = vertical and HEIGHT or WIDTH
+    return math.max(20 - from, math.min(room - 20 - from, reaches[roll(1, #reaches)]))
+end
+
+-- What a drag brings into sight in its window counts, at the next look, as what it brought up, as a tap's fold does.
+local function note_drag(node, nodes)
+    last_tap, keys_before = "[" .. window_of(node.path) .. "] drag", {}
+    for _, other in ipairs(nodes) do
+        keys_before[other.key] = true
+    end
+end
+
+-- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room, as far
+-- as one of the things hidden lies; and, where little that a window shows is left untapped, they drag through it for
+-- what its lists hold further on.
 local function scroll_through(nodes)
     local scrolled = {}
     for _, node in ipairs(nodes) do
@@ -208,9 +237,10 @@ local function scroll_through(nodes)
     end
     if #scrolled > 0 and roll() < 0.1 then
         local node = scrolled[roll(1, #scrolled)]
-        local _, vertical = scroll_of(node.path)
-        local reach = (roll() < 0.5 and -1 or 1) * roll(150, 500)
+        local at, vertical = scroll_of(node.path)
+        local reach = reach_for_hidden(at, node, vertical) or (roll() < 0.5 and -1 or 1) * roll(150, 500)
         drag_at(node.x, node.y, vertical and 0 or reach, vertical and reach or 0, roll(3, 8) / 10)
+        note_drag(node, nodes)
         return true
     end
     if roll() >= 0.2 then
@@ -227,6 +257,7 @@ local function scroll_through(nodes)
     end
     local node = done[roll(1, #done)]
     drag_at(node.x, node.y, 0, (roll() < 0.5 and -1 or 1) * roll(200, 700), roll(3, 8) / 10)
+    note_drag(node, nodes)
     return true
 end
 
