@@ -77,6 +77,9 @@ end
 
 local menuButton = widget({size = {150, 170}}, barButton(48, 10))
 
+-- One in the right bar, whose names have the bar's room, from the stage's buttons to the screen's edge.
+local sideButton = widget({size = {150, 170}}, barButton(48, 9))
+
 -- One in the left bar's drawer, whose name keeps its full size on two lines where it needs them.
 local drawerButton = widget({size = {162, 190}}, barButton(76, 0))
 
@@ -84,6 +87,8 @@ local drawerButton = widget({size = {162, 190}}, barButton(76, 0))
 -- most of it that the drawer's scroll takes, the rest being the fold's button under it.
 local leftRoom = {4, 800, 914, 390}
 local foldButton = 96
+-- The right bar's room, beside the stage's card and its buttons and above the bottom bar, as wide as its buttons' names.
+local rightRoom = {912, 800, 0, 280}
 local drawerRoom = theme.canvas[2] - leftRoom[2] - leftRoom[4] - foldButton - gap / 3
 
 -- A main button of the bottom bar, bound to its MainMenu row. The selected one is wider, and shows its name and a
@@ -154,12 +159,19 @@ window "MainWindow" {
                 roundButton "BtnHideLeft" {size = {foldButton, foldButton}, icon = "@Common/arrow_down", badge "RedPoint" {}},
             },
         },
+        -- The right bar holds every feature of its own at full size, and scrolls within its room when they are more
+        -- than it shows.
         box "RightRoom" {
-            inset = {870, 800, 20, 280},
-            column "RightBar" {
-                at = "topRight", pivot = {1, 1}, spacing = gap,
-                component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false, m_FitIntoParent = true},
-                menuButton "Menu" {},
+            inset = rightRoom,
+            scroll "RightScroll" {
+                size = {theme.canvas[1] - rightRoom[1] - rightRoom[3], 0}, at = "top", pivot = {0.5, 1},
+                component "ContentFitter" {fitHeight = true, maxSize = {0, theme.canvas[2] - rightRoom[2] - rightRoom[4]}},
+                column "RightBar" {
+                    wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
+                    component "ContentFitter" {fitHeight = true},
+                    component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false},
+                    sideButton "Menu" {},
+                },
             },
         },
     },

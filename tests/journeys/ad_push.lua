@@ -9,7 +9,7 @@ battle.log_in()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
 
-tap "MainWindow/RightBar/=Arena"
+battle.tap_right_bar "Arena"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
 tap "ArenaFightWindow/Rivals/#1/challenge_Btn"

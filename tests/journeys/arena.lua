@@ -15,7 +15,7 @@ battle.enter_lobby()
 
 local gold = "TopResWindow/CoinList/#3/Num"
 local goldBefore = tonumber(text(gold))
-tap "MainWindow/RightBar/=Arena"
+battle.tap_right_bar "Arena"
 wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
 expect_text("ArenaMainWindow/OwnRank/Number", "1000+")
 expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/rank_num", "1")
@@ -131,7 +131,7 @@ expect_text(gold, tostring(goldBefore + 100))
 
 -- The line-up in Chinese.
 battle.to_chinese()
-tap "MainWindow/RightBar/=竞技场"
+battle.tap_right_bar "竞技场"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
 expect_text("ArenaFightWindow/PartnerLine/Label", "伙伴")
@@ -155,7 +155,7 @@ server.save {ArenaPlace = kept}
 start {}
 battle.log_in()
 battle.enter_lobby()
-tap "MainWindow/RightBar/=竞技场"
+battle.tap_right_bar "竞技场"
 tap "ArenaMainWindow/BtnRecords"
 wait_for "ArenaRecordsWindow/Records/#2"
 expect_text("ArenaRecordsWindow/Records/#1/type", "排名不变")

@@ -7,7 +7,7 @@ local battle = require "battle"
 local function to_the_defence()
     battle.log_in()
     battle.enter_lobby()
-    tap "MainWindow/RightBar/=Arena"
+    battle.tap_right_bar "Arena"
     wait_for "ArenaMainWindow/BtnDefence"
     tap "ArenaMainWindow/BtnDefence"
 end

@@ -10,7 +10,7 @@ battle.log_in()
 battle.enter_lobby()
 
 -- The notice waits for the arena's base info, which the hub asks for.
-tap "MainWindow/RightBar/=Arena"
+battle.tap_right_bar "Arena"
 wait_for "ArenaRewardWindow/Place/Number"
 expect_text("ArenaRewardWindow/Place/Number", "57")
 expect(exists "ArenaRewardWindow/Items/#2", "the day's, the week's and the season's items")

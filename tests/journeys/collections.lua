@@ -35,7 +35,7 @@ end
 
 battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 20}, {204003, 10}}}}
 
-tap "MainWindow/RightBar/=Collections"
+battle.tap_right_bar "Collections"
 wait_for "CollectionWindow/Collections/Content/#6"
 wait(0.5)
 screenshot "list"
@@ -93,7 +93,7 @@ battle.enter_lobby()
 -- The lobby first tells of the stage that the win opened.
 tap "StageUnlockWindow/BtnClose"
 wait_gone "StageUnlockWindow"
-tap "MainWindow/RightBar/=Collections"
+battle.tap_right_bar "Collections"
 wait_for "CollectionDetailWindow/ShowPropertyNode/BtnShowPropertyClose"
 expect_text("CollectionDetailWindow/Card/TxtName", "Sun Crown")
 expect(not exists "CollectionDetailWindow/BtnShowPropertyNext", "the crown alone grew")
@@ -138,7 +138,7 @@ battle.to_chinese()
 wait_for "[StoreReviewPage]/NotNow"
 tap "[StoreReviewPage]/NotNow"
 wait_gone "[StoreReviewPage]"
-tap "MainWindow/RightBar/=藏品"
+battle.tap_right_bar "藏品"
 wait_for "CollectionWindow/Collections/Content/#6"
 wait(0.5)
 screenshot "list_zh"

@@ -29,10 +29,10 @@ cases.arena_place = {
     count = cuts.with_bag(function() return {waiting = arena_unpaid() and 1 or 0} end),
     -- The first day's, the first week's and the first season's, all three for the place held.
     change = {waiting = -1, [cuts.GEMS] = 780, [cuts.GOLD] = 18500},
-    send = function() tap "MainWindow/RightBar/=Arena" end,
+    send = function() battle.tap_right_bar "Arena" end,
     close = function()
         if not exists "ArenaMainWindow/BtnBack" then
-            tap "MainWindow/RightBar/=Arena"
+            battle.tap_right_bar "Arena"
         end
         wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
         wait(0.5)
@@ -258,7 +258,7 @@ local function achievements_claimed()
 end
 local achievement = {request = "U2G_AchievementReward"}
 function achievement.open()
-    tap "MainWindow/RightBar/=Tasks"
+    battle.tap_right_bar "Tasks"
     tap "TaskWindow/BtnAchievement"
     wait_for(kAchievements .. "#3")
     wait(0.5)
@@ -380,7 +380,7 @@ local function medal_task(way)
     return {
         request = "U2G_MedalCondReward",
         open = function()
-            tap "MainWindow/RightBar/=Leaders"
+            battle.tap_right_bar "Leaders"
             wait_for "MasterWindow/Medal"
             tap "MasterWindow/Medal"
             wait_for "MedalUpGradeWindow/TaskList/#3"
@@ -473,7 +473,7 @@ local function top_up_box(way)
     return {
         request = "U2G_ShopTotalReward",
         open = function()
-            tap "MainWindow/RightBar/=Gifts"
+            battle.tap_right_bar "Gifts"
             wait_for "WelfareShop/Boxes/#3"
             wait(0.5)
         end,

@@ -167,7 +167,7 @@ end
 cases.refine = {
     request = "U2G_EquipFortifyUp",
     open = function()
-        tap "MainWindow/RightBar/=Refine"
+        battle.tap_right_bar "Refine"
         -- The stage's last level offers its breakthrough in place of a refinement.
         wait_for "EquipRefineWindow/BaseLv"
         wait(0.5)
@@ -184,7 +184,7 @@ local function leaders_level()
     return server.saved("Leaders").level or 1
 end
 local function open_leaders()
-    tap "MainWindow/RightBar/=Leaders"
+    battle.tap_right_bar "Leaders"
     wait_for "MasterWindow/Roles/#4"
     wait(0.5)
 end
@@ -446,7 +446,7 @@ local function crown()
 end
 local function open_collection(name, tab)
     return function()
-        tap "MainWindow/RightBar/=Collections"
+        battle.tap_right_bar "Collections"
         wait_for "CollectionWindow/Collections/Content/#6"
         wait(0.5)
         local row = 1
@@ -532,7 +532,7 @@ local function bond_case(request, state, window, button, open, close)
 end
 cases.crown_bond = bond_case("U2G_CollectionTrammels", function() return {bonds = bonds "Collections"} end,
                              "CollectionTrammalWindow", "active_btn", function()
-    tap "MainWindow/RightBar/=Collections"
+    battle.tap_right_bar "Collections"
     wait_for "CollectionWindow/BtnTrammal"
     tap "CollectionWindow/BtnTrammal"
 end, function() back "CollectionWindow" end)

@@ -14,11 +14,8 @@ end
 -- The way from the lobby to a window: a tap on `button`, and the window open once `ready` shows.
 local function opens(button, ready)
     return function()
-        -- The left bar may be folded away, or its button out of its room's sight.
-        if button:find "^MainWindow/LeftBar/" then
-            battle.left_bar_button(button)
-        end
-        tap(button)
+        -- The left bar may be folded away, or a bar's button out of its room's sight.
+        tap(battle.in_sight(button))
         wait_for(ready)
         wait(0.5)
     end
@@ -184,7 +181,7 @@ cases.quick_patrol = {
 cases.tower_sweep = {
     request = "U2G_TowerSweep",
     open = function()
-        tap "MainWindow/RightBar/=Tower"
+        battle.tap_right_bar "Tower"
         tap "TowerWindow/BtnSweep"
         wait_for "TowerSweepRewardWindow/BtnSweep"
         wait(0.5)
@@ -444,7 +441,7 @@ local function guild_boxes_claimed()
     return claimed
 end
 local function open_guild_tasks()
-    tap "MainWindow/RightBar/=Guild"
+    battle.tap_right_bar "Guild"
     wait_for "GuildMainWindow/GuildCard"
     wait(0.5)
     if obstacle "GuildMainWindow/BtnTask" then
@@ -490,7 +487,7 @@ end
 -- The home page brings the gifts that wait, and their window opens over it.
 local function open_guild_gifts()
     local waiting = gifts_waiting() > 0
-    tap "MainWindow/RightBar/=Guild"
+    battle.tap_right_bar "Guild"
     wait_for "GuildMainWindow/GuildCard"
     if waiting then
         wait_for "GuildGetPowerWindow/BtnGet"
@@ -522,7 +519,7 @@ cases.guild_energy = {
     -- The gift that the case before asked for, or one asked for now.
     prepare = function()
         if gifts_waiting() == 0 then
-            tap "MainWindow/RightBar/=Guild"
+            battle.tap_right_bar "Guild"
             wait_for "GuildMainWindow/GuildCard"
             tap "GuildMainWindow/BtnGetPower"
             wait_until(function() return gifts_waiting() == 1 end, "Willow's gift")
@@ -569,7 +566,7 @@ cases.guild_gift = {
         end
     end,
     open = function()
-        tap "MainWindow/RightBar/=Guild"
+        battle.tap_right_bar "Guild"
         wait_for "GuildMainWindow/GuildCard"
         wait(0.5)
     end,
@@ -657,7 +654,7 @@ battle.returning_player {
     Activities = {claims = {{kFirstWeek, {tasks = {2, 4, 6}}}}},
 }
 -- A member of a guild of the development server's players.
-tap "MainWindow/RightBar/=Guild"
+battle.tap_right_bar "Guild"
 tap "GuildCreateWindow/GuildList/#1/BtnLook"
 tap "GuildOtherDetailWindow/BtnJoin"
 wait_for "GuildMainWindow/GuildCard"

@@ -131,7 +131,7 @@ local arena = {
             return
         end
         if not exists "ArenaMainWindow/BtnFight" then
-            tap "MainWindow/RightBar/=Arena"
+            battle.tap_right_bar "Arena"
             wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
         end
         -- A new day brings the last one's rewards for the place held.
@@ -255,7 +255,7 @@ claims.war_sweep = {
 
 local function open_arena()
     if not exists "ArenaMainWindow/BtnFund" then
-        tap "MainWindow/RightBar/=Arena"
+        battle.tap_right_bar "Arena"
         wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
     end
     wait(0.5)
@@ -469,7 +469,7 @@ local function war_place_waits_tomorrow()
 end
 
 local function join_guild()
-    tap "MainWindow/RightBar/=Guild"
+    battle.tap_right_bar "Guild"
     tap "GuildCreateWindow/GuildList/#1/BtnJoin"
     wait_for "GuildMainWindow/BtnClose"
     tap "GuildMainWindow/BtnClose"
@@ -657,7 +657,7 @@ end
 local feed = {
     request = "U2G_RoleLeaderEvolutionEat",
     open = function()
-        tap "MainWindow/RightBar/=Leaders"
+        battle.tap_right_bar "Leaders"
         wait_for "MasterWindow/Roles/#4"
         tap "MasterWindow/evolution_Btn"
         wait_for "MasterEvolveWindow/BtnUse"
@@ -730,7 +730,7 @@ local function in_a_guild()
     return (server.saved "Membership" or {}).guild or 0
 end
 local function leave_the_guild()
-    tap "MainWindow/RightBar/=Guild"
+    battle.tap_right_bar "Guild"
     tap "GuildMainWindow/GuildCard/BtnDetail"
     tap "GuildDetailWindow/BtnLeave"
     tap "ConfirmWindow/BtnYes"
@@ -740,7 +740,7 @@ end
 local found = {
     request = "U2G_GuildCreate",
     open = function()
-        tap "MainWindow/RightBar/=Guild"
+        battle.tap_right_bar "Guild"
         wait_until(function() return exists "GuildMainWindow/GuildCard" or exists "GuildCreateWindow/BtnJoinCreate" end,
                    "the guild's way in")
         wait(0.5)

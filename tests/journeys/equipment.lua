@@ -74,7 +74,7 @@ tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
 
 -- The first position refined one level, then to the end of its stage, then through the breakthrough.
-tap "MainWindow/RightBar/=Refine"
+battle.tap_right_bar "Refine"
 wait_for "EquipRefineWindow/BtnRefine"
 wait(0.5)
 expect_text("EquipRefineWindow/BaseLv", "Stage 1 Lv.0")
@@ -99,7 +99,7 @@ tap "EquipRefineWindow/BtnClose"
 wait_gone "EquipRefineWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=精炼"
+battle.tap_right_bar "精炼"
 wait_for "EquipRefineWindow/BtnRefine"
 wait(0.5)
 screenshot "refine_zh"

@@ -16,7 +16,7 @@ end
 battle.returning_player {Bag = {items = {{208001, 11}, {202, 1000}}}}
 screenshot "lobby"
 
-tap "MainWindow/RightBar/=Collections"
+battle.tap_right_bar "Collections"
 wait_for "CollectionWindow/BtnGacha"
 tap "CollectionWindow/BtnGacha"
 wait_gone "CollectionWindow"

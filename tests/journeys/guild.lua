@@ -11,7 +11,7 @@ end
 
 -- The guild opens once the second stage is finished.
 battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}, Bag = {items = {{202, 500}}}}
-tap "MainWindow/RightBar/=Guild"
+battle.tap_right_bar "Guild"
 wait_for "GuildCreateWindow/GuildList/#2"
 expect_text("GuildCreateWindow/GuildList/#1/GuildName", "Meadow Wardens")
 expect_text("GuildCreateWindow/GuildList/#1/MemberNum", "3/25")
@@ -176,7 +176,7 @@ tap "GuildMainWindow/BtnClose"
 wait_gone "GuildMainWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=公会"
+battle.tap_right_bar "公会"
 wait_for "GuildMainWindow/GuildCard"
 expect_text("GuildMainWindow/GuildCard/GuildName", "Bright Oaks")
 wait(1)

@@ -5,7 +5,7 @@ local battle = require "battle"
 
 battle.returning_player {Bag = {items = {{201, 5000}, {202, 100}}}}
 
-tap "MainWindow/RightBar/=Leaders"
+battle.tap_right_bar "Leaders"
 wait_for "MasterWindow/Roles/#4"
 wait(0.5)
 expect_text("MasterWindow/master_name", "Wanderer")
@@ -86,7 +86,7 @@ tap "MasterWindow/BtnClose"
 wait_gone "MasterWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=队长"
+battle.tap_right_bar "队长"
 wait_for "MasterWindow/Roles/#4"
 wait(0.5)
 screenshot "leaders_zh"

@@ -4,46 +4,17 @@
 
 local battle = require "battle"
 local tour = require "tour"
+local bars = require "bars"
 
-local FONT = 30 -- the size of a bar's names, theme.fontSize.small
 local BAR = "MainWindow/LeftBar"
+local PARTS = {"MainWindow/LeftScroll", "MainWindow/BtnHideLeft"}
 local CLEAR_OF = {"StageSelectWindow/Stage/Picture", "StageSelectWindow/Modes/BtnAwards",
                   "StageSelectWindow/Choices/BtnSelectStage", "StageSelectWindow/BtnStartBattle"}
 
--- Pixels to a unit of the canvas, which the lobby's window, spread over the whole screen, gives.
-local function pixels_per_unit()
-    return 2 * position "MainWindow" / get("MainWindow", "RectTransform.size")[1]
-end
-
--- Where a node lies on the screen, in pixels: its middle, and half its width and height as drawn.
-local function extent(path, scale)
-    local size = get(path, "RectTransform.size")
-    local x, y = position(path)
-    return {x = x, y = y, halfWidth = size[1] * scale / 2, halfHeight = size[2] * scale / 2}
-end
-
-local function apart(a, b)
-    return math.abs(a.x - b.x) >= a.halfWidth + b.halfWidth or math.abs(a.y - b.y) >= a.halfHeight + b.halfHeight
-end
-
 -- Each name that shows is drawn at full size, and what the bar draws in, its scroll and the fold's button, lies clear
--- of the stage's page. Gives the names seen.
+-- of the stage's page. Notes the names seen.
 local function expect_names_whole(seen)
-    local scale = pixels_per_unit()
-    local barScale = get(BAR, "Transform.localScale")[1]
-    for _, line in ipairs(layout(BAR)) do
-        if line.text and line.text ~= "" and not line.masked then
-            local drawn = line.shownSize * barScale * scale
-            expect(drawn >= FONT * scale - 0.5, ("%s drawn %.1f px high, %.1f at full size"):format(line.text, drawn,
-                FONT * scale))
-            seen[line.text] = true
-        end
-    end
-    for _, part in ipairs {"MainWindow/LeftScroll", "MainWindow/BtnHideLeft"} do
-        for _, other in ipairs(CLEAR_OF) do
-            expect(apart(extent(part, scale), extent(other, scale)), part .. " clear of " .. other)
-        end
-    end
+    bars.expect_names_whole(BAR, PARTS, CLEAR_OF, seen)
 end
 
 -- Unfolds the bar and scrolls it from its first button to its last, looking at the names on the way, and back.

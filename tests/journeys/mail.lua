@@ -4,7 +4,7 @@
 local battle = require "battle"
 
 battle.returning_player()
-tap "MainWindow/RightBar/=Mail"
+battle.tap_right_bar "Mail"
 wait_for "MailWindow/MailList/#4"
 wait(0.5)
 expect_text("MailWindow/MailList/#1/MailName", "Energy for the first days")
@@ -50,7 +50,7 @@ tap "MailWindow/BtnClose"
 wait_gone "MailWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=邮件"
+battle.tap_right_bar "邮件"
 wait_for "MailWindow/MailList/#4"
 wait(0.5)
 expect_text("MailWindow/MailList/#1/MailName", "初期体力补给")

@@ -5,7 +5,7 @@ local battle = require "battle"
 
 battle.returning_player {Campaign = {finished = 1001, challengeTime = 50}, Bag = {items = {{201, 1000}}}}
 
-tap "MainWindow/RightBar/=Leaders"
+battle.tap_right_bar "Leaders"
 wait_for "MasterWindow/Medal"
 wait(0.5)
 expect_text("MasterWindow/Medal/MedalLevel", "Medal Lv.0")
@@ -35,7 +35,7 @@ tap "MasterWindow/BtnClose"
 wait_gone "MasterWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=队长"
+battle.tap_right_bar "队长"
 wait_for "MasterWindow/Medal"
 tap "MasterWindow/Medal"
 wait_for "MedalUpGradeWindow/TaskList/#3"

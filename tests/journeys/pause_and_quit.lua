@@ -31,7 +31,7 @@ local requests = table.concat(server.game_requests(), ",")
 expect(requests:find "U2G_StageMainEnd", "the battle's end to be reported, got " .. requests)
 
 -- The game quits with what a reward brought still on the screen.
-tap "MainWindow/RightBar/=Mail"
+battle.tap_right_bar "Mail"
 tap "MailWindow/MailList/#3/BtnMail"
 tap "MailDetailWindow/BtnGet"
 wait_for "GetItemWindow/BtnBack"

@@ -46,7 +46,7 @@ expect_text("TopResWindow/CoinList/#2/Num", "150")
 tap "QuickBuyGoldWindow/BtnClose"
 wait_gone "QuickBuyGoldWindow"
 
-tap "MainWindow/RightBar/=Gold tree"
+battle.tap_right_bar "Gold tree"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
 expect_text("GoldTreeWindow/CountDes", "Entries left: 5")
@@ -58,7 +58,7 @@ expect_text("GoldTreeWindow/CountDes", "Entries left: 4")
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
 
-tap "MainWindow/RightBar/=Gifts"
+battle.tap_right_bar "Gifts"
 wait_for "WelfareShop/Packs/#2"
 wait(0.5)
 expect_text("WelfareShop/Top/Value/Name", "Today's gifts")
@@ -95,13 +95,13 @@ wait(0.5)
 screenshot "packs_zh"
 tap "QuickBuyGoldWindow/BtnClose"
 wait_gone "QuickBuyGoldWindow"
-tap "MainWindow/RightBar/=摇钱树"
+battle.tap_right_bar "摇钱树"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
 screenshot "tree_zh"
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
-tap "MainWindow/RightBar/=福利"
+battle.tap_right_bar "福利"
 wait_for "WelfareShop/Packs/#2"
 wait(0.5)
 screenshot "gifts_zh"

@@ -4,7 +4,7 @@
 local battle = require "battle"
 
 local function open_sign_in()
-    tap "MainWindow/RightBar/=Sign-in"
+    battle.tap_right_bar "Sign-in"
     wait_for "SignInWindow/Mask/SceneObject/DaySignIn/Day7"
     wait(0.5)
 end
@@ -53,7 +53,7 @@ tap(root .. "BtnClose")
 wait_gone "SignInWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=签到"
+battle.tap_right_bar "签到"
 wait_for(root .. "DaySignIn/Day7")
 wait(0.5)
 expect_text(root .. "DaySignIn/Day3/Day/Text", "第3天")

@@ -4,7 +4,7 @@
 local battle = require "battle"
 
 battle.returning_player()
-tap "MainWindow/RightBar/=Tasks"
+battle.tap_right_bar "Tasks"
 wait_for "TaskWindow/TaskList/Content/#4"
 wait(0.5)
 expect_text("TaskWindow/Ribbon/Title", "Daily tasks")
@@ -53,7 +53,7 @@ tap "TaskWindow/BtnClose"
 wait_gone "TaskWindow"
 
 battle.to_chinese()
-tap "MainWindow/RightBar/=任务"
+battle.tap_right_bar "任务"
 wait_for "TaskWindow/TaskList/Content/#4"
 wait(0.5)
 expect_text("TaskWindow/Ribbon/Title", "每日任务")

@@ -7,7 +7,7 @@ battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}}
 
 local gems = "TopResWindow/CoinList/#2/Num"
 local gemsBefore = tonumber(text(gems))
-tap "MainWindow/RightBar/=Tower"
+battle.tap_right_bar "Tower"
 wait_for "TowerWindow/BtnChallenge"
 expect_text("TowerWindow/Floor", "Floor 1")
 expect_text("TowerWindow/Climbs", "Climbs 5/5")

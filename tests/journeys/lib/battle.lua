@@ -123,30 +123,57 @@ function battle.take_the_field(choosing)
     end, "the battle's window", 60)
 end
 
--- Brings a button of the lobby's left bar into sight: unfolds the bar where the button waits behind the fold, and
--- scrolls the bar, which holds more buttons than its room shows, until the button is out from behind its edge, or from
--- past the screen's. Gives the button's path.
-function battle.left_bar_button(button)
-    if not exists(button) then
-        tap "MainWindow/BtnHideLeft"
-        wait_for(button)
-    end
+-- Scrolls the scroll that holds a button until the button is out from behind its edge, or from past the screen's.
+-- Gives the button's path.
+local function scroll_into_sight(button, scroll)
     for _ = 1, 8 do
         local hidden = obstacle(button)
         if hidden ~= "it is behind a mask" and hidden ~= "it is off the screen" then
             return button
         end
         local _, y = position(button)
-        local _, middle = position "MainWindow/LeftScroll"
-        drag("MainWindow/LeftScroll", 0, y < middle and 300 or -300)
+        local _, middle = position(scroll)
+        drag(scroll, 0, y < middle and 300 or -300)
         wait(0.3)
     end
     return button
 end
 
+-- Brings a button of the lobby's left bar into sight: unfolds the bar where the button waits behind the fold, and
+-- scrolls the bar, which holds more buttons than its room shows, until the button is in sight. Gives its path.
+function battle.left_bar_button(button)
+    if not exists(button) then
+        tap "MainWindow/BtnHideLeft"
+        wait_for(button)
+    end
+    return scroll_into_sight(button, "MainWindow/LeftScroll")
+end
+
 -- Taps the button of the lobby's left bar that shows `name`, brought into sight first.
 function battle.tap_left_bar(name)
     tap(battle.left_bar_button("MainWindow/LeftBar/=" .. name))
+end
+
+-- Brings a button of the lobby's right bar into sight, scrolling the bar where it holds more buttons than its room
+-- shows. Gives its path.
+function battle.right_bar_button(button)
+    wait_for(button)
+    return scroll_into_sight(button, "MainWindow/RightScroll")
+end
+
+-- Brings a path into sight where it is a button of one of the lobby's side bars; gives it back.
+function battle.in_sight(path)
+    if path:find "^MainWindow/LeftBar/" then
+        return battle.left_bar_button(path)
+    elseif path:find "^MainWindow/RightBar/" then
+        return battle.right_bar_button(path)
+    end
+    return path
+end
+
+-- Taps the button of the lobby's right bar that shows `name`, brought into sight first.
+function battle.tap_right_bar(name)
+    tap(battle.right_bar_button("MainWindow/RightBar/=" .. name))
 end
 
 -- Starts the battle from the choice of partners. With places left empty, the game asks whether to go on: yes.

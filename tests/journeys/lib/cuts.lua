@@ -72,7 +72,7 @@ end
 -- Opens a window with a tap on `button`, unless `ready` shows that it is open already, and waits for `ready`.
 function cuts.open(button, ready)
     if not exists(ready) then
-        tap(button)
+        tap(battle.in_sight(button))
     end
     wait_for(ready)
 end

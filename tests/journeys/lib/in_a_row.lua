@@ -111,7 +111,7 @@ local function by_taps(way)
             game_mode(way.mode)
         end
         for _, button in ipairs(way) do
-            tap(button)
+            tap(battle.in_sight(button))
         end
         if way.take then
             way.take()

@@ -1,0 +1,44 @@
+-- What the journeys of the lobby's side bars measure: where things lie on the screen, and whether a bar's names are
+-- drawn at full size and the bar clear of the stage's page.
+
+local bars = {}
+
+bars.FONT = 30 -- the size of a bar's names, theme.fontSize.small
+
+-- Pixels to a unit of the canvas, which the lobby's window, spread over the whole screen, gives.
+function bars.pixels_per_unit()
+    return 2 * position "MainWindow" / get("MainWindow", "RectTransform.size")[1]
+end
+
+-- Where a node lies on the screen, in pixels: its middle, and half its width and height as drawn.
+function bars.extent(path, scale)
+    local size = get(path, "RectTransform.size")
+    local x, y = position(path)
+    return {x = x, y = y, halfWidth = size[1] * scale / 2, halfHeight = size[2] * scale / 2}
+end
+
+function bars.apart(a, b)
+    return math.abs(a.x - b.x) >= a.halfWidth + b.halfWidth or math.abs(a.y - b.y) >= a.halfHeight + b.halfHeight
+end
+
+-- Each name of `bar` that shows is drawn at full size, and each of `parts`, what the bar draws in, lies clear of each
+-- of `clearOf`. Notes the names seen in `seen`.
+function bars.expect_names_whole(bar, parts, clearOf, seen)
+    local scale = bars.pixels_per_unit()
+    local barScale = get(bar, "Transform.localScale")[1]
+    for _, line in ipairs(layout(bar)) do
+        if line.text and line.text ~= "" and not line.masked then
+            local drawn = line.shownSize * barScale * scale
+            expect(drawn >= bars.FONT * scale - 0.5, ("%s drawn %.1f px high, %.1f at full size"):format(line.text,
+                drawn, bars.FONT * scale))
+            seen[line.text] = true
+        end
+    end
+    for _, part in ipairs(parts) do
+        for _, other in ipairs(clearOf) do
+            expect(bars.apart(bars.extent(part, scale), bars.extent(other, scale)), part .. " clear of " .. other)
+        end
+    end
+end
+
+return bars
