@@ -43,11 +43,6 @@ constexpr int32_t kArenaDefendPartnerMenu = 100033;
 constexpr int32_t kArenaDefendPetMenu = 100036;
 constexpr std::string_view kArenaDefendNoWeapon = "NoWeaponDefault";
 
-NetArena& ArenaDefendArena()
-{
-    return NetArena::sharedInstance();
-}
-
 bool IsPartner(DefenderSetType type)
 {
     return type == DefenderSetType::partner_1 || type == DefenderSetType::partner_2 ||
@@ -118,7 +113,7 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ArenaSelectDefenderWindow(), value);
     });
 
-    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = NetArena::sharedInstance().defendInfo();
     if (!info) {
         return;
     }
@@ -219,8 +214,8 @@ void ArenaDefendSettingWindow::OnDispose()
 void ArenaDefendSettingWindow::Redraw()
 {
     // Without the line-up nothing is drawn; its arrival draws the window.
-    if (!ArenaDefendArena().defendInfo()) {
-        ArenaDefendArena().ReqArenaDefendInfo();
+    if (!NetArena::sharedInstance().defendInfo()) {
+        NetArena::sharedInstance().ReqArenaDefendInfo();
         return;
     }
     const std::pair<Ref<ArenaDefendSettingComponent>, DefenderSetType> places[] = {
@@ -331,7 +326,7 @@ void ArenaSelectDefenderWindow::CollectCandidates()
         break;
     }
     case DefenderSetType::surport:
-        if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(ArenaDefendArena().currentSeason())) {
+        if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(NetArena::sharedInstance().currentSeason())) {
             for (const Row<DBConfig::ArenaSupport> support :
                  DBConfig::ArenaSupport::GetWithGroup(season->SeasonSupport)) {
                 add(support->id);
@@ -353,7 +348,7 @@ void ArenaSelectDefenderWindow::CollectCandidates()
 
 bool ArenaSelectDefenderWindow::StandsElsewhere(int32_t partnerId) const
 {
-    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = NetArena::sharedInstance().defendInfo();
     if (!info) {
         return false;
     }
@@ -375,7 +370,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
     const Ref<Toggle> toggle = row->GetComponent<Toggle>();
     toggle->onValueChanged.RemoveAll(toggle);
     toggle->SetOnSilently(false);
-    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = NetArena::sharedInstance().defendInfo();
     if (!info) {
         return;
     }
@@ -408,7 +403,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
     case DefenderSetType::surport:
         if (const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(data->id)) {
             CommonUtils::SetSpriteByConfigPath(icon, support->Icon);
-            UIExtension::ShowChild(row, "lock", ArenaDefendArena().fightCount() < support->Unlock);
+            UIExtension::ShowChild(row, "lock", NetArena::sharedInstance().fightCount() < support->Unlock);
         }
         current = data->id == info->m_support;
         break;
@@ -442,7 +437,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
     }
     toggle->onValueChanged.Add(toggle, [this, data, toggle](bool on) {
         // A partner who stands in another place cannot be chosen here; nothing is chosen without the line-up.
-        if (on && (!ArenaDefendArena().defendInfo() || data->defenderType != m_defenderType ||
+        if (on && (!NetArena::sharedInstance().defendInfo() || data->defenderType != m_defenderType ||
                    (IsPartner(m_defenderType) && StandsElsewhere(data->id)))) {
             toggle->SetOnSilently(false);
             return;
@@ -509,7 +504,7 @@ void ArenaSelectDefenderWindow::ShowDetails(const Shared<DefenderData>& data)
         if (!support) {
             return;
         }
-        if (ArenaDefendArena().fightCount() < support->Unlock) {
+        if (NetArena::sharedInstance().fightCount() < support->Unlock) {
             ShowLocked(DBConfig::Language::GetStringFormat(kTextSupportLocked, support->Unlock));
         } else {
             ShowUnlocked(support->Icon, support->Name, support->Des);
@@ -537,7 +532,7 @@ void ArenaSelectDefenderWindow::Save()
         return;
     }
     auto info = MakeShared<Msg::ArenaDefendInfo>();
-    if (const Shared<Msg::ArenaDefendInfo>& current = ArenaDefendArena().defendInfo()) {
+    if (const Shared<Msg::ArenaDefendInfo>& current = NetArena::sharedInstance().defendInfo()) {
         *info = *current;
     }
     const int32_t id = m_selectData->id;
@@ -561,7 +556,7 @@ void ArenaSelectDefenderWindow::Save()
         info->m_support = id;
         break;
     }
-    ArenaDefendArena().ReqArenaDefendInfoSet(info);
+    NetArena::sharedInstance().ReqArenaDefendInfoSet(info);
 }
 
 // -- The pages that only lead back -----------------------------------------------------------------------------------

@@ -52,11 +52,6 @@ constexpr int32_t kArenaFightPetMenu = 100036;
 constexpr int32_t kFightTicket = 108;
 constexpr int32_t kArenaFightDiamonds = 202;
 
-NetArena& ArenaFightArena()
-{
-    return NetArena::sharedInstance();
-}
-
 bool IsUnlocked(int32_t menu)
 {
     return UnlockManager::sharedInstance().MenuIsUnlock(menu);
@@ -91,7 +86,7 @@ std::optional<int32_t> NextPrice()
     if (costs.Length() == 0) {
         return std::nullopt;
     }
-    const int32_t bought = ArenaFightArena().challengeBuyCount();
+    const int32_t bought = NetArena::sharedInstance().challengeBuyCount();
     return costs[std::min(bought, static_cast<int32_t>(costs.Length()) - 1)];
 }
 
@@ -121,8 +116,8 @@ void ArenaFightWindow::OnBeforeOpen()
     WhileOpen(Sig().Arena.ArenaFightPlayers.Subscribe(this, &ArenaFightWindow::OnFightPlayers));
     CancelCoolDown();
     // The cool-down waits while the window is closed, and goes on from where it stood.
-    if (ArenaFightArena().refreshTime > 0) {
-        StartCoolDown(ArenaFightArena().refreshTime);
+    if (NetArena::sharedInstance().refreshTime > 0) {
+        StartCoolDown(NetArena::sharedInstance().refreshTime);
     }
     Show();
 }
@@ -145,7 +140,7 @@ void ArenaFightWindow::Leave()
 void ArenaFightWindow::Show()
 {
     m_showTips = false;
-    ArenaFightArena().ReqArenaSelectRival();
+    NetArena::sharedInstance().ReqArenaSelectRival();
     m_ListPage->SetActive(true);
     m_fightPage->SetActive(false);
     m_title->SetText(DBConfig::Language::GetString(kTextRivals));
@@ -161,7 +156,7 @@ void ArenaFightWindow::Show()
 
 void ArenaFightWindow::ShowRivals()
 {
-    const NetArena::Rivals rivals = ArenaFightArena().fightList();
+    const NetArena::Rivals rivals = NetArena::sharedInstance().fightList();
     m_fightList->SetListData<ArenaFightPlayerComponent>(
         rivals.Count(), [this, rivals](int32_t i, ArenaFightPlayerComponent& row) {
             row.ShowUI({this, &ArenaFightWindow::ShowFightPage}, rivals[i]);
@@ -222,7 +217,7 @@ void ArenaFightWindow::ShowPartners()
         if (const Row<DBConfig::Role> role = partner->roleCfg()) {
             CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), role->HeadIcon);
         }
-        const bool chosen = ArenaFightArena().fightPartners().Contains(partner->id());
+        const bool chosen = NetArena::sharedInstance().fightPartners().Contains(partner->id());
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
@@ -230,13 +225,13 @@ void ArenaFightWindow::ShowPartners()
         const int32_t id = partner->id();
         toggle->onValueChanged.Add(toggle, [this, row, toggle, id](bool on) {
             // A fourth partner is refused: the toggle goes back off.
-            if (on && !ArenaFightArena().fightPartners().Contains(id) &&
-                ArenaFightArena().fightPartners().Count() >= NetArena::MAX_FIGHT_PARTNER) {
+            if (on && !NetArena::sharedInstance().fightPartners().Contains(id) &&
+                NetArena::sharedInstance().fightPartners().Count() >= NetArena::MAX_FIGHT_PARTNER) {
                 CommonUtils::ShowTips(kTipLineUpFull);
                 toggle->SetOnSilently(false);
                 return;
             }
-            ArenaFightArena().SetFightPartner(id, on);
+            NetArena::sharedInstance().SetFightPartner(id, on);
             UIExtension::ShowChild(row, "select", on);
             ShowPartnerCount();
         });
@@ -266,14 +261,14 @@ void ArenaFightWindow::ShowPets()
         UISprites::SetSprite(ArenaFightChildOf<Image>(row, "quality"), "@Pet",
                              StringUtils::Format("effect_{0}", cfg->Quality));
         CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), cfg->ShowRes);
-        const bool chosen = ArenaFightArena().fightPet() == pet->id();
+        const bool chosen = NetArena::sharedInstance().fightPet() == pet->id();
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
         UIExtension::ShowChild(row, "select", chosen);
         const int32_t id = pet->id();
         toggle->onValueChanged.Add(toggle, [row, id](bool on) {
-            ArenaFightArena().SetFightPet(id, on);
+            NetArena::sharedInstance().SetFightPet(id, on);
             UIExtension::ShowChild(row, "select", on);
         });
     });
@@ -281,7 +276,7 @@ void ArenaFightWindow::ShowPets()
 
 void ArenaFightWindow::ShowChallengeCount()
 {
-    NetArena& arena = ArenaFightArena();
+    NetArena& arena = NetArena::sharedInstance();
     const int32_t free = DBConfig::Global::ArenaChllengeFreeCountMax();
     const int32_t left = arena.challengeCount();
     m_fight_count->SetText(StringUtils::Format("{0}/{1}", left, free));
@@ -303,24 +298,24 @@ void ArenaFightWindow::ShowChallengeCount()
 
 void ArenaFightWindow::ShowPartnerCount()
 {
-    m_partner_count->SetText(
-        StringUtils::Format("{0}/{1}", ArenaFightArena().fightPartners().Count(), NetArena::MAX_FIGHT_PARTNER));
+    m_partner_count->SetText(StringUtils::Format("{0}/{1}", NetArena::sharedInstance().fightPartners().Count(),
+                                                 NetArena::MAX_FIGHT_PARTNER));
 }
 
 void ArenaFightWindow::Refresh()
 {
-    if (ArenaFightArena().refreshTime >= 1) {
+    if (NetArena::sharedInstance().refreshTime >= 1) {
         return;
     }
     // The cool-down starts only for a request that went out: the manager drops one while another awaits its answer.
-    if (ArenaFightArena().ReqArenaSelectRival()) {
+    if (NetArena::sharedInstance().ReqArenaSelectRival()) {
         StartCoolDown(DBConfig::Global::ArenaRafreshCd());
     }
 }
 
 void ArenaFightWindow::Fight()
 {
-    NetArena& arena = ArenaFightArena();
+    NetArena& arena = NetArena::sharedInstance();
     if (arena.challengeCount() < 1) {
         if (arena.challengeBuyCount() >= DBConfig::Global::ArenaChllengeBuyCountMax()) {
             CommonUtils::ShowTips(kTipNoMoreFights);
@@ -340,7 +335,7 @@ void ArenaFightWindow::Fight()
 
 void ArenaFightWindow::StartCoolDown(int32_t seconds)
 {
-    ArenaFightArena().refreshTime = seconds;
+    NetArena::sharedInstance().refreshTime = seconds;
     m_refresh_Btn->SetInteractable(false);
     m_refresh_effect->SetEnabled(true);
     m_refresh_cd->SetText(StringUtils::Format("{0}", CommonUtils::GetShortTimeStr(seconds)));
@@ -350,7 +345,7 @@ void ArenaFightWindow::StartCoolDown(int32_t seconds)
 
 void ArenaFightWindow::OnCoolDownTick()
 {
-    NetArena& arena = ArenaFightArena();
+    NetArena& arena = NetArena::sharedInstance();
     const int32_t left = arena.refreshTime - 1;
     if (left < 1) {
         CancelCoolDown();

@@ -27,11 +27,6 @@ constexpr int32_t kArenaMainSecondsInMinute = 60;
 /// A redraw after a page has come scrolls to a few rows before it.
 constexpr int32_t kRowsBeforeNewPage = 4;
 
-NetArena& ArenaMainArena()
-{
-    return NetArena::sharedInstance();
-}
-
 } // namespace
 
 ENGINE_REGISTER(ArenaMainWindow)
@@ -47,7 +42,7 @@ void ArenaMainWindow::OnAwake()
                             [this] { windowsManager()->Open(WindowIDsStatic::ArenaDefendSettingWindow()); });
     UIExtension::OnClickSet(m_reward_Btn,
                             [this] { windowsManager()->Open(WindowIDsStatic::ArenaSeasonRewardWindow()); });
-    UIExtension::OnClickSet(m_records_Btn, [] { ArenaMainArena().ReqArenaChallengeHistory(); });
+    UIExtension::OnClickSet(m_records_Btn, [] { NetArena::sharedInstance().ReqArenaChallengeHistory(); });
     UIExtension::OnClickSet(m_fund_Btn, [this] { windowsManager()->Open(WindowIDsStatic::ArenaFundWindow()); });
 }
 
@@ -59,7 +54,7 @@ void ArenaMainWindow::OnBeforeOpen()
         this, [this] { windowsManager()->Open(WindowIDsStatic::ArenaRecordsWindow()); }));
     WhileOpen(Sig().Main.TheNextDay.Subscribe(this, &ArenaMainWindow::Show));
     // The defence is asked for now, so that it is here when the player opens its window.
-    ArenaMainArena().ReqArenaDefendInfo();
+    NetArena::sharedInstance().ReqArenaDefendInfo();
     Show();
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_fund_Btn->transform(), CondType::ArenaFund, SValue::Ctor(0));
@@ -79,15 +74,15 @@ void ArenaMainWindow::OnDispose()
 void ArenaMainWindow::Leave()
 {
     if (NetArena::valid()) {
-        ArenaMainArena().SetTimeAction(nullptr, nullptr);
+        NetArena::sharedInstance().SetTimeAction(nullptr, nullptr);
         // The next opening starts the ranking again from its first page.
-        ArenaMainArena().ClearRankList();
+        NetArena::sharedInstance().ClearRankList();
     }
 }
 
 void ArenaMainWindow::Show()
 {
-    NetArena& arena = ArenaMainArena();
+    NetArena& arena = NetArena::sharedInstance();
     const DateTime now = GameTime::GetServerDate();
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(arena.currentSeason())) {
         const DateTime first(now.year(), now.month(), 1);
@@ -138,7 +133,7 @@ void ArenaMainWindow::Show()
 
 void ArenaMainWindow::ShowRankRow(int32_t index, Ref<Transform> row)
 {
-    NetArena& arena = ArenaMainArena();
+    NetArena& arena = NetArena::sharedInstance();
     const NetArena::Ranks& ranks = arena.rankList();
     if (index < 0 || index >= ranks.Count()) {
         return;
@@ -155,7 +150,7 @@ void ArenaMainWindow::ShowRankRow(int32_t index, Ref<Transform> row)
 
 void ArenaMainWindow::ShowOwnRank()
 {
-    NetArena& arena = ArenaMainArena();
+    NetArena& arena = NetArena::sharedInstance();
     const Shared<Msg::ArenaBaseInfo>& info = arena.baseInfo();
     if (!info) {
         m_owne_rank_num->SetText("");
@@ -198,7 +193,7 @@ void ArenaMainWindow::EndSettling()
 
 void ArenaMainWindow::StartSettlementCountDown()
 {
-    NetArena& arena = ArenaMainArena();
+    NetArena& arena = NetArena::sharedInstance();
     arena.SetTimeAction({this, &ArenaMainWindow::ShowSettling}, {this, &ArenaMainWindow::EndSettling});
     arena.StartCountDown();
 }

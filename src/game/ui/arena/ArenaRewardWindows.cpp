@@ -41,11 +41,6 @@ constexpr int32_t kTextSeason = 1000747;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kDaysInWeek = 7;
 
-NetArena& ArenaRewardArena()
-{
-    return NetArena::sharedInstance();
-}
-
 DateTime Midnight(DateTime time)
 {
     return DateTime(time.year(), time.month(), time.day());
@@ -103,7 +98,7 @@ void ArenaSeasonRewardWindow::OnAfterOpen()
     WhileOpen(Sig().Arena.ArenaTaskGetReward.Subscribe(this, [this](int32_t) { RefreshTasks(); }));
     m_dailyMenu->SetOnSilently(true);
     ShowRankPage(RankType::daily);
-    m_own_rank->SetText(std::to_string(ArenaRewardArena().ownTop()));
+    m_own_rank->SetText(std::to_string(NetArena::sharedInstance().ownTop()));
 }
 
 void ArenaSeasonRewardWindow::OnBeforeClose()
@@ -130,7 +125,7 @@ void ArenaSeasonRewardWindow::ShowRankPage(RankType type)
     m_rankPage->SetActive(true);
 
     m_rankDatas.Clear();
-    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(ArenaRewardArena().currentSeason())) {
+    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(NetArena::sharedInstance().currentSeason())) {
         const int32_t groups[] = {season->RankDay, season->RankWeek, season->RankSeason};
         const int32_t group = groups[static_cast<int32_t>(type)];
         for (const int32_t id : DBConfig::ArenaRank::GetKeys()) {
@@ -178,7 +173,7 @@ void ArenaSeasonRewardWindow::ShowTaskPage()
 void ArenaSeasonRewardWindow::RefreshTasks()
 {
     m_taskDatas.Clear();
-    const int32_t season = ArenaRewardArena().currentSeason();
+    const int32_t season = NetArena::sharedInstance().currentSeason();
     for (const int32_t id : DBConfig::ArenaTask::GetKeys()) {
         const Row<DBConfig::ArenaTask> task = DBConfig::ArenaTask::Get(id);
         if (task && task->GroupId == season) {
@@ -202,7 +197,7 @@ void ArenaRewardWindow::OnBeforeOpen()
     Release();
     m_list.clear();
     int32_t rank = 0;
-    if (const Shared<Msg::G2U_ArenaTopReward>& rewards = ArenaRewardArena().showRewards()) {
+    if (const Shared<Msg::G2U_ArenaTopReward>& rewards = NetArena::sharedInstance().showRewards()) {
         const std::pair<int32_t, bool> granted[] = {{rewards->m_dayReward, rewards->m_dayReward >= 1},
                                                     {rewards->m_weekReward, rewards->m_weekReward > 0},
                                                     {rewards->m_seasonReward, rewards->m_seasonReward > 0}};

@@ -11,15 +11,6 @@
 
 namespace TansyGame {
 
-namespace {
-
-void ArenaFightResultToLobby()
-{
-    NetShell::current().ChangeState(GameStateId::Lobby);
-}
-
-} // namespace
-
 ENGINE_REGISTER(ArenaFightResultWindow)
 {
     ENGINE_FIELDS(m_close_btn, m_comfirm_btn, m_rank_btn, m_winNode, m_loseNode, m_not_rank, m_rank_node, m_rank_num,
@@ -30,7 +21,7 @@ void ArenaFightResultWindow::OnAwake()
 {
     const auto leave = [this] {
         Close();
-        ArenaFightResultToLobby();
+        NetShell::current().ChangeState(GameStateId::Lobby);
     };
     UIExtension::OnClickSet(m_close_btn, leave);
     UIExtension::OnClickSet(m_comfirm_btn, leave);

@@ -74,11 +74,6 @@ Ref<LoopList> ReelCells(Ref<Transform> reel)
     return scroll ? scroll->GetComponent<LoopList>() : nullptr;
 }
 
-Ref<WindowsManager> BattleBoxWindows()
-{
-    return CommonUtils::GetWindowManager();
-}
-
 } // namespace
 
 ENGINE_REGISTER(BattleBoxWindow)
@@ -231,7 +226,7 @@ void BattleBoxWindow::OnEnabled()
     }
     // Through the game's music switch, so that a player who has turned the music off hears none.
     AudioAPIWrapper::PlayMusic(selectSkillMusic, kMusicFade);
-    if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
         manager->Close(WindowIDsStatic::BattleExpWindow());
     }
 }
@@ -473,7 +468,7 @@ void BattleBoxWindow::ShowPrizes()
             scene->curStatus = {};
             return;
         }
-        if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
+        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
             manager->Open(WindowIDsStatic::GetBoxSkillWindow(), m_prizes, music);
         }
     });

@@ -33,11 +33,6 @@ namespace {
 constexpr std::string_view kTaken = "battle_58";
 constexpr std::string_view kNotTaken = "battle_57";
 
-int32_t ServerNow()
-{
-    return GameTime::GetServerTime(true);
-}
-
 } // namespace
 
 ENGINE_REGISTER(BattleMasterSkillComponent)
@@ -278,7 +273,7 @@ void BattleWeaponComponent::Switch()
 
 void BattleWeaponComponent::OnWeaponChange()
 {
-    SetCd(ServerNow() + DBConfig::Global::GetIntValue("WeaponSwitchCd"));
+    SetCd(GameTime::GetServerTime(true) + DBConfig::Global::GetIntValue("WeaponSwitchCd"));
 }
 
 void BattleWeaponComponent::SetCd(int32_t serverTime)
@@ -294,7 +289,7 @@ void BattleWeaponComponent::SetCd(int32_t serverTime)
 
 bool BattleWeaponComponent::ShowCdTime()
 {
-    const int32_t left = std::max(m_CD_Time - ServerNow(), 0);
+    const int32_t left = std::max(m_CD_Time - GameTime::GetServerTime(true), 0);
     m_CD->SetText(std::to_string(left));
     m_Mask->SetActive(left > 0);
     return left > 0;

@@ -29,7 +29,7 @@ std::string BattleResultTwoDigits(int32_t value)
     return StringUtils::Format("{0:D2}", value);
 }
 
-void BattleResultToLobby()
+void BackToLobby()
 {
     NetShell::current().ChangeState(GameStateId::Lobby);
 }
@@ -45,8 +45,8 @@ ENGINE_REGISTER(BattleResultWindow)
 
 void BattleResultWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnQuit, &BattleResultToLobby);
-    UIExtension::OnClickSet(m_BtnQuitFullScreen, &BattleResultToLobby);
+    UIExtension::OnClickSet(m_BtnQuit, &BackToLobby);
+    UIExtension::OnClickSet(m_BtnQuitFullScreen, &BackToLobby);
     UIExtension::OnClickSet(m_SkillRank, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
 }
 

@@ -26,11 +26,6 @@ constexpr float kGetBoxSkillHandOverSpread = 0.2F;
 /// The most levels that a skill has.
 constexpr int32_t kPrizesMostLevels = 16;
 
-Ref<WindowsManager> GetBoxSkillWindows()
-{
-    return CommonUtils::GetWindowManager();
-}
-
 } // namespace
 
 ENGINE_REGISTER(GetBoxSkillWindow)
@@ -159,7 +154,7 @@ void GetBoxSkillWindow::OnAfterClose()
         return;
     }
     if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
-        if (const Ref<WindowsManager> manager = GetBoxSkillWindows()) {
+        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
             manager->Open(WindowIDsStatic::BattleExpWindow());
         }
     }

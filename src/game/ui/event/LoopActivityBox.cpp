@@ -10,6 +10,7 @@
 #include "game/tables/LoopActivityShow.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 
 namespace TansyGame {
 
@@ -21,25 +22,10 @@ constexpr int32_t kTextChoose = 1000661;
 constexpr int32_t kTextLevelsRewards = 1000662;
 constexpr int32_t kTextChooseFirst = 1000666;
 
-NetLoopActivity& LoopActivityBoxLoop()
-{
-    return NetLoopActivity::sharedInstance();
-}
-
 Ref<SceneObject> ChildObject(const Ref<Transform>& cell, std::string_view name)
 {
     const Ref<Transform> child = cell->Find(name);
     return child ? child->sceneObject() : nullptr;
-}
-
-/// The pairs of a board or of its rewards, each in a cell's item; a shorter element leaves its cell as it is.
-void LoopActivityBoxShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
-{
-    list->SetListData<EquipItem>(pairs.Length(), [pairs](int32_t i, EquipItem& cell) {
-        if (pairs[i].Length() >= 2) {
-            cell.SetData(pairs[i][0], pairs[i][1], true);
-        }
-    });
 }
 
 } // namespace
@@ -64,7 +50,8 @@ void LoopActivityBox::OnDisabled()
 
 const Msg::LoopActivityBox* LoopActivityBox::GetBoxInfo(int32_t pos)
 {
-    for (const Engine::Shared<Msg::LoopActivityBox>& box : LoopActivityBoxLoop().loopActivityBoxInfo().m_box) {
+    for (const Engine::Shared<Msg::LoopActivityBox>& box :
+         NetLoopActivity::sharedInstance().loopActivityBoxInfo().m_box) {
         if (box && box->m_pos == pos) {
             return box.get();
         }
@@ -94,7 +81,8 @@ OrvenKit::List<ActivityBoxRewardData> LoopActivityBox::GetBoxRewardData() const
 
 void LoopActivityBox::GetActivityData()
 {
-    m_BoxCfg = m_LoopActivityShow ? LoopActivityBoxLoop().GetLoopActivityBox(m_LoopActivityShow->id) : nullptr;
+    m_BoxCfg =
+        m_LoopActivityShow ? NetLoopActivity::sharedInstance().GetLoopActivityBox(m_LoopActivityShow->id) : nullptr;
 }
 
 void LoopActivityBox::RefreshActivityUI()
@@ -105,14 +93,14 @@ void LoopActivityBox::RefreshActivityUI()
     }
     SetBoxInfo();
     ShowBoard();
-    if (LoopActivityBoxLoop().loopActivityBoxInfo().m_bigReward) {
+    if (NetLoopActivity::sharedInstance().loopActivityBoxInfo().m_bigReward) {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ActivityBigRewardTipsWindow());
     }
 }
 
 void LoopActivityBox::SetBoxInfo()
 {
-    const Msg::G2U_LoopActivityBoxInfo& info = LoopActivityBoxLoop().loopActivityBoxInfo();
+    const Msg::G2U_LoopActivityBoxInfo& info = NetLoopActivity::sharedInstance().loopActivityBoxInfo();
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kLoopActivityBoxTextLevel, int32_t{info.m_level}));
     CommonUtils::SetSpriteByConfigPath(m_CostItem, CommonUtils::GetItemIcon(m_BoxCfg->CostItem));
     m_TxtCost->SetText(StringUtils::FormatFast("{0}", CommonUtils::GetItemNum(m_BoxCfg->CostItem)));
@@ -131,7 +119,7 @@ void LoopActivityBox::SetBoxInfo()
 void LoopActivityBox::ShowBoard()
 {
     const Row<DBConfig::LoopActivityBox> box = m_BoxCfg;
-    const Msg::G2U_LoopActivityBoxInfo& info = LoopActivityBoxLoop().loopActivityBoxInfo();
+    const Msg::G2U_LoopActivityBoxInfo& info = NetLoopActivity::sharedInstance().loopActivityBoxInfo();
     const bool bigReward = info.m_bigReward;
     const int32_t lastPos = info.m_box.Count() > 0 ? int32_t{info.m_box[info.m_box.Count() - 1]->m_pos} : -1;
     m_BoxRewardList->SetListData(box->Item.Length(), [box, bigReward, lastPos](int32_t pos, Ref<Transform> cell) {
@@ -150,8 +138,8 @@ void LoopActivityBox::ShowBoard()
             }
         } else if (const Ref<Button> button = cell->GetComponent<Button>()) {
             // The key's count is the server's to check.
-            UIExtension::OnClickSet(button,
-                                    [id = box->id, pos] { LoopActivityBoxLoop().ReqLoopActivityBoxOpen(id, pos); });
+            UIExtension::OnClickSet(
+                button, [id = box->id, pos] { NetLoopActivity::sharedInstance().ReqLoopActivityBoxOpen(id, pos); });
         }
         if (const Ref<SceneObject> prize = ChildObject(cell, "Vip")) {
             prize->SetActive(bigReward && pos == lastPos);
@@ -169,7 +157,7 @@ ENGINE_REGISTER(ActivityBoxReviewWindow)
 void ActivityBoxReviewWindow::OnBeforeOpen()
 {
     if (const auto box = GetArg<Row<DBConfig::LoopActivityBox>>(0)) {
-        LoopActivityBoxShowPairs(m_RewardList, box->Item);
+        UILists::ShowPairs(m_RewardList, box->Item);
     }
 }
 
@@ -187,7 +175,7 @@ void ActivityBoxSelectRevardWindow::OnAwake()
 
 void ActivityBoxSelectRevardWindow::OnBeforeOpen()
 {
-    const bool canSelect = LoopActivityBoxLoop().loopActivityBoxInfo().m_bigReward;
+    const bool canSelect = NetLoopActivity::sharedInstance().loopActivityBoxInfo().m_bigReward;
     m_Rewards = GetArg<OrvenKit::List<ActivityBoxRewardData>>(0);
     m_Selected = -1;
     const OrvenKit::List<ActivityBoxRewardData> rewards = m_Rewards;
@@ -234,7 +222,7 @@ void ActivityBoxSelectRevardWindow::Claim()
         return;
     }
     const ActivityBoxRewardData& reward = m_Rewards[m_Selected];
-    LoopActivityBoxLoop().ReqLoopActivityBoxReward(reward.cfg()->id, reward.index());
+    NetLoopActivity::sharedInstance().ReqLoopActivityBoxReward(reward.cfg()->id, reward.index());
 }
 
 } // namespace TansyGame

@@ -24,6 +24,8 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UILists.h"
+#include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
@@ -37,29 +39,6 @@ constexpr int32_t kTextSpendFirst = 1000667;
 constexpr int32_t kTextItemCount = 1010784;
 constexpr int32_t kTextListSeparator = 1010785;
 constexpr int32_t kTextNotEnoughMaterials = 1010233;
-
-NetLoopActivity& LoopActivityPagesLoop()
-{
-    return NetLoopActivity::sharedInstance();
-}
-
-/// Shows the cells of the pairs [item, count]; a shorter element leaves its cell as it is.
-void LoopActivityPagesShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
-{
-    list->SetListData<EquipItem>(pairs.Length(), [pairs](int32_t i, EquipItem& cell) {
-        if (pairs[i].Length() >= 2) {
-            cell.SetData(pairs[i][0], pairs[i][1], true);
-        }
-    });
-}
-
-Shared<Msg::Item> ItemRecord(int32_t id, int32_t num)
-{
-    auto item = Engine::MakeShared<Msg::Item>();
-    item->m_cfgId = id;
-    item->m_num = num;
-    return item;
-}
 
 } // namespace
 
@@ -77,7 +56,7 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     if (!cond) {
         return;
     }
-    const int32_t progress = LoopActivityPagesLoop().GetLoopTaskProgress(row->id);
+    const int32_t progress = NetLoopActivity::sharedInstance().GetLoopTaskProgress(row->id);
     const int32_t target = cond->Count;
     const int32_t shown = progress == kClaimed ? target : progress;
     m_TxtTaskDes->SetText(
@@ -88,7 +67,7 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     }
     m_Got->SetActive(progress == kClaimed);
 
-    UIExtension::OnClickSet(m_BtnGet, [id = row->id] { LoopActivityPagesLoop().ReqLoopActivityTaskGet(id); });
+    UIExtension::OnClickSet(m_BtnGet, [id = row->id] { NetLoopActivity::sharedInstance().ReqLoopActivityTaskGet(id); });
     if (m_BtnGo) {
         UIExtension::OnClickSet(m_BtnGo, [menu = row->MenuId] {
             Sig().LoopActivity.BackMainUI.emit();
@@ -104,7 +83,7 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
             break;
         }
         if (*item >= 1 && *num >= 1) {
-            rewards.Add(ItemRecord(*item, *num));
+            rewards.Add(UIValues::MakeItem(*item, *num));
         }
     }
     m_RewardList->SetItemListData(rewards);
@@ -149,7 +128,7 @@ void LoopActivityTask::GetActivityData()
         if (!m_FirstTask) {
             m_FirstTask = row;
         }
-        const int32_t progress = LoopActivityPagesLoop().GetLoopTaskProgress(row->id);
+        const int32_t progress = NetLoopActivity::sharedInstance().GetLoopTaskProgress(row->id);
         (progress == kClaimed ? claimed : progress < cond->Count ? underWay : claimable).Add(row);
     }
     for (const auto* part : {&claimable, &underWay, &claimed}) {
@@ -196,7 +175,7 @@ std::string LoopExchangeItem::MissingUnlock(const DBConfig::LoopActivityExchange
         if (pair.Length() < 2) {
             continue;
         }
-        const int32_t spent = LoopActivityPagesLoop().GetLoopActivityExchangeItemCount(pair[0]);
+        const int32_t spent = NetLoopActivity::sharedInstance().GetLoopActivityExchangeItemCount(pair[0]);
         locked = locked || spent < pair[1];
         if (!missing.empty()) {
             missing += DBConfig::Language::GetString(kTextListSeparator);
@@ -220,7 +199,7 @@ bool LoopExchangeItem::CheckRedPoint(const DBConfig::LoopActivityExchange& row)
 
 void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
 {
-    const int32_t made = LoopActivityPagesLoop().GetLoopActivityExchangeCount(row->id);
+    const int32_t made = NetLoopActivity::sharedInstance().GetLoopActivityExchangeCount(row->id);
     const std::string missing = MissingUnlock(*row);
     const bool locked = !missing.empty();
     m_Unlock->SetActive(locked);
@@ -230,8 +209,8 @@ void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
     m_TxtDes->SetText(row->LimitNum != 0
                           ? DBConfig::Language::GetStringFormat(kLoopActivityPagesTextLeft, row->LimitNum - made)
                           : std::string());
-    LoopActivityPagesShowPairs(m_GetItemList, row->GetItem);
-    LoopActivityPagesShowPairs(m_CostItemList, row->CostItem);
+    UILists::ShowPairs(m_GetItemList, row->GetItem);
+    UILists::ShowPairs(m_CostItemList, row->CostItem);
     const bool canExchange = !locked && (row->LimitNum == 0 || made < row->LimitNum);
     m_BtnExchangeEffect->SetColorFactor(canExchange ? 0 : 1);
     UIExtension::OnClickSet(m_BtnExchange, [row, canExchange] {
@@ -245,7 +224,7 @@ void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
                 return;
             }
         }
-        LoopActivityPagesLoop().ReqLoopActivityExchange(row->id);
+        NetLoopActivity::sharedInstance().ReqLoopActivityExchange(row->id);
     });
     m_RedPoint->SetActive(canExchange && CheckRedPoint(*row));
 }
@@ -386,7 +365,7 @@ void LoopShopItem::SetData(int32_t shopId)
     const OrvenKit::TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(row->Drop);
     for (int32_t i = 0; i < drop.Length(); ++i) {
         if (drop[i].Length() >= 2) {
-            contents.Add(ItemRecord(drop[i][0], drop[i][1]));
+            contents.Add(UIValues::MakeItem(drop[i][0], drop[i][1]));
         }
     }
     m_GiftItemList->SetItemListData(contents);

@@ -20,6 +20,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/widgets/UIValues.h"
 #include <algorithm>
 #include <map>
 
@@ -78,14 +79,6 @@ void CollectionDetailBindBadge(const Ref<Component>& control, CondType cond, Row
     if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, SValue::Ctor(row));
     }
-}
-
-Shared<Msg::Item> ItemOf(int32_t cfgId, int32_t num)
-{
-    auto item = Engine::MakeShared<Msg::Item>();
-    item->m_cfgId = cfgId;
-    item->m_num = num;
-    return item;
 }
 
 } // namespace
@@ -483,7 +476,7 @@ void CollectionDetailWindow::OnUpStar()
     if (held < need && hasSubstitute && held + CommonUtils::GetItemNum(row->ReplaceId) >= need) {
         const int32_t missing = need - held;
         CommonUtils::OpenItemChangeConfirmWindow(
-            ItemOf(row->ReplaceId, missing), ItemOf(row->CostId1, missing), missing,
+            UIValues::MakeItem(row->ReplaceId, missing), UIValues::MakeItem(row->CostId1, missing), missing,
             [cid] { NetCollection::sharedInstance().RequestCollectionUpStar(cid); });
         return;
     }

@@ -24,18 +24,13 @@ constexpr std::string_view kPetSlotAtlas = "@Pet";
 constexpr std::string_view kStrengthVfx = "UI/up10_pets_skillup";
 constexpr int32_t kPetSlotTextNotEnough = 1010090;
 
-std::string PetSlotTextOf(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 void PetSlotShowEffect(const Row<DBConfig::PetsEffect>& effect, const Ref<Image>& icon, const Ref<Image>& quality,
                        const Ref<UIText>& name, const Ref<UIText>& desc)
 {
     CommonUtils::SetSpriteByConfigPath(icon, effect->Icon);
     UISprites::SetSprite(quality, kPetSlotAtlas, fmt::format("effect_{}", effect->Quality));
-    name->SetText(PetSlotTextOf(effect->Name));
-    desc->SetText(PetSlotTextOf(effect->Des));
+    name->SetText(DBConfig::Language::GetString(effect->Name));
+    desc->SetText(DBConfig::Language::GetString(effect->Des));
 }
 
 /// The slot that a slot window's argument names, [pet id, position], or null; the ids are read even then.
@@ -52,7 +47,7 @@ Shared<PetSlotData> ArgumentSlot(const OrvenKit::List<int32_t>& argument, int32_
 
 bool CheckOne(int32_t item, int32_t need)
 {
-    return CommonUtils::CheckResEnough(item, need, true, PetSlotTextOf(kPetSlotTextNotEnough));
+    return CommonUtils::CheckResEnough(item, need, true, DBConfig::Language::GetString(kPetSlotTextNotEnough));
 }
 
 } // namespace

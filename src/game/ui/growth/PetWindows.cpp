@@ -46,11 +46,6 @@ constexpr int32_t kPlaceFree = 1;
 constexpr int32_t kFactoryRes[] = {102, 202, 200007};
 constexpr int32_t kLobbyRes[] = {102, 202, 201};
 
-std::string PetTextOf(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 void SetShown(const Ref<Button>& button, bool shown)
 {
     button->sceneObject()->SetActive(shown);
@@ -66,7 +61,7 @@ void PetBindBadge(const Ref<Transform>& node, CondType cond, SValue para)
 /// "Name+2" in the lists and the preview; `spaced` gives the strengthening's "Name +2".
 std::string PetName(const PetData& pet, bool spaced)
 {
-    const std::string name = PetTextOf(pet.cfg()->Name);
+    const std::string name = DBConfig::Language::GetString(pet.cfg()->Name);
     if (pet.breakLevel() <= 0) {
         return name;
     }
@@ -76,7 +71,7 @@ std::string PetName(const PetData& pet, bool spaced)
 void ShowTag(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const Ref<UIText>& name)
 {
     UISprites::SetSprite(icon, kPetAtlas, fmt::format("pet_tag_{}", pet->Tag));
-    name->SetText(PetTextOf(pet->TagName));
+    name->SetText(DBConfig::Language::GetString(pet->TagName));
 }
 
 /// A pet's skill from its break row: a passive one unless the row's type is 0.
@@ -107,16 +102,16 @@ bool ShowBreakSkill(const Row<DBConfig::PetsBreak>& row, const Ref<Image>& icon,
         desId = skill->Des;
     }
     CommonUtils::SetSpriteByConfigPath(icon, iconPath);
-    const std::string skillName = PetTextOf(nameId);
+    const std::string skillName = DBConfig::Language::GetString(nameId);
     name->SetText(breakLevel > 0 ? StringUtils::FormatFast("{0} +{1}", skillName, breakLevel) : skillName);
-    desc->SetText(PetTextOf(desId));
+    desc->SetText(DBConfig::Language::GetString(desId));
     return true;
 }
 
 /// Asks for the first missing cost, as the level and slot buttons do when the player is short.
 void CheckMissing(int32_t item1, int32_t need1, int32_t item2, int32_t need2)
 {
-    const std::string tips = PetTextOf(kPetTextNotEnough);
+    const std::string tips = DBConfig::Language::GetString(kPetTextNotEnough);
     if (item1 > 0 && need1 > 0 && !CommonUtils::CheckResEnough(item1, need1, true, tips)) {
         return;
     }
@@ -259,7 +254,7 @@ void PetPreviewWindow::ShowUI()
     m_bg->SetColor(PetStrengthenWindow::GetPetColor(cfg->Quality));
     ShowTag(cfg, m_tag_icon, m_tag_name);
     m_name->SetText(PetName(*m_petData, false));
-    m_from->SetText(PetTextOf(cfg->FromDes));
+    m_from->SetText(DBConfig::Language::GetString(cfg->FromDes));
     m_lv->SetText(StringUtils::FormatFast("Lv.{0}", m_petData->level()));
     CommonUtils::SetSpriteByConfigPath(m_icon, cfg->ShowRes);
     ShowProps();

@@ -15,6 +15,7 @@
 #include "game/tables/SkillPassive.h"
 #include "game/tables/system/Head.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UILists.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {
@@ -44,13 +45,6 @@ int32_t WornId(const DBConfig::Head& row)
 {
     const NetHead& heads = NetHead::sharedInstance();
     return row.Type == kTypeHead ? heads.head() : heads.headFrame();
-}
-
-void PlayerHeadShowLines(Ref<CommonList> list, const std::vector<std::string>& lines)
-{
-    list->SetListData(static_cast<int32_t>(lines.size()), [&lines](int32_t i, Ref<Transform> cell) {
-        cell->GetComponent<UIText>()->SetText(lines.at(static_cast<size_t>(i)));
-    });
 }
 
 } // namespace
@@ -244,13 +238,13 @@ void PlayerHeadWindow::SetCurHead()
 void PlayerHeadWindow::SetSelectedHeadProperty(const DBConfig::Head& cfg)
 {
     const std::vector<std::string> lines = BonusLines(cfg);
-    PlayerHeadShowLines(m_PropertyList, lines);
+    UILists::ShowLines(m_PropertyList, lines);
     m_ScrollRect->SetVertical(static_cast<int32_t>(lines.size()) >= kScrollsFromLines);
 }
 
 void PlayerHeadWindow::SetAllProperty()
 {
-    PlayerHeadShowLines(m_AllPropertyList, AllBonusLines());
+    UILists::ShowLines(m_AllPropertyList, AllBonusLines());
 }
 
 void PlayerHeadWindow::UpdatePlayerInfo()

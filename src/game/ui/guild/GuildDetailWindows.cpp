@@ -30,20 +30,16 @@ constexpr int32_t kTextExpel = 1000534;
 constexpr int32_t kTextExpelQuestion = 3706127;
 constexpr int32_t kTextLeave = 1000429;
 
-std::string GuildDetailText(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 void Ask(int32_t title, const std::string& question, Delegate<> yes)
 {
-    CommonUtils::OpenConfirmWindow(GuildDetailText(title), question, GuildDetailText(kGuildDetailTextYes),
-                                   GuildDetailText(kGuildDetailTextNo), std::move(yes));
+    CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(title), question,
+                                   DBConfig::Language::GetString(kGuildDetailTextYes),
+                                   DBConfig::Language::GetString(kGuildDetailTextNo), std::move(yes));
 }
 
 void Ask(int32_t title, int32_t question, Delegate<> yes)
 {
-    Ask(title, GuildDetailText(question), std::move(yes));
+    Ask(title, DBConfig::Language::GetString(question), std::move(yes));
 }
 
 } // namespace

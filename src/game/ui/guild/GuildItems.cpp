@@ -19,6 +19,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildDetailWindows.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 
@@ -48,11 +49,6 @@ constexpr int32_t kTextMember = 1000435;
 constexpr std::string_view kRowAtlas = "@Competition";
 constexpr std::string_view kOwnRow = "rank_2";
 constexpr std::string_view kOtherRow = "rank_6";
-
-int32_t MyCode()
-{
-    return NetPlayer::sharedInstance().playerData().code;
-}
 
 } // namespace
 
@@ -125,7 +121,7 @@ void GuildChatItem::SetChatData(const Msg::GuildChat& chat)
 
 void GuildChatItem::SetGuildChat(const Msg::GuildChat& chat)
 {
-    const bool mine = chat.m_code == MyCode();
+    const bool mine = chat.m_code == UIValues::PlayerCode();
     CommonUtils::SetFlagIcon(m_Flag, mine ? NetHead::sharedInstance().flagId() : chat.m_flag);
     if (m_PlayerName) {
         m_PlayerName->SetText(CommonUtils::GetPlayerName(chat.m_name, chat.m_code));
@@ -313,7 +309,7 @@ void GuildMemberInfoItem::SetMemberInfo(const Shared<Msg::GuildMember>& info)
                                ? CommonUtils::GetOfflineTime(GameTime::GetServerTime(false) - info->m_lastOffLine)
                                : DBConfig::Language::GetString(kTextOnline));
     m_Job->SetTextById(info->m_memberType != 0 ? kTextChairman : kTextMember);
-    UISprites::SetSprite(m_Bg, kRowAtlas, info->m_code == MyCode() ? kOwnRow : kOtherRow);
+    UISprites::SetSprite(m_Bg, kRowAtlas, info->m_code == UIValues::PlayerCode() ? kOwnRow : kOtherRow);
     UIExtension::OnClickSet(m_BtnHead, {this, &GuildMemberInfoItem::OpenOperations});
 }
 

@@ -76,11 +76,6 @@ int32_t DayStart()
     return GameTime::GetZeroTimeStamp(GameTime::GetServerTime(false));
 }
 
-int32_t BossRushNow()
-{
-    return GameTime::GetServerTime(true);
-}
-
 int32_t OpensAt(const DBConfig::BossRush& boss)
 {
     return DayStart() + kBossRushSecondsInMinute * boss.TimeStart;
@@ -123,7 +118,7 @@ ENGINE_REGISTER(BossRushWindow)
 
 BossState BossRushWindow::StateOf(const DBConfig::BossRush& boss)
 {
-    const int32_t now = BossRushNow();
+    const int32_t now = GameTime::GetServerTime(true);
     if (now < OpensAt(boss)) {
         return BossState::NotBegin;
     }
@@ -132,7 +127,7 @@ BossState BossRushWindow::StateOf(const DBConfig::BossRush& boss)
 
 float BossRushWindow::HealthOf(const DBConfig::BossRush& boss)
 {
-    const int32_t now = BossRushNow();
+    const int32_t now = GameTime::GetServerTime(true);
     const int32_t end = ClosesAt(boss);
     const int32_t length = kBossRushSecondsInMinute * boss.Duration;
     if (now >= end || length <= 0) {
@@ -369,7 +364,7 @@ void BossRushWindow::SetTime()
     if (!boss) {
         return;
     }
-    const int32_t now = BossRushNow();
+    const int32_t now = GameTime::GetServerTime(true);
     if (now < OpensAt(*boss)) {
         m_TxtBossRushStateDesc->SetText(
             DBConfig::Language::GetStringFormat(kTextArrivesIn, CommonUtils::GetShortTimeStr(OpensAt(*boss) - now)));

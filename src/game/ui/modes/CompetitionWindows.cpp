@@ -22,6 +22,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/data/Dataset.h"
 #include "kit/base/logging/LogFile.h"
@@ -45,21 +46,11 @@ constexpr int32_t kCompetitionPodium = 3;
 constexpr int32_t kCompetitionBoxes = 3;
 constexpr std::string_view kBoxAtlas = "@UIMain";
 
-int32_t CompetitionNow()
-{
-    return GameTime::GetServerTime(false);
-}
-
-int32_t OwnCode()
-{
-    return NetPlayer::sharedInstance().playerData().code;
-}
-
 /// The index of the player's entry, or -1.
 template <class Entries>
 int32_t OwnIndex(const Entries& entries)
 {
-    const int32_t code = OwnCode();
+    const int32_t code = UIValues::PlayerCode();
     for (int32_t i = 0; i < entries.Count(); ++i) {
         if (entries[i]->m_code == code) {
             return i;
@@ -282,7 +273,7 @@ void CompetitionWindowBase::OnBeforeOpen()
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     const int32_t* last = competitions.lastGetRankInfoTimes().Find(cfgId);
-    if (CompetitionNow() - (last != nullptr ? *last : 0) > kRankRequestInterval) {
+    if (GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) > kRankRequestInterval) {
         competitions.RequestCompetitionRankInfo(cfgId);
     } else if (const Shared<Msg::G2U_CompetitionRankInfo>* ranking = competitions.rankInfos().Find(cfgId)) {
         OnCompetitionRank(**ranking);
@@ -320,7 +311,7 @@ void CompetitionWindowBase::StartCountdown()
     if (!phases) {
         return;
     }
-    const int32_t now = CompetitionNow();
+    const int32_t now = GameTime::GetServerTime(false);
     const int32_t raceEnd = record->m_beginTime + phases->ContinueTime;
     const Ref<SceneObject> countdown = m_TimeLeft->transform()->parent()->sceneObject();
     if (now < raceEnd) {
@@ -500,7 +491,7 @@ void CompetitionWindow2::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& m
         [entries, best](int32_t j, CompetitionRankItem1& item) { item.SetRankData(*entries[j], j + 1, best); });
     const bool canClaim = NetCompetition::sharedInstance().IsCanGetReward(group()) >= 1;
     const Ref<SceneObject> dots[kCompetitionBoxes] = {m_Redpoint1, m_Redpoint2, m_Redpoint3};
-    const int32_t code = OwnCode();
+    const int32_t code = UIValues::PlayerCode();
     for (int32_t j = 0; j < kCompetitionBoxes; ++j) {
         dots[j]->SetActive(canClaim && j < entries.Count() && entries[j]->m_code == code);
     }

@@ -46,11 +46,6 @@ constexpr int32_t kTextShakesLeft = 1000059;
 constexpr int32_t kLastDiscount = 9;
 constexpr float kBetweenCells = 0.01F;
 
-std::string LanguageText(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 } // namespace
 
 std::optional<int32_t> GoldOfDrop(int32_t dropId)
@@ -172,10 +167,11 @@ void GoldShopItem::Buy()
     }
     const Row<DBConfig::Item> gold = DBConfig::Item::Get(kGold);
     const std::string goods = CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom) + " " +
-                              (gold ? LanguageText(gold->Name) : std::string());
-    CommonUtils::OpenConfirmWindow(LanguageText(kTextConfirmTitle),
+                              (gold ? DBConfig::Language::GetString(gold->Name) : std::string());
+    CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
                                    DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
-                                   LanguageText(kGoldTextYes), LanguageText(kGoldTextNo),
+                                   DBConfig::Language::GetString(kGoldTextYes),
+                                   DBConfig::Language::GetString(kGoldTextNo),
                                    {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }});
 }
 

@@ -14,6 +14,11 @@ int32_t PlayerLevel()
     return NetPlayer::sharedInstance().playerData().level;
 }
 
+int32_t PlayerCode()
+{
+    return NetPlayer::sharedInstance().playerData().code;
+}
+
 std::string TwoDigits(int64_t value)
 {
     return fmt::format("{:02}", value);

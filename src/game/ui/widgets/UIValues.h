@@ -18,6 +18,8 @@ namespace TansyGame::UIValues {
 
 /// The player's level as the lobby shows it.
 int32_t PlayerLevel();
+/// The player's code, by which ranks and chats tell the player's own rows.
+int32_t PlayerCode();
 /// At least two digits: "07" for 7, "123" for 123.
 std::string TwoDigits(int64_t value);
 /// The whole of `text` as a number; none when it is empty or holds anything else.

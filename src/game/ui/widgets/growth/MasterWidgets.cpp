@@ -21,6 +21,7 @@
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 
@@ -37,15 +38,6 @@ constexpr int32_t kTextBeforeTheMedal = 1521000;
 constexpr int32_t kTextOpensAtLeaderLevel = 3620030;
 constexpr int32_t kMasterWidgetsPercentProperty = 1;
 constexpr std::string_view kSkillAtlas = "@Partner";
-
-/// Fills a list of labels, one line a text.
-void MasterWidgetsShowLines(const Ref<CommonList>& list, std::vector<std::string> lines)
-{
-    const int32_t count = static_cast<int32_t>(lines.size());
-    list->SetListData(count, [lines = std::move(lines)](int32_t i, Ref<Transform> cell) {
-        cell->GetComponentInChildren<UIText>()->SetText(lines[static_cast<size_t>(i)]);
-    });
-}
 
 void OpenSkillWindow(Ref<WindowID> id, int32_t leaderId, int32_t pos)
 {
@@ -74,7 +66,7 @@ void MasterEvolveItemComponent::SetItemData(Row<DBConfig::LeaderEvolution> cfg)
     for (int32_t i = 0; i < cfg->BaseProp.Length(); ++i) {
         lines.push_back(CommonUtils::GetPropertyString(cfg->BaseProp[i]));
     }
-    MasterWidgetsShowLines(m_propList, std::move(lines));
+    UILists::ShowLines(m_propList, std::move(lines));
     const int32_t nextLevel = NetRole::GetLeaderEvolutionNextLevel(cfg->MaxNumType);
     m_limitNote->SetText(nextLevel > 0 ? DBConfig::Language::GetStringFormat(kTextLimitRises, nextLevel) : "");
 }
@@ -289,7 +281,7 @@ void MedalInfoItem::SetData(Row<DBConfig::Medal> cfg, bool isZeroLv)
     for (int32_t i = 0; i < cfg->ChangeProp.Length(); ++i) {
         lines.push_back(GetPropertyString(cfg->ChangeProp[i], isZeroLv));
     }
-    MasterWidgetsShowLines(m_propList, std::move(lines));
+    UILists::ShowLines(m_propList, std::move(lines));
     m_starList->SetListData(isZeroLv ? 0 : cfg->Stars, [](int32_t, Ref<Transform>) {});
 }
 

@@ -80,11 +80,6 @@ void OpenWindow(Ref<WindowID> id, SValue argument)
     WindowIDsStaticCache::TryGetOrOpenWindow(id, {std::move(argument)});
 }
 
-std::string TextOf(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 } // namespace
 
 // -- A pet card ------------------------------------------------------------------------------------------------------
@@ -140,7 +135,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
                                                    static_cast<float>(pet->ActivateNum)
                                              : 1.0f;
     m_progress->SetSizeDelta({std::min(share * kProgressWidth, kProgressWidth), m_progress->sizeDelta().y});
-    m_activeText->SetText(TextOf(m_costItemEnough ? kTextActivate : kPetWidgetsTextNotEnough));
+    m_activeText->SetText(DBConfig::Language::GetString(m_costItemEnough ? kTextActivate : kPetWidgetsTextNotEnough));
     UIExtension::OnClickSet(m_activeBtn, {this, &PetComponent::Activate});
 }
 
@@ -212,7 +207,7 @@ void FightPetComponent::ShowUI(int32_t index)
         UIExtension::Show(m_fightUpBtn, false);
         const Row<DBConfig::Pets> row = pet->cfg();
         CommonUtils::SetSpriteByConfigPath(m_icon, row->ShowRes);
-        const std::string name = TextOf(row->Name);
+        const std::string name = DBConfig::Language::GetString(row->Name);
         m_name->SetText(pet->breakLevel() > 0 ? fmt::format("{}+{}", name, pet->breakLevel()) : name);
         m_level->SetText(fmt::format("Lv.{}", pet->level()));
     } else {
@@ -409,15 +404,15 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
             }
         }
         if (!cardMet) {
-            m_lockText->SetText(TextOf(row->DesCard));
+            m_lockText->SetText(DBConfig::Language::GetString(row->DesCard));
         }
     }
     const bool open = cardMet && level >= row->UnlockLv;
     m_lockNode->SetActive(!open);
-    m_name->SetText(TextOf(row->Name));
+    m_name->SetText(DBConfig::Language::GetString(row->Name));
     m_count->SetText(fmt::format("{}", row->CountLimt < 1 ? row->CountLimt : row->CountLimt - data->count()));
-    m_countDes->SetText(TextOf(row->CountDes));
-    m_des->SetText(TextOf(row->Des));
+    m_countDes->SetText(DBConfig::Language::GetString(row->CountDes));
+    m_des->SetText(DBConfig::Language::GetString(row->Des));
     m_time->SetText("");
     m_continuNode->SetActive(open && hasPrivilege);
 
@@ -479,7 +474,7 @@ void PetFactoryComponent::ShowBuyCost()
     m_costItemId = row->CostItem;
     m_costNeed = continuous ? row->OverclockCost : row->CostNum;
     m_buyText->SetText(continuous ? DBConfig::Language::GetStringFormat(kTextStartContinuous, row->OverclockNum)
-                                  : TextOf(kTextStart));
+                                  : DBConfig::Language::GetString(kTextStart));
     m_costItemEnough = CommonUtils::ShowCostItemNode(m_costIcon, m_costNum, m_costItemId, m_costNeed);
 }
 
@@ -513,7 +508,8 @@ void PetFactoryComponent::Buy()
         NetPet::sharedInstance().PetGachaBegin(m_data->id(), IsContinuous());
         return;
     }
-    CommonUtils::CheckResEnough(m_costItemId, m_costNeed, true, TextOf(kPetWidgetsTextTooFewItems));
+    CommonUtils::CheckResEnough(m_costItemId, m_costNeed, true,
+                                DBConfig::Language::GetString(kPetWidgetsTextTooFewItems));
 }
 
 void PetFactoryComponent::SpeedUp()
@@ -527,7 +523,8 @@ void PetFactoryComponent::SpeedUp()
         NetPet::sharedInstance().PetGacha(m_data->id(), 1);
         return;
     }
-    CommonUtils::CheckResEnough(kSpeedUpItem, m_speedCostNum, true, TextOf(kPetWidgetsTextTooFewItems));
+    CommonUtils::CheckResEnough(kSpeedUpItem, m_speedCostNum, true,
+                                DBConfig::Language::GetString(kPetWidgetsTextTooFewItems));
 }
 
 void PetFactoryComponent::OnTick()

@@ -57,11 +57,6 @@ constexpr int32_t kTextUnlockedBy = 1000061;
 constexpr float kRewardItemsTick = 1;
 constexpr float kHideDelay = 0.01F;
 
-std::string RewardItemsText(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 void RewardItemsShowItems(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
 {
     list->SetListData<EquipItem>(
@@ -183,7 +178,7 @@ void ShowFund(FundItemBase& row, const DBConfig::FundRung<Step>& fundData, bool 
     if (track(fundData.Pay, row.m_PayNull, row.m_PayRewardItem1, row.m_PayRewardItem2)) {
         if (const Row<typename Kind::Fund> fund = Kind::Fund::Get(fundData.Pay->FundId)) {
             CommonUtils::SetSpriteByConfigPath(row.m_FundTypeIcon, fund->ConditionBg);
-            row.m_TxtFundType->SetText(RewardItemsText(fund->Condition));
+            row.m_TxtFundType->SetText(DBConfig::Language::GetString(fund->Condition));
         }
         row.m_TxtCondProgress->SetText(std::to_string(fundData.Pay->ShowName >= 1 ? fundData.Pay->ShowName : need));
     }
@@ -246,7 +241,7 @@ void ActivitySignItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     m_BtnReceived->SetActive(status == SignDayStatus::Claimed);
     m_BtnGet->sceneObject()->SetActive(status == SignDayStatus::Claimable);
     if (status == SignDayStatus::Later) {
-        m_TxtDesc->SetText(RewardItemsText(kTextLater));
+        m_TxtDesc->SetText(DBConfig::Language::GetString(kTextLater));
     } else if (status == SignDayStatus::Tomorrow) {
         ShowCountdown(static_cast<float>(GameTime::GetNow2ZeroTimeSec()));
     } else {
@@ -399,15 +394,16 @@ void DailyChallengeItem::SetData(Row<DBConfig::DailyMaps> cfg)
     CommonUtils::SetSpriteByConfigPath(m_BottomIcon, cfg->Bottom);
     m_TxtDiffculty->SetText(cfg->MainLv < 1 ? std::string()
                                             : DBConfig::Language::GetStringFormat(kTextDifficulty, cfg->MainLv));
-    m_TxtName->SetText(RewardItemsText(cfg->Name));
-    m_TxtDesc->SetText(RewardItemsText(cfg->Des));
-    m_TxtUpLvTips->SetText(RewardItemsText(cfg->DesLv));
+    m_TxtName->SetText(DBConfig::Language::GetString(cfg->Name));
+    m_TxtDesc->SetText(DBConfig::Language::GetString(cfg->Des));
+    m_TxtUpLvTips->SetText(DBConfig::Language::GetString(cfg->DesLv));
 
     if (NetStage::sharedInstance().historyFinishStageId < cfg->MainId) {
         m_BtnChallenge->sceneObject()->SetActive(false);
         m_TxtCount->SetText("");
         if (const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(cfg->MainId)) {
-            m_UnlockTips->SetText(DBConfig::Language::GetStringFormat(kTextUnlockedBy, RewardItemsText(stage->Name)));
+            m_UnlockTips->SetText(
+                DBConfig::Language::GetStringFormat(kTextUnlockedBy, DBConfig::Language::GetString(stage->Name)));
         } else {
             ULogFile::sharedInstance().LogError("日常副本的解锁关卡id配错了{0}", cfg->MainId);
             m_UnlockTips->SetText("");

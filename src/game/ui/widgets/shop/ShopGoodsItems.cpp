@@ -66,11 +66,6 @@ void ShopGoodsItemsShowParent(const Ref<Component>& node, bool shown)
     }
 }
 
-std::string ShopGoodsItemsText(int32_t id)
-{
-    return DBConfig::Language::GetString(id);
-}
-
 std::string WaitText(float seconds)
 {
     return CommonUtils::GetShortTimeStr(std::max(0.0F, seconds));
@@ -81,7 +76,7 @@ void ShowDiscount(const Ref<SceneObject>& tag, const Ref<UIText>& label, int32_t
 {
     Show(tag, discount >= 1);
     if (discount >= 1) {
-        label->SetText(ShopGoodsItemsText(discount));
+        label->SetText(DBConfig::Language::GetString(discount));
     }
 }
 
@@ -95,7 +90,8 @@ bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t drop
     }
     const int32_t id = drop[0][0];
     cell->SetData(id, drop[0][1], true);
-    name->SetText(drop.Length() > 1 && goodsName > 0 ? ShopGoodsItemsText(goodsName) : CommonUtils::GetItemName(id));
+    name->SetText(drop.Length() > 1 && goodsName > 0 ? DBConfig::Language::GetString(goodsName)
+                                                     : CommonUtils::GetItemName(id));
     return true;
 }
 
@@ -125,7 +121,7 @@ void ShowState(const GoodsLabels& labels, e_ShopgoodsState state, int32_t costTy
     Show(labels.costText, isPaid);
     Show(labels.advIcon, state == e_ShopgoodsState::Adv && !CommonUtils::IsVIP());
     if (state == e_ShopgoodsState::Free) {
-        labels.freeText->SetText(ShopGoodsItemsText(kTextFree));
+        labels.freeText->SetText(DBConfig::Language::GetString(kTextFree));
     }
     if (isPaid) {
         if (const Row<DBConfig::Item> currency = DBConfig::Item::Get(costType)) {
@@ -193,7 +189,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
 
     ShopGoodsItemsShowParent(m_TxtDiscount, cfg->Discount > 0);
     if (cfg->Discount > 0) {
-        m_TxtDiscount->SetText(ShopGoodsItemsText(cfg->Discount));
+        m_TxtDiscount->SetText(DBConfig::Language::GetString(cfg->Discount));
     }
     // The takes left of the way shown now.
     const int32_t left = isFree     ? tiers.free - bought
@@ -269,7 +265,7 @@ bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tier
                                                     }},
                                                    {}, true, true, this);
         } else {
-            m_FreeText->SetText(ShopGoodsItemsText(kTextFree));
+            m_FreeText->SetText(DBConfig::Language::GetString(kTextFree));
         }
     }
     if (!tiers.IsUnlimited() && bought >= tiers.free + tiers.adverts + tiers.paid) {
@@ -397,7 +393,7 @@ void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
         m_Item->SetData(row->Item, row->ItemNum, true);
     }
     if (const Row<DBConfig::Item> item = DBConfig::Item::Get(row->Item)) {
-        m_ItemName->SetText(ShopGoodsItemsText(item->Name));
+        m_ItemName->SetText(DBConfig::Language::GetString(item->Name));
     }
     UIExtension::OnClickSet(m_BtnBuy, [this] { Buy(); });
 }
@@ -429,9 +425,9 @@ void RandomShopGoodsItem::Buy()
     if (row->CostType == kGems) {
         const std::string content =
             DBConfig::Language::GetStringFormat(kTextBuyWithGems, row->CostValue, "", m_ItemName->text());
-        CommonUtils::OpenConfirmWindow(ShopGoodsItemsText(kTextBuyWithGemsTitle), content,
-                                       ShopGoodsItemsText(kShopGoodsItemsTextYes),
-                                       ShopGoodsItemsText(kShopGoodsItemsTextNo), Delegate<>(request));
+        CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextBuyWithGemsTitle), content,
+                                       DBConfig::Language::GetString(kShopGoodsItemsTextYes),
+                                       DBConfig::Language::GetString(kShopGoodsItemsTextNo), Delegate<>(request));
         return;
     }
     request();
@@ -460,16 +456,16 @@ void ChapterItem::SetData(Row<DBConfig::Shop> shopGoods)
 {
     CommonUtils::SetSpriteByConfigPath(m_Icon, shopGoods->Icon);
     CommonUtils::SetSpriteByConfigPath(m_Bg, shopGoods->Bottom);
-    m_Discount->SetText(ShopGoodsItemsText(shopGoods->Discount));
-    m_ChapterName->SetText(ShopGoodsItemsText(shopGoods->Name));
-    m_Desc->SetText(ShopGoodsItemsText(shopGoods->Des));
+    m_Discount->SetText(DBConfig::Language::GetString(shopGoods->Discount));
+    m_ChapterName->SetText(DBConfig::Language::GetString(shopGoods->Name));
+    m_Desc->SetText(DBConfig::Language::GetString(shopGoods->Des));
     ShopGoodsItemsShowItems(m_ItemList, shopGoods->Drop);
 
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopGoods->id);
     const bool bought = record && record->m_buyCount != 0;
     if (bought) {
         m_BuyUIEffect->SetColorFactor(1);
-        m_Price->SetText(ShopGoodsItemsText(kTextBought));
+        m_Price->SetText(DBConfig::Language::GetString(kTextBought));
         Show(m_Cost, false);
     } else if (shopGoods->CostType != 0) {
         m_BuyUIEffect->SetColorFactor(0);
