@@ -2,6 +2,7 @@
 #include "game/features/player/CommonUtilsAdverts.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
@@ -40,7 +41,7 @@ using Status = BattleScene::Status;
 using Result = BattleScene::E_BattleResult;
 
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
-// far beyond the tests. Map 2 has no row at all.
+// far beyond the tests. Map 2 has no row at all. Buff 61 is the hero's, for ever.
 const Testing::InlineTables kTables{
     {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
@@ -48,6 +49,8 @@ const Testing::InlineTables kTables{
     {"MonsterProp", "id\n3"},
     {"Role", "id,props\n101,102 1000"},
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
+    {"SkillBuff", "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
+                  "61,2,5,0,0,0,,,1"},
 };
 
 struct Reported {
@@ -213,11 +216,55 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
 
 TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCountsUntilItIsLeft)
 {
-    Sig().Battle.Lose.emit();
-    EXPECT_TRUE(reported.empty()) << "no battle entered";
+    Battle_SigGroup& commands = Sig().Battle;
+    int32_t stageFixes = 0;
+    std::vector<int32_t> waves;
+    const auto fixes = BattleEvents::onStageFixChanged.Subscribe([&stageFixes] { ++stageFixes; });
+    const auto begun =
+        BattleEvents::onGameWarTimeLineBegin.Subscribe([&waves](int32_t wave) { waves.push_back(wave); });
+    const int32_t buffs[] = {61};
+    // The commands that the battle itself takes, as the services send them; whether a pause was taken. The stage's
+    // rates and the war game's waves go on to the battle's events, which only a battle's parts hear.
+    const auto sendAll = [&] {
+        bool paused = false;
+        commands.Pause.emit(paused);
+        commands.Resume.emit();
+        commands.Revive.emit(true);
+        commands.Revive.emit(false);
+        commands.StrengthenHero.emit(buffs, {});
+        commands.Lose.emit();
+        return paused;
+    };
+
+    EXPECT_FALSE(sendAll()) << "no battle entered";
+    EXPECT_EQ(scene->status(), Status::None);
+    EXPECT_TRUE(reported.empty());
+
     Start();
+    const Entity hero = scene->player()->entity();
+    ECS::GameWorld::sharedInstance().world().Add(hero, ECS::PlayerAuth{});
     Ticks(600);
-    Sig().Battle.Lose.emit();
+    bool paused = false;
+    commands.Pause.emit(paused);
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(scene->isPaused());
+    paused = false;
+    commands.Pause.emit(paused);
+    EXPECT_FALSE(paused) << "a battle paused already is its pauser's to resume";
+    commands.Resume.emit();
+    EXPECT_FALSE(scene->isPaused());
+    commands.Revive.emit(false);
+    EXPECT_EQ(scene->reviveCount, 1);
+    EXPECT_EQ(scene->reviveByItmeIndex, 1);
+    commands.Revive.emit(true);
+    EXPECT_EQ(scene->reviveCount, 0);
+    EXPECT_EQ(scene->reviveByAdIndex, 1);
+    commands.StrengthenHero.emit(buffs, {});
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(hero, 61));
+    commands.StageFixChanged.emit();
+    EXPECT_EQ(stageFixes, 1);
+
+    commands.Lose.emit();
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
     const std::optional<BattleResult::Record>& asReported = reported[0].record;
@@ -226,8 +273,18 @@ TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCou
     EXPECT_EQ(asReported->monsterKills, 0);
     const Shared<BattleResult> result = scene->battleArgs()->result;
     EXPECT_TRUE(result->record) << "and so do the replies to it";
+    // A war game's next wave, or none, which ends a battle that has not ended yet.
+    commands.WarTimeLineBegin.emit(0);
+    EXPECT_EQ(waves, std::vector<int32_t>{0});
+    EXPECT_EQ(reported.size(), 1U);
     scene->UnloadScene();
     EXPECT_FALSE(result->record) << "but not once the battle is left";
+
+    EXPECT_FALSE(sendAll()) << "the battle left";
+    EXPECT_EQ(scene->status(), Status::Exited);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(scene->reviveCount, 0);
+    EXPECT_EQ(reported.size(), 1U);
 }
 
 TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayAsItEnds)
