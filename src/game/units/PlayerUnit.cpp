@@ -39,11 +39,6 @@ namespace {
 
 using ECS::BattleWorld;
 
-OrvenKit::LogFile& PlayerUnitLog()
-{
-    return OrvenKit::ULogFile::sharedInstance();
-}
-
 /// Rates in the property table count ten-thousandths.
 constexpr float kRateBase = 10000;
 /// Speeds are kept in hundredths of a unit a second.
@@ -105,7 +100,7 @@ void PlayerUnit::AddPropById(int32_t cfgId, float value)
 {
     const PropIndex index = UnitPropTypeMapping::ToIndex(cfgId);
     if (index == PropIndex::None) {
-        PlayerUnitLog().LogWarning("unknown property id {0} for unit {1}", cfgId, m_cfgId);
+        OrvenKit::ULogFile::sharedInstance().LogWarning("unknown property id {0} for unit {1}", cfgId, m_cfgId);
         return;
     }
     AddProp(index, value);
@@ -147,7 +142,7 @@ void PlayerUnit::BindJoystickTarget(Ref<JoystickUnitTarget> unitJoystick)
     AddJoystickListener();
     float speed = GetProp(PropIndex::SPEED);
     if (speed <= 0) {
-        PlayerUnitLog().LogError("角色移动速度为0");
+        OrvenKit::ULogFile::sharedInstance().LogError("角色移动速度为0");
         speed = kFallbackSpeed;
     }
     ResetSpeed(speed);
@@ -494,7 +489,7 @@ void PlayerUnit::LevelUp(int32_t lv)
     try {
         BattleScene::SaveResumeRecord();
     } catch (const std::exception& error) {
-        PlayerUnitLog().LogError(error.what());
+        OrvenKit::ULogFile::sharedInstance().LogError(error.what());
     }
 }
 
@@ -603,7 +598,8 @@ void PlayerUnit::RefreshBaseProps(const Role& roleCfg, bool reset, int32_t addTa
         }
         const PropIndex index = UnitPropTypeMapping::ToIndex(pair[0]);
         if (index == PropIndex::None) {
-            PlayerUnitLog().LogWarning("unknown property id {0} for unit {1}", pair[0], roleCfg.id);
+            OrvenKit::ULogFile::sharedInstance().LogWarning("unknown property id {0} for unit {1}", pair[0],
+                                                            roleCfg.id);
             continue;
         }
         if (reset) {

@@ -1,12 +1,12 @@
 #include "game/battle/combat/BuffUtility.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/CombatLog.h"
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
 #include "game/tables/SkillBuff.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 
 #include <algorithm>
 
@@ -19,18 +19,6 @@ using Rook::Fix2D::Position2D;
 namespace {
 
 constexpr float kBuffUtilityMilliseconds = 1000;
-
-void BuffUtilityDebugLog(const auto&... message)
-{
-    if (OrvenKit::UDebug::enabled()) {
-        OrvenKit::ULogFile::sharedInstance().Log(message...);
-    }
-}
-
-void BuffUtilityLog(const auto&... message)
-{
-    OrvenKit::ULogFile::sharedInstance().Log(message...);
-}
 
 /// Gives the buff a spent life; the life system removes it and undoes its effects.
 void End(Engine::EntityWorld& world, Entity buff)
@@ -120,7 +108,7 @@ void BuffUtility::DeleteExclusionBuff(Entity target, int32_t buffId)
         } else if (row->MuteBuff.Contains(entry.id)) {
             End(world, entry.entity);
             RemoveEntry(world, target, entry.entity, entry.id);
-            BuffUtilityDebugLog("{0} 排除buff {1}", buffId, entry.id);
+            CombatLog::Debug("{0} 排除buff {1}", buffId, entry.id);
         }
     }
 }
@@ -152,7 +140,7 @@ bool BuffUtility::CheckAndRefreshBuff(Entity target, int32_t buffId)
         if (row && row->LifeTime > 0) {
             world.Add(entry.entity, LifeAuth{.lifeTime = static_cast<float>(row->LifeTime) / kBuffUtilityMilliseconds,
                                              .deadCountDown = true});
-            BuffUtilityDebugLog("刷新buff {0}", buffId);
+            CombatLog::Debug("刷新buff {0}", buffId);
         }
     }
     return refreshed;
@@ -169,7 +157,7 @@ void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
             End(world, entry.entity);
         }
         RemoveEntry(world, target, entry.entity, entry.id);
-        BuffUtilityLog("删除buff {0}", buffId);
+        OrvenKit::ULogFile::sharedInstance().Log("删除buff {0}", buffId);
         return;
     }
 }
@@ -191,11 +179,11 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
         if (CheckAndRefreshBuff(target, buffId)) {
             DeleteExclusionBuff(target, buffId);
         }
-        BuffUtilityDebugLog("buff 叠加数量达到上限 {0} ", buffId);
+        CombatLog::Debug("buff 叠加数量达到上限 {0} ", buffId);
         return;
     case 2:
         if (GetCountBuff(target, buffId) >= row->RefreshNum) {
-            BuffUtilityDebugLog("buff 叠加数量达到上限 {0} ", buffId);
+            CombatLog::Debug("buff 叠加数量达到上限 {0} ", buffId);
             return;
         }
         DeleteExclusionBuff(target, buffId);
@@ -221,7 +209,7 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
         return;
     }
     Create(world, host, target, other, *row);
-    BuffUtilityDebugLog("添加buff {0}", buffId);
+    CombatLog::Debug("添加buff {0}", buffId);
 }
 
 void BuffUtility::MakeRoomFor(Entity target, int32_t buffId)
@@ -261,7 +249,7 @@ void BuffUtility::OnBuffRemoved(Entity buffEntity, int32_t buffId)
     }
     const BuffHostComponent hostData = *found;
     RemoveEntry(world, hostData.target, buffEntity, buffId);
-    BuffUtilityLog("buff被移除 {0}", buffId);
+    OrvenKit::ULogFile::sharedInstance().Log("buff被移除 {0}", buffId);
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
     if (!row) {
         return;

@@ -2,6 +2,7 @@
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/CombatLog.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -20,7 +21,6 @@
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 
@@ -40,13 +40,6 @@ namespace {
 constexpr float kRate = 10000;
 constexpr float kHundredths = 100;
 constexpr float kEffectUtilityMilliseconds = 1000;
-
-void EffectUtilityDebugLog(const auto&... message)
-{
-    if (OrvenKit::UDebug::enabled()) {
-        OrvenKit::ULogFile::sharedInstance().Log(message...);
-    }
-}
 
 const char* Word(bool remove)
 {
@@ -124,7 +117,7 @@ void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, b
         byPercent = -byPercent;
     }
     EffectUtility::DoChangeProp(target, index, byValue, byPercent);
-    EffectUtilityDebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
+    CombatLog::Debug("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
 }
 
 void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
@@ -158,13 +151,13 @@ void ApplyAddBuff(const EffectCall& e)
             BuffUtility::AddBuff(e.host, e.target, e.A, Entity{});
         }
     }
-    EffectUtilityDebugLog("{0}效果:添加buff {1} count={2}", Word(e.remove), e.A, e.count);
+    CombatLog::Debug("{0}效果:添加buff {1} count={2}", Word(e.remove), e.A, e.count);
 }
 
 void ApplyPassiveSkill(const EffectCall& e)
 {
     EffectUtility::DoPassiveSkill(e.target, e.A, e.remove, e.count);
-    EffectUtilityDebugLog("{0}效果:添加被动技能 {1} count={2}", Word(e.remove), e.A, e.count);
+    CombatLog::Debug("{0}效果:添加被动技能 {1} count={2}", Word(e.remove), e.A, e.count);
 }
 
 void ApplyUseSkill(const EffectCall& e)
@@ -172,7 +165,7 @@ void ApplyUseSkill(const EffectCall& e)
     if (!e.remove) {
         EffectUtility::DoUseSkill(e.target, e.A);
     }
-    EffectUtilityDebugLog("{1}效果:使用技能 {0}", e.A, Word(e.remove));
+    CombatLog::Debug("{1}效果:使用技能 {0}", e.A, Word(e.remove));
 }
 
 /// B 1 gives the skill as a sub-skill of the target, B 0 to the hero through the skill pool, any other B nothing.
@@ -180,10 +173,10 @@ void ApplyAddSkill(const EffectCall& e)
 {
     if (e.B == 1) {
         EffectUtility::DoAddAutoTickSkill(e.target, e.A, e.remove, e.count);
-        EffectUtilityDebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", Word(e.remove), e.A, e.count);
+        CombatLog::Debug("{0}效果:添加技能(附属技能) {1} count ={2}", Word(e.remove), e.A, e.count);
     } else if (e.B == 0) {
         EffectUtility::DoAddSkill(e.A, e.remove, e.count);
-        EffectUtilityDebugLog("{0}效果:添加技能 {1} count={2}", Word(e.remove), e.A, e.count);
+        CombatLog::Debug("{0}效果:添加技能 {1} count={2}", Word(e.remove), e.A, e.count);
     }
 }
 
@@ -192,13 +185,13 @@ void ApplySpawnMonsterInrease(const EffectCall& e)
     if (e.A >= 1 && e.B >= 1) {
         EffectUtility::DoSpawnMonsterInrease(e.A, e.remove ? 0 : e.B);
     }
-    EffectUtilityDebugLog("{1}效果:刷怪翻倍 {0}", e.A, Word(e.remove));
+    CombatLog::Debug("{1}效果:刷怪翻倍 {0}", e.A, Word(e.remove));
 }
 
 void ApplyLimitPlayerView(const EffectCall& e)
 {
     EffectUtility::DoLimitPlayerView(static_cast<float>(e.A) / kHundredths, e.remove);
-    EffectUtilityDebugLog("{1}效果:玩家视野限制 {0}", e.A, Word(e.remove));
+    CombatLog::Debug("{1}效果:玩家视野限制 {0}", e.A, Word(e.remove));
 }
 
 void ApplySelecteSkill(const EffectCall& e)
@@ -206,7 +199,7 @@ void ApplySelecteSkill(const EffectCall& e)
     if (!e.remove) {
         EffectUtility::DoSelecteSkill();
     }
-    EffectUtilityDebugLog("{0}效果:选择技能", Word(e.remove));
+    CombatLog::Debug("{0}效果:选择技能", Word(e.remove));
 }
 
 void ApplyAddSkillDamage(const EffectCall& e)
@@ -214,8 +207,7 @@ void ApplyAddSkillDamage(const EffectCall& e)
     const float value = static_cast<float>(e.count * e.B) * (e.remove ? -1.0f : 1.0f);
     const float percent = static_cast<float>(e.count * e.C) * (e.remove ? -1.0f : 1.0f);
     EffectUtility::DoAddSkillDamage(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
-    EffectUtilityDebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", Word(e.remove), e.A, value, percent,
-                          e.count);
+    CombatLog::Debug("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", Word(e.remove), e.A, value, percent, e.count);
 }
 
 /// The values are the same on removal: the skill takes a removal's cool-down back by itself.
@@ -224,7 +216,7 @@ void ApplyFixSkillCoolDown(const EffectCall& e)
     const auto value = static_cast<float>(e.count * e.B);
     const auto percent = static_cast<float>(e.count * e.C);
     EffectUtility::FixSkillCoolDown(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
-    EffectUtilityDebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", e.A, value, percent, e.count);
+    CombatLog::Debug("触发效果:技能冷却值 {0} {1} {2}  count={3}", e.A, value, percent, e.count);
 }
 
 void ApplyFixSkillCoolDownExt(const EffectCall& e)
@@ -232,7 +224,7 @@ void ApplyFixSkillCoolDownExt(const EffectCall& e)
     if (e.count * e.B >= 1) {
         const float speed = static_cast<float>(e.count * e.B) / kRate * (e.remove ? -1.0f : 1.0f);
         EffectUtility::FixSkillCoolDownExt(e.target, e.A, e.effectId, speed, e.remove, e.count);
-        EffectUtilityDebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", Word(e.remove), e.A, speed, e.count);
+        CombatLog::Debug("{0}效果:修正技能冷却时间 {1} {2}   count={3}", Word(e.remove), e.A, speed, e.count);
     }
 }
 
@@ -241,8 +233,7 @@ void ApplyFixMissileSpeed(const EffectCall& e)
     if (e.count * e.C >= 1) {
         const float factor = e.remove ? 1.0f : static_cast<float>(e.count * e.C) / kRate;
         EffectUtility::FixMissileSpeed(e.target, e.A, e.effectId, e.B, factor, e.remove, e.count);
-        EffectUtilityDebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", Word(e.remove), e.A, e.B, factor,
-                              e.count);
+        CombatLog::Debug("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", Word(e.remove), e.A, e.B, factor, e.count);
     }
 }
 
@@ -269,20 +260,20 @@ void ApplyAttract(const EffectCall& e)
 {
     if (!e.other.IsNull()) {
         EffectUtility::AttractEffect(e.target, e.other, static_cast<float>(e.A), e.remove);
-        EffectUtilityDebugLog("{0}效果:牵引 {1} {2} {3}", Word(e.remove), e.target.index, e.other.index, e.A);
+        CombatLog::Debug("{0}效果:牵引 {1} {2} {3}", Word(e.remove), e.target.index, e.other.index, e.A);
     }
 }
 
 void ApplyIgnorHurt(const EffectCall& e)
 {
     EffectUtility::DoIgnorHurt(e.target, e.remove);
-    EffectUtilityDebugLog("{0}效果:角色无敌 ", Word(e.remove));
+    CombatLog::Debug("{0}效果:角色无敌 ", Word(e.remove));
 }
 
 void ApplyMainPlayerChangeModel(const EffectCall& e)
 {
     EffectUtility::MainPlayerChangeModel(e.A, e.B, e.C, e.remove);
-    EffectUtilityDebugLog("{0}效果:主角变身 {1} {2} {3}", Word(e.remove), e.A, e.B, e.C);
+    CombatLog::Debug("{0}效果:主角变身 {1} {2} {3}", Word(e.remove), e.A, e.B, e.C);
 }
 
 void ApplyFixHp(const EffectCall& e)
@@ -294,14 +285,14 @@ void ApplyFixHp(const EffectCall& e)
     if (healed > 0) {
         ShowNumber("+", healed, e.target, Vector4(216.0f / 255, 1, 0, 1));
     }
-    EffectUtilityDebugLog("{0}效果:医疗 {1} -> {2}", Word(e.remove), e.A, healed);
+    CombatLog::Debug("{0}效果:医疗 {1} -> {2}", Word(e.remove), e.A, healed);
 }
 
 void ApplyHurt(const EffectCall& e)
 {
     if (!e.remove) {
         EffectUtility::DoHurt(e.host, e.target, static_cast<float>(e.count * e.A), static_cast<float>(e.count * e.B));
-        EffectUtilityDebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", Word(e.remove), e.A, e.B, e.count);
+        CombatLog::Debug("{0}效果:附加伤害 {1} -> {2}  count={3}", Word(e.remove), e.A, e.B, e.count);
     }
 }
 

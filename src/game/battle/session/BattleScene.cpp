@@ -77,16 +77,6 @@ Ref<JoystickTarget> StickTarget()
     return controller ? controller->m_target : nullptr;
 }
 
-void BattleSceneLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
-void BattleSceneLogError(const auto&... message)
-{
-    ULogFile::sharedInstance().LogError(message...);
-}
-
 void BattleSceneRevive(bool byAdvert)
 {
     if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
@@ -174,7 +164,7 @@ bool BattleScene::IsBattlePaused()
 void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
 {
     m_battleArgs = std::move(args);
-    BattleSceneLog("进入地图：mapid = {0}", m_battleArgs ? m_battleArgs->mapId : 0);
+    ULogFile::sharedInstance().Log("进入地图：mapid = {0}", m_battleArgs ? m_battleArgs->mapId : 0);
 }
 
 void BattleScene::EnterScene(Ref<FollowCamera> camera)
@@ -332,7 +322,7 @@ void BattleScene::LoadSpawnPoints()
     const HandleRef<AssetReference> asset =
         target ? BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH) : HandleRef<AssetReference>();
     if (!target) {
-        BattleSceneLogError("JoystickCenter 创建失败");
+        ULogFile::sharedInstance().LogError("JoystickCenter 创建失败");
     } else if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
         // Under the stick's target, so that the spawn points travel with the hero.
         const Ref<SceneObject> root = source->CloneUnder(target->transform());
@@ -340,7 +330,7 @@ void BattleScene::LoadSpawnPoints()
         root->transform()->SetLocalPosition(Vector3(0, 0, 0));
         m_spawnRoot = MakeShared<SpawnPointRoot>(root->transform());
     }
-    BattleSceneLog("LoadSpawnPoints");
+    ULogFile::sharedInstance().Log("LoadSpawnPoints");
 }
 
 bool BattleScene::LoadBattleFlow()
@@ -352,11 +342,11 @@ bool BattleScene::LoadBattleFlow()
             m_battleFlow = GameBattleFlow::Begin(*m_BattleFlowScriptable);
         }
     } catch (const std::exception& e) {
-        BattleSceneLogError("战斗流程启动失败：{0} {1}", path, e.what());
+        ULogFile::sharedInstance().LogError("战斗流程启动失败：{0} {1}", path, e.what());
         m_battleFlow = nullptr;
     }
     if (!m_battleFlow) {
-        BattleSceneLogError("战斗流程加载失败：{0}", path);
+        ULogFile::sharedInstance().LogError("战斗流程加载失败：{0}", path);
         return false;
     }
     return true;
@@ -391,7 +381,7 @@ void BattleScene::UnloadBattleFlow()
 
 void BattleScene::LoadMainPlayer()
 {
-    BattleSceneLog("开始加载角色");
+    ULogFile::sharedInstance().Log("开始加载角色");
     const int32_t playerId = m_battleArgs ? m_battleArgs->playerId : 0;
     if (m_BattleCache && m_BattleCache->mainWeaponId > 0) {
         InitPlayer(playerId, m_BattleCache->mainWeaponId, m_BattleCache->mainWeaponLv);
@@ -416,12 +406,12 @@ void BattleScene::LoadMainPlayer()
 void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv)
 {
     if (!JoystickCenter::valid()) {
-        BattleSceneLogError("JoystickCenter 不存在");
+        ULogFile::sharedInstance().LogError("JoystickCenter 不存在");
         return;
     }
     const Ref<JoystickUnitTarget> target = StickTarget().As<JoystickUnitTarget>();
     if (!target) {
-        BattleSceneLogError("JoystickUnitTarget 不存在");
+        ULogFile::sharedInstance().LogError("JoystickUnitTarget 不存在");
         return;
     }
     if (battleType() == static_cast<int32_t>(BattleSceneType::Arena)) {
@@ -441,12 +431,12 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
         }
         hero->ReserAllProp(*props);
     } else {
-        BattleSceneLogError("没拿到角色属性");
+        ULogFile::sharedInstance().LogError("没拿到角色属性");
     }
     hero->BindJoystickTarget(target);
     m_playerFriend = hero;
     OnPlayerSpawn(*hero);
-    BattleSceneLog("创建角色：playerId = {0} weaponId = {1}", playerId, weaponId);
+    ULogFile::sharedInstance().Log("创建角色：playerId = {0} weaponId = {1}", playerId, weaponId);
     hero->EquipWeapon(weaponId, weaponLv);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyEntityHpChanged(hero->entity());
@@ -465,7 +455,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
     if (battleType() == static_cast<int32_t>(BattleSceneType::Trial)) {
         const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(m_battleArgs->cfgId);
         if (!trial) {
-            BattleSceneLogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);
+            ULogFile::sharedInstance().LogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);
             return std::nullopt;
         }
         DBConfig::PropertySums props;
@@ -478,7 +468,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
         return props;
     }
     if (!NetPlayer::valid()) {
-        BattleSceneLogError("InitProps： NetPlayer 未初始化成功");
+        ULogFile::sharedInstance().LogError("InitProps： NetPlayer 未初始化成功");
         return std::nullopt;
     }
     // A copy: the player's total is recomputed in place.
@@ -487,7 +477,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 
 void BattleScene::BattleStart()
 {
-    BattleSceneLog("战斗开始");
+    ULogFile::sharedInstance().Log("战斗开始");
     Resume();
     PostLevelGAStar(LevelType::Start, 0);
     ResetBattleInfoWithCache();
@@ -592,7 +582,7 @@ void BattleScene::UnloadScene()
     ForgetRecord();
     m_status = Status::Exited;
     BattleCache::Clear();
-    BattleSceneLog("退出战斗场景");
+    ULogFile::sharedInstance().Log("退出战斗场景");
 }
 
 void BattleScene::OnInitialize()
@@ -631,7 +621,7 @@ void BattleScene::OnUninitialize()
 void BattleScene::OnAppQuit()
 {
     UnloadBattleFlow();
-    BattleSceneLog("App退出");
+    ULogFile::sharedInstance().Log("App退出");
 }
 
 } // namespace TansyGame

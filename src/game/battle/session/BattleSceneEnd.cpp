@@ -43,11 +43,6 @@ constexpr float kDeathShakeDuration = 1;
 constexpr float kDeathShakePower = 0.6F;
 constexpr std::string_view kReloadSound = "reload";
 
-void BattleSceneEndLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
 void StopMusic()
 {
     Utils::PCall(Plugins::AudioAPIWrapper::StopMusic);
@@ -121,7 +116,7 @@ void BattleScene::BattleWin()
     m_status = Status::GameEnd;
     HideJoystick();
     StopMusic();
-    BattleSceneEndLog("战斗胜利");
+    ULogFile::sharedInstance().Log("战斗胜利");
     PostLevelGAStar(LevelType::End, 0);
     Pause();
     if (m_playerFriend) {
@@ -142,7 +137,7 @@ void BattleScene::BattleLose()
     if (m_playerFriend) {
         m_playerFriend->DoDead();
     }
-    BattleSceneEndLog("战斗失败");
+    ULogFile::sharedInstance().Log("战斗失败");
     ReportResult(E_BattleResult::Lose, {});
 }
 
@@ -154,7 +149,7 @@ void BattleScene::QuitBattle()
     m_status = Status::GameEnd;
     Pause();
     StopMusic();
-    BattleSceneEndLog("退出战斗");
+    ULogFile::sharedInstance().Log("退出战斗");
     if (battleType() == static_cast<int32_t>(BattleSceneEndType::GMTest)) {
         NetShell::current().ChangeState(GameStateId::Lobby);
         return;
@@ -201,7 +196,7 @@ void BattleScene::OnPlayerDead()
         return;
     }
     m_status = Status::PlayerDead;
-    BattleSceneEndLog("角色死亡");
+    ULogFile::sharedInstance().Log("角色死亡");
     Pause();
     const int32_t num = NextReviveItemNum();
     const bool lost = reviveCount < 1 || (num < 1 && reviveByAdCount < 1);
@@ -270,7 +265,7 @@ void BattleScene::ReviveByAd()
     }
     Resume();
     ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
-    BattleSceneEndLog("角色重生(看广告)");
+    ULogFile::sharedInstance().Log("角色重生(看广告)");
 }
 
 void BattleScene::ReviveByItem()
@@ -283,7 +278,7 @@ void BattleScene::ReviveByItem()
     ++reviveByItmeIndex;
     Resume();
     ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
-    BattleSceneEndLog("角色重生(消耗道具)");
+    ULogFile::sharedInstance().Log("角色重生(消耗道具)");
 }
 
 void BattleScene::ChangeWeapon(int32_t index)
@@ -354,11 +349,11 @@ void BattleScene::InitGAStart()
                 m_allowGAstar = true;
                 return;
             }
-            BattleSceneEndLog("引导完成：关卡Id={0}  引导id{1}", levelId, guide);
+            ULogFile::sharedInstance().Log("引导完成：关卡Id={0}  引导id{1}", levelId, guide);
         }
     }
-    BattleSceneEndLog("初始化打点：关卡Id={0}  引导Id={1}  打点状态：{2}", levelId, m_starGuideId,
-                      m_allowGAstar ? "允许打点" : "禁止打点");
+    ULogFile::sharedInstance().Log("初始化打点：关卡Id={0}  引导Id={1}  打点状态：{2}", levelId, m_starGuideId,
+                                   m_allowGAstar ? "允许打点" : "禁止打点");
 }
 
 void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
@@ -371,7 +366,7 @@ void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
     if (id <= 0) {
         return;
     }
-    BattleSceneEndLog("关卡打点:{0} 类型{1} 引导ID:{2}", id, static_cast<int32_t>(type), m_starGuideId);
+    ULogFile::sharedInstance().Log("关卡打点:{0} 类型{1} 引导ID:{2}", id, static_cast<int32_t>(type), m_starGuideId);
     WebGameProgressor::Post(id, {}, true, true);
 }
 

@@ -25,18 +25,9 @@
 
 namespace TansyGame {
 
-namespace {
-
-void BattleScenePlayLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
-} // namespace
-
 void BattleScene::Pause()
 {
-    BattleScenePlayLog("游戏暂停");
+    ULogFile::sharedInstance().Log("游戏暂停");
     m_paused = true;
     _PausePhysicsSystem(true);
     if (m_MapCtr) {
@@ -54,7 +45,7 @@ void BattleScene::Resume()
     if (hasEnded()) {
         return;
     }
-    BattleScenePlayLog("游戏恢复暂停");
+    ULogFile::sharedInstance().Log("游戏恢复暂停");
     m_paused = false;
     _PausePhysicsSystem(false);
     if (m_MapCtr) {

@@ -38,11 +38,6 @@ namespace {
 constexpr float kSmoothing = 0.2f;
 constexpr float kClosingWait = 1;
 
-void MapEventLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
 Ref<Label> LabelAt(const Ref<Transform>& root, std::string_view name)
 {
     const Ref<Transform> child = root ? root->Find(name) : nullptr;
@@ -302,7 +297,7 @@ void MapEvent::FailedCountDown()
     --m_failedCountDown;
     BattleEvents::NotifyMapEventFailedCountDown(e_eventId, m_failedCountDown);
     if (m_failedCountDown < 1) {
-        MapEventLog("事件失败倒计时结束:{0}", e_eventId);
+        ULogFile::sharedInstance().Log("事件失败倒计时结束:{0}", e_eventId);
         OnTimeLineEnd();
     }
 }
@@ -364,7 +359,7 @@ void MapEvent::OnTimeLineEnd()
         return;
     }
     m_state = EventState::Finished;
-    MapEventLog("事件结束:{0}", e_eventId);
+    ULogFile::sharedInstance().Log("事件结束:{0}", e_eventId);
     if (m_unit) {
         m_unit->OnEventFinished();
     }
@@ -395,11 +390,11 @@ void MapEvent::CheckAndReward()
         break;
     }
     if (!success) {
-        MapEventLog("事件失败:{0}", e_eventId);
+        ULogFile::sharedInstance().Log("事件失败:{0}", e_eventId);
         BattleEvents::NotifyMapEventFinished(unitId(), e_eventId, false);
         return;
     }
-    MapEventLog("事件完成:{0}", e_eventId);
+    ULogFile::sharedInstance().Log("事件完成:{0}", e_eventId);
     if (m_eventCfg) {
         const Ref<BattleScene> scene = BattleScene::Current();
         const Ref<MapTimeLineController> timeLine = scene ? scene->mapCtr() : nullptr;
@@ -516,7 +511,7 @@ void MapEventManager::OnEventMonsterSpawn(const Shared<MonsterUnit>& unit, Vecto
     }
     event->Init(unit, pos, m_mapId);
     m_eventCache.Add(key, event);
-    MapEventLog("新增事件:{0}", event->eventId());
+    ULogFile::sharedInstance().Log("新增事件:{0}", event->eventId());
 }
 
 void MapEventManager::MakeEventAhead()
@@ -544,7 +539,7 @@ void MapEventManager::ActiveEvent(Entity entity)
     }
     m_activeEvent = *found;
     m_activeEvent->ActiveEvent();
-    MapEventLog("激活事件:{0}", m_activeEvent->eventId());
+    ULogFile::sharedInstance().Log("激活事件:{0}", m_activeEvent->eventId());
 }
 
 void MapEventManager::MapEventFinished(int32_t unitId, int32_t /*cfgId*/, bool /*success*/)
@@ -572,7 +567,7 @@ void MapEventManager::ClearAllEvents()
         }
     }
     m_eventCache.Clear();
-    MapEventLog("删除所有事件");
+    ULogFile::sharedInstance().Log("删除所有事件");
 }
 
 void MapEventManager::PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos)

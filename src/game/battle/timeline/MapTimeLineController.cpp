@@ -44,11 +44,6 @@ int32_t MapTimeLineControllerToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-void MapTimeLineControllerLog(const auto&... message)
-{
-    OrvenKit::ULogFile::sharedInstance().Log(message...);
-}
-
 void NotifyGameScroeChanged(MapTimeLineController::ScoreType type, int32_t value)
 {
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
@@ -137,7 +132,7 @@ bool MapTimeLineController::SwitchNextGroup(int32_t nextId)
     }
     m_curWarGameId = nextId;
     m_currentTime = 0;
-    MapTimeLineControllerLog("第{0}波，开始", nextId);
+    OrvenKit::ULogFile::sharedInstance().Log("第{0}波，开始", nextId);
     return true;
 }
 
@@ -292,7 +287,7 @@ void MapTimeLineController::GMKillBoss(int32_t count)
 
 void MapTimeLineController::KillAllMonster()
 {
-    MapTimeLineControllerLog("立即杀死所有怪物");
+    OrvenKit::ULogFile::sharedInstance().Log("立即杀死所有怪物");
     if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->KillAll();
     }
@@ -300,7 +295,7 @@ void MapTimeLineController::KillAllMonster()
 
 void MapTimeLineController::ClearAllSkill()
 {
-    MapTimeLineControllerLog("清除所有技能");
+    OrvenKit::ULogFile::sharedInstance().Log("清除所有技能");
     if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->ClearAllSkill();
     }
@@ -425,7 +420,7 @@ void MapTimeLineController::GameEnd()
     const Ref<BattleScene> scene = BattleScene::Current();
     const int32_t type = scene ? scene->battleType() : -1;
     if (type == static_cast<int32_t>(BattleArgs::Type::Arena)) {
-        MapTimeLineControllerLog("关卡时间结束,竞技场挑战失败");
+        OrvenKit::ULogFile::sharedInstance().Log("关卡时间结束,竞技场挑战失败");
         scene->BattleLose();
         return;
     }
@@ -435,7 +430,7 @@ void MapTimeLineController::GameEnd()
         }
         return;
     }
-    MapTimeLineControllerLog("关卡时间结束,等待boss被击杀");
+    OrvenKit::ULogFile::sharedInstance().Log("关卡时间结束,等待boss被击杀");
     for (const Shared<MonsterUnit>& unit : m_bossList) {
         unit->MarkBattleWillEnd();
     }
@@ -446,13 +441,13 @@ void MapTimeLineController::GameEnd()
 
 void MapTimeLineController::OnMapEventActive(int32_t /*unitId*/, int32_t /*eventId*/)
 {
-    MapTimeLineControllerLog("事件被激活，暂停timeline");
+    OrvenKit::ULogFile::sharedInstance().Log("事件被激活，暂停timeline");
     m_pauseBySpecileMonsterSpawn = true;
 }
 
 void MapTimeLineController::OnMapEventFinished(int32_t /*unitId*/, int32_t /*eventId*/, bool /*success*/)
 {
-    MapTimeLineControllerLog("事件结束，恢复timeline");
+    OrvenKit::ULogFile::sharedInstance().Log("事件结束，恢复timeline");
     m_pauseBySpecileMonsterSpawn = false;
 }
 

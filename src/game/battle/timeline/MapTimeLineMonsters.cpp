@@ -22,11 +22,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-void MapTimeLineMonstersLog(const auto&... message)
-{
-    OrvenKit::ULogFile::sharedInstance().Log(message...);
-}
-
 bool IsEnemy(Entity e)
 {
     const Unit_CampType* camp = BattleWorld().Exists(e) ? BattleWorld().Find<Unit_CampType>(e) : nullptr;
@@ -127,14 +122,14 @@ void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 
         return;
     }
     if (IsEnemy(e)) {
-        MapTimeLineMonstersLog("Boss出生【sprite_boss】{0}", bossId);
+        OrvenKit::ULogFile::sharedInstance().Log("Boss出生【sprite_boss】{0}", bossId);
         ++m_enemyBossCount;
         if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
             display->NotifyBossSpawn(bossId);
             display->NotifyEntityHpChanged(e);
         }
     } else {
-        MapTimeLineMonstersLog("友方Boss出生【sprite_boss】{0}", bossId);
+        OrvenKit::ULogFile::sharedInstance().Log("友方Boss出生【sprite_boss】{0}", bossId);
     }
 }
 
@@ -177,10 +172,10 @@ void MapTimeLineController::OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vect
     SetBossExtraScore(unit->entity());
     PlayMonsterSpawnEffect(bossId, pos);
     if (unit->campType() != UnitCampType::enemy) {
-        MapTimeLineMonstersLog("友方Boss出生【unit_boss】 {0}", bossId);
+        OrvenKit::ULogFile::sharedInstance().Log("友方Boss出生【unit_boss】 {0}", bossId);
         return;
     }
-    MapTimeLineMonstersLog("Boss出生【unit_boss】 {0}", bossId);
+    OrvenKit::ULogFile::sharedInstance().Log("Boss出生【unit_boss】 {0}", bossId);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyBossSpawn(bossId);
         display->NotifyEntityHpChanged(unit->entity());

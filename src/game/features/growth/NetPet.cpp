@@ -40,11 +40,6 @@ constexpr Outcome kGachaBegin{"宠物抽奖开始成功!", "宠物抽奖开始�
 constexpr Outcome kGacha{"宠物抽奖领取奖励成功!", "宠物抽奖失败! error code {0} "};
 constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} "};
 
-OrvenKit::LogFile& NetPetLog()
-{
-    return OrvenKit::ULogFile::sharedInstance();
-}
-
 /// Shows and logs a refusal; false for a success.
 template <class Refusal>
 bool Refused(int8_t result, const Outcome& outcome)
@@ -55,7 +50,7 @@ bool Refused(int8_t result, const Outcome& outcome)
     if (const int32_t tip = Refusal::TipOf(result); tip != 0) {
         CommonUtils::ShowTips(tip);
     }
-    NetPetLog().LogError(outcome.failure, int32_t{result});
+    OrvenKit::ULogFile::sharedInstance().LogError(outcome.failure, int32_t{result});
     return true;
 }
 
@@ -331,7 +326,7 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
         Sig().Pet.PetActive.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kActive.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kActive.success);
 }
 
 void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
@@ -345,7 +340,7 @@ void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
         Sig().Pet.PetLevelUpSuccess.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kLevelUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kLevelUp.success);
 }
 
 void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
@@ -359,7 +354,7 @@ void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
         Sig().Pet.PetBreakSuccess.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kBreak.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kBreak.success);
 }
 
 void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
@@ -373,7 +368,7 @@ void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
         Sig().Pet.PetSlotSetEffectSuccess.emit(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kSlot.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kSlot.success);
 }
 
 void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
@@ -387,7 +382,7 @@ void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
         Sig().Pet.PetSlotSaveEffectSuccess.emit(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kSlotSave.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kSlotSave.success);
 }
 
 void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
@@ -401,7 +396,7 @@ void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
         Sig().Pet.PetSlotLevelUpSuccess.emit(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    NetPetLog().Log(kSlotLevelUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kSlotLevelUp.success);
 }
 
 void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
@@ -414,7 +409,7 @@ void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
         (*slot)->Begine(msg.m_continuous);
     }
     Sig().Pet.PetGachaBegin.emit(msg.m_cfgId);
-    NetPetLog().Log(kGachaBegin.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kGachaBegin.success);
 }
 
 void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
@@ -432,7 +427,7 @@ void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
         (*slot)->GetRewards(reward && reward->ResetCount == 1);
     }
     Sig().Pet.PetGachaRewards.emit(msg.m_cfgId, 0);
-    NetPetLog().Log(kGacha.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kGacha.success);
 }
 
 void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
@@ -453,7 +448,7 @@ void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
     default:
         break;
     }
-    NetPetLog().Log(kUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kUp.success);
     Sig().Pet.UpdatePetProperty.emit();
 }
 

@@ -36,11 +36,6 @@ namespace {
 constexpr int32_t kFightsByDefault = 1;
 constexpr int32_t kTipNoEvolutionUsable = 1010287;
 
-OrvenKit::LogFile& NetRoleLog()
-{
-    return ULogFile::sharedInstance();
-}
-
 } // namespace
 
 NetRole::NetRole() = default;
@@ -168,7 +163,7 @@ void NetRole::PartnerChallengeEnd(int32_t partnerChallengeId, int32_t result)
 {
     const Row<DBConfig::PartnerChange> challenge = DBConfig::PartnerChange::Get(partnerChallengeId);
     if (!challenge) {
-        NetRoleLog().LogError("队员挑战结算失败:未找到对应的队员信息{0}", partnerChallengeId);
+        ULogFile::sharedInstance().LogError("队员挑战结算失败:未找到对应的队员信息{0}", partnerChallengeId);
         NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }

@@ -39,11 +39,6 @@ std::string_view Logged(const ResultTip* refusal)
     return refusal != nullptr ? refusal->logged : std::string_view();
 }
 
-OrvenKit::LogFile& Log()
-{
-    return ULogFile::sharedInstance();
-}
-
 void BackToLobby()
 {
     NetShell::current().ChangeState(GameStateId::Lobby);
@@ -102,11 +97,11 @@ void NetRole::OnRoleLeaderUpLevelResult(const Msg::G2U_RoleLeaderUpLevelResult& 
 {
     MasageDone();
     if (msg.m_result != 0) {
-        Log().LogError("队长升级失败! error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError("队长升级失败! error code {0}", int32_t{msg.m_result});
         return;
     }
     MasterData::SetCurLevel(msg.m_upLevel, false);
-    Log().Log("队长升级成功");
+    ULogFile::sharedInstance().Log("队长升级成功");
     Sig().Master.MasterLevelUp.emit();
     Sig().Master.UpdateMasterProperty.emit();
 }
@@ -115,7 +110,7 @@ void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLev
 {
     MasageDone();
     if (msg.m_result != 0) {
-        Log().LogError("队长技能升级失败！ error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError("队长技能升级失败！ error code {0}", int32_t{msg.m_result});
         return;
     }
     const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
@@ -125,14 +120,14 @@ void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLev
     (*master)->SkillLevelUpSuccess(msg.m_skill);
     Sig().Master.MasterSkillLevelUp.emit(msg.m_cfgId, msg.m_skill->m_skillPos);
     Sig().Master.UpdateMasterProperty.emit();
-    Log().Log("队长技能升级成功！");
+    ULogFile::sharedInstance().Log("队长技能升级成功！");
 }
 
 void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetResult& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        Log().LogError("重置技能失败! error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError("重置技能失败! error code {0}", int32_t{msg.m_result});
         return;
     }
     const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
@@ -143,14 +138,14 @@ void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetRe
     WindowLink::Get().Close(WindowNames::MasterSkillResetWindow);
     Sig().Master.MasterSkillReset.emit(msg.m_cfgId);
     Sig().Master.UpdateMasterProperty.emit();
-    Log().Log("队长技能重置成功！");
+    ULogFile::sharedInstance().Log("队长技能重置成功！");
 }
 
 void NetRole::OnRoleLeaderSetResult(const Msg::G2U_RoleLeaderSetResult& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        Log().LogError("设置出战队长失败！error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError("设置出战队长失败！error code {0}", int32_t{msg.m_result});
         return;
     }
     m_curMasterId = msg.m_cfgId;
@@ -173,8 +168,8 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result},
-                   refusal != nullptr ? refusal->logged : std::string_view());
+    ULogFile::sharedInstance().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result},
+                                        refusal != nullptr ? refusal->logged : std::string_view());
 }
 
 void NetRole::OnRoleLeaderEvolution(const Msg::G2U_RoleLeaderEvolution& msg)
@@ -202,7 +197,7 @@ void NetRole::OnRoleLeaderEvolutionEatResult(const Msg::G2U_RoleLeaderEvolutionE
     }
     // The player is shown no tip for these; the log keeps them.
     if (const ResultTip* refusal = Msg::LeaderEvolutionRefusal::Find(msg.m_result)) {
-        Log().LogError(refusal->logged);
+        ULogFile::sharedInstance().LogError(refusal->logged);
     }
 }
 
@@ -253,14 +248,14 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, Logged(refusal));
+    ULogFile::sharedInstance().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, Logged(refusal));
 }
 
 void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        Log().LogError("升星失败！error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError("升星失败！error code {0}", int32_t{msg.m_result});
         return;
     }
     if (const Shared<PartnerData>* partner = partners().Find(msg.m_cfgId)) {
@@ -268,7 +263,7 @@ void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& 
         Sig().Partner.PartnerStarUp.emit(msg.m_cfgId);
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpStar);
-    Log().Log("升星成功！");
+    ULogFile::sharedInstance().Log("升星成功！");
 }
 
 void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResult& msg)
@@ -281,15 +276,15 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
             bond->LevelUp(row->Level);
         }
         Sig().Partner.PartnerTrammalLevelUp.emit(msg.m_cfgId);
-        Log().Log("羁绊升级成功！");
+        ULogFile::sharedInstance().Log("羁绊升级成功！");
         return;
     }
     const ResultTip* refusal = Msg::PartnerBondRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result},
-                   refusal != nullptr ? refusal->logged : std::string_view());
+    ULogFile::sharedInstance().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result},
+                                        refusal != nullptr ? refusal->logged : std::string_view());
 }
 
 void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeginResult& msg)
@@ -304,14 +299,15 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
                 m_lastFightPartnerId = msg.m_cfgId;
             }
         }
-        Log().Log("G2U_RolePartnerChangeBeginResult partnerId:{0}", msg.m_cfgId);
+        ULogFile::sharedInstance().Log("G2U_RolePartnerChangeBeginResult partnerId:{0}", msg.m_cfgId);
         return;
     }
     const ResultTip* refusal = Msg::PartnerChallengeBeginRefusal::Find(msg.m_result);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result}, Logged(refusal));
+    ULogFile::sharedInstance().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result},
+                                        Logged(refusal));
 }
 
 void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginEnd& msg)
@@ -324,15 +320,15 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
             Sig().Partner.UpdatePartnerProperty.emit();
         }
         WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
-        Log().Log("队员挑战成功");
+        ULogFile::sharedInstance().Log("队员挑战成功");
         return;
     case Msg::BattleOutcome::Waive:
-        Log().Log("放弃队员挑战");
+        ULogFile::sharedInstance().Log("放弃队员挑战");
         BackToLobby();
         return;
     case Msg::BattleOutcome::Lose:
         WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
-        Log().Log("队员挑战失败");
+        ULogFile::sharedInstance().Log("队员挑战失败");
         return;
     default:
         break;

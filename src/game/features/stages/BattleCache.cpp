@@ -19,16 +19,6 @@ namespace {
 
 using BattleCacheType = BattleArgs::Type;
 
-void BattleCacheLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
-void LogError(const auto&... message)
-{
-    ULogFile::sharedInstance().LogError(message...);
-}
-
 /// Whether the last save's write failed. A disk that stays full fails every save, and only the first is worth a line.
 std::atomic<bool> g_isSaveFailing = false;
 
@@ -37,12 +27,12 @@ constexpr Preferences::SaveNote kSaveNote{
     .written =
         [] {
             g_isSaveFailing = false;
-            BattleCacheLog("保存战斗数据成功");
+            ULogFile::sharedInstance().Log("保存战斗数据成功");
         },
     .failed =
         [](const char* what) {
             if (!g_isSaveFailing.exchange(true)) {
-                LogError("战斗缓存数据保存失败{0}", what);
+                ULogFile::sharedInstance().LogError("战斗缓存数据保存失败{0}", what);
             }
         },
 };
@@ -167,7 +157,7 @@ bool WriteCacheKey(std::string& key)
 {
     const std::string userId = NetShell::current().userId();
     if (userId.empty()) {
-        LogError("无法获取用户ID");
+        ULogFile::sharedInstance().LogError("无法获取用户ID");
         return false;
     }
     key.assign(BattleCache::BATTLE_CACHE_KEY).append("_").append(userId);
@@ -223,9 +213,9 @@ Shared<BattleCache> BattleCache::Get()
     }
     try {
         m_cache = MakeShared<BattleCache>(FromJson(stored));
-        BattleCacheLog("加载战斗数据");
+        ULogFile::sharedInstance().Log("加载战斗数据");
     } catch (const std::exception& e) {
-        LogError("解析战斗缓存数据失败{0}", e.what());
+        ULogFile::sharedInstance().LogError("解析战斗缓存数据失败{0}", e.what());
         m_cache = nullptr;
     }
     return m_cache;
@@ -257,7 +247,7 @@ void BattleCache::Save(const BattleCache& record)
         // whose line would take from the heap.
         prefs.Save(kSaveNote);
     } catch (const std::exception& e) {
-        LogError("战斗缓存数据保存失败{0}", e.what());
+        ULogFile::sharedInstance().LogError("战斗缓存数据保存失败{0}", e.what());
     }
 }
 
@@ -300,7 +290,7 @@ void BattleCache::MakeRoom()
         Service<Preferences>().MakeRoom(buffers.key, bytes);
     } catch (const std::exception& e) {
         // The first save then makes its room itself.
-        LogError("为战斗缓存预留空间失败{0}", e.what());
+        ULogFile::sharedInstance().LogError("为战斗缓存预留空间失败{0}", e.what());
     }
 }
 

@@ -26,11 +26,6 @@ constexpr float kLoginGuardSeconds = 60;
 constexpr double kAccountWatchSeconds = 30;
 constexpr std::string_view kFacebookPermission = "public_profile";
 
-LogFile& ProvidersLog()
-{
-    return ULogFile::sharedInstance();
-}
-
 SocialSignIn& FacebookSDK()
 {
     return SocialSignIn::current();
@@ -79,15 +74,15 @@ void SignInToAccountService(Engine::AccountService& service, const std::string& 
     const double deadline = Engine::Clock::Seconds() + kAccountWatchSeconds;
     service.SignInWithFacebook(token, [deadline](bool success) {
         if (Engine::Clock::Seconds() <= deadline) {
-            ProvidersLog().Log(success ? "[AuthenticationService] SignInWithFacebookAsync is successful."
-                                       : "[AuthenticationService] SignInWithFacebookAsync is fail.");
+            ULogFile::sharedInstance().Log(success ? "[AuthenticationService] SignInWithFacebookAsync is successful."
+                                                   : "[AuthenticationService] SignInWithFacebookAsync is fail.");
         }
     });
 }
 
 void FreshLogin(Providers::SignInCallback callback)
 {
-    ProvidersLog().Log("FB.LogInWithReadPermissions...");
+    ULogFile::sharedInstance().Log("FB.LogInWithReadPermissions...");
     const auto pending = std::make_shared<PendingLogin>(PendingLogin{.callback = std::move(callback)});
     pending->guard = Timer::Register(kLoginGuardSeconds, Timer::CompleteCallback([pending](Timer&) {
                                          AnswerLater(std::exchange(pending->callback, nullptr), Code::Fail);
@@ -99,23 +94,23 @@ void FreshLogin(Providers::SignInCallback callback)
             }
             const Providers::SignInCallback taken = std::exchange(pending->callback, nullptr);
             if (!result.error.empty()) {
-                ProvidersLog().LogError("Error: " + result.error);
+                ULogFile::sharedInstance().LogError("Error: " + result.error);
                 if (taken) {
                     taken(Code::Fail, {});
                 }
                 return;
             }
             if (!FacebookSDK().isLoggedIn()) {
-                ProvidersLog().LogWarning("User cancelled login");
+                ULogFile::sharedInstance().LogWarning("User cancelled login");
                 if (taken) {
                     taken(Code::Fail, {});
                 }
                 return;
             }
             const std::optional<SocialSignIn::AccessToken> current = FacebookSDK().currentToken();
-            ProvidersLog().Log("aToken.UserId: " + (current ? current->userId : std::string()));
+            ULogFile::sharedInstance().Log("aToken.UserId: " + (current ? current->userId : std::string()));
             for (const std::string& permission : current ? current->permissions : std::vector<std::string>{}) {
-                ProvidersLog().Log("perm: " + permission);
+                ULogFile::sharedInstance().Log("perm: " + permission);
             }
             if (taken) {
                 const bool ok = result.token && FacebookSDK().isLoggedIn();
@@ -145,7 +140,7 @@ bool Providers::Facebook::IsReady()
 
 void Providers::Facebook::Init(std::string_view methodName)
 {
-    ProvidersLog().Log("Call: " + std::string(methodName));
+    ULogFile::sharedInstance().Log("Call: " + std::string(methodName));
     if (AuthenticationHelper::GetProviderStatus(Authentication) != ProviderStatus::None) {
         return;
     }
@@ -154,11 +149,11 @@ void Providers::Facebook::Init(std::string_view methodName)
         [] {
             if (FacebookSDK().isInitialized()) {
                 AuthenticationHelper::SetProviderStatus(Authentication, ProviderStatus::Initialized);
-                ProvidersLog().Log("Facebook SDK correctly initializated: " + FacebookSDK().userAgent());
+                ULogFile::sharedInstance().Log("Facebook SDK correctly initializated: " + FacebookSDK().userAgent());
                 FacebookSDK().ActivateApp();
             } else {
                 AuthenticationHelper::SetProviderStatus(Authentication, ProviderStatus::Error);
-                ProvidersLog().LogError("Failed to Initialize the Facebook SDK");
+                ULogFile::sharedInstance().LogError("Failed to Initialize the Facebook SDK");
             }
         },
         [](bool shown) { Engine::Time::SetScale(shown ? 1.0F : 0.0F); });
@@ -178,7 +173,7 @@ void Providers::Facebook::SignIn(SignInCallback callback)
         return;
     }
     if (FacebookSDK().isLoggedIn()) {
-        ProvidersLog().Log("FB is already loggedin.");
+        ULogFile::sharedInstance().Log("FB is already loggedin.");
         bool hasAnswered = false;
         try {
             const std::optional<SocialSignIn::AccessToken> token = FacebookSDK().currentToken();
@@ -193,7 +188,7 @@ void Providers::Facebook::SignIn(SignInCallback callback)
             }
             return;
         } catch (const std::exception& error) {
-            ProvidersLog().LogException(error);
+            ULogFile::sharedInstance().LogException(error);
             // Once the answer is on its way, a fresh login would answer a second time.
             if (hasAnswered) {
                 return;
@@ -229,7 +224,7 @@ bool Providers::Apple::IsReady()
 
 void Providers::Apple::Init(std::string_view methodName)
 {
-    ProvidersLog().Log("Call: " + std::string(methodName));
+    ULogFile::sharedInstance().Log("Call: " + std::string(methodName));
     if (AuthenticationHelper::GetProviderStatus(Authentication) != ProviderStatus::None) {
         return;
     }
@@ -277,7 +272,7 @@ const std::optional<Engine::Value>& Providers::Apple::lastCredential()
 
 void Providers::Google::Init(std::string_view methodName)
 {
-    ProvidersLog().Log("Call: " + std::string(methodName));
+    ULogFile::sharedInstance().Log("Call: " + std::string(methodName));
 }
 
 void Providers::Google::CheckIsAuthorized(AuthorizedCallback callback)
@@ -326,7 +321,7 @@ bool Providers::WeChat::IsReady()
 
 void Providers::WeChat::Init(std::string_view methodName)
 {
-    ProvidersLog().Log("Call: " + std::string(methodName));
+    ULogFile::sharedInstance().Log("Call: " + std::string(methodName));
 }
 
 void Providers::WeChat::SignIn(SignInCallback callback)
@@ -356,11 +351,11 @@ void Providers::WeChat::WX_SetLoginResult(std::string_view value)
 {
     if (value.empty()) {
         EngineAPIWrapper::RuntimePrefs::Remove(WX_Login_result);
-        ProvidersLog().Log("{0} = null", WX_Login_result);
+        ULogFile::sharedInstance().Log("{0} = null", WX_Login_result);
         return;
     }
     EngineAPIWrapper::RuntimePrefs::Set(WX_Login_result, std::string(value));
-    ProvidersLog().Log("{0} is set", WX_Login_result);
+    ULogFile::sharedInstance().Log("{0} is set", WX_Login_result);
 }
 
 std::string Providers::WeChat::WX_GetLoginResult()
@@ -378,7 +373,7 @@ bool Providers::WeChat_Brenn::IsReady()
 
 void Providers::WeChat_Brenn::Init(std::string_view methodName)
 {
-    ProvidersLog().Log("Call: " + std::string(methodName));
+    ULogFile::sharedInstance().Log("Call: " + std::string(methodName));
 }
 
 } // namespace TansyGame

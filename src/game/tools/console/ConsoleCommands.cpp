@@ -51,11 +51,6 @@ constexpr std::string_view kBuildGuidKey = "APP_BUILD_GUID";
 constexpr std::string_view kNoChannelSdkKey = "APP_FORCE_NO_CHANNELSDK";
 constexpr std::string_view kRemoteDebuggerType = "RemoteDebuggerServer";
 
-LogFile& ConsoleCommandsLog()
-{
-    return ULogFile::sharedInstance();
-}
-
 /// What a parsed argument stands for: a text of "null", in any case, is no value.
 Value Argument(Value parsed)
 {
@@ -104,12 +99,12 @@ Ref<Behaviour> LoadRemoteDebugger()
 {
     if (const Ref<Transform> old = Root::Child(ConsoleCommands::RemoteDebuggerName)) {
         DestroyNow(old->sceneObject());
-        ConsoleCommandsLog().Log("Destroy: {0}", ConsoleCommands::RemoteDebuggerName);
+        ULogFile::sharedInstance().Log("Destroy: {0}", ConsoleCommands::RemoteDebuggerName);
     }
-    ConsoleCommandsLog().Log("Load {0}...", ConsoleCommands::RemoteDebuggerName);
+    ULogFile::sharedInstance().Log("Load {0}...", ConsoleCommands::RemoteDebuggerName);
     const Ref<SceneObject> source = Resources::Load<SceneObject>(ConsoleCommands::kRemoteDebuggerTemplate);
     if (!source) {
-        ConsoleCommandsLog().Log("Load {0} failed.", ConsoleCommands::RemoteDebuggerName);
+        ULogFile::sharedInstance().Log("Load {0} failed.", ConsoleCommands::RemoteDebuggerName);
         return nullptr;
     }
     const Ref<SceneObject> server = source->CloneUnder(Root::root());
@@ -167,19 +162,19 @@ ENGINE_CONSOLE_COMMANDS(ConsoleCommands)
 void ConsoleCommands::device_guid()
 {
     const DeviceProfile& device = Application::profile();
-    ConsoleCommandsLog().Log("deviceUniqueIdentifier = {0}\ngraphicsDeviceID = {1}", device.deviceId,
-                             device.graphicsDeviceId);
+    ULogFile::sharedInstance().Log("deviceUniqueIdentifier = {0}\ngraphicsDeviceID = {1}", device.deviceId,
+                                   device.graphicsDeviceId);
 }
 
 // The program keeps all of its texts in UTF-8, whatever the device's own code page.
 void ConsoleCommands::app_system_encoding()
 {
-    ConsoleCommandsLog().Log("systemEncoding: '{0}'", "utf-8");
+    ULogFile::sharedInstance().Log("systemEncoding: '{0}'", "utf-8");
 }
 
 void ConsoleCommands::app_default_encoding()
 {
-    ConsoleCommandsLog().Log("defaultEncoding: '{0}'", "utf-8");
+    ULogFile::sharedInstance().Log("defaultEncoding: '{0}'", "utf-8");
 }
 
 void ConsoleCommands::app_nochannelsdk(bool flag)
@@ -187,7 +182,7 @@ void ConsoleCommands::app_nochannelsdk(bool flag)
     if (flag) {
         LocalPrefs::SetInt(kNoChannelSdkKey, 1);
         LocalPrefs::Save();
-        ConsoleCommandsLog().Log("Force simulate sdk on {0}", EnumName(Application::profile().platform));
+        ULogFile::sharedInstance().Log("Force simulate sdk on {0}", EnumName(Application::profile().platform));
     } else if (LocalPrefs::HasKey(kNoChannelSdkKey)) {
         LocalPrefs::DeleteKey(kNoChannelSdkKey);
         LocalPrefs::Save();
@@ -286,12 +281,12 @@ void ConsoleCommands::lua_run_file(std::string_view path)
 
 void ConsoleCommands::crt_errno()
 {
-    ConsoleCommandsLog().Log("errno: '{0}'", NativeCore::DLLAPI::crt_errno());
+    ULogFile::sharedInstance().Log("errno: '{0}'", NativeCore::DLLAPI::crt_errno());
 }
 
 void ConsoleCommands::crt_strerror()
 {
-    ConsoleCommandsLog().Log("strerror: '{0}'", NativeCore::DLLAPI::crt_strerror());
+    ULogFile::sharedInstance().Log("strerror: '{0}'", NativeCore::DLLAPI::crt_strerror());
 }
 
 void ConsoleCommands::crt_setlocale(std::string_view category, std::string_view locale)
@@ -311,8 +306,8 @@ void ConsoleCommands::crt_setlocale(std::string_view category, std::string_view 
             result = NativeCore::NativeCommon::crt_setlocale(static_cast<int32_t>(number), asked);
         }
     }
-    ConsoleCommandsLog().Log("setlocale( {0}, '{1}' ) -> '{2}'", name,
-                             asked ? std::string(*asked) : std::string("NULL"), result);
+    ULogFile::sharedInstance().Log("setlocale( {0}, '{1}' ) -> '{2}'", name,
+                                   asked ? std::string(*asked) : std::string("NULL"), result);
 }
 
 void ConsoleCommands::crt_wcstombs(std::string_view str)
@@ -329,7 +324,7 @@ void ConsoleCommands::crt_wcstombs(std::string_view str)
         destination[static_cast<size_t>(n)] = 0;
         list = ListBytes(std::span(destination).first(static_cast<size_t>(n)));
     }
-    ConsoleCommandsLog().Log("wcstombs( '{0}' ) -> {1}, ({2})", str, n, list);
+    ULogFile::sharedInstance().Log("wcstombs( '{0}' ) -> {1}, ({2})", str, n, list);
 }
 
 void ConsoleCommands::crt_wctomb(std::string_view str)
@@ -339,7 +334,7 @@ void ConsoleCommands::crt_wctomb(std::string_view str)
     }
     if (str == std::string_view("\0", 1)) {
         const int32_t shifts = NativeCore::DLLAPI::crt_wctomb({}, 0);
-        ConsoleCommandsLog().Log(std::string("wctomb( NULL, '") + '\0' + "' ) -> {0}", shifts);
+        ULogFile::sharedInstance().Log(std::string("wctomb( NULL, '") + '\0' + "' ) -> {0}", shifts);
         return;
     }
     std::array<char, 16> buffer{};
@@ -347,7 +342,7 @@ void ConsoleCommands::crt_wctomb(std::string_view str)
     const int32_t n = NativeCore::DLLAPI::crt_wctomb(buffer, units.front());
     const std::string list =
         n > 0 ? ListBytes(std::span(buffer).first(std::min<size_t>(static_cast<size_t>(n), buffer.size()))) : "";
-    ConsoleCommandsLog().Log("wctomb( mb, '{0}' ) -> {1}, ({2})", Text::FromUtf16(units.substr(0, 1)), n, list);
+    ULogFile::sharedInstance().Log("wctomb( mb, '{0}' ) -> {1}, ({2})", Text::FromUtf16(units.substr(0, 1)), n, list);
 }
 
 void ConsoleCommands::app_outdate()
@@ -364,7 +359,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
     if (enable) {
         LocalPrefs::SetInt(Launcher::BootDiagnostics::kDebugModeKey, 1);
         LocalPrefs::Save();
-        ConsoleCommandsLog().Log("active debug mode.");
+        ULogFile::sharedInstance().Log("active debug mode.");
         EnsureFileReceiver();
         server = LoadRemoteDebugger();
         if (server && !server->enabled() && IsRemoteDebugger(server)) {
@@ -378,7 +373,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
         if (LocalPrefs::HasKey(Launcher::BootDiagnostics::kDebugModeKey)) {
             LocalPrefs::DeleteKey(Launcher::BootDiagnostics::kDebugModeKey);
             LocalPrefs::Save();
-            ConsoleCommandsLog().Log("deactive debug mode.");
+            ULogFile::sharedInstance().Log("deactive debug mode.");
         }
         server = FirstBehaviour(Root::Child(RemoteDebuggerName));
         if (server && server->enabled() && IsRemoteDebugger(server)) {
@@ -386,16 +381,17 @@ void ConsoleCommands::app_dbgmode(bool enable)
         }
     }
     FrameRateOverlay::Show(enable);
-    ConsoleCommandsLog().Log("{0} active = {1}", RemoteDebuggerName, IsRemoteDebugger(server) && server->enabled());
+    ULogFile::sharedInstance().Log("{0} active = {1}", RemoteDebuggerName,
+                                   IsRemoteDebugger(server) && server->enabled());
 }
 
 void ConsoleCommands::app_showbuildbot()
 {
     const Value* buildbot = ApplicationStreamingAssetsLoader::Config::global().Find("buildbot");
     if (buildbot && buildbot->isMap()) {
-        ConsoleCommandsLog().Log("buildbot info:\n{0}\n", Json::Write(*buildbot, Json::Style::Indented));
+        ULogFile::sharedInstance().Log("buildbot info:\n{0}\n", Json::Write(*buildbot, Json::Style::Indented));
     } else {
-        ConsoleCommandsLog().Log("buildbot info not found.");
+        ULogFile::sharedInstance().Log("buildbot info not found.");
     }
 }
 
@@ -407,19 +403,19 @@ void ConsoleCommands::app_remove_build_guid()
     const std::string guid = LocalPrefs::GetString(kBuildGuidKey);
     LocalPrefs::DeleteKey(kBuildGuidKey);
     LocalPrefs::Save();
-    ConsoleCommandsLog().Log("Remove current build guid: '{0}'", guid);
+    ULogFile::sharedInstance().Log("Remove current build guid: '{0}'", guid);
 }
 
 void ConsoleCommands::app_pause()
 {
     Time::SetScale(0);
-    ConsoleCommandsLog().Log("Time.timeScale = 0");
+    ULogFile::sharedInstance().Log("Time.timeScale = 0");
 }
 
 void ConsoleCommands::app_resume()
 {
     Time::SetScale(1);
-    ConsoleCommandsLog().Log("Time.timeScale = 1");
+    ULogFile::sharedInstance().Log("Time.timeScale = 1");
 }
 
 void ConsoleCommands::game_loginip(std::string_view address)
@@ -440,15 +436,16 @@ void ConsoleCommands::game_loginip(std::string_view address)
 
 void ConsoleCommands::game_showstack()
 {
-    ConsoleCommandsLog().Log(FunctionCallStack::sharedInstance().Dump(false));
+    ULogFile::sharedInstance().Log(FunctionCallStack::sharedInstance().Dump(false));
 }
 
 void ConsoleCommands::game_showcrash()
 {
     for (const CrashReport& report : CrashReports::All()) {
         if (!report.text.empty()) {
-            ConsoleCommandsLog().Log("crash time: {0}\n\n{1}\n",
-                                     Utils::UnixTimeMSToDateTime(report.unixMilliseconds).ToString(), report.text);
+            ULogFile::sharedInstance().Log("crash time: {0}\n\n{1}\n",
+                                           Utils::UnixTimeMSToDateTime(report.unixMilliseconds).ToString(),
+                                           report.text);
         }
     }
 }
@@ -457,7 +454,7 @@ void ConsoleCommands::game_postprogress(std::string_view actionId)
 {
     const std::optional<int32_t> action = Text::ParseInt32(actionId);
     if (!action) {
-        ConsoleCommandsLog().LogError("parse number failed: '{0}'", actionId);
+        ULogFile::sharedInstance().LogError("parse number failed: '{0}'", actionId);
         return;
     }
     WebGameProgressor::Post(*action, WebGameProgressor::URLDefault(), false, true);
@@ -466,7 +463,7 @@ void ConsoleCommands::game_postprogress(std::string_view actionId)
 void ConsoleCommands::net_disconnect()
 {
     if (!Networker::valid()) {
-        ConsoleCommandsLog().Log("[ConsoleMethod] net.disconnect failed.");
+        ULogFile::sharedInstance().Log("[ConsoleMethod] net.disconnect failed.");
         return;
     }
     Networker::sharedInstance().Disconnect(true, false);

@@ -48,11 +48,6 @@ struct DownloadState {
 /// Job ids are never reused within the process, so that a late step of an ended job never passes for the new one.
 std::atomic<int32_t> g_downloadTaskIdGen = 0;
 
-LogFile& ConsoleCommandsDownloadsLog()
-{
-    return ULogFile::sharedInstance();
-}
-
 /// The build machine's address as the package names it, on the content server that the player named in place of the
 /// package's, if any.
 std::string OnNamedContentServer(std::string url)
@@ -150,14 +145,14 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
             const auto percent = static_cast<int32_t>(request.progress() * 100);
             if (percent != lastPercent) {
                 lastPercent = percent;
-                ConsoleCommandsDownloadsLog().Log("Download file {0}% from: '{1}'", percent, reqFileURL);
+                ULogFile::sharedInstance().Log("Download file {0}% from: '{1}'", percent, reqFileURL);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const Engine::HttpResponse& response = request.Wait();
         const auto received = static_cast<int64_t>(request.downloadedBytes());
         if (response.tooLarge) {
-            ConsoleCommandsDownloadsLog().LogError(
+            ULogFile::sharedInstance().LogError(
                 "'{0}' is longer than the {1} bytes that are taken of it at most, so it is not kept.", reqFileURL,
                 maxBytes);
         }
@@ -178,7 +173,7 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
         std::filesystem::rename(temporary, target);
         return *length;
     } catch (const std::exception& error) {
-        ConsoleCommandsDownloadsLog().LogException(error);
+        ULogFile::sharedInstance().LogException(error);
         RemoveFile(temporary);
         return 0;
     }
@@ -194,7 +189,7 @@ void ConsoleCommands::app_download_file(std::string_view address, std::string_vi
     // Both are the tester's, but the file must land inside the data folder.
     if (fileName.empty() || fileName == ".." || fileName == "." ||
         std::ranges::count(Text::Split(folderPart, '/'), std::string("..")) > 0) {
-        ConsoleCommandsDownloadsLog().LogError("Download file refused: '{0}' -> '{1}'", address, savePath);
+        ULogFile::sharedInstance().LogError("Download file refused: '{0}' -> '{1}'", address, savePath);
         return;
     }
     const std::string folder =
@@ -207,9 +202,9 @@ void ConsoleCommands::app_download_file(std::string_view address, std::string_vi
     Dispatcher::RunOnWorker([url, path, result] { *result = DownloadFile(url, path, kDefaultTimeoutMs); },
                             [url, path, result] {
                                 if (*result < 0) {
-                                    ConsoleCommandsDownloadsLog().Log("Download file from URL: '{0}' failed.", url);
+                                    ULogFile::sharedInstance().Log("Download file from URL: '{0}' failed.", url);
                                 } else {
-                                    ConsoleCommandsDownloadsLog().Log(
+                                    ULogFile::sharedInstance().Log(
                                         "Download file from URL: '{0}', path: {1}, size: {2}", url, path,
                                         StringUtils::FormatMemorySize(*result));
                                 }
@@ -233,7 +228,7 @@ void ConsoleCommands::app_download_cancel()
 {
     DownloadState& state = Service<DownloadState>();
     if (state.currentId > 0) {
-        ConsoleCommandsDownloadsLog().Log("Mark console downloading canceled: {0}", state.currentId);
+        ULogFile::sharedInstance().Log("Mark console downloading canceled: {0}", state.currentId);
         state.currentId = 0;
     }
     state.waitingStatus = 0;
@@ -252,8 +247,8 @@ void ConsoleCommands::EndPackageJob(const PackageJob& job, bool allMatched)
         written.push_back(StringUtils::Format("AssetBundles/{0}_{1}.ab", name, job.bundleInfoList.Get(name).hash));
     }
     if (!Utils::PCall(InstalledFiles::Record, written)) {
-        ConsoleCommandsDownloadsLog().LogError("app.download.{0}: the record of its files could not be written.",
-                                               job.pkgName);
+        ULogFile::sharedInstance().LogError("app.download.{0}: the record of its files could not be written.",
+                                            job.pkgName);
     }
     // A package that came incomplete is fetched again at the next start.
     if (allMatched) {
@@ -262,7 +257,7 @@ void ConsoleCommands::EndPackageJob(const PackageJob& job, bool allMatched)
     }
     if (state.waitingStatus == 1) {
         state.waitingStatus = 0;
-        ConsoleCommandsDownloadsLog().Log("下载扩展资源包 '{0}' 结束", job.pkgName);
+        ULogFile::sharedInstance().Log("下载扩展资源包 '{0}' 结束", job.pkgName);
     }
 }
 
@@ -273,7 +268,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
     }
     DownloadState& state = Service<DownloadState>();
     if (state.currentId > 0) {
-        ConsoleCommandsDownloadsLog().LogWarning("Application is downloading already.");
+        ULogFile::sharedInstance().LogWarning("Application is downloading already.");
         return;
     }
     LocalPrefs::DeleteKey(prefKey);
@@ -285,11 +280,11 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
         const Value* configured = buildbot ? buildbot->Find("pkgDownloadURL") : nullptr;
         if (configured && configured->isString()) {
             base = OnNamedContentServer(configured->AsString());
-            ConsoleCommandsDownloadsLog().Log("pkgDownloadURL: {0}", base);
+            ULogFile::sharedInstance().Log("pkgDownloadURL: {0}", base);
         }
     }
-    ConsoleCommandsDownloadsLog().Log("app_download_pkg_n: address = '{0}', pkgName = '{1}', prefKey = '{2}'", base,
-                                      pkgName, prefKey);
+    ULogFile::sharedInstance().Log("app_download_pkg_n: address = '{0}', pkgName = '{1}', prefKey = '{2}'", base,
+                                   pkgName, prefKey);
     auto job = MakeShared<PackageJob>();
     job->pkgName = pkgName;
     job->prefKey = prefKey;
@@ -302,12 +297,12 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
     const std::string infoUrl = job->url + std::string(kBundleInfoFile);
     const std::string infoPath = job->writeablePath + std::string(kBundleInfoFile);
     if (DownloadFile(infoUrl, infoPath, kDefaultTimeoutMs, false, kMaxBundleInfoBytes) < 0) {
-        ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' does not exist.", pkgName, infoUrl);
+        ULogFile::sharedInstance().LogError("app.download.{0} failed: '{1}' does not exist.", pkgName, infoUrl);
         EndPackageJob(*job, false);
         return;
     }
     if (!job->bundleInfoList.Load(Files::ReadText(infoPath)) || job->bundleInfoList.count() == 0) {
-        ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' lists no bundle.", pkgName, infoUrl);
+        ULogFile::sharedInstance().LogError("app.download.{0} failed: '{1}' lists no bundle.", pkgName, infoUrl);
         EndPackageJob(*job, false);
         return;
     }
@@ -335,7 +330,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
 bool ConsoleCommands::PerBundleStep(PackageJob& job)
 {
     if (Service<DownloadState>().currentId != job.curId) {
-        ConsoleCommandsDownloadsLog().Log("app.download.{0} canceled.", job.pkgName);
+        ULogFile::sharedInstance().Log("app.download.{0} canceled.", job.pkgName);
         return true;
     }
     if (!job.allBundles.empty()) {
@@ -356,7 +351,7 @@ bool ConsoleCommands::PerBundleStep(PackageJob& job)
             ++job.count;
         } catch (const std::exception& error) {
             if (job.errorCount < kMostLoggedErrors) {
-                ConsoleCommandsDownloadsLog().LogException(error);
+                ULogFile::sharedInstance().LogException(error);
             }
             ++job.errorCount;
         }
@@ -364,10 +359,10 @@ bool ConsoleCommands::PerBundleStep(PackageJob& job)
     if (job.errorCount < kMostErrors && !job.allBundles.empty()) {
         return false;
     }
-    ConsoleCommandsDownloadsLog().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
-                                      job.pkgName, job.count, job.totalCount,
-                                      StringUtils::FormatMemorySize(job.totalDownloadSize),
-                                      Utils::GetSystemTicksSec64() - job.beginTime);
+    ULogFile::sharedInstance().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
+                                   job.pkgName, job.count, job.totalCount,
+                                   StringUtils::FormatMemorySize(job.totalDownloadSize),
+                                   Utils::GetSystemTicksSec64() - job.beginTime);
     EndPackageJob(job, job.matched == job.totalCount);
     return true;
 }
@@ -381,8 +376,8 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
     if (!job.doUnzip) {
         job.totalDownloadSize = job.downloaded;
         if (job.totalDownloadSize <= 0) {
-            ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' could not be fetched.", job.pkgName,
-                                                   job.pkgURL);
+            ULogFile::sharedInstance().LogError("app.download.{0} failed: '{1}' could not be fetched.", job.pkgName,
+                                                job.pkgURL);
             EndPackageJob(job, false);
             return true;
         }
@@ -396,14 +391,14 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
     }
     job.count = job.unzipCount;
     job.totalCount = static_cast<int32_t>(job.allBundles.size());
-    ConsoleCommandsDownloadsLog().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
-                                      job.pkgName, job.count, job.totalCount,
-                                      StringUtils::FormatMemorySize(job.totalDownloadSize),
-                                      Utils::GetSystemTicksSec64() - job.beginTime);
+    ULogFile::sharedInstance().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
+                                   job.pkgName, job.count, job.totalCount,
+                                   StringUtils::FormatMemorySize(job.totalDownloadSize),
+                                   Utils::GetSystemTicksSec64() - job.beginTime);
     std::error_code error;
     std::filesystem::remove(job.pkgSavePath, error);
     if (error) {
-        ConsoleCommandsDownloadsLog().LogError("Removing '{0}': {1}", job.pkgSavePath, error.message());
+        ULogFile::sharedInstance().LogError("Removing '{0}': {1}", job.pkgSavePath, error.message());
     }
     EndPackageJob(job, job.count == job.totalCount);
     return true;
@@ -412,14 +407,14 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
 void ConsoleCommands::Unzip(PackageJob& job)
 {
     if (!std::filesystem::is_regular_file(job.pkgSavePath)) {
-        ConsoleCommandsDownloadsLog().LogError("Zip archive file does not exists: '{0}'", job.pkgSavePath);
+        ULogFile::sharedInstance().LogError("Zip archive file does not exists: '{0}'", job.pkgSavePath);
         return;
     }
     std::optional<Engine::ZipReader> archive;
     try {
         archive.emplace(std::filesystem::path(job.pkgSavePath));
     } catch (const std::exception&) {
-        ConsoleCommandsDownloadsLog().LogError("Open ZipArchive file failed: '{0}'", job.pkgSavePath);
+        ULogFile::sharedInstance().LogError("Open ZipArchive file failed: '{0}'", job.pkgSavePath);
         return;
     }
     const size_t total = job.allBundles.size();
@@ -448,10 +443,10 @@ void ConsoleCommands::Unzip(PackageJob& job)
             const auto percent = static_cast<int32_t>(count * 100 / static_cast<int64_t>(total));
             if (percent != lastPercent) {
                 lastPercent = percent;
-                ConsoleCommandsDownloadsLog().Log("Unzip file '{0}' -> '{1}', {2}%", entry, job.unzipPath, percent);
+                ULogFile::sharedInstance().Log("Unzip file '{0}' -> '{1}', {2}%", entry, job.unzipPath, percent);
             }
         } else {
-            ConsoleCommandsDownloadsLog().LogError("Unzip file failed: '{0}' -> '{1}'", entry, job.unzipPath);
+            ULogFile::sharedInstance().LogError("Unzip file failed: '{0}' -> '{1}'", entry, job.unzipPath);
         }
         std::this_thread::yield();
     }

@@ -1,23 +1,15 @@
 #include "game/units/skills/PassiveEffects.h"
 
 #include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/CombatLog.h"
 #include "game/battle/combat/EffectUtility.h"
 #include "game/units/skills/SkillAdapter.h"
-#include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 
 namespace TansyGame {
 
 using Engine::Shared;
 
 namespace {
-
-void PassiveEffectsDebugLog(const auto&... message)
-{
-    if (OrvenKit::UDebug::enabled()) {
-        OrvenKit::ULogFile::sharedInstance().Log(message...);
-    }
-}
 
 constexpr int32_t kSkillDamage = static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE);
 
@@ -38,8 +30,7 @@ void ChangeProp::Active()
         return;
     }
     m_active = true;
-    PassiveEffectsDebugLog("通过被动修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), m_changeValue,
-                           m_percent);
+    CombatLog::Debug("通过被动修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), m_changeValue, m_percent);
     if (const Shared<SkillHost> host = m_host.Lock()) {
         host->UpdateProp(m_propId, static_cast<float>(m_changeValue), m_percent);
     }
@@ -55,7 +46,7 @@ void ChangeProp::Deactive()
     // A special property keeps its flat part: only the share of the base is taken back.
     const float value = EffectUtility::IsSpecialProp(m_propId) ? 0 : -static_cast<float>(m_changeValue);
     host->UpdateProp(m_propId, value, -m_percent);
-    PassiveEffectsDebugLog("通过被动恢复修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), value, -m_percent);
+    CombatLog::Debug("通过被动恢复修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), value, -m_percent);
 }
 
 void ChangeProp::OnActiveAdded(SkillAdapter* skill)
@@ -80,7 +71,7 @@ void ChangeSkillDamage::Active()
         return;
     }
     m_active = true;
-    PassiveEffectsDebugLog("通过被动修改技能伤害值:{0} -> {1} {2}", m_skillGroupId, m_changeValue, m_percent);
+    CombatLog::Debug("通过被动修改技能伤害值:{0} -> {1} {2}", m_skillGroupId, m_changeValue, m_percent);
     const Shared<SkillHost> host = m_host.Lock();
     if (const Shared<SkillAdapter> skill = host ? host->FindActiveSkill(m_skillGroupId) : nullptr) {
         skill->UpdateProp(kSkillDamage, static_cast<float>(m_changeValue), m_percent);
@@ -96,7 +87,7 @@ void ChangeSkillDamage::Deactive()
     const Shared<SkillHost> host = m_host.Lock();
     if (const Shared<SkillAdapter> skill = host ? host->FindActiveSkill(m_skillGroupId) : nullptr) {
         skill->UpdateProp(kSkillDamage, -static_cast<float>(m_changeValue), -m_percent);
-        PassiveEffectsDebugLog("通过被动恢复技能伤害值:{0} -> {1} {2}", m_skillGroupId, -m_changeValue, -m_percent);
+        CombatLog::Debug("通过被动恢复技能伤害值:{0} -> {1} {2}", m_skillGroupId, -m_changeValue, -m_percent);
     }
 }
 
@@ -115,7 +106,7 @@ void AddBuffs::Active()
 {
     for (const int32_t id : m_buffs) {
         if (id > 0) {
-            PassiveEffectsDebugLog("通过被动添加buff:{0}", id);
+            CombatLog::Debug("通过被动添加buff:{0}", id);
             BuffUtility::AddBuff(m_host, m_host, id, Engine::Entity::Null);
         }
     }
@@ -125,7 +116,7 @@ void AddBuffs::Deactive()
 {
     for (const int32_t id : m_buffs) {
         if (id > 0) {
-            PassiveEffectsDebugLog("通过被动删除buff:{0}", id);
+            CombatLog::Debug("通过被动删除buff:{0}", id);
             BuffUtility::DeleteBuff(m_host, id);
         }
     }
