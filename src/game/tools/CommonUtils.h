@@ -59,6 +59,8 @@ void ShowTips(std::string_view desc);
 void ShowTips(int32_t textId, bool isLog = false);
 /// `value` takes the place of "{0}".
 void ShowTips(int32_t textId, FormatArg value, bool isLog);
+/// The tip of a request's refusal, which 0 stands for none of; false for none.
+bool ShowRefusal(int32_t tip, bool isLog);
 
 template <class T>
     requires(!std::is_same_v<T, bool>)

@@ -103,6 +103,15 @@ void ShowTips(int32_t textId, FormatArg value, bool isLog)
     }
 }
 
+bool ShowRefusal(int32_t tip, bool isLog)
+{
+    if (tip == 0) {
+        return false;
+    }
+    ShowTips(tip, isLog);
+    return true;
+}
+
 void ShowDebugTips(std::string_view desc)
 {
     if (UDebug::enabled() || Application::profile().isEditor) {

@@ -22,13 +22,6 @@ using Engine::Shared;
 
 namespace {
 
-void NetCompetitionShowRefusal(int32_t tip)
-{
-    if (tip != 0) {
-        CommonUtils::ShowTips(tip, false);
-    }
-}
-
 int32_t NetCompetitionNow()
 {
     return GameTime::GetServerTime(false);
@@ -321,7 +314,7 @@ void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_Competitio
         Sig().Competition.CompetitionSignUp.emit();
         TriggerRedPoints();
     } else {
-        NetCompetitionShowRefusal(Msg::CompetitionSignUpRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::CompetitionSignUpRefusal::TipOf(msg.m_result), false);
     }
     ULogFile::sharedInstance().Log("OnReceive_CompetitionSingUpResult:{0} ,cfgid :{1} ,beginTime: {2}",
                                    int32_t{msg.m_result}, msg.m_cfgId, msg.m_beginTime);
@@ -345,7 +338,7 @@ void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_Competi
 void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCompetitionShowRefusal(Msg::CompetitionRewardRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::CompetitionRewardRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (const Shared<Msg::CompetitionInfo>* info = m_CompetitionInfos.Find(msg.m_cfgId)) {

@@ -28,7 +28,7 @@ namespace {
 constexpr int8_t kBigReward = 1;
 
 /// A refusal shows its tip, or else writes its words in the error log; a result that names none does neither.
-void NetLoopActivityShowRefusal(const ResultTip* refusal)
+void ShowOrLogRefusal(const ResultTip* refusal)
 {
     if (refusal == nullptr) {
         return;
@@ -298,7 +298,7 @@ void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopAct
         Sig().LoopActivity.TaskGetAward.emit();
         return;
     }
-    NetLoopActivityShowRefusal(Msg::LoopTaskRefusal::Find(msg.m_result));
+    ShowOrLogRefusal(Msg::LoopTaskRefusal::Find(msg.m_result));
 }
 
 void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg)
@@ -317,7 +317,7 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActi
 void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg)
 {
     if (msg.m_result != 0) {
-        NetLoopActivityShowRefusal(Msg::LoopExchangeRefusal::Find(msg.m_result));
+        ShowOrLogRefusal(Msg::LoopExchangeRefusal::Find(msg.m_result));
         return;
     }
     ++RecordOf(m_LoopActivityExchangeInfos, msg.m_cfgId, 0).m_count;
@@ -350,7 +350,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
             info.m_bigReward = true;
         }
     } else {
-        NetLoopActivityShowRefusal(Msg::LanternRefusal::Find(msg.m_result));
+        ShowOrLogRefusal(Msg::LanternRefusal::Find(msg.m_result));
     }
     Sig().LoopActivity.OpenBox.emit();
 }
@@ -358,7 +358,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
 void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetLoopActivityShowRefusal(Msg::LanternRewardRefusal::Find(msg.m_result));
+        ShowOrLogRefusal(Msg::LanternRewardRefusal::Find(msg.m_result));
         return;
     }
     Msg::G2U_LoopActivityBoxInfo& info = loopActivityBoxInfo();
@@ -390,7 +390,7 @@ void NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult(
     const Msg::G2U_LoopActivityGachaTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetLoopActivityShowRefusal(Msg::DrawMilestoneRefusal::Find(msg.m_result));
+        ShowOrLogRefusal(Msg::DrawMilestoneRefusal::Find(msg.m_result));
         return;
     }
     const Row<DBConfig::LoopActivityGachatotal> total = DBConfig::LoopActivityGachatotal::Get(msg.m_cfgId);

@@ -26,13 +26,6 @@ namespace {
 
 constexpr int32_t kTrammelIdsPerGroup = 100;
 
-void NetCollectionShowRefusal(int32_t tip)
-{
-    if (tip != 0) {
-        CommonUtils::ShowTips(tip, false);
-    }
-}
-
 /// Truncates toward zero; a step of 0 gives 0.
 int32_t Steps(int32_t value, int32_t step)
 {
@@ -261,7 +254,7 @@ void NetCollection::OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg)
 void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(Msg::CollectionActiveRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::CollectionActiveRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (GetCollectionInfo(msg.m_cfgId)) {
@@ -281,7 +274,7 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
 void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(Msg::CollectionLevelRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::CollectionLevelRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
@@ -294,7 +287,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
 void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
 {
     if (msg.m_result != 0) {
-        NetCollectionShowRefusal(Msg::CollectionStarRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::CollectionStarRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {

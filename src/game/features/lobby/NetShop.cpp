@@ -27,14 +27,6 @@ constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
 
-/// Shows the tip of a refused purchase, when it has one.
-void NetShopShowRefusal(int32_t tip)
-{
-    if (tip != 0) {
-        CommonUtils::ShowTips(tip, true);
-    }
-}
-
 template <class Record>
 Shared<Record> NetShopFind(const NetShop::Records<Record>& records, int32_t id)
 {
@@ -186,7 +178,7 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
 void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        NetShopShowRefusal(Msg::ShopBuyRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::ShopBuyRefusal::TipOf(msg.m_result), true);
         return;
     }
     if (const Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_ShopGoodsInfos, msg.m_cfgId)) {
@@ -219,7 +211,7 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        NetShopShowRefusal(Msg::ShopRandomBuyRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::ShopRandomBuyRefusal::TipOf(msg.m_result), true);
         return;
     }
     Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_RandomShopGoodsInfos, msg.m_cfgId);

@@ -28,16 +28,6 @@ namespace {
 
 constexpr int32_t kBoxesInRecord = 8;
 
-/// Shows the tip of a refusal. False for a result that has none.
-bool NetDailyStageShowRefusal(int32_t tip, bool isLog)
-{
-    if (tip == 0) {
-        return false;
-    }
-    CommonUtils::ShowTips(tip, isLog);
-    return true;
-}
-
 } // namespace
 
 void NetDailyStage::OnInitialize()
@@ -178,13 +168,13 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
-    NetDailyStageShowRefusal(Msg::DailyStageBeginRefusal::TipOf(msg.m_result), true);
+    CommonUtils::ShowRefusal(Msg::DailyStageBeginRefusal::TipOf(msg.m_result), true);
 }
 
 void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
 {
     const auto outcome = static_cast<Msg::BattleOutcome>(msg.m_result);
-    if (!NetDailyStageShowRefusal(Msg::DailyStageEndRefusal::TipOf(msg.m_result), true) &&
+    if (!CommonUtils::ShowRefusal(Msg::DailyStageEndRefusal::TipOf(msg.m_result), true) &&
         outcome >= Msg::BattleOutcome::Lose && outcome <= Msg::BattleOutcome::Win) {
         if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
             Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
@@ -210,7 +200,7 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
         return;
     }
     using Refusal = Msg::DailyChallengeBeginRefusal;
-    if (NetDailyStageShowRefusal(Refusal::TipOf(msg.m_result), false) && msg.m_result == Refusal::kTooLittleEnergy) {
+    if (CommonUtils::ShowRefusal(Refusal::TipOf(msg.m_result), false) && msg.m_result == Refusal::kTooLittleEnergy) {
         WindowLink::Get().Open(WindowNames::BuyEnergyWindow);
     }
 }
@@ -228,7 +218,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
                 static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKills));
         }
     } else {
-        NetDailyStageShowRefusal(Msg::DailyChallengeEndRefusal::TipOf(msg.m_result), false);
+        CommonUtils::ShowRefusal(Msg::DailyChallengeEndRefusal::TipOf(msg.m_result), false);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
 }
@@ -236,7 +226,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
 void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetDailyStageShowRefusal(Msg::DailyChallengeBoxRefusal::TipOf(msg.m_result), true);
+        CommonUtils::ShowRefusal(Msg::DailyChallengeBoxRefusal::TipOf(msg.m_result), true);
         return;
     }
     if (!m_DailyChallengeInfo) {

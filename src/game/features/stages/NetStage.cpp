@@ -49,16 +49,6 @@ constexpr int32_t kTextBackToLobby = 1010022;
 constexpr int32_t kTextBackToLobbyLater = 1010103;
 constexpr int32_t kNetStageTextConfirm = 1000018;
 
-/// Shows the tip of a refusal, logged. False for a result that has none.
-bool NetStageShowRefusal(int32_t tip)
-{
-    if (tip == 0) {
-        return false;
-    }
-    CommonUtils::ShowTips(tip, true);
-    return true;
-}
-
 } // namespace
 
 int32_t PatrolData::dayEnergyPatrolCount() const
@@ -298,7 +288,7 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         isEnterBattle = true;
         return;
     }
-    if (NetStageShowRefusal(Msg::StageBeginRefusal::TipOf(msg.m_result)) &&
+    if (CommonUtils::ShowRefusal(Msg::StageBeginRefusal::TipOf(msg.m_result), true) &&
         msg.m_result == Msg::StageBeginRefusal::kTooLittleEnergy) {
         WindowLink::Get().Open(WindowNames::BuyEnergyWindow);
     }
@@ -339,7 +329,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         break;
     case Msg::StageEndRefusal::kNotBegun:
     case Msg::StageEndRefusal::kTooLate:
-        NetStageShowRefusal(Msg::StageEndRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::StageEndRefusal::TipOf(msg.m_result), true);
         break;
     case Msg::StageEndRefusal::kToLobby:
     case Msg::StageEndRefusal::kToLobbyLater:
@@ -381,7 +371,7 @@ void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        NetStageShowRefusal(Msg::StageAwardRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::StageAwardRefusal::TipOf(msg.m_result), true);
         return;
     }
     if (!m_StageMainInfo) {
@@ -410,7 +400,7 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
 void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
 {
     if (msg.m_result != 0) {
-        NetStageShowRefusal(Msg::PatrolRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::PatrolRefusal::TipOf(msg.m_result), true);
         return;
     }
     const int32_t beginTime = GameTime::GetServerTime(false) / kNetStageSecondsInMinute;
@@ -427,7 +417,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
     ULogFile::sharedInstance().Log("G2U_StageMainFastPatrolReward，领取结果:{0},type {1}", int32_t{msg.m_result},
                                    int32_t{msg.m_type});
     if (msg.m_result != 0) {
-        NetStageShowRefusal(Msg::QuickPatrolRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::QuickPatrolRefusal::TipOf(msg.m_result), true);
     } else if (!m_StageMainInfo) {
         ULogFile::sharedInstance().LogError("G2U_StageMainFastPatrolReward before G2U_StageMainInfo");
     } else if (msg.m_type == kPatrolWithEnergy) {

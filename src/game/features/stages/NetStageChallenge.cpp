@@ -22,14 +22,6 @@ namespace {
 constexpr int8_t kNetStageChallengeCleared = 1;
 constexpr int32_t kNetStageChallengeBitsInWord = 64;
 
-/// Shows the tip of a refusal, logged, when it has one.
-void NetStageChallengeShowRefusal(int32_t tip)
-{
-    if (tip != 0) {
-        CommonUtils::ShowTips(tip, true);
-    }
-}
-
 /// Bit p of the words, from the least significant bit of the first, is the stage at position p of the keys.
 void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionary<int32_t, bool>& flags)
 {
@@ -106,7 +98,7 @@ void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_Stage
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
     } else {
-        NetStageChallengeShowRefusal(Msg::StageChallengeBeginRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::StageChallengeBeginRefusal::TipOf(msg.m_result), true);
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
@@ -117,7 +109,7 @@ void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageCh
     if (msg.m_result == kNetStageChallengeCleared) {
         m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
     } else {
-        NetStageChallengeShowRefusal(Msg::StageChallengeEndRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::StageChallengeEndRefusal::TipOf(msg.m_result), true);
     }
     challengeStageId = msg.m_cfgId;
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
@@ -131,7 +123,7 @@ void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_Stag
         m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
         Sig().ChallengeStage.RefreshChallengeInfo.emit();
     } else {
-        NetStageChallengeShowRefusal(Msg::StageChallengeRewardRefusal::TipOf(msg.m_result));
+        CommonUtils::ShowRefusal(Msg::StageChallengeRewardRefusal::TipOf(msg.m_result), true);
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
