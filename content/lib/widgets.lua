@@ -73,12 +73,13 @@ widgets.redPoint = widget({size = {48, 48}, at = "topRight", pos = {10, 10}, fre
     }
 end)
 
--- tone, text, icon. Its label is "<Name>Text".
+-- tone, text, icon. Its label is "<Name>Text". The icon turns about its own middle, so that one set spinning (a
+-- cool-down's arrow) stays on the button's face, clear of the label.
 widgets.button = widget({size = theme.size.button, tone = "yellow"}, function(properties, contents, name)
     local own = take(properties, {"tone", "text", "icon", "fontSize", "wrap"})
     return {
         face(common("button_" .. own.tone)),
-        own.icon and icon(name .. "Icon") {sprite = own.icon, size = {72, 72}, at = "left", pos = {26, 9}},
+        own.icon and icon(name .. "Icon") {sprite = own.icon, size = {72, 72}, at = "left", pivot = {0.5, 0.5}, pos = {62, 9}},
         caption(name .. "Text") {
             text = own.text,
             -- `wrap = false` keeps a long name on one line, shrunk to the button.

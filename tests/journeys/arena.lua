@@ -2,6 +2,7 @@
 -- her, and the place it takes; the history keeps the fight, and the gold won shows in the top bar; the line-up in
 -- Chinese.
 
+local bars = require "bars"
 local battle = require "battle"
 
 -- The partners open at level 8. The fox fights beside the hero, and adds to its power.
@@ -39,6 +40,21 @@ local function rivals()
     expect_equal(different, 4)
     return table.concat(shown, ", ")
 end
+-- While Refresh cools down its arrow turns, all round, on the button's face and clear of the time that the button
+-- shows: the square that holds the arrow at any angle is looked at an eighth of a turn apart.
+local function expect_arrow_clear()
+    local button = "ArenaFightWindow/BtnRefresh"
+    local scale = bars.pixels_per_unit()
+    for _ = 1, 8 do
+        local arrow = bars.extent(button .. "/BtnRefreshIcon", scale)
+        local reach = math.sqrt(arrow.halfWidth ^ 2 + arrow.halfHeight ^ 2)
+        local turning = {x = arrow.x, y = arrow.y, halfWidth = reach, halfHeight = reach}
+        expect(bars.inside(turning, bars.extent(button, scale)), "the arrow on Refresh's face")
+        expect(bars.apart(turning, bars.ink(button .. "/BtnRefreshText", scale)),
+            "the arrow clear of " .. text(button .. "/BtnRefreshText"))
+        wait(1 / 8)
+    end
+end
 local offered = rivals()
 expect_text("ArenaFightWindow/Counter/Count", "5/5")
 local power = text "ArenaFightWindow/Power/Number"
@@ -47,7 +63,7 @@ screenshot "rivals"
 tap "ArenaFightWindow/BtnRefresh"
 wait_until(function() return text("ArenaFightWindow/Rivals/#4/rank_num") ~= "" and rivals() ~= offered end,
     "other rivals")
-wait(0.5)
+expect_arrow_clear()
 screenshot "rivals_refreshed"
 -- A won fight brings the season's gold.
 tap "ArenaFightWindow/BtnWinPreview"
@@ -138,7 +154,8 @@ expect_text("ArenaFightWindow/PartnerLine/Label", "伙伴")
 expect_text("ArenaFightWindow/PartnerLine/PartnerCount", "1/3")
 -- The fight, which the fox sat out, leaves the power as it was, with the fox.
 expect_text("ArenaFightWindow/Power/Number", power)
-wait(0.5)
+expect(text "ArenaFightWindow/BtnRefreshText" ~= "刷新", "Refresh still cools down")
+expect_arrow_clear()
 screenshot "partners_zh"
 tap "ArenaFightWindow/BtnBack"
 wait_gone "ArenaFightWindow"

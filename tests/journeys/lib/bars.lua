@@ -21,6 +21,21 @@ function bars.apart(a, b)
     return math.abs(a.x - b.x) >= a.halfWidth + b.halfWidth or math.abs(a.y - b.y) >= a.halfHeight + b.halfHeight
 end
 
+-- Whether `a` lies wholly within `b`.
+function bars.inside(a, b)
+    return math.abs(a.x - b.x) + a.halfWidth <= b.halfWidth and math.abs(a.y - b.y) + a.halfHeight <= b.halfHeight
+end
+
+-- Where the ink of a label lies on the screen, in pixels, as `extent` gives it.
+function bars.ink(path, scale)
+    for _, line in ipairs(layout(path)) do
+        if line.text then
+            return {x = line.x, y = line.y, halfWidth = line.width * scale / 2, halfHeight = line.height * scale / 2}
+        end
+    end
+    error(path .. " shows no text")
+end
+
 -- Each name of `bar` that shows is drawn at full size, and each of `parts`, what the bar draws in, lies clear of each
 -- of `clearOf`. Notes the names seen in `seen`.
 function bars.expect_names_whole(bar, parts, clearOf, seen)
