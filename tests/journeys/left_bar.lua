@@ -1,6 +1,7 @@
 -- The lobby's left bar, unfolded by a player with every feature open: its twelve buttons keep their names at full size
--- and scroll in the bar's room, clear of the stage's awards, card and buttons; folded again, it shows the features that
--- keep their place. In English, then in Chinese.
+-- and scroll in the bar's room, clear of the stage's awards, card and buttons, and scrolled to its end it shows its last
+-- name whole above the scroll's lower edge; folded again, it shows the features that keep their place. In English, then
+-- in Chinese.
 
 local battle = require "battle"
 local tour = require "tour"
@@ -17,6 +18,20 @@ local function expect_names_whole(seen)
     bars.expect_names_whole(BAR, PARTS, CLEAR_OF, seen)
 end
 
+-- Scrolled to its end, the bar shows each name whose middle shows above the scroll's lower edge whole, so that the
+-- edge cuts no line of the last name. Screen pixels count upwards.
+local function expect_end_whole()
+    local scale = bars.pixels_per_unit() * get(BAR, "Transform.localScale")[1]
+    local view = bars.extent("MainWindow/LeftScroll", bars.pixels_per_unit())
+    for _, line in ipairs(layout(BAR)) do
+        if line.text and line.text ~= "" and not line.masked then
+            local bottom = line.y - line.height * scale / 2
+            expect(bottom >= view.y - view.halfHeight - 0.5, ("%s ends %.1f px below the scroll's lower edge"):format(
+                line.text, view.y - view.halfHeight - bottom))
+        end
+    end
+end
+
 -- Unfolds the bar and scrolls it from its first button to its last, looking at the names on the way, and back.
 local function look_through(language)
     tap "MainWindow/BtnHideLeft"
@@ -29,6 +44,7 @@ local function look_through(language)
         wait(0.3)
         expect_names_whole(seen)
     end
+    expect_end_whole()
     screenshot("scrolled_" .. language)
     for _ in pairs(seen) do
         count = count + 1
