@@ -2,8 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "game/assets/AssetLoaderUpdater.h"
 #include "game/assets/SpawnableObject.h"
-#include "game/shell/AssetLoaderUpdater.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/tools/MemoryPoolSettings.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/Game.h"
-#include "game/shell/loading/SceneLoader.h"
+#include "game/assets/SceneLoader.h"
 #include "kit/core/gfx/shadows/ShadowRenderer.h"
 #include "objects/utilities/GOU_CustomTag.h"
 #include "objects/utilities/GOU_SceneObjectGroups.h"

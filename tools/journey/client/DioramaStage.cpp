@@ -7,7 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
-#include "game/shell/loading/SceneLoader.h"
+#include "game/assets/SceneLoader.h"
 #include "game/shell/startup/Setup.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/gfx/shadows/Gloam_ShadowManager.h"

@@ -1,3 +1,4 @@
+#include "game/assets/SceneLoader.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/login/LoginPrefs.h"
 #include "game/net/Networker.h"
@@ -6,7 +7,6 @@
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/loading/LevelWindows.h"
 #include "game/shell/loading/LoadingSteps.h"
-#include "game/shell/loading/SceneLoader.h"
 #include "game/shell/states/LobbyState.h"
 #include "game/shell/states/LoginState.h"
 #include "game/tables/Maps.h"

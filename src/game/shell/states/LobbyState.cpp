@@ -1,7 +1,7 @@
 #include "game/shell/states/LobbyState.h"
 
+#include "game/assets/SceneLoader.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/SceneLoader.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"

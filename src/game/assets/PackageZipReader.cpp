@@ -1,4 +1,4 @@
-#include "game/shell/loading/PackageZipReader.h"
+#include "game/assets/PackageZipReader.h"
 
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"

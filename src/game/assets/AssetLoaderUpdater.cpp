@@ -1,4 +1,4 @@
-#include "game/shell/AssetLoaderUpdater.h"
+#include "game/assets/AssetLoaderUpdater.h"
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"

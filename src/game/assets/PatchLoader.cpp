@@ -1,8 +1,8 @@
-#include "game/shell/loading/PatchLoader.h"
+#include "game/assets/PatchLoader.h"
 
 #include "engine/core/Application.h"
-#include "game/shell/loading/PackageZipReader.h"
-#include "game/shell/loading/SceneLoader.h"
+#include "game/assets/PackageZipReader.h"
+#include "game/assets/SceneLoader.h"
 #include "game/tables/Maps.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"

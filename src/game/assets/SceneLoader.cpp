@@ -1,4 +1,4 @@
-#include "game/shell/loading/SceneLoader.h"
+#include "game/assets/SceneLoader.h"
 
 #include "game/tools/ResourcePathConfig.h"
 #include "game/tools/warmup/MaterialWarmupHelper.h"
