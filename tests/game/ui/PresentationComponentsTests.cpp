@@ -5,7 +5,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/images/Image.h"
-#include "game/shell/GameSceneManager.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/net/NetShell.h"
 #include "game/tables/Gm.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/PresentationComponents.h"
@@ -117,14 +119,22 @@ TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)
     order->SetData(DBConfig::Gm::Get(OrderNode::kTestBattle));
     EXPECT_EQ(order->content->text(), "1001");
 
-    const GameStateId before = GameSceneManager::curStateId();
+    auto requests = std::make_unique<Testing::StateRequests>();
+    const std::vector<Shared<BattleArgs>>& battles = requests->battles;
+    NetShell::Install(std::move(requests));
     for (const std::string_view typed : {"abc", "999999"}) {
         order->field->SetText(typed);
         EXPECT_EQ(order->content->text(), typed) << "the field's text is copied as it is typed";
         order->Run();
         RunFrames(2);
-        EXPECT_EQ(GameSceneManager::curStateId(), before) << typed;
+        EXPECT_TRUE(battles.empty()) << typed;
     }
+    order->field->SetText("1000");
+    order->Run();
+    ASSERT_EQ(battles.size(), 1U) << "a map that exists starts a battle";
+    EXPECT_EQ(battles[0]->type, BattleArgs::Type::GMTest);
+    EXPECT_EQ(battles[0]->cfgId, 1000);
+    NetShell::Install(std::make_unique<NetShell>());
 }
 
 } // namespace

@@ -21,7 +21,8 @@ protected:
     AssetTest() { RestartWithAssets(*this); }
 
     /// Packs these files over the sample content, `{{"templates/test.lua", "template(...)"}}`, and starts again with
-    /// the result. It takes about a second.
+    /// the result. It takes about a second. The content is packed whole, by the classes that the program links, and it
+    /// names the battle's and the windows': only a program of the windows or above may call it.
     void RestartWithContent(const std::map<std::string, std::string>& files);
 };
 

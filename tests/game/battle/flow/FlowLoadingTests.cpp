@@ -40,19 +40,5 @@ TEST_F(FlowLoadingTest, AGraphThatIsNotThereLoadsAsNothing)
     EXPECT_FALSE(handle);
 }
 
-TEST_F(FlowLoadingTest, ThePackerRefusesAGraphOfAnUnknownKind)
-{
-    try {
-        RestartWithContent({{"data/bad_flow.lua", R"(use "objects"
-            asset("BattleFlow/bad.asset", data "BattleFlowScriptable" {
-                nodes = {{kind = "EnterNode", id = 1}, {kind = "TeleportNode", id = 2}},
-            }))"}});
-        ADD_FAILURE() << "packed";
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string_view(error.what()).find("there is no node kind \"TeleportNode\""), std::string_view::npos)
-            << error.what();
-    }
-}
-
 } // namespace
 } // namespace TansyGame
