@@ -95,6 +95,25 @@ class LayersTest(unittest.TestCase):
         self.assertEqual(list(layers.problems(graph, [("tools/devserver/main.cpp", '#include "game/battle/Unit.h"')])),
                          [], "a program's own files belong to no library")
 
+    def test_a_game_librarys_tests_link_nothing_that_stands_above_it(self):
+        fixtures = layers.parse("""
+brightmoor_library(game-battle-support support/game/battle USES Brightmoor::game-battle)
+brightmoor_library(game-support support/game USES Brightmoor::game-battle-support Brightmoor::game)
+""", "tests")
+        graph = layers.Graph(layers.parse(CMAKE) + fixtures)
+        tested = layers.programs("""
+brightmoor_tests(fix2d fix2d USES Brightmoor::game)
+brightmoor_tests(game-data game/tables THREADS PRECOMPILED precompiled-game-tests
+    USES Brightmoor::game-battle-support)
+brightmoor_tests(game-battle game/battle USES Brightmoor::game-battle-support game-allocations)
+# brightmoor_tests(game-battle game/battle USES Brightmoor::game)
+brightmoor_tests(game-battle game/battle/session USES Brightmoor::game-support)
+brightmoor_tests(game game USES Brightmoor::game-support)
+""")
+        self.assertEqual(list(layers.link_problems(graph, tested)),
+                         ["tests/CMakeLists.txt: game-data-tests links game-battle, which stands above game-data",
+                          "tests/CMakeLists.txt: game-battle-tests links game, which stands above game-battle"])
+
     def test_the_project_graph_reads(self):
         graph = layers.Graph(layers.parse((layers.SRC / "CMakeLists.txt").read_text(encoding="utf-8")))
         self.assertEqual(graph.owner("fix2d/World.cpp"), "fix2d")

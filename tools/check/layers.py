@@ -7,7 +7,9 @@ graph that the build links: a file belongs to the library whose folder holds it 
 its own library and from those that its library uses, directly or through their uses. Generated files belong to the
 library that compiles their sources. An include is looked up beside the includer, then under its own top folder, then
 under src/ and tools/. The programs of tools/, the files that only they compile and what tools/ includes of the
-generated code are not checked. Nor is tests/, whose programs share fixtures by path across their libraries.
+generated code are not checked. Nor are the includes of tests/, whose programs share fixtures by path across their
+libraries; but the links of the game's test programs are: each program of a game library, and the fixtures' libraries
+that it links, link no library that stands above its own, so that a test of a layer calls nothing above it.
 
 Inside a library some folders go one way too: the features stand above the guides and the tools, lighting their badges
 through the guides' registry and using the tools' helpers, while neither reads a feature.
@@ -21,8 +23,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 SRC = ROOT / "src"
 INCLUDE = re.compile(r'\s*#\s*include\s*(["<])([^">]+)')
 CALL = re.compile(r"^brightmoor_library\(([^)]*)\)", re.MULTILINE)
+PROGRAM = re.compile(r"^brightmoor_tests\(([^)]*)\)", re.MULTILINE)
 KEYWORDS = ("USES", "PRIVATE", "SOURCES", "PRECOMPILED")
 TOPS = ("src", "tools")
+TESTS = ROOT / "tests" / "CMakeLists.txt"
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 # (a folder, a folder above it that it may not include)
 ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
@@ -75,17 +79,19 @@ class Graph:
                 best = folder
         return self.folders[best] if best else None
 
-    def reaches(self, user, used):
-        seen, todo = set(), [user]
+    def reached(self, uses):
+        """Every library that these uses bring, directly or through their uses."""
+        seen, todo = set(), list(uses)
         while todo:
             name = todo.pop()
-            if name == used:
-                return True
             if name in seen or name not in self.libraries:
                 continue
             seen.add(name)
             todo.extend(self.libraries[name].uses)
-        return False
+        return seen
+
+    def reaches(self, user, used):
+        return used == user or used in self.reached(self.libraries[user].uses if user in self.libraries else [])
 
 
 def top_of(source):
@@ -146,6 +152,29 @@ def problems(graph, files, exists=lambda path: False):
                 yield f"{shown}:{number}: {include[2]}: {reason}"
 
 
+def programs(cmake_text):
+    """The test programs that tests/CMakeLists.txt declares, in its order: (the name before "-tests", the Brightmoor
+    targets that it links)."""
+    found = []
+    for call in PROGRAM.finditer(re.sub(r"#.*", "", cmake_text)):
+        words = call[1].split()
+        uses = words[words.index("USES") + 1:] if "USES" in words else []
+        found.append((words[0], [word.removeprefix("Brightmoor::") for word in uses if word.startswith("Brightmoor::")]))
+    return found
+
+
+def link_problems(graph, tested):
+    """tested: (name, uses) pairs as `programs` gives them. The graph holds the fixtures' libraries too. The game's
+    libraries are those whose folders lie in src/game/."""
+    game = {name for name, library in graph.libraries.items() if any(inside(folder, "game") for folder in library.folders)}
+    for name, uses in tested:
+        if name not in game:
+            continue
+        for other in sorted(graph.reached(uses) & game):
+            if other != name and graph.reaches(other, name):
+                yield f"tests/CMakeLists.txt: {name}-tests links {other}, which stands above {name}"
+
+
 def libraries():
     """Those of src/CMakeLists.txt, then those of the CMakeLists.txt files under tools/."""
     found = parse((SRC / "CMakeLists.txt").read_text(encoding="utf-8"))
@@ -164,5 +193,11 @@ def sources():
                 yield (path.removeprefix("src/") if top == "src" else path), file.read_text(encoding="utf-8")
 
 
+def program_problems():
+    text = TESTS.read_text(encoding="utf-8")
+    return link_problems(Graph(libraries() + parse(text, "tests")), programs(text))
+
+
 if __name__ == "__main__":
-    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file())) or 0)
+    found = list(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file())) + list(program_problems())
+    sys.exit("\n".join(found) or 0)
