@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/scrolling/ScrollView.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetItem.h"
@@ -20,7 +21,7 @@ namespace TansyGame {
 namespace {
 
 /// A lobby whose bars hold many features, all of windows that the game has: six on the left bar, three on the
-/// settings bar, and on the right one nine, more than its room holds at full size.
+/// settings bar, and on the right one nine, more than its room holds at full size, so that it scrolls there.
 constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,window_name\n"
                                     "1,3600017,Menu/notice,4,1,1,NoticeWindow\n"
                                     "2,3600018,Menu/calendar,4,2,1,FunctionNoticeWindow\n"
@@ -89,16 +90,28 @@ protected:
                             std::max(low.y, high.y));
     }
 
-    /// Every button of every bar lies on the screen, and no two of them overlap.
+    /// Every button of every bar lies on the screen, and no two of them overlap; a bar that scrolls does so in a room
+    /// that lies on the screen clear of the rest, and its buttons overlap none of their own.
     void ExpectTheBarsFit()
     {
         const Rect screen = ScreenRect(Node("MainWindow"));
         // The bottom bar is kept clear for the main buttons.
         std::vector<Rect> all{ScreenRect(Node("MainWindow/MainBtnList"))};
         for (const std::string_view bar : {"LeftBar", "RightBar", "SettingBar"}) {
+            SCOPED_TRACE(bar);
             const std::vector<Rect> buttons = Buttons(bar);
-            EXPECT_EQ(buttons.size(), bar == "SettingBar" ? 3U : bar == "RightBar" ? 9U : 6U) << bar;
-            all.insert(all.end(), buttons.begin(), buttons.end());
+            EXPECT_EQ(buttons.size(), bar == "SettingBar" ? 3U : bar == "RightBar" ? 9U : 6U);
+            const Ref<ScrollView> scroll = Node(fmt::format("MainWindow/{}", bar))->GetComponentInParent<ScrollView>();
+            if (!scroll) {
+                all.insert(all.end(), buttons.begin(), buttons.end());
+                continue;
+            }
+            all.push_back(ScreenRect(scroll->GetComponent<RectTransform>()));
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    EXPECT_FALSE(buttons[i].Overlaps(buttons[j])) << i << " against " << j;
+                }
+            }
         }
         for (size_t i = 0; i < all.size(); ++i) {
             SCOPED_TRACE(i);
