@@ -57,20 +57,9 @@ local function look_through(language)
     screenshot("folded_" .. language)
 end
 
--- Puts away the gifts and offers that the returning player meets in the lobby.
-local function put_away_pop_ups()
-    for _ = 1, 4 do
-        wait(1)
-        if exists "PushGiftWindow/BtnClose" then
-            tap "PushGiftWindow/BtnClose"
-            wait_gone "PushGiftWindow"
-        end
-    end
-end
-
 battle.returning_player(tour.player, {later = tour.later})
-put_away_pop_ups()
+bars.put_away_pop_ups()
 look_through "en"
 battle.to_chinese()
-put_away_pop_ups()
+bars.put_away_pop_ups()
 look_through "zh"

@@ -28,19 +28,8 @@ local function look_through(language)
     drag("MainWindow/RightScroll", 0, -2000)
 end
 
--- Puts away the gifts and offers that the returning player meets in the lobby.
-local function put_away_pop_ups()
-    for _ = 1, 4 do
-        wait(1)
-        if exists "PushGiftWindow/BtnClose" then
-            tap "PushGiftWindow/BtnClose"
-            wait_gone "PushGiftWindow"
-        end
-    end
-end
-
 battle.returning_player(tour.player, {later = tour.later})
-put_away_pop_ups()
+bars.put_away_pop_ups()
 look_through "en"
 -- The last of them, brought into sight, opens its window.
 battle.tap_right_bar "Refine"
@@ -48,5 +37,5 @@ wait_for "EquipRefineWindow"
 tap "EquipRefineWindow/BtnClose"
 wait_gone "EquipRefineWindow"
 battle.to_chinese()
-put_away_pop_ups()
+bars.put_away_pop_ups()
 look_through "zh"

@@ -56,4 +56,15 @@ function bars.expect_names_whole(bar, parts, clearOf, seen)
     end
 end
 
+-- Puts away the gifts and offers that the returning player meets in the lobby, before a bar is looked at.
+function bars.put_away_pop_ups()
+    for _ = 1, 4 do
+        wait(1)
+        if exists "PushGiftWindow/BtnClose" then
+            tap "PushGiftWindow/BtnClose"
+            wait_gone "PushGiftWindow"
+        end
+    end
+end
+
 return bars

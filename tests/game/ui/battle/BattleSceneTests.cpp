@@ -102,6 +102,13 @@ protected:
         BattleSceneTestAccess::SetHero(*scene, hero);
         scene->BattleStart();
     }
+    /// A boss whose death ends the battle spawns and dies: its win comes 3 s later.
+    void KillAGameEndingBoss()
+    {
+        const Entity boss = ECS::GameWorld::sharedInstance().world().Create(Position2D(), ECS::Unit_CampType{2});
+        scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
+        scene->mapCtr()->OnEntityBossDead(boss);
+    }
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -334,10 +341,7 @@ TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
 {
     Start();
     // A game-ending boss dies: its win comes 3 s later. The player quits first, and leaves the battle.
-    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
-    const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
-    scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
-    scene->mapCtr()->OnEntityBossDead(boss);
+    KillAGameEndingBoss();
     scene->QuitBattle();
     RunSeconds(1);
     scene->UnloadScene();
@@ -361,10 +365,7 @@ TEST_F(BattleSceneTest, ASkillBoxPickedUpAsTheBossFallsLeavesTheResultInFrontAnd
         SCOPED_TRACE(c.name);
         reported.clear();
         Start();
-        ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
-        const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
-        scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
-        scene->mapCtr()->OnEntityBossDead(boss);
+        KillAGameEndingBoss();
         RunSeconds(2);
         scene->Pause();
         scene->curStatus = BattleUIStatus::OpenSkillBox;
@@ -494,10 +495,7 @@ TEST_F(BattleSceneTest, AHitFlashesAndSquashesAMonsterAndNoOtherUnit)
 TEST_F(BattleSceneTest, AHeroWhoFallsAsTheBossesWinComesIsOfferedNoRevive)
 {
     Start();
-    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
-    const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
-    scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
-    scene->mapCtr()->OnEntityBossDead(boss);
+    KillAGameEndingBoss();
     RunSeconds(2);
     // The win comes 3 s after the boss's death, while the camera still zooms in on the fallen hero.
     scene->OnPlayerDead();
