@@ -2,6 +2,7 @@
 // the few rules without which a battle would not start or never end.
 
 #include "game/tables/BattleAi.h"
+#include "game/tables/BattleProp.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
@@ -29,8 +30,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace DBConfig {
 namespace {
@@ -297,6 +301,36 @@ TEST_F(SampleBattleTables, EveryArenaRobotHasTheStrengthAndSpeedItFightsWith)
             if (!given.contains(needed)) {
                 faults.Add("robot {} lacks property {}", robot->id, needed);
             }
+        }
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, EveryArenaRobotShowsThePowerThatItsPropertiesWeighAsAPlayersDo)
+{
+    // The ranking sets a robot's power beside the players', whose power weighs their properties by the battle's
+    // property table: a robot's is to be read on the same scale, and a higher place is held by no weaker robot.
+    Faults faults;
+    std::vector<Row<ArenaRobot>> ladder;
+    for (const Row<ArenaRobot> robot : ArenaRobot::All()) {
+        int64_t weighed = 0;
+        for (const auto prop : robot->RobotProp) {
+            const Row<BattleProp> weight = prop.Length() == 2 ? BattleProp::Get(prop[0]) : nullptr;
+            if (weight && prop[1] > 0) {
+                weighed += static_cast<int64_t>(prop[1]) * weight->BattlePower;
+            }
+        }
+        if (robot->RobotPower != weighed) {
+            faults.Add("robot {} shows {} where its properties weigh {}", robot->id, robot->RobotPower, weighed);
+        }
+        ladder.push_back(robot);
+    }
+    std::ranges::stable_sort(ladder, [](const auto& a, const auto& b) {
+        return std::pair(a->GroupId, a->RankMin) < std::pair(b->GroupId, b->RankMin);
+    });
+    for (size_t i = 1; i < ladder.size(); ++i) {
+        if (ladder[i]->GroupId == ladder[i - 1]->GroupId && ladder[i]->RobotPower > ladder[i - 1]->RobotPower) {
+            faults.Add("robot {} below robot {} is the stronger", ladder[i]->id, ladder[i - 1]->id);
         }
     }
     EXPECT_EQ(faults.lines(), "");
