@@ -240,7 +240,7 @@ window "MasterTrammalWindow" {
     },
 }
 
--- The ranger and the rogue as the windows show them, holding a weapon at "slot/hand" as the hero does.
+-- The ranger, the rogue and the arena robots' imp as the windows show them, holding a weapon at "slot/hand" as the hero does.
 local function model(name, portrait)
     template("UI/Model/" .. name, box(name) {
         size = {420, 560},
@@ -251,6 +251,7 @@ end
 
 model("hero_103", "ranger")
 model("hero_104", "rogue")
+model("hero_102", "imp")
 
 -- The glow behind each leader.
 local function glow(tint)

@@ -295,6 +295,16 @@ TEST_F(RankingWidgets, APodiumPlaceStandsItsLeaderHoldingItsWeaponAndTheDefaults
             EXPECT_EQ(SpriteOf(weapon + "/_root/slots/slot_hand/_hand"), c.hand);
         }
     }
+    // A robot of the ladder stands on its place as its own leader, as a player does.
+    Msg::ArenaTopInfo robot;
+    robot.m_name = "Grand Champion";
+    robot.m_top = 2;
+    robot.m_roleLeader = 3;
+    place->ShowUI(robot, "arena_rank2", true);
+    Settle();
+    ASSERT_EQ(body->childCount(), 1);
+    EXPECT_EQ(SpriteOf("Rows/Place/rank_top_node/bodyNode/" + body->child(0)->sceneObject()->name() + "/Body"),
+              "ranger");
     place->ShowUI();
     EXPECT_EQ(body->childCount(), 0);
 }

@@ -62,6 +62,9 @@ Shared<Msg::ArenaTopInfo> NetArena::CreateRobotRankInfo(int32_t lv, uint16_t top
     info->m_fight = robot->RobotPower;
     info->m_medal = robot->RobotMedal;
     info->m_name = DBConfig::Language::GetString(robot->RobotName);
+    // The podium and the duel's opening stand the robot as the leader and the weapon that it fights with.
+    info->m_roleLeader = robot->RobotLeader;
+    info->m_equipCfgId = robot->RobotWeapon;
     return info;
 }
 

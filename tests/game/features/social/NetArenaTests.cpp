@@ -102,6 +102,19 @@ TEST_F(NetArenaTest, RankingPagesMergeRobotsAndStopAtTheShownPlaces)
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().at(0).page, 1);
 }
 
+TEST_F(NetArenaTest, ARobotsPlaceNamesTheLeaderAndTheWeaponThatItFightsWith)
+{
+    const Engine::Shared<Msg::ArenaTopInfo> robot = NetArena::CreateRobotRankInfo(1, 12);
+    ASSERT_TRUE(robot);
+    EXPECT_EQ(robot->m_code, 0);
+    EXPECT_EQ(robot->m_top, 12);
+    EXPECT_EQ(robot->m_fight, 600);
+    EXPECT_EQ(robot->m_roleLeader, 2);
+    EXPECT_EQ(robot->m_equipCfgId, 10101);
+    EXPECT_EQ(NetArena::CreateRobotRankInfo(1, 3)->m_roleLeader, 0) << "robot 31 has no leader";
+    EXPECT_FALSE(NetArena::CreateRobotRankInfo(1, 21));
+}
+
 TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
 {
     Receive(Wire::G2U_ArenaBaseInfo{{.level = 1, .challengeCount = 1}});

@@ -170,13 +170,12 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
     if (!m_rank_top_node || !m_rank_empty_node) {
         return;
     }
-    // A robot holds its place as a player does, under its own name, as the ranking below shows it; only a player
-    // stands there in person.
-    const bool isPlayer = data.m_code != 0;
-    const bool filled = (isPlayer || !data.m_name.empty()) && onPodium;
+    // A robot holds its place as a player does, under its own name, as the ranking below shows it, and stands on the
+    // podium as its leader, as a player does.
+    const bool filled = (data.m_code != 0 || !data.m_name.empty()) && onPodium;
     m_rank_top_node->SetActive(filled);
     m_rank_empty_node->SetActive(!filled);
-    if (!filled || !isPlayer || !showRoleModel) {
+    if (!filled || !showRoleModel) {
         return;
     }
     const int32_t leaderId = data.m_roleLeader != 0 ? data.m_roleLeader : NetRole::GetDefaultMasterId();
