@@ -150,6 +150,35 @@ TEST_F(ArenaServer, ANewPlayerStandsBelowTheLadderAndIsOfferedOneRivalOfEachRang
     EXPECT_EQ(arena().rankPage(), 5);
 }
 
+TEST_F(ArenaServer, EveryListOfRivalsShowsFourRobotsOfTheirOwnAndAskingAgainBringsOthers)
+{
+    // Near the foot of the ladder, among the first three, and from beyond it, where a band's robot could be drawn
+    // twice.
+    for (const int32_t place : {1001, 992, 3}) {
+        SCOPED_TRACE(place);
+        if (place <= 1000) {
+            ASSERT_EQ(Fight(static_cast<uint16_t>(place)), "");
+            log.Take("无法获取用户ID");
+        }
+        std::set<std::set<std::string>> faces;
+        for (int32_t asking = 0; asking < 6; ++asking) {
+            arena().ReqArenaSelectRival();
+            Exchange();
+            std::set<std::string> names;
+            for (const auto& rival : arena().fightList()) {
+                EXPECT_NE(rival->m_topInfo->m_top, place) << "the player's own place";
+                names.insert(rival->m_topInfo->m_name);
+            }
+            EXPECT_EQ(arena().fightList().Count(), 4);
+            EXPECT_EQ(names.size(), 4U) << "four robots, no copies";
+            faces.insert(names);
+        }
+        if (place > 3) {
+            EXPECT_GT(faces.size(), 1U) << "asking again brings other robots";
+        }
+    }
+}
+
 TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
 {
     EXPECT_EQ(Fight(1001), kTips[0]) << "beyond the ladder";
@@ -278,13 +307,16 @@ TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestP
     for (const auto& rival : arena().fightList()) {
         places.push_back(rival->m_topInfo->m_top);
     }
-    // Place 1 from the first range, one of 3 to 7 from the range below, and the nearest free ones below for the
-    // ranges above that find no place.
+    // Place 1 from the first range, one of 3 to 7 from the range below, and for the ranges above that find no place
+    // the nearest free ones below whose robots are not offered yet: 3 or 4 of the robots of 3 and of 4 to 10, and 11,
+    // past the rest of 4 to 10.
     ASSERT_EQ(places.size(), 4U);
     EXPECT_EQ(places[0], 1);
     EXPECT_EQ(std::set<int32_t>(places.begin(), places.end()).size(), 4U) << "no place twice";
     EXPECT_EQ(std::ranges::count(places, 2), 0) << "not the player's own";
-    EXPECT_LE(places[3], 7);
+    EXPECT_EQ(places[1], 3);
+    EXPECT_LE(places[2], 7);
+    EXPECT_EQ(places[3], 11);
 }
 
 TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaysOnce)

@@ -412,14 +412,42 @@ Row<DBConfig::ArenaMate> MatesOf(int32_t own)
     return {};
 }
 
+/// The robot that stands for a place of the ladder, as the game builds it: the first of its group whose band holds
+/// the place.
+Row<DBConfig::ArenaRobot> RobotAt(int32_t top)
+{
+    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLadderLevel);
+    if (!ladder) {
+        return {};
+    }
+    for (const Row<DBConfig::ArenaRobot> robot : DBConfig::ArenaRobot::GetListWithGroup(ladder->RobotGroup)) {
+        if (robot->RankMin <= top && top <= robot->RankMax) {
+            return robot;
+        }
+    }
+    return {};
+}
+
 bool MayOffer(int32_t top, int32_t own, const std::vector<int32_t>& offered)
 {
     return top >= 1 && top <= Places() && top != own && std::ranges::find(offered, top) == offered.end();
 }
 
+/// Whether the place would bring a face not yet among those offered: a player's, or a robot other than theirs.
+bool IsNewFace(Player& player, int32_t top, const std::vector<int32_t>& offered)
+{
+    if (HolderOf(player, top) != nullptr) {
+        return true;
+    }
+    const Row<DBConfig::ArenaRobot> robot = RobotAt(top);
+    return std::ranges::none_of(
+        offered, [&](int32_t other) { return HolderOf(player, other) == nullptr && RobotAt(other) == robot; });
+}
+
 /// One rival from each of the band's four ranges, drawn afresh at every asking: a range is the nearest and the
 /// farthest number of places above the player's own, below where they are negative. A range with no place left to
-/// offer gives none, and the nearest places above the player's, then below, make up the four.
+/// offer gives none, and the nearest places above the player's, then below, make up the four. A place whose robot is
+/// offered already is drawn only where no other is left, so that one list does not show one robot twice.
 std::vector<int32_t> RivalPlaces(Player& player, int32_t own)
 {
     std::vector<int32_t> places;
@@ -430,25 +458,32 @@ std::vector<int32_t> RivalPlaces(Player& player, int32_t own)
                 continue;
             }
             std::vector<int32_t> free;
+            std::vector<int32_t> fresh;
             for (int32_t above = std::min(range[0], range[1]); above <= std::max(range[0], range[1]); ++above) {
                 if (MayOffer(own - above, own, places)) {
                     free.push_back(own - above);
+                    if (IsNewFace(player, own - above, places)) {
+                        fresh.push_back(own - above);
+                    }
                 }
             }
-            if (!free.empty()) {
+            const std::vector<int32_t>& drawn = fresh.empty() ? free : fresh;
+            if (!drawn.empty()) {
                 places.push_back(
-                    free[static_cast<size_t>(player.random().Range(0, static_cast<int32_t>(free.size())))]);
+                    drawn[static_cast<size_t>(player.random().Range(0, static_cast<int32_t>(drawn.size())))]);
             }
         }
     }
-    for (int32_t top = own - 1; top >= 1 && static_cast<int32_t>(places.size()) < kRivalsOffered; --top) {
-        if (MayOffer(top, own, places)) {
-            places.push_back(top);
+    for (const bool onlyNewFaces : {true, false}) {
+        for (int32_t top = own - 1; top >= 1 && static_cast<int32_t>(places.size()) < kRivalsOffered; --top) {
+            if (MayOffer(top, own, places) && (!onlyNewFaces || IsNewFace(player, top, places))) {
+                places.push_back(top);
+            }
         }
-    }
-    for (int32_t top = own + 1; top <= Places() && static_cast<int32_t>(places.size()) < kRivalsOffered; ++top) {
-        if (MayOffer(top, own, places)) {
-            places.push_back(top);
+        for (int32_t top = own + 1; top <= Places() && static_cast<int32_t>(places.size()) < kRivalsOffered; ++top) {
+            if (MayOffer(top, own, places) && (!onlyNewFaces || IsNewFace(player, top, places))) {
+                places.push_back(top);
+            }
         }
     }
     return places;
@@ -582,22 +617,6 @@ void Remember(ArenaPlace& place, Wire::ArenaChallengeHistory record, int32_t rob
         place.records.resize(kRecordsKept);
         place.robotPlaces.resize(kRecordsKept);
     }
-}
-
-/// The robot that stands for a place of the ladder, as the game builds it: the first of its group whose band holds
-/// the place.
-Row<DBConfig::ArenaRobot> RobotAt(int32_t top)
-{
-    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLadderLevel);
-    if (!ladder) {
-        return {};
-    }
-    for (const Row<DBConfig::ArenaRobot> robot : DBConfig::ArenaRobot::GetListWithGroup(ladder->RobotGroup)) {
-        if (robot->RankMin <= top && top <= robot->RankMax) {
-            return robot;
-        }
-    }
-    return {};
 }
 
 std::string TextFor(Player& player, int32_t id)
