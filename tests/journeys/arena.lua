@@ -130,6 +130,15 @@ tap "AdPushWindow/BtnClose"
 wait_gone "AdPushWindow"
 wait_for("ArenaMainWindow/Ranking/Viewport/Content/#1", 30)
 expect_text("ArenaMainWindow/OwnRank/Number", place)
+-- The rivals are drawn again for the new place, four of their own names: the one beaten holds it no more.
+tap "ArenaMainWindow/BtnFight"
+wait_for "ArenaFightWindow/Rivals/#4"
+rivals()
+for i = 1, 4 do
+    expect(text("ArenaFightWindow/Rivals/#" .. i .. "/rank_num") ~= place, "no rival at the player's own place")
+end
+tap "ArenaFightWindow/BtnBack"
+wait_gone "ArenaFightWindow"
 tap "ArenaMainWindow/BtnRecords"
 wait_for "ArenaRecordsWindow/Records/#1"
 expect_equal(count "ArenaRecordsWindow/Records", 1)

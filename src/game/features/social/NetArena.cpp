@@ -498,6 +498,9 @@ void NetArena::OnArenaChallengeEndResult(const Msg::G2U_ArenaChallengeEndResult&
         }
     }
     const int32_t oldTop = std::exchange(m_ownTop, msg.m_top);
+    // The rivals were drawn for the place before the fight; they are drawn again for the one after it, and until then
+    // none is shown, so that the beaten rival is not offered again at the place that the player now holds.
+    m_fightList.Clear();
     // Without a window to show the result in, the fight ends in the lobby.
     if (WindowLink::Get().CanOpen(WindowNames::ArenaFightResultWindow)) {
         WindowLink::Get().Open(WindowNames::ArenaFightResultWindow, oldTop != msg.m_top, int32_t{msg.m_result});

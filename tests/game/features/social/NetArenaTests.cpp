@@ -138,6 +138,8 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     }
     Receive(Wire::G2U_ArenaChallengeBeginRobot{4});
     EXPECT_FALSE(arena().curPlayer()) << "a robot without a leader's row cannot be built";
+    Receive(Wire::G2U_ArenaSelectRival{.robotList = {4}});
+    ASSERT_EQ(arena().fightList().Count(), 1);
 
     for (const int32_t result : {0, 1}) {
         arena().ReqArenaChallengeEnd(result);
@@ -151,6 +153,7 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     EXPECT_EQ(arena().challengeCount(), 0);
     EXPECT_EQ(arena().challengeBuyCount(), 1) << "the second fight was a paid one";
     EXPECT_EQ(arena().ownTop(), 3);
+    EXPECT_EQ(arena().fightList().Count(), 0) << "the rivals of the place before are drawn again";
     EXPECT_EQ(shell().states, (std::vector{GameStateId::Lobby, GameStateId::Lobby})) << "back to the lobby after each";
 }
 
