@@ -49,8 +49,8 @@ end)
 shop.activityGoods = widget({size = {300, 430}}, function(_, contents)
     return {
         image "_bg" {sprite = "@Common/card", raycastTarget = true},
-        list "GiftItemList" {at = "top", pos = {0, -24}, size = {280, 150}, cell "Item" {}},
-        text "TxtCount" {size = {280, 44}, at = "top", pos = {0, -190}, fontSize = theme.fontSize.small - 4},
+        list "GiftItemList" {at = "top", pos = {0, -24}, size = {280, 150}, cell "Item" {named = 40}},
+        text "TxtCount" {size = {280, 44}, at = "top", pos = {0, -226}, fontSize = theme.fontSize.small - 4},
         button "BtnFree" {text = 1000033, size = {250, 96}, at = "bottom", pos = {0, 18}},
         -- Free for a video, as the welfare shop's packs say it.
         button "BtnAdv" {tone = "blue", icon = "@Menu/video", text = 1000033, size = {250, 96}, at = "bottom", pos = {0, 18}},
@@ -72,7 +72,8 @@ shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
     local claim = {size = {250, 100}, at = "right", pos = {-20, 0}}
     return {
         image "_bg" {sprite = "@Common/card", raycastTarget = true},
-        list "GiftItemList" {at = "left", pos = {20, 0}, size = {460, 150}, spacing = 12, alignment = "Left", cell "Item" {size = {150, 150}}},
+        -- Each item named under its tile.
+        list "GiftItemList" {at = "left", pos = {20, 20}, size = {460, 124}, spacing = 24, alignment = "Left", cell "Item" {size = {124, 124}, named = 38}},
         text "TxtCount" {size = {130, 60}, at = "right", pos = {-284, 0}, fontSize = theme.fontSize.small},
         button "BtnFree" (merge({text = 1000033}, claim)),
         button "BtnAdv" (merge({tone = "blue", icon = "@Menu/video", text = 1000033}, claim)),

@@ -297,15 +297,17 @@ function widgets.loopList(name)
     end
 end
 
--- quality, icon, count: an item on its tile.
+-- quality, icon, count: an item on its tile. `named` writes its name under the tile, in a band `named` high.
 widgets.cell = widget({size = theme.size.cell, quality = 10}, function(properties, contents)
-    local own = take(properties, {"quality", "icon", "count"})
+    local own = take(properties, {"quality", "icon", "count", "named"})
     return {
         image "Quality" {sprite = common("ItemQuality_" .. own.quality), raycastTarget = true},
         icon "Icon" {sprite = own.icon, inset = 22},
         caption "Num" {text = own.count, fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
         image "Select" {sprite = common "select", inset = -12, active = false},
-        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select"},
+        own.named and text "Name" {wide = -30, size = {0, own.named}, at = "bottom", pivot = {0.5, 1}, pos = {0, -2},
+            fontSize = theme.fontSize.small - 4, wrap = false},
+        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select", name = own.named and "Name" or nil},
         contents,
     }
 end)

@@ -105,11 +105,12 @@ window "GoldTreeWindow" {
 
 TEXT.gifts, TEXT.day, TEXT.week, TEXT.month = 3700521, 3700522, 3700523, 3700524
 
--- A pack of gifts: up to three items, free or for a video, covered once today's claims are used.
+-- A pack of gifts: up to three items, each named under its tile, free or for a video, covered once today's claims
+-- are used.
 local giftPack = widget({size = {900, 230}}, function(_, contents)
     local items = {}
     for i = 1, 3 do
-        items[i] = cell("EquipItem" .. i) {size = {150, 150}, at = "left", pos = {30 + (i - 1) * 170, 0}}
+        items[i] = cell("EquipItem" .. i) {size = {150, 150}, at = "left", pos = {30 + (i - 1) * 170, 18}, named = 40}
     end
     return {
         component "Image" {sprite = "@Common/card"},

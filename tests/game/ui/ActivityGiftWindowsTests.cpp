@@ -76,6 +76,8 @@ TEST_F(ActivityGiftWindows, GiftsStillToBeHadComeFirstAndHiddenOrLockedOnesNotAt
     EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#1/BtnFree"));
     EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnAdv")) << "110104 has only a video claim";
     EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#4/BtnReceived"));
+    EXPECT_EQ(TextOf("ActivityGiftWindow/Gifts/Viewport/Content/#1/GiftItemList/#1/Name"), "Energy")
+        << "a gift names what it gives";
     Screenshot("activity-gifts");
 
     Tap("ActivityGiftWindow/Gifts/Viewport/Content/#1/BtnFree");
@@ -90,6 +92,7 @@ TEST_F(ActivityGiftWindows, TheLineSlidesUntilItsLastStretchWhichKeepsTheLatestC
     OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
     EXPECT_EQ(TextOf("ActivityLineGiftWindow/Ribbon/Title"), "Gift line");
     EXPECT_EQ(TextOf("ActivityLineGiftWindow/Line/#2/TxtCount"), "1 left");
+    EXPECT_EQ(TextOf("ActivityLineGiftWindow/Line/#2/GiftItemList/#1/Name"), "Gold");
     Screenshot("activity-line");
     manager->Close(WindowIDsStatic::ActivityLineGiftWindow());
     Settle();

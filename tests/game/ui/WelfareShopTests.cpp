@@ -80,13 +80,15 @@ TEST_F(WelfareShopWindow, EachPeriodsTabShowsItsPacksTitleAndTimeToItsRefresh)
     OpenWith({}, {{.id = kMonthCard, .endTime = kNow + 1}});
     struct Case {
         std::string_view toggle, background, title, time;
-        int32_t packs, firstPacksItems;
+        int32_t packs;
+        std::vector<std::string_view> firstPacksItems;
     };
-    // The day's packs come by id: 41 (one item), 42 (three), 43. The week's pack has two items, the month's one.
+    // The day's packs come by id: 41 (one item), 42 (three), 43. The week's pack has two items, the month's one. Each
+    // item is named under its tile.
     const Case cases[] = {
-        {"WeekToggle", "WeekBg", "This week's gifts", "Resets in 4d 10h", 1, 2},
-        {"MonthToggle", "MonthBg", "This month's gifts", "Resets in 17d 10h", 1, 1},
-        {"DayToggle", "DayBg", "Today's gifts", "Resets in 10h 40m", 3, 1},
+        {"WeekToggle", "WeekBg", "This week's gifts", "Resets in 4d 10h", 1, {"Gold", "Diamonds"}},
+        {"MonthToggle", "MonthBg", "This month's gifts", "Resets in 17d 10h", 1, {"Diamonds"}},
+        {"DayToggle", "DayBg", "Today's gifts", "Resets in 10h 40m", 3, {"Energy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toggle);
@@ -97,11 +99,16 @@ TEST_F(WelfareShopWindow, EachPeriodsTabShowsItsPacksTitleAndTimeToItsRefresh)
         EXPECT_EQ(TextOf("WelfareShop/Top/Value/Name"), c.title);
         EXPECT_EQ(TextOf("WelfareShop/Top/Value/Time"), c.time);
         EXPECT_EQ(PacksListed(), c.packs);
+        const auto items = static_cast<int32_t>(c.firstPacksItems.size());
         for (int32_t item = 1; item <= 3; ++item) {
-            EXPECT_EQ(Exists(Pack(1, fmt::format("EquipItem{}", item))), item <= c.firstPacksItems) << item;
+            const std::string cell = Pack(1, fmt::format("EquipItem{}", item));
+            EXPECT_EQ(Exists(cell), item <= items) << item;
+            if (item <= items) {
+                EXPECT_EQ(TextOf(cell + "/Name"), c.firstPacksItems[item - 1]);
+            }
         }
     }
-    EXPECT_TRUE(Exists(Pack(2, "EquipItem3")));
+    EXPECT_EQ(TextOf(Pack(2, "EquipItem3/Name")), "Energy");
 }
 
 TEST_F(WelfareShopWindow, TheMonthsTabIsThereOnlyWhileTheMonthCardRuns)

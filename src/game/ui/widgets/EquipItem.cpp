@@ -5,6 +5,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/tables/Item.h"
 #include "game/tables/growth/Equip.h"
+#include "game/tables/system/Language.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "kit/base/runtime/text/Format.h"
@@ -40,6 +41,7 @@ ENGINE_REGISTER(EquipItem)
     type.Field("icon", &Self::m_icon).Optional();
     type.Field("num", &Self::m_num).Optional();
     type.Field("lv", &Self::m_lv).Optional();
+    type.Field("name", &Self::m_name).Optional();
     type.Field("m_Anima", &Self::m_Anima).Optional();
     type.Field("m_Slot", &Self::m_Slot).Optional();
     type.Field("m_S", &Self::m_S).Optional();
@@ -121,6 +123,7 @@ void EquipItem::SetEquip(const Shared<Msg::Equip>& equip, bool isShowLv)
         return;
     }
     Show(m_S, m_ItemCfg->Rank > 0);
+    Write(m_name, DBConfig::Language::GetString(m_ItemCfg->Name));
     Write(m_num, "");
     Write(m_lv, isShowLv ? StringUtils::FormatFast("Lv.{0}", equip->m_level) : std::string());
     if (m_icon) {
@@ -162,6 +165,7 @@ void EquipItem::SetItem(const Shared<Msg::Item>& item)
         }
         ShowFrame(m_ItemCfg->Quality);
     }
+    Write(m_name, m_ItemCfg ? DBConfig::Language::GetString(m_ItemCfg->Name) : std::string());
     Write(m_num, item->m_num < 1 ? std::string() : CommonUtils::ConvertNumber(item->m_num, kCountAbbreviatedFrom));
     Write(m_lv, "");
     Show(m_Star, false);
@@ -212,6 +216,7 @@ void EquipItem::ShowFrame(int32_t quality)
 void EquipItem::ShowEmpty()
 {
     Show(m_icon, false);
+    Write(m_name, "");
     if (m_quality) {
         UISprites::SetSprite(m_quality, "@Common", StringUtils::FormatFast("ItemQuality_{0}", kEmptyFrame));
     }

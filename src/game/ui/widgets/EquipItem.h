@@ -74,6 +74,8 @@ private:
     Ref<Image> m_icon;
     Ref<UIText> m_num;
     Ref<UIText> m_lv;
+    /// The name of what the cell shows, where a cell has room to name it.
+    Ref<UIText> m_name;
     Ref<Sequencer> m_Anima;
     Ref<Image> m_Slot;
     Ref<SceneObject> m_S;
