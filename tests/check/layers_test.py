@@ -16,8 +16,9 @@ brightmoor_library(fix2d fix2d USES Brightmoor::engine)
 brightmoor_library(game-data game/Game.h game/tables game/net/transport
     SOURCES ${PROJECT_BINARY_DIR}/generated/game/messages/Catalogue.cpp
     USES Brightmoor::generated Brightmoor::dynamo)
+brightmoor_library(game-assets game/assets USES Brightmoor::game-data)
 brightmoor_library(game-battle game/battle PRIVATE Brightmoor::game-data)
-brightmoor_library(game game USES Brightmoor::game-battle Brightmoor::fix2d)
+brightmoor_library(game game USES Brightmoor::game-battle Brightmoor::game-assets Brightmoor::fix2d)
 """
 
 
@@ -97,6 +98,7 @@ class LayersTest(unittest.TestCase):
 
     def test_a_game_librarys_tests_link_nothing_that_stands_above_it(self):
         fixtures = layers.parse("""
+brightmoor_library(game-assets-support support/game/assets USES Brightmoor::game-assets)
 brightmoor_library(game-battle-support support/game/battle USES Brightmoor::game-battle)
 brightmoor_library(game-support support/game USES Brightmoor::game-battle-support Brightmoor::game)
 """, "tests")
@@ -105,13 +107,15 @@ brightmoor_library(game-support support/game USES Brightmoor::game-battle-suppor
 brightmoor_tests(fix2d fix2d USES Brightmoor::game)
 brightmoor_tests(game-data game/tables THREADS PRECOMPILED precompiled-game-tests
     USES Brightmoor::game-battle-support)
-brightmoor_tests(game-battle game/battle USES Brightmoor::game-battle-support game-allocations)
+brightmoor_tests(game-assets game/assets USES Brightmoor::game-assets-support Brightmoor::game-battle-support)
+brightmoor_tests(game-battle game/battle USES Brightmoor::game-battle-support Brightmoor::game-assets-support)
 # brightmoor_tests(game-battle game/battle USES Brightmoor::game)
 brightmoor_tests(game-battle game/battle/session USES Brightmoor::game-support)
 brightmoor_tests(game game USES Brightmoor::game-support)
 """)
         self.assertEqual(list(layers.link_problems(graph, tested)),
                          ["tests/CMakeLists.txt: game-data-tests links game-battle, which stands above game-data",
+                          "tests/CMakeLists.txt: game-assets-tests links game-battle, which stands above game-assets",
                           "tests/CMakeLists.txt: game-battle-tests links game, which stands above game-battle"])
 
     def test_the_project_graph_reads(self):

@@ -164,14 +164,16 @@ def programs(cmake_text):
 
 
 def link_problems(graph, tested):
-    """tested: (name, uses) pairs as `programs` gives them. The graph holds the fixtures' libraries too. The game's
-    libraries are those whose folders lie in src/game/."""
-    game = {name for name, library in graph.libraries.items() if any(inside(folder, "game") for folder in library.folders)}
+    """tested: (name, uses) pairs as `programs` gives them. The graph holds the fixtures' libraries too, after the
+    game's. The game's libraries are those whose folders lie in src/game/, declared lowest first: one stands above
+    another that it uses or that is declared before it, so that of two that use neither each other, such as the asset
+    system's and the battle's, the later one's program may link the earlier one but not the other way."""
+    game = [name for name, library in graph.libraries.items() if any(inside(folder, "game") for folder in library.folders)]
     for name, uses in tested:
         if name not in game:
             continue
-        for other in sorted(graph.reached(uses) & game):
-            if other != name and graph.reaches(other, name):
+        for other in sorted(graph.reached(uses) & set(game)):
+            if other != name and (graph.reaches(other, name) or game.index(other) > game.index(name)):
                 yield f"tests/CMakeLists.txt: {name}-tests links {other}, which stands above {name}"
 
 

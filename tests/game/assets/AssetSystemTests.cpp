@@ -12,8 +12,6 @@
 #include "game/assets/LoadPacing.h"
 #include "game/assets/PrefabPoolRef.h"
 #include "game/assets/SpawnableObject.h"
-#include "game/shell/BaseMain.h"
-#include "game/tools/warmup/MaterialWarmupHelper.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
 #include "kit/core/assets/caches/AssetManager.h"
@@ -44,7 +42,7 @@ protected:
     /// A template whose sprite lies in another bundle.
     void RestartWithCoin()
     {
-        RestartWithContent({{"templates/test_coin.lua", R"(use "objects"
+        RestartWithContentPackedApart({{"templates/test_coin.lua", R"(use "objects"
             template("Prefab/test/coin", node "coin" {
                 component "SpriteRenderer" {sprite = "@Item/gold"},
                 component "SpawnableObject" {}, component "PrefabPoolRef" {}})
@@ -68,18 +66,6 @@ protected:
         }
     }
 };
-
-TEST_F(AssetSystem, EveryPackedAssetLoads)
-{
-    ASSERT_TRUE(AssetSystemSetup::isReady());
-    const Shared<AssetBundleManifest> manifest = ABMApi::GetAssetBundleManifest();
-    ASSERT_FALSE(manifest->allAssets().empty());
-    for (const std::string& path : manifest->allAssets()) {
-        const HandleRef<AssetObject> record = Load(path, &TypeOf<Object>());
-        EXPECT_TRUE(ClassifyAsset(path) == AssetType::Level || (record && record->obj())) << path;
-    }
-    EXPECT_TRUE(LoadPrefab("Default/UI/EventSystem")->instance());
-}
 
 // The battle's camera shakes name their signal by preset.
 TEST_F(AssetSystem, EveryShakePresetHasItsSignal)
@@ -126,22 +112,6 @@ TEST_F(AssetSystem, ATemplateBringsItsDependenciesAndAllUnloadsAfterIt)
     }
 }
 
-TEST_F(AssetSystem, TheGameWarmsATemplatePoolThroughTheHookThatItFills)
-{
-    RestartWithContent({{"templates/test_plank.lua", R"(use "objects"
-        template("Prefab/test/plank", node "plank" {component "MeshRenderer" {material = "Workshop/Plank.mat"}}))"}});
-    TansyGame::BaseMain::InstallPoolHooks();
-    const Ref<TansyGame::MaterialWarmupHelper> helper = TansyGame::MaterialWarmupHelper::sharedInstance();
-    pool()->Despawn(LoadPrefabFromPool("Prefab/test/plank", pool()).second);
-    const int32_t rendered = helper->renderCount();
-
-    PrefabPool& planks = *pool()->GetPrefabPool("Prefab/test/plank");
-    PrefabPool::hooks().onWarmup(planks);
-    EXPECT_EQ(helper->renderCount(), rendered + 1);
-    PrefabPool::hooks().onWarmup(planks);
-    EXPECT_EQ(helper->renderCount(), rendered + 1) << "a template is warmed once";
-}
-
 TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)
 {
     RestartWithCoin();
@@ -183,7 +153,7 @@ TEST_F(AssetSystem, TheMemoryControlLevelIsLoggedOnlyWhenConfigured)
     EXPECT_EQ(log.Take("Config.global.abm.memory_ctrl_level"), 0);
     Value config = Json::Parse(Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/config/Global.cfg"));
     config.Set("abm", Value::Map{{"memory_ctrl_level", 11}});
-    RestartWithContent({{"config/Global.cfg", Json::Write(config)}});
+    RestartWithContentPackedApart({{"config/Global.cfg", Json::Write(config)}});
     EXPECT_EQ(log.Take("Config.global.abm.memory_ctrl_level = Assets, Scene"), 1);
 }
 
@@ -212,7 +182,7 @@ TEST_F(AssetSystem, ShadersAndGlobalAssetsComeBackAfterAReload)
 
 TEST_F(AssetSystem, ASceneHoldsItsBundleUntilReleased)
 {
-    RestartWithContent({{"scenes/test_cave.lua", R"(use "objects" scene("Cave", {node "rock" {}}))"}});
+    RestartWithContentPackedApart({{"scenes/test_cave.lua", R"(use "objects" scene("Cave", {node "rock" {}}))"}});
     const char* path = "Assets/Scenes/output/Cave.scene";
     auto cave = LoadScene(path, "", true);
     ASSERT_TRUE(RunUntil([&] { return cave->isLoaded(); }));

@@ -24,6 +24,10 @@ protected:
     /// the result. It takes about a second. The content is packed whole, by the classes that the program links, and it
     /// names the battle's and the windows': only a program of the windows or above may call it.
     void RestartWithContent(const std::map<std::string, std::string>& files);
+    /// The same, packed by the packer program, which links the whole game, for a program that links less than the
+    /// content names. The files may only add to the content or change it, since the packer also makes the package of
+    /// a downloader build, which needs what a start needs. A refusal throws with what the packer wrote.
+    void RestartWithContentPackedApart(const std::map<std::string, std::string>& files);
 };
 
 } // namespace Testing
