@@ -17,8 +17,9 @@ local function starCell()
     return box "Star" {size = {40, 40}, icon "icon" {inset = 0, sprite = "@Collection/collection_star_1"}}
 end
 
--- A collection of the list: its frame, icon, name, kind, level and stars. A tap opens its detail.
-collections.item = widget({size = {260, 360}}, function(_, contents)
+-- A collection of the list: its frame, icon, name, kind, level and stars. A tap opens its detail. Where it shows
+-- what the next star brings, the level cap of that star is in the green of what grows.
+collections.item = widget({size = {260, 360}, m_NextStarMaxLv = "#7CFF6B"}, function(_, contents)
     return {
         image "QualityIcon" {sprite = "@Collection/collection_1", raycastTarget = true},
         icon "Icon" {size = {180, 180}, at = "top", pos = {0, -30}},

@@ -99,7 +99,9 @@ TEST_F(CollectionWidgets, TheNextStarIsMarkedAndThePlacesBeyondItShowTheTierBefo
     EXPECT_EQ(SpriteOf("Cells/Items/Item/StarList/#1/_star"), "collection_star_2");
     EXPECT_FALSE(Exists("Cells/Items/Item/StarList/#2/_next"));
     EXPECT_EQ(SpriteOf("Cells/Items/Item/StarList/#5/_star"), "collection_star_1");
-    EXPECT_EQ(TextOf("Cells/Items/Item/ObjLevel/TxtLevel"), "Lv.1/60");
+    EXPECT_EQ(Node("Cells/Items/Item/ObjLevel/TxtLevel")->GetComponent<UIText>()->text(),
+              "Lv.1/<color=#7CFF6B>60</color>")
+        << "the cap of the next star stands apart from today's";
 
     Own({});
     item->SetData(DBConfig::Collection::Get(1), false);

@@ -205,6 +205,27 @@ TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
     }
 }
 
+TEST_F(CollectionWindows, AStarEffectCountsItsStepsUpToItsLastAsItsRowSays)
+{
+    // The shield's two effects: one that shows its steps alone, in tens, and one that shows its words as they are.
+    RestartWith({}, {{"CollectionEffect", "id,des,count_show,cond_step,max_step\n"
+                                          "41,1000393,2,10,5\n42,1000393,0,1,5\n"}});
+    Connect();
+    struct Case {
+        int32_t count;
+        std::string_view steps;
+    };
+    for (const Case& c : {Case{27, "Left: 2"}, Case{73, "Left: 5"}}) {
+        SCOPED_TRACE(c.count);
+        Own({{4, 1, 7, c.count}});
+        OpenDetail(4);
+        EXPECT_EQ(TextOf("CollectionDetailWindow/ListProperty/#1/Text"), c.steps);
+        EXPECT_EQ(TextOf("CollectionDetailWindow/ListProperty/#2/Text"), "Left: {0}");
+        manager->Close(WindowIDsStatic::CollectionDetailWindow());
+        Settle();
+    }
+}
+
 TEST_F(CollectionWindows, TheNextStarAndItsEffectsShowInTheirTier)
 {
     // The shield at star 6 of tiers of 5: its next star is 7, which opens its second effect.
@@ -220,7 +241,7 @@ TEST_F(CollectionWindows, TheNextStarAndItsEffectsShowInTheirTier)
     const std::string second = "CollectionDetailWindow/ListProperty/#2/Text";
     EXPECT_EQ(SpriteOf(second + "/unlock"), "collection_star_2");
     EXPECT_EQ(TextOf(second + "/unlock/star"), "x2");
-    EXPECT_EQ(TextOf(second), "Patrol gold +2% each time it grows (3 so far)") << "a count of 3 in steps of 1";
+    EXPECT_EQ(TextOf(second), "Patrol gold +2% each time it grows (3/5)") << "a count of 3 in steps of 1";
     EXPECT_NE(Node(second)->GetComponent<UIText>()->color(), Engine::Color::White()) << "what the next star brings";
     EXPECT_EQ(TextOf("CollectionDetailWindow/ListProperty/#1/Text"), "Attack +3 each time it grows (3/5)");
     EXPECT_FALSE(Exists("CollectionDetailWindow/ListProperty/#1/Text/lock"));
