@@ -43,7 +43,8 @@ pets.card = widget({size = {460, 420}}, function(_, contents)
             image "slotBg" {sprite = "@Common/well", size = {300, 70}, at = "left", pos = {16, 0}},
             list "slotList" {size = {300, 70}, at = "left", pos = {16, 0}, spacing = 6,
                 box "Slot" {size = {60, 60}, image "icon" {sprite = "@Pet/effectmini_10"}}},
-            icon "fightMark" {sprite = "@Menu/battle", size = {64, 64}, at = "topRight", pos = {-12, 290}},
+            -- On the card's top left, clear of its badge on the other corner.
+            icon "fightMark" {sprite = "@Menu/battle", size = {64, 64}, at = "topLeft", pos = {16, 266}},
             button "detailBtn" {text = 3710006, size = {130, 90}, at = "right", pos = {-10, 0}, fontSize = small},
         },
         box "lockGroup" {

@@ -13,7 +13,7 @@ local TEXT = {
     breakUp = 3635012, fightUp = 3635013, fightDown = 3635014, inLineUp = 3635015, lineUp = 3635016,
     full = 3635017, activate = 3635018, slotActive = 3635019, reroll = 3635020, save = 3635021, cancel = 3635022,
     discard = 3635023, keep = 3635024, current = 3635025, rolled = 3635026, unknown = 3635027, slotStrength = 3635028,
-    top = 3635029, home = 3635030, next = 3635031, activateHint = 3635032,
+    top = 3635029, home = 3635030, next = 3635031, activateHint = 3635032, atBest = 3635033,
 }
 
 local function back(name)
@@ -93,6 +93,8 @@ window "PetPreviewWindow" {
             caption "m_lv" {size = {440, 60}, at = "topRight", pos = {0, -120}},
             text "m_from" {size = {440, 200}, at = "topRight", pos = {0, -200}, alignment = "TopLeft", fontSize = small},
         },
+        -- The properties below are the highest level's, whatever the level above.
+        text "_atBest" {text = TEXT.atBest, size = {900, 50}, fontSize = small},
         box "Props" {size = {920, 310}, propList("ActiveProps", TEXT.activeProps, -230, 0), propList("FightProps", TEXT.fightProps, 230, 0)},
         skill "Preview",
         button "BtnActive" {text = TEXT.activate, active = false},

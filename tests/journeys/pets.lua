@@ -63,6 +63,8 @@ tap "PetStrengthenWindow/TabStrength"
 tap "PetStrengthenWindow/StrengthSlots/#1/btn"
 wait_for "PetSlotStrengthWindow/BtnStrength"
 expect_text("PetSlotStrengthWindow/m_effect_lv_2", "Lv.2")
+expect(text "PetSlotStrengthWindow/m_effect_desc_1" ~= text "PetSlotStrengthWindow/m_effect_desc_2",
+    "the next level to say what it gives more")
 screenshot "slot_strength"
 tap "PetSlotStrengthWindow/BtnStrength"
 expect_text("PetSlotStrengthWindow/m_effect_lv_1", "Lv.2")
@@ -81,11 +83,26 @@ wait_for "PetSetFightWindow/BtnFightDown"
 tap "PetSetFightWindow/BtnClose"
 wait_gone "PetSetFightWindow"
 expect_text("PetWindow/Fight1/name", "Ember")
+-- A pet in the line-up bears the mark of it on its card, clear of the card's badge.
+local marked = 0
+for card = 1, count "PetWindow/Pets" do
+    local path = ("PetWindow/Pets/#%d/"):format(card)
+    if exists(path .. "fightMark") then
+        marked = marked + 1
+        local mark_x, mark_y = position(path .. "fightMark")
+        local badge_x, badge_y = position(path .. "RedPoint")
+        expect(math.abs(mark_x - badge_x) > 40 or math.abs(mark_y - badge_y) > 40, "the fight mark clear of the badge")
+    end
+end
+expect_equal(marked, 1)
 
 -- Wyrm takes more eggs than the bag holds: its card shows what it offers.
 tap "PetWindow/Pets/#3/activeBtn"
 wait_for "PetPreviewWindow/m_name"
 expect_text("PetPreviewWindow/m_name", "Wyrm")
+-- Its level is the first, and what it offers the highest level's.
+expect_text("PetPreviewWindow/m_lv", "Lv.1")
+expect_text("PetPreviewWindow/_atBest", "What it brings at its highest level")
 wait(0.5)
 screenshot "preview"
 tap "PetPreviewWindow/BtnClose"
