@@ -3,6 +3,7 @@
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "support/engine/EngineTest.h"
 
+#include <bit>
 #include <map>
 
 namespace Rook::Fix2D::Tests {
@@ -436,6 +437,76 @@ TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)
         }
     };
     EXPECT_TRUE(RunHeap(300, 1, addBadBodies) == RunHeap(300, 1, [](Arena&) {}));
+}
+
+/// A packed crowd of frictionless balls, with a few rows of boxes and columns of rough balls, of three masses, that
+/// push towards a post in the middle, as monsters at a hero, on two workers; one ball in seven raises events. With
+/// `oneAtATime`, the solver is kept from taking contacts side by side. Returns the bits of the events and of the bodies
+/// after some steps, and the share of the contacts that could be taken four at a time.
+std::pair<std::vector<uint32_t>, double> RunCrowd(bool oneAtATime)
+{
+    constexpr int32_t kSide = 46;
+    Jobs::SetWorkerCount(2);
+    Arena arena;
+    arena.settings.NumSolverIterations = 4;
+    const ColliderRef plain = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(), {.Friction = 0});
+    const ColliderRef telling = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(),
+                                                 {.Flags = MaterialFlags::EnableCollisionEvents, .Friction = 0});
+    // A row of boxes, which touch at two points, and a column of balls whose friction holds against any.
+    const ColliderRef box = Arena::Box({0.5f, 0.5f}, {.Friction = 0});
+    const ColliderRef rough = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(),
+                                               {.Friction = 0.5f, .FrictionCombinePolicy = CombinePolicy::Maximum});
+    RandomScene scene(7);
+    std::vector<Entity> bodies;
+    for (int32_t i = 0; i < kSide * kSide; ++i) {
+        const Vector2 cell = Vector2(Vector2Int(i % kSide, i / kSide)) * 0.55f - Vector2(kSide / 4.0f, kSide / 4.0f);
+        const ColliderRef& shape =
+            i / kSide % 9 == 4 ? box : (i % kSide % 13 == 6 ? rough : (i % 7 == 0 ? telling : plain));
+        bodies.push_back(arena.AddMoving(shape, cell + scene.Point(0.1f), {}, static_cast<float>(1 + i % 3)));
+    }
+    arena.AddStatic(Arena::Ball(), {});
+    size_t fourWide = 0;
+    size_t contacts = 0;
+    std::vector<uint32_t> bits;
+    for (int32_t step = 0; step < 12; ++step) {
+        for (const Entity body : bodies) {
+            arena.world.Set(body, PhysicsVelocity{PhysicsMath::NormalizeOrZero(arena.PositionOf(body)) * -2});
+        }
+        arena.physics.ScheduleCallback(PostCreateConstraints, [&](PhysicsWorld&) {
+            for (WorkItem& item : static_cast<DefaultSimulation&>(arena.simulation()).WorkItems()) {
+                fourWide += 4 * static_cast<size_t>(std::popcount(item.fourWide));
+                contacts += item.jacobians.size();
+                item.fourWide = oneAtATime ? 0 : item.fourWide;
+                // A callback may turn a contact off after its Jacobian is made.
+                for (size_t i = 5; i < item.jacobians.size(); i += 16) {
+                    item.jacobians[i].Flags |= JacobianFlags::Disabled;
+                }
+            }
+        });
+        arena.Step();
+        for (const CollisionEvent& event : arena.simulation().CollisionEvents()) {
+            bits.insert(bits.end(),
+                        {static_cast<uint32_t>(event.EntityA.index), static_cast<uint32_t>(event.EntityB.index),
+                         std::bit_cast<uint32_t>(event.SolverImpulse)});
+        }
+    }
+    for (const Entity body : bodies) {
+        const PhysicsVelocity& velocity = arena.world.Get<PhysicsVelocity>(body);
+        for (const float value : {arena.PositionOf(body).x, arena.PositionOf(body).y, velocity.Linear.x,
+                                  velocity.Linear.y, velocity.Angular}) {
+            bits.push_back(std::bit_cast<uint32_t>(value));
+        }
+    }
+    Jobs::SetWorkerCount(0);
+    return {bits, static_cast<double>(fourWide) / static_cast<double>(contacts)};
+}
+
+TEST_F(SimulationTest, ContactsSolvedFourAtATimeGiveTheBitsOfOneAfterAnother)
+{
+    const auto [sideBySide, fourWide] = RunCrowd(false);
+    const auto [inTurn, unused] = RunCrowd(true);
+    EXPECT_GT(fourWide, 0.5);
+    EXPECT_TRUE(sideBySide == inTurn);
 }
 
 } // namespace

@@ -124,6 +124,26 @@ private:
     float m_gravity;
 };
 
+/// The narrow phase puts an item's contacts in columns, one pair from each batch in turn: four contacts of one column
+/// come from four batches.
+uint64_t FourWide(const WorkItem& item)
+{
+    constexpr size_t kBatch = DispatchPairSequencer::kBatchSize;
+    if (!item.batchesAreIndependent) {
+        return 0;
+    }
+    uint64_t runs = 0;
+    for (size_t i = 0; i + 4 <= item.contacts.size();) {
+        if (item.contacts[i].PairIndex % kBatch == item.contacts[i + 3].PairIndex % kBatch) {
+            runs |= uint64_t{1} << i;
+            i += 4;
+        } else {
+            ++i;
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 void BuildJacobians(const PhysicsWorld& world, WorkItem& item)
@@ -132,6 +152,7 @@ void BuildJacobians(const PhysicsWorld& world, WorkItem& item)
     for (size_t i = 0; i < item.contacts.size(); ++i) {
         builder.Build(item.contacts[i], item.jacobians[i], item.modifiers[i]);
     }
+    item.fourWide = FourWide(item);
 }
 
 } // namespace Rook::Fix2D

@@ -4,7 +4,14 @@
 #include "fix2d/simulation/Integrator.h"
 #include "fix2d/simulation/JacobianBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Rook::Fix2D {
 namespace {
@@ -96,6 +103,13 @@ private:
         const size_t count = item.jacobians.size();
         Body staticBody;
         for (size_t i = 0; i < count; ++i) {
+#ifdef __SSE2__
+            if ((item.fourWide >> i & 1) != 0 && ArePlain(std::span<const Jacobian, 4>(jacobians + i, 4))) {
+                SolveFour<isFirst, isLast>(item, i, staticBody);
+                i += 3;
+                continue;
+            }
+#endif
             Jacobian& jacobian = jacobians[i];
             const auto [indexA, indexB] = jacobian.BodyPair;
             Body& a = bodies[indexA];
@@ -119,6 +133,118 @@ private:
             }
         }
     }
+
+#ifdef __SSE2__
+    /// Whether each is a contact of one point with nothing but its normal row to solve.
+    static bool ArePlain(std::span<const Jacobian, 4> four)
+    {
+        return std::ranges::all_of(four, [](const Jacobian& jacobian) {
+            return jacobian.Type == JacobianType::Contact && !jacobian.HasModifiers && jacobian.NumContacts == 1 &&
+                   !(jacobian.Flags & JacobianFlags::Disabled);
+        });
+    }
+
+    /// Four plain contacts of four batches, which share no moving body, side by side: each lane does what
+    /// `SolveNormalRows` does for its contact, operation for operation, so the velocities are the same to the bit as
+    /// one contact after another. A static body is read as one at rest and written to a sink, as `staticBody` is.
+    template <bool isFirst, bool isLast>
+    [[gnu::always_inline]] void SolveFour(WorkItem& item, size_t first, Body& sink) const
+    {
+        static_assert(offsetof(Body, velocity) == 0 && offsetof(Body, inverseMass) == 12 &&
+                      offsetof(Body, inverseInertia) == 16 && offsetof(Body, inverseInertiaScale) == 20);
+        static_assert(offsetof(Jacobian, Normal) == 8 && offsetof(Jacobian, FirstPoint) == 20 &&
+                      offsetof(ContactJacAngAndVelToReachCp, VelToReachCp) == 16);
+        static constexpr Body kAtRest{};
+        Body* const bodies = m_solver.m_bodies.data();
+        const auto bodyCount = static_cast<int32_t>(m_solver.m_bodies.size());
+        const std::span<Jacobian, 4> four(item.jacobians.data() + first, 4);
+        std::array<Body*, 4> a{};
+        std::array<const Body*, 4> readB{};
+        std::array<Body*, 4> writeB{};
+        for (size_t lane = 0; lane < 4; ++lane) {
+            const auto [indexA, indexB] = four[lane].BodyPair;
+            a[lane] = &bodies[indexA];
+            const bool moves = indexB < bodyCount;
+            readB[lane] = moves ? &bodies[indexB] : &kAtRest;
+            writeB[lane] = moves ? &bodies[indexB] : &sink;
+            if (isFirst) {
+                a[lane]->numPairs += readB[lane]->inverseMass * kPairWeight <= a[lane]->inverseMass;
+                writeB[lane]->numPairs += a[lane]->inverseMass * kPairWeight <= readB[lane]->inverseMass;
+            }
+        }
+        const auto at = [](const auto* object, size_t offset) {
+            return reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(object) + offset);
+        };
+        // Each body's velocity and inverse mass, then its inverse inertia and scale, one lane a body.
+        const auto gather = [&](const auto& of, __m128& x, __m128& y, __m128& w, __m128& mass, __m128& inertia,
+                                __m128& scale) {
+            x = _mm_load_ps(at(of[0], 0));
+            y = _mm_load_ps(at(of[1], 0));
+            w = _mm_load_ps(at(of[2], 0));
+            mass = _mm_load_ps(at(of[3], 0));
+            _MM_TRANSPOSE4_PS(x, y, w, mass);
+            const __m128 low = _mm_unpacklo_ps(_mm_load_ps(at(of[0], 16)), _mm_load_ps(at(of[1], 16)));
+            const __m128 high = _mm_unpacklo_ps(_mm_load_ps(at(of[2], 16)), _mm_load_ps(at(of[3], 16)));
+            inertia = _mm_movelh_ps(low, high);
+            scale = _mm_movehl_ps(high, low);
+        };
+        const auto scatter = [](const std::array<Body*, 4>& to, __m128 x, __m128 y, __m128 w, __m128 mass) {
+            _MM_TRANSPOSE4_PS(x, y, w, mass);
+            _mm_store_ps(&to[0]->velocity.Linear.x, x);
+            _mm_store_ps(&to[1]->velocity.Linear.x, y);
+            _mm_store_ps(&to[2]->velocity.Linear.x, w);
+            _mm_store_ps(&to[3]->velocity.Linear.x, mass);
+        };
+        __m128 ax, ay, aw, aMass, aInertia, aScale;
+        __m128 bx, by, bw, bMass, bInertia, bScale;
+        gather(a, ax, ay, aw, aMass, aInertia, aScale);
+        gather(readB, bx, by, bw, bMass, bInertia, bScale);
+
+        // The normal and the first point's row, one lane a contact.
+        __m128 nx = _mm_loadu_ps(at(&four[0], offsetof(Jacobian, Normal)));
+        __m128 ny = _mm_loadu_ps(at(&four[1], offsetof(Jacobian, Normal)));
+        __m128 unused = _mm_loadu_ps(at(&four[2], offsetof(Jacobian, Normal)));
+        __m128 angularA = _mm_loadu_ps(at(&four[3], offsetof(Jacobian, Normal)));
+        _MM_TRANSPOSE4_PS(nx, ny, unused, angularA);
+        constexpr size_t kAngularB = offsetof(Jacobian, FirstPoint) + offsetof(ContactJacobianAngular, AngularB);
+        __m128 angularB = _mm_loadu_ps(at(&four[0], kAngularB));
+        __m128 effectiveMass = _mm_loadu_ps(at(&four[1], kAngularB));
+        __m128 impulse = _mm_loadu_ps(at(&four[2], kAngularB));
+        __m128 velToReachCp = _mm_loadu_ps(at(&four[3], kAngularB));
+        _MM_TRANSPOSE4_PS(angularB, effectiveMass, impulse, velToReachCp);
+
+        const __m128 jacVelocity =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(ax, bx)), _mm_mul_ps(ny, _mm_sub_ps(ay, by))),
+                                  _mm_mul_ps(angularA, aw)),
+                       _mm_mul_ps(angularB, bw));
+        const __m128 shortfall = _mm_sub_ps(velToReachCp, jacVelocity);
+        // As `PhysicsMath::max(x, 0)`: x where it is above zero, else zero, NaN included.
+        const __m128 accumulated =
+            _mm_max_ps(_mm_add_ps(impulse, _mm_mul_ps(shortfall, effectiveMass)), _mm_setzero_ps());
+        const __m128 change = _mm_sub_ps(accumulated, impulse);
+        const __m128 pushX = _mm_mul_ps(nx, change);
+        const __m128 pushY = _mm_mul_ps(ny, change);
+        ax = _mm_add_ps(ax, _mm_mul_ps(pushX, aMass));
+        ay = _mm_add_ps(ay, _mm_mul_ps(pushY, aMass));
+        bx = _mm_sub_ps(bx, _mm_mul_ps(pushX, bMass));
+        by = _mm_sub_ps(by, _mm_mul_ps(pushY, bMass));
+        aw = _mm_add_ps(aw, _mm_mul_ps(aInertia, _mm_mul_ps(_mm_mul_ps(angularA, change), aScale)));
+        bw = _mm_add_ps(bw, _mm_mul_ps(bInertia, _mm_mul_ps(_mm_mul_ps(angularB, change), bScale)));
+        scatter(a, ax, ay, aw, aMass);
+        scatter(writeB, bx, by, bw, bMass);
+
+        alignas(16) std::array<float, 4> impulses{};
+        _mm_store_ps(impulses.data(), accumulated);
+        for (size_t lane = 0; lane < 4; ++lane) {
+            Jacobian& jacobian = four[lane];
+            jacobian.FirstPoint.Jac.Impulse = impulses[lane];
+            if (isLast && (jacobian.Flags & (JacobianFlags::IsTrigger | JacobianFlags::EnableCollisionEvents))) {
+                jacobian.RaisesEvent = IsActive(jacobian, item.modifiers[first + lane], *a[lane], *readB[lane]);
+                item.hasEvents |= jacobian.RaisesEvent;
+            }
+        }
+    }
+#endif
 
     static void ApplyImpulse(float impulse, Vector2 direction, const ContactJacobianAngular& row, Body& a, Body& b)
     {

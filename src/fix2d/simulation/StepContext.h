@@ -20,6 +20,10 @@ struct WorkItem {
     std::span<JacobianModifiers> modifiers;
     bool batchesAreIndependent = false;
     bool hasEvents = false;
+
+    /// Bit i for the Jacobians from i to i + 3 when they come from four of its batches, and so share no moving body:
+    /// the solver may take them side by side. None where the batches are not independent.
+    uint64_t fourWide = 0;
 };
 
 /// The contacts and Jacobians of one step, in storage that later steps reuse.
