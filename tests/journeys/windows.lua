@@ -52,6 +52,13 @@ local checks = {
             end
         end
     end,
+    -- The tour's player lacks one pouch of gold: the line names the purchase and its count in the player's language.
+    ResBuyWindow = function(language)
+        local tip = text "ResBuyWindow/Tips"
+        if tip ~= (language == "English" and "Buy 1 × Pouch of gold to have enough" or "购买一袋金币×1即可补足") then
+            return ("the line above the pouch reads %q"):format(tostring(tip))
+        end
+    end,
     -- The first level of the skill, learnt for 200 gold, gives them back.
     MasterSkillResetWindow = function()
         local refund = text "MasterSkillResetWindow/Refunds/#1/value"
