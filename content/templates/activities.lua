@@ -23,6 +23,11 @@ local function dayTab(number)
     }
 end
 
+-- A box of a bar of points, placed by hand at the points it needs: its pivot is the middle of its box.
+local function onBar()
+    return {at = "left", pivot = {0.9, 0.5}}
+end
+
 window "SevenDayActivityWindow" {
     m_ActivityName = "Ribbon/Title",
     m_Slider = "ScoreBar/Track/Fill",
@@ -38,9 +43,11 @@ window "SevenDayActivityWindow" {
                 caption "TotalScore" {size = {170, 60}, at = "bottom", pos = {0, 8}},
             },
             bar "ScoreBar" {tone = "yellow", amount = 0, size = {700, 40}, at = "right", pos = {-40, -40}},
-            row "ScoreBoxList" {
-                size = {700, 190}, at = "right", pos = {-40, 40}, spacing = 0, alignment = "Left",
-                cells.scoreBox "Box1" {}, cells.scoreBox "Box2" {}, cells.scoreBox "Box3" {}, cells.scoreBox "Box4" {}, cells.scoreBox "Box5" {},
+            -- Each box stands over the score that it needs, which the window works out.
+            box "ScoreBoxList" {
+                size = {700, 190}, at = "right", pos = {-40, 40},
+                cells.scoreBox "Box1" (onBar()), cells.scoreBox "Box2" (onBar()), cells.scoreBox "Box3" (onBar()),
+                cells.scoreBox "Box4" (onBar()), cells.scoreBox "Box5" (onBar()),
             },
         },
         row "DayList" {

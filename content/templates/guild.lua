@@ -434,7 +434,9 @@ window "GuildTaskWindow" {
                 caption "TxtScore" {size = {170, 60}, at = "bottom", pos = {0, 8}},
             },
             bar "ScoreBar" {tone = "yellow", amount = 0, size = {700, 40}, at = "right", pos = {-40, -45}},
-            list "BoxList" {size = {700, 190}, at = "right", pos = {-40, 55}, spacing = 0, alignment = "Left", cells.scoreBox "Box" {}},
+            -- Each box stands over the points that it needs, which the window works out.
+            list "BoxList" {size = {700, 190}, at = "right", pos = {-40, 55}, spacing = 0, alignment = "Left",
+                cells.scoreBox "Box" {free = true, at = "left", pivot = {0.9, 0.5}}},
         },
         box "Tasks" {
             size = {920, 900},

@@ -83,6 +83,13 @@ TEST_F(ActivityWindows, OpenTheWeekOnTodayWithTheLaterDaysLockedAndTheTasksSorte
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "30");
     EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.15F);
     EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box1/Light"));
+    // The boxes need 20, 50, 100, 150 and 200 points: each stands over its points on the bar.
+    for (const auto [box, share] : {std::pair{1, 0.1F}, {2, 0.25F}, {3, 0.5F}, {4, 0.75F}, {5, 1.0F}}) {
+        EXPECT_NEAR(ShareAcross("SevenDayActivityWindow/ScoreBar",
+                                fmt::format("SevenDayActivityWindow/ScoreBoxList/Box{}/BtnItem", box)),
+                    share, 0.01F)
+            << box;
+    }
     EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
     Screenshot("first_week");
 

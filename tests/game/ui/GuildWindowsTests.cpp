@@ -16,6 +16,8 @@
 #include "game/ui/guild/GuildDetailWindows.h"
 #include "game/ui/guild/GuildItems.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -393,6 +395,12 @@ TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches
     EXPECT_FALSE(Exists("GuildTaskWindow/BoxList/#3/Light"));
     EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "50");
     EXPECT_EQ(Node("GuildTaskWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.5F);
+    // The boxes need 20, 50 and 100 points: each stands over its points on the bar, the last at its end.
+    for (const auto [box, share] : {std::pair{1, 0.2F}, {2, 0.5F}, {3, 1.0F}}) {
+        EXPECT_NEAR(ShareAcross("GuildTaskWindow/ScoreBar", fmt::format("GuildTaskWindow/BoxList/#{}/BtnItem", box)),
+                    share, 0.01F)
+            << box;
+    }
     Screenshot("guild_tasks");
 
     Tap("GuildTaskWindow/TaskList/Content/#1/BtnGet");

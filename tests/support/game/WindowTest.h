@@ -38,6 +38,9 @@ public:
     }
     /// The name of the sprite of the node's image; empty without a sprite.
     static std::string SpriteOf(std::string_view path);
+    /// How far across the node `along` the middle of the node `path` stands on the screen: 0 at its left edge, 1 at
+    /// its right.
+    static float ShareAcross(std::string_view along, std::string_view path);
 
     /// Saves "<name>.png" into the folder that BRIGHTMOOR_SHOTS names; does nothing without one.
     static void Screenshot(std::string_view name);

@@ -159,6 +159,7 @@ void SevenDayActivityWindow::SetTaskBox()
     const int32_t score = activities.GetActivityTaskTotalProgress(m_ActivityID);
     const auto& boxes = DBConfig::ActivityTaskTotal::GetTaskTotalByActivityId(m_ActivityID);
     const int32_t cells = m_ScoreBoxList->childCount();
+    const int32_t last = boxes.Count() > 0 ? boxes[boxes.Count() - 1]->NeedTotal : 0;
     for (int32_t i = 0; i < std::max(cells, boxes.Count()) && i < cells; ++i) {
         const Ref<Transform> cell = m_ScoreBoxList->child(i);
         if (i >= boxes.Count()) {
@@ -172,9 +173,11 @@ void SevenDayActivityWindow::SetTaskBox()
             status = activities.CheckActivityTaskTotalReceive(box->ActivityId, box->id) ? TaskStatus::Received
                                                                                         : TaskStatus::CanReceive;
         }
-        cell->GetComponent<SliderBox>()->SetActivityTaskTotal(box, status);
+        const Ref<SliderBox> slider = cell->GetComponent<SliderBox>();
+        slider->SetActivityTaskTotal(box, status);
+        // The bar fills in proportion to the score, so each box stands at its own score along it.
+        slider->PlaceOnBar(last > 0 ? static_cast<float>(box->NeedTotal) / static_cast<float>(last) : 0.0F);
     }
-    const int32_t last = boxes.Count() > 0 ? boxes[boxes.Count() - 1]->NeedTotal : 0;
     m_Slider->SetFillAmount(last > 0 ? static_cast<float>(score) / static_cast<float>(last) : 0);
     m_TotalScore->SetText(std::to_string(score));
 }

@@ -88,13 +88,16 @@ void GuildTaskWindow::RefreshTaskTotal()
 {
     const int32_t score = NetGuild::sharedInstance().GetTaskTotalProgress();
     const List<Row<DBConfig::GuildTaskTotal>> boxes = DBConfig::GuildTaskTotal::All();
-    m_BoxList->SetListData<SliderBox>(boxes.Count(), [boxes, score](int32_t index, SliderBox& cell) {
+    const int32_t max = boxes.Count() > 0 ? boxes[boxes.Count() - 1]->NeedTotal : 0;
+    m_BoxList->SetListData<SliderBox>(boxes.Count(), [boxes, score, max](int32_t index, SliderBox& cell) {
         const Row<DBConfig::GuildTaskTotal>& row = boxes[index];
         const NetGuild& guild = NetGuild::sharedInstance();
         const TaskStatus status = score < row->NeedTotal                ? TaskStatus::NotComplete
                                   : guild.IsReceivedGuildTaskTotal(row) ? TaskStatus::Received
                                                                         : TaskStatus::CanReceive;
         cell.SetGuildTaskTotal(row, status);
+        // The bar fills in proportion to the points, so each box stands at its own points along it.
+        cell.PlaceOnBar(max > 0 ? static_cast<float>(row->NeedTotal) / static_cast<float>(max) : 0.0F);
     });
 }
 

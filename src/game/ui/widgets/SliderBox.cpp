@@ -1,5 +1,6 @@
 #include "game/ui/widgets/SliderBox.h"
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetLoopActivity.h"
@@ -16,6 +17,8 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIValues.h"
+
+#include <algorithm>
 
 namespace TansyGame {
 
@@ -43,6 +46,18 @@ List<Shared<Msg::Item>> RewardPairs(const RowType& row, Keep keep)
 ENGINE_REGISTER(SliderBox)
 {
     ENGINE_FIELDS(m_BoxIcon, m_TxtScore, m_BtnItem, m_ViewItem, m_Lock, m_TmpTextScore, m_Light);
+}
+
+void SliderBox::PlaceOnBar(float share)
+{
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    if (!rect) {
+        return;
+    }
+    // Hung from that share of the parent's width, so that it stands there however wide the parent is laid out.
+    const float x = std::clamp(share, 0.0F, 1.0F);
+    rect->SetAnchors({x, rect->anchorMin().y}, {x, rect->anchorMax().y});
+    rect->SetAnchoredPosition({0, rect->anchoredPosition().y});
 }
 
 void SliderBox::ShowStatus(TaskStatus status, bool setsBox)

@@ -43,6 +43,9 @@ public:
     void SetActivityTaskTotal(Row<DBConfig::ActivityTaskTotal> row, TaskStatus status);
     void SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus status);
     void SetLoopActivityGachaTotal(Row<DBConfig::LoopActivityGachatotal> row, TaskStatus status);
+    /// Stands the box `share` of the way along its parent, which lies over the bar: a box placed by hand, whose pivot
+    /// is the box's own middle, then marks on the bar the points that it needs.
+    void PlaceOnBar(float share);
 
 private:
     using Rewards = std::function<OrvenKit::List<Engine::Shared<Msg::Item>>()>;

@@ -87,6 +87,15 @@ std::string WindowPlayer::SpriteOf(std::string_view path)
     return image->sprite() ? image->sprite()->name() : std::string();
 }
 
+float WindowPlayer::ShareAcross(std::string_view along, std::string_view path)
+{
+    const Ref<RectTransform> span = Node(along);
+    const Ref<RectTransform> node = Node(path);
+    const float left = span->LocalToScreen(span->rect().min()).x;
+    const float right = span->LocalToScreen(span->rect().max()).x;
+    return (node->LocalToScreen(node->rect().center()).x - left) / (right - left);
+}
+
 void WindowPlayer::Screenshot(std::string_view name)
 {
     if (const char* folder = std::getenv("BRIGHTMOOR_SHOTS")) {
