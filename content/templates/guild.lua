@@ -15,7 +15,7 @@ local TEXT = {
     ask = 3706021, tasks = 3706022, shop = 3706023, asked = 3706024, give = 3706025, gifts = 3706026,
     phrases = 3706028, faces = 3706029, details = 3706030, settings = 3706031, leave = 3706032, save = 3706034,
     emblems = 3706035, labelTitle = 3706036, taskTitle = 3706038, points = 3706039, detailTitle = 3706041,
-    reward = 3706042, editor = 3706043, exp = 3706044, collect = 1000010, ok = 1000018,
+    reward = 3706042, editor = 3706043, exp = 3706044, noChat = 3706045, energyInAll = 3706046, collect = 1000010, ok = 1000018,
 }
 
 -- What a cost shows: its item's icon and the count.
@@ -247,7 +247,7 @@ local function menuButton(name, label, icon, badge)
 end
 
 window "GuildMainWindow" {
-    m_GuildInfo = "GuildCard", m_ScrollViewNevigation = "Chat", m_GuildChatList = "ChatLines",
+    m_GuildInfo = "GuildCard", m_ScrollViewNevigation = "Chat", m_GuildChatList = "ChatLines", m_ChatEmpty = "ChatEmpty",
     m_MenuAnimaIn = "Menu/AnimaIn", m_MenuAnimaOut = "Menu/AnimaOut",
     page {
         title = TEXT.guild, tone = "blue",
@@ -261,6 +261,8 @@ window "GuildMainWindow" {
                 column "ChatLines" {wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 2, padding = {0, 10, 0, 10},
                     component "ContentFitter" {fitHeight = true}, component "CommonList" {}},
             },
+            -- What a chat without a line shows.
+            text "ChatEmpty" {text = TEXT.noChat, size = {900, 120}, active = false},
         },
         box "Requests" {
             size = {1000, 200},
@@ -311,13 +313,16 @@ window "GuildMainWindow" {
 }
 
 window "GuildGetPowerWindow" {
+    m_Total = "Total",
     dialog {
         title = TEXT.gifts, tone = "green",
         scrollList "Givers" {
-            size = {840, 500}, well = "well", margin = 8,
+            size = {840, 300}, well = "well", margin = 8,
             list = "PowerList", spacing = gap / 2, padding = {0, 10, 0, 10},
             box "Giver" {size = {800, 90}, text "Text" {inset = {20, 0, 20, 0}, alignment = "Left"}},
         },
+        -- How much the gifts come to.
+        caption "Total" {size = {840, 70}, color = theme.color.gold},
         button "BtnGet" {tone = "green", text = TEXT.collect, size = {360, 124}},
     },
 }

@@ -16,6 +16,13 @@ local checks = {
             return ("the first command reads %q"):format(name)
         end
     end,
+    -- What the energy given comes to: one gift, of one energy.
+    GuildGetPowerWindow = function(language)
+        local total = text "GuildGetPowerWindow/Total"
+        if total ~= (language == "English" and "1 energy in all" or "共1点体力") then
+            return ("the gifts come to %q"):format(total)
+        end
+    end,
     -- The board's own notices read in the player's language.
     NoticeWindow = function(language)
         local title = text "NoticeWindow/Notices/#1/NoticeName"

@@ -79,6 +79,11 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_EQ(TextOf("GuildMainWindow/ApllyPowerCount"), "2/3");
     EXPECT_FALSE(Exists("GuildMainWindow/CoolDown")) << "no time is left";
 
+    // A chat without a line says so.
+    Receive(Wire::G2U_GuildHomePage{{.guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 9}}});
+    Settle();
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatEmpty"), "No messages yet. Say hello from the menu!");
+
     Receive(Wire::G2U_GuildHomePage{{
         .chat = {{.name = "Pip has joined the guild"},
                  {.code = kMe, .name = "Me", .chatCfgId = 1, .time = Now() - 60},
@@ -89,6 +94,7 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     Settle();
     EXPECT_EQ(TextOf("GuildMainWindow/GuildCard/MemberNum"), "4/30") << "a level past the table's has the last cap";
     EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#1/ChatMessage"), "Pip has joined the guild");
+    EXPECT_FALSE(Exists("GuildMainWindow/ChatEmpty"));
     EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#2/ChatMessage"), "Hello, everyone!");
     EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#2")->sceneObject()->name().starts_with("ChatItemSelf"));
     EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#3")->sceneObject()->name().starts_with("ChatItemOther"));

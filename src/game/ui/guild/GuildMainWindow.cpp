@@ -32,6 +32,7 @@ constexpr int32_t kTipNoRequestsLeft = 1000437;
 constexpr int32_t kTipShopSoon = 1000556;
 constexpr int32_t kTextGaveEnergy = 1000445;
 constexpr int32_t kTextNameless = 1000230;
+constexpr int32_t kTextEnergyInAll = 3706046;
 constexpr float kGuildMainScrollSeconds = 0.1F;
 constexpr float kGuildMainTick = 1;
 
@@ -67,6 +68,7 @@ ENGINE_REGISTER(GuildMainWindow)
     ENGINE_FIELDS(m_GuildInfo, m_GuildChatList, m_ScrollViewNevigation, m_ChatItemSelf, m_ChatItemOther, m_GuildMessage,
                   m_GetPowerItem1, m_GetPowerItem2, m_ApllyPowerCount, m_ApllyPowerTime, m_BtnShowMenu, m_BtnHideMenu,
                   m_MenuAnimaIn, m_MenuAnimaOut, m_BtnChat, m_BtnGetPower, m_BtnTask, m_BtnGuildShop);
+    type.Field("m_ChatEmpty", &Self::m_ChatEmpty).Optional();
 }
 
 float GuildMainWindow::CoolDownLeft(int32_t lastAsked, int32_t coolDown, int32_t now)
@@ -213,6 +215,9 @@ void GuildMainWindow::SetMessage()
     });
     m_GuildChatList->SetListData<GuildChatItem>(
         count, [page](int32_t index, GuildChatItem& cell) { cell.SetChatData(*page->m_chat[index]); });
+    if (m_ChatEmpty) {
+        m_ChatEmpty->SetActive(count == 0);
+    }
     if (count > 0) {
         m_ScrollViewNevigation->ScrollToCell(count - 1, kGuildMainScrollSeconds);
     }
@@ -234,6 +239,7 @@ void GuildMainWindow::OnGuildQuit()
 ENGINE_REGISTER(GuildGetPowerWindow)
 {
     ENGINE_FIELDS(m_BtnClose, m_BtnGet, m_PowerList);
+    type.Field("m_Total", &Self::m_Total).Optional();
 }
 
 std::string GuildGetPowerWindow::GiverText(std::string_view giver)
@@ -258,6 +264,11 @@ void GuildGetPowerWindow::OnBeforeOpen()
         return;
     }
     const List<std::string> givers = page->m_rewardPower;
+    if (m_Total) {
+        // Each gift is the same energy, which the server adds up as the player collects.
+        m_Total->SetText(DBConfig::Language::GetStringFormat(
+            kTextEnergyInAll, givers.Count() * DBConfig::Global::GetIntValue("Guild_EnergNum")));
+    }
     m_PowerList->SetListData(givers.Count(), [givers](int32_t index, Ref<Transform> cell) {
         if (const Ref<UIText> text = cell->child(0)->GetComponent<UIText>()) {
             text->SetText(GiverText(givers[index]));

@@ -50,6 +50,8 @@ private:
     Ref<SceneObject> m_ChatItemSelf;
     Ref<SceneObject> m_ChatItemOther;
     Ref<SceneObject> m_GuildMessage;
+    /// Shown while the chat has no line.
+    Ref<SceneObject> m_ChatEmpty;
     Ref<GuildGetPowerItem> m_GetPowerItem1;
     Ref<GuildGetPowerItem> m_GetPowerItem2;
     Ref<UIText> m_ApllyPowerCount;
@@ -81,6 +83,8 @@ private:
     Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGet;
     Ref<CommonList> m_PowerList;
+    /// How much energy the gifts come to.
+    Ref<UIText> m_Total;
 };
 
 /// The phrases and faces that a member may say in the guild chat, a tab each; one tap says it.
