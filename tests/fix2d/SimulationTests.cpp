@@ -58,11 +58,16 @@ TEST_F(SimulationTest, EveryShapeComesToRestOnEveryFloorEvenFromInside)
 
 TEST_F(SimulationTest, CollisionKeepsMomentumAndBouncesByRestitution)
 {
-    for (const auto& [restitution, light, heavy] :
-         {std::tuple{0.0f, 1.0f, 1.0f}, {0.5f, -0.5f, 1.5f}, {1.0f, -2.0f, 2.0f}}) {
+    // Head on, friction changes nothing; without it, a contact is made without its modifiers.
+    for (const auto& [restitution, friction, light, heavy] : {std::tuple{0.0f, 0.4f, 1.0f, 1.0f},
+                                                              {0.5f, 0.4f, -0.5f, 1.5f},
+                                                              {1.0f, 0.4f, -2.0f, 2.0f},
+                                                              {0.0f, 0.0f, 1.0f, 1.0f},
+                                                              {0.5f, 0.0f, -0.5f, 1.5f}}) {
+        SCOPED_TRACE(fmt::format("restitution {}, friction {}", restitution, friction));
         Arena arena;
-        const Entity a = arena.AddMoving(Ball({.Restitution = restitution}), {-2, 0}, {4, 0}, 1);
-        const Entity b = arena.AddMoving(Ball(), {}, {}, 3);
+        const Entity a = arena.AddMoving(Ball({.Friction = friction, .Restitution = restitution}), {-2, 0}, {4, 0}, 1);
+        const Entity b = arena.AddMoving(Ball({.Friction = friction}), {}, {}, 3);
         arena.Step(20);
         EXPECT_THAT(arena.VelocityOf(a), IsAt(light, 0));
         EXPECT_THAT(arena.VelocityOf(b), IsAt(heavy, 0));
@@ -119,13 +124,17 @@ TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
 
 TEST_F(SimulationTest, OverlapIsUndoneGentlyBetweenBodiesAndAtOnceByAWall)
 {
-    const Entity a = AddMoving(Ball(), {});
-    AddMoving(Ball(), {0.25f, 0});
-    const Entity inWall = AddMoving(Ball(), {10, 0});
-    AddStatic(Box({1, 9}), {10.25f, 0});
-    Step();
-    EXPECT_THAT(VelocityOf(a), IsAt(-1.5f, 0));
-    EXPECT_THAT(PositionOf(inWall), IsAt(9.25f, 0));
+    for (const float friction : {0.4f, 0.0f}) {
+        SCOPED_TRACE(fmt::format("friction {}", friction));
+        Arena arena;
+        const Entity a = arena.AddMoving(Ball({.Friction = friction}), {});
+        arena.AddMoving(Ball({.Friction = friction}), {0.25f, 0});
+        const Entity inWall = arena.AddMoving(Ball({.Friction = friction}), {10, 0});
+        arena.AddStatic(Box({1, 9}, {.Friction = friction}), {10.25f, 0});
+        arena.Step();
+        EXPECT_THAT(arena.VelocityOf(a), IsAt(-1.5f, 0));
+        EXPECT_THAT(arena.PositionOf(inWall), IsAt(9.25f, 0));
+    }
 }
 
 TEST_F(SimulationTest, EventsStayUntilTheNextStep)

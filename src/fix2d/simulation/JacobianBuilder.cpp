@@ -48,6 +48,18 @@ public:
         jacobian.NumContacts = static_cast<uint8_t>(contact.Manifold.NumContacts);
         jacobian.RaisesEvent = false;
 
+        constexpr uint8_t kModifierFlags = JacobianFlags::EnableMassFactors | JacobianFlags::EnableSurfaceVelocity;
+        // A crowd's contact: one point, no bounce and nothing for the modifiers.
+        if (contact.Manifold.NumContacts == 1 && !(contact.CoefficientOfRestitution > 0) &&
+            contact.CoefficientOfFriction == 0 && (contact.Flags & kModifierFlags) == 0) {
+            const ContactPoint& point = contact.Manifold.Points[0];
+            jacobian.FirstPoint = {BuildRow(normal, point.Position + normal * point.Distance - positionA,
+                                            point.Position - positionB, a, b),
+                                   -std::max(-fastestParting, point.Distance * m_inverseTimeStep)};
+            jacobian.HasModifiers = false;
+            return;
+        }
+
         Vector2 armsA;
         Vector2 armsB;
         bool bounces = false;
@@ -64,7 +76,6 @@ public:
             armsB += armB;
         }
 
-        constexpr uint8_t kModifierFlags = JacobianFlags::EnableMassFactors | JacobianFlags::EnableSurfaceVelocity;
         jacobian.HasModifiers = contact.CoefficientOfFriction != 0 || (contact.Flags & kModifierFlags) != 0;
         if (jacobian.HasModifiers) {
             const float share = jacobian.NumContacts == 2 ? 0.5f : 1;
