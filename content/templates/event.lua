@@ -158,7 +158,8 @@ local goods = widget({size = {300, 520}}, function(_, contents)
         costLabel("OriginalPrice", {at = "top", pos = {0, -250}, image "_strike" {sprite = "@Common/white", color = color.bad, size = {160, 6}}}),
         caption "TxtCount" {size = {280, 44}, at = "bottom", pos = {0, 124}, fontSize = theme.fontSize.small - 4},
         button "BtnFree" {text = TEXT.free, size = {250, 96}, at = "bottom", pos = {0, 18}},
-        button "BtnAdv" {tone = "blue", icon = "@Menu/video", size = {250, 96}, at = "bottom", pos = {0, 18}},
+        -- Free for a video, as the other shops' goods say it.
+        button "BtnAdv" {tone = "blue", icon = "@Menu/video", text = TEXT.free, size = {250, 96}, at = "bottom", pos = {0, 18}},
         button "BtnBuy" {tone = "green", size = {250, 96}, at = "bottom", pos = {0, 18}, costLabel("BtnCost", {inset = {20, 8, 20, 24}})},
         box "BtnReceived" {size = {250, 96}, at = "bottom", pos = {0, 18}, active = false, caption "_soldOut" {text = TEXT.soldOut}},
         box "_discountTag" {

@@ -130,6 +130,7 @@ wait_for(pouch .. "/BtnFree")
 tap(pouch .. "/BtnFree")
 close_rewards()
 wait_for(pouch .. "/BtnAdv")
+expect_text(pouch .. "/BtnAdv", "Free")
 expect_text(pouch .. "/TxtCount", "Left: 2")
 wait(0.3)
 screenshot "bought"
