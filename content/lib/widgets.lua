@@ -297,17 +297,20 @@ function widgets.loopList(name)
     end
 end
 
--- quality, icon, count: an item on its tile. `named` writes its name under the tile, in a band `named` high.
+-- quality, icon, count: an item on its tile. `named` writes its name under the tile, in a band `named` high;
+-- `leveled` writes a piece of equipment's level in its lower left corner.
 widgets.cell = widget({size = theme.size.cell, quality = 10}, function(properties, contents)
-    local own = take(properties, {"quality", "icon", "count", "named"})
+    local own = take(properties, {"quality", "icon", "count", "named", "leveled"})
     return {
         image "Quality" {sprite = common("ItemQuality_" .. own.quality), raycastTarget = true},
         icon "Icon" {sprite = own.icon, inset = 22},
         caption "Num" {text = own.count, fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
+        own.leveled and caption "Lv" {fontSize = theme.fontSize.small, alignment = "BottomLeft", inset = {14, 10, 10, 8}},
         image "Select" {sprite = common "select", inset = -12, active = false},
         own.named and text "Name" {wide = -30, size = {0, own.named}, at = "bottom", pivot = {0.5, 1}, pos = {0, -2},
             fontSize = theme.fontSize.small - 4, wrap = false},
-        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select", name = own.named and "Name" or nil},
+        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select", name = own.named and "Name" or nil,
+            lv = own.leveled and "Lv" or nil},
         contents,
     }
 end)

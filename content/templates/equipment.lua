@@ -96,11 +96,11 @@ window "EquipResetLvWindow" {
         },
         row "Piece" {
             size = {780, 200}, spacing = gap,
-            cell "MainItem" {},
+            cell "MainItem" {leveled = true},
             caption "ResetType" {size = {500, 80}, alignment = "Left", fontSize = theme.fontSize.button},
         },
         text "ReturnTips" {size = {780, 70}, fontSize = small},
-        list "Returns" {spacing = gap, cell "Return" {}},
+        list "Returns" {spacing = gap, cell "Return" {leveled = true}},
         caption "CannotResetTips" {size = {780, 60}, fontSize = small, color = color.gold},
         button "sure" {text = TEXT.confirm, component "UIColorEffect" {color = "#808080", colorFactor = 1}},
     },

@@ -134,7 +134,9 @@ TEST_F(EquipWindows, AResetOpensOnWhatThePieceAllowsAndListsWhatComesBack)
     Receive(Wire::G2U_EquipUpLvResult{.id = 8, .level = 3, .result = 0});
     Open(WindowIDsStatic::EquipResetLvWindow(), NetItem::sharedInstance().GetEquip(8));
     EXPECT_EQ(TextOf("EquipResetLvWindow/Ribbon/Title"), "Reset the level");
+    EXPECT_EQ(TextOf("EquipResetLvWindow/MainItem/Lv"), "Lv.3");
     // The helmet itself at level 1, then the 3 ore of its levels.
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Returns/#1/Lv"), "Lv.1");
     EXPECT_TRUE(Exists("EquipResetLvWindow/Returns/#2"));
     EXPECT_EQ(TextOf("EquipResetLvWindow/Returns/#2/Num"), "3");
     Tap("EquipResetLvWindow/Kinds/DebaseToggle");
