@@ -15,7 +15,7 @@ atlas("Skill", icons {
 })
 
 atlas("Menu", icons {
-    battle = "⚔️", shop = "🛒", bag = "🎒", talent = "🧬", mail = "✉️", task = "📋", settings = "⚙️", calendar = "📅",
+    battle = "⚔️", shop = "🛒", bag = "🎒", talent = "🧬", mail = "✉️", task = "📋", settings = "⚙️", calendar = "🗓️",
     guild = "🏰", tower = "🗼", arena = "🏟️", pet = "🐾", partner = "🤝", rank = "🏆", map = "🗺️", notice = "📣",
     lock = "🔒", link = "🔗", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
 })
