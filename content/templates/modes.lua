@@ -165,7 +165,7 @@ local challengeCell = widget({size = {280, 400}}, function(_, contents)
         icon "DiffIcon" {size = {70, 70}, at = "topLeft", pos = {10, -10}},
         list "AwardList" {size = {260, 130}, at = "bottom", pos = {0, 20}, spacing = gap / 2, alignment = "Center", cell "Award" {size = {120, 120}}},
         image "Mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false},
-        text "UnlockTips" {text = CHALLENGE.locked, size = {260, 70}, at = "center", pos = {0, 40}, color = color.white, active = false},
+        text "UnlockTips" {text = CHALLENGE.locked, size = {250, 150}, at = "center", pos = {0, 40}, color = color.white, active = false},
         box "CanReceive" {
             size = {220, 80}, at = "center", pos = {0, 60}, active = false,
             component "Image" {sprite = "@Common/button_yellow"},

@@ -298,13 +298,19 @@ TEST_F(ChallengeWindows, AStageOpensOnceTheOneBeforeItInItsChapterIsCleared)
         int32_t stage;
         uint64_t finished;
         bool unlocked;
+        std::string_view reason;
     };
-    for (const Case& c : {Case{"the first", 101, 0, true}, Case{"the second, the first not cleared", 102, 0, false},
-                          Case{"the second, the first cleared", 102, 1, true},
-                          Case{"the third, before the campaign reaches it", 103, 3, false}}) {
+    // A locked one says what opens it: the stage before it, else the campaign's stage that it waits for.
+    for (const Case& c : {Case{"the first", 101, 0, true, ""},
+                          Case{"the second, the first not cleared", 102, 0, false, "Beat Meadow Trial first"},
+                          Case{"the second, the first cleared", 102, 1, true, ""},
+                          Case{"the third, before the campaign reaches it", 103, 3, false, "Clear Old Mill first"},
+                          Case{"the third, neither", 103, 1, false, "Beat Meadow Ambush first"}}) {
         SCOPED_TRACE(c.name);
         Receive(Wire::G2U_StageChallengeInfo{.finished = {static_cast<int64_t>(c.finished)}});
-        EXPECT_EQ(StageChallengeInfo::IsUnlocked(chapter, *DBConfig::ChallengeMaps::Get(c.stage)), c.unlocked);
+        const DBConfig::ChallengeMaps& stage = *DBConfig::ChallengeMaps::Get(c.stage);
+        EXPECT_EQ(StageChallengeInfo::IsUnlocked(chapter, stage), c.unlocked);
+        EXPECT_EQ(StageChallengeInfo::LockReason(chapter, stage), c.reason);
     }
     OrvenKit::List<Row<DBConfig::ChallengeMaps>> shorter;
     shorter.Add(chapter[2]);
@@ -323,11 +329,13 @@ TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
     EXPECT_EQ(TextOf("StageChallengeWindow/ChapterTitle"), "Meadow Trial");
     EXPECT_TRUE(Exists(Stage(1, "CanReceive")));
     EXPECT_FALSE(Exists(Stage(2, "Mask"))) << "open";
-    EXPECT_TRUE(Exists(Stage(3, "UnlockTips")));
+    EXPECT_EQ(TextOf(Stage(3, "UnlockTips")), "Beat Meadow Ambush first");
     Screenshot("stage_challenges");
 
     Tap(Stage(3, "BtnChapter"));
     EXPECT_FALSE(Exists("ChallengeStageDetailWindow")) << "locked";
+    Settle();
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Beat Meadow Ambush first") << "it says why";
     Tap(Stage(1, "BtnChapter"));
     const auto claims = TakeSent<Wire::U2G_StageChallengeReward>();
     ASSERT_EQ(claims.size(), 1U);

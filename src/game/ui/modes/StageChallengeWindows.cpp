@@ -13,6 +13,7 @@
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeMaps.h"
+#include "game/tables/MainMaps.h"
 #include "game/tables/MapsEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr std::array<int32_t, 3> kStageChallengeTopRes{102, 202, 201};
 constexpr int32_t kStagesOfChapter = 3;
+/// "Beat {0} first": the stage before it in its chapter, and "Clear {0} first": the campaign's stage that opens it.
+constexpr int32_t kTextBeatFirst = 3521008;
+constexpr int32_t kTextClearFirst = 3521009;
 
 int32_t StageChallengeFinishedStage()
 {
@@ -62,6 +66,23 @@ bool StageChallengeInfo::IsUnlocked(const OrvenKit::List<Row<DBConfig::Challenge
     return before < chapter.Count() && NetStageChallenge::sharedInstance().IsFinished(chapter[before]->id);
 }
 
+std::string StageChallengeInfo::LockReason(const OrvenKit::List<Row<DBConfig::ChallengeMaps>>& chapter,
+                                           const DBConfig::ChallengeMaps& stage)
+{
+    const int32_t before = std::max(stage.Order - 2, 0);
+    if (stage.Order != 1 && before < chapter.Count() &&
+        !NetStageChallenge::sharedInstance().IsFinished(chapter[before]->id)) {
+        return DBConfig::Language::GetStringFormat(kTextBeatFirst,
+                                                   DBConfig::Language::GetString(chapter[before]->Name));
+    }
+    if (StageChallengeFinishedStage() < stage.MainId) {
+        const Row<DBConfig::MainMaps> opener = DBConfig::MainMaps::Get(stage.MainId);
+        return DBConfig::Language::GetStringFormat(kTextClearFirst,
+                                                   opener ? DBConfig::Language::GetString(opener->Name) : "");
+    }
+    return {};
+}
+
 void StageChallengeInfo::OnCreate()
 {
     UIExtension::OnClickSet(m_BtnChapter, {this, &StageChallengeInfo::OnClick});
@@ -94,6 +115,9 @@ void StageChallengeInfo::SetData(ChallengeChapter chapter, int32_t index)
     const bool locked = !finished && !IsUnlocked(*m_MapList, stage);
     Show(m_Mask, finished || locked);
     Show(m_UnlockTips->sceneObject(), locked);
+    if (locked) {
+        m_UnlockTips->SetText(LockReason(*m_MapList, stage));
+    }
     Show(m_CanReceive, finished && !received);
     Show(m_Received, finished && received);
 }
@@ -113,6 +137,8 @@ void StageChallengeInfo::OnClick()
         return;
     }
     if (!IsUnlocked(*m_MapList, *m_CurMap)) {
+        // A locked stage says what opens it.
+        CommonUtils::ShowTips(LockReason(*m_MapList, *m_CurMap));
         return;
     }
     CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ChallengeStageDetailWindow(), m_CurMap);

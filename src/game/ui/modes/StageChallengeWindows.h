@@ -36,6 +36,10 @@ public:
     static bool IsUnlocked(const OrvenKit::List<Row<DBConfig::ChallengeMaps>>& chapter,
                            const DBConfig::ChallengeMaps& stage);
 
+    /// What a locked stage waits for: the stage before it in its chapter, else the campaign's stage that opens it.
+    static std::string LockReason(const OrvenKit::List<Row<DBConfig::ChallengeMaps>>& chapter,
+                                  const DBConfig::ChallengeMaps& stage);
+
     void SetData(ChallengeChapter chapter, int32_t index);
 
 protected:
