@@ -292,7 +292,7 @@ TEST_F(PartnerWidgets, ALadderEntryIsWonNextOrOutOfReach)
     EXPECT_FALSE(Exists("Ladder/Fight2/lockGroup"));
     EXPECT_TRUE(PartnerFightComponent::isShowFightBtn);
     EXPECT_FALSE(Exists("Ladder/Fight3/unlockGroup"));
-    EXPECT_EQ(TextOf("Ladder/Fight3/lockGroup/lockText"), "");
+    EXPECT_EQ(TextOf("Ladder/Fight3/lockGroup/lockText"), "Win battle 2 first") << "it says what opens it";
 
     // Battle 3 is next but needs partner level 5.
     Own(3, 0, 2);

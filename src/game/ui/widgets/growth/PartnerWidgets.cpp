@@ -33,6 +33,7 @@ namespace {
 constexpr int32_t kTextChallengeLevel = 1000481;
 constexpr int32_t kTextNeedsPartnerLevel = 1000575;
 constexpr int32_t kTextChallengeWon = 1000657;
+constexpr int32_t kTextWinTheOneBefore = 1000658;
 constexpr int32_t kPartnerWidgetsTextTooFewItems = 1010090;
 constexpr int32_t kPartnerWidgetsLevelTab = 1;
 constexpr int32_t kPartnerWidgetsStarTab = 2;
@@ -530,7 +531,8 @@ void PartnerFightComponent::Show(const Shared<PartnerData>& data, int32_t lv, Re
         m_lockGroup->SetActive(true);
         m_unlockGroup->SetActive(false);
         m_currentGroup->SetActive(false);
-        m_lockText->SetText("");
+        // A battle above the next one opens as the one before it is won.
+        m_lockText->SetText(DBConfig::Language::GetStringFormat(kTextWinTheOneBefore, lv - 1));
     } else if (lv == won + 1) {
         m_lockGroup->SetActive(false);
         m_unlockGroup->SetActive(true);
