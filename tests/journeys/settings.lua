@@ -17,8 +17,8 @@ expect(text "SettingWindow/Version":find("Version ", 1, true) == 1, "the version
 expect_text("SettingWindow/Language", "English")
 screenshot "settings"
 
--- The id line reads "ID:<code>"; the copy holds the code alone.
-local code = text("SettingWindow/PlayerId"):match("^ID:(%d+)$")
+-- The id line reads "ID: <code>"; the copy holds the code alone.
+local code = text("SettingWindow/PlayerId"):match("^ID: (%d+)$")
 expect(code ~= nil, "the id line holds the player's code")
 tap "SettingWindow/BtnCopyID"
 expect_text("RollUpTipsWindow/Desc", "Your ID is copied.")

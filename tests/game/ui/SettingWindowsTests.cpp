@@ -62,7 +62,7 @@ TEST_F(SettingWindows, ShowTheOptionsAsKeptAndCopyThePlayersCode)
     EXPECT_TRUE(Exists("SettingWindow/MusicSetting/off"));
     EXPECT_TRUE(Exists("SettingWindow/ShakeDeviceSetting/on"));
 
-    EXPECT_EQ(TextOf("SettingWindow/PlayerId"), "ID:12345");
+    EXPECT_EQ(TextOf("SettingWindow/PlayerId"), "ID: 12345");
     Tap("SettingWindow/BtnCopyID");
     EXPECT_EQ(Engine::Device::current().clipboard(), "12345");
     EXPECT_EQ(TextOf("SettingWindow/Language"), "English");
