@@ -142,16 +142,16 @@ end)
 TEXT.topUpDays, TEXT.claim = 3700547, 3700549
 
 -- A top-up box: its reward and the days of top-ups it stands for; a button while it can be claimed, a lock while it
--- waits for more days, a tick once claimed.
-local topUpBox = widget({size = {180, 250}}, function(_, contents)
+-- waits for more days, a tick once claimed. Five of them fit the row side by side.
+local topUpBox = widget({size = {164, 250}}, function(_, contents)
     return {
         component "Image" {sprite = "@Common/card"},
         component "Button" {},
         cell "EquipItem" {size = {130, 130}, at = "top", pos = {0, -12}},
         -- Between the item and the button, the lock or the tick, each clear of the others.
-        text "Days" {size = {170, 44}, at = "bottom", pos = {0, 60}, fontSize = theme.fontSize.small - 6},
+        text "Days" {size = {156, 44}, at = "bottom", pos = {0, 60}, fontSize = theme.fontSize.small - 6},
         box "Claim" {
-            size = {160, 50}, at = "bottom", pos = {0, 6}, active = false,
+            size = {150, 50}, at = "bottom", pos = {0, 6}, active = false,
             component "Image" {sprite = "@Common/button_green"},
             caption "Text" {text = TEXT.claim, inset = {6, 2, 6, 8}, fontSize = theme.fontSize.small - 8},
         },

@@ -3,6 +3,7 @@
 -- day's free gift pack is claimed from the welfare shop, with the top-up box that three days of top-ups have opened.
 -- Then the windows again, in Chinese.
 
+local bars = require "bars"
 local battle = require "battle"
 
 local function close_rewards()
@@ -71,6 +72,13 @@ expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a v
 -- The boxes of one and three days are open, the one of five is not; the first is claimed, so the list starts at the
 -- second, whose red dot is lit until it is claimed.
 local box = "WelfareShop/Boxes/#2/"
+-- The five boxes lie whole in their row, none cut at its edge.
+local scale = bars.pixels_per_unit()
+expect_equal(count "WelfareShop/Boxes", 5)
+for i = 1, 5 do
+    expect(bars.inside(bars.extent("WelfareShop/Boxes/#" .. i, scale), bars.extent("WelfareShop/BoxScroll", scale)),
+        "box " .. i .. " whole in its row")
+end
 expect_text("WelfareShop/TopUp/Days", "Days with a top-up: 3")
 expect_text(box .. "Days", "Day 3")
 expect(exists "WelfareShop/Boxes/#1/Claimed" and exists "WelfareShop/Boxes/#3/Waiting", "the first claimed, the third shut")
