@@ -28,12 +28,13 @@ local function name(x, width)
 end
 
 -- A ranked entry: place, head, name, score and the chest of the place. `as` names its component, `track` adds the
--- two ends and the marker of a competition's track, and `chest = false` leaves the chest out.
+-- two ends and the marker of a competition's track, `chest = false` leaves the chest out, and `label` names what the
+-- score counts where the component does not say it.
 --
 -- The name has the row's whole width above the score, which stands below it with what it counts beside it. A track
 -- takes that place, and its row keeps the score at the right.
 ranks.row = widget({size = {900, 200}}, function(properties, contents)
-    local own = take(properties, {"track", "chest"})
+    local own = take(properties, {"track", "chest", "label"})
     local score
     if own.track then
         score = {
@@ -52,7 +53,7 @@ ranks.row = widget({size = {900, 200}}, function(properties, contents)
             name(296, own.chest ~= false and 448 or 564),
             image "ScroeBg" {size = {200, 64}, at = "bottomLeft", pos = {296, 34}, sprite = "@Common/rounded"},
             caption "Scroe" {size = {200, 64}, at = "bottomLeft", pos = {296, 34}},
-            caption "ScroeDes" {size = {240, 64}, at = "bottomLeft", pos = {512, 34}, alignment = "Left", fontSize = theme.fontSize.small},
+            caption "ScroeDes" {text = own.label, size = {240, 64}, at = "bottomLeft", pos = {512, 34}, alignment = "Left", fontSize = theme.fontSize.small},
         }
     end
     return {
@@ -79,9 +80,10 @@ ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(
             head(140, "left", {136, 0}),
             caption "PlayerName" {size = {448, 60}, at = "topLeft", pos = {296, -50}, alignment = "Left", wrap = false},
             icon "StarObj" {sprite = "@Common/star", size = {48, 48}, at = "bottomLeft", pos = {296, 64}},
-            image "ScoreBottomIcon" {size = {200, 72}, at = "bottomLeft", pos = {352, 52}, sprite = "@Competition/bip3"},
-            caption "Scroe" {size = {200, 72}, at = "bottomLeft", pos = {352, 52}},
-            caption "ScroeDes" {size = {196, 72}, at = "bottomLeft", pos = {564, 52}, alignment = "Left", fontSize = theme.fontSize.small},
+            -- The score's pill leaves its label the room of "Stages cleared" on one line.
+            image "ScoreBottomIcon" {size = {150, 72}, at = "bottomLeft", pos = {352, 52}, sprite = "@Competition/bip3"},
+            caption "Scroe" {size = {150, 72}, at = "bottomLeft", pos = {352, 52}},
+            caption "ScroeDes" {size = {246, 72}, at = "bottomLeft", pos = {514, 52}, alignment = "Left", fontSize = theme.fontSize.small},
             ui.button "BtnReward" {
                 size = {112, 112}, at = "right", pos = {-20, 0},
                 icon "BoxIcon" {inset = 8},

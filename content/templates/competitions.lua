@@ -89,7 +89,7 @@ end
 window "CompetitionWindow1" {
     m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture",
     m_RankList = "Ranks", m_MyRankNode = "Mine", m_TxtMyRank = "Mine/Rank", m_RankAwardNode = "Mine/Award",
-    m_BoxIcon = "Mine/Award/BtnRankAward/Box", m_BtnRankAward = "Mine/Award/BtnRankAward",
+    m_BoxIcon = "Mine/Award/BtnRankAward/BtnRankAwardIcon", m_BtnRankAward = "Mine/Award/BtnRankAward",
     race(
         box "Area" {
             size = {940, 960},
@@ -102,7 +102,8 @@ window "CompetitionWindow1" {
             caption "Rank" {size = {160, 90}, alignment = "Left", fontSize = theme.fontSize.title},
             box "Award" {
                 size = {300, 130}, active = false,
-                button "BtnRankAward" {tone = "yellow", text = TEXT.claim, size = {300, 124}, icon "Box" {size = {72, 72}, at = "left", pos = {16, 0}}},
+                -- The chest of the player's place stands beside the label, clear of it.
+                button "BtnRankAward" {tone = "yellow", text = TEXT.claim, icon = "@UIMain/CompetitionBox_1", size = {300, 124}},
             },
         }
     ),

@@ -2,6 +2,7 @@
 -- racers and the rules behind its help button; the long march in Chinese; two days later, in the reward time, the
 -- sprint's reward claimed.
 
+local bars = require "bars"
 local battle = require "battle"
 local modes = require "modes"
 
@@ -31,6 +32,20 @@ expect_text("CompetitionWindow1/Mine/Rank", "3")
 expect(exists "CompetitionWindow1/Mine/Award", "the third place wins")
 wait(0.5)
 screenshot "ranking"
+-- Each row's "Stages cleared" stands on one line beside its score.
+local labels = 0
+for _, line in ipairs(layout "CompetitionWindow1/Ranks") do
+    if line.text == "Stages cleared" then
+        labels = labels + 1
+        expect(line.lines == 1, "\"Stages cleared\" on one line")
+    end
+end
+expect(labels > 0, "the rows' labels")
+-- The chest of the player's place stands clear of the button's label, "Claim", with room between them.
+local scale = bars.pixels_per_unit()
+local chest = bars.extent("CompetitionWindow1/Mine/Award/BtnRankAward/BtnRankAwardIcon", scale)
+local claim = bars.ink("CompetitionWindow1/Mine/Award/BtnRankAward/BtnRankAwardText", scale)
+expect(claim.x - claim.halfWidth - (chest.x + chest.halfWidth) >= 12 * scale, "the chest clear of its label")
 -- The help button tells the rules of the race.
 tap "CompetitionWindow1/BtnHelp"
 wait_for "CommonHelpTipsWindow/Tips"
