@@ -9,6 +9,7 @@ local color, gap = theme.color, theme.gap
 local TEXT = {
     tower = 3951001, climb = 3951002, sweep = 3951003, ranking = 3951004, clearRewards = 3951005,
     sweepRewards = 3951006, free = 3951007, myRank = 3951008, noRanks = 3951009, close = 3951010, fetching = 3951011,
+    floors = 3951014,
 }
 
 local function rewards(name, label)
@@ -78,7 +79,7 @@ window "TowerRankWindow" {
         box "Area" {
             size = {920, 1200},
             image "_well" {sprite = "@Common/panel_dark"},
-            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "TowerRankItem", chest = false, component "ItemData" {}}},
+            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "TowerRankItem", chest = false, label = TEXT.floors, component "ItemData" {}}},
             caption "Empty" {text = TEXT.noRanks, size = {800, 120}, active = false},
             caption "Waiting" {text = TEXT.fetching, size = {800, 120}, active = false},
         },

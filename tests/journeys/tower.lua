@@ -57,6 +57,8 @@ wait_for "TowerRankWindow/Ranks/Viewport/Content/#1"
 wait_gone "TowerRankWindow/Waiting"
 expect_text("TowerRankWindow/Mine/Rank", "1")
 expect(not exists "TowerRankWindow/Empty", "the player is ranked")
+-- A row's score says that it counts floors, as the war game's says waves.
+expect_text("TowerRankWindow/Ranks/Viewport/Content/#1/ScroeDes", "Floors")
 wait(0.3)
 screenshot "ranking"
 tap "TowerRankWindow/BtnClose"
