@@ -130,6 +130,35 @@ TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
     EXPECT_EQ(AudioAPIWrapper::CurMusic(), BattleBoxWindow::selectSkillMusic) << "played through the music switch";
 }
 
+TEST_F(SkillBox, EachReelStopsWithItsPrizeInItsFrame)
+{
+    // The hero holds none of them: each cell shows its skill's first level, whatever the cell showed further up.
+    OpenBox({1003, 1002, 3010});
+    const auto box = WindowIDsStatic::BattleBoxWindow()->windowInstance().As<BattleBoxWindow>();
+    for (int32_t step = 0; step < 200 && box->reelsStopped() < 3; ++step) {
+        RunSeconds(0.05);
+    }
+    ASSERT_EQ(box->reelsStopped(), 3);
+    RunSeconds(0.3);
+    Screenshot("skill_box_stopped");
+    const char* const pictures[] = {"frost", "knives", "vigour"};
+    for (int32_t reel = 1; reel <= 3; ++reel) {
+        SCOPED_TRACE(reel);
+        const std::string holder = fmt::format("BattleBoxWindow/Reels/#{}/Holder", reel);
+        const Rect frame = ScreenBox(*Node(holder + "/border"));
+        // The cell under the middle of the frame.
+        std::string framed;
+        for (const Ref<Transform> cell : Node(holder + "/LoopScroll/Viewport/Content")->children()) {
+            const Ref<RectTransform> rect = cell.As<RectTransform>();
+            if (cell->sceneObject()->activeInHierarchy() && rect && ScreenBox(*rect).Contains(frame.center())) {
+                framed =
+                    SpriteOf(fmt::format("{}/LoopScroll/Viewport/Content/#{}/Icon", holder, cell->siblingIndex() + 1));
+            }
+        }
+        EXPECT_EQ(framed, pictures[reel - 1]);
+    }
+}
+
 TEST_F(SkillBox, TheBoxsBurstStaysUnderItsTitleAndClearOfTheBattlesCounters)
 {
     auto args = Engine::MakeShared<BattleArgs>();

@@ -8,7 +8,6 @@
 #include "game/signals/EffectSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/Skill.h"
-#include "game/tables/combat/SkillMix.h"
 #include "game/tables/combat/SkillPassive.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/AudioAPIWrapper.h"
@@ -353,10 +352,12 @@ void BattleBoxWindow::FillCell(int32_t reel, int32_t target, int32_t index, Ref<
         }
         return;
     }
-    if (DBConfig::SkillMix::GetSkillMixRecipeByGroup(group)) {
-        if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(group, 1)) {
-            ShowSkillIcon(cell, row->Icon, row->IconTag);
-        }
+    // A skill that the hero does not hold, a mixed one or one of the pool's others, shows its first level's picture,
+    // where a cell taken back from further up the reel would go on showing the skill that it last held.
+    if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(group, 1)) {
+        ShowSkillIcon(cell, row->Icon, row->IconTag);
+    } else if (const Row<SkillPassive> passive = SkillPassive::GetSkillByGroupAndLevel(group, 1)) {
+        ShowSkillIcon(cell, passive->Icon, {});
     }
 }
 
