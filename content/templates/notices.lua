@@ -36,12 +36,13 @@ window "NoticeWindow" {
         title = TEXT.notices, tone = "blue", width = 1000,
         loopList "Strip" {
             flow = "row", size = {900, 300}, spacing = 0,
-            -- The banner's picture is the cell's own, with its title on a dark plate over the foot of it, so that
-            -- whatever the picture has there does not run through the letters.
+            -- The banner's picture stands above its title, on a dark plate at the foot of the card, so that neither
+            -- covers the other.
             box "Banner" {
                 size = {900, 300},
-                component "Image" {sprite = "@Menu/battle", preserveAspect = true},
+                component "Image" {sprite = "@Common/card"},
                 component "Button" {},
+                icon "Picture" {sprite = "@Menu/battle", size = {880, 196}, at = "top", pos = {0, -6}},
                 image "TitlePlate" {sprite = "@Common/well_dark", size = {880, 84}, at = "bottom", pos = {0, 8}},
                 caption "title" {size = {860, 80}, at = "bottom", pos = {0, 10}, fontSize = theme.fontSize.button},
             },

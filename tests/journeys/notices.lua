@@ -26,6 +26,8 @@ expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip ...")
 expect_text("NoticeWindow/Notices/#3/NoticeContent", "Short...")
 expect_text("NoticeWindow/Notices/#4/NoticeContent", "龙骑士的传说从这里开...")
 expect(not exists "NoticeWindow/None", "the board is not empty")
+-- A banner's picture stands in its own place above its title's plate, which covers none of it.
+expect(exists "NoticeWindow/Strip/#1/Picture", "the banner's picture apart from its title")
 screenshot "board"
 
 -- The board's own button, wherever the bar's other features put it.

@@ -151,7 +151,9 @@ void NoticeWindow::FillAdvert(int32_t index, Ref<Transform> cell)
     if (const Ref<Transform> title = cell->Find("title")) {
         title->GetComponent<UIText>()->SetTextById(row->Des);
     }
-    CommonUtils::SetSpriteByConfigPath(cell->GetComponent<Image>(), row->Icon);
+    // A cell that has a picture of its own shows the banner there, above its title, else on itself.
+    const Ref<Transform> picture = cell->Find("Picture");
+    CommonUtils::SetSpriteByConfigPath((picture ? picture : cell)->GetComponent<Image>(), row->Icon);
     UIExtension::OnClickSet(cell->GetComponent<Button>(), [row] {
         if (row->MenuId > 0) {
             CommonUtils::JumpToSystem(row->MenuId, true, false, {});
