@@ -65,11 +65,82 @@ local function name_all(nodes)
     end
 end
 
--- What the last tap brought up in its own window is known only at the next look: the thing tapped and what could be
--- tapped before it.
-local last_tap, keys_before
+-- What the last tap brought up in its own window is known only at the next look: the thing tapped, what could be
+-- tapped before it, and what its window's scrolls hid before it.
+local last_tap, keys_before, hidden_before
+-- The scroll that hides each thing that a tap brought up past its room, and how often the hands have dragged each
+-- scroll for such things since a tap last brought some up: a few times, should a thing hidden take no tap.
+local hidden_by, drags_for
+-- Whether the last tap brought up things past a scroll's room, which a player looks for at once.
+local just_hidden
+local DRAGS_FOR_HIDDEN = 6
 -- Once the time is up, the hands make for the ways out.
 local leaving
+
+-- The scroll that a thing lies in, as a path from its window ("MainWindow/LeftScroll"), and whether it scrolls up and
+-- down: a scroll holds what it scrolls in its "Viewport". Nil for a thing in none.
+local scroll_axes
+local function scroll_of(path)
+    local scroll = path:match "^.*/([^/]+)/Viewport/"
+    if not scroll then
+        return nil
+    end
+    local at = window_of(path) .. "/" .. scroll
+    if scroll_axes[at] == nil then
+        local read, vertical = pcall(get, at, "ScrollView.vertical")
+        scroll_axes[at] = not read or vertical ~= false
+    end
+    return at, scroll_axes[at]
+end
+
+-- What the scrolls of `window` that show some of `nodes` hold past their room, cut off by their edge or off the
+-- screen, named as what shows is, by the words of the nearest label that each holds, and after what shows, as a list
+-- holds what it hides after what it shows: a player knows that a bar or a list that scrolls holds more than it shows.
+local function hidden_in(window, nodes)
+    local scrolls, named = {}, {}
+    for _, node in ipairs(nodes) do
+        local at = window_of(node.path) == window and scroll_of(node.path)
+        if at then
+            scrolls[at] = true
+        end
+        named[#named + 1] = {path = node.path, text = node.text}
+    end
+    local hidden = {}
+    for at in pairs(scrolls) do
+        local read, things = false, nil
+        if exists(at) then
+            read, things = pcall(layout, at)
+        end
+        local labels = {}
+        for _, thing in ipairs(read and things or {}) do
+            if thing.text then
+                labels[#labels + 1] = thing
+            end
+        end
+        for _, thing in ipairs(read and things or {}) do
+            if not thing.text and thing.path:find("/Viewport/", 1, true) and (thing.masked or thing.onScreen == "none")
+            then
+                local inside, nearest = thing.path .. "/", nil
+                local one = {path = thing.path}
+                for _, label in ipairs(labels) do
+                    local far = (label.x - thing.x) ^ 2 + (label.y - thing.y) ^ 2
+                    if label.path:sub(1, #inside) == inside and (not nearest or far < nearest) then
+                        one.text, nearest = label.text, far
+                    end
+                end
+                named[#named + 1] = one
+                hidden[#hidden + 1] = one
+                one.scroll = at
+            end
+        end
+    end
+    name_all(named)
+    local keys = {}
+    for _, one in ipairs(hidden) do
+        keys[one.key] = one.scroll
+    end
+    return keys
+end
 
 local function note_brought(nodes)
     if not last_tap then
@@ -83,7 +154,18 @@ local function note_brought(nodes)
             revealed[node.key] = true
         end
     end
-    last_tap, keys_before = nil, nil
+    -- What a fold or a tab puts into a scroll past its room counts as brought up too, so that the hands come back to
+    -- it while what it put there is untapped, to scroll to it.
+    if hidden_before then
+        for key, at in pairs(hidden_in(window, nodes)) do
+            if not keys_before[key] and not hidden_before[key] then
+                brought[last_tap][key] = true
+                revealed[key] = true
+                hidden_by[key], drags_for[at], just_hidden = at, 0, true
+            end
+        end
+    end
+    last_tap, keys_before, hidden_before = nil, nil, nil
 end
 
 local function count_untapped(nodes)
@@ -181,22 +263,6 @@ local function pick(nodes)
     return nodes[#nodes]
 end
 
--- The scroll that a thing lies in, as a path from its window ("MainWindow/LeftScroll"), and whether it scrolls up and
--- down: a scroll holds what it scrolls in its "Viewport". Nil for a thing in none.
-local scroll_axes
-local function scroll_of(path)
-    local scroll = path:match "^.*/([^/]+)/Viewport/"
-    if not scroll then
-        return nil
-    end
-    local at = window_of(path) .. "/" .. scroll
-    if scroll_axes[at] == nil then
-        local read, vertical = pcall(get, at, "ScrollView.vertical")
-        scroll_axes[at] = not read or vertical ~= false
-    end
-    return at, scroll_axes[at]
-end
-
 -- How far to drag a scroll from `node`, something in it that takes a tap, along its axis to bring one of the things
 -- that it hides past its room to where that one lies, as a player drags a bar whose last button is cut off by its
 -- edge, rather than by a reach that falls short of the bar's end; nil when it hides nothing. Never past the screen's
@@ -225,10 +291,66 @@ local function note_drag(node, nodes)
     end
 end
 
+-- Drags the scroll that `node` lies in, as far as one of the things that it hides lies, or a random reach when it hides
+-- nothing.
+local function drag_scroll(node, nodes)
+    local at, vertical = scroll_of(node.path)
+    local reach = reach_for_hidden(at, node, vertical) or (roll() < 0.5 and -1 or 1) * roll(150, 500)
+    drag_at(node.x, node.y, vertical and 0 or reach, vertical and reach or 0, roll(3, 8) / 10)
+    note_drag(node, nodes)
+end
+
+-- Something in a scroll that hides, past its room, what a tap brought up and the hands have not tapped yet, as an
+-- unfolded bar does its end; nil when none does.
+local function in_hiding_scroll(nodes)
+    local shown = {}
+    for _, node in ipairs(nodes) do
+        shown[node.key] = true
+    end
+    local windows_hiding = {}
+    for key, at in pairs(hidden_by) do
+        if shown[key] or tapped[key] then
+            hidden_by[key] = nil
+        elseif drags_for[at] < DRAGS_FOR_HIDDEN then
+            windows_hiding[at:match "^[^/]+"] = true
+        end
+    end
+    local hiding = {}
+    for _, node in ipairs(nodes) do
+        local window = window_of(node.path)
+        if windows_hiding[window] then
+            windows_hiding[window] = false
+            for key, at in pairs(hidden_in(window, nodes)) do
+                if hidden_by[key] == at and drags_for[at] < DRAGS_FOR_HIDDEN then
+                    hiding[at] = true
+                end
+            end
+        end
+    end
+    local drawn = {}
+    for _, node in ipairs(nodes) do
+        if hiding[scroll_of(node.path) or ""] then
+            drawn[#drawn + 1] = node
+        end
+    end
+    return #drawn > 0 and drawn[roll(1, #drawn)] or nil
+end
+
 -- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room, as far
--- as one of the things hidden lies; and, where little that a window shows is left untapped, they drag through it for
--- what its lists hold further on.
+-- as one of the things hidden lies, and more often one that hides what a tap brought up; and, where little that a
+-- window shows is left untapped, they drag through it for what its lists hold further on.
 local function scroll_through(nodes)
+    local soon = just_hidden
+    just_hidden = false
+    if next(hidden_by) and roll() < (soon and 0.8 or 0.3) then
+        local node = in_hiding_scroll(nodes)
+        if node then
+            local at = scroll_of(node.path)
+            drags_for[at] = drags_for[at] + 1
+            drag_scroll(node, nodes)
+            return true
+        end
+    end
     local scrolled = {}
     for _, node in ipairs(nodes) do
         if scroll_of(node.path) then
@@ -236,11 +358,7 @@ local function scroll_through(nodes)
         end
     end
     if #scrolled > 0 and roll() < 0.1 then
-        local node = scrolled[roll(1, #scrolled)]
-        local at, vertical = scroll_of(node.path)
-        local reach = reach_for_hidden(at, node, vertical) or (roll() < 0.5 and -1 or 1) * roll(150, 500)
-        drag_at(node.x, node.y, vertical and 0 or reach, vertical and reach or 0, roll(3, 8) / 10)
-        note_drag(node, nodes)
+        drag_scroll(scrolled[roll(1, #scrolled)], nodes)
         return true
     end
     if roll() >= 0.2 then
@@ -309,6 +427,7 @@ local function fidget(nodes)
         for _, other in ipairs(nodes) do
             keys_before[other.key] = true
         end
+        hidden_before = hidden_in(window_of(node.path), nodes)
         local before = {}
         for _, window in ipairs(windows()) do
             before[tour.id_of(window)] = true
@@ -360,8 +479,9 @@ end
 function hands.play(options)
     dice = options.seed % 2147483646 + 1
     tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
-    openings, scroll_axes = {}, {}
-    last_tap, keys_before, leaving, seeing_through, seen_through, traces = nil, nil, false, false, false, options.traces
+    openings, scroll_axes, hidden_by, drags_for, just_hidden = {}, {}, {}, {}, false
+    last_tap, keys_before, hidden_before, leaving, seeing_through, seen_through = nil, nil, nil, false, false, false
+    traces = options.traces
     -- Where the time went.
     local seconds_in, battles = {}, 0
     -- The windows of the last look in the lobby.
