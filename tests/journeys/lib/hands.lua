@@ -224,8 +224,9 @@ end
 -- and so does what once opened a rare window that still holds things never tapped, or brought up beside it things that
 -- still draw the hands (a fold that shows the way to such a window). A row of a list is new for as long as no row like
 -- it has been tapped while its window has been open, so that a long list does not keep the hands, and the next visit
--- tries another row. The way out of a window weighs less while the window holds other things never tapped, as a player
--- looks round a page before leaving it, and more once the time is up.
+-- tries another row. The way out of a rare window weighs less while the window holds other things never tapped, as a
+-- player looks round a page before leaving it, and more once the time is up or the window is no longer a rare one,
+-- which a player knows and leaves as readily, rather than go round a loop of windows that lead to each other again.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
@@ -246,7 +247,7 @@ local function pick(nodes)
         local novelty = 8 / (1 + ((tapped_alike[window] or {})[node.alike] or 0)) * (revealed[node.key] and 3 or 1)
             * (framing(node.path) and 3 or 1)
         weights[k] = (times == 0 and novelty or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
-        if way_out(node) and leaving then
+        if way_out(node) and (leaving or not rare(window)) then
             weights[k] = weights[k] * 4
         elseif way_out(node) and (untapped[window] or 0) > (times == 0 and 1 or 0) then
             weights[k] = weights[k] / 4
