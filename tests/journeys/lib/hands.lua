@@ -389,11 +389,17 @@ local traces
 -- what opens over it, such as a skill's choice or the result. The ladder's next challenges they play as any battle, or
 -- a won challenge would lead to the next one for the rest of the seed.
 local seeing_through, seen_through
+-- Now and then the hands leave the hero standing in a battle begun from the campaign's page, whose stages offer a
+-- revive, as a player who puts the phone down does, until the hero falls and the revive is offered, if the crowd is a
+-- match for the hero; they tap only what opens over the battle meanwhile. The window of the last tap, from which a
+-- battle was begun.
+local STAND_CHANCE = 1 / 3
+local standing, tapped_in
 
 local function fidget(nodes)
     local choice = roll()
     local in_world = battle.state() == "World"
-    local through = seeing_through and in_world
+    local through = (seeing_through or standing) and in_world
     if through then
         local over = {}
         for _, node in ipairs(nodes) do
@@ -404,7 +410,7 @@ local function fidget(nodes)
         nodes = over
     end
     -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
-    local on_stick = through and 0.95 or 0.7
+    local on_stick = standing and 0 or through and 0.95 or 0.7
     local in_battle = in_world and exists "ActivationArea" and not obstacle "ActivationArea"
     if through and not in_battle and #nodes == 0 then
         -- The stick is not there yet, or something without a tap covers it.
@@ -421,6 +427,7 @@ local function fidget(nodes)
     elseif #nodes > 0 and choice < 0.8 then
         local node = pick(nodes)
         tapped[node.key] = (tapped[node.key] or 0) + 1
+        tapped_in = window_of(node.path)
         local alike = tapped_alike[window_of(node.path)] or {}
         alike[node.alike] = (alike[node.alike] or 0) + 1
         tapped_alike[window_of(node.path)] = alike
@@ -449,7 +456,7 @@ local function fidget(nodes)
     elseif choice < 0.9 and not through then
         tap_at(roll(0, WIDTH - 1), roll(0, HEIGHT - 1))
         wait(0.2)
-    elseif choice < 0.98 then
+    elseif choice < 0.98 and not (standing and in_world) then
         -- Half of them from something that takes a tap, which scrolls the list that it lies in, if any.
         local x, y = roll(40, WIDTH - 40), roll(40, HEIGHT - 40)
         if #nodes > 0 and roll() < 0.5 then
@@ -482,6 +489,7 @@ function hands.play(options)
     tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
     openings, scroll_axes, hidden_by, drags_for, just_hidden = {}, {}, {}, {}, false
     last_tap, keys_before, hidden_before, leaving, seeing_through, seen_through = nil, nil, nil, false, false, false
+    standing, tapped_in = false, nil
     traces = options.traces
     -- Where the time went.
     local seconds_in, battles = {}, 0
@@ -521,6 +529,10 @@ function hands.play(options)
             battles = battles + 1
             seeing_through = lobby_windows.PartnerFightWindow ~= nil and not seen_through
             seen_through = seen_through or seeing_through
+            standing = not seeing_through and tapped_in == "StageSelectWindow" and roll() < STAND_CHANCE
+            if traces and standing then
+                print "standing"
+            end
         end
         last_state, last_time = state, now()
         local open = {}
@@ -541,6 +553,8 @@ function hands.play(options)
         if state == "Lobby" then
             lobby_windows = open
         end
+        -- Fallen and offered the revive, the hero moves again.
+        standing = standing and state == "World" and not open.ReviveWindow
         local nodes = tappables()
         local offering = {}
         for _, node in ipairs(nodes) do
