@@ -23,7 +23,8 @@ local function wave(name, size)
 end
 
 window "WarGameWindow" {
-    m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtCount = "Challenges", m_TxtRank = "Rank/Place",
+    m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtRewardsTitle = "RewardsTitle", m_TxtCount = "Challenges",
+    m_TxtRank = "Rank/Place",
     m_ActiveTime = "Refresh", m_HeadIcon = "Head/HeadIcon", m_HeadFrame = "Head/HeadFrame",
     m_BtnStartBattle = "BtnStart", m_BtnEffects = "BtnEffects", m_BtnReward = "BtnSweep", m_BtnRank = "BtnRank",
     m_BtnBuff = "BtnBuff",
@@ -55,7 +56,7 @@ window "WarGameWindow" {
         column "RewardsBox" {
             size = {1000, 260}, spacing = gap / 2, padding = {0, 16, 0, 16},
             component "Image" {sprite = "@Common/card"},
-            text "_label" {text = TEXT.nextRewards, size = {900, 50}, fontSize = theme.fontSize.small},
+            text "RewardsTitle" {text = TEXT.nextRewards, size = {900, 50}, fontSize = theme.fontSize.small},
             list "Rewards" {size = {900, 168}, spacing = gap, alignment = "Center", cell "Item" {}},
         },
         caption "Challenges" {size = {800, 90}, fontSize = theme.fontSize.button},

@@ -50,6 +50,8 @@ constexpr int32_t kTipNoEffects = 1000543;
 constexpr int32_t kWarGameTipNoneLeft = 1000544;
 constexpr int32_t kTipNoWaveReached = 1000545;
 constexpr int32_t kTipAllWavesWon = 3957012;
+constexpr int32_t kTextNextWaveRewards = 3957006;
+constexpr int32_t kTextAllWavesWon = 3957013;
 
 /// How long the wave's rewards stay, and how much later they may go when the frame is busy.
 constexpr float kWaveRewardSeconds = 3;
@@ -72,8 +74,8 @@ Ref<Transform> Find(const Ref<Transform>& parent, std::string_view path)
 
 ENGINE_REGISTER(WarGameWindow)
 {
-    ENGINE_FIELDS(m_ListWave, m_RewardList, m_TxtCount, m_TxtRank, m_ActiveTime, m_HeadIcon, m_HeadFrame,
-                  m_BtnStartBattle, m_BtnEffects, m_BtnReward, m_BtnRank, m_BtnBuff);
+    ENGINE_FIELDS(m_ListWave, m_RewardList, m_TxtRewardsTitle, m_TxtCount, m_TxtRank, m_ActiveTime, m_HeadIcon,
+                  m_HeadFrame, m_BtnStartBattle, m_BtnEffects, m_BtnReward, m_BtnRank, m_BtnBuff);
 }
 
 std::array<int32_t, 3> WarGameWindow::GetWarMaps(const Waves& waves, int32_t nowWave)
@@ -198,7 +200,13 @@ void WarGameWindow::RefreshWarWave()
 
 void WarGameWindow::SetRewards()
 {
-    m_RewardList->SetItemListData(NetWarGame::GetWarGameWaveReward(War().GetWarGameId()));
+    // Once the week's waves are all won no wave is next: the box says so, and Start, which then only says why it
+    // starts nothing, wears the grey of a button that waits.
+    const bool allWon = War().AllWavesWon();
+    m_TxtRewardsTitle->SetTextById(allWon ? kTextAllWavesWon : kTextNextWaveRewards);
+    m_RewardList->SetItemListData(allWon ? List<Shared<Msg::Item>>()
+                                         : NetWarGame::GetWarGameWaveReward(War().GetWarGameId()));
+    UISprites::SetSprite(m_BtnStartBattle->GetComponent<Image>(), "@Common", allWon ? "button_grey" : "button_green");
 }
 
 void WarGameWindow::SetChallengeCount()

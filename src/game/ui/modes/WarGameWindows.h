@@ -51,6 +51,7 @@ private:
 
     Ref<Transform> m_ListWave;
     Ref<CommonList> m_RewardList;
+    Ref<UIText> m_TxtRewardsTitle;
     Ref<UIText> m_TxtCount;
     Ref<UIText> m_TxtRank;
     Ref<UIText> m_ActiveTime;
