@@ -113,15 +113,15 @@ endfunction()
 
 # brightmoor_batched(<target>...)
 #
-# Compiles the targets' sources in batches of CMAKE_UNITY_BUILD_BATCH_SIZE when BRIGHTMOOR_BATCHED (the release preset)
-# asks: a batch parses the headers that its sources share once, and optimises the inline functions that they share
-# once. Every library and program that `./play` builds is named. A batch is one translation unit, so two sources of a
-# target may not both declare a name of their own (in an unnamed namespace, static, or a constant, class or alias at
-# namespace scope): where two would, each names its own after its file, and tools/check/batches.py holds to that in
-# every `./check`. A `using namespace` at file scope reaches the sources after it in its batch, and the headers that one
-# source includes the others see. Sources keep their order in a batch, and cmake/Archive.cmake puts the batches in
-# theirs, so that static registrations run in the order they would unbatched. Every other preset compiles each source
-# on its own, which keeps each one compiling by itself.
+# Compiles the targets' sources in batches of CMAKE_UNITY_BUILD_BATCH_SIZE when BRIGHTMOOR_BATCHED (the release and
+# threads presets) asks: a batch parses the headers that its sources share once, and optimises the inline functions that
+# they share once. Every library and program that `./play` builds is named. A batch is one translation unit, so two
+# sources of a target may not both declare a name of their own (in an unnamed namespace, static, or a constant, class or
+# alias at namespace scope): where two would, each names its own after its file, and tools/check/batches.py holds to
+# that in every `./check`. A `using namespace` at file scope reaches the sources after it in its batch, and the headers
+# that one source includes the others see. Sources keep their order in a batch, and cmake/Archive.cmake puts the batches
+# in theirs, so that static registrations run in the order they would unbatched. The dev and sanitize presets compile
+# each source on its own, which keeps each one compiling by itself.
 function(brightmoor_batched)
     if(BRIGHTMOOR_BATCHED)
         set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON)
