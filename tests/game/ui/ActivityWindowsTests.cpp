@@ -90,6 +90,14 @@ TEST_F(ActivityWindows, OpenTheWeekOnTodayWithTheLaterDaysLockedAndTheTasksSorte
                     share, 0.01F)
             << box;
     }
+    // 20 and 50 points lie closer on the bar than a box is wide: the boxes are drawn smaller and stay apart.
+    for (int32_t box = 1; box < 5; ++box) {
+        const auto edge = [](int32_t of, float x) {
+            const Ref<RectTransform> rect = Node(fmt::format("SevenDayActivityWindow/ScoreBoxList/Box{}/BtnItem", of));
+            return rect->LocalToScreen({rect->rect().x + x * rect->rect().width, 0}).x;
+        };
+        EXPECT_LT(edge(box, 1), edge(box + 1, 0)) << box;
+    }
     EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
     Screenshot("first_week");
 

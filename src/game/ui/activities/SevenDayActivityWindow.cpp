@@ -160,6 +160,13 @@ void SevenDayActivityWindow::SetTaskBox()
     const auto& boxes = DBConfig::ActivityTaskTotal::GetTaskTotalByActivityId(m_ActivityID);
     const int32_t cells = m_ScoreBoxList->childCount();
     const int32_t last = boxes.Count() > 0 ? boxes[boxes.Count() - 1]->NeedTotal : 0;
+    const auto share = [last](int32_t points) {
+        return last > 0 ? static_cast<float>(points) / static_cast<float>(last) : 0.0F;
+    };
+    float nearest = 1;
+    for (int32_t i = 1; i < boxes.Count() && i < cells; ++i) {
+        nearest = std::min(nearest, share(boxes[i]->NeedTotal) - share(boxes[i - 1]->NeedTotal));
+    }
     for (int32_t i = 0; i < std::max(cells, boxes.Count()) && i < cells; ++i) {
         const Ref<Transform> cell = m_ScoreBoxList->child(i);
         if (i >= boxes.Count()) {
@@ -176,7 +183,7 @@ void SevenDayActivityWindow::SetTaskBox()
         const Ref<SliderBox> slider = cell->GetComponent<SliderBox>();
         slider->SetActivityTaskTotal(box, status);
         // The bar fills in proportion to the score, so each box stands at its own score along it.
-        slider->PlaceOnBar(last > 0 ? static_cast<float>(box->NeedTotal) / static_cast<float>(last) : 0.0F);
+        slider->PlaceOnBar(share(box->NeedTotal), nearest);
     }
     m_Slider->SetFillAmount(last > 0 ? static_cast<float>(score) / static_cast<float>(last) : 0);
     m_TotalScore->SetText(std::to_string(score));

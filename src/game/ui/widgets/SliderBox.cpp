@@ -24,6 +24,10 @@ namespace TansyGame {
 
 namespace {
 
+/// The least room between two boxes of a bar, and how small a box may be drawn to keep it.
+constexpr float kBoxesApart = 8;
+constexpr float kSmallestBox = 0.5F;
+
 constexpr int32_t kSliderBoxDayTaskRedPoint = 10034;
 constexpr int32_t kSliderBoxWeekTaskRedPoint = 10037;
 
@@ -48,7 +52,7 @@ ENGINE_REGISTER(SliderBox)
     ENGINE_FIELDS(m_BoxIcon, m_TxtScore, m_BtnItem, m_ViewItem, m_Lock, m_TmpTextScore, m_Light);
 }
 
-void SliderBox::PlaceOnBar(float share)
+void SliderBox::PlaceOnBar(float share, float nearest)
 {
     const Ref<RectTransform> rect = GetComponent<RectTransform>();
     if (!rect) {
@@ -58,6 +62,21 @@ void SliderBox::PlaceOnBar(float share)
     const float x = std::clamp(share, 0.0F, 1.0F);
     rect->SetAnchors({x, rect->anchorMin().y}, {x, rect->anchorMax().y});
     rect->SetAnchoredPosition({0, rect->anchoredPosition().y});
+
+    const Ref<RectTransform> parent = rect->parent() ? rect->parent()->As<RectTransform>() : nullptr;
+    const Ref<RectTransform> button = m_BtnItem ? m_BtnItem->transform()->As<RectTransform>() : nullptr;
+    float scale = 1;
+    if (parent && button && button->rect().width > 0) {
+        const float room = std::max(nearest, 0.0F) * parent->rect().width - kBoxesApart;
+        scale = std::clamp(room / button->rect().width, kSmallestBox, 1.0F);
+    }
+    // The picture and its light shrink; the points under them keep the size of every other text.
+    if (button) {
+        button->SetLocalScale({scale, scale, 1});
+    }
+    if (m_Light) {
+        m_Light->transform()->SetLocalScale({scale, scale, 1});
+    }
 }
 
 void SliderBox::ShowStatus(TaskStatus status, bool setsBox)

@@ -44,8 +44,10 @@ public:
     void SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus status);
     void SetLoopActivityGachaTotal(Row<DBConfig::LoopActivityGachatotal> row, TaskStatus status);
     /// Stands the box `share` of the way along its parent, which lies over the bar: a box placed by hand, whose pivot
-    /// is the box's own middle, then marks on the bar the points that it needs.
-    void PlaceOnBar(float share);
+    /// is the box's own middle, then marks on the bar the points that it needs. `nearest` is the share of the parent
+    /// between the two boxes of the bar that stand closest: where that is less than a box is wide, its picture is drawn
+    /// smaller about its middle, so that no box covers the next.
+    void PlaceOnBar(float share, float nearest = 1.0F);
 
 private:
     using Rewards = std::function<OrvenKit::List<Engine::Shared<Msg::Item>>()>;
