@@ -81,7 +81,7 @@ window "BossRushWindow" {
 }
 
 window "BossRushRankWindow" {
-    m_RankList = "Ranks", m_BossGuildRankList = "GuildRanks", m_BossRankList = "Tabs", m_TxtName = "Heading",
+    m_RankList = "Ranks", m_BossGuildRankList = "GuildRanks", m_BossRankList = "Tabs", m_TxtName = "Ribbon/Title",
     m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_MyRankNode = "Mine", m_NullRank = "Empty", m_waiting = "Area/Waiting",
     dialog {
         title = TEXT.ranking, tone = "red", width = 1000,
@@ -89,7 +89,6 @@ window "BossRushRankWindow" {
             size = {920, 110}, spacing = gap / 3, component "ToggleGroup" {}, component "CommonList" {m_Item = "Tab"},
             tab "Tab" {size = {280, 104}, isOn = false, caption "LabelOn" {inset = {16, 8, 16, 26}, active = false}, caption "LabelOff" {inset = {16, 8, 16, 26}}},
         },
-        caption "Heading" {size = {900, 60}},
         text "Desc" {size = {900, 50}, fontSize = theme.fontSize.small, color = color.faint},
         box "Area" {
             size = {920, 1000},

@@ -104,7 +104,7 @@ tap "BossRushRankWindow/BtnClose"
 wait_gone "BossRushRankWindow"
 tap "BossRushWindow/BtnGuildRank"
 wait_for "BossRushRankWindow/GuildRanks/Viewport/Content/#1"
-expect_text("BossRushRankWindow/Heading", "Guild ranking")
+expect_text("BossRushRankWindow/Ribbon/Title", "Guild ranking")
 expect_text("BossRushRankWindow/GuildRanks/Viewport/Content/#1/PlayerName", "Meadow Wardens")
 -- The guild's damage is the member's, in thousands.
 local guildDamage = text "BossRushRankWindow/GuildRanks/Viewport/Content/#1/Scroe"

@@ -30,6 +30,17 @@ local checks = {
             return ("the first notice reads %q"):format(title)
         end
     end,
+    -- The ranking's name stands once, on the ribbon, above the tabs and what the ranking holds.
+    BossRushRankWindow = function()
+        local title = text "BossRushRankWindow/Ribbon/Title"
+        local times = 0
+        for _, label in ipairs(layout "BossRushRankWindow") do
+            times = times + (label.text == title and 1 or 0)
+        end
+        if times ~= 1 then
+            return ("%q reads %d times"):format(title, times)
+        end
+    end,
     -- Each order's name stays on the one line of its button.
     CollectionWindow = function()
         for _ = 1, 3 do
