@@ -2,6 +2,7 @@
 -- over the battle, and back in the lobby the ladder again with the next battle and the manuals won at Fern's level;
 -- then the ladder in Chinese.
 
+local bars = require "bars"
 local battle = require "battle"
 local modes = require "modes"
 
@@ -16,6 +17,18 @@ local function open_ladder(partners)
     tap "PartnerWindow/BtnFight"
     wait_for "PartnerFightWindow/Level1/level"
     wait(0.5)
+end
+
+-- A battle that waits for the partner's level says so on a band of its own, clear of the lock above it, the battle's
+-- name and the skill that it teaches.
+local function expect_lock_apart(battle_node)
+    local scale = bars.pixels_per_unit()
+    local words = bars.ink(battle_node .. "/lockText", scale)
+    for _, other in ipairs {"lockGroup/_lock", "skill"} do
+        expect(bars.apart(words, bars.extent(battle_node .. "/" .. other, scale)),
+            ("%s's lock text clear of its %s"):format(battle_node, other))
+    end
+    expect(bars.apart(words, bars.ink(battle_node .. "/level", scale)), battle_node .. "'s lock text clear of its name")
 end
 
 open_ladder "Partners"
@@ -38,6 +51,7 @@ battle.enter_lobby()
 modes.dismiss_rewards()
 wait_for "PartnerFightWindow/Level1/finish"
 expect_text("PartnerFightWindow/Level2/lockText", "Needs partner level 2")
+expect_lock_apart "PartnerFightWindow/Level2"
 expect(not exists "PartnerFightWindow/BtnFight", "nothing to fight yet")
 wait(0.5)
 screenshot "next"
@@ -54,4 +68,5 @@ wait_for "StageSelectWindow/BtnStartBattle"
 modes.switch_to_chinese()
 open_ladder "伙伴"
 expect_text("PartnerFightWindow/Level2/level", "挑战2")
+expect_lock_apart "PartnerFightWindow/Level2"
 screenshot "ladder_zh"
