@@ -128,39 +128,67 @@ function(brightmoor_batched)
     endif()
 endfunction()
 
-# brightmoor_program(<name> SOURCES <files> USES <targets>)
-function(brightmoor_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
-    add_executable(${name} ${arg_SOURCES})
-    list(GET arg_SOURCES 0 first)
-    brightmoor_include_root(root ${first})
-    target_include_directories(${name} PRIVATE ${root})
-    target_precompile_headers(${name} REUSE_FROM precompiled)
-    target_link_libraries(${name} PRIVATE ${arg_USES})
+# brightmoor_executable(<out> <name> <packed> SOURCES <files> USES <targets>)
+#
+# Adds the program <name>, linked with <targets>, and sets <out> to the target that compiles its sources. Where <packed>
+# is true the program runs on the packed sample content: building it packs the content too, so that it never finds the
+# content missing or packed by code older than its own, whether ./check, ctest or a hand runs it. Its sources then
+# compile in an object library, <name>-objects, which <out> names, so that they compile while the content packs and only
+# the link waits for the packing: a target that a program depends on holds up every compile of the program's own.
+function(brightmoor_executable out name packed)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "SOURCES;USES")
+    if(packed)
+        add_library(${name}-objects OBJECT ${arg_SOURCES})
+        target_link_libraries(${name}-objects PRIVATE ${arg_USES})
+        add_executable(${name})
+        # The program links the uses itself too: the object libraries among them bring their objects only to a target
+        # that links them directly.
+        target_link_libraries(${name} PRIVATE ${name}-objects ${arg_USES})
+        add_dependencies(${name} packed-content)
+        set(${out} ${name}-objects PARENT_SCOPE)
+    else()
+        add_executable(${name} ${arg_SOURCES})
+        target_link_libraries(${name} PRIVATE ${arg_USES})
+        set(${out} ${name} PARENT_SCOPE)
+    endif()
 endfunction()
 
-# brightmoor_tests(<name> <folder>... [THREADS] [PRECOMPILED <precompiled-header target>] USES <targets>)
+# brightmoor_program(<name> [PACKED] SOURCES <files> USES <targets>)
+#
+# PACKED, for a program that runs on the packed sample content, builds the content with it (brightmoor_executable), and
+# its sources then compile in <name>-objects, which takes any option of their compiling.
+function(brightmoor_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PACKED" "" "SOURCES;USES")
+    brightmoor_executable(compiled ${name} ${arg_PACKED} SOURCES ${arg_SOURCES} USES ${arg_USES})
+    list(GET arg_SOURCES 0 first)
+    brightmoor_include_root(root ${first})
+    target_include_directories(${compiled} PRIVATE ${root})
+    target_precompile_headers(${compiled} REUSE_FROM precompiled)
+endfunction()
+
+# brightmoor_tests(<name> <folder>... [THREADS] [PACKED] [PRECOMPILED <precompiled-header target>] USES <targets>)
 #
 # The program <name>-tests, of every .cpp under its folders of tests/, leaving out the folders that a program made
 # before it took, so that the programs of a library's layers can be carved out of one folder, lowest first, and a test
 # lands in a program by its folder. CTest runs each of its tests in a process of its own.
 # THREADS, for a program whose tests start threads, labels its tests "threads" and makes the target thread-tests build
 # it: `./check threads` runs those under the thread sanitizer.
+# PACKED, for a program whose tests read the packed sample content, builds the content with it (brightmoor_executable).
 # PRECOMPILED names the target whose precompiled headers it reuses, `precompiled-tests` by default.
 function(brightmoor_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS" "PRECOMPILED" "USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS;PACKED" "PRECOMPILED" "USES")
     brightmoor_carve(sources BRIGHTMOOR_TAKEN_TEST_FOLDERS ${arg_UNPARSED_ARGUMENTS})
     if(NOT sources)
         return()
     endif()
-    add_executable(${name}-tests ${sources})
-    target_include_directories(${name}-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_options(${name}-tests PRIVATE -O0)
+    brightmoor_executable(compiled ${name}-tests ${arg_PACKED} SOURCES ${sources}
+        USES ${arg_USES} GTest::gmock GTest::gtest_main)
+    target_include_directories(${compiled} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(${compiled} PRIVATE -O0)
     if(NOT arg_PRECOMPILED)
         set(arg_PRECOMPILED precompiled-tests)
     endif()
-    target_precompile_headers(${name}-tests REUSE_FROM ${arg_PRECOMPILED})
-    target_link_libraries(${name}-tests PRIVATE ${arg_USES} GTest::gmock GTest::gtest_main)
+    target_precompile_headers(${compiled} REUSE_FROM ${arg_PRECOMPILED})
     brightmoor_tested(${name}-tests)
     if(arg_THREADS)
         gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
