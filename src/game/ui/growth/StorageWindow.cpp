@@ -120,6 +120,8 @@ void StorageWindow::OnBeforeOpen()
     WhileOpen(sig.Item.EquipUpLv.Subscribe(this, &StorageWindow::RefreshEquip));
     WhileOpen(sig.Item.EquipResetLv.Subscribe(this, &StorageWindow::RefreshEquip));
     WhileOpen(sig.Item.EquipMix.Subscribe(this, &StorageWindow::RefreshEquip));
+    // An item used from a cell, such as a box opened, or one gained meanwhile, shows its new count.
+    WhileOpen(sig.Item.ItemChange.Subscribe(this, &StorageWindow::RefreshEquip));
     // The player's record already names the new leader's role when this arrives.
     WhileOpen(sig.Master.FightMasterSet.Subscribe(
         this, [this](int32_t) { SetRole(NetPlayer::sharedInstance().playerData().roleId()); }));
@@ -169,7 +171,8 @@ void StorageWindow::SetEquipListInfo()
     }
     for (const auto& [cfgId, record] : items.GetItemsDic()) {
         const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
-        if (row && row->ShowType == kShownInBag) {
+        // An item used up keeps its record at no count, which is no item of the bag.
+        if (row && row->ShowType == kShownInBag && record->m_num > 0) {
             m_itemList.emplace_back(row, record);
         }
     }

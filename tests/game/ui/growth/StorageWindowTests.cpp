@@ -91,6 +91,25 @@ TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
     EXPECT_FALSE(Exists(Row(1)));
 }
 
+TEST_F(StorageWindowTest, ShowAnItemsNewCountAndLeaveOutOneUsedUp)
+{
+    // The forge box opens into gold: the bag follows the change while open, and the last box leaves it.
+    Own({{201, 2000}, {207001, 1}});
+    Open(WindowIDsStatic::StorageWindow());
+    EXPECT_TRUE(Exists(Row(3) + "/ItemGroup/#2"));
+    Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{201, 2500}, {207001, 0}},
+                                            .reason = static_cast<int8_t>(DevServer::Wire::ItemChangeType::ItemUse)});
+    Settle();
+    EXPECT_EQ(TextOf(Row(3) + "/ItemGroup/#1/Num"), "2500");
+    EXPECT_FALSE(Exists(Row(3) + "/ItemGroup/#2")) << "no box is left to open";
+
+    // So it stays when the bag opens again.
+    manager->Close(WindowIDsStatic::StorageWindow());
+    Settle();
+    Open(WindowIDsStatic::StorageWindow());
+    EXPECT_FALSE(Exists(Row(3) + "/ItemGroup/#2"));
+}
+
 TEST_F(StorageWindowTest, SortByEachKeyInTurnAndKeepTiesInTheStoresOrder)
 {
     using Sort = StorageWindow::SortType;
