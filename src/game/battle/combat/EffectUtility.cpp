@@ -59,12 +59,6 @@ Shared<CharacterUnit> CharacterOf(Entity entity)
     return std::dynamic_pointer_cast<CharacterUnit>(UnitOf(entity));
 }
 
-PlayerUnit* EffectUtilityHero()
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    return scene ? scene->player() : nullptr;
-}
-
 int32_t GroupOfSkill(int32_t skillId)
 {
     const Row<DBConfig::Skill> row = DBConfig::Skill::Get(skillId);
@@ -430,7 +424,7 @@ void EffectUtility::DoUseSkill(Entity target, int32_t skillId)
 void EffectUtility::DoAddSkill(int32_t skillId, bool remove, int32_t count)
 {
     if (remove) {
-        if (PlayerUnit* hero = EffectUtilityHero()) {
+        if (PlayerUnit* hero = BattleScene::CurrentPlayer()) {
             hero->DelSkill(GroupOfSkill(skillId), true);
         }
         return;
@@ -613,7 +607,7 @@ void EffectUtility::DoIgnorHurt(Entity target, bool remove)
 
 void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int32_t skillOpt, bool remove)
 {
-    PlayerUnit* hero = EffectUtilityHero();
+    PlayerUnit* hero = BattleScene::CurrentPlayer();
     if (!hero) {
         return;
     }
@@ -679,7 +673,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
     if (hp > 0) {
         return;
     }
-    if (const PlayerUnit* hero = EffectUtilityHero(); hero && hero->entity() == target) {
+    if (const PlayerUnit* hero = BattleScene::CurrentPlayer(); hero && hero->entity() == target) {
         BattleEvents::NotifyPlayerDead();
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
         return;

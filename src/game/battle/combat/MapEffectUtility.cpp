@@ -34,7 +34,7 @@ Ref<MapTimeLineController> TimeLine()
     return battle ? battle->mapCtr() : nullptr;
 }
 
-PlayerUnit* MapEffectUtilityHero()
+PlayerUnit* Hero()
 {
     const Ref<BattleScene> battle = BattleScene::TryGet();
     return battle ? battle->player() : nullptr;
@@ -99,14 +99,14 @@ void MapEffectUtility::AddPassiveSkillToPlayer(int32_t passiveId)
 
 void MapEffectUtility::AddBuffToPlayer(int32_t buffId)
 {
-    if (PlayerUnit* hero = MapEffectUtilityHero()) {
+    if (PlayerUnit* hero = Hero()) {
         BuffUtility::AddBuff(Entity{}, hero->entity(), buffId, Entity{});
     }
 }
 
 void MapEffectUtility::AddEffectToPlayer(int32_t effectId)
 {
-    if (PlayerUnit* hero = MapEffectUtilityHero()) {
+    if (PlayerUnit* hero = Hero()) {
         EffectUtility::DoEffect(Entity{}, hero->entity(), effectId, Entity{}, false, 1);
     }
 }

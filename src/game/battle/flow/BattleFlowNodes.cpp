@@ -66,13 +66,6 @@ Delegate<> FinishWhenDone(BattleOnceNode& node)
     return WhenDone(node, &BattleOnceNode::Finish);
 }
 
-/// The running battle's arguments; null without a battle or before the level gave them.
-Shared<BattleArgs> BattleFlowNodesArgs()
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    return scene ? scene->battleArgs() : nullptr;
-}
-
 /// The stage's record of the player's main stages; null before the server has sent it.
 const Msg::StageMain* MainStageRecord()
 {
@@ -246,7 +239,7 @@ void ShowBattleWindowNode::OnIn()
 void ShowBattleWindowNode::OpenWindow()
 {
     ::TansyGame::BattleFlow::OpenWindow(WindowNames::BattleWindow);
-    const Shared<BattleArgs> args = BattleFlowNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args || args->type != BattleArgs::Type::Arena) {
         m_startOpenWindow = true;
         return;
@@ -257,7 +250,7 @@ void ShowBattleWindowNode::OpenWindow()
 
 void ShowBattleSkillNode::Act()
 {
-    const Shared<BattleArgs> args = BattleFlowNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBattleSkillNode】战斗数据为初始化");
         return;
@@ -285,7 +278,7 @@ void ShowBattleSkillNode::OnWindowClosed()
 
 void ShowBuffWindowNode::Act()
 {
-    const Shared<BattleArgs> args = BattleFlowNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBuffWindowNode】战斗数据为初始化");
         return;
@@ -299,7 +292,7 @@ void ShowBuffWindowNode::Act()
 
 void ShowNarrativeNode::Act()
 {
-    const Shared<BattleArgs> args = BattleFlowNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowNarrativeNode】战斗数据为初始化");
         return;

@@ -52,23 +52,9 @@ constexpr int32_t kEffectMapCapacity = 50;
 /// Group to level; the first source that names a group fixes its level.
 using Grants = Dictionary<int32_t, int32_t>;
 
-/// The running battle's arguments; null without a battle or before the level gave them.
-Shared<BattleArgs> MainPlayerNodesArgs()
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    return scene ? scene->battleArgs() : nullptr;
-}
-
-/// The running battle's hero; null without one.
-PlayerUnit* MainPlayerNodesHero()
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    return scene ? scene->player() : nullptr;
-}
-
 bool IsBattle(Type type)
 {
-    const Shared<BattleArgs> args = MainPlayerNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     return args && args->type == type;
 }
 
@@ -141,7 +127,7 @@ void AddSkillsToMainPlayerNode::Start()
     if (IsBattle(Type::BossRush)) {
         AddPartnerSkills(NetBossRush::sharedInstance().roles(), active);
     }
-    const Shared<BattleArgs> args = MainPlayerNodesArgs();
+    const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     const bool trial = IsBattle(Type::Trial);
     if (trial) {
         AddTrialKit(args->cfgId, active, passive);
@@ -168,7 +154,7 @@ void AddSkillsToMainPlayerNode::OnAllGranted()
 
 void AddBuffAndEffectToMainPlayerNode::SetBuffAndEffect()
 {
-    PlayerUnit* player = MainPlayerNodesHero();
+    PlayerUnit* player = BattleScene::CurrentPlayer();
     if (!player) {
         return;
     }
@@ -266,7 +252,7 @@ bool WarGameRandomSkillNode::OnNodeUpdate(float /*dt*/, FlowContext& ctx)
 
 void WarGameRandomSkillNode::AllSkillLv2Max()
 {
-    PlayerUnit* player = MainPlayerNodesHero();
+    PlayerUnit* player = BattleScene::CurrentPlayer();
     if (!player) {
         return;
     }

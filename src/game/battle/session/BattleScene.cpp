@@ -61,8 +61,6 @@ namespace TansyGame {
 
 namespace {
 
-using BattleSceneType = BattleArgs::Type;
-
 constexpr int32_t kFirstBattleGuide = 1001;
 constexpr std::string_view kRechargedSetting = "IS_RECHARGED";
 /// More than a fight plays at once: the camera's, the boss's mark, the windows' and their bars'.
@@ -130,11 +128,6 @@ void BattleSceneResume()
     if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
         battle->Resume();
     }
-}
-
-void BattleSceneClosePauseWindow()
-{
-    WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
 
 } // namespace
@@ -222,7 +215,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     BattleSkillPoolLink::Connect(this);
 
     PhysicsDef::Ensure();
-    if (battleType() == static_cast<int32_t>(BattleSceneType::WarGame)) {
+    if (battleType() == static_cast<int32_t>(BattleType::WarGame)) {
         WarGameEffectHelper::sharedInstance().Init();
     }
     _mPhysicsEventManager = MakeShared<PhysicsEventManager>(ECS::GameWorld::sharedInstance().world());
@@ -269,11 +262,16 @@ void BattleScene::InitMonsterTimeLine(int32_t mapId)
     m_gameTotalTime = static_cast<float>(row->ShowTime);
 }
 
+void BattleScene::ClosePauseWindow()
+{
+    WindowLink::Get().Close(WindowNames::BattlePauseWindow);
+}
+
 void BattleScene::InitMapAdItems()
 {
     m_adItems = List<Shared<AdItem>>(5);
     const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
-    if (battleType() == static_cast<int32_t>(BattleSceneType::Arena) || !row) {
+    if (battleType() == static_cast<int32_t>(BattleType::Arena) || !row) {
         return;
     }
     const bool vip = NetPlayer::valid() && NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(
@@ -286,7 +284,7 @@ void BattleScene::InitMapAdItems()
         CoolDownAction grant(static_cast<float>(entry[2]),
                              ActionClosure<>(Delegate<>(this,
                                                         [this, itemId] {
-                                                            BattleSceneClosePauseWindow();
+                                                            ClosePauseWindow();
                                                             Resume();
                                                             if (m_playerFriend) {
                                                                 m_playerFriend->PickUpItem(Entity(), itemId, true);
@@ -301,7 +299,7 @@ void BattleScene::InitRevive()
 {
     const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
     reviveItemNumList.clear();
-    if (!row || battleType() == static_cast<int32_t>(BattleSceneType::Arena)) {
+    if (!row || battleType() == static_cast<int32_t>(BattleType::Arena)) {
         reviveTotalCount = reviveCount = reviveByAdCount = reviveByAdIndex = reviveByItmeIndex = 0;
         return;
     }
@@ -359,9 +357,9 @@ void BattleScene::LeaveBrokenBattle()
     // report it, the battle goes back there at once.
     UnloadBattleFlow();
     DeferredActionQueue::PostAction(this, [this] {
-        const bool reported = reportsResult() && battleType() != static_cast<int32_t>(BattleSceneType::GMTest);
+        const bool reported = reportsResult() && battleType() != static_cast<int32_t>(BattleType::GMTest);
         QuitBattle();
-        if (!reported && battleType() != static_cast<int32_t>(BattleSceneType::GMTest)) {
+        if (!reported && battleType() != static_cast<int32_t>(BattleType::GMTest)) {
             NetShell::current().ChangeState(GameStateId::Lobby);
         }
     });
@@ -414,7 +412,7 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
         ULogFile::sharedInstance().LogError("JoystickUnitTarget 不存在");
         return;
     }
-    if (battleType() == static_cast<int32_t>(BattleSceneType::Arena)) {
+    if (battleType() == static_cast<int32_t>(BattleType::Arena)) {
         target->transform()->SetPosition(Vector3(0, -3, 0));
     }
     const Vector3 at = target->transform()->position();
@@ -426,7 +424,7 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
     if (std::optional<DBConfig::PropertySums> props = playerBaseProperty()) {
         const int32_t hpFix = DBConfig::Global::ArenaBattleHpFix();
         if (float* maxHp = props->Find(kMaxHpPropId);
-            maxHp && battleType() == static_cast<int32_t>(BattleSceneType::Arena) && hpFix > 0) {
+            maxHp && battleType() == static_cast<int32_t>(BattleType::Arena) && hpFix > 0) {
             *maxHp *= static_cast<float>(hpFix);
         }
         hero->ReserAllProp(*props);
@@ -452,7 +450,7 @@ void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
 
 std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 {
-    if (battleType() == static_cast<int32_t>(BattleSceneType::Trial)) {
+    if (battleType() == static_cast<int32_t>(BattleType::Trial)) {
         const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(m_battleArgs->cfgId);
         if (!trial) {
             ULogFile::sharedInstance().LogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);

@@ -264,6 +264,18 @@ public:
         const Ref<BattleScene> scene = Current();
         return scene && scene->inBattle() ? scene : nullptr;
     }
+    /// The arguments of the battle scene there is; null without one or before the level gave them.
+    static Shared<BattleArgs> CurrentBattleArgs()
+    {
+        const Ref<BattleScene> scene = Current();
+        return scene ? scene->battleArgs() : nullptr;
+    }
+    /// The hero of the battle scene there is; null without one or before the hero came.
+    static PlayerUnit* CurrentPlayer()
+    {
+        const Ref<BattleScene> scene = Current();
+        return scene ? scene->player() : nullptr;
+    }
     bool isPaused() const { return m_paused; }
     const Shared<BattleArgs>& battleArgs() const { return m_battleArgs; }
     /// -1 without arguments.
@@ -334,6 +346,7 @@ protected:
 
 private:
     using BehaviourSingleton::sharedInstance;
+    using BattleType = BattleArgs::Type;
 
     /// Gives the battle a hero of its own making.
     friend struct BattleSceneTestAccess;
@@ -341,6 +354,8 @@ private:
     void FixedTick();
     void Tick(float dt);
     void InitRevive();
+    /// Closes the pause window, which a revive or an advert's item leaves behind it.
+    static void ClosePauseWindow();
     void InitMonsterTimeLine(int32_t mapId);
     void LoadSpawnPoints();
     /// False when the flow cannot be had.

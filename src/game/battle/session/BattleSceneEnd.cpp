@@ -34,8 +34,6 @@ namespace TansyGame {
 
 namespace {
 
-using BattleSceneEndType = BattleArgs::Type;
-
 constexpr float kDeathZoomSeconds = 2;
 constexpr float kDeathZoomIn = 2;
 constexpr float kReviveZoomSeconds = 0.5F;
@@ -46,11 +44,6 @@ constexpr std::string_view kReloadSound = "reload";
 void StopMusic()
 {
     Utils::PCall(Plugins::AudioAPIWrapper::StopMusic);
-}
-
-void BattleSceneEndClosePauseWindow()
-{
-    WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
 
 } // namespace
@@ -69,7 +62,7 @@ void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
 {
     m_battleResult = result;
     // A test battle tells no server and no mode of the lobby, whose handler may still be the last battle's.
-    if (battleType() == static_cast<int32_t>(BattleSceneEndType::GMTest)) {
+    if (battleType() == static_cast<int32_t>(BattleType::GMTest)) {
         Sig().Battle.TestBattleEnd.emit();
         return;
     }
@@ -150,7 +143,7 @@ void BattleScene::QuitBattle()
     Pause();
     StopMusic();
     ULogFile::sharedInstance().Log("退出战斗");
-    if (battleType() == static_cast<int32_t>(BattleSceneEndType::GMTest)) {
+    if (battleType() == static_cast<int32_t>(BattleType::GMTest)) {
         NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }
@@ -255,7 +248,7 @@ void BattleScene::OpenReviveWindow(int32_t num)
 
 void BattleScene::ReviveByAd()
 {
-    BattleSceneEndClosePauseWindow();
+    ClosePauseWindow();
     m_status = Status::PlayerLoaded;
     --reviveCount;
     --reviveByAdCount;
