@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/WholeNumbers.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/system/Global.h"
@@ -11,8 +12,6 @@
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
-
-#include <limits>
 
 namespace TansyGame {
 
@@ -32,15 +31,6 @@ constexpr Color kHurtYellow(252.0f / 255, 219.0f / 255, 0, 1);
 bool Has(int32_t flags, SkillHitType type)
 {
     return (flags & static_cast<int32_t>(type)) != 0;
-}
-
-/// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
-int32_t PhysicsEventManagerToInt(float value)
-{
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -367,7 +357,7 @@ bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
     const float hp = ApplyDamage(player, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(player).Value;
     ShowHurtNumber(player, damage, position, "-", kHurtRed, true, false);
-    ShowPlayerHurted(player, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, hp <= 0);
+    ShowPlayerHurted(player, TruncateOrLowest(damage.hurt), hp, damage.crit, hp <= 0);
     return true;
 }
 
@@ -453,7 +443,7 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
                               .struck = struck};
         BattleEvents::NotifyUnitHurted(shown);
         if (targetIsPlayer) {
-            ShowPlayerHurted(target, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, dead);
+            ShowPlayerHurted(target, TruncateOrLowest(damage.hurt), hp, damage.crit, dead);
         } else {
             ShowMonsterHurted(target, dead, skill.hitBack, skill.skillId);
         }

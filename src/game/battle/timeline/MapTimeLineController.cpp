@@ -6,6 +6,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/session/WholeNumbers.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MapTimeLineLimited.h"
@@ -24,8 +25,6 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
-#include <limits>
-
 namespace TansyGame {
 
 using namespace ECS;
@@ -34,15 +33,6 @@ namespace {
 
 constexpr int32_t kMapWarGame = 6;
 constexpr int32_t kMapArena = 10;
-
-/// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
-int32_t MapTimeLineControllerToInt(float value)
-{
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
-}
 
 void NotifyGameScroeChanged(MapTimeLineController::ScoreType type, int32_t value)
 {
@@ -199,7 +189,7 @@ void MapTimeLineController::Resume()
 
 void MapTimeLineController::ResetWithCache(const BattleCache& cache)
 {
-    m_currentTime = MapTimeLineControllerToInt(cache.gameTime * 1000);
+    m_currentTime = TruncateOrLowest(cache.gameTime * 1000);
     m_runTime = m_currentTime;
     m_monsterKillCount = cache.killMonsterCount;
     m_totalMonsterScore = static_cast<float>(cache.monsterScore);
@@ -311,12 +301,12 @@ float MapTimeLineController::bossExtScore()
 
 int32_t MapTimeLineController::monsterScore() const
 {
-    return MapTimeLineControllerToInt(m_totalMonsterScore);
+    return TruncateOrLowest(m_totalMonsterScore);
 }
 
 int32_t MapTimeLineController::bossScre() const
 {
-    return MapTimeLineControllerToInt(m_bossScore + m_bossExtScore);
+    return TruncateOrLowest(m_bossScore + m_bossExtScore);
 }
 
 void MapTimeLineController::Tick(int32_t dt)
@@ -353,7 +343,7 @@ void MapTimeLineController::TickBoss(int32_t dt)
                (m_bossExsitTime / 1000) % m_fixBossScroeInterval == 0) {
         const float d = m_fixBossPercent * static_cast<float>(m_baseScore);
         m_bossExtScore -= d;
-        NotifyGameScroeChanged(ScoreType::Boss, MapTimeLineControllerToInt(-d));
+        NotifyGameScroeChanged(ScoreType::Boss, TruncateOrLowest(-d));
     }
 }
 
@@ -383,10 +373,10 @@ void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t 
         const float paid = b + m_bossExtScore;
         m_bossScore += paid;
         m_bossExtScore = 0;
-        NotifyGameScroeChanged(ScoreType::Boss, MapTimeLineControllerToInt(paid));
+        NotifyGameScroeChanged(ScoreType::Boss, TruncateOrLowest(paid));
     } else {
         m_totalMonsterScore += b;
-        NotifyGameScroeChanged(ScoreType::kill, MapTimeLineControllerToInt(b));
+        NotifyGameScroeChanged(ScoreType::kill, TruncateOrLowest(b));
     }
 }
 
