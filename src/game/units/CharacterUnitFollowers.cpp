@@ -4,6 +4,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Global.h"
 #include "game/tables/Role.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -24,8 +25,6 @@ constexpr float kAiFollowerMinRadius = 2;
 constexpr float kAiFollowerMaxRadius = 3;
 /// The follow distance in the global table is in hundredths of a unit.
 constexpr float kDistanceScale = 100;
-/// Role scales are percentages.
-constexpr float kCharacterUnitFollowersPercent = 100;
 
 } // namespace
 
@@ -36,7 +35,7 @@ Shared<CharacterUnit> CharacterUnit::CreateFollower(int32_t followId)
     if (!row || !resource) {
         return nullptr;
     }
-    const float scale = static_cast<float>(row->RoleScale) / kCharacterUnitFollowersPercent;
+    const float scale = DBConfig::FromHundredths(row->RoleScale);
     const Shared<PlayerUnit> source = resource->GetOrCreateUnitEntity<PlayerUnit>(row->RoleRes, scale, followId, true);
     const Shared<PlayerUnit> follower = source ? BattleResource::CloneUnitEntity(source, followId) : nullptr;
     if (const Ref<BattleScene> scene = follower ? BattleScene::TryGet() : nullptr) {

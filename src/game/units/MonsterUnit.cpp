@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -17,9 +18,6 @@ namespace {
 
 using ECS::BattleWorld;
 
-/// Born times in the monster table are milliseconds.
-constexpr float kMonsterUnitMilliseconds = 1000;
-
 } // namespace
 
 void MonsterUnit::OnSpawn(const MonsterEntityInfo& data)
@@ -28,7 +26,7 @@ void MonsterUnit::OnSpawn(const MonsterEntityInfo& data)
     m_monsterId = data.id;
     willGameEnd = data.gameEnd;
     if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(m_monsterId)) {
-        m_bornTime = static_cast<float>(row->Borntime) / kMonsterUnitMilliseconds;
+        m_bornTime = DBConfig::FromMilliseconds(row->Borntime);
     }
     PlayAnimation(UnitAnimationState::born);
     AddProp(PropIndex::MAX_HP, data.hp);

@@ -18,6 +18,7 @@
 #include "game/tables/Role.h"
 #include "game/tables/RoleComexp.h"
 #include "game/tables/Skill.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/tools/SFX.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "game/units/UnitPropType.h"
@@ -43,8 +44,6 @@ using ECS::BattleWorld;
 constexpr float kRateBase = 10000;
 /// Speeds are kept in hundredths of a unit a second.
 constexpr float kSpeedScale = 100;
-/// Role scales are percentages.
-constexpr float kPlayerUnitPercent = 100;
 /// Pick-up sounds share a tag, of which this many play at once.
 constexpr int32_t kPickUpSoundTag = 2;
 constexpr int32_t kPickUpSoundLimit = 10;
@@ -546,8 +545,7 @@ void PlayerUnit::TransformBody(int32_t roleId, bool resetProps, int32_t disableS
     if (!row) {
         return;
     }
-    const Ref<Transform> model =
-        LoadRoleModel(std::string(row->RoleRes), static_cast<float>(row->RoleScale) / kPlayerUnitPercent);
+    const Ref<Transform> model = LoadRoleModel(std::string(row->RoleRes), DBConfig::FromHundredths(row->RoleScale));
     if (!model) {
         return;
     }

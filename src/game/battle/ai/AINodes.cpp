@@ -5,6 +5,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/BattleAi.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -21,8 +22,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr float kLengthScale = 100;
-constexpr float kTimeScale = 1000;
 constexpr float kPercentScale = 100;
 constexpr float kFullCircle = 360;
 constexpr float kLeastRadius = 0.5F;
@@ -34,16 +33,6 @@ constexpr float kEscapeAngle = 80;
 constexpr float kEscapeStretch = 1.5F;
 constexpr float kEscapeSpeed = 1.5F;
 constexpr float kPatrolSpeed = 0.5F;
-
-float AINodesLength(int32_t hundredths)
-{
-    return static_cast<float>(hundredths) / kLengthScale;
-}
-
-float AINodesSeconds(int32_t thousandths)
-{
-    return static_cast<float>(thousandths) / kTimeScale;
-}
 
 using ECS::BattleWorld;
 
@@ -83,8 +72,8 @@ Vector2 InsideTheMap(Vector2 point)
 
 FollowWithMasterNode::FollowWithMasterNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      backRadiusMax(AINodesLength(cfg->Para1)),
-      backRadiusMin(std::max(AINodesLength(cfg->Para2), kLeastRadius))
+      backRadiusMax(DBConfig::FromHundredths(cfg->Para1)),
+      backRadiusMin(std::max(DBConfig::FromHundredths(cfg->Para2), kLeastRadius))
 {}
 
 bool FollowWithMasterNode::Check()
@@ -131,8 +120,8 @@ void FollowWithMasterNode::OnStop()
 TrackingTargetInMasterViewNode::TrackingTargetInMasterViewNode(Engine::Weak<CharacterAI> ai,
                                                                Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      distanceMin(std::max(AINodesLength(cfg->Para1), kLeastRadius)),
-      distanceMax(AINodesLength(cfg->Para2))
+      distanceMin(std::max(DBConfig::FromHundredths(cfg->Para1), kLeastRadius)),
+      distanceMax(DBConfig::FromHundredths(cfg->Para2))
 {}
 
 Vector2 TrackingTargetInMasterViewNode::Centre(const CharacterUnit& unit) const
@@ -195,10 +184,10 @@ void TrackingTargetInMasterViewNode::OnStop()
 
 MoveToRandomPointNode::MoveToRandomPointNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      radiusMin(AINodesLength(cfg->Para1)),
-      radiusMax(AINodesLength(cfg->Para2)),
-      waitingTimeMin(AINodesSeconds(cfg->Para3)),
-      waitingTimeMax(AINodesSeconds(cfg->Para4))
+      radiusMin(DBConfig::FromHundredths(cfg->Para1)),
+      radiusMax(DBConfig::FromHundredths(cfg->Para2)),
+      waitingTimeMin(DBConfig::FromMilliseconds(cfg->Para3)),
+      waitingTimeMax(DBConfig::FromMilliseconds(cfg->Para4))
 {}
 
 void MoveToRandomPointNode::Tick(float dt)
@@ -240,9 +229,9 @@ void MoveToRandomPointNode::OnStop()
 
 UseWhenLowNode::UseWhenLowNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      gamePassTime(AINodesSeconds(cfg->Para2)),
+      gamePassTime(DBConfig::FromMilliseconds(cfg->Para2)),
       bloodPercent(static_cast<float>(cfg->Para3) / kPercentScale),
-      useInterval(AINodesSeconds(cfg->Para4))
+      useInterval(DBConfig::FromMilliseconds(cfg->Para4))
 {}
 
 bool UseWhenLowNode::Check()
@@ -305,9 +294,9 @@ void UseSkillNode::Use(CharacterUnit& unit)
 
 PatrolAroundMasterNode::PatrolAroundMasterNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      patrolRadius(AINodesLength(cfg->Para1)),
-      waitingTimeMin(AINodesSeconds(cfg->Para2)),
-      waitingTimeMax(AINodesSeconds(cfg->Para3))
+      patrolRadius(DBConfig::FromHundredths(cfg->Para1)),
+      waitingTimeMin(DBConfig::FromMilliseconds(cfg->Para2)),
+      waitingTimeMax(DBConfig::FromMilliseconds(cfg->Para3))
 {}
 
 void PatrolAroundMasterNode::Tick(float dt)
@@ -347,7 +336,7 @@ void PatrolAroundMasterNode::OnStop()
 }
 
 EscapeTargetNode::EscapeTargetNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
-    : AINode(std::move(ai), cfg), m_viewRadius(AINodesLength(cfg->Para1))
+    : AINode(std::move(ai), cfg), m_viewRadius(DBConfig::FromHundredths(cfg->Para1))
 {}
 
 bool EscapeTargetNode::Check()

@@ -6,6 +6,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
 #include "game/tables/SkillBuff.h"
+#include "game/tables/runtime/Scales.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ using Buffs = Engine::EntityBuffer<BuffsComponent>;
 using Rook::Fix2D::Position2D;
 
 namespace {
-
-constexpr float kBuffUtilityMilliseconds = 1000;
 
 /// Gives the buff a spent life; the life system removes it and undoes its effects.
 void End(Engine::EntityWorld& world, Entity buff)
@@ -56,13 +55,12 @@ Engine::ComponentSet BuffComponents()
 
 void Create(Engine::EntityWorld& world, Entity host, Entity target, Entity other, const DBConfig::SkillBuff& row)
 {
-    const Entity buff = world.Create(
-        BuffIdComponent{row.id}, Position2D(Vector2(0, 0)), BuffHostComponent{host, target, other},
-        BuffBornTimeComponent{static_cast<float>(row.TickFrist) / kBuffUtilityMilliseconds}, BuffCoolingComponent{0},
-        BuffCoolDownComponent{static_cast<float>(row.TickTime) / kBuffUtilityMilliseconds});
+    const Entity buff =
+        world.Create(BuffIdComponent{row.id}, Position2D(Vector2(0, 0)), BuffHostComponent{host, target, other},
+                     BuffBornTimeComponent{DBConfig::FromMilliseconds(row.TickFrist)}, BuffCoolingComponent{0},
+                     BuffCoolDownComponent{DBConfig::FromMilliseconds(row.TickTime)});
     if (row.LifeTime > 0) {
-        world.Add(buff, LifeAuth{.lifeTime = static_cast<float>(row.LifeTime) / kBuffUtilityMilliseconds,
-                                 .deadCountDown = true});
+        world.Add(buff, LifeAuth{.lifeTime = DBConfig::FromMilliseconds(row.LifeTime), .deadCountDown = true});
     }
     world.Ensure<Buffs>(target).Add({buff, row.id});
 }
@@ -138,8 +136,8 @@ bool BuffUtility::CheckAndRefreshBuff(Entity target, int32_t buffId)
         }
         refreshed = true;
         if (row && row->LifeTime > 0) {
-            world.Add(entry.entity, LifeAuth{.lifeTime = static_cast<float>(row->LifeTime) / kBuffUtilityMilliseconds,
-                                             .deadCountDown = true});
+            world.Add(entry.entity,
+                      LifeAuth{.lifeTime = DBConfig::FromMilliseconds(row->LifeTime), .deadCountDown = true});
             CombatLog::Debug("刷新buff {0}", buffId);
         }
     }

@@ -16,6 +16,7 @@
 #include "game/tables/SkillEffect.h"
 #include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
@@ -38,8 +39,6 @@ namespace {
 /// The running battle's scene; null while no battle has made one.
 
 constexpr float kRate = 10000;
-constexpr float kHundredths = 100;
-constexpr float kEffectUtilityMilliseconds = 1000;
 
 const char* Word(bool remove)
 {
@@ -184,7 +183,7 @@ void ApplySpawnMonsterInrease(const EffectCall& e)
 
 void ApplyLimitPlayerView(const EffectCall& e)
 {
-    EffectUtility::DoLimitPlayerView(static_cast<float>(e.A) / kHundredths, e.remove);
+    EffectUtility::DoLimitPlayerView(DBConfig::FromHundredths(e.A), e.remove);
     CombatLog::Debug("{1}效果:玩家视野限制 {0}", e.A, Word(e.remove));
 }
 
@@ -239,15 +238,13 @@ void ApplyIce(const EffectCall& e)
 void ApplyHitBack(const EffectCall& e)
 {
     if (!e.remove) {
-        EffectUtility::DoHitBack(e.target, static_cast<float>(e.A) / kHundredths,
-                                 static_cast<float>(e.B) / kEffectUtilityMilliseconds);
+        EffectUtility::DoHitBack(e.target, DBConfig::FromHundredths(e.A), DBConfig::FromMilliseconds(e.B));
     }
 }
 
 void ApplySpriteShadowTween(const EffectCall& e)
 {
-    EffectUtility::DoSpriteShadowTween(e.target, static_cast<float>(e.A) / kHundredths,
-                                       static_cast<float>(e.B) / kEffectUtilityMilliseconds);
+    EffectUtility::DoSpriteShadowTween(e.target, DBConfig::FromHundredths(e.A), DBConfig::FromMilliseconds(e.B));
 }
 
 void ApplyAttract(const EffectCall& e)

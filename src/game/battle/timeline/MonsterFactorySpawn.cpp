@@ -16,6 +16,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
 #include "game/tables/SkillMonster.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/Unit.h"
 #include "game/units/skills/SkillDefines.h"
@@ -41,16 +42,6 @@ constexpr int32_t kHpMax = static_cast<int32_t>(UnitPropTypeIndex::MAX_HP);
 constexpr int32_t kAtk = static_cast<int32_t>(UnitPropTypeIndex::ATK);
 constexpr int32_t kSpeed = static_cast<int32_t>(UnitPropTypeIndex::SPEED);
 constexpr int32_t kPropCount = static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX);
-
-float Hundredths(int32_t value)
-{
-    return static_cast<float>(value) / 100;
-}
-
-float MonsterFactorySpawnSeconds(int32_t milliseconds)
-{
-    return static_cast<float>(milliseconds) / 1000;
-}
 
 /// Property indexes come from tables: one that names no property is left out rather than growing a buffer to it.
 bool IsPropIndex(int32_t index)
@@ -233,30 +224,30 @@ void MonsterFactory::FillMonsterBaseInfo(MonsterEntityInfo& info, const DBConfig
     info.ringPath = std::move(ringPath);
 
     info.id = cfg.id;
-    info.scale = Hundredths(cfg.ResScale);
-    info.lifeTime = MonsterFactorySpawnSeconds(cfg.LifeTime);
-    info.moveSpeed = Hundredths(cfg.SpdMonster);
-    info.speedMin = Hundredths(cfg.SpdMinMonster);
+    info.scale = DBConfig::FromHundredths(cfg.ResScale);
+    info.lifeTime = DBConfig::FromMilliseconds(cfg.LifeTime);
+    info.moveSpeed = DBConfig::FromHundredths(cfg.SpdMonster);
+    info.speedMin = DBConfig::FromHundredths(cfg.SpdMinMonster);
     info.speedLimit = info.moveSpeed > info.speedMin;
     info.skills.assign(cfg.Skill.begin(), cfg.Skill.end());
-    info.hitBackCoolDown = MonsterFactorySpawnSeconds(cfg.RepelCd);
+    info.hitBackCoolDown = DBConfig::FromMilliseconds(cfg.RepelCd);
     info.lockFaceDir = cfg.FaceType == 0;
     info.mass = static_cast<float>(cfg.Mass);
     info.monsterType = cfg.Type;
     info.arrowNum = cfg.UiMark;
     info.ringPath.assign(cfg.RingRes);
-    info.ringScale = Hundredths(cfg.RingSacal);
+    info.ringScale = DBConfig::FromHundredths(cfg.RingSacal);
     if (cfg.RingOffset.Length() == 2) {
-        info.ringOffeset = {Hundredths(cfg.RingOffset[0]), Hundredths(cfg.RingOffset[1])};
+        info.ringOffeset = {DBConfig::FromHundredths(cfg.RingOffset[0]), DBConfig::FromHundredths(cfg.RingOffset[1])};
     }
     info.isReflection = cfg.MoveType == 1;
-    info.shadowHight = Hundredths(cfg.ShadowHeight);
-    info.shadowOffsetX = Hundredths(cfg.ShadowOffset);
-    info.shadowScaleX = Hundredths(cfg.ShadowXScale);
+    info.shadowHight = DBConfig::FromHundredths(cfg.ShadowHeight);
+    info.shadowOffsetX = DBConfig::FromHundredths(cfg.ShadowOffset);
+    info.shadowScaleX = DBConfig::FromHundredths(cfg.ShadowXScale);
     info.campType = CampOf(cfg.Camp);
-    info.damageCoolDown = MonsterFactorySpawnSeconds(cfg.AtkCd);
-    info.skillRange = Hundredths(cfg.KillRange);
-    info.bornTime = MonsterFactorySpawnSeconds(cfg.Borntime);
+    info.damageCoolDown = DBConfig::FromMilliseconds(cfg.AtkCd);
+    info.skillRange = DBConfig::FromHundredths(cfg.KillRange);
+    info.bornTime = DBConfig::FromMilliseconds(cfg.Borntime);
     info.hpInfinite = cfg.HpType == 1;
     info.raceType = cfg.Race;
 }

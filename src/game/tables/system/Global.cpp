@@ -4,6 +4,7 @@
 #include "game/tables/economy/Privileges.h"
 #include "game/tables/economy/VipEffect.h"
 #include "game/tables/runtime/PlayerReadings.h"
+#include "game/tables/runtime/Scales.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
@@ -61,16 +62,6 @@ TArrayView2D<int32_t> RowsOrNone(std::string_view key)
 {
     const Row<Global> row = Global::Get(key);
     return row ? row->ClintValue3 : TArrayView2D<int32_t>();
-}
-
-float FromHundredths(int32_t value)
-{
-    return static_cast<float>(value) / 100;
-}
-
-float FromMilliseconds(int32_t value)
-{
-    return static_cast<float>(value) / 1000;
 }
 
 int32_t PriceAfter(int32_t bought, TArrayView<int32_t> prices)

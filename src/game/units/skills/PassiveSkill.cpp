@@ -9,6 +9,7 @@
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMix.h"
 #include "game/tables/SkillPassive.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/units/skills/PassiveEffects.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillUtility.h"
@@ -52,7 +53,6 @@ constexpr int32_t kEliteMonster = 2;
 constexpr int32_t kMasterMonster = 3;
 constexpr int32_t kPlayerTarget = 4;
 constexpr float kPassiveSkillChanceScale = 10000;
-constexpr float kPassiveSkillMilliseconds = 1000;
 
 constexpr const char* kCycleError = "被动配置表配置错误，出现循环配置 {0}";
 
@@ -128,7 +128,7 @@ int32_t PassiveSkill::triggerType() const
 
 float PassiveSkill::cd() const
 {
-    return m_cfg ? static_cast<float>(m_cfg->Cd) / kPassiveSkillMilliseconds : 0;
+    return m_cfg ? DBConfig::FromMilliseconds(m_cfg->Cd) : 0;
 }
 
 const OrvenKit::List<Row<SkillPassive>>& PassiveSkill::skillPool()
