@@ -54,8 +54,7 @@ void Show(const Ref<T>& component, bool shown)
 }
 
 /// A monster row's effect and camera shake of its birth or death.
-void MapEventPlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag,
-                               Vector2 pos)
+void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag, Vector2 pos)
 {
     const Ref<BattleScene> scene = BattleScene::Current();
     if (!scene) {
@@ -576,7 +575,7 @@ void MapEventManager::PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    MapEventPlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, CameraShakeTag::MonsterSpawn, pos);
+    PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, CameraShakeTag::MonsterSpawn, pos);
 }
 
 void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
@@ -585,7 +584,7 @@ void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    MapEventPlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, CameraShakeTag::MonsterDead, pos);
+    PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, CameraShakeTag::MonsterDead, pos);
 }
 
 } // namespace TansyGame

@@ -138,6 +138,7 @@ public:
     /// Before a boss comes: the events not yet started go with their units, and every event is forgotten.
     void ClearAllEvents();
 
+    /// A monster row's effect and camera shake of its birth or death; the time-line's bosses and crowd play them too.
     static void PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos);
     static void PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos);
 

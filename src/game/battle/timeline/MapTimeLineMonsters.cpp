@@ -4,6 +4,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
@@ -26,39 +27,6 @@ bool IsEnemy(Entity e)
 {
     const Unit_CampType* camp = BattleWorld().Exists(e) ? BattleWorld().Find<Unit_CampType>(e) : nullptr;
     return camp && camp->type == static_cast<int32_t>(UnitCampType::enemy);
-}
-
-/// An effect at the monster's place, and a shake when the row gives all four of its values.
-void MapTimeLineMonstersPlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake,
-                                          Vector2 position, CameraShakeTag tag)
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (!scene) {
-        return;
-    }
-    if (!vfx.empty()) {
-        scene->PlayVfx(vfx, position.x, position.y, static_cast<float>(scale) / 100);
-    }
-    if (shake.size() == 4) {
-        scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / 1000, static_cast<float>(shake[2]) / 100,
-                           static_cast<float>(shake[3]) / 1000, tag);
-    }
-}
-
-void PlayMonsterSpawnEffect(int32_t monsterId, Vector2 position)
-{
-    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        MapTimeLineMonstersPlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, position,
-                                             CameraShakeTag::MonsterSpawn);
-    }
-}
-
-void PlayMonsterDeadEffect(int32_t monsterId, Vector2 position)
-{
-    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        MapTimeLineMonstersPlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, position,
-                                             CameraShakeTag::MonsterDead);
-    }
 }
 
 /// The battle's spawn point `id`, or the root's position; zero without a battle.
@@ -116,7 +84,7 @@ void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 
 {
     m_bossEntityList.push_back({e, bossId, whenDeadGameEnd});
     SetBossExtraScore(e);
-    PlayMonsterSpawnEffect(bossId, pos);
+    MapEventManager::PlayMonsterSpawnEffect(bossId, pos);
     Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(e) || !entities.Has<Unit_CampType>(e)) {
         return;
@@ -143,7 +111,7 @@ void MapTimeLineController::OnEntityBossDead(Entity e)
     const BossData boss = *found;
     Engine::EntityWorld& entities = BattleWorld();
     if (const Position2D* position = entities.Exists(e) ? entities.Find<Position2D>(e) : nullptr) {
-        PlayMonsterDeadEffect(boss.bossId, position->Value);
+        MapEventManager::PlayMonsterDeadEffect(boss.bossId, position->Value);
     }
     m_bossEntityList.erase(found);
     const bool enemy = IsEnemy(e);
@@ -170,7 +138,7 @@ void MapTimeLineController::OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vect
     }
     m_bossList.push_back(unit);
     SetBossExtraScore(unit->entity());
-    PlayMonsterSpawnEffect(bossId, pos);
+    MapEventManager::PlayMonsterSpawnEffect(bossId, pos);
     if (unit->campType() != UnitCampType::enemy) {
         OrvenKit::ULogFile::sharedInstance().Log("友方Boss出生【unit_boss】 {0}", bossId);
         return;
@@ -191,7 +159,7 @@ void MapTimeLineController::OnUnitBossDead(int32_t bossId)
         return;
     }
     const Shared<MonsterUnit> unit = *found;
-    PlayMonsterDeadEffect(bossId, unit->positon());
+    MapEventManager::PlayMonsterDeadEffect(bossId, unit->positon());
     m_bossList.erase(found);
     if (unit->campType() != UnitCampType::enemy) {
         return;
@@ -263,7 +231,7 @@ void MapTimeLineController::OnBeforeMonsterDead(Entity e)
         display->NotifyArrowTargetDelete(e);
     }
     if (const Position2D* position = entities.Find<Position2D>(e); row->Type == 1 && position) {
-        PlayMonsterDeadEffect(monster->monsterId, position->Value);
+        MapEventManager::PlayMonsterDeadEffect(monster->monsterId, position->Value);
     }
 }
 
