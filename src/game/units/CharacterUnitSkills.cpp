@@ -23,12 +23,13 @@ bool TakesMainSlot(bool isMainSlotSkill, int32_t rogueType)
     return isMainSlotSkill && rogueType != 2 && rogueType != 3;
 }
 
-bool CharacterUnitSkillsIsActiveKind(int32_t type)
+/// Whether a count of the skills of a kind takes in the active ones: the active kind, or -1 for every kind.
+bool AsksForActive(int32_t type)
 {
     return type == static_cast<int32_t>(SkillUseType::Active) || type == -1;
 }
 
-bool CharacterUnitSkillsIsPassiveKind(int32_t type)
+bool AsksForPassive(int32_t type)
 {
     return type == static_cast<int32_t>(SkillUseType::Passive) || type == -1;
 }
@@ -378,12 +379,12 @@ void CharacterUnit::GetSkillList(int32_t type, SkillList& skills) const
 int32_t CharacterUnit::CountMainSlotSkills(int32_t type) const
 {
     int32_t count = 0;
-    if (CharacterUnitSkillsIsActiveKind(type)) {
+    if (AsksForActive(type)) {
         for (const Shared<SkillAdapter>& skill : m_activeSkillList.list()) {
             count += skill->isMainSlotSkill() ? 1 : 0;
         }
     }
-    if (CharacterUnitSkillsIsPassiveKind(type)) {
+    if (AsksForPassive(type)) {
         for (const Shared<ISkill>& skill : m_passiveList.list()) {
             count += skill->isMainSlotSkill() ? 1 : 0;
         }

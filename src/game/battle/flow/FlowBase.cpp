@@ -12,7 +12,7 @@ using OrvenKit::ULogFile::sharedInstance;
 
 namespace {
 
-bool FlowBaseContains(const NodeList& nodes, const Shared<NodeBase>& node)
+bool Holds(const NodeList& nodes, const Shared<NodeBase>& node)
 {
     return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
@@ -72,7 +72,7 @@ void FlowBase::GetLinkedNode(const Shared<NodeBase>& from, NodeList& path)
         }
         // A node reached along two paths is listed once per path, but a link back into the path itself would be
         // followed for ever.
-        if (FlowBaseContains(path, next)) {
+        if (Holds(path, next)) {
             sharedInstance().LogError("The flow's link from {0} {1} \"{2}\" loops back to {3} {4}; it is not followed",
                                       from->kindName(), from->ID(), port->portName(), next->kindName(), next->ID());
             continue;
@@ -144,7 +144,7 @@ void FlowBase::TickMainChain(float dt)
         MoveContent(m_nextTurn, m_context.activeNodes());
     }
     for (const Shared<NodeBase>& node : m_nextTurn) {
-        if (!FlowBaseContains(m_tickList, node)) {
+        if (!Holds(m_tickList, node)) {
             m_tickList.push_back(node);
         }
     }

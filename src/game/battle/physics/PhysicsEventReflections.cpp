@@ -1,5 +1,6 @@
 // What bounces: a monster off a barrier, and a missile off a barrier, the camera's bounds or a monster.
 
+#include "engine/core/math/Vector.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tools/RandomHelper.h"
@@ -9,21 +10,6 @@
 namespace TansyGame {
 
 using namespace ECS;
-
-namespace {
-
-float PhysicsEventReflectionsLength(Vector2 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-Vector2 Normalized(Vector2 v)
-{
-    const float length = PhysicsEventReflectionsLength(v);
-    return length > 1e-5f ? Vector2(v.x / length, v.y / length) : Vector2(0, 0);
-}
-
-} // namespace
 
 void PhysicsEventManager::MonsterReflectionToBerrier(Entity monster, Entity barrier, Vector2 normal)
 {
@@ -60,7 +46,7 @@ void PhysicsEventManager::ProjectileReflectionToMonster(Entity projectile, Entit
     if (m_world->Has<ReflectionTypeComponent>(projectile)) {
         m_world->Edit<ReflectionTypeComponent>(projectile).value = -1;
     }
-    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(projectile).value);
+    const Vector2 d = Engine::Normalized(m_world->Get<FaceDirComponent>(projectile).value);
     const Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
     SetReflectionDir(projectile, d, n, false);
 }
@@ -70,7 +56,7 @@ void PhysicsEventManager::ReflectionWithTarget(Entity entity, Entity other, Vect
     if (!m_world->Has<ReflectionTypeComponent>(entity) || !m_world->Has<FaceDirComponent>(entity)) {
         return;
     }
-    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(entity).value);
+    const Vector2 d = Engine::Normalized(m_world->Get<FaceDirComponent>(entity).value);
     Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
     if (const TileInfo* tile = m_world->Exists(other) ? m_world->Find<TileInfo>(other) : nullptr) {
         if (m_world->Has<ReflectionWithTargetComponent>(entity)) {
@@ -109,7 +95,7 @@ void PhysicsEventManager::SetReflectionDir(Entity entity, Vector2 d, Vector2 n, 
         }
     }
     FaceDirComponent& face = m_world->Edit<FaceDirComponent>(entity);
-    face.value = Normalized(r);
+    face.value = Engine::Normalized(r);
     face.offset = Vector2(0, 0);
 }
 

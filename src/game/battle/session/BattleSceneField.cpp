@@ -39,7 +39,8 @@ Rect Inner(Vector4 mapRect)
     return Rect(mapRect.x + 1, mapRect.y + 1, mapRect.z - 2, mapRect.w - 2);
 }
 
-bool BattleSceneFieldContains(Rect rect, Vector2 pos)
+/// Edges included, where the rectangle's own `Contains` leaves out the far ones.
+bool IsWithin(Rect rect, Vector2 pos)
 {
     return pos.x >= rect.x && pos.x <= rect.x + rect.width && pos.y >= rect.y && pos.y <= rect.y + rect.height;
 }
@@ -122,7 +123,7 @@ void BattleScene::CheckAndFixPosition(Vector2& pos)
         return;
     }
     const Rect inner = Inner(m_mapRect);
-    if (!(inner.width > 0) || !(inner.height > 0) || BattleSceneFieldContains(inner, pos)) {
+    if (!(inner.width > 0) || !(inner.height > 0) || IsWithin(inner, pos)) {
         return;
     }
     const Vector2 hero = m_playerFriend->positon();
@@ -135,7 +136,7 @@ void BattleScene::CheckAndFixPosition(Vector2& pos)
 bool BattleScene::CheckAndRandomMapPosition(Vector2& pos)
 {
     const Rect inner = Inner(m_mapRect);
-    if (!(inner.width > 0) || !(inner.height > 0) || BattleSceneFieldContains(inner, pos)) {
+    if (!(inner.width > 0) || !(inner.height > 0) || IsWithin(inner, pos)) {
         return false;
     }
     pos.x = inner.x + RandomHelper::random().NextFloat() * inner.width;

@@ -40,7 +40,7 @@ SkillUseType KindOf(const SkillRogueGroup& row)
     return static_cast<SkillUseType>(row.SkillType);
 }
 
-bool SkillHelperIsActiveKind(SkillUseType kind)
+bool IsActiveKind(SkillUseType kind)
 {
     switch (kind) {
     case SkillUseType::SuperSkill:
@@ -54,7 +54,7 @@ bool SkillHelperIsActiveKind(SkillUseType kind)
     }
 }
 
-bool SkillHelperIsPassiveKind(SkillUseType kind)
+bool IsPassiveKind(SkillUseType kind)
 {
     return kind == SkillUseType::Passive || kind == SkillUseType::MasterPassive || kind == SkillUseType::PartnerPassive;
 }
@@ -229,8 +229,8 @@ void SkillHelper::GetOwnerSkillsByType(SkillUseType type, OwnedSkills& skills) c
             continue;
         }
         const SkillUseType kind = KindOf(*row);
-        const bool wanted = type == SkillUseType::Active    ? SkillHelperIsActiveKind(kind)
-                            : type == SkillUseType::Passive ? SkillHelperIsPassiveKind(kind)
+        const bool wanted = type == SkillUseType::Active    ? IsActiveKind(kind)
+                            : type == SkillUseType::Passive ? IsPassiveKind(kind)
                             : IsPetKind(type)               ? IsPetKind(kind)
                                                             : false;
         if (wanted) {
@@ -350,11 +350,11 @@ void SkillHelper::GetRandomSkillPool(PoolRows& list) const
         bool offered = false;
         if (static_cast<int32_t>(kind) > static_cast<int32_t>(SkillUseType::PetPassive)) {
             offered = true;
-        } else if (SkillHelperIsActiveKind(kind)) {
+        } else if (IsActiveKind(kind)) {
             offered = m_ActiveSkills.ContainsKey(group)
                           ? !IsOwnedAtMax(m_ActiveSkills, group)
                           : activeCount < SKILL_MAX_COUNT || kind == SkillUseType::SuperSkill;
-        } else if (SkillHelperIsPassiveKind(kind)) {
+        } else if (IsPassiveKind(kind)) {
             if (heroLevel <= passiveLevel) {
                 continue;
             }
