@@ -36,8 +36,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-/// The running battle's scene; null while no battle has made one.
-
 constexpr float kRate = 10000;
 
 const char* Word(bool remove)

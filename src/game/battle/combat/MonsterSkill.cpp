@@ -25,8 +25,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr int32_t kMonsterSkillDamageOnce = 1;
-constexpr int32_t kMonsterSkillDamageRepeated = 2;
 constexpr float kAreaHitInterval = 0.5f;
 using Engine::Math::kDegToRad;
 
@@ -91,9 +89,9 @@ Engine::ComponentSet ShotComponents(int32_t damageType)
     using Engine::ComponentTypes;
     Engine::ComponentSet added = ComponentTypes::SetOf<Position2D, FaceDirComponent, Layer_Tag_Projectiles,
                                                        Unit_CampType, SSR::SpriteRotation2D, SkillTag, LifeAuth>();
-    if (damageType == kMonsterSkillDamageRepeated) {
+    if (damageType == kDamageRepeated) {
         added |= ComponentTypes::SetOf<DamageCoolDownComponent>();
-    } else if (damageType == kMonsterSkillDamageOnce) {
+    } else if (damageType == kDamageOnce) {
         added |= ComponentTypes::SetOf<DamageOnceComponent>();
     }
     return added | ComponentTypes::SetOf<SkillComponent>();
@@ -237,7 +235,7 @@ void MonsterSkill::MakeMissilesAhead(const DBConfig::SkillMonster& row, Kind kin
     entities.MakeAhead(missile, 1);
     missile |= ComponentTypes::SetOf<SSR::BufferHook>();
     entities.MakeAhead(missile, 1);
-    missile |= ShotComponents(kind == Range ? kMonsterSkillDamageRepeated : kMonsterSkillDamageOnce);
+    missile |= ShotComponents(kind == Range ? kDamageRepeated : kDamageOnce);
     entities.MakeAhead(missile, 1);
     if (kind != Range) {
         missile |= ComponentTypes::SetOf<SpeedComponent>();
@@ -315,7 +313,7 @@ void MonsterSkill::EmitShutLineMissile(int32_t skillId, Vector2 position, Vector
         return;
     }
     const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, hostScale), position, direction,
-                                        Damage(*row), kMonsterSkillDamageOnce, life, row->SkillPara[4] == 0);
+                                        Damage(*row), kDamageOnce, life, row->SkillPara[4] == 0);
     if (!BattleWorld().Exists(missile)) {
         return;
     }
@@ -342,7 +340,7 @@ void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool de
     for (int32_t i = 1; i <= count; ++i) {
         const Vector2 direction = GetVectorWithAngle(start, spread / static_cast<float>(count) * static_cast<float>(i));
         const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
-                                            direction, Damage(*row), kMonsterSkillDamageOnce, life, whenHitDestroy);
+                                            direction, Damage(*row), kDamageOnce, life, whenHitDestroy);
         if (BattleWorld().Exists(missile)) {
             SetFlying(missile, speed);
             TakeHostProps(missile, host);
@@ -362,7 +360,7 @@ void MonsterSkill::EmitRangSkill(int32_t skillId, Entity host, bool deadEmit)
         return;
     }
     const Entity area = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
-                                     from.direction, Damage(*row), kMonsterSkillDamageRepeated, life, false);
+                                     from.direction, Damage(*row), kDamageRepeated, life, false);
     Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(area)) {
         return;
@@ -412,7 +410,7 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
     entities.Set(missile, Unit_CampType{static_cast<int32_t>(UnitCampType::enemy)});
     entities.Set(missile, SSR::SpriteRotation2D{SpriteAngle(dir)});
     entities.Set(missile, LifeAuth{.lifeTime = lifeTime, .deadCountDown = true});
-    if (damageType == kMonsterSkillDamageRepeated) {
+    if (damageType == kDamageRepeated) {
         entities.Set(missile, DamageCoolDownComponent{kAreaHitInterval});
     }
     SkillComponent skill;

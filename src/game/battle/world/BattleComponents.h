@@ -8,13 +8,17 @@
 
 // The components that battle entities carry. Which of them an entity has says what it is: a monster, a skill object, a
 // unit's body, a pick-up, a buff or a collider of the map. All are plain values; the systems that give a field its
-// value say what it means beyond the comment here. Times are seconds, positions and distances world units.
+// value say what it means beyond the comment here. Times are seconds, positions and distances world units, and angles
+// degrees.
 
 namespace TansyGame::ECS {
 
 using Engine::Entity;
 using Engine::Vector2;
 using Engine::Vector3;
+
+/// The systems' factor from radians to the degrees of the tables' angles; a shade above the engine's `kRadToDeg`.
+inline constexpr float kDegreesPerRadian = 57.29578F;
 
 // Life and health.
 
@@ -28,6 +32,9 @@ struct LifeAuth {
     /// Already removed by the life system.
     bool dead = false;
 };
+
+/// A monster's removal by a system: a tenth of a second on, with no drops, pick-up or effects on death.
+inline constexpr LifeAuth kSystemKill{.lifeTime = 0.1F, .deadCountDown = true, .systemSkill = true, .dead = false};
 
 struct HealthComponent {
     HealthComponent() = default;
@@ -119,6 +126,8 @@ struct MonsterBornTimeComponent {
 
 /// 0 normal, 1 elite, 2 and 3 bosses. Searches and counts leave out the types above 3.
 struct MonsterTypeComponent {
+    static constexpr int32_t kNormal = 0;
+
     int32_t value = 0;
 };
 
@@ -350,6 +359,12 @@ struct DamageWhenDeadComponent {
     float damagePre = 0;
 };
 
+/// The kinds of a shot's damage, as bits of a missile row's `damage_type` and as the kind of a monster's shot: a shot
+/// of the one hits the same target once in a row (`DamageOnceComponent`), of the other again after its interval
+/// (`DamageCoolDownComponent`).
+inline constexpr int32_t kDamageOnce = 1;
+inline constexpr int32_t kDamageRepeated = 2;
+
 /// Between repeated hits of one contact.
 struct DamageCoolDownComponent {
     float coolInterval = 0;
@@ -429,8 +444,10 @@ struct MonsterSkillComponent {
     float tick_coolDown = 0;
     float tick_castTime = 0;
     bool isCooling = false;
-    /// 2: cast when the host dies.
+    /// `kEmitOnDeath`: cast when the host dies.
     int32_t emitType = 0;
+
+    static constexpr int32_t kEmitOnDeath = 2;
 };
 
 struct MonsterSkill_ShutLine {

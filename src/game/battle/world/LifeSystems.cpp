@@ -22,11 +22,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-/// The running battle's scene; null while no battle has made one.
-
-/// A monster skill of this emit type goes off when its monster dies.
-constexpr int32_t kLifeSystemsEmitOnDeath = 2;
-
 /// The cooling of a buff that activates only once: never counted down again.
 constexpr float kNeverAgain = 9999;
 
@@ -178,7 +173,7 @@ void LifeSystem::EmitDeathSkill(Entity entity)
 {
     Engine::EntityWorld& entities = world();
     const std::optional<MonsterSkillComponent> skill = entities.TryGet<MonsterSkillComponent>(entity);
-    if (!skill || skill->emitType != kLifeSystemsEmitOnDeath) {
+    if (!skill || skill->emitType != MonsterSkillComponent::kEmitOnDeath) {
         return;
     }
     if (const std::optional<MonsterSkill_ShutLine> line = entities.TryGet<MonsterSkill_ShutLine>(entity)) {

@@ -13,8 +13,6 @@ namespace TansyGame::ECS {
 
 namespace {
 
-/// Cast only when the monster dies.
-constexpr int32_t kMonsterSkillSystemsEmitOnDeath = 2;
 /// The monster stands still while it casts.
 constexpr int32_t kEmitStanding = 1;
 
@@ -28,7 +26,7 @@ void FireReady(Engine::EntityWorld& world, const std::vector<Entity>& skills, co
             continue;
         }
         MonsterSkillComponent skill = world.Get<MonsterSkillComponent>(entity);
-        if (skill.isCooling || skill.emitType == kMonsterSkillSystemsEmitOnDeath) {
+        if (skill.isCooling || skill.emitType == MonsterSkillComponent::kEmitOnDeath) {
             continue;
         }
         skill.tick_coolDown = skill.coolDown;

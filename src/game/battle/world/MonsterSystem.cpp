@@ -26,10 +26,6 @@ constexpr uint32_t kSearchLayers = 6;
 constexpr uint32_t kEnemyLayer = 4;
 /// Monster types above this are never found nor counted.
 constexpr int32_t kHighestCountedType = 3;
-constexpr int32_t kMonsterSystemNormalMonster = 0;
-constexpr float kMonsterSystemRadToDeg = 57.29578F;
-
-const LifeAuth kMonsterSystemSystemKill{.lifeTime = 0.1F, .deadCountDown = true, .systemSkill = true, .dead = false};
 
 PhysicsWorld& PhysicsWorldOf(Engine::EntityWorld& world)
 {
@@ -70,7 +66,7 @@ bool MonsterSystem::CheckInSector(Vector2 pos, Vector2 center, Vector2 dir, floa
     }
     float c = Engine::Dot(Engine::Normalized(d), dir);
     c = std::isnan(c) ? 1 : std::clamp(c, -1.0F, 1.0F);
-    return std::acos(c) * kMonsterSystemRadToDeg <= angle * 0.5F;
+    return std::acos(c) * kDegreesPerRadian <= angle * 0.5F;
 }
 
 bool MonsterSystem::Eligible(Entity entity, int32_t campType) const
@@ -161,15 +157,13 @@ int32_t MonsterSystem::GetMonsterCount(Vector2 center, float radius, int32_t cam
 void MonsterSystem::KillAll()
 {
     Engine::EntityCommands& commands = world().commands();
-    world().Query<EnemyComponent>().ParallelForEach(
-        [&](Entity entity) { commands.Add(entity, kMonsterSystemSystemKill); });
+    world().Query<EnemyComponent>().ParallelForEach([&](Entity entity) { commands.Add(entity, kSystemKill); });
 }
 
 void MonsterSystem::ClearAllSkill()
 {
     Engine::EntityCommands& commands = world().commands();
-    world().Query<SkillComponent>().ParallelForEach(
-        [&](Entity entity) { commands.Add(entity, kMonsterSystemSystemKill); });
+    world().Query<SkillComponent>().ParallelForEach([&](Entity entity) { commands.Add(entity, kSystemKill); });
     world().Query<SkillComponent>().ParallelForEach([](const SkillComponent&, LifeAuth& life) {
         life.deadCountDown = true;
         life.systemSkill = true;
@@ -182,7 +176,7 @@ void MonsterSystem::AllMonsterBackToDead()
     const auto speed = static_cast<float>(DBConfig::Global::MonsterBackToDeadSpeed());
     world().Query<EnemyComponent>().ParallelForEach(
         [speed](const MonsterTypeComponent& type, const SpeedComponent& own, FaceDirComponent& face) {
-            if (type.value == kMonsterSystemNormalMonster) {
+            if (type.value == MonsterTypeComponent::kNormal) {
                 face.lockState = FaceDirComponent::Lock;
                 face.offset = -face.value * (own.value + speed);
             }

@@ -22,7 +22,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr float kPathSystemsRadToDeg = 57.29578F;
 constexpr float kDegToRad = 0.017453292F;
 
 /// A pickup that starts its flight recoils at this speed, which falls by the first number a step and, once it turns
@@ -54,7 +53,7 @@ float TurnAngle(Vector2 v, Vector2 n)
     if (lengths < 1e-15F) {
         return 0;
     }
-    const float angle = std::acos(std::clamp(Engine::Dot(v, n) / lengths, -1.0F, 1.0F)) * kPathSystemsRadToDeg;
+    const float angle = std::acos(std::clamp(Engine::Dot(v, n) / lengths, -1.0F, 1.0F)) * kDegreesPerRadian;
     return v.x * n.y - v.y * n.x >= 0 ? angle : -angle;
 }
 

@@ -19,15 +19,11 @@ using Rook::Fix2D::Rotation2D;
 
 namespace {
 
-constexpr int32_t kPositionSafetySystemsNormalMonster = 0;
 /// Pushed this far before its removal, so that nothing meets a monster that is about to go.
 constexpr Vector2 kDisplacement{100, 100};
 /// Out of view and this far from the player on either axis, a monster is far.
 constexpr float kFarAcross = 8;
 constexpr float kFarAlong = 15;
-
-const LifeAuth kPositionSafetySystemsSystemKill{
-    .lifeTime = 0.1F, .deadCountDown = true, .systemSkill = true, .dead = false};
 
 /// Clip coordinates run from -1 to 1 across the whole screen.
 bool InView(const Engine::Matrix4x4& worldToClip, Vector2 position)
@@ -62,7 +58,7 @@ void FixMonsterPositionSystem::CheckMonsters(Vector2 player, const Engine::Matri
     const float outViewLimit = m_outVeiwMonsterLiftTime;
     const auto removeInPlace = [&commands](Entity entity) {
         commands.Add(entity, DeadTag());
-        commands.Add(entity, kPositionSafetySystemsSystemKill);
+        commands.Add(entity, kSystemKill);
     };
     const auto removeDisplaced = [&](Entity entity, MonsterComponent& monster, Position2D& position) {
         position.Value = position.Value + kDisplacement;
@@ -75,7 +71,7 @@ void FixMonsterPositionSystem::CheckMonsters(Vector2 player, const Engine::Matri
     world().Query<MonsterComponent>().Without<DeadTag>().ParallelForEach(
         [&](Entity entity, MonsterComponent& monster, const MonsterTypeComponent& type, const FaceDirComponent& face,
             Position2D& position, OutViewLifeTime& outView) {
-            if (monster.willDead || type.value != kPositionSafetySystemsNormalMonster) {
+            if (monster.willDead || type.value != MonsterTypeComponent::kNormal) {
                 return;
             }
             if (Engine::Distance(position.Value, player) >= killLimit) {

@@ -53,9 +53,7 @@ using Engine::Math::kDegToRad;
 constexpr int32_t kReboundBarriers = 1;
 constexpr int32_t kReboundCameraBounds = 2;
 constexpr int32_t kReboundEnemies = 4;
-// Bits of `damage_type`.
-constexpr int32_t kMissileUtilityDamageOnce = 1;
-constexpr int32_t kMissileUtilityDamageRepeated = 2;
+// Bits of `damage_type` besides `ECS::kDamageOnce` and `ECS::kDamageRepeated`.
 constexpr int32_t kDamageWhenDead = 4;
 // The values of `son_type`.
 constexpr int32_t kSubOnDeath = 1;
@@ -65,8 +63,6 @@ constexpr int32_t kSubAhead = 0;
 constexpr int32_t kSubEnemies = 1;
 constexpr int32_t kSubCircle = 2;
 constexpr int32_t kSubRing = 3;
-/// The search of sub-missiles reaches this much past its row's radii, for the body's size.
-constexpr float kMissileUtilitySearchMargin = 0.5f;
 /// Seconds before an accelerating missile starts to speed up.
 constexpr float kAccelerationDelay = 0.1f;
 
@@ -164,8 +160,8 @@ Engine::ComponentSet MissileComponents(const SkillMissile& row, bool withProps)
     addIf(row.MissileRebound > 0,
           ComponentTypes::SetOf<ECS::ReflectionWithTargetComponent, ECS::ReflectionTypeComponent>());
     addIf(row.MissileTick >= 1, ComponentTypes::SetOf<ECS::BulletTickComponent>());
-    addIf((row.DamageType & kMissileUtilityDamageOnce) != 0, ComponentTypes::SetOf<ECS::DamageOnceComponent>());
-    addIf((row.DamageType & kMissileUtilityDamageRepeated) != 0, ComponentTypes::SetOf<ECS::DamageCoolDownComponent>());
+    addIf((row.DamageType & ECS::kDamageOnce) != 0, ComponentTypes::SetOf<ECS::DamageOnceComponent>());
+    addIf((row.DamageType & ECS::kDamageRepeated) != 0, ComponentTypes::SetOf<ECS::DamageCoolDownComponent>());
     addIf((row.DamageType & kDamageWhenDead) != 0, ComponentTypes::SetOf<ECS::DamageWhenDeadComponent>());
     addIf(row.MissileAcc.Length() >= 4, ComponentTypes::SetOf<ECS::VelocityFixComponent>());
     addIf(withProps, ComponentTypes::SetOf<ECS::SkillPropComponent>());
@@ -422,10 +418,10 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     // A row without a time limit still ends where its flying distance runs out.
     world.Set(missile,
               row->MissileLife != 0 ? ECS::LifeAuth{0, false} : ECS::LifeAuth{row->MissileLong / TIME_SCALE, true});
-    if ((row->DamageType & kMissileUtilityDamageOnce) != 0) {
+    if ((row->DamageType & ECS::kDamageOnce) != 0) {
         world.Set(missile, ECS::DamageOnceComponent{});
     }
-    if ((row->DamageType & kMissileUtilityDamageRepeated) != 0) {
+    if ((row->DamageType & ECS::kDamageRepeated) != 0) {
         world.Set(missile, ECS::DamageCoolDownComponent{p.hurtInterval});
     }
     if ((row->DamageType & kDamageWhenDead) != 0) {
@@ -578,8 +574,8 @@ const List<TargetInfo>& MissileUtility::FindTargets(Entity excludeTarget, int32_
     case kSubEnemies:
         if (para.Length() == 5) {
             const UnitCampType enemies = campType == UnitCampType::player ? UnitCampType::enemy : UnitCampType::player;
-            SearchTargets(results, excludeTarget, pos, moveDir, para[1] / DISTANCE_SCALE + kMissileUtilitySearchMargin,
-                          para[0] / DISTANCE_SCALE + kMissileUtilitySearchMargin, static_cast<float>(para[2]),
+            SearchTargets(results, excludeTarget, pos, moveDir, para[1] / DISTANCE_SCALE + SkillUtility::kSearchMargin,
+                          para[0] / DISTANCE_SCALE + SkillUtility::kSearchMargin, static_cast<float>(para[2]),
                           row->SonNum, para[3], enemies, para[4] == 1);
             if (row->SonRepeat == 1 && results.Count() > 0) {
                 const TargetInfo first = results[0];

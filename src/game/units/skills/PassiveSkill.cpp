@@ -12,6 +12,7 @@
 #include "game/tables/runtime/Scales.h"
 #include "game/units/skills/PassiveEffects.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -44,15 +45,13 @@ constexpr int32_t kTriggerAlways = 100;
 constexpr int32_t kChangeProp = 1;
 constexpr int32_t kAddBuffs = 2;
 constexpr int32_t kChangeSkillDamage = 3;
-// The values of `buff_timing` and `effect_timing`.
+// The value of `buff_timing` and `effect_timing` besides `kTimingOnHit`.
 constexpr int32_t kOnActive = 1;
-constexpr int32_t kPassiveSkillOnHit = 2;
 // The target kinds of the hit, hurt and crit triggers.
-constexpr int32_t kPassiveSkillNormalMonster = 1;
+constexpr int32_t kNormalMonster = 1;
 constexpr int32_t kEliteMonster = 2;
 constexpr int32_t kMasterMonster = 3;
 constexpr int32_t kPlayerTarget = 4;
-constexpr float kPassiveSkillChanceScale = 10000;
 
 constexpr const char* kCycleError = "被动配置表配置错误，出现循环配置 {0}";
 
@@ -67,7 +66,7 @@ std::vector<std::pair<const SkillHost*, int32_t>>& LinkingChain()
 bool MonsterTypeMatches(int32_t kind, int32_t type)
 {
     switch (kind) {
-    case kPassiveSkillNormalMonster:
+    case kNormalMonster:
         return type == 0;
     case kEliteMonster:
         return type == 1;
@@ -269,7 +268,7 @@ bool PassiveSkill::CheckState() const
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    const auto roll = static_cast<int32_t>(uint64_t{x} * static_cast<uint64_t>(kPassiveSkillChanceScale) >> 32);
+    const auto roll = static_cast<int32_t>(uint64_t{x} * static_cast<uint64_t>(ScaleDefine::CHANCE_SCALE) >> 32);
     return m_cfg->Pro >= roll;
 }
 
@@ -327,10 +326,10 @@ void PassiveSkill::WhenHitedTarget(Entity skill, Entity host, Entity target)
         return;
     }
     StartCoolDown();
-    if (m_cfg->BuffTiming == kPassiveSkillOnHit) {
+    if (m_cfg->BuffTiming == kTimingOnHit) {
         SkillUtility::AddBuff(m_cfg->AddBuffAnd, skill, host, target);
     }
-    if (m_cfg->EffectTiming == kPassiveSkillOnHit) {
+    if (m_cfg->EffectTiming == kTimingOnHit) {
         SkillUtility::AddEffect(m_cfg->AddEffectAnd, skill, host, target);
     }
 }
@@ -347,7 +346,7 @@ void PassiveSkill::FixSkillDamage(Entity skill) const
     }
     ECS::SkillComponent& component = world.Edit<ECS::SkillComponent>(skill);
     component.hurt =
-        (static_cast<float>(add[0]) / kPassiveSkillChanceScale + 1) * component.hurt + static_cast<float>(add[1]);
+        (static_cast<float>(add[0]) / ScaleDefine::DAMAGE_SCALE + 1) * component.hurt + static_cast<float>(add[1]);
 }
 
 void PassiveSkill::RemoveEffect()
@@ -577,7 +576,7 @@ void PassiveSkill::OnPlayerKilledEnemy(int32_t skillId, Entity killed)
     const int32_t group = skill->GroupId;
     m_killCount.Update(group);
     if (type >= 0 && type <= 3) {
-        const int32_t kind = type == 0 ? kPassiveSkillNormalMonster : type == 1 ? kEliteMonster : kMasterMonster;
+        const int32_t kind = type == 0 ? kNormalMonster : type == 1 ? kEliteMonster : kMasterMonster;
         m_killCount.Update(group * 4 + kind);
     }
     int32_t count = m_killCount.total();

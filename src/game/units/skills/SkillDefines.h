@@ -25,11 +25,17 @@ inline constexpr float RES_SCALE = 100;
 inline constexpr float TIME_SCALE = 1000;
 inline constexpr float DAMAGE_SCALE = 10000;
 inline constexpr float PROP_SCALE = 10000;
+/// Chances, in ten-thousandths.
+inline constexpr float CHANCE_SCALE = 10000;
 inline constexpr float SHAK_SCALE = 100;
 /// Tenths of a degree, where a column says so; most angle columns are whole degrees.
 inline constexpr float ANGLE_SCALE = 10;
 inline constexpr float VIEW_SCALE = 100;
 } // namespace ScaleDefine
+
+/// The value of `buff_timing` and `effect_timing`, in the rows of active and passive skills and of missiles alike, that
+/// applies the row's buffs and effects when the skill hits.
+inline constexpr int32_t kTimingOnHit = 2;
 
 /// What a skill row emits, and so which producer it gets.
 enum class SkillType : int32_t {

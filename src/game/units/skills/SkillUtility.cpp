@@ -35,18 +35,14 @@ constexpr int32_t kAhead = 0;
 constexpr int32_t kEnemies = 1;
 constexpr int32_t kSkillAreaCircle = 2;
 constexpr int32_t kSkillAreaRing = 3;
-// The values of `buff_timing` and `effect_timing`.
+// The value of `buff_timing` and `effect_timing` besides `kTimingOnHit`.
 constexpr int32_t kOnCast = 1;
-constexpr int32_t kSkillUtilityOnHit = 2;
 // The circle's modes: the slots shuffled, or counted down from the arc's far edge; any other counts up.
 constexpr int32_t kShuffledSlots = 0;
 constexpr int32_t kCountDown = 2;
 // Sound kinds.
 constexpr int32_t kHitSound = 4;
 constexpr int32_t kExplodeSound = 5;
-/// A search reaches this much past its row's radii, for the body's size.
-constexpr float kSkillUtilitySearchMargin = 0.5f;
-constexpr float kSkillUtilityChanceScale = 10000;
 using Engine::Math::kDegToRad;
 
 /// The candidates of one enemy search, nearest first, and the slots of a circle. Only used within one call.
@@ -58,7 +54,7 @@ struct SearchLists {
 
 bool ChanceHolds(int32_t chance)
 {
-    return RandomHelper::random().NextInt(static_cast<int32_t>(kSkillUtilityChanceScale)) < chance;
+    return RandomHelper::random().NextInt(static_cast<int32_t>(CHANCE_SCALE)) < chance;
 }
 
 void ShakeCamera(TArrayView<int32_t> paras, CameraShakeTag tag)
@@ -96,9 +92,9 @@ void SkillUtility::SearchTargets(int32_t skillId, Held& inputs, Targets& results
     case kEnemies:
         if (para.Length() == 5) {
             const UnitCampType enemies = campType == UnitCampType::player ? UnitCampType::enemy : UnitCampType::player;
-            Search(inputs, results, hostPos, hostDir, para[1] / DISTANCE_SCALE + kSkillUtilitySearchMargin,
-                   para[0] / DISTANCE_SCALE + kSkillUtilitySearchMargin, static_cast<float>(para[2]), row->TargerNum,
-                   para[3], enemies, para[4] == 1);
+            Search(inputs, results, hostPos, hostDir, para[1] / DISTANCE_SCALE + kSearchMargin,
+                   para[0] / DISTANCE_SCALE + kSearchMargin, static_cast<float>(para[2]), row->TargerNum, para[3],
+                   enemies, para[4] == 1);
             if (row->TargerRepeat == 1 && results.Count() > 0) {
                 const TargetInfo first = results[0];
                 while (results.Count() < row->TargerNum) {
@@ -270,17 +266,17 @@ void SkillUtility::OnSkillHitTarget(int32_t skillId, Entity skill, Entity skillH
     if (!row) {
         return;
     }
-    if (row->BuffTiming == kSkillUtilityOnHit) {
+    if (row->BuffTiming == kTimingOnHit) {
         AddBuff(row->AddBuffAnd, skill, skillHost, target);
     }
-    if (row->EffectTiming == kSkillUtilityOnHit) {
+    if (row->EffectTiming == kTimingOnHit) {
         AddEffect(row->AddEffectAnd, skill, skillHost, target);
     }
     if (const Row<SkillMissile> missile = row->GetMissileCfg()) {
-        if (missile->BuffTiming == kSkillUtilityOnHit) {
+        if (missile->BuffTiming == kTimingOnHit) {
             AddBuff(missile->AddBuffAnd, skill, skillHost, target);
         }
-        if (missile->EffectTiming == kSkillUtilityOnHit) {
+        if (missile->EffectTiming == kTimingOnHit) {
             AddEffect(missile->AddEffectAnd, skill, skillHost, target);
         }
     }

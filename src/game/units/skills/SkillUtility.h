@@ -25,6 +25,10 @@ public:
     using Targets = OrvenKit::List<TargetInfo>;
     using Held = OrvenKit::List<Engine::Entity>;
 
+    /// A search for the enemies of a row, a skill's or a sub-missile's, reaches this much past the row's radii, for
+    /// the body's size.
+    static constexpr float kSearchMargin = 0.5f;
+
     /// Fills `results` with the aim list of the skill's row, searched from `hostPos`; `inputs` are the held targets.
     static void SearchTargets(int32_t skillId, Held& inputs, Targets& results, Vector2 hostPos, Vector2 hostDir,
                               UnitCampType campType);
