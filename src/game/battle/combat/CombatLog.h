@@ -4,8 +4,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
-/// The lines that the effects, the buffs and the skills' passive effects write of what they do: many in a crowded
-/// battle, so only in debug mode.
+/// The lines that the effects, the buffs, the skills' passive effects and the monster factory write of what they do:
+/// many in a crowded battle, so only in debug mode.
 namespace TansyGame::CombatLog {
 
 /// One value, or a format and its arguments (see Format.h), in the log when debug mode is on.

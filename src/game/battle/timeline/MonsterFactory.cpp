@@ -16,6 +16,7 @@
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/singletons/Root.h"
 
 #include <algorithm>
@@ -59,15 +60,15 @@ struct RingFacing {
     bool lock = false;
 
     RingFacing(Vector2 playerPos, Vector2 center, int32_t monsterTeam)
-        : player(playerPos), teamDir(Minus(playerPos, center)), team(monsterTeam != 0), lock(monsterTeam == 1)
+        : player(playerPos), teamDir(playerPos - center), team(monsterTeam != 0), lock(monsterTeam == 1)
     {}
 
     Vector2 From(Vector2 point)
     {
         if (IsZero(teamDir)) {
-            teamDir = Minus(player, point);
+            teamDir = player - point;
         }
-        return team ? teamDir : Minus(player, point);
+        return team ? teamDir : player - point;
     }
 };
 
@@ -126,7 +127,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     const int32_t index = RandomHelper::random().NextInt(picks);
     const Row<DBConfig::Monster> monster = picks > 0 ? DBConfig::Monster::Get(row->MonsterId[index]) : nullptr;
     if (!monster) {
-        MonsterFactoryLogError("当前timeline配置的monster id 不存在");
+        ULogFile::sharedInstance().LogError("当前timeline配置的monster id 不存在");
         return;
     }
     m_monsterCfg = monster;
@@ -136,7 +137,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     m_hp = 0;
     m_atk = 0;
     if (!DBConfig::MonsterProp::Get(row->MonsterBase)) {
-        MonsterFactoryLogError("当前timeline配置的monster base id 不存在");
+        ULogFile::sharedInstance().LogError("当前timeline配置的monster base id 不存在");
         return;
     }
     ComputeStrength();
@@ -408,7 +409,7 @@ std::span<const MonsterEntityInfo> MonsterFactory::GetWithQueue(int32_t count, V
     for (int32_t i = 0; i < count; ++i) {
         const float distance = radius + kQueueStep * static_cast<float>(i);
         const Vector2 point{center.x + distance * std::cos(angle), center.y + distance * std::sin(angle)};
-        FillNewMonsterInfo(Record(i), point, Minus(player, point), false, UnitCampType::unkown);
+        FillNewMonsterInfo(Record(i), point, player - point, false, UnitCampType::unkown);
     }
     return Records(count);
 }

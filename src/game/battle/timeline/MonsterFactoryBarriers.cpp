@@ -9,6 +9,7 @@
 #include "game/battle/timeline/MonsterFactoryShared.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
+#include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
 #include <optional>
@@ -82,7 +83,7 @@ void MonsterFactory::PrepareBarrier()
 
 void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 {
-    MonsterFactoryLog("创建矩形围栏");
+    ULogFile::sharedInstance().Log("创建矩形围栏");
     const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
     if (!generator) {
         return;
@@ -119,7 +120,7 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
 {
-    MonsterFactoryLog("创建椭圆形围栏");
+    ULogFile::sharedInstance().Log("创建椭圆形围栏");
     const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
     if (!generator) {
         return;

@@ -8,6 +8,7 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/system/Global.h"
+#include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
 
@@ -31,7 +32,7 @@ void MonsterFactory::BeginBoss()
     if (MapEventManager::valid()) {
         MapEventManager::sharedInstance()->ClearAllEvents();
     }
-    MonsterFactoryLog("等待小怪退场");
+    ULogFile::sharedInstance().Log("等待小怪退场");
 }
 
 Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t posId, int32_t type, float barrierWidth,
@@ -66,7 +67,7 @@ Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t pos
         const Vector2 point = *factory->m_bossPoint;
         // Written into the row's kept record, whose lists took their room as the battle began.
         MonsterEntityInfo& record = factory->Record(0);
-        factory->FillNewMonsterInfo(record, point, Minus(factory->GetPlayerPos(), point), false, UnitCampType::unkown);
+        factory->FillNewMonsterInfo(record, point, factory->GetPlayerPos() - point, false, UnitCampType::unkown);
         TimeLineController& timeLine = *factory->m_controller;
         factory->SpawnTargets(factory->m_monsterCfg->Type, std::span(&record, 1), timeLine.buffs(), timeLine.effects(),
                               timeLine.bossPassives(), nullptr);

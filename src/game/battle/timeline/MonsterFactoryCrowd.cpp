@@ -5,6 +5,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/combat/CombatLog.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -130,7 +131,7 @@ int32_t MonsterFactory::CapToLimit(int32_t count) const
     const Ref<MapTimeLineController> counter = m_controller ? m_controller->mapTimeLine() : nullptr;
     const int32_t live = counter ? counter->monsterCount() : 0;
     if (live >= limit) {
-        DebugLog("怪物数量达到上线，跳过{0} ->第{1}次次刷怪", m_mapsTimeline->id, spawnTimes);
+        CombatLog::Debug("怪物数量达到上线，跳过{0} ->第{1}次次刷怪", m_mapsTimeline->id, spawnTimes);
         return 0;
     }
     return std::min(count, limit - live);

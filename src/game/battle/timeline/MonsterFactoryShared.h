@@ -1,13 +1,11 @@
 #pragma once
 
-// What the monster factory's sources share: the layouts of a row, the boss's warning, a row's crowd, the logs and the
-// spawn points.
+// What the monster factory's sources share: the layouts of a row, the boss's warning, a row's crowd and the spawn
+// points.
 
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/tables/MapsTimeline.h"
-#include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,28 +32,6 @@ inline int32_t RowsCrowd(const DBConfig::MapsTimeline& row, int32_t multiplier)
     const auto room = static_cast<int64_t>(MonsterFactory::CrowdRoom());
     const auto withDying = std::min(most + most / 4, room);
     return static_cast<int32_t>(std::min(static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(withDying))), room));
-}
-
-void DebugLog(const auto&... message)
-{
-    if (UDebug::enabled()) {
-        ULogFile::sharedInstance().Log(message...);
-    }
-}
-
-void MonsterFactoryLog(const auto&... message)
-{
-    ULogFile::sharedInstance().Log(message...);
-}
-
-void MonsterFactoryLogError(const auto&... message)
-{
-    ULogFile::sharedInstance().LogError(message...);
-}
-
-inline Vector2 Minus(Vector2 a, Vector2 b)
-{
-    return {a.x - b.x, a.y - b.y};
 }
 
 inline bool TryGetSpawnPoint(int32_t id, Vector2& point)

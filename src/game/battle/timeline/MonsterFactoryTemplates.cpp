@@ -21,6 +21,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/Unit.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -201,14 +202,14 @@ void MonsterFactory::EnsureSpriteTemplate()
     if (!entities.Exists(m_srsEntity)) {
         return;
     }
-    MonsterFactoryLog("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
-                      m_srsEntity.index, currentTime());
+    ULogFile::sharedInstance().Log("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId,
+                                   m_scale, m_srsEntity.index, currentTime());
     const SSR::SpriteSheetMaterial* material = entities.Find<SSR::SpriteSheetMaterial>(m_srsEntity);
     if (material && !SSR::DynamicBufferManager::CheckMaterial(material->material)) {
-        MonsterFactoryLog("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
-                          m_srsEntity.index, currentTime());
-        MonsterFactoryLogError("小怪材质引用错误 2: mat name = {0}",
-                               material->material ? material->material->name() : "");
+        ULogFile::sharedInstance().Log("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}",
+                                       m_monsterCfg->ResId, m_scale, m_srsEntity.index, currentTime());
+        ULogFile::sharedInstance().LogError("小怪材质引用错误 2: mat name = {0}",
+                                            material->material ? material->material->name() : "");
     }
 }
 

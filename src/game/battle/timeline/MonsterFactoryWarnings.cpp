@@ -2,6 +2,7 @@
 
 #include "game/battle/timeline/MonsterFactory.h"
 
+#include "game/battle/combat/CombatLog.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MonsterFactoryShared.h"
@@ -29,7 +30,7 @@ void MonsterFactory::WarningSpawn(int32_t t)
     if (t > lead || t <= lead - 100) {
         return;
     }
-    DebugLog("怪物{0}出生预警启动,Time_Line_id = {1}", MonsterID(), m_mapsTimeline->id);
+    CombatLog::Debug("怪物{0}出生预警启动,Time_Line_id = {1}", MonsterID(), m_mapsTimeline->id);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->ShowWarning(warningType(), static_cast<int32_t>(kWarningShown));
     }
@@ -37,7 +38,7 @@ void MonsterFactory::WarningSpawn(int32_t t)
 
 void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float scale)
 {
-    DebugLog("播放警告特效");
+    CombatLog::Debug("播放警告特效");
     RemoveWarningVfx();
     if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
         m_warningVfx = battle->PlayVfx(path, pos.x, pos.y, scale, 0, nullptr, nullptr, VfxTag::None);
@@ -46,7 +47,7 @@ void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float sc
 
 void MonsterFactory::RemoveWarningVfx()
 {
-    DebugLog("删除警告特效");
+    CombatLog::Debug("删除警告特效");
     if (!m_warningVfx.isSet()) {
         return;
     }
