@@ -54,10 +54,11 @@ collections.member = widget({size = {150, 190}}, function(properties, contents)
     }
 end)
 
--- A set: title, property, members and the buttons that activate and raise it, with their badges `badge`, a
--- `Redpoint` row. `as` names its component; `member` the component of its members.
+-- A set: title, property, members and the buttons that activate and raise it, with their badges, `Redpoint` rows:
+-- `badge` on both, or on the first only where `levelBadge` gives the second's. `as` names its component; `member` the
+-- component of its members.
 collections.group = widget({size = {940, 420}}, function(properties, contents)
-    local own = take(properties, {"member", "badge", "members"})
+    local own = take(properties, {"member", "badge", "levelBadge", "members"})
     local memberClass = own.member or "TrammalCollectionComponent"
     return {
         image "title_bg" {sprite = "@Common/panel", raycastTarget = true},
@@ -71,7 +72,7 @@ collections.group = widget({size = {940, 420}}, function(properties, contents)
         button "active_btn" {tone = "green", icon = "@Common/plus", size = {240, 96}, at = "bottomRight", pos = {-24, 16},
             ui.redPoint "RedPoint" {id = own.badge}},
         button "level_up_btn" {icon = "@Common/arrow_up", size = {240, 96}, at = "bottomRight", pos = {-24, 16}, active = false,
-            ui.redPoint "RedPoint" {id = own.badge}},
+            ui.redPoint "RedPoint" {id = own.levelBadge or own.badge}},
         box "vfx_node" {size = {1, 1}},
         contents,
     }

@@ -98,7 +98,10 @@ window "PartnerTrammalWindow" {
             size = {960, 1400},
             list = "Bonds", spacing = gap,
             -- Hidden until the rows are filled, once the window has opened.
-            collections.group "Bond" {as = "TrammalGroupComponent", member = "TrammalRoleComponent", members = "roles", active = false},
+            collections.group "Bond" {
+                as = "TrammalGroupComponent", member = "TrammalRoleComponent", members = "roles", badge = 161, levelBadge = 184,
+                active = false,
+            },
         },
     },
 }

@@ -41,6 +41,22 @@ local checks = {
             return ("%q reads %d times"):format(title, times)
         end
     end,
+    -- A partners' bond that is ready to activate says so on its button, as a leaders' bond does.
+    PartnerTrammalWindow = function()
+        local offered = 0
+        for i = 1, count "PartnerTrammalWindow/Bonds" do
+            local button = ("PartnerTrammalWindow/Bonds/#%d/active_btn"):format(i)
+            if exists(button) then
+                offered = offered + 1
+                if not exists(button .. "/RedPoint/News") then
+                    return ("bond %d offers its activation without a badge"):format(i)
+                end
+            end
+        end
+        if offered == 0 then
+            return "no bond is ready to activate"
+        end
+    end,
     -- Each order's name stays on the one line of its button.
     CollectionWindow = function()
         for _ = 1, 3 do
