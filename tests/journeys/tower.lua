@@ -57,8 +57,9 @@ wait_for "TowerRankWindow/Ranks/Viewport/Content/#1"
 wait_gone "TowerRankWindow/Waiting"
 expect_text("TowerRankWindow/Mine/Rank", "1")
 expect(not exists "TowerRankWindow/Empty", "the player is ranked")
--- A row's score says that it counts floors, as the war game's says waves.
-expect_text("TowerRankWindow/Ranks/Viewport/Content/#1/ScroeDes", "Floors")
+-- A row's score says that it counts floors, as the war game's says waves: the player's one floor reads as one.
+expect_text("TowerRankWindow/Ranks/Viewport/Content/#1/Scroe", "1")
+expect_text("TowerRankWindow/Ranks/Viewport/Content/#1/ScroeDes", "Floor")
 wait(0.3)
 screenshot "ranking"
 tap "TowerRankWindow/BtnClose"

@@ -23,6 +23,13 @@ local checks = {
             return ("the gifts come to %q"):format(total)
         end
     end,
+    -- The sample player's five floors read as floors.
+    TowerRankWindow = function(language)
+        local counts = text "TowerRankWindow/Ranks/Viewport/Content/#1/ScroeDes"
+        if counts ~= (language == "English" and "Floors" or "层") then
+            return ("the score of five floors reads 5 %q"):format(counts)
+        end
+    end,
     -- The board's own notices read in the player's language.
     NoticeWindow = function(language)
         local title = text "NoticeWindow/Notices/#1/NoticeName"

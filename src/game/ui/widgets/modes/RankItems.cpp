@@ -38,6 +38,8 @@ namespace {
 constexpr int32_t kTextUnnamed = 1000230;
 constexpr int32_t kRankItemsTextStage = 1000250;
 constexpr int32_t kTextWaves = 1000536;
+constexpr int32_t kRankItemsTextFloors = 3951014;
+constexpr int32_t kRankItemsTextFloor = 3951015;
 constexpr int32_t kRankItemsPodium = 3;
 constexpr int32_t kStageCompetitionsFrom = 300;
 constexpr int32_t kStageCompetitionsTo = 399;
@@ -329,12 +331,17 @@ void CompetitionRankItem1::SetRankData(const Msg::CompetitionRankInfo& rankInfo,
 
 ENGINE_REGISTER(TowerRankItem)
 {
-    ENGINE_FIELDS(m_RankBg, m_HeadIcon, m_HeadFrame, m_PlayerName, m_Scroe, m_Rank, m_RankIcon);
+    ENGINE_FIELDS(m_RankBg, m_HeadIcon, m_HeadFrame, m_PlayerName, m_Scroe, m_ScroeDes, m_Rank, m_RankIcon);
 }
 
 void TowerRankItem::SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank)
 {
     m_Scroe->SetText(std::to_string(rankInfo.m_value));
+    // What the score counts, beside it: one floor, or floors.
+    if (m_ScroeDes) {
+        m_ScroeDes->SetText(
+            DBConfig::Language::GetString(rankInfo.m_value == 1 ? kRankItemsTextFloor : kRankItemsTextFloors));
+    }
     const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {

@@ -147,6 +147,9 @@ class TowerRankItem final : public RankItemBase {
 
 public:
     void SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank);
+
+private:
+    Ref<UIText> m_ScroeDes;
 };
 
 } // namespace TansyGame
