@@ -1,3 +1,6 @@
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "engine/render/image/Bitmap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/scrolling/ScrollView.h"
@@ -8,6 +11,8 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/Language.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
@@ -16,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace TansyGame {
 namespace {
@@ -51,6 +57,35 @@ constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,win
                                     "100090,3625001,Menu/bag,0,20,1,StorageWindow\n"
                                     "100001,3635030,Menu/map,0,0,1,StageSelectWindow\n"
                                     "100112,3660001,Menu/talent,0,15,1,LevelTalentWindow\n";
+
+/// The sharpest step of a channel between neighbouring pixels of `area`, and the most that red stands above green and
+/// blue in one of them, in a picture of the screen. Screen pixels count upwards.
+struct Marks {
+    int32_t edge = 0;
+    int32_t red = 0;
+};
+
+Marks Measure(const Bitmap& picture, Rect area)
+{
+    const int32_t left = std::max(0, static_cast<int32_t>(area.x));
+    const int32_t right = std::min(picture.width() - 1, static_cast<int32_t>(area.xMax()));
+    const int32_t bottom = std::max(0, static_cast<int32_t>(area.y));
+    const int32_t top = std::min(picture.height() - 1, static_cast<int32_t>(area.yMax()));
+    const auto at = [&](int32_t x, int32_t y) { return picture.At(x, picture.height() - 1 - y); };
+    const auto step = [](Color32 a, Color32 b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    Marks marks;
+    for (int32_t y = bottom; y <= top; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            const Color32 here = at(x, y);
+            marks.edge = std::max(
+                {marks.edge, x < right ? step(here, at(x + 1, y)) : 0, y < top ? step(here, at(x, y + 1)) : 0});
+            marks.red = std::max(marks.red, here.r - std::max(here.g, here.b));
+        }
+    }
+    return marks;
+}
 
 class LobbyBars : public Testing::WindowTest {
 protected:
@@ -172,6 +207,80 @@ TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreenInChinese)
     Screenshot("lobby_bars_zh");
     ExpectTheBarsFit();
     EXPECT_EQ(DBConfig::Language::GetString(3600061), "绑定账号");
+}
+
+// The lobby's backdrop, seen alone once the bars are laid out, keeps its things clear of what stands over them: the
+// counters under the player's panel lie on open sky, where a cloud's rim would read as an empty pill under the energy
+// (the sun's rim is soft, and the glow round it shades off smoothly), and the unfolded left bar's room, its fold button
+// with it, shows none of the flowers at the meadow's foot behind the names (the hills and the trees far off, in their
+// haze, may lie there). On a tall screen and on a wide one, where the backdrop is cut.
+TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUnfoldedLeftBar)
+{
+    // Six more features on the left bar, more than its room holds unfolded, so that its scroll takes the whole room.
+    std::string menus(kMenus);
+    for (int32_t id = 19; id <= 24; ++id) {
+        menus += fmt::format("{},3600017,Menu/notice,4,{},1,NoticeWindow\n", id, id);
+    }
+    RestartWith({}, {{"MainMenu", menus}});
+    NetPlayer::sharedInstance().playerData().level = 1;
+    NetPlayer::sharedInstance().playerData().curLv = 1;
+    constexpr int32_t kSharpEdge = 40;
+    constexpr int32_t kFlowerRed = 40;
+    for (const auto [width, height] : {std::pair{540, 1170}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        // Energy under its cap shows its countdown, whose place under the counter is to be kept clear either way.
+        PlayerData& player = NetPlayer::sharedInstance().playerData();
+        player.energy = player.curEnergy = 30;
+        Open(WindowIDsStatic::MainWindow());
+        const int32_t shown[] = {102, 101, 103};
+        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+        Settle();
+        Tap("MainWindow/BtnHideLeft");
+
+        std::vector<std::pair<std::string, Rect>> counters;
+        for (int32_t i = 1; i <= 3; ++i) {
+            const std::string coin = fmt::format("TopResWindow/CoinList/#{}", i);
+            Rect area = ScreenRect(Node(coin));
+            if (Exists(coin + "/CountDown")) {
+                const Rect pill = ScreenRect(Node(coin + "/CountDown"));
+                area = Rect::MinMax(std::min(area.x, pill.x), std::min(area.y, pill.y),
+                                    std::max(area.xMax(), pill.xMax()), std::max(area.yMax(), pill.yMax()));
+            }
+            counters.emplace_back(coin, area);
+        }
+        ASSERT_TRUE(Exists("TopResWindow/CoinList/#1/CountDown"));
+        const std::pair<std::string, Rect> bar[] = {{"LeftScroll", ScreenRect(Node("MainWindow/LeftScroll"))},
+                                                    {"BtnHideLeft", ScreenRect(Node("MainWindow/BtnHideLeft"))}};
+        // Unfolded, the bar's scroll takes its whole room.
+        EXPECT_GT(bar[0].second.height, bar[0].second.width * 5);
+
+        // Everything over the backdrop goes, for one picture.
+        std::vector<Ref<SceneObject>> hidden{Node("TopResWindow")->sceneObject(), Node("MainWindow")->sceneObject()};
+        for (const Ref<Transform> child : Node("StageSelectWindow")->children()) {
+            if (child->sceneObject()->activeSelf() && child->sceneObject()->name() != "Backdrop") {
+                hidden.push_back(child->sceneObject());
+            }
+        }
+        for (const Ref<SceneObject>& object : hidden) {
+            object->SetActive(false);
+        }
+        RunFrames();
+        const Bitmap picture = CaptureScreen();
+        Screenshot(fmt::format("lobby_backdrop_{}x{}", width, height));
+        for (const Ref<SceneObject>& object : hidden) {
+            object->SetActive(true);
+        }
+
+        for (const auto& [path, area] : counters) {
+            EXPECT_LE(Measure(picture, area).edge, kSharpEdge) << "an edge of the backdrop under " << path;
+        }
+        for (const auto& [path, area] : bar) {
+            EXPECT_LE(Measure(picture, area).red, kFlowerRed) << "a flower of the backdrop under " << path;
+        }
+        manager->Close(WindowIDsStatic::MainWindow());
+        Settle();
+    }
 }
 
 } // namespace
