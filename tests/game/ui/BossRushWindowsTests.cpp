@@ -229,7 +229,7 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
     EXPECT_EQ(TextOf("BossRushRankWindow/Ranks/Viewport/Content/#2/PlayerName"), "Ivy")
         << "a tie goes to the lower code";
     EXPECT_EQ(TextOf("BossRushRankWindow/Mine/Rank"), "3");
-    EXPECT_EQ(TextOf("BossRushRankWindow/Heading"), "Damage ranking");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Ribbon/Title"), "Damage ranking");
     EXPECT_FALSE(Exists("BossRushRankWindow/Empty"));
     Screenshot("boss_rush_ranking");
 
@@ -249,7 +249,7 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
     EXPECT_FALSE(Exists("BossRushRankWindow/Tabs"));
     Receive(Wire::G2U_BossRushGuildRank{});
     Settle();
-    EXPECT_EQ(TextOf("BossRushRankWindow/Heading"), "Guild ranking");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Ribbon/Title"), "Guild ranking");
     EXPECT_TRUE(Exists("BossRushRankWindow/Empty"));
 }
 
