@@ -37,7 +37,7 @@ window "PartnerWindow" {
         },
         button "BtnTrammal" {tone = "purple", text = TEXT.bonds, size = {220, 100}, at = "topRight", pos = {0, 0}},
         button "BtnFight" {tone = "red", text = TEXT.challenge, size = {220, 100}, at = "topRight", pos = {0, -120},
-            redPoint "RedPoint" {}},
+            redPoint "RedPoint" {id = 159}},
     },
     partners.roster "MainPage" {at = "top", pos = {0, -790}},
     partners.growth "GrowPage" {at = "top", pos = {0, -790}, active = false},

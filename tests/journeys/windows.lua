@@ -48,6 +48,12 @@ local checks = {
             return ("%q reads %d times"):format(title, times)
         end
     end,
+    -- The shown partner's next challenge is open to its level, and the challenge button says so.
+    PartnerWindow = function()
+        if not exists "PartnerWindow/Show/BtnFight/RedPoint/News" then
+            return "the challenge button shows no badge"
+        end
+    end,
     -- A partners' bond that is ready to activate says so on its button, as a leaders' bond does.
     PartnerTrammalWindow = function()
         local offered = 0
