@@ -182,6 +182,11 @@ TEST_F(SampleBattleTables, SkillRowsHoldWhatTheirTypeReads)
         if (target < 0 || target > 3 || skill->TargetPara.size() != kTargetCounts[target].first) {
             faults.Add("Skill {} aims by {} with {} values", skill->id, target, skill->TargetPara.size());
         }
+        // An area, a summon and a lasting strike fire once at each aim that their search finds, and a search for no
+        // target finds none: such a skill, taken in a battle, would never strike.
+        if ((type == 1 || type == 6 || type == 7) && skill->TargerNum < 1) {
+            faults.Add("Skill {} of type {} aims at no target", skill->id, type);
+        }
         if (skill->GroupId > 0) {
             groups.insert(skill->GroupId);
         }
