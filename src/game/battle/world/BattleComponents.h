@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/entities/EntityComponents.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/units/UnitPropType.h"
 
 #include <cstdint>
@@ -17,8 +18,7 @@ using Engine::Entity;
 using Engine::Vector2;
 using Engine::Vector3;
 
-/// The systems' factor from radians to the degrees of the tables' angles; a shade above the engine's `kRadToDeg`.
-inline constexpr float kDegreesPerRadian = 57.29578F;
+using DBConfig::kDegreesPerRadian;
 
 // Life and health.
 

@@ -9,6 +9,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/runtime/Scales.h"
 #include "game/tools/GameSetting.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 
@@ -27,7 +28,6 @@ ENGINE_REGISTER(JoystickSimpleUI)
 namespace {
 
 constexpr float kKnobReach = 0.4f;
-constexpr float kDegreesPerRadian = 57.29578f;
 
 Ref<RectTransform> RectOf(const Ref<Image>& image)
 {
@@ -177,7 +177,7 @@ void JoystickSimpleUI::OnDrag(const PointerEvent& e)
             return;
         }
     }
-    const int32_t angle = RoundToInt(std::atan2(m_inputVector.y, m_inputVector.x) * kDegreesPerRadian);
+    const int32_t angle = RoundToInt(std::atan2(m_inputVector.y, m_inputVector.x) * DBConfig::kDegreesPerRadian);
     const int32_t degree = (angle + 360) % 360;
     if (degree == m_degree || (m_degree != -1 && std::abs(m_degree - degree) < MinDragDegree)) {
         return;

@@ -7,8 +7,6 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/gfx/DynamicGizmos.h"
 
-#include <cmath>
-
 namespace TansyGame {
 
 ENGINE_REGISTER(JoystickTarget)
@@ -26,11 +24,6 @@ constexpr float kFinalStepShare = 0.75f;
 constexpr float kShortest = 1e-5f;
 /// The size of the dot by which the editor shows the target.
 constexpr float kGizmoPixels = 8;
-
-float Length(Vector2 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 } // namespace
 
@@ -96,7 +89,7 @@ bool JoystickTarget::TryGetFinalStepPosition(Vector3 start, Vector3& result)
 {
     result = Vector3(0, 0, 0);
     const Vector3 velocity = GetVelocity();
-    const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    const float speed = Length(velocity);
     if (!(speed > 0)) {
         return false;
     }
