@@ -62,7 +62,7 @@ constexpr int32_t kErrorRefused = -200;
 constexpr int32_t kErrorServerClosed = -201;
 constexpr int32_t kErrorKickedOut = -300;
 
-constexpr int32_t kLoginFlowServerConnectTimeoutMS = 8000;
+constexpr int32_t kLoginConnectTimeoutMS = 8000;
 constexpr int32_t kAnswerSeconds = 8;
 constexpr float kExistsPollSeconds = 0.25F;
 
@@ -304,7 +304,7 @@ Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
     }
     PostBeacon(Beacon::ConnectingToGame);
     net.SetIPAddress(attempt.ip, attempt.port);
-    net.AsyncConnect(kLoginFlowServerConnectTimeoutMS);
+    net.AsyncConnect(kLoginConnectTimeoutMS);
     ClearMessageHandlers();
 
     attempt.account = context.loginAccountInfo.account;

@@ -53,7 +53,7 @@ constexpr Named<int32_t> kIntegers[] = {
 constexpr Named<bool> kFlags[] = {{"isBiddingNetwork", &AdInfo::isBiddingNetwork}, {"isBottom", &AdInfo::isBottom}};
 
 template <class Field, size_t N>
-Field* AdInfoFind(AdInfo& info, const Named<Field> (&fields)[N], std::string_view key)
+Field* FieldNamed(AdInfo& info, const Named<Field> (&fields)[N], std::string_view key)
 {
     for (const Named<Field>& named : fields) {
         if (named.name == key) {
@@ -75,15 +75,15 @@ void Fill(AdInfo& info, const Value::Entry& member)
 {
     const Value& value = member.value;
     if (value.isString()) {
-        if (std::string* text = AdInfoFind(info, kTexts, member.key)) {
+        if (std::string* text = FieldNamed(info, kTexts, member.key)) {
             *text = value.AsString();
         }
     } else if (value.isNumber()) {
-        if (int32_t* number = AdInfoFind(info, kIntegers, member.key)) {
+        if (int32_t* number = FieldNamed(info, kIntegers, member.key)) {
             *number = Low32(value);
         }
     } else if (value.isBool()) {
-        if (bool* flag = AdInfoFind(info, kFlags, member.key)) {
+        if (bool* flag = FieldNamed(info, kFlags, member.key)) {
             *flag = value.AsBool();
         }
     }

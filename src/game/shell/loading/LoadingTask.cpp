@@ -15,7 +15,7 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr float kLoadingTaskMaxWeight = 100;
+constexpr float kMaxLoadingTaskWeight = 100;
 constexpr float kMinWeightSum = 0.125F;
 constexpr float kMaxWeightSum = 10000;
 
@@ -31,7 +31,7 @@ void LoadingTask::Add(std::string info, float weight, ProgressFunction function)
     m_loadTasks.push_back({
         .info = std::move(info),
         .function = std::move(function),
-        .weight = std::clamp(weight, 0.0F, kLoadingTaskMaxWeight),
+        .weight = std::clamp(weight, 0.0F, kMaxLoadingTaskWeight),
         .index = static_cast<int32_t>(m_loadTasks.size()),
     });
 }

@@ -16,7 +16,7 @@ namespace TansyGame {
 namespace {
 
 constexpr float kMinWeight = 0.1F;
-constexpr float kStartupTasksMaxWeight = 10;
+constexpr float kMaxStartupTaskWeight = 10;
 constexpr float kSlowTaskSeconds = 1;
 
 } // namespace
@@ -25,7 +25,7 @@ StartupTasks::StartupTasks(std::vector<StartupTask> tasks) : m_tasks(std::move(t
 {
     float sum = 0;
     for (StartupTask& task : m_tasks) {
-        task.weight = std::clamp(task.weight, kMinWeight, kStartupTasksMaxWeight);
+        task.weight = std::clamp(task.weight, kMinWeight, kMaxStartupTaskWeight);
         sum += task.weight;
     }
     for (StartupTask& task : m_tasks) {

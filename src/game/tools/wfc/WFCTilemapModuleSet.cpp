@@ -28,7 +28,7 @@ ENGINE_REGISTER(Module)
 
 namespace {
 
-std::string_view WFCTilemapModuleSetNameOf(const Ref<Engine::Tile>& tile)
+std::string_view TileName(const Ref<Engine::Tile>& tile)
 {
     return tile ? std::string_view(tile->name()) : std::string_view();
 }
@@ -81,7 +81,7 @@ void Module::Sort()
     for (Tiles* side : {&top, &bottom, &left, &right}) {
         if (*side) {
             std::ranges::stable_sort(**side, [](const Ref<Engine::Tile>& a, const Ref<Engine::Tile>& b) {
-                return String_CompareOrdinal(WFCTilemapModuleSetNameOf(a), WFCTilemapModuleSetNameOf(b)) < 0;
+                return String_CompareOrdinal(TileName(a), TileName(b)) < 0;
             });
         }
     }
@@ -92,7 +92,7 @@ int32_t Module::CompareTo(const Module& other) const
     if (weight != other.weight) {
         return weight < other.weight ? -1 : 1;
     }
-    return String_CompareOrdinal(WFCTilemapModuleSetNameOf(tileAsset), WFCTilemapModuleSetNameOf(other.tileAsset));
+    return String_CompareOrdinal(TileName(tileAsset), TileName(other.tileAsset));
 }
 
 Module::Tiles& Module::GetAdjacency(int32_t deltaIndex, Engine::Vector3Int& delta)
