@@ -22,11 +22,6 @@ using Engine::Shared;
 
 namespace {
 
-int32_t NetCompetitionNow()
-{
-    return GameTime::GetServerTime(false);
-}
-
 int32_t GroupOf(int32_t cid)
 {
     const Row<DBConfig::Competition> row = DBConfig::Competition::Get(cid);
@@ -100,7 +95,7 @@ void NetCompetition::RequestCompetitionSignUp(int32_t cid)
 void NetCompetition::RequestCompetitionRankInfo(int32_t cid)
 {
     Send<Msg::U2G_CompetitionRankInfo>({.cfgId = cid});
-    m_LastGetRankInfoTimes.Set(cid, NetCompetitionNow());
+    m_LastGetRankInfoTimes.Set(cid, GameTime::GetServerTime(false));
 }
 
 void NetCompetition::RequestCompetitionGetReward(int32_t cid)
@@ -142,7 +137,7 @@ int32_t NetCompetition::GetCompetitionCid(int32_t group) const
     if (!c) {
         return 0;
     }
-    const int32_t now = NetCompetitionNow();
+    const int32_t now = GameTime::GetServerTime(false);
     const int32_t begin = c.info->m_beginTime;
     if (c.info->m_reward) {
         return now < begin + c.row->NextTime ? 0 : c.row->NextId;
@@ -185,9 +180,10 @@ int32_t NetCompetition::GetCompetitionTime(int32_t group) const
         return 0;
     }
     if (!c.info->m_join) {
-        return std::max(c.info->m_beginTime + c.type->JoinTime - NetCompetitionNow(), 0);
+        return std::max(c.info->m_beginTime + c.type->JoinTime - GameTime::GetServerTime(false), 0);
     }
-    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->ContinueTime - NetCompetitionNow(), 0);
+    return c.info->m_reward ? 0
+                            : std::max(c.info->m_beginTime + c.type->ContinueTime - GameTime::GetServerTime(false), 0);
 }
 
 int32_t NetCompetition::GetCompetitionEndTime(int32_t group) const
@@ -197,9 +193,9 @@ int32_t NetCompetition::GetCompetitionEndTime(int32_t group) const
         return 0;
     }
     if (!c.info->m_join) {
-        return std::max(c.info->m_beginTime + c.type->JoinTime - NetCompetitionNow(), 0);
+        return std::max(c.info->m_beginTime + c.type->JoinTime - GameTime::GetServerTime(false), 0);
     }
-    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->EndTime - NetCompetitionNow(), 0);
+    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->EndTime - GameTime::GetServerTime(false), 0);
 }
 
 bool NetCompetition::IsRankRewardTime(int32_t group) const
@@ -208,7 +204,7 @@ bool NetCompetition::IsRankRewardTime(int32_t group) const
     if (!c || !c.info->m_join || c.info->m_reward) {
         return false;
     }
-    const int32_t now = NetCompetitionNow();
+    const int32_t now = GameTime::GetServerTime(false);
     return c.info->m_beginTime + c.type->ContinueTime <= now && now < c.info->m_beginTime + c.type->EndTime;
 }
 
@@ -344,7 +340,7 @@ void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_Compet
     if (const Shared<Msg::CompetitionInfo>* info = m_CompetitionInfos.Find(msg.m_cfgId)) {
         (*info)->m_reward = true;
         // The wait for the next competition counts from the claim.
-        (*info)->m_beginTime = NetCompetitionNow();
+        (*info)->m_beginTime = GameTime::GetServerTime(false);
     }
     TriggerRedPoints();
     Sig().Competition.CompetitionGetReward.emit();

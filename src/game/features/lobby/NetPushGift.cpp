@@ -21,15 +21,10 @@ namespace {
 
 constexpr int32_t kSecondsPerHour = 3600;
 
-int32_t NetPushGiftNow()
-{
-    return GameTime::GetServerTime(false);
-}
-
 /// Whether the offer is still within its hours on show.
 bool WithinDuration(const Msg::PushInfo& info, const DBConfig::Push& row)
 {
-    return NetPushGiftNow() - info.m_time < row.Duration * kSecondsPerHour;
+    return GameTime::GetServerTime(false) - info.m_time < row.Duration * kSecondsPerHour;
 }
 
 } // namespace
@@ -77,7 +72,7 @@ void NetPushGift::RequestPushGift(int32_t cid, GiftState state)
     info->m_cond.Clear();
     info->m_cfgId = cid;
     info->m_state = static_cast<int8_t>(state);
-    info->m_time = NetPushGiftNow();
+    info->m_time = GameTime::GetServerTime(false);
     OrvenKit::ULogFile::sharedInstance().Log("RequestPushGift id:{0} state:{1},", cid, static_cast<int32_t>(state));
 }
 
@@ -105,8 +100,8 @@ int32_t NetPushGift::GetPushTime() const
 {
     int32_t soonest = 0;
     for (const Info& info : GetAllValidGift()) {
-        const int32_t left =
-            info->m_time + DBConfig::Push::Get(info->m_cfgId)->Duration * kSecondsPerHour - NetPushGiftNow();
+        const int32_t left = info->m_time + DBConfig::Push::Get(info->m_cfgId)->Duration * kSecondsPerHour -
+                             GameTime::GetServerTime(false);
         if (left >= 1 && (soonest == 0 || left < soonest)) {
             soonest = left;
         }
@@ -170,7 +165,7 @@ bool NetPushGift::TryPushGift(int32_t cid)
             return false;
         }
         if (held->m_state != static_cast<int8_t>(GiftState::Normal) &&
-            NetPushGiftNow() - held->m_time <= row->PushCd * kSecondsPerHour) {
+            GameTime::GetServerTime(false) - held->m_time <= row->PushCd * kSecondsPerHour) {
             return false;
         }
     }
@@ -205,7 +200,7 @@ void NetPushGift::OnPushGiftResult(const Msg::G2U_PushGiftResult& msg)
     info->m_cfgId = msg.m_cfgId;
     info->m_state = msg.m_state;
     info->m_cond.Clear();
-    info->m_time = NetPushGiftNow();
+    info->m_time = GameTime::GetServerTime(false);
     ++info->m_count;
     if (info->m_state == static_cast<int8_t>(GiftState::PushSuccess)) {
         WindowLink::Get().Open(WindowNames::PushGiftWindow, msg.m_cfgId);

@@ -125,4 +125,12 @@ void ReplaceMaster(Msg::Item& item)
     }
 }
 
+Engine::Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
+{
+    auto item = Engine::MakeShared<Msg::Item>();
+    item->m_cfgId = id;
+    item->m_num = num;
+    return item;
+}
+
 } // namespace TansyGame::CommonUtils

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "game/Game.h"
 
 #include <cstdint>
@@ -20,5 +21,7 @@ std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
 bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay = true, std::string_view tips = {});
 /// A reward that stands for a leader unlocks that leader or, if the player has it, becomes what a duplicate is worth.
 void ReplaceMaster(Msg::Item& item);
+/// A record of `num` of the item `id`, as a bag, a list of rewards or a list of costs holds it.
+Engine::Shared<Msg::Item> MakeItem(int32_t id, int32_t num);
 
 } // namespace TansyGame::CommonUtils

@@ -1,5 +1,6 @@
 #include "game/features/player/NetItem.h"
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
@@ -79,14 +80,6 @@ bool IsMix(int8_t reason)
     using enum ItemChangeType;
     return reason == static_cast<int8_t>(EquipMix) || reason == static_cast<int8_t>(QuickEquipMix) ||
            reason == static_cast<int8_t>(TV);
-}
-
-Shared<Msg::Item> NewItem(int32_t cfgId, int32_t num)
-{
-    auto item = Engine::MakeShared<Msg::Item>();
-    item->m_cfgId = cfgId;
-    item->m_num = num;
-    return item;
 }
 
 } // namespace
@@ -264,7 +257,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
             if (const Shared<Msg::Item> held = GetItemById(change->m_cfgId)) {
                 gain = change->m_num - held->m_num - HeldBack(change->m_cfgId);
             } else {
-                m_Items.Add(change->m_cfgId, NewItem(change->m_cfgId, 0));
+                m_Items.Add(change->m_cfgId, CommonUtils::MakeItem(change->m_cfgId, 0));
                 gain = change->m_num - HeldBack(change->m_cfgId);
             }
             if (!isLevelUp) {
@@ -272,11 +265,11 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
             }
         }
         if (gain > 0 && isLevelUp) {
-            m_LevelUpRewards.Add(NewItem(change->m_cfgId, gain));
+            m_LevelUpRewards.Add(CommonUtils::MakeItem(change->m_cfgId, gain));
             continue;
         }
         if (gain > 0) {
-            gainedItems.Add(NewItem(change->m_cfgId, gain));
+            gainedItems.Add(CommonUtils::MakeItem(change->m_cfgId, gain));
         }
         if (const Shared<Msg::Item> held = GetItemById(change->m_cfgId)) {
             held->m_num = change->m_num;

@@ -37,11 +37,6 @@ constexpr int32_t kTipEnergyAsked = 1000442;
 constexpr int32_t kTipEnergyGiven = 1000531;
 constexpr int32_t kBitsOfTotalRewards = 8;
 
-int32_t MyCode()
-{
-    return NetPlayer::sharedInstance().playerData().code;
-}
-
 void LogMissing(std::string_view reply, std::string_view what)
 {
     ULogFile::sharedInstance().LogError("{0} without {1}", reply, what);
@@ -213,7 +208,7 @@ Shared<Msg::GuildMember> NetGuild::GetMyGuildMemberInfo() const
     if (!m_GuildMemberList) {
         return nullptr;
     }
-    const int32_t code = MyCode();
+    const int32_t code = NetPlayer::sharedInstance().playerData().code;
     for (const Shared<Msg::GuildMember>& member : *m_GuildMemberList) {
         if (member->m_code == code) {
             return member;
@@ -386,7 +381,7 @@ void NetGuild::OnReceive_GuildJoin(const Msg::G2U_GuildJoin& msg)
 
 void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
 {
-    if (msg.m_code == MyCode()) {
+    if (msg.m_code == NetPlayer::sharedInstance().playerData().code) {
         m_GuildInfo = nullptr;
         m_GuildHomePageInfo = nullptr;
         m_GuildMemberList = nullptr;

@@ -25,7 +25,6 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UILists.h"
-#include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
@@ -83,7 +82,7 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
             break;
         }
         if (*item >= 1 && *num >= 1) {
-            rewards.Add(UIValues::MakeItem(*item, *num));
+            rewards.Add(CommonUtils::MakeItem(*item, *num));
         }
     }
     m_RewardList->SetItemListData(rewards);
@@ -365,7 +364,7 @@ void LoopShopItem::SetData(int32_t shopId)
     const OrvenKit::TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(row->Drop);
     for (int32_t i = 0; i < drop.Length(); ++i) {
         if (drop[i].Length() >= 2) {
-            contents.Add(UIValues::MakeItem(drop[i][0], drop[i][1]));
+            contents.Add(CommonUtils::MakeItem(drop[i][0], drop[i][1]));
         }
     }
     m_GiftItemList->SetItemListData(contents);

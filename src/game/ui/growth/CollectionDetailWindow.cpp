@@ -20,7 +20,6 @@
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include "game/ui/framework/UIEffects.h"
-#include "game/ui/widgets/UIValues.h"
 #include <algorithm>
 #include <map>
 
@@ -476,7 +475,7 @@ void CollectionDetailWindow::OnUpStar()
     if (held < need && hasSubstitute && held + CommonUtils::GetItemNum(row->ReplaceId) >= need) {
         const int32_t missing = need - held;
         CommonUtils::OpenItemChangeConfirmWindow(
-            UIValues::MakeItem(row->ReplaceId, missing), UIValues::MakeItem(row->CostId1, missing), missing,
+            CommonUtils::MakeItem(row->ReplaceId, missing), CommonUtils::MakeItem(row->CostId1, missing), missing,
             [cid] { NetCollection::sharedInstance().RequestCollectionUpStar(cid); });
         return;
     }

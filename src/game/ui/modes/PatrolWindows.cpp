@@ -4,6 +4,7 @@
 
 #include "engine/core/Arithmetic.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
@@ -68,7 +69,7 @@ void AddCollection(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::Mai
 {
     for (const TArrayView<int32_t> row : stage.AfkCollection) {
         if (row.Length() >= 2) {
-            items.Add(UIValues::MakeItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
+            items.Add(CommonUtils::MakeItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
         }
     }
 }
@@ -77,7 +78,7 @@ void AddSpecial(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::MainMa
 {
     for (const TArrayView<int32_t> row : stage.AfkSpecial) {
         if (row.Length() >= 2) {
-            items.Add(UIValues::MakeItem(row[0], periods * row[1]));
+            items.Add(CommonUtils::MakeItem(row[0], periods * row[1]));
         }
     }
 }
@@ -86,7 +87,7 @@ void AddDrop(OrvenKit::List<Shared<Msg::Item>>& items, int32_t dropId, int32_t t
 {
     for (const TArrayView<int32_t> row : DBConfig::Drop::GetView(dropId)) {
         if (row.Length() >= 2) {
-            items.Add(UIValues::MakeItem(row[0], row[1] * times));
+            items.Add(CommonUtils::MakeItem(row[0], row[1] * times));
         }
     }
 }
@@ -119,9 +120,9 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Accrued(const DBConfig::MainMap
     OrvenKit::List<Shared<Msg::Item>> items;
     const int32_t periods = patrol.patrolNormalCount;
     if (periods > 0) {
-        items.Add(UIValues::MakeItem(
+        items.Add(CommonUtils::MakeItem(
             kPatrolGold, Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
-        items.Add(UIValues::MakeItem(
+        items.Add(CommonUtils::MakeItem(
             kExperience, Raised(bonuses.collectionExp + bonuses.monthly + bonuses.rankExp, periods * stage.AfkExp)));
         AddSpecial(items, stage, periods);
     }
@@ -141,9 +142,9 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
                                                        const Bonuses& bonuses)
 {
     OrvenKit::List<Shared<Msg::Item>> items;
-    items.Add(UIValues::MakeItem(
+    items.Add(CommonUtils::MakeItem(
         kPatrolGold, Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
-    items.Add(UIValues::MakeItem(
+    items.Add(CommonUtils::MakeItem(
         kExperience, Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
     AddSpecial(items, stage, periods);
     AddDrop(items, stage.AfkAutoItem, 1);

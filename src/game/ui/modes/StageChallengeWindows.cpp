@@ -1,6 +1,7 @@
 #include "game/ui/modes/StageChallengeWindows.h"
 
 #include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
@@ -17,7 +18,6 @@
 #include "game/tables/MapsEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
-#include "game/ui/widgets/UIValues.h"
 
 #include <algorithm>
 #include <array>
@@ -96,10 +96,10 @@ void StageChallengeInfo::SetData(ChallengeChapter chapter, int32_t index)
     UISprites::SetSprite(m_DiffIcon, "@StageChallenge", "difficulty" + std::to_string(index + 1));
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0 && stage.Item1Num > 0) {
-        rewards.Add(UIValues::MakeItem(stage.Item1, stage.Item1Num));
+        rewards.Add(CommonUtils::MakeItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0 && stage.Item2Num > 0) {
-        rewards.Add(UIValues::MakeItem(stage.Item2, stage.Item2Num));
+        rewards.Add(CommonUtils::MakeItem(stage.Item2, stage.Item2Num));
     }
     if (m_AwardList) {
         m_AwardList->SetItemListData(rewards);
@@ -257,10 +257,10 @@ void StageChallengeDetailWindow::OnBeforeOpen()
     // Here a reward is shown for its item, whatever its count.
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0) {
-        rewards.Add(UIValues::MakeItem(stage.Item1, stage.Item1Num));
+        rewards.Add(CommonUtils::MakeItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0) {
-        rewards.Add(UIValues::MakeItem(stage.Item2, stage.Item2Num));
+        rewards.Add(CommonUtils::MakeItem(stage.Item2, stage.Item2Num));
     }
     m_AwardsList->SetItemListData(rewards);
     const OrvenKit::TArrayView<int32_t> effects = stage.MapsEffect;

@@ -6,6 +6,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -53,14 +54,6 @@ Row<DBConfig::SigninTotal> ShownBox(int32_t box, bool* pastTheEnd = nullptr)
 bool IsBoxClaimed(int32_t box)
 {
     return ((static_cast<uint8_t>(NetSignIn::sharedInstance().GetTotalLoopReward()) >> (box - 1)) & 1U) != 0;
-}
-
-Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
-{
-    auto item = MakeShared<Msg::Item>();
-    item->m_cfgId = id;
-    item->m_num = num;
-    return item;
 }
 
 } // namespace
@@ -237,7 +230,7 @@ void SignInWindow::BoxClick(Ref<Transform> cell, int32_t box)
         return;
     }
     if (const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(BoxRowId(loop, box))) {
-        CommonUtils::ShowRewardPreview(cell, {MakeItem(row->Item, row->ItemNum)});
+        CommonUtils::ShowRewardPreview(cell, {CommonUtils::MakeItem(row->Item, row->ItemNum)});
     }
 }
 

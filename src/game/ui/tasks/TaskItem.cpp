@@ -7,6 +7,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/tasks/NetAchievement.h"
@@ -28,7 +29,6 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
-#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -123,7 +123,7 @@ void TaskItem::ShowScore(bool shown, int32_t total)
 void TaskItem::ShowReward(int32_t item, int32_t num)
 {
     m_Item->sceneObject()->SetActive(true);
-    m_Item->SetData(UIValues::MakeItem(item, num), false);
+    m_Item->SetData(CommonUtils::MakeItem(item, num), false);
 }
 
 void TaskItem::BindRedPoint(int32_t condType, SValue para, int32_t rowId)
@@ -201,7 +201,7 @@ void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
     const std::pair<int32_t, int32_t> rewards[] = {
         {task->Showitem1, task->Num1}, {task->Showitem2, task->Num2}, {task->Showitem3, task->Num3}};
     m_ItemList->SetListData<EquipItem>(static_cast<int32_t>(std::size(rewards)), [rewards](int32_t i, EquipItem& cell) {
-        cell.SetData(UIValues::MakeItem(rewards[i].first, rewards[i].second), false);
+        cell.SetData(CommonUtils::MakeItem(rewards[i].first, rewards[i].second), false);
     });
     BindRedPoint(static_cast<int32_t>(CondType::GuildTask), SValue::Ctor(task));
     UIExtension::OnClickSet(m_BtnGet, [id = task->id] { NetGuild::sharedInstance().RequestGuildTaskReward(id); });

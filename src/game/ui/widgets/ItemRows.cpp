@@ -4,6 +4,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MailMessages.h"
 #include "game/messages/ShopMessages.h"
@@ -16,7 +17,6 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -131,19 +131,19 @@ void OpentionalItemComponent::GetItemCount(const DBConfig::OptionalItem& cfg)
         CommonUtils::GetFreeItemList(m_ListData, cfg.CostValue);
     }
     if (cfg.Item1 > 0) {
-        m_ListData.Add(UIValues::MakeItem(cfg.Item1, cfg.Num1));
+        m_ListData.Add(CommonUtils::MakeItem(cfg.Item1, cfg.Num1));
     }
     if (cfg.Item2 > 0) {
-        m_ListData.Add(UIValues::MakeItem(cfg.Item2, cfg.Num2));
+        m_ListData.Add(CommonUtils::MakeItem(cfg.Item2, cfg.Num2));
     }
     const OptionalItemSelectData* picks = NetShop::sharedInstance().GetOptionalItemSelectInfo(cfg.id);
     for (const auto [group, picked] : {std::pair{cfg.OptionalDrop1, picks ? picks->optional1Drop : 0},
                                        {cfg.OptionalDrop2, picks ? picks->optional2Drop : 0}}) {
         const Row<DBConfig::OptionalDrop> drop = picks ? DBConfig::OptionalDrop::Get(picked) : nullptr;
         if (drop) {
-            m_ListData.Add(UIValues::MakeItem(drop->ObjectId, drop->ObjectNum));
+            m_ListData.Add(CommonUtils::MakeItem(drop->ObjectId, drop->ObjectNum));
         } else if (group > 0) {
-            m_ListData.Add(UIValues::MakeItem(0, 0));
+            m_ListData.Add(CommonUtils::MakeItem(0, 0));
         }
     }
 }

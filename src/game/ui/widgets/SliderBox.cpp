@@ -4,6 +4,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/guides/RedPointSystem.h"
@@ -16,7 +17,6 @@
 #include "game/tables/TaskTotal.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UIValues.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ List<Shared<Msg::Item>> RewardPairs(const RowType& row, Keep keep)
     for (const auto [id, num] :
          {std::pair{row.Item1, row.Item1Num}, std::pair{row.Item2, row.Item2Num}, std::pair{row.Item3, row.Item3Num}}) {
         if (keep(id, num)) {
-            items.Add(UIValues::MakeItem(id, num));
+            items.Add(CommonUtils::MakeItem(id, num));
         }
     }
     return items;
@@ -115,7 +115,7 @@ void SliderBox::ShowFeatured(TArrayView<int32_t> showItem, TaskStatus status, bo
         return;
     }
     if (asRecord) {
-        m_ViewItem->SetData(UIValues::MakeItem(showItem[0], showItem[1]), false);
+        m_ViewItem->SetData(CommonUtils::MakeItem(showItem[0], showItem[1]), false);
     } else {
         m_ViewItem->SetData(showItem[0], showItem[1], true);
     }
@@ -182,7 +182,7 @@ void SliderBox::SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus 
             List<Shared<Msg::Item>> items;
             const TArrayView2D<int32_t> view = DBConfig::Drop::GetView(drop);
             for (int32_t i = 0; i < view.Length(); ++i) {
-                items.Add(UIValues::MakeItem(view[i][0], view[i][1]));
+                items.Add(CommonUtils::MakeItem(view[i][0], view[i][1]));
             }
             return items;
         });

@@ -2,7 +2,6 @@
 
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/messages/ItemMessages.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -30,14 +29,6 @@ std::optional<int32_t> ReadInteger(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty() ? std::optional(value)
                                                                                      : std::nullopt;
-}
-
-Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
-{
-    auto item = MakeShared<Msg::Item>();
-    item->m_cfgId = id;
-    item->m_num = num;
-    return item;
 }
 
 } // namespace TansyGame::UIValues

@@ -8,12 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace TansyGame::Msg {
-struct Item;
-}
-
-/// What windows and widgets read and write alike: the player's level, numbers in their texts, and the item records
-/// that their lists show.
+/// What windows and widgets read and write alike: the player's level and code, and numbers in their
+/// texts.
 namespace TansyGame::UIValues {
 
 /// The player's level as the lobby shows it.
@@ -24,7 +20,5 @@ int32_t PlayerCode();
 std::string TwoDigits(int64_t value);
 /// The whole of `text` as a number; none when it is empty or holds anything else.
 std::optional<int32_t> ReadInteger(std::string_view text);
-/// A record of `num` of the item `id`, as a list of rewards or costs shows it.
-Shared<Msg::Item> MakeItem(int32_t id, int32_t num);
 
 } // namespace TansyGame::UIValues
