@@ -4,6 +4,7 @@
 #include "engine/core/types/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/Redpoint.h"
@@ -24,11 +25,10 @@ constexpr int32_t kConditions = static_cast<int32_t>(CondType::Max) - static_cas
 constexpr int32_t kRefreshesAFrame = 5;
 constexpr int32_t kRegisteredWhenBound = 1;
 constexpr int32_t kBadgeKinds = 3;
-constexpr std::string_view kBadgeChild = "RedPoint";
 
 Ref<RedPointComponent> BadgeOf(Ref<Engine::Transform> btn)
 {
-    const Ref<Engine::Transform> child = btn->Find(kBadgeChild);
+    const Ref<Engine::Transform> child = btn->Find(RedPointBadges::kBadgeNode);
     return child ? child->GetComponent<RedPointComponent>() : nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/HeroWeapon.h"
+#include "game/ui/widgets/UINodes.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -61,13 +62,6 @@ int32_t PartnerOf(const Msg::ArenaDefendInfo& info, DefenderSetType type)
     default:
         return 0;
     }
-}
-
-template <class T>
-Ref<T> ArenaDefendChildOf(Ref<Transform> row, std::string_view path)
-{
-    const Ref<Transform> node = row->Find(path);
-    return node ? node->GetComponent<T>() : nullptr;
 }
 
 Ref<SceneObject> LoadModel(std::string_view path)
@@ -374,7 +368,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
     if (!info) {
         return;
     }
-    const Ref<Image> icon = ArenaDefendChildOf<Image>(row, "icon");
+    const Ref<Image> icon = UINodes::ComponentAt<Image>(row, "icon");
     bool current = false;
     NetRole& roles = NetRole::sharedInstance();
     switch (m_defenderType) {
@@ -391,9 +385,9 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
         if (const Shared<PetData> pet = NetPet::sharedInstance().GetPet(data->id)) {
             UIExtension::ShowChild(row, "quality", true);
             UIExtension::ShowChild(row, "tag", true);
-            UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "quality"), "@Pet",
+            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), "@Pet",
                                  StringUtils::Format("effect_{0}", pet->cfg()->Quality));
-            UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "tag"), "@Pet",
+            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), "@Pet",
                                  StringUtils::Format("pet_tag_{0}", pet->cfg()->Tag));
             CommonUtils::SetSpriteByConfigPath(icon, pet->cfg()->ShowRes);
             UIExtension::ShowChild(row, "lock", !pet->isActive());
@@ -416,10 +410,11 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
             const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(partner->skillId1(), 1);
             UIExtension::ShowChild(row, "skill_bg", skill != nullptr);
             if (skill) {
-                CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
+                CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "skill_bg/skill_icon"),
+                                                   skill->Icon);
                 UIExtension::ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
                 if (!skill->IconTag.empty()) {
-                    CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skillTag"),
+                    CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "skill_bg/skillTag"),
                                                        skill->IconTag);
                 }
             }

@@ -27,6 +27,7 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UINodes.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
 #include "kit/core/services/Timer.h"
 
@@ -57,13 +58,6 @@ bool IsUnlocked(int32_t menu)
     return UnlockManager::sharedInstance().MenuIsUnlock(menu);
 }
 
-template <class T>
-Ref<T> ArenaFightChildOf(Ref<Transform> row, std::string_view path)
-{
-    const Ref<Transform> node = row->Find(path);
-    return node ? node->GetComponent<T>() : nullptr;
-}
-
 /// A follower's first skill, with its tag.
 void ShowSkill(Ref<Transform> row, int32_t skillGroup)
 {
@@ -72,10 +66,10 @@ void ShowSkill(Ref<Transform> row, int32_t skillGroup)
     if (!skill) {
         return;
     }
-    CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
+    CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "skill_bg/skill_icon"), skill->Icon);
     UIExtension::ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
     if (!skill->IconTag.empty()) {
-        CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skillTag"), skill->IconTag);
+        CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "skill_bg/skillTag"), skill->IconTag);
     }
 }
 
@@ -215,7 +209,7 @@ void ArenaFightWindow::ShowPartners()
         const Shared<PartnerData> partner = partners[i];
         ShowSkill(row, partner->skillId1());
         if (const Row<DBConfig::Role> role = partner->roleCfg()) {
-            CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), role->HeadIcon);
+            CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "icon"), role->HeadIcon);
         }
         const bool chosen = NetArena::sharedInstance().fightPartners().Contains(partner->id());
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
@@ -256,11 +250,11 @@ void ArenaFightWindow::ShowPets()
     m_petList->SetListData(pets.Count(), [pets](int32_t i, Ref<Transform> row) {
         const Shared<PetData> pet = pets[i];
         const Row<DBConfig::Pets> cfg = pet->cfg();
-        UISprites::SetSprite(ArenaFightChildOf<Image>(row, "tag"), "@Pet",
+        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), "@Pet",
                              StringUtils::Format("pet_tag_{0}", cfg->Tag));
-        UISprites::SetSprite(ArenaFightChildOf<Image>(row, "quality"), "@Pet",
+        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), "@Pet",
                              StringUtils::Format("effect_{0}", cfg->Quality));
-        CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), cfg->ShowRes);
+        CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "icon"), cfg->ShowRes);
         const bool chosen = NetArena::sharedInstance().fightPet() == pet->id();
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);

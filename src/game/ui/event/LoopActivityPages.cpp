@@ -25,6 +25,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UILists.h"
+#include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
@@ -298,23 +299,13 @@ ENGINE_REGISTER(LoopShopItem)
     ENGINE_OPTIONAL_FIELDS(m_TxtCount, m_TxtDes, m_OriginalPrice, m_TxtDiscount);
 }
 
-namespace {
-
-int32_t LoopActivityPagesBought(int32_t shopId)
-{
-    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopId);
-    return record ? int32_t{record->m_buyCount} : 0;
-}
-
-} // namespace
-
 void LoopShopItem::SetData(int32_t shopId)
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(shopId);
     if (!row) {
         return;
     }
-    const int32_t bought = LoopActivityPagesBought(shopId);
+    const int32_t bought = UIValues::TimesBought(shopId);
     const int32_t total = row->FreeNum + row->AdNum + row->CostNum;
     const LoopShopTier tier = LoopShopTier::Of(bought, row->FreeNum, row->AdNum, row->CostNum);
     UIExtension::Show(m_BtnFree, tier.kind == LoopShopTier::Free);
@@ -353,7 +344,7 @@ void LoopShopItem::SetData(int32_t shopId)
     });
     UIExtension::OnClickSet(m_BtnBuy, [row, shopId] {
         const DBConfig::Shop& goods = *row;
-        if (LoopActivityPagesBought(shopId) >= goods.FreeNum + goods.AdNum + goods.CostNum) {
+        if (UIValues::TimesBought(shopId) >= goods.FreeNum + goods.AdNum + goods.CostNum) {
             return;
         }
         if (CommonUtils::CheckResEnough(goods.CostType, goods.CostValue, true)) {
@@ -410,7 +401,7 @@ void LoopActivityShop::GetActivityData()
         if (!goods) {
             continue;
         }
-        (LoopActivityPagesBought(goods->id) < goods->FreeNum + goods->AdNum + goods->CostNum ? m_DataList : soldOut)
+        (UIValues::TimesBought(goods->id) < goods->FreeNum + goods->AdNum + goods->CostNum ? m_DataList : soldOut)
             .Add(row);
     }
     for (const Row<DBConfig::LoopActivityShop>& row : soldOut) {

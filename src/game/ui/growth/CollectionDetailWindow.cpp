@@ -1,7 +1,6 @@
 #include "game/features/growth/NetCollection.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/CollectionSignals.h"
@@ -19,6 +18,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
+#include "game/guides/RedPointBadges.h"
 #include "game/ui/framework/UIEffects.h"
 #include <algorithm>
 #include <map>
@@ -72,13 +72,6 @@ int32_t HighestConfiguredLevel()
 }
 
 using UIExtension::Show;
-
-void CollectionDetailBindBadge(const Ref<Component>& control, CondType cond, Row<DBConfig::Collection> row)
-{
-    if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, SValue::Ctor(row));
-    }
-}
 
 } // namespace
 
@@ -219,12 +212,12 @@ void CollectionDetailWindow::BindButtons()
 void CollectionDetailWindow::RefreshInfo()
 {
     const DBConfig::Collection& cfg = *m_CollectionCfg;
-    CollectionDetailBindBadge(m_BtnActive, CondType::CollectionActive, m_CollectionCfg);
-    CollectionDetailBindBadge(m_BtnUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    CollectionDetailBindBadge(m_BtnQueckUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    CollectionDetailBindBadge(m_TogUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    CollectionDetailBindBadge(m_BtnUpStar, CondType::CollectionUpStar, m_CollectionCfg);
-    CollectionDetailBindBadge(m_TogUpStar, CondType::CollectionUpStar, m_CollectionCfg);
+    RedPointBadges::BindIfBadged(m_BtnActive, CondType::CollectionActive, SValue::Ctor(m_CollectionCfg));
+    RedPointBadges::BindIfBadged(m_BtnUpLv, CondType::CollectionUpLevel, SValue::Ctor(m_CollectionCfg));
+    RedPointBadges::BindIfBadged(m_BtnQueckUpLv, CondType::CollectionUpLevel, SValue::Ctor(m_CollectionCfg));
+    RedPointBadges::BindIfBadged(m_TogUpLv, CondType::CollectionUpLevel, SValue::Ctor(m_CollectionCfg));
+    RedPointBadges::BindIfBadged(m_BtnUpStar, CondType::CollectionUpStar, SValue::Ctor(m_CollectionCfg));
+    RedPointBadges::BindIfBadged(m_TogUpStar, CondType::CollectionUpStar, SValue::Ctor(m_CollectionCfg));
 
     const NetCollection& collections = NetCollection::sharedInstance();
     const NetCollection::Info info = collections.GetCollectionInfo(cfg.id);

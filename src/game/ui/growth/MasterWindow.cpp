@@ -5,7 +5,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/MasterSignals.h"
 #include "game/signals/Sig.h"
@@ -40,13 +40,6 @@ constexpr int32_t kMasterBreakthrough = 1;
 constexpr float kHundredths = 100.0f;
 
 using UIExtension::Show;
-
-void MasterBindBadge(const Ref<Component>& control, CondType cond, SValue para)
-{
-    if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, std::move(para));
-    }
-}
 
 } // namespace
 
@@ -154,7 +147,7 @@ void MasterWindow::InitMasterList()
         if (i == 0) {
             m_defaultMaster = info->toggle();
         }
-        MasterBindBadge(info, CondType::MasterHeadRed, SValue::Ctor(m_masters[i]));
+        RedPointBadges::BindIfBadged(info, CondType::MasterHeadRed, SValue::Ctor(m_masters[i]));
     });
     if (m_defaultMaster) {
         m_defaultMaster->SetOn(false);
@@ -236,7 +229,7 @@ void MasterWindow::ShowSkills()
         const int32_t lv = skill ? int32_t{skill->m_skillLv} : 0;
         if (const Row<DBConfig::LeaderSkill> next =
                 DBConfig::LeaderSkill::GetSkillByLvAndPos(master->id(), pos, lv + 1)) {
-            MasterBindBadge(entry, CondType::MasterSkillUp, SValue::Ctor(next));
+            RedPointBadges::BindIfBadged(entry, CondType::MasterSkillUp, SValue::Ctor(next));
         }
     });
 }
@@ -277,8 +270,8 @@ void MasterWindow::ShowProperties()
         m_levelUpCostEnough = isCovered1 && isCovered2;
         FillPropList();
     }
-    MasterBindBadge(m_level_up_Btn, CondType::MasterUp, SValue::Ctor(0));
-    MasterBindBadge(m_break_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+    RedPointBadges::BindIfBadged(m_level_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+    RedPointBadges::BindIfBadged(m_break_up_Btn, CondType::MasterUp, SValue::Ctor(0));
 }
 
 void MasterWindow::FillPropList()

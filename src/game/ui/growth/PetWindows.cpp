@@ -6,7 +6,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/net/WindowLink.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -49,13 +49,6 @@ constexpr int32_t kLobbyRes[] = {102, 202, 201};
 void SetShown(const Ref<Button>& button, bool shown)
 {
     button->sceneObject()->SetActive(shown);
-}
-
-void PetBindBadge(const Ref<Transform>& node, CondType cond, SValue para)
-{
-    if (node && RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(node, cond, std::move(para));
-    }
 }
 
 /// "Name+2" in the lists and the preview; `spaced` gives the strengthening's "Name +2".
@@ -188,7 +181,7 @@ void PetWindow::ShowUI()
         if (const Ref<PetComponent> card = node->GetComponent<PetComponent>()) {
             card->SetInfo(m_pets[index], vfxPlayer());
         }
-        PetBindBadge(node, CondType::PetHead, SValue::Ctor(m_pets[index]));
+        RedPointBadges::Bind(node, CondType::PetHead, SValue::Ctor(m_pets[index]));
     });
     ShowFights();
 }
@@ -396,8 +389,8 @@ void PetStrengthenWindow::OnBeforeOpen()
     NetPet& net = NetPet::sharedInstance();
     m_petData = net.GetPet(GetArg<int32_t>(0));
     net.selectedPetData = m_petData;
-    PetBindBadge(m_level_up_btn->transform(), CondType::PetUpLevel, SValue::Ctor(m_petData));
-    PetBindBadge(m_break_up_btn->transform(), CondType::PetBreak, SValue::Ctor(m_petData));
+    RedPointBadges::Bind(m_level_up_btn->transform(), CondType::PetUpLevel, SValue::Ctor(m_petData));
+    RedPointBadges::Bind(m_break_up_btn->transform(), CondType::PetBreak, SValue::Ctor(m_petData));
     ShowUI();
 }
 
@@ -614,7 +607,7 @@ void PetStrengthenWindow::ShowSlots()
         if (playEffect) {
             showSlotVfxId = -1;
         }
-        PetBindBadge(node, CondType::PetSkillActive, SValue::Ctor(slot));
+        RedPointBadges::Bind(node, CondType::PetSkillActive, SValue::Ctor(slot));
     });
     m_strength_slots->SetListData(count, [this](int32_t index, Ref<Transform> node) {
         const Ref<PetSlotComponent> card = node->GetComponent<PetSlotComponent>();
@@ -624,8 +617,8 @@ void PetStrengthenWindow::ShowSlots()
         const int32_t pos = index + 1;
         const Shared<PetSlotData> slot = m_petData->GetSlot(pos);
         card->SetInfo(slot, m_petData->IsSlotUnlocked(pos), PetSlotComponent::kStrengthen, nullptr, false);
-        PetBindBadge(node->Find("active_red_node"), CondType::PetSkillActive, SValue::Ctor(slot));
-        PetBindBadge(node->Find("strength_red_node"), CondType::PetSkillUpLevel, SValue::Ctor(slot));
+        RedPointBadges::Bind(node->Find("active_red_node"), CondType::PetSkillActive, SValue::Ctor(slot));
+        RedPointBadges::Bind(node->Find("strength_red_node"), CondType::PetSkillUpLevel, SValue::Ctor(slot));
     });
     m_strength_empty->SetActive(false);
     m_strength_cost_node->SetActive(false);

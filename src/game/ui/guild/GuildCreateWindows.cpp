@@ -55,7 +55,8 @@ void ShowCost(const Ref<BtnCost>& cost)
     }
 }
 
-void GuildCreateShowIcon(const Ref<Image>& image, int32_t id)
+/// The guild emblem `id`; an id without an emblem leaves the image as it is.
+void ShowEmblem(const Ref<Image>& image, int32_t id)
 {
     if (const Row<DBConfig::GuildIcon> icon = DBConfig::GuildIcon::Get(id)) {
         CommonUtils::SetSpriteByConfigPath(image, icon->Icon);
@@ -112,7 +113,7 @@ void GuildSettingsWindow::OnSelectIcon(int32_t id)
 {
     if (DBConfig::GuildIcon::Get(id)) {
         m_SelectedIconId = id;
-        GuildCreateShowIcon(m_GuildIcon, id);
+        ShowEmblem(m_GuildIcon, id);
     }
 }
 
@@ -192,7 +193,7 @@ void GuildCreateWindow::RefreshCreatePanel()
     const std::vector<int32_t> keys = KeysOf<DBConfig::GuildIcon>();
     if (!keys.empty()) {
         m_SelectedIconId = keys[Random::Global().Range(0, static_cast<int32_t>(keys.size()))];
-        GuildCreateShowIcon(m_GuildIcon, m_SelectedIconId);
+        ShowEmblem(m_GuildIcon, m_SelectedIconId);
     }
     m_labelItem->SetLabel(m_Labels);
     BindSettingButtons(m_BtnChangeIcon, m_BtnSelectGuildLabel);
@@ -261,7 +262,7 @@ void GuildEditorWindow::OnBeforeOpen()
     const Shared<Msg::GuildHomePageInfo>& page = guild.GetGuildHomePageInfo();
     const Shared<Msg::GuildBaseInfo> base = page ? page->m_guildBaseInfo : nullptr;
     m_SelectedIconId = base && base->m_icon != 0 ? base->m_icon : 1;
-    GuildCreateShowIcon(m_GuildIcon, m_SelectedIconId);
+    ShowEmblem(m_GuildIcon, m_SelectedIconId);
     BindSettingButtons(m_BtnChangeIcon, m_BtnSelectGuildLabel);
     UIExtension::OnClickSet(m_BtnSave, {this, &GuildEditorWindow::Save});
     // The editor starts from the guild's own settings, so that a save changes only what the chairman changed.
@@ -301,7 +302,7 @@ void GuildIconWindow::OnBeforeOpen()
     m_IconList->SetListData(static_cast<int32_t>(ids.size()),
                             [this, ids, selected](int32_t index, Ref<Transform> cell) {
                                 const int32_t id = ids[index];
-                                GuildCreateShowIcon(cell->child(0)->GetComponent<Image>(), id);
+                                ShowEmblem(cell->child(0)->GetComponent<Image>(), id);
                                 cell->child(1)->sceneObject()->SetActive(id == selected);
                                 UIExtension::OnClickSet(cell->GetComponent<Button>(), [this, id] {
                                     Sig().Guild.SelectGuildIcon.emit(id);

@@ -17,6 +17,7 @@
 #include "game/tables/economy/VipEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
+#include "game/ui/widgets/UINodes.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/services/Timer.h"
 
@@ -46,12 +47,6 @@ std::string TopResCountText(int32_t value)
 std::string Countdown(float seconds)
 {
     return CommonUtils::GetShortTimeStr(seconds);
-}
-
-Ref<UIText> TopResTextAt(Ref<Transform> cell, std::string_view path)
-{
-    const Ref<Transform> node = cell->Find(path);
-    return node ? node->GetComponent<UIText>() : nullptr;
 }
 
 } // namespace
@@ -98,7 +93,7 @@ void ResCoin::SetList()
 void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
 {
     const Row<DBConfig::Item> item = m_coinConfigList[index];
-    const Ref<UIText> num = TopResTextAt(cell, "Num");
+    const Ref<UIText> num = UINodes::ComponentAt<UIText>(cell, "Num");
     if (item->id == kEnergy) {
         FillEnergy(cell, num);
     } else {
@@ -152,7 +147,7 @@ void ResCoin::FillEnergy(Ref<Transform> cell, Ref<UIText> num)
     const Ref<Transform> holder = cell->Find("CountDown");
     holder->sceneObject()->SetActive(recovering);
     if (recovering) {
-        StartEnergyCountdown(TopResTextAt(holder, "Text"), num);
+        StartEnergyCountdown(UINodes::ComponentAt<UIText>(holder, "Text"), num);
     }
 }
 
@@ -220,7 +215,7 @@ void ResCoin::UpdateEnergy()
     }
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.energy = player.curEnergy;
-    TopResTextAt(cell, "Num")->SetText(EnergyText(player.curEnergy));
+    UINodes::ComponentAt<UIText>(cell, "Num")->SetText(EnergyText(player.curEnergy));
     if (ResCoinInfo* shown = m_resInfoDic.Find(kEnergy)) {
         shown->value = player.curEnergy;
     }

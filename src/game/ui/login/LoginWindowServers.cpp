@@ -5,6 +5,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "game/net/ServerListRefresh.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UINodes.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/singletons/Root.h"
@@ -30,17 +31,11 @@ constexpr int32_t kReportEverySeconds = 5;
 
 const Color kUnknownPing{1, 0, 0, 1};
 
-Ref<UIText> LoginWindowServersTextAt(Ref<Transform> cell, std::string_view path)
-{
-    const Ref<Transform> node = cell ? cell->Find(path) : nullptr;
-    return node ? node->GetComponent<UIText>() : nullptr;
-}
-
 } // namespace
 
 void LoginWindow::SetServerPingStatus(Ref<Transform> serverNode, const ServerInfo& serverInfo)
 {
-    const Ref<UIText> ping = LoginWindowServersTextAt(serverNode, "ping");
+    const Ref<UIText> ping = UINodes::ComponentAt<UIText>(serverNode, "ping");
     if (!ping) {
         return;
     }
@@ -111,7 +106,7 @@ void LoginWindow::ShowServer(Ref<Transform> cell, const Shared<ServerInfo>& serv
     ULogFile::sharedInstance().Log("Show Server: {0}, ip = '{1}:{2}'", server->name, server->ip, server->port);
     const std::string name = ServerListDataHelper::sharedInstance()->GetLocalizedServerName(server->name);
     for (const std::string_view path : {"LabelOn", "LabelOff"}) {
-        if (const Ref<UIText> label = LoginWindowServersTextAt(cell, path)) {
+        if (const Ref<UIText> label = UINodes::ComponentAt<UIText>(cell, path)) {
             label->SetRichText(true);
             label->SetText(name);
         }
@@ -150,7 +145,7 @@ void LoginWindow::OnGameServerPingFinished(Shared<ServerInfo> serverInfo)
     const Ref<Transform> cells = m_serverList->transform();
     for (int32_t i = 0; i < cells->childCount(); ++i) {
         const Ref<Transform> cell = cells->child(i);
-        if (const Ref<UIText> label = LoginWindowServersTextAt(cell, "LabelOn"); label && label->text() == name) {
+        if (const Ref<UIText> label = UINodes::ComponentAt<UIText>(cell, "LabelOn"); label && label->text() == name) {
             SetServerPingStatus(cell, *serverInfo);
         }
     }

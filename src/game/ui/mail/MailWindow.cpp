@@ -6,7 +6,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MailMessages.h"
 #include "game/signals/MailSignals.h"
@@ -27,13 +27,6 @@ namespace {
 
 constexpr int32_t kTextCollect = 1000010;
 constexpr int32_t kTextCollected = 1000015;
-
-void MailBindBadge(Ref<Transform> node, CondType cond, const Shared<Msg::MailInfo>& mail)
-{
-    if (RedPointSystem::valid() && node->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(node, cond, SValue::Ctor(mail));
-    }
-}
 
 } // namespace
 
@@ -95,7 +88,7 @@ void MailWindow::OnMailChange()
         if (const Ref<MailItem> item = cell->GetComponent<MailItem>()) {
             item->SetMailData(open[index]);
         }
-        MailBindBadge(cell, CondType::MailNew, open[index]);
+        RedPointBadges::BindIfBadged(cell, CondType::MailNew, SValue::Ctor(open[index]));
     });
     m_NullMail->SetActive(open.empty());
 }
@@ -170,7 +163,7 @@ void MailDetailWindow::OnMailReceive()
 
 void MailDetailWindow::BindCollectBadge()
 {
-    MailBindBadge(m_BtnGet->transform(), CondType::MailGet, m_MailInfo);
+    RedPointBadges::BindIfBadged(m_BtnGet->transform(), CondType::MailGet, SValue::Ctor(m_MailInfo));
 }
 
 } // namespace TansyGame

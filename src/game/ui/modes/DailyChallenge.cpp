@@ -56,12 +56,6 @@ constexpr int32_t kTextChallenge = 1000046;
 constexpr int32_t kTipBoxesUnclaimed = 1010279;
 constexpr int32_t kTipNoResetLeft = 1010278;
 
-int32_t DailyChallengeFinishedStage()
-{
-    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
-    return info ? info->m_nowFinishStageId : 0;
-}
-
 int32_t MonthlyEffect(MonthCardAddEffect effect)
 {
     return NetPlayer::valid() ? NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(effect) : 0;
@@ -151,7 +145,7 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
     const Row<DBConfig::ChallengeDayMaps> today = DBConfig::ChallengeDayMaps::Get(info.m_rewardCfgId);
     const int32_t kind = today ? today->Type : 0;
     const Row<DBConfig::ChallengeDayMaps> cfg =
-        DBConfig::ChallengeDayMaps::Get(DailyChallengeFinishedStage() + kind * kKindStride);
+        DBConfig::ChallengeDayMaps::Get(UIValues::FinishedStage() + kind * kKindStride);
     if (!cfg) {
         return;
     }

@@ -9,7 +9,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/ItemMessages.h"
@@ -89,13 +89,6 @@ void AddDrop(OrvenKit::List<Shared<Msg::Item>>& items, int32_t dropId, int32_t t
         if (row.Length() >= 2) {
             items.Add(CommonUtils::MakeItem(row[0], row[1] * times));
         }
-    }
-}
-
-void PatrolBindBadge(Ref<Button> button, CondType cond)
-{
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, OrvenKit::SValue::Ctor(0));
     }
 }
 
@@ -226,7 +219,7 @@ void PatrolWindow::Refresh()
                          patrol.dayAdvPatrolCount();
     m_PatrolCount->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextTimesLeft), std::max(0, left)));
-    PatrolBindBadge(m_BtnGet, CondType::PatrolAward);
+    RedPointBadges::Bind(m_BtnGet->transform(), CondType::PatrolAward, OrvenKit::SValue::Ctor(0));
 }
 
 void PatrolWindow::StartClock(int32_t periods)
@@ -340,8 +333,8 @@ void QuickPatrolWindow::RefreshCounts()
         left, DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings()) - patrol.dayEnergyPatrolCount()));
     m_AdvCount->SetText(OrvenKit::StringUtils::FormatFast(left, DBConfig::Global::GetIntValue("AfkAutoAdvNum") -
                                                                     patrol.dayAdvPatrolCount()));
-    PatrolBindBadge(m_BtnAdvertising, CondType::AdvQuickPatrol);
-    PatrolBindBadge(m_BtnCostEnergy, CondType::PowerPatrol);
+    RedPointBadges::Bind(m_BtnAdvertising->transform(), CondType::AdvQuickPatrol, OrvenKit::SValue::Ctor(0));
+    RedPointBadges::Bind(m_BtnCostEnergy->transform(), CondType::PowerPatrol, OrvenKit::SValue::Ctor(0));
 }
 
 void QuickPatrolWindow::PayWithEnergy()

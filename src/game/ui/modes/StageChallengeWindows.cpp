@@ -4,7 +4,6 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"
-#include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
@@ -18,6 +17,7 @@
 #include "game/tables/MapsEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UIValues.h"
 
 #include <algorithm>
 #include <array>
@@ -31,12 +31,6 @@ constexpr int32_t kStagesOfChapter = 3;
 /// "Beat {0} first": the stage before it in its chapter, and "Clear {0} first": the campaign's stage that opens it.
 constexpr int32_t kTextBeatFirst = 3521008;
 constexpr int32_t kTextClearFirst = 3521009;
-
-int32_t StageChallengeFinishedStage()
-{
-    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
-    return info ? info->m_nowFinishStageId : 0;
-}
 
 using UIExtension::Show;
 
@@ -55,7 +49,7 @@ ENGINE_REGISTER(StageChallengeInfo)
 bool StageChallengeInfo::IsUnlocked(const OrvenKit::List<Row<DBConfig::ChallengeMaps>>& chapter,
                                     const DBConfig::ChallengeMaps& stage)
 {
-    if (StageChallengeFinishedStage() < stage.MainId) {
+    if (UIValues::FinishedStage() < stage.MainId) {
         return false;
     }
     if (stage.Order == 1) {
@@ -75,7 +69,7 @@ std::string StageChallengeInfo::LockReason(const OrvenKit::List<Row<DBConfig::Ch
         return DBConfig::Language::GetStringFormat(kTextBeatFirst,
                                                    DBConfig::Language::GetString(chapter[before]->Name));
     }
-    if (StageChallengeFinishedStage() < stage.MainId) {
+    if (UIValues::FinishedStage() < stage.MainId) {
         const Row<DBConfig::MainMaps> opener = DBConfig::MainMaps::Get(stage.MainId);
         return DBConfig::Language::GetStringFormat(kTextClearFirst,
                                                    opener ? DBConfig::Language::GetString(opener->Name) : "");
@@ -184,7 +178,7 @@ void StageChallengeWindow::OnBeforeOpen()
 
 void StageChallengeWindow::Refresh()
 {
-    if (const int32_t finished = StageChallengeFinishedStage(); finished != oldFinishedStageId) {
+    if (const int32_t finished = UIValues::FinishedStage(); finished != oldFinishedStageId) {
         Group(finished);
         oldFinishedStageId = finished;
     }

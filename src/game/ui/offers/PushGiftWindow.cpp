@@ -16,6 +16,7 @@
 #include "game/tables/economy/Shop.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int32_t kPushGiftTextEndsIn = 1000342;
 constexpr int32_t kSecondsPerHour = 3600;
-
-int32_t PushGiftBought(int32_t shopId)
-{
-    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopId);
-    return record ? int32_t{record->m_buyCount} : 0;
-}
 
 } // namespace
 
@@ -42,7 +37,8 @@ ENGINE_REGISTER(PushGoodsItem)
 bool PushGoodsItem::IsSoldOut(int32_t shopId)
 {
     const Row<DBConfig::Shop> goods = DBConfig::Shop::Get(shopId);
-    return !goods || (goods->CostNum >= 0 && PushGiftBought(shopId) >= goods->FreeNum + goods->AdNum + goods->CostNum);
+    return !goods ||
+           (goods->CostNum >= 0 && UIValues::TimesBought(shopId) >= goods->FreeNum + goods->AdNum + goods->CostNum);
 }
 
 void PushGoodsItem::SetData(int32_t shopId)

@@ -28,6 +28,7 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/ItemRows.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -92,8 +93,7 @@ void GoldShopItem::OnDisabled()
 
 int32_t GoldShopItem::Bought() const
 {
-    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(m_ShopCfg->id);
-    return record ? record->m_buyCount : 0;
+    return UIValues::TimesBought(m_ShopCfg->id);
 }
 
 void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)

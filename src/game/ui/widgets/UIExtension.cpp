@@ -28,6 +28,13 @@ void ShowChild(const Ref<Transform>& parent, std::string_view path, bool shown)
     Show(parent->Find(path), shown);
 }
 
+void ShowParent(const Ref<Component>& control, bool shown)
+{
+    if (control && control->transform()->parent()) {
+        control->transform()->parent()->sceneObject()->SetActive(shown);
+    }
+}
+
 Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)
 {
     Ref<GOUtility::GOA_PlaySFX> sound = control.GetComponent<GOUtility::GOA_PlaySFX>();

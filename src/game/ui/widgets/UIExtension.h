@@ -35,5 +35,7 @@ void Show(const Ref<SceneObject>& node, bool shown);
 void Show(const Ref<Component>& control, bool shown);
 /// The same for the node at `path` below `parent`.
 void ShowChild(const Ref<Transform>& parent, std::string_view path, bool shown);
+/// The same for the node that holds `control`; one at the top of its scene is passed over too.
+void ShowParent(const Ref<Component>& control, bool shown);
 
 } // namespace TansyGame::UIExtension

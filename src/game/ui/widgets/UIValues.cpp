@@ -1,7 +1,11 @@
 #include "game/ui/widgets/UIValues.h"
 
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ShopMessages.h"
+#include "game/messages/StageMessages.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -16,6 +20,18 @@ int32_t PlayerLevel()
 int32_t PlayerCode()
 {
     return NetPlayer::sharedInstance().playerData().code;
+}
+
+int32_t FinishedStage()
+{
+    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
+    return info ? info->m_nowFinishStageId : 0;
+}
+
+int32_t TimesBought(int32_t shopId)
+{
+    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopId);
+    return record ? int32_t{record->m_buyCount} : 0;
 }
 
 std::string TwoDigits(int64_t value)

@@ -45,7 +45,8 @@ constexpr int32_t kArenaWidgetsPodium = 3;
 constexpr std::string_view kArenaWidgetsRankAtlas = "@Competition";
 constexpr std::string_view kArenaWidgetsNoWeapon = "NoWeaponDefault";
 
-void ArenaWidgetsShowIcon(const Ref<Image>& icon, std::string_view path)
+/// Shows the sprite at `path`, or hides the icon when there is none.
+void ShowIconOrHide(const Ref<Image>& icon, std::string_view path)
 {
     if (!icon) {
         return;
@@ -94,19 +95,18 @@ void ArenaFightPlayerComponent::ShowUI(Challenge showFightPage, Shared<Msg::Aren
 
     const int32_t leaderId = defend.m_roleLeader != 0 ? defend.m_roleLeader : NetRole::GetDefaultMasterId();
     const Shared<MasterData> leader = NetRole::CreateMaster(leaderId, true);
-    ArenaWidgetsShowIcon(m_master_icon,
-                         leader && leader->roleCfg() ? std::string(leader->roleCfg()->HeadIcon) : std::string());
+    ShowIconOrHide(m_master_icon,
+                   leader && leader->roleCfg() ? std::string(leader->roleCfg()->HeadIcon) : std::string());
     const Ref<Image> partnerIcons[] = {m_partner1_icon, m_partner2_icon, m_partner3_icon};
     const int32_t partners[] = {defend.m_rolePartner1, defend.m_rolePartner2, defend.m_rolePartner3};
     for (size_t i = 0; i < std::size(partners); ++i) {
         const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(partners[i]);
-        ArenaWidgetsShowIcon(partnerIcons[i],
-                             partner && partner->roleCfg() ? std::string(partner->roleCfg()->HeadIcon) : "");
+        ShowIconOrHide(partnerIcons[i], partner && partner->roleCfg() ? std::string(partner->roleCfg()->HeadIcon) : "");
     }
     const Shared<PetData> pet = NetPet::CreateDefaultPet(defend.m_pet, true, 1, 0);
-    ArenaWidgetsShowIcon(m_pet_icon, pet && pet->cfg() ? std::string(pet->cfg()->ShowRes) : std::string());
+    ShowIconOrHide(m_pet_icon, pet && pet->cfg() ? std::string(pet->cfg()->ShowRes) : std::string());
     const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(defend.m_support);
-    ArenaWidgetsShowIcon(m_surport_icon, support ? support->Icon : std::string_view());
+    ShowIconOrHide(m_surport_icon, support ? support->Icon : std::string_view());
 
     if (m_challenge_Btn) {
         UIExtension::OnClickSet(m_challenge_Btn, [this] { m_showFightPage(m_data); });

@@ -8,7 +8,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/player/CommonUtilsItems.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/PartnerChange.h"
 #include "game/tables/PartnerLevel.h"
@@ -37,13 +37,6 @@ constexpr int32_t kTextWinTheOneBefore = 1000658;
 constexpr int32_t kPartnerWidgetsTextTooFewItems = 1010090;
 constexpr int32_t kPartnerWidgetsLevelTab = 1;
 constexpr int32_t kPartnerWidgetsStarTab = 2;
-
-void PartnerWidgetsBindBadge(const Ref<Component>& button, CondType cond, const Shared<PartnerData>& partner)
-{
-    if (button && RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, SValue::Ctor(partner));
-    }
-}
 
 /// The label of a child, which the templates always give.
 Ref<UIText> TextIn(const Ref<Transform>& node, std::string_view child)
@@ -138,7 +131,8 @@ void PartnerMainPageComponent::ShowPartners()
             cell.Select();
             defaultToggle = cell.toggle();
         }
-        PartnerWidgetsBindBadge(cell.toggle(), CondType::PartnerHeadRed, NetRole::sharedInstance().GetPartnerData(id));
+        RedPointBadges::BindIfBadged(cell.toggle(), CondType::PartnerHeadRed,
+                                     SValue::Ctor(NetRole::sharedInstance().GetPartnerData(id)));
     });
     // Off and on again, so that the selection runs even when that toggle was on already.
     if (defaultToggle) {
@@ -160,8 +154,8 @@ void PartnerMainPageComponent::ShowSelected(const Shared<PartnerData>& data)
     UIExtension::Show(m_lockText, locked);
     UIExtension::Show(m_lockNode, locked);
     UIExtension::Show(m_unlockGroup, !locked);
-    PartnerWidgetsBindBadge(m_levelBtn, CondType::PartnerUpLv, data);
-    PartnerWidgetsBindBadge(m_starBtn, CondType::PartnerUpStar, data);
+    RedPointBadges::BindIfBadged(m_levelBtn, CondType::PartnerUpLv, SValue::Ctor(data));
+    RedPointBadges::BindIfBadged(m_starBtn, CondType::PartnerUpStar, SValue::Ctor(data));
     m_skillList->SetListData(2, [this](int32_t i, Ref<Transform> cell) { ShowSkill(i, cell); });
 }
 
@@ -274,10 +268,10 @@ void PartnerGrowPageComponent::Show(int32_t partnerId, int32_t menuType)
 {
     m_partnerId = partnerId;
     if (const Shared<PartnerData> data = NetRole::sharedInstance().GetPartnerData(partnerId)) {
-        PartnerWidgetsBindBadge(m_levelUpBtn, CondType::PartnerUpLv, data);
-        PartnerWidgetsBindBadge(m_levelTab, CondType::PartnerUpLv, data);
-        PartnerWidgetsBindBadge(m_starUpBtn, CondType::PartnerUpStar, data);
-        PartnerWidgetsBindBadge(m_starTab, CondType::PartnerUpStar, data);
+        RedPointBadges::BindIfBadged(m_levelUpBtn, CondType::PartnerUpLv, SValue::Ctor(data));
+        RedPointBadges::BindIfBadged(m_levelTab, CondType::PartnerUpLv, SValue::Ctor(data));
+        RedPointBadges::BindIfBadged(m_starUpBtn, CondType::PartnerUpStar, SValue::Ctor(data));
+        RedPointBadges::BindIfBadged(m_starTab, CondType::PartnerUpStar, SValue::Ctor(data));
     }
     sceneObject()->SetActive(true);
     if (menuType == kPartnerWidgetsLevelTab) {

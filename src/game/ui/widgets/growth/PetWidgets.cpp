@@ -15,7 +15,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/MedalMessages.h"
 #include "game/tables/Global.h"
 #include "game/tables/Pets.h"
@@ -65,13 +65,6 @@ void ShowPetLooks(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const 
     UISprites::SetSprite(quality, kPetWidgetsAtlas, fmt::format("effect_{}", pet->Quality));
     if (tag) {
         UISprites::SetSprite(tag, kPetWidgetsAtlas, fmt::format("pet_tag_{}", pet->Tag));
-    }
-}
-
-void PetWidgetsBindBadge(const Ref<Button>& button, CondType cond, const SValue& para)
-{
-    if (button && RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, para);
     }
 }
 
@@ -212,7 +205,7 @@ void FightPetComponent::ShowUI(int32_t index)
         m_level->SetText(fmt::format("Lv.{}", pet->level()));
     } else {
         UIExtension::Show(m_fightUpBtn, true);
-        PetWidgetsBindBadge(m_fightUpBtn, CondType::PetIntoBattle, SValue::Ctor(index));
+        RedPointBadges::BindIfBadged(m_fightUpBtn, CondType::PetIntoBattle, SValue::Ctor(index));
         m_roleNode->SetActive(false);
         UIExtension::Show(m_fightDownBtn, false);
     }
@@ -455,7 +448,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
         UIExtension::Show(m_speedBtn, false);
         UIExtension::Show(m_collectBtn, false);
         ShowBuyCost();
-        PetWidgetsBindBadge(m_buyBtn, CondType::PetFactoryStart, SValue::Ctor(data->id()));
+        RedPointBadges::BindIfBadged(m_buyBtn, CondType::PetFactoryStart, SValue::Ctor(data->id()));
     }
     UIExtension::OnClickSet(m_buyBtn, {this, &PetFactoryComponent::Buy});
     UIExtension::OnClickSet(m_speedBtn, {this, &PetFactoryComponent::SpeedUp});
@@ -464,7 +457,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
             NetPet::sharedInstance().PetGacha(m_data->id(), 0);
         }
     });
-    PetWidgetsBindBadge(m_collectBtn, CondType::PetFactoryGet, SValue::Ctor(data->id()));
+    RedPointBadges::BindIfBadged(m_collectBtn, CondType::PetFactoryGet, SValue::Ctor(data->id()));
 }
 
 void PetFactoryComponent::ShowBuyCost()

@@ -57,7 +57,7 @@ constexpr int32_t kTextUnlockedBy = 1000061;
 constexpr float kRewardItemsTick = 1;
 constexpr float kHideDelay = 0.01F;
 
-void RewardItemsShowItems(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
+void ShowItemPairs(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
 {
     list->SetListData<EquipItem>(
         items.Count(), [items](int32_t i, EquipItem& cell) { cell.SetData(items[i].first, items[i].second, true); });
@@ -235,7 +235,7 @@ void ActivitySignItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
             rewards.Add({id, num});
         }
     }
-    RewardItemsShowItems(m_AwardItemList, rewards);
+    ShowItemPairs(m_AwardItemList, rewards);
 
     const SignDayStatus status = GetDayStatus(cfg, signDay, signTime);
     m_BtnReceived->SetActive(status == SignDayStatus::Claimed);
@@ -425,7 +425,7 @@ void DailyChallengeItem::SetData(Row<DBConfig::DailyMaps> cfg)
             rewards.Add({cfg->ShowItem[i][0], cfg->ShowItem[i][1]});
         }
     }
-    RewardItemsShowItems(m_AwardList, rewards);
+    ShowItemPairs(m_AwardList, rewards);
 }
 
 } // namespace TansyGame

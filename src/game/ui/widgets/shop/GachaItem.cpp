@@ -14,6 +14,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/GachaMessages.h"
@@ -48,21 +49,6 @@ constexpr int32_t kGachaItemTextNoWayToGet = 1010026;
 constexpr int32_t kLoopGacha = 2;
 constexpr float kGachaItemTick = 1;
 constexpr std::string_view kGachaItemSkipKey = "_SKIP_GACHA_ANIMA";
-
-void GachaItemShowParent(const Ref<Button>& button, bool shown)
-{
-    if (button && button->transform()->parent()) {
-        button->transform()->parent()->sceneObject()->SetActive(shown);
-    }
-}
-
-/// The badge under a button's parent, bound to what lights it.
-void GachaItemBindBadge(const Ref<Transform>& node, CondType cond, const SValue& para)
-{
-    if (node && RedPointSystem::valid() && node->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(node, cond, para);
-    }
-}
 
 bool HasPair(TArrayView<int32_t> pair)
 {
@@ -150,8 +136,8 @@ void GachaItem::RefreshGachaInfo()
     m_TxtLimitDesc->SetText(DBConfig::Language::GetStringFormat(cfg->LimitDes, cfg->CountLimt - drawn));
     if (m_BtnFree && HasPair(cfg->Replace2)) {
         const bool enoughForTen = CommonUtils::GetItemNum(cfg->Replace2[0]) >= cfg->Replace2[1];
-        GachaItemShowParent(m_BtnBuyOne, !enoughForTen);
-        GachaItemShowParent(m_BtnBuyTen, enoughForTen);
+        UIExtension::ShowParent(m_BtnBuyOne, !enoughForTen);
+        UIExtension::ShowParent(m_BtnBuyTen, enoughForTen);
     }
     SetButtonState(cfg->Count1, m_BtnBuyOne, cfg->Replace1, cfg->Adv1, cfg->Cost1);
     SetButtonState(cfg->Count2, m_BtnBuyTen, cfg->Replace2, cfg->Adv2, cfg->Cost2);
@@ -160,7 +146,7 @@ void GachaItem::RefreshGachaInfo()
 void GachaItem::SetButtonState(int32_t count, Ref<Button> btn, TArrayView<int32_t> replace, int32_t cd,
                                TArrayView<int32_t> cost)
 {
-    GachaItemBindBadge(btn->transform()->parent(), CondType::GachaItemCost, SValue::Ctor(replace));
+    RedPointBadges::BindIfBadged(btn->transform()->parent(), CondType::GachaItemCost, SValue::Ctor(replace));
     const bool isFirst = count == m_GachaConfig->Count1;
     if (cd >= 1 && SetButtonByAdv(isFirst ? GachaDrawType::Free : GachaDrawType::SecondAdvert, cd, btn)) {
         return;
@@ -178,13 +164,14 @@ void GachaItem::SetButtonState(int32_t count, Ref<Button> btn, TArrayView<int32_
 
 bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
 {
-    GachaItemBindBadge(m_BtnFree ? m_BtnFree->transform() : nullptr, CondType::GachaFree, SValue::Ctor(m_GachaConfig));
+    RedPointBadges::BindIfBadged(m_BtnFree ? m_BtnFree->transform() : nullptr, CondType::GachaFree,
+                                 SValue::Ctor(m_GachaConfig));
     const int32_t last = NetGacha::sharedInstance().GetGachaInfo(m_GachaConfig->id).m_singleFreeTime;
     const int32_t now = GameTime::GetServerTime(false);
     const int32_t gacha = m_GachaConfig->id;
     if (last == 0 || (last > 0 && now - last >= cd)) {
         if (m_BtnFree) {
-            GachaItemShowParent(m_BtnFree, true);
+            UIExtension::ShowParent(m_BtnFree, true);
             UIExtension::OnClickSet(m_BtnFree, [this, gacha] {
                 CommonUtils::PlayVideo(Msg::AdvType::Gacha, Delegate<>([this] { Draw(GachaDrawType::Free); }), gacha);
             });
@@ -200,7 +187,7 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
         if (!m_BtnFree) {
             return false;
         }
-        GachaItemShowParent(m_BtnFree, false);
+        UIExtension::ShowParent(m_BtnFree, false);
         m_FreeCountDown->SetActive(true);
         StopCountdown();
         auto left = std::make_shared<float>(static_cast<float>(std::clamp(last + cd - now, 0, cd)));
@@ -222,7 +209,7 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
     // A free draw that needs no advert.
     if (m_BtnFree) {
         m_FreeCountDown->SetActive(false);
-        GachaItemShowParent(m_BtnFree, true);
+        UIExtension::ShowParent(m_BtnFree, true);
         UIExtension::OnClickSet(m_BtnFree, [this] { Draw(GachaDrawType::Free); });
     }
     return false;

@@ -59,13 +59,6 @@ constexpr float kShopGoodsItemsTick = 1;
 
 using UIExtension::Show;
 
-void ShopGoodsItemsShowParent(const Ref<Component>& node, bool shown)
-{
-    if (node && node->transform()->parent()) {
-        node->transform()->parent()->sceneObject()->SetActive(shown);
-    }
-}
-
 std::string WaitText(float seconds)
 {
     return CommonUtils::GetShortTimeStr(std::max(0.0F, seconds));
@@ -95,7 +88,8 @@ bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t drop
     return true;
 }
 
-void ShopGoodsItemsShowItems(const Ref<CommonList>& list, int32_t dropId)
+/// A cell an item of the drop `dropId`, a row without a count showing none.
+void ShowDropItems(const Ref<CommonList>& list, int32_t dropId)
 {
     const TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(dropId);
     list->SetListData<EquipItem>(drop.Length(), [drop](int32_t i, EquipItem& cell) {
@@ -117,7 +111,7 @@ void ShowState(const GoodsLabels& labels, e_ShopgoodsState state, int32_t costTy
 {
     Show(labels.locked, false);
     const bool isPaid = state == e_ShopgoodsState::CostBuy || state == e_ShopgoodsState::Money;
-    ShopGoodsItemsShowParent(labels.freeText, !isPaid);
+    UIExtension::ShowParent(labels.freeText, !isPaid);
     Show(labels.costText, isPaid);
     Show(labels.advIcon, state == e_ShopgoodsState::Adv && !CommonUtils::IsVIP());
     if (state == e_ShopgoodsState::Free) {
@@ -187,7 +181,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     Show(m_BtnCost, isPaid);
     Show(m_BtnReceived, !isFree && !isAdvert && !isPaid);
 
-    ShopGoodsItemsShowParent(m_TxtDiscount, cfg->Discount > 0);
+    UIExtension::ShowParent(m_TxtDiscount, cfg->Discount > 0);
     if (cfg->Discount > 0) {
         m_TxtDiscount->SetText(DBConfig::Language::GetString(cfg->Discount));
     }
@@ -211,7 +205,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
                                }),
                                goods);
     });
-    ShopGoodsItemsShowItems(m_GiftItemList, cfg->Drop);
+    ShowDropItems(m_GiftItemList, cfg->Drop);
 
     if (m_Lock) {
         m_Lock->SetActive(cfg->UnlockValue != 0 && boughtOf(cfg->UnlockValue) == 0);
@@ -459,7 +453,7 @@ void ChapterItem::SetData(Row<DBConfig::Shop> shopGoods)
     m_Discount->SetText(DBConfig::Language::GetString(shopGoods->Discount));
     m_ChapterName->SetText(DBConfig::Language::GetString(shopGoods->Name));
     m_Desc->SetText(DBConfig::Language::GetString(shopGoods->Des));
-    ShopGoodsItemsShowItems(m_ItemList, shopGoods->Drop);
+    ShowDropItems(m_ItemList, shopGoods->Drop);
 
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopGoods->id);
     const bool bought = record && record->m_buyCount != 0;
