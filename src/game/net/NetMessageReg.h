@@ -38,6 +38,14 @@ public:
         Add<decltype(ParameterOf(std::function(function)))>({}, std::move(function));
     }
 
+    /// Of a method overloaded for several messages, the one that takes `Message`:
+    /// `m_Reg.Bind(this, NetMessageReg::HandlerFor<Msg::G2U_TowerInfo>(&NetTower::OnReceiveMessage))`.
+    template <class Message, class Owner>
+    static constexpr auto HandlerFor(void (Owner::*method)(const Message&))
+    {
+        return method;
+    }
+
     /// Takes a message and does nothing, so that it does not hold up the queue.
     template <class Message>
     void BindDummy()

@@ -12,28 +12,18 @@
 
 namespace TansyGame {
 
-namespace {
-
-template <class Message>
-constexpr auto NetMedalHandler(void (NetMedal::*method)(const Message&))
-{
-    return method;
-}
-
-} // namespace
-
 NetMedal::NetMedal() = default;
 NetMedal::~NetMedal() = default;
 
 void NetMedal::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetMedalHandler<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
-               NetMedalHandler<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
-               NetMedalHandler<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
-               NetMedalHandler<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
-               NetMedalHandler<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
-               NetMedalHandler<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
+    m_Reg.Bind(this, NetMessageReg::HandlerFor<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
 }
 
 void NetMedal::OnUninitialize()

@@ -60,7 +60,7 @@ int32_t CheckOneCollectionUpStar(Row<DBConfig::CollectionStar> starRow)
     if (have >= starRow->CostNum1) {
         return 1;
     }
-    return RedPointChecksGrowthAffordable(starRow->ReplaceId, starRow->CostNum1 - have) ? 1 : 0;
+    return CommonUtils::CheckResEnough(starRow->ReplaceId, starRow->CostNum1 - have, false) ? 1 : 0;
 }
 
 int32_t CheckCollectionUpStar(const SValue& para)
@@ -78,7 +78,7 @@ int32_t CheckCollectionUpStar(const SValue& para)
 
 int32_t CheckOneCollectionActive(Row<DBConfig::Collection> row)
 {
-    return row && !Owned(row->id) && RedPointChecksGrowthAffordable(row->ActivateItem, row->ActivateNum) ? 1 : 0;
+    return row && !Owned(row->id) && CommonUtils::CheckResEnough(row->ActivateItem, row->ActivateNum, false) ? 1 : 0;
 }
 
 int32_t CheckCollectionActive(const SValue& para)

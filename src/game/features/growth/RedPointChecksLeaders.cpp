@@ -26,7 +26,7 @@ int32_t CheckMasterOneSkillUpLevel(Row<DBConfig::LeaderSkill> row)
     }
     const Engine::Shared<MasterData> leader = NetRole::sharedInstance().GetFightMaster();
     return leader && row->LeaderMainid == leader->id() && leader->lv() >= row->Unlocklv &&
-                   RedPointChecksGrowthAffordable(row->CostItem, row->CostItemNum)
+                   CommonUtils::CheckResEnough(row->CostItem, row->CostItemNum, false)
                ? 1
                : 0;
 }

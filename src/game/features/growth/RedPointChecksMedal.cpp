@@ -71,7 +71,7 @@ int32_t CheckMedalCanUpLevel(const SValue& /*para*/)
         }
     }
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(std::min(top, level + 1));
-    return RedPointChecksGrowthAffordable(next->CostItem, next->CostItemNum) ? 1 : 0;
+    return CommonUtils::CheckResEnough(next->CostItem, next->CostItemNum, false) ? 1 : 0;
 }
 
 } // namespace TansyGame::RedPointChecks

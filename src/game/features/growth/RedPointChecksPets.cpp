@@ -114,7 +114,7 @@ int32_t CheckPetIntoBattle(const SValue& para)
 int32_t CheckOnePetUnlock(const PetData* pet)
 {
     return pet && !pet->isActive() && pet->cfg() &&
-                   RedPointChecksGrowthAffordable(pet->cfg()->ActivateItem, pet->cfg()->ActivateNum)
+                   CommonUtils::CheckResEnough(pet->cfg()->ActivateItem, pet->cfg()->ActivateNum, false)
                ? 1
                : 0;
 }
@@ -175,7 +175,7 @@ int32_t CheckPetSkillOneSlotUnlock(const PetSlotData& slot)
     const Row<DBConfig::PetsSlot> cfg = slot.cfg();
     const Engine::Shared<PetData> pet = NetPet::sharedInstance().GetPet(slot.petId());
     return cfg && pet && pet->IsSlotUnlocked(slot.pos()) && slot.effectGroupId() < 1 &&
-                   RedPointChecksGrowthAffordable(cfg->FristItem, cfg->FristNum)
+                   CommonUtils::CheckResEnough(cfg->FristItem, cfg->FristNum, false)
                ? 1
                : 0;
 }
@@ -257,7 +257,7 @@ int32_t CheckOnePetFactoryCanUse(int32_t id)
     }
     const Engine::Shared<PetGachaData> state = NetPet::sharedInstance().GetGachaData(id);
     return state && state->cfg() && state->endTime() <= 0 &&
-                   RedPointChecksGrowthAffordable(state->cfg()->CostItem, state->cfg()->CostNum)
+                   CommonUtils::CheckResEnough(state->cfg()->CostItem, state->cfg()->CostNum, false)
                ? 1
                : 0;
 }

@@ -8,22 +8,17 @@
 /// What the growth features' red-dot checks share: whether the player holds what a cost asks.
 namespace TansyGame::RedPointChecks {
 
-inline bool RedPointChecksGrowthAffordable(int32_t item, int32_t count)
-{
-    return CommonUtils::CheckResEnough(item, count, false);
-}
-
 /// A cost whose item is below 1 is none.
 inline bool AffordableWhenNamed(int32_t item, int32_t count)
 {
-    return item < 1 || RedPointChecksGrowthAffordable(item, count);
+    return item < 1 || CommonUtils::CheckResEnough(item, count, false);
 }
 
 template <class CostRow>
 bool BothCostsAffordable(const CostRow& row)
 {
-    return RedPointChecksGrowthAffordable(row.CostId1, row.CostNum1) &&
-           RedPointChecksGrowthAffordable(row.CostId2, row.CostNum2);
+    return CommonUtils::CheckResEnough(row.CostId1, row.CostNum1, false) &&
+           CommonUtils::CheckResEnough(row.CostId2, row.CostNum2, false);
 }
 
 template <class CostRow>

@@ -35,7 +35,7 @@ constexpr float kDamageUnit = 1000.0F;
 
 /// Best score first; a tie goes to the lower id.
 template <class Entry, class Id>
-void NetBossRushSortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
+void SortByScore(List<Shared<Entry>>& ranks, Id Entry::* id)
 {
     ranks.Sort([id](const Shared<Entry>& a, const Shared<Entry>& b) {
         if (a->m_score != b->m_score) {
@@ -46,7 +46,7 @@ void NetBossRushSortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
 }
 
 /// Whether a band's threshold is within the score, compared as the battle's display compares it.
-bool NetBossRushReaches(const DBConfig::BossRushAward& band, int64_t score)
+bool ScoreReaches(const DBConfig::BossRushAward& band, int64_t score)
 {
     return static_cast<float>(band.Damage) * kDamageUnit <= static_cast<float>(score);
 }
@@ -116,7 +116,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;
     for (const int32_t key : keys) {
-        if (!NetBossRushReaches(*DBConfig::BossRushAward::Get(key), harm)) {
+        if (!ScoreReaches(*DBConfig::BossRushAward::Get(key), harm)) {
             break;
         }
         band = key;
@@ -220,7 +220,7 @@ Row<DBConfig::BossRushAward> NetBossRush::GetRewards(int32_t type, int64_t score
         if (band->GroupId != boss->AwardGroup) {
             continue;
         }
-        if (!NetBossRushReaches(*band, score)) {
+        if (!ScoreReaches(*band, score)) {
             break;
         }
         reached = band;
@@ -238,7 +238,7 @@ void NetBossRush::OnBossRushInfoRead(const Shared<Msg::G2U_BossRushInfoRead>& ms
 
 void NetBossRush::OnBossRushInfo(const Shared<Msg::G2U_BossRushInfo>& msg)
 {
-    NetBossRushSortRanks(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
+    SortByScore(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
     m_BossRushInfo = msg;
     Sig().BossRush.BossRushInfo.emit();
 }
@@ -290,7 +290,7 @@ void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
     Shared<UserRanks> ranks;
     if (msg.m_rank.Count() > 0) {
         ranks = Engine::MakeShared<UserRanks>(msg.m_rank);
-        NetBossRushSortRanks(*ranks, &Msg::BossRushUserRank::m_code);
+        SortByScore(*ranks, &Msg::BossRushUserRank::m_code);
     }
     m_BossRushRankData.Set(msg.m_type, ranks);
     Sig().BossRush.BossRushRankInfo.emit(msg.m_type);
@@ -298,7 +298,7 @@ void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
 
 void NetBossRush::OnBossRushGuildRank(const Shared<Msg::G2U_BossRushGuildRank>& msg)
 {
-    NetBossRushSortRanks(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
+    SortByScore(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
     Sig().BossRush.BossRushGuildRankInfo.emit(*msg);
 }
 
@@ -322,7 +322,7 @@ void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResu
 
 void NetBossRush::OnBossRushBaseRankInfo(const Shared<Msg::G2U_BossRushBaseRankInfo>& msg)
 {
-    NetBossRushSortRanks(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
+    SortByScore(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
     Sig().BossRush.BossRushBaseRankInfo.emit(*msg);
 }
 

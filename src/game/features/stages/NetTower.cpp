@@ -28,22 +28,16 @@ namespace {
 
 constexpr int8_t kNetTowerCleared = 1;
 
-template <class Message>
-constexpr auto NetTowerHandler(void (NetTower::*method)(const Message&))
-{
-    return method;
-}
-
 } // namespace
 
 void NetTower::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetTowerHandler<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
-               NetTowerHandler<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
-               NetTowerHandler<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
-               NetTowerHandler<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
-               NetTowerHandler<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
+    m_Reg.Bind(this, NetMessageReg::HandlerFor<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
+               NetMessageReg::HandlerFor<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
+               NetMessageReg::HandlerFor<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
+               NetMessageReg::HandlerFor<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
+               NetMessageReg::HandlerFor<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
 }
 
 void NetTower::OnUninitialize()

@@ -33,15 +33,9 @@ namespace {
 constexpr int32_t kWavesOfGroup = 1000;
 constexpr int8_t kNetWarGameFinished = 1;
 
-template <class Message>
-constexpr auto NetWarGameHandler(void (NetWarGame::*method)(const Message&))
-{
-    return method;
-}
-
 /// More waves first; of equal waves the quicker.
 template <class Entry>
-void NetWarGameSortRanks(List<Shared<Entry>>& ranks)
+void SortByWavesThenTime(List<Shared<Entry>>& ranks)
 {
     ranks.Sort([](const Shared<Entry>& a, const Shared<Entry>& b) {
         if (a->m_wave != b->m_wave) {
@@ -56,14 +50,14 @@ void NetWarGameSortRanks(List<Shared<Entry>>& ranks)
 void NetWarGame::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetWarGameHandler<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
-               NetWarGameHandler<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
+    m_Reg.Bind(this, NetMessageReg::HandlerFor<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
+               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
 }
 
 void NetWarGame::OnUninitialize()
@@ -232,7 +226,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarInfo>& msg)
 
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
 {
-    NetWarGameSortRanks(msg->m_rank);
+    SortByWavesThenTime(msg->m_rank);
     m_EffectId = msg->m_qucikEffectId;
     m_MainStageId = msg->m_mainStageId;
     Sig().WarGame.WarGameOpenUI.emit(*msg);
@@ -311,7 +305,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
         m_RankDataList = nullptr;
     } else {
         m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
-        NetWarGameSortRanks(*m_RankDataList);
+        SortByWavesThenTime(*m_RankDataList);
     }
     Sig().WarGame.WarGameRank.emit();
 }

@@ -62,15 +62,10 @@ constexpr int32_t kRedPointChecksModesSecondsAMinute = 60;
 constexpr std::string_view kGuildEnergyRequests = "Guild_askforEnergy";
 constexpr std::string_view kGuildEnergyInterval = "Guild_askforEnergyTime";
 
-bool RedPointChecksModesAffordable(int32_t item, int32_t count)
-{
-    return CommonUtils::CheckResEnough(item, count, false);
-}
-
 /// Costs whose item or count is not above 0 are free.
 bool AffordableWhenSet(int32_t item, int32_t count)
 {
-    return item <= 0 || count <= 0 || RedPointChecksModesAffordable(item, count);
+    return item <= 0 || count <= 0 || CommonUtils::CheckResEnough(item, count, false);
 }
 
 bool PreviewRewardWaits(Row<DBConfig::MainMenu> menu)

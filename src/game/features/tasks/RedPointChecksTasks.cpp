@@ -29,7 +29,7 @@ constexpr int32_t kBoxesALoop = 5;
 constexpr int32_t kLoopStride = 10;
 
 /// A progress of -1 is a claimed reward, which never lights.
-bool RedPointChecksTasksReaches(int32_t progress, int32_t condId)
+bool ProgressReaches(int32_t progress, int32_t condId)
 {
     return progress != NetTask::kClaimed && progress >= DBConfig::Cond::Get(condId)->Count;
 }
@@ -64,7 +64,7 @@ std::optional<int32_t> BoundNumber(const SValue& para)
 
 int32_t CheckNormalTask(Row<DBConfig::Task> row)
 {
-    return RedPointChecksTasksReaches(NetTask::sharedInstance().GetTaskProgress(row->id), row->CondId) ? 1 : 0;
+    return ProgressReaches(NetTask::sharedInstance().GetTaskProgress(row->id), row->CondId) ? 1 : 0;
 }
 
 int32_t CheckDayTask(const SValue& para)
@@ -114,8 +114,7 @@ int32_t CheckWeekTaskBox(const SValue& para)
 int32_t CheckOneAchievement(Row<DBConfig::Achievement> row)
 {
     const NetAchievement& achievements = NetAchievement::sharedInstance();
-    return RedPointChecksTasksReaches(achievements.GetAchieveProgress(row->id), row->CondId) &&
-                   !achievements.IsReceived(row->id)
+    return ProgressReaches(achievements.GetAchieveProgress(row->id), row->CondId) && !achievements.IsReceived(row->id)
                ? 1
                : 0;
 }
