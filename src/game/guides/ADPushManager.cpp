@@ -20,7 +20,6 @@ using namespace OrvenKit;
 namespace {
 
 constexpr std::string_view c_PushKey = "_PUSH_KEY";
-constexpr int32_t kSecondsInHour = 3600;
 constexpr int32_t kOnlyTheFirst = 2;
 
 std::string PushKey(int32_t id)
@@ -98,7 +97,7 @@ bool ADPushManager::IsPushCD(const DBConfig::ADpush& row, int32_t id) const
     if (last <= 0) {
         return false;
     }
-    return GameTime::GetServerTime(false) - last < row.PushCd * kSecondsInHour;
+    return GameTime::GetServerTime(false) - last < row.PushCd * GameTime::HOUR_SECONDS;
 }
 
 bool ADPushManager::RechargeChecker(ADPushCheckType type, int32_t value) const

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kStartedByServer = 0;
 constexpr int32_t kStartedWithTheRole = 1;
-constexpr int32_t kNetActivityManagerSecondsInDay = 86400;
 
 } // namespace
 
@@ -165,8 +164,8 @@ int32_t NetActivityManager::GetActivityBeginTime(int32_t cfgId) const
     }
     if (activity->StartType != kStartedByServer) {
         const int32_t created = NetPlayer::sharedInstance().playerData().createRoleTime;
-        return GameTime::GetZeroTimeStamp(created) + activity->StartDay * kNetActivityManagerSecondsInDay +
-               activity->StartTime - kNetActivityManagerSecondsInDay;
+        return GameTime::GetZeroTimeStamp(created) + activity->StartDay * GameTime::DAY_SECONDS + activity->StartTime -
+               GameTime::DAY_SECONDS;
     }
     const Msg::ActivityInfo* info = GetActivityInfoByCfgId(cfgId);
     return info != nullptr ? info->m_beginTime : 0;

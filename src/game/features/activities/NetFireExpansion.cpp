@@ -19,7 +19,6 @@ using Engine::Shared;
 
 namespace {
 
-constexpr float kNetFireExpansionSecondsInDay = 86400.0F;
 constexpr int32_t kDaysOfPack = 3;
 constexpr int32_t kBitsOfRecord = 8;
 constexpr uint8_t kAllDays = (1U << kDaysOfPack) - 1;
@@ -116,7 +115,7 @@ int32_t NetFireExpansion::GetDay() const
     }
     const int32_t sinceMidnight =
         GameTime::GetServerTime(true) - GameTime::GetZeroTimeStamp(m_FireExpansionInfo->m_time);
-    return Engine::CeilToInt(static_cast<float>(sinceMidnight) / kNetFireExpansionSecondsInDay);
+    return Engine::CeilToInt(static_cast<float>(sinceMidnight) / static_cast<float>(GameTime::DAY_SECONDS));
 }
 
 const Msg::FireExpansion* NetFireExpansion::GetFireExpansionInfo(int32_t cfgId) const

@@ -19,12 +19,10 @@ using Msg::GiftState;
 
 namespace {
 
-constexpr int32_t kSecondsPerHour = 3600;
-
 /// Whether the offer is still within its hours on show.
 bool WithinDuration(const Msg::PushInfo& info, const DBConfig::Push& row)
 {
-    return GameTime::GetServerTime(false) - info.m_time < row.Duration * kSecondsPerHour;
+    return GameTime::GetServerTime(false) - info.m_time < row.Duration * GameTime::HOUR_SECONDS;
 }
 
 } // namespace
@@ -100,7 +98,7 @@ int32_t NetPushGift::GetPushTime() const
 {
     int32_t soonest = 0;
     for (const Info& info : GetAllValidGift()) {
-        const int32_t left = info->m_time + DBConfig::Push::Get(info->m_cfgId)->Duration * kSecondsPerHour -
+        const int32_t left = info->m_time + DBConfig::Push::Get(info->m_cfgId)->Duration * GameTime::HOUR_SECONDS -
                              GameTime::GetServerTime(false);
         if (left >= 1 && (soonest == 0 || left < soonest)) {
             soonest = left;
@@ -165,7 +163,7 @@ bool NetPushGift::TryPushGift(int32_t cid)
             return false;
         }
         if (held->m_state != static_cast<int8_t>(GiftState::Normal) &&
-            GameTime::GetServerTime(false) - held->m_time <= row->PushCd * kSecondsPerHour) {
+            GameTime::GetServerTime(false) - held->m_time <= row->PushCd * GameTime::HOUR_SECONDS) {
             return false;
         }
     }

@@ -60,7 +60,6 @@ constexpr int32_t kUnlockedByGoods = 2;
 constexpr int32_t kUnlockedByStage = 1;
 constexpr int32_t kRedPointChecksShopsLeftTalents = 1;
 constexpr int32_t kRedPointChecksShopsRightTalents = 2;
-constexpr int32_t kRedPointChecksShopsSecondsAMinute = 60;
 
 int32_t ItemNum(int32_t id)
 {
@@ -484,8 +483,7 @@ int32_t CheckPatrolAward(const SValue& /*para*/)
         return 1;
     }
     const int32_t minutes =
-        (GameTime::GetServerTime(false) - patrol.patrolBeginTime * kRedPointChecksShopsSecondsAMinute) /
-        kRedPointChecksShopsSecondsAMinute;
+        (GameTime::GetServerTime(false) - patrol.patrolBeginTime * GameTime::MINUTE_SECONDS) / GameTime::MINUTE_SECONDS;
     return minutes >= DBConfig::Global::GetIntValue("AfkTimeMin") ? 1 : 0;
 }
 

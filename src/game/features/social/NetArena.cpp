@@ -40,7 +40,6 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kRankCapacity = 100;
-constexpr int32_t kNetArenaSecondsInMinute = 60;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kNetArenaBitsInWord = 64;
 
@@ -49,7 +48,7 @@ constexpr int32_t kTipSettling = 1010301;
 int32_t SecondsSinceMidnight()
 {
     const DateTime date = GameTime::GetServerDate();
-    return date.hour() * 3600 + date.minute() * kNetArenaSecondsInMinute + date.second();
+    return date.hour() * GameTime::HOUR_SECONDS + date.minute() * GameTime::MINUTE_SECONDS + date.second();
 }
 
 void ShowText(int32_t textId)
@@ -172,7 +171,7 @@ bool NetArena::ReqArenaSelectRival()
 void NetArena::ReqArenaChallengeBegin(const Shared<Msg::ArenaRivalInfo>& info)
 {
     const int32_t seconds = SecondsSinceMidnight();
-    if (seconds > 0 && seconds < DBConfig::Global::ArenaEndProtection() * kNetArenaSecondsInMinute) {
+    if (seconds > 0 && seconds < DBConfig::Global::ArenaEndProtection() * GameTime::MINUTE_SECONDS) {
         ShowText(kTipSettling);
         return;
     }
@@ -285,7 +284,7 @@ int32_t NetArena::GetFundProgress(int32_t fundId) const
 void NetArena::StartCountDown()
 {
     CancelTimer();
-    m_leftTime = DBConfig::Global::ArenaEndProtection() * kNetArenaSecondsInMinute - SecondsSinceMidnight();
+    m_leftTime = DBConfig::Global::ArenaEndProtection() * GameTime::MINUTE_SECONDS - SecondsSinceMidnight();
     // The settlement's last second: it ends now, or the fight would stay locked with nothing left to count.
     if (m_leftTime == 0) {
         EndCountDown();

@@ -40,7 +40,6 @@ namespace {
 
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
-constexpr int32_t kNetStageSecondsInMinute = 60;
 constexpr int32_t kBitsInTrialWord = 32;
 constexpr int32_t kRatingEveryAwards = 3;
 
@@ -403,7 +402,7 @@ void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolRew
         CommonUtils::ShowRefusal(Msg::PatrolRefusal::TipOf(msg.m_result), true);
         return;
     }
-    const int32_t beginTime = GameTime::GetServerTime(false) / kNetStageSecondsInMinute;
+    const int32_t beginTime = GameTime::GetServerTime(false) / GameTime::MINUTE_SECONDS;
     if (m_StageMainInfo) {
         m_StageMainInfo->m_patrolBeginTime = beginTime;
     }

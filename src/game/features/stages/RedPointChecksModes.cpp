@@ -58,7 +58,6 @@ constexpr int32_t kFreeOptionalItem = 1;
 constexpr int32_t kFirstEquipSlot = 1;
 constexpr int32_t kLastEquipSlot = 8;
 constexpr int32_t kRankOfReward = 10000;
-constexpr int32_t kRedPointChecksModesSecondsAMinute = 60;
 constexpr std::string_view kGuildEnergyRequests = "Guild_askforEnergy";
 constexpr std::string_view kGuildEnergyInterval = "Guild_askforEnergyTime";
 
@@ -253,8 +252,8 @@ int32_t CheckOneBossRushChallengeCount(const Msg::BossRushInfo* entry)
     }
     const int32_t dayStart = GameTime::GetZeroTimeStamp(GameTime::GetServerTime(false));
     const int32_t now = GameTime::GetServerTime(true);
-    const int32_t open = dayStart + boss->TimeStart * kRedPointChecksModesSecondsAMinute;
-    const int32_t close = open + boss->Duration * kRedPointChecksModesSecondsAMinute;
+    const int32_t open = dayStart + boss->TimeStart * GameTime::MINUTE_SECONDS;
+    const int32_t close = open + boss->Duration * GameTime::MINUTE_SECONDS;
     return open <= now && now < close && entry->m_count < boss->ChallengeNum ? 1 : 0;
 }
 

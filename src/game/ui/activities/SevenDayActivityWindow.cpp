@@ -36,7 +36,6 @@ constexpr int32_t kSevenDayActivityTextTimeLeft = 1000207;
 constexpr int32_t kTextDayTab = 1000110;
 constexpr int32_t kSevenDayActivityScoreItem = 103;
 constexpr int32_t kLastShownDay = 7;
-constexpr float kSevenDayActivitySecondsInDay = 86400;
 
 } // namespace
 
@@ -49,7 +48,7 @@ int32_t SevenDayActivityWindow::CurrentDay(int32_t activityId)
 {
     const auto since = static_cast<float>(GameTime::GetServerTime(true) -
                                           NetActivityManager::sharedInstance().GetActivityBeginTime(activityId));
-    return static_cast<int32_t>(std::ceil(since / kSevenDayActivitySecondsInDay));
+    return static_cast<int32_t>(std::ceil(since / static_cast<float>(GameTime::DAY_SECONDS)));
 }
 
 List<Row<DBConfig::ActivityTask>> SevenDayActivityWindow::SortTasks(const List<Row<DBConfig::ActivityTask>>& tasks)

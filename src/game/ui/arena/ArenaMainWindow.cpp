@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kArenaMainTextFight = 1000477;
 constexpr int32_t kTextSettling = 1000847;
-constexpr int32_t kArenaMainSecondsInMinute = 60;
 /// A redraw after a page has come scrolls to a few rows before it.
 constexpr int32_t kRowsBeforeNewPage = 4;
 
@@ -92,8 +91,9 @@ void ArenaMainWindow::Show()
     }
     m_empty->SetActive(false);
 
-    const int32_t seconds = now.hour() * 3600 + now.minute() * kArenaMainSecondsInMinute + now.second();
-    const int32_t settlement = DBConfig::Global::ArenaEndProtection() * kArenaMainSecondsInMinute;
+    const int32_t seconds =
+        now.hour() * GameTime::HOUR_SECONDS + now.minute() * GameTime::MINUTE_SECONDS + now.second();
+    const int32_t settlement = DBConfig::Global::ArenaEndProtection() * GameTime::MINUTE_SECONDS;
     if (seconds >= 0 && seconds <= settlement) {
         ShowSettling(settlement - seconds);
         StartSettlementCountDown();
@@ -174,8 +174,8 @@ void ArenaMainWindow::ClearPodium()
 
 void ArenaMainWindow::ShowSettling(int32_t secondsLeft)
 {
-    m_fight_btn_name->SetText(DBConfig::Language::GetStringFormat(
-        kTextSettling, secondsLeft / kArenaMainSecondsInMinute, secondsLeft % kArenaMainSecondsInMinute));
+    m_fight_btn_name->SetText(DBConfig::Language::GetStringFormat(kTextSettling, secondsLeft / GameTime::MINUTE_SECONDS,
+                                                                  secondsLeft % GameTime::MINUTE_SECONDS));
     if (m_fight_Btn->interactable()) {
         m_fight_Btn->SetInteractable(false);
     }

@@ -42,7 +42,6 @@ namespace {
 
 using BossState = BossRushWindow::BossState;
 
-constexpr int32_t kBossRushSecondsInMinute = 60;
 constexpr int32_t kBossRushMinutesInHour = 60;
 constexpr int32_t kBossRushDiamonds = 202;
 constexpr float kHpRefreshSeconds = 1;
@@ -78,12 +77,12 @@ int32_t DayStart()
 
 int32_t OpensAt(const DBConfig::BossRush& boss)
 {
-    return DayStart() + kBossRushSecondsInMinute * boss.TimeStart;
+    return DayStart() + GameTime::MINUTE_SECONDS * boss.TimeStart;
 }
 
 int32_t ClosesAt(const DBConfig::BossRush& boss)
 {
-    return DayStart() + kBossRushSecondsInMinute * (boss.TimeStart + boss.Duration);
+    return DayStart() + GameTime::MINUTE_SECONDS * (boss.TimeStart + boss.Duration);
 }
 
 int32_t BossRushBuyCount()
@@ -129,7 +128,7 @@ float BossRushWindow::HealthOf(const DBConfig::BossRush& boss)
 {
     const int32_t now = GameTime::GetServerTime(true);
     const int32_t end = ClosesAt(boss);
-    const int32_t length = kBossRushSecondsInMinute * boss.Duration;
+    const int32_t length = GameTime::MINUTE_SECONDS * boss.Duration;
     if (now >= end || length <= 0) {
         return 0;
     }

@@ -42,9 +42,6 @@ namespace {
 constexpr int32_t kDailyChallengeEnergy = 102;
 constexpr int32_t kKindStride = 10000;
 constexpr int32_t kChallengeBoxes = 3;
-constexpr int32_t kDailyChallengeSecondsInDay = 86400;
-constexpr int32_t kDailyChallengeSecondsInHour = 3600;
-constexpr int32_t kDailyChallengeSecondsInMinute = 60;
 constexpr float kRefreshTick = 60;
 constexpr float kBuffNoticeDelay = 0.3F;
 constexpr float kBuffNoticeMaxDelay = 0.2F;
@@ -106,7 +103,7 @@ void DailyChallenge::StartTimer()
                                             [this, left](OrvenKit::Timer& timer) {
                                                 *left -= timer.duration();
                                                 if (*left <= 0) {
-                                                    *left = kDailyChallengeSecondsInDay;
+                                                    *left = GameTime::DAY_SECONDS;
                                                     NetDailyStage::sharedInstance().RequestStageChallengeDayInfo();
                                                 }
                                                 ShowRefreshTime(static_cast<int32_t>(*left));
@@ -117,8 +114,8 @@ void DailyChallenge::StartTimer()
 void DailyChallenge::ShowRefreshTime(int32_t seconds)
 {
     m_RefreshTime->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextRefreshTime), UIValues::TwoDigits(seconds / kDailyChallengeSecondsInHour),
-        UIValues::TwoDigits(seconds % kDailyChallengeSecondsInHour / kDailyChallengeSecondsInMinute)));
+        DBConfig::Language::GetString(kTextRefreshTime), UIValues::TwoDigits(seconds / GameTime::HOUR_SECONDS),
+        UIValues::TwoDigits(seconds % GameTime::HOUR_SECONDS / GameTime::MINUTE_SECONDS)));
 }
 
 void DailyChallenge::ShowBuffNotice()

@@ -37,9 +37,7 @@ namespace {
 
 constexpr int32_t kPatrolGold = 201;
 constexpr int32_t kExperience = 101;
-constexpr int32_t kPatrolSecondsInMinute = 60;
 constexpr int32_t kPatrolMinutesInHour = 60;
-constexpr int32_t kPatrolSecondsInHour = 3600;
 constexpr float kPatrolNumberUnit = 100000;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
@@ -228,11 +226,11 @@ void PatrolWindow::StartClock(int32_t periods)
     const PatrolData patrol = NetStage::sharedInstance().patrolData();
     // The time since the patrol began, complete periods included.
     const auto patrolled = std::make_shared<float>(static_cast<float>(
-        GameTime::GetServerTime(false) - (patrol.patrolBeginTime - periods * unit) * kPatrolSecondsInMinute));
+        GameTime::GetServerTime(false) - (patrol.patrolBeginTime - periods * unit) * GameTime::MINUTE_SECONDS));
     StopClock();
     ShowClaim(*patrolled);
     ShowTime(*patrolled);
-    const float maxTime = static_cast<float>(DBConfig::Global::GetAfkTimeMax() * unit * kPatrolSecondsInMinute);
+    const float maxTime = static_cast<float>(DBConfig::Global::GetAfkTimeMax() * unit * GameTime::MINUTE_SECONDS);
     if (*patrolled >= maxTime) {
         ShowTime(maxTime);
         return;
@@ -245,7 +243,7 @@ void PatrolWindow::StartClock(int32_t periods)
                                                 ShowTime(std::min(*patrolled, maxTime));
                                                 // The server is asked until it has counted the period that the clock
                                                 // has completed.
-                                                if (*patrolled >= static_cast<float>(unit * kPatrolSecondsInMinute) &&
+                                                if (*patrolled >= static_cast<float>(unit * GameTime::MINUTE_SECONDS) &&
                                                     NetStage::sharedInstance().patrolData().patrolNormalCount < 1) {
                                                     NetStage::sharedInstance().RequestPatrolInfo();
                                                 }
@@ -266,14 +264,14 @@ void PatrolWindow::ShowTime(float seconds)
 {
     const int64_t whole = Engine::ToInt64(std::max(0.0F, seconds));
     m_PatrolTimeText->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextPatrolTime), UIValues::TwoDigits(whole / kPatrolSecondsInHour),
-        UIValues::TwoDigits(whole % kPatrolSecondsInHour / kPatrolSecondsInMinute),
-        UIValues::TwoDigits(whole % kPatrolSecondsInMinute)));
+        DBConfig::Language::GetString(kTextPatrolTime), UIValues::TwoDigits(whole / GameTime::HOUR_SECONDS),
+        UIValues::TwoDigits(whole % GameTime::HOUR_SECONDS / GameTime::MINUTE_SECONDS),
+        UIValues::TwoDigits(whole % GameTime::MINUTE_SECONDS)));
 }
 
 void PatrolWindow::ShowClaim(float seconds)
 {
-    const float rest = static_cast<float>(UnitMinutes() * kPatrolSecondsInMinute) - std::max(0.0F, seconds);
+    const float rest = static_cast<float>(UnitMinutes() * GameTime::MINUTE_SECONDS) - std::max(0.0F, seconds);
     const Ref<UIText> caption = m_BtnGet->GetComponentInChildren<UIText>();
     Ref<GreyEffect> grey = m_BtnGet->GetComponent<GreyEffect>();
     if (rest < 0) {

@@ -23,7 +23,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kPushGiftTextEndsIn = 1000342;
-constexpr int32_t kSecondsPerHour = 3600;
 
 } // namespace
 
@@ -139,7 +138,7 @@ void PushGiftWindow::Refresh()
             CommonUtils::SetSpriteByConfigPath(picture->GetComponent<Image>(), offer->PushIcon);
         }
         if (const Ref<Transform> time = cell->Find("Time")) {
-            const int32_t left = shown[i]->m_time + offer->Duration * kSecondsPerHour - now;
+            const int32_t left = shown[i]->m_time + offer->Duration * GameTime::HOUR_SECONDS - now;
             time->GetComponent<UIText>()->SetText(
                 DBConfig::Language::GetStringFormat(kPushGiftTextEndsIn, CommonUtils::GetShortTimeStr(left)));
         }

@@ -4,6 +4,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/net/GameTime.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Global.h"
@@ -17,7 +18,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kRenameDiamonds = 202;
-constexpr int32_t kRenameSecondsInMinute = 60;
 constexpr float kTickSeconds = 1;
 constexpr int32_t kTextFirstNameFree = 1000309;
 constexpr int32_t kTextMayRename = 1000310;
@@ -46,7 +46,7 @@ ENGINE_REGISTER(RenameWindow)
 int32_t RenameWindow::CoolDown()
 {
     const int32_t minutes = DBConfig::Global::GetIntValue("ReNameCD");
-    return CommonUtils::GetCD(NetPlayer::sharedInstance().lastRenameTime, minutes * kRenameSecondsInMinute);
+    return CommonUtils::GetCD(NetPlayer::sharedInstance().lastRenameTime, minutes * GameTime::MINUTE_SECONDS);
 }
 
 void RenameWindow::OnAwake()
