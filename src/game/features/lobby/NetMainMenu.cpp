@@ -5,6 +5,7 @@
 #include "game/messages/MainMenuMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/FlagWords.h"
 #include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
@@ -12,13 +13,6 @@
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
-
-namespace {
-
-constexpr int32_t kNetMainMenuBitsInWord = 64;
-/// The refusals of a claim, from result -1 down.
-
-} // namespace
 
 void NetMainMenu::OnInitialize()
 {
@@ -53,9 +47,9 @@ void NetMainMenu::OnMainMenuInfo(const Msg::G2U_MainMenuInfo& msg)
     m_mainMenuRewards.Clear();
     for (int32_t word = 0; word < msg.m_reward.Count(); ++word) {
         const auto bits = static_cast<uint64_t>(msg.m_reward[word]);
-        for (int32_t bit = 0; bit < kNetMainMenuBitsInWord; ++bit) {
+        for (int32_t bit = 0; bit < FlagWords::kFlagsInWord; ++bit) {
             if (((bits >> bit) & 1U) != 0) {
-                m_mainMenuRewards.Set(word * kNetMainMenuBitsInWord + bit + 1, 1);
+                m_mainMenuRewards.Set(word * FlagWords::kFlagsInWord + bit + 1, 1);
             }
         }
     }

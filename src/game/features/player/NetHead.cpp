@@ -4,6 +4,7 @@
 #include "game/messages/HeadMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/FlagWords.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Head.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kTypeFrame = 2;
-constexpr int32_t kNetHeadBitsInWord = 64;
 
 bool IsFree(const DBConfig::Head& row)
 {
@@ -30,11 +30,11 @@ bool IsOwned(const DBConfig::Head& row, int32_t position, const List<int64_t>& w
     if (IsFree(row)) {
         return true;
     }
-    const int32_t word = position / kNetHeadBitsInWord;
+    const int32_t word = position / FlagWords::kFlagsInWord;
     if (word >= words.Count() || row.TypeIndex < 1) {
         return false;
     }
-    const int32_t bit = (row.TypeIndex - 1) % kNetHeadBitsInWord;
+    const int32_t bit = (row.TypeIndex - 1) % FlagWords::kFlagsInWord;
     return ((static_cast<uint64_t>(words[word]) >> bit) & 1U) != 0;
 }
 

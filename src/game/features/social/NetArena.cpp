@@ -15,6 +15,7 @@
 #include "game/net/Send.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/net/messages/FlagWords.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/MainSignals.h"
@@ -41,7 +42,6 @@ namespace {
 
 constexpr int32_t kRankCapacity = 100;
 constexpr int32_t kRankRewardUnit = 10000;
-constexpr int32_t kNetArenaBitsInWord = 64;
 
 constexpr int32_t kTipSettling = 1010301;
 
@@ -264,7 +264,7 @@ int32_t NetArena::GetTaskProgress(int32_t cfgId) const
 bool NetArena::CheckIsReceivedFund(int32_t cid, int32_t index) const
 {
     const Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(cid);
-    if (fund == nullptr || index < 1 || index > kNetArenaBitsInWord) {
+    if (fund == nullptr || index < 1 || index > FlagWords::kFlagsInWord) {
         return false;
     }
     return ((static_cast<uint64_t>((*fund)->m_reward) >> (index - 1)) & 1U) != 0;
@@ -596,7 +596,7 @@ void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& 
     if (!step) {
         return;
     }
-    if (step->Index >= 1 && step->Index <= kNetArenaBitsInWord) {
+    if (step->Index >= 1 && step->Index <= FlagWords::kFlagsInWord) {
         const uint64_t bit = uint64_t{1} << (step->Index - 1);
         if (Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(step->FundId)) {
             (*fund)->m_reward = static_cast<int64_t>(static_cast<uint64_t>((*fund)->m_reward) | bit);

@@ -7,6 +7,7 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/FlagWords.h"
 #include "game/signals/ChallengeStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeMaps.h"
@@ -20,14 +21,13 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int8_t kNetStageChallengeCleared = 1;
-constexpr int32_t kNetStageChallengeBitsInWord = 64;
 
 /// Bit p of the words, from the least significant bit of the first, is the stage at position p of the keys.
 void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionary<int32_t, bool>& flags)
 {
     for (int32_t word = 0; word < words.Count(); ++word) {
-        for (int32_t bit = 0; bit < kNetStageChallengeBitsInWord; ++bit) {
-            const int32_t position = word * kNetStageChallengeBitsInWord + bit;
+        for (int32_t bit = 0; bit < FlagWords::kFlagsInWord; ++bit) {
+            const int32_t position = word * FlagWords::kFlagsInWord + bit;
             if (position >= keys.Count()) {
                 return;
             }

@@ -5,6 +5,7 @@
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/FlagWords.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
 #include "game/tables/Achievement.h"
@@ -16,7 +17,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kCondLoginDays = 1;
-constexpr int32_t kNetAchievementBitsInWord = 64;
 
 } // namespace
 
@@ -57,11 +57,11 @@ bool NetAchievement::IsReceived(int32_t id) const
         return false;
     }
     const int32_t bit = row->Index - 1;
-    const int32_t word = bit / kNetAchievementBitsInWord;
+    const int32_t word = bit / FlagWords::kFlagsInWord;
     if (word >= m_AchivementReward.Count()) {
         return false;
     }
-    return ((static_cast<uint64_t>(m_AchivementReward[word]) >> (bit % kNetAchievementBitsInWord)) & 1U) != 0;
+    return ((static_cast<uint64_t>(m_AchivementReward[word]) >> (bit % FlagWords::kFlagsInWord)) & 1U) != 0;
 }
 
 const AchievementInfo* NetAchievement::GetAchievementInfo(int32_t condId) const
@@ -148,12 +148,12 @@ void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewar
         return;
     }
     const int32_t bit = row->Index - 1;
-    const int32_t word = bit / kNetAchievementBitsInWord;
+    const int32_t word = bit / FlagWords::kFlagsInWord;
     while (m_AchivementReward.Count() <= word) {
         m_AchivementReward.Add(0);
     }
     m_AchivementReward[word] = static_cast<int64_t>(static_cast<uint64_t>(m_AchivementReward[word]) |
-                                                    (uint64_t{1} << (bit % kNetAchievementBitsInWord)));
+                                                    (uint64_t{1} << (bit % FlagWords::kFlagsInWord)));
     Sig().Task.GetTaskReward.emit();
 }
 
