@@ -22,7 +22,6 @@ namespace TansyGame::CommonUtils {
 
 namespace {
 
-constexpr int32_t kItemEnergy = 102;
 constexpr int32_t kCommonUtilsItemsUnlimited = -1;
 
 int32_t CountInBag(int32_t itemId)

@@ -14,6 +14,9 @@ struct Item;
 /// The common helpers that count what the player holds, and offer what is lacking.
 namespace TansyGame::CommonUtils {
 
+/// The item that stands for the player's energy: its count is the player's energy, not a count in the bag.
+constexpr int32_t kItemEnergy = 102;
+
 int32_t GetItemNum(int32_t itemId);
 std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
 /// Whether the player has that many. If not, and with `showGetWay`, offers to buy them or shows where to get them, or

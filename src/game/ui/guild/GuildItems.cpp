@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int32_t kGuildItemsChairman = 1;
 constexpr int32_t kGuildItemsMember = 0;
 constexpr int32_t kGuildItemsPhrase = 1;
-constexpr int32_t kGuildItemsEnergy = 102;
 constexpr float kSlideSeconds = 0.7F;
 constexpr int32_t kTextGuildNumber = 1000427;
 constexpr int32_t kTextAsksForEnergy = 1000443;
@@ -172,7 +172,7 @@ void GuildGetPowerItem::SetData(const Msg::GuildPowerApply& data)
     m_PlayerName->SetText(DBConfig::Language::GetStringFormat(kTextAsksForEnergy, name));
     CommonUtils::SetHeadFrame(m_HeadFrame, data.m_headBox);
     CommonUtils::SetHeadIcon(m_HeadIcon, data.m_head);
-    m_Power->SetCostInfo(kGuildItemsEnergy, DBConfig::Global::GetIntValue("Guild_EnergNum"), 0);
+    m_Power->SetCostInfo(CommonUtils::kItemEnergy, DBConfig::Global::GetIntValue("Guild_EnergNum"), 0);
     UIExtension::OnClickSet(m_BtnSend, [] { NetGuild::sharedInstance().RequestGuildPowerGift(); });
 }
 

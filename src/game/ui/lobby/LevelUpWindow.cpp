@@ -1,5 +1,6 @@
 #include "game/ui/lobby/LevelUpWindow.h"
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -17,7 +18,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLevelUpEnergy = 102;
 constexpr int32_t kLevelUpDiamonds = 202;
 constexpr int32_t kTextLevelDesc = 1000048;
 
@@ -42,7 +42,7 @@ std::vector<std::pair<int32_t, int32_t>> LevelUpWindow::GetRewards()
     }
     std::vector<std::pair<int32_t, int32_t>> rewards;
     if (energy) {
-        rewards.emplace_back(kLevelUpEnergy, *energy);
+        rewards.emplace_back(CommonUtils::kItemEnergy, *energy);
         rewards.emplace_back(kLevelUpDiamonds, *diamonds);
     }
     return rewards;

@@ -39,7 +39,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDailyChallengeEnergy = 102;
 constexpr int32_t kKindStride = 10000;
 constexpr int32_t kChallengeBoxes = 3;
 constexpr float kRefreshTick = 60;
@@ -183,7 +182,7 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
                                     }
                                 }));
     } else {
-        m_Cost->SetCostInfo(kDailyChallengeEnergy, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"), 0);
+        m_Cost->SetCostInfo(CommonUtils::kItemEnergy, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"), 0);
         m_TxtStartBattle->SetText(DBConfig::Language::GetString(kTextChallenge));
         m_TxtCount->SetText("");
         const int32_t id = cfg->id;

@@ -26,7 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBuyEnergyEnergy = 102;
 constexpr int32_t kBuyEnergyDiamonds = 202;
 constexpr int32_t kBuyEnergyTextPurchasesLeft = 1000101;
 constexpr int32_t kTextAdvertsLeft = 1000102;
@@ -129,14 +128,14 @@ void BuyEnergyWindow::Buy()
         return;
     }
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kBuyEnergyEnergy, m_Buy);
+    IconFlyDataManager::RegisterFlyIconFromItem(CommonUtils::kItemEnergy, m_Buy);
     NetPlayer::sharedInstance().RequestBuyEnergy(kWithDiamonds);
 }
 
 void BuyEnergyWindow::WatchAdvert()
 {
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kBuyEnergyEnergy, m_Adv);
+    IconFlyDataManager::RegisterFlyIconFromItem(CommonUtils::kItemEnergy, m_Adv);
     CommonUtils::PlayVideo(Msg::AdvType::Energy,
                            {this, [] { NetPlayer::sharedInstance().RequestBuyEnergy(kWithAdvert); }});
 }
