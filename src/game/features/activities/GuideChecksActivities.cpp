@@ -38,13 +38,12 @@ enum CountdownKind : int32_t { kActivityEnd = 1, kCloseTime = 2 };
 /// Goods not sold out: never bought, unlimited, or bought fewer times than it is sold, free and for adverts included.
 bool CheckShopGoodsLeft(int32_t goodsId)
 {
-    constexpr int32_t kUnlimited = -1;
     const Row<DBConfig::Shop> goods = goodsId >= 1 ? DBConfig::Shop::Get(goodsId) : nullptr;
     if (!goods) {
         return false;
     }
     const Engine::Shared<Msg::ShopGoodsInfo> bought = NetShop::sharedInstance().GetShopGoodsInfo(goodsId);
-    return !bought || goods->CostNum == kUnlimited ||
+    return !bought || goods->CostNum == kUnlimitedPurchases ||
            bought->m_buyCount < goods->CostNum + goods->FreeNum + goods->AdNum;
 }
 

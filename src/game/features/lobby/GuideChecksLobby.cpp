@@ -6,12 +6,6 @@
 // What the pushes ask of the shops.
 namespace TansyGame {
 
-namespace {
-
-constexpr int32_t kGuideChecksLobbyUnlimited = -1;
-
-} // namespace
-
 bool ADPushChecks::CheckShop(int32_t id)
 {
     const Row<DBConfig::Shop> goods = DBConfig::Shop::Get(id);
@@ -19,7 +13,7 @@ bool ADPushChecks::CheckShop(int32_t id)
         return false;
     }
     const Engine::Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(id);
-    return goods->CostNum == kGuideChecksLobbyUnlimited || (record ? record->m_buyCount : 0) < goods->CostNum;
+    return goods->CostNum == kUnlimitedPurchases || (record ? record->m_buyCount : 0) < goods->CostNum;
 }
 
 } // namespace TansyGame

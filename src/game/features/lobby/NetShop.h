@@ -24,6 +24,9 @@ struct OptionalItem;
 struct ShopGoodsInfo;
 } // namespace Msg
 
+/// A `CostNum` of the shop's goods or packs of choice, or a count of purchases left, that sets no limit.
+constexpr int32_t kUnlimitedPurchases = -1;
+
 /// The player's picks for a pack of choice, kept until the server has them: 0 where nothing is picked.
 struct OptionalItemSelectData {
     int32_t cfgId = 0;

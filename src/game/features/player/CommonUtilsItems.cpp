@@ -22,8 +22,6 @@ namespace TansyGame::CommonUtils {
 
 namespace {
 
-constexpr int32_t kCommonUtilsItemsUnlimited = -1;
-
 int32_t CountInBag(int32_t itemId)
 {
     return NetItem::sharedInstance().GetItemNumByID(itemId);
@@ -39,8 +37,7 @@ int32_t PurchasesLeft(Row<DBConfig::Shop> goods)
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(goods->id);
     const int32_t bought = record ? record->m_buyCount : 0;
     // Never below 0: a goods bought past its limit would otherwise come out as the -1 of an unlimited one.
-    return goods->CostNum == kCommonUtilsItemsUnlimited ? kCommonUtilsItemsUnlimited
-                                                        : std::max(goods->CostNum - bought, 0);
+    return goods->CostNum == kUnlimitedPurchases ? kUnlimitedPurchases : std::max(goods->CostNum - bought, 0);
 }
 
 /// Proposes the push gift that supplies the lacking item, when there is one.

@@ -37,7 +37,6 @@ namespace {
 
 constexpr int32_t kGold = 201;
 constexpr int32_t kGoldShop = 2;
-constexpr int32_t kGoldUnlimited = -1;
 constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
@@ -121,7 +120,7 @@ void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)
     }
     const int32_t bought = Bought();
     const int32_t unpaid = cfg->FreeNum + cfg->AdNum;
-    const bool soldOut = cfg->CostNum != kGoldUnlimited && bought >= unpaid + cfg->CostNum;
+    const bool soldOut = cfg->CostNum != kUnlimitedPurchases && bought >= unpaid + cfg->CostNum;
     m_Lock->SetActive(soldOut);
     if (!soldOut) {
         const bool free = cfg->FreeNum > 0 && bought < cfg->FreeNum;
@@ -161,8 +160,8 @@ void GoldShopItem::Buy()
         return;
     }
     const int32_t left =
-        cfg->CostNum == kGoldUnlimited ? kGoldUnlimited : cfg->CostNum + cfg->FreeNum + cfg->AdNum - bought;
-    if (left != kGoldUnlimited && left < 1) {
+        cfg->CostNum == kUnlimitedPurchases ? kUnlimitedPurchases : cfg->CostNum + cfg->FreeNum + cfg->AdNum - bought;
+    if (left != kUnlimitedPurchases && left < 1) {
         return;
     }
     const Row<DBConfig::Item> gold = DBConfig::Item::Get(kGold);

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kResBuyTextPurchasesLeft = 1000398;
 constexpr int32_t kTextToHaveEnough = 1000399;
-constexpr int32_t kResBuyUnlimited = -1;
 
 /// The item and the amount of one purchase, when the row's first drop entry names both.
 std::optional<std::pair<int32_t, int32_t>> FirstDrop(const DBConfig::Shop& row)
@@ -52,8 +51,8 @@ int32_t ResBuyWindow::MaxCount() const
 {
     // Without a limit a purchase is still capped by what one request may buy, so that no count, and no price, falls
     // below one.
-    return m_RemainingTimes == kResBuyUnlimited ? std::max(1, DBConfig::Global::GetIntValue("ShopMaxbuy"))
-                                                : m_RemainingTimes;
+    return m_RemainingTimes == kUnlimitedPurchases ? std::max(1, DBConfig::Global::GetIntValue("ShopMaxbuy"))
+                                                   : m_RemainingTimes;
 }
 
 void ResBuyWindow::OnBeforeOpen()
@@ -136,7 +135,7 @@ void ResBuyWindow::SetBuyCount()
 {
     m_Cost->SetCostInfo(m_ShopGoods->CostType, m_BuyCount * m_ShopGoods->CostValue, 0);
     m_TxtRemainingCount->SetText(
-        m_ShopGoods->CostNum == kResBuyUnlimited
+        m_ShopGoods->CostNum == kUnlimitedPurchases
             ? std::string()
             : DBConfig::Language::GetStringFormat(kResBuyTextPurchasesLeft, m_RemainingTimes - m_BuyCount));
     m_InputBuyItemCount->SetTextSilently(std::to_string(m_BuyCount));

@@ -175,7 +175,7 @@ void OpentionalItemComponent::SetData(Row<DBConfig::OptionalItem> cfg)
     const Shared<Msg::OptionalItem> record = NetShop::sharedInstance().GetOptionalItemInfo(cfg->id);
     const int32_t bought = record ? record->m_count : 0;
     if (m_BuyCount) {
-        if (cfg->CostNum == -1) {
+        if (cfg->CostNum == kUnlimitedPurchases) {
             m_BtnGot->SetActive(false);
             m_BuyCount->SetText("");
         } else {
