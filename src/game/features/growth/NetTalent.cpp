@@ -13,12 +13,6 @@
 
 namespace TansyGame {
 
-namespace {
-
-constexpr int32_t kNetTalentLeftBranch = 1;
-
-} // namespace
-
 void NetTalent::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
@@ -50,7 +44,7 @@ void NetTalent::ReqRoleTalentActive(int32_t cfgId)
 
 int32_t NetTalent::GetUnlockTalentIdByGroup(int32_t group) const
 {
-    return group == kNetTalentLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId;
+    return group == kLeftTalentBranch ? m_CurLeftTalentId : m_CurRighTalentId;
 }
 
 std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::Shared<Msg::RoleTalent>>& list)
@@ -59,7 +53,7 @@ std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::
     for (const auto& record : list) {
         // The row's group decides the branch; the record's own is not trusted.
         if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(record->m_cfgId)) {
-            (row->Group == kNetTalentLeftBranch ? ids.first : ids.second) = row->id;
+            (row->Group == kLeftTalentBranch ? ids.first : ids.second) = row->id;
         }
     }
     return ids;
@@ -82,7 +76,7 @@ void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActive
     } else {
         CurUnlockCid = msg.m_cfgId;
         if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(msg.m_cfgId)) {
-            (row->Group == kNetTalentLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
+            (row->Group == kLeftTalentBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
         }
         Sig().RoleTalent.TalentRefresh.emit();
         CurUnlockCid = 0;

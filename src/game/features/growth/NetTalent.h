@@ -16,6 +16,10 @@ struct G2U_RoleTalentActiveResult;
 struct RoleTalent;
 } // namespace Msg
 
+/// The branches of the talent tree, as its rows' `Group` names them.
+constexpr int32_t kLeftTalentBranch = 1;
+constexpr int32_t kRightTalentBranch = 2;
+
 /// The talent tree: the last talent learned on each of its two branches. Group 1 is the left branch, which gives
 /// properties; every other group is the right branch, which gives skills.
 class NetTalent final : public OrvenKit::Singleton<NetTalent> {

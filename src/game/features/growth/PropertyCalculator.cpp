@@ -3,10 +3,12 @@
 #include "engine/core/Errors.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetHead.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/tables/CollectionTrammels.h"
@@ -38,11 +40,7 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kPropertyCalculatorWeaponSlot = 1;
-constexpr int32_t kPropertyCalculatorSlots = 8;
 constexpr int32_t kHighestRefineStage = 10;
-constexpr int32_t kPropertyCalculatorLeftTalents = 1;
-constexpr int32_t kPropertyCalculatorRightTalents = 2;
 
 /// The calculators' scratch, reused by every call.
 struct Scratch {
@@ -135,7 +133,7 @@ void CalculateEquipProperty(Properties& table, SkillLevels& activeSkills, Ids& p
         }
         CalculateEquipQualityProperty(record.cfgId, finalFlat, finalPercent, passiveSkills);
         const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(record.cfgId);
-        if (!equip || equip->Slot == kPropertyCalculatorWeaponSlot || equip->Skill <= 0) {
+        if (!equip || equip->Slot == kWeaponSlot || equip->Skill <= 0) {
             continue;
         }
         if (!activeSkills.TryAdd(equip->Skill, equip->SkillLv)) {
@@ -159,12 +157,12 @@ List<Row<DBConfig::Equip>> GetEquipWeapons(const List<EquipRecord>& equipList)
     Dictionary<int32_t, Row<DBConfig::Equip>> bySlot;
     for (const EquipRecord& record : equipList) {
         const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(record.cfgId);
-        if (equip && equip->Slot == kPropertyCalculatorWeaponSlot) {
+        if (equip && equip->Slot == kWeaponSlot) {
             bySlot.Set(record.slot, equip);
         }
     }
     List<Row<DBConfig::Equip>> weapons;
-    for (int32_t slot = 1; slot <= kPropertyCalculatorSlots; ++slot) {
+    for (int32_t slot = 1; slot <= kEquipSlots; ++slot) {
         if (const Row<DBConfig::Equip>* weapon = bySlot.Find(slot)) {
             weapons.Add(*weapon);
         }
@@ -207,8 +205,7 @@ void CalculateTalentProperty(int32_t leftTalentId, Properties& table)
     if (leftTalentId < 1) {
         return;
     }
-    for (const Row<DBConfig::RoleTalent>& talent :
-         DBConfig::RoleTalent::GetListByGroup(kPropertyCalculatorLeftTalents)) {
+    for (const Row<DBConfig::RoleTalent>& talent : DBConfig::RoleTalent::GetListByGroup(kLeftTalentBranch)) {
         if (talent->id <= leftTalentId) {
             AddProperty(table, talent->TypePara);
         }
@@ -221,8 +218,7 @@ void CalculateTalentSkillProperty(int32_t rightTalentId, Ids& passiveSkills, Pro
     if (rightTalentId < 1) {
         return;
     }
-    for (const Row<DBConfig::RoleTalent>& talent :
-         DBConfig::RoleTalent::GetListByGroup(kPropertyCalculatorRightTalents)) {
+    for (const Row<DBConfig::RoleTalent>& talent : DBConfig::RoleTalent::GetListByGroup(kRightTalentBranch)) {
         if (talent->id <= rightTalentId && talent->TypePara.Length() == 1) {
             passiveSkills.Add(talent->TypePara[0]);
             AddPassiveSkillProperty(talent->TypePara[0], finalFlat, finalPercent);

@@ -58,8 +58,6 @@ constexpr int32_t kActivityGiftMenu = 200004;
 constexpr int32_t kLineGiftBadge = 10083;
 constexpr int32_t kUnlockedByGoods = 2;
 constexpr int32_t kUnlockedByStage = 1;
-constexpr int32_t kRedPointChecksShopsLeftTalents = 1;
-constexpr int32_t kRedPointChecksShopsRightTalents = 2;
 
 int32_t ItemNum(int32_t id)
 {
@@ -466,8 +464,8 @@ int32_t CheckTalentUpLevel(const SValue& /*para*/)
     const int32_t level = NetPlayer::sharedInstance().playerData().level;
     for (const int32_t id : DBConfig::RoleTalent::GetKeys()) {
         const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(id);
-        const bool learned = (row->Group == kRedPointChecksShopsLeftTalents && left >= row->id) ||
-                             (row->Group == kRedPointChecksShopsRightTalents && right >= row->id);
+        const bool learned = (row->Group == kLeftTalentBranch && left >= row->id) ||
+                             (row->Group == kRightTalentBranch && right >= row->id);
         if (!learned && row->UnlockLv <= level && CommonUtils::CheckResEnough(row->CostId, row->CostNum, false)) {
             return 1;
         }

@@ -30,7 +30,6 @@ using Msg::ItemChangeType;
 namespace {
 
 constexpr int32_t kNotCountedInBag = 0;
-constexpr int32_t kNetItemSlots = 8;
 constexpr float kMixTipsDelay = 1.0F;
 constexpr float kMixTipsMaxDelay = 0.2F;
 
@@ -217,7 +216,7 @@ int32_t NetItem::GetEquipFortify(int32_t pos) const
 Row<DBConfig::EquipFortify> NetItem::GetMinLvEquipFortify() const
 {
     int32_t weakest = 1;
-    for (int32_t pos = 2; pos <= kNetItemSlots; ++pos) {
+    for (int32_t pos = 2; pos <= kEquipSlots; ++pos) {
         if (GetEquipFortify(pos) < GetEquipFortify(weakest)) {
             weakest = pos;
         }

@@ -121,7 +121,6 @@ const Dictionary<int64_t, int32_t>& NetPlayer::GetEquipSlotsByIdDic() const
 
 int32_t NetPlayer::GetWeaponId() const
 {
-    constexpr int32_t kWeaponSlot = 1;
     const Engine::Shared<Msg::EquipWepaon> weapon = GetEquipBySlot(kWeaponSlot);
     if (!weapon) {
         return 0;

@@ -32,6 +32,10 @@ struct G2U_SetNameResult;
 struct G2U_UseActivationCodeResult;
 } // namespace Msg
 
+/// The slots of what the hero wears, 1 to 8, and the one of them that holds the weapon.
+constexpr int32_t kEquipSlots = 8;
+constexpr int32_t kWeaponSlot = 1;
+
 /// The player's record: name and code, level and experience, energy and today's purchases of it, and what is worn. It
 /// also renames the player, redeems gift codes and buys energy.
 class NetPlayer final : public OrvenKit::Singleton<NetPlayer> {

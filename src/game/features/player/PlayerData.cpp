@@ -10,6 +10,7 @@
 #include "game/features/growth/PropertyCalculator.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MedalMessages.h"
 #include "game/messages/PlayerMessages.h"
@@ -44,8 +45,6 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int32_t kTextDefaultName = 1000230;
-constexpr int32_t kPlayerDataWeaponSlot = 1;
-constexpr int32_t kPlayerDataSlots = 8;
 constexpr float kPercent = 0.0001F;
 constexpr float kSmallestChange = 0.001F;
 constexpr float kAnnouncedGain = 1;
@@ -424,11 +423,11 @@ void PlayerData::OnRefineEquip(int32_t /*slot*/)
 List<Row<DBConfig::Equip>> PlayerData::GetEquipWeapons() const
 {
     List<Row<DBConfig::Equip>> weapons;
-    for (int32_t slot = 1; slot <= kPlayerDataSlots; ++slot) {
+    for (int32_t slot = 1; slot <= kEquipSlots; ++slot) {
         const Shared<Msg::EquipWepaon> worn = m_EquipDic.GetValueOrDefault(slot);
         const Shared<Msg::Equip> piece = worn ? NetItem::sharedInstance().GetEquip(worn->m_id) : nullptr;
         const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->m_cfgId) : nullptr;
-        if (row && row->Slot == kPlayerDataWeaponSlot) {
+        if (row && row->Slot == kWeaponSlot) {
             weapons.Add(row);
         }
     }

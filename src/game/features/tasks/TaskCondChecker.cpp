@@ -39,8 +39,6 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int32_t kBothBranches = -1;
-constexpr int32_t kTaskCondCheckerLeftBranch = 1;
-constexpr int32_t kRightBranch = 2;
 
 template <class Collection, class Predicate>
 int32_t CountOf(const Collection& collection, Predicate&& passes)
@@ -167,8 +165,8 @@ int32_t TaskCondChecker::GetUnlockTalentCount(int32_t group)
     if (group == kBothBranches) {
         for (const int32_t key : DBConfig::RoleTalent::GetKeys()) {
             const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(key);
-            if ((row->Group == kTaskCondCheckerLeftBranch && row->id <= talents.CurLeftTalentId()) ||
-                (row->Group == kRightBranch && row->id <= talents.CurRighTalentId())) {
+            if ((row->Group == kLeftTalentBranch && row->id <= talents.CurLeftTalentId()) ||
+                (row->Group == kRightTalentBranch && row->id <= talents.CurRighTalentId())) {
                 ++count;
             }
         }

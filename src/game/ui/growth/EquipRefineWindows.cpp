@@ -24,7 +24,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEquipRefineSlots = 8;
 constexpr int32_t kEquipRefineBreakthrough = 1;
 constexpr int32_t kReachedQuality = 20;
 
@@ -59,7 +58,7 @@ std::pair<int32_t, int32_t> Weakest()
 {
     const NetItem& bag = NetItem::sharedInstance();
     int32_t weakest = 1;
-    for (int32_t slot = 2; slot <= kEquipRefineSlots; ++slot) {
+    for (int32_t slot = 2; slot <= kEquipSlots; ++slot) {
         if (bag.GetEquipFortify(slot) < bag.GetEquipFortify(weakest)) {
             weakest = slot;
         }
@@ -159,7 +158,7 @@ void EquipRefineWindow::OnBeforeOpen()
         ShowSlot(slot);
         PlayUIEffect(vfxPlayer(), "UI/up14_equip_group", m_EffectNode);
     }));
-    m_EquipList->SetListData(kEquipRefineSlots, [](int32_t i, Ref<Transform> cell) {
+    m_EquipList->SetListData(kEquipSlots, [](int32_t i, Ref<Transform> cell) {
         cell->GetComponent<EquipRefineComponent>()->SetData(i + 1);
     });
     if (const Ref<Transform> first = m_EquipList->GetItem(0)) {
@@ -174,7 +173,7 @@ void EquipRefineWindow::OnBeforeOpen()
 
 void EquipRefineWindow::ShowSlot(int32_t slot)
 {
-    m_EquipList->SetListData(kEquipRefineSlots, [](int32_t i, Ref<Transform> cell) {
+    m_EquipList->SetListData(kEquipSlots, [](int32_t i, Ref<Transform> cell) {
         cell->GetComponent<EquipRefineComponent>()->SetData(i + 1);
     });
     m_SelctedSlot = slot;

@@ -25,7 +25,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLeftBranch = 1;
 constexpr int32_t kPassiveSkill = 2;
 constexpr int32_t kTalentWidgetsTextBonus = 1000012;
 // The caption of the unlock button. The stage-cleared suffix of the function notices already holds the text that the
@@ -40,7 +39,7 @@ constexpr int32_t kRowsToScroll = 2;
 int32_t CurrentOfBranch(const DBConfig::RoleTalent& config)
 {
     const NetTalent& talents = NetTalent::sharedInstance();
-    return config.Group == kLeftBranch ? talents.CurLeftTalentId() : talents.CurRighTalentId();
+    return config.Group == kLeftTalentBranch ? talents.CurLeftTalentId() : talents.CurRighTalentId();
 }
 
 } // namespace
