@@ -25,6 +25,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UILists.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
@@ -34,7 +35,6 @@ namespace {
 constexpr int32_t kClaimed = -1;
 constexpr int32_t kLoopActivityPagesDaily = 1;
 constexpr int32_t kTextResetsIn = 1000707;
-constexpr int32_t kLoopActivityPagesTextLeft = 1000393;
 constexpr int32_t kTextSpendFirst = 1000667;
 constexpr int32_t kTextItemCount = 1010784;
 constexpr int32_t kTextListSeparator = 1010785;
@@ -206,9 +206,8 @@ void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
     if (locked) {
         m_TxtUnlockTips->SetText(DBConfig::Language::GetStringFormat(kTextSpendFirst, missing));
     }
-    m_TxtDes->SetText(row->LimitNum != 0
-                          ? DBConfig::Language::GetStringFormat(kLoopActivityPagesTextLeft, row->LimitNum - made)
-                          : std::string());
+    m_TxtDes->SetText(row->LimitNum != 0 ? DBConfig::Language::GetStringFormat(UITexts::kLeft, row->LimitNum - made)
+                                         : std::string());
     UILists::ShowPairs(m_GetItemList, row->GetItem);
     UILists::ShowPairs(m_CostItemList, row->CostItem);
     const bool canExchange = !locked && (row->LimitNum == 0 || made < row->LimitNum);
@@ -316,7 +315,7 @@ void LoopShopItem::SetData(int32_t shopId)
         m_BtnCost->SetCostInfo(row->CostType, row->CostValue, 0);
     }
     if (m_TxtCount) {
-        m_TxtCount->SetText(bought < total ? DBConfig::Language::GetStringFormat(kLoopActivityPagesTextLeft, tier.left)
+        m_TxtCount->SetText(bought < total ? DBConfig::Language::GetStringFormat(UITexts::kLeft, tier.left)
                                            : std::string());
     }
     if (m_TxtDes) {

@@ -19,6 +19,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ constexpr int32_t kEquipQualitiesPerTier = 10;
 constexpr int32_t kEquipAttackProperty = 103;
 constexpr int32_t kBreaksDown = 1;
 
-constexpr int32_t kEquipTextLevel = 1000103;
 constexpr int32_t kEquipTextQualityBefore = 1000252;
 constexpr int32_t kEquipTextTopLevel = 1010002;
 constexpr int32_t kEquipTextItemShort = 1010003;
@@ -256,7 +256,7 @@ void EquipDetailWindow::Fill()
         m_txtQual->SetTextById(kEquipTextQualityBefore + tier);
     }
     m_showItem->SetEquip(m_equip, true);
-    m_level->SetText(DBConfig::Language::GetStringFormat(kEquipTextLevel, level, equip->MaxLv));
+    m_level->SetText(DBConfig::Language::GetStringFormat(UITexts::kLevelOfMost, level, equip->MaxLv));
     FillPassives();
 }
 

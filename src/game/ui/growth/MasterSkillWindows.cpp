@@ -14,6 +14,7 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/widgets/UITexts.h"
 
 namespace TansyGame {
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int32_t kTextNotLearnt = 1000573;
 constexpr int32_t kTextNeedsLevel = 1000574;
-constexpr int32_t kMasterSkillTextShort = 1010090;
 constexpr int32_t kPositions = 3;
 
 using UIExtension::Show;
@@ -150,7 +150,7 @@ void MasterSkillLevelUpWindow::LevelUp()
         return;
     }
     CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true,
-                                DBConfig::Language::GetString(kMasterSkillTextShort));
+                                DBConfig::Language::GetString(UITexts::kNotEnoughMaterials));
 }
 
 // Reset.
@@ -164,7 +164,7 @@ void MasterSkillResetWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_reset_btn, [this] {
         if (!m_itemHasEnough) {
-            CommonUtils::ShowTips(kMasterSkillTextShort);
+            CommonUtils::ShowTips(UITexts::kNotEnoughMaterials);
             return;
         }
         NetRole::sharedInstance().MasterResetAllSkill(m_masterId, m_pos);

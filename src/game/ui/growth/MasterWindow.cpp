@@ -22,6 +22,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/PresentationComponents.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -32,7 +33,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kMasterTextShort = 1010090;
 constexpr int32_t kTextFollowed = 1010209;
 constexpr int32_t kTextUnfollowed = 1010210;
 constexpr int32_t kTextFighting = 1010211;
@@ -302,7 +302,7 @@ void MasterWindow::LevelUp()
         NetRole::sharedInstance().MasterLevelUp(MasterData::curLv() + 1);
         return;
     }
-    const std::string tip = DBConfig::Language::GetString(kMasterTextShort);
+    const std::string tip = DBConfig::Language::GetString(UITexts::kNotEnoughMaterials);
     if (m_costItemId_1 > 0 && m_costNeed_1 > 0 &&
         !CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true, tip)) {
         return;

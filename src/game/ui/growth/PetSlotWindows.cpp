@@ -11,6 +11,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/growth/PetWindows.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr std::string_view kPetSlotAtlas = "@Pet";
 constexpr std::string_view kStrengthVfx = "UI/up10_pets_skillup";
-constexpr int32_t kPetSlotTextNotEnough = 1010090;
 
 void PetSlotShowEffect(const Row<DBConfig::PetsEffect>& effect, const Ref<Image>& icon, const Ref<Image>& quality,
                        const Ref<UIText>& name, const Ref<UIText>& desc)
@@ -47,7 +47,7 @@ Shared<PetSlotData> ArgumentSlot(const OrvenKit::List<int32_t>& argument, int32_
 
 bool CheckOne(int32_t item, int32_t need)
 {
-    return CommonUtils::CheckResEnough(item, need, true, DBConfig::Language::GetString(kPetSlotTextNotEnough));
+    return CommonUtils::CheckResEnough(item, need, true, DBConfig::Language::GetString(UITexts::kNotEnoughMaterials));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/tables/combat/Skill.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PetWidgets.h"
 #include "kit/base/runtime/text/Format.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
@@ -36,7 +37,6 @@ constexpr std::string_view kPreviewActiveVfx = "UI/equip_up_success";
 constexpr std::string_view kBreakVfx = "UI/up3_pets_break";
 constexpr std::string_view kPetLevelUpVfx = "UI/up7_pets_lvup";
 constexpr std::string_view kFactoryStartVfx = "UI/up13_pets_build";
-constexpr int32_t kPetTextNotEnough = 1010090;
 constexpr int32_t kHomeMenu = 100001;
 constexpr int32_t kFactoryCount = 3;
 constexpr int32_t kInLineUp = -1;
@@ -104,7 +104,7 @@ bool ShowBreakSkill(const Row<DBConfig::PetsBreak>& row, const Ref<Image>& icon,
 /// Asks for the first missing cost, as the level and slot buttons do when the player is short.
 void CheckMissing(int32_t item1, int32_t need1, int32_t item2, int32_t need2)
 {
-    const std::string tips = DBConfig::Language::GetString(kPetTextNotEnough);
+    const std::string tips = DBConfig::Language::GetString(UITexts::kNotEnoughMaterials);
     if (item1 > 0 && need1 > 0 && !CommonUtils::CheckResEnough(item1, need1, true, tips)) {
         return;
     }
@@ -213,7 +213,7 @@ void PetPreviewWindow::OnAwake()
         if (m_costItemEnough && m_petData) {
             NetPet::sharedInstance().ActivePet(m_petData->id());
         } else {
-            CommonUtils::ShowTips(kPetTextNotEnough);
+            CommonUtils::ShowTips(UITexts::kNotEnoughMaterials);
         }
     });
 }

@@ -16,6 +16,7 @@
 #include "game/tables/system/Head.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/UILists.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {
@@ -26,7 +27,6 @@ constexpr int32_t kTypeHead = 1;
 constexpr int32_t kTypeFrame = 2;
 constexpr int32_t kBonusProperty = 2;
 constexpr int32_t kShownAsPercent = 1;
-constexpr int32_t kPlayerHeadTextBonus = 1000012;
 constexpr int32_t kTextInUse = 1000234;
 constexpr int32_t kScrollsFromLines = 3;
 
@@ -68,9 +68,9 @@ std::vector<std::string> PlayerHeadWindow::BonusLines(const DBConfig::Head& cfg)
             const std::string name = DBConfig::Language::GetString(row->Name);
             if (row->ShowType == kShownAsPercent) {
                 const std::string percent = StringUtils::FormatFast("{0}%", static_cast<float>(value) / 100);
-                lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, name, percent));
+                lines.push_back(DBConfig::Language::GetStringFormat(UITexts::kBonus, name, percent));
             } else {
-                lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, name, value));
+                lines.push_back(DBConfig::Language::GetStringFormat(UITexts::kBonus, name, value));
             }
         }
     }
@@ -89,15 +89,14 @@ std::vector<std::string> PlayerHeadWindow::AllBonusLines()
     for (const PlayerData::Properties* flat : {&table, &finalFlat}) {
         for (const auto& [property, value] : *flat) {
             if (value > 0) {
-                lines.push_back(
-                    DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, PropertyName(property), value));
+                lines.push_back(DBConfig::Language::GetStringFormat(UITexts::kBonus, PropertyName(property), value));
             }
         }
     }
     for (const auto& [property, value] : finalPercent) {
         if (value > 0) {
             const std::string percent = StringUtils::FormatFast("{0}%", value * 0.01F);
-            lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, PropertyName(property), percent));
+            lines.push_back(DBConfig::Language::GetStringFormat(UITexts::kBonus, PropertyName(property), percent));
         }
     }
     return lines;

@@ -20,6 +20,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildDetailWindows.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
@@ -42,7 +43,6 @@ constexpr int32_t kTextType = 1000416;
 constexpr int32_t kGuildItemsTextPublic = 1000417;
 constexpr int32_t kGuildItemsTextPrivate = 1000418;
 constexpr int32_t kTextState = 1000414;
-constexpr int32_t kGuildItemsTextStage = 1000250;
 constexpr int32_t kTextOnline = 1000436;
 constexpr int32_t kTextChairman = 1000434;
 constexpr int32_t kTextMember = 1000435;
@@ -303,8 +303,7 @@ void GuildMemberInfoItem::SetMemberInfo(const Shared<Msg::GuildMember>& info)
     m_HelpCount->SetText(std::to_string(info->m_help));
     m_Contribute->SetText(std::to_string(info->m_contribution));
     const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(info->m_mainStageId);
-    m_Stage->SetText(stage ? DBConfig::Language::GetString(kGuildItemsTextStage) + std::to_string(stage->MapsTitle)
-                           : "");
+    m_Stage->SetText(stage ? DBConfig::Language::GetString(UITexts::kStage) + std::to_string(stage->MapsTitle) : "");
     m_OnlineState->SetText(info->m_lastOffLine != 0
                                ? CommonUtils::GetOfflineTime(GameTime::GetServerTime(false) - info->m_lastOffLine)
                                : DBConfig::Language::GetString(kTextOnline));

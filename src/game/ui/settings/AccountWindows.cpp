@@ -13,6 +13,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>
@@ -24,7 +25,6 @@ namespace {
 constexpr int32_t kTextTypeTheCode = 1000171;
 constexpr int32_t kTextClearTitle = 1000181;
 constexpr int32_t kTextClearContent = 1000182;
-constexpr int32_t kTextClearYes = 1000183;
 constexpr int32_t kTextClearNo = 1000184;
 constexpr int32_t kTextWrongCode = 1000185;
 constexpr int32_t kTextNoGiftCode = 1010134;
@@ -113,7 +113,7 @@ void ClearDataWindow::ClearData()
     }
     using DBConfig::Language;
     CommonUtils::OpenConfirmWindow(Language::GetString(kTextClearTitle), Language::GetString(kTextClearContent),
-                                   Language::GetString(kTextClearYes), Language::GetString(kTextClearNo),
+                                   Language::GetString(UITexts::kOk), Language::GetString(kTextClearNo),
                                    [] { NetPlayer::sharedInstance().RequestClearData(); });
 }
 

@@ -28,6 +28,7 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/ItemRows.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -40,7 +41,6 @@ constexpr int32_t kGoldShop = 2;
 constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
-constexpr int32_t kGoldTextYes = 1000183;
 constexpr int32_t kGoldTextNo = 1000184;
 constexpr int32_t kTextShakesLeft = 1000059;
 constexpr int32_t kLastDiscount = 9;
@@ -169,7 +169,7 @@ void GoldShopItem::Buy()
                               (gold ? DBConfig::Language::GetString(gold->Name) : std::string());
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
                                    DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
-                                   DBConfig::Language::GetString(kGoldTextYes),
+                                   DBConfig::Language::GetString(UITexts::kOk),
                                    DBConfig::Language::GetString(kGoldTextNo),
                                    {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }});
 }

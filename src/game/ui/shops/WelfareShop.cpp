@@ -24,6 +24,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +37,6 @@ constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
 constexpr int32_t LanguageId_Free = 1000033;
 constexpr int32_t kWelfareShopTextResetsIn = 1000119;
-constexpr int32_t kWelfareShopTextLeft = 1000393;
 constexpr int32_t kWelfareShopMonthCard = 4;
 constexpr int32_t kDayShop = 4;
 constexpr int32_t kWeekShop = 5;
@@ -207,7 +207,7 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     }
     if (const Ref<Transform> limit = cell->Find("limmit")) {
         limit->GetComponent<UIText>()->SetText(
-            DBConfig::Language::GetStringFormat(kWelfareShopTextLeft, std::max(0, claims - bought)));
+            DBConfig::Language::GetStringFormat(UITexts::kLeft, std::max(0, claims - bought)));
     }
     const bool left = bought < claims;
     if (const Ref<Transform> label = cell->Find("SceneObject/Text")) {

@@ -17,6 +17,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextDeleteTime = 1000092;
-/// How a date and time read in the player's language: month first in English, year first in Chinese.
-constexpr int32_t kTextBuyCount = 1000393;
 constexpr int32_t kTextSoldOut = 1000066;
 
 } // namespace
@@ -179,7 +178,8 @@ void OpentionalItemComponent::SetData(Row<DBConfig::OptionalItem> cfg)
             m_BtnGot->SetActive(false);
             m_BuyCount->SetText("");
         } else {
-            m_BuyCount->SetText(DBConfig::Language::GetStringFormat(kTextBuyCount, std::max(0, cfg->CostNum - bought)));
+            m_BuyCount->SetText(
+                DBConfig::Language::GetStringFormat(UITexts::kLeft, std::max(0, cfg->CostNum - bought)));
             m_BtnGot->SetActive(cfg->CostNum - bought < 1);
         }
     }

@@ -26,6 +26,7 @@
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/data/Dataset.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kCollectionWidgetsTextLevel = 1000103;
 constexpr int32_t kCollectionWidgetsTextTopLevel = 1000469;
 constexpr int32_t kTextCollectionNextLevel = 1000764;
 constexpr int32_t kTextCollectionInactive = 1000765;
@@ -148,10 +148,10 @@ void CollectionItem::SetData(Row<DBConfig::Collection> cfg, bool isNextStar)
     } else if (isNextStar) {
         const std::string cap = fmt::format("<color=#{}>{}</color>", m_NextStarMaxLv.ToHex(false),
                                             NetCollection::GetMaxLvByStar(cfg->id, m_nextStar));
-        m_TxtLevel->SetText(DBConfig::Language::GetStringFormat(kCollectionWidgetsTextLevel, level, cap));
+        m_TxtLevel->SetText(DBConfig::Language::GetStringFormat(UITexts::kLevelOfMost, level, cap));
     } else {
         m_TxtLevel->SetText(
-            DBConfig::Language::GetStringFormat(kCollectionWidgetsTextLevel, level, collections.GetMaxLv(cfg->id)));
+            DBConfig::Language::GetStringFormat(UITexts::kLevelOfMost, level, collections.GetMaxLv(cfg->id)));
     }
     m_TxtName->SetText(DBConfig::Language::GetString(cfg->Name));
     CommonUtils::SetSpriteByConfigPath(m_Icon, cfg->Icon);

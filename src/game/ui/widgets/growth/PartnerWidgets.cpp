@@ -22,6 +22,7 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +35,6 @@ constexpr int32_t kTextChallengeLevel = 1000481;
 constexpr int32_t kTextNeedsPartnerLevel = 1000575;
 constexpr int32_t kTextChallengeWon = 1000657;
 constexpr int32_t kTextWinTheOneBefore = 1000658;
-constexpr int32_t kPartnerWidgetsTextTooFewItems = 1010090;
 constexpr int32_t kPartnerWidgetsLevelTab = 1;
 constexpr int32_t kPartnerWidgetsStarTab = 2;
 
@@ -447,7 +447,7 @@ namespace {
 /// Leads the player to the first of the two costs that falls short.
 void CheckCosts(const std::array<std::pair<int32_t, int32_t>, 2>& costs)
 {
-    const std::string tips = DBConfig::Language::GetString(kPartnerWidgetsTextTooFewItems);
+    const std::string tips = DBConfig::Language::GetString(UITexts::kNotEnoughMaterials);
     for (const auto& [item, need] : costs) {
         if (item >= 1 && need >= 1 && !CommonUtils::CheckResEnough(item, need, true, tips)) {
             return;

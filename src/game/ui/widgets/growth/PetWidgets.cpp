@@ -30,6 +30,7 @@
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/core/locale/LocalPrefs.h"
 
@@ -47,7 +48,6 @@ constexpr int32_t kTextMedalLevel = 1000654;
 constexpr int32_t kTextActivate = 1000670;
 constexpr int32_t kTextStartContinuous = 1000737;
 constexpr int32_t kTextContinuous = 1000738;
-constexpr int32_t kPetWidgetsTextTooFewItems = 1010090;
 constexpr int32_t kTextNoActivePet = 1010266;
 constexpr int32_t kTextProductionUnderWay = 1010281;
 constexpr int32_t kTextPlayerLevel = 1513003;
@@ -502,7 +502,7 @@ void PetFactoryComponent::Buy()
         return;
     }
     CommonUtils::CheckResEnough(m_costItemId, m_costNeed, true,
-                                DBConfig::Language::GetString(kPetWidgetsTextTooFewItems));
+                                DBConfig::Language::GetString(UITexts::kNotEnoughMaterials));
 }
 
 void PetFactoryComponent::SpeedUp()
@@ -517,7 +517,7 @@ void PetFactoryComponent::SpeedUp()
         return;
     }
     CommonUtils::CheckResEnough(kSpeedUpItem, m_speedCostNum, true,
-                                DBConfig::Language::GetString(kPetWidgetsTextTooFewItems));
+                                DBConfig::Language::GetString(UITexts::kNotEnoughMaterials));
 }
 
 void PetFactoryComponent::OnTick()

@@ -16,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/VFXManager.h"
@@ -26,11 +27,9 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kPassiveSkill = 2;
-constexpr int32_t kTalentWidgetsTextBonus = 1000012;
 // The caption of the unlock button. The stage-cleared suffix of the function notices already holds the text that the
 // talents' rules name, so the talents have one of their own.
 constexpr int32_t kTextUnlock = 3625440;
-constexpr int32_t kTalentWidgetsTextTooFewItems = 1010090;
 /// How far below the top edge a card must stay, beyond its own height.
 constexpr float kTopMargin = 350;
 /// A card that would leave the screen has the list brought down by this many rows.
@@ -111,7 +110,7 @@ void TalentDetail::SetTalentData()
             config.TypePara.Length() >= 2 ? DBConfig::BattleProp::Get(config.TypePara[0]) : nullptr;
         const std::string name = prop ? DBConfig::Language::GetString(prop->Name) : std::string();
         const int32_t value = config.TypePara.Length() >= 2 ? config.TypePara[1] : 0;
-        m_propertyText->SetText(DBConfig::Language::GetStringFormat(kTalentWidgetsTextBonus, name, value));
+        m_propertyText->SetText(DBConfig::Language::GetStringFormat(UITexts::kBonus, name, value));
         m_propertyText->sceneObject()->SetActive(true);
     }
     const bool isNext = config.UnlockId == CurrentOfBranch(config);
@@ -134,7 +133,7 @@ void TalentDetail::Unlock()
     if (m_Config && CommonUtils::CheckResEnough(m_Config->CostId, m_Config->CostNum, true, "")) {
         NetTalent::sharedInstance().ReqRoleTalentActive(m_Config->id);
     } else {
-        CommonUtils::ShowTips(kTalentWidgetsTextTooFewItems, true);
+        CommonUtils::ShowTips(UITexts::kNotEnoughMaterials, true);
     }
     Hide();
 }

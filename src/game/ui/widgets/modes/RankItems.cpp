@@ -29,6 +29,7 @@
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
@@ -36,7 +37,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextUnnamed = 1000230;
-constexpr int32_t kRankItemsTextStage = 1000250;
 constexpr int32_t kTextWaves = 1000536;
 constexpr int32_t kRankItemsTextFloors = 3951014;
 constexpr int32_t kRankItemsTextFloor = 3951015;
@@ -242,7 +242,7 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     m_StarObj->SetActive(!isStageCompetition);
     if (isStageCompetition) {
         const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(rankInfo->m_value);
-        m_Scroe->SetText(DBConfig::Language::GetString(kRankItemsTextStage) +
+        m_Scroe->SetText(DBConfig::Language::GetString(UITexts::kStage) +
                          (stage ? DBConfig::Language::GetString(stage->MapsTitle) : std::string()));
     } else {
         ShowScore(rankInfo->m_value);

@@ -39,6 +39,7 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/Timer.h"
@@ -50,7 +51,6 @@ namespace {
 constexpr int32_t kTextDay = 1000191;
 constexpr int32_t kTextTomorrow = 1000192;
 constexpr int32_t kTextLater = 1000193;
-constexpr int32_t kRewardItemsTextTakesLeft = 1000393;
 constexpr int32_t kTextDifficulty = 1000058;
 constexpr int32_t kTextEntriesLeft = 1000059;
 constexpr int32_t kTextUnlockedBy = 1000061;
@@ -306,7 +306,7 @@ void FreeRewardComponent::SetData(int32_t id)
         m_BtnFree->sceneObject()->SetActive(true);
         m_BtnAdv->sceneObject()->SetActive(false);
         if (m_TxtCount) {
-            m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kRewardItemsTextTakesLeft, row->FreeNum - free));
+            m_TxtCount->SetText(DBConfig::Language::GetStringFormat(UITexts::kLeft, row->FreeNum - free));
         }
         UIExtension::OnClickSet(m_BtnFree, [id] { NetShop::sharedInstance().RequestFreeReward(0, id); });
         return;
@@ -324,7 +324,7 @@ void FreeRewardComponent::SetData(int32_t id)
     m_BtnFree->sceneObject()->SetActive(false);
     m_BtnAdv->sceneObject()->SetActive(true);
     if (m_TxtCount) {
-        m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kRewardItemsTextTakesLeft, row->AdNum - adverts));
+        m_TxtCount->SetText(DBConfig::Language::GetStringFormat(UITexts::kLeft, row->AdNum - adverts));
     }
     UIExtension::OnClickSet(m_BtnAdv, [id] {
         CommonUtils::PlayVideo(Msg::AdvType::FreeReward,

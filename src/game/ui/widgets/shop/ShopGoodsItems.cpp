@@ -29,6 +29,7 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
@@ -46,7 +47,6 @@ constexpr int32_t kTextLeftThisWeek = 1000395;
 constexpr int32_t kTextLeftThisMonth = 1000396;
 constexpr int32_t kTextBuyWithGemsTitle = 1010111;
 constexpr int32_t kTextBuyWithGems = 1010112;
-constexpr int32_t kShopGoodsItemsTextYes = 1000183;
 constexpr int32_t kShopGoodsItemsTextNo = 1000184;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
@@ -420,7 +420,7 @@ void RandomShopGoodsItem::Buy()
         const std::string content =
             DBConfig::Language::GetStringFormat(kTextBuyWithGems, row->CostValue, "", m_ItemName->text());
         CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextBuyWithGemsTitle), content,
-                                       DBConfig::Language::GetString(kShopGoodsItemsTextYes),
+                                       DBConfig::Language::GetString(UITexts::kOk),
                                        DBConfig::Language::GetString(kShopGoodsItemsTextNo), Delegate<>(request));
         return;
     }
