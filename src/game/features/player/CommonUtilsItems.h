@@ -16,6 +16,10 @@ namespace TansyGame::CommonUtils {
 
 /// The item that stands for the player's energy: its count is the player's energy, not a count in the bag.
 constexpr int32_t kItemEnergy = 102;
+/// The items that stand for task points, gold and diamonds.
+constexpr int32_t kItemTaskPoints = 103;
+constexpr int32_t kItemGold = 201;
+constexpr int32_t kItemDiamonds = 202;
 
 int32_t GetItemNum(int32_t itemId);
 std::string SetTextColorByCount(int32_t itemId, int32_t needCount);

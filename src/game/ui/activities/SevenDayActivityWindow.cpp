@@ -7,6 +7,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr int32_t kSevenDayActivityTextTimeLeft = 1000207;
 constexpr int32_t kTextDayTab = 1000110;
-constexpr int32_t kSevenDayActivityScoreItem = 103;
 constexpr int32_t kLastShownDay = 7;
 
 } // namespace
@@ -190,7 +190,7 @@ void SevenDayActivityWindow::SetTaskBox()
 
 void SevenDayActivityWindow::GetTaskReward_slot()
 {
-    IconFlyDataManager::RegisterFlyIconToItem(kSevenDayActivityScoreItem, m_TotalScore->transform());
+    IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemTaskPoints, m_TotalScore->transform());
     SetTaskByDay(m_CurDay);
 }
 

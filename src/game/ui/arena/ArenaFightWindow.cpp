@@ -51,7 +51,6 @@ constexpr int32_t kTipLineUpFull = 1010303;
 constexpr int32_t kArenaFightPartnerMenu = 100033;
 constexpr int32_t kArenaFightPetMenu = 100036;
 constexpr int32_t kFightTicket = 108;
-constexpr int32_t kArenaFightDiamonds = 202;
 
 bool IsUnlocked(int32_t menu)
 {
@@ -317,7 +316,7 @@ void ArenaFightWindow::Fight()
             return;
         }
         const std::optional<int32_t> price = NextPrice();
-        if (!price || !CommonUtils::CheckResEnough(kArenaFightDiamonds, *price, true,
+        if (!price || !CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, *price, true,
                                                    DBConfig::Language::GetString(kTipTooFewDiamonds))) {
             return;
         }

@@ -18,7 +18,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLevelUpDiamonds = 202;
 constexpr int32_t kTextLevelDesc = 1000048;
 
 } // namespace
@@ -43,7 +42,7 @@ std::vector<std::pair<int32_t, int32_t>> LevelUpWindow::GetRewards()
     std::vector<std::pair<int32_t, int32_t>> rewards;
     if (energy) {
         rewards.emplace_back(CommonUtils::kItemEnergy, *energy);
-        rewards.emplace_back(kLevelUpDiamonds, *diamonds);
+        rewards.emplace_back(CommonUtils::kItemDiamonds, *diamonds);
     }
     return rewards;
 }

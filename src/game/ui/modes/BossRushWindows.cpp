@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
@@ -43,7 +44,6 @@ namespace {
 using BossState = BossRushWindow::BossState;
 
 constexpr int32_t kBossRushMinutesInHour = 60;
-constexpr int32_t kBossRushDiamonds = 202;
 constexpr float kHpRefreshSeconds = 1;
 constexpr float kTimeRefreshSeconds = 5;
 constexpr int32_t kBossRushPercent = 100;
@@ -280,7 +280,7 @@ void BossRushWindow::SetBossInfo(const Shared<Msg::BossRushInfo>& info, BossStat
                                        kTextAttempts, OrvenKit::StringUtils::Format("{0}/{1}", free, allowed)));
     if (CanBuy()) {
         const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
-        m_Cost->SetCostInfo(kBossRushDiamonds, prices[std::min(BossRushBuyCount(), prices.Length() - 1)], 0);
+        m_Cost->SetCostInfo(CommonUtils::kItemDiamonds, prices[std::min(BossRushBuyCount(), prices.Length() - 1)], 0);
         m_Cost->sceneObject()->SetActive(free < 1);
     } else {
         m_Cost->sceneObject()->SetActive(false);

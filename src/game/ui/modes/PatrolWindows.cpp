@@ -35,7 +35,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kPatrolGold = 201;
 constexpr int32_t kExperience = 101;
 constexpr int32_t kPatrolMinutesInHour = 60;
 constexpr float kPatrolNumberUnit = 100000;
@@ -112,7 +111,8 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Accrued(const DBConfig::MainMap
     const int32_t periods = patrol.patrolNormalCount;
     if (periods > 0) {
         items.Add(CommonUtils::MakeItem(
-            kPatrolGold, Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
+            CommonUtils::kItemGold,
+            Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
         items.Add(CommonUtils::MakeItem(
             kExperience, Raised(bonuses.collectionExp + bonuses.monthly + bonuses.rankExp, periods * stage.AfkExp)));
         AddSpecial(items, stage, periods);
@@ -134,7 +134,8 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
 {
     OrvenKit::List<Shared<Msg::Item>> items;
     items.Add(CommonUtils::MakeItem(
-        kPatrolGold, Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
+        CommonUtils::kItemGold,
+        Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
     items.Add(CommonUtils::MakeItem(
         kExperience, Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
     AddSpecial(items, stage, periods);

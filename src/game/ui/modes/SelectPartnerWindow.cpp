@@ -25,7 +25,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSelectPartnerDiamonds = 202;
 constexpr int32_t kTextCount = 1000059;
 constexpr int32_t kSelectPartnerTextNoPurchaseLeft = 1000551;
 constexpr int32_t kSelectPartnerTextTitle = 1000210;
@@ -83,7 +82,7 @@ void SelectPartnerWindow::OnBeforeOpen()
     const int32_t bought = SelectPartnerBuyCount(m_info);
     const std::optional<int32_t> price = bought < m_maxBuyCount ? PriceAfter(bought) : std::nullopt;
     if (price) {
-        m_Cost->SetCostInfo(kSelectPartnerDiamonds, *price, 0);
+        m_Cost->SetCostInfo(CommonUtils::kItemDiamonds, *price, 0);
         m_Cost->sceneObject()->SetActive(m_freeCount < 1);
         return;
     }
@@ -239,7 +238,7 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
             CommonUtils::ShowTips(kSelectPartnerTextNoPurchaseLeft);
             return;
         }
-        if (self && CommonUtils::CheckResEnough(kSelectPartnerDiamonds, *price, true, "")) {
+        if (self && CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, *price, true, "")) {
             self->StartBattle(bossInfo);
         }
     }};

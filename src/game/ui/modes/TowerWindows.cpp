@@ -1,5 +1,6 @@
 #include "game/ui/modes/TowerWindows.h"
 
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetTower.h"
@@ -33,7 +34,6 @@ constexpr int32_t kTipNoClimbsLeft = 1010225;
 constexpr int32_t kTextClimb = 3951002;
 constexpr int32_t kTextAllCleared = 3951012;
 constexpr int32_t kTipAllCleared = 3951013;
-constexpr int32_t kTowerDiamonds = 202;
 /// The rows before the end of those held that ask for the next page when they come into view.
 constexpr int32_t kRowsBeforeEnd = 5;
 
@@ -100,7 +100,7 @@ void TowerWindow::RefreshTower()
     const bool priced = swept >= DBConfig::Global::GetTowerQuickFreeNum() && swept < sweeps;
     m_BtnCost->sceneObject()->SetActive(priced);
     if (priced) {
-        m_BtnCost->SetCostInfo(kTowerDiamonds, SweepPrice(swept), 0);
+        m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, SweepPrice(swept), 0);
     }
     const int32_t climbs = NetTower::GetTowerChallengeCount();
     const int32_t climbed = tower.GetTowerInfo().m_challengeCount;
@@ -156,7 +156,7 @@ void TowerSweepRewardWindow::RefreshUI()
     m_TxtGetObj->SetActive(free);
     m_BtnCost->sceneObject()->SetActive(!free);
     if (!free) {
-        m_BtnCost->SetCostInfo(kTowerDiamonds, SweepPrice(swept), 0);
+        m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, SweepPrice(swept), 0);
     }
 }
 

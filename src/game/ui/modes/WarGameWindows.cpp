@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -35,7 +36,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kWarGameDiamonds = 202;
 constexpr int32_t kWarGameSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
@@ -272,7 +272,7 @@ void WarGameRewardWindow::RefreshWindow()
     } else {
         m_TxtGetObj->SetActive(false);
         m_BtnCost->sceneObject()->SetActive(swept < sweeps);
-        m_BtnCost->SetCostInfo(kWarGameDiamonds, DBConfig::Global::GetWarGameQucikCost(swept - free), 0);
+        m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, DBConfig::Global::GetWarGameQucikCost(swept - free), 0);
         m_TxtChallengeCount->SetText("");
     }
     UIExtension::OnClickSet(m_BtnGet, [] { NetWarGame::sharedInstance().RequestWarDayReward(); });

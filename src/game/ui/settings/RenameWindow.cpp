@@ -17,7 +17,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kRenameDiamonds = 202;
 constexpr float kTickSeconds = 1;
 constexpr int32_t kTextFirstNameFree = 1000309;
 constexpr int32_t kTextMayRename = 1000310;
@@ -85,7 +84,7 @@ void RenameWindow::Refresh()
     }
     m_TxtDesc->SetText("");
     m_Cost->sceneObject()->SetActive(true);
-    m_Cost->SetCostInfo(kRenameDiamonds, Cost(), 0);
+    m_Cost->SetCostInfo(CommonUtils::kItemDiamonds, Cost(), 0);
     UIExtension::OnClickSet(m_BtnOk, {this, &RenameWindow::PaidRename});
 }
 
@@ -136,7 +135,7 @@ void RenameWindow::PaidRename()
         return;
     }
     // Diamonds have no way to be had that the game could show, so the player is told what the name costs.
-    if (CommonUtils::CheckResEnough(kRenameDiamonds, Cost(), true,
+    if (CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, Cost(), true,
                                     DBConfig::Language::GetStringFormat(kTextRenameCost, Cost()))) {
         SetNewName();
     }

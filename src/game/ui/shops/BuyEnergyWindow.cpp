@@ -26,7 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBuyEnergyDiamonds = 202;
 constexpr int32_t kBuyEnergyTextPurchasesLeft = 1000101;
 constexpr int32_t kTextAdvertsLeft = 1000102;
 constexpr int32_t kWithAdvert = 0;
@@ -118,12 +117,12 @@ void BuyEnergyWindow::Refresh()
     }
     SetUsable(m_BtnBuy, purchases > 0);
     SetUsable(m_BtnAdv, adverts > 0);
-    m_TxtCost->SetText(CommonUtils::SetTextColorByNeedCount(kBuyEnergyDiamonds, price));
+    m_TxtCost->SetText(CommonUtils::SetTextColorByNeedCount(CommonUtils::kItemDiamonds, price));
 }
 
 void BuyEnergyWindow::Buy()
 {
-    if (!CommonUtils::CheckResEnough(kBuyEnergyDiamonds, m_price, true, "")) {
+    if (!CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, m_price, true, "")) {
         Close();
         return;
     }

@@ -36,7 +36,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGold = 201;
 constexpr int32_t kGoldShop = 2;
 constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
@@ -164,7 +163,7 @@ void GoldShopItem::Buy()
     if (left != kUnlimitedPurchases && left < 1) {
         return;
     }
-    const Row<DBConfig::Item> gold = DBConfig::Item::Get(kGold);
+    const Row<DBConfig::Item> gold = DBConfig::Item::Get(CommonUtils::kItemGold);
     const std::string goods = CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom) + " " +
                               (gold ? DBConfig::Language::GetString(gold->Name) : std::string());
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
@@ -238,7 +237,7 @@ void GoldTreeWindow::SetInfo()
     m_Cost->SetCostInfo(row->CostType, row->CostValue, 0);
     m_BtnBuy->SetInteractable(made < rows);
     if (const std::optional<int32_t> gold = GoldOfDrop(row->BaseProduction)) {
-        m_Reward->SetData(kGold, *gold);
+        m_Reward->SetData(CommonUtils::kItemGold, *gold);
     }
 }
 

@@ -39,7 +39,6 @@ namespace TansyGame {
 namespace {
 
 /// The score's own item, whose icons fly from a claimed row to the score.
-constexpr int32_t kTaskItemScoreItem = 103;
 constexpr int32_t kTaskItemDayTaskRedPoint = 10033;
 constexpr int32_t kTaskItemWeekTaskRedPoint = 10036;
 constexpr int32_t kTaskItemDaily = 0;
@@ -138,7 +137,7 @@ void TaskItem::BindRedPoint(int32_t condType, SValue para, int32_t rowId)
 void TaskItem::FlyScoreFromHere()
 {
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kTaskItemScoreItem, transform());
+    IconFlyDataManager::RegisterFlyIconFromItem(CommonUtils::kItemTaskPoints, transform());
 }
 
 void TaskItem::SetTask(Row<DBConfig::Task> task)

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/net/GameTime.h"
@@ -32,7 +33,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTaskScoreItem = 103;
 constexpr int32_t kTextDayTitle = 1000075;
 constexpr int32_t kTextWeekTitle = 1000076;
 constexpr int32_t kTextAchievementTitle = 1000077;
@@ -191,7 +191,7 @@ void TaskWindow::ShowTasks(const List<Row<DBConfig::Task>>& tasks)
 
 void TaskWindow::RefreshDayTask()
 {
-    IconFlyDataManager::RegisterFlyIconToItem(kTaskScoreItem, m_TotalScore->transform());
+    IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemTaskPoints, m_TotalScore->transform());
     ShowTasks(m_DayTasks);
 }
 

@@ -51,7 +51,6 @@ constexpr int32_t kShopGoodsItemsTextNo = 1000184;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
-constexpr int32_t kGems = 202;
 constexpr int32_t kShopGoodsItemsStartedOnSchedule = 0;
 constexpr int32_t kShopGoodsItemsMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
@@ -416,7 +415,7 @@ void RandomShopGoodsItem::Buy()
     if (row->CostType > 0 && !CommonUtils::CheckResEnough(row->CostType, row->CostValue, true)) {
         return;
     }
-    if (row->CostType == kGems) {
+    if (row->CostType == CommonUtils::kItemDiamonds) {
         const std::string content =
             DBConfig::Language::GetStringFormat(kTextBuyWithGems, row->CostValue, "", m_ItemName->text());
         CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextBuyWithGemsTitle), content,
