@@ -11,6 +11,7 @@
 #include "game/tables/MainMenu.h"
 #include "game/tables/growth/Collection.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int32_t kCollectionGachaMenu = 200010;
 constexpr std::array<int32_t, 3> kCollectionTopRes{204002, 204001, 201};
-constexpr std::array<int32_t, 3> kCollectionLobbyTopRes{102, 202, 201};
 
 constexpr int32_t kTextSortDefault = 1000346;
 constexpr int32_t kTextSortLv = 1000348;
@@ -120,7 +120,7 @@ void CollectionWindow::OnBeforeOpen()
 
 void CollectionWindow::OnBeforeClose()
 {
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kCollectionLobbyTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void CollectionWindow::NextSort()

@@ -8,6 +8,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/growth/RoleTalent.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/LoopList.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace {
 constexpr int32_t kPropertyLine = 1;
 constexpr int32_t kSkillLine = 2;
 constexpr std::array<int32_t, 3> kLevelTalentTopRes{200002, 202, 201};
-constexpr std::array<int32_t, 3> kLevelTalentLobbyTopRes{102, 202, 201};
 constexpr float kScrollSpeed = 2000;
 constexpr float kLevelTalentScrollSeconds = 0.1f;
 constexpr int32_t kRungsAhead = 2;
@@ -95,7 +95,7 @@ void LevelTalentWindow::OnDisabled()
 {
     // The top bar is gone with the player's record when the game ends.
     if (NetPlayer::valid()) {
-        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentLobbyTopRes));
+        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
         Sig().RoleTalent.TalentTipsClose.emit();
     }
 }

@@ -20,6 +20,7 @@
 #include "game/tables/combat/Skill.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PetWidgets.h"
 #include "kit/base/runtime/text/Format.h"
@@ -44,7 +45,6 @@ constexpr int32_t kPlaceFree = 1;
 
 // The top bar while the factory is open, and the lobby's again after.
 constexpr int32_t kFactoryRes[] = {102, 202, 200007};
-constexpr int32_t kLobbyRes[] = {102, 202, 201};
 
 void SetShown(const Ref<Button>& button, bool shown)
 {
@@ -686,7 +686,7 @@ void PetFactoryWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
     RemoveVfx();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kLobbyRes));
+    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void PetFactoryWindow::OnDispose()

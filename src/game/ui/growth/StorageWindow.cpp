@@ -21,6 +21,7 @@
 #include "game/tables/Role.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
 #include "kit/base/logging/LogFile.h"
@@ -37,7 +38,6 @@ constexpr std::array<int32_t, 3> kSortTexts{1000088, 1000089, 1000090};
 constexpr int32_t kTextItemsTitle = 1000109;
 constexpr int32_t kTextSlot7Locked = 1000787;
 constexpr int32_t kTextSlot8Locked = 1000788;
-constexpr std::array<int32_t, 3> kStorageTopRes{102, 202, 201};
 constexpr int32_t kShownInBag = 1;
 constexpr int32_t kMaxHp = 102;
 constexpr int32_t kAtk = 103;
@@ -109,7 +109,7 @@ void StorageWindow::OnEnabled()
     UpdateProperty();
     SetTitle();
     SetRole(NetPlayer::sharedInstance().playerData().roleId());
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kStorageTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StorageWindow::OnBeforeOpen()

@@ -29,6 +29,7 @@
 #include "game/tools/StaticData.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
@@ -46,7 +47,6 @@ namespace {
 constexpr int32_t kTextCleared = 1000002;
 /// The daily challenge's menu row, which says when its panel opens.
 constexpr int32_t kStageSelectDailyChallengeMenu = 100203;
-constexpr std::array<int32_t, 3> kStageSelectTopRes{102, 202, 201};
 
 } // namespace
 
@@ -90,7 +90,7 @@ void StageSelectWindow::OnAfterOpen()
 void StageSelectWindow::OnEnabled()
 {
     RefreshStage();
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kStageSelectTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StageSelectWindow::OnDisabled()

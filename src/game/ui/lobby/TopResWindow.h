@@ -3,12 +3,15 @@
 #include "engine/animation/Tween.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/ArrayView.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/refs/HandleRef.h"
+
+#include <array>
 
 namespace DBConfig {
 class Item;
@@ -33,6 +36,8 @@ class ResCoin final : public Behaviour {
 
 public:
     static constexpr int32_t kEnergy = 102;
+    /// What the lobby's row shows, and the windows that keep to the lobby's: energy, diamonds and gold.
+    static constexpr std::array<int32_t, 3> kLobbyCoins{kEnergy, CommonUtils::kItemDiamonds, CommonUtils::kItemGold};
 
     /// Shows these items, in this order, without counting from the values shown before. Ids without a row are left out.
     void SetCoinList(TArrayView<int32_t> ids);

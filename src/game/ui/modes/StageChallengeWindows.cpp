@@ -16,6 +16,7 @@
 #include "game/tables/MainMaps.h"
 #include "game/tables/MapsEffect.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/UIValues.h"
 
@@ -26,7 +27,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::array<int32_t, 3> kStageChallengeTopRes{102, 202, 201};
 constexpr int32_t kStagesOfChapter = 3;
 /// "Beat {0} first": the stage before it in its chapter, and "Clear {0} first": the campaign's stage that opens it.
 constexpr int32_t kTextBeatFirst = 3521008;
@@ -167,7 +167,7 @@ void StageChallengeWindow::OnEnabled()
     NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
     challenges.challengeStageId = 0;
     challenges.ReqStageChallengeInfo();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kStageChallengeTopRes));
+    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StageChallengeWindow::OnBeforeOpen()

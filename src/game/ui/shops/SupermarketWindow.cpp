@@ -26,6 +26,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/lobby/MenuController.h"
+#include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/shops/GoldWindows.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
@@ -50,7 +51,6 @@ constexpr int32_t kDrawsMenu = 200010;
 constexpr int32_t kTextRefreshIn = 1000343;
 constexpr int32_t kCellsPerRow = 3;
 /// Energy, diamonds and gold in the top bar.
-constexpr int32_t kSupermarketTopRes[] = {102, 202, 201};
 constexpr float kSectionMargin = 250;
 constexpr float kCellInterval = 0.01f;
 constexpr float kGlide = 0.1f;
@@ -103,7 +103,7 @@ void SupermarketWindow::OnBeforeOpen()
         menu && menu->id == kDrawsMenu && m_NormalGacha1) {
         m_ScrollViewNevigation->Nevigate(m_NormalGacha1->transform().As<RectTransform>(), kGlide);
     }
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kSupermarketTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void SupermarketWindow::SetProperties(HandleRef<Dataset> properties)
