@@ -18,6 +18,7 @@
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/rewards/RewardItems.h"
 #include "game/ui/widgets/shop/ShopGoodsItems.h"
 #include "kit/core/services/Timer.h"
@@ -32,7 +33,6 @@ using OrvenKit::Timer;
 namespace {
 
 constexpr int32_t kTextEndsIn = 1000207;
-constexpr int32_t kActivityTextEndsIn = 1000342;
 constexpr int32_t kUnlockByStage = 1;
 constexpr int32_t kActivityStartedOnSchedule = 0;
 /// The line's activity when no menu row names one.
@@ -238,14 +238,14 @@ void ActivityLineGiftWindow::RefreshShop(bool isFinal)
         static_cast<float>(Activities().GetActivityEndTime(m_ActivityId) - GameTime::GetServerTime(true)));
     if (*left > 0) {
         m_EndTime->SetText(DBConfig::Language::GetStringFormat(
-            kActivityTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
+            UITexts::kEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
         m_TimerRef =
             Timer::Register(1,
                             {this,
                              [this, left](Timer& timer) {
                                  *left -= timer.duration();
                                  m_EndTime->SetText(DBConfig::Language::GetStringFormat(
-                                     kActivityTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
+                                     UITexts::kEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
                              }},
                             {}, true, true, this);
     }

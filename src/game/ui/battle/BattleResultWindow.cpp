@@ -11,6 +11,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/units/PlayerUnit.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBattleResultTextTime = 1000024;
 constexpr int32_t kBattleResultTextReached = 1000537;
 constexpr int32_t kBattleResultTextWave = 1000538;
 constexpr int32_t kBattleResultTextDamage = 1000514;
@@ -68,7 +68,7 @@ void BattleResultWindow::OnBeforeOpen()
     const Vector4Int parts = GameTime::SplitTime(seconds);
     const std::string minutes = BattleResultTwoDigits(parts.z);
     const std::string secs = BattleResultTwoDigits(parts.w);
-    m_BattleBestLongTime->SetText(DBConfig::Language::GetStringFormat(kBattleResultTextTime, minutes, secs));
+    m_BattleBestLongTime->SetText(DBConfig::Language::GetStringFormat(UITexts::kMinutesSeconds, minutes, secs));
     m_LoseBattleTime->SetText(minutes + ":" + secs);
     m_KillCount->SetText(std::to_string(kills));
 

@@ -15,6 +15,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/services/Timer.h"
 
@@ -148,7 +149,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLoopActivityTextEndsIn = 1000342;
 constexpr std::string_view kGachaPage = "ActivityGacha";
 
 } // namespace
@@ -217,8 +217,7 @@ void LoopActivityMenuWindow::OnFrame()
 void LoopActivityMenuWindow::ShowLeftTime()
 {
     m_TxtActivityLeftTime->SetText(DBConfig::Language::GetStringFormat(
-        kLoopActivityTextEndsIn,
-        CommonUtils::GetShortTimeStr(NetLoopActivity::sharedInstance().GetLoopActivityTime())));
+        UITexts::kEndsIn, CommonUtils::GetShortTimeStr(NetLoopActivity::sharedInstance().GetLoopActivityTime())));
 }
 
 void LoopActivityMenuWindow::OpenActivity()

@@ -20,6 +20,7 @@
 
 #include "game/guides/RedPointBadges.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/widgets/UITexts.h"
 #include <algorithm>
 #include <map>
 
@@ -34,7 +35,6 @@ constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
 constexpr int32_t kTextLevelCap = 1010170;
 constexpr int32_t kTextStarCap = 1010171;
 constexpr int32_t kCollectionDetailTextShort = 1010172;
-constexpr int32_t kCollectionDetailTextItemShort = 1010003;
 
 /// Effects name their counts: 1 the steps and the most, 2 the steps alone.
 constexpr int32_t kCountWithMax = 1;
@@ -424,7 +424,7 @@ void CollectionDetailWindow::OnUpLevel()
     }
     for (const auto& [item, num] : LevelCost(*m_CollectionCfg, info->m_level)) {
         if (!CommonUtils::CheckResEnough(item, num, true)) {
-            CommonUtils::ShowTips(kCollectionDetailTextItemShort, CommonUtils::GetItemName(item));
+            CommonUtils::ShowTips(UITexts::kItemShortOf, CommonUtils::GetItemName(item));
             return;
         }
     }

@@ -36,7 +36,6 @@ constexpr int32_t kBreaksDown = 1;
 
 constexpr int32_t kEquipTextQualityBefore = 1000252;
 constexpr int32_t kEquipTextTopLevel = 1010002;
-constexpr int32_t kEquipTextItemShort = 1010003;
 
 constexpr int32_t kTextResetTitle = 1000221;
 constexpr int32_t kTextResetReturns = 1000222;
@@ -343,7 +342,7 @@ void EquipDetailWindow::LevelUpOne()
         return;
     }
     CommonUtils::CheckResEnough(m_missing.first, m_missing.second, true);
-    CommonUtils::ShowTips(kEquipTextItemShort, CommonUtils::GetItemName(m_missing.first));
+    CommonUtils::ShowTips(UITexts::kItemShortOf, CommonUtils::GetItemName(m_missing.first));
 }
 
 void EquipDetailWindow::LevelUpQuick()
@@ -358,7 +357,7 @@ void EquipDetailWindow::LevelUpQuick()
         NetItem::sharedInstance().RequestEquipUpLv(m_equip->m_id, target);
         return;
     }
-    CommonUtils::ShowTips(kEquipTextItemShort, CommonUtils::GetItemName(missing.first));
+    CommonUtils::ShowTips(UITexts::kItemShortOf, CommonUtils::GetItemName(missing.first));
     CommonUtils::CheckResEnough(missing.first, missing.second, true);
 }
 

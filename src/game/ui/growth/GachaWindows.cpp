@@ -21,6 +21,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -43,7 +44,6 @@ constexpr float kRareDelay = 0.3F;
 constexpr float kButtonsDelay = 0.5F;
 constexpr float kGachaMaxDelay = 0.2F;
 constexpr int32_t kGachaQualitiesPerTier = 10;
-constexpr int32_t kGachaTextNoWayToGet = 1010026;
 
 constexpr int8_t kOneReplace = 1;
 constexpr int8_t kOneCost = 2;
@@ -426,7 +426,7 @@ void GachaWindow::Draw(int32_t item, int32_t count, int8_t type)
     }
     const Row<DBConfig::Item> row = DBConfig::Item::Get(item);
     if (row && row->LackJump.Length() == 0) {
-        CommonUtils::ShowTips(kGachaTextNoWayToGet, CommonUtils::GetItemName(item));
+        CommonUtils::ShowTips(UITexts::kItemLacking, CommonUtils::GetItemName(item));
         Sig().LoopActivity.OpenLoopActivityShop.emit();
         Close();
     }

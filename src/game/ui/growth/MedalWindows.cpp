@@ -13,6 +13,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/tasks/TaskItem.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kMedalTextLevel = 1700035;
-constexpr int32_t kMedalTextShort = 1010026;
 constexpr int32_t kTextTasksLeft = 1000651;
-constexpr int32_t kMedalTextClaimed = 1000015;
 constexpr int32_t kTextUnderway = 1000668;
 constexpr int32_t kTextDone = 1000111;
 
@@ -145,7 +144,7 @@ void MedalUpGradeWindow::Show()
             const Ref<UIText> title = cell->Find("txtTitle")->GetComponent<UIText>();
             const Ref<Image> mark = cell->GetComponent<Image>();
             if (progress == NetMedal::kClaimed) {
-                title->SetTextById(kMedalTextClaimed);
+                title->SetTextById(UITexts::kCollected);
                 CommonUtils::SetSpriteByConfigPath(mark, "Medal/task3");
             } else if (progress < cond->Count) {
                 title->SetTextById(kTextUnderway);
@@ -173,7 +172,7 @@ void MedalUpGradeWindow::UpGrade(int32_t nextLevel)
         return;
     }
     if (to->CostItem > 0 && to->CostItemNum > 0 && !CommonUtils::CheckResEnough(to->CostItem, to->CostItemNum, true)) {
-        CommonUtils::ShowTips(kMedalTextShort, CommonUtils::GetItemName(to->CostItem));
+        CommonUtils::ShowTips(UITexts::kItemLacking, CommonUtils::GetItemName(to->CostItem));
         return;
     }
     const OrvenKit::List<int32_t>& progress = NetMedal::sharedInstance().taskCondProgress();

@@ -18,6 +18,7 @@
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/guild/GuildMainWindow.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 
@@ -25,8 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGuildCreateTextPublic = 1000417;
-constexpr int32_t kGuildCreateTextPrivate = 1000418;
 constexpr int32_t kTipNoName = 1000563;
 constexpr int32_t kTipNameLength = 1010165;
 constexpr int32_t kTipForbiddenWord = 1010166;
@@ -134,7 +133,7 @@ void GuildSettingsWindow::SetJoinLimit(int32_t index)
 
 void GuildSettingsWindow::SetGuildType()
 {
-    m_TxtType->SetTextById(m_IsPublic ? kGuildCreateTextPublic : kGuildCreateTextPrivate);
+    m_TxtType->SetTextById(m_IsPublic ? UITexts::kPublic : UITexts::kPrivate);
 }
 
 // -- Joining or founding ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {
@@ -21,8 +22,6 @@ constexpr int32_t kGuildDetailMember = 0;
 constexpr int32_t kTextRecruiting = 1000419;
 constexpr int32_t kTextLeaveTitle = 1010267;
 constexpr int32_t kTextLeaveQuestion = 1010268;
-constexpr int32_t kGuildDetailTextYes = 1000018;
-constexpr int32_t kGuildDetailTextNo = 1000084;
 constexpr int32_t kTextNotice = 1000210;
 constexpr int32_t kTextHandOverQuestion = 1000441;
 constexpr int32_t kTextHandOver = 1000533;
@@ -33,8 +32,8 @@ constexpr int32_t kTextLeave = 1000429;
 void Ask(int32_t title, const std::string& question, Delegate<> yes)
 {
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(title), question,
-                                   DBConfig::Language::GetString(kGuildDetailTextYes),
-                                   DBConfig::Language::GetString(kGuildDetailTextNo), std::move(yes));
+                                   DBConfig::Language::GetString(UITexts::kDialogOk),
+                                   DBConfig::Language::GetString(UITexts::kDialogCancel), std::move(yes));
 }
 
 void Ask(int32_t title, int32_t question, Delegate<> yes)

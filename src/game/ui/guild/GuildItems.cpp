@@ -40,8 +40,6 @@ constexpr int32_t kTextAsksForEnergy = 1000443;
 constexpr int32_t kGuildItemsTextLevel = 1000413;
 constexpr int32_t kTextJoinLevel = 1000415;
 constexpr int32_t kTextType = 1000416;
-constexpr int32_t kGuildItemsTextPublic = 1000417;
-constexpr int32_t kGuildItemsTextPrivate = 1000418;
 constexpr int32_t kTextState = 1000414;
 constexpr int32_t kTextOnline = 1000436;
 constexpr int32_t kTextChairman = 1000434;
@@ -269,7 +267,7 @@ void GuildInfoItem::SetInfo(const Shared<Msg::GuildDetailsInfo>& detailInfo, int
     m_GuildLv->SetText(Language::GetStringFormat(kGuildItemsTextLevel, int32_t{base.m_level}));
     m_GuildLimit->SetText(Language::GetStringFormat(kTextJoinLevel, int32_t{settings.m_joinLevel}));
     m_GuildType->SetText(Language::GetStringFormat(
-        kTextType, Language::GetString(settings.m_type != 0 ? kGuildItemsTextPublic : kGuildItemsTextPrivate)));
+        kTextType, Language::GetString(settings.m_type != 0 ? UITexts::kPublic : UITexts::kPrivate)));
     m_GuildState->SetText(Language::GetStringFormat(kTextState, Language::GetString(stateLanguageId)));
 }
 

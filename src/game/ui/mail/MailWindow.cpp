@@ -17,6 +17,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,7 +27,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextCollect = 1000010;
-constexpr int32_t kTextCollected = 1000015;
 
 } // namespace
 
@@ -133,7 +133,7 @@ void MailDetailWindow::OnBeforeOpen()
         const auto items = mail.m_items;
         m_AwardList->SetListData<EquipItem>(
             items.Count(), [items](int32_t index, EquipItem& cell) { cell.SetData(items[index], false); });
-        m_BtnGetDesc->SetTextById(mail.m_receive ? kTextCollected : kTextCollect);
+        m_BtnGetDesc->SetTextById(mail.m_receive ? UITexts::kCollected : kTextCollect);
         UIExtension::OnClickSet(m_BtnGet, {this, &MailDetailWindow::Collect});
         m_UIEffectBtnGet->SetColorFactor(mail.m_receive ? 1.0F : 0.0F);
         BindCollectBadge();

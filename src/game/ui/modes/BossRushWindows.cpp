@@ -30,6 +30,7 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/runtime/text/Format.h"
@@ -49,15 +50,11 @@ constexpr float kTimeRefreshSeconds = 5;
 constexpr int32_t kBossRushPercent = 100;
 
 constexpr int32_t kTextAttempts = 1000059;
-constexpr int32_t kBossRushTextNoPurchaseLeft = 1000551;
-constexpr int32_t kBossRushTextUnranked = 1000552;
 constexpr int32_t kTextGone = 1000704;
 constexpr int32_t kTextArrivesIn = 1000705;
 constexpr int32_t kTipNoGuild = 1000706;
 constexpr int32_t kTextResumeTitle = 1000219;
 constexpr int32_t kTextResumeContent = 1000220;
-constexpr int32_t kBossRushTextYes = 1000018;
-constexpr int32_t kBossRushTextNo = 1000084;
 constexpr int32_t kTextDamageRanking = 1000728;
 constexpr int32_t kTextDamageRankingDesc = 1000729;
 constexpr int32_t kTextGuildRanking = 1000446;
@@ -169,7 +166,7 @@ void BossRushWindow::OnBossRushInfo()
 {
     SetBossList();
     const int32_t guildRank = Rush().GetGuildRank();
-    m_TxtGuildRank->SetText(guildRank < 1 ? DBConfig::Language::GetString(kBossRushTextUnranked)
+    m_TxtGuildRank->SetText(guildRank < 1 ? DBConfig::Language::GetString(UITexts::kUnranked)
                                           : std::to_string(guildRank));
 }
 
@@ -284,7 +281,7 @@ void BossRushWindow::SetBossInfo(const Shared<Msg::BossRushInfo>& info, BossStat
         m_Cost->sceneObject()->SetActive(free < 1);
     } else {
         m_Cost->sceneObject()->SetActive(false);
-        m_TxtCount->SetTextById(kBossRushTextNoPurchaseLeft);
+        m_TxtCount->SetTextById(UITexts::kNoPurchaseLeft);
     }
     SetBossState(state);
 
@@ -413,7 +410,7 @@ void BossRushWindow::OnBossRushBaseRankInfo(const Msg::G2U_BossRushBaseRankInfo&
             return;
         }
     }
-    m_TxtRank->SetTextById(kBossRushTextUnranked);
+    m_TxtRank->SetTextById(UITexts::kUnranked);
 }
 
 void BossRushWindow::StartBattle()
@@ -429,7 +426,7 @@ void BossRushWindow::StartBattle()
             return;
         }
         if (FreeAttempts(*self->m_CurBossInfo) < 1 && !CanBuy()) {
-            CommonUtils::ShowTips(kBossRushTextNoPurchaseLeft);
+            CommonUtils::ShowTips(UITexts::kNoPurchaseLeft);
             return;
         }
         self->windowsManager()->Open(WindowIDsStatic::SelectPartnerWindow(), self->m_CurBossInfo);
@@ -451,8 +448,8 @@ void BossRushWindow::StartBattle()
         choosePartners();
     }};
     CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextResumeTitle), TextManager::GetText(kTextResumeContent),
-                                   TextManager::GetText(kBossRushTextYes), TextManager::GetText(kBossRushTextNo),
-                                   resume, giveUp);
+                                   TextManager::GetText(UITexts::kDialogOk),
+                                   TextManager::GetText(UITexts::kDialogCancel), resume, giveUp);
 }
 
 // -- The rankings ----------------------------------------------------------------------------------------------------
@@ -566,7 +563,7 @@ void BossRushRankWindow::SetSelfRank(int32_t type)
             }
         }
     }
-    m_TxtMyRank->SetTextById(kBossRushTextUnranked);
+    m_TxtMyRank->SetTextById(UITexts::kUnranked);
 }
 
 void BossRushRankWindow::OnRefreshBossGuildRankData(const Msg::G2U_BossRushGuildRank& message)

@@ -22,6 +22,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/data/Dataset.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int32_t kTextWarRanking = 1000503;
 constexpr int32_t kTextWarRankingDesc = 1000515;
-constexpr int32_t kCompetitionTextUnranked = 1000552;
 constexpr int32_t kTextRewardTime = 1000381;
 constexpr int32_t kTextNothingToClaim = 1000382;
 constexpr int32_t kStageTypesFrom = 100;
@@ -206,7 +206,7 @@ void CommonRankWindow::ShowWarGame()
     m_MyRankNode->SetActive(true);
     m_RankAwardNode->SetActive(false);
     if (!ranks) {
-        m_TxtMyRank->SetTextById(kCompetitionTextUnranked);
+        m_TxtMyRank->SetTextById(UITexts::kUnranked);
     } else if (const int32_t own = OwnIndex(*ranks); own >= 0) {
         m_TxtMyRank->SetText(std::to_string(own + 1));
     }

@@ -16,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -24,7 +25,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTipCannotFight = 1000193;
-constexpr int32_t kPartnerFightTextTime = 1000024;
 constexpr int32_t kWon = 1;
 
 /// The skill group that a level teaches in place of its item, or 0.
@@ -213,7 +213,7 @@ void PartnerFightResultWindow::ShowStatistics()
     m_gameScore->SetText(std::to_string(scene->gameScore()));
     const Vector4Int parts = GameTime::SplitTime(scene->gameTime());
     m_gameTime->SetText(DBConfig::Language::GetStringFormat(
-        kPartnerFightTextTime, StringUtils::Format("{0:D2}", parts.z), StringUtils::Format("{0:D2}", parts.w)));
+        UITexts::kMinutesSeconds, StringUtils::Format("{0:D2}", parts.z), StringUtils::Format("{0:D2}", parts.w)));
     m_killCount->SetText(std::to_string(scene->monsterKilledCount()));
 }
 

@@ -15,6 +15,7 @@
 #include "game/tools/TextManager.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PartnerHeadItem.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
@@ -26,12 +27,10 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextCount = 1000059;
-constexpr int32_t kSelectPartnerTextNoPurchaseLeft = 1000551;
 constexpr int32_t kSelectPartnerTextTitle = 1000210;
 constexpr int32_t kTextAskEmptySlots = 1000546;
 constexpr int32_t kTextAskPurchase = 1000547;
 constexpr int32_t kSelectPartnerTextYes = 1000082;
-constexpr int32_t kSelectPartnerTextNo = 1000084;
 constexpr int32_t kHidden = 1;
 constexpr float kStartDelay = 0.1f;
 constexpr float kStartLatest = 0.2f;
@@ -89,7 +88,7 @@ void SelectPartnerWindow::OnBeforeOpen()
     m_Cost->sceneObject()->SetActive(false);
     // While free attempts are left, they still count.
     if (m_freeCount < 1) {
-        m_TxtCount->SetTextById(kSelectPartnerTextNoPurchaseLeft);
+        m_TxtCount->SetTextById(UITexts::kNoPurchaseLeft);
     }
 }
 
@@ -190,7 +189,7 @@ void SelectPartnerWindow::ClickStart()
     const int32_t bought = SelectPartnerBuyCount(m_info);
     // The day's purchases matter only once the free attempts are used; an empty price list sells none.
     if (m_freeCount < 1 && (bought >= m_maxBuyCount || !PriceAfter(bought))) {
-        CommonUtils::ShowTips(kSelectPartnerTextNoPurchaseLeft);
+        CommonUtils::ShowTips(UITexts::kNoPurchaseLeft);
         return;
     }
     const int32_t freeCount = m_freeCount;
@@ -218,7 +217,7 @@ void SelectPartnerWindow::ClickStart()
     }};
     CommonUtils::OpenConfirmWindow(
         TextManager::GetText(kSelectPartnerTextTitle), TextManager::GetText(kTextAskEmptySlots),
-        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(kSelectPartnerTextNo), start);
+        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(UITexts::kDialogCancel), start);
 }
 
 void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCount, int32_t buyCount,
@@ -235,7 +234,7 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
     const Delegate<> buy{[self, buyCount, bossInfo] {
         const std::optional<int32_t> price = PriceAfter(buyCount);
         if (!price) {
-            CommonUtils::ShowTips(kSelectPartnerTextNoPurchaseLeft);
+            CommonUtils::ShowTips(UITexts::kNoPurchaseLeft);
             return;
         }
         if (self && CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, *price, true, "")) {
@@ -245,7 +244,7 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
     CommonUtils::OpenConfirmWindow(
         TextManager::GetText(kSelectPartnerTextTitle),
         DBConfig::Language::GetStringFormat(kTextAskPurchase, maxBuyCount - buyCount, maxBuyCount),
-        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(kSelectPartnerTextNo), buy);
+        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(UITexts::kDialogCancel), buy);
 }
 
 void SelectPartnerWindow::StartBattle(const Shared<Msg::BossRushInfo>& bossInfo)

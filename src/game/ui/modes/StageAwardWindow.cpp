@@ -17,6 +17,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kStageAwardTextClaimed = 1000015;
 constexpr int32_t kTextWaitsBehind = 1000293;
 constexpr int32_t kStageNumberBase = 1000;
 constexpr float kStageAwardSnapSeconds = 0.1F;
@@ -214,7 +214,7 @@ void StageAwardWindow::ShowDetails(int32_t index)
         m_AwardGetDesText->SetText(
             OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(award.CondDes), stageNumber));
     } else {
-        m_AwardGetDesText->SetTextById(award.id == current || award.id <= claimed ? kStageAwardTextClaimed
+        m_AwardGetDesText->SetTextById(award.id == current || award.id <= claimed ? UITexts::kCollected
                                                                                   : kTextWaitsBehind);
     }
     m_Item->SetData(award.Item, award.ItemNum, true);

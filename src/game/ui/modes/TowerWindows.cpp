@@ -17,6 +17,7 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -28,7 +29,6 @@ constexpr int32_t kTextFloor = 1000560;
 constexpr int32_t kTextSweepFloor = 1000548;
 constexpr int32_t kTowerTextSweeps = 1000549;
 constexpr int32_t kTextClimbs = 1000550;
-constexpr int32_t kTowerTextUnranked = 1000552;
 constexpr int32_t kTipNothingCleared = 1010226;
 constexpr int32_t kTipNoClimbsLeft = 1010225;
 constexpr int32_t kTextClimb = 3951002;
@@ -221,7 +221,7 @@ void TowerRankWindow::OnRefresRankData()
 void TowerRankWindow::SetSelfRank()
 {
     const int32_t own = Tower().GetOwnRank();
-    m_TxtMyRank->SetText(own < 1 ? DBConfig::Language::GetString(kTowerTextUnranked) : std::to_string(own));
+    m_TxtMyRank->SetText(own < 1 ? DBConfig::Language::GetString(UITexts::kUnranked) : std::to_string(own));
 }
 
 } // namespace TansyGame

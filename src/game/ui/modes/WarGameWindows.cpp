@@ -27,6 +27,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include <algorithm>
@@ -40,8 +41,6 @@ constexpr int32_t kWarGameSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
 
-constexpr int32_t kWarGameTextRefresh = 1000119;
-constexpr int32_t kWarGameTextUnranked = 1000552;
 constexpr int32_t kWarGameTextWave = 1000527;
 constexpr int32_t kTextChallenges = 1000510;
 constexpr int32_t kTextSweepWave = 1000541;
@@ -102,7 +101,7 @@ void WarGameWindow::OnBeforeOpen()
 void WarGameWindow::SetTime()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
-    m_ActiveTime->SetText(DBConfig::Language::GetStringFormat(kWarGameTextRefresh, CommonUtils::GetShortTimeStr(left)));
+    m_ActiveTime->SetText(DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)));
 }
 
 void WarGameWindow::OnOpenUI(const Msg::G2U_WarMainUi& message)
@@ -128,7 +127,7 @@ void WarGameWindow::OnOpenUI(const Msg::G2U_WarMainUi& message)
 void WarGameWindow::SetRank(const OrvenKit::List<Shared<Msg::WarBase>>& ranks)
 {
     if (ranks.Count() == 0) {
-        m_TxtRank->SetText(DBConfig::Language::GetString(kWarGameTextUnranked));
+        m_TxtRank->SetText(DBConfig::Language::GetString(UITexts::kUnranked));
         return;
     }
     const int64_t uid = NetPlayer::sharedInstance().playerData().uid;

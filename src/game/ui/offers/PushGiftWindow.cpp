@@ -16,15 +16,12 @@
 #include "game/tables/economy/Shop.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {
 
-namespace {
-
-constexpr int32_t kPushGiftTextEndsIn = 1000342;
-
-} // namespace
+namespace {} // namespace
 
 // -- A goods ---------------------------------------------------------------------------------------------------------
 
@@ -140,7 +137,7 @@ void PushGiftWindow::Refresh()
         if (const Ref<Transform> time = cell->Find("Time")) {
             const int32_t left = shown[i]->m_time + offer->Duration * GameTime::HOUR_SECONDS - now;
             time->GetComponent<UIText>()->SetText(
-                DBConfig::Language::GetStringFormat(kPushGiftTextEndsIn, CommonUtils::GetShortTimeStr(left)));
+                DBConfig::Language::GetStringFormat(UITexts::kEndsIn, CommonUtils::GetShortTimeStr(left)));
         }
         if (const Ref<Transform> goods = cell->Find("Goods")) {
             std::vector<int32_t> ids(offer->PushType.begin(), offer->PushType.end());

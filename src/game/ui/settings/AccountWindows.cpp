@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kTextTypeTheCode = 1000171;
 constexpr int32_t kTextClearTitle = 1000181;
 constexpr int32_t kTextClearContent = 1000182;
-constexpr int32_t kTextClearNo = 1000184;
 constexpr int32_t kTextWrongCode = 1000185;
 constexpr int32_t kTextNoGiftCode = 1010134;
 constexpr int32_t kLargestCode = 9999;
@@ -113,7 +112,7 @@ void ClearDataWindow::ClearData()
     }
     using DBConfig::Language;
     CommonUtils::OpenConfirmWindow(Language::GetString(kTextClearTitle), Language::GetString(kTextClearContent),
-                                   Language::GetString(UITexts::kOk), Language::GetString(kTextClearNo),
+                                   Language::GetString(UITexts::kOk), Language::GetString(UITexts::kCancel),
                                    [] { NetPlayer::sharedInstance().RequestClearData(); });
 }
 

@@ -4,6 +4,7 @@
 #include "game/tables/LanguageSet.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/core/locale/Language.h"
 
 namespace TansyGame {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int32_t kTextLanguage = 3600007;
 constexpr int32_t kTextSwitchLanguage = 1000166;
-constexpr int32_t kTextOk = 1000018;
-constexpr int32_t kTextCancel = 1000084;
 
 } // namespace
 
@@ -65,7 +64,7 @@ void LanguageSelectWindow::OnSwitchedOn(int32_t language)
     // A player who thinks better of it keeps the language in use, and the list shows it chosen again.
     CommonUtils::OpenConfirmWindow(
         DBConfig::Language::GetString(kTextLanguage), DBConfig::Language::GetString(kTextSwitchLanguage),
-        DBConfig::Language::GetString(kTextOk), DBConfig::Language::GetString(kTextCancel),
+        DBConfig::Language::GetString(UITexts::kDialogOk), DBConfig::Language::GetString(UITexts::kDialogCancel),
         [language] { GameSetting::SetLanguage(language); }, {this, &LanguageSelectWindow::ShowLanguages},
         ConfirmType::YesOrNo);
 }

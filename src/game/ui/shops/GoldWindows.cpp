@@ -40,7 +40,6 @@ constexpr int32_t kGoldShop = 2;
 constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
-constexpr int32_t kGoldTextNo = 1000184;
 constexpr int32_t kTextShakesLeft = 1000059;
 constexpr int32_t kLastDiscount = 9;
 constexpr float kBetweenCells = 0.01F;
@@ -169,7 +168,7 @@ void GoldShopItem::Buy()
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
                                    DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
                                    DBConfig::Language::GetString(UITexts::kOk),
-                                   DBConfig::Language::GetString(kGoldTextNo),
+                                   DBConfig::Language::GetString(UITexts::kCancel),
                                    {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }});
 }
 

@@ -36,7 +36,6 @@ constexpr int32_t WelfareShopLanguageId_Day = 1000025;
 constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
 constexpr int32_t LanguageId_Free = 1000033;
-constexpr int32_t kWelfareShopTextResetsIn = 1000119;
 constexpr int32_t kWelfareShopMonthCard = 4;
 constexpr int32_t kDayShop = 4;
 constexpr int32_t kWeekShop = 5;
@@ -138,24 +137,21 @@ void WelfareShop::OnDayShop()
 {
     const Vector4Int left = GameTime::GetDayRefreshTime();
     ShowTab(m_DayBg, WelfareShopLanguageId_Day,
-            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
-            kDayShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kDayShop);
 }
 
 void WelfareShop::OnWeekShop()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
     ShowTab(m_WeekBg, LanguageId_Week,
-            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
-            kWeekShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kWeekShop);
 }
 
 void WelfareShop::OnMonthShop()
 {
     const Vector4Int left = GameTime::GetMonthRefreshTime();
     ShowTab(m_MonthBg, LanguageId_Month,
-            DBConfig::Language::GetStringFormat(kWelfareShopTextResetsIn, CommonUtils::GetShortTimeStr(left)),
-            kMonthShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kMonthShop);
 }
 
 void WelfareShop::ShowTab(Ref<SceneObject> background, int32_t title, std::string_view time, int32_t type)

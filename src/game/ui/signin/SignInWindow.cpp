@@ -20,6 +20,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 
@@ -28,7 +29,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t SignInLanguageId_Day = 1000035;
-constexpr int32_t kSignInTextResetsIn = 1000119;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -107,7 +107,7 @@ void SignInWindow::OnBeforeOpen()
     const Vector4Int left = GameTime::GetDayRefreshTime();
     if (const Ref<Transform> time = Find("DaySignIn/Time/Text")) {
         time->GetComponent<UIText>()->SetText(
-            DBConfig::Language::GetStringFormat(kSignInTextResetsIn, CommonUtils::GetShortTimeStr(left)));
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)));
     }
     DrawBoxes();
     for (int32_t box = 1; box <= kBoxes; ++box) {

@@ -23,6 +23,7 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/SliderBox.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +37,6 @@ namespace {
 constexpr int32_t kTextDayTitle = 1000075;
 constexpr int32_t kTextWeekTitle = 1000076;
 constexpr int32_t kTextAchievementTitle = 1000077;
-constexpr int32_t kTaskTextResetsIn = 1000119;
 constexpr int32_t kTaskDaily = 0;
 /// Each box owns this much of the bar.
 constexpr float kBoxShare = 0.2F;
@@ -217,7 +217,7 @@ void TaskWindow::ShowRefreshTime()
 {
     const bool daily = m_CurSelectTaskType == TaskType::DayTask;
     const Vector4Int left = daily ? GameTime::GetDayRefreshTime() : GameTime::GetWeekRefreshTime();
-    m_RefreshTime->SetText(DBConfig::Language::GetStringFormat(kTaskTextResetsIn, CommonUtils::GetShortTimeStr(left)));
+    m_RefreshTime->SetText(DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)));
 }
 
 void TaskWindow::SetTaskButtonState()

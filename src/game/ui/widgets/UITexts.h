@@ -11,11 +11,35 @@ constexpr int32_t kNotEnoughMaterials = 1010090;
 constexpr int32_t kLeft = 1000393;
 /// "Stage ", before a stage's number.
 constexpr int32_t kStage = 1000250;
-/// "OK", on a dialog's button.
+/// "OK", on the button that pays a cost or makes a choice.
 constexpr int32_t kOk = 1000183;
 /// "Lv.{0}/{1}", a level of its most.
 constexpr int32_t kLevelOfMost = 1000103;
 /// "{0} +{1}", a property and what it gains.
 constexpr int32_t kBonus = 1000012;
+/// "Cancel", beside `kOk`.
+constexpr int32_t kCancel = 1000184;
+/// "OK" and "Cancel" of a question's dialog.
+constexpr int32_t kDialogOk = 1000018;
+constexpr int32_t kDialogCancel = 1000084;
+/// "Resets in {0}", with the time until a day's or a week's counts start again.
+constexpr int32_t kResetsIn = 1000119;
+/// "Ends in {0}", with the time until an activity or an offer ends.
+constexpr int32_t kEndsIn = 1000342;
+/// "Not ranked", in place of a place on a ranking.
+constexpr int32_t kUnranked = 1000552;
+/// "No attempt is left to buy today."
+constexpr int32_t kNoPurchaseLeft = 1000551;
+/// "Collected", on a reward claimed.
+constexpr int32_t kCollected = 1000015;
+/// "Public" and "Private", of a guild's joining.
+constexpr int32_t kPublic = 1000417;
+constexpr int32_t kPrivate = 1000418;
+/// "{0}:{1}", minutes and seconds.
+constexpr int32_t kMinutesSeconds = 1000024;
+/// "Not enough {0}", of the item that an upgrade lacks.
+constexpr int32_t kItemShortOf = 1010003;
+/// "Not enough {0}", of the item that a draw or a medal's level lacks.
+constexpr int32_t kItemLacking = 1010026;
 
 } // namespace TansyGame::UITexts

@@ -35,6 +35,7 @@
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/Timer.h"
 
@@ -45,7 +46,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextFreeIn = 1000049;
-constexpr int32_t kGachaItemTextNoWayToGet = 1010026;
 constexpr int32_t kLoopGacha = 2;
 constexpr float kGachaItemTick = 1;
 constexpr std::string_view kGachaItemSkipKey = "_SKIP_GACHA_ANIMA";
@@ -226,7 +226,7 @@ bool GachaItem::SetButtonByCost(GachaDrawType type, int32_t itemId, int32_t item
         }
         const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId);
         if (item && item->LackJump.Length() == 0) {
-            CommonUtils::ShowTips(kGachaItemTextNoWayToGet, CommonUtils::GetItemName(itemId));
+            CommonUtils::ShowTips(UITexts::kItemLacking, CommonUtils::GetItemName(itemId));
             Sig().LoopActivity.OpenLoopActivityShop.emit();
         }
     });

@@ -47,7 +47,6 @@ constexpr int32_t kTextLeftThisWeek = 1000395;
 constexpr int32_t kTextLeftThisMonth = 1000396;
 constexpr int32_t kTextBuyWithGemsTitle = 1010111;
 constexpr int32_t kTextBuyWithGems = 1010112;
-constexpr int32_t kShopGoodsItemsTextNo = 1000184;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
@@ -420,7 +419,7 @@ void RandomShopGoodsItem::Buy()
             DBConfig::Language::GetStringFormat(kTextBuyWithGems, row->CostValue, "", m_ItemName->text());
         CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextBuyWithGemsTitle), content,
                                        DBConfig::Language::GetString(UITexts::kOk),
-                                       DBConfig::Language::GetString(kShopGoodsItemsTextNo), Delegate<>(request));
+                                       DBConfig::Language::GetString(UITexts::kCancel), Delegate<>(request));
         return;
     }
     request();
