@@ -13,6 +13,11 @@ class Object;
 /// Gives images their pictures by name. What is loaded for them stays until a sweep finds it unused.
 namespace TansyGame::UISprites {
 
+/// The atlases that several windows and widgets take sprites from.
+constexpr std::string_view kPetAtlas = "@Pet";
+constexpr std::string_view kCollectionAtlas = "@Collection";
+constexpr std::string_view kCompetitionAtlas = "@Competition";
+
 /// `SetSprite(image, "@Common", "ItemQuality_30")`; the "@" may be left out. A sprite that does not exist is reported,
 /// and leaves the image as it is.
 void SetSprite(Ref<Image> image, std::string_view atlas, std::string_view sprite);

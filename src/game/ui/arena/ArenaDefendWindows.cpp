@@ -385,9 +385,9 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
         if (const Shared<PetData> pet = NetPet::sharedInstance().GetPet(data->id)) {
             UIExtension::ShowChild(row, "quality", true);
             UIExtension::ShowChild(row, "tag", true);
-            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), "@Pet",
+            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), UISprites::kPetAtlas,
                                  StringUtils::Format("effect_{0}", pet->cfg()->Quality));
-            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), "@Pet",
+            UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), UISprites::kPetAtlas,
                                  StringUtils::Format("pet_tag_{0}", pet->cfg()->Tag));
             CommonUtils::SetSpriteByConfigPath(icon, pet->cfg()->ShowRes);
             UIExtension::ShowChild(row, "lock", !pet->isActive());

@@ -249,9 +249,9 @@ void ArenaFightWindow::ShowPets()
     m_petList->SetListData(pets.Count(), [pets](int32_t i, Ref<Transform> row) {
         const Shared<PetData> pet = pets[i];
         const Row<DBConfig::Pets> cfg = pet->cfg();
-        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), "@Pet",
+        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "tag"), UISprites::kPetAtlas,
                              StringUtils::Format("pet_tag_{0}", cfg->Tag));
-        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), "@Pet",
+        UISprites::SetSprite(UINodes::ComponentAt<Image>(row, "quality"), UISprites::kPetAtlas,
                              StringUtils::Format("effect_{0}", cfg->Quality));
         CommonUtils::SetSpriteByConfigPath(UINodes::ComponentAt<Image>(row, "icon"), cfg->ShowRes);
         const bool chosen = NetArena::sharedInstance().fightPet() == pet->id();

@@ -394,8 +394,8 @@ void CollectionDetailWindow::ShowEffects(int32_t shownStar, int32_t nextStar, bo
             }
             const int32_t tier = (unlockStar + starsATier - 1) / starsATier;
             const std::string sprite = fmt::format("collection_star_{}", tier);
-            UISprites::SetSprite(label->Find("unlock")->GetComponent<Image>(), "@Collection", sprite);
-            UISprites::SetSprite(label->Find("lock/lock")->GetComponent<Image>(), "@Collection", sprite);
+            UISprites::SetSprite(label->Find("unlock")->GetComponent<Image>(), UISprites::kCollectionAtlas, sprite);
+            UISprites::SetSprite(label->Find("lock/lock")->GetComponent<Image>(), UISprites::kCollectionAtlas, sprite);
             const Ref<UIText> starText = label->Find("unlock/star")->GetComponent<UIText>();
             starText->SetText(fmt::format("x{}", unlockStar - (tier - 1) * starsATier));
             const Engine::Color color = isNextStar && unlockStar == nextStar ? nextColor : Engine::Color::White();

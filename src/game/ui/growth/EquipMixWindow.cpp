@@ -225,7 +225,7 @@ void EquipMixWindow::RefreshList()
             // The list shows every cell it fills, so a mark that is not wanted is only not drawn.
             const Ref<Image> mark = cell->GetComponent<Image>();
             if (i != 0) {
-                UISprites::SetSprite(mark, "@Collection", "collection_star_1");
+                UISprites::SetSprite(mark, UISprites::kCollectionAtlas, "collection_star_1");
                 return;
             }
             const bool isShown = costType == kByQualityAndRank && keyEquip;

@@ -21,14 +21,13 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kPetSlotAtlas = "@Pet";
 constexpr std::string_view kStrengthVfx = "UI/up10_pets_skillup";
 
 void PetSlotShowEffect(const Row<DBConfig::PetsEffect>& effect, const Ref<Image>& icon, const Ref<Image>& quality,
                        const Ref<UIText>& name, const Ref<UIText>& desc)
 {
     CommonUtils::SetSpriteByConfigPath(icon, effect->Icon);
-    UISprites::SetSprite(quality, kPetSlotAtlas, fmt::format("effect_{}", effect->Quality));
+    UISprites::SetSprite(quality, UISprites::kPetAtlas, fmt::format("effect_{}", effect->Quality));
     name->SetText(DBConfig::Language::GetString(effect->Name));
     desc->SetText(DBConfig::Language::GetString(effect->Des));
 }

@@ -33,7 +33,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kPetAtlas = "@Pet";
 constexpr std::string_view kPreviewActiveVfx = "UI/equip_up_success";
 constexpr std::string_view kBreakVfx = "UI/up3_pets_break";
 constexpr std::string_view kPetLevelUpVfx = "UI/up7_pets_lvup";
@@ -63,7 +62,7 @@ std::string PetName(const PetData& pet, bool spaced)
 
 void ShowTag(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const Ref<UIText>& name)
 {
-    UISprites::SetSprite(icon, kPetAtlas, fmt::format("pet_tag_{}", pet->Tag));
+    UISprites::SetSprite(icon, UISprites::kPetAtlas, fmt::format("pet_tag_{}", pet->Tag));
     name->SetText(DBConfig::Language::GetString(pet->TagName));
 }
 
@@ -640,7 +639,8 @@ void PetStrengthenWindow::ShowTitleSlots()
             slots[i]->effectGroupId() >= 1 ? DBConfig::PetsEffect::Get(slots[i]->effectId()) : nullptr;
         icon->sceneObject()->SetActive(slots[i]->effectGroupId() >= 1);
         if (effect) {
-            UISprites::SetSprite(icon->GetComponent<Image>(), kPetAtlas, fmt::format("effectmini_{}", effect->Quality));
+            UISprites::SetSprite(icon->GetComponent<Image>(), UISprites::kPetAtlas,
+                                 fmt::format("effectmini_{}", effect->Quality));
         }
     });
 }

@@ -44,7 +44,6 @@ constexpr int32_t kTextState = 1000414;
 constexpr int32_t kTextOnline = 1000436;
 constexpr int32_t kTextChairman = 1000434;
 constexpr int32_t kTextMember = 1000435;
-constexpr std::string_view kRowAtlas = "@Competition";
 constexpr std::string_view kOwnRow = "rank_2";
 constexpr std::string_view kOtherRow = "rank_6";
 
@@ -306,7 +305,8 @@ void GuildMemberInfoItem::SetMemberInfo(const Shared<Msg::GuildMember>& info)
                                ? CommonUtils::GetOfflineTime(GameTime::GetServerTime(false) - info->m_lastOffLine)
                                : DBConfig::Language::GetString(kTextOnline));
     m_Job->SetTextById(info->m_memberType != 0 ? kTextChairman : kTextMember);
-    UISprites::SetSprite(m_Bg, kRowAtlas, info->m_code == UIValues::PlayerCode() ? kOwnRow : kOtherRow);
+    UISprites::SetSprite(m_Bg, UISprites::kCompetitionAtlas,
+                         info->m_code == UIValues::PlayerCode() ? kOwnRow : kOtherRow);
     UIExtension::OnClickSet(m_BtnHead, {this, &GuildMemberInfoItem::OpenOperations});
 }
 

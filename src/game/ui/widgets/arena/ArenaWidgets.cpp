@@ -42,7 +42,6 @@ constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
 constexpr int32_t kTextRankKept = 1000830;
 constexpr int32_t kArenaWidgetsPodium = 3;
-constexpr std::string_view kArenaWidgetsRankAtlas = "@Competition";
 constexpr std::string_view kArenaWidgetsNoWeapon = "NoWeaponDefault";
 
 /// Shows the sprite at `path`, or hides the icon when there is none.
@@ -164,7 +163,7 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
     if (m_rank_bg) {
         m_rank_bg->sceneObject()->SetActive(onPodium);
         if (onPodium) {
-            UISprites::SetSprite(m_rank_bg, kArenaWidgetsRankAtlas, fmt::format("rank{}", data.m_top));
+            UISprites::SetSprite(m_rank_bg, UISprites::kCompetitionAtlas, fmt::format("rank{}", data.m_top));
         }
     }
     if (!m_rank_top_node || !m_rank_empty_node) {
@@ -233,7 +232,7 @@ void ArenaRankRewardComponent::ShowUI(Row<DBConfig::ArenaRank> cfg)
     if (cfg->RankMin == cfg->RankMax) {
         if (cfg->RankMin <= kArenaWidgetsPodium) {
             m_rank_bg->sceneObject()->SetActive(true);
-            UISprites::SetSprite(m_rank_bg, kArenaWidgetsRankAtlas, fmt::format("rank{}", cfg->RankMin));
+            UISprites::SetSprite(m_rank_bg, UISprites::kCompetitionAtlas, fmt::format("rank{}", cfg->RankMin));
         }
         m_rank_num->SetText(std::to_string(cfg->RankMin));
     } else {

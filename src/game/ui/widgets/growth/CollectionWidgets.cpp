@@ -42,7 +42,6 @@ constexpr int32_t kTextCollectionInactive = 1000765;
 constexpr int32_t kTextPartnerNextLevel = 1000615;
 constexpr int32_t kTextPartnerInactive = 1000616;
 constexpr int32_t kCollectionWidgetsPercentProperty = 1;
-constexpr std::string_view kCollectionWidgetsAtlas = "@Collection";
 
 /// The tier of star `star`, from 1.
 int32_t TierOf(int32_t star, int32_t starsATier)
@@ -131,7 +130,7 @@ void CollectionItem::SetData(Row<DBConfig::Collection> cfg, bool isNextStar)
 {
     m_cfg = cfg;
     m_isNextStar = isNextStar;
-    UISprites::SetSprite(m_QualityIcon, kCollectionWidgetsAtlas, fmt::format("collection_{}", cfg->Quality));
+    UISprites::SetSprite(m_QualityIcon, UISprites::kCollectionAtlas, fmt::format("collection_{}", cfg->Quality));
     const NetCollection& collections = NetCollection::sharedInstance();
     const Shared<Msg::CollectionInfo> info = collections.GetCollectionInfo(cfg->id);
     SetUnlockState(info);
@@ -155,7 +154,8 @@ void CollectionItem::SetData(Row<DBConfig::Collection> cfg, bool isNextStar)
     }
     m_TxtName->SetText(DBConfig::Language::GetString(cfg->Name));
     CommonUtils::SetSpriteByConfigPath(m_Icon, cfg->Icon);
-    UISprites::SetSprite(m_TypeIcon, kCollectionWidgetsAtlas, fmt::format("collection_type{}", cfg->CollectionType));
+    UISprites::SetSprite(m_TypeIcon, UISprites::kCollectionAtlas,
+                         fmt::format("collection_type{}", cfg->CollectionType));
 }
 
 void CollectionItem::ShowStar(int32_t index, Ref<Transform> cell) const
@@ -172,7 +172,7 @@ void CollectionItem::ShowStar(int32_t index, Ref<Transform> cell) const
     if (star <= m_nextStar) {
         marker->SetActive(m_isNextStar && star == m_nextStar);
         starImage->SetActive(true);
-        UISprites::SetSprite(starImage->GetComponent<Image>(), kCollectionWidgetsAtlas,
+        UISprites::SetSprite(starImage->GetComponent<Image>(), UISprites::kCollectionAtlas,
                              StarSprite(TierOf(star, starsATier)));
         return;
     }
@@ -180,7 +180,7 @@ void CollectionItem::ShowStar(int32_t index, Ref<Transform> cell) const
     marker->SetActive(false);
     starImage->SetActive(star - starsATier > 0);
     if (star - starsATier > 0) {
-        UISprites::SetSprite(starImage->GetComponent<Image>(), kCollectionWidgetsAtlas,
+        UISprites::SetSprite(starImage->GetComponent<Image>(), UISprites::kCollectionAtlas,
                              StarSprite(TierOf(star - starsATier, starsATier)));
     }
 }
@@ -201,13 +201,13 @@ void TrammalCollectionComponent::ShowUI(int32_t id)
     m_data = NetCollection::sharedInstance().GetCollectionInfo(id);
     m_lock_node->SetActive(!m_data);
     CommonUtils::SetSpriteByConfigPath(m_icon, row->Icon);
-    UISprites::SetSprite(m_bg, kCollectionWidgetsAtlas, fmt::format("collection_{}", row->Quality));
+    UISprites::SetSprite(m_bg, UISprites::kCollectionAtlas, fmt::format("collection_{}", row->Quality));
     m_starsATier = std::max(row->GroupStar, 1);
     m_curStar = m_data ? m_data->m_star : 0;
     m_startStar = m_curStar > 0 ? FirstStarOfTier(m_curStar, m_starsATier) : 0;
     const int32_t starsATier = m_starsATier;
     ShowStars(m_starList, m_startStar, m_curStar, [starsATier](int32_t star, Ref<Image> icon) {
-        UISprites::SetSprite(icon, kCollectionWidgetsAtlas, StarSprite(TierOf(star, starsATier)));
+        UISprites::SetSprite(icon, UISprites::kCollectionAtlas, StarSprite(TierOf(star, starsATier)));
     });
 }
 

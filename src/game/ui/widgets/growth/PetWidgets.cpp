@@ -52,7 +52,6 @@ constexpr int32_t kTextNoActivePet = 1010266;
 constexpr int32_t kTextProductionUnderWay = 1010281;
 constexpr int32_t kTextPlayerLevel = 1513003;
 constexpr int32_t kFactoryWithoutGreyBuy = 3;
-constexpr std::string_view kPetWidgetsAtlas = "@Pet";
 constexpr std::string_view kContinuStateKey = "pet_factory_continu_state_key";
 constexpr std::string_view kActivateEffect = "UI/up12_pets_active";
 constexpr std::string_view kSlotEffect = "UI/up11_pets_skillactive";
@@ -62,9 +61,9 @@ void ShowPetLooks(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const 
                   const Ref<Image>& tag)
 {
     CommonUtils::SetSpriteByConfigPath(icon, pet->ShowRes);
-    UISprites::SetSprite(quality, kPetWidgetsAtlas, fmt::format("effect_{}", pet->Quality));
+    UISprites::SetSprite(quality, UISprites::kPetAtlas, fmt::format("effect_{}", pet->Quality));
     if (tag) {
-        UISprites::SetSprite(tag, kPetWidgetsAtlas, fmt::format("pet_tag_{}", pet->Tag));
+        UISprites::SetSprite(tag, UISprites::kPetAtlas, fmt::format("pet_tag_{}", pet->Tag));
     }
 }
 
@@ -114,7 +113,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
                 slots[i]->effectGroupId() > 0 ? DBConfig::PetsEffect::Get(slots[i]->effectId()) : nullptr;
             icon->sceneObject()->SetActive(static_cast<bool>(effect));
             if (effect) {
-                UISprites::SetSprite(icon->GetComponent<Image>(), kPetWidgetsAtlas,
+                UISprites::SetSprite(icon->GetComponent<Image>(), UISprites::kPetAtlas,
                                      fmt::format("effectmini_{}", effect->Quality));
             }
         });
@@ -259,7 +258,7 @@ void PetSlotComponent::SetInfo(const Shared<PetSlotData>& data, bool isUnlocked,
             m_activeNode->SetActive(static_cast<bool>(effect));
             if (effect) {
                 CommonUtils::SetSpriteByConfigPath(m_icon, effect->Icon);
-                UISprites::SetSprite(m_quality, kPetWidgetsAtlas, fmt::format("effect_{}", effect->Quality));
+                UISprites::SetSprite(m_quality, UISprites::kPetAtlas, fmt::format("effect_{}", effect->Quality));
                 m_level->SetText(fmt::format("Lv.{}", data->effectlv()));
             }
         } else if (const Row<DBConfig::PetsSlot> slot = data->cfg()) {

@@ -48,7 +48,6 @@ constexpr int32_t kRanksOfGroup = 100;
 constexpr float kEmptyRowHeight = 100;
 constexpr float kRowHeight = 250;
 constexpr float kMarkerDelay = 0.01F;
-constexpr std::string_view kRankItemsRankAtlas = "@Competition";
 constexpr std::string_view kChestAtlas = "@UIMain";
 
 bool IsOwnCode(int32_t code)
@@ -88,7 +87,7 @@ void RankItemBase::SetRank(int32_t rank)
     const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
     }
     ShowChest(m_BoxIcon, onPodium ? rank : 0);
     m_Rank->SetText(std::to_string(rank));
@@ -119,7 +118,7 @@ void RankItemBase::ShowHead(int32_t head, int32_t headBox)
 
 void RankItemBase::ShowOwnRow(bool isOwn)
 {
-    UISprites::SetSprite(m_RankBg, kRankItemsRankAtlas, isOwn ? "rank_2" : "rank_6");
+    UISprites::SetSprite(m_RankBg, UISprites::kCompetitionAtlas, isOwn ? "rank_2" : "rank_6");
 }
 
 void RankItemBase::PreviewOnClick(int32_t dropId)
@@ -252,7 +251,7 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
     }
     if (onPodium || hasChest) {
         ShowChest(m_BoxIcon, onPodium ? rank : 0);
@@ -262,7 +261,7 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     ShowHead(rankInfo->m_head, rankInfo->m_headBox);
     const bool isOwn = IsOwnCode(rankInfo->m_code);
     m_RankBg->SetColor(isOwn ? m_SelfColor : m_OtherColor);
-    UISprites::SetSprite(m_ScoreBottomIcon, kRankItemsRankAtlas, isOwn ? "bip2" : "bip3");
+    UISprites::SetSprite(m_ScoreBottomIcon, UISprites::kCompetitionAtlas, isOwn ? "bip2" : "bip3");
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     m_RedPoint->SetActive(isOwn && competitions.IsCanGetReward(cfg->Group) > 0);
@@ -303,7 +302,7 @@ void CompetitionRankItem1::SetRankData(const Msg::CompetitionRankInfo& rankInfo,
     const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
     }
     m_Rank->SetText(onPodium ? std::to_string(rank) : std::string());
     ShowName(rankInfo.m_name, rankInfo.m_code);
@@ -345,7 +344,7 @@ void TowerRankItem::SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank
     const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
     }
     m_Rank->SetText(std::to_string(rank));
     ShowName(rankInfo.m_name, rankInfo.m_code);
