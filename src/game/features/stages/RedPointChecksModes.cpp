@@ -14,6 +14,7 @@
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetTower.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/guides/MenuIds.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ActivityMessages.h"
@@ -51,8 +52,6 @@ namespace {
 
 constexpr int32_t kDailyChallengeBoxes = 3;
 constexpr int32_t kTvMenu = 200005;
-constexpr int32_t kArenaPartnersMenu = 100033;
-constexpr int32_t kArenaPetMenu = 100036;
 constexpr int32_t kUsableItemType = 10;
 constexpr int32_t kFreeOptionalItem = 1;
 constexpr int32_t kFirstEquipSlot = 1;
@@ -366,10 +365,10 @@ int32_t CheckArenaDefender(const SValue& /*para*/)
     const UnlockManager& unlocks = UnlockManager::sharedInstance();
     const bool partnerPlaceEmpty =
         defence->m_rolePartner1 <= 0 || defence->m_rolePartner2 <= 0 || defence->m_rolePartner3 <= 0;
-    if (partnerPlaceEmpty && unlocks.MenuIsUnlock(kArenaPartnersMenu)) {
+    if (partnerPlaceEmpty && unlocks.MenuIsUnlock(MenuIds::kPartners)) {
         return 1;
     }
-    if (defence->m_pet < 1 && unlocks.MenuIsUnlock(kArenaPetMenu)) {
+    if (defence->m_pet < 1 && unlocks.MenuIsUnlock(MenuIds::kPets)) {
         for (const auto& [id, pet] : NetPet::sharedInstance().pets()) {
             if (pet->isActive()) {
                 return 1;

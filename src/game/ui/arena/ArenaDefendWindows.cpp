@@ -10,6 +10,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
+#include "game/guides/MenuIds.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/signals/ArenaSignals.h"
@@ -40,9 +41,6 @@ using DefenderSetType = AranaDefenderSetType;
 constexpr int32_t kTipLocked = 1010259;
 constexpr int32_t kTextPetNotOwned = 1000315;
 constexpr int32_t kTextSupportLocked = 1000805;
-constexpr int32_t kArenaDefendPartnerMenu = 100033;
-constexpr int32_t kArenaDefendPetMenu = 100036;
-constexpr std::string_view kArenaDefendNoWeapon = "NoWeaponDefault";
 
 bool IsPartner(DefenderSetType type)
 {
@@ -96,9 +94,8 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
 {
     Release();
     const DefenderSetType type = static_cast<DefenderSetType>(value);
-    const bool locked =
-        (IsPartner(type) && !UnlockManager::sharedInstance().MenuIsUnlock(kArenaDefendPartnerMenu)) ||
-        (type == DefenderSetType::pet && !UnlockManager::sharedInstance().MenuIsUnlock(kArenaDefendPetMenu));
+    const bool locked = (IsPartner(type) && !UnlockManager::sharedInstance().MenuIsUnlock(MenuIds::kPartners)) ||
+                        (type == DefenderSetType::pet && !UnlockManager::sharedInstance().MenuIsUnlock(MenuIds::kPets));
     UIExtension::OnClickSet(m_click, [locked, value] {
         if (locked) {
             CommonUtils::ShowTips(kTipLocked);
@@ -178,8 +175,7 @@ bool ArenaDefendSettingComponent::LoadRoleModel(std::string_view path)
 void ArenaDefendSettingComponent::LoadWeapon(int32_t roleId, std::string_view hand)
 {
     const int32_t worn = NetPlayer::sharedInstance().GetWeaponId();
-    const Row<DBConfig::Equip> equip =
-        DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetIntValue(kArenaDefendNoWeapon));
+    const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetDefaultWeaponId());
     if (!equip) {
         return;
     }

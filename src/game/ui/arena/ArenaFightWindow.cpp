@@ -13,6 +13,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/CondType.h"
+#include "game/guides/MenuIds.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ArenaMessages.h"
@@ -48,8 +49,6 @@ constexpr int32_t kTipNoMoreFights = 1010039;
 constexpr int32_t kTipTooFewDiamonds = 1010090;
 constexpr int32_t kTipRefreshed = 1010302;
 constexpr int32_t kTipLineUpFull = 1010303;
-constexpr int32_t kArenaFightPartnerMenu = 100033;
-constexpr int32_t kArenaFightPetMenu = 100036;
 constexpr int32_t kFightTicket = 108;
 
 bool IsUnlocked(int32_t menu)
@@ -189,7 +188,7 @@ void ArenaFightWindow::Back()
 void ArenaFightWindow::ShowPartners()
 {
     m_partners.Clear();
-    const bool unlocked = IsUnlocked(kArenaFightPartnerMenu);
+    const bool unlocked = IsUnlocked(MenuIds::kPartners);
     if (unlocked) {
         for (const int32_t id : DBConfig::PartnerMain::GetKeys()) {
             const Row<DBConfig::PartnerMain> row = DBConfig::PartnerMain::Get(id);
@@ -234,7 +233,7 @@ void ArenaFightWindow::ShowPartners()
 void ArenaFightWindow::ShowPets()
 {
     m_pets.Clear();
-    const bool unlocked = IsUnlocked(kArenaFightPetMenu);
+    const bool unlocked = IsUnlocked(MenuIds::kPets);
     if (unlocked) {
         const auto keys = DBConfig::Pets::GetKeys();
         for (int32_t i = static_cast<int32_t>(keys.Count()) - 1; i >= 0; --i) {

@@ -273,8 +273,7 @@ void ArenaRewardWindow::PlaceLeader(Ref<SceneObject> parent)
     m_roleModel->SetActive(true);
 
     const int32_t worn = NetPlayer::sharedInstance().GetWeaponId();
-    const Row<DBConfig::Equip> equip =
-        DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetIntValue("NoWeaponDefault"));
+    const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetDefaultWeaponId());
     if (!equip) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/features/growth/NetCollection.h"
 #include "game/features/player/NetItem.h"
 #include "game/guides/CondType.h"
+#include "game/guides/MenuIds.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/signals/CollectionSignals.h"
@@ -22,7 +23,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kCollectionGachaMenu = 200010;
 constexpr std::array<int32_t, 3> kCollectionTopRes{204002, 204001, 201};
 
 constexpr int32_t kTextSortDefault = 1000346;
@@ -95,7 +95,7 @@ std::vector<CollectionWindow::CollectionData> CollectionWindow::Sorted(std::vect
 void CollectionWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnSort, {this, &CollectionWindow::NextSort});
-    UIExtension::OnClickSet(m_BtnGacha, [] { CommonUtils::JumpToSystem(kCollectionGachaMenu, true); });
+    UIExtension::OnClickSet(m_BtnGacha, [] { CommonUtils::JumpToSystem(MenuIds::kDraws, true); });
     UIExtension::OnClickSet(m_BtnTrammal,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CollectionTrammalWindow()); });
 }
@@ -103,7 +103,7 @@ void CollectionWindow::OnAwake()
 void CollectionWindow::OnBeforeOpen()
 {
     // The draw is offered only where the game has one.
-    m_BtnGacha->sceneObject()->SetActive(static_cast<bool>(DBConfig::MainMenu::Get(kCollectionGachaMenu)));
+    m_BtnGacha->sceneObject()->SetActive(static_cast<bool>(DBConfig::MainMenu::Get(MenuIds::kDraws)));
     WhileOpen(Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionWindow::OnCollectionChange));
     WhileOpen(Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionWindow::OnCollectionChange));
     GetCollections();

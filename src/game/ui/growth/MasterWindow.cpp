@@ -358,7 +358,7 @@ void MasterWindow::AttachWeapon(Ref<SceneObject> model)
     }
     int32_t weaponId = NetPlayer::sharedInstance().GetWeaponId();
     if (weaponId == 0) {
-        weaponId = DBConfig::Global::GetIntValue("NoWeaponDefault");
+        weaponId = DBConfig::Global::GetDefaultWeaponId();
     }
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(weaponId);
     if (!equip) {

@@ -23,6 +23,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/LoopList.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -44,7 +45,6 @@ constexpr int32_t kAtk = 103;
 constexpr int32_t kDef = 104;
 constexpr float kTweenSeconds = 0.5F;
 constexpr float kTweenScale = 1.2F;
-constexpr std::string_view kStorageHandPath = "_root/slots/slot_hand/_hand";
 
 float PropertyOf(const PlayerData& player, int32_t id)
 {
@@ -347,7 +347,7 @@ void StorageWindow::SetWeapon()
     }
     int32_t weaponId = NetPlayer::sharedInstance().GetWeaponId();
     if (weaponId == 0) {
-        weaponId = DBConfig::Global::GetIntValue("NoWeaponDefault");
+        weaponId = DBConfig::Global::GetDefaultWeaponId();
     }
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(weaponId);
     if (m_weaponId != 0) {
@@ -375,7 +375,7 @@ void StorageWindow::SetWeapon()
     if (!m_RoleCfg) {
         return;
     }
-    const Ref<Transform> hand = m_weaponObj->transform()->Find(kStorageHandPath);
+    const Ref<Transform> hand = m_weaponObj->transform()->Find(kWeaponHandPath);
     if (!hand) {
         ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, m_RoleCfg->id);
         return;

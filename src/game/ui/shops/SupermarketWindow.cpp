@@ -10,6 +10,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
+#include "game/guides/MenuIds.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
@@ -47,7 +48,6 @@ constexpr int32_t kChapterGifts = 3;
 constexpr int32_t kNormalShop = 9;
 constexpr int32_t kSupermarketGachaMenu = 100018;
 /// The menu row of the draws, which opens this page on them.
-constexpr int32_t kDrawsMenu = 200010;
 constexpr int32_t kTextRefreshIn = 1000343;
 constexpr int32_t kCellsPerRow = 3;
 /// Energy, diamonds and gold in the top bar.
@@ -100,7 +100,7 @@ void SupermarketWindow::OnBeforeOpen()
     }
     // The draws' menu opens the page on the first draw, whose section is taller than the view.
     if (const Row<DBConfig::MainMenu> menu = GetArg<Row<DBConfig::MainMenu>>(0);
-        menu && menu->id == kDrawsMenu && m_NormalGacha1) {
+        menu && menu->id == MenuIds::kDraws && m_NormalGacha1) {
         m_ScrollViewNevigation->Nevigate(m_NormalGacha1->transform().As<RectTransform>(), kGlide);
     }
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));

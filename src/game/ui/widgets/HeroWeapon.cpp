@@ -9,11 +9,7 @@
 #include <fmt/format.h>
 
 namespace TansyGame {
-namespace {
-
-constexpr std::string_view kHeroWeaponHandPath = "_root/slots/slot_hand/_hand";
-
-} // namespace
+namespace {} // namespace
 
 void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::Equip& equip, int32_t roleId,
                 std::string_view handSprite)
@@ -29,7 +25,7 @@ void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::E
     if (const Ref<Transform> point = hero ? hero->Find(fmt::format("slot/{}", equip.EquipSlot)) : nullptr) {
         weapon->transform()->SetParent(point, Engine::KeepWorld::No);
     }
-    const Ref<Transform> hand = weapon->transform()->Find(kHeroWeaponHandPath);
+    const Ref<Transform> hand = weapon->transform()->Find(kWeaponHandPath);
     if (!hand) {
         OrvenKit::ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip.EquipShowRes, roleId);
         return;

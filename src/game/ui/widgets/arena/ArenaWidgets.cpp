@@ -42,7 +42,6 @@ constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
 constexpr int32_t kTextRankKept = 1000830;
 constexpr int32_t kArenaWidgetsPodium = 3;
-constexpr std::string_view kArenaWidgetsNoWeapon = "NoWeaponDefault";
 
 /// Shows the sprite at `path`, or hides the icon when there is none.
 void ShowIconOrHide(const Ref<Image>& icon, std::string_view path)
@@ -211,7 +210,7 @@ Ref<SceneObject> ArenaRankComponent::TryGetRoleModel(std::string_view path)
 
 void ArenaRankComponent::LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> roleCfg, int32_t weaponId)
 {
-    const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetIntValue(kArenaWidgetsNoWeapon);
+    const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetDefaultWeaponId();
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(id);
     if (!equip) {
         return;
