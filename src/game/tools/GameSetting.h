@@ -19,6 +19,9 @@ inline constexpr std::string_view SETTING_KEY_SERVER_ID = "SETTING_KEY_SERVER_ID
 inline constexpr std::string_view SETTING_KEY_ShOW_DAILYCHALLENGE_TIME = "SETTING_KEY_ShOW_DAILYCHALLENGE_TIME";
 inline constexpr std::string_view GOGLE_EVALUATE_TAG = "GOGLE_EVALUATE_TAG";
 
+/// Followed by a draw's id: whether the player skips the animation of that draw.
+inline constexpr std::string_view kSkipDrawAnimationKey = "_SKIP_GACHA_ANIMA";
+
 /// The preferences that tell whose settings count. The player's manager writes both; an empty text means nobody's, and
 /// nothing is then saved.
 inline constexpr std::string_view kPlayerCodeKey = "_PLYAER_CODE";

@@ -35,7 +35,6 @@ namespace {
 using OrvenKit::TimeType;
 using OrvenKit::UpdateType;
 
-constexpr std::string_view kGachaSkipKey = "_SKIP_GACHA_ANIMA";
 constexpr std::string_view kBoxState = "open_gaoji_10lianchou";
 constexpr Engine::Vector2 kItemStartPos{0, -700};
 constexpr float kEntryInterval = 0.05F;
@@ -113,7 +112,7 @@ void GachaWindow::OnBeforeOpen()
     const Msg::G2U_GachaLotterySuccess result = GetArg<Msg::G2U_GachaLotterySuccess>(0);
     UnloadBox();
     m_gacha = DBConfig::Gacha::Get(result.m_cfgId);
-    m_SkipAnima = GameSetting::Get(fmt::format("{}{}", kGachaSkipKey, result.m_cfgId), 0) != 0;
+    m_SkipAnima = GameSetting::Get(fmt::format("{}{}", GameSetting::kSkipDrawAnimationKey, result.m_cfgId), 0) != 0;
     if (!m_SkipAnima && m_gacha && !m_gacha->BoxEffect.empty()) {
         const OrvenKit::ResHolder model = OrvenKit::PrefabLoader::LoadModelFromFile(
             m_gacha->BoxEffect, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);

@@ -12,11 +12,7 @@
 
 namespace TansyGame {
 
-namespace {
-
-constexpr std::string_view kAdPushBannerFolder = "UI/Window/Prefabs/Main/";
-
-} // namespace
+namespace {} // namespace
 
 ENGINE_REGISTER(AdPushWindow)
 {
@@ -48,7 +44,7 @@ void AdPushWindow::OnBeforeOpen()
         return;
     }
     if (const std::string banner = GetFundRes(entry->CheckType, entry->CheckValue); !banner.empty()) {
-        m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kAdPushBannerFolder) + banner,
+        m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kPushBannerFolder) + banner,
                                                                AssetLoadOption::InstantiatePrefab,
                                                                AssetLoadFlag::StrongReferences, 0)
                          .go;

@@ -2,7 +2,12 @@
 
 #include "game/ui/framework/UIWindow.h"
 
+#include <string_view>
+
 namespace TansyGame {
+
+/// The folder of the pop-ups' banners, each a prefab named by what it advertises.
+constexpr std::string_view kPushBannerFolder = "UI/Window/Prefabs/Main/";
 
 /// The pop-up that advertises a feature or an offer: a banner of the offer and the way to it. The pop-up pushes open
 /// it through its menu row, with the push entry's id as argument 1.

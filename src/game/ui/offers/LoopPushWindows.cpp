@@ -9,17 +9,14 @@
 #include "game/tables/LoopActivityShow.h"
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityBase.h"
+#include "game/ui/offers/AdPushWindow.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
 #include <vector>
 
 namespace TansyGame {
 
-namespace {
-
-constexpr std::string_view kLoopPushBannerFolder = "UI/Window/Prefabs/Main/";
-
-} // namespace
+namespace {} // namespace
 
 ENGINE_REGISTER(LoopPushWindow)
 {
@@ -56,7 +53,7 @@ void LoopPushWindow::OnBeforeOpen()
     const Row<DBConfig::ADpushList> entry = DBConfig::ADpushList::Get(GetArg<int32_t>(1));
     Release();
     const bool running = NetLoopActivity::sharedInstance().activityLoopInfo() != nullptr;
-    m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kLoopPushBannerFolder) + BannerName(),
+    m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kPushBannerFolder) + BannerName(),
                                                            AssetLoadOption::InstantiatePrefab,
                                                            AssetLoadFlag::StrongReferences, 0)
                      .go;

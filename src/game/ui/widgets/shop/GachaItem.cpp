@@ -48,7 +48,6 @@ namespace {
 constexpr int32_t kTextFreeIn = 1000049;
 constexpr int32_t kLoopGacha = 2;
 constexpr float kGachaItemTick = 1;
-constexpr std::string_view kGachaItemSkipKey = "_SKIP_GACHA_ANIMA";
 
 bool HasPair(TArrayView<int32_t> pair)
 {
@@ -117,7 +116,7 @@ void GachaItem::SetData(Row<DBConfig::Gacha> cfg, int32_t activityId)
     });
     if (m_SkipAnimaToggle) {
         m_SkipAnimaToggle->sceneObject()->SetActive(VipEffect::GetVipEffect(VipEffectType::GachaSkipAnima) > 0);
-        const std::string key = fmt::format("{}{}", kGachaItemSkipKey, gacha);
+        const std::string key = fmt::format("{}{}", GameSetting::kSkipDrawAnimationKey, gacha);
         m_SkipAnimaToggle->SetOnSilently(GameSetting::Get(key, 0) == 1);
         UIExtension::OnValueChangeSet(m_SkipAnimaToggle,
                                       Delegate<bool>([key](bool isOn) { GameSetting::Save(key, isOn ? 1 : 0); }));
