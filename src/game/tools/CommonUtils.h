@@ -129,6 +129,11 @@ List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int
 
 // Names, colours and icons.
 
+/// A quality's tier is its tenth: qualities 10 to 60 are tiers 1 to 6.
+constexpr int32_t kQualitiesPerTier = 10;
+/// A battle property's `ShowType` that shows its value as a percentage of hundredths.
+constexpr int32_t kShownAsPercentage = 1;
+
 std::string GetQualityName(int32_t qual);
 std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual);
 std::string GetPlayerName(std::string_view name, int32_t code);

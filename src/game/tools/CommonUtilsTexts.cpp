@@ -40,8 +40,6 @@ constexpr int32_t kTextUnknownPlayer = 1000848;
 constexpr int64_t kThousand = 1000;
 constexpr float kMillion = 1'000'000;
 constexpr int64_t kMostInThousands = 100'000'000;
-constexpr int32_t kQualitiesPerTier = 10;
-constexpr int32_t kShownAsPercentage = 1;
 constexpr int32_t kDefaultZone = 1;
 
 } // namespace

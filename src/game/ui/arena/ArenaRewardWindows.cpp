@@ -23,6 +23,7 @@
 #include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
+#include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/services/Timer.h"
@@ -225,7 +226,7 @@ void ArenaRewardWindow::OnBeforeOpen()
     });
     const Ref<SceneObject> badges[] = {m_rank_1, m_rank_2, m_rank_3};
     const Ref<SceneObject> bodies[] = {m_body_1, m_body_2, m_body_3};
-    const bool onPodium = rank >= 1 && rank <= 3;
+    const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     for (int32_t i = 0; i < 3; ++i) {
         badges[i]->SetActive(onPodium && rank == i + 1);
     }

@@ -19,6 +19,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include "game/guides/RedPointBadges.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/UITexts.h"
 #include <algorithm>
@@ -28,7 +29,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kCollectionDetailQualitiesPerTier = 10;
 constexpr int32_t kCollectionDetailAttackProperty = 103;
 
 constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
@@ -232,8 +232,8 @@ void CollectionDetailWindow::RefreshInfo()
     const int32_t nextStar = std::min(star + 1, cfg.MaxStar);
 
     UISprites::SetSprite(m_Quality, "@Setting",
-                         fmt::format("quality_{}", cfg.Quality / kCollectionDetailQualitiesPerTier - 1));
-    m_QualityName->SetTextById(kCollectionDetailTextQualityBefore + cfg.Quality / kCollectionDetailQualitiesPerTier);
+                         fmt::format("quality_{}", cfg.Quality / CommonUtils::kQualitiesPerTier - 1));
+    m_QualityName->SetTextById(kCollectionDetailTextQualityBefore + cfg.Quality / CommonUtils::kQualitiesPerTier);
 
     const int32_t cap = collections.GetMaxLv(cfg.id);
     m_ObjMax->SetActive(m_CurType == WindowType::Active);

@@ -12,6 +12,7 @@
 #include "game/tables/Equip.h"
 #include "game/tables/EquipMix.h"
 #include "game/tables/Item.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -28,7 +29,6 @@ namespace {
 using OrvenKit::TimeType;
 using OrvenKit::UpdateType;
 
-constexpr int32_t kEquipMixQualitiesPerTier = 10;
 constexpr int32_t kBySelf = 0;
 constexpr int32_t kByItem = 1;
 constexpr int32_t kByQualityAndRank = 2;
@@ -49,8 +49,8 @@ using UIExtension::Show;
 std::string QualityFrame(int32_t cfgId)
 {
     const Row<DBConfig::Item> item = DBConfig::Item::Get(cfgId);
-    const int32_t tier = item ? item->Quality / kEquipMixQualitiesPerTier : 0;
-    return fmt::format("StorageWindow/equip_qual_{}", tier * kEquipMixQualitiesPerTier);
+    const int32_t tier = item ? item->Quality / CommonUtils::kQualitiesPerTier : 0;
+    return fmt::format("StorageWindow/equip_qual_{}", tier * CommonUtils::kQualitiesPerTier);
 }
 
 Shared<Msg::Equip> Record(int64_t id, int32_t cfgId, int32_t level)

@@ -15,6 +15,7 @@
 #include "game/tables/growth/Equip.h"
 #include "game/tables/growth/EquipLv.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -30,7 +31,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kEquipLevelIdsPerGroup = 1000;
-constexpr int32_t kEquipQualitiesPerTier = 10;
 constexpr int32_t kEquipAttackProperty = 103;
 constexpr int32_t kBreaksDown = 1;
 
@@ -250,7 +250,7 @@ void EquipDetailWindow::Fill()
     if (item) {
         m_equipName->SetTextById(item->Name);
         m_desc->SetTextById(item->Des);
-        const int32_t tier = item->Quality / kEquipQualitiesPerTier;
+        const int32_t tier = item->Quality / CommonUtils::kQualitiesPerTier;
         UISprites::SetSprite(m_equipQual, "@Setting", fmt::format("quality_{}", tier - 1));
         m_txtQual->SetTextById(kEquipTextQualityBefore + tier);
     }
@@ -293,7 +293,7 @@ void EquipDetailWindow::FillPassives()
 {
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(m_equip->m_cfgId);
     const Row<DBConfig::Item> item = DBConfig::Item::Get(m_equip->m_cfgId);
-    const int32_t tier = item ? item->Quality / kEquipQualitiesPerTier : 0;
+    const int32_t tier = item ? item->Quality / CommonUtils::kQualitiesPerTier : 0;
     std::vector<std::pair<int32_t, int32_t>> passives;
     const int32_t ids[] = {equip->Passive1, equip->Passive2, equip->Passive3,
                            equip->Passive4, equip->Passive5, equip->Passive6};
@@ -323,7 +323,7 @@ void EquipDetailWindow::FillPassives()
             if (isUnlocked) {
                 UISprites::SetSprite(unlock->GetComponent<Image>(), "@Common", fmt::format("equip_qual_{}", p + 1));
                 text->GetComponent<UIText>()->SetText(
-                    CommonUtils::SetTextFormatColorByQuality(des, (p + 1) * kEquipQualitiesPerTier));
+                    CommonUtils::SetTextFormatColorByQuality(des, (p + 1) * CommonUtils::kQualitiesPerTier));
             } else {
                 UISprites::SetSprite(lock->GetComponent<Image>(), "@Common", fmt::format("lock{}", p + 1));
                 text->GetComponent<UIText>()->SetText(des);

@@ -15,6 +15,7 @@
 #include "game/tables/Gacha.h"
 #include "game/tables/GachaAward.h"
 #include "game/tables/Item.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
@@ -42,7 +43,6 @@ constexpr float kPoolInterval = 0.01F;
 constexpr float kRareDelay = 0.3F;
 constexpr float kButtonsDelay = 0.5F;
 constexpr float kGachaMaxDelay = 0.2F;
-constexpr int32_t kGachaQualitiesPerTier = 10;
 
 constexpr int8_t kOneReplace = 1;
 constexpr int8_t kOneCost = 2;
@@ -74,7 +74,8 @@ std::string ColouredName(int32_t cfgId)
         return {};
     }
     return CommonUtils::SetTextFormatColorByQuality(DBConfig::Language::GetString(item->Name),
-                                                    item->Quality / kGachaQualitiesPerTier * kGachaQualitiesPerTier);
+                                                    item->Quality / CommonUtils::kQualitiesPerTier *
+                                                        CommonUtils::kQualitiesPerTier);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/tables/BattleProp.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/system/Head.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UITexts.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kTypeFrame = 2;
 constexpr int32_t kBonusProperty = 2;
-constexpr int32_t kShownAsPercent = 1;
 constexpr int32_t kTextInUse = 1000234;
 constexpr int32_t kScrollsFromLines = 3;
 
@@ -66,7 +66,7 @@ std::vector<std::string> PlayerHeadWindow::BonusLines(const DBConfig::Head& cfg)
         const Row<DBConfig::BattleProp> row = property > 0 && value > 0 ? DBConfig::BattleProp::Get(property) : nullptr;
         if (row) {
             const std::string name = DBConfig::Language::GetString(row->Name);
-            if (row->ShowType == kShownAsPercent) {
+            if (row->ShowType == CommonUtils::kShownAsPercentage) {
                 const std::string percent = StringUtils::FormatFast("{0}%", static_cast<float>(value) / 100);
                 lines.push_back(DBConfig::Language::GetStringFormat(UITexts::kBonus, name, percent));
             } else {

@@ -42,7 +42,6 @@ constexpr int32_t kTextNothingToClaim = 1000382;
 constexpr int32_t kStageTypesFrom = 100;
 constexpr int32_t kStageTypesTo = 199;
 constexpr int32_t kShowsOwnRank = 2;
-constexpr int32_t kCompetitionPodium = 3;
 constexpr int32_t kCompetitionBoxes = 3;
 constexpr std::string_view kBoxAtlas = "@UIMain";
 
@@ -389,8 +388,7 @@ void CompetitionWindow1::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& m
         m_MyRank = own + 1;
         m_TxtMyRank->SetText(std::to_string(m_MyRank));
         m_RankAwardNode->SetActive(m_CompetitionCfg->WindowSub == kShowsOwnRank && own < m_RewardCount);
-        UISprites::SetSprite(m_BoxIcon, kBoxAtlas,
-                             RankItemBase::BoxIcon[m_MyRank <= kCompetitionPodium ? m_MyRank : 0]);
+        UISprites::SetSprite(m_BoxIcon, kBoxAtlas, RankItemBase::BoxIcon[m_MyRank <= kPodiumPlaces ? m_MyRank : 0]);
         UIExtension::OnClickSet(m_BtnRankAward, {this, &CompetitionWindow1::ClickAward});
     }
     const int32_t count = entries.Count();

@@ -29,6 +29,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -41,7 +42,6 @@ namespace {
 constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
 constexpr int32_t kTextRankKept = 1000830;
-constexpr int32_t kArenaWidgetsPodium = 3;
 
 /// Shows the sprite at `path`, or hides the icon when there is none.
 void ShowIconOrHide(const Ref<Image>& icon, std::string_view path)
@@ -158,7 +158,7 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
     } else {
         m_medal_icon->sceneObject()->SetActive(false);
     }
-    const bool onPodium = data.m_top <= kArenaWidgetsPodium;
+    const bool onPodium = data.m_top <= kPodiumPlaces;
     if (m_rank_bg) {
         m_rank_bg->sceneObject()->SetActive(onPodium);
         if (onPodium) {
@@ -229,7 +229,7 @@ void ArenaRankRewardComponent::ShowUI(Row<DBConfig::ArenaRank> cfg)
 {
     m_rank_bg->sceneObject()->SetActive(false);
     if (cfg->RankMin == cfg->RankMax) {
-        if (cfg->RankMin <= kArenaWidgetsPodium) {
+        if (cfg->RankMin <= kPodiumPlaces) {
             m_rank_bg->sceneObject()->SetActive(true);
             UISprites::SetSprite(m_rank_bg, UISprites::kCompetitionAtlas, fmt::format("rank{}", cfg->RankMin));
         }

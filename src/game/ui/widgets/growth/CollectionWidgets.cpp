@@ -41,7 +41,6 @@ constexpr int32_t kTextCollectionNextLevel = 1000764;
 constexpr int32_t kTextCollectionInactive = 1000765;
 constexpr int32_t kTextPartnerNextLevel = 1000615;
 constexpr int32_t kTextPartnerInactive = 1000616;
-constexpr int32_t kCollectionWidgetsPercentProperty = 1;
 
 /// The tier of star `star`, from 1.
 int32_t TierOf(int32_t star, int32_t starsATier)
@@ -66,7 +65,7 @@ std::string SetProperty(TArrayView2D<int32_t> properties)
     }
     const std::string name = DBConfig::Language::GetString(property->Name);
     const int32_t value = properties[0][1];
-    if (property->ShowType == kCollectionWidgetsPercentProperty) {
+    if (property->ShowType == CommonUtils::kShownAsPercentage) {
         return fmt::format("{}+{}%", name, static_cast<float>(value) / 100);
     }
     return fmt::format("{}+{}", name, value);

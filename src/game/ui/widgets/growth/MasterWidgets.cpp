@@ -36,7 +36,6 @@ constexpr int32_t kTextOwned = 1000760;
 constexpr int32_t kTextLimitRises = 1000761;
 constexpr int32_t kTextBeforeTheMedal = 1521000;
 constexpr int32_t kTextOpensAtLeaderLevel = 3620030;
-constexpr int32_t kMasterWidgetsPercentProperty = 1;
 constexpr std::string_view kSkillAtlas = "@Partner";
 
 void OpenSkillWindow(Ref<WindowID> id, int32_t leaderId, int32_t pos)
@@ -189,7 +188,7 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
         if (const Row<DBConfig::BattleProp> property = DBConfig::BattleProp::Get(row->BaseProp[0][0])) {
             const std::string name = DBConfig::Language::GetString(property->Name);
             const int32_t value = row->BaseProp[0][1];
-            m_prop->SetText(property->ShowType == kMasterWidgetsPercentProperty
+            m_prop->SetText(property->ShowType == CommonUtils::kShownAsPercentage
                                 ? fmt::format("{}+{}%", name, static_cast<float>(value) / 100)
                                 : fmt::format("{}+{}", name, value));
         }

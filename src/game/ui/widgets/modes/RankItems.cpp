@@ -40,7 +40,6 @@ constexpr int32_t kTextUnnamed = 1000230;
 constexpr int32_t kTextWaves = 1000536;
 constexpr int32_t kRankItemsTextFloors = 3951014;
 constexpr int32_t kRankItemsTextFloor = 3951015;
-constexpr int32_t kRankItemsPodium = 3;
 constexpr int32_t kStageCompetitionsFrom = 300;
 constexpr int32_t kStageCompetitionsTo = 399;
 constexpr int32_t kBossesOfType = 1000;
@@ -72,7 +71,7 @@ List<Shared<Msg::Item>> ItemsOfView(TArrayView2D<int32_t> rows)
 void ShowChest(const Ref<Image>& chest, int32_t rank)
 {
     if (chest) {
-        UISprites::SetSprite(chest, kChestAtlas, RankItemBase::BoxIcon.at(rank <= kRankItemsPodium ? rank : 0));
+        UISprites::SetSprite(chest, kChestAtlas, RankItemBase::BoxIcon.at(rank <= kPodiumPlaces ? rank : 0));
     }
 }
 
@@ -84,7 +83,7 @@ ENGINE_REGISTER(RankItemBase) {}
 
 void RankItemBase::SetRank(int32_t rank)
 {
-    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
+    const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
         UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
@@ -248,7 +247,7 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     }
     m_ScroeDes->SetText(DBConfig::Language::GetString(cfg->CometitionDec));
 
-    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
+    const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
         UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
@@ -299,7 +298,7 @@ void CompetitionRankItem1::OnDisabled()
 void CompetitionRankItem1::SetRankData(const Msg::CompetitionRankInfo& rankInfo, int32_t rank, int32_t maxValue)
 {
     m_Scroe->SetText(std::to_string(rankInfo.m_value));
-    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
+    const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
         UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));
@@ -341,7 +340,7 @@ void TowerRankItem::SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank
         m_ScroeDes->SetText(
             DBConfig::Language::GetString(rankInfo.m_value == 1 ? kRankItemsTextFloor : kRankItemsTextFloors));
     }
-    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
+    const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
         UISprites::SetSprite(m_RankIcon, UISprites::kCompetitionAtlas, fmt::format("rank{}", rank));

@@ -34,6 +34,9 @@ namespace TansyGame {
 
 class UIText;
 
+/// The places of a ranking that show a medal in place of their number.
+constexpr int32_t kPodiumPlaces = 3;
+
 /// What the rows of the game modes' rankings share: the place with a badge for the first three, the head, the name,
 /// the score and the chest of the place's rewards. The player's own row has a background of its own.
 class RankItemBase : public Widget {
