@@ -27,8 +27,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kPartnerLevelTab = 1;
-constexpr int32_t kPartnerStarTab = 2;
 constexpr std::string_view kPartnerLevelUpVfx = "UI/up6_role_lvup";
 constexpr std::string_view kStarUpVfx = "UI/up2_role_break";
 constexpr int32_t kSecondSkillSet = 1;
@@ -107,7 +105,8 @@ void PartnerWindow::OnDispose()
 void PartnerWindow::ShowGrowPage(int32_t partnerId, int32_t menuType)
 {
     m_main_page->Hide();
-    m_grow_page->Show(partnerId, menuType == kPartnerLevelTab ? kPartnerLevelTab : kPartnerStarTab);
+    m_grow_page->Show(partnerId, menuType == PartnerGrowPageComponent::kLevelTab ? PartnerGrowPageComponent::kLevelTab
+                                                                                 : PartnerGrowPageComponent::kStarTab);
     m_back_to_main_page_Btn->sceneObject()->SetActive(true);
 }
 
@@ -148,7 +147,7 @@ void PartnerWindow::OnPartnerLevelUp(int32_t id)
     }
     // A break-through, unlike a plain level, tells the player what it has opened.
     const bool brokeThrough = m_grow_page && m_grow_page->showBreakVfx();
-    ShowGrowPage(id, kPartnerLevelTab);
+    ShowGrowPage(id, PartnerGrowPageComponent::kLevelTab);
     if (brokeThrough) {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerBreakSuccessWindow(), id);
     }
@@ -157,7 +156,7 @@ void PartnerWindow::OnPartnerLevelUp(int32_t id)
 void PartnerWindow::OnPartnerStarUp(int32_t id)
 {
     ShowVfx(kStarUpVfx, m_star_vfx_node);
-    ShowGrowPage(id, kPartnerStarTab);
+    ShowGrowPage(id, PartnerGrowPageComponent::kStarTab);
 }
 
 Ref<SceneObject> PartnerWindow::TryGetRoleModel(std::string_view path)

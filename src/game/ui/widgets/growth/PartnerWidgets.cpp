@@ -35,8 +35,6 @@ constexpr int32_t kTextChallengeLevel = 1000481;
 constexpr int32_t kTextNeedsPartnerLevel = 1000575;
 constexpr int32_t kTextChallengeWon = 1000657;
 constexpr int32_t kTextWinTheOneBefore = 1000658;
-constexpr int32_t kPartnerWidgetsLevelTab = 1;
-constexpr int32_t kPartnerWidgetsStarTab = 2;
 
 /// The label of a child, which the templates always give.
 Ref<UIText> TextIn(const Ref<Transform>& node, std::string_view child)
@@ -84,8 +82,8 @@ void PartnerMainPageComponent::Init(Selected onPartnerSelected, ShowGrowPage sho
 {
     m_onPartnerSelected = std::move(onPartnerSelected);
     m_showGrowPage = std::move(showGrowPage);
-    UIExtension::OnClickSet(m_levelBtn, [this] { OpenGrowPage(kPartnerWidgetsLevelTab); });
-    UIExtension::OnClickSet(m_starBtn, [this] { OpenGrowPage(kPartnerWidgetsStarTab); });
+    UIExtension::OnClickSet(m_levelBtn, [this] { OpenGrowPage(PartnerGrowPageComponent::kLevelTab); });
+    UIExtension::OnClickSet(m_starBtn, [this] { OpenGrowPage(PartnerGrowPageComponent::kStarTab); });
 }
 
 void PartnerMainPageComponent::OpenGrowPage(int32_t menuType)
@@ -274,7 +272,7 @@ void PartnerGrowPageComponent::Show(int32_t partnerId, int32_t menuType)
         RedPointBadges::BindIfBadged(m_starTab, CondType::PartnerUpStar, SValue::Ctor(data));
     }
     sceneObject()->SetActive(true);
-    if (menuType == kPartnerWidgetsLevelTab) {
+    if (menuType == kLevelTab) {
         ShowLevelTab();
     } else {
         ShowStarTab();

@@ -63,6 +63,9 @@ class PartnerInfo final : public Widget {
 
 public:
     static constexpr int32_t STAR_SHOW_NUM = 5;
+    /// The page's tabs, as `Show` takes them.
+    static constexpr int32_t kLevelTab = 1;
+    static constexpr int32_t kStarTab = 2;
 
     /// A partner without data shows nothing.
     void SetInfo(int32_t partnerId, OrvenKit::Delegate<const Shared<PartnerData>&> onSelected);
@@ -85,6 +88,9 @@ class PartnerGrowPageComponent final : public Widget {
 
 public:
     static constexpr int32_t STAR_SHOW_NUM = 5;
+    /// The page's tabs, as `Show` takes them.
+    static constexpr int32_t kLevelTab = 1;
+    static constexpr int32_t kStarTab = 2;
 
     /// A property line: its value now and after the next step.
     struct PropData {
@@ -96,7 +102,7 @@ public:
     static OrvenKit::List<PropData> GetProps(TArrayView2D<int32_t> rows);
 
     void Init();
-    /// `menuType` 1 shows the level tab, any other the star tab.
+    /// `menuType` `kLevelTab` shows the level tab, any other the star tab.
     void Show(int32_t partnerId, int32_t menuType);
     void Hide();
 
