@@ -14,6 +14,9 @@ struct Item;
 /// The common helpers that count what the player holds, and offer what is lacking.
 namespace TansyGame::CommonUtils {
 
+/// An item row's `UseType` of a box, which the player opens.
+constexpr int32_t kUseTypeBox = 3;
+
 /// The item that stands for the player's energy: its count is the player's energy, not a count in the bag.
 constexpr int32_t kItemEnergy = 102;
 /// The items that stand for task points, gold and diamonds.

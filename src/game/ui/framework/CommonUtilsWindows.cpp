@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/WindowLink.h"
@@ -28,7 +29,6 @@ namespace TansyGame::CommonUtils {
 namespace {
 
 constexpr int32_t kItemTypeChoiceChest = 10;
-constexpr int32_t kCommonUtilsUseTypeBox = 3;
 constexpr float kLongestStopDelay = 300;
 
 struct Registered {
@@ -304,7 +304,7 @@ void ShowItemInfo(Row<DBConfig::Item> item, bool isBag)
     }
     if (item->Type == kItemTypeChoiceChest) {
         OpenOrRefresh(WindowIDsStatic::SelectMoreItemWindow(), item, isBag);
-    } else if (item->UseType == kCommonUtilsUseTypeBox) {
+    } else if (item->UseType == kUseTypeBox) {
         OpenOrRefresh(WindowIDsStatic::ItemBoxUseWindow(), item, isBag);
     } else {
         OpenOrRefresh(WindowIDsStatic::ItemUseBaseWindow(), item, isBag);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kTextNowhereToGet = 1010282;
 constexpr int32_t kTypeChoiceChest = 10;
-constexpr int32_t kItemUseUseTypeBox = 3;
 
 using UIExtension::Show;
 
@@ -146,7 +145,7 @@ ENGINE_REGISTER(ItemBoxUseWindow)
 void ItemBoxUseWindow::OnBeforeOpen()
 {
     ItemUseBaseWindow::OnBeforeOpen();
-    if (!m_MainItemCfg || m_MainItemCfg->UseType != kItemUseUseTypeBox || m_MainItemCfg->UseValue.Length() == 0) {
+    if (!m_MainItemCfg || m_MainItemCfg->UseType != CommonUtils::kUseTypeBox || m_MainItemCfg->UseValue.Length() == 0) {
         return;
     }
     const List<Shared<Msg::Item>> contents = DBConfig::Drop::GetDropItems(m_MainItemCfg->UseValue[0]);
