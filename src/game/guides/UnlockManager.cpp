@@ -3,6 +3,7 @@
 #include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockRules.h"
+#include "game/net/GameTime.h"
 #include "game/net/WindowLink.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/signals/MainSignals.h"
@@ -20,8 +21,6 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr float kUnlockManagerTickSeconds = 1.0F;
-
 enum MainCondition : int32_t { kAlways = 0, kStage = 1, kPlayerLevel = 2, kDaysPlayed = 3 };
 
 } // namespace
@@ -32,8 +31,8 @@ void UnlockManager::OnInitialize()
     m_PlayerLevelUp = Engine::MakeShared<PlayerLevelUnlock>();
     m_AutoShowNotice = Engine::MakeShared<AutoShowNotice>();
     if (!m_TimerTickRef) {
-        m_TimerTickRef = Timer::Register(kUnlockManagerTickSeconds,
-                                         Timer::CompleteCallback([this](Timer&) { TickAll(); }), {}, true, true);
+        m_TimerTickRef = Timer::Register(GameTime::kSecondTick, Timer::CompleteCallback([this](Timer&) { TickAll(); }),
+                                         {}, true, true);
     }
 }
 

@@ -13,7 +13,6 @@ namespace TansyGame {
 namespace {
 
 constexpr float kSecondsPerMinute = 60.0F;
-constexpr float kPetGachaDataTickSeconds = 1.0F;
 
 /// Seconds from now to a server time. A float holds today's server seconds only to 128 s, so the difference is taken
 /// in whole seconds first.
@@ -72,8 +71,8 @@ void PetGachaData::StartTickTime()
     }
     CancelTimer();
     m_TimerRef = OrvenKit::Timer::Register(
-        kPetGachaDataTickSeconds, OrvenKit::Timer::CompleteCallback([this](OrvenKit::Timer& timer) { Tick(timer); }),
-        {}, true, true);
+        GameTime::kSecondTick, OrvenKit::Timer::CompleteCallback([this](OrvenKit::Timer& timer) { Tick(timer); }), {},
+        true, true);
 }
 
 void PetGachaData::Tick(OrvenKit::Timer& timer)

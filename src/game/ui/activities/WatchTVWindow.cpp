@@ -42,7 +42,6 @@ constexpr int32_t kTextReady1 = 1910005;
 constexpr int32_t kTextReady2 = 1000010;
 constexpr int32_t kWatchTVTextLeftToday = 1000298;
 constexpr int32_t kWatchTVMonthCard = 2;
-constexpr float kWatchTVTick = 1;
 /// Below this speed a drag counts as over.
 constexpr float kRestingSpeed = 100;
 constexpr float kRedrawAfterSuccess = 1;
@@ -133,7 +132,7 @@ void WatchTVWindow::StopCoolDown()
 void WatchTVWindow::StartCoolDown(float seconds)
 {
     m_CoolDownLeft = seconds;
-    m_TimerRef = OrvenKit::Timer::Register(kWatchTVTick,
+    m_TimerRef = OrvenKit::Timer::Register(GameTime::kSecondTick,
                                            {this,
                                             [this](OrvenKit::Timer& timer) {
                                                 m_CoolDownLeft -= timer.duration();

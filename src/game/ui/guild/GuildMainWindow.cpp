@@ -34,7 +34,6 @@ constexpr int32_t kTextGaveEnergy = 1000445;
 constexpr int32_t kTextNameless = 1000230;
 constexpr int32_t kTextEnergyInAll = 3706046;
 constexpr float kGuildMainScrollSeconds = 0.1F;
-constexpr float kGuildMainTick = 1;
 
 int32_t AskLimit()
 {
@@ -142,7 +141,7 @@ void GuildMainWindow::OnApllyPower()
         CancelTimer();
         auto left = std::make_shared<float>(remaining);
         const Ref<UIText> text = m_ApllyPowerTime;
-        m_Timer = OrvenKit::Timer::Register(kGuildMainTick,
+        m_Timer = OrvenKit::Timer::Register(GameTime::kSecondTick,
                                             {this,
                                              [left, text, badge](OrvenKit::Timer& timer) {
                                                  *left -= timer.duration();

@@ -54,7 +54,6 @@ constexpr int32_t kTextLater = 1000193;
 constexpr int32_t kTextDifficulty = 1000058;
 constexpr int32_t kTextEntriesLeft = 1000059;
 constexpr int32_t kTextUnlockedBy = 1000061;
-constexpr float kRewardItemsTick = 1;
 constexpr float kHideDelay = 0.01F;
 
 void ShowItemPairs(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
@@ -257,7 +256,7 @@ void ActivitySignItem::ShowCountdown(float seconds)
         return;
     }
     auto left = std::make_shared<float>(seconds);
-    m_TimerRef = OrvenKit::Timer::Register(kRewardItemsTick,
+    m_TimerRef = OrvenKit::Timer::Register(GameTime::kSecondTick,
                                            {this,
                                             [this, left](OrvenKit::Timer& timer) {
                                                 *left -= timer.duration();

@@ -47,7 +47,6 @@ namespace {
 
 constexpr int32_t kTextFreeIn = 1000049;
 constexpr int32_t kLoopGacha = 2;
-constexpr float kGachaItemTick = 1;
 
 bool HasPair(TArrayView<int32_t> pair)
 {
@@ -191,7 +190,7 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
         StopCountdown();
         auto left = std::make_shared<float>(static_cast<float>(std::clamp(last + cd - now, 0, cd)));
         m_FreeCountDownTxt->SetText(FreeInText(*left));
-        m_TimerRef = OrvenKit::Timer::Register(kGachaItemTick,
+        m_TimerRef = OrvenKit::Timer::Register(GameTime::kSecondTick,
                                                {this,
                                                 [this, left](OrvenKit::Timer& timer) {
                                                     *left -= timer.duration();

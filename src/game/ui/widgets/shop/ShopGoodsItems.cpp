@@ -11,6 +11,7 @@
 #include "game/messages/CommonMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/net/GameTime.h"
 #include "game/signals/MonthlyCardSignals.h"
 #include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
@@ -53,7 +54,6 @@ constexpr int32_t kRefreshMonthly = 3;
 constexpr int32_t kShopGoodsItemsStartedOnSchedule = 0;
 constexpr int32_t kShopGoodsItemsMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
-constexpr float kShopGoodsItemsTick = 1;
 
 using UIExtension::Show;
 
@@ -245,7 +245,7 @@ bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tier
         if (isWaiting) {
             m_FreeText->SetText(WaitText(static_cast<float>(wait)));
             auto left = std::make_shared<float>(static_cast<float>(wait));
-            m_TimerRef = OrvenKit::Timer::Register(kShopGoodsItemsTick,
+            m_TimerRef = OrvenKit::Timer::Register(GameTime::kSecondTick,
                                                    {this,
                                                     [this, left](OrvenKit::Timer& timer) {
                                                         *left -= timer.duration();
