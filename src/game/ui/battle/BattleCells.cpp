@@ -1,6 +1,7 @@
 #include "game/ui/battle/BattleCells.h"
 
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UINodes.h"
 
 namespace TansyGame::BattleCells {
 
@@ -11,14 +12,12 @@ Ref<Transform> Part(Ref<Transform> cell, std::string_view path)
 
 Ref<Image> ImageOf(Ref<Transform> cell, std::string_view path)
 {
-    const Ref<Transform> part = Part(cell, path);
-    return part ? part->GetComponent<Image>() : nullptr;
+    return UINodes::ComponentAt<Image>(cell, path);
 }
 
 Ref<UIText> TextOf(Ref<Transform> cell, std::string_view path)
 {
-    const Ref<Transform> part = Part(cell, path);
-    return part ? part->GetComponent<UIText>() : nullptr;
+    return UINodes::ComponentAt<UIText>(cell, path);
 }
 
 void Show(Ref<Transform> cell, std::string_view path, bool shown)

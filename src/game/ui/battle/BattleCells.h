@@ -22,6 +22,10 @@ namespace TansyGame::BattleCells {
 /// The atlas of the battle's windows.
 inline constexpr std::string_view kAtlas = "@BattleWindow";
 
+/// The stars of a skill's levels, and of an evolved skill's.
+inline constexpr std::string_view kStar = "battle_30";
+inline constexpr std::string_view kStarEvolved = "battle_45";
+
 /// Null when the cell has no such part.
 Ref<Transform> Part(Ref<Transform> cell, std::string_view path);
 Ref<Engine::Image> ImageOf(Ref<Transform> cell, std::string_view path);

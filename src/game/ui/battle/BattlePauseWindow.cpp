@@ -21,11 +21,8 @@ constexpr int32_t kTextGiveUp = 1000083;
 constexpr int32_t kTextGiveUpWarGame = 1000689;
 constexpr int32_t kBattlePauseTextYes = 1000696;
 constexpr int32_t kBattlePauseTextNo = 1000697;
-constexpr std::string_view kBattlePauseStar = "battle_30";
-constexpr std::string_view kStarSuper = "battle_45";
 constexpr int32_t kTicketItem = 200001;
 constexpr int32_t kSkillSlots = SkillHelper::SKILL_MAX_COUNT;
-constexpr int32_t kBattlePausePetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
 
 void FillSlots(Ref<CommonList> list, int32_t slots, const SkillHelper::OwnedSkills& owned)
 {
@@ -97,7 +94,7 @@ void BattlePauseSkillItem::ShowSkill(int32_t group, int32_t level)
         if (!lit) {
             return;
         }
-        SetBattleSprite(lit, super ? kStarSuper : kBattlePauseStar);
+        SetBattleSprite(lit, super ? BattleCells::kStarEvolved : BattleCells::kStar);
         lit->sceneObject()->SetActive(super || i < level);
     });
 }
@@ -179,7 +176,7 @@ void BattlePauseWindow::OnBeforeOpen()
     helper.GetOwnerSkillsByType(SkillUseType::Passive, owned);
     FillSlots(m_PassiveSkillList, kSkillSlots, owned);
     helper.GetOwnerSkillsByType(SkillUseType::PetActive, owned);
-    FillSlots(m_PetSkillList, kBattlePausePetSlots, owned);
+    FillSlots(m_PetSkillList, SkillHelper::SKILL_PET_MAX_COUNT, owned);
     m_Rescoin->SetCoinList({0, 1, 2});
 }
 

@@ -43,10 +43,7 @@ constexpr std::string_view upSkillTag = "battle_58";
 constexpr std::string_view evoSkillTag = "battle_56";
 constexpr std::string_view kRoleLight = "battle_63";
 constexpr std::string_view kRoleLightEvolved = "battle_65";
-constexpr std::string_view kBattleSkillStar = "battle_30";
-constexpr std::string_view kStarEvolved = "battle_45";
 constexpr int32_t kActiveSlots = SkillHelper::SKILL_MAX_COUNT;
-constexpr int32_t kBattleSkillPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
 constexpr float kBattleSkillHandOverWait = 0.1F;
 constexpr float kBattleSkillHandOverSpread = 0.2F;
 /// Past the top level of any group.
@@ -202,7 +199,7 @@ void SkillItem::ShowStars(int32_t stars, bool evolved)
         const Ref<Image> picture = star->childCount() > 0 ? star->child(0)->GetComponent<Image>() : nullptr;
         const Ref<Transform> marker = star->childCount() > 1 ? star->child(1) : nullptr;
         if (picture) {
-            SetBattleSprite(picture, evolved ? kStarEvolved : kBattleSkillStar);
+            SetBattleSprite(picture, evolved ? BattleCells::kStarEvolved : BattleCells::kStar);
             picture->sceneObject()->SetActive(evolved || i < stars);
         }
         if (marker) {
@@ -282,7 +279,7 @@ void BattleSkillWindow::OnPrepare()
     m_SkillPool->MakeCells(SkillHelper::kLevelUpChoices);
     m_ActiveSkillList->MakeCells(kActiveSlots);
     m_PassivitykillList->MakeCells(kActiveSlots);
-    m_PetSkillList->MakeCells(kBattleSkillPetSlots);
+    m_PetSkillList->MakeCells(SkillHelper::SKILL_PET_MAX_COUNT);
     SkillHelper::sharedInstance().MakeRoomForAChoice();
     for (SkillHelper::OwnedSkills* owned : {&m_ActiveSkill, &m_PassivitySkill, &m_PetSkill}) {
         owned->Reserve(SkillHelper::kMostOwnedOfAKind);
@@ -361,8 +358,8 @@ void BattleSkillWindow::ShowEveryOfferAhead()
     // The frames of the cards and slots, kept for the window: the pictures' sweep lets go of what no image shows, and a
     // later choice comes after the last one has closed.
     KeepBattleSprites(this, {activceSkillNameBg, passiveSkillNameBg, superSkillNameBg, skillBigBg, superSkillBigBg,
-                             upSkillTag, evoSkillTag, kRoleLight, kRoleLightEvolved, kBattleSkillStar, kStarEvolved,
-                             activceSkillBg, passiveSkillBg, superSkillBg});
+                             upSkillTag, evoSkillTag, kRoleLight, kRoleLightEvolved, BattleCells::kStar,
+                             BattleCells::kStarEvolved, activceSkillBg, passiveSkillBg, superSkillBg});
     for (const Ref<SkillItem>& card : cards) {
         card->sceneObject()->SetActive(false);
     }
@@ -534,7 +531,7 @@ void BattleSkillWindow::ShowPetSlots()
     for (const auto& [group, skill] : m_PetSkill) {
         m_petShown.Add(skill);
     }
-    m_PetSkillList->SetListData(kBattleSkillPetSlots, [this](int32_t i, Ref<Transform> slot) {
+    m_PetSkillList->SetListData(SkillHelper::SKILL_PET_MAX_COUNT, [this](int32_t i, Ref<Transform> slot) {
         const List<Shared<ISkill>>& owned = m_petShown;
         const bool unlocked = NetPet::CheckPetFightPosUnlock(i);
         Show(slot, "lock", !unlocked);
