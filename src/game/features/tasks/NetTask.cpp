@@ -18,7 +18,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDaily = 0;
 constexpr int32_t kWeekly = 1;
 
 bool IsBitSet(int8_t mask, int32_t index)

@@ -20,6 +20,8 @@ struct G2U_TaskTotalRewardResult;
 class NetTask final : public OrvenKit::Singleton<NetTask> {
 public:
     static constexpr int32_t kClaimed = -1;
+    /// A task's or a score box's `Type` of the day's; any other is the week's.
+    static constexpr int32_t kDaily = 0;
 
     void Init();
 

@@ -22,7 +22,6 @@ namespace TansyGame::RedPointChecks {
 
 namespace {
 
-constexpr int32_t kDailyType = 0;
 constexpr int32_t kWeeklyType = 1;
 constexpr int32_t kFirstBoxOfLoops = 10001;
 constexpr int32_t kBoxesALoop = 5;
@@ -72,7 +71,7 @@ int32_t CheckDayTask(const SValue& para)
     if (const auto row = Bound<Row<DBConfig::Task>>(para)) {
         return CheckNormalTask(*row);
     }
-    return TasksOfType(kDailyType);
+    return TasksOfType(NetTask::kDaily);
 }
 
 int32_t CheckWeekTask(const SValue& para)
@@ -100,7 +99,7 @@ int32_t CheckDayTaskBox(const SValue& para)
     if (const auto row = Bound<Row<DBConfig::TaskTotal>>(para)) {
         return CheckOneDayTaskBox(*row);
     }
-    return BoxesOfType(kDailyType, CheckOneDayTaskBox);
+    return BoxesOfType(NetTask::kDaily, CheckOneDayTaskBox);
 }
 
 int32_t CheckWeekTaskBox(const SValue& para)

@@ -37,7 +37,6 @@ namespace {
 constexpr int32_t kTextDayTitle = 1000075;
 constexpr int32_t kTextWeekTitle = 1000076;
 constexpr int32_t kTextAchievementTitle = 1000077;
-constexpr int32_t kTaskDaily = 0;
 /// Each box owns this much of the bar.
 constexpr float kBoxShare = 0.2F;
 constexpr float kScoreSeconds = 0.5F;
@@ -116,7 +115,7 @@ void TaskWindow::InitTaskData()
     m_WeekTasks.Clear();
     for (const int32_t id : DBConfig::Task::GetKeys()) {
         const Row<DBConfig::Task> task = DBConfig::Task::Get(id);
-        (task->Type == kTaskDaily ? m_DayTasks : m_WeekTasks).Add(task);
+        (task->Type == NetTask::kDaily ? m_DayTasks : m_WeekTasks).Add(task);
     }
 }
 
@@ -126,7 +125,7 @@ void TaskWindow::InitTaskScoreProgressData()
     m_WeekTaskTotal.Clear();
     for (const int32_t id : DBConfig::TaskTotal::GetKeys()) {
         const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(id);
-        (box->Type == kTaskDaily ? m_DayTaskTotal : m_WeekTaskTotal).Add(box);
+        (box->Type == NetTask::kDaily ? m_DayTaskTotal : m_WeekTaskTotal).Add(box);
     }
 }
 
