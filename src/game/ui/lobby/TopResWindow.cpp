@@ -32,7 +32,6 @@ constexpr float kCountSeconds = 0.5F;
 constexpr float kCountScale = 1.2F;
 constexpr float kExpSeconds = 0.2F;
 constexpr float kFull = 0.99999988F;
-constexpr int32_t kTopResNumberUnit = 100000;
 
 std::string EnergyText(int32_t value)
 {
@@ -41,7 +40,7 @@ std::string EnergyText(int32_t value)
 
 std::string TopResCountText(int32_t value)
 {
-    return CommonUtils::ConvertNumber(value, kTopResNumberUnit);
+    return CommonUtils::ConvertNumber(value);
 }
 
 std::string Countdown(float seconds)

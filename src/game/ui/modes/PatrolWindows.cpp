@@ -37,7 +37,6 @@ namespace {
 
 constexpr int32_t kExperience = 101;
 constexpr int32_t kPatrolMinutesInHour = 60;
-constexpr float kPatrolNumberUnit = 100000;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
 
@@ -207,9 +206,8 @@ void PatrolWindow::Refresh()
         PatrolRewards::PerHour(stage->AfkExp, unit, bonuses.monthly + bonuses.collectionExp + bonuses.rankExp);
     const int32_t gold =
         PatrolRewards::PerHour(stage->AfkGold, unit, bonuses.monthly + bonuses.collectionGold + bonuses.rankGold);
-    m_Res1Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(exp, kPatrolNumberUnit)));
-    m_Res2Text->SetText(
-        OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(gold, kPatrolNumberUnit)));
+    m_Res1Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(exp)));
+    m_Res2Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(gold)));
 
     StartClock(patrol.patrolNormalCount);
 

@@ -37,7 +37,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kGoldShop = 2;
-constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
 constexpr int32_t kTextShakesLeft = 1000059;
@@ -105,7 +104,7 @@ void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)
     }
     m_GoldCount = *gold;
     m_Desc->SetTextById(cfg->Des);
-    m_GoldNum->SetText(CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom));
+    m_GoldNum->SetText(CommonUtils::ConvertNumber(m_GoldCount));
     m_TxtFirstAdd->sceneObject()->SetActive(cfg->FirstDrop > 0);
     if (cfg->FirstDrop > 0) {
         m_TxtFirstAdd->SetText(DBConfig::Language::GetStringFormat(cfg->FirstDes, cfg->FirstDrop));
@@ -114,7 +113,7 @@ void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)
         if (const Row<DBConfig::Item> currency = DBConfig::Item::Get(cfg->CostType)) {
             CommonUtils::SetSpriteByConfigPath(m_CostIcon, currency->Icon);
         }
-        m_Price->SetText(CommonUtils::ConvertNumber(cfg->CostValue, kGoldShortFrom));
+        m_Price->SetText(CommonUtils::ConvertNumber(cfg->CostValue));
     }
     const int32_t bought = Bought();
     const int32_t unpaid = cfg->FreeNum + cfg->AdNum;
@@ -163,7 +162,7 @@ void GoldShopItem::Buy()
         return;
     }
     const Row<DBConfig::Item> gold = DBConfig::Item::Get(CommonUtils::kItemGold);
-    const std::string goods = CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom) + " " +
+    const std::string goods = CommonUtils::ConvertNumber(m_GoldCount) + " " +
                               (gold ? DBConfig::Language::GetString(gold->Name) : std::string());
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
                                    DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),

@@ -41,9 +41,7 @@ namespace {
 /// The score's own item, whose icons fly from a claimed row to the score.
 constexpr int32_t kTaskItemDayTaskRedPoint = 10033;
 constexpr int32_t kTaskItemWeekTaskRedPoint = 10036;
-constexpr int32_t kTaskItemDaily = 0;
 /// Counts from here on are written short.
-constexpr float kTaskItemShortFrom = 100000;
 
 using UIExtension::Show;
 
@@ -102,8 +100,7 @@ void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
         m_UiEffect->SetColorFactor(dimmed ? 1.0F : 0.0F);
     }
     if (m_TxtProgress) {
-        m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown, kTaskItemShortFrom) + "/" +
-                               CommonUtils::ConvertNumber(goal, kTaskItemShortFrom));
+        m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown) + "/" + CommonUtils::ConvertNumber(goal));
     }
     if (m_ProgressBar) {
         m_ProgressBar->SetFillAmount(goal > 0 ? static_cast<float>(shown) / static_cast<float>(goal) : 0);
@@ -149,7 +146,7 @@ void TaskItem::SetTask(Row<DBConfig::Task> task)
     if (RedPointSystem::valid() && m_BtnGet) {
         RedPointSystem::sharedInstance().UnregisterRedPoint(m_BtnGet->transform(), true);
     }
-    const bool daily = task->Type == kTaskItemDaily;
+    const bool daily = task->Type == NetTask::kDaily;
     BindRedPoint(static_cast<int32_t>(daily ? CondType::DayTask : CondType::WeekTask), SValue::Ctor(task),
                  daily ? kTaskItemDayTaskRedPoint : kTaskItemWeekTaskRedPoint);
     const int32_t id = task->id;
