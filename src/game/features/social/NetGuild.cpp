@@ -28,8 +28,6 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kChairman = 1;
-constexpr int8_t kMember = 0;
 constexpr int32_t kTextJoined = 1000528;
 constexpr int32_t kTextLeft = 1000529;
 constexpr int32_t kTextNewChairman = 1000530;
@@ -267,7 +265,7 @@ void NetGuild::OnReceive_GuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& m
     }
     m_GuildInfo->m_code = msg.m_code;
     m_GuildInfo->m_ownInfo = msg.m_ownInfo;
-    m_GuildInfo->m_memberType = kChairman;
+    m_GuildInfo->m_memberType = kGuildChairman;
     m_GuildInfo->m_red = false;
     TakeOwnInfo(msg.m_ownInfo);
     Sig().Guild.GuildCreate.emit();
@@ -279,7 +277,7 @@ void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
     m_GuildHomePageInfo = msg.m_homePageInfo;
     m_GuildInfo = Engine::MakeShared<Msg::G2U_GuildInfo>();
     m_GuildInfo->m_code = msg.m_code;
-    m_GuildInfo->m_memberType = kMember;
+    m_GuildInfo->m_memberType = kGuildMember;
     m_GuildInfo->m_ownInfo = msg.m_ownInfo;
     m_GuildInfo->m_red = false;
     TakeOwnInfo(msg.m_ownInfo);
@@ -413,9 +411,9 @@ void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan&
     }
     for (const Shared<Msg::GuildMember>& member : *m_GuildMemberList) {
         if (member->m_code == msg.m_code) {
-            member->m_memberType = kChairman;
-        } else if (member->m_memberType == kChairman) {
-            member->m_memberType = kMember;
+            member->m_memberType = kGuildChairman;
+        } else if (member->m_memberType == kGuildChairman) {
+            member->m_memberType = kGuildMember;
         }
     }
     if (AddSystemLine(kTextNewChairman, msg.m_name, msg.m_code)) {

@@ -51,6 +51,10 @@ struct GuildSetInfo;
 struct PlayerGuildInfo;
 } // namespace Msg
 
+/// A member's `memberType`: the guild's chairman, or any other member.
+constexpr int8_t kGuildChairman = 1;
+constexpr int8_t kGuildMember = 0;
+
 /// The player's guild: finding, creating and joining one, its home page, members and settings, the chat, energy
 /// asked of and given to other members, and the guild tasks. Member events become system lines of the chat.
 class NetGuild final : public OrvenKit::Singleton<NetGuild> {

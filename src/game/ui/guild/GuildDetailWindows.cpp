@@ -17,8 +17,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGuildDetailChairman = 1;
-constexpr int32_t kGuildDetailMember = 0;
 constexpr int32_t kTextRecruiting = 1000419;
 constexpr int32_t kTextLeaveTitle = 1010267;
 constexpr int32_t kTextLeaveQuestion = 1010268;
@@ -98,7 +96,7 @@ void GuildDetailWindow::OnMemberList()
     m_MemberList->SetListData<GuildMemberInfoItem>(
         count, [members](int32_t index, GuildMemberInfoItem& cell) { cell.SetMemberInfo((*members)[index]); });
     const Shared<Msg::GuildMember> my = guild.GetMyGuildMemberInfo();
-    m_BtnEditor->sceneObject()->SetActive(my && my->m_memberType == kGuildDetailChairman);
+    m_BtnEditor->sceneObject()->SetActive(my && my->m_memberType == kGuildChairman);
     // A member who joined, left or was expelled changes the count in the header too.
     if (const Shared<Msg::GuildHomePageInfo>& page = guild.GetGuildHomePageInfo()) {
         m_GuildBaseInfo->SetData(page->m_guildBaseInfo, false);
@@ -169,10 +167,10 @@ void GuildMemberOperateWindow::OnBeforeOpen()
         return;
     }
     m_OperateObj->transform()->SetPosition(anchor->position());
-    if (member->m_code != my->m_code && my->m_memberType == kGuildDetailChairman) {
+    if (member->m_code != my->m_code && my->m_memberType == kGuildChairman) {
         SetLeaderOperate(member);
     }
-    if (my->m_memberType == kGuildDetailMember && member->m_code == my->m_code) {
+    if (my->m_memberType == kGuildMember && member->m_code == my->m_code) {
         SetMemberOperate();
     }
 }

@@ -31,9 +31,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGuildItemsChairman = 1;
-constexpr int32_t kGuildItemsMember = 0;
-constexpr int32_t kGuildItemsPhrase = 1;
 constexpr float kSlideSeconds = 0.7F;
 constexpr int32_t kTextGuildNumber = 1000427;
 constexpr int32_t kTextAsksForEnergy = 1000443;
@@ -133,7 +130,7 @@ void GuildChatItem::SetGuildChat(const Msg::GuildChat& chat)
         return;
     }
     const Ref<SceneObject> bubble = m_Emoji ? m_Emoji->transform()->parent()->sceneObject() : nullptr;
-    if (row->Type == kGuildItemsPhrase) {
+    if (row->Type == kGuildPhrase) {
         if (bubble) {
             bubble->SetActive(false);
         }
@@ -281,9 +278,9 @@ ENGINE_REGISTER(GuildMemberInfoItem)
 bool GuildMemberInfoItem::MayOperate(int32_t viewerRank, int32_t viewerCode, int32_t memberCode)
 {
     switch (viewerRank) {
-    case kGuildItemsChairman:
+    case kGuildChairman:
         return memberCode != viewerCode;
-    case kGuildItemsMember:
+    case kGuildMember:
         return memberCode == viewerCode;
     default:
         return true;

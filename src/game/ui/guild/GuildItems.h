@@ -25,6 +25,9 @@ class BtnCost;
 class CommonList;
 class UIText;
 
+/// A chat message row's `Type` of a phrase; every other is a face.
+constexpr int32_t kGuildPhrase = 1;
+
 /// A guild's card: emblem, name, number and members against the level's cap. In the list of guilds to join it offers a
 /// look and a join; for a guild already shown in full, its details.
 class GuildBaseInfoItem final : public Widget {

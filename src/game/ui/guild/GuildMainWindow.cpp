@@ -26,7 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGuildMainPhrase = 1;
 constexpr int32_t kTipCoolingDown = 1000532;
 constexpr int32_t kTipNoRequestsLeft = 1000437;
 constexpr int32_t kTipShopSoon = 1000556;
@@ -287,7 +286,7 @@ void GuildMessageWindow::OnBeforeOpen()
     std::vector<Row<DBConfig::GuildMessage>> phrases;
     std::vector<Row<DBConfig::GuildMessage>> faces;
     for (const Row<DBConfig::GuildMessage>& row : DBConfig::GuildMessage::All()) {
-        (row->Type == kGuildMainPhrase ? phrases : faces).push_back(row);
+        (row->Type == kGuildPhrase ? phrases : faces).push_back(row);
     }
     const auto say = [this](int32_t id) {
         Close();
