@@ -124,6 +124,8 @@ std::string GetItemIcon(int32_t id);
 std::string SetTextColorByNeedCount(int32_t itemId, int32_t needCount);
 /// Appends the items of a FreeItem row.
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id);
+/// The [item, count] rows of a table, such as a drop's, as reward records; a shorter row is left out.
+List<Shared<Msg::Item>> ItemsOfPairs(TArrayView2D<int32_t> rows);
 /// The (item, count) pairs of a table row as reward records, leaving out those whose item or count is not above 0.
 List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs);
 

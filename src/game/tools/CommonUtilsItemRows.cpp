@@ -26,18 +26,25 @@ std::string SetTextColorByNeedCount(int32_t /*itemId*/, int32_t needCount)
 
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id)
 {
-    const Row<DBConfig::FreeItem> row = DBConfig::FreeItem::Get(id);
-    if (!row) {
-        return;
+    if (const Row<DBConfig::FreeItem> row = DBConfig::FreeItem::Get(id)) {
+        for (const Shared<Msg::Item>& item : ItemsOfPairs(row->Item)) {
+            list.Add(item);
+        }
     }
-    for (const TArrayView<int32_t> entry : row->Item) {
+}
+
+List<Shared<Msg::Item>> ItemsOfPairs(TArrayView2D<int32_t> rows)
+{
+    List<Shared<Msg::Item>> items;
+    for (const TArrayView<int32_t> entry : rows) {
         if (entry.Length() >= 2) {
             const auto item = MakeShared<Msg::Item>();
             item->m_cfgId = entry[0];
             item->m_num = entry[1];
-            list.Add(item);
+            items.Add(item);
         }
     }
+    return items;
 }
 
 List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs)

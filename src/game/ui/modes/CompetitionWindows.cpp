@@ -68,21 +68,6 @@ int32_t RewardedPlaces(OrvenKit::TArrayView2D<int32_t> rows)
     return last.Length() >= 2 ? last[1] : 0;
 }
 
-List<Shared<Msg::Item>> ItemsOfDrop(int32_t dropId)
-{
-    List<Shared<Msg::Item>> items;
-    const OrvenKit::TArrayView2D<int32_t> rows = DBConfig::Drop::GetView(dropId);
-    for (int32_t i = 0; i < rows.Length(); ++i) {
-        if (rows[i].Length() >= 2) {
-            auto item = MakeShared<Msg::Item>();
-            item->m_cfgId = rows[i][0];
-            item->m_num = rows[i][1];
-            items.Add(item);
-        }
-    }
-    return items;
-}
-
 /// Counts seconds down on real time, each second, from `seconds`; `show` is given what is left, never below 0.
 HandleRef<Timer> CountDown(Ref<Behaviour> owner, float seconds, std::function<void(float left)> show)
 {
@@ -421,7 +406,8 @@ void CompetitionWindow1::ClickAward()
     const std::optional<OrvenKit::TArrayView2D<int32_t>> rewards = RewardRows();
     const int32_t drop = rewards ? CompetitionRankItem::GetRewardDrop(m_MyRank, *rewards) : 0;
     if (drop != 0) {
-        CommonUtils::ShowRewardPreview(m_BtnRankAward->transform(), ItemsOfDrop(drop));
+        CommonUtils::ShowRewardPreview(m_BtnRankAward->transform(),
+                                       CommonUtils::ItemsOfPairs(DBConfig::Drop::GetView(drop)));
     }
 }
 
@@ -457,7 +443,7 @@ void CompetitionWindow2::SetRankReward(Ref<Button> box, OrvenKit::TArrayView<int
             if (drop == 0) {
                 return;
             }
-            CommonUtils::ShowRewardPreview(box->transform(), ItemsOfDrop(drop));
+            CommonUtils::ShowRewardPreview(box->transform(), CommonUtils::ItemsOfPairs(DBConfig::Drop::GetView(drop)));
             RedPointSystem::sharedInstance().BindRedPointPara(box->transform(), CondType::Competition1,
                                                               SValue::Ctor(0));
             return;

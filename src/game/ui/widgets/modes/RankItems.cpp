@@ -54,20 +54,6 @@ bool IsOwnCode(int32_t code)
     return NetPlayer::valid() && code == NetPlayer::sharedInstance().playerData().code;
 }
 
-List<Shared<Msg::Item>> ItemsOfView(TArrayView2D<int32_t> rows)
-{
-    List<Shared<Msg::Item>> items;
-    for (int32_t i = 0; i < rows.Length(); ++i) {
-        if (rows[i].Length() >= 2) {
-            auto item = MakeShared<Msg::Item>();
-            item->m_cfgId = rows[i][0];
-            item->m_num = rows[i][1];
-            items.Add(item);
-        }
-    }
-    return items;
-}
-
 void ShowChest(const Ref<Image>& chest, int32_t rank)
 {
     if (chest) {
@@ -165,8 +151,9 @@ void BossRushGuildRankItem::SetRankData(const Msg::BossRushGuildRank& rankInfo, 
         CommonUtils::SetSpriteByConfigPath(m_HeadIcon, emblem->Icon);
     }
     const Row<DBConfig::BossRushGuild> reward = DBConfig::BossRushGuild::Get(rank);
-    const List<Shared<Msg::Item>> items =
-        reward && reward->Drop != 0 ? ItemsOfView(DBConfig::Drop::GetView(reward->Drop)) : List<Shared<Msg::Item>>();
+    const List<Shared<Msg::Item>> items = reward && reward->Drop != 0
+                                              ? CommonUtils::ItemsOfPairs(DBConfig::Drop::GetView(reward->Drop))
+                                              : List<Shared<Msg::Item>>();
     UIExtension::OnClickSet(m_BtnReward, [this, items] {
         if (items.Count() > 0) {
             CommonUtils::ShowRewardPreview(m_BtnReward->transform(), items);
@@ -264,7 +251,8 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     m_RedPoint->SetActive(isOwn && competitions.IsCanGetReward(cfg->Group) > 0);
-    const List<Shared<Msg::Item>> preview = ItemsOfView(DBConfig::Drop::GetView(GetRewardDrop(rank, rewardItems)));
+    const List<Shared<Msg::Item>> preview =
+        CommonUtils::ItemsOfPairs(DBConfig::Drop::GetView(GetRewardDrop(rank, rewardItems)));
     const int32_t group = cfg->Group;
     const int32_t competition = cfg->id;
     UIExtension::OnClickSet(m_BtnReward, [this, group, competition, preview] {
