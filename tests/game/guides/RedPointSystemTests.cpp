@@ -4,6 +4,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "kit/base/logging/UDebug.h"
@@ -217,6 +218,48 @@ TEST_F(RedPointSystemTest, ACellCopiedWithABoundIdIsBoundAfreshOnceCleared)
     Drain();
     EXPECT_EQ(copy->redPoint->count(), 1);
     EXPECT_THAT(mails, testing::Contains(9));
+}
+
+TEST_F(RedPointSystemTest, AWindowBindsABadgeWherePrefabHasOneAndAsksWhetherOneMissingIsAnError)
+{
+    Button(1);
+    const Ref<RedPointComponent> mail = Button(6);
+    const Ref<Engine::Transform> button = mail->transform()->parent();
+    const Ref<SceneObject> bare = SceneObject::Create("Bare");
+    mailLit = 1;
+
+    // Passed over without a word: no node, a node without a badge.
+    RedPointBadges::BindIfBadged(Ref<Engine::Transform>(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{5}));
+    RedPointBadges::BindIfBadged(bare->transform(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{5}));
+    RedPointBadges::BindIfBadged(Ref<Engine::Component>(bare->transform()), CondType::MailNew,
+                                 OrvenKit::SValue::Ctor(int32_t{5}));
+    EXPECT_FALSE(mail->redPoint);
+
+    // A control's badge is the one under its node.
+    RedPointBadges::BindIfBadged(Ref<Engine::Component>(button), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{7}));
+    ASSERT_TRUE(mail->redPoint);
+    Drain();
+    EXPECT_EQ(mail->GetCheckPara(CondType::MailNew).As<int32_t>(), 7);
+    RedPointBadges::Bind(button, CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{8}));
+    EXPECT_EQ(mail->GetCheckPara(CondType::MailNew).As<int32_t>(), 8);
+
+    // Bound at all costs, a node without a badge is the system's error.
+    RedPointBadges::Bind(bare->transform(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{9}));
+    EXPECT_EQ(log.Take("没有找到红点对象 btn name"
+                       "Bare"),
+              1);
+
+    // Once the system has ended, a window's badge stays as it is.
+    RedPointSystem::Destroy();
+    const auto para = [&] {
+        const OrvenKit::SValue value = mail->GetCheckPara(CondType::MailNew);
+        return value.HasValue() ? value.As<int32_t>() : 0;
+    };
+    const int32_t kept = para();
+    RedPointBadges::Bind(button, CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{10}));
+    RedPointBadges::BindIfBadged(button, CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{10}));
+    EXPECT_EQ(para(), kept);
+    EXPECT_FALSE(RedPointSystem::valid());
 }
 
 } // namespace

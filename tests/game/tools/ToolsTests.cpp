@@ -1,5 +1,8 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
+#include "game/messages/ItemMessages.h"
+#include "game/tables/Drop.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/MemoryPoolSettings.h"
 #include "game/tools/QuickList.h"
@@ -56,6 +59,25 @@ TEST_F(Tools, LargeIdleBlocksGoAfterAMinute)
     pool.Sweep(-1);
     EXPECT_EQ(pool.TryGet(512)->GetTotalSize(), 0);
     EXPECT_GT(pool.TryGet(256)->GetTotalSize(), 0);
+}
+
+TEST_F(Tools, ItemPairsBecomeRewardRecordsWithoutTheirShortRows)
+{
+    Testing::LoadTables({{"Drop", "id,show\n1,1001 5; 7; 201 300\n"}, {"FreeItem", "id,item\n4,202 2; 9\n"}});
+    const auto pairsOf = [](const List<Shared<Msg::Item>>& items) {
+        std::vector<int32_t> pairs;
+        for (const Shared<Msg::Item>& item : items) {
+            pairs.insert(pairs.end(), {item->m_cfgId, item->m_num});
+        }
+        return pairs;
+    };
+    EXPECT_EQ(pairsOf(CommonUtils::ItemsOfPairs(DBConfig::Drop::GetView(1))),
+              (std::vector<int32_t>{1001, 5, 201, 300}));
+    // The free items are added after those there already; a row that does not exist adds none.
+    List<Shared<Msg::Item>> claimed = CommonUtils::RewardItems({{101, 1}});
+    CommonUtils::GetFreeItemList(claimed, 4);
+    CommonUtils::GetFreeItemList(claimed, 5);
+    EXPECT_EQ(pairsOf(claimed), (std::vector<int32_t>{101, 1, 202, 2}));
 }
 
 TEST(XorShiftRandom, DrawsTheWordFromBeforeEachStep)
