@@ -33,7 +33,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSevenDayActivityTextTimeLeft = 1000207;
+constexpr int32_t kTextActivityEndsIn = 1000207;
 constexpr int32_t kTextDayTab = 1000110;
 constexpr int32_t kLastShownDay = 7;
 
@@ -85,8 +85,7 @@ void SevenDayActivityWindow::OnBeforeOpen()
         m_ActivityName->SetTextById(activity->Name);
     }
     const int32_t left = std::max(0, NetActivityManager::sharedInstance().GetActivityTimeLeft(m_ActivityID));
-    m_LeftTime->SetText(
-        DBConfig::Language::GetStringFormat(kSevenDayActivityTextTimeLeft, CommonUtils::GetShortTimeStr(left)));
+    m_LeftTime->SetText(DBConfig::Language::GetStringFormat(kTextActivityEndsIn, CommonUtils::GetShortTimeStr(left)));
     SetTaskByDay(m_CurDay);
     SetDayState();
     SetTaskBox();

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int32_t kTextReady1 = 1910005;
 constexpr int32_t kTextReady2 = 1000010;
-constexpr int32_t kWatchTVTextLeftToday = 1000298;
+constexpr int32_t kTextVideosLeftToday = 1000298;
 constexpr int32_t kWatchTVMonthCard = 2;
 /// Below this speed a drag counts as over.
 constexpr float kRestingSpeed = 100;
@@ -211,7 +211,7 @@ void WatchTVWindow::SetTVUI()
 
     m_TodayCount->sceneObject()->SetActive(left > 0);
     if (left > 0) {
-        m_TodayCount->SetText(DBConfig::Language::GetStringFormat(kWatchTVTextLeftToday, left));
+        m_TodayCount->SetText(DBConfig::Language::GetStringFormat(kTextVideosLeftToday, left));
     }
     m_BtnFree->sceneObject()->SetActive(left >= 1 && card > 0);
     m_BtnAdv->sceneObject()->SetActive(left >= 1 && card < 1);

@@ -40,11 +40,11 @@ using OrvenKit::Timer;
 
 namespace {
 
-constexpr int32_t kArenaFightTextRefresh = 1000375;
+constexpr int32_t kTextRefresh = 1000375;
 constexpr int32_t kTextFreeFights = 1000806;
 constexpr int32_t kTextBoughtFights = 1000807;
 constexpr int32_t kTextRivals = 1000815;
-constexpr int32_t kArenaFightTextFight = 1000852;
+constexpr int32_t kTextChallengeRival = 1000852;
 constexpr int32_t kTipNoMoreFights = 1010039;
 constexpr int32_t kTipTooFewDiamonds = 1010090;
 constexpr int32_t kTipRefreshed = 1010302;
@@ -171,7 +171,7 @@ void ArenaFightWindow::ShowFightPage(const Shared<Msg::ArenaRivalInfo>& data)
     m_ListPage->SetActive(false);
     m_fightPage->SetActive(true);
     m_currentFightPlayer->ShowUI({}, data);
-    m_title->SetText(DBConfig::Language::GetString(kArenaFightTextFight));
+    m_title->SetText(DBConfig::Language::GetString(kTextChallengeRival));
 }
 
 void ArenaFightWindow::Back()
@@ -354,7 +354,7 @@ void ArenaFightWindow::CancelCoolDown()
     m_TimerRef = {};
     m_refresh_Btn->SetInteractable(true);
     m_refresh_effect->SetEnabled(false);
-    m_refresh_cd->SetText(DBConfig::Language::GetString(kArenaFightTextRefresh));
+    m_refresh_cd->SetText(DBConfig::Language::GetString(kTextRefresh));
 }
 
 // -- What a win brings -----------------------------------------------------------------------------------------------

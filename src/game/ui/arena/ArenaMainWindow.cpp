@@ -21,7 +21,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kArenaMainTextFight = 1000477;
+constexpr int32_t kTextFight = 1000477;
 constexpr int32_t kTextSettling = 1000847;
 /// A redraw after a page has come scrolls to a few rows before it.
 constexpr int32_t kRowsBeforeNewPage = 4;
@@ -107,7 +107,7 @@ void ArenaMainWindow::Show()
             return;
         }
     } else {
-        m_fight_btn_name->SetText(DBConfig::Language::GetString(kArenaMainTextFight));
+        m_fight_btn_name->SetText(DBConfig::Language::GetString(kTextFight));
         m_fight_Btn->SetInteractable(true);
         m_fight_effect->SetEnabled(false);
     }
@@ -188,7 +188,7 @@ void ArenaMainWindow::EndSettling()
 {
     m_fight_Btn->SetInteractable(true);
     m_fight_effect->SetEnabled(false);
-    m_fight_btn_name->SetText(DBConfig::Language::GetString(kArenaMainTextFight));
+    m_fight_btn_name->SetText(DBConfig::Language::GetString(kTextFight));
 }
 
 void ArenaMainWindow::StartSettlementCountDown()

@@ -16,11 +16,11 @@ using namespace BattleCells;
 
 namespace {
 
-constexpr int32_t kBattlePauseTextTitle = 1000143;
+constexpr int32_t kTextGiveUpQuestion = 1000143;
 constexpr int32_t kTextGiveUp = 1000083;
 constexpr int32_t kTextGiveUpWarGame = 1000689;
-constexpr int32_t kBattlePauseTextYes = 1000696;
-constexpr int32_t kBattlePauseTextNo = 1000697;
+constexpr int32_t kTextLeaveBattle = 1000696;
+constexpr int32_t kTextStay = 1000697;
 constexpr int32_t kTicketItem = 200001;
 constexpr int32_t kSkillSlots = SkillHelper::SKILL_MAX_COUNT;
 
@@ -194,8 +194,8 @@ void BattlePauseWindow::GiveUp()
     const bool warGame = scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::WarGame);
     using DBConfig::Language;
     CommonUtils::OpenConfirmWindow(
-        Language::GetString(kBattlePauseTextTitle), Language::GetString(warGame ? kTextGiveUpWarGame : kTextGiveUp),
-        Language::GetString(kBattlePauseTextYes), Language::GetString(kBattlePauseTextNo),
+        Language::GetString(kTextGiveUpQuestion), Language::GetString(warGame ? kTextGiveUpWarGame : kTextGiveUp),
+        Language::GetString(kTextLeaveBattle), Language::GetString(kTextStay),
         [] {
             if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
                 battle->QuitBattle();

@@ -20,9 +20,9 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBattleResultTextReached = 1000537;
-constexpr int32_t kBattleResultTextWave = 1000538;
-constexpr int32_t kBattleResultTextDamage = 1000514;
+constexpr int32_t kTextReached = 1000537;
+constexpr int32_t kTextWaveLabel = 1000538;
+constexpr int32_t kTextDamageLabel = 1000514;
 
 std::string BattleResultTwoDigits(int32_t value)
 {
@@ -77,16 +77,15 @@ void BattleResultWindow::OnBeforeOpen()
     const int32_t type = scene ? scene->battleType() : -1;
     int32_t reached = 0;
     if (type == static_cast<int32_t>(BattleArgs::Type::WarGame)) {
-        reached = kBattleResultTextWave;
+        reached = kTextWaveLabel;
         shown = NetWarGame::sharedInstance().GetWarInfo().m_nowWave;
     } else if (type == static_cast<int32_t>(BattleArgs::Type::BossRush)) {
-        reached = kBattleResultTextDamage;
+        reached = kTextDamageLabel;
         shown = scene->player() != nullptr ? scene->player()->skillTotalHurt() : 0;
     }
     if (reached != 0) {
         // The line under the map's name says what the run reached, whole, while the score below counts up to it.
-        m_WinTitle->SetText(DBConfig::Language::GetStringFormat(kBattleResultTextReached,
-                                                                DBConfig::Language::GetString(reached),
+        m_WinTitle->SetText(DBConfig::Language::GetStringFormat(kTextReached, DBConfig::Language::GetString(reached),
                                                                 CommonUtils::ConvertNumber(shown, 100000)));
         m_GameScoreTitle->SetTextById(reached);
     }

@@ -23,10 +23,10 @@ using Type = BattleArgs::Type;
 
 namespace {
 
-constexpr int32_t kBattleWindowModesTextWave = 1000512;
+constexpr int32_t kTextWaveNumber = 1000512;
 constexpr int32_t kTextWaveStart = 1000561;
 constexpr int32_t kTextNoEffect = 1000688;
-constexpr int32_t kBattleWindowModesTextDamage = 3500055;
+constexpr int32_t kTextDamageDone = 3500055;
 constexpr int32_t kBossBarColours = 5;
 
 int32_t NextBossBar(int32_t index)
@@ -50,7 +50,7 @@ void BattleWindow::InitBossRushScore()
     m_bossHpBack->sceneObject()->SetActive(true);
     // The counter adds up the damage dealt here, from none at the start.
     if (m_scoreTitle) {
-        m_scoreTitle->SetTextById(kBattleWindowModesTextDamage);
+        m_scoreTitle->SetTextById(kTextDamageDone);
     }
     m_gameScoreTxt->SetText("0");
     UpdateBossHp(1, 1);
@@ -112,7 +112,7 @@ void BattleWindow::InitWarGameInfo()
     if (m_scoreTitle) {
         m_scoreTitle->sceneObject()->SetActive(false);
     }
-    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kBattleWindowModesTextWave, wave));
+    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWaveNumber, wave));
     OnGameWarTimeLineBegin(wave);
     m_btnEffects->sceneObject()->SetActive(true);
     UIExtension::OnClickSet(m_btnEffects, {this, &BattleWindow::OpenWarEffects});
@@ -134,7 +134,7 @@ void BattleWindow::OnGameWarTimeLineBegin(int32_t id)
     if (!row) {
         return;
     }
-    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kBattleWindowModesTextWave, row->Order));
+    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWaveNumber, row->Order));
     m_timeline_start_txt->SetText(DBConfig::Language::GetStringFormat(kTextWaveStart, row->Order));
     HideLater(m_showTimelineStart, m_timeline_start_node, kNoticeSeconds, true);
     m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));

@@ -12,7 +12,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBuffShowTextFight = 3500073;
+constexpr int32_t kTextFightStarts = 3500073;
 
 void BuffShowShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
 {
@@ -33,7 +33,7 @@ void BuffShowWindow::OnBeforeOpen()
 {
     m_closeAction = GetArg<Delegate<>>(0);
     // Only a battle that waits for this window goes on to fight as it closes; the lobby's notice only informs.
-    m_BtnCloseText->SetTextById(m_closeAction ? kBuffShowTextFight : UITexts::kDialogOk);
+    m_BtnCloseText->SetTextById(m_closeAction ? kTextFightStarts : UITexts::kDialogOk);
     if (const Shared<Msg::G2U_StageChallengeDayInfo>& day = NetDailyStage::sharedInstance().dailyChallengeInfo()) {
         BuffShowShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
         BuffShowShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);

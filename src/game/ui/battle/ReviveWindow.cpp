@@ -16,7 +16,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextRevivesLeft = 1000146;
-constexpr int32_t kReviveTextShort = 1010104;
+constexpr int32_t kTipTooLittleToRevive = 1010104;
 constexpr std::string_view kSoundOpen = "reborn";
 constexpr std::string_view kSoundSecond = "reborn_time";
 
@@ -135,7 +135,7 @@ void ReviveWindow::ClickItem()
 {
     CancelTweens();
     if (m_reviveType < kByItem) {
-        CommonUtils::ShowTips(kReviveTextShort);
+        CommonUtils::ShowTips(kTipTooLittleToRevive);
         return;
     }
     NetStage::sharedInstance().RequestRevive(m_reviveType, m_itemIndex);

@@ -15,7 +15,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLoopActivityBaseTextTimeLeft = 1000280;
+constexpr int32_t kTextTimeLeft = 1000280;
 
 } // namespace
 
@@ -65,7 +65,7 @@ void LoopActivityBase::Init()
     const int32_t endTime = info ? info->m_endTime : 0;
     // Told once a time the page opens: it does not count down.
     m_TxtActivityTime->SetText(DBConfig::Language::GetStringFormat(
-        kLoopActivityBaseTextTimeLeft, CommonUtils::GetShortTimeStr(endTime - GameTime::GetServerTime(false))));
+        kTextTimeLeft, CommonUtils::GetShortTimeStr(endTime - GameTime::GetServerTime(false))));
     if (!m_LoopActivityShow) {
         return;
     }

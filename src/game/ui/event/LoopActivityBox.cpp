@@ -16,7 +16,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLoopActivityBoxTextLevel = 1000660;
+constexpr int32_t kTextTier = 1000660;
 constexpr int32_t kTextOpensAtLevel = 1000659;
 constexpr int32_t kTextChoose = 1000661;
 constexpr int32_t kTextLevelsRewards = 1000662;
@@ -101,7 +101,7 @@ void LoopActivityBox::RefreshActivityUI()
 void LoopActivityBox::SetBoxInfo()
 {
     const Msg::G2U_LoopActivityBoxInfo& info = NetLoopActivity::sharedInstance().loopActivityBoxInfo();
-    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kLoopActivityBoxTextLevel, int32_t{info.m_level}));
+    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextTier, int32_t{info.m_level}));
     CommonUtils::SetSpriteByConfigPath(m_CostItem, CommonUtils::GetItemIcon(m_BoxCfg->CostItem));
     m_TxtCost->SetText(StringUtils::FormatFast("{0}", CommonUtils::GetItemNum(m_BoxCfg->CostItem)));
     const Row<DBConfig::LoopActivityBox> box = m_BoxCfg;

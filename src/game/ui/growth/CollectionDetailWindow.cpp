@@ -34,7 +34,7 @@ constexpr int32_t kCollectionDetailAttackProperty = 103;
 constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
 constexpr int32_t kTextLevelCap = 1010170;
 constexpr int32_t kTextStarCap = 1010171;
-constexpr int32_t kCollectionDetailTextShort = 1010172;
+constexpr int32_t kTextMaterialsShort = 1010172;
 
 /// Effects name their counts: 1 the steps and the most, 2 the steps alone.
 constexpr int32_t kCountWithMax = 1;
@@ -412,7 +412,7 @@ void CollectionDetailWindow::OnActive()
     if (CommonUtils::CheckResEnough(cfg.ActivateItem, cfg.ActivateNum, true)) {
         NetCollection::sharedInstance().RequestCollectionActive(cfg.id);
     } else {
-        CommonUtils::ShowTips(kCollectionDetailTextShort);
+        CommonUtils::ShowTips(kTextMaterialsShort);
     }
 }
 
@@ -451,7 +451,7 @@ void CollectionDetailWindow::OnQuickUpLevel()
     if (!costs.empty()) {
         CommonUtils::CheckResEnough(costs.front().first, costs.front().second, true);
     }
-    CommonUtils::ShowTips(kCollectionDetailTextShort);
+    CommonUtils::ShowTips(kTextMaterialsShort);
 }
 
 void CollectionDetailWindow::OnUpStar()
@@ -474,7 +474,7 @@ void CollectionDetailWindow::OnUpStar()
     }
     // Short with no substitute to make up for it says so, as a shortfall with too few substitutes does.
     if (!CommonUtils::CheckResEnough(row->CostId1, need, true)) {
-        CommonUtils::ShowTips(kCollectionDetailTextShort);
+        CommonUtils::ShowTips(kTextMaterialsShort);
         return;
     }
     NetCollection::sharedInstance().RequestCollectionUpStar(cid);

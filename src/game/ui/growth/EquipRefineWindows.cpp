@@ -16,6 +16,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UITexts.h"
 
 #include <map>
 #include <vector>
@@ -30,7 +31,6 @@ constexpr int32_t kReachedQuality = 20;
 constexpr int32_t kTextStageLevel = 1000751;
 constexpr int32_t kTextResonance = 1000749;
 constexpr int32_t kTextResonanceTitle = 1000779;
-constexpr int32_t kEquipRefineTextReached = 1000587;
 constexpr int32_t kTextNotReached = 1000586;
 
 std::vector<std::pair<int32_t, int32_t>> Costs(const DBConfig::EquipFortify& row)
@@ -274,7 +274,7 @@ void EquipTrammalComponent::SetData(Row<DBConfig::EquipFortifyVibration> row, in
     const bool isReached = minStage >= row->id;
     const std::string title = DBConfig::Language::GetStringFormat(kTextResonanceTitle, row->id, "", row->id);
     m_Title->SetText(isReached ? CommonUtils::SetTextFormatColorByQuality(title, kReachedQuality) : title);
-    m_State->SetTextById(isReached ? kEquipRefineTextReached : kTextNotReached);
+    m_State->SetTextById(isReached ? UITexts::kActivated : kTextNotReached);
     m_Property->SetText(CommonUtils::GetPropertyString(row->ShowBaseProp));
 }
 

@@ -35,7 +35,7 @@ constexpr int32_t kEquipAttackProperty = 103;
 constexpr int32_t kBreaksDown = 1;
 
 constexpr int32_t kEquipTextQualityBefore = 1000252;
-constexpr int32_t kEquipTextTopLevel = 1010002;
+constexpr int32_t kTipPieceAtTopLevel = 1010002;
 
 constexpr int32_t kTextResetTitle = 1000221;
 constexpr int32_t kTextResetReturns = 1000222;
@@ -334,7 +334,7 @@ void EquipDetailWindow::FillPassives()
 void EquipDetailWindow::LevelUpOne()
 {
     if (m_equip->m_level >= m_levelLimit) {
-        CommonUtils::ShowTips(kEquipTextTopLevel);
+        CommonUtils::ShowTips(kTipPieceAtTopLevel);
         return;
     }
     if (m_isAffordable) {
@@ -348,7 +348,7 @@ void EquipDetailWindow::LevelUpOne()
 void EquipDetailWindow::LevelUpQuick()
 {
     if (m_equip->m_level >= m_levelLimit) {
-        CommonUtils::ShowTips(kEquipTextTopLevel);
+        CommonUtils::ShowTips(kTipPieceAtTopLevel);
         return;
     }
     std::pair<int32_t, int32_t> missing;

@@ -22,7 +22,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kMedalTextLevel = 1700035;
+constexpr int32_t kTextMedalLv = 1700035;
 constexpr int32_t kTextTasksLeft = 1000651;
 constexpr int32_t kTextUnderway = 1000668;
 constexpr int32_t kTextDone = 1000111;
@@ -83,7 +83,7 @@ void MedalRoot::Refresh()
     if (row) {
         CommonUtils::SetSpriteByConfigPath(m_MedalIcon, row->Bg);
     }
-    m_MedalLevel->SetText(DBConfig::Language::GetStringFormat(kMedalTextLevel, current));
+    m_MedalLevel->SetText(DBConfig::Language::GetStringFormat(kTextMedalLv, current));
     const int32_t stars = row && current > 0 ? row->Stars : 0;
     m_StarList->SetListData(stars, [](int32_t, Ref<Transform>) {});
     const OrvenKit::List<int32_t>& progress = medal.taskCondProgress();

@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kTextRecruiting = 1000419;
 constexpr int32_t kTextLeaveTitle = 1010267;
 constexpr int32_t kTextLeaveQuestion = 1010268;
-constexpr int32_t kTextNotice = 1000210;
 constexpr int32_t kTextHandOverQuestion = 1000441;
 constexpr int32_t kTextHandOver = 1000533;
 constexpr int32_t kTextExpel = 1000534;
@@ -188,7 +187,7 @@ void GuildMemberOperateWindow::SetLeaderOperate(const Shared<Msg::GuildMember>& 
 {
     const int64_t userId = member->m_userId;
     SetButton(m_BtnKickOut, kTextHandOver, [this, userId] {
-        Ask(kTextNotice, kTextHandOverQuestion, [this, userId] {
+        Ask(UITexts::kNotice, kTextHandOverQuestion, [this, userId] {
             NetGuild::sharedInstance().RequestGuildChangeChairMan(userId);
             Close();
         });
@@ -196,7 +195,7 @@ void GuildMemberOperateWindow::SetLeaderOperate(const Shared<Msg::GuildMember>& 
     const std::string question = DBConfig::Language::GetStringFormat(
         kTextExpelQuestion, CommonUtils::GetPlayerName(member->m_name, member->m_code));
     SetButton(m_BtnQuit, kTextExpel, [this, userId, question] {
-        Ask(kTextNotice, question, [this, userId] {
+        Ask(UITexts::kNotice, question, [this, userId] {
             NetGuild::sharedInstance().RequestGuildKickOut(userId);
             Close();
         });

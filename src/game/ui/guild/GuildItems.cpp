@@ -34,7 +34,7 @@ namespace {
 constexpr float kSlideSeconds = 0.7F;
 constexpr int32_t kTextGuildNumber = 1000427;
 constexpr int32_t kTextAsksForEnergy = 1000443;
-constexpr int32_t kGuildItemsTextLevel = 1000413;
+constexpr int32_t kTextGuildLevel = 1000413;
 constexpr int32_t kTextJoinLevel = 1000415;
 constexpr int32_t kTextType = 1000416;
 constexpr int32_t kTextState = 1000414;
@@ -260,7 +260,7 @@ void GuildInfoItem::SetInfo(const Shared<Msg::GuildDetailsInfo>& detailInfo, int
     const Msg::GuildBaseInfo& base = *detailInfo->m_base;
     const Msg::GuildSetInfo& settings = *detailInfo->m_setInfo;
     using DBConfig::Language;
-    m_GuildLv->SetText(Language::GetStringFormat(kGuildItemsTextLevel, int32_t{base.m_level}));
+    m_GuildLv->SetText(Language::GetStringFormat(kTextGuildLevel, int32_t{base.m_level}));
     m_GuildLimit->SetText(Language::GetStringFormat(kTextJoinLevel, int32_t{settings.m_joinLevel}));
     m_GuildType->SetText(Language::GetStringFormat(
         kTextType, Language::GetString(settings.m_type != 0 ? UITexts::kPublic : UITexts::kPrivate)));

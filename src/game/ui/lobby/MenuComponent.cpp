@@ -30,7 +30,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kMenuComponentTextLocked = 1010110;
+constexpr int32_t kTextNotUnlockedYet = 1010110;
 /// Seconds between two requests for one competition's ranking.
 constexpr int32_t kRankRequestInterval = 60;
 
@@ -258,7 +258,7 @@ void MenuComponent::OnButtonClick()
     if (IsUnlock()) {
         m_BtnMenu->onClick.Raise();
     } else {
-        CommonUtils::ShowTips(kMenuComponentTextLocked);
+        CommonUtils::ShowTips(kTextNotUnlockedYet);
     }
 }
 

@@ -20,8 +20,8 @@ namespace TansyGame {
 namespace {
 
 constexpr float kStageSnapSeconds = 0.1F;
-constexpr int32_t kStageTextClearFirst = 3400013;
-constexpr int32_t kStageTextOpensAtLevel = 3400014;
+constexpr int32_t kTextClearToOpen = 3400013;
+constexpr int32_t kTextStageOpensAtLevel = 3400014;
 constexpr float kLargest = 0.5F;
 
 Ref<Image> PictureOf(Ref<Transform> cell)
@@ -161,9 +161,9 @@ std::string StageWindow::LockedReason(const DBConfig::MainMaps& stage)
     const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
     const Row<DBConfig::MainMaps> before = DBConfig::MainMaps::Get(stage.UnlockId);
     if (before && (!info || info->m_nowFinishStageId < stage.UnlockId)) {
-        return DBConfig::Language::GetStringFormat(kStageTextClearFirst, DBConfig::Language::GetString(before->Name));
+        return DBConfig::Language::GetStringFormat(kTextClearToOpen, DBConfig::Language::GetString(before->Name));
     }
-    return DBConfig::Language::GetStringFormat(kStageTextOpensAtLevel, stage.UnlockLevel);
+    return DBConfig::Language::GetStringFormat(kTextStageOpensAtLevel, stage.UnlockLevel);
 }
 
 float StageWindow::CellX(Ref<Transform> cell) const

@@ -46,7 +46,7 @@ constexpr int32_t kTextMaxHours = 1000008;
 constexpr int32_t kTextClaim = 1000010;
 constexpr int32_t kTextQuickPatrol = 1000011;
 constexpr int32_t kTextTimesLeft = 1000059;
-constexpr int32_t kPatrolTipNoneLeft = 1010075;
+constexpr int32_t kTipNoQuickPatrolLeft = 1010075;
 constexpr int32_t kTipTooLittleEnergy = 1010076;
 
 /// `amount` raised by `percent`, in single precision, cut to a whole number.
@@ -339,7 +339,7 @@ void QuickPatrolWindow::PayWithEnergy()
     if (DBConfig::Global::GetAfkAutoEnergyNum(NetPlayer::readings()) -
             NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() <
         1) {
-        CommonUtils::ShowTips(kPatrolTipNoneLeft);
+        CommonUtils::ShowTips(kTipNoQuickPatrolLeft);
         return;
     }
     if (NetPlayer::sharedInstance().playerData().energy >= DBConfig::Global::GetIntValue("AfkAutoEnergyCost")) {
@@ -357,7 +357,7 @@ void QuickPatrolWindow::PayWithAdvert()
 {
     if (DBConfig::Global::GetIntValue("AfkAutoAdvNum") - NetStage::sharedInstance().patrolData().dayAdvPatrolCount() <
         1) {
-        CommonUtils::ShowTips(kPatrolTipNoneLeft);
+        CommonUtils::ShowTips(kTipNoQuickPatrolLeft);
         return;
     }
     CommonUtils::PlayVideo(Msg::AdvType::Patrol,

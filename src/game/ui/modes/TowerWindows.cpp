@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t kTextFloor = 1000560;
 constexpr int32_t kTextSweepFloor = 1000548;
-constexpr int32_t kTowerTextSweeps = 1000549;
+constexpr int32_t kTextTowerSweeps = 1000549;
 constexpr int32_t kTextClimbs = 1000550;
 constexpr int32_t kTipNothingCleared = 1010226;
 constexpr int32_t kTipNoClimbsLeft = 1010225;
@@ -96,7 +96,7 @@ void TowerWindow::RefreshTower()
 
     const int32_t sweeps = NetTower::GetTowerSweepCount();
     const int32_t swept = tower.GetTowerInfo().m_sweepCount;
-    m_SweepCount->SetText(DBConfig::Language::GetStringFormat(kTowerTextSweeps, sweeps - swept, sweeps));
+    m_SweepCount->SetText(DBConfig::Language::GetStringFormat(kTextTowerSweeps, sweeps - swept, sweeps));
     const bool priced = swept >= DBConfig::Global::GetTowerQuickFreeNum() && swept < sweeps;
     m_BtnCost->sceneObject()->SetActive(priced);
     if (priced) {
@@ -149,7 +149,7 @@ void TowerSweepRewardWindow::RefreshUI()
     UIExtension::OnClickSet(m_BtnSweep, [] { NetTower::sharedInstance().RequestTowerSweep(); });
     const int32_t sweeps = NetTower::GetTowerSweepCount();
     const int32_t swept = info.m_sweepCount;
-    m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTowerTextSweeps, sweeps - swept, sweeps));
+    m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTextTowerSweeps, sweeps - swept, sweeps));
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextSweepFloor, info.m_id));
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
     const bool free = swept < DBConfig::Global::GetTowerQuickFreeNum();

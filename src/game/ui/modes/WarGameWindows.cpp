@@ -41,12 +41,12 @@ constexpr int32_t kWarGameSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
 
-constexpr int32_t kWarGameTextWave = 1000527;
+constexpr int32_t kTextWarWave = 1000527;
 constexpr int32_t kTextChallenges = 1000510;
 constexpr int32_t kTextSweepWave = 1000541;
-constexpr int32_t kWarGameTextSweeps = 1000542;
+constexpr int32_t kTextWarSweeps = 1000542;
 constexpr int32_t kTipNoEffects = 1000543;
-constexpr int32_t kWarGameTipNoneLeft = 1000544;
+constexpr int32_t kTipNoAttemptLeft = 1000544;
 constexpr int32_t kTipNoWaveReached = 1000545;
 constexpr int32_t kTipAllWavesWon = 3957012;
 constexpr int32_t kTextNextWaveRewards = 3957006;
@@ -164,7 +164,7 @@ void WarGameWindow::RefreshWarWave()
             CommonUtils::SetSpriteByConfigPath(icon->GetComponent<Image>(), wave->Icon);
         }
         if (const Ref<Transform> text = Find(slot, "icon/txtWave")) {
-            text->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kWarGameTextWave, wave->Order));
+            text->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kTextWarWave, wave->Order));
         }
     }
     SetRewards();
@@ -184,7 +184,7 @@ void WarGameWindow::RefreshWarWave()
     UIExtension::OnClickSet(m_BtnReward, [this] {
         const Msg::G2U_WarInfo& war = War().GetWarInfo();
         if (NetWarGame::GetWarGameSweepCount() - war.m_dayRewardCount < 1) {
-            CommonUtils::ShowTips(kWarGameTipNoneLeft);
+            CommonUtils::ShowTips(kTipNoAttemptLeft);
         } else if (war.m_nowWave == 0) {
             CommonUtils::ShowTips(kTipNoWaveReached);
         } else {
@@ -218,7 +218,7 @@ void WarGameWindow::SetChallengeCount()
 void WarGameWindow::StartBattle()
 {
     if (War().GetWarInfo().m_dayChallengeCount >= NetWarGame::GetWarGameChallengeCount()) {
-        CommonUtils::ShowTips(kWarGameTipNoneLeft);
+        CommonUtils::ShowTips(kTipNoAttemptLeft);
         return;
     }
     // The server refuses a battle once the week's waves are all won: the player hears why, not that none is left today.
@@ -264,7 +264,7 @@ void WarGameRewardWindow::RefreshWindow()
     const int32_t sweeps = NetWarGame::GetWarGameSweepCount();
     const int32_t free = DBConfig::Global::GetWarGameQucikFreeNum();
     const int32_t swept = War().GetWarInfo().m_dayRewardCount;
-    m_TxtChallengeCount->SetText(DBConfig::Language::GetStringFormat(kWarGameTextSweeps, sweeps - swept, sweeps));
+    m_TxtChallengeCount->SetText(DBConfig::Language::GetStringFormat(kTextWarSweeps, sweeps - swept, sweeps));
     if (swept < free) {
         m_BtnCost->sceneObject()->SetActive(false);
         m_TxtGetObj->SetActive(true);

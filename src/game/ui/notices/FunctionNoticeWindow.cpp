@@ -21,7 +21,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextDaysPlayed = 1000863;
-constexpr int32_t kFunctionNoticeTextLevel = 1513003;
+constexpr int32_t kTextFeatureOpensAtLevel = 1513003;
 constexpr int32_t kTextStageCleared = 1000013;
 constexpr int32_t kQualityStep = 10;
 
@@ -139,7 +139,7 @@ std::string FunctionNoticeComponent::GetLockInfo(Row<DBConfig::MainMenu> row)
     case kDaysPlayed:
         return Language::GetStringFormat(kTextDaysPlayed, row->UnlockValue + 1);
     case kLevel:
-        return Language::GetStringFormat(kFunctionNoticeTextLevel, row->UnlockValue);
+        return Language::GetStringFormat(kTextFeatureOpensAtLevel, row->UnlockValue);
     case kMainStage: {
         const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(row->UnlockValue);
         return stage ? Language::GetString(stage->Name) + Language::GetString(kTextStageCleared) : std::string();

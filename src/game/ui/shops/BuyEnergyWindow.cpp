@@ -26,7 +26,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBuyEnergyTextPurchasesLeft = 1000101;
+constexpr int32_t kTextPurchasesLeftToday = 1000101;
 constexpr int32_t kTextAdvertsLeft = 1000102;
 constexpr int32_t kWithAdvert = 0;
 constexpr int32_t kWithDiamonds = 1;
@@ -105,7 +105,7 @@ void BuyEnergyWindow::Refresh()
 {
     const int32_t purchases = PurchasesLeft();
     const int32_t adverts = AdvertsLeft();
-    m_BuyTimesTxt->SetText(DBConfig::Language::GetStringFormat(kBuyEnergyTextPurchasesLeft, purchases));
+    m_BuyTimesTxt->SetText(DBConfig::Language::GetStringFormat(kTextPurchasesLeftToday, purchases));
     m_AdvTimesTxt->SetText(DBConfig::Language::GetStringFormat(kTextAdvertsLeft, adverts));
     const auto [energy, price] = NextPurchase();
     m_price = price;

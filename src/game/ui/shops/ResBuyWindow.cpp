@@ -26,7 +26,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kResBuyTextPurchasesLeft = 1000398;
+constexpr int32_t kTextLeftAfterPurchase = 1000398;
 constexpr int32_t kTextToHaveEnough = 1000399;
 
 /// The item and the amount of one purchase, when the row's first drop entry names both.
@@ -137,7 +137,7 @@ void ResBuyWindow::SetBuyCount()
     m_TxtRemainingCount->SetText(
         m_ShopGoods->CostNum == kUnlimitedPurchases
             ? std::string()
-            : DBConfig::Language::GetStringFormat(kResBuyTextPurchasesLeft, m_RemainingTimes - m_BuyCount));
+            : DBConfig::Language::GetStringFormat(kTextLeftAfterPurchase, m_RemainingTimes - m_BuyCount));
     m_InputBuyItemCount->SetTextSilently(std::to_string(m_BuyCount));
     const auto drop = FirstDrop(*m_ShopGoods);
     if (!drop) {

@@ -39,8 +39,8 @@ namespace TansyGame {
 namespace {
 
 /// The score's own item, whose icons fly from a claimed row to the score.
-constexpr int32_t kTaskItemDayTaskRedPoint = 10033;
-constexpr int32_t kTaskItemWeekTaskRedPoint = 10036;
+constexpr int32_t kDayTaskBadge = 10033;
+constexpr int32_t kWeekTaskBadge = 10036;
 /// Counts from here on are written short.
 
 using UIExtension::Show;
@@ -148,7 +148,7 @@ void TaskItem::SetTask(Row<DBConfig::Task> task)
     }
     const bool daily = task->Type == NetTask::kDaily;
     BindRedPoint(static_cast<int32_t>(daily ? CondType::DayTask : CondType::WeekTask), SValue::Ctor(task),
-                 daily ? kTaskItemDayTaskRedPoint : kTaskItemWeekTaskRedPoint);
+                 daily ? kDayTaskBadge : kWeekTaskBadge);
     const int32_t id = task->id;
     UIExtension::OnClickSet(m_BtnGet, [this, id] {
         FlyScoreFromHere();

@@ -28,8 +28,8 @@ namespace {
 constexpr float kBoxesApart = 8;
 constexpr float kSmallestBox = 0.5F;
 
-constexpr int32_t kSliderBoxDayTaskRedPoint = 10034;
-constexpr int32_t kSliderBoxWeekTaskRedPoint = 10037;
+constexpr int32_t kDayBoxBadge = 10034;
+constexpr int32_t kWeekBoxBadge = 10037;
 
 /// The three reward pairs of a row, each kept when `keep` says so.
 template <class RowType, class Keep>
@@ -139,7 +139,7 @@ void SliderBox::SetTaskTotal(Row<DBConfig::TaskTotal> row, TaskStatus status)
         redPoints.UnregisterRedPoint(transform(), true);
         const bool daily = row->Type == 0;
         redPoints.BindRedPointPara(transform(), daily ? CondType::DayTaskBox : CondType::WeekTaskBox, SValue::Ctor(row),
-                                   daily ? kSliderBoxDayTaskRedPoint : kSliderBoxWeekTaskRedPoint);
+                                   daily ? kDayBoxBadge : kWeekBoxBadge);
     }
     const List<Shared<Msg::Item>> rewards = DBConfig::Drop::GetDropItems(row->Drop);
     const int32_t id = row->id;

@@ -41,5 +41,9 @@ constexpr int32_t kMinutesSeconds = 1000024;
 constexpr int32_t kItemShortOf = 1010003;
 /// "Not enough {0}", of the item that a draw or a medal's level lacks.
 constexpr int32_t kItemLacking = 1010026;
+/// "Notice", the title of a dialog that asks.
+constexpr int32_t kNotice = 1000210;
+/// "Activated", of a bond or a level reached.
+constexpr int32_t kActivated = 1000587;
 
 } // namespace TansyGame::UITexts

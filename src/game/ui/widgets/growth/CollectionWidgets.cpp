@@ -36,7 +36,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kCollectionWidgetsTextTopLevel = 1000469;
+constexpr int32_t kTextAtTopLevel = 1000469;
 constexpr int32_t kTextCollectionNextLevel = 1000764;
 constexpr int32_t kTextCollectionInactive = 1000765;
 constexpr int32_t kTextPartnerNextLevel = 1000615;
@@ -277,7 +277,7 @@ void ShowSet(const SetView& view, Row<SetRow> row, Row<SetRow> next, bool isActi
                 DBConfig::Language::GetStringFormat(textNextLevel, next->Stars, GetCountStr(levelUp, total)));
         } else {
             UIExtension::Show(view.levelUp, false);
-            view.desc->SetText(DBConfig::Language::GetString(kCollectionWidgetsTextTopLevel));
+            view.desc->SetText(DBConfig::Language::GetString(kTextAtTopLevel));
         }
         view.title->SetText(row->Level > 0 ? fmt::format("{} Lv.{}", name, row->Level) : name);
         return;

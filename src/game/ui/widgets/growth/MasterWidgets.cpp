@@ -23,13 +23,13 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 
 namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextActivated = 1000587;
 constexpr int32_t kTextOwnEveryMember = 1000616;
 constexpr int32_t kTextEvolutionLimit = 1000759;
 constexpr int32_t kTextOwned = 1000760;
@@ -204,7 +204,7 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
         m_title->SetText(name);
         m_desc->SetText("");
         UIExtension::Show(m_activated, true);
-        m_activated->SetText(DBConfig::Language::GetString(kTextActivated));
+        m_activated->SetText(DBConfig::Language::GetString(UITexts::kActivated));
         return;
     }
     const auto [owned, members] = GetActiveProgress();
