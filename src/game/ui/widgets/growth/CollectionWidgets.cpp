@@ -10,6 +10,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/tables/BattleProp.h"
@@ -288,13 +289,6 @@ void ShowSet(const SetView& view, Row<SetRow> row, Row<SetRow> next, bool isActi
     view.desc->SetText(DBConfig::Language::GetString(textInactive));
 }
 
-void BindBadge(const Ref<Button>& button, CondType cond, const SValue& para)
-{
-    if (RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, para);
-    }
-}
-
 } // namespace
 
 ENGINE_REGISTER(TrammalGroupBase)
@@ -363,8 +357,8 @@ void CollectionTrammalGroupComponent::ShowUI(Shared<CollectionTrammalData> data)
         return true;
     });
     const SValue para = data ? SValue::Ctor(data) : SValue::nil;
-    BindBadge(m_level_up_btn, CondType::CollectionTrammal, para);
-    BindBadge(m_active_btn, CondType::CollectionTrammal, para);
+    RedPointBadges::BindIfBadged(m_level_up_btn, CondType::CollectionTrammal, para);
+    RedPointBadges::BindIfBadged(m_active_btn, CondType::CollectionTrammal, para);
 }
 
 ENGINE_REGISTER(TrammalGroupComponent)
@@ -401,8 +395,8 @@ void TrammalGroupComponent::ShowUI(Shared<PartnerTrammalData> data)
         return true;
     });
     const SValue para = data ? SValue::Ctor(data) : SValue::nil;
-    BindBadge(m_level_up_btn, CondType::PartnerTrammalUpLevel, para);
-    BindBadge(m_active_btn, CondType::PartnerTrammalActive, para);
+    RedPointBadges::BindIfBadged(m_level_up_btn, CondType::PartnerTrammalUpLevel, para);
+    RedPointBadges::BindIfBadged(m_active_btn, CondType::PartnerTrammalActive, para);
 }
 
 } // namespace TansyGame
