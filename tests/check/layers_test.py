@@ -77,6 +77,25 @@ class LayersTest(unittest.TestCase):
             with self.subTest(source=source, included=included):
                 self.assertEqual(layers.complaint(graph, source, '"', included), expected)
 
+    def test_an_include_by_a_path_that_climbs_or_in_angle_brackets_is_held_to_the_same(self):
+        services = "brightmoor_library(game-services game/features game/guides game/tools USES Brightmoor::game-data)\n"
+        graph = layers.Graph(layers.parse(CMAKE + services))
+        files = {"src/game/features/lobby/NetShop.h", "src/game/battle/Unit.h", "src/game/tables/Item.h"}
+        cases = [
+            ("game/guides/RedPointSystem.cpp", '"', "../features/lobby/NetShop.h",
+             "game/guides does not include game/features, which stands above it"),
+            ("game/features/stages/NetStage.cpp", '"', "../lobby/NetShop.h", None),
+            ("game/tables/Item.cpp", '"', "../battle/Unit.h", "game-data does not use game-battle"),
+            ("game/tables/Item.cpp", '"', "game/tables/../battle/Unit.h", "game-data does not use game-battle"),
+            ("game/guides/RedPointSystem.cpp", "<", "game/features/lobby/NetShop.h",
+             "game/guides does not include game/features, which stands above it"),
+            ("game/battle/Scene.h", "<", "game/tables/Item.h", None),
+            ("game/battle/Scene.h", "<", "vector", None),
+        ]
+        for source, bracket, included, expected in cases:
+            with self.subTest(source=source, included=included):
+                self.assertEqual(layers.complaint(graph, source, bracket, included, files.__contains__), expected)
+
     def test_a_tool_is_held_to_its_uses_too(self):
         tools = layers.parse("brightmoor_library(devserver-game game USES Brightmoor::game-data)\n", "tools/devserver")
         graph = layers.Graph(layers.parse(CMAKE) + tools)

@@ -6,16 +6,19 @@ The libraries are read from the brightmoor_library calls of the CMakeLists.txt f
 graph that the build links: a file belongs to the library whose folder holds it most closely, and it may include from
 its own library and from those that its library uses, directly or through their uses. Generated files belong to the
 library that compiles their sources. An include is looked up beside the includer, then under its own top folder, then
-under src/ and tools/. The programs of tools/, the files that only they compile and what tools/ includes of the
-generated code are not checked. Nor are the includes of tests/, whose programs share fixtures by path across their
-libraries; but the links of the game's test programs are: each program of a game library, and the fixtures' libraries
-that it links, link no library that stands above its own, so that a test of a layer calls nothing above it.
+under src/ and tools/, and is named by the folder that it reaches, also by a path that climbs with ".."; a file of the
+repository is held to the same rules in angle brackets as in quotes. The programs of tools/, the files that only they
+compile and what tools/ includes of the generated code are not checked. Nor are the includes of tests/, whose programs
+share fixtures by path across their libraries; but the links of the game's test programs are: each program of a game
+library, and the fixtures' libraries that it links, link no library that stands above its own, so that a test of a
+layer calls nothing above it.
 
 Inside a library some folders go one way too: the features stand above the guides and the tools, lighting their badges
 through the guides' registry and using the tools' helpers, while neither reads a feature.
 """
 
 import pathlib
+import posixpath
 import re
 import sys
 
@@ -104,9 +107,11 @@ def located(source, included, exists):
     """The included file as the graph names it: a path under src/ as it stands, or under tools/ with that folder in
     front. `exists` tells whether a path of the repository exists."""
     own = top_of(source)
-    beside = pathlib.PurePosixPath(source).parent / included
-    if exists(beside.as_posix() if own != "src" else f"src/{beside}"):
-        return beside.as_posix()
+    # Folded, so that a path that climbs out of its folder with ".." is named by the folder that it reaches.
+    beside = posixpath.normpath(f"{pathlib.PurePosixPath(source).parent}/{included}")
+    if exists(beside if own != "src" else f"src/{beside}"):
+        return beside
+    included = posixpath.normpath(included)
     for top in (own,) + tuple(top for top in TOPS if top != own):
         if exists(f"{top}/{included}"):
             return included if top == "src" else f"{top}/{included}"
@@ -123,7 +128,8 @@ def against(source, target, above=ABOVE):
 
 
 def complaint(graph, source, bracket, included, exists=lambda path: False):
-    if bracket == "<":
+    # A file of the repository named in angle brackets is held to the same rules as one in quotes.
+    if bracket == "<" and not any(exists(f"{top}/{posixpath.normpath(included)}") for top in TOPS):
         is_standard = re.fullmatch(r"[a-z_]+", included)
         in_game_header = source.startswith("game/") and source.endswith(".h")
         return "a game header includes a third-party header" if in_game_header and not is_standard else None
