@@ -120,6 +120,9 @@ end
 tap "WarGameWindow/BtnRank"
 wait_for "CommonRankWindow/Ranks/Viewport/Content/#1"
 expect_text("CommonRankWindow/Mine/Rank", "1")
+-- The score counts the waves won: one wave, or waves.
+expect_text("CommonRankWindow/Ranks/Viewport/Content/#1/Scroe", tostring(won))
+expect_text("CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes", won == 1 and "Wave" or "Waves")
 wait(0.3)
 screenshot "ranking"
 tap "CommonRankWindow/BtnClose"
@@ -173,6 +176,7 @@ end
 tap "WarGameWindow/BtnRank"
 wait_for "CommonRankWindow/Ranks"
 expect_text("CommonRankWindow/Mine/Rank", "1")
+expect_text("CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes", "波")
 wait(0.5)
 screenshot "rank_zh"
 tap "CommonRankWindow/BtnClose"

@@ -1,6 +1,6 @@
 -- The war game of a player past the fifth stage, whose waves are those of the second rank group: the place of the
--- week before, paid as the war game opens, the next wave's rewards, and then in Chinese, three waves in, the effects
--- taken and the sweep of the third wave.
+-- week before, paid as the war game opens, the next wave's rewards and the week's ranking once its first wave is
+-- reached, and then in Chinese, three waves in, the effects taken and the sweep of the third wave.
 
 local battle = require "battle"
 local tour = require "tour"
@@ -41,6 +41,16 @@ expect_text("WarGameWindow/Rewards/#1/Num", "800")
 expect_text("WarGameWindow/Rewards/#2/Num", "15")
 wait(0.5)
 screenshot "war_game"
+-- Once the first wave of the week is reached, the ranking counts it as one wave.
+server.save_world {WarRanks = {weeks = {period = tour.week_of(server.now()), scores = {{server.account(), {1, 60}}}}}}
+tap "WarGameWindow/BtnRank"
+wait_for "CommonRankWindow/Ranks/Viewport/Content/#1"
+expect_text("CommonRankWindow/Ranks/Viewport/Content/#1/Scroe", "1")
+expect_text("CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes", "Wave")
+wait(0.3)
+screenshot "ranking"
+tap "CommonRankWindow/BtnClose"
+wait_gone "CommonRankWindow"
 tap "WarGameWindow/BtnBack"
 wait_gone "WarGameWindow"
 tap "ChallengeRootWindow/BtnBack"

@@ -30,6 +30,13 @@ local checks = {
             return ("the score of five floors reads 5 %q"):format(counts)
         end
     end,
+    -- The sample player's three waves read as waves.
+    CommonRankWindow = function(language)
+        local counts = text "CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes"
+        if counts ~= (language == "English" and "Waves" or "波") then
+            return ("the score of three waves reads 3 %q"):format(counts)
+        end
+    end,
     -- The board's own notices read in the player's language.
     NoticeWindow = function(language)
         local title = text "NoticeWindow/Notices/#1/NoticeName"

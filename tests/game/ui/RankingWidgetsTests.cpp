@@ -400,23 +400,26 @@ TEST_F(ModeRankRows, AWarGameRowCountsWavesAndPreviewsTheRewardOfItsGroupsPlace)
         int32_t rank, group, code;
         std::string_view name, shownName, background;
         int32_t items;
+        // One wave reads as one; any other count as waves.
+        int32_t waves;
+        std::string_view counts;
     };
     const Case cases[] = {
-        {1, 1, 42, "Wren", "Wren", "rank_2", 1},
-        {4, 1, 7, "", "Player 7", "rank_6", 1},
-        {2, 1, 7, "", "Player 7", "rank_6", 0},
-        {1, 2, 0, "", "Wanderer", "rank_6", 0},
+        {1, 1, 42, "Wren", "Wren", "rank_2", 1, 41, "Waves"},
+        {4, 1, 7, "", "Player 7", "rank_6", 1, 1, "Wave"},
+        {2, 1, 7, "", "Player 7", "rank_6", 0, 2, "Waves"},
+        {1, 2, 0, "", "Wanderer", "rank_6", 0, 0, "Waves"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "place " << c.rank << " of group " << c.group);
         Msg::WarUserRank soldier;
         soldier.m_code = c.code;
         soldier.m_name = std::string(c.name);
-        soldier.m_wave = 41;
+        soldier.m_wave = c.waves;
         row->SetWarGameRankInfo(soldier, c.rank, c.group);
         Settle();
-        EXPECT_EQ(TextOf("ModeRanks/Rows/War/Scroe"), "41");
-        EXPECT_EQ(TextOf("ModeRanks/Rows/War/ScroeDes"), "Waves");
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/Scroe"), std::to_string(c.waves));
+        EXPECT_EQ(TextOf("ModeRanks/Rows/War/ScroeDes"), c.counts);
         EXPECT_EQ(TextOf("ModeRanks/Rows/War/PlayerName"), c.shownName);
         EXPECT_EQ(SpriteOf("ModeRanks/Rows/War/RankBg"), c.background);
         EXPECT_EQ(TextOf("ModeRanks/Rows/War/Rank"), std::to_string(c.rank));

@@ -38,6 +38,7 @@ namespace {
 
 constexpr int32_t kTextUnnamed = 1000230;
 constexpr int32_t kTextWaves = 1000536;
+constexpr int32_t kTextWave = 3957014;
 constexpr int32_t kRankItemsTextFloors = 3951014;
 constexpr int32_t kRankItemsTextFloor = 3951015;
 constexpr int32_t kStageCompetitionsFrom = 300;
@@ -174,7 +175,8 @@ ENGINE_REGISTER(CommonRankItem)
 void CommonRankItem::SetWarGameRankInfo(const Msg::WarUserRank& rankInfo, int32_t rank, int32_t group)
 {
     m_Scroe->SetText(std::to_string(rankInfo.m_wave));
-    m_ScroeDes->SetText(DBConfig::Language::GetString(kTextWaves));
+    // What the score counts, beside it: one wave, or waves.
+    m_ScroeDes->SetText(DBConfig::Language::GetString(rankInfo.m_wave == 1 ? kTextWave : kTextWaves));
     SetRank(rank);
     m_PlayerName->SetText(CommonUtils::GetPlayerName(rankInfo.m_name, rankInfo.m_code));
     CommonUtils::SetHeadIcon(m_HeadIcon, rankInfo.m_head);
