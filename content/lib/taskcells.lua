@@ -12,9 +12,10 @@ local box, button, caption, cell, icon, image, tapArea, text, widget, redPoint, 
 local cells = {}
 local TEXT = {claim = 3400007, go = 3400006}
 
--- A row of a task list. The score's icon and the reward's cell share the left end; a row shows one of them.
+-- A row of a task list. The score's icon and the reward's cell share the left end; a row shows one of them. The
+-- description's box is `description` (its size) where a row has room for a longer line above its button.
 cells.taskRow = widget({size = {900, 210}}, function(properties, contents)
-    local own = take(properties, {"badge"})
+    local own = take(properties, {"badge", "description"})
     return {
         component "TaskItem" {m_UiEffect = "Reward"},
         image "Bg" {sprite = "@Common/card"},
@@ -29,7 +30,7 @@ cells.taskRow = widget({size = {900, 210}}, function(properties, contents)
             caption "TextScore" {size = {168, 56}, at = "bottom", pos = {0, 6}, fontSize = theme.fontSize.small + 4},
             cell "Item" {inset = 0, active = false},
         },
-        text "TextDes" {size = {440, 96}, at = "topLeft", pos = {214, -18}, alignment = "Left", fontSize = theme.fontSize.small + 2},
+        text "TextDes" {size = own.description or {440, 96}, at = "topLeft", pos = {214, -18}, alignment = "Left", fontSize = theme.fontSize.small + 2},
         image "Progress" {
             sprite = "@Common/bar_track", size = {440, 48}, at = "bottomLeft", pos = {214, 32},
             image "ProgressBar" {sprite = "@Common/bar_green", fill = "Horizontal", fillAmount = 0, inset = 5},

@@ -447,7 +447,8 @@ window "GuildTaskWindow" {
             size = {920, 900},
             component "Image" {sprite = "@Common/well"},
             loopList "TaskList" {inset = 0, spacing = gap / 2, padding = {0, 8, 0, 8}, cells.taskRow "Task" {
-                size = {900, 300},
+                -- A task's count stands after its description: the line runs on above the claim, on one line.
+                size = {900, 300}, description = {650, 72},
                 list "ItemList" {size = {330, 96}, at = "left", pos = {214, 0}, spacing = 12, alignment = "Left", cell "Reward" {size = {96, 96}}},
             }},
         },

@@ -9,6 +9,17 @@ local function energy()
     return tonumber(text("TopResWindow/CoinList/#1/Num"):match("^(%d+)"))
 end
 
+-- Each task's description and count stand on one line, at the size of the others.
+local function expect_tasks_on_a_line()
+    local size
+    for i = 1, count "GuildTaskWindow/TaskList/Content" do
+        local line = layout(("GuildTaskWindow/TaskList/Content/#%d/TextDes"):format(i))[1]
+        expect(line.lines == 1, ("the task %q on one line, not %d"):format(line.text, line.lines))
+        size = size or line.shownSize
+        expect_equal(line.shownSize, size, 0.5)
+    end
+end
+
 -- The guild opens once the second stage is finished.
 battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}, Bag = {items = {{202, 500}}}}
 battle.tap_right_bar "Guild"
@@ -80,6 +91,7 @@ wait_gone "GetItemWindow"
 expect_text("GuildTaskWindow/TxtScore", "20")
 wait_for "GuildTaskWindow/BoxList/#1/Light"
 expect(exists "GuildTaskWindow/TaskList/Content/#3/Got", "the claimed task goes last")
+expect_tasks_on_a_line()
 wait(0.5)
 screenshot "tasks"
 tap "GuildTaskWindow/BoxList/#1/BtnItem"
@@ -197,6 +209,7 @@ wait_gone "GuildDetailWindow"
 tap "GuildMainWindow/BtnShowMenu"
 tap "GuildMainWindow/BtnTask"
 wait_for "GuildTaskWindow/TaskList/Content/#3"
+expect_tasks_on_a_line()
 wait(0.5)
 screenshot "tasks_zh"
 tap "GuildTaskWindow/BtnClose"
