@@ -39,9 +39,10 @@ local rankRow = widget({size = {1000, 150}}, function(_, contents)
     }
 end)
 
--- A button of the hub's bottom row: a picture over its name, with its badge.
-local function hubButton(name, label, sprite)
-    return iconButton(name) {icon = sprite, text = label, size = {170, 180}, redPoint "RedPoint" {pos = {-10, -10}}}
+-- A button of the hub's bottom row: a picture over its name, with the badge of its `Redpoint` row `badge`, if any.
+local function hubButton(name, label, sprite, badge)
+    return iconButton(name) {icon = sprite, text = label, size = {170, 180},
+        badge and redPoint "RedPoint" {id = badge, pos = {-10, -10}} or {}}
 end
 
 window "ArenaMainWindow" {
@@ -78,14 +79,14 @@ window "ArenaMainWindow" {
             hubButton("BtnRewards", TEXT.rewards, "@Item/chest"),
             button "BtnFight" {
                 tone = "green", text = TEXT.fight, icon = "@Menu/battle", size = {320, 150},
-                redPoint "RedPoint" {},
+                redPoint "RedPoint" {id = 197},
                 box "Pulse" {size = {0, 0}, component "Sequencer" {playOnEnable = true, loops = -1, steps = {
                     {target = "..", property = "Transform.localScale", from = 1, to = 1.06, duration = 0.5, ease = "InOutQuad"},
                     {target = "..", property = "Transform.localScale", from = 1.06, to = 1, duration = 0.5, ease = "InOutQuad"},
                 }}},
             },
             hubButton("BtnRecords", TEXT.records, "@Item/scroll"),
-            hubButton("BtnFund", TEXT.fund, "@Item/purse"),
+            hubButton("BtnFund", TEXT.fund, "@Item/purse", 199),
         },
     },
 }
@@ -157,7 +158,7 @@ window "ArenaFightWindow" {
         column "FightPage" {
             size = {1040, 1630}, spacing = gap * 2, active = false,
             ranks.arenaRival "Rival" {challenge = false},
-            button "BtnFight" {tone = "green", text = TEXT.fight, icon = "@Menu/battle", size = {460, 150}, redPoint "RedPoint" {}},
+            button "BtnFight" {tone = "green", text = TEXT.fight, icon = "@Menu/battle", size = {460, 150}, redPoint "RedPoint" {id = 197}},
         },
         row "Footer" {
             size = {1000, 90}, spacing = gap * 2,

@@ -1,6 +1,7 @@
 -- The arena: the ladder from below, a rival above and what a win brings, a partner picked to go along, a fight beside
 -- her, and the place it takes; the history keeps the fight, and the gold won shows in the top bar; the line-up in
--- Chinese.
+-- Chinese. The fight's button wears a badge while a free fight is left today, and the fund's while a step reached
+-- waits to be claimed.
 
 local bars = require "bars"
 local battle = require "battle"
@@ -21,7 +22,12 @@ wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
 expect_text("ArenaMainWindow/OwnRank/Number", "1000+")
 expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/rank_num", "1")
 expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/name", "Grand Champion")
+-- Five free fights wait, and the badge of the fight's button says so; the fund has no step reached before the first
+-- win, and its badge stays dark.
+local fightBadge, fundBadge = "ArenaMainWindow/BtnFight/RedPoint/News", "ArenaMainWindow/BtnFund/RedPoint/News"
+wait_for(fightBadge)
 wait(0.5)
+expect(not exists(fundBadge), "no badge on the fund before the first fight")
 screenshot "hub"
 
 tap "ArenaMainWindow/BtnFight"
@@ -99,6 +105,7 @@ local rival = text "ArenaFightWindow/Rivals/#4/name"
 tap "ArenaFightWindow/Rivals/#4/challenge_Btn"
 wait_for "ArenaFightWindow/FightPage/BtnFight"
 expect_text("ArenaFightWindow/FightPage/Rival/rank_num", place)
+wait_for "ArenaFightWindow/FightPage/BtnFight/RedPoint/News"
 screenshot "fight_page"
 tap "ArenaFightWindow/FightPage/BtnFight"
 
@@ -130,6 +137,22 @@ tap "AdPushWindow/BtnClose"
 wait_gone "AdPushWindow"
 wait_for("ArenaMainWindow/Ranking/Viewport/Content/#1", 30)
 expect_text("ArenaMainWindow/OwnRank/Number", place)
+-- The first win reaches the fund's first step, of both tracks: its badge lights, and goes dark once both are claimed.
+wait_for(fundBadge)
+wait_for(fightBadge)
+wait(0.5)
+screenshot "hub_fund"
+tap "ArenaMainWindow/BtnFund"
+for _, track in ipairs {"Free", "Pay"} do
+    local step = "ArenaFundWindow/Rungs/#3/" .. track .. "RewardItem1"
+    wait_for(step .. "/canReceive")
+    tap(step)
+    wait_for(step .. "/received")
+end
+tap "ArenaFundWindow/BtnBack"
+wait_gone "ArenaFundWindow"
+wait_gone(fundBadge)
+screenshot "hub_fund_claimed"
 -- The rivals are drawn again for the new place, four of their own names: the one beaten holds it no more.
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
@@ -152,11 +175,17 @@ tap "ArenaRecordsWindow/BtnClose"
 wait_gone "ArenaRecordsWindow"
 tap "ArenaMainWindow/BtnBack"
 wait_gone "ArenaMainWindow"
-expect_text(gold, tostring(goldBefore + 100))
+-- The won fight's gold, and the gold of the fund's first step on both tracks.
+expect_text(gold, tostring(goldBefore + 100 + 200 + 300))
 
 -- The line-up in Chinese.
 battle.to_chinese()
 battle.tap_right_bar "竞技场"
+-- Four free fights are left.
+wait_for(fightBadge)
+wait(0.5)
+expect(not exists(fundBadge), "no badge on the fund once its step is claimed")
+screenshot "hub_zh"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
 expect_text("ArenaFightWindow/PartnerLine/Label", "伙伴")
@@ -177,11 +206,16 @@ quit()
 local kept = server.saved "ArenaPlace"
 table.insert(kept.records, 1, {beginTop = kept.top, endTop = kept.top, time = server.now(), code = 0})
 table.insert(kept.robotPlaces, 1, kept.top - 1)
+-- Today's five free fights are spent, and three wins reach the fund's second step.
+kept.fightsToday, kept.fights, kept.wins = 5, 3, 3
 server.save {ArenaPlace = kept}
 start {}
 battle.log_in()
 battle.enter_lobby()
 battle.tap_right_bar "竞技场"
+wait_for(fundBadge)
+expect(not exists(fightBadge), "no badge on the fight's button once the free fights are spent")
+screenshot "hub_spent_zh"
 tap "ArenaMainWindow/BtnRecords"
 wait_for "ArenaRecordsWindow/Records/#2"
 expect_text("ArenaRecordsWindow/Records/#1/type", "排名不变")

@@ -90,12 +90,18 @@ local checks = {
         -- Once the star of the last tap has faded from the button's name.
         wait(0.5)
     end,
-    -- The player holds the arena's third place, so the podium's third step is the player's.
+    -- The player holds the arena's third place, so the podium's third step is the player's. Today's free fights are
+    -- all left, and the three fights of the season reach two steps of the fund, unclaimed: both buttons say so.
     ArenaMainWindow = function()
         local third = "ArenaMainWindow/Podium/Third/rank_top_node"
         local name = exists(third) and text(third .. "/name")
         if name ~= "Wren" then
             return ("the podium's third place reads %q"):format(tostring(name))
+        end
+        for _, button in ipairs {"BtnFight", "BtnFund"} do
+            if not exists(("ArenaMainWindow/%s/RedPoint/News"):format(button)) then
+                return ("the hub's %s shows no badge"):format(button)
+            end
         end
     end,
     -- Each step of the reward's podium shows its place's medal, also where no leader stands.

@@ -398,6 +398,13 @@ void NetArena::OnArenaBaseInfo(const Msg::G2U_ArenaBaseInfo& msg)
 {
     MasageDone();
     m_baseInfo = msg.m_info;
+    // A badge checked before the record came saw none: the challenges left, the season's fund, the rank reward and
+    // the fights that open the support's place are asked again.
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    for (const CondType cond :
+         {CondType::ArenaChallenge, CondType::ArenaFund, CondType::ArenaReward, CondType::ArenaDefender}) {
+        badges.TriggerCondCheck(cond);
+    }
     Sig().Arena.ArenaBaseInfo.emit();
 }
 
