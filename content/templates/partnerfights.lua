@@ -22,7 +22,7 @@ window "PartnerFightWindow" {
         size = {1000, 440}, pos = {0, 120}, spacing = gap,
         partners.fight "Level1" {}, partners.fight "Level2" {}, partners.fight "Level3" {}, partners.fight "Level4" {},
     },
-    button "BtnFight" {tone = "red", text = TEXT.fight, size = {420, 136}, pos = {0, -300}, redPoint "RedPoint" {}},
+    button "BtnFight" {tone = "red", text = TEXT.fight, size = {420, 136}, pos = {0, -300}, redPoint "RedPoint" {id = 159}},
     roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60},
         component "WindowCloseButton" {}},
 }

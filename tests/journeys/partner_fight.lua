@@ -1,6 +1,6 @@
--- A partner's challenge: from the partner window to Fern's ladder, the first battle fought and won, its reward shown
--- over the battle, and back in the lobby the ladder again with the next battle and the manuals won at Fern's level;
--- then the ladder in Chinese.
+-- A partner's challenge: from the partner window to Fern's ladder, whose open battle the badge of its button names,
+-- the first battle fought and won, its reward shown over the battle, and back in the lobby the ladder again with the
+-- next battle and the manuals won at Fern's level, and no badge; then the ladder in Chinese.
 
 local bars = require "bars"
 local battle = require "battle"
@@ -34,6 +34,8 @@ end
 open_ladder "Partners"
 expect_text("PartnerFightWindow/Level1/level", "Battle 1")
 expect(exists "PartnerFightWindow/Level2/lockText", "the second waits for the first")
+-- The first battle is open to Fern's level, and the button that starts it says so.
+wait_for "PartnerFightWindow/BtnFight/RedPoint/News"
 screenshot "ladder"
 
 tap "PartnerFightWindow/BtnFight"
@@ -57,6 +59,10 @@ wait(0.5)
 screenshot "next"
 tap "PartnerFightWindow/BtnBack"
 wait_gone "PartnerFightWindow"
+-- Nor does the partner's challenge button say that a battle waits.
+wait(0.5)
+expect(exists "PartnerWindow/Show/BtnFight" and not exists "PartnerWindow/Show/BtnFight/RedPoint/News",
+    "no badge on the challenge once the open battle is won")
 -- The ten manuals won are there to spend on Fern's next level.
 tap "PartnerWindow/levelBtn"
 wait_until(function() return text("PartnerWindow/cost1/num"):match "^10/" end, "the manuals held")

@@ -104,6 +104,12 @@ local checks = {
             end
         end
     end,
+    -- The partner's next challenge is open to its level: the button that starts it says so.
+    PartnerFightWindow = function()
+        if not exists "PartnerFightWindow/BtnFight/RedPoint/News" then
+            return "the challenge's button shows no badge"
+        end
+    end,
     -- Each step of the reward's podium shows its place's medal, also where no leader stands.
     ArenaRewardWindow = function()
         for place, step in ipairs {"First", "Second", "Third"} do
