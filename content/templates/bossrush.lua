@@ -74,7 +74,7 @@ window "BossRushWindow" {
         row "Buttons" {
             size = {1000, 170}, spacing = gap * 2,
             button "BtnRank" {tone = "blue", text = TEXT.ranking, size = {280, 124}},
-            button "BtnStart" {tone = "red", text = TEXT.start, icon = "@Menu/battle", size = {360, 150}, redPoint "RedPoint" {}},
+            button "BtnStart" {tone = "red", text = TEXT.start, icon = "@Menu/battle", size = {360, 150}, redPoint "RedPoint" {id = 173}},
             button "BtnGuildRank" {tone = "purple", text = TEXT.guilds, size = {280, 124}},
         },
     },

@@ -47,10 +47,10 @@ window "TowerWindow" {
             -- Centred, so that a free sweep's button stands on the line of the climb's.
             column "_sweep" {
                 size = {360, 200}, spacing = gap / 2, alignment = "Center",
-                button "BtnSweep" {tone = "blue", text = TEXT.sweep, size = {340, 124}, redPoint "RedPoint" {}},
+                button "BtnSweep" {tone = "blue", text = TEXT.sweep, size = {340, 124}, redPoint "RedPoint" {id = 172}},
                 costBadge("SweepPrice", {active = false}),
             },
-            button "BtnChallenge" {tone = "green", text = TEXT.climb, icon = "@Menu/battle", size = {420, 150}, redPoint "RedPoint" {}},
+            button "BtnChallenge" {tone = "green", text = TEXT.climb, icon = "@Menu/battle", size = {420, 150}, redPoint "RedPoint" {id = 171}},
         },
     },
 }
@@ -68,7 +68,7 @@ window "TowerSweepRewardWindow" {
             caption "Free" {text = TEXT.free, size = {200, 70}, color = theme.tone.green[1]},
             costBadge("SweepPrice", {active = false}),
         },
-        button "BtnSweep" {tone = "green", text = TEXT.sweep, redPoint "RedPoint" {}},
+        button "BtnSweep" {tone = "green", text = TEXT.sweep, redPoint "RedPoint" {id = 172}},
     },
 }
 

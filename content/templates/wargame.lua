@@ -85,7 +85,7 @@ window "WarGameRewardWindow" {
         row "Buttons" {
             size = {800, 130}, spacing = gap * 2,
             button "BtnCancel" {tone = "blue", text = TEXT.cancel, size = {300, 124}, component "WindowCloseButton" {}},
-            button "BtnSweep" {tone = "green", text = TEXT.sweep, size = {300, 124}, redPoint "RedPoint" {}},
+            button "BtnSweep" {tone = "green", text = TEXT.sweep, size = {300, 124}, redPoint "RedPoint" {id = 169}},
         },
     },
 }

@@ -24,6 +24,8 @@ expect_text("BossRushWindow/Stage/Name", "Ash Troll")
 expect_text("BossRushWindow/Attempts", "Entries left: 2/2")
 expect_text("BossRushWindow/Score", "0")
 expect_text("BossRushWindow/GuildRank", "Not ranked")
+-- The troll is here and both entries are left: the start's badge says so.
+wait_for "BossRushWindow/BtnStart/RedPoint/News"
 wait(0.5)
 screenshot "boss_rush"
 tap "BossRushWindow/BtnGuildRank"

@@ -1,5 +1,6 @@
 -- The tower: the first floor climbed and won, the next one offered on the way back with the floor's diamonds in the
--- top bar, the day's one sweep of the floor cleared, and the ranking with the player on it.
+-- top bar, the day's one sweep of the floor cleared, and the ranking with the player on it. The climb's and the sweep's
+-- badges tell what the day still offers.
 
 local battle = require "battle"
 
@@ -13,7 +14,10 @@ expect_text("TowerWindow/Floor", "Floor 1")
 expect_text("TowerWindow/Climbs", "Climbs 5/5")
 -- What sweeping the floor will pay, once it is cleared.
 expect_equal(count "TowerWindow/SweepRewards", 2)
+-- The day's climbs are left, and the climb's badge says so; with no floor cleared there is nothing to sweep.
+wait_for "TowerWindow/BtnChallenge/RedPoint/News"
 wait(0.5)
+expect(not exists "TowerWindow/BtnSweep/RedPoint/News", "no badge on the sweep before a floor is cleared")
 screenshot "first_floor"
 tap "TowerWindow/BtnSweep"
 expect_text("RollUpTipsWindow/Desc", "There is nothing to sweep")
@@ -32,6 +36,8 @@ expect_text("TowerWindow/Climbs", "Climbs 4/5")
 expect_equal(count "TowerWindow/SweepRewards", 2)
 -- The floor's diamonds show in the top bar.
 expect_text(gems, tostring(gemsBefore + 30))
+-- The cleared floor can be swept today.
+wait_for "TowerWindow/BtnSweep/RedPoint/News"
 wait(0.5)
 screenshot "second_floor"
 
@@ -39,11 +45,14 @@ tap "TowerWindow/BtnSweep"
 wait_for "TowerSweepRewardWindow/BtnSweep"
 expect_text("TowerSweepRewardWindow/Floor", "Sweep floor 1")
 expect(exists "TowerSweepRewardWindow/Free", "the first sweep is free")
+wait_for "TowerSweepRewardWindow/BtnSweep/RedPoint/News"
 wait(0.3)
 screenshot "sweep"
 tap "TowerSweepRewardWindow/BtnSweep"
 wait_gone "TowerSweepRewardWindow"
 expect_text("TowerWindow/Sweeps", "Sweeps 0/1")
+-- The day's one sweep is spent.
+wait_gone "TowerWindow/BtnSweep/RedPoint/News"
 if exists "GetItemWindow/BtnBack" then
     tap "GetItemWindow/BtnBack"
 end

@@ -139,6 +139,7 @@ tap "WarGameWindow/BtnSweep"
 wait_for "WarGameRewardWindow/BtnSweep"
 expect_text("WarGameRewardWindow/Sweeps", "Sweeps 1/1")
 expect(exists "WarGameRewardWindow/Free", "the first sweep is free")
+wait_for "WarGameRewardWindow/BtnSweep/RedPoint/News"
 wait(0.3)
 screenshot "sweep"
 tap "WarGameRewardWindow/BtnSweep"

@@ -7,6 +7,15 @@ local tour = require "tour"
 local samples = tour.samples
 local state = tour.state
 
+-- The first of the window's buttons whose badge is dark, as what is wrong.
+local function unlit(id, buttons)
+    for _, button in ipairs(buttons) do
+        if not exists(("%s/%s/RedPoint/News"):format(id, button)) then
+            return ("%s shows no badge"):format(button)
+        end
+    end
+end
+
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
     -- The commands that the client knows are named in the player's language.
@@ -98,18 +107,15 @@ local checks = {
         if name ~= "Wren" then
             return ("the podium's third place reads %q"):format(tostring(name))
         end
-        for _, button in ipairs {"BtnFight", "BtnFund"} do
-            if not exists(("ArenaMainWindow/%s/RedPoint/News"):format(button)) then
-                return ("the hub's %s shows no badge"):format(button)
-            end
-        end
+        return unlit("ArenaMainWindow", {"BtnFight", "BtnFund"})
     end,
     -- The partner's next challenge is open to its level: the button that starts it says so.
-    PartnerFightWindow = function()
-        if not exists "PartnerFightWindow/BtnFight/RedPoint/News" then
-            return "the challenge's button shows no badge"
-        end
-    end,
+    PartnerFightWindow = function() return unlit("PartnerFightWindow", {"BtnFight"}) end,
+    -- The day's sweeps of the tower's cleared floors and of the war game's waves are left, and the troll stands all
+    -- day with both entries left.
+    TowerSweepRewardWindow = function() return unlit("TowerSweepRewardWindow", {"BtnSweep"}) end,
+    WarGameRewardWindow = function() return unlit("WarGameRewardWindow", {"BtnSweep"}) end,
+    BossRushWindow = function() return unlit("BossRushWindow", {"BtnStart"}) end,
     -- Each step of the reward's podium shows its place's medal, also where no leader stands.
     ArenaRewardWindow = function()
         for place, step in ipairs {"First", "Second", "Third"} do
@@ -132,13 +138,14 @@ local checks = {
             return ("the refund reads %q"):format(tostring(refund))
         end
     end,
-    -- A free sweep's button stands on the line of the climb's.
+    -- A free sweep's button stands on the line of the climb's, and its badge says that the day's sweep is left.
     TowerWindow = function()
         local _, sweep = position "TowerWindow/BtnSweep"
         local _, climb = position "TowerWindow/BtnChallenge"
         if math.abs(sweep - climb) > 2 then
             return ("the sweep's button stands %.0f pixels off the climb's line"):format(sweep - climb)
         end
+        return unlit("TowerWindow", {"BtnSweep"})
     end,
     -- Every mode's button is named, a competition's by the time its phase has left.
     ChallengeRootWindow = function()
