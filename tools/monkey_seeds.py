@@ -3,9 +3,10 @@
 failed, the moves, battles and windows a seed, the windows that the seeds' taps opened together, those of the windows
 that taps reach that only one seed opened, and those that none of them opened.
 
-    tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time
+    tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time (-j)
     tools/monkey_seeds.py --seeds 1-3 --minutes 1 --build build/sanitize
     tools/monkey_seeds.py --language ChineseSimplified   # on a device that speaks Chinese
+    tools/monkey_seeds.py --seeds 4 --logs /tmp/monkey   # each seed's moves and screens in /tmp/monkey/seed4.log
 
 The environment passes through to the journeys, as the sanitizers' options do. Exits with 1 when a seed fails or a
 window that taps reach was not seen.
@@ -33,14 +34,18 @@ def seeds_of(text):
     return seeds
 
 
-def play(binary, env, seed, minutes, language, shots):
+def play(binary, env, seed, minutes, language, shots, logs):
     started = time.monotonic()
     command = [str(binary), str(JOURNEY)]
     if shots:
         command += ["--shots", str(Path(shots) / f"seed{seed}")]
-    result = subprocess.run(command, cwd=ROOT, capture_output=True, text=True,
-                            env=dict(env, MONKEY_SEED=str(seed), MONKEY_MINUTES=str(minutes),
-                                     MONKEY_LANGUAGE=language))
+    env = dict(env, MONKEY_SEED=str(seed), MONKEY_MINUTES=str(minutes), MONKEY_LANGUAGE=language)
+    if logs:
+        env["MONKEY_TRACE"] = "1"
+    result = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, env=env)
+    if logs:
+        Path(logs).mkdir(parents=True, exist_ok=True)
+        (Path(logs) / f"seed{seed}.log").write_text(result.stdout + result.stderr)
     return seed, result, time.monotonic() - started
 
 
@@ -48,11 +53,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seeds", default="1-20", help="seeds, as 1-20 or 1,4,7")
     parser.add_argument("--minutes", type=float, default=10, help="the game's minutes of each seed")
-    parser.add_argument("--jobs", type=int, default=4, help="seeds played at once")
+    parser.add_argument("-j", "--jobs", type=int, default=4, help="seeds played at once")
     parser.add_argument("--build", default="build/dev", help="the build folder whose journey runner plays")
     parser.add_argument("--language", default="English",
                         help="the device's language, as the game names it: English or ChineseSimplified")
     parser.add_argument("--shots", help="a folder for each seed's screenshots")
+    parser.add_argument("--logs", help="a folder for each seed's log, every move and every screen that it saw")
     options = parser.parse_args()
 
     binary = ROOT / options.build / "bin" / "brightmoor-journey"
@@ -68,7 +74,8 @@ def main():
     union, failed, moves, battles, windows = set(), [], [], [], []
     openers = {}
     with ThreadPoolExecutor(options.jobs) as pool:
-        runs = [pool.submit(play, binary, env, seed, options.minutes, options.language, options.shots)
+        runs = [pool.submit(play, binary, env, seed, options.minutes, options.language, options.shots,
+                            options.logs)
                 for seed in seeds_of(options.seeds)]
         for run in runs:
             seed, result, seconds = run.result()
