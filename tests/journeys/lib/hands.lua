@@ -51,17 +51,21 @@ end
 -- and by its place among those that show the same. By words rather than by place alone, so that a bar that unfolds
 -- more buttons leaves those it showed before as they were; not by counts and times, which change as the game goes.
 -- Things whose names in their window differ only in their numbers, such as a week's days, are alike as copies are: a
--- list laid out by hand, each of whose things does what the others do. A word is of any script: a letter, or a byte of
--- a character past the ASCII range, as every Chinese one is, or a scrolled bar's buttons would take the keys of those
--- that showed in their places before.
+-- list laid out by hand, each of whose things does what the others do; and so is a list's first row, the template
+-- that its other rows copy, with them. A word is of any script: a letter, or a byte of a character past the ASCII
+-- range, as every Chinese one is, or a scrolled bar's buttons would take the keys of those that showed in their places
+-- before. Each thing also knows how many alike show with it.
 local function name_all(nodes)
     local copies = {}
     for _, node in ipairs(nodes) do
         local words = node.text and node.text:find "[%a\128-\255]" and not node.text:find "%d" and node.text or ""
         local window, rest = node.path:match "^(.-%])(.*)$"
-        node.alike = (window and window .. rest:gsub("%d+", "") or node.path) .. "=" .. words
+        node.alike = (window and window .. rest:gsub("%(Clone%)", ""):gsub("%d+", "") or node.path) .. "=" .. words
         copies[node.alike] = (copies[node.alike] or 0) + 1
         node.key = node.alike .. "#" .. copies[node.alike]
+    end
+    for _, node in ipairs(nodes) do
+        node.copies = copies[node.alike]
     end
 end
 
@@ -193,15 +197,18 @@ local function framing(path)
     return FRAMING[path:match "^UIRoot/(%w+)/" or ""]
 end
 
--- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
+-- A window that has offered the hands things to tap for more moves than this is no longer a rare one, to which the
+-- hands would find their way back. The moves count only while the window offers things, not while a window or a battle
+-- over it covers it, as a player who has barely looked at a window still knows it as new, however long it has lain
+-- under another.
 local COMMON = 60
 -- Nor is one that has opened this many times, however briefly each time, such as a request's confirmation.
 local COMMON_OPENINGS = 8
--- How many times each window has opened.
-local openings
+-- How many times each window has opened, and for how many moves it has offered things to tap.
+local openings, offered
 
 local function rare(id)
-    return (seen_windows[id] or 0) < COMMON and (openings[id] or 0) < COMMON_OPENINGS
+    return (offered[id] or 0) < COMMON and (openings[id] or 0) < COMMON_OPENINGS
 end
 
 -- Whether a thing still draws the hands: never tapped, or it once opened a rare window that still holds things never
@@ -222,11 +229,14 @@ end
 -- brought it up (a fold's buttons, a tab's page), and three times as much again on a screen's frame (the lobby's bars
 -- and pages, which lead to every feature); so does what lies in a window that has been open for few moves,
 -- and so does what once opened a rare window that still holds things never tapped, or brought up beside it things that
--- still draw the hands (a fold that shows the way to such a window). A row of a list is new for as long as no row like
--- it has been tapped while its window has been open, so that a long list does not keep the hands, and the next visit
--- tries another row. The way out of a rare window weighs less while the window holds other things never tapped, as a
--- player looks round a page before leaving it, and more once the time is up or the window is no longer a rare one,
--- which a player knows and leaves as readily, rather than go round a loop of windows that lead to each other again.
+-- still draw the hands (a fold that shows the way to such a window), again three times as much on a screen's frame, as
+-- a player goes back from the lobby to a feature that they have not seen the whole of. A row of a list is new for as
+-- long as no row like it has been tapped while its window has been open, so that a long list does not keep the hands,
+-- and the next visit tries another row; and in a window over a screen's frame the rows of a list weigh together as one
+-- thing new, as a player who stands in a window tries its few buttons as soon as one of its rows. The way out of a rare
+-- window weighs less while the window holds other things never tapped, as a player looks round a page before leaving
+-- it, and more once the time is up or the window is no longer a rare one, which a player knows and leaves as readily,
+-- rather than go round a loop of windows that lead to each other again.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
@@ -244,9 +254,11 @@ local function pick(nodes)
             fresh = fresh + (luring(key) and 1 or 0)
         end
         beyond = beyond + math.min(fresh, 4)
+        local frame = framing(node.path) and 3 or 1
         local novelty = 8 / (1 + ((tapped_alike[window] or {})[node.alike] or 0)) * (revealed[node.key] and 3 or 1)
-            * (framing(node.path) and 3 or 1)
-        weights[k] = (times == 0 and novelty or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
+            * frame / (frame == 1 and node.copies or 1)
+        weights[k] = (times == 0 and novelty or (1 + beyond) / times * (beyond > 0 and frame or 1))
+            * (1 + 8 / (1 + window_moves))
         if way_out(node) and (leaving or not rare(window)) then
             weights[k] = weights[k] * 4
         elseif way_out(node) and (untapped[window] or 0) > (times == 0 and 1 or 0) then
@@ -487,7 +499,7 @@ end
 function hands.play(options)
     dice = options.seed % 2147483646 + 1
     tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
-    openings, scroll_axes, hidden_by, drags_for, just_hidden = {}, {}, {}, {}, false
+    openings, offered, scroll_axes, hidden_by, drags_for, just_hidden = {}, {}, {}, {}, {}, false
     last_tap, keys_before, hidden_before, leaving, seeing_through, seen_through = nil, nil, nil, false, false, false
     standing, tapped_in = false, nil
     traces = options.traces
@@ -564,6 +576,7 @@ function hands.play(options)
             end
         end
         for id in pairs(offering) do
+            offered[id] = (offered[id] or 0) + 1
             if open[id] and not FRAMING[layer_of[id]] then
                 held[id] = (held[id] or 0) + now() - last_look
                 if held[id] > longest.seconds then
