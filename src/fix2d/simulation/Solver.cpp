@@ -271,16 +271,30 @@ private:
         return jacobian.NumContacts > 1 ? impulse + solve(modifiers.SecondPoint) : impulse;
     }
 
-    void SolveWithModifiers(Jacobian& jacobian, JacobianModifiers& modifiers, Body& bodyA, Body& bodyB) const
+    /// Without mass factors, as a crowd's contacts with friction nearly all are, on the bodies themselves: copies of
+    /// the bodies, read whole and written back, cost each such contact a round of loads and stores in every iteration.
+    /// Inline, as the rows' solving is.
+    [[gnu::always_inline]] void SolveWithModifiers(Jacobian& jacobian, JacobianModifiers& modifiers, Body& bodyA,
+                                                   Body& bodyB) const
     {
+        if (!(jacobian.Flags & JacobianFlags::EnableMassFactors)) {
+            SolveRowsAndFriction(jacobian, modifiers, bodyA, bodyB);
+            return;
+        }
         Body a = bodyA;
         Body b = bodyB;
-        if (jacobian.Flags & JacobianFlags::EnableMassFactors) {
-            a.inverseMass *= modifiers.MassFactors.InverseMassFactorA;
-            a.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorA;
-            b.inverseMass *= modifiers.MassFactors.InverseMassFactorB;
-            b.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorB;
-        }
+        a.inverseMass *= modifiers.MassFactors.InverseMassFactorA;
+        a.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorA;
+        b.inverseMass *= modifiers.MassFactors.InverseMassFactorB;
+        b.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorB;
+        SolveRowsAndFriction(jacobian, modifiers, a, b);
+        bodyA.velocity = a.velocity;
+        bodyB.velocity = b.velocity;
+    }
+
+    [[gnu::always_inline]] void SolveRowsAndFriction(Jacobian& jacobian, JacobianModifiers& modifiers, Body& a,
+                                                     Body& b) const
+    {
         const float normalImpulse = SolveNormalRows(jacobian, modifiers, a, b);
 
         const Vector2 tangent = Perpendicular(jacobian.Normal);
@@ -293,9 +307,6 @@ private:
         const float impulse = std::min(std::max((wanted - slip) * modifiers.Friction.EffectiveMass, -limit), limit);
         ApplyImpulse(impulse, tangent, modifiers.Friction, a, b);
         modifiers.Friction.Impulse += impulse;
-
-        bodyA.velocity = a.velocity;
-        bodyB.velocity = b.velocity;
     }
 
     PhysicsVelocity FrictionVelocity(int32_t index, const Body& body) const
