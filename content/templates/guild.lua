@@ -272,7 +272,7 @@ window "GuildMainWindow" {
         },
         row "Ask" {
             size = {1000, 150}, spacing = gap,
-            button "BtnGetPower" {tone = "yellow", text = TEXT.ask, size = {300, 124}, redPoint "RedPoint" {}},
+            button "BtnGetPower" {tone = "yellow", text = TEXT.ask, size = {300, 124}, redPoint "RedPoint" {id = 176}},
             column "_left" {
                 size = {300, 124}, spacing = 4,
                 text "_asked" {text = TEXT.asked, size = {300, 50}, fontSize = small, color = color.faint},

@@ -12,7 +12,7 @@ local bagCell = widget({size = theme.size.cell}, function(_, contents)
         icon "Icon" {inset = 22},
         caption "Num" {fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
         image "Select" {sprite = "@Common/select", inset = -12, active = false},
-        redPoint "RedPoint" {},
+        redPoint "RedPoint" {id = 201},
         contents,
     }, "Button"
 end)
@@ -26,7 +26,7 @@ window "BagWindow" {
             row "Tabs" {
                 spacing = gap / 3, component "ToggleGroup" {}, component "CommonList" {m_Item = "Tab"},
                 tab "Tab" {isOn = false, caption "LabelOn" {inset = {16, 8, 16, 26}, active = false}, caption "LabelOff" {inset = {16, 8, 16, 26}},
-                    redPoint "RedPoint" {}},
+                    redPoint "RedPoint" {id = 196}},
             },
         },
         scrollList "Area" {

@@ -44,6 +44,8 @@ expect_text("GuildMainWindow/ChatLines/#1/ChatMessage", "Hello, everyone!")
 expect_text("GuildMainWindow/GetPowerItem1/PlayerName", "Pip asks for energy")
 expect_text("GuildMainWindow/ApllyPowerCount", "3/3")
 expect(not exists "GuildMainWindow/CoolDown", "no cool-down before the first request")
+-- Energy can be asked for, and the button's badge says so.
+wait_for "GuildMainWindow/BtnGetPower/RedPoint/News"
 wait(1)
 screenshot "home"
 
@@ -51,6 +53,7 @@ screenshot "home"
 tap "GuildMainWindow/BtnGetPower"
 expect_text("GuildMainWindow/ApllyPowerCount", "2/3")
 wait_for "GuildMainWindow/CoolDown"
+wait_gone "GuildMainWindow/BtnGetPower/RedPoint/News"
 local before = energy()
 tap "GuildMainWindow/GetPowerItem1/BtnSend"
 wait_until(function() return energy() == before - 1 end, "the energy given")

@@ -12,7 +12,11 @@ expect_text("BagWindow/Tabs/#1/LabelOn", "Items")
 expect_text("BagWindow/Items/#1/Num", "1")
 expect_text("BagWindow/Items/#2/Num", "2")
 expect_text("BagWindow/Items/#3/Num", "4")
+-- The chests can be opened: their cell and their tab say so.
+wait_for "BagWindow/Tabs/#1/RedPoint/News"
+wait_for "BagWindow/Items/#4/RedPoint/News"
 wait(0.5)
+expect(not exists "BagWindow/Tabs/#2/RedPoint/News", "no badge on the materials, which are not used from the bag")
 screenshot "items"
 tap "BagWindow/Tabs/#2"
 wait_until(function() return count "BagWindow/Items" == 1 end, "the materials")
