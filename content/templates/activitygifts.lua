@@ -26,7 +26,7 @@ window "ActivityGiftWindow" {
             size = {920, 960},
             image "_well" {sprite = "@Common/panel_dark"},
             loopList "Gifts" {flow = "grid", inset = 20, columns = 2, cellSize = {420, 430}, spacing = {gap, gap},
-                shop.activityGoods "Gift" {size = {420, 430}, redPoint "RedPoint" {}}},
+                shop.activityGoods "Gift" {size = {420, 430}, redPoint "RedPoint" {id = 111}}},
         },
     },
 }
@@ -46,7 +46,7 @@ window "ActivityLineGiftWindow" {
             box "Ends" {inset = 0, box "First" {size = {0, 0}, at = "top", pos = {0, 298}}, box "Last" {size = {0, 0}, at = "bottom", pos = {0, -104}}},
             list "Line" {
                 flow = "column", size = {880, 1344}, pos = {0, 97}, spacing = 14,
-                shop.activityLineGoods "Gift" {redPoint "RedPoint" {}},
+                shop.activityLineGoods "Gift" {redPoint "RedPoint" {id = 148}},
             },
         },
     },

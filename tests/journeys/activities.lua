@@ -17,11 +17,15 @@ battle.tap_left_bar "Welcome gifts"
 wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4"
 expect_text("ActivityGiftWindow/CountDown", "Ends in 6d 11h")
 expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree", "the third gift is free once")
+-- A gift that can be claimed says so with its badge; one claimed in full has none.
+local gifts = "ActivityGiftWindow/Gifts/Viewport/Content/"
+wait_for(gifts .. "#3/RedPoint/News")
 wait(0.5)
 screenshot "gifts"
 tap "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree"
 wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4/BtnReceived"
 leave_rewards()
+wait_gone(gifts .. "#4/RedPoint/News")
 expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnAdv", "the gift for a video moves up")
 screenshot "gifts_reordered"
 tap "ActivityGiftWindow/BtnClose"
@@ -29,6 +33,7 @@ wait_gone "ActivityGiftWindow"
 
 battle.tap_left_bar "Gift line"
 wait_for "ActivityLineGiftWindow/Line/#2/BtnFree"
+wait_for "ActivityLineGiftWindow/Line/#2/RedPoint/News"
 wait(0.5)
 screenshot "line"
 tap "ActivityLineGiftWindow/Line/#2/BtnFree"
