@@ -61,14 +61,14 @@ window "CommonHelpTipsWindow" {
 }
 
 -- A tip rises from below the middle of the screen and fades before it reaches the middle, where a dialog's title or
--- the waiting box stands.
+-- the waiting box stands. Its plate hides whatever label it passes over, so that its words read on the plate alone.
 window "RollUpTipsWindow" {
     box "Tips" {
         size = {920, 0},
         component "CanvasGroup" {blocksRaycasts = false},
         column "Mid" {
             wide = 0, padding = {40, 24, 40, 24},
-            component "Image" {sprite = "@Common/rounded", color = "#140C28E0"},
+            component "Image" {sprite = "@Common/rounded", color = "#140C28"},
             paragraph "Desc" {color = theme.color.white, fontSize = theme.fontSize.button},
         },
     },

@@ -1,5 +1,6 @@
 -- A tip rises clear of what stands in the middle of the screen: the title of the gift code's dialog, and the box
--- that waits while the game reconnects. Played in English, then in Chinese.
+-- that waits while the game reconnects; and it rises on a plate that hides the labels that it passes over. Played in
+-- English, then in Chinese.
 
 local battle = require "battle"
 
@@ -15,21 +16,54 @@ local function tip_y()
     end
 end
 
--- Follows the tip that `what` names until it has faded, and expects it to stay `margin` pixels below `above` all
--- the way, and where `below` is given, `under` pixels above it.
-local function expect_tip_below(above, margin, what, below, under)
+-- Follows the newest tip from the frame that shows it until it has faded, and hands each look, a tenth of a second
+-- apart, to `look` with the seconds since it showed.
+local function follow_tip(what, look)
     wait_until(tip_y, "the tip: " .. what)
-    local seen = 0
-    while tip_y() and seen < 40 do
+    local since = 0
+    while tip_y() and since < 4 do
+        look(since)
+        since = since + 0.1
+        wait(0.1)
+    end
+end
+
+-- Expects the tip that `what` names to stay `margin` pixels below `above` all the way, and where `below` is given,
+-- `under` pixels above it.
+local function expect_tip_below(above, margin, what, below, under)
+    follow_tip(what, function()
         local gap = above() - tip_y()
         expect(gap >= margin, ("the tip %s to stay %d px below, not %d"):format(what, margin, gap))
         if below then
             local clear = tip_y() - below()
             expect(clear >= under, ("the tip %s to stay %d px above, not %d"):format(what, under, clear))
         end
-        seen = seen + 1
-        wait(0.1)
-    end
+    end)
+end
+
+-- For three quarters of its rise a tip stands whole on its plate, which holds its words with room around them and
+-- hides all but a twentieth of what lies beneath, so that a label that it passes over is not read through it; only
+-- then does it fade. Units of the tip's own.
+local ROOM, HIDDEN, WHOLE_FOR = 16, 0.95, 1.5
+
+local function expect_plate(what, shot)
+    follow_tip(what, function(since)
+        if math.abs(since - 1) < 0.05 then
+            screenshot(shot)
+        end
+        if since > WHOLE_FOR then
+            return
+        end
+        local tip = "RollUpTipsWindow/#-1"
+        local words = layout(tip .. "/Mid/Desc")[1]
+        local plate = get(tip .. "/Mid", "RectTransform.size")
+        expect(plate[1] >= words.width + 2 * ROOM and plate[2] >= words.height + 2 * ROOM,
+            ("the plate of the tip %s to hold its words of %.0fx%.0f, not %.0fx%.0f"):format(what, words.width,
+                words.height, plate[1], plate[2]))
+        local hidden = get(tip, "CanvasGroup.alpha") * get(tip .. "/Mid", "Image.color")[4]
+        expect(hidden >= HIDDEN, ("the plate of the tip %s to hide what lies beneath %.1f s after it showed, not %.0f%%")
+            :format(what, since, 100 * hidden))
+    end)
 end
 
 local function play(language)
@@ -44,6 +78,9 @@ local function play(language)
     screenshot("code_" .. language)
     -- The title's band reaches some 45 px under its text's middle, and the tip's some 35 px above its own.
     expect_tip_below(function() return layout("CodeWindow/Ribbon/Title")[1].y end, 80, "of the code")
+    -- Refused again: the tip rises over the buttons of the settings behind, and they do not show through it.
+    tap "CodeWindow/BtnYes"
+    expect_plate("of the code", "rising_" .. language)
     tap "CodeWindow/BtnNo"
     wait_gone "CodeWindow"
     tap "SettingWindow/BtnClose"

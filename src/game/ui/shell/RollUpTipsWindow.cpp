@@ -7,6 +7,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
+#include <algorithm>
+
 namespace TansyGame {
 
 namespace {
@@ -15,6 +17,9 @@ constexpr float kCloseTime = 2.5F;
 constexpr float kRestTime = 0.25F;
 constexpr float kScrollTime = 2;
 constexpr float kScrollDistance = 200;
+/// The last part of the rise, over which a tip fades. Until then it stands whole, its plate hiding what lies beneath,
+/// so that its words are read on the plate alone and not through it over whatever label it passes.
+constexpr float kFadeShare = 0.25F;
 /// Below the middle of the screen, where a dialog has its buttons or nothing, so that a tip rises clear of the title
 /// of a dialog in the middle and of the waiting box, which stands there while a request is under way; and above the
 /// name of the lobby's stage, under its picture, so that the tips of a reconnection leave the name to be read.
@@ -85,11 +90,11 @@ Ref<RectTransform> RollUpTipsWindow::TakeItem()
 void RollUpTipsWindow::PlayScroll(Ref<RectTransform> tips)
 {
     const Vector2 start = tips->anchoredPosition();
-    const auto rise = [tips, start](float progress) {
-        tips->SetAnchoredPosition(start + Vector2(0, kScrollDistance * progress));
-        tips->GetComponent<CanvasGroup>()->SetAlpha(1 - progress);
+    const auto rise = [tips, start](float time) {
+        tips->SetAnchoredPosition(start + Vector2(0, kScrollDistance * Eased(Ease::OutQuad, time)));
+        tips->GetComponent<CanvasGroup>()->SetAlpha(std::clamp((1 - time) / kFadeShare, 0.0F, 1.0F));
     };
-    Tween::Progress(this, kScrollTime, rise).OnComplete([this, tips] {
+    Tween::Progress(this, kScrollTime, rise).SetEase(Ease::Linear).OnComplete([this, tips] {
         tips->sceneObject()->SetActive(false);
         m_TextPool.push_back(tips);
     });
