@@ -19,7 +19,7 @@ rewards.signDay = widget({size = {280, 380}}, function(_, contents)
         caption "TxtDay" {size = {260, 56}, at = "top", pos = {0, -16}},
         list "AwardItemList" {size = {260, 130}, at = "top", pos = {0, -84}, spacing = 8, cell "Item" {size = {120, 120}}},
         text "TxtDesc" {size = {260, 50}, at = "bottom", pos = {0, 124}, fontSize = theme.fontSize.small - 6},
-        button "BtnGet" {text = 1000033, size = {240, 96}, at = "bottom", pos = {0, 16}, ui.redPoint "RedPoint" {}},
+        button "BtnGet" {text = 1000033, size = {240, 96}, at = "bottom", pos = {0, 16}, ui.redPoint "RedPoint" {id = 129}},
         box "BtnReceived" {size = {240, 96}, at = "bottom", pos = {0, 16}, active = false,
             icon "_check" {sprite = "@Common/check", size = {80, 80}}},
         contents,

@@ -55,6 +55,10 @@ wait_gone "ActivityLineGiftWindow"
 
 battle.tap_left_bar "Week of sign-ins"
 wait_for "ActivitySignInWindow/Days/#1/BtnGet"
+-- The first day is open, and its claim's badge says so.
+wait_for "ActivitySignInWindow/Days/#1/BtnGet/RedPoint/News"
+wait(0.5)
+screenshot "sign_in_open"
 tap "ActivitySignInWindow/Days/#1/BtnGet"
 wait_for "ActivitySignInWindow/Days/#1/BtnReceived"
 leave_rewards()
