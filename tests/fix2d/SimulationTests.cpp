@@ -448,16 +448,23 @@ TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)
     EXPECT_TRUE(RunHeap(300, 1, addBadBodies) == RunHeap(300, 1, [](Arena&) {}));
 }
 
-/// A packed crowd of frictionless balls, with a few rows of boxes and columns of rough balls, of three masses, that
-/// push towards a post in the middle, as monsters at a hero, on two workers; one ball in seven raises events. With
-/// `oneAtATime`, the solver is kept from taking contacts side by side. Returns the bits of the events and of the bodies
-/// after some steps, and the share of the contacts that could be taken four at a time.
-std::pair<std::vector<uint32_t>, double> RunCrowd(bool oneAtATime)
+/// What a crowd's balls are: frictionless with a few columns of rough ones; or rough, most unable to turn as monsters
+/// are, with a few columns that turn, where friction works on the velocities from before the solver or, without its
+/// friction velocities, on the velocities as they stand.
+enum class Balls { Smooth, Rough, RoughOnTheirVelocities };
+
+/// A packed crowd of balls, with a few rows of boxes, of three masses, that push towards a post in the middle, as
+/// monsters at a hero, on two workers; one ball in seven raises events. With `oneAtATime`, the solver is kept from
+/// taking contacts side by side. Returns the bits of the events and of the bodies after some steps, and the share of
+/// the contacts that could be taken four at a time.
+std::pair<std::vector<uint32_t>, double> RunCrowd(bool oneAtATime, Balls balls)
 {
     constexpr int32_t kSide = 46;
     Jobs::SetWorkerCount(2);
     Arena arena;
     arena.settings.NumSolverIterations = 4;
+    arena.settings.SolverStabilizationHeuristicSettings.EnableFrictionVelocities =
+        balls != Balls::RoughOnTheirVelocities;
     const ColliderRef plain = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(), {.Friction = 0});
     const ColliderRef telling = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(),
                                                  {.Flags = MaterialFlags::EnableCollisionEvents, .Friction = 0});
@@ -465,13 +472,24 @@ std::pair<std::vector<uint32_t>, double> RunCrowd(bool oneAtATime)
     const ColliderRef box = Arena::Box({0.5f, 0.5f}, {.Friction = 0});
     const ColliderRef rough = Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(),
                                                {.Friction = 0.5f, .FrictionCombinePolicy = CombinePolicy::Maximum});
+    const ColliderRef roughTelling =
+        Collider::Create(CircleGeometry{{}, 0.3f}, CollisionFilter::Default(),
+                         {.Flags = MaterialFlags::EnableCollisionEvents, .Friction = 0.5f});
     RandomScene scene(7);
     std::vector<Entity> bodies;
     for (int32_t i = 0; i < kSide * kSide; ++i) {
         const Vector2 cell = Vector2(Vector2Int(i % kSide, i / kSide)) * 0.55f - Vector2(kSide / 4.0f, kSide / 4.0f);
-        const ColliderRef& shape =
-            i / kSide % 9 == 4 ? box : (i % kSide % 13 == 6 ? rough : (i % 7 == 0 ? telling : plain));
-        bodies.push_back(arena.AddMoving(shape, cell + scene.Point(0.1f), {}, static_cast<float>(1 + i % 3)));
+        const bool isColumn = i % kSide % 13 == 6;
+        const auto mass = static_cast<float>(1 + i % 3);
+        if (balls != Balls::Smooth && i / kSide % 9 != 4 && !isColumn) {
+            const ColliderRef& shape = i % 7 == 0 ? roughTelling : rough;
+            bodies.push_back(arena.world.Create(Position2D(cell + scene.Point(0.1f)), Rotation2D(), PhysicsVelocity(),
+                                                PhysicsColliderBlob{shape},
+                                                PhysicsMass::CreateDynamic(shape->MassProperties(), mass, true)));
+            continue;
+        }
+        const ColliderRef& shape = i / kSide % 9 == 4 ? box : (isColumn ? rough : (i % 7 == 0 ? telling : plain));
+        bodies.push_back(arena.AddMoving(shape, cell + scene.Point(0.1f), {}, mass));
     }
     arena.AddStatic(Arena::Ball(), {});
     size_t fourWide = 0;
@@ -512,10 +530,13 @@ std::pair<std::vector<uint32_t>, double> RunCrowd(bool oneAtATime)
 
 TEST_F(SimulationTest, ContactsSolvedFourAtATimeGiveTheBitsOfOneAfterAnother)
 {
-    const auto [sideBySide, fourWide] = RunCrowd(false);
-    const auto [inTurn, unused] = RunCrowd(true);
-    EXPECT_GT(fourWide, 0.5);
-    EXPECT_TRUE(sideBySide == inTurn);
+    for (const Balls balls : {Balls::Smooth, Balls::Rough, Balls::RoughOnTheirVelocities}) {
+        SCOPED_TRACE(static_cast<int>(balls));
+        const auto [sideBySide, fourWide] = RunCrowd(false, balls);
+        const auto [inTurn, unused] = RunCrowd(true, balls);
+        EXPECT_GT(fourWide, 0.5);
+        EXPECT_TRUE(sideBySide == inTurn);
+    }
 }
 
 } // namespace

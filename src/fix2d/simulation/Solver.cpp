@@ -104,10 +104,18 @@ private:
         Body staticBody;
         for (size_t i = 0; i < count; ++i) {
 #ifdef __SSE2__
-            if ((item.fourWide >> i & 1) != 0 && ArePlain(std::span<const Jacobian, 4>(jacobians + i, 4))) {
-                SolveFour<isFirst, isLast>(item, i, staticBody);
-                i += 3;
-                continue;
+            if ((item.fourWide >> i & 1) != 0) {
+                const std::span<const Jacobian, 4> four(jacobians + i, 4);
+                if (ArePlain(four)) {
+                    SolveFour<isFirst, isLast, false>(item, i, staticBody);
+                    i += 3;
+                    continue;
+                }
+                if (HaveFrictionAlone(four) && FrictionTakesTheVelocities(four)) {
+                    SolveFour<isFirst, isLast, true>(item, i, staticBody);
+                    i += 3;
+                    continue;
+                }
             }
 #endif
             Jacobian& jacobian = jacobians[i];
@@ -144,10 +152,40 @@ private:
         });
     }
 
+    /// Whether each is a contact of one point with its normal row and a friction row alone: no mass factors, no
+    /// surface velocity, as a crowd's contacts with friction are.
+    static bool HaveFrictionAlone(std::span<const Jacobian, 4> four)
+    {
+        constexpr uint8_t kOthers =
+            JacobianFlags::Disabled | JacobianFlags::EnableMassFactors | JacobianFlags::EnableSurfaceVelocity;
+        return std::ranges::all_of(four, [](const Jacobian& jacobian) {
+            return jacobian.Type == JacobianType::Contact && jacobian.HasModifiers && jacobian.NumContacts == 1 &&
+                   !(jacobian.Flags & kOthers);
+        });
+    }
+
+    /// Whether friction works on each body's velocity as it stands, as it does for a body that cannot turn or cannot
+    /// move, and for every body where the friction velocities are not used.
+    bool FrictionTakesTheVelocities(std::span<const Jacobian, 4> four) const
+    {
+        if (!m_usesFrictionVelocities) {
+            return true;
+        }
+        const std::span<const Body> bodies = m_solver.m_bodies;
+        const auto asItStands = [&](int32_t index) {
+            return index >= std::ssize(bodies) || bodies[index].inverseMass == 0 || bodies[index].inverseInertia == 0;
+        };
+        return std::ranges::all_of(four, [&](const Jacobian& jacobian) {
+            return asItStands(jacobian.BodyPair.PhysicsBodyIndexA) && asItStands(jacobian.BodyPair.PhysicsBodyIndexB);
+        });
+    }
+
     /// Four plain contacts of four batches, which share no moving body, side by side: each lane does what
     /// `SolveNormalRows` does for its contact, operation for operation, so the velocities are the same to the bit as
     /// one contact after another. A static body is read as one at rest and written to a sink, as `staticBody` is.
-    template <bool isFirst, bool isLast>
+    /// `withFriction`: then its friction row, as `SolveRowsAndFriction` solves it, for four that `HaveFrictionAlone`
+    /// and whose friction takes the velocities as they stand.
+    template <bool isFirst, bool isLast, bool withFriction>
     [[gnu::always_inline]] void SolveFour(WorkItem& item, size_t first, Body& sink) const
     {
         static_assert(offsetof(Body, velocity) == 0 && offsetof(Body, inverseMass) == 12 &&
@@ -230,6 +268,44 @@ private:
         by = _mm_sub_ps(by, _mm_mul_ps(pushY, bMass));
         aw = _mm_add_ps(aw, _mm_mul_ps(aInertia, _mm_mul_ps(_mm_mul_ps(angularA, change), aScale)));
         bw = _mm_add_ps(bw, _mm_mul_ps(bInertia, _mm_mul_ps(_mm_mul_ps(angularB, change), bScale)));
+        if constexpr (withFriction) {
+            static_assert(offsetof(JacobianModifiers, Friction) == 20 &&
+                          offsetof(JacobianModifiers, CoefficientOfFriction) == 36);
+            const std::span<JacobianModifiers, 4> modifiers(item.modifiers.data() + first, 4);
+            // The friction row, one lane a contact.
+            __m128 frictionA = _mm_loadu_ps(at(&modifiers[0], offsetof(JacobianModifiers, Friction)));
+            __m128 frictionB = _mm_loadu_ps(at(&modifiers[1], offsetof(JacobianModifiers, Friction)));
+            __m128 frictionMass = _mm_loadu_ps(at(&modifiers[2], offsetof(JacobianModifiers, Friction)));
+            __m128 frictionImpulse = _mm_loadu_ps(at(&modifiers[3], offsetof(JacobianModifiers, Friction)));
+            _MM_TRANSPOSE4_PS(frictionA, frictionB, frictionMass, frictionImpulse);
+            const __m128 coefficient =
+                _mm_setr_ps(modifiers[0].CoefficientOfFriction, modifiers[1].CoefficientOfFriction,
+                            modifiers[2].CoefficientOfFriction, modifiers[3].CoefficientOfFriction);
+            // `Perpendicular(normal)`, and no surface velocity to work towards.
+            const __m128 tx = _mm_xor_ps(ny, _mm_set1_ps(-0.0f));
+            const __m128 ty = nx;
+            const __m128 slip = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(tx, _mm_sub_ps(ax, bx)), _mm_mul_ps(ty, _mm_sub_ps(ay, by))),
+                           _mm_mul_ps(frictionA, aw)),
+                _mm_mul_ps(frictionB, bw));
+            const __m128 limit = _mm_mul_ps(_mm_mul_ps(accumulated, coefficient), _mm_set1_ps(m_frictionShare));
+            const __m128 unclamped = _mm_mul_ps(_mm_sub_ps(_mm_setzero_ps(), slip), frictionMass);
+            // As `std::min(std::max(unclamped, -limit), limit)`, a NaN included.
+            const __m128 impulse = _mm_min_ps(limit, _mm_max_ps(_mm_xor_ps(limit, _mm_set1_ps(-0.0f)), unclamped));
+            const __m128 slideX = _mm_mul_ps(tx, impulse);
+            const __m128 slideY = _mm_mul_ps(ty, impulse);
+            ax = _mm_add_ps(ax, _mm_mul_ps(slideX, aMass));
+            ay = _mm_add_ps(ay, _mm_mul_ps(slideY, aMass));
+            bx = _mm_sub_ps(bx, _mm_mul_ps(slideX, bMass));
+            by = _mm_sub_ps(by, _mm_mul_ps(slideY, bMass));
+            aw = _mm_add_ps(aw, _mm_mul_ps(aInertia, _mm_mul_ps(_mm_mul_ps(frictionA, impulse), aScale)));
+            bw = _mm_add_ps(bw, _mm_mul_ps(bInertia, _mm_mul_ps(_mm_mul_ps(frictionB, impulse), bScale)));
+            alignas(16) std::array<float, 4> summed{};
+            _mm_store_ps(summed.data(), _mm_add_ps(frictionImpulse, impulse));
+            for (size_t lane = 0; lane < 4; ++lane) {
+                modifiers[lane].Friction.Impulse = summed[lane];
+            }
+        }
         scatter(a, ax, ay, aw, aMass);
         scatter(writeB, bx, by, bw, bMass);
 
