@@ -227,8 +227,9 @@ local function goodsButton()
     }
 end
 
--- A goods of the normal or the random shop: its item, its name, how many are left and the way to have it.
-local function shopGoods(class, counted)
+-- A goods of the normal or the random shop: its item, its name, how many are left and the way to have it, with the
+-- badge of its `Redpoint` row `badge`, if any.
+local function shopGoods(class, counted, badge)
     return widget({size = {300, 440}}, function(_, contents)
         return {
             component(class) {},
@@ -247,13 +248,14 @@ local function shopGoods(class, counted)
                 image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
                 caption "_soldOut" {text = TEXT.soldOut, size = {280, 70}},
             },
-            redPoint "RedPoint" {pos = {-6, -6}},
+            badge and redPoint "RedPoint" {id = badge, pos = {-6, -6}} or nil,
             contents,
         }
     end)
 end
 
-local normalGoods, randomGoods = shopGoods("NormalShopGoodsItem", true), shopGoods("RandomShopGoodsItem", false)
+-- An offer of the day lights while it is free or its video is ready; nothing lights a goods of the normal shop.
+local normalGoods, randomGoods = shopGoods("NormalShopGoodsItem", true), shopGoods("RandomShopGoodsItem", false, 104)
 
 -- A chapter's gift: what it holds and its price, sold once.
 local chapterGift = widget({size = {860, 440}}, function(_, contents)

@@ -23,11 +23,13 @@ expect(not exists "SupermarketWindow/RandomGoods/#4", "three offers of the day")
 expect(not exists "SupermarketWindow/BtnRight", "one chapter's gift is open")
 screenshot "supermarket"
 
--- The day's energy is free once, and then sold out.
+-- The day's energy is free once, and then sold out; its badge says so until it is taken.
 expect_text("SupermarketWindow/RandomGoods/#1/ItemName", "Energy")
+wait_for "SupermarketWindow/RandomGoods/#1/RedPoint/News"
 tap "SupermarketWindow/RandomGoods/#1/BtnBuy"
 close_rewards()
 wait_for "SupermarketWindow/RandomGoods/#1/Locked"
+wait_gone "SupermarketWindow/RandomGoods/#1/RedPoint/News"
 wait_until(function() return text "TopResWindow/CoinList/#1/Num" == "65/60" end, "the energy given")
 
 local before = diamonds()
