@@ -72,7 +72,7 @@ pets.fightPlace = widget({size = {300, 380}}, function(_, contents)
                 text "level" {size = {280, 40}, at = "bottom", pos = {0, 6}, fontSize = small - 6},
             },
         },
-        button "fightUpBtn" {icon = "@Common/plus", size = {160, 96}, at = "center", ui.redPoint "RedPoint" {}},
+        button "fightUpBtn" {icon = "@Common/plus", size = {160, 96}, at = "center", ui.redPoint "RedPoint" {id = 162}},
         button "fightDownBtn" {text = 3710007, tone = "red", size = {200, 80}, at = "bottom", pos = {0, 8}, fontSize = small},
         box "lockNode" {
             inset = 0, active = false,
@@ -145,7 +145,7 @@ pets.factory = widget({size = {940, 400}}, function(_, contents)
         box "_actions" {
             size = {300, 220}, at = "bottomRight", pos = {-20, 20},
             button "buyBtn" {size = {280, 100}, at = "bottom",
-                caption "buyText" {inset = {10, 8, 10, 24}, fontSize = small}, ui.redPoint "RedPoint" {}},
+                caption "buyText" {inset = {10, 8, 10, 24}, fontSize = small}, ui.redPoint "RedPoint" {id = 187}},
             cost("costIcon", "costNum", {at = "top", pos = {0, -10}}),
             button "speedBtn" {tone = "blue", size = {280, 100}, at = "bottom", active = false,
                 icon "speedIcon" {size = {56, 56}, at = "left", pos = {20, 8}},

@@ -73,7 +73,8 @@ wait_gone "PetSlotStrengthWindow"
 tap "PetStrengthenWindow/BtnBack"
 wait_gone "PetStrengthenWindow"
 
--- The first fight place takes Ember, the better of the two owned.
+-- The first fight place takes Ember, the better of the two owned; while it is empty, its badge says so.
+wait_for "PetWindow/Fight1/fightUpBtn/RedPoint/News"
 tap "PetWindow/Fight1/fightUpBtn"
 wait_for "PetSetFightWindow/BtnFightUp"
 wait(0.5)
@@ -111,6 +112,7 @@ wait_gone "PetPreviewWindow"
 -- The factories: the first starts for gold, and the home button leads back to the lobby.
 tap "PetWindow/BtnFactory"
 wait_for "PetFactoryWindow/Factory1/buyBtn"
+wait_for "PetFactoryWindow/Factory1/buyBtn/RedPoint/News"
 tap "PetFactoryWindow/Factory1/buyBtn"
 wait_for "PetFactoryWindow/Factory1/speedBtn"
 wait(0.5)
