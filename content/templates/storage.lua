@@ -11,7 +11,7 @@ local TILE = {150, 150}
 local TEXT = {bag = 3625001, merge = 3625002, empty = 3625003, hp = 3625004, atk = 3625005, def = 3625006, power = 3625007}
 
 -- A piece or an item on its tile: its position's sign in a corner, its level or count along the foot, and its badge.
-local function tile(contents)
+local function tile(badge, contents)
     return {
         component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", lv = "Lv", m_Slot = "Slot", m_SlotBg = "SlotBg", m_btn = "."},
         component "Button" {},
@@ -21,13 +21,13 @@ local function tile(contents)
         image "SlotBg" {size = {60, 60}, at = "topLeft", pos = {4, -4}, sprite = "@Common/eqback1", active = false,
             icon "Slot" {inset = 8, sprite = "@StorageWindow/Property1"}},
         caption "Lv" {size = {0, 44}, wide = 12, at = "bottom", pos = {0, 8}, alignment = "BottomLeft", fontSize = theme.fontSize.small - 2},
-        redPoint "RedPoint" {pos = {-4, -4}},
+        redPoint "RedPoint" {id = badge, pos = {-4, -4}},
         contents,
     }
 end
 
 local piece = widget({size = TILE}, function(_, contents)
-    return tile(contents)
+    return tile(101, contents)
 end)
 
 -- One worn position: the piece, an empty frame, or a lock while the position is closed.
@@ -36,7 +36,7 @@ local function position(index, x, y)
         size = TILE, pos = {x, y},
         image "Empty" {inset = 0, sprite = "@Common/well_dark", raycastTarget = false,
             icon "Sign" {inset = 36, sprite = "@StorageWindow/Property" .. index, color = "#FFFFFF50"}},
-        box "Full" (merge({inset = 0, active = false}, tile())),
+        box "Full" (merge({inset = 0, active = false}, tile(102))),
         tapArea "Lock" {active = false,
             image "Shade" {inset = 0, sprite = "@Common/rounded", color = "#140C28B0", raycastTarget = false},
             icon "LockIcon" {sprite = "@Menu/lock", size = {72, 72}}},

@@ -36,12 +36,20 @@ wait_gone "EquipResetLvWindow"
 tap "GetItemWindow/=OK"
 wait_gone "GetItemWindow"
 expect_text("TopResWindow/CoinList/#3/Num", "2000")
+-- With the ore back, the worn sword can rise again, and its position's badge says so.
+wait_for "StorageWindow/Position1/Full/RedPoint/Upgrade"
+wait(0.5)
+screenshot "can_rise"
 
 -- Taken off, the sword, at level 1 now, breaks down into 5 ore.
 tap "StorageWindow/Position1/Full"
 wait_for "EquipDetailWindow/remove"
 tap "EquipDetailWindow/remove"
 wait_gone "EquipDetailWindow"
+-- Taken off, it would fill the empty position: its tile in the bag says so.
+wait_for "StorageWindow/EquipScroll/Line/ItemGroup/#1/RedPoint/Better"
+wait(0.5)
+screenshot "taken_off"
 tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
 wait_for "EquipDetailWindow/reset"
 expect_text("EquipDetailWindow/equipName", name)
