@@ -131,7 +131,7 @@ local function drawButton(name, tone, label)
             box "adv" {active = false, icon "_video" {sprite = "@Menu/video", size = {64, 64}}},
         },
         caption "Cost" {size = {280, 50}, at = "bottom", inset = {56, 0, 0, 0}, icon "_costIcon" {size = {48, 48}, at = "left", pos = {-56, 0}}},
-        ui.redPoint "RedPoint" {},
+        ui.redPoint "RedPoint" {id = 133},
     }
 end
 

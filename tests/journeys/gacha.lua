@@ -21,6 +21,10 @@ wait_for "CollectionWindow/BtnGacha"
 tap "CollectionWindow/BtnGacha"
 wait_gone "CollectionWindow"
 to_the_draws()
+-- The tickets held pay for either draw, and both say so.
+local draws = "SupermarketWindow/NormalGacha1/"
+wait_for(draws .. "_BtnBuyOne/RedPoint/News")
+wait_for(draws .. "_BtnBuyTen/RedPoint/News")
 screenshot "draws"
 
 -- Ten for ten tickets: the box opens before each award, and the last press shows all ten together.
@@ -49,6 +53,9 @@ expect(not exists "GachaWindow/ItemList/#2", "one award")
 screenshot "again"
 tap "GachaWindow/BtnClose"
 wait_gone "GachaWindow"
+-- No ticket is left to draw with.
+wait_gone(draws .. "_BtnBuyOne/RedPoint/News")
+expect(not exists(draws .. "_BtnBuyTen/RedPoint/News"), "no badge on the ten draw without tickets")
 
 -- What the star draw can award.
 tap "SupermarketWindow/NormalGacha2/BtnHelp"
