@@ -138,6 +138,13 @@ local checks = {
             return ("the refund reads %q"):format(tostring(refund))
         end
     end,
+    -- The skill learnt and its next level say what each brings, and the next brings more.
+    MasterSkillLevelUpWindow = function()
+        local now, next = text "MasterSkillLevelUpWindow/old_skill_desc", text "MasterSkillLevelUpWindow/new_skill_desc"
+        if now == next then
+            return ("both levels read %q"):format(tostring(now))
+        end
+    end,
     -- A free sweep's button stands on the line of the climb's, and its badge says that the day's sweep is left.
     TowerWindow = function()
         local _, sweep = position "TowerWindow/BtnSweep"

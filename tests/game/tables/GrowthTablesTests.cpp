@@ -17,6 +17,7 @@
 #include "game/tables/PetsLv.h"
 #include "game/tables/PetsSlot.h"
 #include "game/tables/RoleComexp.h"
+#include "game/tables/SkillPassive.h"
 
 #include <sstream>
 #include <string>
@@ -196,6 +197,66 @@ TEST_F(GrowthTables, TheSampleGamesPiecesOfEquipmentAreNamedAsThingsOfTheirOwn)
         }
     }
     EXPECT_EQ(others, "");
+}
+
+TEST_F(GrowthTables, EachLevelOfTheSampleLeadersSkillsBringsAndReadsOtherThanTheOneBefore)
+{
+    // The skill window shows a level beside the next: each level learnt brings a passive of its own, which the game
+    // has, and reads otherwise than the level before it, in both languages. A slot not yet learnt brings nothing.
+    RestartWithPackage({{"Locale.cfg", R"({"current": {"region": "Universal", "language": "en"},
+        "regions": {"Universal": {"languages": ["en", "zh"]}}})"}});
+    Testing::LoadSampleTables();
+    struct English {
+        ~English() { Language::SetCurrent(OrvenKit::Language::en); }
+    } english;
+    const auto brings = [](const Row<LeaderSkill>& row) {
+        std::vector<int32_t> what;
+        for (const TArrayView<int32_t>& list : {row->AddBuff, row->AddEffect, row->AddPassive}) {
+            for (const int32_t id : list) {
+                what.push_back(id);
+            }
+        }
+        what.push_back(row->SkillActive);
+        return what;
+    };
+    const auto reads = [](int32_t text) {
+        std::string both;
+        for (const OrvenKit::Language language : {OrvenKit::Language::en, OrvenKit::Language::zh}) {
+            Language::SetCurrent(language);
+            both += (both.empty() ? "" : " / ") + Language::GetString(text);
+        }
+        return both;
+    };
+    std::string faults;
+    int32_t levels = 0;
+    for (const Row<LeaderSkill> row : LeaderSkill::All()) {
+        const std::string name = std::to_string(row->id) + ": ";
+        if (row->Level == 0) {
+            if (brings(row) != std::vector<int32_t>{0}) {
+                faults += name + "brings something before it is learnt\n";
+            }
+            continue;
+        }
+        ++levels;
+        const Row<LeaderSkill> before = LeaderSkill::GetSkillByLvAndPos(row->LeaderMainid, row->Index, row->Level - 1);
+        if (!before) {
+            faults += name + "has no level before it\n";
+            continue;
+        }
+        if (brings(row) == brings(before)) {
+            faults += name + "brings what the level before it brings\n";
+        }
+        if (reads(row->Des) == reads(before->Des)) {
+            faults += name + "reads as the level before it: " + reads(row->Des) + "\n";
+        }
+        for (const int32_t passive : row->AddPassive) {
+            if (passive > 0 && !SkillPassive::Get(passive)) {
+                faults += name + "brings passive " + std::to_string(passive) + ", which the game lacks\n";
+            }
+        }
+    }
+    EXPECT_GT(levels, 0);
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace
