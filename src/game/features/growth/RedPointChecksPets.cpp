@@ -174,7 +174,8 @@ int32_t CheckPetSkillOneSlotUnlock(const PetSlotData& slot)
 {
     const Row<DBConfig::PetsSlot> cfg = slot.cfg();
     const Engine::Shared<PetData> pet = NetPet::sharedInstance().GetPet(slot.petId());
-    return cfg && pet && pet->IsSlotUnlocked(slot.pos()) && slot.effectGroupId() < 1 &&
+    // A pet not yet the player's opens its slots at its level all the same, but they are not the player's to learn.
+    return cfg && pet && pet->isActive() && pet->IsSlotUnlocked(slot.pos()) && slot.effectGroupId() < 1 &&
                    CommonUtils::CheckResEnough(cfg->FristItem, cfg->FristNum, false)
                ? 1
                : 0;

@@ -627,6 +627,22 @@ TEST_F(RedPointChecksPetsTest, ASkillSlotIsLearnedOnceOpenAndLevelledBelowItsLas
     }
 }
 
+TEST_F(RedPointChecksPetsTest, APetNotYetActivatedLightsNothingWhileItsActivationIsShort)
+{
+    // Pet 7 is not the player's: its card says "Not enough" while one of two items is held, and its skill slots,
+    // open at its level 1 and paid for, are not yet the player's to learn.
+    Receive(Wire::G2U_PetInfo{.info = {{8, 1, 0, {}}}});
+    Hold({{.cfgId = 401, .num = 1}, {.cfgId = 406, .num = 9}});
+    ASSERT_FALSE(Pet(7)->isActive());
+    EXPECT_EQ(CheckOnePetSkillSlotsUnlock(SValue::Ctor(Pet(7)->GetSlot(1))), 0);
+    EXPECT_EQ(CheckOnePetSkillSlotsUnlock(SValue::Ctor(Pet(7))), 0);
+    EXPECT_EQ(CheckOnePetSkillSlotsUnlock(SValue::nil), 0);
+    EXPECT_EQ(CheckPetHead(SValue::Ctor(Pet(7))), 0);
+    // Once it is, the first slot is learnt for what is held.
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {}}, {8, 1, 0, {}}}});
+    EXPECT_EQ(CheckPetHead(SValue::Ctor(Pet(7))), 1);
+}
+
 TEST_F(RedPointChecksPetsTest, AFightPositionLightsOnceOpenAndEmptyWithAPetToFillIt)
 {
     struct Case {
