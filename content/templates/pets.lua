@@ -136,9 +136,11 @@ window "PetStrengthenWindow" {
         box "LevelVfx" {size = {1, 1}, at = "left", pos = {250, 0}},
         box "BreakVfx" {size = {1, 1}, at = "left", pos = {250, 0}},
     },
+    -- Wide enough for "Strengthen" at the size of the others.
     tabs "Tabs" {
-        size = {760, 110}, at = "top", pos = {0, -660},
-        tab "TabLevel" {text = TEXT.level}, tab "TabFix" {text = TEXT.fix}, tab "TabStrength" {text = TEXT.strength},
+        size = {840, 110}, at = "top", pos = {0, -660},
+        tab "TabLevel" {text = TEXT.level, size = {270, 104}}, tab "TabFix" {text = TEXT.fix, size = {270, 104}},
+        tab "TabStrength" {text = TEXT.strength, size = {270, 104}},
     },
     box "LevelPage" {
         size = {1000, 1300}, at = "top", pos = {0, -790},

@@ -145,6 +145,18 @@ local checks = {
             return ("both levels read %q"):format(tostring(now))
         end
     end,
+    -- The pet's tabs are named at one size, none shrunk to fill its tab from edge to edge.
+    PetStrengthenWindow = function()
+        local sizes = {}
+        for _, label in ipairs(layout "PetStrengthenWindow/Tabs") do
+            if label.text then
+                sizes[#sizes + 1] = ("%s at %.0f"):format(label.text, label.shownSize)
+            end
+        end
+        if #sizes ~= 3 or sizes[1]:match "%d+$" ~= sizes[2]:match "%d+$" or sizes[2]:match "%d+$" ~= sizes[3]:match "%d+$" then
+            return "the tabs read " .. table.concat(sizes, ", ")
+        end
+    end,
     -- A free sweep's button stands on the line of the climb's, and its badge says that the day's sweep is left.
     TowerWindow = function()
         local _, sweep = position "TowerWindow/BtnSweep"
