@@ -58,14 +58,15 @@ window "TopResWindow" {
 }
 
 -- A feature's button on a bar: its icon, its name under it in a box `nameHeight` high that stands `nameWide` past its
--- sides, and a lock while it is closed.
+-- sides, the time it has left over the foot of its icon where it runs for a while, and a lock while it is closed.
 local function barButton(nameHeight, nameWide)
     return function(_, contents, name)
         return {
-            component "MenuComponent" {m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+            component "MenuComponent" {m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_CountDown = name .. "Time", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
             component "Image" {sprite = "@Common/white", color = "#00000000"},
             image "Disc" {sprite = "@Common/disc", color = "#140C2870", size = {130, 130}, at = "top"},
             icon(name .. "Icon") {size = {110, 110}, at = "top", pos = {0, -10}},
+            caption(name .. "Time") {size = {0, 36}, wide = -nameWide, at = "top", pos = {0, -84}, fontSize = theme.fontSize.small - 4, color = color.gold, active = false},
             caption(name .. "Text") {size = {0, nameHeight}, wide = -nameWide, at = "bottom", fontSize = theme.fontSize.small},
             icon "Lock" {sprite = "@Menu/lock", size = {56, 56}, at = "topRight", pos = {-6, -6}, active = false},
             redPoint "RedPoint" {pos = {-6, -6}},

@@ -11,11 +11,14 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
+#include "game/net/GameTime.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Language.h"
+#include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
+#include "game/ui/widgets/UIText.h"
 #include "support/game/WindowTest.h"
 
 #include <fmt/format.h>
@@ -207,6 +210,50 @@ TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreenInChinese)
     Screenshot("lobby_bars_zh");
     ExpectTheBarsFit();
     EXPECT_EQ(DBConfig::Language::GetString(3600061), "绑定账号");
+}
+
+// A feature that runs for a while keeps its name on its button, and shows the time it has left beside the name, on the
+// left bar as on the others: with its name gone, a button reads only "1d 12h", and a player cannot tell what it opens.
+TEST_F(LobbyBars, AFeatureThatRunsForAWhileKeepsItsNameOverTheTimeItHasLeft)
+{
+    // The first week's activity, counted from the midnight of the day the role was made, two days long: at
+    // noon of that day it has a day and a half left.
+    constexpr int32_t kNoon = 1'700'006'400 + 12 * 3600;
+    std::string menus = "id,name,icon,show_button,order,if_Scale,window_name,sp_cond,sp_value,shownameType\n"
+                        "25,3700401,Item/gift,4,0,1,SevenDayActivityWindow,2,7,1\n";
+    // The lobby's own features beside it, with no time of their own.
+    for (size_t at = kMenus.find('\n') + 1; at < kMenus.size();) {
+        const size_t end = kMenus.find('\n', at);
+        menus += fmt::format("{},,,\n", kMenus.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const OrvenKit::Language language : {OrvenKit::Language::en, OrvenKit::Language::zh}) {
+        SCOPED_TRACE(static_cast<int32_t>(language));
+        DBConfig::Language::SetCurrent(language);
+        RestartWith({}, {{"MainMenu", menus},
+                         {"Activity", "id,start_type,start_day,start_time,duration_time\n7,1,1,0,172800\n"}});
+        PlayerData& player = NetPlayer::sharedInstance().playerData();
+        player.level = player.curLv = 1;
+        player.createRoleTime = kNoon - 3600;
+        GameTime::SetServerTime(kNoon);
+        Open(WindowIDsStatic::MainWindow());
+        Settle();
+        const bool english = language == OrvenKit::Language::en;
+        std::string shown;
+        for (const Ref<Transform> button : Node("MainWindow/LeftBar")->children()) {
+            const Ref<MenuComponent> menu = button->GetComponent<MenuComponent>();
+            if (button->sceneObject()->activeInHierarchy() && menu && menu->config() && menu->config()->id == 25) {
+                const auto read = [&](std::string_view label) {
+                    const Ref<Transform> node = button->Find(label);
+                    return node && node->sceneObject()->activeInHierarchy() ? node->GetComponent<UIText>()->text()
+                                                                            : std::string("(none)");
+                };
+                shown = read("MenuText") + " over " + read("MenuTime");
+            }
+        }
+        EXPECT_EQ(shown, english ? "First week over 1d 12h" : "七日任务 over 1天12小时");
+        Screenshot(english ? "lobby_bar_time_left_en" : "lobby_bar_time_left_zh");
+    }
 }
 
 // The lobby's backdrop, seen alone once the bars are laid out, keeps its things clear of what stands over them: the

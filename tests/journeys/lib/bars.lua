@@ -36,13 +36,15 @@ function bars.ink(path, scale)
     error(path .. " shows no text")
 end
 
--- Each name of `bar` that shows is drawn at full size, and each of `parts`, what the bar draws in, lies clear of each
--- of `clearOf`. Notes the names seen in `seen`.
+-- Each name of `bar` that shows is drawn at full size and reads as a name, not as the time that its feature has left,
+-- which stands over the foot of its icon; and each of `parts`, what the bar draws in, lies clear of each of `clearOf`.
+-- Notes the names seen in `seen`.
 function bars.expect_names_whole(bar, parts, clearOf, seen)
     local scale = bars.pixels_per_unit()
     local barScale = get(bar, "Transform.localScale")[1]
     for _, line in ipairs(layout(bar)) do
-        if line.text and line.text ~= "" and not line.masked then
+        if line.text and line.text ~= "" and not line.masked and not line.path:find "Time$" then
+            expect(not line.text:find "%d", ("%q names a feature by a number, as the time it has left"):format(line.text))
             local drawn = line.shownSize * barScale * scale
             expect(drawn >= bars.FONT * scale - 0.5, ("%s drawn %.1f px high, %.1f at full size"):format(line.text,
                 drawn, bars.FONT * scale))
