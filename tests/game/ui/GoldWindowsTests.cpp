@@ -1,4 +1,5 @@
 #include "devserver/wire/GoldTreeWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/lobby/NetGoldTree.h"
@@ -6,6 +7,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/tables/Gold.h"
+#include "game/tables/Language.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/shops/GoldWindows.h"
@@ -77,6 +79,33 @@ TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
             EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().size(), 1U);
             EXPECT_FALSE(Exists("ConfirmWindow"));
         }
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        Settle();
+    }
+}
+
+TEST_F(GoldWindows, ThePaidPacksQuestionNamesItsGoldAsTheLanguageWritesACount)
+{
+    // Pack 302, three purchases for 50 diamonds, worth 180 periods of a patrol of 30 gold: 5400. Chinese writes a count
+    // against its unit, English with a space between them.
+    struct English {
+        ~English() { DBConfig::Language::SetCurrent(OrvenKit::Language::en); }
+    } english;
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 200}}});
+    struct Case {
+        OrvenKit::Language language;
+        const char* question;
+    };
+    for (const Case& c : {Case{OrvenKit::Language::en, "Pay 50 diamonds for 5400 Gold?"},
+                          Case{OrvenKit::Language::zh, "是否花费50钻石购买5400金币？"}}) {
+        DBConfig::Language::SetCurrent(c.language);
+        Open(WindowIDsStatic::QuickBuyGoldWindow());
+        RunSeconds(0.2);
+        Tap(Pack(2, "BtnBuy"));
+        RunSeconds(0.5);
+        EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), c.question);
+        Screenshot(c.language == OrvenKit::Language::en ? "gold_pack_question_en" : "gold_pack_question_zh");
+        Tap("ConfirmWindow/BtnNo");
         manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
         Settle();
     }

@@ -162,8 +162,9 @@ void GoldShopItem::Buy()
         return;
     }
     const Row<DBConfig::Item> gold = DBConfig::Item::Get(CommonUtils::kItemGold);
-    const std::string goods = CommonUtils::ConvertNumber(m_GoldCount) + " " +
-                              (gold ? DBConfig::Language::GetString(gold->Name) : std::string());
+    const std::string goods =
+        DBConfig::Language::GetStringFormat(UITexts::kCountOf, CommonUtils::ConvertNumber(m_GoldCount),
+                                            gold ? DBConfig::Language::GetString(gold->Name) : std::string());
     CommonUtils::OpenConfirmWindow(DBConfig::Language::GetString(kTextConfirmTitle),
                                    DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
                                    DBConfig::Language::GetString(UITexts::kOk),

@@ -45,5 +45,7 @@ constexpr int32_t kItemLacking = 1010026;
 constexpr int32_t kNotice = 1000210;
 /// "Activated", of a bond or a level reached.
 constexpr int32_t kActivated = 1000587;
+/// "{0} {1}", a count and what it counts, which Chinese writes with no space between them: "5400金币".
+constexpr int32_t kCountOf = 1010786;
 
 } // namespace TansyGame::UITexts
