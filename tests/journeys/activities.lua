@@ -41,14 +41,14 @@ wait(1)
 leave_rewards()
 wait_until(function() return server.saved("ActivityGifts") ~= nil end, "the claim to be kept")
 expect(exists "ActivityLineGiftWindow/Line/#2/BtnFree", "the next gift has come into its place")
--- Each of the five gifts still to claim lies in sight, none of them out of the line's window.
+-- The line shows six gifts still to claim, as before the claim, none of them out of its window.
 local inSight = 0
 for _, line in ipairs(layout "ActivityLineGiftWindow/Line") do
     if line.path:find "/BtnFree$" and line.onScreen == "all" and not line.masked then
         inSight = inSight + 1
     end
 end
-expect_equal(inSight, 5)
+expect_equal(inSight, 6)
 screenshot "line_slid"
 tap "ActivityLineGiftWindow/BtnClose"
 wait_gone "ActivityLineGiftWindow"

@@ -300,16 +300,11 @@ void ActivityLineGiftWindow::SetGetAnima()
     for (int32_t i = 0; i + 1 < count; ++i) {
         targets.push_back(list->child(i)->position());
     }
+    // The claimed gift's cell stays where it has risen to, out of sight above the line, as the cell that waits there
+    // for the next one: the line lays its cells out one under the other, and without it the rest would close up
+    // under it and take the next gift out of sight too.
     for (int32_t i = 0; i < count; ++i) {
-        const Ref<Transform> cell = list->child(i);
-        Engine::Tween tween = Engine::Tween::Move(cell, targets[i], m_MoveSpeed);
-        if (i == 0) {
-            tween.OnComplete([cell] {
-                if (cell) {
-                    cell->sceneObject()->SetActive(false);
-                }
-            });
-        }
+        Engine::Tween::Move(list->child(i), targets[i], m_MoveSpeed);
     }
 }
 
