@@ -5,6 +5,21 @@ local battle = require "battle"
 
 battle.returning_player()
 
+-- How many times the server has given gift `gift` of activity `activity`.
+local function claims_of(activity, gift)
+    local saved = server.saved "ActivityGifts"
+    for _, pair in ipairs(saved and saved.claims or {}) do
+        if pair[1] == activity then
+            for _, claim in ipairs(pair[2]) do
+                if claim[1] == gift then
+                    return claim[2]
+                end
+            end
+        end
+    end
+    return 0
+end
+
 local function leave_rewards()
     if exists "GetItemWindow/BtnBack" then
         tap "GetItemWindow/BtnBack"
@@ -36,11 +51,32 @@ wait_for "ActivityLineGiftWindow/Line/#2/BtnFree"
 wait_for "ActivityLineGiftWindow/Line/#2/RedPoint/News"
 wait(0.5)
 screenshot "line"
+-- The gifts are claimed in their order: only the first is open, and each after it says what it waits for.
+expect(not exists "ActivityLineGiftWindow/Line/#2/Lock", "the first gift open")
+expect(exists "ActivityLineGiftWindow/Line/#3/Lock", "the second gift locked until the first is claimed")
+tap "ActivityLineGiftWindow/Line/#3/Lock"
+expect_text("RollUpTipsWindow/Desc", "Unlock the one before it first.")
+-- Nor does the server give the second before the first, to a client that asks for it all the same.
+call("Shortcuts.ClaimActivityGift", 1, 1102, 110202)
+expect_text("RollUpTipsWindow/Desc", "That gift is not open yet")
+expect(claims_of(1102, 110202) == 0, "the second gift not given")
 tap "ActivityLineGiftWindow/Line/#2/BtnFree"
 wait(1)
 leave_rewards()
-wait_until(function() return server.saved("ActivityGifts") ~= nil end, "the claim to be kept")
+wait_until(function() return claims_of(1102, 110201) == 1 end, "the claim to be kept")
 expect(exists "ActivityLineGiftWindow/Line/#2/BtnFree", "the next gift has come into its place")
+-- The claimed gift has slid out of the line, and the one after it, open now, has come up in sight at its head; the
+-- rest wait their turn.
+local open = {}
+for i = 1, count "ActivityLineGiftWindow/Line" do
+    local cell = "ActivityLineGiftWindow/Line/#" .. i
+    local claim = exists(cell .. "/BtnFree") and layout(cell .. "/BtnFree")[1]
+    if claim and claim.onScreen == "all" and not claim.masked and not exists(cell .. "/Lock") then
+        open[#open + 1] = text(cell .. "/GiftItemList/#1/Name")
+    end
+end
+expect(table.concat(open, ", ") == "Diamonds", ("the gifts open in sight are %s, the next alone"):format(
+    table.concat(open, ", ")))
 -- The line shows six gifts still to claim, as before the claim, none of them out of its window.
 local inSight = 0
 for _, line in ipairs(layout "ActivityLineGiftWindow/Line") do

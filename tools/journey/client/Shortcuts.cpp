@@ -115,6 +115,13 @@ struct Shortcuts {
 
     /// Asks to buy the monthly card `id`, which no window offers yet.
     static void BuyMonthlyCard(int32_t id) { NetActivityManager::sharedInstance().RequestMonthlyCardBuy(id); }
+
+    /// Asks for gift `gift` of activity `activity`, started as `type` says, whatever its window shows of it: as a
+    /// client would that knows nothing of the gift's lock.
+    static void ClaimActivityGift(int32_t type, int32_t activity, int32_t gift)
+    {
+        NetActivityManager::sharedInstance().RequestActivityShopBuy(type, activity, gift);
+    }
 };
 
 ENGINE_REGISTER(Shortcuts)
@@ -125,6 +132,7 @@ ENGINE_REGISTER(Shortcuts)
     type.Method("SpareHero", &Shortcuts::SpareHero);
     type.Method("KeepCrowd", &Shortcuts::KeepCrowd);
     type.Method("BuyMonthlyCard", &Shortcuts::BuyMonthlyCard);
+    type.Method("ClaimActivityGift", &Shortcuts::ClaimActivityGift);
 }
 
 } // namespace Journey

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int8_t kActivityGiftsFromRoleCreation = 1;
 constexpr int32_t kUnlockByStage = 1;
+constexpr int32_t kUnlockByGift = 2;
 
 struct ActivityGifts {
     /// By activity, then by gift: the claims used.
@@ -104,10 +105,18 @@ int8_t ActivityGiftsClaim(Player& player, const Wire::U2G_ActivityShopBuy& reque
     if (!IsActivityRunning(player, request.id)) {
         return Wire::ActivityShopRefusal::kNotRunning;
     }
-    if (gift->Hide == 0 || (gift->UnlockType == kUnlockByStage && FinishedStage(player) < gift->UnlockValue)) {
+    std::map<int32_t, int32_t>& claims = player.State<ActivityGifts>().claims[request.id];
+    // A gift of a line opens once the one before it has been claimed.
+    const auto claimed = [&claims](int32_t id) {
+        const auto found = claims.find(id);
+        return found != claims.end() && found->second >= 1;
+    };
+    const bool before = gift->UnlockType == kUnlockByGift && gift->UnlockValue > 0 && !claimed(gift->UnlockValue);
+    if (gift->Hide == 0 || (gift->UnlockType == kUnlockByStage && FinishedStage(player) < gift->UnlockValue) ||
+        before) {
         return Wire::ActivityShopRefusal::kLocked;
     }
-    int32_t& used = player.State<ActivityGifts>().claims[request.id][request.cfgId];
+    int32_t& used = claims[request.cfgId];
     if (used >= gift->FreeNum + gift->AdNum) {
         return Wire::ActivityShopRefusal::kUsedUp;
     }
