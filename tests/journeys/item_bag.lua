@@ -48,3 +48,7 @@ screenshot "chosen"
 tap "GetItemWindow/BtnBack"
 wait_gone "GetItemWindow"
 expect_text("TopResWindow/CoinList/#3/Num", "2100")
+-- The last chest is gone from the bag, and so is the badge that asked to open it.
+wait_until(function() return count "BagWindow/Items" == 3 end, "the items without the chest")
+wait_gone "BagWindow/Tabs/#1/RedPoint/News"
+screenshot "chests_used"

@@ -196,7 +196,8 @@ List<Shared<Msg::Item>> NetItem::GetItemsByType(int32_t bagType) const
     List<Shared<Msg::Item>> items;
     for (const auto& [cfgId, item] : m_Items) {
         const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
-        if (row && row->BagType == bagType) {
+        // An item used up keeps its record at no count, which is no item of the bag.
+        if (row && row->BagType == bagType && item->m_num > 0) {
             items.Add(item);
         }
     }

@@ -60,7 +60,7 @@ public:
     const Items& GetItemsDic() const { return m_Items; }
     Engine::Shared<Msg::Item> GetItemById(int32_t id) const;
     int32_t GetItemNumByID(int32_t id) const;
-    /// In no set order.
+    /// The items of bag `bagType` that are held, in no set order: one used up keeps its record at no count.
     OrvenKit::List<Engine::Shared<Msg::Item>> GetItemsByType(int32_t bagType) const;
     const Equips& GetEquipsDic() const { return m_Equips; }
     Engine::Shared<Msg::Equip> GetEquip(int64_t id) const;

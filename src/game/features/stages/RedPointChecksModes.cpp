@@ -398,7 +398,7 @@ int32_t CheckBagItemUseByType(const SValue& para)
 {
     const NetItem& bag = NetItem::sharedInstance();
     const auto usable = [](const Engine::Shared<Msg::Item>& item) {
-        return item && CheckBagItemUse(SValue::Ctor(item->m_cfgId)) == 1;
+        return item && item->m_num > 0 && CheckBagItemUse(SValue::Ctor(item->m_cfgId)) == 1;
     };
     if (const std::optional<int32_t> bagType = BoundNumber(para)) {
         for (const Engine::Shared<Msg::Item>& item : bag.GetItemsByType(*bagType)) {
