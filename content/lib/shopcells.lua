@@ -12,10 +12,11 @@ local take, color = ui.take, theme.color
 
 local shop = {}
 
--- The tag of a discount, over a cell's top right corner. `label` names its text.
+-- The tag of a discount, along a cell's top right corner, left of the badge that stands over the corner itself. `label`
+-- names its text.
 local function discount(name, label)
     return box(name) {
-        size = {132, 56}, at = "topRight", pos = {-6, -6}, active = false,
+        size = {132, 56}, at = "topRight", pos = {-48, -6}, active = false,
         image "_discountBg" {sprite = "@Common/rounded", color = color.bad},
         caption(label) {fontSize = theme.fontSize.small},
     }

@@ -2,6 +2,7 @@
 -- would: every text fits its box and reads as a text, and what should be seen lies on the screen with no other window
 -- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a pattern.
 
+local bars = require "bars"
 local battle = require "battle"
 local tour = require "tour"
 local samples = tour.samples
@@ -62,6 +63,31 @@ local checks = {
         end
         if times ~= 1 then
             return ("%q reads %d times"):format(title, times)
+        end
+    end,
+    -- A gift's tag of its worth and its badge both read: the badge over the cell's corner lies clear of the tag, whose
+    -- words stay within it.
+    ActivityGiftWindow = function()
+        local scale = bars.pixels_per_unit()
+        local tagged = 0
+        for i = 1, count "ActivityGiftWindow/Gifts/Viewport/Content" do
+            local gift = ("ActivityGiftWindow/Gifts/Viewport/Content/#%d/"):format(i)
+            if exists(gift .. "_discountTag") then
+                tagged = tagged + 1
+                local tag = bars.extent(gift .. "_discountTag", scale)
+                if not bars.inside(bars.ink(gift .. "_discountTag/TxtDiscount", scale), tag) then
+                    return ("the words of gift %d's tag run out of it"):format(i)
+                end
+                if not exists(gift .. "RedPoint/News") then
+                    return ("the tagged gift %d shows no badge"):format(i)
+                end
+                if not bars.apart(bars.extent(gift .. "RedPoint/News", scale), tag) then
+                    return ("gift %d's badge lies over its tag"):format(i)
+                end
+            end
+        end
+        if tagged == 0 then
+            return "no gift shows its tag"
         end
     end,
     -- The shown partner's next challenge is open to its level, and the challenge button says so.
