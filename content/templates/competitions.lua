@@ -51,13 +51,18 @@ window "CompetitionSignUpWindow" {
     },
 }
 
+-- The ranking is named once, on the ribbon: its banner holds only the picture.
 window "CommonRankWindow" {
-    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture", m_Desc = "Desc",
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Ribbon/Title", m_BannerIcon = "Banner/Picture", m_Desc = "Desc",
     m_RankList = "Ranks", m_MyRankNode = "Mine", m_TxtMyRank = "Mine/Rank", m_RankAwardNode = "Mine/Award",
     m_BoxIcon = "Mine/Award/Box", m_NullRank = "Empty",
     dialog {
         tone = "purple", width = 1000,
-        banner(true, false),
+        box "Banner" {
+            size = {900, 260},
+            component "Image" {sprite = "@Common/card"},
+            icon "Picture" {sprite = "@Menu/rank", size = {220, 220}},
+        },
         text "Desc" {size = {900, 70}, fontSize = theme.fontSize.small},
         box "Area" {
             size = {920, 1000},

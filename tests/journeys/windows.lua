@@ -17,6 +17,18 @@ local function unlit(id, buttons)
     end
 end
 
+-- The window's name, on its ribbon, as what is wrong where another label reads it again.
+local function named_once(id)
+    local title = text(id .. "/Ribbon/Title")
+    local times = 0
+    for _, label in ipairs(layout(id)) do
+        times = times + (label.text == title and 1 or 0)
+    end
+    if times ~= 1 then
+        return ("%q reads %d times"):format(title, times)
+    end
+end
+
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
     -- The commands that the client knows are named in the player's language.
@@ -40,13 +52,6 @@ local checks = {
             return ("the score of five floors reads 5 %q"):format(counts)
         end
     end,
-    -- The sample player's three waves read as waves.
-    CommonRankWindow = function(language)
-        local counts = text "CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes"
-        if counts ~= (language == "English" and "Waves" or "波") then
-            return ("the score of three waves reads 3 %q"):format(counts)
-        end
-    end,
     -- The board's own notices read in the player's language.
     NoticeWindow = function(language)
         local title = text "NoticeWindow/Notices/#1/NoticeName"
@@ -55,15 +60,15 @@ local checks = {
         end
     end,
     -- The ranking's name stands once, on the ribbon, above the tabs and what the ranking holds.
-    BossRushRankWindow = function()
-        local title = text "BossRushRankWindow/Ribbon/Title"
-        local times = 0
-        for _, label in ipairs(layout "BossRushRankWindow") do
-            times = times + (label.text == title and 1 or 0)
+    BossRushRankWindow = function() return named_once "BossRushRankWindow" end,
+    -- The sample player's three waves read as waves, and the war game's ranking is named once, on its ribbon: its
+    -- banner holds only the picture.
+    CommonRankWindow = function(language)
+        local counts = text "CommonRankWindow/Ranks/Viewport/Content/#1/ScroeDes"
+        if counts ~= (language == "English" and "Waves" or "波") then
+            return ("the score of three waves reads 3 %q"):format(counts)
         end
-        if times ~= 1 then
-            return ("%q reads %d times"):format(title, times)
-        end
+        return named_once "CommonRankWindow"
     end,
     -- A gift's tag of its worth and its badge both read: the badge over the cell's corner lies clear of the tag, whose
     -- words stay within it.
