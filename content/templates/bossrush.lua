@@ -22,7 +22,7 @@ local bossEntry = widget({size = {200, 240}}, function(_, contents)
         caption "time" {size = {190, 60}, at = "bottom", pos = {0, 12}},
         icon "kill" {sprite = "@Common/check", color = theme.tone.grey[1], size = {90, 90}, at = "center", pos = {0, 20}, active = false},
         button "box" {tone = "yellow", size = {120, 120}, at = "center", pos = {0, 20}, active = false,
-            icon "_chest" {sprite = "@UIMain/CompetitionBox_1", inset = 14}, redPoint "RedPoint" {}},
+            icon "_chest" {sprite = "@UIMain/CompetitionBox_1", inset = 14}, redPoint "RedPoint" {id = 174}},
         contents,
     }, "Toggle"
 end)

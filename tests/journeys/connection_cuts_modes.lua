@@ -400,7 +400,11 @@ claims.boss_day = {
     open = boss_rush.open,
     count = cuts.with_bag(function() return {claimed = #((server.saved "BossRushDay" or {}).claimed or {})} end),
     change = {claimed = 1},
-    send = function() tap(kMorningBoss .. "/box") end,
+    -- The day's reward of the boss's place waits, and its box's badge says so; the box goes with the claim.
+    send = function()
+        wait_for(kMorningBoss .. "/box/RedPoint/News")
+        tap(kMorningBoss .. "/box")
+    end,
     shown = function() return exists(kMorningBoss .. "/kill") and not exists(kMorningBoss .. "/box") end,
     close = boss_rush.close,
 }
