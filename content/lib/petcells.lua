@@ -151,7 +151,7 @@ pets.factory = widget({size = {940, 400}}, function(_, contents)
                 icon "speedIcon" {size = {56, 56}, at = "left", pos = {20, 8}},
                 caption "speedNum" {size = {180, 60}, at = "left", pos = {84, 8}, alignment = "Left", fontSize = small}},
             button "collectBtn" {text = 3710008, tone = "green", size = {280, 100}, at = "bottom", active = false,
-                ui.redPoint "RedPoint" {}},
+                ui.redPoint "RedPoint" {id = 188}},
             image "greyBuyNode" {sprite = "@Common/button_grey", size = {280, 100}, at = "bottom", active = false},
         },
         box "runningVfxNode" {size = {1, 1}, at = "bottomRight", pos = {-160, 200}},

@@ -121,11 +121,15 @@ tap "PetFactoryWindow/BtnHome"
 wait_gone "PetFactoryWindow"
 wait_gone "PetWindow"
 
--- The same screens in Chinese, for a player of its own whose Ember has broken through once.
-battle.returning_chinese_player {
-    PlayerRecord = {level = 8, energy = 60, isNew = false},
-    Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
-}
+-- The same screens in Chinese, for a player of its own whose Ember has broken through once, and whose first factory
+-- finished its run a minute ago.
+battle.returning_chinese_player(function(now)
+    return {
+        PlayerRecord = {level = 8, energy = 60, isNew = false},
+        Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1},
+                factories = {{1, {endTime = now - 60}}}},
+    }
+end)
 battle.tap_left_bar "宠物"
 wait_for "PetWindow/Pets/#1/detailBtn"
 wait(0.5)
@@ -134,3 +138,14 @@ tap "PetWindow/Pets/#1/detailBtn"
 expect_text("PetStrengthenWindow/m_name", "余烬 +1")
 wait(0.5)
 screenshot "strengthen_zh"
+tap "PetStrengthenWindow/BtnBack"
+wait_gone "PetStrengthenWindow"
+
+-- The finished run waits to be collected, and its button's badge says so until it is.
+tap "PetWindow/BtnFactory"
+wait_for "PetFactoryWindow/Factory1/collectBtn/RedPoint/News"
+wait(0.5)
+screenshot "factory_done_zh"
+tap "PetFactoryWindow/Factory1/collectBtn"
+wait_for "PetFactoryWindow/Factory1/buyBtn"
+expect(not exists "PetFactoryWindow/Factory1/collectBtn/RedPoint/News", "no badge once the run is collected")
