@@ -61,8 +61,9 @@ shop.activityGoods = widget({size = {300, 430}}, function(_, contents)
             text "_soldOut" {text = 1000034},
         },
         discount("_discountTag", "TxtDiscount"),
+        -- The lock stands left of the count, clear of it in either language.
         ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
-            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}}},
+            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}, at = "right", pos = {-430, 0}}},
         contents,
     }, "ActivityShopItem"
 end)
@@ -81,8 +82,9 @@ shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
         button "BtnCost" (merge({tone = "green"}, claim)),
         box "BtnReceived" (merge({active = false, text "_soldOut" {text = 1000034}}, claim)),
         discount("_discountTag", "TxtDiscount"),
+        -- The lock stands left of the count, clear of it in either language.
         ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
-            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}}},
+            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}, at = "right", pos = {-430, 0}}},
         contents,
     }, "ActivityShopItem"
 end)

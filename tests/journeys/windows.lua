@@ -3,6 +3,7 @@
 -- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a pattern.
 
 local bars = require "bars"
+local bars = require "bars"
 local battle = require "battle"
 local tour = require "tour"
 local samples = tour.samples
@@ -93,6 +94,25 @@ local checks = {
         end
         if tagged == 0 then
             return "no gift shows its tag"
+        end
+    end,
+    -- A locked gift's lock stands clear of the count of its claims.
+    ActivityLineGiftWindow = function()
+        local scale = bars.pixels_per_unit()
+        local locked = 0
+        for i = 1, count "ActivityLineGiftWindow/Line" do
+            local cell = "ActivityLineGiftWindow/Line/#" .. i
+            if exists(cell .. "/Lock") then
+                locked = locked + 1
+                local lock, words = bars.extent(cell .. "/Lock/_lockIcon", scale), bars.ink(cell .. "/TxtCount", scale)
+                local room = (math.abs(lock.x - words.x) - lock.halfWidth - words.halfWidth) / scale
+                if room < 12 then
+                    return ("gift %d's lock stands %.0f from %q"):format(i, room, text(cell .. "/TxtCount"))
+                end
+            end
+        end
+        if locked == 0 then
+            return "no gift is locked"
         end
     end,
     -- The shown partner's next challenge is open to its level, and the challenge button says so.
