@@ -21,7 +21,7 @@ local choice = widget({size = {150, 150}}, function(_, contents)
         image "Image" {size = {150, 44}, at = "bottom", sprite = "@Common/rounded", color = theme.tone.green[3], active = false,
             caption "InUse" {inset = 0, fontSize = theme.fontSize.small - 4}},
         image "select" {sprite = "@Common/select", inset = -10, active = false},
-        redPoint "RedPoint" {pos = {-4, -4}},
+        redPoint "RedPoint" {id = 149, pos = {-4, -4}},
         contents,
     }
 end)
@@ -75,8 +75,8 @@ window "PlayerHeadWindow" {
         },
         tabs "Tabs" {
             size = {880, 104},
-            tab "ToggleHead" {text = TEXT.portraits, isOn = true, redPoint "RedPoint" {}},
-            tab "ToggleHeadFrame" {text = TEXT.frames, isOn = false, redPoint "RedPoint" {}},
+            tab "ToggleHead" {text = TEXT.portraits, isOn = true, redPoint "RedPoint" {id = 150}},
+            tab "ToggleHeadFrame" {text = TEXT.frames, isOn = false, redPoint "RedPoint" {id = 150}},
         },
         box "Choices" {
             size = {880, 360},

@@ -129,6 +129,8 @@ void NetHead::RemoveNewHead(int32_t cid)
 {
     if (m_NewHeads.Remove(cid)) {
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::NewHead);
+        // The tab of its kind holds nothing new once its last new entry is looked at.
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::HeadOrFrame);
     }
 }
 

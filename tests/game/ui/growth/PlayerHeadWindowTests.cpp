@@ -67,5 +67,36 @@ TEST_F(PlayerHeadWindowTest, PutOnAnOwnedFrameAndMoveTheInUseMark)
     Screenshot("profile");
 }
 
+TEST_F(PlayerHeadWindowTest, LightAPortraitEarnedAndItsTabUntilItIsLookedAt)
+{
+    const std::string portraits = "PlayerHeadWindow/ToggleHead/RedPoint/RedPointObjs/News";
+    const std::string frames = "PlayerHeadWindow/ToggleHeadFrame/RedPoint/RedPointObjs/News";
+    const std::string earned = "PlayerHeadWindow/HeadList/#3/RedPoint/RedPointObjs/News";
+    RedPointSystem::sharedInstance().Init();
+    Open(WindowIDsStatic::PlayerHeadWindow());
+    DrainBadges();
+    EXPECT_FALSE(Exists(portraits)) << "nothing is new before a portrait is earned";
+    manager->Close(WindowIDsStatic::PlayerHeadWindow());
+    Settle();
+
+    // The rogue's portrait is earned in play: its cell and the portraits' tab light, not the frames' nor another cell.
+    Receive(DevServer::Wire::G2U_HeadActive{.cfgId = 3});
+    Open(WindowIDsStatic::PlayerHeadWindow());
+    DrainBadges();
+    EXPECT_FALSE(Exists("PlayerHeadWindow/HeadList/#3/Lock"));
+    EXPECT_TRUE(Exists(portraits));
+    EXPECT_TRUE(Exists(earned));
+    EXPECT_FALSE(Exists("PlayerHeadWindow/HeadList/#2/RedPoint/RedPointObjs/News"));
+    EXPECT_FALSE(Exists(frames));
+    Screenshot("portrait_earned");
+
+    // Looked at, it is news no more.
+    Tap("PlayerHeadWindow/HeadList/#3");
+    DrainBadges();
+    EXPECT_FALSE(Exists(earned));
+    EXPECT_FALSE(Exists(portraits));
+    RedPointSystem::Destroy();
+}
+
 } // namespace
 } // namespace TansyGame
