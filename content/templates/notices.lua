@@ -9,11 +9,12 @@ local TEXT = {
     features = 3600022, modes = 3600023,
 }
 
--- A notice: a title to tap, with an arrow that turns while it is unfolded, and its text under it.
+-- A notice: a title to tap, with an arrow that turns while it is unfolded, and its text under it, indented as the
+-- title's.
 local notice = widget({size = {860, 0}}, function(_, contents)
     return {
         component "NoticeInfoItem" {m_CommonList = "Notices"},
-        component "ColumnLayout" {spacing = gap / 2, padding = {left = 0, top = 0, right = 0, bottom = gap}},
+        component "ColumnLayout" {spacing = gap / 2, alignment = "Top", padding = {left = 0, top = 0, right = 0, bottom = gap}},
         component "ContentFitter" {fitHeight = true},
         tapArea "BtnNoticeTitle" {
             size = {860, 96},
@@ -21,7 +22,7 @@ local notice = widget({size = {860, 0}}, function(_, contents)
             text "NoticeName" {inset = {30, 0, 100, 4}, alignment = "Left", fontSize = theme.fontSize.button},
             icon "NoticeTag" {sprite = "@Common/arrow_up", color = color.gold, size = {56, 56}, at = "right", pos = {-30, 0}},
         },
-        paragraph "NoticeContent" {size = {820, 0}, alignment = "TopLeft", color = color.white, maxHeight = 0},
+        paragraph "NoticeContent" {size = {800, 0}, grow = 0, alignment = "TopLeft", color = color.white, maxHeight = 0},
         contents,
     }
 end)

@@ -53,11 +53,24 @@ local checks = {
             return ("the score of five floors reads 5 %q"):format(counts)
         end
     end,
-    -- The board's own notices read in the player's language.
+    -- The board's own notices read in the player's language, each text under its title indented as the title is.
     NoticeWindow = function(language)
         local title = text "NoticeWindow/Notices/#1/NoticeName"
         if title ~= (language == "English" and "Welcome to Brightmoor" or "欢迎来到Brightmoor") then
             return ("the first notice reads %q"):format(title)
+        end
+        local scale = bars.pixels_per_unit()
+        -- Where the ink of a label, which stands at the left of its box, begins.
+        local function left(path)
+            local ink = bars.ink(path, scale)
+            return ink.x - ink.halfWidth
+        end
+        for i = 1, count "NoticeWindow/Notices" do
+            local notice = "NoticeWindow/Notices/#" .. i
+            local off = (left(notice .. "/NoticeContent") - left(notice .. "/NoticeName")) / scale
+            if math.abs(off) > 1 then
+                return ("notice %d's text starts %.0f from its title's"):format(i, off)
+            end
         end
     end,
     -- The ranking's name stands once, on the ribbon, above the tabs and what the ranking holds.
