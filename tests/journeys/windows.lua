@@ -1,6 +1,6 @@
 -- Opens every window of the game by its id from the lobby, in English and in Chinese, and looks at each as a player
 -- would: every text fits its box and reads as a text, and what should be seen lies on the screen with no other window
--- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a pattern.
+-- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
 
 local bars = require "bars"
 local bars = require "bars"
@@ -355,6 +355,8 @@ local function look_at_every_window(language)
     end
     print(("%s: %d of %d windows looked at; none yet for %s"):format(language, visited, #ids,
                                                                   table.concat(unbuilt, ", ")))
+    -- A pattern that picks nothing (a Lua pattern has no "|") would pass having looked at nothing.
+    expect(not pattern or visited > 0, ("WINDOWS=%s to pick a window with a template"):format(pattern))
     return found
 end
 
