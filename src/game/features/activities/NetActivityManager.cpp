@@ -137,6 +137,18 @@ int32_t NetActivityManager::GetActivityId(int32_t cfgId) const
     return info != nullptr ? info->m_id : cfgId;
 }
 
+int32_t NetActivityManager::TimesBought(const DBConfig::Activity& activity, int32_t shopGoodsCfgId) const
+{
+    int32_t instance = activity.id;
+    if (activity.StartType == kStartedByServer) {
+        if (const Msg::ActivityInfo* running = GetActivityInfoByCfgId(activity.id)) {
+            instance = running->m_id;
+        }
+    }
+    const Msg::ActivityShopGoodsInfo* record = GetActivityShopGoods(activity.StartType, instance, shopGoodsCfgId);
+    return record ? int32_t{record->m_buyCount} : 0;
+}
+
 const Msg::ActivityInfo* NetActivityManager::GetActivityInfoByCfgId(int32_t cfgId) const
 {
     for (const auto& [id, info] : m_ActivityInfos) {

@@ -11,6 +11,7 @@
 #include <tuple>
 
 namespace DBConfig {
+class Activity;
 class ActivityTask;
 class ActivityTv;
 class ActivityTvTotal;
@@ -97,6 +98,9 @@ public:
     const Msg::G2U_ActivitySignInInfo* GetActivitySignInInfo(int32_t activityId) const;
     const Msg::ActivityShopGoodsInfo* GetActivityShopGoods(int32_t type, int32_t activityId,
                                                            int32_t shopGoodsCfgId) const;
+    /// How many of the goods `shopGoodsCfgId` of the activity's shop the player has bought, in the running instance of
+    /// an activity that the server schedules; 0 without a record of them.
+    int32_t TimesBought(const DBConfig::Activity& activity, int32_t shopGoodsCfgId) const;
     bool CheckIsReceivedFund(int32_t cid, int32_t index) const;
     int32_t GetFundProgress(int32_t fundId) const;
     const Engine::Shared<Msg::G2U_ActivityTvInfo>& tvInfo() const { return m_TvInfo; }

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int32_t kTextEndsIn = 1000207;
 constexpr int32_t kUnlockByStage = 1;
-constexpr int32_t kActivityStartedOnSchedule = 0;
 /// The line's activity when no menu row names one.
 constexpr int32_t kDefaultLineActivity = 101;
 /// A line with more unclaimed gifts than these keeps sliding.
@@ -43,20 +42,6 @@ constexpr int32_t kSlidingGifts = 5;
 NetActivityManager& Activities()
 {
     return NetActivityManager::sharedInstance();
-}
-
-/// The claims of a gift, as the activity's instance counts them; none without a record.
-int32_t ClaimsOf(const DBConfig::Activity& activity, int32_t gift)
-{
-    NetActivityManager& activities = Activities();
-    int32_t instance = activity.id;
-    if (activity.StartType == kActivityStartedOnSchedule) {
-        if (const Msg::ActivityInfo* running = activities.GetActivityInfoByCfgId(activity.id)) {
-            instance = running->m_id;
-        }
-    }
-    const Msg::ActivityShopGoodsInfo* record = activities.GetActivityShopGoods(activity.StartType, instance, gift);
-    return record ? int32_t{record->m_buyCount} : 0;
 }
 
 /// "01 days 05 hours" of the time left.
@@ -103,7 +88,7 @@ bool ActivityGiftWindow::CheckGift(const DBConfig::ActivityShop& gift)
 void ActivityGiftWindow::Sort(OrvenKit::List<Row<DBConfig::ActivityShop>>& gifts, Row<DBConfig::Activity> activity)
 {
     const auto usedUp = [activity](const Row<DBConfig::ActivityShop>& gift) {
-        return activity && ClaimsOf(*activity, gift->id) >= gift->FreeNum + gift->AdNum;
+        return activity && Activities().TimesBought(*activity, gift->id) >= gift->FreeNum + gift->AdNum;
     };
     std::vector<Row<DBConfig::ActivityShop>> sorted(gifts.begin(), gifts.end());
     std::ranges::stable_sort(sorted,
@@ -215,7 +200,7 @@ bool ActivityLineGiftWindow::GetShopGoodsList()
     OrvenKit::List<Row<DBConfig::ActivityShop>> claimed;
     m_ShopCfgs.Clear();
     for (const Row<DBConfig::ActivityShop>& gift : GiftsOf(m_ActivityId)) {
-        (m_ActivityCfg && ClaimsOf(*m_ActivityCfg, gift->id) > 0 ? claimed : m_ShopCfgs).Add(gift);
+        (m_ActivityCfg && Activities().TimesBought(*m_ActivityCfg, gift->id) > 0 ? claimed : m_ShopCfgs).Add(gift);
     }
     const int32_t unclaimed = m_ShopCfgs.Count();
     const int32_t taken = claimed.Count();

@@ -31,6 +31,7 @@
 #include "game/ui/shops/GoldWindows.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/ui/widgets/shop/GachaItem.h"
 #include "game/ui/widgets/shop/ShopGoodsItems.h"
 #include "kit/base/data/Dataset.h"
@@ -64,8 +65,7 @@ bool HasMenu(Ref<Transform> node, int32_t menuId)
 
 bool Bought(const Row<DBConfig::Shop>& row)
 {
-    const Shared<Msg::ShopGoodsInfo> info = NetShop::sharedInstance().GetShopGoodsInfo(row->id);
-    return info && info->m_buyCount > 0;
+    return UIValues::TimesBought(row->id) > 0;
 }
 
 } // namespace

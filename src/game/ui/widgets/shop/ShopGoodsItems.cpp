@@ -31,6 +31,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UITexts.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
@@ -51,7 +52,6 @@ constexpr int32_t kTextBuyWithGems = 1010112;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
-constexpr int32_t kShopGoodsItemsStartedOnSchedule = 0;
 constexpr int32_t kShopGoodsItemsMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
 
@@ -158,18 +158,7 @@ ENGINE_REGISTER(ActivityShopItem)
 void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::ActivityShop> cfg)
 {
     const NetActivityManager& activities = NetActivityManager::sharedInstance();
-    int32_t instance = activity->id;
-    if (activity->StartType == kShopGoodsItemsStartedOnSchedule) {
-        if (const Msg::ActivityInfo* running = activities.GetActivityInfoByCfgId(activity->id)) {
-            instance = running->m_id;
-        }
-    }
-    const auto boughtOf = [&](int32_t goods) {
-        const Msg::ActivityShopGoodsInfo* record =
-            activities.GetActivityShopGoods(activity->StartType, instance, goods);
-        return record ? int32_t{record->m_buyCount} : 0;
-    };
-    const int32_t bought = boughtOf(cfg->id);
+    const int32_t bought = activities.TimesBought(*activity, cfg->id);
     const GoodsTiers tiers{cfg->FreeNum, cfg->AdNum, cfg->CostNum};
     const bool isFree = tiers.free > 0 && bought < tiers.free;
     const bool isAdvert = !isFree && tiers.adverts > 0 && bought < tiers.free + tiers.adverts;
@@ -206,7 +195,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     ShowDropItems(m_GiftItemList, cfg->Drop);
 
     if (m_Lock) {
-        m_Lock->SetActive(cfg->UnlockValue != 0 && boughtOf(cfg->UnlockValue) == 0);
+        m_Lock->SetActive(cfg->UnlockValue != 0 && activities.TimesBought(*activity, cfg->UnlockValue) == 0);
         if (const Ref<Button> tap = m_Lock->GetComponent<Button>()) {
             UIExtension::OnClickSet(tap, [] { CommonUtils::ShowTips(kShopGoodsItemsTextLocked); });
         }
@@ -311,9 +300,8 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
 void NormalShopGoodsItem::Buy()
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(m_ShopGoods->m_cfgId);
-    const Shared<Msg::ShopGoodsInfo> current = NetShop::sharedInstance().GetShopGoodsInfo(row->id);
     const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
-    const int32_t bought = current ? current->m_buyCount : 0;
+    const int32_t bought = UIValues::TimesBought(row->id);
     const int32_t left = tiers.Left(bought);
     if (left == 0) {
         return;
@@ -453,8 +441,7 @@ void ChapterItem::SetData(Row<DBConfig::Shop> shopGoods)
     m_Desc->SetText(DBConfig::Language::GetString(shopGoods->Des));
     ShowDropItems(m_ItemList, shopGoods->Drop);
 
-    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopGoods->id);
-    const bool bought = record && record->m_buyCount != 0;
+    const bool bought = UIValues::TimesBought(shopGoods->id) != 0;
     if (bought) {
         m_BuyUIEffect->SetColorFactor(1);
         m_Price->SetText(DBConfig::Language::GetString(kTextBought));
