@@ -19,10 +19,10 @@
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BattleHandOver.h"
 #include "game/ui/framework/MeshesAhead.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
-#include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
 
@@ -44,8 +44,6 @@ constexpr std::string_view evoSkillTag = "battle_56";
 constexpr std::string_view kRoleLight = "battle_63";
 constexpr std::string_view kRoleLightEvolved = "battle_65";
 constexpr int32_t kActiveSlots = SkillHelper::SKILL_MAX_COUNT;
-constexpr float kBattleSkillHandOverWait = 0.1F;
-constexpr float kBattleSkillHandOverSpread = 0.2F;
 /// Past the top level of any group.
 constexpr int32_t kMostLevels = 16;
 
@@ -396,13 +394,7 @@ void BattleSkillWindow::OnEnabled()
 void BattleSkillWindow::OnDisabled()
 {
     UIWindow::OnDisabled();
-    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
-        scene->Resume();
-        // The interface is the battle's again.
-        scene->curStatus = {};
-    }
-    DeferredActionQueue::PostSmoothAction([] { CheckLevelUp(); }, kBattleSkillHandOverWait, kBattleSkillHandOverSpread,
-                                          UpdateType::LateUpdate, TimeType::RealTime);
+    BattleHandOver::ResumeThen(&CheckLevelUp);
 }
 
 void BattleSkillWindow::CloseForTheResult(Ref<WindowsManager> manager)

@@ -7,12 +7,12 @@
 #include "game/tables/combat/SkillPassive.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleHandOver.h"
 #include "game/ui/battle/BoxSkillDetailItem.h"
 #include "game/ui/framework/MeshesAhead.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/presentation/VFXManager.h"
-#include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
@@ -21,8 +21,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kGetBoxSkillHandOverWait = 0.1F;
-constexpr float kGetBoxSkillHandOverSpread = 0.2F;
 /// The most levels that a skill has.
 constexpr int32_t kPrizesMostLevels = 16;
 
@@ -161,14 +159,7 @@ void GetBoxSkillWindow::OnAfterClose()
     if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
         sounds->Apply(GetArg<Shared<OrvenKit::SystemStateBlock>>(1, nullptr));
     }
-    if (scene) {
-        scene->Resume();
-        // The interface is the battle's again.
-        scene->curStatus = {};
-    }
-    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); },
-                                          kGetBoxSkillHandOverWait, kGetBoxSkillHandOverSpread, UpdateType::LateUpdate,
-                                          TimeType::RealTime);
+    BattleHandOver::ResumeThen([] { SkillHelper::sharedInstance().CheckBattleStatus(); });
 }
 
 } // namespace TansyGame
