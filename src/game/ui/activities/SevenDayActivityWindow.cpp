@@ -9,7 +9,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
@@ -120,9 +120,7 @@ void SevenDayActivityWindow::SetDayState()
                 text->GetComponent<UIText>()->SetText(label);
             }
         }
-        if (RedPointSystem::valid() && tab->Find("RedPoint")) {
-            RedPointSystem::sharedInstance().BindRedPointPara(tab, CondType::ActivityTaskDay, SValue::Ctor(day));
-        }
+        RedPointBadges::BindIfBadged(tab, CondType::ActivityTaskDay, SValue::Ctor(day));
     }
     // A layout with fewer tabs than the activity has days selects none: the list keeps the day chosen before.
     if (days > tabs) {

@@ -9,6 +9,7 @@
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/guides/CondType.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/CommonMessages.h"
@@ -171,12 +172,8 @@ void WatchTVWindow::SetTVUI()
         }
         SetClaimsUsable(false);
     }
-    if (RedPointSystem::valid()) {
-        for (const Ref<Button>& button : {m_BtnFree, m_BtnAdv}) {
-            if (button->transform()->Find("RedPoint")) {
-                RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), CondType::TV, SValue::Ctor(0));
-            }
-        }
+    for (const Ref<Button>& button : {m_BtnFree, m_BtnAdv}) {
+        RedPointBadges::BindIfBadged(button, CondType::TV, SValue::Ctor(0));
     }
 
     if (!m_itemList) {

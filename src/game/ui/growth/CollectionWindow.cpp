@@ -4,7 +4,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/guides/CondType.h"
 #include "game/guides/MenuIds.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/signals/CollectionSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -158,10 +158,7 @@ void CollectionWindow::RefreshList()
         }
         const Ref<CollectionItem> item = cell->child(0)->GetComponent<CollectionItem>();
         const Row<DBConfig::Collection> row = DBConfig::Collection::Get(m_CollectionList[index].id);
-        if (RedPointSystem::valid() && item->transform()->Find("RedPoint")) {
-            RedPointSystem::sharedInstance().BindRedPointPara(item->transform(), CondType::Collection,
-                                                              SValue::Ctor(row));
-        }
+        RedPointBadges::BindIfBadged(item, CondType::Collection, SValue::Ctor(row));
         item->SetData(row, false);
     });
 }

@@ -4,7 +4,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/signals/EquipSignals.h"
@@ -97,9 +97,7 @@ void EquipRefineComponent::SetData(int32_t slot)
             Sig().Equip.SelectRefineEquipSlot.emit(slot);
         }
     });
-    if (RedPointSystem::valid() && transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(transform(), CondType::EquipRefine, SValue::Ctor(slot));
-    }
+    RedPointBadges::BindIfBadged(transform(), CondType::EquipRefine, SValue::Ctor(slot));
 }
 
 // The window.
@@ -207,13 +205,8 @@ void EquipRefineWindow::ShowSlot(int32_t slot)
         cell->GetComponent<BtnCost>()->SetCostInfoAndMax(costs.at(i).first, costs.at(i).second, 0);
     });
     ShowResonance();
-    if (RedPointSystem::valid()) {
-        for (const Ref<Button>& button : {m_BtnRefine10, m_BtnBreak}) {
-            if (button->transform()->Find("RedPoint")) {
-                RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), CondType::EquipRefine,
-                                                                  SValue::Ctor(slot));
-            }
-        }
+    for (const Ref<Button>& button : {m_BtnRefine10, m_BtnBreak}) {
+        RedPointBadges::BindIfBadged(button, CondType::EquipRefine, SValue::Ctor(slot));
     }
 }
 

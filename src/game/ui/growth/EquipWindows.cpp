@@ -4,6 +4,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/CondType.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
@@ -226,12 +227,8 @@ void EquipDetailWindow::Fill()
         Show(m_reset, equip->DebaseType == kBreaksDown || level > 1);
         FillCosts();
         Show(m_btnMix, true);
-        if (RedPointSystem::valid()) {
-            RedPointSystem::sharedInstance().BindRedPointPara(m_use->transform(), CondType::EquipUse,
-                                                              SValue::Ctor(m_equip));
-            RedPointSystem::sharedInstance().BindRedPointPara(m_quick->transform(), CondType::EquipUpLevel,
-                                                              SValue::Ctor(m_equip));
-        }
+        RedPointBadges::Bind(m_use->transform(), CondType::EquipUse, SValue::Ctor(m_equip));
+        RedPointBadges::Bind(m_quick->transform(), CondType::EquipUpLevel, SValue::Ctor(m_equip));
     } else {
         for (const Ref<Component> control :
              {Ref<Component>(m_reset), Ref<Component>(m_use), Ref<Component>(m_remove), Ref<Component>(m_costList),

@@ -4,7 +4,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/MasterSignals.h"
 #include "game/signals/Sig.h"
@@ -136,9 +136,8 @@ void MasterSkillLevelUpWindow::ShowSkill(int32_t masterId, int32_t pos)
     Show(m_level_up_btn, static_cast<bool>(next));
     Show(m_reset_btn, lv > 0);
     Show(m_unlock_node, true);
-    if (next && RedPointSystem::valid() && m_level_up_btn->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_level_up_btn->transform(), CondType::MasterSkillUp,
-                                                          SValue::Ctor(next));
+    if (next) {
+        RedPointBadges::BindIfBadged(m_level_up_btn, CondType::MasterSkillUp, SValue::Ctor(next));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
@@ -159,10 +159,7 @@ void MedalUpGradeWindow::Show()
     m_CostList->SetListData(hasCost ? 1 : 0, [to](int32_t, Ref<Transform> cell) {
         cell->GetComponent<BtnCost>()->SetCostInfoAndMax(to->CostItem, to->CostItemNum, 0);
     });
-    if (RedPointSystem::valid() && m_BtnUpGrade->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_BtnUpGrade->transform(), CondType::MedalUpLevel,
-                                                          SValue::Ctor(0));
-    }
+    RedPointBadges::BindIfBadged(m_BtnUpGrade, CondType::MedalUpLevel, SValue::Ctor(0));
 }
 
 void MedalUpGradeWindow::UpGrade(int32_t nextLevel)

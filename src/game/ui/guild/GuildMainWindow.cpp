@@ -8,7 +8,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/GuildSignals.h"
@@ -87,10 +87,7 @@ void GuildMainWindow::OnBeforeOpen()
     UIExtension::OnClickSet(m_BtnGetPower, {this, &GuildMainWindow::AskForEnergy});
     UIExtension::OnClickSet(m_BtnTask,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::GuildTaskWindow()); });
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGetPower->transform(), CondType::GuildRequestPower,
-                                                          SValue::Ctor(int32_t{0}));
-    }
+    RedPointBadges::Bind(m_BtnGetPower->transform(), CondType::GuildRequestPower, SValue::Ctor(int32_t{0}));
     auto& guild = Sig().Guild;
     WhileOpen(guild.GuildHomePageInfo.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));
     WhileOpen(guild.GuildSet.Subscribe(this, &GuildMainWindow::OnShowGuildDtail));

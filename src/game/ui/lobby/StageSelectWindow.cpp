@@ -13,7 +13,7 @@
 #include "game/guides/ADPushManager.h"
 #include "game/guides/CondType.h"
 #include "game/guides/GuideSystem.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
@@ -289,10 +289,7 @@ void StageSelectWindow::RefreshMainTask()
         }
     });
     FillRewards(*task);
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_MainTaskNode->transform(), CondType::MainTask,
-                                                          SValue::Ctor(0));
-    }
+    RedPointBadges::Bind(m_MainTaskNode->transform(), CondType::MainTask, SValue::Ctor(0));
 }
 
 void StageSelectWindow::Claim()

@@ -8,7 +8,7 @@
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
@@ -234,10 +234,7 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
                                         NetDailyStage::sharedInstance().RequestStageChallengeDayReward(index + 1);
                                     }
                                 }));
-        if (RedPointSystem::valid()) {
-            RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::DailyChallengeBox,
-                                                              OrvenKit::SValue::Ctor(index));
-        }
+        RedPointBadges::Bind(cell, CondType::DailyChallengeBox, OrvenKit::SValue::Ctor(index));
     });
 }
 

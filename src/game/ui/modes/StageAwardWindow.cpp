@@ -6,7 +6,7 @@
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/StageMessages.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -218,10 +218,7 @@ void StageAwardWindow::ShowDetails(int32_t index)
                                                                                   : kTextWaitsBehind);
     }
     m_Item->SetData(award.Item, award.ItemNum, true);
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGet->transform(), CondType::ChapterAwardGet,
-                                                          OrvenKit::SValue::Ctor(row));
-    }
+    RedPointBadges::Bind(m_BtnGet->transform(), CondType::ChapterAwardGet, OrvenKit::SValue::Ctor(row));
 }
 
 float StageAwardWindow::CellX(Ref<Transform> cell) const

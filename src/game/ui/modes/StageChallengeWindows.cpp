@@ -6,7 +6,7 @@
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/signals/ChallengeStageSignals.h"
@@ -99,10 +99,7 @@ void StageChallengeInfo::SetData(ChallengeChapter chapter, int32_t index)
         m_AwardList->SetItemListData(rewards);
     }
     CommonUtils::SetSpriteByConfigPath(m_StageIcon, stage.Icon);
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_CanReceive->transform(), CondType::StageChallengeAward,
-                                                          OrvenKit::SValue::Ctor(m_CurMap));
-    }
+    RedPointBadges::Bind(m_CanReceive->transform(), CondType::StageChallengeAward, OrvenKit::SValue::Ctor(m_CurMap));
     const NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
     const bool finished = challenges.IsFinished(stage.id);
     const bool received = challenges.IsReceived(stage.id);

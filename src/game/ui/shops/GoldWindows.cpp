@@ -10,6 +10,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/GoldTreeMessages.h"
@@ -185,10 +186,7 @@ void QuickBuyGoldWindow::OnBeforeOpen()
     m_GoldShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {
-            if (RedPointSystem::valid() && cell->Find("RedPoint")) {
-                RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::GoldShopFree,
-                                                                  SValue::Ctor(rows[index]), 0);
-            }
+            RedPointBadges::BindIfBadged(cell, CondType::GoldShopFree, SValue::Ctor(rows[index]));
             if (const Ref<GoldShopItem> item = cell->GetComponent<GoldShopItem>()) {
                 item->SetData(rows[index], index);
             }

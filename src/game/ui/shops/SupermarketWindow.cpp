@@ -11,7 +11,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/CondType.h"
 #include "game/guides/MenuIds.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
@@ -217,9 +217,7 @@ void SupermarketWindow::SetRandomShopData(List<Shared<Msg::ShopGoodsInfo>> list)
         list.Count(),
         [this](int32_t index, Ref<Transform> cell) {
             const Shared<Msg::ShopGoodsInfo>& offer = m_RandomShopGoodsInfos[index];
-            if (RedPointSystem::valid()) {
-                RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::RandomShopFree, SValue::Ctor(offer));
-            }
+            RedPointBadges::Bind(cell, CondType::RandomShopFree, SValue::Ctor(offer));
             cell->GetComponent<RandomShopGoodsItem>()->SetData(offer);
         },
         true, kCellInterval);
@@ -295,10 +293,7 @@ void SupermarketWindow::RefreshGoldShop()
     m_GoldShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {
-            if (RedPointSystem::valid()) {
-                RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::GoldShopFree,
-                                                                  SValue::Ctor(rows[index]));
-            }
+            RedPointBadges::Bind(cell, CondType::GoldShopFree, SValue::Ctor(rows[index]));
             cell->GetComponent<GoldShopItem>()->SetData(rows[index], index);
         },
         true, kCellInterval);

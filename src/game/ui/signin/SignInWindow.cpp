@@ -8,7 +8,7 @@
 #include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/GameTime.h"
@@ -148,9 +148,7 @@ void SignInWindow::DrawDays()
 
 void SignInWindow::DayInfoSet(Ref<Transform> cell, int32_t day)
 {
-    if (RedPointSystem::valid() && cell->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::DaySign, SValue::Ctor(day));
-    }
+    RedPointBadges::BindIfBadged(cell, CondType::DaySign, SValue::Ctor(day));
     const bool claimable = IsCanSignin(day);
     UIExtension::Show(cell->Find("light"), claimable);
     if (const Ref<Transform> label = cell->Find("Day/Text")) {
@@ -209,10 +207,7 @@ void SignInWindow::TotalInfoSet(Ref<Transform> cell, int32_t box)
 {
     const int32_t loop = NetSignIn::sharedInstance().GetTotalLoop();
     const Row<DBConfig::SigninTotal> current = DBConfig::SigninTotal::Get(BoxRowId(loop, box));
-    if (RedPointSystem::valid() && cell->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType::SignBox,
-                                                          current ? SValue::Ctor(current) : SValue());
-    }
+    RedPointBadges::BindIfBadged(cell, CondType::SignBox, current ? SValue::Ctor(current) : SValue());
     bool pastTheEnd = false;
     const Row<DBConfig::SigninTotal> row = ShownBox(box, &pastTheEnd);
     UIExtension::Show(cell->Find("Geted"), pastTheEnd || IsBoxClaimed(box));

@@ -7,6 +7,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/tables/Activity.h"
@@ -151,10 +152,7 @@ void SliderBox::SetActivityTaskTotal(Row<DBConfig::ActivityTaskTotal> row, TaskS
     ShowStatus(status, true);
     m_TxtScore->SetText(std::to_string(row->NeedTotal));
     ShowFeatured(row->ShowItem, status, true);
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(transform(), CondType::ActivityTaskTotalBox,
-                                                          SValue::Ctor(row));
-    }
+    RedPointBadges::Bind(transform(), CondType::ActivityTaskTotalBox, SValue::Ctor(row));
     const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(row->ActivityId);
     const int32_t startType = activity ? activity->StartType : 0;
     BindPress(
@@ -172,9 +170,7 @@ void SliderBox::SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus 
     if (m_ViewItem) {
         m_ViewItem->sceneObject()->SetActive(false);
     }
-    if (RedPointSystem::valid()) {
-        RedPointSystem::sharedInstance().BindRedPointPara(transform(), CondType::GuildTaskTotal, SValue::Ctor(row));
-    }
+    RedPointBadges::Bind(transform(), CondType::GuildTaskTotal, SValue::Ctor(row));
     const int32_t drop = row->Drop;
     BindPress(
         status, [id = row->id] { NetGuild::sharedInstance().RequestGuildTaskTotalReward(id); },

@@ -7,7 +7,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/CommonUtilsItems.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/RoleMessages.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/LeaderEvolution.h"
@@ -217,10 +217,7 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
         NetRole::sharedInstance().ActiveMasterTrammal(m_id);
         ShowVfx();
     });
-    if (RedPointSystem::valid() && m_activeBtn->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_activeBtn->transform(), CondType::LeaderTrammal,
-                                                          SValue::Ctor(row));
-    }
+    RedPointBadges::BindIfBadged(m_activeBtn, CondType::LeaderTrammal, SValue::Ctor(row));
 }
 
 void MasterTrammalGroupComponent::ShowVfx()

@@ -13,7 +13,7 @@
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
-#include "game/guides/RedPointSystem.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
@@ -217,10 +217,7 @@ void ActivitySignItem::OnDisabled()
 void ActivitySignItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::ActivitySignin> cfg, int32_t signDay,
                                int32_t signTime)
 {
-    if (RedPointSystem::valid() && m_BtnGet->transform()->Find("RedPoint")) {
-        RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGet->transform(), CondType::ActivitySignIn,
-                                                          SValue::Ctor(cfg));
-    }
+    RedPointBadges::BindIfBadged(m_BtnGet, CondType::ActivitySignIn, SValue::Ctor(cfg));
     const int32_t startType = activity->StartType;
     const int32_t activityId = activity->id;
     const int32_t day = cfg->id;
