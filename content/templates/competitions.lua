@@ -114,13 +114,14 @@ window "CompetitionWindow1" {
     ),
 }
 
--- A box of the first three places; it glows while it holds the player's own reward.
+-- A box of the first three places; it glows while it holds the player's own reward, and each wears the badge of the
+-- reward that waits, which any of them claims.
 local function box3(index)
     return button("BtnRankAward" .. index) {
         tone = "yellow", size = {260, 160},
         image("Redpoint" .. index) {sprite = "@Common/glow", color = theme.tone.yellow[1], inset = -20, active = false},
         icon("Box" .. index) {sprite = "@UIMain/CompetitionBox_" .. index, size = {110, 110}},
-        redPoint "RedPoint" {},
+        redPoint "RedPoint" {id = 143},
     }
 end
 

@@ -239,12 +239,28 @@ TEST_F(CompetitionWindows, AnyRowsChestClaimsThePlayersRewardAndOtherwiseShowsIt
 
 TEST_F(CompetitionWindows, TheTracksRaceTowardsTheBestScoreAndTheBoxesClaim)
 {
+    const auto lit = [](const char* box) {
+        return Exists(fmt::format("CompetitionWindow2/{}/RedPoint/RedPointObjs/News", box));
+    };
+    RedPointSystem::sharedInstance().Init();
+    // While the race runs, no reward waits.
+    Hold(2, 30, true);
+    OpenRace<CompetitionWindow2>(WindowIDsStatic::CompetitionWindow2(), 2);
+    Rank(2, 6, 1);
+    DrainBadges();
+    EXPECT_FALSE(lit("BtnRankAward2"));
+
     Hold(2, 2 * kDay + 30, true);
     OpenRace<CompetitionWindow2>(WindowIDsStatic::CompetitionWindow2(), 2);
     Rank(2, 6, 1);
+    DrainBadges();
     EXPECT_TRUE(Exists("CompetitionWindow2/Ranks/#6"));
     EXPECT_TRUE(Exists("CompetitionWindow2/Redpoint2")) << "the player's own place, whose reward waits";
     EXPECT_FALSE(Exists("CompetitionWindow2/Redpoint1"));
+    // Each box claims it, and each box's badge says that it waits.
+    for (const char* box : {"BtnRankAward1", "BtnRankAward2", "BtnRankAward3"}) {
+        EXPECT_TRUE(lit(box)) << box;
+    }
     Screenshot("competition_tracks");
     Tap("CompetitionWindow2/BtnRankAward2");
     EXPECT_EQ(Claims(), 1U);
@@ -252,6 +268,7 @@ TEST_F(CompetitionWindows, TheTracksRaceTowardsTheBestScoreAndTheBoxesClaim)
     // Somebody else's box only shows what it holds.
     Tap("CompetitionWindow2/BtnRankAward1");
     EXPECT_EQ(Claims(), 1U) << "the box claims what the player's place wins";
+    RedPointSystem::Destroy();
 }
 
 TEST_F(CompetitionWindows, TheWarGameRankingShowsThePlayersPlace)
