@@ -159,7 +159,7 @@ shop.gacha = widget({size = {940, 1000}}, function(properties, contents)
             own.free ~= false and box "_BtnFree" {
                 size = {290, 170},
                 button "BtnFree" {tone = "green", icon = "@Menu/video", text = 1000033, size = {280, 110}, at = "top",
-                    ui.redPoint "RedPoint" {}},
+                    ui.redPoint "RedPoint" {id = 105}},
             },
             drawButton("BtnBuyTen", "yellow", 3632305),
         },
