@@ -71,6 +71,10 @@ struct ActivityShopInfos {
 /// An activity's records are found by its start type and its running id.
 class NetActivityManager final : public OrvenKit::Singleton<NetActivityManager> {
 public:
+    /// The `MonthlyCard` rows that the shops and the videos ask after: the adventurer's card and the supply card.
+    static constexpr int32_t kAdventurersCard = 2;
+    static constexpr int32_t kSupplyCard = 4;
+
     /// Called at the start of every login.
     void Init();
 

@@ -50,7 +50,6 @@ constexpr int32_t kGoldShop = 2;
 constexpr int32_t kDayWelfareShop = 4;
 constexpr int32_t kWeekWelfareShop = 5;
 constexpr int32_t kMonthWelfareShop = 6;
-constexpr int32_t kWelfareMonthCard = 4;
 constexpr int32_t kBasicGacha = 1;
 constexpr int32_t kActivityMenuButton = 16;
 constexpr int32_t kActivityCondition = 2;
@@ -264,7 +263,7 @@ int32_t CheckWeekWelfareFree(const SValue& para)
 
 int32_t CheckMonthWelfareFree(const SValue& para)
 {
-    if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWelfareMonthCard) < 1) {
+    if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kSupplyCard) < 1) {
         return 0;
     }
     return ShopOfType(para, kMonthWelfareShop);

@@ -42,7 +42,6 @@ namespace {
 constexpr int32_t kTextReady1 = 1910005;
 constexpr int32_t kTextReady2 = 1000010;
 constexpr int32_t kTextVideosLeftToday = 1000298;
-constexpr int32_t kWatchTVMonthCard = 2;
 /// Below this speed a drag counts as over.
 constexpr float kRestingSpeed = 100;
 constexpr float kRedrawAfterSuccess = 1;
@@ -156,7 +155,7 @@ void WatchTVWindow::SetTVUI()
     const NetActivityManager& activities = NetActivityManager::sharedInstance();
     const auto& info = activities.tvInfo();
     const int32_t left = LeftToday();
-    const int32_t card = activities.GetMonthCardLeftTime(kWatchTVMonthCard);
+    const int32_t card = activities.GetMonthCardLeftTime(NetActivityManager::kAdventurersCard);
 
     const int32_t cd = CommonUtils::GetAdvCD(info ? info->m_time : 0, m_Config->AdCd);
     if (cd < 1) {
@@ -222,7 +221,7 @@ void WatchTVWindow::SetTVUI()
         if (!PassGuard() || LeftToday() < 1) {
             return;
         }
-        if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWatchTVMonthCard) > 0) {
+        if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kAdventurersCard) > 0) {
             Claim();
         } else {
             Watch(true);

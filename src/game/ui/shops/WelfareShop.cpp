@@ -36,7 +36,6 @@ constexpr int32_t WelfareShopLanguageId_Day = 1000025;
 constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
 constexpr int32_t LanguageId_Free = 1000033;
-constexpr int32_t kWelfareShopMonthCard = 4;
 constexpr int32_t kDayShop = 4;
 constexpr int32_t kWeekShop = 5;
 constexpr int32_t kMonthShop = 6;
@@ -79,7 +78,7 @@ void WelfareShop::OnBeforeOpen()
     WhileOpen(Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::ShopTotalRewardResult_slot));
     NetShop::sharedInstance().RequestShopGoodsInfo();
     m_MonthToggle->sceneObject()->SetActive(
-        NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWelfareShopMonthCard) > 0);
+        NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kSupplyCard) > 0);
 }
 
 void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)

@@ -52,7 +52,6 @@ constexpr int32_t kTextBuyWithGems = 1010112;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
-constexpr int32_t kShopGoodsItemsMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
 
 using UIExtension::Show;
@@ -482,7 +481,8 @@ void MonthcardQuickBuyItem::OnDisabled()
 
 void MonthcardQuickBuyItem::RefreshMonthCardState()
 {
-    const int32_t left = NetActivityManager::sharedInstance().GetMonthCardLeftTime(kShopGoodsItemsMonthCard);
+    const int32_t left =
+        NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kAdventurersCard);
     m_MonthCardItem->SetData(kMonthCardItem, 1, true);
     Show(m_BtnBuyMonthCard, left < 1);
     Show(m_BuyedTipsObj, left > 0);
