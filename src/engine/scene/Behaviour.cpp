@@ -63,6 +63,7 @@ void Behaviour::MakeRoom(const TypeFacts& facts)
 void Behaviour::RunningChanged()
 {
     m_ticket = isActiveAndEnabled() ? Service<BehaviourScheduler>().Enlist(*this) : 0;
+    OnRunningChanged();
 }
 
 } // namespace Engine

@@ -41,6 +41,10 @@ protected:
     virtual void OnLowMemory() {}
     virtual void OnAppQuit() {}
 
+    /// For a base class's own upkeep, before OnEnabled or OnDisabled: `isActiveAndEnabled()` says which. A base that
+    /// overrides it makes it final, so that its subclasses keep those two to themselves.
+    virtual void OnRunningChanged() {}
+
 private:
     friend class BehaviourScheduler;
     friend class SceneObject;

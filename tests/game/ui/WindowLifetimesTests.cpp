@@ -33,6 +33,29 @@ private:
     }
 };
 
+/// Counts what it hears while enabled, and what its own hook hears as it is disabled.
+class EnabledWindow final : public UIWindow {
+    ENGINE_TYPE(EnabledWindow, UIWindow);
+
+public:
+    int32_t heardWhileEnabled = 0;
+    int32_t heardAsItIsDisabled = -1;
+
+private:
+    void OnEnabled() override
+    {
+        WhileEnabled(heard.Subscribe([this] { ++heardWhileEnabled; }));
+    }
+    void OnDisabled() override
+    {
+        const int32_t before = heardWhileEnabled;
+        heard.Raise();
+        heardAsItIsDisabled = heardWhileEnabled - before;
+        // Too late: the window is no longer enabled.
+        WhileEnabled(heard.Subscribe([this] { ++heardWhileEnabled; }));
+    }
+};
+
 /// Gives its close button a job of its own.
 class BackWindow final : public UIWindow {
     ENGINE_TYPE(BackWindow, UIWindow);
@@ -50,6 +73,7 @@ private:
 };
 
 ENGINE_REGISTER(HearingWindow) {}
+ENGINE_REGISTER(EnabledWindow) {}
 ENGINE_REGISTER(BackWindow)
 {
     ENGINE_FIELDS(m_BtnClose);
@@ -60,6 +84,7 @@ use "ui"
 window "DialogProbe" {as = "HearingWindow", dialog {title = "Probe"}}
 window "PageProbe" {as = "HearingWindow", page {title = "Probe"}}
 window "BackProbe" {as = "BackWindow", dialog {title = "Probe"}}
+window "EnabledProbe" {as = "EnabledWindow", dialog {title = "Probe"}}
 )";
 
 class WindowLifetimes : public Testing::WindowTest {
@@ -70,14 +95,17 @@ protected:
         dialog = WindowIDsStatic::MailWindow();
         page = WindowIDsStatic::TaskWindow();
         back = WindowIDsStatic::BagWindow();
+        enabled = WindowIDsStatic::NoticeWindow();
         dialog->SetName("DialogProbe");
         page->SetName("PageProbe");
         back->SetName("BackProbe");
+        enabled->SetName("EnabledProbe");
     }
 
     Ref<WindowID> dialog;
     Ref<WindowID> page;
     Ref<WindowID> back;
+    Ref<WindowID> enabled;
 };
 
 TEST_F(WindowLifetimes, HearWhileOpenUntilTheyCloseAndWhileAliveUntilTheyAreDestroyed)
@@ -105,6 +133,35 @@ TEST_F(WindowLifetimes, HearWhileOpenUntilTheyCloseAndWhileAliveUntilTheyAreDest
     heard.Raise();
     EXPECT_EQ(destroyed.heardWhileOpen, 2);
     EXPECT_EQ(destroyed.heardWhileAlive, 4);
+}
+
+TEST_F(WindowLifetimes, HearWhileEnabledUntilTheyAreDisabledOrDestroyed)
+{
+    const Ref<EnabledWindow> window = Open(enabled).As<EnabledWindow>();
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileEnabled, 1);
+
+    // Deactivated while it stays open.
+    window->sceneObject()->SetActive(false);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->heardAsItIsDisabled, 0) << "ended before the window's own hook";
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileEnabled, 1) << "nor one taken while disabled";
+
+    // Each enabling takes its own, and the last one's is gone.
+    window->sceneObject()->SetActive(true);
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileEnabled, 2);
+    window->SetEnabled(false);
+    heard.Raise();
+    window->SetEnabled(true);
+    heard.Raise();
+    EXPECT_EQ(window->heardWhileEnabled, 3);
+
+    const EnabledWindow& destroyed = *window;
+    DestroyNow(window->sceneObject());
+    heard.Raise();
+    EXPECT_EQ(destroyed.heardWhileEnabled, 3);
 }
 
 TEST_F(WindowLifetimes, CloseByTheCloseButtonOfTheirDialogOrPage)

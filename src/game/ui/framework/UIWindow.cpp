@@ -40,6 +40,20 @@ void UIWindow::WhileAlive(Subscription subscription)
     m_whileAlive.push_back(std::move(subscription));
 }
 
+void UIWindow::WhileEnabled(Subscription subscription)
+{
+    if (isActiveAndEnabled()) {
+        m_whileEnabled.push_back(std::move(subscription));
+    }
+}
+
+void UIWindow::OnRunningChanged()
+{
+    if (!isActiveAndEnabled()) {
+        m_whileEnabled.clear();
+    }
+}
+
 void UIWindow::OnInvokeBeforeOpen()
 {
     Utils::PCall([this] {
@@ -88,6 +102,7 @@ void UIWindow::OnTeardown()
 {
     m_whileOpen.clear();
     m_whileAlive.clear();
+    m_whileEnabled.clear();
     Utils::PCall([this] { OnDispose(); });
     Window::OnTeardown();
     if (!Application::isQuitting()) {

@@ -40,6 +40,10 @@ public:
     void WhileOpen(Subscription subscription);
     /// Keeps what the window hears from its waking to its end: the subscription ends before `OnDispose`.
     void WhileAlive(Subscription subscription);
+    /// Keeps what the window hears while it is enabled and its object active: the subscription ends as either stops,
+    /// before `OnDisabled`, or as the window is destroyed. Take it in `OnEnabled`, or later; one taken while the window
+    /// is not enabled ends at once.
+    void WhileEnabled(Subscription subscription);
 
 protected:
     // Around the transitions.
@@ -56,6 +60,7 @@ private:
     void OnInvokeBeforeClose() final;
     void OnInvokeAfterClose() final;
     void OnTeardown() final;
+    void OnRunningChanged() final;
 
     void FixSize();
     void CheckSafeArea();
@@ -66,6 +71,7 @@ private:
 
     std::vector<Subscription> m_whileOpen;
     std::vector<Subscription> m_whileAlive;
+    std::vector<Subscription> m_whileEnabled;
 };
 
 } // namespace TansyGame

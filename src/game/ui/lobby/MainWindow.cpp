@@ -58,8 +58,9 @@ void MainWindow::OnAfterOpen()
         manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &MainWindow::OnPageOpening});
         m_FollowsPages = true;
     }
-    m_showMask = Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask);
     if (!m_WasOpened) {
+        // Taken as the window is enabled from now on.
+        WhileEnabled(Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask));
         m_WasOpened = true;
         OnAfterWindowOpen();
     }
@@ -169,13 +170,12 @@ void MainWindow::SetMask(bool isShow)
 void MainWindow::OnEnabled()
 {
     if (m_WasOpened) {
-        m_showMask = Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask);
+        WhileEnabled(Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask));
     }
 }
 
 void MainWindow::OnDisabled()
 {
-    m_showMask.Reset();
     // The unlock manager switches them on again at the end of its next check.
     if (GuideSystem::valid()) {
         GuideSystem::sharedInstance().SetIsOn(false);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
-#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
 
@@ -49,7 +48,6 @@ private:
     ID64 m_DelayId = 0;
     bool m_WasOpened = false;
     bool m_FollowsPages = false;
-    Engine::Subscription m_showMask;
 };
 
 } // namespace TansyGame

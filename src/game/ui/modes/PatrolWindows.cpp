@@ -313,13 +313,8 @@ void QuickPatrolWindow::OnEnabled()
                                                            PatrolRewards::Bonuses::OfPlayer()));
     }
     m_QuickCostText->SetText("x" + std::to_string(DBConfig::Global::GetIntValue("AfkAutoEnergyCost")));
-    m_refresh = Sig().MainStage.RefreshPatrolReward.Subscribe(this, &QuickPatrolWindow::RefreshCounts);
+    WhileEnabled(Sig().MainStage.RefreshPatrolReward.Subscribe(this, &QuickPatrolWindow::RefreshCounts));
     RefreshCounts();
-}
-
-void QuickPatrolWindow::OnDisabled()
-{
-    m_refresh.Reset();
 }
 
 void QuickPatrolWindow::RefreshCounts()

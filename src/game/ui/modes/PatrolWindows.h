@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
@@ -88,7 +87,6 @@ class QuickPatrolWindow final : public UIWindow {
 protected:
     void OnAwake() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void RefreshCounts();
@@ -102,7 +100,6 @@ private:
     Ref<UIText> m_RewardTime;
     Ref<Button> m_BtnCostEnergy;
     Ref<Button> m_BtnAdvertising;
-    Engine::Subscription m_refresh;
 };
 
 } // namespace TansyGame

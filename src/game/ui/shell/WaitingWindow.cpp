@@ -47,7 +47,7 @@ void WaitingWindow::OnEnabled()
 {
     m_rootNode->SetLocalScale({1, 1, 1});
     if (Networker::valid()) {
-        m_handleMessage = Networker::sharedInstance().handleMessageHook.Subscribe(this, &WaitingWindow::OnMessage);
+        WhileEnabled(Networker::sharedInstance().handleMessageHook.Subscribe(this, &WaitingWindow::OnMessage));
     }
     m_Anima->Replay();
 }
@@ -55,7 +55,6 @@ void WaitingWindow::OnEnabled()
 void WaitingWindow::OnDisabled()
 {
     CancelAllTokens();
-    m_handleMessage.Reset();
     if (m_Anima) {
         m_Anima->Stop();
     }

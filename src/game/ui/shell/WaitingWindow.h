@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 
 #include <vector>
@@ -53,7 +52,6 @@ private:
     float m_LastDotChangeTime = 0;
     int32_t m_DotIndex = 0;
     std::vector<StopToken> m_stopTokens;
-    Engine::Subscription m_handleMessage;
 };
 
 } // namespace TansyGame
