@@ -174,6 +174,8 @@ void LoopActivityMenuWindow::OnAwake()
 void LoopActivityMenuWindow::OnBeforeOpen()
 {
     m_TimeInterval = 0;
+    // The pages' buttons that lead back to the menu.
+    WhileOpen(Sig().LoopActivity.BackMainUI.Subscribe(this, &LoopActivityMenuWindow::BackMainUI_slot));
     if (IsRoundKnown()) {
         OpenActivity();
     }
@@ -182,18 +184,17 @@ void LoopActivityMenuWindow::OnBeforeOpen()
 
 void LoopActivityMenuWindow::OnBeforeClose()
 {
-    Unsubscribe();
+    StopClock();
 }
 
 void LoopActivityMenuWindow::OnDispose()
 {
-    Unsubscribe();
+    StopClock();
     ReleaseBackground();
 }
 
-void LoopActivityMenuWindow::Unsubscribe()
+void LoopActivityMenuWindow::StopClock()
 {
-    m_backMainUI.Reset();
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
 }
@@ -222,7 +223,6 @@ void LoopActivityMenuWindow::ShowLeftTime()
 
 void LoopActivityMenuWindow::OpenActivity()
 {
-    m_backMainUI = Sig().LoopActivity.BackMainUI.Subscribe(this, &LoopActivityMenuWindow::BackMainUI_slot);
     const OrvenKit::List<Row<DBConfig::LoopActivityShow>> rows =
         NetLoopActivity::sharedInstance().GetLoopActivityInfo(static_cast<int32_t>(m_LoopActivityWindowType));
     std::string background;

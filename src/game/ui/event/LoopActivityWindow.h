@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/runtime/refs/HandleRef.h"
@@ -59,7 +58,8 @@ private:
     void BackMainUI_slot();
     void PlayerAnima();
     void ShowLeftTime();
-    void Unsubscribe();
+    /// Stops the count of the time the round has left.
+    void StopClock();
     void ReleaseBackground();
 
 protected:
@@ -77,7 +77,6 @@ private:
     Ref<SceneObject> m_BgResObj;
     HandleRef<OrvenKit::Timer> m_TimerRef;
     float m_TimeInterval = 0;
-    Engine::Subscription m_backMainUI;
 };
 
 /// The weapon's window of the rotating event.
