@@ -309,7 +309,7 @@ window "GetBoxSkillWindow" {
         title = BOX.prizes, tone = "yellow", close = false,
         -- Cut at the prizes' edges: each prize's burst is wider than the panel's margin.
         list "SkillList" {flow = "column", spacing = gap / 2, prize "Prize", component "Mask" {}},
-        button "BtnClose" {tone = "green", text = BOX.ok},
+        button "BtnClose" {tone = "green", text = BOX.ok, component "WindowCloseButton" {}},
     },
 }
 

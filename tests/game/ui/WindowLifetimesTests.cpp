@@ -56,7 +56,7 @@ private:
     }
 };
 
-/// Gives its close button a job of its own.
+/// Gives its close button a job of its own, once: as it is prepared, or as it wakes if it was not.
 class BackWindow final : public UIWindow {
     ENGINE_TYPE(BackWindow, UIWindow);
 
@@ -64,12 +64,21 @@ public:
     int32_t backs = 0;
 
 private:
+    void OnPrepare() override { GiveBackTheCloseButton(); }
     void OnAwake() override
     {
+        if (!std::exchange(m_wasPrepared, false)) {
+            GiveBackTheCloseButton();
+        }
+    }
+    void GiveBackTheCloseButton()
+    {
+        m_wasPrepared = true;
         UIExtension::OnClickSet(m_BtnClose, [this] { ++backs; });
     }
 
     Ref<Button> m_BtnClose;
+    bool m_wasPrepared = false;
 };
 
 ENGINE_REGISTER(HearingWindow) {}
@@ -180,6 +189,21 @@ TEST_F(WindowLifetimes, KeepTheJobThatTheyGiveTheirCloseButton)
     Tap("BackProbe/Panel/BtnClose");
     EXPECT_EQ(window->backs, 1);
     EXPECT_TRUE(window->IsReady());
+}
+
+TEST_F(WindowLifetimes, MadeAheadHaveTheirCloseButtonsWiredAndKeepTheJobThatTheyGiveThem)
+{
+    for (const Ref<WindowID> id : {dialog, back}) {
+        SCOPED_TRACE(id->name());
+        manager->LoadWindows({id});
+        id->windowInstance()->Prepare();
+        const Ref<Window> window = Open(id);
+        Tap(fmt::format("{}/Panel/BtnClose", id->name()));
+        if (id == back) {
+            EXPECT_EQ(window.As<BackWindow>()->backs, 1);
+        }
+        EXPECT_EQ(window->IsOpen(), id == back);
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ constexpr int32_t kPrizesMostLevels = 16;
 
 ENGINE_REGISTER(GetBoxSkillWindow)
 {
-    ENGINE_FIELDS(m_SkillList, m_BtnClose);
+    ENGINE_FIELDS(m_SkillList);
 }
 
 void GetBoxSkillWindow::OnPrepare()
@@ -42,7 +42,6 @@ void GetBoxSkillWindow::OnPrepare()
     vfxPlayer()->ReserveRecords(kMostPrizes);
     m_Skills.SetCapacity(std::max(m_Skills.Capacity(), kMostPrizes));
     m_Granted.reserve(static_cast<size_t>(kMostPrizes));
-    SetHandlers();
     ShowEveryPrizeAhead();
 }
 
@@ -82,19 +81,6 @@ void GetBoxSkillWindow::ShowEveryPrizeAhead()
     }
     for (const Ref<BoxSkillDetailItem>& item : entries) {
         item->sceneObject()->SetActive(false);
-    }
-}
-
-void GetBoxSkillWindow::OnAwake()
-{
-    SetHandlers();
-}
-
-void GetBoxSkillWindow::SetHandlers()
-{
-    // Once, as the window is prepared or wakes: a handler set takes from the heap.
-    if (!std::exchange(m_handlersSet, true)) {
-        UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     }
 }
 

@@ -23,21 +23,17 @@ public:
 
 protected:
     void OnPrepare() override;
-    void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
     void OnAfterClose() override;
 
 private:
-    void SetHandlers();
     void ShowEveryPrizeAhead();
     void Grant(int32_t index);
 
     Ref<CommonList> m_SkillList;
-    Ref<Button> m_BtnClose;
     List<int32_t> m_Skills;
     std::vector<bool> m_Granted;
-    bool m_handlersSet = false;
 };
 
 } // namespace TansyGame

@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Fields.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/ui/framework/WindowCloseButton.h"
 #include "game/ui/framework/WindowListeners.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
@@ -108,6 +109,10 @@ void Window::Prepare()
     // The room of what every opening keeps: its arguments and the kinds of listener that it has told.
     m_args.reserve(kArgsRoom);
     m_dispatchedListeners.reserve(kListenerKinds);
+    // Before the window's own, which may give a close button another job.
+    for (const Ref<WindowCloseButton>& button : GetComponentsInChildren<WindowCloseButton>(Inactive::Include)) {
+        button->Wire();
+    }
     Guard([this] { OnPrepare(); });
     // And the shared lists that each dispatch lists the components into, for as many as the window has once prepared:
     // a window with more than any before grew them as it first opened.

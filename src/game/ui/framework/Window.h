@@ -82,7 +82,8 @@ public:
     virtual void OnGainFocus();
 
     /// Makes ahead, without waking or opening the window, what its first opening would make in the frame that it opens
-    /// in: its cells, and its effects kept ready. For a window that opens in the middle of a battle.
+    /// in: its close buttons' jobs, its cells, and its effects kept ready. For a window that opens in the middle of a
+    /// battle.
     void Prepare();
 
 protected:

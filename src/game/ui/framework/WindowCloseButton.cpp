@@ -11,6 +11,14 @@ ENGINE_REGISTER(WindowCloseButton) {}
 
 void WindowCloseButton::OnCreate()
 {
+    Wire();
+}
+
+void WindowCloseButton::Wire()
+{
+    if (std::exchange(m_wired, true)) {
+        return;
+    }
     const Ref<UIWindow> window = GetComponentInParent<UIWindow>(Inactive::Include);
     // A dialog shown outside a window, as the widget gallery shows each widget, has nothing to close.
     if (!window) {
