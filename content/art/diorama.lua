@@ -56,8 +56,9 @@ asset("Diorama/Figure.mat", data "Material" {shaderName = "Builtin/Plain", tags 
 -- The blob shadows' own, which they load when none is given.
 asset("Default/Shadow/Gloam_ShadowMaterial.mat", data "Material" {shader = "Assets/Shaders/Shadows/Blob.shader"})
 
--- A lantern that the night puts up between the figures, in the middle of its pool of light.
-atlas("DioramaProps", figures.icons({lantern = "🏮", flag = "🚩"}, 144))
+-- A lantern that the night puts up between the figures, in the middle of its pool of light, the wizard's pennant, and
+-- the beasts that roam the scenery.
+atlas("DioramaProps", figures.icons({lantern = "🏮", flag = "🚩", fox = "🦊", owl = "🦉", bird = "🐦"}, 144))
 
 -- The paving slabs of the path before the figures: grey stone with a darker rim.
 local SLAB = 32

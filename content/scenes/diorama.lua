@@ -52,12 +52,22 @@ local function path()
 end
 
 -- Trees and rocks at the ground's two sides, culled by a baked tree of boxes: the camera draws only the side that it
--- sees, as it follows the knight.
+-- sees, as it follows the knight. The beasts that roam among them are not baked into the tree: each carries the box
+-- that it keeps to, and the tree hands it to the smallest of its boxes that holds that one, which switches it on and off
+-- with the rest of its side; the bird that flies over the path, between the sides, goes with the whole tree's box.
 local function scenery()
     local function thing(name, picture, position)
         return node(name) {
             layer = TERRAIN, position = position, scale = {0.8, 0.8, 1},
             component "SpriteRenderer" {sprite = "@Scenery/" .. picture, material = "Diorama/Figure.mat"},
+        }
+    end
+    -- A box is given by its middle and its size.
+    local function beast(name, picture, position, size)
+        return node(name) {
+            layer = TERRAIN, position = position, scale = {size, size, 1},
+            component "SpriteRenderer" {sprite = "@DioramaProps/" .. picture, material = "Diorama/Figure.mat"},
+            component "CullingBounds" {m_bounds = {{position[1], position[2] + size / 2, position[3]}, {size, size, size}}},
         }
     end
     local function leaf(target, center)
@@ -73,6 +83,11 @@ local function scenery()
         },
         node "West" {thing("WestOak", "oak", {-4.8, 0, 2}), thing("WestRock", "rock", {-4, 0, 1})},
         node "East" {thing("EastPine", "pine", {4.8, 0, 2}), thing("EastRock", "rock", {4, 0, 1})},
+        node "Beasts" {
+            beast("Fox", "fox", {-4.4, 0, 0.4}, 0.5),
+            beast("Owl", "owl", {4.3, 1.1, 2.1}, 0.4),
+            beast("Bird", "bird", {0.4, 0.9, 3}, 0.35),
+        },
     }
 end
 

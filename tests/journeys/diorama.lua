@@ -54,19 +54,27 @@ local function walk_to(x, z)
     call("DioramaCamera.WalkTo", x, z)
     wait_until(function() return call "DioramaCamera.settled" end, "the knight to stop and the camera to settle", 20)
 end
--- What stands at the ground's sides is drawn only while the camera sees that side; the small tulips at its far side
--- show only while the knight is near them.
+-- What stands at the ground's sides is drawn only while the camera sees that side, and the beasts that roam each side
+-- come and go with it; the small tulips at its far side show only while the knight is near them.
 local function shown(path)
     return get(path, "SpriteRenderer.enabled")
 end
 local function expect_shown(west, east, tulips)
     expect(shown "WestOak" == west and shown "WestRock" == west, "the west side " .. (west and "drawn" or "culled"))
     expect(shown "EastPine" == east and shown "EastRock" == east, "the east side " .. (east and "drawn" or "culled"))
+    expect(exists "Beasts/Fox" == west, "the fox " .. (west and "out" or "away") .. " with the west side")
+    expect(exists "Beasts/Owl" == east, "the owl " .. (east and "out" or "away") .. " with the east side")
     for index = 1, 3 do
         expect(shown("Tulip" .. index) == tulips, "tulip " .. index .. (tulips and " shown" or " hidden"))
     end
 end
+-- The beasts are not baked into the tree: it hands each to the smallest of its boxes that holds the box the beast keeps
+-- to, the fox's and the owl's to their sides and the bird's, over the path between them, to the whole tree's.
+expect_equal(call("DioramaStage.HeldBy", 0), "Bird")
+expect_equal(call("DioramaStage.HeldBy", 1), "Fox")
+expect_equal(call("DioramaStage.HeldBy", 2), "Owl")
 expect_shown(false, false, false)
+expect(exists "Beasts/Bird", "the bird over the path in sight")
 for _, edge in ipairs {{x = 12, z = 0, shot = "right edge", east = true}, {x = -12, z = 0, west = true},
     {x = 0, z = 10, shot = "far edge", tulips = true}, {x = 0, z = -10}} do
     walk_to(edge.x, edge.z)
@@ -80,6 +88,7 @@ end
 walk_to(-0.8, 0)
 expect_equal(call "DioramaCamera.held", 0, 0.001)
 expect_shown(false, false, false)
+expect(exists "Beasts/Bird", "the bird over the path in sight again")
 
 -- The knight walks the path slab by slab, to the points that the scene's landmarks keep: each on the ground, under the
 -- slab's middle.

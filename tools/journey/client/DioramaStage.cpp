@@ -14,9 +14,13 @@
 #include "kit/core/gfx/shadows/ShadowCaster.h"
 #include "kit/core/gfx/shadows/ShadowRenderer.h"
 #include "launcher/glue/Layers.h"
+#include "objects/utilities/GOU_ABTreeViewer.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Journey {
 
@@ -29,6 +33,8 @@ namespace {
 constexpr std::array<std::string_view, 3> kShadowShaders = {"Assets/Shaders/Shadows/Projector.shader",
                                                             "Assets/Shaders/Shadows/WriteDepth.shader",
                                                             "Assets/Shaders/Shadows/GaussianBlur.shader"};
+
+constexpr std::string_view kScenery = "Scenery";
 
 Ref<ShadowCaster> CasterOf(std::string_view figure)
 {
@@ -95,6 +101,28 @@ public:
     {
         return ShadowRenderer::valid() ? ShadowRenderer::sharedInstance()->staticRendererCount() : 0;
     }
+
+    /// The names of the moving objects that the scenery's culling tree hands to its node of that index, in order of
+    /// name and joined by commas.
+    static std::string HeldBy(int32_t node)
+    {
+        const Ref<Transform> scenery = FindNode(kScenery);
+        const Ref<GOUtility::GOU_ABTreeViewer> viewer =
+            scenery ? scenery->sceneObject()->GetComponent<GOUtility::GOU_ABTreeViewer>() : nullptr;
+        if (!viewer) {
+            return {};
+        }
+        std::vector<std::string> names;
+        for (const GOUtility::GOU_ABTreeViewer::DynamicObject& object : viewer->GetNodeExtraInfo(node).dynamicObjects) {
+            names.push_back(object.sceneObject ? object.sceneObject->name() : "?");
+        }
+        std::ranges::sort(names);
+        std::string joined;
+        for (const std::string& name : names) {
+            joined += (joined.empty() ? "" : ",") + name;
+        }
+        return joined;
+    }
 };
 
 } // namespace
@@ -106,6 +134,7 @@ ENGINE_REGISTER(DioramaStage)
     type.Method("SetQuality", &DioramaStage::SetQuality);
     type.Property("blobShadows", &DioramaStage::blobShadows);
     type.Property("mapCasters", &DioramaStage::mapCasters);
+    type.Method("HeldBy", &DioramaStage::HeldBy);
 }
 
 } // namespace Journey
