@@ -47,11 +47,11 @@ asset("Workshop/ferry_crossing.anim", data "AnimationClip" {
     },
 })
 
--- One landing's answer to what the ferry's animation tells it.
-local function landing(name, flag, method)
+-- One landing's answer to what the ferry's animation tells it: its lamp, and whatever else it does then.
+local function landing(name, flag, method, ...)
     return node(name) {
         component "GOU_CustomTag" {m_tag = "AnimEvent_Receiver", m_flags = {flag}},
-        component "GOA_SimpleAction" {m_targetMethod = {call("DockLamp", method)}},
+        component "GOA_SimpleAction" {m_targetMethod = {call("DockLamp", method), ...}},
     }
 end
 
@@ -320,7 +320,8 @@ scene("Workshop", {
         },
     },
     -- The ferry follows its animation, which its platform steps with the physics, so that what stands on it rides
-    -- along; it keeps a clock of its own.
+    -- along; it keeps a clock of its own. It carries its bell's sound, loaded as it wakes, which it rings as it leaves
+    -- the far landing.
     sprite("Ferry", "ferry", {FERRY_NEAR, FERRY_HEIGHT, 0}, {
         component "ClipPlayer" {clips = {"Workshop/ferry_crossing.anim"}, playOnEnable = false},
         component "GOA_PlayAnimation" {m_animation = ".", m_manuallyUpdate = true, m_cmdList = {{name = "Cross", animation = "ferry_crossing"}}},
@@ -328,6 +329,11 @@ scene("Workshop", {
         component "GOA_AttachLocalClock" {},
         component "PlatformMover" {m_controller = false},
         component "GOU_AnimationPlatform" {Mover = false, onUpdateAnimationMovement = {call("Ferry", "GOA_PlayAnimation.ManuallyUpdate")}},
+        component "GOU_AudioClipBank" {
+            m_clips = {{alias = "bell", pathRef = {path = "ferry_bell", subAssetName = "ferry_bell"}, async = false}},
+            m_autoLoad = true, m_unloadWhenDisabled = false,
+        },
+        component "GOA_PlaySFX" {m_audioClipBank = ".", m_playAutomatically = false, m_preload = false},
     }),
     node "DockLamp" {
         position = {1.35, FERRY_HEIGHT + 0.4, 0},
@@ -336,7 +342,7 @@ scene("Workshop", {
         node "DockLit" {active = false, component "SpriteRenderer" {sprite = "@Workshop/dock_lit", sortingOrder = 1}},
     },
     landing("DockArrive", "Far", "GOA_SetActive.SetActive"),
-    landing("DockLeave", "Leave", "GOA_SetActive.SetInactive"),
+    landing("DockLeave", "Leave", "GOA_SetActive.SetInactive", call("Ferry", "GOA_PlaySFX.PlayByName", "ferry_bell")),
     -- A crossbeam before the lift's upper stop fades while the lift stands behind it, and comes back once it has gone.
     node "Scenery" {
         component "SceneObjectCache" {

@@ -201,13 +201,17 @@ wait_gone "Lamp"
 tap "BtnPlain"
 
 -- The ferry follows its animation across and back; the animation lights the far landing's lamp while the ferry lies
--- there, and puts it out as it leaves.
+-- there, and puts it out as it leaves, as the ferry rings its bell from the sound that it carries.
+expect_equal(get("Ferry", "GOU_AudioClipBank.audioCount"), 1)
+expect(get("Ferry", "GOU_AudioClipBank.isFullLoaded"), "the ferry's bell loaded")
 tap "BtnFerry"
 expect(get("Ferry", "GOA_PlayAnimation.isPlaying"), "the ferry under way")
 wait_for("DockLit", 4)
 expect_equal(get("Ferry", "Transform.position")[1], 0.9, 0.02)
+expect_equal(call("WorkshopStage.Playing", "Ferry"), "")
 screenshot "ferry_landed"
 wait_gone("DockLit", 2)
+expect_equal(call("WorkshopStage.Playing", "Ferry"), "ferry_bell")
 wait_until(function() return not get("Ferry", "GOA_PlayAnimation.isPlaying") end, "the ferry to come back", 4)
 expect_equal(get("Ferry", "Transform.position")[1], -0.5, 1e-3)
 

@@ -29,6 +29,9 @@ ENGINE_REGISTER(GOA_PlaySFX)
     type.Field("m_type", &GOA_PlaySFX::m_type);
     type.Field("m_loop", &GOA_PlaySFX::m_loop);
     type.Field("m_volume", &GOA_PlaySFX::m_volume);
+    type.Method("Play", &GOA_PlaySFX::Play);
+    type.Method("PlayByName", &GOA_PlaySFX::PlayByName);
+    type.Method("Stop", &GOA_PlaySFX::Stop);
 }
 
 void GOA_PlaySFX::OnCreate()

@@ -1,6 +1,7 @@
 #include "journey/client/OpenBundles.h"
 
 #include "engine/assets/Bundle.h"
+#include "engine/audio/AudioClip.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
 
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Journey {
 
@@ -53,6 +55,29 @@ GlobalAssetHandle LoadGlobalFromOpenBundles(std::string_view path, const Type* t
     return handle;
 }
 
+HandleRef<AssetObject> LoadSoundFromOpenBundles(std::string_view path, const Type* type, AssetLoadFlag flags)
+{
+    if (type == &TypeOf<AudioClip>()) {
+        const std::string full = fmt::format("Assets/Resources/{}", path);
+        for (const Ref<Bundle>& bundle : Bundle::All()) {
+            if (bundle->Contains(full)) {
+                const Ref<Object> found = bundle->Load(full, *type);
+                return found ? AssetObject::NewWithoutUnload(found, {.loadPath = std::string(path), .loadType = type})
+                             : nullptr;
+            }
+        }
+    }
+    // Anything else the loader's own way, with the hook put back whatever happens.
+    struct Unhooked {
+        decltype(AssetLoader::hooks().LoadHookFunc) hook = std::exchange(AssetLoader::hooks().LoadHookFunc, {});
+        Unhooked() = default;
+        Unhooked(const Unhooked&) = delete;
+        Unhooked& operator=(const Unhooked&) = delete;
+        ~Unhooked() { AssetLoader::hooks().LoadHookFunc = std::move(hook); }
+    } unhooked;
+    return AssetLoader::Load(path, type, flags);
+}
+
 } // namespace
 
 void LoadGlobalAssetsFromOpenBundles()
@@ -63,6 +88,11 @@ void LoadGlobalAssetsFromOpenBundles()
 void LoadTemplatesFromOpenBundles()
 {
     AssetLoader::hooks().LoadHookFunc = LoadFromOpenBundles;
+}
+
+void LoadSoundsFromOpenBundles()
+{
+    AssetLoader::hooks().LoadHookFunc = LoadSoundFromOpenBundles;
 }
 
 } // namespace Journey

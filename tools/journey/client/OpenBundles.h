@@ -8,5 +8,8 @@ void LoadTemplatesFromOpenBundles();
 /// The same for the assets that any code asks for by their full path, such as the camera shakes' signals: from now on,
 /// they are loaded from those bundles, once each.
 void LoadGlobalAssetsFromOpenBundles();
+/// The same for the sounds' clips, which the sound list names by their paths under the resources: from now on, they are
+/// loaded from those bundles, and anything else as before.
+void LoadSoundsFromOpenBundles();
 
 } // namespace Journey

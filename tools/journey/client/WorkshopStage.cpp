@@ -5,6 +5,10 @@
 #include "journey/client/GameSettings.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
+#include "kit/core/sound/UniSoundSetup.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "objects/actions/GOA_PlaySFX.h"
+#include "objects/assets/GOU_AudioClipBank.h"
 #include "objects/clocks/GlobalClockManager.h"
 #include "objects/motion/GOU_Shaker.h"
 #include "objects/scene/SceneDataHolders.h"
@@ -28,11 +32,34 @@ struct WorkshopStage {
     ENGINE_STRUCT(WorkshopStage);
 
     /// Loads the settings that the game loads as it starts, among them the shake curves, and lets the scene's parts
-    /// load the shakes' signals by their paths, as the game's asset system would.
+    /// load the shakes' signals by their paths and the sounds' clips, as the game's asset system would. Sets the game's
+    /// sound up, as the game does before any scene, and wakes the scene's sound banks and sound actions again, which
+    /// woke without it.
     static void Prepare()
     {
         LoadGameSettings("workshop");
         LoadGlobalAssetsFromOpenBundles();
+        LoadSoundsFromOpenBundles();
+        OrvenKit::UniSoundSetup::Ensure();
+        for (const Ref<GOUtility::GOU_AudioClipBank>& bank : Scenes::FindComponents<GOUtility::GOU_AudioClipBank>()) {
+            bank->SetEnabled(false);
+            bank->SetEnabled(true);
+        }
+        for (const Ref<GOUtility::GOA_PlaySFX>& action : Scenes::FindComponents<GOUtility::GOA_PlaySFX>()) {
+            action->SetEnabled(true);
+        }
+    }
+
+    /// The name of the sound that the sound action of the node is playing or about to play; empty for none.
+    static std::string Playing(const std::string& path)
+    {
+        const Ref<Transform> node = FindNode(path);
+        const Ref<GOUtility::GOA_PlaySFX> action = node ? node->GetComponent<GOUtility::GOA_PlaySFX>() : nullptr;
+        const Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::TryGet();
+        if (!action || !sounds || !action->IsPendingOrPlaying()) {
+            return {};
+        }
+        return sounds->GetCurrentPlayingSFXName(action->instId());
     }
 
     /// The scale of the scene's clock in force, 1 before the clocks are made.
@@ -92,6 +119,7 @@ ENGINE_REGISTER(WorkshopStage)
 {
     type.Method("Prepare", &WorkshopStage::Prepare);
     type.Method("Thump", &WorkshopStage::Thump);
+    type.Method("Playing", &WorkshopStage::Playing);
     type.Property("sceneTimeScale", &WorkshopStage::sceneTimeScale);
     type.Property("unlistedTags", &WorkshopStage::unlistedTags);
     type.Property("viewAspect", &WorkshopStage::viewAspect);
