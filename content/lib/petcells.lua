@@ -144,9 +144,11 @@ pets.factory = widget({size = {940, 400}}, function(_, contents)
         },
         box "_actions" {
             size = {300, 220}, at = "bottomRight", pos = {-20, 20},
+            -- The start's price stands over its button and goes with it, so that a running, finished or locked
+            -- factory shows no price of a start it doesn't offer.
             button "buyBtn" {size = {280, 100}, at = "bottom",
-                caption "buyText" {inset = {10, 8, 10, 24}, fontSize = small}, ui.redPoint "RedPoint" {id = 187}},
-            cost("costIcon", "costNum", {at = "top", pos = {0, -10}}),
+                caption "buyText" {inset = {10, 8, 10, 24}, fontSize = small}, ui.redPoint "RedPoint" {id = 187},
+                cost("costIcon", "costNum", {at = "top", pos = {0, 110}})},
             button "speedBtn" {tone = "blue", size = {280, 100}, at = "bottom", active = false,
                 icon "speedIcon" {size = {56, 56}, at = "left", pos = {20, 8}},
                 caption "speedNum" {size = {180, 60}, at = "left", pos = {84, 8}, alignment = "Left", fontSize = small}},

@@ -109,12 +109,23 @@ screenshot "preview"
 tap "PetPreviewWindow/BtnClose"
 wait_gone "PetPreviewWindow"
 
--- The factories: the first starts for gold, and the home button leads back to the lobby.
+-- The factories: the first starts for gold, and the home button leads back to the lobby. A start's price shows only
+-- where a start is offered: not on a factory that runs, waits to be collected or is locked.
+local function start_prices()
+    local shown = {}
+    for _, node in ipairs(layout "PetFactoryWindow") do
+        local factory = node.path:match "/(Factory%d)/.*costNum$"
+        if factory then shown[factory] = true end
+    end
+    return shown
+end
 tap "PetWindow/BtnFactory"
 wait_for "PetFactoryWindow/Factory1/buyBtn"
 wait_for "PetFactoryWindow/Factory1/buyBtn/RedPoint/News"
+expect(start_prices().Factory1 and not start_prices().Factory3, "a start's price on the idle factory alone")
 tap "PetFactoryWindow/Factory1/buyBtn"
 wait_for "PetFactoryWindow/Factory1/speedBtn"
+expect(not start_prices().Factory1, "no start's price on a factory that runs")
 wait(0.5)
 screenshot "factory"
 tap "PetFactoryWindow/BtnHome"
@@ -144,6 +155,7 @@ wait_gone "PetStrengthenWindow"
 -- The finished run waits to be collected, and its button's badge says so until it is.
 tap "PetWindow/BtnFactory"
 wait_for "PetFactoryWindow/Factory1/collectBtn/RedPoint/News"
+expect(not start_prices().Factory1, "no start's price on a factory whose run waits to be collected")
 wait(0.5)
 screenshot "factory_done_zh"
 tap "PetFactoryWindow/Factory1/collectBtn"
