@@ -4,9 +4,10 @@
 #include "engine/core/types/Flags.h"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace TansyGame {
 
@@ -28,16 +29,21 @@ public:
         All = -1,
     };
 
-    /// With `open`, opens the window if it is not; without, gives it only once it is fully open. Null without one.
-    using Finder = std::function<LoginScreen*(bool open)>;
+    /// Where the flow finds the window: the login state installs its own, for the rest of the run. This one finds
+    /// none.
+    class Finder {
+    public:
+        virtual ~Finder() = default;
+        /// With `open`, opens the window if it is not; without, gives it only once it is fully open. Null without one.
+        virtual LoginScreen* Find(bool /*open*/) { return nullptr; }
+    };
 
-    static LoginScreen* Find(bool open)
+    static LoginScreen* Find(bool open) { return slot().finder->Find(open); }
+    /// Replaces it for the rest of the run, and gives back the one that it replaces.
+    static std::unique_ptr<Finder> Install(std::unique_ptr<Finder> finder)
     {
-        const Finder& find = finder();
-        return find ? find(open) : nullptr;
+        return std::exchange(slot().finder, std::move(finder));
     }
-    /// For the rest of the run.
-    static Finder& finder() { return Engine::Service<Slot>().find; }
 
     virtual ~LoginScreen() = default;
 
@@ -52,8 +58,9 @@ public:
 
 private:
     struct Slot {
-        Finder find;
+        std::unique_ptr<Finder> finder = std::make_unique<Finder>();
     };
+    static Slot& slot() { return Engine::Service<Slot>(); }
 };
 
 ENGINE_FLAGS(LoginScreen::UIElement);

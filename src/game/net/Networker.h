@@ -99,9 +99,10 @@ public:
     void Register(MessageType id, const NetMessageHandler& handler);
     void UnRegister(MessageType id, const NetMessageHandler& handler);
 
-    /// For messages without a handler.
+    /// For messages without a handler; without it they are not handled. The game leaves it empty: it is how a test
+    /// sees, and takes, what arrives that no handler of the code under test takes.
     NetMessageDefaultHandler defaultHandler;
-    /// A message for which this gives false is dropped unseen.
+    /// A message for which this gives false is dropped unseen. Empty in the game.
     std::function<bool(const BaseMessage&)> messageFilter;
     /// Raised before a message's handlers. `seen` is 1 when the message was offered before and nobody took it.
     OrvenKit::BetterEvent<const BaseMessage&, int32_t /*seen*/, int32_t /*refId*/> handleMessageHook;

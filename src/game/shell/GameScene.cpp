@@ -77,7 +77,6 @@ void GameScene::OnEnterScene()
     Utils::PCall([this] { CreateStates(); });
     // The connection and the feature managers reach the states and the windows through it.
     NetShell::Install(std::make_unique<SceneShell>());
-    Networker::sharedInstance().defaultHandler = [](BaseMessage&) { return false; };
     BindSceneNetHandlers(m_msgReg);
     FeatureManagers::CreateAll();
 }

@@ -7,7 +7,6 @@
 #include "engine/platform/OnlineServices.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/services/EngineAPIWrapper.h"
 
@@ -31,7 +30,6 @@ bool HasSocialSignIn()
 struct State {
     SocialPlatformType active = SocialPlatformType::Unknown;
     std::map<int32_t, int32_t> initRecords;
-    std::function<bool(SocialPlatformType)> extension;
 
     SdkAvailability apple{false};
     SdkAvailability google{false};
@@ -457,10 +455,8 @@ bool SocialPlatformsHelper::Active(SocialPlatformType type)
         Activate("WeChatPlatform");
         break;
     default:
-        if (!socialPlatformsHelperState().extension || !socialPlatformsHelperState().extension(type)) {
-            UDebug::Ensure(false, "No activation for the social platform '{0}'", Engine::EnumName(type));
-            return false;
-        }
+        // IsSupported refuses every other type.
+        return false;
     }
     SetCurrent(type);
     return true;
@@ -494,11 +490,6 @@ bool SocialPlatformsHelper::HasAnyNonLocalAuthenticationType()
         }
     }
     return false;
-}
-
-std::function<bool(SocialPlatformType)>& SocialPlatformsHelper::activeSocialPlatformExtension()
-{
-    return socialPlatformsHelperState().extension;
 }
 
 } // namespace TansyGame

@@ -72,9 +72,6 @@ public:
     static bool CheckSDKInitFlag(SocialPlatformType type);
     static bool SetSDKInitFlag(SocialPlatformType type, bool value);
     static bool HasAnyNonLocalAuthenticationType();
-
-    /// Asked by Active for a type that has no activation of its own.
-    static std::function<bool(SocialPlatformType)>& activeSocialPlatformExtension();
 };
 
 } // namespace TansyGame

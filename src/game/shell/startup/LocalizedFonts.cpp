@@ -92,7 +92,7 @@ void MapFonts()
 
 void Initialize()
 {
-    UITextHelper::onTextContentClipped() = ShrinkToFit;
+    UITextHelper::onTextContentClipped().Add(ShrinkToFit);
     MapFonts();
     UIText::InitLocalizedAssets();
     OnLanguageChanged(Locale::curLanguage());

@@ -56,6 +56,17 @@ private:
     int32_t m_token = SystemUI::ShowWaitingUI();
 };
 
+/// The login flow finds the login window among the windows.
+class LoginWindowFinder final : public LoginScreen::Finder {
+public:
+    LoginScreen* Find(bool open) override
+    {
+        const Ref<LoginWindow> window = open ? WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()
+                                             : WindowIDsStaticCache::GetWindow<LoginWindow>(true);
+        return window ? window.get() : nullptr;
+    }
+};
+
 /// The level's first root carries the window manager. Only that of the first load is woken; it outlives the level.
 void AdoptWindowManager(Ref<Scene> /*previous*/, Ref<Scene> scene)
 {
@@ -160,11 +171,7 @@ LoginState::LoginState(IGameScene& scene)
       m_sceneLoaded(
           Scenes::onLoaded().Subscribe([](Ref<Scene> scene, SceneLoadMode) { AdoptWindowManager({}, scene); }))
 {
-    LoginScreen::finder() = [](bool open) -> LoginScreen* {
-        const Ref<LoginWindow> window = open ? WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()
-                                             : WindowIDsStaticCache::GetWindow<LoginWindow>(true);
-        return window ? window.get() : nullptr;
-    };
+    LoginScreen::Install(std::make_unique<LoginWindowFinder>());
 }
 
 void LoginState::OnEnter(StateCue& cue)

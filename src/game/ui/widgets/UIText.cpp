@@ -182,8 +182,8 @@ void UIText::BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit)
     }
     Label::BuildMesh(mesh, rect, pixelsPerUnit);
     if (mesh.quads().empty()) {
-        if (!text().empty() && UITextHelper::onTextContentClipped()) {
-            UITextHelper::onTextContentClipped()(*this);
+        if (!text().empty()) {
+            UITextHelper::onTextContentClipped().Raise(*this);
         }
     } else if (const HyperlinkText* links = FindEnabled<HyperlinkText>(*this)) {
         links->AddUnderlines(mesh);

@@ -15,7 +15,7 @@ namespace {
 
 struct State {
     std::map<std::string, std::vector<FontOverwrite>, Text::CaseBlindLess> fontOverwriteMapping;
-    std::function<void(UIText&)> onTextContentClipped;
+    Engine::Event<UIText&> onTextContentClipped;
 };
 
 bool IsChinese(char32_t character)
@@ -58,7 +58,7 @@ std::optional<std::string> FindOverwriteFont(std::string_view fontName, int32_t 
     return found != font->second.end() ? std::optional(found->fontName) : std::nullopt;
 }
 
-std::function<void(UIText&)>& onTextContentClipped()
+Engine::Event<UIText&>& onTextContentClipped()
 {
     return Service<State>().onTextContentClipped;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/Game.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -37,8 +38,8 @@ void AddFontOverwriteMapping(std::span<const FontMapping> fontFileNameMapping);
 void ClearFontOverwriteMapping();
 std::optional<std::string> FindOverwriteFont(std::string_view fontName, int32_t subtype);
 
-/// Called when a text comes out with nothing to see. It must not change the scene.
-std::function<void(UIText&)>& onTextContentClipped();
+/// Raised when a text comes out with nothing to see. A listener must not change the scene.
+Engine::Event<UIText&>& onTextContentClipped();
 
 /// Whether a text needs translating: it has a Chinese character, or begins with "[language_tag=xx:...]".
 bool IsLocalizeString(std::string_view str);
