@@ -318,8 +318,9 @@ TEST_P(ResumeResultTest, TellsThePlayerOnlyOfAResumeOrOfAFailureWithItsCode)
 
 // A refusal to resume (-1 to -3) is told by the box that leads back to the login instead.
 INSTANTIATE_TEST_SUITE_P(Results, ResumeResultTest,
-                         testing::Values(ResumeCase{0, {kTipRestored}}, ResumeCase{-2, {}},
-                                         ResumeCase{-4, {{kTipNotRestored, -4}}},
+                         testing::Values(ResumeCase{0, {kTipRestored}}, ResumeCase{-1, {}}, ResumeCase{-2, {}},
+                                         ResumeCase{-3, {}}, ResumeCase{-4, {{kTipNotRestored, -4}}},
+                                         ResumeCase{-5, {{kTipNotRestored, -5}}},
                                          ResumeCase{3, {{kTipNotRestored, 3}}}),
                          [](const testing::TestParamInfo<ResumeCase>& info) {
                              const int32_t result = info.param.result;

@@ -23,12 +23,9 @@ constexpr int32_t kServerPatienceSec = 10;
 constexpr int32_t kPlayerPatienceSec = 11;
 constexpr int32_t kDelayStepMS = 100;
 
-/// From here up to -1 the server refuses the player; below, it rejects the sign.
-constexpr int8_t kLowestRefusal = -3;
 constexpr int32_t kErrorNoWayBack = -4;
 
 constexpr int32_t kTextRestored = 1010045;
-constexpr int32_t kTextReconnectFailed = 1010128;
 constexpr int32_t kTextRetrying = 1010129;
 constexpr int32_t kTextLostTitle = 1000134;
 constexpr int32_t kTextLostQuestion = 1000135;
@@ -235,12 +232,13 @@ int32_t NetReconnector::OnNetMessage_ReconnectResult(const Msg::G2U_ReconectResu
         }
         return exhausted;
     }
-    if (result < 0 && result >= kLowestRefusal) {
+    const int32_t tip = Msg::ReconnectRefusal::TipOf(result);
+    if (tip == 0) {
         m_kickout = result;
         GiveUp(StringUtils::Format("重连错误：{0}，关闭自动重连", result));
         return 1;
     }
-    WindowLink::Get().ShowTips({kTextReconnectFailed, result}, true);
+    WindowLink::Get().ShowTips({tip, result}, true);
     if (result < 0) {
         ULogFile::sharedInstance().Log("[NetReconnector] 重连签名验证失败: '{0}'", result);
         GiveUp("重连签名验证失败");
