@@ -19,8 +19,11 @@
 #include "game/signals/Sig.h"
 #include "game/tables/BossRush.h"
 #include "game/tables/BossRushAward.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
+
+#include <algorithm>
 
 namespace TansyGame {
 
@@ -207,6 +210,20 @@ const NetBossRush::UserRanks* NetBossRush::GetBossRankData(int32_t type) const
 {
     const Shared<UserRanks>* ranks = m_BossRushRankData.Find(type);
     return ranks != nullptr ? ranks->get() : nullptr;
+}
+
+int32_t NetBossRush::BoughtToday(const Engine::Shared<Msg::G2U_BossRushInfo>& info)
+{
+    return info ? info->m_buyCount : 0;
+}
+
+std::optional<int32_t> NetBossRush::PriceAfter(int32_t bought)
+{
+    const TArrayView<int32_t> prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
+    if (prices.Length() == 0) {
+        return std::nullopt;
+    }
+    return prices[std::min(bought, prices.Length() - 1)];
 }
 
 Row<DBConfig::BossRushAward> NetBossRush::GetRewards(int32_t type, int64_t score)

@@ -7,6 +7,8 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <optional>
+
 namespace DBConfig {
 class BossRushAward;
 } // namespace DBConfig
@@ -61,6 +63,11 @@ public:
     const UserRanks* GetBossRankData(int32_t type) const;
     /// The highest band of the boss's group that the score reaches, or null.
     static Row<DBConfig::BossRushAward> GetRewards(int32_t type, int64_t score);
+    /// The attempts bought today, as `info` says: none before the server has sent it.
+    static int32_t BoughtToday(const Engine::Shared<Msg::G2U_BossRushInfo>& info);
+    /// The price of the attempt bought after `bought` others: the list's last entry once past its end. None for an
+    /// empty list, which offers no purchase.
+    static std::optional<int32_t> PriceAfter(int32_t bought);
     /// Every boss's ranking is to be asked for again.
     void InitBossRsuhRankRefreshState();
 

@@ -82,17 +82,12 @@ int32_t ClosesAt(const DBConfig::BossRush& boss)
     return DayStart() + GameTime::MINUTE_SECONDS * (boss.TimeStart + boss.Duration);
 }
 
-int32_t BossRushBuyCount()
-{
-    const Shared<Msg::G2U_BossRushInfo>& info = Rush().GetBossRushInfo();
-    return info ? info->m_buyCount : 0;
-}
-
 /// Whether an attempt can be bought today: within the day's purchases, and at a price.
 bool CanBuy()
 {
-    return BossRushBuyCount() < DBConfig::Global::GetBossRushBuyNum(NetPlayer::readings()) &&
-           DBConfig::Global::GetIntArrayValue("BossRushBuyCost").Length() > 0;
+    return NetBossRush::BoughtToday(Rush().GetBossRushInfo()) <
+               DBConfig::Global::GetBossRushBuyNum(NetPlayer::readings()) &&
+           NetBossRush::PriceAfter(0).has_value();
 }
 
 int32_t FreeAttempts(const Msg::BossRushInfo& info)
@@ -276,8 +271,8 @@ void BossRushWindow::SetBossInfo(const Shared<Msg::BossRushInfo>& info, BossStat
                                  : DBConfig::Language::GetStringFormat(
                                        kTextAttempts, OrvenKit::StringUtils::Format("{0}/{1}", free, allowed)));
     if (CanBuy()) {
-        const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
-        m_Cost->SetCostInfo(CommonUtils::kItemDiamonds, prices[std::min(BossRushBuyCount(), prices.Length() - 1)], 0);
+        m_Cost->SetCostInfo(CommonUtils::kItemDiamonds,
+                            *NetBossRush::PriceAfter(NetBossRush::BoughtToday(Rush().GetBossRushInfo())), 0);
         m_Cost->sceneObject()->SetActive(free < 1);
     } else {
         m_Cost->sceneObject()->SetActive(false);

@@ -34,22 +34,6 @@ constexpr int32_t kHidden = 1;
 constexpr float kStartDelay = 0.1f;
 constexpr float kStartLatest = 0.2f;
 
-/// The price of the attempt bought after `bought` others: the list's last entry once past its end. None for an empty
-/// list, which offers no purchase.
-std::optional<int32_t> PriceAfter(int32_t bought)
-{
-    const TArrayView<int32_t> prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
-    if (prices.Length() == 0) {
-        return std::nullopt;
-    }
-    return prices[std::min(bought, prices.Length() - 1)];
-}
-
-int32_t SelectPartnerBuyCount(const Shared<Msg::G2U_BossRushInfo>& info)
-{
-    return info ? info->m_buyCount : 0;
-}
-
 } // namespace
 
 ENGINE_REGISTER(SelectPartnerWindow)
@@ -77,8 +61,8 @@ void SelectPartnerWindow::OnBeforeOpen()
                                                kTextCount, StringUtils::Format("{0}/{1}", m_freeCount, allowed))
                                          : std::string());
     m_maxBuyCount = DBConfig::Global::GetBossRushBuyNum(NetPlayer::readings());
-    const int32_t bought = SelectPartnerBuyCount(m_info);
-    const std::optional<int32_t> price = bought < m_maxBuyCount ? PriceAfter(bought) : std::nullopt;
+    const int32_t bought = NetBossRush::BoughtToday(m_info);
+    const std::optional<int32_t> price = bought < m_maxBuyCount ? NetBossRush::PriceAfter(bought) : std::nullopt;
     if (price) {
         m_Cost->SetCostInfo(CommonUtils::kItemDiamonds, *price, 0);
         m_Cost->sceneObject()->SetActive(m_freeCount < 1);
@@ -185,9 +169,9 @@ bool SelectPartnerWindow::CheckSelectedRoleMaxNum() const
 
 void SelectPartnerWindow::ClickStart()
 {
-    const int32_t bought = SelectPartnerBuyCount(m_info);
+    const int32_t bought = NetBossRush::BoughtToday(m_info);
     // The day's purchases matter only once the free attempts are used; an empty price list sells none.
-    if (m_freeCount < 1 && (bought >= m_maxBuyCount || !PriceAfter(bought))) {
+    if (m_freeCount < 1 && (bought >= m_maxBuyCount || !NetBossRush::PriceAfter(bought))) {
         CommonUtils::ShowTips(UITexts::kNoPurchaseLeft);
         return;
     }
@@ -231,7 +215,7 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
     }
     const Ref<SelectPartnerWindow> self = this;
     const Delegate<> buy{[self, buyCount, bossInfo] {
-        const std::optional<int32_t> price = PriceAfter(buyCount);
+        const std::optional<int32_t> price = NetBossRush::PriceAfter(buyCount);
         if (!price) {
             CommonUtils::ShowTips(UITexts::kNoPurchaseLeft);
             return;
