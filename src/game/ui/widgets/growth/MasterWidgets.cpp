@@ -43,6 +43,20 @@ void OpenSkillWindow(Ref<WindowID> id, int32_t leaderId, int32_t pos)
     WindowIDsStaticCache::TryGetOrOpenWindow(id, {SValue::Ctor(OrvenKit::List<int32_t>{leaderId, pos})});
 }
 
+/// The leader's skill at its level, whose level and name go on the two texts; none, and the texts untouched, when the
+/// table has no such row.
+Row<DBConfig::LeaderSkill> ShowLeaderSkill(const Msg::RoleLeaderSkill& data, int32_t leaderId, UIText& level,
+                                           UIText& name)
+{
+    Row<DBConfig::LeaderSkill> skill =
+        DBConfig::LeaderSkill::GetSkillByLvAndPos(leaderId, data.m_skillPos, data.m_skillLv);
+    if (skill) {
+        level.SetText(fmt::format("Lv.{}", data.m_skillLv));
+        name.SetText(DBConfig::Language::GetString(skill->Name));
+    }
+    return skill;
+}
+
 } // namespace
 
 // -- Evolution -------------------------------------------------------------------------------------------------------
@@ -81,16 +95,13 @@ void MasterSkillComponent::SetData(const Shared<Msg::RoleLeaderSkill>& data, int
 {
     m_data = data;
     m_leaderId = leaderId;
-    const Row<DBConfig::LeaderSkill> skill =
-        DBConfig::LeaderSkill::GetSkillByLvAndPos(leaderId, data->m_skillPos, data->m_skillLv);
+    const Row<DBConfig::LeaderSkill> skill = ShowLeaderSkill(*data, leaderId, *m_level, *m_name);
     if (!skill) {
         return;
     }
     UISprites::SetSprite(m_bg, kSkillAtlas, skill->SkillActive < 1 ? "masterskill2_bg" : "masterskill1_bg");
     CommonUtils::SetSpriteByConfigPath(m_icon, skill->Icon);
     UIExtension::Show(m_level, data->m_skillLv != 0);
-    m_level->SetText(fmt::format("Lv.{}", data->m_skillLv));
-    m_name->SetText(DBConfig::Language::GetString(skill->Name));
     UIExtension::OnClickSet(m_btn, [this] {
         const Shared<MasterData> leader = NetRole::sharedInstance().GetMaster(m_leaderId);
         const bool owned = leader && leader->IsUnlock();
@@ -109,13 +120,10 @@ void MasterSkillInfo::SetData(const Shared<Msg::RoleLeaderSkill>& data, int32_t 
 {
     m_data = data;
     m_leaderId = leaderId;
-    const Row<DBConfig::LeaderSkill> skill =
-        DBConfig::LeaderSkill::GetSkillByLvAndPos(leaderId, data->m_skillPos, data->m_skillLv);
+    const Row<DBConfig::LeaderSkill> skill = ShowLeaderSkill(*data, leaderId, *m_level, *m_name);
     if (!skill) {
         return;
     }
-    m_level->SetText(fmt::format("Lv.{}", data->m_skillLv));
-    m_name->SetText(DBConfig::Language::GetString(skill->Name));
     m_des->SetText(DBConfig::Language::GetString(skill->Des));
     const Row<DBConfig::LeaderSkill> next =
         DBConfig::LeaderSkill::GetSkillByLvAndPos(leaderId, data->m_skillPos, data->m_skillLv + 1);
