@@ -11,15 +11,13 @@ local TEXT = {
     claim = 3627037, divider = 3627038, empty = 3627039,
 }
 
--- The competition's name, with its picture and the way to its rules when `picture` and `help` ask for them.
-local function banner(picture, help)
+-- The competition's picture, with the way to its rules in its corner. The competition is named once, on the ribbon.
+local function banner()
     return box "Banner" {
-        size = {900, picture and 300 or 160},
+        size = {900, 260},
         component "Image" {sprite = "@Common/card"},
-        picture and icon "Picture" {sprite = "@Menu/rank", size = {220, 220}, at = "left", pos = {40, 0}} or nil,
-        caption "Name" {size = picture and {560, 100} or {860, 100}, at = picture and "right" or "center",
-            pos = picture and {-60, 30} or {0, 0}, fontSize = theme.fontSize.title},
-        help and roundButton "BtnHelp" {tone = "blue", icon = "@Menu/help", size = {96, 96}, at = "topRight", pos = {-16, -16}} or nil,
+        icon "Picture" {sprite = "@Menu/rank", size = {220, 220}},
+        roundButton "BtnHelp" {tone = "blue", icon = "@Menu/help", size = {96, 96}, at = "topRight", pos = {-16, -16}},
     }
 end
 
@@ -37,12 +35,12 @@ local function clock(name, label, tint)
     }
 end
 
+-- The competition is named once, on the ribbon, and what it asks comes first under it.
 window "CompetitionSignUpWindow" {
-    m_CompetitionName = "Ribbon/Title", m_CompetitionName1 = "Banner/Name", m_Desc = "Desc", m_TimeLeft = "TimeLeft",
+    m_CompetitionName = "Ribbon/Title", m_CompetitionName1 = "Ribbon/Title", m_Desc = "Desc", m_TimeLeft = "TimeLeft",
     m_RewardList = "Rewards", m_BtnSignUp = "BtnSignUp",
     dialog {
         tone = "purple", width = 980,
-        banner(false, false),
         paragraph "Desc" {size = {860, 150}, grow = 0},
         clock("Clock", TEXT.closesIn),
         text "RewardsTitle" {text = TEXT.rewards, size = {860, 50}, fontSize = theme.fontSize.small},
@@ -83,7 +81,7 @@ window "CommonRankWindow" {
 local function race(ranking, mine)
     return page {
         tone = "purple", close = "BtnClose",
-        banner(true, true),
+        banner(),
         paragraph "TargetDesc" {size = {900, 110}, grow = 0, alignment = "Center", color = color.white},
         clock("Clock", TEXT.endsIn, color.white),
         ranking,
@@ -92,7 +90,7 @@ local function race(ranking, mine)
 end
 
 window "CompetitionWindow1" {
-    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture",
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Ribbon/Title", m_BannerIcon = "Banner/Picture",
     m_RankList = "Ranks", m_MyRankNode = "Mine", m_TxtMyRank = "Mine/Rank", m_RankAwardNode = "Mine/Award",
     m_BoxIcon = "Mine/Award/BtnRankAward/BtnRankAwardIcon", m_BtnRankAward = "Mine/Award/BtnRankAward",
     race(
@@ -126,7 +124,7 @@ local function box3(index)
 end
 
 window "CompetitionWindow2" {
-    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture", m_RankList = "Ranks",
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Ribbon/Title", m_BannerIcon = "Banner/Picture", m_RankList = "Ranks",
     race(
         scrollList "Area" {
             size = {940, 800}, well = "panel_dark", margin = 20,

@@ -30,6 +30,10 @@ local function named_once(id)
     end
 end
 
+-- Under a dialog's ribbon lies the room of the dialog's top margin, and a text's own above its first line; a plate
+-- between them would add its own height.
+local ROOM_UNDER_RIBBON = 100
+
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
     -- The commands that the client knows are named in the player's language.
@@ -84,6 +88,23 @@ local checks = {
         end
         return named_once "CommonRankWindow"
     end,
+    -- The competition is named once, on the ribbon, and what it asks follows the ribbon at once, with no plate between.
+    CompetitionSignUpWindow = function()
+        local twice = named_once "CompetitionSignUpWindow"
+        if twice then
+            return twice
+        end
+        local scale = bars.pixels_per_unit()
+        local ribbon = bars.extent("CompetitionSignUpWindow/Ribbon", scale)
+        local words = bars.ink("CompetitionSignUpWindow/Desc", scale)
+        local room = ((ribbon.y - ribbon.halfHeight) - (words.y + words.halfHeight)) / scale
+        if room > ROOM_UNDER_RIBBON then
+            return ("the description stands %.0f below the ribbon"):format(room)
+        end
+    end,
+    -- A race is named once, on its ribbon: its banner holds its picture and the way to its rules.
+    CompetitionWindow1 = function() return named_once "CompetitionWindow1" end,
+    CompetitionWindow2 = function() return named_once "CompetitionWindow2" end,
     -- A gift's tag of its worth and its badge both read: the badge over the cell's corner lies clear of the tag, whose
     -- words stay within it.
     ActivityGiftWindow = function()
