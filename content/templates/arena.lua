@@ -13,7 +13,7 @@ local TEXT = {
     pets = 3950011, locked = 3950012, power = 3950013, noRecords = 3950014, close = 3950015, history = 3950016,
     leader = 3950017, partner = 3950018, support = 3950019, elsewhere = 3950020, confirm = 3950021,
     claim = 3400007, go = 3400006, tasks = 3950022, daily = 3950023, weekly = 3950024, season = 3950025,
-    rankRewards = 3950026, placeReached = 3950027, free = 3950028, paid = 3950029, goal = 3950030,
+    rankRewards = 3950026, placeReached = 3950027, free = 3950028, paid = 3950029, goal = 3950030, fundName = 2006021,
     pick = 3950031, chooseLeader = 1000801, choosePartner = 1000802, chooseSupport = 1000804,
     leaderHere = 3950032, partnerHere = 3950033, supportHere = 3950034,
 }
@@ -399,11 +399,9 @@ window "ArenaRewardWindow" {
 window "ArenaFundWindow" {
     m_FundList = "Rungs", m_TopBanner = "Banner", m_FundDesc = "Desc",
     page {
-        title = TEXT.fund, tone = "yellow", close = "BtnBack", spacing = gap,
-        -- The season's banner, with the fund's stadium and name over it.
-        image "Banner" {size = {1000, 200},
-            icon "_stadium" {sprite = "@Menu/arena", size = {160, 160}, at = "left", pos = {40, 0}},
-            caption "_name" {text = 2006021, size = {700, 90}, at = "right", pos = {-40, 0}, fontSize = theme.fontSize.title}},
+        title = TEXT.fundName, tone = "yellow", close = "BtnBack", spacing = gap,
+        -- The season's banner, with the fund's stadium over it: the fund is named once, on the ribbon.
+        image "Banner" {size = {1000, 200}, icon "_stadium" {sprite = "@Menu/arena", size = {160, 160}}},
         paragraph "Desc" {size = {960, 0}, fontSize = theme.fontSize.small, color = color.white},
         row "Middle" {
             size = {1000, 150}, spacing = gap * 4,

@@ -18,12 +18,13 @@ local function unlit(id, buttons)
     end
 end
 
--- The window's name, on its ribbon, as what is wrong where another label reads it again.
+-- The window's name, on its ribbon, as what is wrong where another label reads it again, alone or within more words
+-- ("Arena fund" under "Fund").
 local function named_once(id)
     local title = text(id .. "/Ribbon/Title")
     local times = 0
     for _, label in ipairs(layout(id)) do
-        times = times + (label.text == title and 1 or 0)
+        times = times + ((label.text or ""):lower():find(title:lower(), 1, true) and 1 or 0)
     end
     if times ~= 1 then
         return ("%q reads %d times"):format(title, times)
@@ -102,6 +103,8 @@ local checks = {
             return ("the description stands %.0f below the ribbon"):format(room)
         end
     end,
+    -- The fund is named once, on the ribbon: the season's banner under it holds only the stadium.
+    ArenaFundWindow = function() return named_once "ArenaFundWindow" end,
     -- A race is named once, on its ribbon: its banner holds its picture and the way to its rules.
     CompetitionWindow1 = function() return named_once "CompetitionWindow1" end,
     CompetitionWindow2 = function() return named_once "CompetitionWindow2" end,
