@@ -9,8 +9,10 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {gifts = 3952001, line = 3952002, signIn = 3952003, bigPrize = 3952004, bigPrizeFound = 3952005, chooseIt = 3952006}
 
+-- The activity is named on the ribbon, once, above its picture.
 window "ActivityGiftWindow" {
-    m_Banner = "Banner/Picture", m_Bg = "Banner/Backdrop", m_TxtName = "Name", m_TxtDesc = "Desc", m_TxtCountDown = "CountDown",
+    m_Banner = "Banner/Picture", m_Bg = "Banner/Backdrop", m_TxtName = "Ribbon/Title", m_TxtDesc = "Desc",
+    m_TxtCountDown = "CountDown",
     m_BtnClose = "BtnClose", m_GiftList = "Gifts",
     dialog {
         title = TEXT.gifts, tone = "red", width = 1000,
@@ -19,7 +21,6 @@ window "ActivityGiftWindow" {
             icon "Backdrop" {inset = 10, color = "#FFFFFF40"},
             icon "Picture" {size = {190, 190}, at = "left", pos = {40, 0}},
         },
-        caption "Name" {size = {900, 70}, fontSize = theme.fontSize.button},
         paragraph "Desc" {size = {880, 0}, fontSize = theme.fontSize.small},
         caption "CountDown" {size = {900, 56}, fontSize = theme.fontSize.small, color = color.gold},
         box "Area" {
@@ -52,11 +53,11 @@ window "ActivityLineGiftWindow" {
     },
 }
 
+-- The activity is named on the ribbon, once, above what it asks.
 window "ActivitySignInWindow" {
-    m_ActivityName = "Name", m_ActivityDesc = "Desc", m_TimeTxt = "Time", m_SignInList = "Days",
+    m_ActivityName = "Ribbon/Title", m_ActivityDesc = "Desc", m_TimeTxt = "Time", m_SignInList = "Days",
     dialog {
         title = TEXT.signIn, tone = "green", width = 1000,
-        caption "Name" {size = {900, 70}, fontSize = theme.fontSize.button},
         paragraph "Desc" {size = {880, 0}, fontSize = theme.fontSize.small},
         caption "Time" {size = {900, 56}, fontSize = theme.fontSize.small, color = color.gold},
         list "Days" {flow = "grid", size = {900, 1190}, columns = 3, cellSize = {280, 380}, spacing = {gap, gap}, rewardCells.signDay "Day" {}},

@@ -109,7 +109,7 @@ local checks = {
     CompetitionWindow1 = function() return named_once "CompetitionWindow1" end,
     CompetitionWindow2 = function() return named_once "CompetitionWindow2" end,
     -- A gift's tag of its worth and its badge both read: the badge over the cell's corner lies clear of the tag, whose
-    -- words stay within it.
+    -- words stay within it; and the activity is named once, on the ribbon.
     ActivityGiftWindow = function()
         local scale = bars.pixels_per_unit()
         local tagged = 0
@@ -132,7 +132,10 @@ local checks = {
         if tagged == 0 then
             return "no gift shows its tag"
         end
+        return named_once "ActivityGiftWindow"
     end,
+    -- The sign-in's activity is named once, on the ribbon.
+    ActivitySignInWindow = function() return named_once "ActivitySignInWindow" end,
     -- A locked gift's lock stands clear of the count of its claims.
     ActivityLineGiftWindow = function()
         local scale = bars.pixels_per_unit()

@@ -67,7 +67,7 @@ TEST_F(ActivityGiftWindows, GiftsStillToBeHadComeFirstAndHiddenOrLockedOnesNotAt
     // 110102 (order 1) is used up: one free claim and two after videos.
     Claimed(1101, {{110102, 3}});
     OpenMenu(WindowIDsStatic::ActivityGiftWindow(), 100301);
-    EXPECT_EQ(TextOf("ActivityGiftWindow/Name"), "Welcome gifts");
+    EXPECT_EQ(TextOf("ActivityGiftWindow/Ribbon/Title"), "Welcome gifts");
     EXPECT_EQ(TextOf("ActivityGiftWindow/CountDown"), "Ends in 6d 12h");
     // Listed: 110103 (order 2), 110101 (3), 110104 (4), then the used-up 110102; not 110105 (hidden) or 110106
     // (stage 1005 not finished).
@@ -148,7 +148,7 @@ TEST_F(ActivityGiftWindows, ADayOfTheSignInOpensAfterTheServersMidnightWhateverT
 TEST_F(ActivityGiftWindows, TheSignInShowsTheDaysClaimedFirstAndRedrawsOnAClaim)
 {
     OpenMenu(WindowIDsStatic::ActivitySignInWindow(), 100303);
-    EXPECT_EQ(TextOf("ActivitySignInWindow/Name"), "Week of sign-ins");
+    EXPECT_EQ(TextOf("ActivitySignInWindow/Ribbon/Title"), "Week of sign-ins");
     EXPECT_TRUE(Exists("ActivitySignInWindow/Days/#1/BtnGet"));
     EXPECT_FALSE(Exists("ActivitySignInWindow/Days/#2/BtnGet"));
     Tap("ActivitySignInWindow/Days/#1/BtnGet");
