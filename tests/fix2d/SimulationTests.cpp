@@ -1,5 +1,6 @@
 #include "Arena.h"
 #include "engine/core/Arithmetic.h"
+#include "fix2d/queries/ManifoldQueries.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "support/engine/EngineTest.h"
 
@@ -446,6 +447,90 @@ TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)
         }
     };
     EXPECT_TRUE(RunHeap(300, 1, addBadBodies) == RunHeap(300, 1, [](Arena&) {}));
+}
+
+/// The bits that a circles' contact is told by.
+std::vector<uint32_t> BitsOf(const Manifold& manifold)
+{
+    const ContactPoint& point = manifold.Points[0];
+    return {static_cast<uint32_t>(manifold.NumContacts), std::bit_cast<uint32_t>(manifold.Normal.x),
+            std::bit_cast<uint32_t>(manifold.Normal.y),  std::bit_cast<uint32_t>(point.Position.x),
+            std::bit_cast<uint32_t>(point.Position.y),   std::bit_cast<uint32_t>(point.Distance)};
+}
+
+TEST_F(SimulationTest, CirclesMadeFourAtATimeTouchWhereAndAsEachPairAlone)
+{
+    // Circles of several sizes off their bodies' origins, turned and turning, among boxes, a kinematic ball and a
+    // static one; pairs of one collider in one place, whose centres meet.
+    RandomScene scene(11);
+    std::vector<ColliderRef> circles;
+    for (int32_t i = 0; i < 5; ++i) {
+        circles.push_back(
+            Collider::Create(CircleGeometry{scene.Point(0.1f), scene.Between(0.1f, 0.5f)}, CollisionFilter::Default()));
+    }
+    for (int32_t i = 0; i < 400; ++i) {
+        const bool isBox = i % 9 == 4;
+        const ColliderRef& shape = isBox ? Box({0.4f, 0.3f}) : circles[scene.Below(5)];
+        const Entity body = AddMoving(shape, scene.Point(6), scene.Point(2), i % 11 == 0 ? 0 : 1);
+        world.Set(body, PhysicsVelocity{scene.Point(2), scene.Between(-9, 9)});
+        if (i % 5 != 0) {
+            world.Set(body, Rotation2D{scene.Between(-3, 3)});
+        } else if (i % 10 == 0) {
+            AddMoving(shape, PositionOf(body));
+        }
+    }
+    AddStatic(circles[0], {});
+    AddStatic(Box({1, 1}), {3, 3});
+
+    size_t pairsOfCircles = 0;
+    size_t centresMet = 0;
+    // By work item and pair: the contacts made, and those that each pair makes alone.
+    std::map<std::pair<size_t, size_t>, std::vector<uint32_t>> made;
+    std::map<std::pair<size_t, size_t>, std::vector<uint32_t>> alone;
+    physics.ScheduleCallback(PostCreateContacts, [&](PhysicsWorld& physicsWorld) {
+        const auto circleOf = [&](int32_t body) {
+            const Collider* collider = physicsWorld.AllBodies()[body].Collider.get();
+            return collider && collider->ColliderType() == ColliderType::Circle ? collider : nullptr;
+        };
+        const std::span<WorkItem> items = static_cast<DefaultSimulation&>(simulation()).WorkItems();
+        for (size_t index = 0; index < items.size(); ++index) {
+            const WorkItem& item = items[index];
+            for (const Contact& contact : item.contacts) {
+                if (circleOf(contact.BodyPair.PhysicsBodyIndexA) && circleOf(contact.BodyPair.PhysicsBodyIndexB)) {
+                    made[{index, contact.PairIndex}] = BitsOf(contact.Manifold);
+                }
+            }
+            for (size_t i = 0; i < item.pairs.size(); ++i) {
+                const auto [a, b] = item.pairs[i].BodyPair();
+                if (!circleOf(a) || !circleOf(b)) {
+                    continue;
+                }
+                // Two bodies that nothing can move make none.
+                if (physicsWorld.VelocityOf(a).HasInfiniteInertiaAndMass() &&
+                    physicsWorld.VelocityOf(b).HasInfiniteInertiaAndMass()) {
+                    continue;
+                }
+                ++pairsOfCircles;
+                const PhysicsBody& bodyA = physicsWorld.AllBodies()[a];
+                const PhysicsBody& bodyB = physicsWorld.AllBodies()[b];
+                centresMet += bodyA.WorldTransform == bodyB.WorldTransform && circleOf(a) == circleOf(b);
+                const MotionExpansion byA = physicsWorld.VelocityOf(a).CalculateExpansion(Arena::kStep);
+                const MotionExpansion byB = physicsWorld.VelocityOf(b).CalculateExpansion(Arena::kStep);
+                const float reach = MotionExpansion{byA.Linear - byB.Linear,
+                                                    byA.Uniform + byB.Uniform + CollisionWorld::kCollisionTolerance}
+                                        .MaxDistance();
+                const Manifold manifold = ManifoldQueries::SphereSphere(
+                    *circleOf(a), *circleOf(b), bodyA.WorldTransform, bodyB.WorldTransform, reach);
+                if (manifold.NumContacts > 0) {
+                    alone[{index, i}] = BitsOf(manifold);
+                }
+            }
+        }
+    });
+    Step();
+    EXPECT_GT(pairsOfCircles, 300);
+    EXPECT_GT(centresMet, 10);
+    EXPECT_EQ(made, alone);
 }
 
 /// What a crowd's balls are: frictionless with a few columns of rough ones; or rough, most unable to turn as monsters
