@@ -34,11 +34,20 @@ protected:
 TEST_F(TablePreload, KeepsOnlyTheTextsOfInstalledLanguages)
 {
     Preload();
+    // The sample game's region installs Chinese, English and Thai.
     const DBConfig::Row<DBConfig::Language> text = DBConfig::Language::All()[0];
+    EXPECT_NE(text->Cn, "");
     EXPECT_NE(text->Eng, "");
+    EXPECT_NE(text->Tha, "");
+    EXPECT_EQ(text->Hk, "");
     EXPECT_EQ(text->Tw, "");
     EXPECT_FALSE(DBConfig::Item::Get(-1));
     EXPECT_FALSE(DBConfig::Item::IsLoaded());
+
+    // Only that load left the other languages out: read again, the rows have every text of the bank.
+    DBConfig::Language::Reload();
+    EXPECT_EQ(log.Take("Load DBItem 'Language.DBName"), 1);
+    EXPECT_NE(DBConfig::Language::Get(text->id)->Tw, "");
 }
 
 TEST_F(TablePreload, AWorkerCanLoadThemAll)

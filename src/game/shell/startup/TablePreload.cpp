@@ -74,6 +74,15 @@ ChosenTables ChooseTables()
     return chosen;
 }
 
+/// The cells of the languages that are not kept read as empty; the bank keeps their texts.
+void CacheKeptTexts(const DBConfig::FieldMask& columns, const std::vector<bool>& isKept)
+{
+    const DBHelper::ScopedPostProcessBankText keptOnly([&](DBHelper::TextBank&, int32_t) {
+        return isKept.at(static_cast<size_t>(columns.lastVisitIndex)) ? std::nullopt : std::optional<std::string>("");
+    });
+    Utils::PCall(DBConfig::Language::CacheAll);
+}
+
 /// The rows keep only the texts of the installed languages.
 void LoadTexts()
 {
@@ -88,11 +97,7 @@ void LoadTexts()
     const DBCache::ScopedReadMask imposed(columns);
     DBConfig::Language::Load();
     DBHelper::EnsureTextBank();
-    DBHelper::SetPostProcessBankText([&](DBHelper::TextBank&, int32_t) {
-        return isKept.at(static_cast<size_t>(columns.lastVisitIndex)) ? std::nullopt : std::optional<std::string>("");
-    });
-    Utils::PCall(DBConfig::Language::CacheAll);
-    DBHelper::SetPostProcessBankText(nullptr);
+    CacheKeptTexts(columns, isKept);
     DBConfig::Language::Unload();
 }
 

@@ -28,7 +28,6 @@ struct TableRuntime {
     FieldMask* imposedMask = nullptr;
 
     std::optional<DBHelper::TextBank> stringBank;
-    DBHelper::PostProcessBankText postProcessBankText;
     std::atomic<DBHelper::LoadingStatus> loadingStatus = DBHelper::LoadingStatus::NotStarted;
 
     Engine::Subscription datasetLoaded;

@@ -10,6 +10,8 @@
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/core/lua/database/LuaDatabase.h"
 
+#include <utility>
+
 namespace DBConfig::DBHelper {
 
 using namespace OrvenKit;
@@ -17,6 +19,9 @@ using namespace OrvenKit;
 namespace {
 
 constexpr size_t kSmallestFile = 4;
+
+/// The hook of the load that runs on this thread, owned by its scope.
+thread_local const PostProcessBankText* t_postProcessBankText = nullptr;
 
 TextBank ParseBank(std::string_view content)
 {
@@ -68,8 +73,8 @@ std::optional<TextBank> LoadStringBank()
 std::string_view Resolve(TextBank& bank, int32_t id)
 {
     const std::string_view text = bank.GetValueOrDefault(id, "");
-    const PostProcessBankText& hook = TableRuntime::Get().postProcessBankText;
-    const std::optional<std::string> replacement = hook ? hook(bank, id) : std::nullopt;
+    const PostProcessBankText* hook = t_postProcessBankText;
+    const std::optional<std::string> replacement = hook && *hook ? (*hook)(bank, id) : std::nullopt;
     return replacement ? UniqueString::Intern(*replacement) : text;
 }
 
@@ -114,9 +119,13 @@ void CompactTextBank()
     *bank = std::move(kept);
 }
 
-void SetPostProcessBankText(PostProcessBankText hook)
+ScopedPostProcessBankText::ScopedPostProcessBankText(PostProcessBankText hook)
+    : m_hook(std::move(hook)), m_previous(std::exchange(t_postProcessBankText, &m_hook))
+{}
+
+ScopedPostProcessBankText::~ScopedPostProcessBankText()
 {
-    TableRuntime::Get().postProcessBankText = std::move(hook);
+    t_postProcessBankText = m_previous;
 }
 
 std::optional<std::string_view> GetText(int32_t id)

@@ -31,7 +31,20 @@ void ForgetTextBank();
 /// Drops the empty texts.
 void CompactTextBank();
 
-void SetPostProcessBankText(PostProcessBankText hook);
+/// While it lives, every text that this thread resolves passes its hook: it is made for one load and ends with it, also
+/// when the load throws. Lookups on other threads meanwhile see the bank's texts. The hook it replaced is back
+/// afterwards.
+class ScopedPostProcessBankText {
+public:
+    explicit ScopedPostProcessBankText(PostProcessBankText hook);
+    ScopedPostProcessBankText(const ScopedPostProcessBankText&) = delete;
+    ScopedPostProcessBankText& operator=(const ScopedPostProcessBankText&) = delete;
+    ~ScopedPostProcessBankText();
+
+private:
+    PostProcessBankText m_hook;
+    const PostProcessBankText* m_previous;
+};
 
 /// Nothing when there is no bank. An id that it lacks is added, with the empty text.
 std::optional<std::string_view> GetText(int32_t id);

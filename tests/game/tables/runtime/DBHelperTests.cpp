@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 namespace DBConfig {
 namespace {
 
@@ -68,6 +70,30 @@ TEST_F(TableHelpers, WithoutABankEveryLookupTriesAgain)
     EXPECT_EQ(log.Take("LoadStringBank failed"), 2);
     folder.Write("db/_LocaleText_RunTime.csv", "1,Now");
     EXPECT_EQ(DBHelper::GetText(1), "Now");
+}
+
+TEST_F(TableHelpers, AHookLastsForItsLoadAloneAndOnlyOnItsThread)
+{
+    Serve("12,Hello");
+    const auto replacing = [](std::string text) {
+        return [text](DBHelper::TextBank&, int32_t) { return std::optional<std::string>(text); };
+    };
+    std::optional<std::string_view> seenByAWorker;
+    const auto failingLoad = [&] {
+        const DBHelper::ScopedPostProcessBankText load(replacing(""));
+        EXPECT_EQ(DBHelper::LocalizeString("@12"), "");
+        {
+            const DBHelper::ScopedPostProcessBankText inner(replacing("inner"));
+            EXPECT_EQ(DBHelper::GetText(12), "inner");
+        }
+        EXPECT_EQ(DBHelper::GetText(12), "");
+        std::thread([&] { seenByAWorker = DBHelper::GetText(12); }).join();
+        throw std::runtime_error("the load failed");
+    };
+    EXPECT_THROW(failingLoad(), std::runtime_error);
+    EXPECT_EQ(seenByAWorker, "Hello");
+    EXPECT_EQ(DBHelper::LocalizeString("@12"), "Hello");
+    EXPECT_EQ(DBHelper::GetText(12), "Hello");
 }
 
 TEST_F(TableHelpers, QueryFillsRegisteredFields)

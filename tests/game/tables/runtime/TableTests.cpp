@@ -297,7 +297,7 @@ TEST_F(Tables, AnImposedMaskTellsTheBanksHookWhichColumnIsRead)
     for (int32_t column = 0; column < 5; ++column) {
         all.Set(column, true);
     }
-    DBHelper::SetPostProcessBankText([&](DBHelper::TextBank&, int32_t) {
+    const DBHelper::ScopedPostProcessBankText englishOnly([&](DBHelper::TextBank&, int32_t) {
         return all.lastVisitIndex == 1 ? std::nullopt : std::optional<std::string>("");
     });
     const DBCache::ScopedReadMask imposed(all);
