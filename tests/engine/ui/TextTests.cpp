@@ -130,6 +130,8 @@ TEST_F(Labels, WrapsEachScriptWhereItsReadersExpect)
     EXPECT_THAT(LinesOf("0000000", 240), ElementsAre("0000", "000"));
     // An ideograph is one em wide, and a full stop takes its neighbour along to the next line.
     EXPECT_THAT(LinesOf("勇者出发。打怪", 400), ElementsAre("勇者出", "发。打怪"));
+    // A word joiner keeps a count in brackets with the ideograph before it, as a no-break space does a word.
+    EXPECT_THAT(LinesOf("勇者出发\u2060（1）", 500), ElementsAre("勇者出", "发\u2060（1）"));
     EXPECT_THAT(LinesOf("ภาษาไทยง่าย", 300), ElementsAre("ภาษา", "ไทย", "ง่าย"));
 }
 

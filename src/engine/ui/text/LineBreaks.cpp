@@ -11,6 +11,8 @@ namespace {
 constexpr std::u32string_view kNeverFirst = U" !%),.:;?]}…’”、。〉》」』】！％），．：；？～ー·";
 constexpr std::u32string_view kNeverLast = U"([{‘“〈《「『【（";
 constexpr char32_t kZeroWidthSpace = U'\u200B';
+/// Joins the characters on either side of it into one word, as a no-break space does without its width.
+constexpr char32_t kWordJoiner = U'\u2060';
 
 bool IsThai(char32_t code)
 {
@@ -25,7 +27,8 @@ bool IsIdeographic(char32_t code)
 
 bool MayBreakBetween(char32_t before, char32_t after)
 {
-    if (kNeverFirst.find(after) != std::u32string_view::npos || kNeverLast.find(before) != std::u32string_view::npos) {
+    if (before == kWordJoiner || after == kWordJoiner || kNeverFirst.find(after) != std::u32string_view::npos ||
+        kNeverLast.find(before) != std::u32string_view::npos) {
         return false;
     }
     const bool isHyphen = before == U'-' && (after < U'0' || after > U'9');

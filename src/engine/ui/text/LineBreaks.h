@@ -6,7 +6,8 @@
 namespace Engine {
 
 /// For each character, whether a wrapped line may begin with it: after a space or a hyphen, between ideographs (but
-/// not before closing or after opening punctuation), and between Thai words, which are found by dictionary.
+/// not before closing or after opening punctuation), and between Thai words, which are found by dictionary; never
+/// beside a word joiner (U+2060).
 /// Into `breaks`, whose room is kept.
 void FindLineBreaks(std::u32string_view text, std::vector<bool>& breaks);
 
