@@ -283,8 +283,12 @@ local function white_on_paper(line)
         and paper[line.surface] and line.surfaceLightness > 0.8
 end
 
+-- Chinese sets what a text holds in brackets in the full-width ones, "登录游戏（1/1）", as every Chinese text of the
+-- tables does: a narrow "(" after a Chinese character is a second form of one thing.
+local CHINESE_THEN_NARROW_BRACKET = "[\228-\233][\128-\191][\128-\191]%("
+
 -- What a player would find wrong with one label or control.
-local function faults_of(line)
+local function faults_of(line, language)
     local faults = {}
     local function add(format, ...)
         faults[#faults + 1] = ("%s: " .. format):format(line.path, ...)
@@ -300,6 +304,9 @@ local function faults_of(line)
         end
         if white_on_paper(line) then
             add("%q is white on %s at %.0f", line.text, line.surface, line.shownSize)
+        end
+        if language == "ChineseSimplified" and line.text:find(CHINESE_THEN_NARROW_BRACKET) then
+            add("%q opens a narrow bracket after Chinese", line.text)
         end
         if line.text:find "{%d+}" then
             add("%q shows a place for an argument", line.text)
@@ -335,7 +342,7 @@ local function visit(id, language, sample, resident)
     local seen = false
     for _, line in ipairs(lines) do
         seen = seen or line.onScreen ~= "none"
-        for _, fault in ipairs(faults_of(line)) do
+        for _, fault in ipairs(faults_of(line, language)) do
             found[#found + 1] = fault
         end
     end
