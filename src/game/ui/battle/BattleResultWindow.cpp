@@ -8,10 +8,10 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/tools/SFX.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/units/PlayerUnit.h"
 
 #include <algorithm>

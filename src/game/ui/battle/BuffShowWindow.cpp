@@ -5,8 +5,8 @@
 #include "game/net/GameTime.h"
 #include "game/tables/MapsEffect.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
-#include "game/ui/widgets/UITexts.h"
 
 namespace TansyGame {
 

@@ -20,12 +20,12 @@
 #include "game/tables/LoopActivityTask.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Shop.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UILists.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {

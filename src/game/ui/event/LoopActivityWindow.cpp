@@ -12,10 +12,10 @@
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivityShow.h"
 #include "game/tables/Redpoint.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/services/Timer.h"
 

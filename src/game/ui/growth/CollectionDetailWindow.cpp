@@ -20,8 +20,8 @@
 
 #include "game/guides/RedPointBadges.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/framework/UIEffects.h"
-#include "game/ui/widgets/UITexts.h"
 #include <algorithm>
 #include <map>
 

@@ -12,11 +12,11 @@
 #include "game/signals/Sig.h"
 #include "game/tables/EquipFortifyVibration.h"
 #include "game/tables/growth/EquipFortify.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <map>
 #include <vector>

@@ -18,10 +18,10 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>

@@ -12,9 +12,9 @@
 #include "game/tables/LeaderMain.h"
 #include "game/tables/growth/LeaderSkill.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
-#include "game/ui/widgets/UITexts.h"
 
 namespace TansyGame {
 

@@ -9,11 +9,11 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Medal.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/tasks/TaskItem.h"
 #include "game/ui/widgets/BtnCost.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
 
 #include <algorithm>

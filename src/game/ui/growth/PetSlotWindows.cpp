@@ -8,10 +8,10 @@
 #include "game/tables/PetsEffect.h"
 #include "game/tables/PetsSlot.h"
 #include "game/tables/PetsSlotLv.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/growth/PetWindows.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
 

@@ -15,9 +15,9 @@
 #include "game/tables/SkillPassive.h"
 #include "game/tables/system/Head.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/UILists.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {

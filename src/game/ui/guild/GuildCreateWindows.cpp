@@ -13,12 +13,12 @@
 #include "game/tables/GuildIcon.h"
 #include "game/tables/GuildLabel.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/UITexts.h"
 #include "game/tools/WordFilter.h"
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/guild/GuildMainWindow.h"
 #include "game/ui/widgets/BtnCost.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 

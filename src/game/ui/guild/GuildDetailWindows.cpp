@@ -7,10 +7,10 @@
 #include "game/signals/GuildSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Guild.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {

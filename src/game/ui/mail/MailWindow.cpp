@@ -12,12 +12,12 @@
 #include "game/signals/MailSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/UIColorEffect.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <algorithm>
 #include <vector>

@@ -13,10 +13,10 @@
 #include "game/tables/PartnerChange.h"
 #include "game/tables/Role.h"
 #include "game/tables/combat/Skill.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
 

@@ -13,9 +13,9 @@
 #include "game/tables/PartnerMain.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/TextManager.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/PartnerHeadItem.h"
 #include "kit/core/services/DeferredActionQueue.h"
 

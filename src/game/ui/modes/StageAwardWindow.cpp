@@ -13,11 +13,11 @@
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
 #include "game/tools/SFX.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/LoopList.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/runtime/text/Format.h"
 
 #include <algorithm>

@@ -13,11 +13,11 @@
 #include "game/tables/TowerMaps.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/LoopList.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/logging/LogFile.h"
 

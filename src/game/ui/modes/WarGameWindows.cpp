@@ -23,11 +23,11 @@
 #include "game/tables/WarGame.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include <algorithm>

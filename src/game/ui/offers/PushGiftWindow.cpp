@@ -14,9 +14,9 @@
 #include "game/tables/Push.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Shop.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 
 namespace TansyGame {

@@ -11,9 +11,9 @@
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/tables/Help.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 #include "engine/core/types/Enum.h"
 #include "game/tables/LanguageSet.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/core/locale/Language.h"
 
 namespace TansyGame {

@@ -25,11 +25,11 @@
 #include "game/tables/economy/Shop.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/ItemRows.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 

@@ -21,10 +21,10 @@
 #include "game/tables/economy/Shop.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 

@@ -18,9 +18,9 @@
 #include "game/tables/SigninTotal.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 

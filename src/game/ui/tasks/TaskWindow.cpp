@@ -17,13 +17,13 @@
 #include "game/tables/Task.h"
 #include "game/tables/TaskTotal.h"
 #include "game/tables/system/Language.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/tasks/TaskItem.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/SliderBox.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <fmt/format.h>
 

@@ -14,10 +14,10 @@
 #include "game/tables/Language.h"
 #include "game/tables/OptionalDrop.h"
 #include "game/tables/OptionalItem.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>

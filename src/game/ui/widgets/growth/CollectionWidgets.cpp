@@ -22,12 +22,12 @@
 #include "game/tables/Role.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/data/Dataset.h"
 
 #include <algorithm>

@@ -16,6 +16,7 @@
 #include "game/tables/Medal.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
@@ -23,7 +24,6 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/ui/widgets/UITexts.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 
 namespace TansyGame {

@@ -17,12 +17,12 @@
 #include "game/tables/Role.h"
 #include "game/tables/Skill.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/ui/widgets/UITexts.h"
 
 #include <algorithm>
 #include <array>

@@ -27,9 +27,9 @@
 #include "game/tables/WarGameRank.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {

@@ -31,11 +31,11 @@
 #include "game/tables/economy/VipEffect.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/ui/widgets/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/Timer.h"
 
