@@ -11,6 +11,7 @@
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
@@ -55,10 +56,8 @@ constexpr int32_t kErrorLogoutRefused = -92;
 constexpr int32_t kProviderAnswerSeconds = 20;
 constexpr int32_t kSignInSeconds = 120;
 
-constexpr int32_t kTextUpdateTitle = 1000210;
 constexpr int32_t kTextUpdateContent = 1000229;
 constexpr int32_t kTextUpdateYes = 1000064;
-constexpr int32_t kTextUpdateNo = 1000084;
 
 struct Statics {
     LoginFlow::UpdateDemand updateDemand;
@@ -525,9 +524,9 @@ void LoginFlow::DoApplicationNeedToUpdatePrompt()
             updateDemand()._ApplicationNeedToUpdatePrompt = false;
         }
     };
-    CommonUtils::OpenConfirmWindow(Language::GetString(kTextUpdateTitle), Language::GetString(kTextUpdateContent),
-                                   Language::GetString(kTextUpdateYes), Language::GetString(kTextUpdateNo), onYes, onNo,
-                                   isDevelopment ? ConfirmType::YesOrNo : ConfirmType::Yes);
+    CommonUtils::OpenConfirmWindow(Language::GetString(UITexts::kNotice), Language::GetString(kTextUpdateContent),
+                                   Language::GetString(kTextUpdateYes), Language::GetString(UITexts::kDialogCancel),
+                                   onYes, onNo, isDevelopment ? ConfirmType::YesOrNo : ConfirmType::Yes);
 }
 
 } // namespace TansyGame

@@ -17,6 +17,7 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -62,16 +63,13 @@ constexpr int32_t kErrorRefused = -200;
 constexpr int32_t kErrorServerClosed = -201;
 constexpr int32_t kErrorKickedOut = -300;
 
-constexpr int32_t kLoginConnectTimeoutMS = 8000;
+constexpr int32_t kConnectTimeoutMS = 8000;
 constexpr int32_t kAnswerSeconds = 8;
 constexpr float kExistsPollSeconds = 0.25F;
 
 constexpr int32_t kTextFailureTitle = 1000211;
-constexpr int32_t kTextFailureButton = 1000082;
 constexpr int32_t kTextBindingTitle = 1000755;
 constexpr int32_t kTextBindingContent = 1000768;
-constexpr int32_t kTextBindingKeep = 1000018;
-constexpr int32_t kTextBindingDrop = 1000084;
 /// For a login that gave up on reaching the server.
 constexpr int32_t kTextServerUnreachable = 1010700;
 
@@ -304,7 +302,7 @@ Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
     }
     PostBeacon(Beacon::ConnectingToGame);
     net.SetIPAddress(attempt.ip, attempt.port);
-    net.AsyncConnect(kLoginConnectTimeoutMS);
+    net.AsyncConnect(kConnectTimeoutMS);
     ClearMessageHandlers();
 
     attempt.account = context.loginAccountInfo.account;
@@ -501,8 +499,8 @@ Engine::Routine LoginFlow::CheckBinding(Shared<LoginRun> run)
         using DBConfig::Language;
         CommonUtils::OpenConfirmWindow(
             Language::GetString(kTextBindingTitle), Language::GetString(kTextBindingContent),
-            Language::GetString(kTextBindingKeep), Language::GetString(kTextBindingDrop), [select] { *select = 1; },
-            [select] { *select = -1; }, ConfirmType::YesOrNo);
+            Language::GetString(UITexts::kDialogOk), Language::GetString(UITexts::kDialogCancel),
+            [select] { *select = 1; }, [select] { *select = -1; }, ConfirmType::YesOrNo);
         while (*select == 0 && !run->isOver) {
             co_await WaitTime(0, kPosBindingAnswered);
         }
@@ -585,7 +583,7 @@ void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)
                                     ? msg.m_reason
                                     : Language::GetStringFormat(tip, int32_t{msg.m_failed});
     CommonUtils::OpenConfirmWindow(
-        Language::GetString(kTextFailureTitle), content, Language::GetString(kTextFailureButton), {},
+        Language::GetString(kTextFailureTitle), content, Language::GetString(UITexts::kNoticeOk), {},
         [] { ULogFile::sharedInstance().Log("Close confirm window for login failed."); }, {}, ConfirmType::Yes);
 }
 

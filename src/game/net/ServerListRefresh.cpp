@@ -16,7 +16,7 @@ using Launcher::ServerListDataHelper;
 
 namespace {
 
-constexpr int32_t kServerListRefreshRetries = 3;
+constexpr int32_t kDownloadRetries = 3;
 constexpr int32_t kReportEverySeconds = 5;
 constexpr float kPollSeconds = 0.2F;
 constexpr float kReportedPollSeconds = 0.5F;
@@ -76,7 +76,7 @@ Routine RefreshServerList()
 {
     const Ref<ServerListDataHelper> servers = ServerListDataHelper::sharedInstance();
     const std::string url = StringUtils::CombinePath(servers->cdnUrl(), ServerListDataHelper::FileName);
-    const Shared<const bool> isDownloading = DownloadServerList(url, kServerListRefreshRetries);
+    const Shared<const bool> isDownloading = DownloadServerList(url, kDownloadRetries);
     while (*isDownloading) {
         if (UDebug::enabled() && Utils::GetSystemTicksSec() % kReportEverySeconds == 0) {
             ULogFile::sharedInstance().Log("Downloading '{0}' from '{1}'...", ServerListDataHelper::FileName, url);

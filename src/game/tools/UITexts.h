@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-/// The texts that several windows and widgets show alike, by their ids in the text bank.
+/// The texts that several windows, widgets, managers and the login show alike, by their ids in the text bank.
 namespace TansyGame::UITexts {
 
 /// "Not enough materials": a tip of a cost that the player cannot pay.
@@ -22,6 +22,8 @@ constexpr int32_t kCancel = 1000184;
 /// "OK" and "Cancel" of a question's dialog.
 constexpr int32_t kDialogOk = 1000018;
 constexpr int32_t kDialogCancel = 1000084;
+/// "OK", on the one button of a notice, and on the questions of the partners' choice.
+constexpr int32_t kNoticeOk = 1000082;
 /// "Resets in {0}", with the time until a day's or a week's counts start again.
 constexpr int32_t kResetsIn = 1000119;
 /// "Ends in {0}", with the time until an activity or an offer ends.

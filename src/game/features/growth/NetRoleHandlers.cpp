@@ -19,6 +19,7 @@
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/TextManager.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -28,11 +29,9 @@ namespace ULogFile = OrvenKit::ULogFile;
 
 namespace {
 
-constexpr int32_t kTextChallengeTitle = 1000210;
 constexpr int32_t kTextChallengeContent = 3440001;
 constexpr int32_t kTextChallengeReason = 1010344;
 constexpr int32_t kTextChallengeUnsettled = 1010343;
-constexpr int32_t kNetRoleHandlersTextConfirm = 1000183;
 
 std::string_view Logged(const ResultTip* refusal)
 {
@@ -339,9 +338,8 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
                            : DBConfig::Language::GetStringFormat(kTextChallengeUnsettled, int32_t{msg.m_result});
     const std::string content =
         DBConfig::Language::GetStringFormat(kTextChallengeReason, TextManager::GetText(kTextChallengeContent), reason);
-    CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextChallengeTitle), content,
-                                   TextManager::GetText(kNetRoleHandlersTextConfirm), "",
-                                   OrvenKit::Delegate<>(BackToLobby), {}, ConfirmType::Yes);
+    CommonUtils::OpenConfirmWindow(TextManager::GetText(UITexts::kNotice), content, TextManager::GetText(UITexts::kOk),
+                                   "", OrvenKit::Delegate<>(BackToLobby), {}, ConfirmType::Yes);
 }
 
 } // namespace TansyGame

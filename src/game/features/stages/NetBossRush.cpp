@@ -32,7 +32,7 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kNetBossRushFinished = 1;
+constexpr int8_t kBossFightEnded = 1;
 constexpr int32_t kClaimed = -1;
 constexpr float kDamageUnit = 1000.0F;
 
@@ -127,7 +127,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     Send<Msg::U2G_BossRushStageEnd>({.type = curChallengeBosType,
                                      .cfgId = cfgId,
                                      .usedTime = time,
-                                     .result = kNetBossRushFinished,
+                                     .result = kBossFightEnded,
                                      .cheatValue = cheatValue,
                                      .harm = harm,
                                      .rewardCfgId = band});

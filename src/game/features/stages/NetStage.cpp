@@ -27,6 +27,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -46,7 +47,6 @@ constexpr int32_t kRatingEveryAwards = 3;
 constexpr int32_t kTextLobbyTitle = 1000134;
 constexpr int32_t kTextBackToLobby = 1010022;
 constexpr int32_t kTextBackToLobbyLater = 1010103;
-constexpr int32_t kNetStageTextConfirm = 1000018;
 
 } // namespace
 
@@ -336,7 +336,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
             DBConfig::Language::GetString(kTextLobbyTitle),
             DBConfig::Language::GetString(msg.m_result == Msg::StageEndRefusal::kToLobby ? kTextBackToLobby
                                                                                          : kTextBackToLobbyLater),
-            DBConfig::Language::GetString(kNetStageTextConfirm), "",
+            DBConfig::Language::GetString(UITexts::kDialogOk), "",
             Delegate<>([] { NetShell::current().ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
         break;
     default:

@@ -20,7 +20,7 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int8_t kNetStageChallengeCleared = 1;
+constexpr int8_t kChallengeCleared = 1;
 
 /// Bit p of the words, from the least significant bit of the first, is the stage at position p of the keys.
 void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionary<int32_t, bool>& flags)
@@ -106,7 +106,7 @@ void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_Stage
 
 void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg)
 {
-    if (msg.m_result == kNetStageChallengeCleared) {
+    if (msg.m_result == kChallengeCleared) {
         m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
     } else {
         CommonUtils::ShowRefusal(Msg::StageChallengeEndRefusal::TipOf(msg.m_result), true);

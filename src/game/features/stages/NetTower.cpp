@@ -26,7 +26,7 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kNetTowerCleared = 1;
+constexpr int8_t kFloorCleared = 1;
 
 } // namespace
 
@@ -178,7 +178,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg)
 
 void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
 {
-    if (msg.m_result == kNetTowerCleared) {
+    if (msg.m_result == kFloorCleared) {
         const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
         GetTowerInfo().m_id = msg.m_cfgId;
         Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);

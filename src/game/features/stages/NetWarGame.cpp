@@ -31,7 +31,7 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kWavesOfGroup = 1000;
-constexpr int8_t kNetWarGameFinished = 1;
+constexpr int8_t kChallengeEnded = 1;
 
 /// More waves first; of equal waves the quicker.
 template <class Entry>
@@ -96,7 +96,7 @@ void NetWarGame::RequestWarWaveSuccess(int32_t effectId)
 
 void NetWarGame::RequestWarChanllengeEnd()
 {
-    Send<Msg::U2G_WarChallengeEnd>({.result = kNetWarGameFinished});
+    Send<Msg::U2G_WarChallengeEnd>({.result = kChallengeEnded});
     ULogFile::sharedInstance().Log("RequestWarChanllengeEnd");
 }
 

@@ -11,6 +11,7 @@
 #include "game/net/Send.h"
 #include "game/net/WindowLink.h"
 #include "game/net/reconnect/Markers.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -26,8 +27,6 @@ constexpr float kNetStatusPeriod = 5;
 constexpr float kResponsePeriod = 1;
 constexpr int64_t kMinuteMS = 60'000;
 
-constexpr int32_t kTextNotice = 1000210;
-constexpr int32_t kNetReconnectorTextConfirm = 1000082;
 constexpr int32_t kTextLostAtLogin = 1010164;
 constexpr int32_t kTextLostInGame = 1000053;
 
@@ -208,9 +207,9 @@ void NetReconnector::ShowReturnToLoginStateMessageBox(const std::string& msg, bo
     }
     const bool isAtLogin = NetShell::current().curStateId() == GameStateId::Login;
     const int32_t lost = isAtLogin ? kTextLostAtLogin : kTextLostInGame;
-    windows.OpenConfirmWindow({.title = kTextNotice,
+    windows.OpenConfirmWindow({.title = UITexts::kNotice,
                                .content = kickoutCode ? KickOutText(*kickoutCode) : WindowLink::Text{lost},
-                               .yes = kNetReconnectorTextConfirm,
+                               .yes = UITexts::kNoticeOk,
                                .onYes = [=] {
                                    if (!isAtLogin) {
                                        TryReturnToLoginState(msg, logOutSDK);

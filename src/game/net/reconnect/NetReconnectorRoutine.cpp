@@ -17,8 +17,8 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kNetReconnectorRoutineRetries = 3;
-constexpr int32_t kNetReconnectorRoutineConnectTimeoutMS = 14000;
+constexpr int32_t kReconnectRetries = 3;
+constexpr int32_t kReconnectTimeoutMS = 14000;
 constexpr int32_t kServerPatienceSec = 10;
 constexpr int32_t kPlayerPatienceSec = 11;
 constexpr int32_t kDelayStepMS = 100;
@@ -96,7 +96,7 @@ Routine NetReconnector::Reconnect(int32_t startTimeInMS)
     if (IsNetworkConnected()) {
         co_await Wait(Marker::StillConnected);
     }
-    for (m_retriesLeft = kNetReconnectorRoutineRetries;;) {
+    for (m_retriesLeft = kReconnectRetries;;) {
         co_await Connect();
         co_await AwaitResult(startTimeInMS);
         if (m_attempt.succeeded) {
@@ -111,12 +111,11 @@ Routine NetReconnector::Reconnect(int32_t startTimeInMS)
             if (m_wantsRetry != true) {
                 break;
             }
-            m_retriesLeft = kNetReconnectorRoutineRetries;
+            m_retriesLeft = kReconnectRetries;
             ShowWaitingUI();
             ResetRetryCountForAllRequests();
         }
-        ULogFile::sharedInstance().Log("[NetReconnector] retry[{0}/{1}]...", m_retriesLeft,
-                                       kNetReconnectorRoutineRetries);
+        ULogFile::sharedInstance().Log("[NetReconnector] retry[{0}/{1}]...", m_retriesLeft, kReconnectRetries);
     }
     if (!TryReturnToLoginState("无法重连成功，退登录并关闭自动重连", false)) {
         RaiseError(kErrorNoWayBack, Marker::NoWayBack);
@@ -142,7 +141,7 @@ Routine NetReconnector::Connect()
 
     UDebug::Ensure(net.hasConnectionInfo() && net.ip() == m_ip && net.port() == m_port);
     net.SetIPAddress(m_ip, m_port);
-    net.AsyncConnect(kNetReconnectorRoutineConnectTimeoutMS);
+    net.AsyncConnect(kReconnectTimeoutMS);
     m_status = Status::Connecting;
     co_await Wait(Marker::Connecting);
 }

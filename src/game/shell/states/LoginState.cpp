@@ -17,6 +17,7 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
@@ -101,8 +102,6 @@ using UIElement = LoginWindow::UIElement;
 
 constexpr int32_t kTextGuestLostTitle = 3300023;
 constexpr int32_t kTextGuestLost = 1010721;
-constexpr int32_t kTextGuestLostYes = 1000018;
-constexpr int32_t kTextGuestLostNo = 1000084;
 
 /// The login mode of each account type, for a guest's binding that resumes.
 std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
@@ -304,8 +303,8 @@ void LoginState::DoLogin(LoginMode mode)
     if (mode == LoginMode::Guest && !m_flow.isLogining() && LoginPrefs::IsGuestAccountLost()) {
         ULogFile::sharedInstance().LogWarning("The guest's account kept here cannot be read back.");
         CommonUtils::OpenConfirmWindow(Language::GetString(kTextGuestLostTitle), Language::GetString(kTextGuestLost),
-                                       Language::GetString(kTextGuestLostYes), Language::GetString(kTextGuestLostNo),
-                                       [] {
+                                       Language::GetString(UITexts::kDialogOk),
+                                       Language::GetString(UITexts::kDialogCancel), [] {
                                            LoginPrefs::ForgetLostGuestAccount();
                                            if (const Shared<LoginState> state = Get()) {
                                                state->DoLogin(LoginMode::Guest);

@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kTextCount = 1000059;
 constexpr int32_t kTextAskEmptySlots = 1000546;
 constexpr int32_t kTextAskPurchase = 1000547;
-constexpr int32_t kTextBuyOk = 1000082;
 constexpr int32_t kHidden = 1;
 constexpr float kStartDelay = 0.1f;
 constexpr float kStartLatest = 0.2f;
@@ -199,8 +198,8 @@ void SelectPartnerWindow::ClickStart()
             kStartDelay, kStartLatest, UpdateType::LateUpdate);
     }};
     CommonUtils::OpenConfirmWindow(TextManager::GetText(UITexts::kNotice), TextManager::GetText(kTextAskEmptySlots),
-                                   TextManager::GetText(kTextBuyOk), TextManager::GetText(UITexts::kDialogCancel),
-                                   start);
+                                   TextManager::GetText(UITexts::kNoticeOk),
+                                   TextManager::GetText(UITexts::kDialogCancel), start);
 }
 
 void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCount, int32_t buyCount,
@@ -227,7 +226,7 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
     CommonUtils::OpenConfirmWindow(
         TextManager::GetText(UITexts::kNotice),
         DBConfig::Language::GetStringFormat(kTextAskPurchase, maxBuyCount - buyCount, maxBuyCount),
-        TextManager::GetText(kTextBuyOk), TextManager::GetText(UITexts::kDialogCancel), buy);
+        TextManager::GetText(UITexts::kNoticeOk), TextManager::GetText(UITexts::kDialogCancel), buy);
 }
 
 void SelectPartnerWindow::StartBattle(const Shared<Msg::BossRushInfo>& bossInfo)
