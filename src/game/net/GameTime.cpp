@@ -16,7 +16,6 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int32_t kUnknown = -1;
-constexpr int32_t kMinuteSeconds = 60;
 constexpr int32_t kWeekDays = 7;
 
 struct GameTimeState {
@@ -39,7 +38,7 @@ int32_t SystemSeconds()
 
 int32_t SecondsIntoDay(DateTime date)
 {
-    return date.hour() * HOUR_SECONDS + date.minute() * kMinuteSeconds + date.second();
+    return date.hour() * HOUR_SECONDS + date.minute() * MINUTE_SECONDS + date.second();
 }
 
 Vector4Int UntilMidnightAfter(int32_t days)
@@ -150,8 +149,8 @@ Vector4Int GetMonthRefreshTime()
 Vector4Int SplitTime(int32_t sec)
 {
     sec = std::max(sec, 0);
-    return {sec / DAY_SECONDS, sec % DAY_SECONDS / HOUR_SECONDS, sec % HOUR_SECONDS / kMinuteSeconds,
-            sec % kMinuteSeconds};
+    return {sec / DAY_SECONDS, sec % DAY_SECONDS / HOUR_SECONDS, sec % HOUR_SECONDS / MINUTE_SECONDS,
+            sec % MINUTE_SECONDS};
 }
 
 Vector4Int SplitTime(float sec)

@@ -10,6 +10,7 @@ namespace TansyGame::GameTime {
 constexpr int32_t DAY_SECONDS = 86400;
 constexpr int32_t HOUR_SECONDS = 3600;
 constexpr int32_t MINUTE_SECONDS = 60;
+constexpr int32_t HOUR_MINUTES = 60;
 /// The interval of a timer that follows the clock second by second.
 constexpr float kSecondTick = 1.0F;
 

@@ -58,7 +58,8 @@ std::string ConvertNumber(int64_t num, float unit)
 
 std::string GetTime(float time)
 {
-    return FormatFast("{0:D2}:{1:D2}", ToInt32(time / 60), ToInt32(std::fmod(time, 60.0F)));
+    return FormatFast("{0:D2}:{1:D2}", ToInt32(time / GameTime::MINUTE_SECONDS),
+                      ToInt32(std::fmod(time, static_cast<float>(GameTime::MINUTE_SECONDS))));
 }
 
 std::string GetShortTimeStr(int32_t timeSec)

@@ -12,8 +12,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kSecondsPerMinute = 60.0F;
-
 /// Seconds from now to a server time. A float holds today's server seconds only to 128 s, so the difference is taken
 /// in whole seconds first.
 float SecondsUntil(int32_t serverTime)
@@ -52,7 +50,7 @@ void PetGachaData::Begine(bool state)
             "pet factory {0} is not in the tables: its production runs without a length", m_id);
     }
     // Without its row a production has no length: it is done as it starts, and the server says what it gives.
-    m_leftTime = m_cfg ? static_cast<float>(m_cfg->CostTime) * kSecondsPerMinute : 0.0F;
+    m_leftTime = m_cfg ? static_cast<float>(m_cfg->CostTime) * GameTime::MINUTE_SECONDS : 0.0F;
     m_endtime = static_cast<float>(GameTime::GetServerTime(false) + static_cast<int32_t>(m_leftTime));
     UpdateSpeedCost();
     StartTickTime();
@@ -61,7 +59,7 @@ void PetGachaData::Begine(bool state)
 void PetGachaData::UpdateSpeedCost()
 {
     const int32_t perMinute = m_cfg ? (m_continueState ? m_cfg->OverclockImmediately : m_cfg->Immediately) : 0;
-    m_speedCostNum = perMinute * static_cast<int32_t>(std::ceil(m_leftTime / kSecondsPerMinute));
+    m_speedCostNum = perMinute * static_cast<int32_t>(std::ceil(m_leftTime / GameTime::MINUTE_SECONDS));
 }
 
 void PetGachaData::StartTickTime()

@@ -152,7 +152,7 @@ void ResCoin::FillEnergy(Ref<Transform> cell, Ref<UIText> num)
 
 void ResCoin::StartEnergyCountdown(Ref<UIText> countdown, Ref<UIText> num)
 {
-    const int32_t interval = DBConfig::Global::GetIntValue("EnergyAddTime") * 60;
+    const int32_t interval = DBConfig::Global::GetIntValue("EnergyAddTime") * GameTime::MINUTE_SECONDS;
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
     auto left =
         std::make_shared<float>(static_cast<float>(player.lastRecoverTime + interval - GameTime::GetServerTime(false)));

@@ -44,7 +44,6 @@ namespace {
 
 using BossState = BossRushWindow::BossState;
 
-constexpr int32_t kBossRushMinutesInHour = 60;
 constexpr float kHpRefreshSeconds = 1;
 constexpr float kTimeRefreshSeconds = 5;
 constexpr int32_t kBossRushPercent = 100;
@@ -218,8 +217,8 @@ void BossRushWindow::FillEntry(int32_t index, const Ref<Transform>& entry, int32
     const bool unselected = !m_CurBossInfo;
     if (state == BossState::NotBegin) {
         if (timeText) {
-            timeText->SetText(UIValues::TwoDigits(boss->TimeStart / kBossRushMinutesInHour) + ":" +
-                              UIValues::TwoDigits(boss->TimeStart % kBossRushMinutesInHour));
+            timeText->SetText(UIValues::TwoDigits(boss->TimeStart / GameTime::HOUR_MINUTES) + ":" +
+                              UIValues::TwoDigits(boss->TimeStart % GameTime::HOUR_MINUTES));
         }
     } else if (timeText) {
         timeText->SetText("");

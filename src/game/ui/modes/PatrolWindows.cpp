@@ -36,7 +36,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kExperience = 101;
-constexpr int32_t kPatrolMinutesInHour = 60;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
 
@@ -145,7 +144,7 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
 
 int32_t PatrolRewards::PerHour(int32_t perPeriod, int32_t unitMinutes, int32_t bonusPercent)
 {
-    const int32_t periodsInHour = unitMinutes > 0 ? kPatrolMinutesInHour / unitMinutes : 0;
+    const int32_t periodsInHour = unitMinutes > 0 ? GameTime::HOUR_MINUTES / unitMinutes : 0;
     return Raised(bonusPercent, perPeriod * periodsInHour);
 }
 
@@ -163,7 +162,7 @@ void PatrolWindow::OnAwake()
     WhileAlive(Sig().MainStage.RefreshPatrolReward.Subscribe(this, &PatrolWindow::Refresh));
     m_PatrolMaxTime->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextMaxHours),
-                                          UnitMinutes() * DBConfig::Global::GetAfkTimeMax() / kPatrolMinutesInHour));
+                                          UnitMinutes() * DBConfig::Global::GetAfkTimeMax() / GameTime::HOUR_MINUTES));
 }
 
 void PatrolWindow::OnEnabled()

@@ -17,6 +17,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointBadges.h"
 #include "game/messages/MedalMessages.h"
+#include "game/net/GameTime.h"
 #include "game/tables/Global.h"
 #include "game/tables/Pets.h"
 #include "game/tables/PetsEffect.h"
@@ -529,7 +530,7 @@ void PetFactoryComponent::OnTick()
         m_lastTime = left;
         if (left > 0) {
             m_time->SetText(CommonUtils::GetShortTimeStr(left));
-            const float total = static_cast<float>(m_data->cfg()->CostTime) * 60;
+            const float total = static_cast<float>(m_data->cfg()->CostTime) * GameTime::MINUTE_SECONDS;
             m_timeBar->SetFillAmount(total > 0 ? 1 - left / total : 1);
             m_refreshUI = false;
         }

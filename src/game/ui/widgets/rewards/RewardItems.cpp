@@ -65,8 +65,10 @@ void ShowItemPairs(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>
 std::string TomorrowText(float seconds)
 {
     const int32_t whole = std::max(0, static_cast<int32_t>(seconds));
-    return DBConfig::Language::GetStringFormat(kTextTomorrow, fmt::format("{:02}", whole / 3600),
-                                               fmt::format("{:02}", whole / 60 % 60), fmt::format("{:02}", whole % 60));
+    return DBConfig::Language::GetStringFormat(
+        kTextTomorrow, fmt::format("{:02}", whole / GameTime::HOUR_SECONDS),
+        fmt::format("{:02}", whole / GameTime::MINUTE_SECONDS % GameTime::HOUR_MINUTES),
+        fmt::format("{:02}", whole % GameTime::MINUTE_SECONDS));
 }
 
 // -- Funds -----------------------------------------------------------------------------------------------------------
