@@ -22,7 +22,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr float kPercentScale = 100;
 constexpr float kFullCircle = 360;
 constexpr float kLeastRadius = 0.5F;
 constexpr float kArrived = 0.5F;
@@ -230,7 +229,7 @@ void MoveToRandomPointNode::OnStop()
 UseWhenLowNode::UseWhenLowNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
       gamePassTime(DBConfig::FromMilliseconds(cfg->Para2)),
-      bloodPercent(static_cast<float>(cfg->Para3) / kPercentScale),
+      bloodPercent(DBConfig::FromHundredths(cfg->Para3)),
       useInterval(DBConfig::FromMilliseconds(cfg->Para4))
 {}
 

@@ -17,6 +17,7 @@
 #include "game/tables/Role.h"
 #include "game/tables/system/Head.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/units/PlayerUnit.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
@@ -24,7 +25,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kArenaBattlePercent = 100;
 /// A leader's full-length picture, when it has one.
 void ShowLeader(Ref<Image> picture, const Row<DBConfig::Role>& role)
 {
@@ -50,7 +50,7 @@ void ArenaBattlePlayerComponent::ShowHp(float hp, float maxHp)
 {
     const float part = maxHp > 0 ? hp / maxHp : 0;
     m_progress->SetFillAmount(part);
-    m_hpValue->SetText(StringUtils::Format("{0}%", ToInt32(part * kArenaBattlePercent)));
+    m_hpValue->SetText(StringUtils::Format("{0}%", ToInt32(part * UIValues::kPercent)));
 }
 
 ENGINE_REGISTER(ArenaBattleWindow)

@@ -20,6 +20,7 @@
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/battle/BattleHudWidgets.h"
 #include "game/ui/battle/BattleWindow.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/core/locale/LocalPrefs.h"
@@ -191,7 +192,7 @@ void BattleWindow::ShowSkillSummary()
             if (slider) {
                 slider->SetValue(static_cast<float>(share));
             }
-            SetText(row, "value", StringUtils::Format("{0:F1}%", share * 100));
+            SetText(row, "value", StringUtils::Format("{0:F1}%", share * UIValues::kPercent));
         }
         const std::string_view icon = DBConfig::Global::GetStringValue(StringUtils::Format("HudDamage_{0}", data.key));
         if (!icon.empty()) {

@@ -6,6 +6,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UIValues.h"
 #include "game/units/PlayerUnit.h"
 
 #include <vector>
@@ -36,7 +37,7 @@ void SkillHurt::Show(int32_t showId, int32_t showType, double hurt, double total
     skillHurt->SetText(CommonUtils::ConvertNumber(static_cast<int64_t>(hurt), 100000));
     const auto share = static_cast<float>(hurt / total);
     slider->SetValue(share);
-    sliderValue->SetText(StringUtils::Format("{0}%", StringUtils::Format("{0:F}", share * 100)));
+    sliderValue->SetText(StringUtils::Format("{0}%", StringUtils::Format("{0:F}", share * UIValues::kPercent)));
     superSkill->SetActive(showType == kSuperSkill);
     normalSkill->SetActive(showType != kSuperSkill);
 }

@@ -46,7 +46,6 @@ using BossState = BossRushWindow::BossState;
 
 constexpr float kHpRefreshSeconds = 1;
 constexpr float kTimeRefreshSeconds = 5;
-constexpr int32_t kBossRushPercent = 100;
 
 constexpr int32_t kTextAttempts = 1000059;
 constexpr int32_t kTextGone = 1000704;
@@ -345,7 +344,7 @@ void BossRushWindow::SetBossHP()
     const float health = HealthOf(*boss);
     m_HpBar->SetFillAmount(health);
     m_TxtHpProgress->SetText(health <= 0 ? std::string("0%")
-                                         : OrvenKit::StringUtils::Format("{0:F2}%", health * kBossRushPercent));
+                                         : OrvenKit::StringUtils::Format("{0:F2}%", health * UIValues::kPercent));
 }
 
 void BossRushWindow::SetTime()

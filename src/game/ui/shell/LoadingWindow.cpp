@@ -2,17 +2,12 @@
 
 #include "engine/core/Arithmetic.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <cmath>
 
 namespace TansyGame {
-
-namespace {
-
-constexpr int32_t kComplete = 100;
-
-} // namespace
 
 ENGINE_REGISTER(LoadingWindow)
 {
@@ -37,13 +32,13 @@ void LoadingWindow::OnDisabled()
 
 void LoadingWindow::SetProgress(float progress, bool autoClose)
 {
-    const float scaled = progress * kComplete;
-    const int32_t percent = std::isfinite(scaled) ? std::clamp(ToInt32(scaled), 0, kComplete) : 0;
+    const float scaled = progress * UIValues::kPercent;
+    const int32_t percent = std::isfinite(scaled) ? std::clamp(ToInt32(scaled), 0, UIValues::kPercent) : 0;
     if (std::exchange(m_ProgressValue, percent) != percent) {
         m_TxtProgressValue->SetText(StringUtils::FormatFast("{0}%", percent));
         m_ImgProgressValue->SetFillAmount(progress);
     }
-    if (autoClose && percent == kComplete) {
+    if (autoClose && percent == UIValues::kPercent) {
         Close();
     }
 }

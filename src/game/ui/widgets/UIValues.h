@@ -12,6 +12,9 @@
 /// goods bought, and numbers in their texts.
 namespace TansyGame::UIValues {
 
+/// The whole in percent, by which a share of 1 shows as "100%".
+constexpr int32_t kPercent = 100;
+
 /// The player's level as the lobby shows it.
 int32_t PlayerLevel();
 /// The player's code, by which ranks and chats tell the player's own rows.
