@@ -12,6 +12,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/EquipFortifyVibration.h"
 #include "game/tables/growth/EquipFortify.h"
+#include "game/tables/growth/LevelledProperties.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
@@ -25,7 +26,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEquipRefineBreakthrough = 1;
 constexpr int32_t kReachedQuality = 20;
 
 constexpr int32_t kTextStageLevel = 1000751;
@@ -131,7 +131,7 @@ int32_t EquipRefineWindow::ReachableLevel(int32_t slot, int32_t level)
             break;
         }
         const Row<DBConfig::EquipFortify> next = DBConfig::EquipFortify::Get(row->id + 1);
-        if (!next || row->IfBreak == kEquipRefineBreakthrough) {
+        if (!next || row->IfBreak == DBConfig::kNextIsBreakthrough) {
             break;
         }
         reached = next->Level;
@@ -195,7 +195,7 @@ void EquipRefineWindow::ShowSlot(int32_t slot)
         nextBlock->SetActive(false);
         UIExtension::Show(m_CostList, false);
     }
-    const bool isBreak = current && current->IfBreak == kEquipRefineBreakthrough;
+    const bool isBreak = current && current->IfBreak == DBConfig::kNextIsBreakthrough;
     UIExtension::Show(m_BtnBreak, next && isBreak);
     UIExtension::Show(m_BtnRefine, next && !isBreak);
     UIExtension::Show(m_BtnRefine10, next && !isBreak);

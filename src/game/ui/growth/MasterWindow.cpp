@@ -17,6 +17,7 @@
 #include "game/tables/growth/LeaderLevel.h"
 #include "game/tables/growth/LeaderSkill.h"
 #include "game/tables/growth/LeaderTrammels.h"
+#include "game/tables/growth/LevelledProperties.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr int32_t kTextFollowed = 1010209;
 constexpr int32_t kTextUnfollowed = 1010210;
 constexpr int32_t kTextFighting = 1010211;
-constexpr int32_t kMasterBreakthrough = 1;
 constexpr float kHundredths = 100.0f;
 
 using UIExtension::Show;
@@ -244,8 +244,8 @@ void MasterWindow::ShowProperties()
     Show(m_max_lv_node, isHighest);
     // Without a next level both buttons stay hidden, so that none asks for a level that has no row.
     if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv); row && !isHighest) {
-        Show(m_break_up_Btn, row->IfBreak == kMasterBreakthrough);
-        Show(m_level_up_Btn, row->IfBreak != kMasterBreakthrough);
+        Show(m_break_up_Btn, row->IfBreak == DBConfig::kNextIsBreakthrough);
+        Show(m_level_up_Btn, row->IfBreak != DBConfig::kNextIsBreakthrough);
     }
     if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv)) {
         bool isCovered1 = true;

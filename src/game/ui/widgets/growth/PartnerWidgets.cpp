@@ -16,6 +16,7 @@
 #include "game/tables/PartnerStars.h"
 #include "game/tables/Role.h"
 #include "game/tables/Skill.h"
+#include "game/tables/growth/LevelledProperties.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
@@ -371,7 +372,7 @@ void PartnerGrowPageComponent::ShowLevelPage()
     }
     m_normalGroup->SetActive(true);
     m_maxGroup->SetActive(false);
-    const bool isBreak = current && current->IfBreak == 1;
+    const bool isBreak = current && current->IfBreak == DBConfig::kNextIsBreakthrough;
     UIExtension::Show(m_breakBtn, isBreak);
     UIExtension::Show(m_levelUpBtn, !isBreak);
     m_curLevel->SetText(fmt::format("Lv.{}", data->level()));
