@@ -22,14 +22,13 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/units/UnitPropType.h"
 #include <algorithm>
 #include <map>
 
 namespace TansyGame {
 
 namespace {
-
-constexpr int32_t kCollectionDetailAttackProperty = 103;
 
 constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
 constexpr int32_t kTextLevelCap = 1010170;
@@ -316,7 +315,8 @@ void CollectionDetailWindow::ShowBaseProperty(int32_t star, int32_t lv, bool isN
         return;
     }
     m_TxtBaseProperty->SetText(shown);
-    UISprites::SetSprite(m_ImgBasePropertyIcon, "@Common", property == kCollectionDetailAttackProperty ? "ATK" : "HP");
+    UISprites::SetSprite(m_ImgBasePropertyIcon, "@Common",
+                         property == static_cast<int32_t>(UnitPropTypeCfgId::ATK) ? "ATK" : "HP");
 }
 
 void CollectionDetailWindow::SetUpStarCost(int32_t star)

@@ -22,6 +22,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/units/UnitPropType.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -32,7 +33,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kEquipLevelIdsPerGroup = 1000;
-constexpr int32_t kEquipAttackProperty = 103;
 constexpr int32_t kBreaksDown = 1;
 
 constexpr int32_t kEquipTextQualityBefore = 1000252;
@@ -241,7 +241,8 @@ void EquipDetailWindow::Fill()
     const List<DBConfig::PropertyValue> properties = DBConfig::Equip::GetBaseProperty(m_equip->m_cfgId, level);
     if (properties.Count() > 0) {
         const auto [property, value] = properties[0];
-        UISprites::SetSprite(m_propertyIcon, "@Common", property == kEquipAttackProperty ? "ATK" : "HP");
+        UISprites::SetSprite(m_propertyIcon, "@Common",
+                             property == static_cast<int32_t>(UnitPropTypeCfgId::ATK) ? "ATK" : "HP");
         m_propertyValye->SetText(std::to_string(value));
     }
     if (item) {

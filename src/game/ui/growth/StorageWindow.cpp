@@ -25,6 +25,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/units/UnitPropType.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -40,16 +41,13 @@ constexpr int32_t kTextItemsTitle = 1000109;
 constexpr int32_t kTextSlot7Locked = 1000787;
 constexpr int32_t kTextSlot8Locked = 1000788;
 constexpr int32_t kShownInBag = 1;
-constexpr int32_t kMaxHp = 102;
-constexpr int32_t kAtk = 103;
-constexpr int32_t kDef = 104;
 constexpr float kTweenSeconds = 0.5F;
 constexpr float kTweenScale = 1.2F;
 
-float PropertyOf(const PlayerData& player, int32_t id)
+float PropertyOf(const PlayerData& player, UnitPropTypeCfgId id)
 {
     float value = 0;
-    player.allProperty().TryGetValue(id, value);
+    player.allProperty().TryGetValue(static_cast<int32_t>(id), value);
     return value;
 }
 
@@ -278,9 +276,9 @@ void StorageWindow::OnClickSort()
 void StorageWindow::UpdateProperty()
 {
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
-    const float hp = PropertyOf(player, kMaxHp);
-    const float atk = PropertyOf(player, kAtk);
-    const float def = PropertyOf(player, kDef);
+    const float hp = PropertyOf(player, UnitPropTypeCfgId::MAX_HP);
+    const float atk = PropertyOf(player, UnitPropTypeCfgId::ATK);
+    const float def = PropertyOf(player, UnitPropTypeCfgId::DEF);
     DoPropertyTween(m_HP, m_OldHp, hp);
     DoPropertyTween(m_ATK, m_oldAtk, atk);
     DoPropertyTween(m_DEF, m_oldDef, def);
