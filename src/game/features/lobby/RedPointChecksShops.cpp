@@ -46,10 +46,6 @@ namespace {
 constexpr int32_t kEquipLevelsOfGroup = 1000;
 constexpr int32_t kMixByQualityAndRank = 2;
 constexpr int32_t kMixBySelf = 0;
-constexpr int32_t kGoldShop = 2;
-constexpr int32_t kDayWelfareShop = 4;
-constexpr int32_t kWeekWelfareShop = 5;
-constexpr int32_t kMonthWelfareShop = 6;
 constexpr int32_t kBasicGacha = 1;
 constexpr int32_t kActivityMenuButton = 16;
 constexpr int32_t kActivityCondition = 2;
@@ -248,17 +244,17 @@ int32_t CheckRandomShopFree(const SValue& para)
 
 int32_t CheckGoldShopFree(const SValue& para)
 {
-    return ShopOfType(para, kGoldShop);
+    return ShopOfType(para, DBConfig::Shop::kGoldShop);
 }
 
 int32_t CheckDayWelfareFree(const SValue& para)
 {
-    return ShopOfType(para, kDayWelfareShop);
+    return ShopOfType(para, DBConfig::Shop::kDayWelfareShop);
 }
 
 int32_t CheckWeekWelfareFree(const SValue& para)
 {
-    return ShopOfType(para, kWeekWelfareShop);
+    return ShopOfType(para, DBConfig::Shop::kWeekWelfareShop);
 }
 
 int32_t CheckMonthWelfareFree(const SValue& para)
@@ -266,7 +262,7 @@ int32_t CheckMonthWelfareFree(const SValue& para)
     if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kSupplyCard) < 1) {
         return 0;
     }
-    return ShopOfType(para, kMonthWelfareShop);
+    return ShopOfType(para, DBConfig::Shop::kMonthWelfareShop);
 }
 
 int32_t CheckWelfareOneBox(int32_t box)

@@ -37,7 +37,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGoldShop = 2;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
 constexpr int32_t kTextShakesLeft = 1000059;
@@ -182,7 +181,7 @@ ENGINE_REGISTER(QuickBuyGoldWindow)
 
 void QuickBuyGoldWindow::OnBeforeOpen()
 {
-    const List<Row<DBConfig::Shop>> rows = DBConfig::Shop::GetShopGoodsByType(kGoldShop);
+    const List<Row<DBConfig::Shop>> rows = DBConfig::Shop::GetShopGoodsByType(DBConfig::Shop::kGoldShop);
     m_GoldShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {

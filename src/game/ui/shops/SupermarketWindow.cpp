@@ -44,9 +44,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSupermarketGoldShop = 2;
-constexpr int32_t kChapterGifts = 3;
-constexpr int32_t kNormalShop = 9;
 constexpr int32_t kSupermarketGachaMenu = 100018;
 /// The menu row of the draws, which opens this page on them.
 constexpr int32_t kTextRefreshIn = 1000343;
@@ -80,7 +77,7 @@ ENGINE_REGISTER(SupermarketWindow)
 
 void SupermarketWindow::OnAwake()
 {
-    m_ChapterShopGoods = DBConfig::Shop::GetShopGoodsByType(kChapterGifts);
+    m_ChapterShopGoods = DBConfig::Shop::GetShopGoodsByType(DBConfig::Shop::kChapterGifts);
     UIExtension::OnClickSet(m_BtnLeft, [this] { MoveChapter(-1); });
     UIExtension::OnClickSet(m_BtnRight, [this] { MoveChapter(1); });
 }
@@ -289,7 +286,7 @@ void SupermarketWindow::MoveChapter(int32_t step)
 
 void SupermarketWindow::RefreshGoldShop()
 {
-    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(kSupermarketGoldShop);
+    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(DBConfig::Shop::kGoldShop);
     m_GoldShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {
@@ -301,7 +298,7 @@ void SupermarketWindow::RefreshGoldShop()
 
 void SupermarketWindow::RefreshNormalShop()
 {
-    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(kNormalShop);
+    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(DBConfig::Shop::kNormalShop);
     m_NormalShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {
@@ -338,9 +335,9 @@ void SupermarketWindow::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfo
     if (!row) {
         return;
     }
-    if (row->Type == kSupermarketGoldShop) {
+    if (row->Type == DBConfig::Shop::kGoldShop) {
         RefreshGoldShop();
-    } else if (row->Type == kChapterGifts) {
+    } else if (row->Type == DBConfig::Shop::kChapterGifts) {
         SetChapterGift();
     }
 }

@@ -36,9 +36,6 @@ constexpr int32_t WelfareShopLanguageId_Day = 1000025;
 constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
 constexpr int32_t LanguageId_Free = 1000033;
-constexpr int32_t kDayShop = 4;
-constexpr int32_t kWeekShop = 5;
-constexpr int32_t kMonthShop = 6;
 constexpr int32_t kItemCells = 3;
 constexpr int32_t kWelfareShopTextTopUpDays = 3700547;
 constexpr int32_t kWelfareShopTextBoxDays = 3700548;
@@ -105,7 +102,8 @@ void WelfareShop::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyRes
         return;
     }
     m_buy.Set(msg.m_cfgId, m_buy.GetValueOrDefault(msg.m_cfgId) + 1);
-    if (row->Type == kDayShop || row->Type == kWeekShop || row->Type == kMonthShop) {
+    if (row->Type == DBConfig::Shop::kDayWelfareShop || row->Type == DBConfig::Shop::kWeekWelfareShop ||
+        row->Type == DBConfig::Shop::kMonthWelfareShop) {
         SetShopGoodsList(GoodsOf(row->Type));
     }
 }
@@ -136,21 +134,24 @@ void WelfareShop::OnDayShop()
 {
     const Vector4Int left = GameTime::GetDayRefreshTime();
     ShowTab(m_DayBg, WelfareShopLanguageId_Day,
-            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kDayShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
+            DBConfig::Shop::kDayWelfareShop);
 }
 
 void WelfareShop::OnWeekShop()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
     ShowTab(m_WeekBg, LanguageId_Week,
-            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kWeekShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
+            DBConfig::Shop::kWeekWelfareShop);
 }
 
 void WelfareShop::OnMonthShop()
 {
     const Vector4Int left = GameTime::GetMonthRefreshTime();
     ShowTab(m_MonthBg, LanguageId_Month,
-            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)), kMonthShop);
+            DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
+            DBConfig::Shop::kMonthWelfareShop);
 }
 
 void WelfareShop::ShowTab(Ref<SceneObject> background, int32_t title, std::string_view time, int32_t type)
@@ -216,9 +217,10 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     if (RedPointSystem::valid() && cell->Find("RedPoint")) {
         RedPointSystem& badges = RedPointSystem::sharedInstance();
         badges.UnregisterRedPoint(cell, true);
-        const auto [cond, id] = row->Type == kDayShop    ? std::pair{CondType::DayWelfareFree, 10018}
-                                : row->Type == kWeekShop ? std::pair{CondType::WeekWelfareFree, 10020}
-                                                         : std::pair{CondType::MonthWelfareFree, 10022};
+        const auto [cond, id] =
+            row->Type == DBConfig::Shop::kDayWelfareShop    ? std::pair{CondType::DayWelfareFree, 10018}
+            : row->Type == DBConfig::Shop::kWeekWelfareShop ? std::pair{CondType::WeekWelfareFree, 10020}
+                                                            : std::pair{CondType::MonthWelfareFree, 10022};
         badges.BindRedPointPara(cell, cond, SValue::Ctor(row), id);
     }
     const int32_t id = row->id;
