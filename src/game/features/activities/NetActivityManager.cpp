@@ -20,13 +20,6 @@ namespace TansyGame {
 using namespace OrvenKit;
 using Engine::Shared;
 
-namespace {
-
-constexpr int32_t kStartedByServer = 0;
-constexpr int32_t kStartedWithTheRole = 1;
-
-} // namespace
-
 void NetActivityManager::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();

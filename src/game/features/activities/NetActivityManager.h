@@ -112,6 +112,9 @@ public:
     std::tuple<int32_t, int32_t, Row<DBConfig::ActivityTvTotal>> GetLoopDay(Row<DBConfig::ActivityTv> tvCfg) const;
     /// Whole seconds left on the player's monthly card `id`, never below 0; 0 without the card.
     int32_t GetMonthCardLeftTime(int32_t id) const;
+    /// An activity's `StartType`: on the server's schedule, or at its days since the role was made.
+    static constexpr int32_t kStartedByServer = 0;
+    static constexpr int32_t kStartedWithTheRole = 1;
 
 protected:
     void OnInitialize() override;
