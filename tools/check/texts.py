@@ -5,7 +5,7 @@ A tip or a label whose id has no row shows nothing at all, so the player never h
 code names its texts by number (`constexpr int32_t kTextRestored = 1010045;`), so every seven-digit number of src/game
 and tools/devserver that lies in a block of ids that the texts use is taken for a text id; the tips of the refusals
 that schema/messages declares have a game test of their own. Round millions are counts and scales. A number that
-starts a numbered series (`kQualityBefore + tier`) names no row itself: it is listed below with the first row that
+starts a numbered series (`kBeforeQualityNames + tier`) names no row itself: it is listed below with the first row that
 the code reaches from it, and that row must be there.
 
     tools/check/texts.py

@@ -49,5 +49,8 @@ constexpr int32_t kNotice = 1000210;
 constexpr int32_t kActivated = 1000587;
 /// "{0} {1}", a count and what it counts, which Chinese writes with no space between them: "5400金币".
 constexpr int32_t kCountOf = 1010786;
+/// The id before the names of the qualities that the equipment's and the collections' details show: the name of tier
+/// 1, "Common", is the next, and tier 6's "Mythic" the last.
+constexpr int32_t kBeforeQualityNames = 1000252;
 
 } // namespace TansyGame::UITexts

@@ -43,7 +43,6 @@ namespace TansyGame::RedPointChecks {
 
 namespace {
 
-constexpr int32_t kEquipLevelsOfGroup = 1000;
 constexpr int32_t kMixByQualityAndRank = 2;
 constexpr int32_t kMixBySelf = 0;
 constexpr int32_t kBasicGacha = 1;
@@ -131,7 +130,8 @@ int32_t CheckOneEquipUpLevel(const Msg::Equip* equip)
     if (!worn || equip->m_level >= cfg->MaxLv) {
         return 0;
     }
-    const Row<DBConfig::EquipLv> level = DBConfig::EquipLv::Get(cfg->GroupLv * kEquipLevelsOfGroup + equip->m_level);
+    const Row<DBConfig::EquipLv> level =
+        DBConfig::EquipLv::Get(cfg->GroupLv * DBConfig::EquipLv::kIdsPerGroup + equip->m_level);
     if (ItemNum(level->CostId1) < level->CostNum1) {
         return 0;
     }

@@ -30,7 +30,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
 constexpr int32_t kTextLevelCap = 1010170;
 constexpr int32_t kTextStarCap = 1010171;
 constexpr int32_t kTextMaterialsShort = 1010172;
@@ -232,7 +231,7 @@ void CollectionDetailWindow::RefreshInfo()
 
     UISprites::SetSprite(m_Quality, "@Setting",
                          fmt::format("quality_{}", cfg.Quality / CommonUtils::kQualitiesPerTier - 1));
-    m_QualityName->SetTextById(kCollectionDetailTextQualityBefore + cfg.Quality / CommonUtils::kQualitiesPerTier);
+    m_QualityName->SetTextById(UITexts::kBeforeQualityNames + cfg.Quality / CommonUtils::kQualitiesPerTier);
 
     const int32_t cap = collections.GetMaxLv(cfg.id);
     m_ObjMax->SetActive(m_CurType == WindowType::Active);

@@ -32,10 +32,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEquipLevelIdsPerGroup = 1000;
 constexpr int32_t kBreaksDown = 1;
 
-constexpr int32_t kEquipTextQualityBefore = 1000252;
 constexpr int32_t kTipPieceAtTopLevel = 1010002;
 
 constexpr int32_t kTextResetTitle = 1000221;
@@ -63,7 +61,7 @@ std::vector<std::pair<int32_t, int32_t>> LevelCosts(const DBConfig::EquipLv& row
 
 Row<DBConfig::EquipLv> EquipLevelRow(const DBConfig::Equip& equip, int32_t level)
 {
-    return DBConfig::EquipLv::Get(equip.GroupLv * kEquipLevelIdsPerGroup + level);
+    return DBConfig::EquipLv::Get(equip.GroupLv * DBConfig::EquipLv::kIdsPerGroup + level);
 }
 
 /// Pairs until the first without an item or a count.
@@ -250,7 +248,7 @@ void EquipDetailWindow::Fill()
         m_desc->SetTextById(item->Des);
         const int32_t tier = item->Quality / CommonUtils::kQualitiesPerTier;
         UISprites::SetSprite(m_equipQual, "@Setting", fmt::format("quality_{}", tier - 1));
-        m_txtQual->SetTextById(kEquipTextQualityBefore + tier);
+        m_txtQual->SetTextById(UITexts::kBeforeQualityNames + tier);
     }
     m_showItem->SetEquip(m_equip, true);
     m_level->SetText(DBConfig::Language::GetStringFormat(UITexts::kLevelOfMost, level, equip->MaxLv));
