@@ -16,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UILists.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/services/Timer.h"
 
@@ -139,7 +140,7 @@ void LoopActivityWindow::OpenActivity()
     if (const Ref<Toggle> first = cells->child(0)->GetComponent<Toggle>()) {
         first->SetOnSilently(false);
         first->SetOn(true);
-        m_ScrollViewNevigation->ScrollToCell(0, 0.1F);
+        m_ScrollViewNevigation->ScrollToCell(0, UILists::kScrollToCellSeconds);
     }
 }
 

@@ -35,7 +35,6 @@ constexpr int32_t kByQualityAndRank = 2;
 
 constexpr float kEquipMixMaskSeconds = 1.1F;
 constexpr float kAfterMixSeconds = 1.0F;
-constexpr float kEquipMixMaxDelay = 0.2F;
 
 constexpr int32_t kTextMaxLevel = 1000108;
 constexpr int32_t kTextByQuality = 1000190;
@@ -526,8 +525,8 @@ void EquipMixWindow::ShowMask()
     Show(m_Mask, true);
     OrvenKit::DeferredActionQueue::Cancel(m_hideMask);
     m_hideMask = OrvenKit::DeferredActionQueue::PostSmoothAction(
-        this, [this] { Show(m_Mask, false); }, kEquipMixMaskSeconds, kEquipMixMaxDelay, UpdateType::LateUpdate,
-        TimeType::RealTime);
+        this, [this] { Show(m_Mask, false); }, kEquipMixMaskSeconds, OrvenKit::DeferredActionQueue::kDefaultMaxDelay,
+        UpdateType::LateUpdate, TimeType::RealTime);
 }
 
 void EquipMixWindow::Mix()
@@ -567,7 +566,7 @@ void EquipMixWindow::MixSucceeded()
             RefreshMix();
             RefreshList();
         },
-        kAfterMixSeconds, kEquipMixMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+        kAfterMixSeconds, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
 }
 
 void EquipMixWindow::MixFailed()

@@ -42,7 +42,6 @@ constexpr float kEntryInterval = 0.05F;
 constexpr float kPoolInterval = 0.01F;
 constexpr float kRareDelay = 0.3F;
 constexpr float kButtonsDelay = 0.5F;
-constexpr float kGachaMaxDelay = 0.2F;
 
 constexpr int8_t kOneReplace = 1;
 constexpr int8_t kOneCost = 2;
@@ -349,7 +348,7 @@ void GachaWindow::AfterRare(int32_t index, Ref<Transform> entry)
                 EndCheck(index);
             }
         },
-        kRareDelay, kGachaMaxDelay, UpdateType::LateUpdate, TimeType::RealTime));
+        kRareDelay, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime));
 }
 
 void GachaWindow::EndCheck(int32_t index)
@@ -357,8 +356,8 @@ void GachaWindow::EndCheck(int32_t index)
     if (m_ShowList.size() == m_awards.size()) {
         if (index + 1 == static_cast<int32_t>(m_ShowList.size())) {
             m_pending.push_back(OrvenKit::DeferredActionQueue::PostSmoothAction(
-                this, [this] { ShowBuyButtons(); }, kButtonsDelay, kGachaMaxDelay, UpdateType::LateUpdate,
-                TimeType::RealTime));
+                this, [this] { ShowBuyButtons(); }, kButtonsDelay, OrvenKit::DeferredActionQueue::kDefaultMaxDelay,
+                UpdateType::LateUpdate, TimeType::RealTime));
         }
         return;
     }

@@ -10,6 +10,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/lobby/TopResWindow.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UILists.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,6 @@ constexpr int32_t kPropertyLine = 1;
 constexpr int32_t kSkillLine = 2;
 constexpr std::array<int32_t, 3> kLevelTalentTopRes{200002, 202, 201};
 constexpr float kScrollSpeed = 2000;
-constexpr float kLevelTalentScrollSeconds = 0.1f;
 constexpr int32_t kRungsAhead = 2;
 
 } // namespace
@@ -159,7 +159,7 @@ void LevelTalentWindow::ScrollToCell()
         }
     }
     listToIndex = std::clamp(count + kRungsAhead - next, 0, count - 1);
-    m_LoopList->view()->ScrollToCellWithinTime(listToIndex, kLevelTalentScrollSeconds);
+    m_LoopList->view()->ScrollToCellWithinTime(listToIndex, UILists::kScrollToCellSeconds);
 }
 
 } // namespace TansyGame

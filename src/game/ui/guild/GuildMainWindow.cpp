@@ -20,6 +20,7 @@
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/guild/GuildTaskWindow.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UILists.h"
 #include "kit/base/runtime/text/Format.h"
 
 namespace TansyGame {
@@ -32,7 +33,6 @@ constexpr int32_t kTipShopSoon = 1000556;
 constexpr int32_t kTextGaveEnergy = 1000445;
 constexpr int32_t kTextNameless = 1000230;
 constexpr int32_t kTextEnergyInAll = 3706046;
-constexpr float kGuildMainScrollSeconds = 0.1F;
 
 int32_t AskLimit()
 {
@@ -214,7 +214,7 @@ void GuildMainWindow::SetMessage()
         m_ChatEmpty->SetActive(count == 0);
     }
     if (count > 0) {
-        m_ScrollViewNevigation->ScrollToCell(count - 1, kGuildMainScrollSeconds);
+        m_ScrollViewNevigation->ScrollToCell(count - 1, UILists::kScrollToCellSeconds);
     }
 }
 

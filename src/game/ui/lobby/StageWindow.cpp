@@ -12,6 +12,7 @@
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UILists.h"
 
 #include <cmath>
 
@@ -19,7 +20,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kStageSnapSeconds = 0.1F;
 constexpr int32_t kTextClearToOpen = 3400013;
 constexpr int32_t kTextStageOpensAtLevel = 3400014;
 constexpr float kLargest = 0.5F;
@@ -245,7 +245,7 @@ void StageWindow::SettleOn(int32_t index)
     m_SelectedIndex = index;
     SFX::PostUI("slide_set");
     // The stage in the middle is that of the cell after the first in sight.
-    m_ScrollRect->ScrollToCellWithinTime(index, kStageSnapSeconds);
+    m_ScrollRect->ScrollToCellWithinTime(index, UILists::kScrollToCellSeconds);
     ShowDetails(index);
     isAutoSelect = m_Scrolling = false;
     m_ScrollAnima->SetActive(false);

@@ -18,6 +18,7 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UILists.h"
 #include "kit/base/runtime/text/Format.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int32_t kTextWaitsBehind = 1000293;
 constexpr int32_t kStageNumberBase = 1000;
-constexpr float kStageAwardSnapSeconds = 0.1F;
 constexpr float kSmallest = 0.7F;
 /// The spacing that the layout gives suits a screen of 9:16.
 constexpr float kDesignAspect = 0.5625F;
@@ -271,7 +271,7 @@ void StageAwardWindow::Snap()
         }
     }
     SFX::PostUI("slide_set");
-    m_ScrollRect->ScrollToCellWithinTime(index, kStageAwardSnapSeconds);
+    m_ScrollRect->ScrollToCellWithinTime(index, UILists::kScrollToCellSeconds);
     if (index < m_RewardIds.Count()) {
         ShowDetails(index);
     }

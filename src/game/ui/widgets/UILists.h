@@ -15,6 +15,9 @@ class CommonList;
 /// What windows and widgets fill their lists with alike: a label a line, or an item a pair of a table's row.
 namespace TansyGame::UILists {
 
+/// The time a list takes to glide to the cell that its window shows first.
+inline constexpr float kScrollToCellSeconds = 0.1F;
+
 /// A cell a line, in the first label of the cell or below it. The list keeps the lines for a later fill.
 void ShowLines(const Ref<CommonList>& list, std::vector<std::string> lines);
 /// A cell's item a pair [item, count]; a shorter element leaves its cell as it is.
