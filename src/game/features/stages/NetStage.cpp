@@ -39,8 +39,6 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kPatrolWithEnergy = 0;
-constexpr int32_t kPatrolAfterAdvert = 1;
 constexpr int32_t kBitsInTrialWord = 32;
 constexpr int32_t kRatingEveryAwards = 3;
 

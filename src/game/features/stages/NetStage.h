@@ -61,7 +61,10 @@ public:
     void RequestMainStageReward();
     void RequestPatrolInfo();
     void RequestMainStagePatrolReward();
-    /// 0 pays with energy, 1 with an advert.
+    /// How a quick patrol is paid for: with energy, or by watching an advert.
+    static constexpr int32_t kPatrolWithEnergy = 0;
+    static constexpr int32_t kPatrolAfterAdvert = 1;
+    /// `kPatrolWithEnergy` or `kPatrolAfterAdvert`.
     void RequestQuickPatrol(int32_t type);
     /// Type 0 follows an advert; any other pays with an item.
     void RequestRevive(int32_t type, int32_t count);

@@ -36,8 +36,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kExperience = 101;
-constexpr int32_t kPatrolWithEnergy = 0;
-constexpr int32_t kPatrolAfterAdvert = 1;
 
 constexpr int32_t kTextPatrolTime = 1000005;
 constexpr int32_t kTextPerHour = 1000007;
@@ -337,7 +335,7 @@ void QuickPatrolWindow::PayWithEnergy()
         return;
     }
     if (NetPlayer::sharedInstance().playerData().energy >= DBConfig::Global::GetIntValue("AfkAutoEnergyCost")) {
-        NetStage::sharedInstance().RequestQuickPatrol(kPatrolWithEnergy);
+        NetStage::sharedInstance().RequestQuickPatrol(NetStage::kPatrolWithEnergy);
         return;
     }
     // A package without the energy shop still tells the player why.
@@ -354,8 +352,9 @@ void QuickPatrolWindow::PayWithAdvert()
         CommonUtils::ShowTips(kTipNoQuickPatrolLeft);
         return;
     }
-    CommonUtils::PlayVideo(Msg::AdvType::Patrol,
-                           Delegate<>([] { NetStage::sharedInstance().RequestQuickPatrol(kPatrolAfterAdvert); }));
+    CommonUtils::PlayVideo(Msg::AdvType::Patrol, Delegate<>([] {
+                               NetStage::sharedInstance().RequestQuickPatrol(NetStage::kPatrolAfterAdvert);
+                           }));
 }
 
 } // namespace TansyGame
