@@ -24,6 +24,8 @@ constexpr int32_t kDialogOk = 1000018;
 constexpr int32_t kDialogCancel = 1000084;
 /// "OK", on the one button of a notice, and on the questions of the partners' choice.
 constexpr int32_t kNoticeOk = 1000082;
+/// "Free", on goods that cost nothing.
+constexpr int32_t kFree = 1000033;
 /// "Resets in {0}", with the time until a day's or a week's counts start again.
 constexpr int32_t kResetsIn = 1000119;
 /// "Ends in {0}", with the time until an activity or an offer ends.

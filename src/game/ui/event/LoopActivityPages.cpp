@@ -33,7 +33,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kClaimed = -1;
-constexpr int32_t kLoopActivityPagesDaily = 1;
+constexpr int32_t kDailyTask = 1;
 constexpr int32_t kTextResetsIn = 1000707;
 constexpr int32_t kTextSpendFirst = 1000667;
 constexpr int32_t kTextItemCount = 1010784;
@@ -148,7 +148,7 @@ void LoopActivityTask::RefreshActivityUI()
         return;
     }
     // The first task alone tells whether the page's tasks start again each day.
-    const bool daily = m_FirstTask && m_FirstTask->Type == kLoopActivityPagesDaily;
+    const bool daily = m_FirstTask && m_FirstTask->Type == kDailyTask;
     if (const Ref<Transform> parent = m_TxtRefreshTime->transform()->parent()) {
         parent->sceneObject()->SetActive(daily);
     }

@@ -33,7 +33,7 @@ constexpr int32_t kBySelf = 0;
 constexpr int32_t kByItem = 1;
 constexpr int32_t kByQualityAndRank = 2;
 
-constexpr float kEquipMixMaskSeconds = 1.1F;
+constexpr float kMixMaskSeconds = 1.1F;
 constexpr float kAfterMixSeconds = 1.0F;
 
 constexpr int32_t kTextMaxLevel = 1000108;
@@ -525,7 +525,7 @@ void EquipMixWindow::ShowMask()
     Show(m_Mask, true);
     OrvenKit::DeferredActionQueue::Cancel(m_hideMask);
     m_hideMask = OrvenKit::DeferredActionQueue::PostSmoothAction(
-        this, [this] { Show(m_Mask, false); }, kEquipMixMaskSeconds, OrvenKit::DeferredActionQueue::kDefaultMaxDelay,
+        this, [this] { Show(m_Mask, false); }, kMixMaskSeconds, OrvenKit::DeferredActionQueue::kDefaultMaxDelay,
         UpdateType::LateUpdate, TimeType::RealTime);
 }
 

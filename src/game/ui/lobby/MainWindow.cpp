@@ -21,7 +21,7 @@ constexpr float kUnselectedWidth = 295;
 constexpr Vector2 kSelectedIcon{220, 240};
 constexpr Vector2 kUnselectedIcon{132, 146};
 constexpr float kAnimaSeconds = 0.1F;
-constexpr float kMainMaskSeconds = 5;
+constexpr float kMaskSeconds = 5;
 
 Ref<RectTransform> IconOf(const MainWindow::ButtonData& data)
 {
@@ -164,7 +164,7 @@ void MainWindow::SetMask(bool isShow)
             m_Mask->SetActive(false);
             return true;
         },
-        kMainMaskSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
+        kMaskSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
 }
 
 void MainWindow::OnEnabled()

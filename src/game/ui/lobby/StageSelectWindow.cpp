@@ -46,7 +46,7 @@ namespace {
 
 constexpr int32_t kTextCleared = 1000002;
 /// The daily challenge's menu row, which says when its panel opens.
-constexpr int32_t kStageSelectDailyChallengeMenu = 100203;
+constexpr int32_t kDailyChallengeMenu = 100203;
 
 } // namespace
 
@@ -138,7 +138,7 @@ void StageSelectWindow::OnFrame()
 void StageSelectWindow::OpenDailyChallenge()
 {
     // Each stage reached has a challenge of its own, so the panel is locked until its menu's stage is cleared.
-    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kStageSelectDailyChallengeMenu);
+    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kDailyChallengeMenu);
     if (menu && UnlockManager::valid() && !UnlockManager::sharedInstance().MenuIsUnlock(menu->id)) {
         CommonUtils::ShowTips(menu->UnlockDes);
         return;

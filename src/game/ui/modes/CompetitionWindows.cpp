@@ -42,7 +42,7 @@ constexpr int32_t kTextNothingToClaim = 1000382;
 constexpr int32_t kStageTypesFrom = 100;
 constexpr int32_t kStageTypesTo = 199;
 constexpr int32_t kShowsOwnRank = 2;
-constexpr int32_t kCompetitionBoxes = 3;
+constexpr int32_t kRankAwardBoxes = 3;
 constexpr std::string_view kBoxAtlas = "@UIMain";
 
 /// The index of the player's entry, or -1.
@@ -422,12 +422,12 @@ ENGINE_REGISTER(CompetitionWindow2)
 void CompetitionWindow2::OnOpened()
 {
     const std::optional<OrvenKit::TArrayView2D<int32_t>> rows = NetCompetition::sharedInstance().GetRankReward(group());
-    if (!rows || rows->Length() < kCompetitionBoxes) {
+    if (!rows || rows->Length() < kRankAwardBoxes) {
         ULogFile::sharedInstance().Log("比拼奖励配置数量不够3,id = {0}", m_cid);
         return;
     }
-    const Ref<Button> boxes[kCompetitionBoxes] = {m_BtnRankAward1, m_BtnRankAward2, m_BtnRankAward3};
-    for (int32_t i = 0; i < kCompetitionBoxes; ++i) {
+    const Ref<Button> boxes[kRankAwardBoxes] = {m_BtnRankAward1, m_BtnRankAward2, m_BtnRankAward3};
+    for (int32_t i = 0; i < kRankAwardBoxes; ++i) {
         SetRankReward(boxes[i], (*rows)[i]);
     }
 }
@@ -474,9 +474,9 @@ void CompetitionWindow2::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& m
         entries.Count(),
         [entries, best](int32_t j, CompetitionRankItem1& item) { item.SetRankData(*entries[j], j + 1, best); });
     const bool canClaim = NetCompetition::sharedInstance().IsCanGetReward(group()) >= 1;
-    const Ref<SceneObject> dots[kCompetitionBoxes] = {m_Redpoint1, m_Redpoint2, m_Redpoint3};
+    const Ref<SceneObject> dots[kRankAwardBoxes] = {m_Redpoint1, m_Redpoint2, m_Redpoint3};
     const int32_t code = UIValues::PlayerCode();
-    for (int32_t j = 0; j < kCompetitionBoxes; ++j) {
+    for (int32_t j = 0; j < kRankAwardBoxes; ++j) {
         dots[j]->SetActive(canClaim && j < entries.Count() && entries[j]->m_code == code);
     }
     ShowNothingToClaim();

@@ -37,7 +37,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kWarGameSlots = 3;
+constexpr int32_t kWaveSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
 
@@ -153,7 +153,7 @@ void WarGameWindow::RefreshWarWave()
 {
     const Msg::G2U_WarInfo& info = War().GetWarInfo();
     m_WarMaps = GetWarMaps(m_WarGameList, info.m_nowWave);
-    for (int32_t i = 0; i < kWarGameSlots; ++i) {
+    for (int32_t i = 0; i < kWaveSlots; ++i) {
         const Ref<Transform> slot = i < m_ListWave->childCount() ? m_ListWave->child(i) : Ref<Transform>();
         UIExtension::Show(slot, m_WarMaps[i] > 0);
         const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(m_WarMaps[i]);

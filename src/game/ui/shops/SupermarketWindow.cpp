@@ -44,8 +44,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSupermarketGachaMenu = 100018;
 /// The menu row of the draws, which opens this page on them.
+constexpr int32_t kGachaMenu = 100018;
 constexpr int32_t kTextRefreshIn = 1000343;
 constexpr int32_t kCellsPerRow = 3;
 /// Energy, diamonds and gold in the top bar.
@@ -164,8 +164,7 @@ void SupermarketWindow::RefreshNomalGacha()
     if (!m_NormalGacha1 || !m_NormalGacha2) {
         return;
     }
-    if (const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kSupermarketGachaMenu);
-        menu && m_TxtNormalGachaName) {
+    if (const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kGachaMenu); menu && m_TxtNormalGachaName) {
         m_TxtNormalGachaName->SetTextById(menu->Name);
     }
     const auto show = [](Ref<GachaItem> item, std::string_view key) {

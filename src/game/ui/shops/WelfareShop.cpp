@@ -32,14 +32,13 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t WelfareShopLanguageId_Day = 1000025;
-constexpr int32_t LanguageId_Week = 1000026;
-constexpr int32_t LanguageId_Month = 1000027;
-constexpr int32_t LanguageId_Free = 1000033;
+constexpr int32_t kTextDayGifts = 1000025;
+constexpr int32_t kTextWeekGifts = 1000026;
+constexpr int32_t kTextMonthGifts = 1000027;
 constexpr int32_t kItemCells = 3;
-constexpr int32_t kWelfareShopTextTopUpDays = 3700547;
-constexpr int32_t kWelfareShopTextBoxDays = 3700548;
-constexpr int32_t kWelfareShopBoxBadge = 10019;
+constexpr int32_t kTextTopUpDays = 3700547;
+constexpr int32_t kTextBoxDays = 3700548;
+constexpr int32_t kBoxBadge = 10019;
 
 } // namespace
 
@@ -133,7 +132,7 @@ const List<Row<DBConfig::Shop>>& WelfareShop::GoodsOf(int32_t type)
 void WelfareShop::OnDayShop()
 {
     const Vector4Int left = GameTime::GetDayRefreshTime();
-    ShowTab(m_DayBg, WelfareShopLanguageId_Day,
+    ShowTab(m_DayBg, kTextDayGifts,
             DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
             DBConfig::Shop::kDayWelfareShop);
 }
@@ -141,7 +140,7 @@ void WelfareShop::OnDayShop()
 void WelfareShop::OnWeekShop()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
-    ShowTab(m_WeekBg, LanguageId_Week,
+    ShowTab(m_WeekBg, kTextWeekGifts,
             DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
             DBConfig::Shop::kWeekWelfareShop);
 }
@@ -149,7 +148,7 @@ void WelfareShop::OnWeekShop()
 void WelfareShop::OnMonthShop()
 {
     const Vector4Int left = GameTime::GetMonthRefreshTime();
-    ShowTab(m_MonthBg, LanguageId_Month,
+    ShowTab(m_MonthBg, kTextMonthGifts,
             DBConfig::Language::GetStringFormat(UITexts::kResetsIn, CommonUtils::GetShortTimeStr(left)),
             DBConfig::Shop::kMonthWelfareShop);
 }
@@ -207,7 +206,7 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     }
     const bool left = bought < claims;
     if (const Ref<Transform> label = cell->Find("SceneObject/Text")) {
-        label->GetComponent<UIText>()->SetTextById(LanguageId_Free);
+        label->GetComponent<UIText>()->SetTextById(UITexts::kFree);
     }
     UIExtension::Show(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
     UIExtension::Show(cell->Find("Block"), !left);
@@ -241,7 +240,7 @@ void WelfareShop::SetTopUpBoxes(bool scroll)
 {
     const List<Row<DBConfig::ShopTotal>> boxes = TopUpBoxes::Boxes();
     m_TopUpDays->SetText(
-        DBConfig::Language::GetStringFormat(kWelfareShopTextTopUpDays, NetShop::sharedInstance().dayRechargeNum()));
+        DBConfig::Language::GetStringFormat(kTextTopUpDays, NetShop::sharedInstance().dayRechargeNum()));
     m_TopUpBoxes->SetListData(
         boxes.Count(), [this, boxes](int32_t index, Ref<Transform> cell) { FillBox(cell, boxes[index]); }, false, 0);
     if (scroll && boxes.Count() > 0) {
@@ -257,7 +256,7 @@ void WelfareShop::FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row)
         item->GetComponent<EquipItem>()->SetData(row->ItemId, row->ItemNum, false);
     }
     if (const Ref<Transform> days = cell->Find("Days")) {
-        days->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kWelfareShopTextBoxDays, row->Days));
+        days->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kTextBoxDays, row->Days));
     }
     UIExtension::Show(cell->Find("Claim"), state == TopUpBoxes::BoxState::Claimable);
     UIExtension::Show(cell->Find("Waiting"), state == TopUpBoxes::BoxState::Waiting);
@@ -265,7 +264,7 @@ void WelfareShop::FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row)
     if (RedPointSystem::valid() && cell->Find("RedPoint")) {
         RedPointSystem& badges = RedPointSystem::sharedInstance();
         badges.UnregisterRedPoint(cell, true);
-        badges.BindRedPointPara(cell, CondType::WelfareShopBox, SValue::Ctor(row->id), kWelfareShopBoxBadge);
+        badges.BindRedPointPara(cell, CondType::WelfareShopBox, SValue::Ctor(row->id), kBoxBadge);
     }
     const int32_t box = row->id;
     UIExtension::OnClickSet(cell->GetComponent<Button>(), [box] {

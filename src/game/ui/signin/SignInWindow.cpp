@@ -28,7 +28,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t SignInLanguageId_Day = 1000035;
+constexpr int32_t kTextFirstDay = 1000035;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -152,7 +152,7 @@ void SignInWindow::DayInfoSet(Ref<Transform> cell, int32_t day)
     const bool claimable = IsCanSignin(day);
     UIExtension::Show(cell->Find("light"), claimable);
     if (const Ref<Transform> label = cell->Find("Day/Text")) {
-        label->GetComponent<UIText>()->SetTextById(SignInLanguageId_Day - 1 + day);
+        label->GetComponent<UIText>()->SetTextById(kTextFirstDay - 1 + day);
     }
     UIExtension::Show(cell->Find("Day/Geted"), NetSignIn::sharedInstance().GetDayReward() >= day);
     const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);

@@ -43,7 +43,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kPetWidgetsTextNotEnough = 1000315;
+constexpr int32_t kTextNotEnough = 1000315;
 constexpr int32_t kTextStart = 1000628;
 constexpr int32_t kTextMedalLevel = 1000654;
 constexpr int32_t kTextActivate = 1000670;
@@ -128,7 +128,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
                                                    static_cast<float>(pet->ActivateNum)
                                              : 1.0f;
     m_progress->SetSizeDelta({std::min(share * kProgressWidth, kProgressWidth), m_progress->sizeDelta().y});
-    m_activeText->SetText(DBConfig::Language::GetString(m_costItemEnough ? kTextActivate : kPetWidgetsTextNotEnough));
+    m_activeText->SetText(DBConfig::Language::GetString(m_costItemEnough ? kTextActivate : kTextNotEnough));
     UIExtension::OnClickSet(m_activeBtn, {this, &PetComponent::Activate});
 }
 

@@ -39,8 +39,8 @@ namespace {
 constexpr int32_t kTextUnnamed = 1000230;
 constexpr int32_t kTextWaves = 1000536;
 constexpr int32_t kTextWave = 3957014;
-constexpr int32_t kRankItemsTextFloors = 3951014;
-constexpr int32_t kRankItemsTextFloor = 3951015;
+constexpr int32_t kTextScoreFloors = 3951014;
+constexpr int32_t kTextScoreFloor = 3951015;
 constexpr int32_t kStageCompetitionsFrom = 300;
 constexpr int32_t kStageCompetitionsTo = 399;
 constexpr int32_t kBossesOfType = 1000;
@@ -327,8 +327,7 @@ void TowerRankItem::SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank
     m_Scroe->SetText(std::to_string(rankInfo.m_value));
     // What the score counts, beside it: one floor, or floors.
     if (m_ScroeDes) {
-        m_ScroeDes->SetText(
-            DBConfig::Language::GetString(rankInfo.m_value == 1 ? kRankItemsTextFloor : kRankItemsTextFloors));
+        m_ScroeDes->SetText(DBConfig::Language::GetString(rankInfo.m_value == 1 ? kTextScoreFloor : kTextScoreFloors));
     }
     const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;
     m_RankIcon->sceneObject()->SetActive(onPodium);

@@ -40,11 +40,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextFree = 1000033;
 constexpr int32_t kTextBought = 1000034;
-constexpr int32_t kShopGoodsItemsTextTakesLeft = 1000186;
-constexpr int32_t kShopGoodsItemsTextLocked = 1000293;
-constexpr int32_t kShopGoodsItemsTextLeftToday = 1000394;
+constexpr int32_t kTextTakesLeft = 1000186;
+constexpr int32_t kTextLocked = 1000293;
+constexpr int32_t kTextLeftToday = 1000394;
 constexpr int32_t kTextLeftThisWeek = 1000395;
 constexpr int32_t kTextLeftThisMonth = 1000396;
 constexpr int32_t kTextBuyWithGemsTitle = 1010111;
@@ -112,7 +111,7 @@ void ShowState(const GoodsLabels& labels, e_ShopgoodsState state, int32_t costTy
     Show(labels.costText, isPaid);
     Show(labels.advIcon, state == e_ShopgoodsState::Adv && !CommonUtils::IsVIP());
     if (state == e_ShopgoodsState::Free) {
-        labels.freeText->SetText(DBConfig::Language::GetString(kTextFree));
+        labels.freeText->SetText(DBConfig::Language::GetString(UITexts::kFree));
     }
     if (isPaid) {
         if (const Row<DBConfig::Item> currency = DBConfig::Item::Get(costType)) {
@@ -176,7 +175,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
                          : isAdvert ? tiers.free + tiers.adverts - bought
                          : isPaid   ? tiers.free + tiers.adverts + tiers.paid - bought
                                     : 0;
-    m_TxtCount->SetText(left > 0 ? DBConfig::Language::GetStringFormat(kShopGoodsItemsTextTakesLeft, left) : "");
+    m_TxtCount->SetText(left > 0 ? DBConfig::Language::GetStringFormat(kTextTakesLeft, left) : "");
 
     const int32_t startType = activity->StartType;
     const int32_t activityId = activity->id;
@@ -196,7 +195,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     if (m_Lock) {
         m_Lock->SetActive(cfg->UnlockValue != 0 && activities.TimesBought(*activity, cfg->UnlockValue) == 0);
         if (const Ref<Button> tap = m_Lock->GetComponent<Button>()) {
-            UIExtension::OnClickSet(tap, [] { CommonUtils::ShowTips(kShopGoodsItemsTextLocked); });
+            UIExtension::OnClickSet(tap, [] { CommonUtils::ShowTips(kTextLocked); });
         }
     }
 }
@@ -245,7 +244,7 @@ bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tier
                                                     }},
                                                    {}, true, true, this);
         } else {
-            m_FreeText->SetText(DBConfig::Language::GetString(kTextFree));
+            m_FreeText->SetText(DBConfig::Language::GetString(UITexts::kFree));
         }
     }
     if (!tiers.IsUnlimited() && bought >= tiers.free + tiers.adverts + tiers.paid) {
@@ -291,7 +290,7 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
     const int32_t left = std::clamp(tiers.Left(bought), 0, tiers.free + tiers.adverts + std::max(tiers.paid, 0));
     const int32_t countText = row->Refresh == kRefreshMonthly  ? kTextLeftThisMonth
                               : row->Refresh == kRefreshWeekly ? kTextLeftThisWeek
-                                                               : kShopGoodsItemsTextLeftToday;
+                                                               : kTextLeftToday;
     m_txtCount->SetText(tiers.IsUnlimited() ? std::string() : DBConfig::Language::GetStringFormat(countText, left));
     UIExtension::OnClickSet(m_BtnBuy, [this] { Buy(); });
 }
