@@ -53,6 +53,8 @@ public:
         return m_CompetitionInfos;
     }
     const OrvenKit::Dictionary<int32_t, int32_t>& lastGetRankInfoTimes() const { return m_LastGetRankInfoTimes; }
+    /// Seconds that the windows let pass between two requests of one competition's ranking.
+    static constexpr int32_t kRankRequestInterval = 60;
     const OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::G2U_CompetitionRankInfo>>& rankInfos() const
     {
         return m_RankInfos;

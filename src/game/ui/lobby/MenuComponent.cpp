@@ -31,8 +31,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextNotUnlockedYet = 1010110;
-/// Seconds between two requests for one competition's ranking.
-constexpr int32_t kRankRequestInterval = 60;
 
 /// What the unlock manager keeps for a button, which is an engine component: it answers for the button while it lives.
 class MenuEntry final : public IUnlock {
@@ -187,7 +185,8 @@ void MenuComponent::RefreshMainMenu()
                 const Msg::CompetitionInfo* info = competitions.GetCompetitionInfo(cid);
                 const int32_t* last = competitions.lastGetRankInfoTimes().Find(cid);
                 if (info != nullptr && info->m_join &&
-                    GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) > kRankRequestInterval) {
+                    GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) >
+                        NetCompetition::kRankRequestInterval) {
                     competitions.RequestCompetitionRankInfo(cid);
                 }
                 if (m_TxtRank) {

@@ -257,7 +257,7 @@ void CompetitionWindowBase::OnBeforeOpen()
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     const int32_t* last = competitions.lastGetRankInfoTimes().Find(cfgId);
-    if (GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) > kRankRequestInterval) {
+    if (GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) > NetCompetition::kRankRequestInterval) {
         competitions.RequestCompetitionRankInfo(cfgId);
     } else if (const Shared<Msg::G2U_CompetitionRankInfo>* ranking = competitions.rankInfos().Find(cfgId)) {
         OnCompetitionRank(**ranking);

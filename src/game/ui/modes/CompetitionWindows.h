@@ -86,10 +86,6 @@ private:
 class CompetitionWindowBase : public UIWindow {
     ENGINE_TYPE(CompetitionWindowBase, UIWindow);
 
-public:
-    /// Seconds between two requests of one competition's ranking.
-    static constexpr int32_t kRankRequestInterval = 60;
-
 protected:
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
