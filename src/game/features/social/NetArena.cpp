@@ -41,7 +41,6 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kRankCapacity = 100;
-constexpr int32_t kRankRewardUnit = 10000;
 
 constexpr int32_t kTipSettling = 1010301;
 

@@ -79,6 +79,8 @@ public:
     using Records = OrvenKit::List<Engine::Shared<Msg::ArenaChallengeHistory>>;
 
     static constexpr int32_t MAX_FIGHT_PARTNER = 3;
+    /// A ranking's reward, of the day, the week or the season, is its `ArenaRank` row times this, plus the place.
+    static constexpr int32_t kRankRewardUnit = 10000;
 
     NetArena();
 

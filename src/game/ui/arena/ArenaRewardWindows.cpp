@@ -39,7 +39,6 @@ constexpr int32_t kTextTasks = 1000744;
 constexpr int32_t kTextDaily = 1000745;
 constexpr int32_t kTextWeekly = 1000746;
 constexpr int32_t kTextSeason = 1000747;
-constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kDaysInWeek = 7;
 
 DateTime Midnight(DateTime time)
@@ -207,7 +206,7 @@ void ArenaRewardWindow::OnBeforeOpen()
                 continue;
             }
             // A reward that names no row is passed over, and shows no place.
-            const Row<DBConfig::ArenaRank> row = DBConfig::ArenaRank::Get(value / kRankRewardUnit);
+            const Row<DBConfig::ArenaRank> row = DBConfig::ArenaRank::Get(value / NetArena::kRankRewardUnit);
             if (!row) {
                 continue;
             }
@@ -217,7 +216,7 @@ void ArenaRewardWindow::OnBeforeOpen()
                     m_list.emplace_back(id, num);
                 }
             }
-            rank = value % kRankRewardUnit;
+            rank = value % NetArena::kRankRewardUnit;
         }
     }
     const std::vector<std::pair<int32_t, int32_t>> items = m_list;
