@@ -54,5 +54,9 @@ constexpr int32_t kCountOf = 1010786;
 /// The id before the names of the qualities that the equipment's and the collections' details show: the name of tier
 /// 1, "Common", is the next, and tier 6's "Mythic" the last.
 constexpr int32_t kBeforeQualityNames = 1000252;
+/// "Unfinished battle" and "Your last battle was cut short. Take it up where it stopped, or give it up and start
+/// anew?", of the question whether a battle that was cut short goes on.
+constexpr int32_t kUnfinishedBattle = 1000219;
+constexpr int32_t kResumeOrGiveUp = 1000220;
 
 } // namespace TansyGame::UITexts

@@ -21,6 +21,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/StaticData.h"
 #include "game/tools/TextManager.h"
+#include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <optional>
@@ -31,8 +32,6 @@ namespace {
 
 using CommonUtilsBattleType = BattleArgs::Type;
 
-constexpr int32_t kTextResumeTitle = 1000219;
-constexpr int32_t kTextResumeContent = 1000220;
 constexpr int32_t kTextGiveUp = 1000699;
 constexpr int32_t kTextResume = 1000698;
 /// Menus that a failed challenge does not open.
@@ -127,7 +126,7 @@ void StartBattle(CommonUtilsBattleType battleType, const Delegate<>& action)
         NetShell::current().ChangeStateToBattle(args);
         SetBattleResult(args->type);
     }};
-    OpenConfirmWindow(TextManager::GetText(kTextResumeTitle), TextManager::GetText(kTextResumeContent),
+    OpenConfirmWindow(TextManager::GetText(UITexts::kUnfinishedBattle), TextManager::GetText(UITexts::kResumeOrGiveUp),
                       TextManager::GetText(kTextGiveUp), TextManager::GetText(kTextResume), giveUp, resume,
                       ConfirmType::YesOrNo);
 }

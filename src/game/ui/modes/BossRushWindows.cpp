@@ -51,8 +51,6 @@ constexpr int32_t kTextAttempts = 1000059;
 constexpr int32_t kTextGone = 1000704;
 constexpr int32_t kTextArrivesIn = 1000705;
 constexpr int32_t kTipNoGuild = 1000706;
-constexpr int32_t kTextResumeTitle = 1000219;
-constexpr int32_t kTextResumeContent = 1000220;
 constexpr int32_t kTextDamageRanking = 1000728;
 constexpr int32_t kTextDamageRankingDesc = 1000729;
 constexpr int32_t kTextGuildRanking = 1000446;
@@ -440,9 +438,9 @@ void BossRushWindow::StartBattle()
                                       static_cast<int32_t>(cache->gameTime), 0, {});
         choosePartners();
     }};
-    CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextResumeTitle), TextManager::GetText(kTextResumeContent),
-                                   TextManager::GetText(UITexts::kDialogOk),
-                                   TextManager::GetText(UITexts::kDialogCancel), resume, giveUp);
+    CommonUtils::OpenConfirmWindow(
+        TextManager::GetText(UITexts::kUnfinishedBattle), TextManager::GetText(UITexts::kResumeOrGiveUp),
+        TextManager::GetText(UITexts::kDialogOk), TextManager::GetText(UITexts::kDialogCancel), resume, giveUp);
 }
 
 // -- The rankings ----------------------------------------------------------------------------------------------------
