@@ -25,7 +25,7 @@ namespace {
 using OrvenKit::SDK::SDK_APIBridge;
 using CommonUtilsAdvertsRewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
 
-constexpr int32_t kTextAdvertNotReady = 1000200;
+constexpr int32_t kTextNoAdvertTryLater = 1000200;
 constexpr int32_t kTextAdvertFailed = 1010131;
 constexpr int32_t kTextNoAdvertsHere = 1000409;
 constexpr float kAdvertWaitTime = 0.5F;
@@ -135,7 +135,7 @@ void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id)
         SDK_APIBridge::ShowRewardVideo();
     } else {
         SDK_APIBridge::LoadRewardVideo();
-        ShowTips(kTextAdvertNotReady);
+        ShowTips(kTextNoAdvertTryLater);
     }
 }
 

@@ -17,8 +17,8 @@ using namespace BattleCells;
 namespace {
 
 constexpr int32_t kTextGiveUpQuestion = 1000143;
-constexpr int32_t kTextGiveUp = 1000083;
-constexpr int32_t kTextGiveUpWarGame = 1000689;
+constexpr int32_t kTextGainsLost = 1000083;
+constexpr int32_t kTextWavesKept = 1000689;
 constexpr int32_t kTextLeaveBattle = 1000696;
 constexpr int32_t kTextStay = 1000697;
 constexpr int32_t kTicketItem = 200001;
@@ -194,7 +194,7 @@ void BattlePauseWindow::GiveUp()
     const bool warGame = scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::WarGame);
     using DBConfig::Language;
     CommonUtils::OpenConfirmWindow(
-        Language::GetString(kTextGiveUpQuestion), Language::GetString(warGame ? kTextGiveUpWarGame : kTextGiveUp),
+        Language::GetString(kTextGiveUpQuestion), Language::GetString(warGame ? kTextWavesKept : kTextGainsLost),
         Language::GetString(kTextLeaveBattle), Language::GetString(kTextStay),
         [] {
             if (const Ref<BattleScene> battle = BattleScene::TryGet()) {

@@ -48,7 +48,7 @@ constexpr int32_t kTextLeftThisWeek = 1000395;
 constexpr int32_t kTextLeftThisMonth = 1000396;
 constexpr int32_t kTextBuyWithGemsTitle = 1010111;
 constexpr int32_t kTextBuyWithGems = 1010112;
-constexpr int32_t kTextAdvertNotReady = 1010163;
+constexpr int32_t kTextAdvertNotReadyYet = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
 constexpr int32_t kMonthCardItem = 209;
@@ -314,7 +314,7 @@ void NormalShopGoodsItem::Buy()
         return;
     case e_ShopgoodsState::Adv:
         if (m_IsWaiting) {
-            CommonUtils::ShowTips(kTextAdvertNotReady);
+            CommonUtils::ShowTips(kTextAdvertNotReadyYet);
             return;
         }
         CommonUtils::PlayVideo(Msg::AdvType::Shop, Delegate<>(take), goods);
@@ -382,7 +382,7 @@ void RandomShopGoodsItem::Buy()
         return;
     }
     if (m_State == e_ShopgoodsState::Adv && m_IsWaiting) {
-        CommonUtils::ShowTips(kTextAdvertNotReady);
+        CommonUtils::ShowTips(kTextAdvertNotReadyYet);
         return;
     }
     const Row<DBConfig::ShopRandom> row = DBConfig::ShopRandom::Get(m_ShopGoods->m_cfgId);
