@@ -26,6 +26,7 @@
 #include "game/tables/Role.h"
 #include "game/tables/Skill.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UINodes.h"
@@ -46,7 +47,6 @@ constexpr int32_t kTextBoughtFights = 1000807;
 constexpr int32_t kTextRivals = 1000815;
 constexpr int32_t kTextChallengeRival = 1000852;
 constexpr int32_t kTipNoMoreFights = 1010039;
-constexpr int32_t kTipTooFewDiamonds = 1010090;
 constexpr int32_t kTipRefreshed = 1010302;
 constexpr int32_t kTipLineUpFull = 1010303;
 constexpr int32_t kFightTicket = 108;
@@ -316,7 +316,7 @@ void ArenaFightWindow::Fight()
         }
         const std::optional<int32_t> price = NextPrice();
         if (!price || !CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, *price, true,
-                                                   DBConfig::Language::GetString(kTipTooFewDiamonds))) {
+                                                   DBConfig::Language::GetString(UITexts::kNotEnoughMaterials))) {
             return;
         }
     }
