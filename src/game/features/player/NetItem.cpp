@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kNotCountedInBag = 0;
 constexpr float kMixTipsDelay = 1.0F;
-constexpr float kMixTipsMaxDelay = 0.2F;
 
 /// Whether `result` was a success; a refusal with a tip shows it, logged.
 template <class Refusal>
@@ -291,7 +290,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
                 [gainedItems, gainedEquips, reason = msg.m_reason] {
                     CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, reason);
                 },
-                kMixTipsDelay, kMixTipsMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+                kMixTipsDelay, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
         }
     } else if (IsQuietReward(msg.m_reason) || !hasGains) {
         Sig().Item.CoinChange.emit();

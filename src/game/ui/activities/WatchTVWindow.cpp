@@ -45,7 +45,6 @@ constexpr int32_t kTextVideosLeftToday = 1000298;
 /// Below this speed a drag counts as over.
 constexpr float kRestingSpeed = 100;
 constexpr float kRedrawAfterSuccess = 1;
-constexpr float kMostRedrawDelay = 0.2F;
 /// A claim that is refused, or never sent, gives the close button back after this long.
 constexpr float kCloseBackAfter = 3;
 
@@ -276,7 +275,7 @@ void WatchTVWindow::WatchTvSuccess_slot()
             m_BtnClose->SetInteractable(true);
             SetTVUI();
         },
-        kRedrawAfterSuccess, kMostRedrawDelay, OrvenKit::UpdateType::LateUpdate);
+        kRedrawAfterSuccess, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, OrvenKit::UpdateType::LateUpdate);
 }
 
 void WatchTVWindow::OnFrame()

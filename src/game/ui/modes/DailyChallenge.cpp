@@ -43,7 +43,6 @@ constexpr int32_t kKindStride = 10000;
 constexpr int32_t kChallengeBoxes = 3;
 constexpr float kRefreshTick = 60;
 constexpr float kBuffNoticeDelay = 0.3F;
-constexpr float kBuffNoticeMaxDelay = 0.2F;
 
 constexpr int32_t kTextRefreshTime = 1000270;
 constexpr int32_t kTextReset = 1000405;
@@ -129,7 +128,8 @@ void DailyChallenge::ShowBuffNotice()
             CommonUtils::GetWindowManager()->Open(WindowIDsStatic::BuffShowWindow());
             return true;
         },
-        kBuffNoticeDelay, kBuffNoticeMaxDelay, OrvenKit::UpdateType::LateUpdate, OrvenKit::TimeType::RealTime);
+        kBuffNoticeDelay, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, OrvenKit::UpdateType::LateUpdate,
+        OrvenKit::TimeType::RealTime);
 }
 
 void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)

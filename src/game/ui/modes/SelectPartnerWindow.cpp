@@ -31,7 +31,6 @@ constexpr int32_t kTextAskEmptySlots = 1000546;
 constexpr int32_t kTextAskPurchase = 1000547;
 constexpr int32_t kHidden = 1;
 constexpr float kStartDelay = 0.1f;
-constexpr float kStartLatest = 0.2f;
 
 } // namespace
 
@@ -195,7 +194,7 @@ void SelectPartnerWindow::ClickStart()
                 }
                 return true;
             },
-            kStartDelay, kStartLatest, UpdateType::LateUpdate);
+            kStartDelay, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
     }};
     CommonUtils::OpenConfirmWindow(TextManager::GetText(UITexts::kNotice), TextManager::GetText(kTextAskEmptySlots),
                                    TextManager::GetText(UITexts::kNoticeOk),

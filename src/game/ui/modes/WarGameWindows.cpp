@@ -52,9 +52,8 @@ constexpr int32_t kTipAllWavesWon = 3957012;
 constexpr int32_t kTextNextWaveRewards = 3957006;
 constexpr int32_t kTextAllWavesWon = 3957013;
 
-/// How long the wave's rewards stay, and how much later they may go when the frame is busy.
+/// How long the wave's rewards stay.
 constexpr float kWaveRewardSeconds = 3;
-constexpr float kWaveRewardMaxDelay = 0.2F;
 constexpr float kRevealInterval = 0.1F;
 
 NetWarGame& War()
@@ -329,7 +328,7 @@ void WarGameWaveRewardWindow::OnAfterOpen()
             Close();
             return true;
         },
-        kWaveRewardSeconds, kWaveRewardMaxDelay, UpdateType::LateUpdate);
+        kWaveRewardSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
 }
 
 void WarGameWaveRewardWindow::OnAfterClose()
