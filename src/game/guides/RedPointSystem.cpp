@@ -32,6 +32,16 @@ Ref<RedPointComponent> BadgeOf(Ref<Engine::Transform> btn)
     return child ? child->GetComponent<RedPointComponent>() : nullptr;
 }
 
+/// The badge under a button that code binds, or null after an error that names the button.
+Ref<RedPointComponent> BadgeOrLog(Ref<Engine::Transform> btn)
+{
+    const Ref<RedPointComponent> badge = BadgeOf(btn);
+    if (!badge) {
+        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
+    }
+    return badge;
+}
+
 } // namespace
 
 ENGINE_REGISTER(RedPointComponent)
@@ -384,9 +394,8 @@ void RedPointSystem::RegisterRedPointById(Ref<Engine::Transform> btn, int32_t id
     if (!btn) {
         return;
     }
-    const Ref<RedPointComponent> badge = BadgeOf(btn);
+    const Ref<RedPointComponent> badge = BadgeOrLog(btn);
     if (!badge) {
-        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
         return;
     }
     if (badge->ID() >= 1) {
@@ -404,9 +413,8 @@ void RedPointSystem::BindRedPointPara(Ref<Engine::Transform> btn, CondType /*con
     if (!btn) {
         return;
     }
-    const Ref<RedPointComponent> badge = BadgeOf(btn);
+    const Ref<RedPointComponent> badge = BadgeOrLog(btn);
     if (!badge) {
-        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
         return;
     }
     if (id == badge->ID()) {
