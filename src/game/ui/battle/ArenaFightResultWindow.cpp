@@ -2,11 +2,10 @@
 
 #include "game/features/social/NetArena.h"
 #include "game/messages/StageMessages.h"
-#include "game/net/NetShell.h"
 #include "game/tables/Arena.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleSkillWindow.h"
+#include "game/ui/battle/FightResultWayOut.h"
 #include "game/ui/widgets/EquipItem.h"
 
 namespace TansyGame {
@@ -19,18 +18,12 @@ ENGINE_REGISTER(ArenaFightResultWindow)
 
 void ArenaFightResultWindow::OnAwake()
 {
-    const auto leave = [this] {
-        Close();
-        NetShell::current().ChangeState(GameStateId::Lobby);
-    };
-    UIExtension::OnClickSet(m_close_btn, leave);
-    UIExtension::OnClickSet(m_comfirm_btn, leave);
-    UIExtension::OnClickSet(m_rank_btn, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
+    FightResultWayOut::Wire(*this, m_close_btn, m_comfirm_btn, m_rank_btn);
 }
 
 void ArenaFightResultWindow::OnBeforeOpen()
 {
-    BattleSkillWindow::CloseForTheResult(windowsManager());
+    FightResultWayOut::MakeWay(*this);
     const bool rankChanged = GetArg<bool>(0);
     const bool won = static_cast<Msg::BattleOutcome>(GetArg<int32_t>(1)) == Msg::BattleOutcome::Win;
     m_winNode->SetActive(won);

@@ -9,13 +9,12 @@
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
-#include "game/net/NetShell.h"
 #include "game/tables/PartnerChange.h"
 #include "game/tables/Role.h"
 #include "game/tables/combat/Skill.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleSkillWindow.h"
+#include "game/ui/battle/FightResultWayOut.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -142,20 +141,12 @@ ENGINE_REGISTER(PartnerFightResultWindow)
 
 void PartnerFightResultWindow::OnAwake()
 {
-    UIWindow::OnAwake();
-    const auto leave = [this] {
-        Close();
-        NetShell::current().ChangeState(GameStateId::Lobby);
-    };
-    UIExtension::OnClickSet(m_close_btn, leave);
-    UIExtension::OnClickSet(m_comfirm_btn, leave);
-    UIExtension::OnClickSet(m_rank_btn, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
+    FightResultWayOut::Wire(*this, m_close_btn, m_comfirm_btn, m_rank_btn);
 }
 
 void PartnerFightResultWindow::OnBeforeOpen()
 {
-    UIWindow::OnBeforeOpen();
-    BattleSkillWindow::CloseForTheResult(windowsManager());
+    FightResultWayOut::MakeWay(*this);
 }
 
 void PartnerFightResultWindow::OnAfterOpen()
