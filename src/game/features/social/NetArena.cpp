@@ -230,6 +230,26 @@ int32_t NetArena::currentSeason()
     return info ? info->m_seasonId : 1;
 }
 
+std::vector<std::pair<int32_t, int32_t>> NetArena::SeasonRewards(bool won)
+{
+    std::vector<std::pair<int32_t, int32_t>> items;
+    const Row<DBConfig::Arena> season = DBConfig::Arena::Get(currentSeason());
+    if (!season) {
+        return items;
+    }
+    const std::pair<int32_t, int32_t> pairs[] = {
+        won ? std::pair{season->WinItem1, season->WinItem1Num} : std::pair{season->LoseItem1, season->LoseItem1Num},
+        won ? std::pair{season->WinItem2, season->WinItem2Num} : std::pair{season->LoseItem2, season->LoseItem2Num},
+        won ? std::pair{season->WinItem3, season->WinItem3Num} : std::pair{season->LoseItem3, season->LoseItem3Num},
+    };
+    for (const auto& [id, num] : pairs) {
+        if (id >= 1 && num >= 1) {
+            items.emplace_back(id, num);
+        }
+    }
+    return items;
+}
+
 int32_t NetArena::level()
 {
     const Shared<Msg::ArenaBaseInfo>& info = baseInfo();

@@ -11,6 +11,8 @@
 #include "kit/base/runtime/singletons/Singleton.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace DBConfig {
 class ArenaRobot;
@@ -106,6 +108,9 @@ public:
     /// Asks the server for it on every read while it is missing.
     const Engine::Shared<Msg::ArenaBaseInfo>& baseInfo();
     int32_t currentSeason();
+    /// The current season's items for a won fight or for a lost one, as (item, count) in the row's order, a pair whose
+    /// id or count is below 1 left out; none without the season's row.
+    std::vector<std::pair<int32_t, int32_t>> SeasonRewards(bool won);
     int32_t level();
     int32_t fightCount();
     int32_t challengeCount();

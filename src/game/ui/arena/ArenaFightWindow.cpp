@@ -19,7 +19,6 @@
 #include "game/messages/ArenaMessages.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
-#include "game/tables/Arena.h"
 #include "game/tables/Item.h"
 #include "game/tables/PartnerMain.h"
 #include "game/tables/Pets.h"
@@ -28,7 +27,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
-#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UINodes.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
 #include "kit/core/services/Timer.h"
@@ -366,20 +365,8 @@ ENGINE_REGISTER(ArenaFightRewardPreviewWindow)
 
 void ArenaFightRewardPreviewWindow::OnBeforeOpen()
 {
-    m_list.clear();
-    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(NetArena::sharedInstance().currentSeason())) {
-        for (const auto& [id, num] :
-             {std::pair{season->WinItem1, season->WinItem1Num}, std::pair{season->WinItem2, season->WinItem2Num},
-              std::pair{season->WinItem3, season->WinItem3Num}}) {
-            if (id >= 1 && num >= 1) {
-                m_list.emplace_back(id, num);
-            }
-        }
-    }
-    const std::vector<std::pair<int32_t, int32_t>> items = m_list;
-    m_itemList->SetListData<EquipItem>(static_cast<int32_t>(items.size()), [items](int32_t i, EquipItem& cell) {
-        cell.SetData(items[i].first, items[i].second, true);
-    });
+    m_list = NetArena::sharedInstance().SeasonRewards(true);
+    UILists::ShowItems(m_itemList, m_list);
 }
 
 } // namespace TansyGame

@@ -19,9 +19,9 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/tasks/TaskItem.h"
-#include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/base/logging/LogFile.h"
@@ -219,10 +219,7 @@ void ArenaRewardWindow::OnBeforeOpen()
             rank = value % NetArena::kRankRewardUnit;
         }
     }
-    const std::vector<std::pair<int32_t, int32_t>> items = m_list;
-    m_itemList->SetListData<EquipItem>(static_cast<int32_t>(items.size()), [items](int32_t i, EquipItem& cell) {
-        cell.SetData(items[i].first, items[i].second, true);
-    });
+    UILists::ShowItems(m_itemList, m_list);
     const Ref<SceneObject> badges[] = {m_rank_1, m_rank_2, m_rank_3};
     const Ref<SceneObject> bodies[] = {m_body_1, m_body_2, m_body_3};
     const bool onPodium = rank >= 1 && rank <= kPodiumPlaces;

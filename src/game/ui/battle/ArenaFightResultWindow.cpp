@@ -2,11 +2,10 @@
 
 #include "game/features/social/NetArena.h"
 #include "game/messages/StageMessages.h"
-#include "game/tables/Arena.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/FightResultWayOut.h"
-#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 
 namespace TansyGame {
 
@@ -36,23 +35,8 @@ void ArenaFightResultWindow::OnBeforeOpen()
     }
     SFX::PostUI(won ? "battle_win" : "battle_lose");
 
-    m_list.clear();
-    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(NetArena::sharedInstance().currentSeason())) {
-        const std::pair<int32_t, int32_t> pairs[] = {
-            won ? std::pair{season->WinItem1, season->WinItem1Num} : std::pair{season->LoseItem1, season->LoseItem1Num},
-            won ? std::pair{season->WinItem2, season->WinItem2Num} : std::pair{season->LoseItem2, season->LoseItem2Num},
-            won ? std::pair{season->WinItem3, season->WinItem3Num} : std::pair{season->LoseItem3, season->LoseItem3Num},
-        };
-        for (const auto& [id, num] : pairs) {
-            if (id >= 1 && num >= 1) {
-                m_list.emplace_back(id, num);
-            }
-        }
-    }
-    const std::vector<std::pair<int32_t, int32_t>> items = m_list;
-    m_itemList->SetListData<EquipItem>(static_cast<int32_t>(items.size()), [items](int32_t i, EquipItem& cell) {
-        cell.SetData(items[i].first, items[i].second, true);
-    });
+    m_list = NetArena::sharedInstance().SeasonRewards(won);
+    UILists::ShowItems(m_itemList, m_list);
 }
 
 } // namespace TansyGame

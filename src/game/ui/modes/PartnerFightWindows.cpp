@@ -15,7 +15,7 @@
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/FightResultWayOut.h"
-#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -182,10 +182,7 @@ void PartnerFightResultWindow::ShowReward(int32_t partnerId)
     m_skillNode->SetActive(group >= 1);
     m_itemNode->SetActive(group < 1);
     if (group < 1) {
-        const std::vector<std::pair<int32_t, int32_t>> items = m_list;
-        m_itemList->SetListData<EquipItem>(static_cast<int32_t>(items.size()), [items](int32_t i, EquipItem& cell) {
-            cell.SetData(items[i].first, items[i].second, true);
-        });
+        UILists::ShowItems(m_itemList, m_list);
         return;
     }
     if (const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(group, 1)) {

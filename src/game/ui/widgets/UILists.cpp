@@ -24,4 +24,12 @@ void ShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pair
     });
 }
 
+void ShowItems(const Ref<CommonList>& list, std::vector<std::pair<int32_t, int32_t>> items)
+{
+    const int32_t count = static_cast<int32_t>(items.size());
+    list->SetListData<EquipItem>(count, [items = std::move(items)](int32_t i, EquipItem& cell) {
+        cell.SetData(items[static_cast<size_t>(i)].first, items[static_cast<size_t>(i)].second, true);
+    });
+}
+
 } // namespace TansyGame::UILists
