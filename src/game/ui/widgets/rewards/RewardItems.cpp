@@ -38,11 +38,14 @@
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/CommonList.h"
-#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/Timer.h"
+
+#include <utility>
+#include <vector>
 
 namespace TansyGame {
 
@@ -55,12 +58,6 @@ constexpr int32_t kTextDifficulty = 1000058;
 constexpr int32_t kTextEntriesLeft = 1000059;
 constexpr int32_t kTextUnlockedBy = 1000061;
 constexpr float kHideDelay = 0.01F;
-
-void ShowItemPairs(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
-{
-    list->SetListData<EquipItem>(
-        items.Count(), [items](int32_t i, EquipItem& cell) { cell.SetData(items[i].first, items[i].second, true); });
-}
 
 std::string TomorrowText(float seconds)
 {
@@ -226,14 +223,14 @@ void ActivitySignItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     UIExtension::OnClickSet(m_BtnGet, [startType, activityId, day] {
         NetActivityManager::sharedInstance().RequestActivitySignInGet(startType, activityId, day);
     });
-    List<std::pair<int32_t, int32_t>> rewards;
+    std::vector<std::pair<int32_t, int32_t>> rewards;
     for (const auto [id, num] : {std::pair{cfg->Item1, cfg->Item1Num}, std::pair{cfg->Item2, cfg->Item2Num},
                                  std::pair{cfg->Item3, cfg->Item3Num}, std::pair{cfg->Item4, cfg->Item4Num}}) {
         if (id > 0 && num > 0) {
-            rewards.Add({id, num});
+            rewards.emplace_back(id, num);
         }
     }
-    ShowItemPairs(m_AwardItemList, rewards);
+    UILists::ShowItems(m_AwardItemList, std::move(rewards));
 
     const SignDayStatus status = GetDayStatus(cfg, signDay, signTime);
     m_BtnReceived->SetActive(status == SignDayStatus::Claimed);
@@ -417,13 +414,13 @@ void DailyChallengeItem::SetData(Row<DBConfig::DailyMaps> cfg)
                                      }));
         });
     }
-    List<std::pair<int32_t, int32_t>> rewards;
+    std::vector<std::pair<int32_t, int32_t>> rewards;
     for (int32_t i = 0; i < cfg->ShowItem.Length(); ++i) {
         if (cfg->ShowItem[i].Length() >= 2) {
-            rewards.Add({cfg->ShowItem[i][0], cfg->ShowItem[i][1]});
+            rewards.emplace_back(cfg->ShowItem[i][0], cfg->ShowItem[i][1]);
         }
     }
-    ShowItemPairs(m_AwardList, rewards);
+    UILists::ShowItems(m_AwardList, std::move(rewards));
 }
 
 } // namespace TansyGame
