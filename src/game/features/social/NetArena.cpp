@@ -250,6 +250,18 @@ std::vector<std::pair<int32_t, int32_t>> NetArena::SeasonRewards(bool won)
     return items;
 }
 
+std::vector<std::pair<int32_t, int32_t>> NetArena::RankRewards(Row<DBConfig::ArenaRank> row)
+{
+    std::vector<std::pair<int32_t, int32_t>> items;
+    for (const auto& [id, num] : {std::pair{row->Item1, row->Item1Num}, std::pair{row->Item2, row->Item2Num},
+                                  std::pair{row->Item3, row->Item3Num}, std::pair{row->Item4, row->Item4Num}}) {
+        if (id >= 1 && num >= 1) {
+            items.emplace_back(id, num);
+        }
+    }
+    return items;
+}
+
 int32_t NetArena::level()
 {
     const Shared<Msg::ArenaBaseInfo>& info = baseInfo();

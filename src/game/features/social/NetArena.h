@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace DBConfig {
+class ArenaRank;
 class ArenaRobot;
 } // namespace DBConfig
 
@@ -111,6 +112,9 @@ public:
     /// The current season's items for a won fight or for a lost one, as (item, count) in the row's order, a pair whose
     /// id or count is below 1 left out; none without the season's row.
     std::vector<std::pair<int32_t, int32_t>> SeasonRewards(bool won);
+    /// The items of a ranking's row, as (item, count) in the row's order 1 to 4, a pair whose id or count is below 1
+    /// left out.
+    static std::vector<std::pair<int32_t, int32_t>> RankRewards(Row<DBConfig::ArenaRank> row);
     int32_t level();
     int32_t fightCount();
     int32_t challengeCount();

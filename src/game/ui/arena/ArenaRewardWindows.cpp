@@ -210,11 +210,8 @@ void ArenaRewardWindow::OnBeforeOpen()
             if (!row) {
                 continue;
             }
-            for (const auto& [id, num] : {std::pair{row->Item1, row->Item1Num}, std::pair{row->Item2, row->Item2Num},
-                                          std::pair{row->Item3, row->Item3Num}, std::pair{row->Item4, row->Item4Num}}) {
-                if (id >= 1 && num >= 1) {
-                    m_list.emplace_back(id, num);
-                }
+            for (const std::pair<int32_t, int32_t>& item : NetArena::RankRewards(row)) {
+                m_list.push_back(item);
             }
             rank = value % NetArena::kRankRewardUnit;
         }

@@ -244,11 +244,8 @@ void ArenaRankRewardComponent::ShowUI(Row<DBConfig::ArenaRank> cfg)
         }
     }
     m_itemList.Clear();
-    for (const auto [id, num] : {std::pair{cfg->Item1, cfg->Item1Num}, std::pair{cfg->Item2, cfg->Item2Num},
-                                 std::pair{cfg->Item3, cfg->Item3Num}, std::pair{cfg->Item4, cfg->Item4Num}}) {
-        if (id > 0 && num > 0) {
-            m_itemList.Add({id, num});
-        }
+    for (const auto& [id, num] : NetArena::RankRewards(cfg)) {
+        m_itemList.Add({id, num});
     }
     m_items->SetListData<EquipItem>(m_itemList.Count(), [this](int32_t i, EquipItem& cell) {
         cell.SetData(m_itemList[i].id, m_itemList[i].num, true);
