@@ -4,6 +4,7 @@
 #include "game/tables/Equip.h"
 #include "game/tables/EquipFortify.h"
 #include "game/tables/EquipLv.h"
+#include "game/tables/EquipMix.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
 #include "game/tables/LeaderLevel.h"
@@ -73,6 +74,34 @@ TEST_F(GrowthTables, EveryPassiveThatQualityUnlocksCounts)
     EXPECT_EQ(log.Take("找不到配置，id:9"), 1);
     EXPECT_EQ(unlockedBy(4), Numbers{});
     EXPECT_EQ(log.Take("装备不存在4"), 1);
+}
+
+TEST_F(GrowthTables, ARecipeUsesUpOnlyPiecesWithRecipesOfTheirOwnThatMatchItsCost)
+{
+    // Recipe 10 takes copies of itself, 11 pieces of item 12, 12 any piece of slot 2, quality 30 and rank 1, 13 an
+    // unknown cost type, 14 pieces of item 99, which has no recipe. 24 matches recipe 12 but has no recipe of its own;
+    // 25 has a recipe and no item row.
+    LoadTables({{"EquipMix", "id,cost_type,cost_para_1,cost_para_2,cost_para_3\n10,0,12,2,1\n11,1,12,0,0\n"
+                             "12,2,30,2,1\n13,3,13,2,1\n14,1,99,0,0\n20,0,0,0,0\n21,0,0,0,0\n22,0,0,0,0\n"
+                             "23,0,0,0,0\n25,0,0,0,0"},
+                {"Equip", "id,slot\n10,2\n12,2\n13,2\n20,2\n21,3\n22,2\n23,2\n24,2\n25,2\n99,2"},
+                {"Item", "id,quality,rank\n10,30,1\n12,30,1\n13,30,1\n20,30,1\n21,30,1\n22,20,1\n23,30,0\n"
+                         "24,30,1\n99,30,1"}});
+    struct Case {
+        std::string_view name;
+        int32_t recipe, piece;
+        bool used;
+    };
+    for (const Case& c :
+         {Case{"a copy of the source", 10, 10, true}, Case{"another item than the source", 10, 12, false},
+          Case{"the named item", 11, 12, true}, Case{"the source itself for another item", 11, 11, false},
+          Case{"slot, quality and rank", 12, 20, true}, Case{"another slot", 12, 21, false},
+          Case{"another quality", 12, 22, false}, Case{"another rank", 12, 23, false},
+          Case{"no recipe of its own", 12, 24, false}, Case{"no item row", 12, 25, false},
+          Case{"an unknown cost type", 13, 13, false}, Case{"a named item without a recipe", 14, 99, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EquipMix::Get(c.recipe)->IsMaterial(c.piece), c.used);
+    }
 }
 
 TEST_F(GrowthTables, TheNextStageOfRefinementOrElseTheTop)

@@ -43,8 +43,6 @@ namespace TansyGame::RedPointChecks {
 
 namespace {
 
-constexpr int32_t kMixByQualityAndRank = 2;
-constexpr int32_t kMixBySelf = 0;
 constexpr int32_t kBasicGacha = 1;
 constexpr int32_t kActivityMenuButton = 16;
 constexpr int32_t kActivityCondition = 2;
@@ -159,7 +157,7 @@ int32_t CheckEquipMixCost(const Msg::Equip& equip)
     }
     int32_t need = mix->CostNum;
     const NetItem::Equips& owned = NetItem::sharedInstance().GetEquipsDic();
-    if (mix->CostType == kMixByQualityAndRank) {
+    if (mix->CostType == DBConfig::EquipMix::kByQualityAndRank) {
         const int32_t have = ItemNum(mix->ReplaceItem);
         if (have >= need) {
             return 1;
@@ -184,7 +182,7 @@ int32_t CheckEquipMixCost(const Msg::Equip& equip)
         // Spare pieces and replacement items make up the cost together.
         return have >= need ? 1 : 0;
     }
-    const int32_t target = mix->CostType == kMixBySelf ? mix->id : mix->CostPara1;
+    const int32_t target = mix->CostType == DBConfig::EquipMix::kBySelf ? mix->id : mix->CostPara1;
     for (const auto& [id, other] : owned) {
         if (other->m_id != equip.m_id && other->m_cfgId == target && --need <= 0) {
             return 1;

@@ -29,10 +29,6 @@ namespace {
 using OrvenKit::TimeType;
 using OrvenKit::UpdateType;
 
-constexpr int32_t kBySelf = 0;
-constexpr int32_t kByItem = 1;
-constexpr int32_t kByQualityAndRank = 2;
-
 constexpr float kMixMaskSeconds = 1.1F;
 constexpr float kAfterMixSeconds = 1.0F;
 
@@ -83,24 +79,6 @@ void EquipMixWindow::SortNodes(std::vector<MixNode>& nodes)
     };
     std::stable_sort(nodes.begin(), nodes.end(),
                      [&key](const MixNode& a, const MixNode& b) { return key(a) < key(b); });
-}
-
-bool EquipMixWindow::IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgId)
-{
-    switch (recipe.CostType) {
-    case kBySelf:
-        return cfgId == recipe.id;
-    case kByItem:
-        return cfgId == recipe.CostPara1;
-    case kByQualityAndRank: {
-        const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(cfgId);
-        const Row<DBConfig::Item> item = DBConfig::Item::Get(cfgId);
-        return equip && item && equip->Slot == recipe.CostPara2 && item->Quality == recipe.CostPara1 &&
-               item->Rank == recipe.CostPara3;
-    }
-    default:
-        return false;
-    }
 }
 
 void EquipMixWindow::OnAwake()
@@ -227,7 +205,7 @@ void EquipMixWindow::RefreshList()
                 UISprites::SetSprite(mark, UISprites::kCollectionAtlas, "collection_star_1");
                 return;
             }
-            const bool isShown = costType == kByQualityAndRank && keyEquip;
+            const bool isShown = costType == DBConfig::EquipMix::kByQualityAndRank && keyEquip;
             mark->SetEnabled(isShown);
             if (isShown) {
                 UISprites::SetSprite(mark, "@StorageWindow", fmt::format("Property{}", keyEquip->Slot));
@@ -269,7 +247,7 @@ void EquipMixWindow::RefreshList()
             } else if (id == m_curFromUID || IsFilling(id)) {
                 node.state = State::Chosen;
             } else {
-                node.state = m_curCfg && IsMaterialOf(*m_curCfg, equip->m_cfgId) ? State::Selectable : State::Locked;
+                node.state = m_curCfg && m_curCfg->IsMaterial(equip->m_cfgId) ? State::Selectable : State::Locked;
             }
         } else {
             // A worn piece can only be the source.
@@ -433,10 +411,10 @@ int32_t EquipMixWindow::ExpectedMaterial() const
     if (m_curCfg->ReplaceItem >= 1) {
         return m_curCfg->ReplaceItem;
     }
-    if (m_curCfg->CostType == kByItem) {
+    if (m_curCfg->CostType == DBConfig::EquipMix::kByItem) {
         return m_curCfg->CostPara1;
     }
-    return m_curCfg->CostType == kBySelf ? m_curCfg->id : 0;
+    return m_curCfg->CostType == DBConfig::EquipMix::kBySelf ? m_curCfg->id : 0;
 }
 
 void EquipMixWindow::FillPlace(int32_t index, Ref<Transform> place)
@@ -511,7 +489,7 @@ std::string EquipMixWindow::Description() const
     if (!item) {
         return {};
     }
-    if (m_curCfg->CostType > kByItem) {
+    if (m_curCfg->CostType > DBConfig::EquipMix::kByItem) {
         return DBConfig::Language::GetStringFormat(kTextByQuality, m_curCfg->CostNum,
                                                    CommonUtils::GetQualityName(m_curCfg->CostPara1));
     }

@@ -48,8 +48,6 @@ public:
 
     /// Those that can merge now first, then worn, chosen, higher order, higher quality, lower position; stable.
     static void SortNodes(std::vector<MixNode>& nodes);
-    /// Whether a piece, not worn, may fill a place of the recipe.
-    static bool IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgId);
 
     const std::vector<MixNode>& bagList() const { return m_bagList; }
 

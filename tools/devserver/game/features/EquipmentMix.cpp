@@ -5,7 +5,6 @@
 #include "devserver/wire/ItemWire.h"
 #include "game/tables/Equip.h"
 #include "game/tables/EquipMix.h"
-#include "game/tables/Item.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,32 +16,6 @@ namespace DevServer {
 using DBConfig::Row;
 
 namespace {
-
-constexpr int32_t kBySelf = 0;
-constexpr int32_t kByItem = 1;
-constexpr int32_t kByQualityAndRank = 2;
-
-/// Whether a piece may be used up by the recipe: it has a recipe of its own and matches this one's rule.
-bool IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgId)
-{
-    if (!DBConfig::EquipMix::Get(cfgId)) {
-        return false;
-    }
-    switch (recipe.CostType) {
-    case kBySelf:
-        return cfgId == recipe.id;
-    case kByItem:
-        return cfgId == recipe.CostPara1;
-    case kByQualityAndRank: {
-        const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(cfgId);
-        const Row<DBConfig::Item> item = DBConfig::Item::Get(cfgId);
-        return equip && item && equip->Slot == recipe.CostPara2 && item->Quality == recipe.CostPara1 &&
-               item->Rank == recipe.CostPara3;
-    }
-    default:
-        return false;
-    }
-}
 
 std::optional<int32_t> WornAt(Player& player, int64_t id)
 {
@@ -124,7 +97,7 @@ int8_t CheckMix(Player& player, const Wire::U2G_EquipMix& request, int32_t& repl
         if (!piece || id == request.baseEquipId || !seen.insert(id).second || WornAt(player, id)) {
             return Wire::EquipMixRefusal::kMaterialMissing;
         }
-        if (!IsMaterialOf(*recipe, piece->cfgId)) {
+        if (!recipe->IsMaterial(piece->cfgId)) {
             return Wire::EquipMixRefusal::kMaterialUnfit;
         }
     }
@@ -209,7 +182,7 @@ bool MixAnyOne(Player& player)
             if (static_cast<int32_t>(pieces.size()) == recipe->CostNum) {
                 break;
             }
-            if (other.id != source.id && !WornAt(player, other.id) && IsMaterialOf(*recipe, other.cfgId)) {
+            if (other.id != source.id && !WornAt(player, other.id) && recipe->IsMaterial(other.cfgId)) {
                 pieces.push_back(other.id);
             }
         }
