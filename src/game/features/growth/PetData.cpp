@@ -3,10 +3,16 @@
 #include "game/features/player/NetItem.h"
 #include "game/tables/Pets.h"
 #include "game/tables/growth/PetsBreak.h"
+#include "game/tables/growth/PetsEffect.h"
 #include "game/tables/growth/PetsLv.h"
 #include "game/tables/growth/PetsSlot.h"
 
 namespace TansyGame {
+
+int32_t PetSlotData::effectId() const
+{
+    return DBConfig::PetsEffect::IdOf(m_effectGroupId, effectlv());
+}
 
 PetData::PetData(int32_t cfgId, int32_t lv, int32_t breakLv, bool active)
     : m_id(cfgId), m_cfg(DBConfig::Pets::Get(cfgId)), m_lv(lv), m_breakLv(breakLv), m_active(active)

@@ -25,7 +25,7 @@ public:
     int32_t effectGroupId() const { return m_effectGroupId; }
     int32_t effectlv() const { return m_effectlv < 2 ? 1 : m_effectlv; }
     /// The slot's `PetsEffect` row.
-    int32_t effectId() const { return m_effectGroupId * 1000 + effectlv(); }
+    int32_t effectId() const;
 
     void ResetEffect(int32_t effect) { m_effectGroupId = effect; }
     void ResetLevel(int32_t lv) { m_effectlv = lv; }

@@ -4,12 +4,6 @@
 
 namespace DBConfig {
 
-namespace {
-
-constexpr int32_t kIdsPerGroup = 1000;
-
-} // namespace
-
 Row<PetsLv> PetsLv::GetByGroupIdAndLv(int32_t group, int32_t lv)
 {
     return Get(group * kIdsPerGroup + lv);

@@ -263,7 +263,8 @@ void PetSlotStrengthWindow::Draw()
         const bool held2 = cost(m_cost_node_2, m_cost_icon_2, m_cost_value_2, cur->CostId2, cur->CostNum2,
                                 m_costItemId_2, m_costNeed_2);
         isCostItemEnough = held1 && held2;
-        if (const Row<DBConfig::PetsEffect> upper = DBConfig::PetsEffect::Get(slot->effectGroupId() * 1000 + a + 1)) {
+        if (const Row<DBConfig::PetsEffect> upper =
+                DBConfig::PetsEffect::Get(DBConfig::PetsEffect::IdOf(slot->effectGroupId(), a + 1))) {
             PetSlotShowEffect(upper, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_desc_2);
             m_effect_lv_2->SetText(StringUtils::FormatFast("Lv.{0}", a + 1));
         } else {
