@@ -13,8 +13,6 @@ namespace TansyGame::RedPointChecks {
 
 namespace {
 
-constexpr int32_t kRowsOfPartner = 1000;
-
 /// Walks every partner, or tests the bound one.
 template <class Test>
 int32_t EachPartner(const SValue& para, Test test)
@@ -57,7 +55,7 @@ int32_t CheckOnePartnerChallenge(PartnerData& partner)
         return 0;
     }
     const Row<DBConfig::PartnerChange> passed = partner.partnerChallenge();
-    const int32_t nextId = passed ? passed->id + 1 : partner.id() * kRowsOfPartner + 1;
+    const int32_t nextId = passed ? passed->id + 1 : partner.id() * DBConfig::PartnerChange::kIdsPerGroup + 1;
     const Row<DBConfig::PartnerChange> next = DBConfig::PartnerChange::Get(nextId);
     return next && partner.level() >= next->Unlocklv ? 1 : 0;
 }

@@ -12,6 +12,9 @@ public:
     static Row<PartnerChange> GetByChallengeLevel(int32_t partnerId, int32_t level);
     /// The last battle of a partner's ladder, or null.
     static Row<PartnerChange> GetMaxLv(int32_t partnerId);
+
+    /// A battle's id is its partner's times this, plus its challenge level.
+    static constexpr int32_t kIdsPerGroup = 1000;
 };
 
 } // namespace DBConfig
