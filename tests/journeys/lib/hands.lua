@@ -40,8 +40,8 @@ local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.
 -- things that each has brought up beside it in its own window (a fold's buttons, a tab's page), and how many things
 -- each window holds that have never been tapped.
 local tapped, tapped_alike, seen_windows, leads, brought, untapped
--- The things that some tap has brought up beside it.
-local revealed
+-- The things that some tap has brought up beside it, and those that have ever shown.
+local revealed, shown_ever
 
 local function window_of(path)
     return path:match "%[([^%]]+)%]" or ""
@@ -349,9 +349,36 @@ local function in_hiding_scroll(nodes)
     return #drawn > 0 and drawn[roll(1, #drawn)] or nil
 end
 
+-- Something in a scroll of a screen's frame that hides, past its room, things that have never shown, as the lobby's
+-- bars hold more features than they have room for; nil when none does. A player drags such a bar to its end early on.
+local function in_frame_hiding(nodes)
+    local frames = {}
+    for _, node in ipairs(nodes) do
+        if framing(node.path) and scroll_of(node.path) then
+            frames[window_of(node.path)] = true
+        end
+    end
+    local hiding = {}
+    for window in pairs(frames) do
+        for key, at in pairs(hidden_in(window, nodes)) do
+            if not shown_ever[key] then
+                hiding[at] = true
+            end
+        end
+    end
+    local drawn = {}
+    for _, node in ipairs(nodes) do
+        if hiding[scroll_of(node.path) or ""] then
+            drawn[#drawn + 1] = node
+        end
+    end
+    return #drawn > 0 and drawn[roll(1, #drawn)] or nil
+end
+
 -- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room, as far
--- as one of the things hidden lies, and more often one that hides what a tap brought up; and, where little that a
--- window shows is left untapped, they drag through it for what its lists hold further on.
+-- as one of the things hidden lies, and more often one that hides what a tap brought up; now and then a bar of the
+-- screen's frame that hides things never shown; and, where little that a window shows is left untapped, they drag
+-- through it for what its lists hold further on.
 local function scroll_through(nodes)
     local soon = just_hidden
     just_hidden = false
@@ -360,6 +387,13 @@ local function scroll_through(nodes)
         if node then
             local at = scroll_of(node.path)
             drags_for[at] = drags_for[at] + 1
+            drag_scroll(node, nodes)
+            return true
+        end
+    end
+    if roll() < 0.1 then
+        local node = in_frame_hiding(nodes)
+        if node then
             drag_scroll(node, nodes)
             return true
         end
@@ -498,7 +532,7 @@ end
 -- and the window over a frame that held the hands the longest.
 function hands.play(options)
     dice = options.seed % 2147483646 + 1
-    tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
+    tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed, shown_ever = {}, {}, {}, {}, {}, {}, {}, {}
     openings, offered, scroll_axes, hidden_by, drags_for, just_hidden = {}, {}, {}, {}, {}, false
     last_tap, keys_before, hidden_before, leaving, seeing_through, seen_through = nil, nil, nil, false, false, false
     standing, tapped_in = false, nil
@@ -590,6 +624,9 @@ function hands.play(options)
         end
         last_look = now()
         name_all(nodes)
+        for _, node in ipairs(nodes) do
+            shown_ever[node.key] = true
+        end
         note_brought(nodes)
         count_untapped(nodes)
         local screen = looks(nodes)
