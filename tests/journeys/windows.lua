@@ -3,7 +3,6 @@
 -- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
 
 local bars = require "bars"
-local bars = require "bars"
 local battle = require "battle"
 local tour = require "tour"
 local samples = tour.samples
