@@ -154,8 +154,10 @@ wait_gone "ArenaFundWindow"
 wait_gone(fundBadge)
 screenshot "hub_fund_claimed"
 -- The rivals are drawn again for the new place, four of their own names: the one beaten holds it no more.
+-- The fight, which the fox sat out, leaves the power as it was, with the fox, before any new login.
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
+expect_text("ArenaFightWindow/Power/Number", power)
 rivals()
 for i = 1, 4 do
     expect(text("ArenaFightWindow/Rivals/#" .. i .. "/rank_num") ~= place, "no rival at the player's own place")

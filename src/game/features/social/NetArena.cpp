@@ -188,7 +188,11 @@ void NetArena::ReqArenaChallengeEnd(int32_t result)
     }
     m_curPlayer = nullptr;
     m_fightArenaRivalInfo = nullptr;
-    NetPlayer::sharedInstance().playerData().ResetPetProperty(nullptr);
+    // The pets that fight outside the arena come back, and the total is summed again with them: else the power that
+    // the windows show keeps the arena's own line-up, without the pets that sat the fight out.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.ResetPetProperty(nullptr);
+    player.CalculatePlayerProperty();
     // A battle given up is sent as a lost one.
     const auto outcome = static_cast<Msg::BattleOutcome>(result);
     Send<Msg::U2G_ArenaChallengeEnd>(
