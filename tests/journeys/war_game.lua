@@ -162,7 +162,7 @@ tap "StageSelectWindow/BtnChallenges"
 wait_for "ChallengeRootWindow/Modes"
 tap "ChallengeRootWindow/Modes/=作战演习"
 wait_for "WarGameWindow/Waves/Wave2/txtWave"
-expect_text("WarGameWindow/Challenges", "挑战次数 2/3")
+expect_text("WarGameWindow/Challenges", "挑战次数：2/3")
 wait(0.5)
 screenshot "war_game_zh"
 if won == 5 then
