@@ -31,6 +31,7 @@ screenshot "join"
 
 tap "GuildCreateWindow/GuildList/#1/BtnLook"
 wait_for "GuildOtherDetailWindow/BtnJoin"
+expect_text("GuildOtherDetailWindow/Info/GuildLv", "Level: 2")
 expect_text("GuildOtherDetailWindow/Info/GuildType", "Type: Public")
 wait(0.5)
 screenshot "look"
@@ -198,6 +199,7 @@ wait(1)
 screenshot "home_zh"
 tap "GuildMainWindow/GuildCard/BtnDetail"
 wait_for "GuildDetailWindow/MemberList/#1"
+expect_text("GuildDetailWindow/Info/GuildLv", "等级：1")
 expect_text("GuildDetailWindow/Info/GuildType", "类型：私密")
 wait(0.5)
 screenshot "details_zh"
