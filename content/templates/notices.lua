@@ -78,7 +78,7 @@ local entry = widget({size = {860, 190}}, function(properties, contents)
         },
         button "BtnGet" {tone = "green", text = TEXT.claim, size = {220, 110}, at = "right", pos = {-24, 0}},
         box "Got" {
-            size = {220, 110}, at = "right", pos = {-24, 0},
+            size = {280, 110}, at = "right", pos = {-24, 0},
             icon "Check" {sprite = "@Common/check", color = theme.tone.green[2], size = {72, 72}, at = "left"},
             text "GotText" {text = TEXT.claimed, inset = {80, 0, 0, 0}, alignment = "Left", color = theme.tone.green[3]},
         },

@@ -25,6 +25,13 @@ expect(not exists "FunctionNoticeWindow/Tower/BtnGet", "taken once")
 wait_until(function() return not exists(badge) end, "the tab's badge to go out", 5)
 tap "GetItemWindow/BtnBack"
 expect_text("TopResWindow/CoinList/#2/Num", "90")
+-- The claim's mark says so on one line, beside its tick.
+for _, line in ipairs(layout "FunctionNoticeWindow/Tower/Got") do
+    if line.text then
+        expect(line.lines == 1 and line.width <= line.boxWidth + 1,
+            ("%q to fit its box on one line, %.0f wide in %.0f"):format(line.text, line.width, line.boxWidth))
+    end
+end
 screenshot "claimed"
 
 tap "FunctionNoticeWindow/TabModes"
