@@ -31,6 +31,9 @@ end
 open_daily(true)
 expect_text(panel .. "BtnStart/TxtStartBattle", "Challenge")
 expect(exists(panel .. "BoxList/#1/des"), "the first box waits for its boss")
+-- The next challenge counts down as every countdown does, and not as a clock's time.
+local refresh = text(panel .. "RefreshTime")
+expect(refresh:find "^New challenge in %d+h %d+m$", ("the countdown in hours and minutes, not %q"):format(refresh))
 screenshot "panel"
 
 -- A box whose boss stands shows what it holds.

@@ -22,6 +22,7 @@
 #include "game/tables/economy/Privileges.h"
 #include "game/tables/economy/VipEffect.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
@@ -111,9 +112,8 @@ void DailyChallenge::StartTimer()
 
 void DailyChallenge::ShowRefreshTime(int32_t seconds)
 {
-    m_RefreshTime->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextRefreshTime), UIValues::TwoDigits(seconds / GameTime::HOUR_SECONDS),
-        UIValues::TwoDigits(seconds % GameTime::HOUR_SECONDS / GameTime::MINUTE_SECONDS)));
+    m_RefreshTime->SetText(
+        DBConfig::Language::GetStringFormat(kTextRefreshTime, CommonUtils::GetShortTimeStr(std::max(seconds, 0))));
 }
 
 void DailyChallenge::ShowBuffNotice()
