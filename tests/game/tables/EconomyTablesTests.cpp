@@ -6,6 +6,7 @@
 #include "game/tables/ActivityTaskTotal.h"
 #include "game/tables/ArenaFund.h"
 #include "game/tables/Drop.h"
+#include "game/tables/Gacha.h"
 #include "game/tables/Global.h"
 #include "game/tables/ItemBag.h"
 #include "game/tables/Push.h"
@@ -121,6 +122,28 @@ TEST_F(EconomyTables, AnActivityHasTasksByDayAndBoxesInOrder)
     EXPECT_TRUE(ActivityTask::GetTasksByActivityId(7).empty());
     EXPECT_EQ(log.Take("没找到ActivityTask配置！活动id：7"), 1);
     EXPECT_EQ(Ids(ActivityTaskTotal::GetTaskTotalByActivityId(9)), (Numbers{2, 3, 1}));
+}
+
+TEST_F(EconomyTables, TenOfASampleDrawCostNoMoreThanTenSingleDrawsInTheSameGoods)
+{
+    // A draw of ten that asks more than ten draws of one would be a price that no player takes.
+    Testing::LoadSampleTables();
+    std::string dearer;
+    int32_t compared = 0;
+    for (const Row<Gacha> draw : Gacha::All()) {
+        const TArrayView<int32_t> one = draw->Cost1;
+        const TArrayView<int32_t> many = draw->Cost2;
+        if (one.Length() < 2 || many.Length() < 2 || one[0] != many[0] || draw->Count1 <= 0) {
+            continue;
+        }
+        ++compared;
+        if (static_cast<int64_t>(many[1]) * draw->Count1 > static_cast<int64_t>(one[1]) * draw->Count2) {
+            dearer += fmt::format("draw {}: {} for {} against {} for {}\n", draw->id, many[1], draw->Count2, one[1],
+                                  draw->Count1);
+        }
+    }
+    EXPECT_EQ(compared, 3) << "the forge's, the stars' and the festival's";
+    EXPECT_EQ(dearer, "");
 }
 
 } // namespace
