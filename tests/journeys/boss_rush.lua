@@ -89,9 +89,12 @@ expect(tonumber(text(gold)) > goldBefore, "the damage's gold in the top bar")
 wait(0.5)
 screenshot "after_fight"
 
+local fought = text "BossRushWindow/Stage/Name"
 tap "BossRushWindow/BtnRank"
 wait_for "BossRushRankWindow/Ranks/Viewport/Content/#1"
 expect_text("BossRushRankWindow/Mine/Rank", "1")
+-- The ranking's tab of the boss fought names it as the boss rush does.
+expect_text("BossRushRankWindow/Tabs/#1/LabelOn", fought)
 wait(0.3)
 screenshot "ranking"
 -- While the second boss's ranking is on its way, the first boss's rows are gone and the list says so.

@@ -215,7 +215,7 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
     troll->m_type = 1;
     troll->m_mapCfgId = 1;
     Open(WindowIDsStatic::BossRushRankWindow(), troll);
-    EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#1/LabelOn"), "Troll");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#1/LabelOn"), "Ash Troll");
     EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#3/LabelOff"), "Cave Troll");
     const auto asked = TakeSent<Wire::U2G_BossRushBossRank>();
     ASSERT_FALSE(asked.empty());
