@@ -10,7 +10,8 @@ tap "StageSelectWindow/BtnPatrol"
 wait_for "PatrolWindow/BtnGet"
 expect_text("PatrolWindow/ExpPerHour", "270/h")
 expect_text("PatrolWindow/GoldPerHour", "180/h")
-expect_text("PatrolWindow/PatrolMaxTime", "Gathers for up to 12 h")
+-- The cap writes its hours as every countdown does.
+expect_text("PatrolWindow/PatrolMaxTime", "Gathers for up to 12h")
 local countdown = text "PatrolWindow/BtnGet"
 expect(countdown:match "^%d+m %d+s$", "a countdown, not " .. countdown)
 expect(obstacle "PatrolWindow/BtnGet" ~= nil, "the claim waits for the period")

@@ -70,7 +70,7 @@ TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
     Settle();
     EXPECT_EQ(TextOf("PatrolWindow/ExpPerHour"), "270/h");
     EXPECT_EQ(TextOf("PatrolWindow/GoldPerHour"), "180/h");
-    EXPECT_EQ(TextOf("PatrolWindow/PatrolMaxTime"), "Gathers for up to 12 h");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolMaxTime"), "Gathers for up to 12h");
     EXPECT_EQ(TextOf("PatrolWindow/PatrolTimeText"), "Patrolled for 01:15:00");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#1/Num"), "210");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#2/Num"), "315");
