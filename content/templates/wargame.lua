@@ -6,7 +6,7 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {
     title = 3957001, start = 3957002, effects = 3957003, sweep = 3957004, ranking = 3957005, nextRewards = 3957006,
-    myRank = 3957007, free = 3957008, waveRewards = 3957009, cancel = 3957010, buff = 3957011,
+    myRank = 3957007, free = 3957008, waveRewards = 3957009, cancel = 3957010, buff = 3957011, allWon = 3957013,
 }
 
 -- A wave on the road: its picture on a medal, and its number under it.
@@ -23,7 +23,8 @@ local function wave(name, size)
 end
 
 window "WarGameWindow" {
-    m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtRewardsTitle = "RewardsTitle", m_TxtCount = "Challenges",
+    m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtRewardsTitle = "RewardsTitle", m_AllWon = "AllWon",
+    m_TxtCount = "Challenges",
     m_TxtRank = "Rank/Place",
     m_ActiveTime = "Refresh", m_HeadIcon = "Head/HeadIcon", m_HeadFrame = "Head/HeadFrame",
     m_BtnStartBattle = "BtnStart", m_BtnEffects = "BtnEffects", m_BtnReward = "BtnSweep", m_BtnRank = "BtnRank",
@@ -58,6 +59,8 @@ window "WarGameWindow" {
             component "Image" {sprite = "@Common/card"},
             text "RewardsTitle" {text = TEXT.nextRewards, size = {900, 50}, fontSize = theme.fontSize.small},
             list "Rewards" {size = {900, 168}, spacing = gap, alignment = "Center", cell "Item" {}},
+            -- Once every wave of the week is won, in the box's middle in place of its title and rewards.
+            text "AllWon" {text = TEXT.allWon, size = {900, 200}, free = true, active = false, fontSize = theme.fontSize.button},
         },
         caption "Challenges" {size = {800, 90}, fontSize = theme.fontSize.button},
         row "Buttons" {

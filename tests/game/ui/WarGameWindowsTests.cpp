@@ -129,14 +129,17 @@ TEST_F(WarGameWindows, OnceEveryWaveIsWonTheStartSaysSoAndInvitesNoMore)
     EXPECT_EQ(RedPointChecks::CheckWarGameChallenge(SValue::nil), 1) << "wave 5 is left";
 
     EXPECT_EQ(TextOf("WarGameWindow/RewardsTitle"), "Rewards of the next wave");
+    EXPECT_FALSE(Exists("WarGameWindow/AllWon"));
     EXPECT_EQ(SpriteOf("WarGameWindow/BtnStart"), "button_green");
     Record({.nowWave = 5, .dayChallengeCount = 1});
     EXPECT_EQ(RedPointChecks::CheckWarGameChallenge(SValue::nil), 0) << "two challenges left, but no wave";
     Receive(Wire::G2U_WarMainUi{.mainStageId = kStage});
     Settle();
-    // No wave is next: the box says so and offers no wave's rewards, and Start looks as it acts.
-    EXPECT_EQ(TextOf("WarGameWindow/RewardsTitle"), "Every wave is won this week");
-    EXPECT_FALSE(Exists("WarGameWindow/Rewards/#1"));
+    // No wave is next: the box says so in its middle, with no title over an empty row of rewards, and Start looks
+    // as it acts.
+    EXPECT_EQ(TextOf("WarGameWindow/AllWon"), "Every wave is won this week");
+    EXPECT_FALSE(Exists("WarGameWindow/RewardsTitle"));
+    EXPECT_FALSE(Exists("WarGameWindow/Rewards"));
     EXPECT_EQ(SpriteOf("WarGameWindow/BtnStart"), "button_grey");
     Tap("WarGameWindow/BtnStart");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=Every wave is won this week. New ones come with the next."));

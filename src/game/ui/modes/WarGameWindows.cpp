@@ -74,6 +74,7 @@ ENGINE_REGISTER(WarGameWindow)
 {
     ENGINE_FIELDS(m_ListWave, m_RewardList, m_TxtRewardsTitle, m_TxtCount, m_TxtRank, m_ActiveTime, m_HeadIcon,
                   m_HeadFrame, m_BtnStartBattle, m_BtnEffects, m_BtnReward, m_BtnRank, m_BtnBuff);
+    type.Field("m_AllWon", &Self::m_AllWon).Optional();
 }
 
 std::array<int32_t, 3> WarGameWindow::GetWarMaps(const Waves& waves, int32_t nowWave)
@@ -198,12 +199,17 @@ void WarGameWindow::RefreshWarWave()
 
 void WarGameWindow::SetRewards()
 {
-    // Once the week's waves are all won no wave is next: the box says so, and Start, which then only says why it
-    // starts nothing, wears the grey of a button that waits.
+    // Once the week's waves are all won no wave is next: the box says so in its middle, in place of its title and
+    // rewards, and Start, which then only says why it starts nothing, wears the grey of a button that waits.
     const bool allWon = War().AllWavesWon();
     m_TxtRewardsTitle->SetTextById(allWon ? kTextAllWavesWon : kTextNextWaveRewards);
     m_RewardList->SetItemListData(allWon ? List<Shared<Msg::Item>>()
                                          : NetWarGame::GetWarGameWaveReward(War().GetWarGameId()));
+    if (m_AllWon) {
+        m_AllWon->SetActive(allWon);
+        m_TxtRewardsTitle->sceneObject()->SetActive(!allWon);
+        m_RewardList->sceneObject()->SetActive(!allWon);
+    }
     UISprites::SetSprite(m_BtnStartBattle->GetComponent<Image>(), "@Common", allWon ? "button_grey" : "button_green");
 }
 

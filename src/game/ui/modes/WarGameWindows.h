@@ -52,6 +52,7 @@ private:
     Ref<Transform> m_ListWave;
     Ref<CommonList> m_RewardList;
     Ref<UIText> m_TxtRewardsTitle;
+    Ref<SceneObject> m_AllWon;
     Ref<UIText> m_TxtCount;
     Ref<UIText> m_TxtRank;
     Ref<UIText> m_ActiveTime;
