@@ -22,6 +22,15 @@ wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
 expect_text("ArenaMainWindow/OwnRank/Number", "1000+")
 expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/rank_num", "1")
 expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/name", "Grand Champion")
+-- Each place at the top of the ranking is held by a robot of its own: no name shows twice.
+local ranked, rows = {}, 0
+while exists("ArenaMainWindow/Ranking/Viewport/Content/#" .. rows + 1 .. "/name") do
+    rows = rows + 1
+    local name = text("ArenaMainWindow/Ranking/Viewport/Content/#" .. rows .. "/name")
+    expect(not ranked[name], ("%s at place %d, and above it too"):format(name, rows))
+    ranked[name] = true
+end
+expect(rows >= 5, ("the ranking's first rows, not %d"):format(rows))
 -- Five free fights wait, and the badge of the fight's button says so; the fund has no step reached before the first
 -- win, and its badge stays dark.
 local fightBadge, fundBadge = "ArenaMainWindow/BtnFight/RedPoint/News", "ArenaMainWindow/BtnFund/RedPoint/News"

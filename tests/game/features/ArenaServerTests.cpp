@@ -307,16 +307,16 @@ TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestP
     for (const auto& rival : arena().fightList()) {
         places.push_back(rival->m_topInfo->m_top);
     }
-    // Place 1 from the first range, one of 3 to 7 from the range below, and for the ranges above that find no place
-    // the nearest free ones below whose robots are not offered yet: 3 or 4 of the robots of 3 and of 4 to 10, and 11,
-    // past the rest of 4 to 10.
+    // Place 1 from the first range and one of 3 to 7 from the range below (6, as the seed draws); the two ranges
+    // above, which find no place, are made up by the nearest free places below whose robots are not offered yet, and
+    // each of the first ten places has a robot of its own: 3 and 4. The list comes in the order of the places.
     ASSERT_EQ(places.size(), 4U);
     EXPECT_EQ(places[0], 1);
     EXPECT_EQ(std::set<int32_t>(places.begin(), places.end()).size(), 4U) << "no place twice";
     EXPECT_EQ(std::ranges::count(places, 2), 0) << "not the player's own";
     EXPECT_EQ(places[1], 3);
-    EXPECT_LE(places[2], 7);
-    EXPECT_EQ(places[3], 11);
+    EXPECT_EQ(places[2], 4);
+    EXPECT_EQ(places[3], 6);
 }
 
 TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaysOnce)
