@@ -21,7 +21,7 @@ end
 open_boss_rush()
 -- The troll stays all day, so it is the one chosen whatever the hour.
 expect_text("BossRushWindow/Stage/Name", "Ash Troll")
-expect_text("BossRushWindow/Attempts", "Entries left: 2/2")
+expect_text("BossRushWindow/Attempts", "Left today: 2/2")
 expect_text("BossRushWindow/Score", "0")
 expect_text("BossRushWindow/GuildRank", "Not ranked")
 -- The troll is here and both entries are left: the start's badge says so.
@@ -81,7 +81,7 @@ battle.leave_result()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_for("BossRushWindow/BtnStart", 30)
 modes.dismiss_rewards(true)
-expect_text("BossRushWindow/Attempts", "Entries left: 1/2")
+expect_text("BossRushWindow/Attempts", "Left today: 1/2")
 expect_text("BossRushWindow/Rank", "1")
 expect_text("BossRushWindow/GuildRank", "1")
 expect(text "BossRushWindow/Score" ~= "0", "the damage dealt is kept")

@@ -19,7 +19,7 @@ end
 
 open_daily_stages()
 expect_text(mine .. "TxtName", "Gold Mine")
-expect_text(mine .. "TxtCount", "Entries left: 2")
+expect_text(mine .. "TxtCount", "Left today: 2")
 expect(exists "DailyStageWindow/Stages/#2/ObjInfo/BtnChallenge", "stage 1002 opens the training grounds")
 wait(0.5)
 screenshot "daily_stages"
@@ -49,7 +49,7 @@ battle.leave_result()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_for(mine .. "TxtCount", 30)
 modes.dismiss_rewards(true)
-expect_text(mine .. "TxtCount", "Entries left: 1")
+expect_text(mine .. "TxtCount", "Left today: 1")
 expect_text(gold, tostring(goldBefore + gained))
 wait(0.5)
 screenshot "after_battle"

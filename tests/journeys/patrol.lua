@@ -35,14 +35,14 @@ expect(text("PatrolWindow/BtnGet") ~= "Collect", "a new period has begun")
 
 tap "PatrolWindow/BtnQuickPatrol"
 wait_for "QuickPatrolWindow/BtnCostEnergy"
-expect_text("QuickPatrolWindow/EnergyCount", "Entries left: 3")
+expect_text("QuickPatrolWindow/EnergyCount", "Left today: 3")
 tap "QuickPatrolWindow/BtnCostEnergy"
 modes.dismiss_rewards()
-expect_text("QuickPatrolWindow/EnergyCount", "Entries left: 2")
+expect_text("QuickPatrolWindow/EnergyCount", "Left today: 2")
 screenshot "quick"
 tap "QuickPatrolWindow/BtnClose"
 wait_gone "QuickPatrolWindow"
-expect_text("PatrolWindow/PatrolCount", "Entries left: 4")
+expect_text("PatrolWindow/PatrolCount", "Left today: 4")
 tap "PatrolWindow/BtnClose"
 wait_gone "PatrolWindow"
 

@@ -50,12 +50,12 @@ wait_gone "QuickBuyGoldWindow"
 battle.tap_right_bar "Gold tree"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
-expect_text("GoldTreeWindow/CountDes", "Entries left: 5")
+expect_text("GoldTreeWindow/CountDes", "Left today: 5")
 screenshot "tree"
 tap "GoldTreeWindow/BtnBuy"
 close_rewards()
 gold_becomes(before + 7200, "the shake's gold")
-expect_text("GoldTreeWindow/CountDes", "Entries left: 4")
+expect_text("GoldTreeWindow/CountDes", "Left today: 4")
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
 

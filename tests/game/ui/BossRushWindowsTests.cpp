@@ -107,7 +107,7 @@ TEST_F(BossRushWindows, TheFirstBossHereIsShownWithItsAttemptsScoreAndPlace)
     At(13 * kHour);
     OpenOn(Bosses(1, 2001));
     EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Ash Troll");
-    EXPECT_EQ(TextOf("BossRushWindow/Attempts"), "Entries left: 1/2");
+    EXPECT_EQ(TextOf("BossRushWindow/Attempts"), "Left today: 1/2");
     EXPECT_FALSE(Exists("BossRushWindow/Price")) << "a free attempt is left";
     EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));
     EXPECT_EQ(TextOf("BossRushWindow/Stage/Health/HealthText"), "45.83%") << "11 of its 24 hours are left";

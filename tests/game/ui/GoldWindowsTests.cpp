@@ -117,7 +117,7 @@ TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShake)
         uint8_t made;
         int32_t row;
         std::string_view left;
-    } cases[] = {{0, 1, "Entries left: 5"}, {4, 5, "Entries left: 1"}, {5, 5, "Entries left: 0"}};
+    } cases[] = {{0, 1, "Left today: 5"}, {4, 5, "Left today: 1"}, {5, 5, "Left today: 0"}};
     for (const auto& c : cases) {
         Receive(Wire::G2U_GoldInfo{.count = c.made});
         Open(WindowIDsStatic::GoldTreeWindow());

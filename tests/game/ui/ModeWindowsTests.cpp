@@ -77,7 +77,7 @@ TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "7") << "a polish for each period";
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#4/Num"), "5") << "the drop found once";
     EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Collect");
-    EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Entries left: 5");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Left today: 5");
     Screenshot("patrol");
     Tap("PatrolWindow/BtnGet");
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolReward>().size(), 1U);
@@ -118,8 +118,8 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#3/Num"), "10") << "the stage's extra items";
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#4/Num"), "30") << "a polish for each of its thirty periods";
     EXPECT_EQ(TextOf("QuickPatrolWindow/QuickCostText"), "x15");
-    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
-    EXPECT_EQ(TextOf("QuickPatrolWindow/AdvertCount"), "Entries left: 1");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Left today: 3");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AdvertCount"), "Left today: 1");
     Screenshot("quick_patrol");
 
     Tap("QuickPatrolWindow/BtnCostEnergy");
@@ -136,7 +136,7 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3});
     Receive(Wire::G2U_StageMainFastPatrolReward{.type = 0, .result = 0});
     Settle();
-    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: -1") << "counted by the reply, not clamped";
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Left today: -1") << "counted by the reply, not clamped";
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=No quick patrols are left today."));
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
@@ -151,7 +151,7 @@ TEST_F(ModeWindows, BeforeTheFirstStageIsWonAQuickPatrolYieldsAtTheFirstStagesRa
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#1/Num"), "600");
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#2/Num"), "900");
     EXPECT_EQ(TextOf("QuickPatrolWindow/QuickCostText"), "x15");
-    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Left today: 3");
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainFastPatrolReward>().size(), 1U);
 }
@@ -502,7 +502,7 @@ TEST_F(DailyStageWindows, TheWindowListsTheStagesWithTheDaysEntriesAndFightsOne)
     Settle();
     const std::string mine = "DailyStageWindow/Stages/#1/ObjInfo/";
     EXPECT_EQ(TextOf(mine + "TxtName"), "Gold Mine");
-    EXPECT_EQ(TextOf(mine + "TxtCount"), "Entries left: 1");
+    EXPECT_EQ(TextOf(mine + "TxtCount"), "Left today: 1");
     EXPECT_EQ(TextOf(mine + "AwardList/#1/Num"), "2000");
     EXPECT_FALSE(Exists("DailyStageWindow/Stages/#2/ObjInfo/BtnChallenge")) << "stage 1002 opens the grounds";
     EXPECT_FALSE(Exists("DailyStageWindow/Stages/#3/ObjInfo")) << "the list ends with an empty cell";

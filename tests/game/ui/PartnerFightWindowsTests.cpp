@@ -208,7 +208,7 @@ TEST_F(SelectPartnerWindows, PickUpToThreePartnersThatHaveNotFoughtTheBossRush)
     ASSERT_EQ(window->roleList().size(), 3U);
     EXPECT_EQ(window->roleList()[2]->id(), 2) << "Shade has fought, and comes last";
     EXPECT_TRUE(Exists("SelectPartnerWindow/Partners/#3/lockGo"));
-    EXPECT_EQ(TextOf("SelectPartnerWindow/Count"), "Entries left: 2/3");
+    EXPECT_EQ(TextOf("SelectPartnerWindow/Count"), "Left today: 2/3");
     EXPECT_FALSE(Exists("SelectPartnerWindow/Price")) << "free attempts are left";
 
     Tap("SelectPartnerWindow/Partners/#3");
@@ -265,7 +265,7 @@ TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed
     };
     const std::string noneLeft = "No attempt is left to buy today.";
     for (const Case& c : {
-             Case{"50", 1, 2, "Entries left: 2/3", "", "free"},
+             Case{"50", 1, 2, "Left today: 2/3", "", "free"},
              Case{"50", 3, 1, "", "50", "ask"},
              Case{"50 100", 3, 0, "", "50", "ask"},
              Case{"50", 3, 2, noneLeft, "", noneLeft},

@@ -127,7 +127,7 @@ TEST_F(RewardRows, ADailyStageIsLockedUntilItsMainStageIsCleared)
     entry->SetData(DBConfig::DailyMaps::Get(21));
     Settle();
     EXPECT_TRUE(Exists("Rows/Daily/ObjInfo/BtnChallenge"));
-    EXPECT_EQ(TextOf("Rows/Daily/ObjInfo/TxtCount"), "Entries left: 2");
+    EXPECT_EQ(TextOf("Rows/Daily/ObjInfo/TxtCount"), "Left today: 2");
 }
 
 } // namespace
