@@ -313,6 +313,18 @@ local function drag_scroll(node, nodes)
     note_drag(node, nodes)
 end
 
+-- One of `nodes`, at random, that lies in one of the scrolls of `hiding` (a set of scrolls, as `scroll_of` names them);
+-- nil when none does.
+local function one_in(hiding, nodes)
+    local drawn = {}
+    for _, node in ipairs(nodes) do
+        if hiding[scroll_of(node.path) or ""] then
+            drawn[#drawn + 1] = node
+        end
+    end
+    return #drawn > 0 and drawn[roll(1, #drawn)] or nil
+end
+
 -- Something in a scroll that hides, past its room, what a tap brought up and the hands have not tapped yet, as an
 -- unfolded bar does its end; nil when none does.
 local function in_hiding_scroll(nodes)
@@ -340,13 +352,7 @@ local function in_hiding_scroll(nodes)
             end
         end
     end
-    local drawn = {}
-    for _, node in ipairs(nodes) do
-        if hiding[scroll_of(node.path) or ""] then
-            drawn[#drawn + 1] = node
-        end
-    end
-    return #drawn > 0 and drawn[roll(1, #drawn)] or nil
+    return one_in(hiding, nodes)
 end
 
 -- Something in a scroll of a screen's frame that hides, past its room, things that have never shown, as the lobby's
@@ -366,13 +372,7 @@ local function in_frame_hiding(nodes)
             end
         end
     end
-    local drawn = {}
-    for _, node in ipairs(nodes) do
-        if hiding[scroll_of(node.path) or ""] then
-            drawn[#drawn + 1] = node
-        end
-    end
-    return #drawn > 0 and drawn[roll(1, #drawn)] or nil
+    return one_in(hiding, nodes)
 end
 
 -- Now and then the hands drag a scroll for what it hides, as a player does a list or a bar longer than its room, as far
