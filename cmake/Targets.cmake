@@ -81,10 +81,12 @@ endfunction()
 #
 # A library of every .cpp under its folders except main.cpp, leaving out the folders that a library made before it
 # took, so that a layer can be carved out of a folder whose rest lies above it. A header that lies among folders of
-# other libraries (game/Game.h) may be named as one, which tells tools/check/layers.py whose it is. It publishes its
-# include root and links only what it declares: USES are also its users' uses, PRIVATE are its own.
-# tools/check/layers.py reads these calls to hold includes to the same graph. Link it as Brightmoor::<name>: that keeps the files that are reached only
-# through the type registry, which a linker would otherwise drop. PRECOMPILED names the target whose precompiled headers
+# other libraries (game/Game.h) may be named as one, which tells tools/check/layers.py whose it is. It publishes the
+# folder that its includes start from, src/ or tools/ (brightmoor_include_root), which every library of that folder
+# shares, and links only what it declares: USES are also its users' uses, PRIVATE are its own. So the compiler finds a
+# header of any layer, and tools/check/layers.py, which reads these calls, holds includes to the declared graph. Link it
+# as Brightmoor::<name>: that keeps the files that are reached only through the type registry, which a linker would
+# otherwise drop. PRECOMPILED names the target whose precompiled headers
 # it reuses, `precompiled` by default.
 function(brightmoor_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "USES;PRIVATE;SOURCES")
