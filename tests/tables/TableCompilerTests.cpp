@@ -75,7 +75,7 @@ TEST(TableCompiler, RefusesATextWhoseBracesAreNoFormat)
 {
     EXPECT_EQ(
         FaultsOf(
-            {{"texts/a.csv", "id,en,zh\n1,\"{{0}} {1:f2} {0,-6} {2:#}\",{0}}}{{\n2,Hello {0,你好{x}\n3,a }b,{0:f2\n"}}),
+            {{"texts/a.csv", "id,en,zh\n1,\"{{0}} {1:f2} {0,-6} {2:#}\",{0}}}{{{2}{1}\n2,Hello {0,你好{x}\n3,a }b,{0:f2\n"}}),
         "texts/a.csv:3: en: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
         "written twice\n"
         "texts/a.csv:3: zh: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
@@ -83,6 +83,27 @@ TEST(TableCompiler, RefusesATextWhoseBracesAreNoFormat)
         "texts/a.csv:4: en: the '}' at byte 2 closes no placeholder; a brace of the text itself is written twice\n"
         "texts/a.csv:4: zh: the '{' at byte 0 opens no placeholder such as {0}; a brace of the text itself is "
         "written twice");
+}
+
+TEST(TableCompiler, RefusesATextThatNoLanguageCouldFillAlike)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"1,{99999999999},{0}",
+         "en: the placeholder {99999999999} at byte 0 has a number past 999999, the most that a placeholder takes"},
+        {"1,\"{0,1000000}\",{0}",
+         "en: the placeholder {0,1000000} at byte 0 has a number past 999999, the most that a placeholder takes"},
+        {"1,Hello,你\0好"s, "zh: the text holds a NUL byte at byte 3, which would end it there"},
+        {"1,Won {0},赢了{1}", "zh: the placeholders {1} differ from English's {0}, and both are filled alike"},
+        {"1,{0} of {1},共{1}", "zh: the placeholders {1} differ from English's {0} {1}, and both are filled alike"},
+        {"1,Won,赢了{0}", "zh: the placeholders {0} differ from English's none, and both are filled alike"},
+    };
+    for (const auto& [row, fault] : cases) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(FaultsOf({{"texts/a.csv", "id,en,zh\n" + row}}), "texts/a.csv:2: " + fault);
+    }
+    // The same arguments in another order, under other formats, or with a brace of the text's own, are alike.
+    EXPECT_EQ(FaultsOf({{"texts/a.csv", "id,en,zh\n1,\"{0:f2} of {1,-4} {{x}}\",{1}里的{0}"}}), "");
 }
 
 TEST(TableCompiler, NamesTheFolderThatAFaultyFileCameFrom)

@@ -1,12 +1,14 @@
 #include "tables/compiler/Texts.h"
 
 #include "engine/core/Text.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/text/StringUtils.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace Pack {
 
@@ -48,10 +50,33 @@ const std::string& TextOf(const SourceRow& row, const Translation& translation)
     return row.cells[kEnglish].text;
 }
 
-/// Where the braces of a text are not those of a format, and why; none when they are.
-std::optional<std::string> BraceFault(std::string_view text)
+/// What a text asks of the format that fills it: the arguments that its placeholders name, or why it is no format.
+struct FormatScan {
+    std::set<uint64_t> indexes;
+    std::optional<std::string> fault;
+};
+
+/// Reads the digits at `at`, saturated past the formatter's limit, and moves behind them.
+uint64_t TakeNumber(std::string_view text, size_t& at)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    uint64_t number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number =
+            std::min<uint64_t>(number * 10 + static_cast<uint64_t>(text[at] - '0'), StringUtils::kFormatNumberLimit);
+    }
+    return number;
+}
+
+FormatScan ScanFormat(std::string_view text)
+{
+    FormatScan scan;
+    const auto fail = [&scan](std::string reason) {
+        scan.fault = std::move(reason);
+        return scan;
+    };
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return fail(fmt::format("the text holds a NUL byte at byte {}, which would end it there", nul));
+    }
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         if ((c == '{' || c == '}') && at + 1 < text.size() && text[at + 1] == c) {
@@ -59,37 +84,50 @@ std::optional<std::string> BraceFault(std::string_view text)
             continue;
         }
         if (c == '}') {
-            return fmt::format("the '}}' at byte {} closes no placeholder; a brace of the text itself is written twice",
-                               at);
+            return fail(fmt::format(
+                "the '}}' at byte {} closes no placeholder; a brace of the text itself is written twice", at));
         }
         if (c != '{') {
             continue;
         }
         size_t end = at + 1;
         const size_t digits = end;
-        while (end < text.size() && isDigit(text[end])) {
-            ++end;
-        }
+        const uint64_t index = TakeNumber(text, end);
         bool isPlaceholder = end > digits;
+        uint64_t width = 0;
         if (isPlaceholder && end < text.size() && text[end] == ',') {
             end += end + 1 < text.size() && text[end + 1] == '-' ? 2 : 1;
-            const size_t width = end;
-            while (end < text.size() && isDigit(text[end])) {
-                ++end;
-            }
-            isPlaceholder = end > width;
+            const size_t widthDigits = end;
+            width = TakeNumber(text, end);
+            isPlaceholder = end > widthDigits;
         }
         if (isPlaceholder && end < text.size() && text[end] == ':') {
             end = std::min(text.find_first_of("{}", end), text.size());
         }
         if (!isPlaceholder || end == text.size() || text[end] != '}') {
-            return fmt::format("the '{{' at byte {} opens no placeholder such as {{0}}; a brace of the text itself is "
-                               "written twice",
-                               at);
+            return fail(fmt::format("the '{{' at byte {} opens no placeholder such as {{0}}; a brace of the text "
+                                    "itself is written twice",
+                                    at));
         }
+        if (index >= StringUtils::kFormatNumberLimit || width >= StringUtils::kFormatNumberLimit) {
+            return fail(fmt::format("the placeholder {} at byte {} has a number past {}, the most that a placeholder "
+                                    "takes",
+                                    text.substr(at, end + 1 - at), at, StringUtils::kFormatNumberLimit - 1));
+        }
+        scan.indexes.insert(index);
         at = end;
     }
-    return std::nullopt;
+    return scan;
+}
+
+/// "{0} {2}", or "none".
+std::string Listed(const std::set<uint64_t>& indexes)
+{
+    std::string listed;
+    for (const uint64_t index : indexes) {
+        listed += fmt::format("{}{{{}}}", listed.empty() ? "" : " ", index);
+    }
+    return listed.empty() ? "none" : listed;
 }
 
 std::string BankLine(int32_t entry, std::string_view text)
@@ -114,9 +152,19 @@ void Texts::CheckComplete(Faults& faults) const
                 faults.push_back(fmt::format("{}: {}: the text is empty", row.where, kColumns[column].key));
             }
         }
+        // Every language is filled with the same arguments, so each must ask for the same ones as English does.
+        std::optional<std::set<uint64_t>> english;
         for (size_t column = 0; column < row.cells.size(); ++column) {
-            if (const std::optional<std::string> fault = BraceFault(row.cells[column].text)) {
-                faults.push_back(fmt::format("{}: {}: {}", row.where, kColumns[column].key, *fault));
+            const std::string& text = row.cells[column].text;
+            const FormatScan scan = ScanFormat(text);
+            if (scan.fault) {
+                faults.push_back(fmt::format("{}: {}: {}", row.where, kColumns[column].key, *scan.fault));
+            } else if (column == kEnglish) {
+                english = scan.indexes;
+            } else if (english && !text.empty() && scan.indexes != *english) {
+                faults.push_back(fmt::format("{}: {}: the placeholders {} differ from English's {}, and both are "
+                                             "filled alike",
+                                             row.where, kColumns[column].key, Listed(scan.indexes), Listed(*english)));
             }
         }
     }

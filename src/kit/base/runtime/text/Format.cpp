@@ -10,9 +10,6 @@
 namespace OrvenKit {
 namespace {
 
-/// Bounds an index or a width, so that a format from a table cannot ask for gigabytes of padding.
-constexpr size_t kNumberLimit = 1000000;
-
 [[noreturn]] void ThrowMalformed()
 {
     throw FormatError("Input string was not in a correct format.");
@@ -42,7 +39,7 @@ size_t TakeNumber(std::string_view& text)
     size_t number = 0;
     for (; atDigit(); text.remove_prefix(1)) {
         number = number * 10 + static_cast<size_t>(text.front() - '0');
-        if (number >= kNumberLimit) {
+        if (number >= StringUtils::kFormatNumberLimit) {
             ThrowMalformed();
         }
     }

@@ -148,6 +148,9 @@ void FormatMessageInto(std::string& out, std::string& format, FormatArgs message
 /// One value's text. Throws FormatError for a specifier that the value rejects.
 std::string ToString(FormatArg value, std::string_view specifier = {});
 
+/// A placeholder's index and width are below this, so that a format from a table cannot ask for gigabytes of padding.
+inline constexpr size_t kFormatNumberLimit = 1000000;
+
 /// Throws FormatError for a bad format.
 std::string Format(std::string_view format, const auto&... args)
 {
