@@ -1,3 +1,7 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Player.h"
+#include "devserver/game/realm/Saved.h"
+#include "devserver/wire/MailWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetMail.h"
@@ -10,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +25,24 @@ using namespace Testing;
 namespace {
 
 constexpr int32_t kGold = 201;
+
+/// The development server's mailbox, as it saves it.
+struct Mailbox {
+    std::vector<Wire::MailInfo> mails;
+    int64_t lastId = 0;
+    SAVED(Mailbox, mails, lastId);
+};
+
+/// And its bag.
+struct Bag {
+    std::map<int32_t, int32_t> items;
+    SAVED(Bag, items);
+};
+
+Wire::MailInfo GoldMail(int64_t id, int32_t gold, int32_t sent)
+{
+    return {.mailId = id, .mailTitle = "Gold", .time = sent, .items = {{.cfgId = kGold, .num = gold}}};
+}
 
 /// A new player's mailbox on the development server: a welcome and a note without items, a gift of 500 gold and 20
 /// diamonds, and 20 energy.
@@ -142,6 +165,66 @@ TEST_F(MailServerTest, EachRefusalHasItsResultAndAMailLastsItsThirtyDays)
     Engine::Clock::Advance(2);
     LogIn();
     EXPECT_TRUE(ids().empty());
+}
+
+TEST_F(MailServerTest, MailsOfOneIdAndAMailOfTheIdOfAllArePaidEachItsOwn)
+{
+    OnServer([](DevServer::Player& server) {
+        const int32_t now = server.now();
+        server.State<Mailbox>() = {.mails = {GoldMail(7, 100, now), GoldMail(7, 200, now), GoldMail(-1, 400, now)},
+                                   .lastId = 3};
+    });
+    LogIn();
+    std::vector<int64_t> ids;
+    for (const auto& [id, each] : mail().GetAllMail()) {
+        ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 3U) << "each mail is the client's to collect";
+    // In the order of the mailbox: the first keeps its id, and the others take the next ones.
+    EXPECT_EQ(ids, (std::vector<int64_t>{7, 8, 9}));
+    int32_t gold = 0;
+    for (const auto& [id, paid] : {std::pair{7, 100}, std::pair{8, 200}, std::pair{9, 400}}) {
+        mail().RequestReceiveAttachment(id);
+        Exchange();
+        gold += paid;
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), gold) << id;
+        EXPECT_TRUE(Mail(id).m_receive);
+    }
+}
+
+TEST_F(MailServerTest, AGrantThatWouldPassItsCountsBoundIsRefusedWhole)
+{
+    constexpr int32_t kMost = 2'147'483'647;
+    struct Case {
+        int32_t held;
+        std::vector<Wire::Item> sent;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1000, {{.cfgId = kGold, .num = kMost}}, true},
+        {1000, {{.cfgId = kGold, .num = kMost - 1000}}, false},
+        // Two lines of one item count together.
+        {0, {{.cfgId = kGold, .num = kMost}, {.cfgId = kGold, .num = 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.sent.size() << " lines");
+        OnServer([&c](DevServer::Player& server) {
+            server.State<Bag>().items = {{kGold, c.held}};
+            server.State<Mailbox>() = {
+                .mails = {{.mailId = 1, .mailTitle = "Riches", .time = server.now(), .items = c.sent}}};
+        });
+        LogIn();
+        ASSERT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), c.held);
+        mail().RequestReceiveAttachment(1);
+        if (c.refused) {
+            EXPECT_THROW(Exchange(), DevServer::GrantPastBound);
+        } else {
+            Exchange();
+        }
+        LogIn();
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), c.refused ? c.held : kMost);
+        EXPECT_EQ(Mail(1).m_receive, !c.refused) << "a refused mail stays to be collected";
+    }
 }
 
 } // namespace

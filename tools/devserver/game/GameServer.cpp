@@ -1,5 +1,6 @@
 #include "devserver/game/GameServer.h"
 
+#include "devserver/game/features/Items.h"
 #include "devserver/game/sessions/Gate.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/LoginWire.h"
@@ -153,6 +154,11 @@ void GameServer::Serve(Session& session, const Packet& request, bool answers)
                 m_realm.player(session.userId).Send(Wire::G2U_ErrorMsgId{.id = request.id});
             }
         });
+    } catch (const GrantPastBound& refused) {
+        // The player's doing, not the server's fault: refused as a request that cannot be served is.
+        Log::Warning(fmt::format("Game server: {} is refused: {}", request.name(), refused.what()));
+        session.Send(Packet::Of(Wire::G2U_ErrorMsgId{.id = request.id}));
+        return;
     } catch (const std::exception& error) {
         Log::Error(fmt::format("Game server: {} has failed: {}", request.name(), error.what()));
         session.Send(Packet::Of(Wire::G2U_ErrorMsgId{.id = request.id}));

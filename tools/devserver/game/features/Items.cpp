@@ -7,7 +7,10 @@
 #include "game/tables/ItemBag.h"
 #include "game/tables/economy/Drop.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace DevServer {
@@ -79,6 +82,16 @@ bool Fits(Player& player, const std::vector<Wire::Item>& items)
     return true;
 }
 
+int32_t Grown(int32_t cfgId, int32_t held, int32_t gain)
+{
+    const int64_t total = int64_t{held} + gain;
+    if (total > std::numeric_limits<int32_t>::max()) {
+        throw GrantPastBound(fmt::format("{} more of item {} on the {} held would pass {}", gain, cfgId, held,
+                                         std::numeric_limits<int32_t>::max()));
+    }
+    return static_cast<int32_t>(total);
+}
+
 void AddItem(std::vector<Wire::Item>& items, int32_t cfgId, int32_t num)
 {
     if (num <= 0) {
@@ -131,11 +144,12 @@ void Give(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChange
             continue;
         }
         if (item.cfgId == kExperience) {
-            experience += item.num;
+            experience = Grown(kExperience, experience, item.num);
         } else if (item.cfgId == kEnergy) {
             AddEnergy(player, item.num, kNoEnergyReason);
         } else if (row->BagType != kNotCountedInBag) {
-            player.State<Bag>().items[item.cfgId] += item.num;
+            int32_t& held = player.State<Bag>().items[item.cfgId];
+            held = Grown(item.cfgId, held, item.num);
         }
         change.changeList.push_back(Reported(player, item.cfgId, item.num));
     }

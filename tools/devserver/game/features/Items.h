@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,17 @@ constexpr int32_t kDiamonds = 202;
 
 /// How many the bag holds. Experience and energy are the player's record, not the bag's.
 int32_t Held(Player& player, int32_t cfgId);
+
+/// A grant that would carry a count past what the wire's 32 bits hold, where it would wrap to a negative one. The
+/// request that made it is refused whole: the server keeps nothing that it changed, and answers it as it answers a
+/// request that it cannot serve.
+class GrantPastBound : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+/// `held` and `gain` together, for a count of `cfgId` that grows; throws `GrantPastBound` past the bound.
+int32_t Grown(int32_t cfgId, int32_t held, int32_t gain);
 
 /// What a change that has no reason of its own tells the client.
 constexpr Wire::ItemChangeType kNoItemReason{};
@@ -53,7 +65,7 @@ bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeT
 bool Fits(Player& player, const std::vector<Wire::Item>& items);
 
 /// Adds the items, and tells the client in one change with `reason`. Experience and energy go to the record; an item
-/// without a row is left out.
+/// without a row is left out. Throws `GrantPastBound` where a count would pass its bound.
 void Give(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChangeType reason);
 
 /// Tells the client again what the bag holds of these items, in one change with `reason`, for a change that it may

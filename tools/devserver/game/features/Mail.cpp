@@ -4,6 +4,7 @@
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
+#include <set>
 
 namespace DevServer {
 
@@ -23,10 +24,28 @@ bool IsSettled(const Wire::MailInfo& mail)
     return mail.items.empty() ? mail.read : mail.receive;
 }
 
-/// The mailbox without the mails that are past their time.
+/// Gives an id of its own to each mail that has none: one not above 0, which on the wire may stand for every mail, or
+/// one that an earlier mail has, which the client would take for that mail. Mails that came other than by `Post`, as a
+/// save's own do, may have either.
+void GiveOwnIds(Mailbox& box)
+{
+    for (const Wire::MailInfo& mail : box.mails) {
+        box.lastId = std::max(box.lastId, mail.mailId);
+    }
+    std::set<int64_t> taken;
+    for (Wire::MailInfo& mail : box.mails) {
+        if (mail.mailId <= 0 || !taken.insert(mail.mailId).second) {
+            mail.mailId = ++box.lastId;
+            taken.insert(mail.mailId);
+        }
+    }
+}
+
+/// The mailbox without the mails that are past their time, each with an id of its own.
 Mailbox& MailCurrent(Player& player)
 {
     Mailbox& box = player.State<Mailbox>();
+    GiveOwnIds(box);
     const int32_t keep = DBConfig::Global::GetIntValue("EmailDeleteTime1");
     if (keep > 0) {
         std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return player.now() - mail.time > keep; });

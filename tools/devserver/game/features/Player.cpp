@@ -173,7 +173,8 @@ PlayerRecord& Record(Player& player)
 
 void AddEnergy(Player& player, int32_t amount, Wire::EnergyChangeReason reason)
 {
-    Recovered(player).energy += amount;
+    int32_t& energy = Recovered(player).energy;
+    energy = Grown(kEnergy, energy, amount);
     SendEnergy(player, reason);
 }
 
@@ -195,7 +196,7 @@ bool SpendEnergy(Player& player, int32_t amount)
 void AddExp(Player& player, int32_t amount)
 {
     PlayerRecord& record = Record(player);
-    record.exp += amount;
+    record.exp = Grown(kExperience, record.exp, amount);
     std::vector<Wire::Item> gifts;
     int32_t energy = 0;
     for (Row<DBConfig::PlayerLv> row = DBConfig::PlayerLv::Get(record.level); row && row->NeedExp > 0;
