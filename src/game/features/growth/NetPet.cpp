@@ -269,12 +269,12 @@ int32_t NetPet::CheckFightMaxNum()
     return open;
 }
 
-int32_t NetPet::CheckFightState(int32_t petId) const
+PetFightState NetPet::CheckFightState(int32_t petId) const
 {
     if (m_fightPets.Contains(petId)) {
-        return -1;
+        return PetFightState::InLineUp;
     }
-    return CheckFightMaxNum() != m_fightPets.Count() ? 1 : 0;
+    return CheckFightMaxNum() != m_fightPets.Count() ? PetFightState::PlaceFree : PetFightState::LineUpFull;
 }
 
 // Answers. Each opens the gate first.
@@ -437,15 +437,15 @@ void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
         return;
     }
     switch (CheckFightState(msg.m_cfgId)) {
-    case -1:
+    case PetFightState::InLineUp:
         m_fightPets.Remove(msg.m_cfgId);
         Sig().Pet.PetFightStateChanged.emit();
         break;
-    case 1:
+    case PetFightState::PlaceFree:
         m_fightPets.Add(msg.m_cfgId);
         Sig().Pet.PetFightStateChanged.emit();
         break;
-    default:
+    case PetFightState::LineUpFull:
         break;
     }
     OrvenKit::ULogFile::sharedInstance().Log(kUp.success);

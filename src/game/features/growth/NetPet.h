@@ -25,6 +25,16 @@ struct G2U_PetUpLevelResult;
 struct G2U_PetUpResult;
 } // namespace Msg
 
+/// Where a pet stands towards the line-up, and so what its toggle does.
+enum class PetFightState : int8_t {
+    /// In the line-up: the toggle takes it out.
+    InLineUp = -1,
+    /// Out, and every open position is taken: the toggle changes nothing.
+    LineUpFull = 0,
+    /// Out, with an open position free: the toggle puts it in.
+    PlaceFree = 1,
+};
+
 /// The player's pets, the battle line-up and the pet factory's production slots. Its requests go one at a time:
 /// while one waits for its answer, another is dropped.
 class NetPet final : public OrvenKit::Singleton<NetPet> {
@@ -69,8 +79,7 @@ public:
     /// Whether the player's level and the medal's open the line-up's position.
     static bool CheckPetFightPosUnlock(int32_t index);
     static int32_t CheckFightMaxNum();
-    /// -1 in the line-up, 1 when a position is free, 0 when it is full.
-    int32_t CheckFightState(int32_t petId) const;
+    PetFightState CheckFightState(int32_t petId) const;
     bool IsFree(int32_t petId) const { return !m_fightPets.Contains(petId); }
 
     /// The pet open in the upgrade window, which sets it.

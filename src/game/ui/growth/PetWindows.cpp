@@ -39,8 +39,6 @@ constexpr std::string_view kPetLevelUpVfx = "UI/up7_pets_lvup";
 constexpr std::string_view kFactoryStartVfx = "UI/up13_pets_build";
 constexpr int32_t kHomeMenu = 100001;
 constexpr int32_t kFactoryCount = 3;
-constexpr int32_t kInLineUp = -1;
-constexpr int32_t kPlaceFree = 1;
 
 // The top bar while the factory is open, and the lobby's again after.
 constexpr int32_t kFactoryRes[] = {102, 202, 200007};
@@ -419,7 +417,7 @@ void PetStrengthenWindow::ShowUI()
         return;
     }
     const Row<DBConfig::Pets> cfg = m_petData->cfg();
-    m_fight_Tag->SetActive(NetPet::sharedInstance().CheckFightState(m_petData->id()) == kInLineUp);
+    m_fight_Tag->SetActive(NetPet::sharedInstance().CheckFightState(m_petData->id()) == PetFightState::InLineUp);
     m_name->SetText(PetName(*m_petData, true));
     ShowTag(cfg, m_tag_icon, m_tag_name);
     m_petBg->SetColor(GetPetColor(cfg->Quality));
@@ -528,10 +526,10 @@ void PetStrengthenWindow::ShowLevelUp()
             m_levelUpType = held1 && held2 ? levelUpType::BreakUp : levelUpType::CostItemNotEnough;
         }
     }
-    const int32_t rc = NetPet::sharedInstance().CheckFightState(petId);
-    SetShown(m_fight_up_Btn, rc == kPlaceFree);
-    SetShown(m_fight_down_Btn, rc == kInLineUp);
-    m_fight_Tag->SetActive(rc == kInLineUp);
+    const PetFightState rc = NetPet::sharedInstance().CheckFightState(petId);
+    SetShown(m_fight_up_Btn, rc == PetFightState::PlaceFree);
+    SetShown(m_fight_down_Btn, rc == PetFightState::InLineUp);
+    m_fight_Tag->SetActive(rc == PetFightState::InLineUp);
 }
 
 void PetStrengthenWindow::CheckCosts() const
@@ -790,10 +788,10 @@ void PetSetFightWindow::ShowUI()
 void PetSetFightWindow::OnPetSelected(int32_t id)
 {
     m_curId = id;
-    const int32_t state = NetPet::sharedInstance().CheckFightState(id);
-    SetShown(m_fight_up_Btn, state == kPlaceFree);
-    SetShown(m_fight_down_Btn, state == kInLineUp);
-    m_fight_limit->SetActive(state == 0);
+    const PetFightState state = NetPet::sharedInstance().CheckFightState(id);
+    SetShown(m_fight_up_Btn, state == PetFightState::PlaceFree);
+    SetShown(m_fight_down_Btn, state == PetFightState::InLineUp);
+    m_fight_limit->SetActive(state == PetFightState::LineUpFull);
 }
 
 } // namespace TansyGame

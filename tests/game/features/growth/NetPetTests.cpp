@@ -143,13 +143,13 @@ TEST_F(NetPetTest, TheLineUpToggleAddsWhileAPositionIsFree)
 {
     SetPlayerLevel(25);
     Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {}}, {8, 1, 0, {}}, {300, 1, 0, {}}}, .upPet = {7}});
-    EXPECT_EQ(pets().CheckFightState(7), -1);
-    EXPECT_EQ(pets().CheckFightState(8), 1);
+    EXPECT_EQ(pets().CheckFightState(7), PetFightState::InLineUp);
+    EXPECT_EQ(pets().CheckFightState(8), PetFightState::PlaceFree);
 
     Receive(Wire::G2U_PetUpResult{8, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8));
-    EXPECT_EQ(pets().CheckFightState(7), -1) << "in it, though it is full";
-    EXPECT_EQ(pets().CheckFightState(300), 0);
+    EXPECT_EQ(pets().CheckFightState(7), PetFightState::InLineUp) << "in it, though it is full";
+    EXPECT_EQ(pets().CheckFightState(300), PetFightState::LineUpFull);
     Receive(Wire::G2U_PetUpResult{300, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8)) << "full";
     Receive(Wire::G2U_PetUpResult{7, -1});

@@ -198,15 +198,15 @@ TEST_F(PetServerTest, PutPetsIntoTheOpenPlacesAndTakeThemOut)
     }
     Pets().PetUp(kEmber);
     Exchange();
-    EXPECT_EQ(Pets().CheckFightState(kEmber), -1);
+    EXPECT_EQ(Pets().CheckFightState(kEmber), PetFightState::InLineUp);
     Pets().PetUp(kHoot);
     Exchange();
     EXPECT_EQ(log.Take("error code -2"), 1) << "the one open place is taken";
-    EXPECT_EQ(Pets().CheckFightState(kHoot), 0);
+    EXPECT_EQ(Pets().CheckFightState(kHoot), PetFightState::LineUpFull);
 
     Pets().PetUp(kEmber);
     Exchange();
-    EXPECT_EQ(Pets().CheckFightState(kEmber), 1);
+    EXPECT_EQ(Pets().CheckFightState(kEmber), PetFightState::PlaceFree);
     Pets().PetUp(kHoot);
     Exchange();
     LogIn();
@@ -240,7 +240,7 @@ TEST_F(PetServerTest, TheMedalOpensTheSecondPlaceOnTheServerAsOnTheClient)
         }
         ASSERT_EQ(Pets().CheckFightMaxNum(), each.places) << "level " << each.level << ", medal " << each.medal;
         for (const int32_t pet : {kEmber, kHoot}) {
-            if (Pets().CheckFightState(pet) == 1) {
+            if (Pets().CheckFightState(pet) == PetFightState::PlaceFree) {
                 Pets().PetUp(pet);
                 Exchange();
             }

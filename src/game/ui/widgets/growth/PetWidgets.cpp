@@ -103,7 +103,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
     const int32_t petId = data->id();
     if (active) {
         m_slotList->sceneObject()->SetActive(true);
-        m_fightMark->SetActive(NetPet::sharedInstance().CheckFightState(petId) == -1);
+        m_fightMark->SetActive(NetPet::sharedInstance().CheckFightState(petId) == PetFightState::InLineUp);
         UIExtension::OnClickSet(m_detailBtn,
                                 [petId] { OpenWindow(WindowIDsStatic::PetStrengthenWindow(), SValue::Ctor(petId)); });
         const OrvenKit::List<Shared<PetSlotData>> slots = data->GetActivedAndUnlockedSlots();
@@ -329,7 +329,7 @@ void ActivePetComponent::Show(int32_t id, OrvenKit::Delegate<int32_t> select)
     }
     m_level->SetText(fmt::format("Lv.{}", pet->level()));
     ShowPetLooks(pet->cfg(), m_icon, m_quality, m_tag);
-    m_fightMark->SetActive(pets.CheckFightState(id) == -1);
+    m_fightMark->SetActive(pets.CheckFightState(id) == PetFightState::InLineUp);
 }
 
 // -- A factory -------------------------------------------------------------------------------------------------------
