@@ -1,4 +1,5 @@
--- With the game server down the player is told so, and a second try gets in once the server is back; after a kick, too.
+-- With the game server down the player is told so, and a second try gets in once the server is back; after a kick, too;
+-- and a server that never sends the progress is told apart from one that cannot be reached.
 
 local function state() return call "Brightmoor.curStateId" end
 
@@ -25,3 +26,18 @@ tap("ConfirmWindow/BtnYes", 30)
 wait_until(function() return state() == "Login" end, "back at the login", 60)
 tap("LoginWindow/Bottom/Mode/guest", 30)
 wait_until(function() return state() == "Lobby" or state() == "World" end, "the game again", 60)
+
+-- A server that answers the login but never sends the player's progress was reached all the same: the player is told
+-- what is missing, not that the server cannot be reached, and a try after that gets in.
+server.game_fault {kind = "drop_answer", answer = "G2U_GuideInfoList"}
+server.kick(-2)
+tap("ConfirmWindow/BtnYes", 30)
+wait_until(function() return state() == "Login" end, "back at the login", 60)
+tap("LoginWindow/Bottom/Mode/guest", 30)
+expect_error "Login flow error -5: The game server sent no guide progress."
+expect_text("RollUpTipsWindow/Desc", "The game server did not send your progress. Try again in a moment.", 60)
+screenshot "no progress"
+expect_equal(state(), "Login")
+server.mend_game()
+tap("LoginWindow/Bottom/Mode/guest", 30)
+wait_until(function() return state() == "Lobby" or state() == "World" end, "the game once the progress comes", 60)

@@ -23,6 +23,7 @@ struct G2U_LoginSuccess;
 } // namespace Msg
 
 struct LoginRun;
+struct LoginServerFailure;
 
 /// Takes the player from the login screen to the lobby: signs in with the provider of the chosen mode, connects, logs
 /// in and hands the connection to the `NetReconnector`. The login state owns the one flow. An error marks the context
@@ -116,8 +117,8 @@ private:
     Engine::Routine GuideInfoStep(Engine::Shared<LoginRun> run);
     /// Hands the connection to the reconnector and enters the first battle or the lobby.
     Engine::Routine HandOverStep(Engine::Shared<LoginRun> run);
-    /// Counts a failure against the attempts left: true when another may follow; else raises `error`.
-    bool RetryAfter(LoginRun& run, int32_t error, int32_t position, std::string_view what);
+    /// Counts a failure against the attempts left: true when another may follow; else raises it and tells the player.
+    bool RetryAfter(LoginRun& run, const LoginServerFailure& failure);
     void SendLoginRequest(LoginRun& run);
     GameServerAccountType RequestLogin(const std::string& uid, const std::string& token, const std::string& authCode,
                                        LoginMode mode, const std::string& gameServerAddress,

@@ -54,10 +54,6 @@ constexpr int32_t kPosNoGuideInfo = 1913;
 constexpr int32_t kPosHandOver = 1918;
 constexpr int32_t kPosNotConnecting = 1949;
 
-constexpr int32_t kErrorNoConnection = -4;
-constexpr int32_t kErrorNoKey = -5;
-constexpr int32_t kErrorNoLoginAnswer = -6;
-constexpr int32_t kErrorNoGuideInfo = -5;
 constexpr int32_t kErrorNoAddress = -60;
 constexpr int32_t kErrorRefused = -200;
 constexpr int32_t kErrorServerClosed = -201;
@@ -72,6 +68,31 @@ constexpr int32_t kTextBindingTitle = 1000755;
 constexpr int32_t kTextBindingContent = 1000768;
 /// For a login that gave up on reaching the server.
 constexpr int32_t kTextServerUnreachable = 1010700;
+/// For a login that the server answered, but that gave up on the player's progress.
+constexpr int32_t kTextNoProgress = 1010701;
+
+} // namespace
+
+/// A step of the game-server phase that failed: the code that it raises once no attempt is left, where, what the log
+/// says, and the text that then tells the player.
+struct LoginServerFailure {
+    int32_t code;
+    int32_t position;
+    std::string_view what;
+    int32_t tip;
+};
+
+namespace {
+
+// The steps that give up once no attempt is left. The session key's and the guide progress's share their code, but
+// not what the player is told: a server that answered the login was reached.
+constexpr LoginServerFailure kNoConnection{-4, kPosNoConnection, "The game server could not be reached.",
+                                           kTextServerUnreachable};
+constexpr LoginServerFailure kNoKey{-5, kPosNoKey, "The game server sent no session key.", kTextServerUnreachable};
+constexpr LoginServerFailure kNoLoginAnswer{-6, kPosNoLoginAnswer, "The game server did not answer the login.",
+                                            kTextServerUnreachable};
+constexpr LoginServerFailure kNoGuideInfo{-5, kPosNoGuideInfo, "The game server sent no guide progress.",
+                                          kTextNoProgress};
 
 /// The refusals of a fast login after which a full one may succeed.
 constexpr uint8_t kFastLoginFallbackFirst = 0xF6;
@@ -102,12 +123,6 @@ std::string LocalTime(int32_t unixSeconds)
 LoginScreen* ReadyLoginWindow()
 {
     return LoginScreen::Find(false);
-}
-
-/// The player has to know that the server could not be reached, and that trying again is the way.
-void TellServerUnreachable()
-{
-    CommonUtils::ShowTips(kTextServerUnreachable);
 }
 
 /// A player with no tutorial progress goes straight into the first battle. False when the lobby is to be entered, as
@@ -254,7 +269,7 @@ Engine::Routine LoginFlow::ConnectToGS(Shared<LoginRun> run)
     }
 }
 
-bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position, std::string_view what)
+bool LoginFlow::RetryAfter(LoginRun& run, const LoginServerFailure& failure)
 {
     if (run.connectToGSRetry > 0) {
         --run.connectToGSRetry;
@@ -263,10 +278,9 @@ bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position, std::
         return true;
     }
     run.attempt->next = AttemptNext::Stop;
-    RaiseError(error, what, position);
-    if (error == kErrorNoConnection || error == kErrorNoKey || error == kErrorNoLoginAnswer) {
-        TellServerUnreachable();
-    }
+    RaiseError(failure.code, failure.what, failure.position);
+    // The player has to know what went wrong, and that trying again is the way.
+    CommonUtils::ShowTips(failure.tip);
     return false;
 }
 
@@ -321,7 +335,7 @@ Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosConnected);
     }
     if (!net.isConnected()) {
-        RetryAfter(*run, kErrorNoConnection, kPosNoConnection, "The game server could not be reached.");
+        RetryAfter(*run, kNoConnection);
     }
 }
 
@@ -333,7 +347,7 @@ Engine::Routine LoginFlow::SessionKeyStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosSigned);
     }
     if (!attempt.hasSigned) {
-        RetryAfter(*run, kErrorNoKey, kPosNoKey, "The game server sent no session key.");
+        RetryAfter(*run, kNoKey);
     }
 }
 
@@ -390,7 +404,7 @@ Engine::Routine LoginFlow::LoginAnswerStep(Shared<LoginRun> run)
                 fallBack = true;
                 break;
             }
-            RetryAfter(*run, kErrorNoLoginAnswer, kPosNoLoginAnswer, "The game server did not answer the login.");
+            RetryAfter(*run, kNoLoginAnswer);
             co_return;
         }
         co_await WaitTime(0, kPosLoginAnswered);
@@ -425,7 +439,7 @@ Engine::Routine LoginFlow::GuideInfoStep(Shared<LoginRun> run)
         co_await WaitTime(0, kPosGuideInfo);
     }
     if (!attempt.guideInfo) {
-        RetryAfter(*run, kErrorNoGuideInfo, kPosNoGuideInfo, "The game server sent no guide progress.");
+        RetryAfter(*run, kNoGuideInfo);
     }
 }
 

@@ -20,6 +20,12 @@ constexpr std::chrono::milliseconds kGlance(1);
 /// Often enough for a driven clock that runs faster than the wall's.
 constexpr std::chrono::milliseconds kTickGlance(20);
 
+/// An answer sent whole.
+bool KeepsNone(const Packet& /*answer*/)
+{
+    return false;
+}
+
 } // namespace
 
 GameServer::GameServer(GameServerOptions options)
@@ -109,7 +115,7 @@ void GameServer::ServeWaiting(const std::shared_ptr<Session>& session)
                 }
                 ServeOrMisbehave(*session, std::move(*request));
             } else if (m_realm.nowMs() >= session->heldUntilMs) {
-                Serve(*session, *std::exchange(session->heldRequest, {}), true);
+                Serve(*session, *std::exchange(session->heldRequest, {}), KeepsNone);
             } else {
                 m_listener.RunAfter(kGlance, [this, session] { ServeWaiting(session); });
                 return;
@@ -128,8 +134,11 @@ void GameServer::ServeOrMisbehave(Session& session, Packet request)
         m_requests.pop_front();
     }
     const std::optional<GameFault> fault = TakeFault(request.id);
-    if (!fault || fault->kind == GameFault::Kind::DropAnswer) {
-        Serve(session, request, !fault);
+    if (!fault) {
+        Serve(session, request, KeepsNone);
+    } else if (fault->kind == GameFault::Kind::DropAnswer) {
+        Serve(session, request,
+              [kept = fault->answerId](const Packet& answer) { return kept == 0 || answer.id == kept; });
     } else if (fault->kind == GameFault::Kind::Cut) {
         session.Close();
     } else if (fault->kind == GameFault::Kind::Refuse) {
@@ -141,7 +150,7 @@ void GameServer::ServeOrMisbehave(Session& session, Packet request)
     }
 }
 
-void GameServer::Serve(Session& session, const Packet& request, bool answers)
+void GameServer::Serve(Session& session, const Packet& request, const std::function<bool(const Packet&)>& kept)
 {
     std::optional<Admission> admission;
     std::vector<Realm::Letter> letters;
@@ -167,12 +176,11 @@ void GameServer::Serve(Session& session, const Packet& request, bool answers)
     if (admission && admission->userId != 0) {
         HandOver(session, admission->userId, admission->isReconnect);
     }
-    if (!answers) {
-        return;
-    }
     if (admission) {
+        std::erase_if(admission->replies, kept);
         session.Send(admission->replies);
     }
+    std::erase_if(letters, [&](const Realm::Letter& letter) { return kept(letter.packet); });
     Deliver(letters);
 }
 

@@ -27,7 +27,7 @@ struct GameFault {
         Delay,
         /// Ignores it.
         Drop,
-        /// Serves it, but keeps the answer.
+        /// Serves it, but keeps the answer: all of it, or the one message `answerId`.
         DropAnswer,
         /// Closes the connection without serving it.
         Cut,
@@ -40,6 +40,8 @@ struct GameFault {
     Kind kind = Kind::Drop;
     /// 0 strikes any request.
     uint16_t requestId = 0;
+    /// 0 keeps every message of the answer.
+    uint16_t answerId = 0;
     /// How many it strikes.
     int32_t times = 1;
     double seconds = 0;
@@ -80,7 +82,8 @@ private:
     void ForEachSession(const std::function<void(Session&)>& action);
     void ServeWaiting(const std::shared_ptr<Session>& session);
     void ServeOrMisbehave(Session& session, Packet request);
-    void Serve(Session& session, const Packet& request, bool answers);
+    /// Sends the answer but the messages that `kept` holds back.
+    void Serve(Session& session, const Packet& request, const std::function<bool(const Packet&)>& kept);
     void HandOver(Session& session, int64_t userId, bool isReconnect);
     void Deliver(const std::vector<Realm::Letter>& letters);
     std::optional<GameFault> TakeFault(uint16_t requestId);

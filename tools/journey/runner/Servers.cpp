@@ -249,8 +249,10 @@ void Servers::StartGame()
 void Servers::AddGameFault(const Value& description)
 {
     const Value& request = description["request"];
+    const Value& answer = description["answer"];
     game().AddFault({.kind = GameFaultKind(description["kind"].AsString()),
                      .requestId = request.isNull() ? uint16_t{0} : DevServer::MessageIdOf(request.AsString()),
+                     .answerId = answer.isNull() ? uint16_t{0} : DevServer::MessageIdOf(answer.AsString()),
                      .times = static_cast<int32_t>(description["times"].IntegerOr(GameFault::kAlways)),
                      .seconds = description["seconds"].RealOr(0),
                      .code = static_cast<int8_t>(description["code"].IntegerOr(0)),
