@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -167,74 +168,89 @@ bool CheckOrNode::OnGetOutputDataBool(std::string_view port)
     return first || second;
 }
 
-ENGINE_REGISTER(OutputBoolNode)
+namespace {
+
+/// What a node's hash holds of its stored value.
+int64_t HashedValue(bool value)
 {
-    type.Field("m_result", &OutputBoolNode::m_result);
+    return value ? 1 : 2;
 }
 
-bool OutputBoolNode::OnGetOutputDataBool(std::string_view port)
+int64_t HashedValue(int64_t value)
 {
-    return port == kResult && m_result;
+    return value;
 }
 
-Engine::Value OutputBoolNode::ToJson()
+int64_t HashedValue(double value)
+{
+    // Positive infinity hashes as the lowest whole number, and every other value as its floor, within 32 bits.
+    const auto single = static_cast<float>(value);
+    return single == std::numeric_limits<float>::infinity() ? std::numeric_limits<int32_t>::min()
+                                                            : Engine::FloorToInt(single);
+}
+
+} // namespace
+
+template <class Value>
+template <class Asked>
+Asked OutputNode<Value>::Given(std::string_view port) const
+{
+    if constexpr (std::is_same_v<Asked, Value>) {
+        return port == kResult ? m_value : Asked{};
+    } else {
+        return Asked{};
+    }
+}
+
+template <class Value>
+bool OutputNode<Value>::OnGetOutputDataBool(std::string_view port)
+{
+    return Given<bool>(port);
+}
+
+template <class Value>
+int64_t OutputNode<Value>::OnGetOutputDataInt(std::string_view port)
+{
+    return Given<int64_t>(port);
+}
+
+template <class Value>
+double OutputNode<Value>::OnGetOutputDataFloat(std::string_view port)
+{
+    return Given<double>(port);
+}
+
+template <class Value>
+Engine::Value OutputNode<Value>::ToJson()
 {
     Engine::Value json = NodeBase::ToJson();
-    json.Set("data", m_result);
+    json.Set("data", m_value);
     return json;
 }
 
-int64_t OutputBoolNode::GetNodeHashCode() const
+template <class Value>
+int64_t OutputNode<Value>::GetNodeHashCode() const
 {
-    return WithValue(NodeBase::GetNodeHashCode(), m_result ? 1 : 2);
+    return WithValue(NodeBase::GetNodeHashCode(), HashedValue(m_value));
+}
+
+template class OutputNode<bool>;
+template class OutputNode<int64_t>;
+template class OutputNode<double>;
+
+ENGINE_REGISTER(OutputBoolNode)
+{
+    type.Field("m_result", &OutputBoolNode::m_value);
 }
 
 ENGINE_REGISTER(OutputIntNode)
 {
-    type.Field("m_number", &OutputIntNode::m_number);
-}
-
-int64_t OutputIntNode::OnGetOutputDataInt(std::string_view port)
-{
-    return port == kResult ? m_number : 0;
-}
-
-Engine::Value OutputIntNode::ToJson()
-{
-    Engine::Value json = NodeBase::ToJson();
-    json.Set("data", m_number);
-    return json;
-}
-
-int64_t OutputIntNode::GetNodeHashCode() const
-{
-    return WithValue(NodeBase::GetNodeHashCode(), m_number);
+    type.Field("m_number", &OutputIntNode::m_value);
 }
 
 ENGINE_REGISTER(OutputFloatNode)
 {
-    type.Field("m_number", &OutputFloatNode::m_number);
-}
-
-double OutputFloatNode::OnGetOutputDataFloat(std::string_view port)
-{
-    return port == kResult ? m_number : 0;
-}
-
-Engine::Value OutputFloatNode::ToJson()
-{
-    Engine::Value json = NodeBase::ToJson();
-    json.Set("data", m_number);
-    return json;
-}
-
-int64_t OutputFloatNode::GetNodeHashCode() const
-{
-    // Positive infinity hashes as the lowest whole number, and every other value as its floor, within 32 bits.
-    const auto single = static_cast<float>(m_number);
-    const int32_t floor = single == std::numeric_limits<float>::infinity() ? std::numeric_limits<int32_t>::min()
-                                                                           : Engine::FloorToInt(single);
-    return WithValue(NodeBase::GetNodeHashCode(), floor);
+    type.Field("m_number", &OutputFloatNode::m_value);
 }
 
 } // namespace TansyGame::Flow

@@ -89,37 +89,42 @@ public:
     bool OnGetOutputDataBool(std::string_view port) override;
 };
 
-class OutputBoolNode final : public NodeBase {
-    FLOW_NODE(OutputBoolNode, NodeBase);
-
+/// A value that the graph file stores, given on the data port "r" to a node that asks for its kind: `bool`, `int64_t`
+/// or `double`. Any other port, or a question of another kind, gets the kind's zero. The text form adds the value as
+/// "data", and the hash holds it as `HashedValue` gives it.
+template <class Value>
+class OutputNode : public NodeBase {
 public:
+    ENGINE_STRUCT(OutputNode, NodeBase);
+
     bool OnGetOutputDataBool(std::string_view port) override;
-    Engine::Value ToJson() override;
-    int64_t GetNodeHashCode() const override;
-
-    bool m_result = false;
-};
-
-class OutputIntNode final : public NodeBase {
-    FLOW_NODE(OutputIntNode, NodeBase);
-
-public:
     int64_t OnGetOutputDataInt(std::string_view port) override;
-    Engine::Value ToJson() override;
-    int64_t GetNodeHashCode() const override;
-
-    int64_t m_number = 0;
-};
-
-class OutputFloatNode final : public NodeBase {
-    FLOW_NODE(OutputFloatNode, NodeBase);
-
-public:
     double OnGetOutputDataFloat(std::string_view port) override;
     Engine::Value ToJson() override;
     int64_t GetNodeHashCode() const override;
 
-    double m_number = 0;
+    /// The file's `m_result` of a flag, `m_number` of a number.
+    Value m_value{};
+
+private:
+    template <class Asked>
+    Asked Given(std::string_view port) const;
+};
+
+extern template class OutputNode<bool>;
+extern template class OutputNode<int64_t>;
+extern template class OutputNode<double>;
+
+class OutputBoolNode final : public OutputNode<bool> {
+    FLOW_NODE(OutputBoolNode, OutputNode<bool>);
+};
+
+class OutputIntNode final : public OutputNode<int64_t> {
+    FLOW_NODE(OutputIntNode, OutputNode<int64_t>);
+};
+
+class OutputFloatNode final : public OutputNode<double> {
+    FLOW_NODE(OutputFloatNode, OutputNode<double>);
 };
 
 } // namespace TansyGame::Flow
