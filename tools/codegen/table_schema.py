@@ -1,6 +1,7 @@
 """Reads the table descriptions of schema/tables/. The format is in the README there."""
 
 import dataclasses
+import hashlib
 import re
 
 TABLE = re.compile(r"table\s+(?P<name>[A-Z]\w*)(?P<options>(\s+\w+=\S+)*)")
@@ -36,11 +37,21 @@ class Table:
     place: str
     name: str
     dataset: str
-    hash: int
     string_key: bool
     code: str
     meaning: str
     columns: list = dataclasses.field(default_factory=list)
+
+    @property
+    def hash(self):
+        """The schema hash, which the dataset carries too, so that a dataset written for other columns is read without
+        its masks. It holds what reading a masked row depends on: the kind of id, and each column's key and kind in
+        the order of their mask bits. Meanings, properties, defaults (which the dataset holds) and references leave it
+        alone. Between 1 and LARGEST_HASH."""
+        text = "string" if self.string_key else "int"
+        text += "".join(f"\n{column.key} {column.kind}" for column in self.columns)
+        value = int.from_bytes(hashlib.sha256(text.encode()).digest()[:4], "little") & LARGEST_HASH
+        return value or 1
 
 
 def read_tables(folder):
@@ -76,21 +87,20 @@ def read_file(file):
 def parse_table(place, text, meaning):
     match = TABLE.fullmatch(text)
     if not match:
-        raise SchemaError(place, "expected: table Name dataset=name hash=0x... [key=string] [code=family/Name.h]")
+        raise SchemaError(place, "expected: table Name dataset=name [key=string] [code=family/Name.h]")
     options = dict(option.split("=", 1) for option in match["options"].split())
     dataset = options.pop("dataset", "")
-    hash_text = options.pop("hash", "")
+    if "hash" in options:
+        raise SchemaError(place, "hash= is computed from the columns: leave it out")
     key = options.pop("key", "int")
     code = options.pop("code", "")
     if options:
         raise SchemaError(place, f"unknown option '{next(iter(options))}'")
     if not re.fullmatch(r"[A-Za-z]\w*", dataset):
         raise SchemaError(place, "dataset= must give a name")
-    if not re.fullmatch(r"0x[0-9a-fA-F]+", hash_text) or not 1 <= int(hash_text, 16) <= LARGEST_HASH:
-        raise SchemaError(place, "hash= must lie between 0x1 and 0x7fffffff")
     if key not in ("int", "string"):
         raise SchemaError(place, "key= must be int or string")
-    return Table(place, match["name"], dataset, int(hash_text, 16), key == "string", code, meaning)
+    return Table(place, match["name"], dataset, key == "string", code, meaning)
 
 
 def parse_column(place, text, meaning):

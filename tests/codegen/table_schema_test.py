@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The schema hash that the generator computes: what changes it, and what leaves it alone."""
+
+import pathlib
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "codegen"))
+import table_schema  # noqa: E402
+
+DROP = """table Drop dataset=drop  # A bundle of rewards.
+    show        int[][] -> Item, _      # rows [item, count]
+    weight      int = 100               # chance
+    icon        string                  # its picture
+"""
+
+
+def read(text):
+    with tempfile.TemporaryDirectory() as folder:
+        file = pathlib.Path(folder) / "drop.tables"
+        file.write_text(text, encoding="utf-8")
+        return table_schema.read_file(file)[0]
+
+
+class SchemaHashTest(unittest.TestCase):
+    def test_the_columns_that_a_masked_row_is_read_by_change_it(self):
+        cases = [
+            ("two columns swapped", DROP.replace("    weight      int = 100               # chance\n", "")
+             + "    weight      int = 100\n"),
+            ("a column's kind", DROP.replace("weight      int =", "weight      int[] =")),
+            ("a column's key", DROP.replace("weight", "chance")),
+            ("a column more", DROP + "    limit       int\n"),
+            ("a column fewer", DROP.replace("    icon        string                  # its picture\n", "")),
+            ("ids that are strings", DROP.replace("dataset=drop", "dataset=drop key=string")),
+        ]
+        plain = read(DROP).hash
+        for name, text in cases:
+            with self.subTest(name):
+                self.assertNotEqual(read(text).hash, plain)
+
+    def test_what_the_dataset_or_the_code_holds_leaves_it_alone(self):
+        cases = [
+            ("the meanings", DROP.replace("# chance", "# against the other drops")),
+            ("a default", DROP.replace("= 100", "= 50")),
+            ("a reference", DROP.replace("-> Item, _", "-> Item")),
+            ("a property's name", DROP.replace("weight      int", "weight      int as Chance")),
+            ("hand-written operations", DROP.replace("dataset=drop", "dataset=drop code=economy/Drop.h")),
+            ("the dataset's name", DROP.replace("dataset=drop", "dataset=drops")),
+        ]
+        plain = read(DROP).hash
+        self.assertTrue(1 <= plain <= table_schema.LARGEST_HASH)
+        for name, text in cases:
+            with self.subTest(name):
+                self.assertEqual(read(text).hash, plain)
+
+    def test_a_hash_written_by_hand_is_refused(self):
+        with self.assertRaisesRegex(table_schema.SchemaError, "computed from the columns"):
+            read(DROP.replace("dataset=drop", "dataset=drop hash=0x4a7c3962"))
+
+
+if __name__ == "__main__":
+    unittest.main()
