@@ -4,7 +4,7 @@
 
 local battle = require "battle"
 
-local FULL = "The phone's storage is full or can't be written. The game goes on, but what it saves now may be lost."
+local FULL = "The phone's storage is full. The game goes on, but what it saves now may be lost."
 
 -- How often the player has been told, counting each time that the tip comes up.
 local told, shown = 0, false
@@ -91,5 +91,21 @@ kill()
 storage.read_only(false)
 start {}
 battle.log_in()
+battle.enter_lobby()
+expect_equal(server.account(), player)
+
+-- A folder where the preferences' file should be: the player is told that the game's files are damaged, not that the
+-- storage is full, and plays on.
+quit()
+allow_error "Is a directory"
+local preferences = data_folder() .. "/preferences.json"
+assert(os.remove(preferences))
+assert(os.execute(("mkdir -p '%s/inside'"):format(preferences)))
+start {}
+battle.log_in()
+expect_text("RollUpTipsWindow/Desc",
+    "The game's files on this phone are damaged and cannot be written. The game goes on, but what it saves now may be lost.",
+    60)
+screenshot "damaged"
 battle.enter_lobby()
 expect_equal(server.account(), player)

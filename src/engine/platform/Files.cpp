@@ -20,7 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<bool> g_hasWriteFailed = false;
+/// The latest failed write's fault, plus one; 0 for none. The first is taken, the second stays.
+std::atomic<int> g_writeFailure = 0;
+std::atomic<int> g_latestWriteFailure = 0;
+
+std::optional<Files::WriteFault> FaultOf(int stored)
+{
+    return stored == 0 ? std::nullopt : std::optional(static_cast<Files::WriteFault>(stored - 1));
+}
 
 /// A folder that cannot be made is told by the open that follows, whose failure names the file.
 void MakeFolderOf(const fs::path& file)
@@ -82,7 +89,7 @@ void File::Fail(const char* action) const
 {
     const std::error_code reason(errno, std::generic_category());
     if (m_writes) {
-        Files::NoteWriteFailure();
+        Files::NoteWriteFailure(reason.value());
     }
     throw fs::filesystem_error(action, m_path, reason);
 }
@@ -164,7 +171,7 @@ void ReplacedFile::RemoveAbandonedDrafts() const
 void ReplacedFile::Fail(const char* action, const fs::path& path) const
 {
     const std::error_code reason(errno, std::generic_category());
-    Files::NoteWriteFailure();
+    Files::NoteWriteFailure(reason.value());
     unlink(m_draft.c_str());
     throw fs::filesystem_error(action, path, reason);
 }
@@ -237,14 +244,36 @@ void SetAside(const fs::path& file)
     Log::Warning(file.string() + (error ? " is damaged and is ignored" : " is damaged and has been set aside"));
 }
 
-void NoteWriteFailure()
+WriteFault WriteFaultOf(int error)
 {
-    g_hasWriteFailed = true;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return WriteFault::NoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return WriteFault::NoPermission;
+    default:
+        return WriteFault::Damaged;
+    }
 }
 
-bool TakeWriteFailure()
+void NoteWriteFailure(int error)
 {
-    return g_hasWriteFailed.exchange(false);
+    const int stored = static_cast<int>(WriteFaultOf(error)) + 1;
+    g_writeFailure = stored;
+    g_latestWriteFailure = stored;
+}
+
+std::optional<WriteFault> TakeWriteFailure()
+{
+    return FaultOf(g_writeFailure.exchange(0));
+}
+
+std::optional<WriteFault> LatestWriteFault()
+{
+    return FaultOf(g_latestWriteFailure);
 }
 
 bool IsSafeRelativeName(std::string_view name)

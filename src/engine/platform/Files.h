@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Bytes.h"
+#include "engine/core/types/Enum.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -85,11 +86,23 @@ void WriteAtomically(const std::filesystem::path& file, ByteView bytes, FileAcce
 /// Renames a damaged file to "<name>.damaged", where it can still be examined, and logs a warning. Never throws.
 void SetAside(const std::filesystem::path& file);
 
-/// Tells that a write to storage has failed, as a full disk or one that cannot be written makes every write fail.
-/// Any thread. The writes of `File` and `ReplacedFile` tell it themselves.
-void NoteWriteFailure();
-/// Whether a write has failed since the last call, so that the player can be told that storage is full.
-bool TakeWriteFailure();
+/// Why writes to storage fail, as the player is told it: the disk has no room left; the game may not write there, as
+/// on a disk that is read-only or a folder without the right; or what stands in the way is not what the game put
+/// there, such as a folder in a file's place.
+enum class WriteFault : uint8_t { NoSpace, NoPermission, Damaged };
+ENGINE_ENUM(WriteFault, NoSpace, NoPermission, Damaged);
+
+/// The fault of a write that failed with this `errno`.
+WriteFault WriteFaultOf(int error);
+
+/// Tells that a write to storage has failed with this `errno`, as a full disk or one that cannot be written makes every
+/// write fail. Any thread. The writes of `File` and `ReplacedFile` tell it themselves.
+void NoteWriteFailure(int error);
+/// The fault of the latest write that has failed since the last call, so that the player can be told why.
+std::optional<WriteFault> TakeWriteFailure();
+/// The fault of the latest write that has failed in this run, taken or not: what a verdict on the game's files
+/// weighs, since a copy that could not be written is no damage of the files.
+std::optional<WriteFault> LatestWriteFault();
 
 /// Whether a name from outside stays inside the folder that it is joined to: it is not empty, not rooted, and has no
 /// ".." step, drive letter or control character. Both kinds of slash count as separators.

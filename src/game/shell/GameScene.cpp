@@ -31,7 +31,24 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kTextWriteFailed = 1010720;
+constexpr int32_t kTextStorageFull = 1010720;
+constexpr int32_t kTextStorageNotPermitted = 1019620;
+constexpr int32_t kTextStorageDamaged = 1019621;
+
+/// What the player is told of writes that fail for this cause.
+int32_t WriteFaultText(Engine::Files::WriteFault fault)
+{
+    using enum Engine::Files::WriteFault;
+    switch (fault) {
+    case NoSpace:
+        return kTextStorageFull;
+    case NoPermission:
+        return kTextStorageNotPermitted;
+    case Damaged:
+        return kTextStorageDamaged;
+    }
+    return kTextStorageDamaged;
+}
 
 } // namespace
 
@@ -108,17 +125,20 @@ void GameScene::TellWriteFailure()
     if (m_isWriteFailureTold) {
         return;
     }
-    m_hasWriteFailed = m_hasWriteFailed || Engine::Files::TakeWriteFailure();
+    // The latest failure names the cause that stands now.
+    if (const std::optional<Engine::Files::WriteFault> fault = Engine::Files::TakeWriteFailure()) {
+        m_writeFaultText = WriteFaultText(*fault);
+    }
     // The texts are there once the start-up has loaded the tables, and a tip shows once the login's level has brought
     // the windows' manager.
     const GameStateId current = GameStateBase::IdOf(GetCurrentState());
-    if (!m_hasWriteFailed || current < GameStateId::Login || !CommonUtils::GetWindowManager()) {
+    if (m_writeFaultText == 0 || current < GameStateId::Login || !CommonUtils::GetWindowManager()) {
         return;
     }
     // What failed to be written stays in memory, and the game goes on with it.
-    if (const std::string text = DBConfig::Language::GetString(kTextWriteFailed); !text.empty()) {
+    if (const std::string text = DBConfig::Language::GetString(m_writeFaultText); !text.empty()) {
         CommonUtils::ShowTips(text);
-        ULogFile::sharedInstance().LogWarning("A write to storage has failed; the game goes on from memory.");
+        ULogFile::sharedInstance().LogWarning("A write to storage has failed; the game goes on from memory: {0}", text);
         m_isWriteFailureTold = true;
     }
 }

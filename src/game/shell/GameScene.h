@@ -45,7 +45,8 @@ private:
 
     std::array<Engine::Shared<GameStateBase>, static_cast<size_t>(GameStateId::Count)> m_states;
     NetMessageReg m_msgReg;
-    bool m_hasWriteFailed = false;
+    /// The text of the latest cause of a failed write, or 0.
+    int32_t m_writeFaultText = 0;
     bool m_isWriteFailureTold = false;
 };
 

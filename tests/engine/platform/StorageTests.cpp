@@ -390,9 +390,30 @@ TEST_F(Storage, AFailedWriteIsNotedUntilItIsTaken)
     };
     for (const auto& write : writes) {
         EXPECT_THROW(write(), fs::filesystem_error);
-        EXPECT_TRUE(Files::TakeWriteFailure());
+        EXPECT_EQ(Files::TakeWriteFailure(), Files::WriteFault::Damaged);
         EXPECT_FALSE(Files::TakeWriteFailure()) << "taken once";
     }
     Files::WriteAtomically(m_file, AsBytes("x"));
     EXPECT_FALSE(Files::TakeWriteFailure());
+}
+
+TEST_F(Storage, AFailedWriteNamesItsCause)
+{
+    Files::TakeWriteFailure();
+    const fs::path folder = m_file.parent_path() / "folder";
+    fs::create_directories(folder / "inside");
+    struct Case {
+        std::string_view what;
+        fs::path file;
+        Files::WriteFault fault;
+    };
+    // A disk that is read-only or a folder that the game may not write is met by the journeys, which run as root.
+    for (const Case& c : {Case{"a disk without room", "/dev/full", Files::WriteFault::NoSpace},
+                          Case{"a folder in a file's place", folder / "inside", Files::WriteFault::Damaged},
+                          Case{"a file in a folder's place", m_file / "below", Files::WriteFault::Damaged}}) {
+        SCOPED_TRACE(c.what);
+        Files::WriteText(m_file, "a file");
+        EXPECT_THROW(Files::Write(c.file, AsBytes("x")), fs::filesystem_error);
+        EXPECT_EQ(Files::TakeWriteFailure(), c.fault);
+    }
 }

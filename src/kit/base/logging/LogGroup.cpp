@@ -73,7 +73,7 @@ void LogGroup::ToFile()
         }
     }
     if (std::fflush(m_file.get()) != 0) {
-        Engine::Files::NoteWriteFailure();
+        Engine::Files::NoteWriteFailure(errno);
     }
     // A backlog that piled up while the file could not be written gives its room back.
     if (m_writing.capacity() > kKeptHeadSize) {
@@ -101,7 +101,7 @@ bool LogGroup::CheckStream()
         Write(kByteOrderMark);
         return true;
     }
-    Engine::Files::NoteWriteFailure();
+    Engine::Files::NoteWriteFailure(errno);
     if (m_ioErrorCount < kMaxReportedErrors) {
         const std::system_error error(errno, std::generic_category(), m_path);
         ++m_ioErrorCount;
@@ -117,7 +117,7 @@ void LogGroup::Write(std::string_view text)
     const size_t written = std::fwrite(text.data(), 1, text.size(), m_file.get());
     m_position += static_cast<int64_t>(written);
     if (written < text.size()) {
-        Engine::Files::NoteWriteFailure();
+        Engine::Files::NoteWriteFailure(errno);
     }
 }
 
