@@ -80,6 +80,30 @@ screenshot "mended"
 for name, bytes in pairs(intact) do
     expect(read(name) == bytes, name .. " is as the package holds it")
 end
+
+-- What stands in a file's place and cannot be read as one is damage too: a folder, a pipe, a link to itself.
+local dataset = files("StreamingAssets/Database", "*.lua*")[1]
+local standing_in = {
+    ["a folder"] = function(path) assert(os.execute(("mkdir -p '%s/inside'"):format(path))) end,
+    ["a pipe"] = function(path) assert(os.execute(("mkfifo '%s'"):format(path))) end,
+    ["a link to itself"] = function(path) assert(os.execute(("ln -s \"$(basename '%s')\" '%s'"):format(path, path))) end,
+}
+for what, put in pairs(standing_in) do
+    quit()
+    for _, name in ipairs { "StreamingAssets/Network.cfg", texts, dataset } do
+        os.remove(path_of(name))
+        put(path_of(name))
+    end
+    start {}
+    reach_login()
+    expect_text(guest, "Play as guest", 30)
+    for _, name in ipairs { "StreamingAssets/Network.cfg", texts, dataset } do
+        -- Read only once it is a file, since a pipe would keep the read waiting.
+        local is_file = os.execute(("test -f '%s' && test ! -L '%s'"):format(path_of(name), path_of(name)))
+        expect(is_file and read(name) == intact[name],
+            ("%s, with %s in its place, is as the package holds it"):format(name, what))
+    end
+end
 -- A patched text that the package holds in another version is fetched again, whatever befell it.
 server.publish_patch { { file = "texts/login.csv", find = "3300011,Play as guest,", replace = "3300011,Enter as a guest," } }
 restart {}

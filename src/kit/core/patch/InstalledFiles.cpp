@@ -73,6 +73,39 @@ bool Restore(const std::string& path, const std::string& relativePath, const Ins
     return shipped && Matches(*shipped, asset) && Utils::PCall([&] { Files::WriteAtomically(path, *shipped); });
 }
 
+/// What stands at the path of a recorded file.
+struct Found {
+    bool absent = false;
+    /// The file's bytes, when it is a regular file that can be read.
+    std::optional<Bytes> bytes;
+    /// Otherwise why it cannot be read as one.
+    std::string unreadable;
+};
+
+/// Looks before it reads: a pipe in a file's place would keep the read waiting for ever.
+Found Look(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return {.absent = true};
+    }
+    if (error) {
+        return {.unreadable = error.message()};
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        return {.unreadable = "a folder stands in its place"};
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return {.unreadable = "something that is not a file, such as a pipe, stands in its place"};
+    }
+    try {
+        return {.bytes = Files::Read(path)};
+    } catch (const std::filesystem::filesystem_error& failure) {
+        return {.unreadable = failure.code().message()};
+    }
+}
+
 std::string PendingPath()
 {
     return Downloads::Assets::GetDownloadDataPath(kPendingManifestName);
@@ -125,22 +158,31 @@ Report CheckFolder()
         const std::string relativePath = asset.plainPath();
         const std::string path = StringUtils::CombinePath(folder, relativePath);
         // A file that is not there is read from the package, where a bundle or a sound stays until it is needed.
-        const std::optional<Bytes> bytes = Files::Exists(path) ? Files::TryRead(path) : std::nullopt;
-        const InstalledAsset* next = pending ? pending->Find(relativePath) : nullptr;
-        if (!bytes || Matches(*bytes, asset) || (next && Matches(*bytes, *next))) {
+        const Found found = Look(path);
+        if (found.absent) {
             continue;
         }
-        log.GLogError(kInstalledFilesGroup,
-                      "The installed file '{0}' is damaged: it has {1} bytes with MD5 {2}, where "
-                      "{3} bytes with MD5 {4} were installed.",
-                      relativePath, bytes->size(), Md5::Hex(*bytes), asset.size, asset.md5);
+        const InstalledAsset* next = pending ? pending->Find(relativePath) : nullptr;
+        if (found.bytes && (Matches(*found.bytes, asset) || (next && Matches(*found.bytes, *next)))) {
+            continue;
+        }
+        if (found.bytes) {
+            log.GLogError(kInstalledFilesGroup,
+                          "The installed file '{0}' is damaged: it has {1} bytes with MD5 {2}, where "
+                          "{3} bytes with MD5 {4} were installed.",
+                          relativePath, found.bytes->size(), Md5::Hex(*found.bytes), asset.size, asset.md5);
+        } else {
+            log.GLogError(kInstalledFilesGroup, "The installed file '{0}' is damaged: {1}.", relativePath,
+                          found.unreadable);
+        }
+        // What stands in the file's place goes first, whatever it is, so that the good copy can take it.
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
         if (IsShippedAsRecorded(asset, packaged) && Restore(path, relativePath, asset)) {
             log.GLog(kInstalledFilesGroup, "'{0}' has been taken again from the package.", relativePath);
             report.restored.push_back(relativePath);
             continue;
         }
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
         report.awaitingFetch.push_back(relativePath);
     }
     if (!report.awaitingFetch.empty()) {

@@ -10,6 +10,8 @@
 #include "kit/core/patch/PatchSystem.h"
 #include "support/kit/KitTest.h"
 
+#include <sys/stat.h>
+
 #include <set>
 
 namespace OrvenKit {
@@ -304,6 +306,30 @@ TEST_F(Patch, ADamagedFileIsTakenFromThePackageOrFetchedAgain)
     EXPECT_EQ(Start(), Status::Finished);
     EXPECT_EQ(Fetched(), Names{"t"});
     ExpectPatched();
+}
+
+TEST_F(Patch, WhatCannotBeReadAsAFileInAFilesPlaceIsDamageAndIsReplaced)
+{
+    ASSERT_EQ(Start(), Status::Successed);
+    Fetched();
+    const auto folder = [](const fs::path& path) { Files::WriteText(path / "inside.txt", "x"); };
+    const auto pipe = [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); };
+    const auto loop = [](const fs::path& path) { fs::create_symlink(path.filename(), path); };
+    for (const auto& [kind, put] : std::initializer_list<std::pair<std::string_view, std::function<void(fs::path)>>>{
+             {"a folder", folder}, {"a pipe", pipe}, {"a link to itself", loop}}) {
+        SCOPED_TRACE(kind);
+        // The package holds the same copy of one, and only the patch server has the other.
+        for (const fs::path name : {"Locale.cfg", "Database/t.lua"}) {
+            fs::remove(installed / name);
+            put(installed / name);
+        }
+        EXPECT_EQ(Start(), Status::Finished);
+        EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged") +
+                      log.Take("The installed file 'Database/t.lua' is damaged"),
+                  2);
+        EXPECT_EQ(Fetched(), Names{"t"});
+        ExpectPatched();
+    }
 }
 
 TEST_F(Patch, AnUnusableAnswerChangesNothing)
