@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -253,6 +254,26 @@ void Reset()
 void SetText(std::string_view key)
 {
     SetRawText(key.empty() ? "" : Localized(key));
+}
+
+std::string_view StorageFaultText(Engine::Files::WriteFault fault)
+{
+    switch (fault) {
+    case Engine::Files::WriteFault::NoSpace:
+        return "手机存储空间已满，请清理空间后重新启动游戏";
+    case Engine::Files::WriteFault::NoPermission:
+        return "游戏无权写入手机存储，请检查存储后重新启动游戏";
+    case Engine::Files::WriteFault::Damaged:
+        break;
+    }
+    return "游戏资源已损坏，请重新安装游戏";
+}
+
+void SetFinalText(std::string_view key)
+{
+    if (screen()) {
+        screen()->ShowLine(Text::Decode(Localized(key)));
+    }
 }
 
 void SetRawText(std::string_view text)

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace Engine::Files {
+enum class WriteFault : uint8_t;
+}
+
 /// The loading screen that is shown from the first frame until the login window is ready. While the real progress
 /// stands still, the text's ending moves and the bar creeps on by itself. The setters do nothing while it is closed.
 /// Main thread only.
@@ -26,6 +30,9 @@ ENGINE_FLAGS(ElementMask);
 /// A key of "SimpleText.csv".
 inline constexpr std::string_view DefaultInstallingText = "游戏资源解压中，不消耗流量…";
 
+/// The key of the line that ends a start whose files could not be written for this fault of the storage.
+std::string_view StorageFaultText(Engine::Files::WriteFault fault);
+
 bool isOpened();
 
 /// Shows those elements. The call that makes the screen starts at 0 with the default text, whatever it is given.
@@ -38,6 +45,8 @@ void Reset();
 
 /// Takes a key of "SimpleText.csv".
 void SetText(std::string_view key);
+/// The same for a line that tells how things end, which is shown as it stands, without the moving ending of a wait.
+void SetFinalText(std::string_view key);
 void SetRawText(std::string_view text);
 
 /// Returns the whole line, without its moving ending.

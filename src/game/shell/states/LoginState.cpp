@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -119,11 +120,14 @@ std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
 constexpr std::string_view kDamagedFilesText = "游戏资源已损坏，请重新安装游戏";
 constexpr float kDamagedFilesNoticeSeconds = 5;
 
-/// Without its level or its window there is nothing to show, so the loading screen says why the game ends.
+/// Without its level or its window there is nothing to show, so the loading screen says why the game ends: where the
+/// game could not write what it unpacks, for want of room or of the right, the storage is at fault and not the files.
 Routine QuitForDamagedFiles(std::string missing)
 {
     ULogFile::sharedInstance().Log("LoginState: {0} cannot be loaded.", missing);
-    Launcher::SimpleProgressUI::SetText(kDamagedFilesText);
+    const std::optional<Engine::Files::WriteFault> fault = Engine::Files::LatestWriteFault();
+    Launcher::SimpleProgressUI::SetFinalText(fault ? Launcher::SimpleProgressUI::StorageFaultText(*fault)
+                                                   : kDamagedFilesText);
     co_await RealSeconds(kDamagedFilesNoticeSeconds);
     if (!EngineUtils::isEditor() && !UDebug::enabled()) {
         Launcher::BehaviourEntry::Quit(ExitCode::DamagedFiles);
