@@ -41,3 +41,15 @@ expect_equal(state(), "Login")
 server.mend_game()
 tap("LoginWindow/Bottom/Mode/guest", 30)
 wait_until(function() return state() == "Lobby" or state() == "World" end, "the game once the progress comes", 60)
+
+-- At the next start the quick login is refused and a full one gets the player in: that refusal is no failure of the
+-- player's login, and nothing is said of it.
+quit()
+server.game_fault { kind = "refuse", request = "U2G_LoginFast", code = -8, times = 1 }
+start {}
+wait_until(function() return state() == "Login" end, "the login state", 90)
+tap("LoginWindow/Bottom/BtnEnterGame", 30)
+wait_until(function() return state() == "Lobby" or state() == "World" end, "the game after a full login", 60)
+expect(table.concat(server.game_requests(), " "):find("U2G_LoginFast", 1, true), "a quick login to have been tried")
+wait(3)
+expect(not exists "ConfirmWindow", "no word of the refused quick login")

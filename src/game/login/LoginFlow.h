@@ -125,7 +125,8 @@ private:
                                        const std::string& bindingToken);
     void InstallAttemptHandlers(const Engine::Shared<LoginRun>& run);
     void OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg);
-    void OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg);
+    /// A refusal that a full login follows is no failure of the player's login, and is not shown.
+    void OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows);
 
     void ClearCacheData();
     void ClearMessageHandlers();

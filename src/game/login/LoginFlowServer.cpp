@@ -98,6 +98,13 @@ constexpr LoginServerFailure kNoGuideInfo{-5, kPosNoGuideInfo, "The game server 
 constexpr uint8_t kFastLoginFallbackFirst = 0xF6;
 constexpr uint8_t kFastLoginFallbackLast = 0xF9;
 
+/// Whether a full login follows this refusal of the run's login.
+bool FullLoginFollows(const LoginRun& run, int8_t failed)
+{
+    const auto code = static_cast<uint8_t>(failed);
+    return run.useFastLoginFlow && code >= kFastLoginFallbackFirst && code <= kFastLoginFallbackLast;
+}
+
 int32_t Deadline(int32_t seconds)
 {
     return Utils::GetSystemTicksSec() + seconds;
@@ -195,14 +202,15 @@ void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
         // The id is the guest's only credential, so the log only says that it came.
         ULogFile::sharedInstance().Log("Guest user account: '{0}'", msg.m_uid.empty() ? "" : "***");
     });
-    handlers->Bind([this, attempt, context](Shared<Msg::G2U_LoginFailed> msg) {
+    handlers->Bind([this, attempt, context, weakRun = Weak<LoginRun>(run)](Shared<Msg::G2U_LoginFailed> msg) {
         LoginPrefs::DeleteLastLoginRequestInfo();
         attempt->loginFailed = msg;
         if (attempt->loginMode == LoginMode::WeChat) {
             attempt->account.clear();
             context->loginAccountInfo.account.clear();
         }
-        OnNetMsg_LoginFailed(*msg);
+        const Shared<LoginRun> owner = weakRun.Lock();
+        OnNetMsg_LoginFailed(*msg, owner && FullLoginFollows(*owner, msg->m_failed));
     });
     handlers->Bind([this, attempt, context](const Msg::G2U_LoginSuccess& msg) {
         attempt->userId = msg.m_userId;
@@ -381,8 +389,7 @@ Engine::Routine LoginFlow::LoginAnswerStep(Shared<LoginRun> run)
     bool fallBack = false;
     while (attempt.userId == 0 || attempt.account.empty()) {
         if (attempt.loginFailed) {
-            const auto code = static_cast<uint8_t>(attempt.loginFailed->m_failed);
-            if (run->useFastLoginFlow && code >= kFastLoginFallbackFirst && code <= kFastLoginFallbackLast) {
+            if (FullLoginFollows(*run, attempt.loginFailed->m_failed)) {
                 fallBack = true;
                 break;
             }
@@ -578,7 +585,7 @@ void LoginFlow::OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg)
     SDK_APIBridge::Analytics_SendEvent(SDK_APIBridge::Analytics_LoginEventName());
 }
 
-void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)
+void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows)
 {
     if (Networker::valid()) {
         Net().Disconnect(true, true);
@@ -589,6 +596,10 @@ void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)
     }
     ULogFile::sharedInstance().Log("Login failed: '{0}'\n  time = {1}, failed = {2}", msg.m_reason,
                                    LocalTime(msg.m_time), int32_t{msg.m_failed});
+    if (fullLoginFollows) {
+        ULogFile::sharedInstance().Log("A full login follows the refused fast one.");
+        return;
+    }
     using DBConfig::Language;
     using Refusal = Msg::LoginRefusal;
     const int32_t tip = Refusal::TipOf(msg.m_failed);
