@@ -42,6 +42,20 @@ server.mend_game()
 tap("LoginWindow/Bottom/Mode/guest", 30)
 wait_until(function() return state() == "Lobby" or state() == "World" end, "the game once the progress comes", 60)
 
+-- Sent back to the login while both servers are down, the player gets in again once they are back, without a restart:
+-- the list that was fetched before still names the game server's address.
+server.kick(-2)
+server.stop_game()
+server.stop_content()
+expect_error "Download From URL"
+tap("ConfirmWindow/BtnYes", 30)
+wait_until(function() return state() == "Login" end, "back at the login", 90)
+wait_for("LoginWindow/Bottom/Mode/guest", 60)
+server.start_content()
+server.start_game()
+tap("LoginWindow/Bottom/Mode/guest", 30)
+wait_until(function() return state() == "Lobby" or state() == "World" end, "the game once the servers are back", 60)
+
 -- At the next start the quick login is refused and a full one gets the player in: that refusal is no failure of the
 -- player's login, and nothing is said of it.
 quit()

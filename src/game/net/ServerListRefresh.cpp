@@ -49,6 +49,13 @@ void Install(const std::string& url, const std::optional<Bytes>& bytes)
         log.LogError("Download From URL '{0}' failed.", url);
     }
     Shared<ServerList> list = bytes ? Parse(url, *bytes) : nullptr;
+    // A list fetched before knows the servers better than the package does: a server that is down for a moment, as the
+    // player goes back to the login, must not send the next login to the package's addresses.
+    if (const Shared<ServerList> current = ServerListDataHelper::sharedInstance()->data();
+        !list && current && !current->fallback && !current->serverList.empty()) {
+        log.Log("{0} could not be fetched again: the list fetched before stays.", ServerListDataHelper::FileName);
+        return;
+    }
     if (!list) {
         list = LoadPackagedList();
     }
