@@ -74,8 +74,8 @@ TEST(TableCompiler, ReportsEveryFaultAcrossFiles)
 TEST(TableCompiler, RefusesATextWhoseBracesAreNoFormat)
 {
     EXPECT_EQ(
-        FaultsOf(
-            {{"texts/a.csv", "id,en,zh\n1,\"{{0}} {1:f2} {0,-6} {2:#}\",{0}}}{{{2}{1}\n2,Hello {0,你好{x}\n3,a }b,{0:f2\n"}}),
+        FaultsOf({{"texts/a.csv",
+                   "id,en,zh\n1,\"{{0}} {1:f2} {0,-6} {2:#}\",{0}}}{{{2}{1}\n2,Hello {0,你好{x}\n3,a }b,{0:f2\n"}}),
         "texts/a.csv:3: en: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
         "written twice\n"
         "texts/a.csv:3: zh: the '{' at byte 6 opens no placeholder such as {0}; a brace of the text itself is "
