@@ -224,6 +224,17 @@ def results_list(entries):
     return BANNER + "".join(f"RESULTS({entry.name})\n" for entry in entries.values() if entry.kind == "results")
 
 
+def result_carriers(entries):
+    """Each answer that carries a refusal, with the field that carries it, and the name of each refusal: for tools
+    that watch what the server refuses."""
+    lines = []
+    for entry in entries.values():
+        if entry.kind == "results":
+            lines += [f"RESULT_CARRIER({entry.name}, {answer}, {entry.fields[answer]})\n" for answer in entry.answers]
+            lines += [f"RESULT_NAME({entry.name}, {each.name})\n" for each in entry.members]
+    return BANNER + "".join(lines)
+
+
 def main(schema, generated):
     entries = read_entries(schema)
     messages = sorted((entry for entry in entries.values() if entry.kind == "message"), key=lambda entry: entry.id)
@@ -239,6 +250,7 @@ def main(schema, generated):
     client["Registration.cpp"] = registration_source(messages)
     client["MessageList.inc"] = message_list(messages)
     client["ResultsList.inc"] = results_list(entries)
+    client["ResultCarriers.inc"] = result_carriers(entries)
     write_folder(generated / "game/messages", client)
 
     server = family_headers(entries, "devserver/wire", "Wire", ["devserver/wire/Codec.h"], SERVER, server_struct,

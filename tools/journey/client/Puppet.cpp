@@ -13,6 +13,7 @@
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/image/Png.h"
 #include "engine/ui/canvas/Canvases.h"
+#include "game/ui/shell/RollUpTipsWindow.h"
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
 #include "journey/client/Census.h"
@@ -20,6 +21,7 @@
 #include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OtherThreads.h"
+#include "journey/client/Refusals.h"
 #include "journey/client/Sightings.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
@@ -122,6 +124,9 @@ public:
         const Verbs verbs = MakeVerbs();
         while (const std::optional<Value> request = m_channel.Receive()) {
             if ((*request)["verb"] == "quit") {
+                if (m_refusals) {
+                    m_refusals->Finish();
+                }
                 break;
             }
             try {
@@ -205,10 +210,16 @@ private:
             m_channel.Send(Value::Map{{"window", std::string(id)}, {"cause", Sightings::NameOf(cause)}});
         });
 
+        m_refusals.emplace([this](std::string refusal) { m_channel.Send(Value::Map{{"unsaidRefusal", refusal}}); });
+
         // The kit keeps a log of its own, and swallows what the callbacks of its registers throw.
         OrvenKit::ULogFile::sharedInstance().AddLogHook([this](const OrvenKit::LogFile::EngineLogArgs& entry) {
             if (entry.fromEngineCallback == 0) {
                 Report(OrvenKit::LevelOf(entry.type), entry.message);
+            }
+            // Every tip that rises is logged so.
+            if (entry.message.starts_with(TansyGame::RollUpTipsWindow::kLogged)) {
+                m_refusals->OnTip(std::string_view(entry.message).substr(TansyGame::RollUpTipsWindow::kLogged.size()));
             }
         });
         OrvenKit::UpdateCallbackGroup::onCallbackFailed().Add(
@@ -237,6 +248,7 @@ private:
         m_client.value().RunFrame();
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
         m_sightings.value().Look();
+        m_refusals.value().Look();
         if (m_checksWalks && !Frame::isDrawn()) {
             // Without a window no picture is drawn, so the canvases and the draw lists are brought up to date as a
             // picture would.
@@ -262,6 +274,7 @@ private:
     Log::Listener m_engineLog{[this](const LogEntry& entry) { Report(entry.level, entry.message); }};
     std::optional<App::Client> m_client;
     std::optional<Sightings> m_sightings;
+    std::optional<Refusals> m_refusals;
     bool m_isWatched = false;
     bool m_checksWalks = false;
     std::chrono::steady_clock::time_point m_lastFrame;

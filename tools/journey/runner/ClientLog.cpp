@@ -28,16 +28,33 @@ void ClientLog::Add(const std::string& text, bool isError)
     if (m_tail.size() > kTailLength) {
         m_tail.pop_front();
     }
-    bool isExpected = !isError;
+    if (isError && !IsExpected(text)) {
+        m_surprises.push_back("the game logged an error: " + text);
+    }
+}
+
+void ClientLog::AddUnsaidRefusal(const std::string& text)
+{
+    m_lines.push_back("UNSAID " + text);
+    m_tail.push_back(m_lines.back());
+    if (m_tail.size() > kTailLength) {
+        m_tail.pop_front();
+    }
+    if (!IsExpected(text)) {
+        m_surprises.push_back("a refusal went unsaid: " + text);
+    }
+}
+
+bool ClientLog::IsExpected(const std::string& text)
+{
+    bool isExpected = false;
     for (Expectation& expectation : m_expected) {
-        if (isError && text.find(expectation.part) != std::string::npos) {
+        if (text.find(expectation.part) != std::string::npos) {
             expectation.hasCome = true;
             isExpected = true;
         }
     }
-    if (!isExpected) {
-        m_surprises.push_back(text);
-    }
+    return isExpected;
 }
 
 std::vector<std::string> ClientLog::Lines(std::string_view part) const
@@ -51,7 +68,7 @@ std::vector<std::string> ClientLog::Lines(std::string_view part) const
 void ClientLog::CheckNoSurprises()
 {
     if (!m_surprises.empty()) {
-        throw std::runtime_error("the game logged an error: " + std::exchange(m_surprises, {}).front());
+        throw std::runtime_error(std::exchange(m_surprises, {}).front());
     }
 }
 

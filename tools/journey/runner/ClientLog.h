@@ -13,6 +13,9 @@ public:
     explicit ClientLog(bool echoes) : m_echoes(echoes) {}
 
     void Add(const std::string& text, bool isError);
+    /// A refusal of the server's that the client did not say with its tip (see Refusals): a failure, unless expected or
+    /// allowed as an error is.
+    void AddUnsaidRefusal(const std::string& text);
 
     /// From now on errors that contain `part` are in order, and one of them has to come.
     void Expect(std::string part) { m_expected.push_back({std::move(part), true}); }
@@ -28,6 +31,9 @@ public:
     std::vector<std::string> Lines(std::string_view part) const;
 
 private:
+    /// Whether `text` is an error that the journey expects or allows.
+    bool IsExpected(const std::string& text);
+
     struct Expectation {
         std::string part;
         bool isRequired;
@@ -38,6 +44,7 @@ private:
     std::deque<std::string> m_tail;
     std::vector<std::string> m_lines;
     std::vector<Expectation> m_expected;
+    /// Each as the failure that it makes.
     std::vector<std::string> m_surprises;
 };
 

@@ -80,6 +80,8 @@ std::optional<Value> ClientProcess::NextAnswer()
         while ((message = m_channel->Receive(kPatience))) {
             if (const Value* entry = message->Find("log")) {
                 m_log.Add(entry->AsString(), (*message)["isError"].AsBool());
+            } else if (const Value* refusal = message->Find("unsaidRefusal")) {
+                m_log.AddUnsaidRefusal(refusal->AsString());
             } else if (const Value* window = message->Find("window")) {
                 m_windows.Add(window->AsString(), (*message)["cause"].AsString());
             } else {

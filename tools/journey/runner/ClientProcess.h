@@ -27,7 +27,8 @@ public:
     void Quit();
 
 private:
-    /// The next message that is neither a log entry nor a window seen; none when the process has ended.
+    /// The next message that is neither a log entry, an unsaid refusal nor a window seen; none when the process has
+    /// ended.
     std::optional<Engine::Value> NextAnswer();
 
     /// Waits for the process, and says how it ended unless that was cleanly.

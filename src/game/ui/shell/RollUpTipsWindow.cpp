@@ -66,7 +66,7 @@ void RollUpTipsWindow::OnFrame()
 
 void RollUpTipsWindow::AddTips(std::string_view word)
 {
-    ULogFile::sharedInstance().Log("[Tips]: {0}", word);
+    ULogFile::sharedInstance().Log("{0}{1}", kLogged, word);
     const Ref<RectTransform> item = TakeItem();
     item->Find("Mid/Desc")->GetComponent<UIText>()->SetText(word);
     item->SetAnchoredPosition({0, kTipStart});

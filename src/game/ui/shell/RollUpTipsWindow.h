@@ -12,6 +12,9 @@ class RollUpTipsWindow final : public UIWindow {
     ENGINE_TYPE(RollUpTipsWindow, UIWindow);
 
 public:
+    /// What the log writes before the words of each tip that rises.
+    static constexpr std::string_view kLogged = "[Tips]: ";
+
     void SetProperties(HandleRef<Dataset> properties) override;
 
 protected:
