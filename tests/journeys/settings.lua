@@ -26,13 +26,29 @@ expect_equal(call "Device.clipboard", code)
 
 -- The privacy page opens in the browser.
 tap "SettingWindow/BtnPrivacyPolicy"
-expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor/privacy")
+expect_equal(table.concat(browser.pages(), " "), "https://example.com/brightmoor/privacy")
+
+-- On a machine where nothing opens pages the player is told so, with the address, and following the game's page that
+-- never opened pays nothing.
+browser.set(false)
+wait(3)
+tap "SettingWindow/BtnPrivacyPolicy"
+expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Its address: https://example.com/brightmoor/privacy")
+server.game_requests()
+wait(3)
+tap "SettingWindow/BtnConcern"
+expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Its address: https://example.com/brightmoor")
+wait(1)
+for _, request in ipairs(server.game_requests()) do
+    expect(request ~= "U2G_PayAttentionToReward", "no reward is asked for a page that did not open")
+end
+browser.set(true)
 
 -- Following the game's page gives its reward once, and puts out its badge.
 expect(exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the follow reward waits")
 expect_text("SettingWindow/ConcernReward/RewardNum", "x100")
 tap "SettingWindow/BtnConcern"
-expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor")
+expect_equal(table.concat(browser.pages(), " "), "https://example.com/brightmoor/privacy https://example.com/brightmoor")
 tap "GetItemWindow/BtnBack"
 wait_gone "SettingWindow/ConcernReward"
 expect(not exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the badge is out")

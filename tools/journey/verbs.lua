@@ -35,6 +35,13 @@ quit = host.quit
 kill = host.kill
 data_folder = host.data_folder
 
+-- The desktop's browser, as the client's opener of addresses finds it: the pages that it was asked to open, in order;
+-- `browser.set(false)` takes it away, so that nothing opens, and `browser.set(true)` gives it back.
+browser = {
+    pages = host.opened_pages,
+    set = host.set_browser,
+}
+
 -- The client's data folder on a disk of its own, which the journey fills, frees or makes read-only while it runs.
 storage = {
     small_disk = host.small_disk,

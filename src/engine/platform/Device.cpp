@@ -5,16 +5,31 @@
 #include "engine/core/types/Register.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+extern char** environ;
 
 namespace Engine {
 
 namespace {
 
 constexpr std::string_view kOpenableSchemes[] = {"http://", "https://", "mailto:"};
+
+/// The desktop's program that shows an address in the program that the user chose for it.
+constexpr const char* kOpener = "xdg-open";
+/// It hands the address on and ends, saying by its exit whether anything took it. One that is still running after this
+/// long runs the browser in its own stead, which has opened the address.
+constexpr auto kOpenerPatience = std::chrono::seconds(3);
+constexpr auto kOpenerPoll = std::chrono::milliseconds(10);
 
 struct InstalledDevice {
     std::unique_ptr<Device> device = std::make_unique<Device>();
@@ -99,9 +114,49 @@ bool Device::Vibrate(std::span<const int64_t> milliseconds, std::span<const int3
     return false;
 }
 
+Device::~Device()
+{
+    ReapOpeners();
+}
+
 bool Device::Launch(const std::string& url)
 {
-    return HasDesktop() && SDL_OpenURL(url.c_str()) == 0;
+    ReapOpeners();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null",
+                                         descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
+    std::array<char*, 3> arguments{const_cast<char*>(kOpener), const_cast<char*>(url.c_str()), nullptr};
+    pid_t opener = 0;
+    const int error = posix_spawnp(&opener, kOpener, &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        return false;
+    }
+    for (const auto until = std::chrono::steady_clock::now() + kOpenerPatience;
+         std::chrono::steady_clock::now() < until;) {
+        int status = 0;
+        const pid_t ended = waitpid(opener, &status, WNOHANG);
+        if (ended == opener) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(kOpenerPoll);
+    }
+    m_openers.push_back(opener);
+    return true;
+}
+
+void Device::ReapOpeners()
+{
+    std::erase_if(m_openers, [](pid_t opener) {
+        int status = 0;
+        return waitpid(opener, &status, WNOHANG) != 0;
+    });
 }
 
 } // namespace Engine

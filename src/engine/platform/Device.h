@@ -19,7 +19,7 @@ class Device {
 public:
     ENGINE_STRUCT(Device);
 
-    virtual ~Device() = default;
+    virtual ~Device();
 
     static Device& current();
     /// Replaces the device for the rest of the run.
@@ -33,7 +33,8 @@ public:
     virtual void SetClipboard(std::string_view text);
 
     /// Shows a web or mail address in the system's program for it. Any other kind of address is refused, because
-    /// addresses come from servers and the system would as readily start a program. False when nothing was opened.
+    /// addresses come from servers and the system would as readily start a program. False when nothing was opened,
+    /// so that the game can say so.
     bool OpenUrl(std::string_view url);
     /// The last address that the game asked to show, whether or not anything showed it.
     const std::string& lastOpenedUrl() const { return m_lastOpenedUrl; }
@@ -53,9 +54,17 @@ public:
     int64_t vibrationCount() const { return m_vibrationCount; }
 
 protected:
+    /// The desktop's: hands the address to its opener, which the user's settings lead to the browser or the mail
+    /// program, and waits a moment for its word. Without an opener, or when it finds nothing to show the address with,
+    /// nothing was opened.
     virtual bool Launch(const std::string& url);
 
 private:
+    /// Ends the wait for openers that have ended; one that runs the browser itself is left to run.
+    void ReapOpeners();
+
+    /// Openers still running, which are waited for once they end.
+    std::vector<int32_t> m_openers;
     std::string m_clipboard;
     std::string m_lastOpenedUrl;
     Vibration m_lastVibration;

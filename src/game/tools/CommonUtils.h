@@ -56,6 +56,8 @@ void JumpToSystem(int32_t menuId, bool isCloseOther = true, bool isHideSystemUnl
 // Tips, which rise and fade over everything. A text id without a text shows none.
 
 void ShowTips(std::string_view desc);
+/// Shows a web page in the device's browser, or tells the player that it cannot, with the address to go to instead.
+bool OpenPage(std::string_view url);
 void ShowTips(int32_t textId, bool isLog = false);
 /// `value` takes the place of "{0}".
 void ShowTips(int32_t textId, FormatArg value, bool isLog);

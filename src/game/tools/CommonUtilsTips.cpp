@@ -16,6 +16,7 @@
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/core/services/EngineAPIWrapper.h"
 
 #include <array>
 
@@ -24,6 +25,7 @@ namespace TansyGame::CommonUtils {
 namespace {
 
 constexpr int32_t kTextNotUnlocked = 1010110;
+constexpr int32_t kTipCannotOpenPage = 3600063;
 constexpr int32_t kMenuOfSubMenus = 512;
 
 struct WaitingTokens {
@@ -87,6 +89,15 @@ void JumpToSystem(int32_t menuId, bool isCloseOther, bool isHideSystemUnlockTips
 void ShowTips(std::string_view desc)
 {
     WindowLink::Get().OpenOrRefresh(WindowNames::RollUpTipsWindow, desc);
+}
+
+bool OpenPage(std::string_view url)
+{
+    if (OrvenKit::EngineAPIWrapper::Application::OpenURL(url)) {
+        return true;
+    }
+    ShowTips(kTipCannotOpenPage, std::string(url));
+    return false;
 }
 
 void ShowTips(int32_t textId, bool isLog)

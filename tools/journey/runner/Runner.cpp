@@ -46,6 +46,14 @@ std::filesystem::path Unpacked(const std::filesystem::path& package, const std::
     return folder;
 }
 
+/// The desktop's opener of addresses, as the client finds it on its path: it notes each address and says that it has
+/// opened it, unless the journey has taken the browser away.
+constexpr std::string_view kBrowser = R"(#!/bin/sh
+folder=$(dirname "$0")
+[ -e "$folder/no-browser" ] && exit 3
+printf '%s\n' "$1" >> "$folder/opened-pages"
+)";
+
 } // namespace
 
 Runner::Runner(RunnerOptions options)
@@ -53,7 +61,14 @@ Runner::Runner(RunnerOptions options)
       m_dataFolder(MakeScratchFolder()),
       m_servers(m_options.content, m_dataFolder / "devserver"),
       m_log(m_options.printsLog)
-{}
+{
+    const std::filesystem::path browser = m_dataFolder / "browser";
+    std::filesystem::create_directories(browser);
+    Files::WriteText(browser / "xdg-open", kBrowser);
+    std::filesystem::permissions(browser / "xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (browser.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
 
 Runner::~Runner()
 {
@@ -109,6 +124,26 @@ Verbs Runner::MakeVerbs()
              return Value(std::move(lines));
          }},
         {"data_folder", [this](const Value&) { return clientFolder().string(); }},
+        {"set_browser", Action([this](const Value& isThere) {
+             const std::filesystem::path missing = m_dataFolder / "browser" / "no-browser";
+             if (isThere.BoolOr(true)) {
+                 std::filesystem::remove(missing);
+             } else {
+                 Files::WriteText(missing, "");
+             }
+         })},
+        {"opened_pages",
+         [this](const Value&) {
+             Value::List pages;
+             const std::filesystem::path opened = m_dataFolder / "browser" / "opened-pages";
+             if (std::filesystem::exists(opened)) {
+                 std::string text = Files::ReadText(opened);
+                 for (size_t at = 0, end = 0; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+                     pages.emplace_back(text.substr(at, end - at));
+                 }
+             }
+             return Value(std::move(pages));
+         }},
         {"small_disk", Action([this](const Value& megabytes) {
              if (hasClient() || m_disk) {
                  throw std::logic_error("the small disk comes before the client's first start, once");

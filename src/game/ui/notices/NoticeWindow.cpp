@@ -15,7 +15,6 @@
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
-#include "kit/core/services/EngineAPIWrapper.h"
 
 #include <algorithm>
 
@@ -159,7 +158,7 @@ void NoticeWindow::FillAdvert(int32_t index, Ref<Transform> cell)
             CommonUtils::JumpToSystem(row->MenuId, true, false, {});
         }
         if (!row->Jump.empty()) {
-            OrvenKit::EngineAPIWrapper::Application::OpenURL(row->Jump);
+            CommonUtils::OpenPage(row->Jump);
         }
     });
 }

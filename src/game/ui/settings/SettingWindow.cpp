@@ -19,7 +19,6 @@
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/ItemRows.h"
-#include "kit/core/services/EngineAPIWrapper.h"
 
 namespace TansyGame {
 
@@ -57,9 +56,8 @@ ENGINE_REGISTER(SettingWindow)
 
 void SettingWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnPrivacyPolicy, [] {
-        OrvenKit::EngineAPIWrapper::Application::OpenURL(DBConfig::Global::GetStringValue("PrivacyAgreement"));
-    });
+    UIExtension::OnClickSet(m_BtnPrivacyPolicy,
+                            [] { CommonUtils::OpenPage(DBConfig::Global::GetStringValue("PrivacyAgreement")); });
     UIExtension::OnClickSet(m_BtnQuit, [this] {
         Close();
         NetShell::current().ChangeStateToLogin(true);
@@ -69,9 +67,13 @@ void SettingWindow::OnAwake()
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::LanguageSelectWindow()); });
     UIExtension::OnClickSet(m_BtnClearData,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ClearDataWindow()); });
+    // The reward is for following the page: one that did not open has not been followed. Once taken, the page still
+    // opens, and nothing is asked.
     UIExtension::OnClickSet(m_BtnConcern, [] {
-        OrvenKit::EngineAPIWrapper::Application::OpenURL(DBConfig::Global::GetStringValue("AboutUs"));
-        NetPlayer::sharedInstance().RequestPayAttentionToReward();
+        if (CommonUtils::OpenPage(DBConfig::Global::GetStringValue("AboutUs")) &&
+            NetPlayer::sharedInstance().isAttentionTo()) {
+            NetPlayer::sharedInstance().RequestPayAttentionToReward();
+        }
     });
     UIExtension::OnClickSet(m_BtnCode, [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CodeWindow()); });
     m_Version->SetText(DBConfig::Language::GetStringFormat(kTextVersion, LoginFlow::appVersion()));

@@ -32,9 +32,9 @@ bool Application::isWifiEnabled()
     return Device::current().reachability() == Reachability::ViaLocalNetwork;
 }
 
-void Application::OpenURL(std::string_view url)
+bool Application::OpenURL(std::string_view url)
 {
-    Device::current().OpenUrl(url);
+    return Device::current().OpenUrl(url);
 }
 
 } // namespace OrvenKit::EngineAPIWrapper

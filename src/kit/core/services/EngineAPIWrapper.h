@@ -35,7 +35,8 @@ namespace Application {
 
 /// False on mobile data.
 bool isWifiEnabled();
-void OpenURL(std::string_view url);
+/// False when nothing was opened.
+bool OpenURL(std::string_view url);
 
 /// This build never runs inside a mini-game host.
 constexpr bool isWXMiniProgramRuntime()
