@@ -96,6 +96,9 @@ screenshot "gifts_boxes"
 tap "WelfareShop/BtnClose"
 wait_gone "WelfareShop"
 
+-- With 5 diamonds left, the tree's second shake, of 20, is told short before anything is asked: how many diamonds are
+-- still needed, and where they are had.
+server.save {Bag = {items = {{202, 5}}}}
 battle.to_chinese()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
@@ -107,6 +110,14 @@ battle.tap_right_bar "摇钱树"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
 screenshot "tree_zh"
+server.game_requests()
+tap "GoldTreeWindow/BtnBuy"
+expect_text("ResGetWayWindow/Tips", "还需要15钻石。")
+for _, request in ipairs(server.game_requests()) do
+    expect(request ~= "U2G_GoldShake", "no shake is asked for without its price")
+end
+tap "ResGetWayWindow/BtnClose"
+wait_gone "ResGetWayWindow"
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
 battle.tap_right_bar "福利"

@@ -111,27 +111,42 @@ TEST_F(GoldWindows, ThePaidPacksQuestionNamesItsGoldAsTheLanguageWritesACount)
     }
 }
 
-TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShake)
+TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShakeAndSaysWhyOneCannotBeHad)
 {
+    // With 10 diamonds: the first shake costs 10, the fifth 50.
     const struct {
         uint8_t made;
         int32_t row;
         std::string_view left;
-    } cases[] = {{0, 1, "Left today: 5"}, {4, 5, "Left today: 1"}, {5, 5, "Left today: 0"}};
+        std::string_view refusal; // empty: the shake is asked for
+    } cases[] = {{0, 1, "Left today: 5", ""},
+                 {4, 5, "Left today: 1", "Diamonds still needed: 40"},
+                 {5, 5, "Left today: 0", "No shakes are left today"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.made});
+        Receive(Wire::G2U_ItemList{.list = {{202, 10}}});
         Receive(Wire::G2U_GoldInfo{.count = c.made});
         Open(WindowIDsStatic::GoldTreeWindow());
-        EXPECT_EQ(GoldTreeWindow::NextShake()->id, c.row) << int{c.made};
+        EXPECT_EQ(GoldTreeWindow::NextShake()->id, c.row);
         EXPECT_EQ(TextOf("GoldTreeWindow/CountDes"), c.left);
         EXPECT_EQ(TextOf("GoldTreeWindow/CostCount"), std::to_string(DBConfig::Gold::Get(c.row)->CostValue));
         if (c.made == 0) {
             EXPECT_EQ(TextOf("GoldTreeWindow/RewardNum"), "x900");
             Screenshot("gold_tree");
-            Tap("GoldTreeWindow/BtnBuy");
-            EXPECT_EQ(TakeSent<Wire::U2G_GoldShake>().at(0).count, 1);
+        }
+        Tap("GoldTreeWindow/BtnBuy");
+        const std::vector<Wire::U2G_GoldShake> sent = TakeSent<Wire::U2G_GoldShake>();
+        if (c.refusal.empty()) {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].count, 1);
+        } else {
+            EXPECT_TRUE(sent.empty());
+            const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());
+            EXPECT_EQ(TextOf(toldWhereToGet ? "ResGetWayWindow/Tips" : "RollUpTipsWindow/#-1"), c.refusal);
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
         }
         manager->Close(WindowIDsStatic::GoldTreeWindow());
-        Settle();
+        RunSeconds(4);
     }
 }
 

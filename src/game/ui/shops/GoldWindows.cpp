@@ -40,6 +40,7 @@ namespace {
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
 constexpr int32_t kTextShakesLeft = 1000059;
+constexpr int32_t kTipNoShakeLeft = 3700519;
 constexpr int32_t kLastDiscount = 9;
 constexpr float kBetweenCells = 0.01F;
 
@@ -211,7 +212,21 @@ Row<DBConfig::Gold> GoldTreeWindow::NextShake()
 
 void GoldTreeWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnBuy, [] { NetGoldTree::sharedInstance().RequestGoldShake(); });
+    UIExtension::OnClickSet(m_BtnBuy, [] { Shake(); });
+}
+
+void GoldTreeWindow::Shake()
+{
+    // What the server would refuse is said before anything is sent, as every purchase says it.
+    if (NetGoldTree::sharedInstance().goldTreeInfo().m_count >= DBConfig::Gold::GetKeys().Count()) {
+        CommonUtils::ShowTips(kTipNoShakeLeft);
+        return;
+    }
+    const Row<DBConfig::Gold> row = NextShake();
+    if (row && row->CostType != 0 && !CommonUtils::CheckResEnough(row->CostType, row->CostValue, true)) {
+        return;
+    }
+    NetGoldTree::sharedInstance().RequestGoldShake();
 }
 
 void GoldTreeWindow::OnBeforeOpen()
@@ -231,7 +246,6 @@ void GoldTreeWindow::SetInfo()
     }
     m_CountDes->SetText(DBConfig::Language::GetStringFormat(kTextShakesLeft, std::max(0, rows - made)));
     m_Cost->SetCostInfo(row->CostType, row->CostValue, 0);
-    m_BtnBuy->SetInteractable(made < rows);
     if (const std::optional<int32_t> gold = GoldOfDrop(row->BaseProduction)) {
         m_Reward->SetData(CommonUtils::kItemGold, *gold);
     }

@@ -88,6 +88,8 @@ protected:
     void OnBeforeOpen() override;
 
 private:
+    /// Says why no shake can be had, or asks for the next.
+    static void Shake();
     void SetInfo();
 
     Ref<Button> m_BtnBuy;
