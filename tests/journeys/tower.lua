@@ -57,6 +57,20 @@ if exists "GetItemWindow/BtnBack" then
     tap "GetItemWindow/BtnBack"
 end
 
+-- With none left, the sweep window shows no price, and its sweep says so instead of asking.
+tap "TowerWindow/BtnSweep"
+wait_for "TowerSweepRewardWindow/BtnSweep"
+wait(0.3)
+expect(not exists "TowerSweepRewardWindow/SweepPrice", "no price for a sweep that cannot be had")
+server.game_requests()
+tap "TowerSweepRewardWindow/BtnSweep"
+expect_text("RollUpTipsWindow/#-1", "No sweeps are left today")
+for _, request in ipairs(server.game_requests()) do
+    expect(request ~= "U2G_TowerSweep", "no sweep is asked for with none left")
+end
+tap "TowerSweepRewardWindow/BtnClose"
+wait_gone "TowerSweepRewardWindow"
+
 -- A slow answer leaves the ranking saying that it is on its way, and the rows put the words away.
 server.game_fault {kind = "delay", request = "U2G_TowerStageRank", seconds = 2, times = 1}
 tap "TowerWindow/BtnRank"

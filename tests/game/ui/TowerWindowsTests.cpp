@@ -107,10 +107,13 @@ TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep
     EXPECT_FALSE(Exists("TowerSweepRewardWindow")) << "the day's one sweep is done";
     EXPECT_EQ(TextOf("TowerWindow/Sweeps"), "Sweeps 0/1");
 
-    // Opened with the sweeps used, it shows the price and still sends.
+    // Opened with the sweeps used, it shows no price, and its sweep says that none is left instead of asking.
     Open(WindowIDsStatic::TowerSweepRewardWindow());
-    EXPECT_TRUE(Exists("TowerSweepRewardWindow/SweepPrice"));
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow/SweepPrice"));
     EXPECT_FALSE(Exists("TowerSweepRewardWindow/Free"));
+    Tap("TowerSweepRewardWindow/BtnSweep");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "No sweeps are left today");
+    EXPECT_TRUE(TakeSent<Wire::U2G_TowerSweep>().empty());
     manager->Close(WindowIDsStatic::TowerSweepRewardWindow());
     Settle();
 

@@ -31,6 +31,7 @@ constexpr int32_t kTextTowerSweeps = 1000549;
 constexpr int32_t kTextClimbs = 1000550;
 constexpr int32_t kTipNothingCleared = 1010226;
 constexpr int32_t kTipNoClimbsLeft = 1010225;
+constexpr int32_t kTipNoSweepsLeft = 3951016;
 constexpr int32_t kTextClimb = 3951002;
 constexpr int32_t kTextAllCleared = 3951012;
 constexpr int32_t kTipAllCleared = 3951013;
@@ -146,18 +147,30 @@ void TowerSweepRewardWindow::RefreshUI()
         return;
     }
     m_Rewards->SetItemListData(DBConfig::Drop::GetDropItems(cleared->QuickDrop));
-    UIExtension::OnClickSet(m_BtnSweep, [] { NetTower::sharedInstance().RequestTowerSweep(); });
     const int32_t sweeps = NetTower::GetTowerSweepCount();
     const int32_t swept = info.m_sweepCount;
     m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTextTowerSweeps, sweeps - swept, sweeps));
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextSweepFloor, info.m_id));
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
     const bool free = swept < DBConfig::Global::GetTowerQuickFreeNum();
+    // With no sweep left today there is no price to show, and the sweep is refused before it is asked for.
+    const bool priced = !free && swept < sweeps;
+    const int32_t price = priced ? SweepPrice(swept) : 0;
     m_TxtGetObj->SetActive(free);
-    m_BtnCost->sceneObject()->SetActive(!free);
-    if (!free) {
-        m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, SweepPrice(swept), 0);
+    m_BtnCost->sceneObject()->SetActive(priced);
+    if (priced) {
+        m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, price, 0);
     }
+    UIExtension::OnClickSet(m_BtnSweep, [left = sweeps - swept, price] {
+        if (left <= 0) {
+            CommonUtils::ShowTips(kTipNoSweepsLeft);
+            return;
+        }
+        if (price > 0 && !CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, price, true)) {
+            return;
+        }
+        NetTower::sharedInstance().RequestTowerSweep();
+    });
 }
 
 void TowerSweepRewardWindow::OnSweepResult()
