@@ -279,7 +279,17 @@ void WarGameRewardWindow::RefreshWindow()
         m_BtnCost->SetCostInfo(CommonUtils::kItemDiamonds, DBConfig::Global::GetWarGameQucikCost(swept - free), 0);
         m_TxtChallengeCount->SetText("");
     }
-    UIExtension::OnClickSet(m_BtnGet, [] { NetWarGame::sharedInstance().RequestWarDayReward(); });
+    // What the server would refuse is said here, and nothing is asked.
+    const int32_t price = swept >= free && swept < sweeps ? DBConfig::Global::GetWarGameQucikCost(swept - free) : 0;
+    UIExtension::OnClickSet(m_BtnGet, [hasWave = static_cast<bool>(wave), left = sweeps - swept, price] {
+        if (left < 1) {
+            CommonUtils::ShowTips(kTipNoAttemptLeft);
+        } else if (!hasWave) {
+            CommonUtils::ShowTips(kTipNoWaveReached);
+        } else if (price <= 0 || CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, price, true)) {
+            NetWarGame::sharedInstance().RequestWarDayReward();
+        }
+    });
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGet->transform(), CondType::WarGameSweep, SValue::Ctor(0));
 }
 
