@@ -23,8 +23,12 @@ expect_text("RenameWindow/CostCount", "50")
 expect_equal(text "RenameWindow/TxtDesc", "")
 expect(text("RenameWindow/TxtTime"):match "^59m %d+s$", "the cool-down starts: " .. text "RenameWindow/TxtTime")
 
--- A second name waits for the cool-down, and nothing is sent.
+-- A second name waits for the cool-down, and nothing is sent; an empty one is told what a name takes, first.
 server.game_requests()
+fill("RenameWindow/InputName", "")
+tap "RenameWindow/BtnOk"
+expect_text("RollUpTipsWindow/#-1", "A name takes 2 to 16 letters; a Chinese character counts as two.")
+wait(3)
 fill("RenameWindow/InputName", "Robin")
 tap "RenameWindow/BtnOk"
 wait_until(function() return exists "RollUpTipsWindow/#-1" and text("RollUpTipsWindow/#-1"):match "^You can rename again in " end,

@@ -95,6 +95,15 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
          "龙骑士Wren"},
         // The opening and the tap take a moment of the 55 minutes left.
         {"inside the cool-down", "Robin", 100, 5, {}, {}, "You can rename again in 54m 59s.", "龙骑士Wren"},
+        // The name is judged before the price: an empty one is no reason to hear of diamonds.
+        {"empty, with too few diamonds",
+         "",
+         5,
+         61,
+         {},
+         {},
+         "A name takes 2 to 16 letters; a Chinese character counts as two.",
+         "龙骑士Wren"},
         // Told where diamonds are had, over the window.
         {"too few diamonds", "Robin", 49, 61, {}, {}, "Diamonds still needed: 1", "龙骑士Wren"},
         {"paid, but the server refuses",
@@ -115,7 +124,7 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
         }
         Receive(Wire::G2U_ItemList{.list = {{kDiamonds, c.diamonds}}});
         Open(WindowIDsStatic::RenameWindow());
-        const bool free = player().reName.empty();
+        const bool free = player().reName.empty() || NetPlayer::sharedInstance().lastRenameTime == 0;
         EXPECT_EQ(Exists("RenameWindow/Cost"), !free);
         EXPECT_EQ(TextOf("RenameWindow/TxtDesc"), free ? "Your first name is free." : "");
         if (!free) {
@@ -136,6 +145,19 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
         // Until the tips have gone.
         RunSeconds(4);
     }
+}
+
+TEST_F(RenameWindowTest, TheNameThatTheServerGaveIsChangedForFree)
+{
+    // A guest is given a name, and has never renamed: the server charges nothing for the first choice.
+    player().reName = "Guest 4211";
+    NetPlayer::sharedInstance().lastRenameTime = 0;
+    Receive(Wire::G2U_ItemList{.list = {{kDiamonds, 0}}});
+    Open(WindowIDsStatic::RenameWindow());
+    EXPECT_FALSE(Exists("RenameWindow/Cost"));
+    EXPECT_EQ(TextOf("RenameWindow/TxtDesc"), "Your first name is free.");
+    Type("Robin");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"Robin"});
 }
 
 TEST_F(RenameWindowTest, MaskAForbiddenNameInTheInput)

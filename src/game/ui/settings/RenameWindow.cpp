@@ -25,9 +25,11 @@ constexpr int32_t kTextRenameCost = 1000312;
 constexpr int32_t kTextNameLength = 1010165;
 constexpr int32_t kTextForbiddenWord = 1010166;
 
+/// A player who has never renamed carries the name that the server gave, and the first choice of one is free.
 bool HasChosenName()
 {
-    return !NetPlayer::sharedInstance().playerData().reName.empty();
+    const NetPlayer& player = NetPlayer::sharedInstance();
+    return !player.playerData().reName.empty() && player.lastRenameTime != 0;
 }
 
 int32_t Cost()
@@ -79,7 +81,11 @@ void RenameWindow::Refresh()
         // The first name may be chosen at once, whatever the cool-down says.
         m_TxtDesc->SetTextById(kTextFirstNameFree);
         m_Cost->sceneObject()->SetActive(false);
-        UIExtension::OnClickSet(m_BtnOk, {this, &RenameWindow::SetNewName});
+        UIExtension::OnClickSet(m_BtnOk, [this] {
+            if (IsNameFit()) {
+                NetPlayer::sharedInstance().ReqSetName(m_InputName->text());
+            }
+        });
         return;
     }
     m_TxtDesc->SetText("");
@@ -127,6 +133,10 @@ void RenameWindow::StopTimer()
 
 void RenameWindow::PaidRename()
 {
+    // The name is judged first: a name that would be refused is no reason to hear about the cost.
+    if (!IsNameFit()) {
+        return;
+    }
     const int32_t coolDown = CoolDown();
     if (coolDown > 0) {
         // As the line under the name reads it, while it counts.
@@ -137,28 +147,28 @@ void RenameWindow::PaidRename()
     // Diamonds have no way to be had that the game could show, so the player is told what the name costs.
     if (CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, Cost(), true,
                                     DBConfig::Language::GetStringFormat(kTextRenameCost, Cost()))) {
-        SetNewName();
+        NetPlayer::sharedInstance().ReqSetName(m_InputName->text());
     }
 }
 
-void RenameWindow::SetNewName()
+bool RenameWindow::IsNameFit()
 {
     const std::string name = m_InputName->text();
-    if (name.empty()) {
-        return;
-    }
     const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
     const int32_t length = CommonUtils::GetStringLength(name);
-    if (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1])) {
-        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTextNameLength, bounds[0], bounds[1]));
-        return;
+    // An empty name is as short as a name can be, and is told so.
+    if (name.empty() || (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1]))) {
+        if (bounds.Length() >= 2) {
+            CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTextNameLength, bounds[0], bounds[1]));
+        }
+        return false;
     }
     if (WordFilter::ContainsMaskedWords(name)) {
         CommonUtils::ShowTips(kTextForbiddenWord);
         m_InputName->SetText(WordFilter::MaskWords(name));
-        return;
+        return false;
     }
-    NetPlayer::sharedInstance().ReqSetName(name);
+    return true;
 }
 
 } // namespace TansyGame

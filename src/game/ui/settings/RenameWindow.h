@@ -39,9 +39,10 @@ private:
     void ShowCoolDown();
     void ShowReady();
     void StopTimer();
+    /// After the name: the cool-down, then the price.
     void PaidRename();
-    /// Checks the typed name and sends it.
-    void SetNewName();
+    /// Whether the typed name may be asked for; where not, the player is told why.
+    bool IsNameFit();
 
     Ref<UIText> m_TxtDesc;
     Ref<Engine::InputField> m_InputName;
