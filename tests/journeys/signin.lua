@@ -24,6 +24,9 @@ tap "GetItemWindow/BtnBack"
 wait_gone "GetItemWindow"
 wait_for(root .. "DaySignIn/Day1/Day/Geted")
 expect(not exists(root .. "DaySignIn/Day2/light"), "one day a day")
+-- A day that cannot be claimed yet says when it can.
+tap(root .. "DaySignIn/Day2/Day/Text")
+expect_text("RollUpTipsWindow/#-1", "Come back tomorrow to claim day 2")
 expect_text(root .. "TotalSignIn/Days/Text", "1")
 expect(exists(root .. "TotalSignIn/Total1/light"), "one day signed opens the first box")
 tap(root .. "TotalSignIn/Total1/Box")

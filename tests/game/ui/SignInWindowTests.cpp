@@ -44,8 +44,12 @@ TEST_F(SignInWindows, LightTheNextDayOnlyAndClaimItByItsCellOrItsReward)
     EXPECT_FALSE(Exists(At("TotalSignIn/Total5/light")));
     Screenshot("signin");
 
+    // A day that cannot be claimed says why instead of asking.
     Tap(At("DaySignIn/Day5/Day/Text"));
     EXPECT_TRUE(TakeSent<Wire::U2G_SignInDayReward>().empty()) << "day 5 is not today's";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Day 5 comes once the days before it are claimed");
+    Tap(At("DaySignIn/Day2/Day/Text"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Day 2 is claimed");
     Tap(At("DaySignIn/Day4/Day/EquipItem"));
     EXPECT_EQ(TakeSent<Wire::U2G_SignInDayReward>().size(), 1U) << "today's reward claims the day";
 
@@ -55,6 +59,7 @@ TEST_F(SignInWindows, LightTheNextDayOnlyAndClaimItByItsCellOrItsReward)
     EXPECT_FALSE(Exists(At("DaySignIn/Day5/light"))) << "one a day";
     Tap(At("DaySignIn/Day5/Day/Text"));
     EXPECT_TRUE(TakeSent<Wire::U2G_SignInDayReward>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Come back tomorrow to claim day 5");
 
     Tap(At("TotalSignIn/Total4/Box"));
     EXPECT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10024);

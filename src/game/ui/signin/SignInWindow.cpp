@@ -29,6 +29,9 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextFirstDay = 1000035;
+constexpr int32_t kTipDayClaimed = 3700303;
+constexpr int32_t kTipComeTomorrow = 3700304;
+constexpr int32_t kTipDayLater = 3700305;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -191,6 +194,16 @@ void SignInWindow::DayButtonClick(int32_t day)
 {
     if (IsCanSignin(day)) {
         NetSignIn::sharedInstance().RequestSignInDayReward();
+        return;
+    }
+    // A day that cannot be claimed says why, since it sends nothing.
+    const NetSignIn& signIn = NetSignIn::sharedInstance();
+    if (day <= signIn.GetDayReward()) {
+        CommonUtils::ShowTips(kTipDayClaimed, day);
+    } else if (signIn.GetDaySignIn() && day == signIn.GetDayReward() + 1) {
+        CommonUtils::ShowTips(kTipComeTomorrow, day);
+    } else {
+        CommonUtils::ShowTips(kTipDayLater, day);
     }
 }
 
