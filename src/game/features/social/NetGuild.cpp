@@ -294,6 +294,7 @@ void NetGuild::OnReceive_GuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg
 void NetGuild::OnReceive_GuildJoinFailed(const Msg::G2U_GuildJoinFailed& msg)
 {
     ULogFile::sharedInstance().Log("OnReceive_GuildJoinFailed reason:{0}", int32_t{msg.m_reason});
+    CommonUtils::ShowRefusal(Msg::GuildJoinRefusal::TipOf(msg.m_reason), false);
 }
 
 // Lists and look-up.
