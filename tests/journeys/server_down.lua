@@ -60,6 +60,7 @@ wait_until(function() return state() == "Lobby" or state() == "World" end, "the 
 -- player's login, and nothing is said of it.
 quit()
 server.game_fault { kind = "refuse", request = "U2G_LoginFast", code = -8, times = 1 }
+allow_error "LoginRefusal.SignExpired"
 start {}
 wait_until(function() return state() == "Login" end, "the login state", 90)
 tap("LoginWindow/Bottom/BtnEnterGame", 30)
