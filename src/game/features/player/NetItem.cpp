@@ -284,17 +284,17 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
         Sig().Item.ItemUse.emit();
     }
     const bool hasGains = gainedItems.Count() > 0 || gainedEquips.Count() > 0;
-    if (IsMix(msg.m_reason)) {
-        if (hasGains) {
-            DeferredActionQueue::PostSmoothAction(
-                [gainedItems, gainedEquips, reason = msg.m_reason] {
-                    CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, reason);
-                },
-                kMixTipsDelay, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
-        }
-    } else if (IsQuietReward(msg.m_reason) || !hasGains) {
-        Sig().Item.CoinChange.emit();
-    } else {
+    // The counters read the bag at every moment, also while the window of the gains is open: a purchase's price and
+    // its goods come as two changes, and energy comes apart, so counters that waited for the gains to fly in would show
+    // the price paid, the energy given and the rest not yet.
+    Sig().Item.CoinChange.emit();
+    if (IsMix(msg.m_reason) && hasGains) {
+        DeferredActionQueue::PostSmoothAction(
+            [gainedItems, gainedEquips, reason = msg.m_reason] {
+                CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, reason);
+            },
+            kMixTipsDelay, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+    } else if (!IsMix(msg.m_reason) && !IsQuietReward(msg.m_reason) && hasGains) {
         CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, msg.m_reason);
     }
     Sig().Item.ItemChange.emit();

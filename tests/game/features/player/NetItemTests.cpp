@@ -65,7 +65,8 @@ TEST_F(NetItemTest, AChangeCountsTheGainAgainstWhatIsHeld)
         std::string heard;
     };
     const Case cases[] = {
-        {"a gain of 20 is shown", {.changeList = {{1001, 50}}, .reason = kNoKnownReason}, {50, 70, 0}, "I"},
+        // The counters take the gain at once, as the window of the gains opens.
+        {"a gain of 20 is shown", {.changeList = {{1001, 50}}, .reason = kNoKnownReason}, {50, 70, 0}, "CI"},
         {"a loss only sets the count", {.changeList = {{1002, 50}}, .reason = kNoKnownReason}, {50, 50, 0}, "CI"},
         {"a gain that is not counted is not stored", {.changeList = {{201, 9}}, .reason = kGacha}, {50, 50, 0}, "CI"},
         {"a known piece is neither shown nor replaced",
