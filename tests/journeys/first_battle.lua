@@ -2,6 +2,7 @@
 -- at each level, the boss, and then the lobby, from where the campaign goes on.
 
 local battle = require "battle"
+local figures = require "figures"
 
 start {}
 battle.log_in()
@@ -22,6 +23,9 @@ screenshot "result"
 battle.leave_result()
 battle.enter_lobby()
 screenshot "lobby"
+-- The counters read the bag and the server, less what a level-up holds back until it is presented.
+local counters = figures.counters()
+expect(not counters, counters)
 expect(exists "StageSelectWindow/BtnStartBattle", "the campaign to go on from the lobby")
 -- The energy that the battle cost.
 expect_text("TopResWindow/CoinList/#1/Num", "55/60")

@@ -2,6 +2,7 @@
 -- gets the rewards and finds the second stage open in the lobby, and still open after a restart.
 
 local battle = require "battle"
+local figures = require "figures"
 
 battle.returning_player()
 local gold = text "TopResWindow/CoinList/#3/Num"
@@ -23,6 +24,9 @@ tap "SkillSummaryWindow/BtnClose"
 wait_gone "SkillSummaryWindow"
 battle.leave_result()
 battle.enter_lobby()
+-- The counters read the bag and the server, less what a level-up holds back until it is presented.
+local counters = figures.counters()
+expect(not counters, counters)
 expect(text "TopResWindow/CoinList/#3/Num" ~= gold, "the stage's gold")
 expect_equal(server.saved("Campaign").finished, 1001)
 local next_stage = text "StageSelectWindow/StageTitleText"

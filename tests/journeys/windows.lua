@@ -1,9 +1,11 @@
 -- Opens every window of the game by its id from the lobby, in English and in Chinese, and looks at each as a player
--- would: every text fits its box and reads as a text, and what should be seen lies on the screen with no other window
--- over it. A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
+-- would: every text fits its box and reads as a text, what should be seen lies on the screen with no other window
+-- over it, and the counters of what the player holds read the bag and the server. A window that comes later is covered
+-- as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
 
 local bars = require "bars"
 local battle = require "battle"
+local figures = require "figures"
 local tour = require "tour"
 local samples = tour.samples
 local state = tour.state
@@ -351,6 +353,10 @@ local function visit(id, language, sample, resident)
     local missing = checks[id] and checks[id](language)
     if missing then
         found[#found + 1] = missing
+    end
+    local counters = figures.counters()
+    if counters then
+        found[#found + 1] = counters
     end
     screenshot(("%s-%s"):format(language, id))
     if not resident[id] then

@@ -72,6 +72,8 @@ public:
 
     /// Adds the gains of the level-up to the bag, and shows the level and energy that it brought.
     void DelayUpdateLevelUpRewards();
+    /// What a level-up has brought of the item and the bag holds back until the level-up is presented.
+    int32_t HeldBack(int32_t cfgId) const;
 
 protected:
     void OnInitialize() override;
@@ -95,8 +97,6 @@ private:
 
     /// Takes off what was worn and has gone from the bag.
     void RefreshRoleEquip();
-    /// The level-up gains of the item still held back.
-    int32_t HeldBack(int32_t cfgId) const;
     /// Forgets the held-back gains of the item: a total that the server has told since includes them.
     void ForgetHeldBack(int32_t cfgId);
 

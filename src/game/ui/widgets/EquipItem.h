@@ -52,6 +52,9 @@ public:
 
     ItemType type() const { return m_Type; }
     Row<DBConfig::Item> itemCfg() const { return m_ItemCfg; }
+    /// What the cell shows: an item with its count, or a piece of equipment, as its type says; null when empty.
+    const Shared<Msg::Item>& item() const { return m_Item; }
+    const Shared<Msg::Equip>& equip() const { return m_Equip; }
     Ref<SceneObject> lockMark() const { return m_Lock; }
     Ref<SceneObject> selectMark() const { return m_Select; }
 
