@@ -123,17 +123,17 @@ TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToI
         int32_t goods, count, gold, diamonds, bought, goldLeft, diamondsLeft;
         std::string_view tip;
     };
-    // 903 is sold three times for 60 diamonds, each holding 30 diamonds and 2000 gold (and energy); 902 is sold
-    // without a limit for 5000 gold, holding 500 gold and 5 diamonds.
+    // 903 is sold three times for 60 diamonds, each a lodestone; 902 is sold without a limit for 5000 gold, each ten
+    // forge ore.
     const Case cases[] = {
         {903, 1, 0, 59, 0, 0, 59, "You cannot afford it."},
-        {903, 1, 0, 60, 1, 2000, 30, ""},
+        {903, 1, 10, 60, 1, 10, 0, ""},
         {903, 2, 0, 119, 1, 0, 119, "You cannot afford it."},
         {903, 3, 1000, 1000, 1, 1000, 1000, "You cannot buy that many."},
-        {903, 2, 0, 120, 3, 4000, 60, ""},
+        {903, 2, 0, 130, 3, 0, 10, ""},
         {903, 1, 0, 60, 3, 0, 60, "Sold out."},
         {902, 1, 4999, 1000, 0, 4999, 1000, "You cannot afford it."},
-        {902, 1, 5000, 0, 1, 500, 5, ""},
+        {902, 1, 5001, 0, 1, 1, 0, ""},
     };
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     for (const Case& c : cases) {

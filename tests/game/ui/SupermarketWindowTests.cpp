@@ -117,15 +117,14 @@ TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)
 
 TEST_F(Supermarket, ACardNamesWhatItSellsAndCountsOnlyWhatHasALimit)
 {
-    // Energy is one item; the traveller's bundle holds gold and diamonds without a limit; the chest holds diamonds,
-    // gold and energy, three a day.
+    // Energy and lodestones, three a day, are named after the one item that each sells; ore is sold without a limit.
     OpenAt(1002, {{.cfgId = 903, .buyCount = 1}});
     struct Case {
         int32_t card;
         std::string_view name, count;
     };
-    for (const Case& c : {Case{1, "Energy", "7 left today"}, Case{2, "Traveller's bundle", ""},
-                          Case{3, "Treasure chest", "2 left today"}}) {
+    for (const Case& c :
+         {Case{1, "Energy", "7 left today"}, Case{2, "Forge ore", ""}, Case{3, "Lodestone", "2 left today"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextOf(fmt::format("SupermarketWindow/NormalGoods/#{}/ItemName", c.card)), c.name);
         EXPECT_EQ(TextOf(fmt::format("SupermarketWindow/NormalGoods/#{}/txtCount", c.card)), c.count);

@@ -69,9 +69,9 @@ void ShowDiscount(const Ref<SceneObject>& tag, const Ref<UIText>& label, int32_t
     }
 }
 
-/// The goods' picture from the first row of its drop; false when the drop has none. A goods of one item is named after
-/// it, one of several (a bundle, a chest) by its own name, which the first item alone would belie.
-bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t dropId, int32_t goodsName)
+/// The goods' picture and name from the first row of its drop; false when the drop has none. A goods of this shop is
+/// one item, as its purchase window counts it.
+bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t dropId)
 {
     const TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(dropId);
     if (drop.Length() == 0 || drop[0].Length() < 2) {
@@ -79,8 +79,7 @@ bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t drop
     }
     const int32_t id = drop[0][0];
     cell->SetData(id, drop[0][1], true);
-    name->SetText(drop.Length() > 1 && goodsName > 0 ? DBConfig::Language::GetString(goodsName)
-                                                     : CommonUtils::GetItemName(id));
+    name->SetText(CommonUtils::GetItemName(id));
     return true;
 }
 
@@ -282,7 +281,7 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
     const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
     const int32_t bought = info->m_buyCount;
     m_IsWaiting = ShowTakes(*row, tiers, bought);
-    if (!ShowGoods(m_Item, m_ItemName, row->Drop, row->Name)) {
+    if (!ShowGoods(m_Item, m_ItemName, row->Drop)) {
         return;
     }
     // The takes left count every kind of take, since the server counts them together. Goods without a limit have no
