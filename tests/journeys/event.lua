@@ -124,14 +124,26 @@ end
 wait(0.3)
 screenshot "traded"
 
+-- The pouch has left its takes of every kind, one free, two for videos and three paid, less those that the server
+-- counted; its discount and its price struck through speak of its price, and stand beside no take that is free.
 tap "LoopActivityWindow/TabList/#4"
 local pouch = page .. "ActivityShop/ShopgoodsList/#1"
+local function expect_pouch_left()
+    local bought = 0
+    for _, pair in ipairs(server.saved("Purchases").goods or {}) do
+        bought = pair[1] == 9701 and pair[2].buyCount or bought
+    end
+    expect_text(pouch .. "/TxtCount", ("Left: %d"):format(6 - bought))
+    expect(not exists(pouch .. "/_discountTag") and not exists(pouch .. "/OriginalPrice"),
+           "no discount beside a take that is free")
+end
 wait_for(pouch .. "/BtnFree")
+expect_pouch_left()
 tap(pouch .. "/BtnFree")
 close_rewards()
 wait_for(pouch .. "/BtnAdv")
 expect_text(pouch .. "/BtnAdv", "Free")
-expect_text(pouch .. "/TxtCount", "Left: 2")
+expect_pouch_left()
 wait(0.3)
 screenshot "bought"
 

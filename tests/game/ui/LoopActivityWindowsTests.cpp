@@ -8,6 +8,8 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/LoopActivitySignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/LoopActivityExchange.h"
 #include "game/tables/LoopActivityGachatotal.h"
 #include "game/tables/MainMenu.h"
@@ -201,7 +203,7 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
         int32_t bought;
         LoopShopTier::Kind kind;
         int32_t left;
-    } cases[] = {{0, LoopShopTier::Free, 1},   {1, LoopShopTier::Advert, 2}, {2, LoopShopTier::Advert, 1},
+    } cases[] = {{0, LoopShopTier::Free, 6},   {1, LoopShopTier::Advert, 5}, {2, LoopShopTier::Advert, 4},
                  {3, LoopShopTier::Paid, 3},   {5, LoopShopTier::Paid, 1},   {6, LoopShopTier::SoldOut, 0},
                  {9, LoopShopTier::SoldOut, 0}};
     for (const auto& c : cases) {
@@ -221,6 +223,19 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
     EXPECT_EQ(TextOf(goods + "#3/TxtDes"), "Pouch of tokens") << "sold out goes last";
     EXPECT_TRUE(Exists(goods + "#3/BtnReceived"));
     EXPECT_EQ(TextOf(goods + "#3/TxtCount"), "");
+
+    // The pouch's discount and its price struck through speak of its price: beside a free take or a video's they
+    // stand nowhere.
+    for (const auto [bought, priced] : {std::pair{0, false}, std::pair{1, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(bought);
+        Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9701, .buyCount = static_cast<uint16_t>(bought)}}});
+        // As a purchase tells the page.
+        Sig().LoopActivity.ShopBuy.emit();
+        Settle();
+        EXPECT_EQ(TextOf(goods + "#1/TxtDes"), "Pouch of tokens");
+        EXPECT_EQ(Exists(goods + "#1/_discountTag"), priced);
+        EXPECT_EQ(Exists(goods + "#1/OriginalPrice"), priced);
+    }
 }
 
 TEST_F(LoopActivityWindows, TheWeaponsBackButtonLeavesAnOpenPageBeforeTheWindow)

@@ -28,6 +28,8 @@
 #include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIValues.h"
 
+#include <algorithm>
+
 namespace TansyGame {
 
 namespace {
@@ -280,14 +282,17 @@ void LoopActivityExchange::RefreshActivityUI()
 
 LoopShopTier LoopShopTier::Of(int32_t bought, int32_t freeNum, int32_t adNum, int32_t costNum)
 {
+    // What is left counts the takes of every tier, as the server counts them together: a count of one tier's takes
+    // would rise as the next tier begins.
+    const int32_t left = std::max(0, freeNum + adNum + costNum - bought);
     if (freeNum > 0 && bought < freeNum) {
-        return {Free, freeNum - bought};
+        return {Free, left};
     }
     if (adNum > 0 && bought < freeNum + adNum) {
-        return {Advert, freeNum + adNum - bought};
+        return {Advert, left};
     }
     if (costNum > 0 && bought < freeNum + adNum + costNum) {
-        return {Paid, freeNum + adNum + costNum - bought};
+        return {Paid, left};
     }
     return {SoldOut, 0};
 }
@@ -321,9 +326,12 @@ void LoopShopItem::SetData(int32_t shopId)
     if (m_TxtDes) {
         m_TxtDes->SetTextById(row->Name);
     }
+    // The price struck through and the discount speak of the price, so they stand beside it, not beside a free or an
+    // advert's take.
+    const bool paid = tier.kind == LoopShopTier::Paid;
     if (m_OriginalPrice) {
-        m_OriginalPrice->sceneObject()->SetActive(row->ShowCostValue >= 1);
-        if (row->ShowCostValue >= 1) {
+        m_OriginalPrice->sceneObject()->SetActive(paid && row->ShowCostValue >= 1);
+        if (paid && row->ShowCostValue >= 1) {
             m_OriginalPrice->SetCostInfo(row->CostType, row->ShowCostValue, 0);
         }
     }
@@ -332,7 +340,7 @@ void LoopShopItem::SetData(int32_t shopId)
             m_TxtDiscount->SetTextById(row->Discount);
         }
         if (const Ref<Transform> parent = m_TxtDiscount->transform()->parent()) {
-            parent->sceneObject()->SetActive(row->Discount > 0);
+            parent->sceneObject()->SetActive(paid && row->Discount > 0);
         }
     }
     UIExtension::OnClickSet(m_BtnFree, [shopId] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(shopId, 1); });
