@@ -116,12 +116,12 @@ ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
         icon "flag" {size = {48, 48}, at = "topLeft", pos = {170, -24}},
         caption "name" {size = {420, 56}, at = "topLeft", pos = {230, -20}, alignment = "Left", wrap = false},
         caption "time" {size = {360, 44}, at = "bottomLeft", pos = {170, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
-        -- Whether the place rose or fell, over the two places.
+        -- Whether the place rose or fell, over the place before the fight and the place after it.
         caption "type" {size = {220, 56}, at = "right", pos = {-10, 30}},
-        caption "rank_num_before" {size = {120, 56}, at = "right", pos = {-185, -30}},
-        icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-135, -30}, color = color.good},
-        icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-135, -30}, color = color.bad},
-        caption "rank_num_after" {size = {120, 56}, at = "right", pos = {-10, -30}},
+        caption "rank_num_before" {size = {170, 56}, at = "right", pos = {-235, -30}},
+        icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-185, -30}, color = color.good},
+        icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-185, -30}, color = color.bad},
+        caption "rank_num_after" {size = {170, 56}, at = "right", pos = {-10, -30}},
         contents,
     }, "ArenaRecordsConponent"
 end)

@@ -176,8 +176,12 @@ wait_gone "ArenaFightWindow"
 tap "ArenaMainWindow/BtnRecords"
 wait_for "ArenaRecordsWindow/Records/#1"
 expect_equal(count "ArenaRecordsWindow/Records", 1)
-expect_text("ArenaRecordsWindow/Records/#1/rank_num_before", "1001")
-expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", place)
+-- Each place says which it is, before the fight or after it, and reads the place that the server remembers.
+local record = server.saved("ArenaPlace").records[1]
+expect_equal(record.beginTop, 1001)
+expect_text("ArenaRecordsWindow/Records/#1/rank_num_before", "Was " .. record.beginTop)
+expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", "Now " .. record.endTop)
+expect_equal(tostring(record.endTop), place)
 expect_text("ArenaRecordsWindow/Records/#1/name", rival)
 expect(not exists "ArenaRecordsWindow/Empty", "the history is not empty")
 wait(0.5)

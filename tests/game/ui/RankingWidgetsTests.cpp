@@ -21,6 +21,8 @@
 #include "game/ui/widgets/modes/RankItems.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
+#include <fmt/format.h>
+
 namespace TansyGame {
 namespace {
 
@@ -213,7 +215,8 @@ TEST_F(RankingWidgets, AHistoryEntryTellsARiseAFallOrAPlaceKept)
         EXPECT_EQ(Exists("Rows/Record/up"), c.up);
         EXPECT_EQ(Exists("Rows/Record/down"), c.down);
         EXPECT_EQ(Node("Rows/Record/type")->GetComponent<UIText>()->text(), c.type);
-        EXPECT_EQ(TextOf("Rows/Record/rank_num_after"), std::to_string(c.after));
+        EXPECT_EQ(TextOf("Rows/Record/rank_num_before"), fmt::format("Was {}", c.before));
+        EXPECT_EQ(TextOf("Rows/Record/rank_num_after"), fmt::format("Now {}", c.after));
     }
 }
 

@@ -42,6 +42,8 @@ namespace {
 constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
 constexpr int32_t kTextRankKept = 1000830;
+constexpr int32_t kTextPlaceBefore = 1000831;
+constexpr int32_t kTextPlaceAfter = 1000832;
 
 /// Shows the sprite at `path`, or hides the icon when there is none.
 void ShowIconOrHide(const Ref<Image>& icon, std::string_view path)
@@ -263,8 +265,9 @@ ENGINE_REGISTER(ArenaRecordsConponent)
 void ArenaRecordsConponent::ShowUI(const Msg::ArenaChallengeHistory& data)
 {
     m_time->SetText(CommonUtils::GetDateTimeText(GameTime::GetDateTimeByTime(data.m_time, true)));
-    m_rank_num_before->SetText(std::to_string(data.m_beginTop));
-    m_rank_num_after->SetText(std::to_string(data.m_endTop));
+    // Each place says which it is, so that two equal ones read as the place before the fight and the place after it.
+    m_rank_num_before->SetText(DBConfig::Language::GetStringFormat(kTextPlaceBefore, data.m_beginTop));
+    m_rank_num_after->SetText(DBConfig::Language::GetStringFormat(kTextPlaceAfter, data.m_endTop));
     const bool improved = data.m_endTop < data.m_beginTop;
     // A fight that left the place as it was is neither a rise nor a fall.
     const bool fell = data.m_endTop > data.m_beginTop;
