@@ -3,6 +3,17 @@
 -- Then a draw in Chinese.
 
 local battle = require "battle"
+local figures = require "figures"
+
+-- A draw gives only what its card names: the noun of each award's name, its last word, stands in the card's words.
+local function expect_named(description, awards)
+    local words = text(description):lower()
+    for _, item in ipairs(figures.items(awards)) do
+        local name = call("FigureReadings.ItemName", item.id)
+        local noun = name:lower():match("(%a+)$"):gsub("s$", "")
+        expect(words:find(noun, 1, true), ("%q to name %q"):format(text(description), name))
+    end
+end
 
 local function to_the_draws()
     wait_for "SupermarketWindow/Page"
@@ -41,6 +52,7 @@ tap "GachaWindow/BtnClose"
 wait_for "GachaWindow/ItemList/#10"
 wait_for "GachaWindow/BuyBtnList"
 expect(not exists "GachaWindow/BtnSkip", "nothing is left to skip")
+expect_named(draws .. "TxtRewardDesc", "GachaWindow/ItemList")
 wait(0.5)
 screenshot "ten"
 
@@ -53,6 +65,8 @@ expect(not exists "GachaWindow/ItemList/#2", "one award")
 screenshot "again"
 tap "GachaWindow/BtnClose"
 wait_gone "GachaWindow"
+local counters = figures.counters()
+expect(not counters, counters)
 -- No ticket is left to draw with.
 wait_gone(draws .. "_BtnBuyOne/RedPoint/News")
 expect(not exists(draws .. "_BtnBuyTen/RedPoint/News"), "no badge on the ten draw without tickets")
@@ -62,6 +76,9 @@ tap "SupermarketWindow/NormalGacha2/BtnHelp"
 wait_for "GachaProbabilityWindow/RewardTypeList/#3/Items/#2"
 wait(0.5)
 expect_text("GachaProbabilityWindow/RewardTypeList/#3/Titletop/QualityName", "Legendary")
+for k = 1, count "GachaProbabilityWindow/RewardTypeList" do
+    expect_named("SupermarketWindow/NormalGacha2/TxtRewardDesc", ("GachaProbabilityWindow/RewardTypeList/#%d/Items"):format(k))
+end
 screenshot "pools"
 tap "GachaProbabilityWindow/BtnClose"
 wait_gone "GachaProbabilityWindow"
