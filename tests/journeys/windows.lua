@@ -258,6 +258,28 @@ local checks = {
         end
         return unlit("TowerWindow", {"BtnSweep"})
     end,
+    -- A pet's card shows a level once the pet is hatched, and the levels shown are those that the server saved.
+    PetWindow = function()
+        local saved, shown = {}, {}
+        for _, pair in ipairs(server.saved("Pets").owned or {}) do
+            saved[#saved + 1] = pair[2].level or 1
+        end
+        local cards = "PetWindow/ListBox/Pets"
+        for k = 1, count(cards) do
+            local card = ("%s/#%d"):format(cards, k)
+            local level = exists(card .. "/_looks/level") and text(card .. "/_looks/level")
+            if level and exists(card .. "/lockGroup") then
+                return ("card %d offers to hatch its pet and reads %q"):format(k, level)
+            end
+            shown[#shown + 1] = level and tonumber(level:match "%d+") or nil
+        end
+        table.sort(saved)
+        table.sort(shown)
+        if table.concat(saved, " ") ~= table.concat(shown, " ") then
+            return ("the cards read levels %s where the server saved %s"):format(table.concat(shown, " "),
+                                                                              table.concat(saved, " "))
+        end
+    end,
     -- Every mode's button is named, a competition's by the time its phase has left.
     ChallengeRootWindow = function()
         local modes = "ChallengeRootWindow/Modes"

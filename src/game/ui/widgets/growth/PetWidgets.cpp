@@ -97,6 +97,8 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
     const bool active = data->isActive();
     m_lockGroup->SetActive(!active);
     m_unlockGroup->SetActive(active);
+    // A pet not yet hatched has no level of its own: its card shows what hatching it takes instead.
+    UIExtension::Show(m_level, active);
     m_level->SetText(fmt::format("Lv.{}", data->level()));
     ShowPetLooks(pet, m_icon, m_quality, m_tag);
 
