@@ -31,9 +31,16 @@ expect_text("QuickBuyGoldWindow/Packs/#1/GoldNum", "900")
 expect_text("QuickBuyGoldWindow/Packs/#3/GoldNum", "13500")
 screenshot "packs"
 
-tap "QuickBuyGoldWindow/Packs/#1/BtnBuy"
+-- While the server holds its answer back, the tapped Buy shows that it waits, and takes no second tap.
+local free = "QuickBuyGoldWindow/Packs/#1/BtnBuy"
+server.game_fault {kind = "delay", request = "U2G_ShopGoodsInfoBuy", seconds = 7, times = 1}
+tap(free)
+frames(2)
+expect(get(free, "Button.busy") and obstacle(free) ~= nil, "the Buy to show that it waits")
+screenshot "waiting"
 close_rewards()
 gold_becomes(before + 900, "the free pack's gold")
+expect(not get(free, "Button.busy"), "the Buy to be done waiting")
 
 tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
 wait_for "ConfirmWindow/BtnYes"

@@ -66,6 +66,33 @@ TEST_F(Controls, ClickNeedsPressAndReleaseOnAUsableButton)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Controls, WhatATapSetsGoingHoldsItsButtonBusyUntilItIsDone)
+{
+    const auto button = Add<Image, Button>({0, 0, 100, 100});
+    int clicks = 0;
+    std::optional<BusyHold> hold;
+    button->onClick.Add([&] {
+        ++clicks;
+        EXPECT_EQ(Button::beingTapped(), button);
+        hold.emplace(Button::beingTapped());
+    });
+
+    Tap({50, 50});
+    EXPECT_FALSE(Button::beingTapped()) << "only while its handlers run";
+    EXPECT_TRUE(button->isBusy());
+    EXPECT_FALSE(button->isUsable());
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1) << "a busy button takes no tap";
+    hold.reset();
+    EXPECT_FALSE(button->isBusy());
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 2);
+
+    // A hold outlives the button that it held.
+    DestroyNow(button->sceneObject());
+    hold.reset();
+}
+
 TEST_F(Controls, EachFingerKeepsWhatItHasCaptured)
 {
     const auto stick = Add<Image, Stick>({0, 0, 100, 100});

@@ -17,6 +17,10 @@ public:
     DesignerEvent<> designerClick;
 
     void OnPointerClick(const PointerEvent&) override;
+
+    /// The button whose tap is being answered, while its handlers run; null at any other time. What they set going,
+    /// such as a request, may hold it busy until it is done.
+    static Ref<Button> beingTapped();
 };
 
 } // namespace Engine

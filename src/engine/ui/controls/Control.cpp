@@ -16,6 +16,7 @@ ENGINE_REGISTER(Control)
     type.Field("pressedScale", &Control::m_pressedScale);
     type.Field("pressedTint", &Control::m_pressedTint);
     type.Field("disabledTint", &Control::m_disabledTint);
+    type.Property("busy", &Control::isBusy);
 }
 
 bool Control::isUsable() const
@@ -25,16 +26,17 @@ bool Control::isUsable() const
             return false;
         }
     }
-    return m_interactable && isActiveAndEnabled();
+    return m_interactable && !isBusy() && isActiveAndEnabled();
 }
 
 void Control::Modify(CanvasState& state) const
 {
-    if (!m_interactable) {
+    // Busy, it stays dipped under the finger and dims as one that takes no tap.
+    if (!m_interactable || isBusy()) {
         state.tint *= m_disabledTint;
     }
-    const float depth = pressDepth();
-    if (depth != (m_isPressed ? 1 : 0)) {
+    const float depth = isBusy() ? 1 : pressDepth();
+    if (depth != (m_isPressed || isBusy() ? 1 : 0)) {
         // The dip follows the clock, which notes nothing: until it is over, the picture may not be kept.
         SceneChanges::Note();
     }
@@ -60,6 +62,22 @@ void Control::OnDisabled()
 {
     m_isPressed = false;
     m_depthAtChange = 0;
+}
+
+BusyHold::BusyHold(Ref<Control> control) : m_control(control)
+{
+    if (m_control) {
+        ++m_control->m_busyHolds;
+        SceneChanges::Note();
+    }
+}
+
+BusyHold::~BusyHold()
+{
+    if (m_control) {
+        --m_control->m_busyHolds;
+        SceneChanges::Note();
+    }
 }
 
 float Control::pressDepth() const

@@ -20,8 +20,12 @@ public:
         }
     }
 
-    /// Whether it is running and interactable, and no canvas group above it says otherwise.
+    /// Whether it is running and interactable, is not busy, and no canvas group above it says otherwise.
     bool isUsable() const;
+
+    /// Whether what a tap on it asked for is still under way, as a request that waits for its answer: it then stays
+    /// dipped as under a finger, and dimmed as one that takes no tap, and it takes none.
+    bool isBusy() const { return m_busyHolds > 0; }
 
     void Modify(CanvasState& state) const override;
     void OnPointerDown(const PointerEvent&) override;
@@ -46,7 +50,10 @@ private:
     float pressDepth() const;
     void SetPressed(bool pressed);
 
+    friend class BusyHold;
+
     bool m_interactable = true;
+    int32_t m_busyHolds = 0;
     float m_pressedScale = 1;
     Color m_pressedTint{0.88f, 0.88f, 0.88f};
     Color m_disabledTint{0.78f, 0.78f, 0.78f};
@@ -54,6 +61,18 @@ private:
     bool m_isPressed = false;
     float m_depthAtChange = 0;
     float m_changeTime = 0;
+};
+
+/// Keeps a control busy for as long as it lives; any number may hold one control.
+class BusyHold {
+public:
+    explicit BusyHold(Ref<Control> control);
+    ~BusyHold();
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    Ref<Control> m_control;
 };
 
 } // namespace Engine

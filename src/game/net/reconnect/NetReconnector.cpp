@@ -105,6 +105,7 @@ void NetReconnector::OnEnabled()
 
 void NetReconnector::OnDisabled()
 {
+    EndTapWaits();
     Stop(Marker::SwitchedOff);
     m_hooks.clear();
 }

@@ -8,6 +8,11 @@
 
 #include <optional>
 
+namespace Engine {
+class BusyHold;
+class Button;
+} // namespace Engine
+
 namespace TansyGame {
 
 namespace Msg {
@@ -117,6 +122,20 @@ private:
     void OnNetMessage_KickOut(const Msg::G2U_KickOut& msg);
     void OnNetMessage_BindTokenResult(const Msg::G2U_BindTokenResult& msg);
 
+    /// A tap that sends requests holds its button busy until the server has answered them all: the server answers in
+    /// order, so the answer to a ping sent after them comes after theirs, whatever they are.
+    struct TapWait {
+        Engine::Ref<Engine::Button> button;
+        Engine::Shared<Engine::BusyHold> hold;
+        /// The ping's, once it has been sent; 0 before.
+        int32_t serial = 0;
+    };
+
+    void NoteTapSend(MessageType type);
+    void SendTapPings();
+    void EndTapWait(int32_t serial);
+    void EndTapWaits();
+
     void OnNetMessageSend(OrvenKit::ID32 msgInstanceId, const BaseMessage& msg, bool succeeded);
     bool MayRecord(OrvenKit::ID32 msgInstanceId, MessageType type) const;
     int32_t Record(OrvenKit::ID32 msgInstanceId, const BaseMessage& msg, const Engine::Shared<const RequestDef>& def);
@@ -170,6 +189,7 @@ private:
     std::optional<bool> m_wantsRetry;
     Attempt m_attempt;
     NetMessageReg m_attemptReg;
+    std::vector<TapWait> m_tapWaits;
     Engine::Subscription m_beginDisconnect;
     std::vector<Engine::Subscription> m_hooks;
 };

@@ -58,6 +58,9 @@ int32_t ReplaysOf(const RequestDef& def)
 void NetReconnector::OnNetMessageSend(ID32 msgInstanceId, const BaseMessage& msg, bool succeeded)
 {
     const MessageType type = msg.GetId();
+    if (succeeded) {
+        NoteTapSend(type);
+    }
     if (!MayRecord(msgInstanceId, type)) {
         return;
     }
@@ -112,6 +115,9 @@ int32_t NetReconnector::Record(ID32 msgInstanceId, const BaseMessage& msg, const
 void NetReconnector::OnRecvMessage(const BaseMessage& msg, int32_t seen, int32_t /*refId*/)
 {
     const MessageType type = msg.GetId();
+    if (type == MSG_G2U_Ping) {
+        EndTapWait(static_cast<const Msg::G2U_Ping&>(msg).m_serial);
+    }
     if (!UDebug::Ensure(enabled()) || seen != 0 || m_pendingMessages.empty() || IsLinkBusiness(type)) {
         return;
     }
@@ -158,6 +164,8 @@ int32_t NetReconnector::ClearPendingList()
 
 void NetReconnector::OnBeginDisconnect(bool clearConnectionInfo)
 {
+    // Nothing more comes on this link: what waited is told by the reconnection, or the way back to the login.
+    EndTapWaits();
     if (clearConnectionInfo) {
         ClearPendingList();
     }
