@@ -350,18 +350,26 @@ void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
     Sig().Guild.GuildSet.emit();
 }
 
-void NetGuild::OnReceive_GuildSetFailed(const Msg::G2U_GuildSetFailed& /*msg*/) {}
+void NetGuild::OnReceive_GuildSetFailed(const Msg::G2U_GuildSetFailed& msg)
+{
+    CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_reason), false);
+}
 
-void NetGuild::OnReceive_GuildKickOutResult(const Msg::G2U_GuildKickOutResult& /*msg*/) {}
+void NetGuild::OnReceive_GuildKickOutResult(const Msg::G2U_GuildKickOutResult& msg)
+{
+    CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
+}
 
 void NetGuild::OnReceive_GuildQuitFailed(const Msg::G2U_GuildQuitFailed& msg)
 {
     ULogFile::sharedInstance().Log("OnReceive_GuildQuitFailed:{0}", int32_t{msg.m_result});
+    CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
 }
 
 void NetGuild::OnReceive_GuildChangeChairManResult(const Msg::G2U_GuildChangeChairManResult& msg)
 {
     ULogFile::sharedInstance().Log("OnReceive_GuildChangeChairManResult:{0}", int32_t{msg.m_result});
+    CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
 }
 
 // Member events.
