@@ -7,6 +7,7 @@
 #include "game/signals/TaskSignals.h"
 #include "game/tables/activities/ActivityTask.h"
 #include "game/tables/activities/ActivityTaskTotal.h"
+#include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -157,6 +158,7 @@ void NetActivityManager::OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGe
 void NetActivityManager::OnReceive_ActivityTaskTotalGet(const Msg::G2U_ActivityTaskTotalGetResult& msg)
 {
     if (msg.m_result != 0) {
+        CommonUtils::ShowRefusal(Msg::ActivityBoxRefusal::TipOf(msg.m_result), false);
         return;
     }
     for (const Shared<ActivityTaskInfos>& record : m_ActivityTaskInfos) {

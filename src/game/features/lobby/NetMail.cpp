@@ -6,6 +6,7 @@
 #include "game/net/Send.h"
 #include "game/signals/MailSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -102,6 +103,7 @@ void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("G2U_ReceiveAttachmentResult {0}:", int32_t{msg.m_result});
+        CommonUtils::ShowRefusal(Msg::MailCollectRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (msg.m_mailId == kAllMails) {

@@ -199,6 +199,7 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("ShopTotalReward {0} refused: {1}", msg.m_cfgId, msg.m_result);
+        CommonUtils::ShowRefusal(Msg::ShopBoxRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (msg.m_cfgId >= 1 && msg.m_cfgId <= TopUpBoxes::kMostBoxes) {

@@ -8,6 +8,7 @@
 #include "game/signals/SignInSignals.h"
 #include "game/tables/Signin.h"
 #include "game/tables/SigninTotal.h"
+#include "game/tools/CommonUtils.h"
 
 namespace TansyGame {
 
@@ -100,6 +101,7 @@ void NetSignIn::OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg)
 void NetSignIn::OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
+        CommonUtils::ShowRefusal(Msg::SignInDayRefusal::TipOf(msg.m_result), false);
         return;
     }
     ++m_dayReward;

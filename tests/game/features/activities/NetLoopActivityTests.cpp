@@ -37,7 +37,7 @@ protected:
                     {"LoopActivityGacha", "id,gacha_id\n1,7 8\n"},
                     {"LoopActivityGachatotal", "id,gacha_id,index\n61,8,3\n62,8,33\n"},
                     {"Gacha", "id,count_group\n8,1\n9,1\n"},
-                    {"texts", "id,en\n"}});
+                    {"texts", "id,en\n1010056,The bag is full.\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
         NetLoopActivity::Create();
@@ -119,6 +119,7 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
 
 TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
 {
+    ShownTips tips;
     Receive(Wire::G2U_LoopActivityExchangeResult{5, -5});
     Receive(Wire::G2U_LoopActivityExchangeResult{5, -1});
     EXPECT_EQ(log.Take("找不到配置"), 1);
@@ -136,7 +137,7 @@ TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
     Receive(Wire::G2U_LoopActivityTaskGetResult{3, 0});
     EXPECT_EQ(loop().GetLoopTaskProgress(6), 1);
     EXPECT_EQ(loop().GetLoopTaskProgress(3), -1);
-    EXPECT_EQ(log.Take("背包不足"), 1);
+    EXPECT_THAT(tips.Take(), testing::ElementsAre("The bag is full.")) << "a full bag is said";
 }
 
 TEST_F(NetLoopActivityTest, TheActivitysGachaCountsItsDrawsAndItsClaims)
