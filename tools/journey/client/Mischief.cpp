@@ -8,6 +8,9 @@
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/MessageFactory.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/data/FastestBinaryReader.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>
@@ -69,6 +72,24 @@ struct Mischief {
         Send<Msg::U2G_RequestLogin>({.info = std::move(info)});
     }
 
+    /// Raises the arrival of a server's message, made of the given bytes of its body, where only those that watch every
+    /// message hear of it: the game's handlers do not, so that nothing of the game answers it.
+    static void Overhear(const std::string& name, const std::string& hex)
+    {
+        const std::optional<MessageType> id = ParseEnum<MessageType>("MSG_" + name);
+        if (!id) {
+            throw std::invalid_argument("no such message: " + name);
+        }
+        std::vector<uint8_t> bytes;
+        for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+            bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+        }
+        OrvenKit::FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
+        Networker::sharedInstance().handleMessageHook.Invoke(*MessageFactory::Create(*id, reader), 0, 0);
+    }
+
+    static void ShowTip(const std::string& words) { CommonUtils::ShowTips(words); }
+
     /// The length of the login's last snapshot, once it is in.
     static std::optional<int32_t> guideSteps() { return Service<Mischief>().guideList; }
 
@@ -86,6 +107,8 @@ ENGINE_REGISTER(Mischief)
     type.Method("Die", &Mischief::Die);
     type.Method("Fetch", &Mischief::Fetch);
     type.Method("ConnectAsGuest", &Mischief::ConnectAsGuest);
+    type.Method("Overhear", &Mischief::Overhear);
+    type.Method("ShowTip", &Mischief::ShowTip);
     type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);
