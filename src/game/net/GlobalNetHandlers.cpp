@@ -52,6 +52,10 @@ void OnPing(const Msg::G2U_Ping& msg)
 void OnErrorMsgId(const Msg::G2U_ErrorMsgId& msg)
 {
     ULogFile::sharedInstance().Log("Net error code: {0}, version: {1}", msg.m_id, msg.m_versionId);
+    // The development server's code is the id of the request that it could not serve.
+    if (NetReconnector::valid()) {
+        NetReconnector::sharedInstance()->EndRefused(static_cast<MessageType>(msg.m_id));
+    }
 }
 
 } // namespace

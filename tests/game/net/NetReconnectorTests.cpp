@@ -1,9 +1,11 @@
 #include "ConnectionFixture.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/LoginWire.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
 #include "game/messages/LoginMessages.h"
+#include "game/net/GlobalNetHandlers.h"
 #include "game/net/messages/MessageFactory.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -158,6 +160,19 @@ TEST_F(NetReconnectorTest, NothingTimesOutThatIsAnsweredUntrackedOrOutsideTheGam
     EXPECT_EQ(FakeLink::current().timesOpened, 1);
     RunSeconds(5);
     EXPECT_TRUE(guard().isReconnecting());
+}
+
+TEST_F(NetReconnectorTest, ARequestThatTheServerCouldNotServeIsNotSentAgain)
+{
+    RegisterGlobalNetHandlers();
+    AskWhetherExists("one");
+    EXPECT_TRUE(guard().RequestGuestAccountBindingToken(8));
+    Receive(Wire::G2U_ErrorMsgId{.id = Wire::U2G_UserIsExist::kId});
+    RunSeconds(10);
+    // Only the request that was not served is done with; the other times out and makes a new link.
+    EXPECT_TRUE(guard().isReconnecting());
+    AnswerReconnect(0);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_BindToken"));
 }
 
 TEST_F(NetReconnectorTest, AnAnswerFinishesEveryRecordOfItsRequestAndTellsOfThoseFinishedBefore)

@@ -91,6 +91,9 @@ public:
     Engine::Shared<PendingMessage> GetRequest(OrvenKit::ID32 instanceId) const;
     /// Returns how many were dropped.
     int32_t ClearPendingList();
+    /// Ends the wait of the pending requests of this type, which the server could not serve and answers no more: sent
+    /// again after a new link, they would only be refused again.
+    void EndRefused(MessageType type);
 
     /// Starts a reconnection if the link, or the device's network, is down.
     void CheckNetStatus(bool checkInternetReachability);

@@ -162,6 +162,16 @@ int32_t NetReconnector::ClearPendingList()
     return count;
 }
 
+void NetReconnector::EndRefused(MessageType type)
+{
+    for (const Shared<PendingMessage>& pending : m_pendingMessages) {
+        if (pending->type == type && pending->isRequest() && !pending->done) {
+            ULogFile::sharedInstance().Log("[NetReconnector] The server could not serve '{0}'.", type);
+            pending->done = true;
+        }
+    }
+}
+
 void NetReconnector::OnBeginDisconnect(bool clearConnectionInfo)
 {
     // Nothing more comes on this link: what waited is told by the reconnection, or the way back to the login.
