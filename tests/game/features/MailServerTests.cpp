@@ -25,6 +25,7 @@ using namespace Testing;
 namespace {
 
 constexpr int32_t kGold = 201;
+constexpr int32_t kEnergy = 102;
 
 /// The development server's mailbox, as it saves it.
 struct Mailbox {
@@ -205,9 +206,12 @@ TEST_F(MailServerTest, AGrantThatWouldPassItsCountsBoundIsRefusedWhole)
         {1000, {{.cfgId = kGold, .num = kMost - 1000}}, false},
         // Two lines of one item count together.
         {0, {{.cfgId = kGold, .num = kMost}, {.cfgId = kGold, .num = 1}}, true},
+        // The player's energy, which the record keeps apart from the bag, has the same bound.
+        {0, {{.cfgId = kEnergy, .num = kMost}}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.sent.size() << " lines");
+        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.sent.size() << " lines of item "
+                                        << c.sent[0].cfgId);
         OnServer([&c](DevServer::Player& server) {
             server.State<Bag>().items = {{kGold, c.held}};
             server.State<Mailbox>() = {
