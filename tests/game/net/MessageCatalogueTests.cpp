@@ -172,6 +172,125 @@ TEST(MessageCatalogue, WritesBytesWorkedOutByHand)
     gacha.DoReset();
 }
 
+/// The bytes of a message of each family, worked out by hand from the order and the width of its fields as the
+/// protocol lays them out. Both ends come from one description in schema/messages/, so the round trip above cannot see
+/// two fields in the wrong order: these can. Each field holds a value of its own, so that a swap moves bytes.
+TEST(MessageCatalogue, EachFamilyLaysOutItsFieldsInTheOrderOfItsTable)
+{
+    struct Case {
+        std::string_view family;
+        Body encoded;
+        Body expected;
+    };
+    const Case cases[] = {
+        {"Achievement",
+         Wire::Encode(Wire::G2U_AchievementRewardResult{.cfgId = 5, .result = -2}),
+         {0x05, 0, 0, 0, 0xFE}},
+        {"Activity",
+         Wire::Encode(Wire::G2U_ActivitySignInInfo{.type = 2, .id = 7, .days = 3, .signInTime = 0x01020304}),
+         {0x02, 0x07, 0, 0, 0, 0x03, 0x04, 0x03, 0x02, 0x01}},
+        {"Arena",
+         Wire::Encode(Wire::G2U_ArenaTopReward{.dayReward = 1, .weekReward = 2, .seasonReward = 3}),
+         {0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x03, 0, 0, 0}},
+        {"BossRush",
+         Wire::Encode(Wire::G2U_BossRushStageBeginResult{.type = 2, .role = {9}, .cfgId = 3, .result = -4}),
+         {0x02, 0x01, 0x00, 0x09, 0, 0, 0, 0x03, 0xFC}},
+        {"Collection",
+         Wire::Encode(Wire::G2U_CollectionUpLevelResult{.cfgId = 10, .level = 4, .result = -1}),
+         {0x0A, 0, 0, 0, 0x04, 0xFF}},
+        {"Common", Wire::Encode(Wire::G2U_ErrorMsgId{.versionId = 3, .id = 0x1234}), {0x03, 0, 0, 0, 0x34, 0x12}},
+        {"Competition",
+         Wire::Encode(Wire::G2U_CompetitionSignUpResult{.cfgId = 7, .result = -3, .beginTime = 0x100, .rankGroup = 2}),
+         {0x07, 0, 0, 0, 0xFD, 0x00, 0x01, 0, 0, 0x02, 0, 0, 0}},
+        {"FireExpansion",
+         Wire::Encode(Wire::G2U_FireExpansionRewardResult{.cfgId = 5, .days = 2, .result = -5}),
+         {0x05, 0, 0, 0, 0x02, 0xFB}},
+        {"Gacha",
+         Wire::Encode(Wire::G2U_GachaLotterySuccess{.cfgId = 1, .type = 3, .awardList = {7, 8}, .count = 12}),
+         {0x01, 0, 0, 0, 0x03, 0x02, 0x00, 0x07, 0, 0, 0, 0x08, 0, 0, 0, 0x0C, 0, 0, 0}},
+        {"Gm", Wire::Encode(Wire::U2G_GmOrder{.type = 2, .order = "ab"}), {0x02, 0, 0, 0, 0x02, 0x00, 'a', 'b'}},
+        {"GoldTree", Wire::Encode(Wire::G2U_GoldShakeResult{.nowCount = 3, .result = -2}), {0x03, 0xFE}},
+        {"Guide", Wire::Encode(Wire::U2G_GuideInfo{.info = {.group = 4, .process = 9}}), {0x04, 0x09}},
+        {"Guild",
+         Wire::Encode(
+             Wire::U2G_GuildCreate{.name = "Oak", .icon = 2, .setInfo = {.label = 5, .type = 1, .joinLevel = 300}}),
+         {0x03, 0x00, 'O', 'a', 'k', 0x02, 0x05, 0, 0, 0, 0x01, 0x2C, 0x01}},
+        {"Head",
+         Wire::Encode(Wire::G2U_HeadList{.list = {0x0102}, .head = 3, .headBox = 4, .flagId = 5}),
+         {0x01, 0x00, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 0x03, 0, 0, 0, 0x04, 0, 0, 0, 0x05, 0, 0, 0}},
+        {"Item",
+         Wire::Encode(Wire::G2U_EquipResult{.pos = 1, .id = 0x0102030405060708, .result = -1}),
+         {0x01, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0xFF}},
+        {"Login",
+         Wire::Encode(
+             Wire::G2U_LoginSuccess{.userId = 0x0102, .timeZone = 8, .utcTime = 0x10203040, .newAccount = true}),
+         {0x02, 0x01, 0, 0, 0, 0, 0, 0, 0x08, 0, 0, 0, 0x40, 0x30, 0x20, 0x10, 0x01}},
+        {"LoopActivity",
+         Wire::Encode(Wire::G2U_LoopActivityBoxOpenResult{.cfgId = 6, .pos = 2, .index = 3, .result = -5}),
+         {0x06, 0, 0, 0, 0x02, 0x03, 0xFB}},
+        {"Mail",
+         Wire::Encode(Wire::G2U_ReceiveAttachmentResult{.mailId = 0x0A0B, .result = -1}),
+         {0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"MainMenu", Wire::Encode(Wire::G2U_MainMenuRewardResult{.id = 3, .result = -2}), {0x03, 0, 0, 0, 0xFE}},
+        {"Medal",
+         Wire::Encode(Wire::G2U_MedalInfo{.level = 2, .cond1 = 3, .cond2 = 4, .cond3 = 5}),
+         {0x02, 0x03, 0, 0, 0, 0x04, 0, 0, 0, 0x05, 0, 0, 0}},
+        {"Notice",
+         Wire::Encode(
+             Wire::G2U_NoticeInfo{.list = {{.id = 1, .sort = 2, .title = "T", .content = "C"}}, .advert = {3}}),
+         {0x01, 0x00, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x01, 0x00, 'T', 0x01, 0x00, 'C', 0x01, 0x00, 0x03, 0, 0, 0}},
+        {"Pet",
+         Wire::Encode(Wire::G2U_PetSlotResult{.cfgId = 4, .pos = 2, .skillGroupId = 9, .result = -1}),
+         {0x04, 0, 0, 0, 0x02, 0x09, 0, 0, 0, 0xFF}},
+        {"Player",
+         Wire::Encode(Wire::G2U_PlayerEnergy{.power = 100, .lastRecoverTime = 0x01020304, .reason = 19}),
+         {0x64, 0x00, 0x04, 0x03, 0x02, 0x01, 0x13}},
+        // The request reports the state first, and its answer the offer first.
+        {"PushGift", Wire::Encode(Wire::U2G_PushGift{.state = 1, .cfgId = 7}), {0x01, 0x07, 0, 0, 0}},
+        {"PushGift", Wire::Encode(Wire::G2U_PushGiftResult{.cfgId = 7, .state = 1}), {0x07, 0, 0, 0, 0x01}},
+        {"Role",
+         Wire::Encode(Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 3, .lv = 5, .changeLv = 2, .star = 1}}}),
+         {0x01, 0x00, 0x03, 0, 0, 0, 0x05, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00}},
+        {"Shop",
+         Wire::Encode(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 2, .result = -3}),
+         {0x2D, 0x01, 0, 0, 0x02, 0, 0, 0, 0xFD}},
+        {"SideStage",
+         Wire::Encode(Wire::G2U_StageChallengeDayInfo{
+             .rewardCfgId = 1, .gainBuffId = 2, .deBuffId = 3, .resetCount = 4, .bossKill = 5, .bossKillReward = 6}),
+         {0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x03, 0, 0, 0, 0x04, 0x05, 0x06}},
+        {"SignIn",
+         Wire::Encode(Wire::G2U_SignInInfo{
+             .dayReward = 3, .daySignIn = true, .totalSignin = 10, .totalLoop = 2, .totalLoopReward = 5}),
+         {0x03, 0x01, 0x0A, 0, 0, 0, 0x02, 0x00, 0x05}},
+        {"Stage",
+         Wire::Encode(Wire::U2G_StageMainEnd{
+             .cfgId = 1001,
+             .usedTime = 90,
+             .rewardList = {{.cfgId = 201, .num = 5}},
+             .result = 1,
+             .cheatValue =
+                 {.monsterKill = 7, .bossKill = 1, .healthNum = 2, .bombNum = 3, .superSkill = 4, .score = 500}}),
+         {0xE9, 0x03, 0,    0,    0x5A, 0, 0, 0,    0x01, 0x00, 0xC9, 0,    0,    0, 0x05, 0,
+          0,    0,    0x01, 0x07, 0,    0, 0, 0x01, 0x02, 0x03, 0x04, 0xF4, 0x01, 0, 0}},
+        {"Talent",
+         Wire::Encode(Wire::G2U_RoleTalent{.list = {{.group = 2, .cfgId = 0x0105}}}),
+         {0x01, 0x00, 0x02, 0x05, 0x01, 0, 0}},
+        {"Task",
+         Wire::Encode(Wire::G2U_TaskInfo{.list = {{.cfgId = 1001, .count = 3}}, .dayReward = 1, .weekReward = 2}),
+         {0x01, 0x00, 0xE9, 0x03, 0, 0, 0x03, 0, 0, 0, 0x01, 0x02}},
+        {"Tower",
+         Wire::Encode(Wire::G2U_TowerInfo{.id = 12, .challengeCount = 2, .sweepCount = 1}),
+         {0x0C, 0, 0, 0, 0x02, 0x01}},
+        {"WarGame",
+         Wire::Encode(Wire::G2U_WarInfo{
+             .nowWave = 0x0103, .effectId = {4}, .rankRewardId = 5, .dayChallengeCount = 2, .dayRewardCount = 1}),
+         {0x03, 0x01, 0x01, 0x00, 0x04, 0, 0, 0, 0x05, 0, 0, 0, 0x02, 0x01}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.encoded, c.expected) << c.family;
+    }
+}
+
 TEST(MessageCatalogue, ARequestsCloneOutlivesItsResetAndChangesToItsRecords)
 {
     Msg::U2G_GuideInfo request;
