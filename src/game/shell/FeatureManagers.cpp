@@ -66,16 +66,17 @@ struct ManagerLife {
     std::string (*name)();
     void (*create)();
     void (*destroy)();
+    bool (*made)();
 };
 
 template <class T>
-constexpr ManagerLife Manager{&ManagerName<T>, [] { T::Create(); }, [] { T::Destroy(); }};
+constexpr ManagerLife Manager{&ManagerName<T>, [] { T::Create(); }, [] { T::Destroy(); }, &T::valid};
 template <class T>
-constexpr ManagerLife CreateOnly{&ManagerName<T>, Manager<T>.create, nullptr};
+constexpr ManagerLife CreateOnly{&ManagerName<T>, Manager<T>.create, nullptr, &T::valid};
 template <class T>
-constexpr ManagerLife DestroyOnly{&ManagerName<T>, nullptr, Manager<T>.destroy};
+constexpr ManagerLife DestroyOnly{&ManagerName<T>, nullptr, Manager<T>.destroy, &T::valid};
 
-/// Both creation and destruction go from the top down.
+/// Both creation and destruction go from the top down: a manager reads, as it is made, only the managers above it.
 constexpr ManagerLife kLives[] = {
     CreateOnly<Networker>,
     Manager<Heartbeater>,
@@ -127,6 +128,7 @@ constexpr ManagerLife kLives[] = {
 struct ManagerReset {
     std::string (*name)();
     void (*reset)();
+    bool (*made)();
 };
 
 /// A manager's `Init`, which makes the manager first where there is none yet; one that has been destroyed stays so.
@@ -136,9 +138,10 @@ constexpr ManagerReset Init{[] { return ManagerName<T>() + ".Init"; },
                                 if (T* manager = T::Create()) {
                                     manager->Init();
                                 }
-                            }};
+                            },
+                            &T::valid};
 
-/// The reset's order, where one manager reads another as it forgets.
+/// The reset's order: an `Init` reads only managers that the calls before it have made.
 constexpr ManagerReset kResets[] = {
     Init<NetItem>,
     Init<NetPlayer>,
@@ -150,9 +153,11 @@ constexpr ManagerReset kResets[] = {
     Init<NetActivityManager>,
     Init<NetNotice>,
     Init<NetGuide>,
-    {[] { return ManagerName<RedPointSystem>() + ".Init"; }, [] { RedPointSystem::sharedInstance().Init(); }},
+    {[] { return ManagerName<RedPointSystem>() + ".Init"; }, [] { RedPointSystem::sharedInstance().Init(); },
+     &RedPointSystem::valid},
     Init<NetTask>,
-    {[] { return ManagerName<UnlockManager>() + ".Clear"; }, [] { UnlockManager::sharedInstance().Clear(); }},
+    {[] { return ManagerName<UnlockManager>() + ".Clear"; }, [] { UnlockManager::sharedInstance().Clear(); },
+     &UnlockManager::valid},
     Init<NetTalent>,
     Init<NetHead>,
     Init<NetCompetition>,
@@ -162,7 +167,8 @@ constexpr ManagerReset kResets[] = {
     Init<NetGuild>,
     Init<NetPushGift>,
     Init<NetStage>,
-    {[] { return ManagerName<UnlockManager>() + ".Init"; }, [] { UnlockManager::sharedInstance().Init(); }},
+    {[] { return ManagerName<UnlockManager>() + ".Init"; }, [] { UnlockManager::sharedInstance().Init(); },
+     &UnlockManager::valid},
     Init<NetTower>,
     Init<NetBossRush>,
     Init<NetWarGame>,
@@ -172,7 +178,8 @@ constexpr ManagerReset kResets[] = {
     Init<NetLoopActivity>,
     Init<NetMainMenu>,
     Init<NetArena>,
-    {[] { return ManagerName<ADPushManager>() + ".Init"; }, [] { ADPushManager::sharedInstance().Init(); }},
+    {[] { return ManagerName<ADPushManager>() + ".Init"; }, [] { ADPushManager::sharedInstance().Init(); },
+     &ADPushManager::valid},
 };
 
 } // namespace
@@ -202,21 +209,21 @@ void ResetAll()
     }
 }
 
-std::vector<std::string> Order(Step step)
+std::vector<Call> Calls(Step step)
 {
-    std::vector<std::string> names;
+    std::vector<Call> calls;
     if (step == Step::Reset) {
         for (const ManagerReset& call : kResets) {
-            names.push_back(call.name());
+            calls.push_back({call.name(), call.reset, call.made});
         }
-        return names;
+        return calls;
     }
     for (const ManagerLife& manager : kLives) {
-        if (step == Step::Create ? manager.create != nullptr : manager.destroy != nullptr) {
-            names.push_back(manager.name());
+        if (void (*run)() = step == Step::Create ? manager.create : manager.destroy) {
+            calls.push_back({manager.name(), run, manager.made});
         }
     }
-    return names;
+    return calls;
 }
 
 } // namespace TansyGame::FeatureManagers

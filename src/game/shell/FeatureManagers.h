@@ -18,7 +18,15 @@ void ResetAll();
 
 enum class Step : uint8_t { Create, Destroy, Reset };
 
-/// What a step calls, in its order: the managers' names, and for a reset the method too ("UnlockManager.Clear").
-std::vector<std::string> Order(Step step);
+/// One call of a step: the manager's name, and for a reset the method too ("UnlockManager.Clear"); the call; and
+/// whether the manager that it calls is made.
+struct Call {
+    std::string name;
+    void (*run)();
+    bool (*made)();
+};
+
+/// What a step calls, in its order.
+std::vector<Call> Calls(Step step);
 
 } // namespace TansyGame::FeatureManagers

@@ -9,120 +9,67 @@
 
 #include <gmock/gmock.h>
 
+#include <span>
+
 namespace TansyGame {
 namespace {
 
 using namespace FeatureManagers;
-using testing::ElementsAreArray;
-
-// The orders of the game scene's start and exit and of a login's first step, one manager at a time.
-const std::vector<std::string> kCreation = {"Networker",
-                                            "Heartbeater",
-                                            "NetItem",
-                                            "NetStage",
-                                            "NetPlayer",
-                                            "NetTalent",
-                                            "NetGM",
-                                            "SkillHelper",
-                                            "NetStageChallenge",
-                                            "NetShop",
-                                            "NetSignIn",
-                                            "NetTask",
-                                            "NetAchievement",
-                                            "NetGacha",
-                                            "NetMail",
-                                            "NetReconnector",
-                                            "NetDailyStage",
-                                            "NetActivityManager",
-                                            "NetNotice",
-                                            "NetGuide",
-                                            "GuideSystem",
-                                            "RedPointSystem",
-                                            "NetHead",
-                                            "NetBackDataService",
-                                            "NetFireExpansion",
-                                            "NetCompetition",
-                                            "NetCollection",
-                                            "NetMainTask",
-                                            "NetGoldTree",
-                                            "NetGuild",
-                                            "NetPushGift",
-                                            "NetBossRush",
-                                            "NetRole",
-                                            "NetTower",
-                                            "NetWarGame",
-                                            "NetPet",
-                                            "WarGameEffectHelper",
-                                            "NetMedal",
-                                            "NetLoopActivity",
-                                            "NetMainMenu",
-                                            "NetArena"};
-
-const std::vector<std::string> kDestruction = {"Heartbeater",
-                                               "Networker",
-                                               "NetItem",
-                                               "NetStage",
-                                               "NetPlayer",
-                                               "NetTalent",
-                                               "NetGM",
-                                               "SkillHelper",
-                                               "NetStageChallenge",
-                                               "NetShop",
-                                               "NetSignIn",
-                                               "NetTask",
-                                               "NetAchievement",
-                                               "NetGacha",
-                                               "NetMail",
-                                               "NetReconnector",
-                                               "NetDailyStage",
-                                               "NetActivityManager",
-                                               "NetNotice",
-                                               "NetGuide",
-                                               "GuideSystem",
-                                               "NetHead",
-                                               "NetBackDataService",
-                                               "NetFireExpansion",
-                                               "NetCompetition",
-                                               "NetCollection",
-                                               "NetMainTask",
-                                               "RedPointSystem",
-                                               "NetGoldTree",
-                                               "NetGuild",
-                                               "NetPushGift",
-                                               "NetBossRush",
-                                               "NetRole",
-                                               "NetTower",
-                                               "NetWarGame",
-                                               "NetPet",
-                                               "NetMedal",
-                                               "WarGameEffectHelper",
-                                               "NetLoopActivity",
-                                               "NetMainMenu",
-                                               "NetArena"};
-
-const std::vector<std::string> kReset = {
-    "NetItem.Init",        "NetPlayer.Init",        "NetShop.Init",        "NetAchievement.Init",
-    "NetGacha.Init",       "NetMail.Init",          "NetDailyStage.Init",  "NetActivityManager.Init",
-    "NetNotice.Init",      "NetGuide.Init",         "RedPointSystem.Init", "NetTask.Init",
-    "UnlockManager.Clear", "NetTalent.Init",        "NetHead.Init",        "NetCompetition.Init",
-    "NetCollection.Init",  "NetFireExpansion.Init", "NetGoldTree.Init",    "NetGuild.Init",
-    "NetPushGift.Init",    "NetStage.Init",         "UnlockManager.Init",  "NetTower.Init",
-    "NetBossRush.Init",    "NetWarGame.Init",       "NetPet.Init",         "NetRole.Init",
-    "NetMedal.Init",       "NetLoopActivity.Init",  "NetMainMenu.Init",    "NetArena.Init",
-    "ADPushManager.Init"};
-
-TEST(FeatureManagers, EachStepCallsTheManagersInItsOrder)
-{
-    EXPECT_THAT(Order(Step::Create), ElementsAreArray(kCreation));
-    EXPECT_THAT(Order(Step::Destroy), ElementsAreArray(kDestruction));
-    EXPECT_THAT(Order(Step::Reset), ElementsAreArray(kReset));
-}
 
 /// The managers read the package's settings as they start.
 class FeatureManagersRun : public Testing::KitTest {
 protected:
     FeatureManagersRun() { RestartWithPackage({{"Global.cfg", "{}"}, {"Locale.cfg", "{}"}}); }
+
+    /// Runs a step's calls one at a time, and fails where one makes the manager of a call after it: that call's
+    /// manager is read before its turn, by one that the order means to read only what came before it.
+    static void ExpectEachMakesNoLaterOne(Step step)
+    {
+        const std::vector<Call> calls = Calls(step);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            std::vector<bool> before;
+            for (const Call& later : std::span(calls).subspan(i + 1)) {
+                before.push_back(later.made());
+            }
+            calls[i].run();
+            EXPECT_TRUE(calls[i].made()) << calls[i].name;
+            for (size_t later = i + 1; later < calls.size(); ++later) {
+                if (calls[later].made != calls[i].made && calls[later].made() != before[later - i - 1]) {
+                    ADD_FAILURE() << calls[i].name << " made " << calls[later].name << " before its turn";
+                }
+            }
+        }
+    }
 };
+
+TEST_F(FeatureManagersRun, EachManagerIsMadeAfterThoseThatItReadsAsItStarts)
+{
+    ExpectEachMakesNoLaterOne(Step::Create);
+}
+
+TEST_F(FeatureManagersRun, ALoginsResetReadsOnlyTheManagersThatItHasResetAlready)
+{
+    // Nothing is made in a new run, so each `Init` makes its manager, and one that read a manager whose `Init` comes
+    // later would make that one early.
+    ExpectEachMakesNoLaterOne(Step::Reset);
+    EXPECT_FALSE(Calls(Step::Reset).empty());
+}
+
+TEST_F(FeatureManagersRun, EachEndLeavesTheManagersThatEndAfterIt)
+{
+    CreateAll();
+    const std::vector<Call> calls = Calls(Step::Destroy);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        calls[i].run();
+        EXPECT_FALSE(calls[i].made()) << calls[i].name;
+        for (const Call& later : std::span(calls).subspan(i + 1)) {
+            EXPECT_TRUE(later.made()) << calls[i].name << " ended " << later.name;
+        }
+    }
+    for (const Call& made : Calls(Step::Create)) {
+        EXPECT_FALSE(made.made()) << made.name << " outlives the scene";
+    }
+}
 
 TEST_F(FeatureManagersRun, WhatTheSceneMadeEndsWithItForTheRestOfTheRun)
 {
