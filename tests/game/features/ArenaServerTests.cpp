@@ -355,6 +355,7 @@ TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
         int32_t pet, support;
         bool saved;
     };
+    Testing::ShownTips tips;
     for (const Case c : {
              Case{"the first leader", 1, {}, 0, 0, true},
              Case{"a leader not owned", 99, {}, 0, 0, false},
@@ -379,6 +380,7 @@ TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
         arena().ReqArenaDefendInfoSet(info);
         Exchange();
         EXPECT_EQ(log.Take("保存防御信息失败"), c.saved ? 0 : 1);
+        EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(c.saved ? "" : "防守阵容保存失败"));
         if (c.saved) {
             EXPECT_EQ(arena().defendInfo()->m_rolePartner3, c.partners[2]);
             EXPECT_EQ(arena().defendInfo()->m_pet, c.pet);

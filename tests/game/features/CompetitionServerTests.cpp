@@ -113,6 +113,7 @@ TEST_F(CompetitionServerTest, SignUpOnceWhileTheSignUpLasts)
     EXPECT_FALSE(competitions().GetCompetitionInfo(1)->m_join);
     EXPECT_EQ(competitions().GetCompetitionTime(1), kDay);
 
+    Testing::ShownTips tips;
     SignUp(1);
     SignUp(1);
     SignUp(9);
@@ -124,6 +125,7 @@ TEST_F(CompetitionServerTest, SignUpOnceWhileTheSignUpLasts)
     Engine::Clock::Advance(kDay);
     SignUp(2);
     EXPECT_THAT(signUps, ElementsAre(Pair(1, 0), Pair(1, -3), Pair(9, -1), Pair(2, -4)));
+    EXPECT_THAT(tips.Take(), ElementsAre("你已经报名了。", "没有该比赛。", "报名已截止。"));
     LogInAt();
     EXPECT_TRUE(competitions().GetCompetitionInfo(1)->m_join) << "the server kept it";
     EXPECT_EQ(competitions().GetCompetitionInfo(2), nullptr);
@@ -147,6 +149,7 @@ TEST_F(CompetitionServerTest, TheRankingHoldsThePlayerAmongTheRobotsByScoreThenT
 
 TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
 {
+    Testing::ShownTips tips;
     SignUp(1);
     SignUp(2);
     Claim(1);
@@ -173,6 +176,7 @@ TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
     EXPECT_EQ(Held(kDiamonds), diamonds + 100);
     EXPECT_EQ(Held(kGold), gold2 + 1000);
     EXPECT_THAT(claims, ElementsAre(Pair(1, -4), Pair(1, 0), Pair(2, 0), Pair(2, -3), Pair(5, -1)));
+    EXPECT_THAT(tips.Take(), ElementsAre("现在无法领取奖励。", "奖励已领取。", "没有该比赛。"));
 
     Engine::Clock::Advance(kDay);
     LogInAt();

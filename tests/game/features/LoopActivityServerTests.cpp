@@ -80,6 +80,7 @@ TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
 {
     EXPECT_EQ(loop().GetLoopTaskProgress(kDailyLogin), 1);
     EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), 0);
+    ShownTips tips;
     loop().ReqLoopActivityTaskGet(kDailyLogin);
     loop().ReqLoopActivityTaskGet(kDailyLogin);
     loop().ReqLoopActivityTaskGet(kThreeBattles);
@@ -88,8 +89,7 @@ TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
     EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), 0) << "not reached";
     EXPECT_EQ(Held(kKey), 8) << "claimed once";
     EXPECT_EQ(Held(kToken), 50);
-    log.Take("The task is not done yet");
-    log.Take("Claimed already");
+    EXPECT_EQ(tips.Take(), (std::vector<std::string>{"已经领取", "任务未完成"}));
 
     Engine::Clock::Advance(kDay);
     LogIn();
@@ -99,16 +99,17 @@ TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
 TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheNextLevel)
 {
     Grant(kKey, 6);
+    ShownTips tips;
     loop().ReqLoopActivityBoxOpen(1, 0);
     loop().ReqLoopActivityBoxOpen(1, 0);
     Exchange();
     ASSERT_EQ(boxes().m_box.Count(), 1) << "a box opens once";
-    log.Take("That lantern is lit already");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("灯笼已开启"));
     EXPECT_EQ(Held(kKey), 5);
 
     loop().ReqLoopActivityBoxReward(1, 0);
     Exchange();
-    log.Take("No big prize to claim yet");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("尚未获得大奖"));
     for (int32_t pos = 1; pos < 6 && !boxes().m_bigReward; ++pos) {
         loop().ReqLoopActivityBoxOpen(1, pos);
         Exchange();
@@ -120,16 +121,16 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
     loop().ReqLoopActivityBoxOpen(1, 5 - (last->m_pos == 5 ? 1 : 0));
     Exchange();
     EXPECT_EQ(Held(kKey), keys) << "the prize's reward comes first";
-    log.Take("Claim the big prize's reward first");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("请先领取大奖"));
 
     const struct {
         int32_t cfgId, index;
         std::string_view tip;
-    } refusals[] = {{2, 0, "That level is still locked"}, {1, 5, "No such reward"}, {99, 0, "No such reward"}};
+    } refusals[] = {{2, 0, "该层尚未解锁"}, {1, 5, "奖励不存在"}, {99, 0, "奖励不存在"}};
     for (const auto& refused : refusals) {
         loop().ReqLoopActivityBoxReward(refused.cfgId, refused.index);
         Exchange();
-        log.Take(refused.tip);
+        EXPECT_EQ(tips.Take(), ShownTips::Only(refused.tip)) << refused.cfgId;
         EXPECT_EQ(boxes().m_level, 1) << refused.cfgId;
     }
     const int32_t diamonds = Held(kDiamonds);
@@ -151,8 +152,10 @@ TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
     NetMessageReg replies;
     replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
     ASSERT_EQ(Held(kKey), 0);
+    ShownTips tips;
     loop().ReqLoopActivityBoxOpen(1, 0);
     Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("灯笼钥匙不足"));
     replies.Dispose();
     ASSERT_EQ(results.size(), 1U);
     // A refusal -k is told by text 1010234 + k; 1010243 says that the keys are too few.
@@ -193,21 +196,23 @@ TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgain
 
 TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentTokensUnlockTheLaterOnes)
 {
+    ShownTips tips;
     loop().ReqLoopActivityExchange(1);
     Exchange();
-    log.Take("Not enough materials");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("材料不足"));
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 0);
 
     Grant(kToken, 1000);
     loop().ReqLoopActivityExchange(3);
     Exchange();
-    log.Take("未解锁");
+    EXPECT_EQ(log.Take("未解锁"), 1);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("")) << "a refusal that has no tip is only logged";
     for (int32_t i = 0; i < 3; ++i) {
         loop().ReqLoopActivityExchange(2);
     }
     loop().ReqLoopActivityExchange(2);
     Exchange();
-    log.Take("No trades of it are left");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("兑换次数已用完"));
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 3);
     EXPECT_EQ(loop().GetLoopActivityExchangeItemCount(kToken), 300);
     loop().ReqLoopActivityExchange(3);
@@ -243,9 +248,10 @@ TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAre
     constexpr int32_t kForgeDraw = 1;
     Grant(kToken, 300);
     Grant(kDiamonds, 100);
+    ShownTips tips;
     loop().ReqLoopActivityGachaTotalReward(1);
     Exchange();
-    log.Take("Not enough draws yet");
+    EXPECT_EQ(tips.Take(), ShownTips::Only("祈愿次数不足"));
     NetGacha::sharedInstance().RequestGachaLottery(kForgeDraw, 2);
     Exchange();
     EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_count, 0) << "another gacha's draw";
@@ -259,8 +265,7 @@ TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAre
     loop().ReqLoopActivityGachaTotalReward(1);
     loop().ReqLoopActivityGachaTotalReward(2);
     Exchange();
-    log.Take("Claimed already");
-    log.Take("Not enough draws yet");
+    EXPECT_EQ(tips.Take(), (std::vector<std::string>{"已经领取", "祈愿次数不足"}));
     EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_reward, 0b1);
     EXPECT_GE(Held(201), gold + 1000);
 

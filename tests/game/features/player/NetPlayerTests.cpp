@@ -30,7 +30,9 @@ protected:
         LoadTables({{"Global", "id,clint_value_2\nNameLength,2 16\nEquipSlotUnlock,0 5\n"},
                     {"EquipFortifyVibration", "id\n10\n"},
                     {"DataCollect", "id,collect_type,collect_param\n1,7,10\n"},
-                    {"texts", "id,en\n1010356,Too little to pay\n1010357,No more today\n1010134,No such code\n"}});
+                    {"texts", "id,en\n1010356,Too little to pay\n1010357,No more today\n1010134,No such code\n"
+                              "1010135,Redeemed\n1010142,Not for your level\n1010165,From {0} to {1} letters\n"
+                              "1010167,Taken\n1010168,Not yet\n1010169,Renamed\n"}});
         NetPlayer::Create();
         for (auto* signal : {&Sig().Player.UpdateRes, &Sig().Player.BuyEnergy, &Sig().Player.ChangeEquip,
                              &Sig().Player.UpdatePlayerInfo, &Sig().Player.AttentionTo}) {
@@ -191,6 +193,23 @@ TEST_F(NetPlayerTest, RenameTakesTheNameOnlyOnSuccess)
     EXPECT_EQ(heard.size(), 1U);
 }
 
+TEST_F(NetPlayerTest, EachAnswerToARenameTellsItsOwnTip)
+{
+    struct Case {
+        int8_t result;
+        std::string_view tip;
+    };
+    // The bounds of the length are the setting's, the shortest first.
+    const Case cases[] = {{-1, "From 2 to 16 letters"}, {-2, "Taken"}, {-3, "Not yet"}, {-9, ""}, {0, "Renamed"}};
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.result});
+        players().ReqSetName("Bo");
+        Receive(Wire::G2U_SetNameResult{"Bo", c.result});
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+}
+
 TEST_F(NetPlayerTest, EveryRefusedGiftCodeIsLoggedAsAnError)
 {
     players().RequestUseActivationCode("GIFT");
@@ -198,20 +217,24 @@ TEST_F(NetPlayerTest, EveryRefusedGiftCodeIsLoggedAsAnError)
 
     struct Case {
         int8_t result;
-        std::string_view logged;
+        std::string_view logged, tip;
     };
-    const Case cases[] = {{-1, "激活码不存在!"},
-                          {-2, "激活码批次不存在!"},
-                          {-10, "账号等级不在使用范围!"},
-                          {-11, "兑换失败，原因未知: -11!"},
-                          {3, "兑换失败，原因未知: 3!"}};
+    // An unknown refusal is only logged.
+    const Case cases[] = {{-1, "激活码不存在!", "No such code"},
+                          {-2, "激活码批次不存在!", "No such code"},
+                          {-10, "账号等级不在使用范围!", "Not for your level"},
+                          {-11, "兑换失败，原因未知: -11!", ""},
+                          {3, "兑换失败，原因未知: 3!", ""}};
+    ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.result});
         Receive(Wire::G2U_UseActivationCodeResult{c.result});
         EXPECT_EQ(log.Take(c.logged), 1);
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     Receive(Wire::G2U_UseActivationCodeResult{0});
     EXPECT_EQ(log.Take("兑换成功!"), 1);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Redeemed"));
 }
 
 TEST_F(NetPlayerTest, FollowRewardAndLoginAndANewLogin)
