@@ -111,6 +111,15 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     LogIn();
     EXPECT_EQ(activities().tvInfo()->m_days, 1);
     EXPECT_EQ(activities().tvInfo()->m_count, 3);
+
+    // The next day counts from none again.
+    Engine::Clock::Advance(24 * 3600);
+    LogIn();
+    EXPECT_EQ(activities().tvInfo()->m_count, 0);
+    activities().RequestTvReward(1, kVideos, 1);
+    Exchange();
+    EXPECT_EQ(activities().tvInfo()->m_count, 1);
+    EXPECT_EQ(activities().tvInfo()->m_days, 1) << "not all of today's are watched";
 }
 
 TEST_F(ActivityServerTest, ARefusedVideoRewardIsToldInThePlayersLanguage)

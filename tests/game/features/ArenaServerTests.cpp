@@ -339,6 +339,43 @@ TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnect
     EXPECT_EQ(diamonds(), before + 20);
 }
 
+TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAsTheyTurn)
+{
+    // Place 5 is in the bands of places 4 to 10: a day's row 3 pays 60 diamonds and 1,000 gold, a week's row 12 300
+    // diamonds and 6,000 gold, and a season's row 22 1,200 diamonds and 30,000 gold. A reward is told as its row's
+    // id × 10000 + the place.
+    ASSERT_EQ(Fight(5), "");
+    log.Take("无法获取用户ID");
+    ASSERT_EQ(arena().ownTop(), 5);
+    struct Case {
+        std::string_view when;
+        double wait;
+        int32_t diamonds, gold;
+        std::array<int32_t, 3> told;
+    };
+    // The clock starts on Wednesday 10 June at noon; each base info comes at six in the morning.
+    const Case cases[] = {
+        {"Thursday", 18 * 3600, 60, 1000, {30005, 0, 0}},
+        {"Thursday again", 3600, 0, 0, {30005, 0, 0}},
+        {"Monday 15 June", 4 * 24 * 3600 - 3600, 60 + 300, 1000 + 6000, {30005, 120005, 0}},
+        {"Wednesday 1 July", 16 * 24 * 3600, 60 + 300 + 1200, 1000 + 6000 + 30000, {30005, 120005, 220005}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        const int32_t diamondsBefore = diamonds();
+        const int32_t goldBefore = NetItem::sharedInstance().GetItemNumByID(kGold);
+        arena().ReqArenaBaseInfo();
+        Exchange();
+        EXPECT_EQ(diamonds() - diamondsBefore, c.diamonds);
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - goldBefore, c.gold);
+        ASSERT_TRUE(arena().showRewards());
+        EXPECT_EQ(arena().showRewards()->m_dayReward, c.told[0]);
+        EXPECT_EQ(arena().showRewards()->m_weekReward, c.told[1]);
+        EXPECT_EQ(arena().showRewards()->m_seasonReward, c.told[2]);
+    }
+}
+
 TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
 {
     // Ember hatches from five eggs; the second partner joins after the first stage, which this player has not finished.

@@ -159,6 +159,21 @@ TEST_F(BossRushServerTest, FreeAttemptsComeFirstThenOnesBoughtUpToTheDaysLimit)
     Begin(2);
     EXPECT_THAT(replies, ElementsAre(Reply{"begin", 2, 0}, Reply{"end", 2, 1}, Reply{"begin", 2, -3}))
         << "the day's two purchases are used";
+
+    // The next day each boss has its free attempts again, and two more may be bought.
+    Engine::Clock::Advance(kDay);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(rush().GetBossRushInfo()->m_buyCount, 0);
+    EXPECT_EQ(Boss(1).m_count, 0);
+    EXPECT_EQ(Boss(2).m_count, 0);
+    const int32_t before = Held(kDiamonds);
+    replies.clear();
+    Fight(2, 1000);
+    Fight(2, 1000);
+    EXPECT_THAT(replies,
+                ElementsAre(Reply{"begin", 2, 0}, Reply{"end", 2, 1}, Reply{"begin", 2, 0}, Reply{"end", 2, 1}));
+    EXPECT_EQ(Held(kDiamonds), before) << "both free";
 }
 
 TEST_F(BossRushServerTest, ABoughtAttemptWhoseFightTheGameLostIsFoughtAgainWithoutPaying)
@@ -250,6 +265,17 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
     ASSERT_EQ(ranks->Count(), 1);
     EXPECT_EQ((*ranks)[0]->m_code, NetPlayer::sharedInstance().playerData().code);
     EXPECT_EQ((*ranks)[0]->m_score, 150'000);
+
+    // The next day's ranking starts empty, and its places are there to claim again.
+    AdvanceTo(11 * kHour);
+    rush().RequestBossRushBaseRankInfo(2);
+    rush().RequestBossRushBossRank(2);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(ownScore, 0);
+    const NetBossRush::UserRanks* next = rush().GetBossRankData(2);
+    EXPECT_TRUE(next == nullptr || next->Count() == 0);
+    EXPECT_EQ(Boss(2).m_dayReward, 0);
 }
 
 TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsTheBossRushOpensTheDayAfter)

@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Player.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
@@ -15,6 +16,8 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -257,6 +260,46 @@ TEST_F(GuildServerTest, TheDaysTasksBoxesAndPointsStartAgainTheNextDay)
         }
         EXPECT_EQ(Results(), day.results);
     }
+}
+
+TEST_F(GuildServerTest, ATaskGivesItsItemsAndGivesTheGuildItsPointsAndExperienceAndABoxGivesItsDrop)
+{
+    // The Meadow Wardens hold 150 experience. Task 1 is the day's login: 20 points and 10 experience, for 200 gold, 5
+    // diamonds and 5 energy; task 2 three battles: 30 points and 20 experience, for 10 diamonds, 300 gold and 5
+    // energy. Box 1 opens at 20 points with drop 3801, 300 gold; box 2 at 50 with drop 3802, 20 diamonds.
+    constexpr int32_t kGold = 201;
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    struct Case {
+        std::string_view name;
+        std::function<void()> request;
+        int32_t gold, diamonds, energy;
+        int32_t exp, points;
+    };
+    const Case cases[] = {
+        {"the login's task", [] { guild().RequestGuildTaskReward(1); }, 200, 5, 5, 160, 20},
+        {"the first box", [] { guild().RequestGuildTaskTotalReward(1); }, 300, 0, 0, 160, 20},
+        {"the second box, short of its points", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 0, 0, 160, 20},
+        {"the battles' task", [] { guild().RequestGuildTaskReward(2); }, 300, 10, 5, 180, 50},
+        {"the second box", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 20, 0, 180, 50},
+        {"the level's task, not reached", [] { guild().RequestGuildTaskReward(3); }, 0, 0, 0, 180, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t gold = Held(kGold);
+        const int32_t diamonds = Held(kDiamonds);
+        const int32_t energy = Energy();
+        c.request();
+        guild().RequestGuildHomePage();
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        EXPECT_EQ(Energy() - energy, c.energy);
+        EXPECT_EQ(guild().GetGuildHomePageInfo()->m_exp, c.exp);
+        EXPECT_EQ(guild().GetGuildHomePageInfo()->m_taskTotal, c.points);
+    }
+    results.clear();
 }
 
 TEST_F(GuildServerTest, AGiftMadeWhileTheLinkWasDownWaitsOnTheHomePageAfterTheResume)

@@ -159,6 +159,14 @@ protected:
         Exchange();
     }
 
+    /// What the player holds, as the server keeps it: the game adds a level's gifts only once the level-up is shown.
+    int32_t Held(int32_t item)
+    {
+        int32_t count = 0;
+        OnServer([&](DevServer::Player& server) { count = DevServer::Held(server, item); });
+        return count;
+    }
+
     std::vector<int32_t> ends;
     std::vector<std::pair<int32_t, int32_t>> awards;
 };
@@ -374,7 +382,9 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
         std::string_view name;
         int32_t days, wave, battles, sweeps;
     };
-    for (const Case& c : {Case{"logged in again", 0, 1, 1, 1}, Case{"a week later", 7, 0, 0, 0}}) {
+    // The clock starts on a Wednesday: the next day is in the same week, and six days after it in the next.
+    for (const Case& c :
+         {Case{"logged in again", 0, 1, 1, 1}, Case{"the next day", 1, 1, 0, 0}, Case{"a week later", 6, 0, 0, 0}}) {
         SCOPED_TRACE(c.name);
         Engine::Clock::Advance(c.days * 24 * 3600);
         LogIn();
@@ -420,6 +430,16 @@ TEST_F(LobbyServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfte
         EXPECT_EQ(bag().GetItemNumByID(kDiamonds) - before, c.paid);
         EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
     }
+
+    // A week's place with a week between it and the next look is not paid: only the week just over pays.
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    Engine::Clock::Advance(2 * kWeek);
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
     EXPECT_THAT(unhandled, IsEmpty());
 }
 
@@ -586,6 +606,98 @@ TEST_F(LobbyServerTest, ThePatrolIsToldAtLoginSoItsBadgeWaitsForAWholePeriod)
         EXPECT_EQ(patrol.patrolBeginTime, stages().stageMainInfo()->m_patrolBeginTime);
         EXPECT_EQ(patrol.patrolNormalCount, minutes / 10) << "ten minutes a period";
     }
+}
+
+TEST_F(LobbyServerTest, ThePatrolPaysItsWholePeriodsUpToItsCapAndItsDropOnceInSixPeriods)
+{
+    // At the first stage a period of ten minutes yields 20 gold, 30 experience and a polish (204001), and every sixth
+    // drop 1002, 5 diamonds; a claim pays the whole periods and starts the patrol again. The experience raises the
+    // level, each level giving 20 diamonds more: from level 1 to 2 with the six periods, and on to 8 with the day.
+    constexpr int32_t kPolish = 204001;
+    struct Case {
+        std::string_view name;
+        double wait;
+        bool paid;
+        int32_t gold, polish, diamonds;
+    };
+    const Case cases[] = {
+        {"at once", 0, false, 0, 0, 0},
+        {"two periods and a half", 25 * 60, true, 40, 2, 0},
+        {"six periods", 60 * 60, true, 120, 6, 5 + 20},
+        {"a day, past the cap of 72", 24 * 3600, true, 72 * 20, 72, 12 * 5 + 6 * 20},
+    };
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageMainPatrolReward& reply) { results.push_back(reply.m_result); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.wait);
+        const int32_t gold = Held(kGold);
+        const int32_t polish = Held(kPolish);
+        const int32_t diamonds = Held(kDiamonds);
+        results.clear();
+        stages().RequestMainStagePatrolReward();
+        Exchange();
+        ASSERT_EQ(results.size(), 1U);
+        EXPECT_EQ(results[0] == 0, c.paid) << results[0];
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(Held(kPolish) - polish, c.polish);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+    }
+    replies.Dispose();
+}
+
+TEST_F(LobbyServerTest, QuickPatrolsPayThirtyPeriodsAndTheirDropThreeForEnergyAndTwoForVideosADay)
+{
+    // At the first stage a period yields 20 gold, 30 experience and a polish for the collections (204001); a quick
+    // patrol is 30 periods and drop 1001, 10 diamonds. Its 900 experience raises the level, each level giving 20
+    // diamonds more: from level 1 to 5, 7, 9, 10, 12, and the next day 13 and 14.
+    constexpr int32_t kPolish = 204001;
+    constexpr int32_t kEnergy = NetStage::kPatrolWithEnergy;
+    constexpr int32_t kVideo = NetStage::kPatrolAfterAdvert;
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageMainFastPatrolReward& reply) { results.push_back(reply.m_result); });
+    struct Case {
+        std::string_view name;
+        double wait;
+        int32_t type;
+        int32_t diamonds; // 0: refused
+        int32_t energyPatrols, videoPatrols;
+    };
+    const Case cases[] = {
+        {"the first for energy", 0, kEnergy, 10 + 80, 1, 0},
+        {"the second", 0, kEnergy, 10 + 40, 2, 0},
+        {"the third", 0, kEnergy, 10 + 40, 3, 0},
+        {"a fourth for energy", 0, kEnergy, 0, 3, 0},
+        {"the first for a video", 0, kVideo, 10 + 20, 3, 1},
+        {"the second", 0, kVideo, 10 + 40, 3, 2},
+        {"a third for a video", 0, kVideo, 0, 3, 2},
+        {"a second before midnight", 12 * 3600 - 1, kEnergy, 0, 3, 2},
+        {"the next day, for energy", 1, kEnergy, 10 + 20, 1, 0},
+        {"and for a video", 0, kVideo, 10 + 20, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.wait);
+        const int32_t gold = Held(kGold);
+        const int32_t polish = Held(kPolish);
+        const int32_t diamonds = Held(kDiamonds);
+        results.clear();
+        stages().RequestQuickPatrol(c.type);
+        Exchange();
+        const bool paid = c.diamonds > 0;
+        ASSERT_EQ(results.size(), 1U);
+        EXPECT_EQ(results[0] == 0, paid) << results[0];
+        EXPECT_EQ(Held(kGold) - gold, paid ? 600 : 0);
+        EXPECT_EQ(Held(kPolish) - polish, paid ? 30 : 0);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        LogIn();
+        const PatrolData patrol = stages().patrolData();
+        EXPECT_EQ(patrol.dayEnergyPatrolCount(), c.energyPatrols);
+        EXPECT_EQ(patrol.dayAdvPatrolCount(), c.videoPatrols);
+    }
+    replies.Dispose();
 }
 
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)

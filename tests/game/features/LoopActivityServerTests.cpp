@@ -224,6 +224,18 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     LogIn();
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 3);
     EXPECT_EQ(loop().GetLoopActivityExchangeItemCount(kToken), 450);
+
+    // The clock starts on a Wednesday at noon: the next Monday a new round begins, which has traded nothing. The login
+    // forgets the round that the game kept, as every login does.
+    Engine::Clock::Advance(4 * kDay + 12 * 3600);
+    loop().Init();
+    LogIn();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 0);
+    EXPECT_EQ(loop().GetLoopActivityExchangeItemCount(kToken), 0);
+    loop().ReqLoopActivityExchange(3);
+    Exchange();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(3), 0) << "locked again";
+    EXPECT_EQ(log.Take("未解锁"), 1);
 }
 
 TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)

@@ -90,16 +90,28 @@ TEST_F(TasksServerTest, BattlesAdvanceTheDaysTasksAndTheAchievementsAndANewDaySt
     EXPECT_EQ(tasks().GetTaskProgress(1003), 3);
     EXPECT_EQ(achievements().GetAchieveProgress(7), 3);
     tasks().RequestTaskReward(1003);
+    tasks().RequestTaskTotalReward(101);
     Exchange();
     EXPECT_EQ(tasks().dayTaskScore(), 30);
+    EXPECT_TRUE(tasks().IsGotDayReward(101));
 
     Engine::Clock::Advance(24 * 3600);
     LogIn();
     EXPECT_EQ(tasks().dayTaskScore(), 0);
     EXPECT_EQ(tasks().GetTaskProgress(1003), 0);
     EXPECT_EQ(tasks().GetTaskProgress(1001), 1);
+    EXPECT_FALSE(tasks().IsGotDayReward(101));
     EXPECT_EQ(achievements().GetAchieveProgress(7), 3) << "an achievement counts for ever";
     EXPECT_EQ(achievements().GetAchieveProgress(2), 2) << "two days logged in";
+
+    // The day's login is claimed again, and its points open the first box again.
+    const int32_t gold = Held(kGold);
+    tasks().RequestTaskReward(1001);
+    tasks().RequestTaskTotalReward(101);
+    Exchange();
+    EXPECT_EQ(tasks().dayTaskScore(), 20);
+    EXPECT_TRUE(tasks().IsGotDayReward(101));
+    EXPECT_EQ(Held(kGold) - gold, 200);
 }
 
 TEST_F(TasksServerTest, TheWeeksTasksPointsAndBoxesLastUntilMondaysMidnight)

@@ -11,6 +11,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
+#include "game/messages/ItemMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
@@ -41,7 +42,8 @@ using Status = BattleScene::Status;
 using Result = BattleScene::E_BattleResult;
 
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
-// far beyond the tests. Map 2 has no row at all. Buff 61 is the hero's, for ever.
+// far beyond the tests. Map 2 has no row at all. Buff 61 is the hero's, for ever. The field's items 1 to 3 bring home
+// 30 of item 201, one of item 3501 and two of item 102.
 const Testing::InlineTables kTables{
     {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
@@ -51,6 +53,7 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
                   "61,2,5,0,0,0,,,1"},
+    {"BattlefieldItem", "id,add_type,add_para\n1,9,201 30\n2,9,3501 1\n3,9,102 2"},
 };
 
 struct Reported {
@@ -59,6 +62,8 @@ struct Reported {
     int8_t result = 0;
     /// What the battle had written of itself as it reported.
     std::optional<BattleResult::Record> record;
+    /// The items that it brought home, as item and count.
+    std::vector<std::pair<int32_t, int32_t>> rewards;
 };
 
 /// Where the battles of these tests report.
@@ -66,9 +71,12 @@ class Recorder final : public BattleResult {
 public:
     explicit Recorder(std::vector<Reported>& reported) : m_reported(reported) {}
 
-    bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList&) override
+    bool Report(int32_t cid, int32_t seconds, int8_t result, const RewardList& rewards) override
     {
         m_reported.push_back({cid, seconds, result, record});
+        for (const Shared<Msg::Item>& item : rewards) {
+            m_reported.back().rewards.emplace_back(item->m_cfgId, item->m_num);
+        }
         return true;
     }
     bool reports() const override { return true; }
@@ -217,6 +225,29 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         EXPECT_EQ(reported[0].seconds, 59);
         EXPECT_EQ(reported[0].result, c.result);
         EXPECT_EQ(static_cast<int8_t>(scene->battleResult()), c.result);
+        scene->UnloadScene();
+    }
+}
+
+TEST_F(BattleSceneTest, AWinBringsHomeEveryItemPickedUpEvenOnceAndALossOrAQuitNone)
+{
+    using Items = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* name;
+        void (BattleScene::*end)();
+        Items rewards;
+    };
+    for (const Case& c : {Case{"win", &BattleScene::BattleWin, {{201, 30}, {3501, 1}, {102, 4}}},
+                          Case{"lose", &BattleScene::BattleLose, {}}, Case{"quit", &BattleScene::QuitBattle, {}}}) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        Start();
+        for (const int32_t item : {1, 2, 3, 3}) {
+            scene->player()->PickUpItem({}, item, false);
+        }
+        ((*scene).*c.end)();
+        ASSERT_EQ(reported.size(), 1U);
+        EXPECT_EQ(reported[0].rewards, c.rewards);
         scene->UnloadScene();
     }
 }

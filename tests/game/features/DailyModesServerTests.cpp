@@ -1,0 +1,181 @@
+#include "devserver/wire/SideStageWire.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
+#include "game/features/stages/NetDailyStage.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/SideStageMessages.h"
+#include "game/net/NetMessageReg.h"
+#include "support/game/Tables.h"
+
+#include <optional>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kHour = 3600;
+constexpr int32_t kDay = 24 * kHour;
+constexpr int8_t kWin = 1;
+constexpr int8_t kLose = -1;
+
+/// The daily stages and the daily challenge against the development server, on the sample's tables. The gold mine's
+/// first tier (11), open once stage 1001 is finished, is entered twice a day: a win pays the gold picked up and drop
+/// 9501, 2,000 gold, and a loss only drop 9511, 500 gold. The daily challenge's three boxes hold drops 3701 to 3703:
+/// 1,000 gold and 20 diamonds, 2,000 and 40, 4,000 and 80; once all three are claimed, a reset for 50 diamonds brings
+/// the bosses back. The clock starts at noon.
+class DailyModesServerTest : public ManagerTest {
+protected:
+    DailyModesServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetDailyStage::Create();
+        m_replies.Bind([this](const Msg::G2U_StageDailyBeginResult& reply) { begun = reply.m_result; });
+        LogIn();
+    }
+    ~DailyModesServerTest() override
+    {
+        BattleResult::Lobby()->record.reset();
+        m_replies.Dispose();
+        NetDailyStage::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetDailyStage& daily() { return NetDailyStage::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    static OrvenKit::List<Engine::Shared<Msg::Item>> Items(std::initializer_list<std::pair<int32_t, int32_t>> items)
+    {
+        OrvenKit::List<Engine::Shared<Msg::Item>> list;
+        for (const auto& [id, num] : items) {
+            auto item = Engine::MakeShared<Msg::Item>();
+            item->m_cfgId = id;
+            item->m_num = num;
+            list.Add(std::move(item));
+        }
+        return list;
+    }
+
+    /// Today's challenge as the server tells it.
+    const Msg::G2U_StageChallengeDayInfo& Challenge()
+    {
+        daily().RequestStageChallengeDayInfo();
+        Exchange();
+        return *daily().dailyChallengeInfo();
+    }
+    /// Today's challenge begun and ended, won with this many bosses beaten.
+    void BeatBosses(int32_t bosses)
+    {
+        const int32_t challenge = Challenge().m_rewardCfgId;
+        daily().RequestStageChallengeDayBegin(challenge);
+        Exchange();
+        BattleResult::Lobby()->record = BattleResult::Record{.bossKills = bosses};
+        daily().RequestStageChallengeDayEnd(challenge, 60, kWin, {});
+        Exchange();
+        BattleResult::Lobby()->record.reset();
+    }
+
+    std::optional<int32_t> begun;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsSmallerDropTwiceADay)
+{
+    NetStage& stages = NetStage::sharedInstance();
+    stages.SetSelectedMapId(1001);
+    stages.RequestMainStageBegin();
+    Exchange();
+    stages.RequestMainStageEnd(1001, 30, kWin, {});
+    Exchange();
+
+    struct Case {
+        std::string_view name;
+        double wait;
+        std::optional<int8_t> result; // none: refused at the begin
+        int32_t gold, entries;
+    };
+    const Case cases[] = {
+        {"a win keeps the 150 gold picked up", 0, kWin, 150 + 2000, 1},
+        {"a loss keeps nothing picked up", 0, kLose, 500, 2},
+        {"a third entry is refused", 0, std::nullopt, 0, 2},
+        {"a second before midnight", 12 * kHour - 1, std::nullopt, 0, 2},
+        {"the next day", 1, kWin, 150 + 2000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.wait);
+        const int32_t gold = Held(kGold);
+        begun.reset();
+        daily().RequestStageDailyBegin(11);
+        Exchange();
+        ASSERT_TRUE(begun);
+        EXPECT_EQ(*begun == 0, c.result.has_value()) << int{*begun};
+        if (c.result) {
+            daily().RequestStageDailyEnd(11, 40, *c.result, Items({{kGold, 150}}));
+            Exchange();
+        }
+        daily().RequestStageDailyInfo();
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        ASSERT_TRUE(daily().GetDailyStageInfo(1));
+        EXPECT_EQ(daily().GetDailyStageInfo(1)->m_count, c.entries);
+    }
+}
+
+TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBringsBossesBoxesAndResetsBack)
+{
+    BeatBosses(2);
+    struct Claim {
+        int32_t box;
+        int32_t gold, diamonds;
+    };
+    // The second claim of box 1 is refused, and so is box 3, whose boss is still standing.
+    for (const Claim& claim : {Claim{1, 1000, 20}, Claim{1, 0, 0}, Claim{2, 2000, 40}, Claim{3, 0, 0}}) {
+        SCOPED_TRACE(claim.box);
+        const int32_t gold = Held(kGold);
+        const int32_t diamonds = Held(kDiamonds);
+        daily().RequestStageChallengeDayReward(claim.box);
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, claim.gold);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, claim.diamonds);
+    }
+    EXPECT_EQ(Challenge().m_bossKill, 2);
+    EXPECT_EQ(Challenge().m_bossKillReward, 0b11);
+
+    BeatBosses(3);
+    daily().RequestStageChallengeDayReward(3);
+    Exchange();
+    const int32_t diamonds = Held(kDiamonds);
+    daily().RequestStageChallengeDayReset();
+    Exchange();
+    EXPECT_EQ(diamonds - Held(kDiamonds), 50) << "the first reset's price";
+    EXPECT_EQ(Challenge().m_resetCount, 1);
+    EXPECT_EQ(Challenge().m_bossKill, 0);
+    BeatBosses(1);
+    EXPECT_EQ(Challenge().m_bossKill, 1);
+
+    Engine::Clock::Advance(kDay);
+    const Msg::G2U_StageChallengeDayInfo& next = Challenge();
+    EXPECT_EQ(next.m_bossKill, 0);
+    EXPECT_EQ(next.m_bossKillReward, 0);
+    EXPECT_EQ(next.m_resetCount, 0);
+    const int32_t gold = Held(kGold);
+    daily().RequestStageChallengeDayReward(1);
+    Exchange();
+    EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
+}
+
+} // namespace
