@@ -2,6 +2,7 @@
 -- link is cut or the game killed; afterwards the server has taken and given once, and the game shows what it holds.
 
 local battle = require "battle"
+local figures = require "figures"
 local modes = require "modes"
 
 local cuts = {GOLD = 201, GEMS = 202}
@@ -61,12 +62,15 @@ end
 -- The top bar's counters, by the item they count.
 local kCounters = {[cuts.GEMS] = "TopResWindow/CoinList/#2/Num", [cuts.GOLD] = "TopResWindow/CoinList/#3/Num"}
 
--- Waits for the top bar to show what the server's bag holds.
+-- Waits for the top bar to show what the server's bag holds; then every counter reads the bag, and the bag the
+-- server's save.
 function cuts.expect_counters(what)
     for cfgId, counter in pairs(kCounters) do
         local want = tostring(cuts.held(cfgId))
         wait_until(function() return text(counter) == want end, ("the top bar's %d at %s: %s"):format(cfgId, want, what))
     end
+    local counters = figures.counters()
+    expect(not counters, ("%s: %s"):format(what, counters))
 end
 
 -- Opens a window with a tap on `button`, unless `ready` shows that it is open already, and waits for `ready`.
