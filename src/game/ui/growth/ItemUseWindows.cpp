@@ -23,6 +23,8 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextNowhereToGet = 1010282;
+constexpr int32_t kTipChooseACount = 3640008;
+constexpr int32_t kTipChooseOptions = 3640009;
 constexpr int32_t kTypeChoiceChest = 10;
 
 using UIExtension::Show;
@@ -133,6 +135,8 @@ void ItemUseBaseWindow::OnBuyClick()
             CommonUtils::JumpToSystem(row->UseJump);
         } else if (m_SelectCount > 0) {
             NetItem::sharedInstance().RequestUseItem(row->id, m_SelectCount);
+        } else {
+            CommonUtils::ShowTips(kTipChooseACount);
         }
     });
 }
@@ -229,9 +233,15 @@ OrvenKit::List<Shared<Msg::ItemSelect>> SelectMoreItemWindow::GetSelectItem() co
 void SelectMoreItemWindow::OnBuyClick()
 {
     UIExtension::OnClickSet(m_BtnUse, [this] {
-        if (m_MainItemCfg) {
-            NetItem::sharedInstance().RequestSelectItem(m_MainItemCfg->id, GetSelectItem());
+        if (!m_MainItemCfg) {
+            return;
         }
+        const OrvenKit::List<Shared<Msg::ItemSelect>> picks = GetSelectItem();
+        if (picks.Count() == 0) {
+            CommonUtils::ShowTips(kTipChooseOptions);
+            return;
+        }
+        NetItem::sharedInstance().RequestSelectItem(m_MainItemCfg->id, picks);
     });
 }
 

@@ -50,6 +50,7 @@ TEST_F(ItemUseWindows, ABoxFromTheBagShowsWhatItHoldsAndUsesTheCountChosen)
     }
     Tap("ItemBoxUseWindow/BtnUse");
     EXPECT_TRUE(TakeSent<Wire::U2G_UseItem>().empty()) << "a count of 0";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Choose how many to use first");
     Tap("ItemBoxUseWindow/BtnLess");
     EXPECT_EQ(CountField()->text(), "0") << "not below 1 by the button either";
     Tap("ItemBoxUseWindow/BtnAdd");
@@ -122,6 +123,7 @@ TEST_F(ChoiceChestWindow, PicksShareTheChestsHeldAndOnlyCountedOptionsAreSent)
     EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "3");
     Tap("SelectMoreItemWindow/BtnUse");
     EXPECT_TRUE(TakeSent<Wire::U2G_ItemSelect>().empty()) << "nothing picked";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Choose what the chests give first");
 
     Tap(Option(1, "OptionAdd"));
     Tap(Option(1, "OptionAdd"));
