@@ -91,7 +91,7 @@ expect_text(box .. "Days", "Day 3")
 expect(exists "WelfareShop/Boxes/#1/Claimed" and exists "WelfareShop/Boxes/#3/Waiting", "the first claimed, the third shut")
 expect(exists(box .. "RedPoint/RedPointObjs/News"), "the second box's red dot")
 tap "WelfareShop/Boxes/#3"
-wait(0.5)
+expect_text("RollUpTipsWindow/#-1", "The box opens once the days with a top-up reach 5")
 expect(not exists "GetItemWindow" and (server.saved "TopUps").claimed == 1, "a shut box claims nothing")
 tap(box .. "Claim")
 close_rewards()

@@ -214,9 +214,12 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     EXPECT_FALSE(Exists(box(3, "RedPoint/RedPointObjs/News")));
     EXPECT_TRUE(Exists(Pack(2, "RedPoint/RedPointObjs/News"))) << "a pack copied from the first lights too";
 
+    // A shut box and a claimed one send nothing, and say why.
     Tap(box(3, "Days"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The box opens once the days with a top-up reach 5");
     Tap(box(1, "Days"));
-    EXPECT_TRUE(TakeSent<Wire::U2G_ShopTotalReward>().empty()) << "a shut box and a claimed one send nothing";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The box is claimed");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopTotalReward>().empty());
     Tap(box(2, "Claim"));
     EXPECT_EQ(TakeSent<Wire::U2G_ShopTotalReward>().at(0).cfgId, 2);
     Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = 0});

@@ -38,6 +38,8 @@ constexpr int32_t kTextMonthGifts = 1000027;
 constexpr int32_t kItemCells = 3;
 constexpr int32_t kTextTopUpDays = 3700547;
 constexpr int32_t kTextBoxDays = 3700548;
+constexpr int32_t kTipBoxWaits = 3700556;
+constexpr int32_t kTipBoxClaimed = 3700557;
 constexpr int32_t kBoxBadge = 10019;
 
 } // namespace
@@ -267,10 +269,18 @@ void WelfareShop::FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row)
         badges.BindRedPointPara(cell, CondType::WelfareShopBox, SValue::Ctor(row->id), kBoxBadge);
     }
     const int32_t box = row->id;
-    UIExtension::OnClickSet(cell->GetComponent<Button>(), [box] {
-        // Only a box that can be claimed sends its claim; a tap on any other does nothing.
-        if (TopUpBoxes::StateOf(box) == TopUpBoxes::BoxState::Claimable) {
+    UIExtension::OnClickSet(cell->GetComponent<Button>(), [box, days = row->Days] {
+        // Only a box that can be claimed sends its claim; a tap on any other says why it cannot.
+        switch (TopUpBoxes::StateOf(box)) {
+        case TopUpBoxes::BoxState::Claimable:
             NetShop::sharedInstance().RequestShopTotalReward(box);
+            break;
+        case TopUpBoxes::BoxState::Waiting:
+            CommonUtils::ShowTips(kTipBoxWaits, days);
+            break;
+        case TopUpBoxes::BoxState::Claimed:
+            CommonUtils::ShowTips(kTipBoxClaimed);
+            break;
         }
     });
 }
