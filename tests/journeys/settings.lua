@@ -33,11 +33,11 @@ expect_equal(table.concat(browser.pages(), " "), "https://example.com/brightmoor
 browser.set(false)
 wait(3)
 tap "SettingWindow/BtnPrivacyPolicy"
-expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Its address: https://example.com/brightmoor/privacy")
+expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Visit:\nexample.com/brightmoor/privacy")
 server.game_requests()
 wait(3)
 tap "SettingWindow/BtnConcern"
-expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Its address: https://example.com/brightmoor")
+expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Visit:\nexample.com/brightmoor")
 wait(1)
 for _, request in ipairs(server.game_requests()) do
     expect(request ~= "U2G_PayAttentionToReward", "no reward is asked for a page that did not open")

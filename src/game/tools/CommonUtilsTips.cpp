@@ -96,7 +96,9 @@ bool OpenPage(std::string_view url)
     if (OrvenKit::EngineAPIWrapper::Application::OpenURL(url)) {
         return true;
     }
-    ShowTips(kTipCannotOpenPage, std::string(url));
+    // Without its scheme the address fits the tip's line, and reads as a player would type it.
+    const size_t scheme = url.find("://");
+    ShowTips(kTipCannotOpenPage, std::string(scheme == std::string_view::npos ? url : url.substr(scheme + 3)));
     return false;
 }
 
