@@ -498,6 +498,33 @@ TEST_F(Labels, EndsATruncatedTextInAnEllipsisWithinItsBox)
     EXPECT_FALSE(label->layout().ellipsis());
 }
 
+TEST_F(Labels, CutsWithAnEllipsisWhatFitsNeitherAtHalfItsSizeNorOnOneLine)
+{
+    // Forty characters of 100 each: at half their size six fit on a line of 300, and two lines in a height of 140.
+    const std::string text = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    struct Case {
+        TextOverflow overflow;
+        bool wrap;
+    };
+    for (const Case c :
+         {Case{TextOverflow::Shrink, true}, Case{TextOverflow::Shrink, false}, Case{TextOverflow::Truncate, false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", EnumName(c.overflow), c.wrap ? "wrapped" : "on one line"));
+        label->SetOverflow(c.overflow);
+        label->SetWrap(c.wrap);
+        label->rectTransform()->SetSize({300, 140});
+        label->SetText(text);
+        EXPECT_TRUE(label->layout().ellipsis());
+        const QuadMesh& mesh = label->UpdateMesh(1);
+        EXPECT_GT(mesh.quads().size(), 1);
+        EXPECT_LE(mesh.Bounds().width, 302);
+        EXPECT_LE(mesh.Bounds().height, 142);
+        // An empty text has nothing to cut, even in a box of less than no width.
+        label->SetText("");
+        label->rectTransform()->SetSize({-10, 140});
+        EXPECT_FALSE(label->layout().ellipsis());
+    }
+}
+
 TEST_F(Labels, DrawsSpritesInTheLine)
 {
     const auto digit = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)));

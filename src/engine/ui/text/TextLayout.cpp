@@ -212,18 +212,38 @@ void TextLayout::EndInEllipsis(float width)
     line.box.width = widthTo(line.end) + m_ellipsis->advance;
 }
 
+void TextLayout::CutToFit(Vector2 room, float slack, size_t fewestLines, const TextFlow& flow)
+{
+    const size_t allLines = m_lines.size();
+    // A line without glyphs is too wide for no box, not even one of no width or less.
+    const auto isTooWide = [room](const Line& line) {
+        return line.end > line.begin && line.box.width > room.x + kTextLayoutTolerance;
+    };
+    if (const auto wide = std::ranges::find_if(m_lines, isTooWide); wide != m_lines.end()) {
+        m_lines.erase(wide + 1, m_lines.end());
+    }
+    while (m_lines.size() > fewestLines &&
+           TextLayoutSizeOf(m_lines, flow.lineSpacing).y > room.y + slack + kTextLayoutTolerance) {
+        m_lines.pop_back();
+    }
+    if (!m_lines.empty() && (m_lines.size() < allLines || isTooWide(m_lines.back()))) {
+        EndInEllipsis(room.x);
+    }
+}
+
 void TextLayout::Arrange(Rect box, const TextFlow& flow)
 {
     m_scale = flow.overflow == TextOverflow::Shrink ? ScaleToFit(box.size(), flow) : 1;
-    Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity, m_lines);
+    // The box as the glyphs measure it, at the scale at which they are drawn.
+    const Vector2 room = box.size() / m_scale;
+    Wrap(flow.wrap ? room.x : Math::kInfinity, m_lines);
     m_ellipsis.reset();
-    const size_t allLines = m_lines.size();
-    while (flow.overflow == TextOverflow::Truncate && !m_lines.empty() &&
-           TextLayoutSizeOf(m_lines, flow.lineSpacing).y > box.height + kTextLayoutTolerance) {
-        m_lines.pop_back();
-    }
-    if (!m_lines.empty() && m_lines.size() < allLines) {
-        EndInEllipsis(flow.wrap ? box.width : Math::kInfinity);
+    if (flow.overflow == TextOverflow::Truncate) {
+        CutToFit(room, 0, 0, flow);
+    } else if (flow.overflow == TextOverflow::Shrink) {
+        // Cut where even the smallest size does not fit, with the margin that the shrinking allows, but never to no
+        // line at all.
+        CutToFit(room, m_baseSize * (kLineHeight - 1), 1, flow);
     }
 
     const Vector2 share = LeadingShare(flow.alignment);

@@ -14,9 +14,11 @@ namespace Engine {
 
 /// What happens to a text that is too large for its box.
 enum class TextOverflow {
-    Visible,  ///< It sticks out.
-    Shrink,   ///< It is drawn smaller, down to half its size.
-    Truncate, ///< The lines that do not fit are left out, and the last one shown ends in an ellipsis.
+    Visible, ///< It sticks out.
+    Shrink,  ///< It is drawn smaller, down to half its size, and past that is truncated there.
+    /// The lines that do not fit are left out, and the last one shown ends in an ellipsis; so does a line that is not
+    /// wrapped and is wider than the box, and the lines after it are left out.
+    Truncate,
 };
 ENGINE_ENUM(TextOverflow, Visible, Shrink, Truncate);
 
@@ -92,6 +94,9 @@ private:
     float ScaleToFit(Vector2 size, const TextFlow& flow) const;
     /// Ends the last line in an ellipsis that fits within `width`, in the style of the glyph before it.
     void EndInEllipsis(float width);
+    /// Leaves out what does not fit in `room`, `slack` higher, keeping at least `fewestLines`, and ends the last line
+    /// kept in an ellipsis when something was left out.
+    void CutToFit(Vector2 room, float slack, size_t fewestLines, const TextFlow& flow);
 
     Faces m_faces;
     float m_baseSize = 0;
