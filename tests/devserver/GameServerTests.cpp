@@ -1,8 +1,10 @@
 #include "devserver/game/GameServer.h"
 #include "devserver/game/services/OnlineServices.h"
+#include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/LoginWire.h"
+#include "devserver/wire/MailWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -175,6 +177,35 @@ TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
         EXPECT_EQ(hoard.notes.at(3).at(0).process, 5);
         EXPECT_EQ(realm.player(userId).World().State<Hoard>().gold, 15);
     });
+}
+
+TEST_F(GameServerTest, EveryTextThatAPlayerReadsMayBeSentAsAnother)
+{
+    Features features;
+    features.On(+[](Player& player, const U2G_Ping&) {
+        player.Send(G2U_ArenaChallengeHistory{.list = {{.beginTop = 3, .code = 7, .name = "Wren"}}});
+        player.Send(G2U_PlayerAllMail{
+            .all = {{.mailId = 9, .mailTitle = "@3700210", .mailContent = 5, .mailContentParm = {"20", "gold"}}}});
+    });
+    Realm realm({}, features);
+    int64_t userId = 0;
+    realm.Transact([&] { userId = realm.CreateAccount(); });
+    const auto ping = [&] { return realm.Transact([&] { realm.Serve(userId, Packet::Of(U2G_Ping{})); }); };
+
+    realm.SendEveryTextAs("<b>Long</b>");
+    std::vector<Realm::Letter> letters = ping();
+    ASSERT_EQ(letters.size(), 2U);
+    const ArenaChallengeHistory record = letters[0].packet.As<G2U_ArenaChallengeHistory>().list.at(0);
+    EXPECT_EQ(record.name, "<b>Long</b>");
+    EXPECT_EQ(std::pair(record.beginTop, record.code), std::pair(int16_t{3}, 7)) << "what is no text stays";
+    const MailInfo mail = letters[1].packet.As<G2U_PlayerAllMail>().all.at(0);
+    EXPECT_EQ(mail.mailTitle, "<b>Long</b>");
+    EXPECT_THAT(mail.mailContentParm, testing::ElementsAre("<b>Long</b>", "<b>Long</b>"));
+    EXPECT_EQ(std::pair(mail.mailId, mail.mailContent), std::pair(int64_t{9}, 5));
+
+    realm.SendEveryTextAs(std::nullopt);
+    letters = ping();
+    EXPECT_EQ(letters.at(0).packet.As<G2U_ArenaChallengeHistory>().list.at(0).name, "Wren");
 }
 
 namespace {

@@ -2,6 +2,8 @@
 -- would: every text fits its box and reads as a text, what should be seen lies on the screen with no other window
 -- over it, and the counters of what the player holds read the bag and the server. A window that comes later is covered
 -- as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
+-- With `EVERY_TEXT` set, as long_texts_tour.lua sets it, the server sends its `text` for every text that a player
+-- reads, and each window shows it as sent, its tags as written, within its box: cut with an ellipsis, or scrolled.
 
 local bars = require "bars"
 local battle = require "battle"
@@ -9,6 +11,7 @@ local figures = require "figures"
 local tour = require "tour"
 local samples = tour.samples
 local state = tour.state
+local every_text = rawget(_G, "EVERY_TEXT")
 
 -- The first of the window's buttons whose badge is dark, as what is wrong.
 local function unlit(id, buttons)
@@ -310,13 +313,38 @@ end
 -- tables does: a narrow "(" after a Chinese character is a second form of one thing.
 local CHINESE_THEN_NARROW_BRACKET = "[\228-\233][\128-\191][\128-\191]%("
 
+-- Whether a label shows the server's text, and whether it shows it as sent: what a label reads is what it draws, so
+-- one that read the tags of the text's `opening` shows its last `word` without them.
+local function sent_text(line)
+    if not every_text or not (line.text or ""):find(every_text.word, 1, true) then
+        return false
+    end
+    return true, line.text:find(every_text.opening, 1, true) ~= nil
+end
+
+-- A text a few hundred characters long, shortened for a report.
+local function quoted(text)
+    return ("%q"):format(#text > 80 and text:sub(1, 80) .. "..." or text)
+end
+
 -- What a player would find wrong with one label or control.
 local function faults_of(line, language)
     local faults = {}
     local function add(format, ...)
         faults[#faults + 1] = ("%s: " .. format):format(line.path, ...)
     end
-    if line.text then
+    local sent, as_sent = sent_text(line)
+    if sent and not as_sent then
+        add("%s reads the server's tags", quoted(line.text))
+    end
+    if sent then
+        -- A text of the server's may be cut with an ellipsis, where what is too long for the box is left out, but
+        -- none runs past its box, and how it wraps is the server's.
+        if line.width > line.boxWidth + 1 or line.height > line.boxHeight + 1 then
+            add("%s needs %.0fx%.0f in a box of %.0fx%.0f", quoted(line.text), line.width, line.height, line.boxWidth,
+                line.boxHeight)
+        end
+    elseif line.text then
         if line.text ~= "" and (line.width > line.boxWidth + 1 or line.height > line.boxHeight + 1 or line.truncated) then
             add("%q needs %.0fx%.0f in a box of %.0fx%.0f%s", line.text, line.width, line.height, line.boxWidth,
                 line.boxHeight, line.truncated and ", and lost lines" or "")
@@ -372,7 +400,8 @@ local function visit(id, language, sample, resident)
     if #lines > 0 and not seen then
         found[#found + 1] = "nothing of it lies on the screen"
     end
-    local missing = checks[id] and checks[id](language)
+    -- What the checks expect to read is the sample's, which the server's text replaces.
+    local missing = not every_text and checks[id] and checks[id](language)
     if missing then
         found[#found + 1] = missing
     end
@@ -423,6 +452,10 @@ end
 
 local faults = {}
 
+if every_text then
+    server.send_every_text_as(every_text.text)
+end
+
 -- The language is the device's at the first start, so each has a player of its own.
 for _, language in ipairs {"English", "ChineseSimplified"} do
     local options = {language = language, later = tour.later}
@@ -448,5 +481,6 @@ for _, language in ipairs {"English", "ChineseSimplified"} do
     for _, fault in ipairs(look_at_every_window(language)) do
         faults[#faults + 1] = fault
     end
+    print(("%s: the client holds %d MiB"):format(language, math.floor(census().residentKiB / 1024)))
 end
 expect(#faults == 0, "every window to look right:\n" .. table.concat(faults, "\n"))

@@ -4,6 +4,8 @@ import dataclasses
 import re
 
 NUMBERS = {"bool": "bool", **{name: f"{name}_t" for name in ("int8", "uint8", "int16", "uint16", "int32", "int64")}}
+# `text` is a string that a player reads: a name, a title, a line. Both travel alike.
+STRINGS = ("string", "text")
 HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+(?:\.\w+)? ?)+)")
 MEMBER = re.compile(r"\s+(\w+) +(-?\w+)(\[\])?")
 RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)(?: +(=)?\"([^\"]+)\")?|\s+(otherwise) +(\d+)")
@@ -23,7 +25,11 @@ class Member:
 
     @property
     def is_record(self):
-        return self.type not in NUMBERS and self.type != "string"
+        return self.type not in NUMBERS and self.type not in STRINGS
+
+    @property
+    def is_text(self):
+        return self.type == "text"
 
 
 @dataclasses.dataclass

@@ -133,9 +133,24 @@ def client_class(entry):
     return block(entry, f"struct {entry.name} final : {'BaseMessage' if is_message else 'SerializeAble'}", lines)
 
 
+def text_visits(entry):
+    """The visitor that reaches every text that a player reads, in the fields and in the records within them."""
+    visits = ""
+    for member in entry.members:
+        if member.is_text:
+            visits += f" for (auto& each : self.{member.name}) {{ visit(each); }}" if member.is_list else f" visit(self.{member.name});"
+        elif member.is_record:
+            reach = f"Wire::{member.type}::VisitTexts"
+            visits += (f" for (auto& each : self.{member.name}) {{ {reach}(each, visit); }}" if member.is_list
+                       else f" {reach}(self.{member.name}, visit);")
+    parameters = "auto& self, auto&& visit" if visits else "auto&, auto&&"
+    return [f"static void VisitTexts({parameters}) {{{visits} }}"]
+
+
 def server_struct(entry):
     lines = [f"static constexpr uint16_t kId = {entry.id};"] if entry.kind == "message" else []
     lines += fields(entry, "", "Wire::{}", "std::vector<{}>")
+    lines += text_visits(entry)
     return block(entry, f"struct {entry.name}", lines)
 
 

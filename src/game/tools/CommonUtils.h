@@ -140,7 +140,14 @@ constexpr int32_t kShownAsPercentage = 1;
 
 std::string GetQualityName(int32_t qual);
 std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual);
+/// The name as sent (see SentText); for a name that is empty or only white space, the player's number, or "unknown".
 std::string GetPlayerName(std::string_view name, int32_t code);
+/// A text that a server or a player sent, to be put into a label or into a text with tags: it shows as sent, its tags
+/// as written (`RichText::Escape`). One longer than any line of a box is cut there with an ellipsis, so that a label
+/// shapes no more of it than it may show; the label cuts it again where its box ends.
+std::string SentText(std::string_view text);
+/// The same for a text shown whole, however long, in a box that scrolls: the body of a mail or of a notice.
+std::string SentBody(std::string_view text);
 std::string GetPropName(int32_t propId);
 /// "Attack+5", of a property id and a value, or of those and a percentage.
 std::string GetPropertyString(TArrayView<int32_t> prop);

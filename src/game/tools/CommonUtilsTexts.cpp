@@ -7,6 +7,7 @@
 #include "game/tables/Head.h"
 #include "game/tables/Language.h"
 #include "game/tables/WorldZone.h"
+#include "game/tables/system/Names.h"
 #include "game/tools/ColorUtil.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
@@ -112,11 +113,7 @@ std::string GetOfflineTime(int32_t timeSec)
 
 int32_t GetStringLength(std::string_view str)
 {
-    int32_t width = 0;
-    for (const char16_t unit : Text::ToUtf16(str)) {
-        width += unit >= u'\u4E00' && unit <= u'\u9FFF' ? 2 : 1;
-    }
-    return width;
+    return DBConfig::Names::Length(str);
 }
 
 std::string GetQualityName(int32_t qual)
@@ -130,10 +127,27 @@ std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual)
     return StringUtils::FormatFastList(format.empty() ? "{0}" : format, {txt});
 }
 
+std::string SentText(std::string_view text)
+{
+    // More characters than a line of the widest box holds at the smallest size.
+    constexpr size_t kLongestShown = 200;
+    size_t end = 0;
+    for (size_t characters = 0; end < text.size() && characters < kLongestShown; ++characters) {
+        Text::DecodeNext(text, end);
+    }
+    return end < text.size() ? Engine::RichText::Escape(text.substr(0, end)) + "\u2026"
+                             : Engine::RichText::Escape(text);
+}
+
+std::string SentBody(std::string_view text)
+{
+    return Engine::RichText::Escape(text);
+}
+
 std::string GetPlayerName(std::string_view name, int32_t code)
 {
-    if (!name.empty()) {
-        return Engine::RichText::Escape(name);
+    if (!Text::IsBlank(name)) {
+        return SentText(name);
     }
     return code != 0 ? Language::GetStringFormat(kTextNumberedPlayer, code) : Language::GetString(kTextUnknownPlayer);
 }

@@ -5,6 +5,10 @@
 /// The texts that several windows, widgets, managers and the login show alike, by their ids in the text bank.
 namespace TansyGame::UITexts {
 
+/// "A name takes {0} to {1} letters; ...": a tip of a name that is empty, too short or too long, with the bounds.
+constexpr int32_t kNameLength = 1010165;
+/// A tip of a name that holds a character that no name may hold.
+constexpr int32_t kNameBadCharacter = 1010641;
 /// "Not enough materials": a tip of a cost that the player cannot pay.
 constexpr int32_t kNotEnoughMaterials = 1010090;
 /// "Left: {0}", with the times that remain.

@@ -16,7 +16,10 @@ protected:
     MailWindows() { NetMail::Create(); }
     ~MailWindows() override { NetMail::Destroy(); }
 
-    static std::string NameAt(int32_t n) { return TextOf("MailWindow/MailList/#" + std::to_string(n) + "/MailName"); }
+    static std::string NameAt(int32_t n)
+    {
+        return TextOf("MailWindow/MailList/#" + std::to_string(n) + "/MailName");
+    }
 };
 
 TEST_F(MailWindows, ListOpenMailsNewestFirstBeforeSettledOnesAndCollectThemAll)
@@ -84,13 +87,18 @@ TEST_F(MailWindows, ReadTitlesAndBodiesByTheirRules)
     const struct {
         std::string_view title;
         std::string_view shown;
-    } titles[] = {{"@3700210", "Welcome to Brightmoor"}, {"@12a", ""}, {"@", ""}, {"Plain", "Plain"}};
+    } titles[] = {{"@3700210", "Welcome to Brightmoor"},
+                  {"@12a", ""},
+                  {"@", ""},
+                  {"Plain", "Plain"},
+                  // The server's own tags show as it wrote them.
+                  {"<size=400>Big", "<lt>size=400>Big"}};
     for (const auto& c : titles) {
         EXPECT_EQ(MailItem::TitleOf(c.title), c.shown) << c.title;
     }
     Msg::MailInfo mail;
-    mail.m_mailContentParm.Add("Written out");
-    EXPECT_EQ(MailDetailWindow::BodyOf(mail), "Written out") << "without a text the argument is the body";
+    mail.m_mailContentParm.Add("Written <b>out</b>");
+    EXPECT_EQ(MailDetailWindow::BodyOf(mail), "Written <lt>b>out<lt>/b>") << "without a text the argument is the body";
     mail.m_mailContentParm.Clear();
     EXPECT_EQ(MailDetailWindow::BodyOf(mail), "") << "and without either there is none";
     mail.m_mailContent = 3700210;

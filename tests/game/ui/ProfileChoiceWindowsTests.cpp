@@ -85,8 +85,18 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
          "A name takes 2 to 16 letters; a Chinese character counts as two.",
          ""},
         {"forbidden", "TheAdmin", 0, std::nullopt, {}, {}, "That has a forbidden word in it.", ""},
+        {"only spaces",
+         "   ",
+         0,
+         std::nullopt,
+         {},
+         {},
+         "A name takes 2 to 16 letters; a Chinese character counts as two.",
+         ""},
+        {"a mark that turns the line", "Wr\u202Een", 0, std::nullopt, {}, {}, "A name cannot hold that character.", ""},
+        // Asked for without the spaces around it.
         {"the first, free inside the cool-down",
-         "龙骑士Wren",
+         "  龙骑士Wren ",
          0,
          5,
          {"龙骑士Wren"},
@@ -134,7 +144,7 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
         Type(c.name);
         EXPECT_EQ(Sent(), c.sent);
         if (c.answer) {
-            Receive(Wire::G2U_SetNameResult{.name = std::string(c.name), .result = *c.answer});
+            Receive(Wire::G2U_SetNameResult{.name = c.sent.at(0), .result = *c.answer});
             Settle();
         }
         const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());

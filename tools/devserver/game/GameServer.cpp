@@ -70,6 +70,11 @@ void GameServer::Push(const std::vector<Packet>& packets)
     ForEachSession([&](Session& session) { session.Send(packets); });
 }
 
+void GameServer::SendEveryTextAs(std::optional<std::string> text)
+{
+    m_listener.Run([&] { m_realm.SendEveryTextAs(std::move(text)); });
+}
+
 void GameServer::Transact(const std::function<void(Realm&)>& work)
 {
     m_listener.Run([&] { Deliver(m_realm.Transact([&] { work(m_realm); })); });

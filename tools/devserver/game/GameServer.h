@@ -71,6 +71,9 @@ public:
     void RefreshKeys();
     void Push(const std::vector<Packet>& packets);
 
+    /// See `Realm::SendEveryTextAs`.
+    void SendEveryTextAs(std::optional<std::string> text);
+
     /// Runs `work` as a request would run, and sends what it sends.
     void Transact(const std::function<void(Realm&)>& work);
 

@@ -122,6 +122,7 @@ Verbs Servers::MakeVerbs()
         {"stop_game", Action([this](const Value&) { m_game.reset(); })},
         {"game_fault", Action([this](const Value& description) { AddGameFault(description); })},
         {"mend_game", Action([this](const Value&) { game().ClearFaults(); })},
+        {"send_every_text_as", Action([this](const Value& text) { SendEveryTextAs(text); })},
         {"cut", Action([this](const Value&) { game().Cut(); })},
         {"kick", Action([this](const Value& reason) { game().Kick(static_cast<int8_t>(reason.IntegerOr(-1))); })},
         {"refresh_key", Action([this](const Value&) { game().RefreshKeys(); })},
@@ -244,6 +245,13 @@ void Servers::StartGame()
     m_game.emplace(m_gameOptions);
     m_gameOptions.tcpPort = m_game->tcpPort();
     m_gameOptions.webSocketPort = m_game->webSocketPort();
+    m_game->SendEveryTextAs(m_everyText);
+}
+
+void Servers::SendEveryTextAs(const Value& text)
+{
+    m_everyText = text.isNull() ? std::nullopt : std::optional(text.AsString());
+    game().SendEveryTextAs(m_everyText);
 }
 
 void Servers::AddGameFault(const Value& description)

@@ -43,6 +43,7 @@ private:
     DevServer::GameServer& game();
     void StartGame();
     void AddGameFault(const Engine::Value& description);
+    void SendEveryTextAs(const Engine::Value& text);
     Engine::Value TakeGameRequests();
     Engine::Value ReadNewestAccount();
     Engine::Value ReadSave(const Engine::Value& name);
@@ -59,6 +60,9 @@ private:
     DevServer::LogUploads m_logUploads;
     std::atomic<int64_t> m_unixMilliseconds = 0;
     DevServer::GameServerOptions m_gameOptions;
+    /// What the game server sends every text that a player reads as, for as long as the journey lasts; none: each as it
+    /// is.
+    std::optional<std::string> m_everyText;
     std::optional<DevServer::GameServer> m_game;
 
     std::filesystem::path m_patchFolder;

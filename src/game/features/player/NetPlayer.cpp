@@ -311,6 +311,7 @@ void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
     }
     case Msg::RenameRefusal::kNameTaken:
     case Msg::RenameRefusal::kTooSoonOrTooPoor:
+    case Msg::RenameRefusal::kBadCharacter:
         CommonUtils::ShowTips(Msg::RenameRefusal::TipOf(msg.m_result), false);
         break;
     default:

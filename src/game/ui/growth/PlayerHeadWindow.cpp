@@ -1,5 +1,4 @@
 #include "game/ui/growth/PlayerHeadWindow.h"
-#include "engine/ui/text/RichText.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -135,7 +134,8 @@ void PlayerHeadWindow::OnBeforeOpen()
 {
     UIWindow::OnBeforeOpen();
     GetHeadData();
-    m_PlayerName->SetText(Engine::RichText::Escape(NetPlayer::sharedInstance().playerData().name()));
+    m_PlayerName->SetText(CommonUtils::GetPlayerName(NetPlayer::sharedInstance().playerData().name(),
+                                                     NetPlayer::sharedInstance().playerData().code));
     m_ToggleHead->SetOnSilently(true);
     m_ToggleHeadFrame->SetOnSilently(false);
     SetListData(m_HeadCfgs, m_SelectHeadCfg);
@@ -249,7 +249,8 @@ void PlayerHeadWindow::SetAllProperty()
 void PlayerHeadWindow::UpdatePlayerInfo()
 {
     m_BtnUse->sceneObject()->SetActive(false);
-    m_PlayerName->SetText(Engine::RichText::Escape(NetPlayer::sharedInstance().playerData().name()));
+    m_PlayerName->SetText(CommonUtils::GetPlayerName(NetPlayer::sharedInstance().playerData().name(),
+                                                     NetPlayer::sharedInstance().playerData().code));
     ShowShownList();
 }
 

@@ -1,5 +1,4 @@
 #include "game/ui/guild/GuildCreateWindows.h"
-#include "engine/ui/text/RichText.h"
 #include "game/features/player/CommonUtilsItems.h"
 
 #include "engine/core/Random.h"
@@ -13,6 +12,7 @@
 #include "game/tables/GuildIcon.h"
 #include "game/tables/GuildLabel.h"
 #include "game/tables/system/Global.h"
+#include "game/tables/system/Names.h"
 #include "game/tools/UITexts.h"
 #include "game/tools/WordFilter.h"
 #include "game/ui/UI.h"
@@ -27,7 +27,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTipNoName = 1000563;
-constexpr int32_t kTipNameLength = 1010165;
 constexpr int32_t kTipForbiddenWord = 1010166;
 constexpr int32_t kTipTooManyLabels = 1000562;
 
@@ -212,17 +211,24 @@ void GuildCreateWindow::ShowGuilds(const List<Shared<Msg::GuildBaseInfo>>& list)
 
 void GuildCreateWindow::Create()
 {
-    const std::string name = m_InputCreateGuildName->text();
-    if (name.empty()) {
+    using DBConfig::Names;
+    const Names::Checked checked = Names::Check(m_InputCreateGuildName->text(), Names::kGuildBounds);
+    switch (checked.fault) {
+    case Names::Fault::Empty:
         CommonUtils::ShowTips(kTipNoName);
         return;
-    }
-    const auto bounds = DBConfig::Global::GetIntArrayValue("Guild_nameLength");
-    const int32_t length = CommonUtils::GetStringLength(name);
-    if (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1])) {
-        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTipNameLength, bounds[0], bounds[1]));
+    case Names::Fault::BadCharacter:
+        CommonUtils::ShowTips(UITexts::kNameBadCharacter);
+        return;
+    case Names::Fault::BadLength: {
+        const auto bounds = DBConfig::Global::GetIntArrayValue(Names::kGuildBounds);
+        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(UITexts::kNameLength, bounds[0], bounds[1]));
         return;
     }
+    case Names::Fault::None:
+        break;
+    }
+    const std::string& name = checked.name;
     if (WordFilter::ContainsMaskedWords(name)) {
         CommonUtils::ShowTips(kTipForbiddenWord);
         m_InputCreateGuildName->SetText(WordFilter::MaskWords(name));
@@ -271,7 +277,7 @@ void GuildEditorWindow::OnBeforeOpen()
     m_IsPublic = !settings || settings->m_type != 0;
     SetGuildType();
     OnSelectGuildLabels(settings ? settings->m_label : 0);
-    m_GuildName->SetText(base ? Engine::RichText::Escape(base->m_name) : std::string());
+    m_GuildName->SetText(base ? CommonUtils::SentText(base->m_name) : std::string());
 }
 
 void GuildEditorWindow::Save()

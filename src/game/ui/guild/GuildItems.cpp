@@ -1,5 +1,4 @@
 #include "game/ui/guild/GuildItems.h"
-#include "engine/ui/text/RichText.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -76,7 +75,7 @@ void GuildBaseInfoItem::SetData(const Shared<Msg::GuildBaseInfo>& info, bool isJ
     }
     m_MemberNum->SetText(StringUtils::Format("{0}/{1}", int32_t{info->m_num}, MemberCap(info->m_level)));
     m_GuildId->SetText(DBConfig::Language::GetStringFormat(kTextGuildNumber, info->m_code));
-    m_GuildName->SetText(Engine::RichText::Escape(info->m_name));
+    m_GuildName->SetText(CommonUtils::SentText(info->m_name));
     if (m_Level) {
         m_Level->SetText(StringUtils::Format("Lv.{0}", int32_t{info->m_level}));
     }
@@ -109,6 +108,7 @@ void GuildChatItem::SetChatData(const Msg::GuildChat& chat)
     if (chat.m_chatCfgId != 0) {
         SetGuildChat(chat);
     } else {
+        // A line of the guild's own, such as a member's joining, which the game wrote with the member's name as sent.
         m_ChatMessage->SetText(chat.m_name);
     }
 }
@@ -153,7 +153,7 @@ ENGINE_REGISTER(GuildGetPowerItem)
 
 void GuildGetPowerItem::SetData(const Msg::GuildPowerApply& data)
 {
-    std::string name = Engine::RichText::Escape(data.m_name);
+    std::string name = CommonUtils::GetPlayerName(data.m_name, 0);
     if (const size_t at = name.find('@'); at != std::string::npos) {
         int32_t code = 0;
         const std::string_view digits = std::string_view(name).substr(at + 1);

@@ -1,5 +1,4 @@
 #include "game/ui/guild/GuildMainWindow.h"
-#include "engine/ui/text/RichText.h"
 
 #include "engine/animation/Sequencer.h"
 #include "engine/scene/SceneObject.h"
@@ -242,7 +241,7 @@ std::string GuildGetPowerWindow::GiverText(std::string_view giver)
     const std::string name = giver.find('@') != std::string_view::npos
                                  ? DBConfig::Language::GetStringFormat(
                                        kTextNameless, std::string(giver.substr(std::min<size_t>(1, giver.size()))))
-                                 : Engine::RichText::Escape(giver);
+                                 : CommonUtils::GetPlayerName(giver, 0);
     return DBConfig::Language::GetStringFormat(kTextGaveEnergy, name);
 }
 

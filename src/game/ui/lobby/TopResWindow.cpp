@@ -1,5 +1,4 @@
 #include "game/ui/lobby/TopResWindow.h"
-#include "engine/ui/text/RichText.h"
 
 #include "game/features/lobby/NetGM.h"
 #include "game/features/player/NetHead.h"
@@ -294,7 +293,7 @@ void TopResWindow::RefreshPlayerInfo()
     m_ExpTween.Kill();
     m_ExpTween = Tween::Between(this, m_ExpFill->fillAmount(), target, kExpSeconds,
                                 [this](float amount) { m_ExpFill->SetFillAmount(amount); });
-    m_PlayerName->SetText(Engine::RichText::Escape(player.name()));
+    m_PlayerName->SetText(CommonUtils::GetPlayerName(player.name(), player.code));
     // Without a portrait row at all, the template's pictures stay.
     const int32_t head = NetHead::valid() ? NetHead::sharedInstance().head() : 0;
     const int32_t frame = NetHead::valid() ? NetHead::sharedInstance().headFrame() : 0;

@@ -106,12 +106,16 @@ std::string MailDetailWindow::BodyOf(const Msg::MailInfo& mail)
     const auto& args = mail.m_mailContentParm;
     if (mail.m_mailContent == 0) {
         // A mail without a text carries its body as its one argument; one without either says nothing.
-        return args.Count() > 0 ? args[0] : std::string();
+        return args.Count() > 0 ? CommonUtils::SentBody(args[0]) : std::string();
     }
-    if (args.Count() == 0) {
+    std::vector<std::string> shown;
+    for (const std::string& arg : args) {
+        shown.push_back(CommonUtils::SentBody(arg));
+    }
+    if (shown.empty()) {
         return DBConfig::Language::GetString(mail.m_mailContent);
     }
-    return DBConfig::Language::GetStringFormat(mail.m_mailContent, std::vector<std::string>(args.begin(), args.end()));
+    return DBConfig::Language::GetStringFormat(mail.m_mailContent, shown);
 }
 
 void MailDetailWindow::OnBeforeOpen()

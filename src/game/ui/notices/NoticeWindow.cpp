@@ -46,7 +46,7 @@ void NoticeInfoItem::SetNoticeInfo(Shared<Msg::Notice> info, int32_t index)
 {
     m_NoticeData = std::move(info);
     m_Index = index;
-    m_NoticeName->SetText(m_NoticeData ? m_NoticeData->m_title : std::string());
+    m_NoticeName->SetText(m_NoticeData ? CommonUtils::SentText(m_NoticeData->m_title) : std::string());
     const bool isUnfolded = NetNotice::sharedInstance().GetNoticeStatus(index);
     m_NoticeTag->SetLocalScale(isUnfolded ? kUnfolded : kFolded);
     m_NoticeContent->SetText(GetContent(isUnfolded));
@@ -63,9 +63,9 @@ std::string NoticeInfoItem::GetContent(bool isShowDetail) const
     }
     const std::string& content = m_NoticeData->m_content;
     if (isShowDetail) {
-        return content;
+        return CommonUtils::SentBody(content);
     }
-    return std::string(Text::Substring16(content, 0, kFoldedLength)) + "...";
+    return CommonUtils::SentBody(Text::Substring16(content, 0, kFoldedLength)) + "...";
 }
 
 void NoticeInfoItem::Flip()

@@ -8,6 +8,8 @@
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Global.h"
+#include "game/tables/system/Names.h"
+#include "game/tools/UITexts.h"
 #include "game/tools/WordFilter.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
@@ -22,7 +24,6 @@ constexpr int32_t kTextFirstNameFree = 1000309;
 constexpr int32_t kTextMayRename = 1000310;
 constexpr int32_t kTextRenameLater = 1000311;
 constexpr int32_t kTextRenameCost = 1000312;
-constexpr int32_t kTextNameLength = 1010165;
 constexpr int32_t kTextForbiddenWord = 1010166;
 
 /// A player who has never renamed carries the name that the server gave, and the first choice of one is free.
@@ -83,7 +84,7 @@ void RenameWindow::Refresh()
         m_Cost->sceneObject()->SetActive(false);
         UIExtension::OnClickSet(m_BtnOk, [this] {
             if (IsNameFit()) {
-                NetPlayer::sharedInstance().ReqSetName(m_InputName->text());
+                NetPlayer::sharedInstance().ReqSetName(TypedName());
             }
         });
         return;
@@ -147,22 +148,32 @@ void RenameWindow::PaidRename()
     // Diamonds have no way to be had that the game could show, so the player is told what the name costs.
     if (CommonUtils::CheckResEnough(CommonUtils::kItemDiamonds, Cost(), true,
                                     DBConfig::Language::GetStringFormat(kTextRenameCost, Cost()))) {
-        NetPlayer::sharedInstance().ReqSetName(m_InputName->text());
+        NetPlayer::sharedInstance().ReqSetName(TypedName());
     }
+}
+
+std::string RenameWindow::TypedName() const
+{
+    return std::string(DBConfig::Names::Trim(m_InputName->text()));
 }
 
 bool RenameWindow::IsNameFit()
 {
-    const std::string name = m_InputName->text();
-    const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
-    const int32_t length = CommonUtils::GetStringLength(name);
-    // An empty name is as short as a name can be, and is told so.
-    if (name.empty() || (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1]))) {
+    using DBConfig::Names;
+    const Names::Checked checked = Names::Check(m_InputName->text(), Names::kPlayerBounds);
+    if (checked.fault == Names::Fault::BadCharacter) {
+        CommonUtils::ShowTips(UITexts::kNameBadCharacter);
+        return false;
+    }
+    // An empty name, or one of only spaces, is as short as a name can be, and is told so.
+    if (checked.fault != Names::Fault::None) {
+        const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue(Names::kPlayerBounds);
         if (bounds.Length() >= 2) {
-            CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTextNameLength, bounds[0], bounds[1]));
+            CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(UITexts::kNameLength, bounds[0], bounds[1]));
         }
         return false;
     }
+    const std::string& name = checked.name;
     if (WordFilter::ContainsMaskedWords(name)) {
         CommonUtils::ShowTips(kTextForbiddenWord);
         m_InputName->SetText(WordFilter::MaskWords(name));

@@ -43,6 +43,8 @@ private:
     void PaidRename();
     /// Whether the typed name may be asked for; where not, the player is told why.
     bool IsNameFit();
+    /// The typed name without the white space around it, as it is asked for.
+    std::string TypedName() const;
 
     Ref<UIText> m_TxtDesc;
     Ref<Engine::InputField> m_InputName;

@@ -79,7 +79,7 @@ void MailItem::OnCreate()
 std::string MailItem::TitleOf(std::string_view title)
 {
     if (!title.starts_with('@')) {
-        return std::string(title);
+        return CommonUtils::SentText(title);
     }
     int32_t textId = 0;
     const std::string_view digits = title.substr(1);

@@ -4,6 +4,7 @@
 #include "devserver/wire/LoginWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "game/tables/system/Global.h"
+#include "game/tables/system/Names.h"
 
 #include <map>
 #include <set>
@@ -44,23 +45,6 @@ const std::vector<GiftCode>& GiftCodes()
     return codes;
 }
 
-/// As the client counts it: each UTF-16 unit once, and a unified ideograph twice.
-int32_t WeightedLength(std::string_view name)
-{
-    int32_t length = 0;
-    for (size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        uint32_t point = bytes == 1 ? lead : lead & (0x3F >> (bytes - 1));
-        for (size_t k = 1; k < bytes && i + k < name.size(); ++k) {
-            point = (point << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
-        }
-        length += point >= 0x4E00 && point <= 0x9FFF ? 2 : bytes == 4 ? 2 : 1;
-        i += bytes;
-    }
-    return length;
-}
-
 /// Who carries each chosen name. It belongs to the world.
 struct NameBook {
     std::map<std::string, int64_t> owners;
@@ -75,11 +59,17 @@ bool IsTaken(Player& player, const std::string& name)
 }
 
 /// The first name is free and may be chosen at once; every later one costs diamonds and waits for the cool-down.
-int8_t Rename(Player& player, const std::string& name)
+int8_t Rename(Player& player, const DBConfig::Names::Checked& checked)
 {
-    const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
-    const int32_t length = WeightedLength(name);
-    if (name.empty() || (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1]))) {
+    using DBConfig::Names;
+    const std::string& name = checked.name;
+    switch (checked.fault) {
+    case Names::Fault::None:
+        break;
+    case Names::Fault::BadCharacter:
+        return Wire::RenameRefusal::kBadCharacter;
+    case Names::Fault::Empty:
+    case Names::Fault::BadLength:
         return Wire::RenameRefusal::kBadLength;
     }
     if (IsTaken(player, name)) {
@@ -103,8 +93,10 @@ int8_t Rename(Player& player, const std::string& name)
 
 void SetName(Player& player, const Wire::U2G_SetName& request)
 {
-    const int8_t result = Rename(player, request.name);
-    player.Send(Wire::G2U_SetNameResult{.name = request.name, .result = result});
+    // The name is kept as the game shows it, without the white space around it.
+    const DBConfig::Names::Checked checked = DBConfig::Names::Check(request.name, DBConfig::Names::kPlayerBounds);
+    const int8_t result = Rename(player, checked);
+    player.Send(Wire::G2U_SetNameResult{.name = checked.name, .result = result});
     if (result == 0) {
         SendRecord(player);
     }

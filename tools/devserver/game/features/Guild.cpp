@@ -13,6 +13,7 @@
 #include "game/tables/GuildTaskTotal.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
+#include "game/tables/system/Names.h"
 
 #include <algorithm>
 #include <set>
@@ -291,21 +292,6 @@ void AddChat(GuildRecord& guild, Wire::GuildChat line)
     }
 }
 
-/// Letters as names count them: a character beyond ASCII counts twice.
-int32_t NameLength(std::string_view name)
-{
-    int32_t length = 0;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            ++length;
-        } else if ((byte & 0xC0) != 0x80) {
-            length += 2;
-        }
-    }
-    return length;
-}
-
 bool SameLetter(char x, char y)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -380,13 +366,13 @@ int8_t Found(Player& player, const Wire::U2G_GuildCreate& request)
     if (MyGuild(player) != nullptr) {
         return Wire::GuildCreateRefusal::kInAGuild;
     }
-    const auto bounds = DBConfig::Global::GetIntArrayValue("Guild_nameLength");
-    const int32_t length = NameLength(request.name);
-    if (bounds.Length() < 2 || length < bounds[0] || length > bounds[1] || !ValidSettings(request.setInfo)) {
+    // The name is kept as the game shows it, without the white space around it.
+    const DBConfig::Names::Checked name = DBConfig::Names::Check(request.name, DBConfig::Names::kGuildBounds);
+    if (name.fault != DBConfig::Names::Fault::None || !ValidSettings(request.setInfo)) {
         return Wire::GuildCreateRefusal::kBadName;
     }
     Guilds& guilds = World(player);
-    if (std::ranges::any_of(guilds.all, [&](const GuildRecord& guild) { return SameName(guild.name, request.name); })) {
+    if (std::ranges::any_of(guilds.all, [&](const GuildRecord& guild) { return SameName(guild.name, name.name); })) {
         return Wire::GuildCreateRefusal::kNameTaken;
     }
     const auto cost = DBConfig::Global::GetIntArrayValue("Guild_create");
@@ -394,7 +380,7 @@ int8_t Found(Player& player, const Wire::U2G_GuildCreate& request)
         return Wire::GuildCreateRefusal::kCannotPay;
     }
     GuildRecord guild{.code = ++guilds.lastCode,
-                      .name = request.name,
+                      .name = name.name,
                       .icon = DBConfig::GuildIcon::Get(request.icon) ? request.icon : 1,
                       .setInfo = request.setInfo};
     guild.members.push_back(MemberOf(player, kChairman));

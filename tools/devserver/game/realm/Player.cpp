@@ -74,6 +74,11 @@ std::vector<int64_t> Player::AllUserIds() const
     return m_realm.store().AllAccounts();
 }
 
+const std::string* Player::everyText() const
+{
+    return m_realm.m_everyText ? &*m_realm.m_everyText : nullptr;
+}
+
 Value Player::Load(std::string_view name) const
 {
     return m_realm.store().Load(m_userId, name);

@@ -38,6 +38,12 @@ public:
     template <class Message>
     void Send(const Message& message)
     {
+        if (const std::string* text = everyText()) {
+            Message told = message;
+            Message::VisitTexts(told, [text](std::string& each) { each = *text; });
+            Post(Packet::Of(told));
+            return;
+        }
         Post(Packet::Of(message));
     }
 
@@ -75,6 +81,8 @@ private:
         Engine::Value (*write)(const std::any&) = nullptr;
     };
 
+    /// What every text that a player reads is sent as, or null for each as it is.
+    const std::string* everyText() const;
     Engine::Value Load(std::string_view name) const;
     void SaveChanges() const;
     void Post(Packet packet) const;

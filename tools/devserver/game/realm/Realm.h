@@ -4,6 +4,9 @@
 #include "devserver/game/realm/Store.h"
 #include "engine/core/Clock.h"
 
+#include <optional>
+#include <string>
+
 namespace DevServer {
 
 struct RealmOptions {
@@ -45,6 +48,10 @@ public:
     /// What changes with time alone.
     void Tick(int64_t userId);
 
+    /// From now on every text that a player reads, in whatever is sent, is sent as `text` (see `VisitTexts`), so that a
+    /// test can show that the game shows any text as sent and within its box; none sends them as they are.
+    void SendEveryTextAs(std::optional<std::string> text) { m_everyText = std::move(text); }
+
 private:
     friend class Player;
 
@@ -54,6 +61,7 @@ private:
     Engine::Random m_random;
     std::map<int64_t, Player> m_players;
     std::vector<Letter> m_outbox;
+    std::optional<std::string> m_everyText;
 };
 
 } // namespace DevServer

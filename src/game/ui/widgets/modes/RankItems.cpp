@@ -1,6 +1,6 @@
 #include "game/ui/widgets/modes/RankItems.h"
-#include "engine/ui/text/RichText.h"
 
+#include "engine/core/Text.h"
 #include "engine/core/types/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -86,7 +86,8 @@ void RankItemBase::ShowScore(int64_t score)
 
 void RankItemBase::ShowName(std::string_view name, int32_t code)
 {
-    m_PlayerName->SetText(name.empty() ? DBConfig::Language::GetStringFormat(kTextUnnamed, code) : std::string(name));
+    m_PlayerName->SetText(Text::IsBlank(name) ? DBConfig::Language::GetStringFormat(kTextUnnamed, code)
+                                              : CommonUtils::SentText(name));
 }
 
 void RankItemBase::ShowHead(int32_t head, int32_t headBox)
@@ -147,7 +148,7 @@ void BossRushGuildRankItem::SetRankData(const Msg::BossRushGuildRank& rankInfo, 
 {
     ShowScore(rankInfo.m_score);
     SetRank(rank);
-    m_PlayerName->SetText(Engine::RichText::Escape(rankInfo.m_name));
+    m_PlayerName->SetText(CommonUtils::SentText(rankInfo.m_name));
     if (const Row<DBConfig::GuildIcon> emblem = DBConfig::GuildIcon::Get(rankInfo.m_icon)) {
         CommonUtils::SetSpriteByConfigPath(m_HeadIcon, emblem->Icon);
     }
