@@ -126,9 +126,10 @@ window "GuildCreateWindow" {
                     roundButton "BtnClear" {tone = "red", icon = "@Common/close", size = {72, 72}, at = "right", pos = {-14, 0}, free = true}},
                 button "BtnSearch" {tone = "blue", text = TEXT.search, size = {220, 110}},
             },
-            scrollList "Guilds" {
-                size = {960, 1040}, well = "well", margin = 8,
-                list = "GuildList", spacing = gap / 2, padding = {0, 10, 0, 10}, guildCard("Guild", "join"),
+            box "Guilds" {
+                size = {960, 1040},
+                component "Image" {sprite = "@Common/well"},
+                loopList "GuildList" {inset = 8, spacing = gap / 2, padding = {0, 10, 0, 10}, guildCard("Guild", "join")},
                 text "GuildNullTips" {text = TEXT.none, size = {600, 80}, color = color.faint},
             },
             button "BtnJoinCreate" {
@@ -316,10 +317,11 @@ window "GuildGetPowerWindow" {
     m_Total = "Total",
     dialog {
         title = TEXT.gifts, tone = "green",
-        scrollList "Givers" {
-            size = {840, 300}, well = "well", margin = 8,
-            list = "PowerList", spacing = gap / 2, padding = {0, 10, 0, 10},
-            box "Giver" {size = {800, 90}, text "Text" {inset = {20, 0, 20, 0}, alignment = "Left"}},
+        box "Givers" {
+            size = {840, 300},
+            component "Image" {sprite = "@Common/well"},
+            loopList "PowerList" {inset = 8, spacing = gap / 2, padding = {0, 10, 0, 10},
+                box "Giver" {size = {800, 90}, text "Text" {inset = {20, 0, 20, 0}, alignment = "Left"}}},
         },
         -- How much the gifts come to.
         caption "Total" {size = {840, 70}, color = theme.color.gold},
@@ -388,9 +390,10 @@ window "GuildDetailWindow" {
             text "_caption" {text = TEXT.exp, size = {200, 50}, alignment = "Left", fontSize = small},
             bar "ExpBar" {tone = "yellow", amount = 0, size = {660, 48}},
         },
-        scrollList "Members" {
-            size = {920, 760}, well = "well", margin = 8,
-            list = "MemberList", spacing = gap / 2, padding = {0, 10, 0, 10}, memberRow "Member" {},
+        box "Members" {
+            size = {920, 760},
+            component "Image" {sprite = "@Common/well"},
+            loopList "MemberList" {inset = 8, spacing = gap / 2, padding = {0, 10, 0, 10}, memberRow "Member" {}},
         },
         row "Buttons" {
             size = {900, 130}, spacing = gap * 2,

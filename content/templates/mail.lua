@@ -25,9 +25,11 @@ end)
 window "MailWindow" {
     dialog {
         title = TEXT.title, tone = "blue", width = 1000,
-        scrollList "Mails" {
-            size = {920, 1200}, well = "well", margin = 8,
-            list = "MailList", spacing = gap / 2, padding = {0, 10, 0, 10}, mailRow "Mail" {},
+        -- However many mails there are, only the rows in sight exist.
+        box "Mails" {
+            size = {920, 1200},
+            component "Image" {sprite = "@Common/well"},
+            loopList "MailList" {inset = 8, spacing = gap / 2, padding = {0, 10, 0, 10}, mailRow "Mail" {}},
             column "NullMail" {
                 size = {600, 300}, spacing = gap,
                 icon "_empty" {sprite = "@UIMain/mail_04", size = {160, 160}},

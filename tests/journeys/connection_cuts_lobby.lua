@@ -136,10 +136,10 @@ local cases = {
     },
     mail = {
         request = "U2G_ReceiveAttachment",
-        open = opens("MainWindow/RightBar/=Mail", "MailWindow/MailList/#4"),
+        open = opens("MainWindow/RightBar/=Mail", "MailWindow/MailList/Viewport/Content/#4"),
         change = {[cuts.GOLD] = 500, [cuts.GEMS] = 20},
         send = function()
-            tap "MailWindow/MailList/#3/BtnMail"
+            tap "MailWindow/MailList/Viewport/Content/#3/BtnMail"
             tap "MailDetailWindow/BtnGet"
         end,
         shown = function() return not exists "MailDetailWindow/BtnGet" or text "MailDetailWindow/BtnGet" ~= "Collect" end,
@@ -655,7 +655,7 @@ battle.returning_player {
 }
 -- A member of a guild of the development server's players.
 battle.tap_right_bar "Guild"
-tap "GuildCreateWindow/GuildList/#1/BtnLook"
+tap "GuildCreateWindow/GuildList/Viewport/Content/#1/BtnLook"
 tap "GuildOtherDetailWindow/BtnJoin"
 wait_for "GuildMainWindow/GuildCard"
 back_to_lobby "GuildMainWindow"

@@ -474,7 +474,7 @@ end
 
 local function join_guild()
     battle.tap_right_bar "Guild"
-    tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+    tap "GuildCreateWindow/GuildList/Viewport/Content/#1/BtnJoin"
     wait_for "GuildMainWindow/BtnClose"
     tap "GuildMainWindow/BtnClose"
     wait_gone "GuildMainWindow"

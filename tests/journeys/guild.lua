@@ -23,13 +23,13 @@ end
 -- The guild opens once the second stage is finished.
 battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}, Bag = {items = {{202, 500}}}}
 battle.tap_right_bar "Guild"
-wait_for "GuildCreateWindow/GuildList/#2"
-expect_text("GuildCreateWindow/GuildList/#1/GuildName", "Meadow Wardens")
-expect_text("GuildCreateWindow/GuildList/#1/MemberNum", "3/25")
+wait_for "GuildCreateWindow/GuildList/Viewport/Content/#2"
+expect_text("GuildCreateWindow/GuildList/Viewport/Content/#1/GuildName", "Meadow Wardens")
+expect_text("GuildCreateWindow/GuildList/Viewport/Content/#1/MemberNum", "3/25")
 wait(0.5)
 screenshot "join"
 
-tap "GuildCreateWindow/GuildList/#1/BtnLook"
+tap "GuildCreateWindow/GuildList/Viewport/Content/#1/BtnLook"
 wait_for "GuildOtherDetailWindow/BtnJoin"
 expect_text("GuildOtherDetailWindow/Info/GuildLv", "Level: 2")
 expect_text("GuildOtherDetailWindow/Info/GuildType", "Type: Public")
@@ -76,8 +76,8 @@ expect_text("RollUpTipsWindow/Desc", "The guild shop opens soon")
 
 -- The task window asks for the home page again, which brings Willow's answer to the request: a gift to collect.
 tap "GuildMainWindow/BtnTask"
-wait_for "GuildGetPowerWindow/PowerList/#1"
-expect_text("GuildGetPowerWindow/PowerList/#1", "Willow gave you energy")
+wait_for "GuildGetPowerWindow/PowerList/Viewport/Content/#1"
+expect_text("GuildGetPowerWindow/PowerList/Viewport/Content/#1", "Willow gave you energy")
 wait(0.5)
 screenshot "gifts"
 local collected = energy()
@@ -107,13 +107,13 @@ wait_gone "GuildTaskWindow"
 
 -- The details: the experience of level 2, as the home page last told it, the members, and the way out.
 tap "GuildMainWindow/GuildCard/BtnDetail"
-wait_for "GuildDetailWindow/MemberList/#4"
+wait_for "GuildDetailWindow/MemberList/Viewport/Content/#4"
 expect_text("GuildDetailWindow/ExpBarText", "50/200")
 expect(not exists "GuildDetailWindow/BtnEditor", "a member does not edit")
 wait(0.5)
 screenshot "details"
 -- A member's own portrait offers the way out; a tap beside it puts it away.
-tap "GuildDetailWindow/MemberList/#4/BtnHead"
+tap "GuildDetailWindow/MemberList/Viewport/Content/#4/BtnHead"
 wait_for "GuildMemberOperateWindow/BtnQuit"
 expect_text("GuildMemberOperateWindow/BtnQuit", "Leave the guild")
 expect(not exists "GuildMemberOperateWindow/BtnKickOut", "a member expels nobody")
@@ -198,7 +198,7 @@ expect_text("GuildMainWindow/GuildCard/GuildName", "Bright Oaks")
 wait(1)
 screenshot "home_zh"
 tap "GuildMainWindow/GuildCard/BtnDetail"
-wait_for "GuildDetailWindow/MemberList/#1"
+wait_for "GuildDetailWindow/MemberList/Viewport/Content/#1"
 expect_text("GuildDetailWindow/Info/GuildLv", "等级：1")
 expect_text("GuildDetailWindow/Info/GuildType", "类型：私密")
 wait(0.5)
@@ -224,7 +224,7 @@ wait_gone "GuildTaskWindow"
 tap "GuildMainWindow/GuildCard/BtnDetail"
 tap "GuildDetailWindow/BtnLeave"
 tap "ConfirmWindow/BtnYes"
-wait_for "GuildCreateWindow/GuildList/#2"
+wait_for "GuildCreateWindow/GuildList/Viewport/Content/#2"
 expect(exists "GuildCreateWindow/BtnJoinCreate/=创建公会", "the way to found a guild, in Chinese")
 wait(0.5)
 screenshot "join_zh"

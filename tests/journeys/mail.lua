@@ -5,15 +5,15 @@ local battle = require "battle"
 
 battle.returning_player()
 battle.tap_right_bar "Mail"
-wait_for "MailWindow/MailList/#4"
+wait_for "MailWindow/MailList/Viewport/Content/#4"
 wait(0.5)
-expect_text("MailWindow/MailList/#1/MailName", "Energy for the first days")
-expect_text("MailWindow/MailList/#2/MailName", "Brightmoor team")
+expect_text("MailWindow/MailList/Viewport/Content/#1/MailName", "Energy for the first days")
+expect_text("MailWindow/MailList/Viewport/Content/#2/MailName", "Brightmoor team")
 expect(exists "MailWindow/BtnGetAllMail", "there is something to collect")
 screenshot "mailbox"
 
 -- The gift's mail, read and collected.
-tap "MailWindow/MailList/#3/BtnMail"
+tap "MailWindow/MailList/Viewport/Content/#3/BtnMail"
 wait_for "MailDetailWindow/BtnGet"
 expect_text("MailDetailWindow/MailName", "A gift for the road")
 expect_text("MailDetailWindow/BtnGet", "Collect")
@@ -29,7 +29,7 @@ tap "MailDetailWindow/BtnClose"
 wait_gone "MailDetailWindow"
 
 -- A note from the team.
-tap "MailWindow/MailList/#2/BtnMail"
+tap "MailWindow/MailList/Viewport/Content/#2/BtnMail"
 wait_for "MailDetailWindow/ContentText"
 expect_text("MailDetailWindow/MailName", "Brightmoor team")
 wait(0.5)
@@ -43,7 +43,7 @@ tap "GetItemWindow/BtnBack"
 wait_gone "GetItemWindow"
 wait_gone "MailWindow/BtnGetAllMail"
 for i = 1, 4 do
-    expect(exists("MailWindow/MailList/#" .. i .. "/Mask"), "every mail is settled")
+    expect(exists("MailWindow/MailList/Viewport/Content/#" .. i .. "/Mask"), "every mail is settled")
 end
 screenshot "settled"
 tap "MailWindow/BtnClose"
@@ -51,12 +51,12 @@ wait_gone "MailWindow"
 
 battle.to_chinese()
 battle.tap_right_bar "邮件"
-wait_for "MailWindow/MailList/#4"
+wait_for "MailWindow/MailList/Viewport/Content/#4"
 wait(0.5)
-expect_text("MailWindow/MailList/#1/MailName", "初期体力补给")
-expect_text("MailWindow/MailList/#2/MailName", "Brightmoor团队")
+expect_text("MailWindow/MailList/Viewport/Content/#1/MailName", "初期体力补给")
+expect_text("MailWindow/MailList/Viewport/Content/#2/MailName", "Brightmoor团队")
 screenshot "mailbox_zh"
-tap "MailWindow/MailList/#4/BtnMail"
+tap "MailWindow/MailList/Viewport/Content/#4/BtnMail"
 wait_for "MailDetailWindow/MailName"
 expect_text("MailDetailWindow/MailName", "欢迎来到Brightmoor")
 wait(0.5)

@@ -32,7 +32,7 @@ expect(requests:find "U2G_StageMainEnd", "the battle's end to be reported, got "
 
 -- The game quits with what a reward brought still on the screen.
 battle.tap_right_bar "Mail"
-tap "MailWindow/MailList/#3/BtnMail"
+tap "MailWindow/MailList/Viewport/Content/#3/BtnMail"
 tap "MailDetailWindow/BtnGet"
 wait_for "GetItemWindow/BtnBack"
 quit()

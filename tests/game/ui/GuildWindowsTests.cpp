@@ -145,7 +145,7 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
     EXPECT_EQ(searched[0].name, "1001");
     Receive(Wire::G2U_GuildSearch{.list = {{.code = 1001, .name = "Meadow Wardens", .level = 2, .num = 3}}});
     EXPECT_FALSE(Exists("GuildCreateWindow/GuildNullTips"));
-    EXPECT_EQ(TextOf("GuildCreateWindow/GuildList/#1/MemberNum"), "3/25");
+    EXPECT_EQ(TextOf("GuildCreateWindow/GuildList/Viewport/Content/#1/MemberNum"), "3/25");
     Tap("GuildCreateWindow/BtnClear");
     EXPECT_EQ(Node("GuildCreateWindow/InputGuildName")->GetComponent<InputField>()->text(), "");
     EXPECT_FALSE(Exists("GuildCreateWindow/BtnClear"));
@@ -290,13 +290,13 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     Settle();
     EXPECT_EQ(TextOf("GuildDetailWindow/ExpBarText"), "50/200");
     EXPECT_TRUE(Exists("GuildDetailWindow/BtnEditor")) << "the chairman may edit";
-    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/#1/OnlineState"), "Online");
-    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/#2/Stage"), "") << "no such stage";
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#1/OnlineState"), "Online");
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#2/Stage"), "") << "no such stage";
     Screenshot("guild_details");
 
-    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#1/BtnHead");
     EXPECT_FALSE(Exists("GuildMemberOperateWindow")) << "not on the chairman's own row";
-    Tap("GuildDetailWindow/MemberList/#2/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#2/BtnHead");
     EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnKickOut"), "Hand over the chair");
     EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnQuit"), "Expel");
     // Expelling asks first, naming the member, as handing over the chair does.
@@ -316,12 +316,12 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     Receive(Wire::G2U_GuildQuit{.code = 90002, .name = "Willow"});
     Settle();
     EXPECT_EQ(TextOf("GuildDetailWindow/GuildCard/MemberNum"), "1/25");
-    EXPECT_FALSE(Exists("GuildDetailWindow/MemberList/#2"));
+    EXPECT_FALSE(Exists("GuildDetailWindow/MemberList/Viewport/Content/#2"));
 
     // A list that does not hold the viewer offers nothing.
     Receive(Wire::G2U_GuildMemberList{.list = {{.userId = -2, .code = 90002, .name = "Willow"}}});
     Settle();
-    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#1/BtnHead");
     EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
     EXPECT_FALSE(Exists("GuildDetailWindow/BtnEditor"));
 }
@@ -339,15 +339,15 @@ TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwn
     // Each row's name and rank.
     const auto rows = [] {
         std::vector<std::string> shown;
-        for (int32_t i = 1; Exists("GuildDetailWindow/MemberList/#" + std::to_string(i)); ++i) {
-            const std::string row = "GuildDetailWindow/MemberList/#" + std::to_string(i);
+        for (int32_t i = 1; Exists("GuildDetailWindow/MemberList/Viewport/Content/#" + std::to_string(i)); ++i) {
+            const std::string row = "GuildDetailWindow/MemberList/Viewport/Content/#" + std::to_string(i);
             shown.push_back(TextOf(row + "/NickName") + " " + TextOf(row + "/Job"));
         }
         return shown;
     };
     EXPECT_EQ(rows(), (std::vector<std::string>{"Me Chairman", "Willow Member", "Reed Member"}));
 
-    Tap("GuildDetailWindow/MemberList/#3/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#3/BtnHead");
     Tap("GuildMemberOperateWindow/BtnKickOut");
     EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Hand the chair to this member?");
     Tap("ConfirmWindow/BtnNo");
@@ -366,9 +366,9 @@ TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwn
     EXPECT_EQ(rows(), (std::vector<std::string>{"Me Member", "Willow Member", "Reed Chairman"}));
 
     // Now a member: another's row offers nothing, their own only the way out.
-    Tap("GuildDetailWindow/MemberList/#2/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#2/BtnHead");
     EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
-    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#1/BtnHead");
     EXPECT_FALSE(Exists("GuildMemberOperateWindow/BtnKickOut"));
     EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnQuit"), "Leave the guild");
     Tap("GuildMemberOperateWindow/BtnQuit");

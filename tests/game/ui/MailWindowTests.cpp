@@ -18,7 +18,7 @@ protected:
 
     static std::string NameAt(int32_t n)
     {
-        return TextOf("MailWindow/MailList/#" + std::to_string(n) + "/MailName");
+        return TextOf("MailWindow/MailList/Viewport/Content/#" + std::to_string(n) + "/MailName");
     }
 };
 

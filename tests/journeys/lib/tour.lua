@@ -110,7 +110,7 @@ tour.samples = {
     -- The guild's home, asked for again, brings the energy that a member has given since the tour's player asked.
     GuildGetPowerWindow = function()
         call("WindowTour.Open", "GuildMainWindow", {})
-        wait_for "GuildGetPowerWindow/PowerList/#1"
+        wait_for "GuildGetPowerWindow/PowerList/Viewport/Content/#1"
     end,
     -- The sword in the hero's hand, from its details.
     EquipResetLvWindow = function()
@@ -262,7 +262,7 @@ end
 function tour.join_guild(resident)
     tour.put_away_all_but(nil, resident)
     call("WindowTour.Open", "GuildCreateWindow", {})
-    tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+    tap "GuildCreateWindow/GuildList/Viewport/Content/#1/BtnJoin"
     wait_for "GuildMainWindow/ChatLines/#3"
     tap "GuildMainWindow/BtnGetPower"
     wait_for "GuildMainWindow/CoolDown"

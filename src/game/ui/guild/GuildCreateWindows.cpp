@@ -19,6 +19,7 @@
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/guild/GuildMainWindow.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/LoopList.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 

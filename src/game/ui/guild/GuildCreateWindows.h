@@ -13,6 +13,8 @@ class InputField;
 
 namespace TansyGame {
 
+class LoopList;
+
 namespace Msg {
 struct GuildBaseInfo;
 struct GuildDetailsInfo;
@@ -82,7 +84,7 @@ private:
 
     Ref<SceneObject> m_JoinPanel;
     Ref<SceneObject> m_CreatePanel;
-    Ref<CommonList> m_GuildList;
+    Ref<LoopList> m_GuildList;
     Ref<SceneObject> m_GuildNullTips;
     Ref<InputField> m_InputGuildName;
     Ref<Button> m_BtnSearch;

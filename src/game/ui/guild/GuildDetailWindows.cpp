@@ -10,6 +10,7 @@
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildItems.h"
+#include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "kit/base/runtime/text/Format.h"
 

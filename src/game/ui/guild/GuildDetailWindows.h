@@ -17,6 +17,8 @@ class Image;
 
 namespace TansyGame {
 
+class LoopList;
+
 namespace Msg {
 struct GuildMember;
 }
@@ -56,7 +58,7 @@ private:
     Ref<GuildBaseInfoItem> m_GuildBaseInfo;
     Ref<GuildLabelItem> m_GuildLabel;
     Ref<GuildInfoItem> m_GuildInfo;
-    Ref<CommonList> m_MemberList;
+    Ref<LoopList> m_MemberList;
     Ref<Image> m_ExpSlider;
     Ref<UIText> m_ExpValue;
 };

@@ -18,6 +18,7 @@
 #include "game/ui/guild/GuildCreateWindows.h"
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/guild/GuildTaskWindow.h"
+#include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
 #include "game/ui/widgets/UILists.h"
 #include "kit/base/runtime/text/Format.h"

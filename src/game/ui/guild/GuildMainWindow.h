@@ -11,6 +11,8 @@ class Sequencer;
 
 namespace TansyGame {
 
+class LoopList;
+
 class CommonList;
 class GuildBaseInfoItem;
 class GuildGetPowerItem;
@@ -82,7 +84,7 @@ protected:
 private:
     Ref<Button> m_BtnClose;
     Ref<Button> m_BtnGet;
-    Ref<CommonList> m_PowerList;
+    Ref<LoopList> m_PowerList;
     /// How much energy the gifts come to.
     Ref<UIText> m_Total;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointBadges.h"
@@ -17,6 +18,7 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/ItemRows.h"
+#include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/UIColorEffect.h"
 
 #include <algorithm>
@@ -84,12 +86,18 @@ void MailWindow::OnMailChange()
     std::ranges::stable_sort(open, newestFirst);
     std::ranges::stable_sort(settled, newestFirst);
     open.insert(open.end(), settled.begin(), settled.end());
-    m_MailList->SetListData(static_cast<int32_t>(open.size()), [open](int32_t index, Ref<Transform> cell) {
-        if (const Ref<MailItem> item = cell->GetComponent<MailItem>()) {
-            item->SetMailData(open[index]);
-        }
-        RedPointBadges::BindIfBadged(cell, CondType::MailNew, SValue::Ctor(open[index]));
-    });
+    // Only the rows in sight are filled, however long the list; it stays where the player had scrolled it.
+    const int32_t count = static_cast<int32_t>(open.size());
+    const int32_t first = std::clamp(m_MailList->view()->firstIndex(), 0, std::max(count - 1, 0));
+    m_MailList->SetListData(
+        count,
+        [open](int32_t index, Ref<Transform> cell) {
+            if (const Ref<MailItem> item = cell->GetComponent<MailItem>()) {
+                item->SetMailData(open[index]);
+            }
+            RedPointBadges::BindIfBadged(cell, CondType::MailNew, SValue::Ctor(open[index]));
+        },
+        first);
     m_NullMail->SetActive(open.empty());
 }
 

@@ -11,6 +11,7 @@ struct MailInfo;
 }
 
 class CommonList;
+class LoopList;
 class UIColorEffect;
 class UIText;
 
@@ -32,7 +33,7 @@ private:
     void OnMailChange();
     static bool AnyToCollect();
 
-    Ref<CommonList> m_MailList;
+    Ref<LoopList> m_MailList;
     Ref<SceneObject> m_NullMail;
     Ref<Button> m_BtnGetAllMail;
 };

@@ -79,6 +79,8 @@ constexpr int32_t kGuildClaimed = -1;
 constexpr int32_t kFirstGuildCode = 1001;
 constexpr int32_t kTaskGroup = 1;
 constexpr size_t kRecommended = 10;
+/// The most guilds that a search finds, the first founded first: a page of the guild list.
+constexpr size_t kFoundAtMost = 20;
 constexpr size_t kChatKept = 50;
 constexpr int32_t kBitsOfBoxes = 8;
 constexpr int32_t kJoinLevels = 5;
@@ -344,7 +346,7 @@ void Search(Player& player, const Wire::U2G_GuildSearch& request)
     for (const GuildRecord& guild : World(player).all) {
         const bool byCode = !wanted.empty() && std::to_string(guild.code) == wanted;
         const bool byName = !wanted.empty() && !std::ranges::search(guild.name, wanted, SameLetter).empty();
-        if (byCode || byName) {
+        if ((byCode || byName) && reply.list.size() < kFoundAtMost) {
             reply.list.push_back(BaseOf(guild));
         }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace DevServer {
 
@@ -41,7 +42,27 @@ void GiveOwnIds(Mailbox& box)
     }
 }
 
-/// The mailbox without the mails that are past their time, each with an id of its own.
+/// Leaves at most `most` mails, dropping the oldest settled ones first and then the oldest, so that whatever was
+/// posted, the mailbox fits the one message that brings it at each login.
+void KeepAtMost(Mailbox& box, size_t most)
+{
+    if (box.mails.size() <= most) {
+        return;
+    }
+    std::vector<const Wire::MailInfo*> byAge;
+    for (const Wire::MailInfo& mail : box.mails) {
+        byAge.push_back(&mail);
+    }
+    const auto key = [](const Wire::MailInfo* mail) { return std::tuple(!IsSettled(*mail), mail->time, mail->mailId); };
+    std::ranges::stable_sort(byAge, {}, key);
+    std::set<int64_t> dropped;
+    for (size_t i = 0; i < box.mails.size() - most; ++i) {
+        dropped.insert(byAge[i]->mailId);
+    }
+    std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return dropped.contains(mail.mailId); });
+}
+
+/// The mailbox without the mails that are past their time, each with an id of its own, and within its bound.
 Mailbox& MailCurrent(Player& player)
 {
     Mailbox& box = player.State<Mailbox>();
@@ -49,6 +70,9 @@ Mailbox& MailCurrent(Player& player)
     const int32_t keep = DBConfig::Global::GetIntValue("EmailDeleteTime1");
     if (keep > 0) {
         std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return player.now() - mail.time > keep; });
+    }
+    if (const int32_t most = DBConfig::Global::GetIntValue("EmailMaxNum"); most > 0) {
+        KeepAtMost(box, static_cast<size_t>(most));
     }
     return box;
 }

@@ -2,6 +2,8 @@
 #include "devserver/game/realm/Language.h"
 #include "devserver/wire/NoticeWire.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -9,6 +11,9 @@
 namespace DevServer {
 
 namespace {
+
+/// The most notices sent, those of the highest `sort`: a board shows a few, however many a test writes.
+constexpr size_t kNoticesSent = 20;
 
 /// What the notice board shows every player. It belongs to the world, where a test may write others.
 struct NoticeBoard {
@@ -43,6 +48,10 @@ void SendNotices(Player& player, const Wire::U2G_NoticeInfo& /*request*/)
 {
     const NoticeBoard& board = player.World().State<NoticeBoard>();
     Wire::G2U_NoticeInfo info{.list = board.list, .advert = board.advert};
+    if (info.list.size() > kNoticesSent) {
+        std::ranges::stable_sort(info.list, std::greater{}, &Wire::Notice::sort);
+        info.list.resize(kNoticesSent);
+    }
     if (ReadsChinese(player)) {
         for (Wire::Notice& notice : info.list) {
             if (const auto found = InChinese().find(notice.title); found != InChinese().end()) {
