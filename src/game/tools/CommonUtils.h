@@ -140,12 +140,15 @@ constexpr int32_t kShownAsPercentage = 1;
 
 std::string GetQualityName(int32_t qual);
 std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual);
-/// The name as sent (see SentText); for a name that is empty or only white space, the player's number, or "unknown".
+/// The name as sent (see SentText), cut past as many characters as the longest name that a player may choose; for a
+/// name that is empty or only white space, the player's number, or "unknown".
 std::string GetPlayerName(std::string_view name, int32_t code);
+/// More characters than a line of the widest box holds at the smallest size.
+constexpr size_t kLongestSentText = 200;
 /// A text that a server or a player sent, to be put into a label or into a text with tags: it shows as sent, its tags
-/// as written (`RichText::Escape`). One longer than any line of a box is cut there with an ellipsis, so that a label
-/// shapes no more of it than it may show; the label cuts it again where its box ends.
-std::string SentText(std::string_view text);
+/// as written (`RichText::Escape`). One of more than `longest` characters is cut there with an ellipsis, so that a
+/// label shapes no more of it than it may show; the label cuts it again where its box ends.
+std::string SentText(std::string_view text, size_t longest = kLongestSentText);
 /// The same for a text shown whole, however long, in a box that scrolls: the body of a mail or of a notice.
 std::string SentBody(std::string_view text);
 std::string GetPropName(int32_t propId);

@@ -7,6 +7,7 @@
 #include "game/tables/Head.h"
 #include "game/tables/Language.h"
 #include "game/tables/WorldZone.h"
+#include "game/tables/system/Global.h"
 #include "game/tables/system/Names.h"
 #include "game/tools/ColorUtil.h"
 #include "game/tools/CommonUtils.h"
@@ -127,12 +128,10 @@ std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual)
     return StringUtils::FormatFastList(format.empty() ? "{0}" : format, {txt});
 }
 
-std::string SentText(std::string_view text)
+std::string SentText(std::string_view text, size_t longest)
 {
-    // More characters than a line of the widest box holds at the smallest size.
-    constexpr size_t kLongestShown = 200;
     size_t end = 0;
-    for (size_t characters = 0; end < text.size() && characters < kLongestShown; ++characters) {
+    for (size_t characters = 0; end < text.size() && characters < longest; ++characters) {
         Text::DecodeNext(text, end);
     }
     return end < text.size() ? Engine::RichText::Escape(text.substr(0, end)) + "\u2026"
@@ -147,7 +146,10 @@ std::string SentBody(std::string_view text)
 std::string GetPlayerName(std::string_view name, int32_t code)
 {
     if (!Text::IsBlank(name)) {
-        return SentText(name);
+        // A name longer than any that may be chosen is cut after the longest, so that a sentence that holds it still
+        // reads to its end.
+        const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue(DBConfig::Names::kPlayerBounds);
+        return bounds.Length() >= 2 ? SentText(name, static_cast<size_t>(std::max(bounds[1], 1))) : SentText(name);
     }
     return code != 0 ? Language::GetStringFormat(kTextNumberedPlayer, code) : Language::GetString(kTextUnknownPlayer);
 }

@@ -45,7 +45,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
 {
     Testing::LoadSampleTables({{"BattleProp", "id,name,show_type\n1,1000194,0\n2,1000194,1"}});
     const auto property = [](const std::vector<int32_t>& numbers) { return GetPropertyString(numbers); };
-    const std::pair<std::string, std::string_view> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {ConvertNumber(99'999), "99999"},
         {ConvertNumber(-500'000), "-500000"},
         {ConvertNumber(150'000), "150K"},
@@ -75,6 +75,14 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {GetPlayerName("", 12), "Player 12"},
         {GetPlayerName("", 0), "Wanderer"},
         {GetPlayerName("<b>Moss</b>", 12), "<lt>b>Moss<lt>/b>"},
+        // A name of only spaces shows none, and one longer than any name may be is cut after sixteen characters.
+        {GetPlayerName(" \u3000 ", 12), "Player 12"},
+        {GetPlayerName("Moss of the Seven Hills", 12), "Moss of the Seve\u2026"},
+        {SentText("<size=400>Big"), "<lt>size=400>Big"},
+        {SentText("龙骑士Wren", 4), "龙骑士W\u2026"},
+        {SentText(std::string(kLongestSentText, 'W')), std::string(kLongestSentText, 'W')},
+        {SentText(std::string(kLongestSentText + 1, 'W')), std::string(kLongestSentText, 'W') + "\u2026"},
+        {SentBody(std::string(kLongestSentText + 1, 'W') + "<i>"), std::string(kLongestSentText + 1, 'W') + "<lt>i>"},
         {property({1, 250}), "Common+250"},
         {property({2, 250}), "Common+2.5%"},
         {property({1, 0, 8}), "Common+8%"},
