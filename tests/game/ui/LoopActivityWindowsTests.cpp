@@ -175,6 +175,7 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     EXPECT_FALSE(Exists(trades + "#2/BtnExchange/RedPoint"));
     Tap(trades + "#2/BtnExchange");
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty()) << "used up";
+    EXPECT_EQ(log.Take("None of this exchange is left"), 1) << "and says so";
     EXPECT_FALSE(Exists(trades + "#3/Unlock")) << "100 of 120 spent";
     EXPECT_EQ(TextOf(trades + "#4/TxtUnlockTips"), "Spend first: Festival token ×180");
     EXPECT_EQ(LoopExchangeItem::MissingUnlock(*DBConfig::LoopActivityExchange::Get(3)), "");

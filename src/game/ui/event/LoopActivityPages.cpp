@@ -41,6 +41,7 @@ constexpr int32_t kTextSpendFirst = 1000667;
 constexpr int32_t kTextItemCount = 1010784;
 constexpr int32_t kTextListSeparator = 1010785;
 constexpr int32_t kTextNotEnoughMaterials = 1010233;
+constexpr int32_t kTipExchangesSpent = 1010787;
 
 } // namespace
 
@@ -214,8 +215,10 @@ void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
     UILists::ShowPairs(m_CostItemList, row->CostItem);
     const bool canExchange = !locked && (row->LimitNum == 0 || made < row->LimitNum);
     m_BtnExchangeEffect->SetColorFactor(canExchange ? 0 : 1);
+    // A locked exchange lies under its veil, which says what unlocks it; a spent one says so, and sends nothing.
     UIExtension::OnClickSet(m_BtnExchange, [row, canExchange] {
         if (!canExchange) {
+            CommonUtils::ShowTips(kTipExchangesSpent);
             return;
         }
         for (int32_t i = 0; i < row->CostItem.Length(); ++i) {
