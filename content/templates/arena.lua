@@ -191,9 +191,10 @@ window "ArenaRecordsWindow" {
     m_records = "Records", m_emptyNode = "Empty",
     dialog {
         title = TEXT.history, tone = "blue", width = 1000,
-        scrollList "Area" {
-            size = {920, 1200}, well = "panel_dark", margin = 20,
-            list = "Records", spacing = gap, ranks.arenaRecord "Record" {size = {860, 200}},
+        box "Area" {
+            size = {920, 1200},
+            component "Image" {sprite = "@Common/panel_dark"},
+            loopList "Records" {inset = 20, spacing = gap, ranks.arenaRecord "Record" {size = {860, 200}}},
             caption "Empty" {text = TEXT.noRecords, size = {800, 120}, active = false},
         },
     },

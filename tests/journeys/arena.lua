@@ -174,15 +174,15 @@ end
 tap "ArenaFightWindow/BtnBack"
 wait_gone "ArenaFightWindow"
 tap "ArenaMainWindow/BtnRecords"
-wait_for "ArenaRecordsWindow/Records/#1"
+wait_for "ArenaRecordsWindow/Records/Viewport/Content/#1"
 expect_equal(count "ArenaRecordsWindow/Records", 1)
 -- Each place says which it is, before the fight or after it, and reads the place that the server remembers.
 local record = server.saved("ArenaPlace").records[1]
 expect_equal(record.beginTop, 1001)
-expect_text("ArenaRecordsWindow/Records/#1/rank_num_before", "Was " .. record.beginTop)
-expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", "Now " .. record.endTop)
+expect_text("ArenaRecordsWindow/Records/Viewport/Content/#1/rank_num_before", "Was " .. record.beginTop)
+expect_text("ArenaRecordsWindow/Records/Viewport/Content/#1/rank_num_after", "Now " .. record.endTop)
 expect_equal(tostring(record.endTop), place)
-expect_text("ArenaRecordsWindow/Records/#1/name", rival)
+expect_text("ArenaRecordsWindow/Records/Viewport/Content/#1/name", rival)
 expect(not exists "ArenaRecordsWindow/Empty", "the history is not empty")
 wait(0.5)
 screenshot "records"
@@ -232,11 +232,11 @@ wait_for(fundBadge)
 expect(not exists(fightBadge), "no badge on the fight's button once the free fights are spent")
 screenshot "hub_spent_zh"
 tap "ArenaMainWindow/BtnRecords"
-wait_for "ArenaRecordsWindow/Records/#2"
-expect_text("ArenaRecordsWindow/Records/#1/type", "排名不变")
-expect(not exists "ArenaRecordsWindow/Records/#1/up" and not exists "ArenaRecordsWindow/Records/#1/down",
+wait_for "ArenaRecordsWindow/Records/Viewport/Content/#2"
+expect_text("ArenaRecordsWindow/Records/Viewport/Content/#1/type", "排名不变")
+expect(not exists "ArenaRecordsWindow/Records/Viewport/Content/#1/up" and not exists "ArenaRecordsWindow/Records/Viewport/Content/#1/down",
     "neither a rise nor a fall")
-expect(text "ArenaRecordsWindow/Records/#1/name" ~= "流浪者", "the robot is named")
-expect_text("ArenaRecordsWindow/Records/#2/type", "排名上升")
+expect(text "ArenaRecordsWindow/Records/Viewport/Content/#1/name" ~= "流浪者", "the robot is named")
+expect_text("ArenaRecordsWindow/Records/Viewport/Content/#2/type", "排名上升")
 wait(0.5)
 screenshot "records_zh"

@@ -21,6 +21,8 @@ class Timer;
 
 namespace TansyGame {
 
+class LoopList;
+
 /// The season's rewards on four tabs: its tasks with their claims, and what the daily, weekly and season rankings pay,
 /// with the time left of each period. Opened from the arena's hub.
 class ArenaSeasonRewardWindow final : public UIWindow {
@@ -100,7 +102,7 @@ protected:
     void OnAfterOpen() override;
 
 private:
-    Ref<CommonList> m_records;
+    Ref<LoopList> m_records;
     Ref<SceneObject> m_emptyNode;
 };
 
