@@ -69,6 +69,9 @@ TEST_F(RefusalTips, ARefusalThatTheWindowsCannotForeseeIsSaidWhenItComes)
          [this] { Receive(Wire::G2U_GuildKickOutResult{.result = Wire::GuildMemberRefusal::kNoSuchMember}); },
          "That member has left the guild"},
         {"an expulsion done", [this] { Receive(Wire::G2U_GuildKickOutResult{.result = 0}); }, ""},
+        {"a mail gone past its time",
+         [this] { Receive(Wire::G2U_ReadMailResult{.mailId = 7, .result = Wire::MailRefusal::kNoSuchMail}); },
+         "That mail is gone: its time has passed"},
         {"a mail's gift into a full bag",
          [this] {
              Receive(Wire::G2U_ReceiveAttachmentResult{.mailId = 7, .result = Wire::MailCollectRefusal::kBagFull});

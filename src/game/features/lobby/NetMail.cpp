@@ -91,6 +91,7 @@ void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("G2U_ReadMailResult {0}:", int32_t{msg.m_result});
+        CommonUtils::ShowRefusal(Msg::MailRefusal::TipOf(msg.m_result), false);
         return;
     }
     if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
@@ -122,6 +123,7 @@ void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult
 void NetMail::OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg)
 {
     // A refused deletion keeps the mails, also when it was of them all.
+    CommonUtils::ShowRefusal(Msg::MailRefusal::TipOf(msg.m_result), false);
     if (msg.m_result == 0) {
         if (msg.m_mailId == kAllMails) {
             m_AllMails.Clear();
