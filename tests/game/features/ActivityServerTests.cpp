@@ -14,6 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <set>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -120,6 +123,24 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     Exchange();
     EXPECT_EQ(activities().tvInfo()->m_count, 1);
     EXPECT_EQ(activities().tvInfo()->m_days, 1) << "not all of today's are watched";
+}
+
+TEST_F(ActivityServerTest, EachVideoGivesOneRowOfItsDropWhole)
+{
+    // Drop 3301: 300 gold, 5 diamonds, 5 energy, 800 gold or 15 diamonds.
+    using Gain = std::array<int32_t, 3>;
+    const std::set<Gain> rows{{300, 0, 0}, {0, 5, 0}, {0, 0, 5}, {800, 0, 0}, {0, 15, 0}};
+    const auto held = [] { return Gain{Held(201), Held(202), NetPlayer::sharedInstance().playerData().curEnergy}; };
+    for (int32_t video = 0; video < 3; ++video) {
+        SCOPED_TRACE(video);
+        Engine::Clock::Advance(61);
+        const Gain before = held();
+        activities().RequestTvReward(1, kVideos, 1);
+        Exchange();
+        const Gain after = held();
+        const Gain gain{after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+        EXPECT_TRUE(rows.contains(gain)) << gain[0] << " gold, " << gain[1] << " diamonds, " << gain[2] << " energy";
+    }
 }
 
 TEST_F(ActivityServerTest, ARefusedVideoRewardIsToldInThePlayersLanguage)

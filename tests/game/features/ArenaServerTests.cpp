@@ -276,6 +276,27 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     log.Take("无法获取用户ID");
 }
 
+TEST_F(ArenaServer, EachStepOfTheFundPaysItsItemsOnceItsWinsAreReached)
+{
+    // A first win reaches the first rung: step 101 of the free track pays 200 gold, and step 201 of the paid track,
+    // which this server gives everybody, 30 diamonds and 300 gold. The second rung asks for three wins.
+    ASSERT_EQ(Fight(998), "");
+    log.Take("无法获取用户ID");
+    struct Case {
+        int32_t step;
+        int32_t gold, diamonds;
+    };
+    for (const Case& c : {Case{101, 200, 0}, Case{201, 300, 30}, Case{101, 0, 0}, Case{102, 0, 0}}) {
+        SCOPED_TRACE(c.step);
+        const int32_t gold = NetItem::sharedInstance().GetItemNumByID(kGold);
+        const int32_t before = diamonds();
+        arena().RequestFundReward(c.step);
+        Exchange();
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - gold, c.gold);
+        EXPECT_EQ(diamonds() - before, c.diamonds);
+    }
+}
+
 TEST_F(ArenaServer, AnEndThatBeganNoFightIsAnsweredAsLostAndCountsAndPaysNothing)
 {
     const auto gold = [] { return NetItem::sharedInstance().GetItemNumByID(kGold); };

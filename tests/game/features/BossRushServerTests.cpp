@@ -226,10 +226,16 @@ TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
 TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTheBossHasGone)
 {
     const int32_t gold = Held(kGold);
+    const int32_t diamondsBefore = Held(kDiamonds);
     Fight(2, 150'000);
-    EXPECT_EQ(Held(kGold) - gold, 800) << "150 thousand reaches the third band";
-    ASSERT_EQ(rewards.Count(), 3);
-    EXPECT_EQ(rewards[0]->m_cfgId, kGold);
+    // 150 thousand reaches the third band, whose drop 9403 is 800 gold, 40 experience and 5 diamonds.
+    EXPECT_EQ(Held(kGold) - gold, 800);
+    EXPECT_EQ(Held(kDiamonds) - diamondsBefore, 5);
+    std::vector<std::pair<int32_t, int32_t>> listed;
+    for (const Shared<Msg::Item>& item : rewards) {
+        listed.emplace_back(item->m_cfgId, item->m_num);
+    }
+    EXPECT_EQ(listed, (std::vector<std::pair<int32_t, int32_t>>{{kGold, 800}, {101, 40}, {kDiamonds, 5}}));
     Fight(2, 30'000);
     rush().RequestBossRushBaseRankInfo(2);
     Exchange();
@@ -247,12 +253,15 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
     EXPECT_EQ(Boss(3).m_dayReward, 0) << "no damage on the cave troll";
     replies.clear();
     const int32_t diamonds = Held(kDiamonds);
+    const int32_t goldBefore = Held(kGold);
     rush().RequestBossRushBossReward(2);
     rush().RequestBossRushBossReward(2);
     rush().RequestBossRushBossReward(3);
     Exchange();
     EXPECT_THAT(replies, ElementsAre(Reply{"claim", 2, 0}, Reply{"claim", 2, -3}, Reply{"claim", 3, -2}));
+    // Row 2001's drop 9411: 50 diamonds and 2,000 gold.
     EXPECT_EQ(Held(kDiamonds) - diamonds, 50);
+    EXPECT_EQ(Held(kGold) - goldBefore, 2000);
     rush().RequestBossRushInfo();
     Exchange();
     EXPECT_EQ(Boss(2).m_dayReward, -1);
@@ -312,14 +321,19 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         bool answersLost;
         bool waiting;
         int32_t shown, paid;
+        /// The place's gold and experience, beside its diamonds.
+        int32_t gold, exp;
         /// Damage of the Keepers, alone that day, after the look.
         int64_t fought;
     };
+    // Drop 9422 of the second place is 60 diamonds, 2,000 gold and 60 experience, and 9421 of the first 100, 3,000
+    // and 100.
     const Case cases[] = {
-        {"the day after, the guild's second place waits for the boss rush", 1, false, true, 1, 60, 10'000},
-        {"a place whose answers the link lost is paid once, and the bag told again", 1, true, true, 0, 100, 0},
-        {"paid once", 0, false, false, 0, 0, 0},
-        {"a day after one without a fight pays nothing", 1, false, false, 0, 0, 0},
+        {"the day after, the guild's second place waits for the boss rush", 1, false, true, 1, 60, 2000, 60, 10'000},
+        {"a place whose answers the link lost is paid once, and the bag told again", 1, true, true, 0, 100, 3000, 100,
+         0},
+        {"paid once", 0, false, false, 0, 0, 0, 0, 0},
+        {"a day after one without a fight pays nothing", 1, false, false, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,6 +342,9 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         EXPECT_EQ(rush().bossRushRedInfo().m_guildReward, c.waiting);
         windows().opened.clear();
         const int32_t before = Held(kDiamonds);
+        const int32_t goldBefore = Held(kGold);
+        int32_t expBefore = 0;
+        OnServer([&](DevServer::Player& server) { expBefore = DevServer::Record(server).exp; });
         rush().RequestBossRushInfo();
         if (c.answersLost) {
             LoseAnswersAndResume();
@@ -336,6 +353,10 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         Exchange();
         EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
         EXPECT_EQ(Held(kDiamonds) - before, c.paid);
+        EXPECT_EQ(Held(kGold) - goldBefore, c.gold);
+        int32_t exp = 0;
+        OnServer([&](DevServer::Player& server) { exp = DevServer::Record(server).exp; });
+        EXPECT_EQ(exp - expBefore, c.exp);
         EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward) << "nothing waits any more";
         EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "each day ranks anew";
         if (c.fought > 0) {

@@ -54,6 +54,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <memory>
 #include <tuple>
 
@@ -393,6 +395,105 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
         EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
     }
     EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRowOnce)
+{
+    // The campaign's awards, claimed in turn: the first stage's 50 diamonds, the second's 500 gold. Challenge 101,
+    // open once stage 1001 is finished, pays 20 diamonds and 200 gold once cleared; trial 1 pays 50 diamonds the first
+    // time.
+    Play(1001, 1);
+    Play(1002, 1);
+    NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
+    const auto trial = [] {
+        stages().RequestTrialBegin(1);
+        stages().RequestTrialEnd(1, 30, 1);
+    };
+    struct Case {
+        std::string_view name;
+        std::function<void()> act;
+        int32_t gold, diamonds;
+    };
+    const Case cases[] = {
+        {"the first stage's award", [] { stages().RequestMainStageReward(); }, 0, 50},
+        {"the second stage's", [] { stages().RequestMainStageReward(); }, 500, 0},
+        {"the third stage's, not won", [] { stages().RequestMainStageReward(); }, 0, 0},
+        {"a challenge not cleared", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0},
+        {"the challenge cleared",
+         [&] {
+             challenges.ReqStageChallengeBegin(101);
+             Exchange();
+             challenges.ReqStageChallengeEnd(101, 30, 1);
+             Exchange();
+             challenges.ReqStageChallengeReward(101);
+         },
+         200, 20},
+        {"claimed again", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0},
+        {"the trial", trial, 0, 50},
+        {"the trial again", trial, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t gold = Held(kGold);
+        const int32_t diamonds = Held(kDiamonds);
+        c.act();
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+    }
+}
+
+TEST_F(LobbyServerTest, AWaveWonPaysItsItemsASweepItsWavesDropAndTheWeeksFirstPlaceItsDrop)
+{
+    // The first stage's group: wave 1 pays 500 gold and 10 diamonds, and a sweep of it drop 9301, 400 gold and 40
+    // experience. The week's first place pays drop 9311: 300 diamonds, 5,000 gold and 200 experience, which takes the
+    // player to level 2, whose gift is 20 diamonds.
+    NetWarGame& war = NetWarGame::sharedInstance();
+    const auto record = [this] {
+        std::pair<int32_t, int32_t> levelAndExp;
+        OnServer([&](DevServer::Player& server) {
+            levelAndExp = {DevServer::Record(server).level, DevServer::Record(server).exp};
+        });
+        return levelAndExp;
+    };
+    struct Case {
+        std::string_view name;
+        std::function<void()> act;
+        int32_t gold, diamonds;
+        std::pair<int32_t, int32_t> levelAndExp;
+    };
+    const Case cases[] = {
+        {"a wave won",
+         [&] {
+             war.RequestWarChanllengeBegin(6001);
+             Exchange();
+             war.RequestWarWaveSuccess(0);
+             war.RequestWarChanllengeEnd();
+         },
+         500,
+         10,
+         {1, 0}},
+        {"the day's free sweep", [&] { war.RequestWarDayReward(); }, 400, 0, {1, 40}},
+        {"the week after",
+         [&] {
+             Engine::Clock::Advance(7 * 24 * 3600);
+             LogIn();
+             war.RequestWarMainUi();
+         },
+         5000,
+         300 + 20,
+         {2, 140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t gold = Held(kGold);
+        const int32_t diamonds = Held(kDiamonds);
+        c.act();
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        EXPECT_EQ(record(), c.levelAndExp);
+    }
 }
 
 TEST_F(LobbyServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfter)

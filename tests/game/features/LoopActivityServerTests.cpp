@@ -6,12 +6,15 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/LoopActivityBox.h"
 #include "support/game/Tables.h"
+
+#include <array>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -144,6 +147,30 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
 
     LogIn();
     EXPECT_EQ(boxes().m_level, 2) << "kept by the server";
+}
+
+TEST_F(LoopActivityServerTest, EachLanternGivesTheElementThatItsAnswerNames)
+{
+    // Level 1's six elements, by index: 100 tokens (the big prize), 500 gold, 20 tokens, 200 gold, 5 energy and 30
+    // tokens.
+    constexpr int32_t kGold = 201;
+    constexpr int32_t kEnergy = 102;
+    const std::pair<int32_t, int32_t> elements[] = {{kToken, 100}, {kGold, 500}, {kToken, 20},
+                                                    {kGold, 200},  {kEnergy, 5}, {kToken, 30}};
+    const auto energy = [] { return NetPlayer::sharedInstance().playerData().curEnergy; };
+    Grant(kKey, 6);
+    for (int8_t pos = 0; pos < 6 && !boxes().m_bigReward; ++pos) {
+        SCOPED_TRACE(int{pos});
+        const std::array<int32_t, 3> before{Held(kToken), Held(kGold), energy()};
+        loop().ReqLoopActivityBoxOpen(1, pos);
+        Exchange();
+        ASSERT_EQ(boxes().m_box.Count(), pos + 1);
+        const auto [item, num] = elements[boxes().m_box[pos]->m_index];
+        EXPECT_EQ(Held(kToken) - before[0], item == kToken ? num : 0);
+        EXPECT_EQ(Held(kGold) - before[1], item == kGold ? num : 0);
+        EXPECT_EQ(energy() - before[2], item == kEnergy ? num : 0);
+    }
+    EXPECT_TRUE(boxes().m_bigReward);
 }
 
 TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
@@ -279,7 +306,7 @@ TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAre
     Exchange();
     EXPECT_EQ(tips.Take(), (std::vector<std::string>{"已经领取", "祈愿次数不足"}));
     EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_reward, 0b1);
-    EXPECT_GE(Held(201), gold + 1000);
+    EXPECT_EQ(Held(201) - gold, 1000) << "the first milestone's gold";
 
     LogIn();
     EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_count, 1) << "kept by the server";

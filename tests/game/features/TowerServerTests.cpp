@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
@@ -101,11 +102,18 @@ TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 0) << "nothing cleared";
     Climb(1, 1);
+    const auto exp = [this] {
+        int32_t value = 0;
+        OnServer([&](DevServer::Player& server) { value = DevServer::Record(server).exp; });
+        return value;
+    };
     const int32_t gold = held(kGold);
+    const int32_t expBefore = exp();
     tower().RequestTowerSweep();
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1);
-    EXPECT_EQ(held(kGold), gold + 200) << "floor 1's drop";
+    EXPECT_EQ(held(kGold), gold + 200) << "floor 1's drop 9101: 200 gold and 20 experience";
+    EXPECT_EQ(exp(), expBefore + 20);
     tower().RequestTowerSweep();
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1) << "one sweep a day";
