@@ -130,6 +130,25 @@ TEST_F(GameServerTest, AGuestComesBackByItsIdOrItsSignAfterARestart)
     EXPECT_EQ(second.Await<G2U_KickOut>().reason, -1);
 }
 
+TEST_F(GameServerTest, TellsWhatItAnsweredToWhichRequestButNotWhatAFaultKept)
+{
+    GameServer server;
+    Client client(server);
+    client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    client.Await<G2U_GuideInfoList>();
+    server.AddFault({.kind = GameFault::Kind::DropAnswer, .requestId = U2G_GuideInfo::kId});
+    client.Send(U2G_GuideInfo{.info = {1, 3}});
+    client.Send(U2G_GuideInfo{.info = {2, 1}});
+    EXPECT_EQ(client.Await<G2U_GuideInfo>().info.group, 2);
+    std::vector<int32_t> told;
+    for (const auto& [request, answer] : server.TakeAnswers()) {
+        if (request == "U2G_GuideInfo") {
+            told.push_back(answer.As<G2U_GuideInfo>().info.group);
+        }
+    }
+    EXPECT_THAT(told, testing::ElementsAre(2));
+}
+
 TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
 {
     const GameServer server;

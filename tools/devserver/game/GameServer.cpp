@@ -87,6 +87,13 @@ std::vector<Packet> GameServer::TakeRequests()
     return {requests.begin(), requests.end()};
 }
 
+std::vector<std::pair<std::string, Packet>> GameServer::TakeAnswers()
+{
+    std::deque<std::pair<std::string, Packet>> answers;
+    m_listener.Run([&] { answers.swap(m_answers); });
+    return {answers.begin(), answers.end()};
+}
+
 void GameServer::ForEachSession(const std::function<void(Session&)>& action)
 {
     m_listener.Run([&] {
@@ -186,7 +193,7 @@ void GameServer::Serve(Session& session, const Packet& request, const std::funct
         session.Send(admission->replies);
     }
     std::erase_if(letters, [&](const Realm::Letter& letter) { return kept(letter.packet); });
-    Deliver(letters);
+    Deliver(letters, &request);
 }
 
 void GameServer::HandOver(Session& session, int64_t userId, bool isReconnect)
@@ -204,8 +211,14 @@ void GameServer::HandOver(Session& session, int64_t userId, bool isReconnect)
     session.userId = userId;
 }
 
-void GameServer::Deliver(const std::vector<Realm::Letter>& letters)
+void GameServer::Deliver(const std::vector<Realm::Letter>& letters, const Packet* request)
 {
+    for (const Realm::Letter& letter : letters) {
+        m_answers.emplace_back(request != nullptr ? request->name() : std::string(), letter.packet);
+        if (m_answers.size() > kRequestsKept) {
+            m_answers.pop_front();
+        }
+    }
     for (const std::shared_ptr<Session>& session : m_sessions) {
         std::vector<Packet> packets;
         for (const Realm::Letter& letter : letters) {

@@ -79,6 +79,9 @@ public:
 
     /// The latest requests since the last call, oldest first, whether or not they were served.
     std::vector<Packet> TakeRequests();
+    /// What the requests and the server's own ticks sent to a player since the last call, oldest first, each with the
+    /// request that it answered ("" for what came of itself); a dropped answer is left out.
+    std::vector<std::pair<std::string, Packet>> TakeAnswers();
 
 private:
     Engine::ByteSink Greet(std::weak_ptr<Peer> peer);
@@ -88,7 +91,7 @@ private:
     /// Sends the answer but the messages that `kept` holds back.
     void Serve(Session& session, const Packet& request, const std::function<bool(const Packet&)>& kept);
     void HandOver(Session& session, int64_t userId, bool isReconnect);
-    void Deliver(const std::vector<Realm::Letter>& letters);
+    void Deliver(const std::vector<Realm::Letter>& letters, const Packet* request = nullptr);
     std::optional<GameFault> TakeFault(uint16_t requestId);
     void TickEachSecond();
 
@@ -99,6 +102,7 @@ private:
     std::vector<std::shared_ptr<Session>> m_sessions;
     std::vector<GameFault> m_faults;
     std::deque<Packet> m_requests;
+    std::deque<std::pair<std::string, Packet>> m_answers;
     /// Last, so that it starts after and stops before all that its thread uses.
     GameListener m_listener;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
+#include "journey/runner/Answers.h"
 #include "pack/Packer.h"
 
 #include <boost/asio/error.hpp>
@@ -127,6 +128,7 @@ Verbs Servers::MakeVerbs()
         {"kick", Action([this](const Value& reason) { game().Kick(static_cast<int8_t>(reason.IntegerOr(-1))); })},
         {"refresh_key", Action([this](const Value&) { game().RefreshKeys(); })},
         {"game_requests", [this](const Value&) { return TakeGameRequests(); }},
+        {"game_answers", [this](const Value&) { return TakeGameAnswers(); }},
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
         {"now", [this](const Value&) { return Value(m_unixMilliseconds.load() / 1000); }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
@@ -274,6 +276,15 @@ Value Servers::TakeGameRequests()
         names.Add(request.name());
     }
     return names;
+}
+
+Value Servers::TakeGameAnswers()
+{
+    Value answers = Value::List{};
+    for (const auto& [request, answer] : game().TakeAnswers()) {
+        answers.Add(Value::Map{{"name", answer.name()}, {"request", request}, {"fields", DescribeAnswer(answer)}});
+    }
+    return answers;
 }
 
 Value Servers::ReadNewestAccount()

@@ -45,6 +45,7 @@ private:
     void AddGameFault(const Engine::Value& description);
     void SendEveryTextAs(const Engine::Value& text);
     Engine::Value TakeGameRequests();
+    Engine::Value TakeGameAnswers();
     Engine::Value ReadNewestAccount();
     Engine::Value ReadSave(const Engine::Value& name);
     Engine::Value ReadWorldSave(const Engine::Value& name);
