@@ -81,6 +81,7 @@ TEST_F(TowerServer, AWonFloorIsClearedOncePaidAndRanked)
     EXPECT_EQ(held(kDiamonds), 30);
     EXPECT_EQ(held(kGold), 300);
     Climb(2, -1);
+    EXPECT_EQ(ends, (std::vector<int32_t>{1, -1})) << "a lost climb is told as lost, as every mode's end tells it";
     EXPECT_EQ(tower().GetTowerInfo().m_id, 1) << "a lost floor is not cleared";
     tower().RequestTowerStageEnd(2, 60, 1);
     Exchange();

@@ -479,16 +479,17 @@ void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
 
 void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg)
 {
+    // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
     if (const ResultTip* refusal = Msg::TrialRefusal::Find(msg.m_result)) {
         ULogFile::sharedInstance().LogError(refusal->logged);
-    }
-    // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
-    if (msg.m_result < 0) {
         Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
         return;
     }
+    // A trial played to its end is finished whether it was won or lost, and its result says which.
     finishTrialMapId = msg.m_cfgId;
-    Sig().MainStage.StageMainEnd.emit(static_cast<int32_t>(Msg::BattleOutcome::Win), {});
+    const bool lost = static_cast<Msg::BattleOutcome>(msg.m_result) == Msg::BattleOutcome::Lose;
+    Sig().MainStage.StageMainEnd.emit(static_cast<int32_t>(lost ? Msg::BattleOutcome::Lose : Msg::BattleOutcome::Win),
+                                      {});
 }
 
 } // namespace TansyGame

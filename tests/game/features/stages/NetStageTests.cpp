@@ -280,9 +280,13 @@ TEST_F(NetStageTest, TrialsCountFromTheirStartAndOnlyAnAcceptedEndFinishesOne)
     Receive(Wire::G2U_StageTrialEndResult{540, -12});
     EXPECT_EQ(log.Take("不是当前开始的挑战关卡"), 1);
     EXPECT_EQ(stages().finishTrialMapId, 0);
-    Receive(Wire::G2U_StageTrialEndResult{540, 0});
+    Receive(Wire::G2U_StageTrialEndResult{540, 1});
     EXPECT_EQ(stages().finishTrialMapId, 540);
-    EXPECT_THAT(ends, ElementsAre(-12, 1));
+    stages().finishTrialMapId = 0;
+    // A trial played and lost is finished too, and its result says that it was lost.
+    Receive(Wire::G2U_StageTrialEndResult{540, -1});
+    EXPECT_EQ(stages().finishTrialMapId, 540);
+    EXPECT_THAT(ends, ElementsAre(-12, 1, -1));
 
     stages().Init();
     EXPECT_FALSE(stages().IsGetTrialStageReward(501));

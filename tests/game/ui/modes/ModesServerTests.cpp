@@ -271,8 +271,8 @@ TEST_F(ModesServerTest, ATrialPaysItsRewardAtItsFirstEndHoweverItEndsAndNeverAga
         {true, false, 99, -11, 0, 0, "OnReceive_StageTrialResult fail : id = 99", "no such trial"},
         {false, true, 99, -11, 0, 1, "配置表id不存在", "the end of no such trial"},
         {false, true, 1, -12, 0, 1, "不是当前开始的挑战关卡", "an end without its begin"},
-        {true, true, 1, 0, 50, -1, "", "the first end, lost"},
-        {true, true, 1, 0, 0, 1, "", "the second, won"},
+        {true, true, 1, -1, 50, -1, "", "the first end, lost"},
+        {true, true, 1, 1, 0, 1, "", "the second, won"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,9 +18,9 @@ using DBConfig::Row;
 
 namespace {
 
-/// What an end answers of its battle: the floor cleared or not.
-constexpr int8_t kCleared = 1;
-constexpr int8_t kNotCleared = 0;
+/// What an end answers of its battle, as every mode's end does: the floor cleared, or the climb lost.
+constexpr auto kCleared = static_cast<int8_t>(Wire::BattleOutcome::Win);
+constexpr auto kNotCleared = static_cast<int8_t>(Wire::BattleOutcome::Lose);
 
 struct TowerClimb {
     /// The highest floor cleared; 0 before the first.

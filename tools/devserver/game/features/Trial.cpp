@@ -83,7 +83,10 @@ void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
         }
         TrialSendInfo(player);
     }
-    trials.lastEnd = {.cfgId = request.cfgId, .result = 0};
+    // The answer tells how the battle went, as every mode's end does: the result says Victory or Defeat by it.
+    const bool won = static_cast<Wire::BattleOutcome>(request.result) == Wire::BattleOutcome::Win;
+    trials.lastEnd = {.cfgId = request.cfgId,
+                      .result = static_cast<int8_t>(won ? Wire::BattleOutcome::Win : Wire::BattleOutcome::Lose)};
     player.Send(trials.lastEnd);
 }
 
