@@ -8,6 +8,7 @@
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/images/Image.h"
 #include "game/battle/session/BattleEvents.h"
@@ -478,6 +479,27 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
     EXPECT_EQ(popUps->childCount(), 6);
 }
 
+TEST_F(BattleWindows, APopUpPutsAwayTheOneStillShowingWhereItRises)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const auto strength = [](std::string_view path) { return Node(path)->GetComponent<CanvasGroup>()->alpha(); };
+    hud->ShowScore("Kills +35");
+    RunSeconds(0.6);
+    ASSERT_GT(strength("BattleWindow/ScoreShowNode/#1"), 0.5F) << "risen, and still showing";
+    hud->ShowScore("Kills +35");
+    RunSeconds(0.05);
+    EXPECT_EQ(strength("BattleWindow/ScoreShowNode/#1"), 0.0F) << "not drawn under the next";
+    EXPECT_GT(strength("BattleWindow/ScoreShowNode/#2"), 0.0F);
+    // The one put away comes round again in its turn.
+    RunSeconds(1.5);
+    for (int32_t shown = 0; shown < 6; ++shown) {
+        hud->ShowScore("Kills +5");
+        RunSeconds(0.25);
+    }
+    EXPECT_EQ(Node("BattleWindow/ScoreShowNode")->childCount(), 6);
+}
+
 /// A banner that shows a longer text than any before, as a sum gains a digit, is shaped and drawn into the room that
 /// its label made as the window opened, where its lists grew in the battle's frames (23 to 34 allocations a banner
 /// here, the first glyphs of each kind of score among them).
@@ -590,7 +612,9 @@ TEST_F(BattleWindows, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheW
         RunSeconds(0.1);
         const size_t drawn = DrawOverlay();
         EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-        EXPECT_GT(drawn, opened + kBanners * 4 * longest[0].size()) << "each banner drawn";
+        // Each banner puts the one before it away as it comes, so that no two are drawn over each other: the last
+        // one shows.
+        EXPECT_GT(drawn, opened + 4 * longest[0].size()) << "the last banner drawn";
         // All of them gone before the next case.
         RunSeconds(1.5);
     }
@@ -742,6 +766,8 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
         // Without awards the score shows at once, and no heading waits for awards.
         EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "123.5K");
         EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
+        // A battle that picked up no gold has nothing to say under the map's name, and leaves no gap there.
+        EXPECT_FALSE(Exists("BattleResultWindow/WinTitle"));
         manager->Close(WindowIDsStatic::BattleResultWindow());
         Settle();
     }

@@ -185,6 +185,19 @@ void BattleScoreAnimaController::Rest()
     }
 }
 
+void BattleScoreAnimaController::PutAway()
+{
+    if (m_onShown && m_AnimIn) {
+        m_AnimIn->Complete();
+    }
+    if (m_onHidden) {
+        m_fade.Complete();
+    }
+    if (m_CanvasGroup) {
+        m_CanvasGroup->SetAlpha(0);
+    }
+}
+
 void BattleScoreAnimaController::Hide(std::function<void()> onComplete)
 {
     m_onHidden = std::move(onComplete);

@@ -87,6 +87,8 @@ public:
     /// banner back its text, its strength and its state, and no picture shows it in between.
     void Hold(std::string_view text);
     void Rest();
+    /// Ends a show that is under way at once, unseen from then on, and runs its completion as its fade's end would.
+    void PutAway();
 
 private:
     struct Held {

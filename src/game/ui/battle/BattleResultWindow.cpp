@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t kTextReached = 1000537;
 constexpr int32_t kTextWaveLabel = 1000538;
 constexpr int32_t kTextDamageLabel = 1000514;
+constexpr int32_t kTextGoldPickedUp = 3500068;
+constexpr int32_t kGoldItem = 201;
 
 std::string BattleResultTwoDigits(int32_t value)
 {
@@ -88,6 +90,9 @@ void BattleResultWindow::OnBeforeOpen()
         m_WinTitle->SetText(DBConfig::Language::GetStringFormat(kTextReached, DBConfig::Language::GetString(reached),
                                                                 CommonUtils::ConvertNumber(shown, 100000)));
         m_GameScoreTitle->SetTextById(reached);
+        m_WinTitle->sceneObject()->SetActive(true);
+    } else {
+        TellOfGold(scene ? scene->player() : nullptr, GetArgNum() > 5 ? &awards : nullptr);
     }
     m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));
     m_ItemList->SetListData(0, [](int32_t, Ref<Transform>) {});
@@ -101,6 +106,23 @@ void BattleResultWindow::OnBeforeOpen()
     if (scene) {
         scene->Pause();
     }
+}
+
+void BattleResultWindow::TellOfGold(const PlayerUnit* hero, const List<Shared<Msg::Item>>* awards)
+{
+    // The battle counted the gold picked up as it came: where the awards hold another amount (a defeat keeps none, a
+    // floor of the tower pays its own rewards), the line under the map's name says how much was picked up and how
+    // much is kept. Otherwise it has nothing to say, and takes no room.
+    const int64_t picked = hero != nullptr ? hero->goldCount() : 0;
+    int64_t kept = 0;
+    for (int32_t i = 0; awards != nullptr && i < awards->Count(); ++i) {
+        if ((*awards)[i] && (*awards)[i]->m_cfgId == kGoldItem) {
+            kept += (*awards)[i]->m_num;
+        }
+    }
+    const bool differs = picked > 0 && picked != kept;
+    m_WinTitle->SetText(differs ? DBConfig::Language::GetStringFormat(kTextGoldPickedUp, picked, kept) : std::string());
+    m_WinTitle->sceneObject()->SetActive(differs);
 }
 
 void BattleResultWindow::ShowAwards(int64_t score, List<Shared<Msg::Item>> awards)

@@ -11,6 +11,7 @@ namespace TansyGame {
 namespace Msg {
 struct Item;
 }
+class PlayerUnit;
 
 /// The end of a battle: won or lost, the map, the time, the kills and the score counting up, then the awards one by
 /// one. Its buttons leave for the lobby, or show the damage by skill.
@@ -27,6 +28,7 @@ protected:
     void OnBeforeClose() override;
 
 private:
+    void TellOfGold(const PlayerUnit* hero, const List<Shared<Msg::Item>>* awards);
     void ShowAwards(int64_t score, List<Shared<Msg::Item>> awards);
 
     Ref<SceneObject> m_WinNode;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -398,6 +399,7 @@ void BattleWindow::MakeRoomForCounts()
 void BattleWindow::InitScore()
 {
     m_scoreQueue.Clear();
+    m_scoreShowing = {};
     for (const Ref<Transform>& child : m_scoreShowNode->children()) {
         if (const Ref<RectTransform> rect = child->As<RectTransform>()) {
             m_scoreQueue.Enqueue(rect);
@@ -490,13 +492,21 @@ void BattleWindow::MakeRoomForEveryBannerAtOnce(std::span<const Ref<BattleScoreA
     }
 }
 
-void BattleWindow::OnGameScroeChanged(ScoreType scoreType, int32_t score)
+bool BattleWindow::ShowGameScore()
 {
     const Ref<BattleScene> scene = battleScene();
     if (IsType(scene, Type::WarGame) || IsType(scene, Type::BossRush)) {
-        return;
+        return false;
     }
     m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(scene ? scene->gameScore() : 0, kScoreShortFrom));
+    return true;
+}
+
+void BattleWindow::OnGameScroeChanged(ScoreType scoreType, int32_t score)
+{
+    if (!ShowGameScore()) {
+        return;
+    }
     score += totalScore;
     if (Time::unscaledNow() - lastShowScoreTime < cd) {
         totalScore = score;
@@ -528,6 +538,13 @@ void BattleWindow::OnGameScroeChanged(ScoreType scoreType, int32_t score)
 
 void BattleWindow::ShowScore(std::string_view text)
 {
+    // Each pop-up rises to where the one before it ends and fades: one still showing there is put away as the next
+    // comes, so that no two are ever drawn over each other.
+    if (const Ref<RectTransform> shown = std::exchange(m_scoreShowing, {})) {
+        if (const Ref<BattleScoreAnimaController> banner = shown->GetComponent<BattleScoreAnimaController>()) {
+            banner->PutAway();
+        }
+    }
     Ref<RectTransform> popUp;
     if (m_scoreQueue.Count() > 0) {
         popUp = m_scoreQueue.Dequeue();
@@ -541,7 +558,13 @@ void BattleWindow::ShowScore(std::string_view text)
     popUp->sceneObject()->SetActive(true);
     if (const Ref<BattleScoreAnimaController> banner = popUp->GetComponent<BattleScoreAnimaController>()) {
         const Ref<RectTransform> back = popUp;
-        banner->Show(text, [this, back] { m_scoreQueue.Enqueue(back); });
+        m_scoreShowing = popUp;
+        banner->Show(text, [this, back] {
+            if (m_scoreShowing == back) {
+                m_scoreShowing = {};
+            }
+            m_scoreQueue.Enqueue(back);
+        });
     }
 }
 
@@ -584,6 +607,9 @@ void BattleWindow::OnBossSpawn(int32_t /*bossId*/)
     if (m_bossNode) {
         m_bossNode->SetActive(true);
     }
+    // A boss comes with a bonus for a quick kill, which the score counts from its coming and which shrinks while the
+    // boss lives: the score shows it at once, as the result counts it, where it showed only at the next gain.
+    ShowGameScore();
 }
 
 void BattleWindow::OnBossDead(int32_t /*bossId*/)

@@ -83,6 +83,8 @@ public:
     void OnViewChanged(float size, bool back, bool show);
     void OnAdItemSkillUse();
     void OnGameScroeChanged(ScoreType scoreType, int32_t score);
+    /// The score counter, in the battles that count a score; false in the others.
+    bool ShowGameScore();
     void OnMapEventActived(int32_t unitId, int32_t eventId);
     void OnMapEventFinished(int32_t unitId, int32_t eventId, bool success);
     void OnMapEventFailedCountDown(int32_t eventId, int32_t seconds);
@@ -264,6 +266,8 @@ private:
     int64_t m_totalHurt = 0;
     RoutineHandle m_warning;
     Queue<Ref<RectTransform>> m_scoreQueue;
+    /// The pop-up showing, until it is back in the queue.
+    Ref<RectTransform> m_scoreShowing;
     bool m_levelUpHeard = false;
     std::string m_expGuideKey;
     bool m_subscribed = false;
