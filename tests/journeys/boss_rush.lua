@@ -127,6 +127,31 @@ screenshot "guild_ranking"
 tap "BossRushRankWindow/BtnClose"
 wait_gone "BossRushRankWindow"
 
+-- A second fight, short, beats nothing: the day's best damage stays what it was, and the boss rush, the boss's
+-- ranking and the guild's ranking, whose one member the player is, each show that one figure, written alike.
+tap "BossRushWindow/BtnStart"
+battle.set_out_with_partners()
+battle.take_the_field(true)
+wait(3)
+call "Shortcuts.WinBattle"
+battle.leave_result()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("BossRushWindow/BtnStart", 30)
+modes.dismiss_rewards(true)
+local best = text "BossRushWindow/Score"
+tap "BossRushWindow/BtnRank"
+wait_for "BossRushRankWindow/Ranks/Viewport/Content/#1"
+expect_text("BossRushRankWindow/Ranks/Viewport/Content/#1/Scroe", best)
+tap "BossRushRankWindow/BtnClose"
+wait_gone "BossRushRankWindow"
+tap "BossRushWindow/BtnGuildRank"
+wait_for "BossRushRankWindow/GuildRanks/Viewport/Content/#1"
+expect_text("BossRushRankWindow/GuildRanks/Viewport/Content/#1/Scroe", best)
+tap "BossRushRankWindow/BtnClose"
+wait_gone "BossRushRankWindow"
+wait(0.3)
+screenshot "best_damage"
+
 tap "BossRushWindow/BtnBack"
 wait_gone "BossRushWindow"
 tap "ChallengeRootWindow/BtnBack"

@@ -304,8 +304,8 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
     const auto& scores = rush().GetBossRushInfo()->m_guildRank;
     ASSERT_EQ(scores.Count(), 2);
     EXPECT_EQ(std::pair(scores[0]->m_guildCode, scores[0]->m_score), std::pair(kWardens, int64_t{150'000}));
-    EXPECT_EQ(std::pair(scores[1]->m_guildCode, scores[1]->m_score), std::pair(kKeepers, int64_t{80'000}))
-        << "every fight of a member adds up";
+    EXPECT_EQ(std::pair(scores[1]->m_guildCode, scores[1]->m_score), std::pair(kKeepers, int64_t{50'000}))
+        << "a member's best on a boss counts, as the player's ranking counts it, and not every fight";
     EXPECT_EQ(rush().GetGuildRank(), 2);
     rush().RequestBossRushGuildRank();
     Exchange();
@@ -313,7 +313,7 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
     EXPECT_EQ(guildRanks[0]->m_name, "Meadow Wardens");
     EXPECT_EQ(guildRanks[0]->m_icon, 2);
     EXPECT_EQ(guildRanks[1]->m_name, "Lantern Keepers");
-    EXPECT_EQ(guildRanks[1]->m_score, 80'000);
+    EXPECT_EQ(guildRanks[1]->m_score, 50'000);
 
     struct Case {
         std::string_view name;

@@ -56,6 +56,8 @@ constexpr int32_t kTextDamageRankingDesc = 1000729;
 constexpr int32_t kTextGuildRanking = 1000446;
 constexpr int32_t kTextGuildRankingDesc = 1000449;
 constexpr int32_t kTextFirstTab = 1000450;
+/// Damage is written whole below this and in thousands or millions from it, in every window that shows it.
+constexpr float kBossRushScoreShortFrom = 100000;
 
 NetBossRush& Rush()
 {
@@ -393,7 +395,8 @@ void BossRushWindow::OnBossRushBaseRankInfo(const Msg::G2U_BossRushBaseRankInfo&
             item->SetData(shown[i], 0, true);
         }
     });
-    m_TxtBossScore->SetText(std::to_string(message.m_score));
+    // The day's best damage on the boss, written as its ranking and the battle's result write it.
+    m_TxtBossScore->SetText(CommonUtils::ConvertNumber(message.m_score, kBossRushScoreShortFrom));
     const int64_t uid = NetPlayer::sharedInstance().playerData().uid;
     for (int32_t i = 0; i < message.m_userRank.Count(); ++i) {
         if (message.m_userRank[i] && message.m_userRank[i]->m_userId == uid) {

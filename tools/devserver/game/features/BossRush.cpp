@@ -58,13 +58,16 @@ struct BossRushScores {
     SAVED(BossRushScores, day, best);
 };
 
-/// By guild: the damage of its members' fights on all the bosses.
+/// By guild: the sum of its members' best damage on each boss.
 using GuildDamage = Standings<int32_t, int64_t>;
 
-/// The day's damage of each guild, for its ranking, and the day before's, which its places are paid from.
+/// The day's damage of each guild, for its ranking, and the day before's, which its places are paid from; and, by
+/// guild, member and boss, the member's best damage of the day that the guild's score counts.
 struct BossRushGuilds {
     GuildDamage days;
-    SAVED(BossRushGuilds, days);
+    int32_t day = -1;
+    std::map<int32_t, std::map<int64_t, std::map<int32_t, int64_t>>> counted;
+    SAVED(BossRushGuilds, days, day, counted);
 };
 
 GuildDamage& GuildDays(Player& player)
@@ -332,10 +335,20 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
     const int64_t harm = std::max<int64_t>(request.harm, 0);
     int64_t& best = Scores(player, boss->id)[player.userId()];
     best = std::max(best, harm);
+    // A guild's score is the sum of its members' best damage of the day on each boss, fought as its members, as the
+    // players' own rankings count a best: a fight adds what it beats that best by.
     if (const std::optional<GuildBadge> guild = GuildOf(player)) {
+        BossRushGuilds& guilds = player.World().State<BossRushGuilds>();
+        if (guilds.day != player.today()) {
+            guilds.day = player.today();
+            guilds.counted.clear();
+        }
+        int64_t& counted = guilds.counted[guild->code][player.userId()][boss->id];
+        const int64_t raised = std::max<int64_t>(harm - counted, 0);
+        counted += raised;
         int64_t& guildScore = GuildDays(player).scores[guild->code];
-        guildScore = harm > std::numeric_limits<int64_t>::max() - guildScore ? std::numeric_limits<int64_t>::max()
-                                                                             : guildScore + harm;
+        guildScore = raised > std::numeric_limits<int64_t>::max() - guildScore ? std::numeric_limits<int64_t>::max()
+                                                                               : guildScore + raised;
     }
     if (const Row<DBConfig::BossRushAward> band = Band(*boss, harm)) {
         reply.rewardCfgId = band->id;
