@@ -101,7 +101,8 @@ battle.leave_result()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_for("WarGameWindow/Waves/Wave2/txtWave", 30)
 modes.dismiss_rewards(true)
-expect_text("WarGameWindow/Challenges", "Challenges 2/3")
+-- A challenge is left today, but once every wave of the week is won none can be begun, and none is counted.
+expect_text("WarGameWindow/Challenges", won == 5 and "" or "Challenges 2/3")
 expect(waves_reached() >= 2, "the slots moved on")
 expect_text("WarGameWindow/Rank/Place", "1")
 -- Each wave won paid 500 gold and 10 diamonds, as its row of the waves says.
@@ -162,7 +163,7 @@ tap "StageSelectWindow/BtnChallenges"
 wait_for "ChallengeRootWindow/Modes"
 tap "ChallengeRootWindow/Modes/=作战演习"
 wait_for "WarGameWindow/Waves/Wave2/txtWave"
-expect_text("WarGameWindow/Challenges", "挑战次数：2/3")
+expect_text("WarGameWindow/Challenges", won == 5 and "" or "挑战次数：2/3")
 wait(0.5)
 screenshot "war_game_zh"
 if won == 5 then

@@ -123,9 +123,16 @@ TEST_F(WarGameWindows, TheLastWavesStayInTheSlotsAndARankIsKeptUntilThePlayerIsL
     log.Take("无法获取用户ID");
 }
 
+TEST_F(WarGameWindows, ThePlaceSaysNotRankedWhereOthersAreRankedFromTheFirstAnswer)
+{
+    OpenOn({.nowWave = 1}, {{.userId = 5, .wave = 3}, {.userId = 6, .wave = 2}});
+    EXPECT_EQ(TextOf("WarGameWindow/Rank/Place"), "Not ranked") << "not left empty beside its label";
+}
+
 TEST_F(WarGameWindows, OnceEveryWaveIsWonTheStartSaysSoAndInvitesNoMore)
 {
     OpenOn({.nowWave = 4, .dayChallengeCount = 1});
+    EXPECT_EQ(TextOf("WarGameWindow/Challenges"), "Challenges 2/3");
     EXPECT_EQ(RedPointChecks::CheckWarGameChallenge(SValue::nil), 1) << "wave 5 is left";
 
     EXPECT_EQ(TextOf("WarGameWindow/RewardsTitle"), "Rewards of the next wave");
@@ -141,6 +148,7 @@ TEST_F(WarGameWindows, OnceEveryWaveIsWonTheStartSaysSoAndInvitesNoMore)
     EXPECT_FALSE(Exists("WarGameWindow/RewardsTitle"));
     EXPECT_FALSE(Exists("WarGameWindow/Rewards"));
     EXPECT_EQ(SpriteOf("WarGameWindow/BtnStart"), "button_grey");
+    EXPECT_EQ(TextOf("WarGameWindow/Challenges"), "") << "two are left today, but none can be begun";
     Tap("WarGameWindow/BtnStart");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=Every wave is won this week. New ones come with the next."));
     EXPECT_TRUE(TakeSent<Wire::U2G_WarChallengeBegin>().empty());

@@ -137,6 +137,8 @@ void WarGameWindow::SetRank(const OrvenKit::List<Shared<Msg::WarBase>>& ranks)
             return;
         }
     }
+    // Others are ranked and the player is not: the place says so, as it does when nobody is ranked.
+    m_TxtRank->SetText(DBConfig::Language::GetString(UITexts::kUnranked));
 }
 
 void WarGameWindow::GetWarGameList()
@@ -215,6 +217,12 @@ void WarGameWindow::SetRewards()
 
 void WarGameWindow::SetChallengeCount()
 {
+    // Once the week's waves are all won no challenge can be begun, whatever the day has left: the count would promise
+    // what Start refuses, so it says nothing until the week's next.
+    if (War().AllWavesWon()) {
+        m_TxtCount->SetText("");
+        return;
+    }
     const int32_t challenges = NetWarGame::GetWarGameChallengeCount();
     const int32_t used = War().GetWarInfo().m_dayChallengeCount;
     m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kTextChallenges, challenges - used, challenges));
