@@ -5,9 +5,12 @@
 -- still take. The first already leaves the bundles, entities, units and badges of the third; what is made once at a
 -- first need (caches, pools) may still come after it. Each mode plays in a client of its own, and what was counted
 -- after its first, its third and its last battle is printed, with the bundles opened or closed since the count before.
+-- Then each mode plays two battles more to their results, one lost and one won, and each result must say what the
+-- server answered and list what it granted (lib/results.lua).
 
 local battle = require "battle"
 local modes = require "modes"
+local results = require "results"
 
 local BASELINE = 3
 -- Enough energy for any mode's battles, however many.
@@ -61,6 +64,7 @@ local CLOSERS = {
     "ArenaMainWindow/BtnBack",
     "AdPushWindow/BtnClose",
     "GmWindow/BtnClose",
+    "StageUnlockWindow/BtnClose",
 }
 
 -- Closes what stands over the campaign's page, one window at a time, the top one first.
@@ -143,14 +147,16 @@ local function give_attempts(name, change, again)
 end
 
 -- Each mode: what the player holds first, how its battle begins from the campaign's page, and what makes the next
--- possible.
+-- possible; `boss` where its battles send a boss.
 local MODES = {
     {
         name = "Main",
+        boss = true,
         begin = battle.enter_stage,
     },
     {
         name = "Challenge",
+        boss = true,
         saved = {Campaign = {finished = 1001}},
         begin = function()
             game_mode "Stage challenges"
@@ -164,6 +170,7 @@ local MODES = {
     },
     {
         name = "Daily",
+        boss = true,
         saved = {Campaign = {finished = 1002}},
         begin = by_taps {mode = "Daily Stages", "DailyStageWindow/Stages/#1/ObjInfo/BtnChallenge"},
         -- An entry is counted when its battle ends.
@@ -171,6 +178,7 @@ local MODES = {
     },
     {
         name = "DailyChallenge",
+        boss = true,
         saved = {Campaign = {finished = 1002}},
         begin = function()
             tap "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
@@ -189,6 +197,8 @@ local MODES = {
     },
     {
         name = "BossRush",
+        -- Its result counts the damage dealt, and the war game's the waves won, where the battle counts a score.
+        scoresOther = true,
         saved = {Campaign = {finished = 1002}},
         begin = by_taps {
             mode = "Boss Rush",
@@ -205,6 +215,7 @@ local MODES = {
     },
     {
         name = "Trial",
+        boss = true,
         begin = function()
             local trial = "SupermarketWindow/NormalGacha2/TrialNode/BtnTrial"
             tap "MainWindow/MainBtnList/Shop/bg"
@@ -225,12 +236,14 @@ local MODES = {
     },
     {
         name = "Tower",
+        boss = true,
         saved = {Campaign = {finished = 1002, challengeTime = 50}},
         begin = by_taps {"MainWindow/RightBar/=Tower", "TowerWindow/BtnChallenge"},
         refill = give_attempts("TowerClimb", function(climb) climb.climbs = 0 end, true),
     },
     {
         name = "WarGame",
+        scoresOther = true,
         saved = {Campaign = {finished = 1002}},
         begin = by_taps {mode = "War Game", "WarGameWindow/BtnStart", choosing = true},
         refill = give_attempts("WarRun", function(run) run.challenges = 0 end, true),
@@ -255,6 +268,8 @@ local MODES = {
     },
     {
         name = "GMTest",
+        -- A test battle tells the server nothing.
+        untold = true,
         options = {debug = true},
         saved = {GmRecord = {level = 1}},
         begin = by_taps {
@@ -276,6 +291,67 @@ local function play_one(mode)
     else
         give_up()
     end
+    back_in_lobby()
+    if mode.refill then
+        mode.refill()
+        back_to_campaign()
+    end
+end
+
+-- How long a battle that goes to its result is fought first, so that its counters and its gains are under way.
+local FOUGHT_SECONDS = 20
+
+-- The buttons that leave a result for the lobby, by window.
+local LEAVE = {
+    BattleResultWindow = "BattleResultWindow/BtnQuit",
+    PartnerFightResultWindow = "PartnerFightResultWindow/BtnConfirm",
+    ArenaFightResultWindow = "ArenaFightResultWindow/BtnConfirm",
+}
+
+-- One battle of the mode fought for a while and then won or lost at once, its result checked against the server's
+-- answers, and the way back to the campaign's page.
+local function play_to_result(mode, won)
+    local what = ("%s %s"):format(mode.name, won and "won" or "lost")
+    mode.begin()
+    results.watch()
+    local fought = 0
+    battle.stand_until(function()
+        fought = fought + 1
+        results.look_at_pop_ups(what)
+        return fought > FOUGHT_SECONDS
+    end, what, FOUGHT_SECONDS + 5)
+    -- A battle of a mode that sends its boss is lost to the boss: the hero stands until the boss has come, picking up
+    -- what falls meanwhile, and then falls.
+    if mode.boss and not won then
+        call "Shortcuts.SpareHero"
+        battle.stand_until(function()
+            results.look_at_pop_ups(what)
+            return exists "BattleWindow/BossNode"
+        end, "the boss: " .. what, 400)
+        wait(2)
+    end
+    if won then
+        call "Shortcuts.WinBattle"
+    else
+        call "Shortcuts.FellHero"
+        wait_until(function()
+            if exists "ReviveWindow/BtnClose" and not obstacle "ReviveWindow/BtnClose" then
+                tap "ReviveWindow/BtnClose"
+            end
+            for window in pairs(LEAVE) do
+                if exists(window) then
+                    return true
+                end
+            end
+        end, "the fall's result: " .. what, 30)
+    end
+    local shown = results.check(what, {score = not mode.scoresOther})
+    if shown.window == "BattleResultWindow" then
+        battle.result_in_front()
+    end
+    wait(0.5)
+    screenshot(what:gsub(" ", "_"))
+    tap(LEAVE[shown.window])
     back_in_lobby()
     if mode.refill then
         mode.refill()
@@ -438,6 +514,15 @@ local function play_mode(mode, default_battles)
     show(mode.name, battles, waited, after, before)
     compare_first(mode.name, first, before)
     compare(mode.name, battles, before, after)
+    if mode.refill then
+        mode.refill()
+        back_to_campaign()
+    end
+    -- Lost first: a stage challenge won is cleared, and is not offered again.
+    if not mode.untold then
+        play_to_result(mode, false)
+        play_to_result(mode, true)
+    end
     quit()
 end
 

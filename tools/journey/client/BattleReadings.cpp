@@ -1,6 +1,9 @@
 #include "engine/core/types/Register.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/tables/Item.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerUnit.h"
+#include "journey/client/Nodes.h"
 
 #include <fmt/format.h>
 
@@ -10,7 +13,7 @@ namespace Journey {
 
 using namespace TansyGame;
 
-/// What a journey reads of the running battle that no window shows.
+/// What a journey reads of the running battle, and of its windows, that no label tells.
 struct BattleReadings {
     ENGINE_STRUCT(BattleReadings);
 
@@ -28,11 +31,20 @@ struct BattleReadings {
         }
         return skills;
     }
+
+    /// The id of the item that the item cell at a journey's path shows; 0 for an empty cell or no cell there.
+    static int32_t ItemShown(const std::string& path)
+    {
+        const Ref<Transform> node = FindNode(path);
+        const Ref<EquipItem> cell = node ? node->GetComponent<EquipItem>() : nullptr;
+        return cell && cell->itemCfg() ? cell->itemCfg()->id : 0;
+    }
 };
 
 ENGINE_REGISTER(BattleReadings)
 {
     type.Method("HeroSkills", &BattleReadings::HeroSkills);
+    type.Method("ItemShown", &BattleReadings::ItemShown);
 }
 
 } // namespace Journey
