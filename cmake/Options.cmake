@@ -3,6 +3,7 @@
 set(BRIGHTMOOR_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
 option(BRIGHTMOOR_BATCHED "Compile the targets that brightmoor_batched names in batches of sources" OFF)
 option(BRIGHTMOOR_PRECOMPILE_GAME "Precompile the game's most included headers, not only the standard ones" ON)
+option(BRIGHTMOOR_SCALAR "Compile the scalar branches in place of the vector ones, as a processor without SSE2 runs" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -29,6 +30,10 @@ endif()
 
 # Battles must compute the same numbers everywhere: integers wrap, and floats are neither fused nor widened.
 add_compile_options(-fwrapv -ffp-contract=off -fno-math-errno -Wdouble-promotion)
+# The one switch of engine/core/Processor.h: the scalar branches beside the vector ones, which a phone without SSE2 runs.
+if(BRIGHTMOOR_SCALAR)
+    add_compile_definitions(BRIGHTMOOR_SCALAR)
+endif()
 add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
 # Debian 12's std::stable_sort calls a deprecated function of its own, and the compiler blames the caller.
 add_compile_options(-Wno-deprecated-declarations)

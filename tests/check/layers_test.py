@@ -60,6 +60,20 @@ class LayersTest(unittest.TestCase):
                          ["src/fix2d/World.cpp:2: dynamo/Bundles.h: fix2d does not use dynamo",
                           "src/stray/File.cpp: belongs to no library"])
 
+    def test_only_the_processors_switch_names_its_instructions(self):
+        cases = [
+            ("fix2d/World.cpp", "#ifdef __SSE2__\n", True),
+            ("fix2d/World.cpp", "#if defined(__AVX2__) && X\n", True),
+            ("fix2d/World.cpp", "#include <emmintrin.h>\n", True),
+            ("engine/Png.cpp", "#include <arm_neon.h>\n", True),
+            ("fix2d/World.cpp", "#if ENGINE_SSE2\n", False),
+            ("fix2d/World.cpp", "#include <vector>\n", False),
+            (layers.PROCESSOR, "#if defined(__SSE2__)\n#include <emmintrin.h>\n", False),
+        ]
+        for source, text, refused in cases:
+            with self.subTest(source=source, text=text):
+                self.assertEqual(bool(list(layers.problems(self.graph, [(source, text)]))), refused)
+
     def test_the_guides_and_the_tools_keep_below_the_features(self):
         graph = layers.Graph(layers.parse(CMAKE + "brightmoor_library(game-services game/features game/guides game/tools"
                                                   " USES Brightmoor::game-data)\n"))

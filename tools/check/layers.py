@@ -15,6 +15,10 @@ layer calls nothing above it.
 
 Inside a library some folders go one way too: the features stand above the guides and the tools, lighting their badges
 through the guides' registry and using the tools' helpers, while neither reads a feature.
+
+And the processor's instructions are switched in one place: outside engine/core/Processor.h no file of src/ or tools/
+includes the compiler's intrinsics or tests its macros of an instruction set, so that the scalar build, which turns
+ENGINE_SSE2 off there, takes every scalar branch.
 """
 
 import pathlib
@@ -33,6 +37,9 @@ TESTS = ROOT / "tests" / "CMakeLists.txt"
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 # (a folder, a folder above it that it may not include)
 ABOVE = (("game/guides", "game/features"), ("game/tools", "game/features"))
+PROCESSOR = "engine/core/Processor.h"
+INSTRUCTION_SET = re.compile(r"\b__(SSE|AVX|ARM_NEON|ARM_FEATURE)\w*__")
+INTRINSICS = re.compile(r"\w*intrin\.h|arm_neon\.h")
 
 
 class Library:
@@ -156,6 +163,8 @@ def problems(graph, files, exists=lambda path: False):
             include = INCLUDE.match(line)
             if include and (reason := complaint(graph, source, *include.groups(), exists)):
                 yield f"{shown}:{number}: {include[2]}: {reason}"
+            elif source != PROCESSOR and (INSTRUCTION_SET.search(line) or include and INTRINSICS.fullmatch(include[2])):
+                yield f"{shown}:{number}: the instructions are switched in {PROCESSOR} alone: test ENGINE_SSE2"
 
 
 def programs(cmake_text):

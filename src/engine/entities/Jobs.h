@@ -1,15 +1,13 @@
 #pragma once
 
+#include "engine/core/Processor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <thread>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 /// Spreads work over the worker threads. Every call returns when its work is done, so there is nothing to wait for
 /// afterwards and a job may use the caller's locals. An exception in a job reaches the caller.
@@ -59,9 +57,7 @@ public:
                 std::this_thread::yield();
             }
         }
-#ifdef __SSE2__
-        _mm_pause();
-#endif
+        Engine::PauseInSpin();
     }
 
 private:

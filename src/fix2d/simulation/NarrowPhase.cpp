@@ -1,15 +1,12 @@
 #include "fix2d/simulation/NarrowPhase.h"
 
+#include "engine/core/Processor.h"
 #include "fix2d/queries/ManifoldQueries.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Rook::Fix2D::NarrowPhase {
 namespace {
@@ -82,7 +79,7 @@ struct Bodies {
     float timeStep;
 };
 
-#ifdef __SSE2__
+#if ENGINE_SSE2
 /// Pairs of two circles, four at a time. Each lane does what `Reach` and `ManifoldQueries::SphereSphere` do for its
 /// pair, operation for operation, and a lane's rounding is a single operation's, so each contact is the one its pair
 /// makes alone, to the bit; the four pairs' square roots and divisions go side by side in one instruction each.
@@ -248,7 +245,7 @@ private:
 #endif
 
 /// Pairs of circles that wait to be made four at a time; none where the processor has no lanes for them.
-#ifdef __SSE2__
+#if ENGINE_SSE2
 using CirclePairs = FourCircles;
 #else
 using CirclePairs = std::nullptr_t;
@@ -284,7 +281,7 @@ bool BodyBody(const Bodies& bodies, IndexPair pair, Contact& contact, ColliderTe
     contact.CoefficientOfFriction = terms.materials.CoefficientOfFriction;
     contact.CoefficientOfRestitution = terms.materials.CoefficientOfRestitution;
     const bool areCircles = a->ColliderType() == ColliderType::Circle && b->ColliderType() == ColliderType::Circle;
-#ifdef __SSE2__
+#if ENGINE_SSE2
     if (areCircles) {
         circles.Add({&bodyA, &bodyB, &velocityA, &velocityB, a, b, &contact, slot});
         if (circles.IsFull()) {
@@ -336,7 +333,7 @@ void CreateContacts(const PhysicsWorld& world, WorkItem& item)
             touching |= uint64_t{touches} << made;
         }
     }
-#ifdef __SSE2__
+#if ENGINE_SSE2
     circles.Make(bodies.timeStep, touching);
 #endif
     size_t count = 0;

@@ -1,5 +1,6 @@
 #include "fix2d/simulation/Solver.h"
 
+#include "engine/core/Processor.h"
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/Integrator.h"
 #include "fix2d/simulation/JacobianBuilder.h"
@@ -8,10 +9,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Rook::Fix2D {
 namespace {
@@ -103,7 +100,7 @@ private:
         const size_t count = item.jacobians.size();
         Body staticBody;
         for (size_t i = 0; i < count; ++i) {
-#ifdef __SSE2__
+#if ENGINE_SSE2
             if ((item.fourWide >> i & 1) != 0) {
                 const std::span<const Jacobian, 4> four(jacobians + i, 4);
                 if (ArePlain(four)) {
@@ -142,7 +139,7 @@ private:
         }
     }
 
-#ifdef __SSE2__
+#if ENGINE_SSE2
     /// Whether each is a contact of one point with nothing but its normal row to solve.
     static bool ArePlain(std::span<const Jacobian, 4> four)
     {

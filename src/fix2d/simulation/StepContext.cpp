@@ -1,13 +1,10 @@
 #include "fix2d/simulation/StepContext.h"
 
+#include "engine/core/Processor.h"
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/GrowTo.h"
 
 #include <atomic>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Rook::Fix2D {
 namespace {
@@ -196,9 +193,7 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
             if (shown.isOver.load(std::memory_order_acquire) && next >= shown.ready.load(std::memory_order_acquire)) {
                 return;
             }
-#ifdef __SSE2__
-            _mm_pause();
-#endif
+            Engine::PauseInSpin();
         }
     };
     const RegionRoom lists = PlanRegions(sequencer, room);

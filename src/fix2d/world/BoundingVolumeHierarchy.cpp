@@ -1,5 +1,6 @@
 #include "fix2d/world/BoundingVolumeHierarchy.h"
 
+#include "engine/core/Processor.h"
 #include "engine/entities/Jobs.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ void IncludeBox(Aabb& domain, const Aabb& more)
 /// of a zero, which no cut tells apart.
 class SideDomains {
 public:
-#ifdef __SSE2__
+#if ENGINE_SSE2
     SideDomains() = default;
     SideDomains(__m128 left, __m128 right) : m_left(left), m_right(right) {}
 
@@ -116,7 +117,7 @@ public:
     }
 };
 
-#ifdef __SSE2__
+#if ENGINE_SSE2
 /// For each set of four bits, the numbers of the set ones, lowest first, and then zeros.
 constexpr auto kSetSlots = [] {
     std::array<std::array<int32_t, 4>, 16> slots{};
@@ -272,7 +273,7 @@ void BoundingVolumeHierarchy::BuildFrom(int32_t slices, ItemsMaker maker)
         const size_t end = count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
         if (maker.call) {
             maker.call(maker.make, *this, first, end, parts > 1);
-#ifdef __SSE2__
+#if ENGINE_SSE2
             // The writes straight to memory are ordered by nothing else.
             _mm_sfence();
 #endif
@@ -655,7 +656,7 @@ BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
     int32_t rightCount = 0;
     int32_t i = first;
     SideDomains domains;
-#ifdef __SSE2__
+#if ENGINE_SSE2
     // Four points at a time; each side's list takes the places of the four that are on it, and room for four more
     // ahead of them, which the next places write over.
     FourSideDomains four;

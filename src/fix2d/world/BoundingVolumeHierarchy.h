@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Processor.h"
 #include "engine/platform/RoomAllocator.h"
 #include "fix2d/shapes/CollisionFilter.h"
 #include "fix2d/world/FourAabb.h"
@@ -8,10 +9,6 @@
 #include <bit>
 #include <span>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Rook::Fix2D {
 
@@ -62,7 +59,7 @@ public:
         uint32_t ValidSlots() const
         {
             const int32_t none = IsLeaf ? kNoItem : kNoChild;
-#ifdef __SSE2__
+#if ENGINE_SSE2
             const __m128i empty =
                 _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data.data())), _mm_set1_epi32(none));
             return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(empty))) ^ 0xFu;
@@ -186,10 +183,10 @@ private:
 
     /// The item and its place. On several workers the items are read next by other threads than the one that makes
     /// them, so each goes straight to memory rather than fetching the line that it takes the place of from another
-    /// core's cache first.
-    void SetItem(size_t index, const Item& item, bool toMemory)
+    /// core's cache first, where the processor has a store for that.
+    void SetItem(size_t index, const Item& item, [[maybe_unused]] bool toMemory)
     {
-#ifdef __SSE2__
+#if ENGINE_SSE2
         if (toMemory) {
             static_assert(sizeof(Item) == 2 * sizeof(__m128i));
             const auto* from = reinterpret_cast<const __m128i*>(&item);

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "engine/core/Processor.h"
 #include "fix2d/math/Aabb.h"
 
 #include <algorithm>
 #include <array>
-
-#ifdef __SSE2__
-#include <xmmintrin.h>
-#endif
 
 namespace Rook::Fix2D {
 
@@ -38,7 +35,7 @@ struct alignas(16) FourAabb {
     /// Bit i tells whether box i overlaps or touches `box`.
     uint32_t Overlap1Vs4(const Aabb& box) const
     {
-#ifdef __SSE2__
+#if ENGINE_SSE2
         const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_set1_ps(box.Min.x), _mm_load_ps(MaxX.data())),
                                     _mm_cmple_ps(_mm_load_ps(MinX.data()), _mm_set1_ps(box.Max.x)));
         const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_set1_ps(box.Min.y), _mm_load_ps(MaxY.data())),

@@ -1,14 +1,11 @@
 #include "engine/render/image/Png.h"
 
+#include "engine/core/Processor.h"
 #include "engine/platform/Files.h"
 
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <png.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <array>
 #include <cctype>
@@ -45,7 +42,7 @@ uint32_t ReadBigEndian(const uint8_t* bytes)
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-#if defined(__SSE2__)
+#if ENGINE_SSE2
 
 /// A pixel's four channels, widened to 16 bits each.
 __m128i LoadPixel(const uint8_t* bytes)
