@@ -169,6 +169,7 @@ function(brightmoor_program name)
 endfunction()
 
 # brightmoor_tests(<name> <folder>... [THREADS] [PACKED] [PRECOMPILED <precompiled-header target>] USES <targets>)
+# brightmoor_tests(<name> FILES <sources>... [THREADS] [PACKED] [PRECOMPILED <target>] USES <targets>)
 #
 # The program <name>-tests, of every .cpp under its folders of tests/, leaving out the folders that a program made
 # before it took, so that the programs of a library's layers can be carved out of one folder, lowest first, and a test
@@ -177,9 +178,15 @@ endfunction()
 # it: `./check threads` runs those under the thread sanitizer.
 # PACKED, for a program whose tests read the packed sample content, builds the content with it (brightmoor_executable).
 # PRECOMPILED names the target whose precompiled headers it reuses, `precompiled-tests` by default.
+# FILES makes a program of those sources of tests/ alone, which stay in their folder's program too, for a build that
+# runs only them.
 function(brightmoor_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS;PACKED" "PRECOMPILED" "USES")
-    brightmoor_carve(sources BRIGHTMOOR_TAKEN_TEST_FOLDERS ${arg_UNPARSED_ARGUMENTS})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS;PACKED" "PRECOMPILED" "USES;FILES")
+    if(arg_FILES)
+        list(TRANSFORM arg_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    else()
+        brightmoor_carve(sources BRIGHTMOOR_TAKEN_TEST_FOLDERS ${arg_UNPARSED_ARGUMENTS})
+    endif()
     if(NOT sources)
         return()
     endif()

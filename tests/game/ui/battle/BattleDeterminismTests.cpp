@@ -1,5 +1,6 @@
 // The same battle played again: from the same seed and the same input, a crowded stage goes the same way to the last
-// bit, whatever the number of workers, and another seed takes it elsewhere.
+// bit, whatever the number of workers and whichever branches the build takes, the vector ones or the scalar ones beside
+// them, and another seed takes it elsewhere.
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -29,10 +30,12 @@
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <regex>
@@ -298,6 +301,32 @@ Outcome Play(uint64_t seed, int32_t workers)
     return Battle(seed, workers).Play();
 }
 
+/// A run's kills and its checksums, one a line.
+std::string Written(const Outcome& run)
+{
+    std::string text = fmt::format("kills {}\n", run.kills);
+    for (const uint64_t sample : run.samples) {
+        text += fmt::format("{:016x}\n", sample);
+    }
+    return text;
+}
+
+/// Each build leaves what its battle gave in its own folder, so that another build of the same sources can be held to
+/// it: the scalar one (`./check scalar`) is given the dev build's file in BRIGHTMOOR_BATTLE_OF.
+void CompareWithOtherBuild(const Outcome& run)
+{
+    const std::string written = Written(run);
+    std::ofstream(BRIGHTMOOR_BUILD_DIR "/BattleDeterminism.txt") << written;
+    const char* other = std::getenv("BRIGHTMOOR_BATTLE_OF");
+    if (other == nullptr) {
+        return;
+    }
+    std::ifstream file(other);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(written, text.str()) << "the battle that " << other << " holds";
+}
+
 /// The second of play at which two runs part, or -1.
 int32_t PartingSecond(const Outcome& a, const Outcome& b)
 {
@@ -315,6 +344,7 @@ TEST(BattleDeterminism, ASeedAndAnInputGiveOneBattleOnOneWorkerOrEight)
     EXPECT_GT(first.heroTravel, 3);
     EXPECT_GT(first.kills, 1000);
     EXPECT_GT(first.skillsChosen, 5);
+    CompareWithOtherBuild(first);
 
     const Outcome again = Play(1, 1);
     EXPECT_EQ(PartingSecond(first, again), -1);
