@@ -234,19 +234,29 @@ endfunction()
 # tests of this folder take theirs now; the test programs' cases, which ctest lists only as it runs, take theirs from a
 # script that ctest reads after every earlier folder's tests.
 #
-# A test that costs over a quarter of the presets' limit of 300 s is given four times its cost as its limit: on a
-# machine shared with builds, at a load of four times its cores, a test takes about four times as long.
+# A test whose limit that way would pass its preset's is given four times its cost as its limit: on a machine shared
+# with builds, at a load of four times its cores, a test takes about four times as long. The costs are the dev build's;
+# under the sanitizers a test takes about three times as long again, and the address sanitizer's preset allows each
+# test 900 s where the others allow 300, a limit that no cost may lower.
 function(brightmoor_test_costs file)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
     file(STRINGS ${file} lines REGEX "^[0-9]")
+    set(slowdown 4)
+    set(preset_limit 300)
+    if(BRIGHTMOOR_SANITIZERS)
+        set(slowdown 12)
+    endif()
+    if(BRIGHTMOOR_SANITIZERS MATCHES "address")
+        set(preset_limit 900)
+    endif()
     set(later "")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "^([0-9.]+) +(.+)$" matched "${line}")
         set(name "${CMAKE_MATCH_2}")
         set(properties COST ${CMAKE_MATCH_1})
         string(REGEX REPLACE "[.].*$" "" seconds "${CMAKE_MATCH_1}")
-        math(EXPR limit "${seconds} * 4")
-        if(limit GREATER 300)
+        math(EXPR limit "${seconds} * ${slowdown}")
+        if(limit GREATER preset_limit)
             list(APPEND properties TIMEOUT ${limit})
         endif()
         if(TEST "${name}")
