@@ -216,6 +216,17 @@ TEST_F(ActivityWindows, AClaimedTaskGoesLastAndItsPointsOpenTheBoxTheyReach)
     EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
     EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Lock"));
     EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box1/Light")) << "the first is still to be claimed";
+
+    // Claimed, the box stands open and only shows what it held, as one not reached yet does.
+    EXPECT_EQ(SpriteOf("SevenDayActivityWindow/ScoreBoxList/Box2/BoxIcon"), "box_open");
+    EXPECT_EQ(SpriteOf("SevenDayActivityWindow/ScoreBoxList/Box3/BoxIcon"), "box_close");
+    for (const int32_t box : {2, 3}) {
+        SCOPED_TRACE(box);
+        Tap(fmt::format("SevenDayActivityWindow/ScoreBoxList/Box{}/BtnItem", box));
+        EXPECT_TRUE(TakeSent<Wire::U2G_ActivityTaskTotalGet>().empty());
+        EXPECT_TRUE(Exists("RewardPreviewWindow"));
+        TapAt({10, 10});
+    }
 }
 
 class VideoRewards : public ActivityWindows {

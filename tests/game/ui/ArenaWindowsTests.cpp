@@ -94,6 +94,22 @@ TEST_F(ArenaWindows, TheSettlementLocksTheFightAndCountsDownToItsEnd)
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
 }
 
+TEST_F(ArenaWindows, TheTurnOfTheDayStartsTheSettlementInAnOpenHub)
+{
+    constexpr int32_t kNextMidnight = kMidnight + 24 * 3600;
+    GameTime::SetServerTime(kNextMidnight - 1);
+    Base(5, 0);
+    Open(WindowIDsStatic::ArenaMainWindow());
+    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight") << "the day's last second is no settlement";
+    // The server's clock, as a heartbeat brings it, reaches midnight.
+    GameTime::SetServerTime(kNextMidnight);
+    Settle();
+    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 5m 0s");
+    EXPECT_FALSE(IsInteractable("ArenaMainWindow/BtnFight"));
+    RunSeconds(1.05);
+    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 4m 59s");
+}
+
 TEST_F(ArenaWindows, TheSettlementsLastSecondEndsItAtOnce)
 {
     GameTime::SetServerTime(kMidnight + 5 * 60);
@@ -219,6 +235,44 @@ TEST_F(ArenaWindows, TheSeasonsRewardsShowTheDailyBandsAndTheTasks)
     Tap("ArenaSeasonRewardWindow/Tasks/Viewport/Content/#1/BtnGet");
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaTaskReward>().at(0).cfgId, 1);
     Screenshot("arena-season-tasks");
+}
+
+TEST_F(ArenaWindows, EachRankingsTabCountsDownToTheEndOfItsOwnPeriodEverySecond)
+{
+    // Noon on Wednesday 10 June 2026: half a day to the day's end, four and a half to the Monday after, and twenty
+    // and a half to the first of July.
+    Base(5, 0);
+    Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+    struct Case {
+        std::string_view tab, now, aSecondLater;
+    };
+    const Case cases[] = {
+        {"TabWeekly", "Weekly ranking, ends in 4d 12h", "Weekly ranking, ends in 4d 11h"},
+        {"TabSeason", "Season ranking, ends in 20d 12h", "Season ranking, ends in 20d 11h"},
+        {"TabDaily", "Daily ranking, ends in 12h 0m", "Daily ranking, ends in 11h 59m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        GameTime::SetServerTime(kNoon);
+        Tap("ArenaSeasonRewardWindow/" + std::string(c.tab));
+        EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), c.now);
+        RunSeconds(1.05);
+        EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), c.aSecondLater);
+    }
+
+    // The day's last seconds, each read as the timer ticks: the last reads one second, and then nothing.
+    GameTime::SetServerTime(kMidnight + 24 * 3600 - 3);
+    std::vector<std::string> seen;
+    for (int32_t frame = 0; frame < 50; ++frame) {
+        RunSeconds(0.1);
+        if (const std::string text = TextOf("ArenaSeasonRewardWindow/RankPage/Caption");
+            seen.empty() || seen.back() != text) {
+            seen.push_back(text);
+        }
+    }
+    ASSERT_GE(seen.size(), 2U);
+    EXPECT_EQ(seen[seen.size() - 2], "Daily ranking, ends in 0m 1s");
+    EXPECT_EQ(seen.back(), "");
 }
 
 TEST_F(ArenaWindows, ARankingRewardListsEveryGrantedRowAndThePlaceOfTheLast)
@@ -457,6 +511,65 @@ TEST_P(ArenaWindowsIn, TheLeadersPartnersAndSupportsOwnPagesOnlyLeadBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ArenaWindowsIn, testing::Values(OrvenKit::Language::en, OrvenKit::Language::zh));
+
+/// The arena's fund of five rungs, at 1, 3, 10, 20 and 30 levels, on a free track (fund 1) and a paid one (fund 2); the
+/// player at level 3 has reached the first two.
+class ArenaFund : public ArenaWindows {
+protected:
+    ArenaFund()
+    {
+        RestartWith({},
+                    {{"Cond", "id,type,value_1,value_2,count,des\n1,2,0,0,1,0\n2,2,0,0,3,0\n3,2,0,0,10,0\n"
+                              "4,2,0,0,20,0\n5,2,0,0,30,0\n"},
+                     {"ArenaFundList", "id,fund_id,index,cond_id,item,item_num\n101,1,1,1,201,10\n102,1,2,2,201,10\n"
+                                       "103,1,3,3,201,10\n104,1,4,4,201,10\n105,1,5,5,201,10\n"
+                                       "201,2,1,1,202,10\n202,2,2,2,202,10\n203,2,3,3,202,10\n"
+                                       "204,2,4,4,202,10\n205,2,5,5,202,10\n"}});
+        Connect();
+        NetPlayer::Create();
+        NetArena::Create();
+        NetPlayer::sharedInstance().playerData().level = 3;
+        Base(5, 0);
+    }
+};
+
+TEST_F(ArenaFund, EachRungsRewardIsDrawnClaimedClaimableOrNotYetAndOnlyAClaimableOneClaims)
+{
+    // The free track's first rung is claimed.
+    Receive(Wire::G2U_ArenaFundInfo{.list = {{.cfgId = 1, .reward = 0b1}}});
+    Open(WindowIDsStatic::ArenaFundWindow());
+    enum class Drawn { NotYet, Claimable, Claimed };
+    struct Case {
+        int32_t rung;
+        Drawn drawn;
+        int32_t claims;
+    };
+    // The two cells above the rungs are the track's heads.
+    for (const Case c : {Case{1, Drawn::Claimed, 0}, Case{2, Drawn::Claimable, 102}, Case{3, Drawn::NotYet, 0}}) {
+        SCOPED_TRACE(c.rung);
+        const std::string reward = fmt::format("ArenaFundWindow/Rungs/#{}/FreeRewardItem1", c.rung + 2);
+        EXPECT_EQ(Exists(reward + "/canReceive"), c.drawn == Drawn::Claimable);
+        EXPECT_EQ(Exists(reward + "/received"), c.drawn == Drawn::Claimed);
+        TakeSent<Wire::U2G_ArenaFundReward>();
+        Tap(reward);
+        const std::vector<Wire::U2G_ArenaFundReward> sent = TakeSent<Wire::U2G_ArenaFundReward>();
+        EXPECT_EQ(sent.size(), c.claims != 0 ? 1U : 0U);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].cfgId, c.claims);
+        }
+        manager->Close(WindowIDsStatic::ItemUseBaseWindow());
+        Settle();
+    }
+
+    // Once the second is confirmed claimed, it never claims again.
+    Receive(Wire::G2U_ArenaFundRewardResult{.cfgId = 102, .result = 0});
+    Settle();
+    const std::string second = "ArenaFundWindow/Rungs/#4/FreeRewardItem1";
+    EXPECT_TRUE(Exists(second + "/received"));
+    EXPECT_FALSE(Exists(second + "/canReceive"));
+    Tap(second);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaFundReward>().empty());
+}
 
 TEST_F(ArenaWindows, TheFundsMarkerStandsOnTheFirstRungStillOpen)
 {

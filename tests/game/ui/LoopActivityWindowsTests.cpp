@@ -163,6 +163,16 @@ TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
     EXPECT_TRUE(Exists(tasks + "#3/Got"));
 }
 
+TEST_F(LoopActivityWindows, TheTasksPageCountsDownToTheDaysEndBesideTheFestivalsOwnEnd)
+{
+    // 08:00 on the server's clock, the festival over in three days and five hours.
+    StartRound(3 * 86'400 + 5 * 3600);
+    Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, 0}}});
+    OpenTab(2);
+    EXPECT_EQ(TextOf(kPages + "ActivityTask/Head/Time"), "Time left: 3d 5h");
+    EXPECT_EQ(TextOf(kPages + "ActivityTask/Refresh/RefreshTime"), "Resets in 16h 0m");
+}
+
 TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
 {
     // As at login, before the window registers its tabs' badges.

@@ -4,11 +4,13 @@
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
+#include "game/net/GameTime.h"
 #include "game/tables/TaskTotal.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/tasks/TaskWindow.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace TansyGame {
@@ -100,6 +102,88 @@ TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapp
     const std::vector<Wire::U2G_TaskTotalReward> boxes = TakeSent<Wire::U2G_TaskTotalReward>();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].cfgId, 101);
+}
+
+TEST_F(TaskWindows, EachTabCountsDownToTheEndOfItsOwnPeriod)
+{
+    // The week ends as Sunday turns into Monday, on the server's clock (here UTC).
+    GameTime::SetTimeZone(0);
+    Receive(Wire::G2U_TaskInfo{});
+    Open(WindowIDsStatic::TaskWindow());
+    struct Case {
+        std::string_view when;
+        int32_t now;
+        std::string_view daily, weekly;
+    };
+    const Case cases[] = {
+        {"Wednesday 14 January 2026, 13:19:30", 1'768'396'770, "Resets in 10h 40m", "Resets in 4d 10h"},
+        {"Sunday 18 January, 23:00", 1'768'777'200, "Resets in 1h 0m", "Resets in 1h 0m"},
+        {"Monday 19 January, 00:00:30", 1'768'780'830, "Resets in 23h 59m", "Resets in 6d 23h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        GameTime::SetServerTime(c.now);
+        Tap("TaskWindow/BtnWeek");
+        EXPECT_EQ(TextOf("TaskWindow/Ribbon/Title"), "Weekly tasks");
+        EXPECT_EQ(TextOf("TaskWindow/RefreshTime"), c.weekly);
+        Tap("TaskWindow/BtnEveryday");
+        EXPECT_EQ(TextOf("TaskWindow/Ribbon/Title"), "Daily tasks");
+        EXPECT_EQ(TextOf("TaskWindow/RefreshTime"), c.daily);
+    }
+}
+
+TEST_F(TaskWindows, EachScoreBoxIsDrawnAsClaimedClaimableOrNotYetAndAClaimedOneOnlyShowsItsReward)
+{
+    // The day's tasks 1001 to 1003 claimed (70 points) and its second box; the week's 2001 (50 points) and its first.
+    Receive(
+        Wire::G2U_TaskInfo{.list = {{1001, -1}, {1002, -1}, {1003, -1}, {1004, 0}, {2001, -1}, {2002, 0}, {2003, 0}},
+                           .dayReward = 0b10,
+                           .weekReward = 0b01});
+    Open(WindowIDsStatic::TaskWindow());
+    enum class Drawn { NotYet, Claimable, Claimed };
+    struct Case {
+        std::string_view tab;
+        int32_t box;
+        Drawn drawn;
+        int32_t claims;
+    };
+    const Case cases[] = {
+        {"BtnEveryday", 1, Drawn::Claimable, 101}, {"BtnEveryday", 2, Drawn::Claimed, 0},
+        {"BtnEveryday", 3, Drawn::Claimable, 103}, {"BtnEveryday", 4, Drawn::NotYet, 0},
+        {"BtnWeek", 1, Drawn::Claimed, 0},         {"BtnWeek", 2, Drawn::NotYet, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} box {}", c.tab, c.box));
+        Tap("TaskWindow/" + std::string(c.tab));
+        const std::string box = "TaskWindow/ScoreBoxList/#" + std::to_string(c.box);
+        EXPECT_EQ(Exists(box + "/Light"), c.drawn == Drawn::Claimable);
+        EXPECT_EQ(Exists(box + "/Lock"), c.drawn == Drawn::Claimed);
+        EXPECT_EQ(SpriteOf(box + "/BoxIcon"), c.drawn == Drawn::Claimed ? "box_open" : "box_close");
+        TakeSent<Wire::U2G_TaskTotalReward>();
+        Tap(box + "/BtnItem");
+        const std::vector<Wire::U2G_TaskTotalReward> sent = TakeSent<Wire::U2G_TaskTotalReward>();
+        if (c.claims != 0) {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].cfgId, c.claims);
+            EXPECT_FALSE(Exists("RewardPreviewWindow"));
+        } else {
+            EXPECT_TRUE(sent.empty()) << "only a box reached and not yet claimed claims itself";
+            EXPECT_TRUE(Exists("RewardPreviewWindow")) << "any other box shows what it holds";
+            TapAt({10, 10});
+            EXPECT_FALSE(Exists("RewardPreviewWindow"));
+        }
+    }
+
+    // Once its claim is confirmed, the day's first box is drawn claimed and never claims itself again.
+    Tap("TaskWindow/BtnEveryday");
+    Receive(Wire::G2U_TaskTotalRewardResult{.cfgId = 101, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists("TaskWindow/ScoreBoxList/#1/Lock"));
+    EXPECT_FALSE(Exists("TaskWindow/ScoreBoxList/#1/Light"));
+    TakeSent<Wire::U2G_TaskTotalReward>();
+    Tap("TaskWindow/ScoreBoxList/#1/BtnItem");
+    EXPECT_TRUE(TakeSent<Wire::U2G_TaskTotalReward>().empty());
+    Screenshot("task_boxes");
 }
 
 TEST_F(TaskWindows, ShowTheFirstUnclaimedAchievementOfEachChainClaimableFirst)
