@@ -183,6 +183,39 @@ TEST_F(SimulationTest, AnOverlapIsMetWhereItStandsOnTheBodyThatComes)
     }
 }
 
+TEST_F(SimulationTest, PointsPastTheToleranceAreReportedOnlyWhenNoneIsNearAndThenOnlyTheClosest)
+{
+    // A ball's event against a wall, its contact then given two points at these distances and no approach, so that
+    // each point stays where it stands: those within 0.1 are reported, or else the nearest alone.
+    AddStatic(Box({1, 9}, {.Flags = MaterialFlags::EnableCollisionEvents}), {1, 0});
+    AddMoving(Ball(), {}, {2, 0});
+    Step();
+    ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+    const Vector2 low{0.5f, -1};
+    const Vector2 high{0.5f, 1};
+    struct Case {
+        float low, high;
+        std::vector<Vector2> reported;
+    };
+    const Case cases[] = {
+        {0.3f, 0.2f, {high}}, {0.2f, 0.3f, {low}},         {0.05f, 0.2f, {low}},
+        {0.2f, 0.1f, {high}}, {0.1f, -0.05f, {low, high}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} and {}", c.low, c.high));
+        CollisionEvent event = simulation().CollisionEvents()[0];
+        event.InputVelocityA = {};
+        event.InputVelocityB = {};
+        event.NarrowPhaseContacts = {2, event.Normal, {ContactPoint{low, c.low}, ContactPoint{high, c.high}}};
+        std::vector<testing::Matcher<Vector2>> expected;
+        for (const Vector2 point : c.reported) {
+            expected.push_back(IsAt(point.x, point.y));
+        }
+        EXPECT_THAT(event.CalculateDetails(physics.PhysicsWorld).EstimatedContactPointPositions,
+                    testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(SimulationTest, EventsComeInThePairsOrder)
 {
     std::vector<Entity> touched;

@@ -1,5 +1,6 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/ItemWire.h"
+#include "devserver/wire/StageWire.h"
 #include "devserver/wire/TaskWire.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
@@ -11,6 +12,7 @@
 #include "game/net/GameTime.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/MainSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
@@ -163,6 +165,59 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
     EXPECT_FALSE(Exists("TopResWindow/CoinList/#1/CountDown"));
     EXPECT_EQ(player.lastRecoverTime, GameTime::GetServerTime(false));
+}
+
+TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOneBeginInASecond)
+{
+    // Stage 1001 is cleared; the best score on the stage after it is 4321.
+    Receive(DevServer::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1001, .nowChallengeMaxScore = 4321}});
+    Open(WindowIDsStatic::StageSelectWindow());
+    NetStage& stages = NetStage::sharedInstance();
+    EXPECT_EQ(stages.selectedMapId(), 1002) << "the stage after the last cleared one";
+    EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), "4321");
+    for (const auto& [stage, best] : {std::pair{1001, "Cleared"}, {1003, "4321"}, {1002, "4321"}}) {
+        SCOPED_TRACE(stage);
+        stages.SetSelectedMapId(stage);
+        Sig().MainStage.SelectStage.emit();
+        EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), best);
+    }
+
+    // A tap holds 0.4 s after its press: presses 0.7 s, 1.6 s and 2.1 s after the first. Within a second of the
+    // press that began, a press is let go; past it, it begins again.
+    TakeSent<DevServer::Wire::U2G_StageMainBegin>();
+    std::vector<int32_t> begun;
+    for (const double wait : {0.0, 0.3, 0.5, 0.1}) {
+        RunSeconds(wait);
+        Tap("StageSelectWindow/BtnStartBattle");
+        begun.push_back(static_cast<int32_t>(TakeSent<DevServer::Wire::U2G_StageMainBegin>().size()));
+    }
+    EXPECT_EQ(begun, (std::vector<int32_t>{1, 0, 1, 0}));
+    // Without the account of a login, the battle's resume record has no player to go with.
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)
+{
+    // The first task's limited 10 of item 202 are for its first hour, of which two seconds are left.
+    NetMainTask::Create();
+    Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0, .mainTaskBeginTime = kNow - 3598});
+    Open(WindowIDsStatic::StageSelectWindow());
+    constexpr std::string_view kLimited = "StageSelectWindow/TaskReward/#1";
+    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "0m 2s");
+    EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#2")) << "beside the task's own";
+    RunSeconds(1.05);
+    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "0m 1s");
+    RunSeconds(1);
+    EXPECT_FALSE(Exists(std::string(kLimited) + "/LimitTime")) << "the limited reward goes when its time is up";
+    EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#2"));
+
+    // Opened again after the hour, only the task's own reward is listed.
+    manager->Close(WindowIDsStatic::StageSelectWindow());
+    Settle();
+    Open(WindowIDsStatic::StageSelectWindow());
+    EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#1/LimitTime"));
+    EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#2"));
+    NetMainTask::Destroy();
 }
 
 TEST_F(OnlineLobbyWindows, TheMainTasksBadgeLightsOnceTheTaskIsDone)

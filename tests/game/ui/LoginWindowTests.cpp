@@ -1,9 +1,12 @@
+#include "engine/ui/controls/Dropdown.h"
 #include "game/login/LoginPrefs.h"
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/servers/ServerListDataHelper.h"
 #include "support/game/WindowTest.h"
+
+#include <gmock/gmock.h>
 
 namespace TansyGame {
 namespace {
@@ -65,6 +68,49 @@ TEST_F(LoginWindowTest, ANewPlayerChoosesAModeAndAReturningOneStarts)
             ExpectShown("LoginWindow/Bottom/Mode/facebook", false);
         }
     }
+}
+
+TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAddressComesFromTheServerList)
+{
+    const Ref<LoginWindow> window = OpenLogin();
+    const auto server = [](std::string name, std::string ip, int32_t port, bool isDefault) {
+        const auto info = MakeShared<Launcher::ServerInfo>();
+        info->name = std::move(name);
+        info->ip = std::move(ip);
+        info->port = port;
+        info->isDefault = isDefault;
+        return info;
+    };
+    const auto list = MakeShared<Launcher::ServerList>();
+    list->serverList = {server("Meadowlands", "127.0.0.2", 20001, false), server("北方大区", "127.0.0.3", 20002, true),
+                        server("X", "127.0.0.4", 20003, false)};
+    Launcher::ServerListDataHelper& servers = *Launcher::ServerListDataHelper::sharedInstance();
+    servers.SetData(list);
+    LoginPrefs::SaveLoginIPAddressToPrefs("127.0.0.4", 20003);
+
+    // The default server first; each name cut to its first two characters, a name of one kept whole.
+    window->SetUIElements(LoginWindow::UIElement::ServerList, LoginWindow::UIElement::ServerList);
+    const Ref<Dropdown> addresses = Node("LoginWindow/EditorNode/Dropdown")->GetComponent<Dropdown>();
+    EXPECT_THAT(addresses->options(),
+                testing::ElementsAre("北方:127.0.0.3:20002", "Me:127.0.0.2:20001", "X:127.0.0.4:20003"));
+    EXPECT_EQ(addresses->value(), 2) << "the address remembered from the last start";
+
+    // With a server list, the address is the chosen server's, remembered only when asked.
+    Launcher::ServerListDataHelper::SaveCurrentServerName("Meadowlands");
+    std::string ip;
+    int32_t port = 0;
+    EXPECT_EQ(window->GetIPPortFromUI(ip, port), "127.0.0.2:20001");
+    EXPECT_EQ(std::pair(ip, port), std::pair(std::string("127.0.0.2"), 20001));
+    EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().ip, "127.0.0.4");
+    window->GetIPPortFromUI(ip, port, true);
+    const LoginServerIPAddress saved = LoginPrefs::GetLoginIPAddressFromPrefs();
+    EXPECT_EQ(std::pair(saved.ip, saved.port), std::pair(std::string("127.0.0.2"), 20001));
+
+    // Without one, the list's choice.
+    servers.SetData(nullptr);
+    log.Take("no server list data");
+    EXPECT_EQ(window->GetIPPortFromUI(ip, port), "127.0.0.4:20003");
+    EXPECT_EQ(log.Take("LoginWindow.GetIPPortFromUI fail: no server list data."), 1);
 }
 
 TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)

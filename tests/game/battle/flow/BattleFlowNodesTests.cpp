@@ -1,3 +1,4 @@
+#include "devserver/wire/StageWire.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -5,10 +6,11 @@
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/FlowBase.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/stages/NetStage.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/units/skills/SkillHelper.h"
+#include "support/game/NetTest.h"
 #include "support/game/Tables.h"
-#include "support/kit/KitTest.h"
 
 #include <fmt/format.h>
 
@@ -19,16 +21,17 @@ using Engine::Shared;
 using Flow::FlowBase;
 using Flow::NodeList;
 
-class BattleFlowNodesTest : public Testing::KitTest {
+/// With a connection, for the server's record of the main stages.
+class BattleFlowNodesTest : public Testing::NetTest {
 protected:
     BattleFlowNodesTest() { Testing::LoadTables({{"Maps", "id,show_group\n7,0"}, {"MainMaps", "id,new_rougue\n3,9"}}); }
 
-    void Battle(BattleArgs::Type type)
+    void Battle(BattleArgs::Type type, int32_t stage = 3)
     {
         auto args = Engine::MakeShared<BattleArgs>();
         args->type = type;
         args->mapId = 7;
-        args->cfgId = 3;
+        args->cfgId = stage;
         BattleScene::Create()->SetBattleArgs(args);
     }
 
@@ -99,6 +102,40 @@ TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
               (std::vector{true, true, true}));
     EXPECT_EQ(SkillHelper::sharedInstance().skillRogueGroup(), 0) << "left alone without a record of the stage";
     SkillHelper::sharedInstance().UnInit();
+}
+
+TEST_F(BattleFlowNodesTest, TheSkillNodeWaitsForTheSkillWindowOnlyAtANewStagesFirstTryWithThreeSkillsToShow)
+{
+    // Stage 3 shows three skills before its first battle, stage 4 two; both take their skills from group 9.
+    Testing::LoadTables(
+        {{"Maps", "id,show_group\n7,0"}, {"MainMaps", "id,new_rougue,new_show\n3,9,11 12 13\n4,9,11 12"}});
+    NetStage::Create();
+    struct Case {
+        std::string_view name;
+        int32_t stage, finished, tries;
+        bool waits;
+        int32_t group;
+    };
+    const Case cases[] = {
+        {"a new stage's first try", 3, 2, 0, true, 9},
+        {"a new stage tried before", 3, 2, 1, false, 9},
+        {"a new stage with two skills to show", 4, 3, 0, false, 9},
+        {"a cleared stage", 3, 3, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkillHelper::sharedInstance().SetSkillRogueGroup(0);
+        Receive(Testing::Wire::G2U_StageMainInfo{
+            .info = {.nowFinishStageId = c.finished, .nowChallengeStageTime = c.tries}});
+        Battle(BattleArgs::Type::Main, c.stage);
+        flow = Engine::MakeShared<FlowBase>();
+        const NodeList nodes = Opening({"ShowBattleSkillNode"});
+        EXPECT_EQ(Finished(nodes, 5), std::vector{!c.waits}) << "no window comes here, so one that is due never closes";
+        EXPECT_EQ(SkillHelper::sharedInstance().skillRogueGroup(), c.group);
+        flow->MarkDone();
+        SkillHelper::sharedInstance().UnInit();
+    }
+    NetStage::Destroy();
 }
 
 TEST_F(BattleFlowNodesTest, WindowNodesWaitForEverWithoutBattleArguments)

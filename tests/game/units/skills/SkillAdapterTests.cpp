@@ -159,6 +159,23 @@ TEST_F(ActiveSkill, CastsAfterTheFirstCoolDownAndThenEveryCoolDownPlusCastTime)
     EXPECT_TRUE(held->Use());
 }
 
+TEST_F(ActiveSkill, ADisabledSkillStandsStillUntilEnabled)
+{
+    // Switched off, its first cool-down does not run either: switched on again, it casts seven ticks later, as new.
+    const auto skill = Make(7, 1);
+    skill->SetEnable(false);
+    EXPECT_TRUE(CastTicks(*skill, 30).empty());
+    skill->SetEnable(true);
+    EXPECT_EQ(CastTicks(*skill, 25), (std::vector<int32_t>{7, 25}));
+
+    // Off in the middle of a cool-down, it takes up what was left of it.
+    skill->SetEnable(false);
+    EXPECT_TRUE(CastTicks(*skill, 10).empty());
+    EXPECT_EQ(skill->coolTime(), 1.8f);
+    skill->SetEnable(true);
+    EXPECT_EQ(CastTicks(*skill, 18), (std::vector<int32_t>{18}));
+}
+
 TEST_F(ActiveSkill, AFailedCastLeavesTheSkillReady)
 {
     const auto skill = Make(7, 3);
