@@ -1158,6 +1158,29 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     EXPECT_THROW(prefs.Flush(), std::filesystem::filesystem_error);
     EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
     EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 0);
+
+    // While the writes go on failing, the line is not written again; after a write that succeeds, it is.
+    const auto saveAgain = [&](int32_t change, bool fails) {
+        prefs.SetInt("a change", change);
+        battle.run.RunFrames();
+        BattleScene::SaveResumeRecord();
+        if (fails) {
+            EXPECT_THROW(prefs.Flush(), std::filesystem::filesystem_error);
+        } else {
+            prefs.Flush();
+        }
+    };
+    for (int32_t change = 2; change <= 4; ++change) {
+        saveAgain(change, true);
+    }
+    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败"), 0) << "three more failures, told once already";
+    std::filesystem::remove(file);
+    saveAgain(5, false);
+    EXPECT_GE(battle.run.log.Take("保存战斗数据成功"), 1);
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    saveAgain(6, true);
+    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
     std::filesystem::remove(file);
 }
 
