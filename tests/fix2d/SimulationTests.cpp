@@ -123,6 +123,89 @@ TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
     }
 }
 
+TEST_F(SimulationTest, StabilizationStopsTheSmallSpinOnlyOfABodyItHasStoppedAndThatHasSeveralContacts)
+{
+    // Boxes of one by one fall sideways at 10 in a row along gravity, 0.05 apart, so that each neighbour is a contact
+    // that never pushes. One step of gravity is 1: the middle box, in two contacts, is stopped across gravity below
+    // 0.25, and then its spin below sqrt(0.01 * 0.25^2 / 0.5), 0.0354, the corner's reach being sqrt(0.5). A box with
+    // one neighbour is stopped below 0.1 and never stopped turning.
+    struct Case {
+        int32_t neighbours;
+        float across, spin;
+        float expectedAcross, expectedSpin;
+    };
+    for (const Case& c : {Case{2, 0.2f, 0.03f, 0, 0}, Case{2, 0.2f, 0.04f, 0, 0.04f}, Case{2, 0.3f, 0.03f, 0.3f, 0.03f},
+                          Case{1, 0.05f, 0.01f, 0, 0.01f}}) {
+        SCOPED_TRACE(fmt::format("{} neighbours, across {} spin {}", c.neighbours, c.across, c.spin));
+        Arena arena;
+        arena.settings.Gravity = {-32, 0};
+        const Entity box = arena.AddMoving(Box({1, 1}), {});
+        arena.world.Set(box, PhysicsVelocity{{-10, c.across}, c.spin});
+        arena.AddMoving(Box({1, 1}), {1.05f, 0}, {-10, c.across});
+        if (c.neighbours == 2) {
+            arena.AddMoving(Box({1, 1}), {-1.05f, 0}, {-10, c.across});
+        }
+        arena.Step();
+        EXPECT_NEAR(arena.VelocityOf(box).x, -11, 1e-5f);
+        EXPECT_NEAR(arena.VelocityOf(box).y, c.expectedAcross, 1e-6f);
+        EXPECT_NEAR(arena.world.Get<PhysicsVelocity>(box).Angular, c.expectedSpin, 1e-6f);
+    }
+}
+
+TEST_F(SimulationTest, AKinematicBodyIsNeverStopped)
+{
+    // Kinematic boxes that fall like those above, whose contacts count because they may raise events.
+    settings.Gravity = {-32, 0};
+    const PhysicsMaterial material{.Flags = MaterialFlags::EnableCollisionEvents};
+    Entity row[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        row[i] = AddMoving(Box({1, 1}, material), {1.05f * static_cast<float>(i), 0}, {}, 0);
+        world.Add(row[i], PhysicsGravity{1});
+        world.Set(row[i], PhysicsVelocity{{-10, 0.05f}, 0.01f});
+    }
+    Step();
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THAT(VelocityOf(row[i]), IsAt(-11, 0.05f));
+        EXPECT_EQ(world.Get<PhysicsVelocity>(row[i]).Angular, 0.01f);
+    }
+}
+
+TEST_F(SimulationTest, ABodyInManyContactsTurnsLessFromTheSecondIterationOn)
+{
+    // Balls of mass 1 slide at 10 on a floor of friction 0.5, side by side 0.05 apart, so that only the floor pushes.
+    // The floor's push is 1, so each of n iterations gives a friction of 0.5 / n, which turns a ball by its inverse
+    // inertia 8 times its radius 0.5 times that: 2 / n. From the second iteration on, a ball in k contacts turns by
+    // 1 / ((k - 1) * 0.2 * factor + 1) of that.
+    struct Case {
+        int32_t iterations;
+        float factor;
+        float expectedSpin[3];
+    };
+    for (const Case& c : {Case{1, 1, {-2, -2, -2}}, Case{4, 0, {-2, -2, -2}},
+                          Case{4, 1, {-0.5f * (1 + 3 / 1.2f), -0.5f * (1 + 3 / 1.4f), -0.5f * (1 + 3 / 1.2f)}},
+                          Case{2, 5, {-1 - 1 / 2.0f, -1 - 1 / 3.0f, -1 - 1 / 2.0f}}}) {
+        SCOPED_TRACE(fmt::format("{} iterations, factor {}", c.iterations, c.factor));
+        Arena arena;
+        arena.settings.Gravity = {0, -32};
+        arena.settings.NumSolverIterations = c.iterations;
+        arena.settings.SolverStabilizationHeuristicSettings.InertiaScalingFactor = c.factor;
+        arena.AddStatic(Box({100, 2}, {.Friction = 0.5f}), {0, -1});
+        const Entity alone = arena.AddMoving(Ball({.Friction = 0.5f}), {-20, 0.5f}, {10, 0});
+        Entity row[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            row[i] = arena.AddMoving(Ball({.Friction = 0.5f}), {1.05f * static_cast<float>(i), 0.5f}, {10, 0});
+        }
+        arena.Step();
+        EXPECT_NEAR(arena.world.Get<PhysicsVelocity>(alone).Angular, -2, 1e-5f);
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(arena.VelocityOf(row[i]).x, 9.5f, 1e-5f);
+            EXPECT_NEAR(arena.world.Get<PhysicsVelocity>(row[i]).Angular, c.expectedSpin[i], 1e-5f);
+        }
+    }
+}
+
 TEST_F(SimulationTest, OverlapIsUndoneGentlyBetweenBodiesAndAtOnceByAWall)
 {
     for (const float friction : {0.4f, 0.0f}) {
