@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/math/Color.h"
 #include "engine/scene/Transform.h"
+#include "support/allocations/Allocations.h"
 #include "support/engine/EngineTest.h"
 
 #include <cmath>
@@ -272,6 +273,77 @@ TEST_F(TweenTest, ASequencerStoppedOrMadeAheadPlaysItsStepsAgainWhenReplayed)
         EXPECT_FALSE(sequencer->isPlaying());
     }
     EXPECT_EQ(heard, "Open.Open.");
+}
+
+/// The tweens of a fight: the camera drawing back and the boss's mark pulsing as the boss comes, a window's bar
+/// filling. Each made its state and its callbacks from the heap, and a copy of its completion as it ended. A tween's
+/// callbacks are kept inside it, and its state's memory is kept for the next once the tween is over and let go.
+class TweenAllocations : public Testing::EngineTest {
+protected:
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
+
+    void Step(int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i) {
+            runtime->RunFrame(0.25);
+        }
+    }
+
+    Ref<Transform> node = SceneObject::Create("node")->transform();
+};
+
+TEST_F(TweenAllocations, ATweenFromTheStockTakesNothingFromTheHeapMadeOrEnded)
+{
+    Tween::MakeRoom(8);
+    float lens = 0;
+    int32_t completions = 0;
+    const std::function<void()> noAction;
+    // Held, as the battle holds its camera's, until the next takes its place.
+    Tween cameraTween;
+    const auto round = [&] {
+        // As the camera draws back: its lens towards a size, and what its end does, with the action it was given.
+        cameraTween = Tween::Between(node, 5.0F, 8.0F, 0.5F, [&lens](float size) {
+                          lens = size;
+                      }).OnComplete([&completions, to = 8.0F, action = noAction] {
+            if (action) {
+                action();
+            }
+            completions += to > 0 ? 1 : 0;
+        });
+        // As the boss's mark pulses, there and back.
+        Tween::Scale(node, {1.2F, 1.2F, 1.2F}, 0.5F).SetEase(Ease::OutQuad).SetLoops(2, TweenLoop::PingPong);
+        Step(6);
+    };
+    round();
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 3; ++i) {
+        round();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(lens, 8.0F);
+    EXPECT_EQ(completions, 4);
+    EXPECT_EQ(node->localScale(), Vector3::One()) << "back where it began";
+    EXPECT_FALSE(Tween::IsTweening(node));
+}
+
+/// A sequence's completion lies inside the sequencer: a chest's reel hands its entrance's end its window, its reel, its
+/// stop and its node, more than a `std::function` holds in place, and each of the reels' entrances took the heap.
+TEST_F(TweenAllocations, ASequencesCompletionOfAFewValuesTakesNothingFromTheHeap)
+{
+    Tween::MakeRoom(8);
+    const Ref<Sequencer> sequence = node->sceneObject()->AddComponent<Sequencer>();
+    int32_t heard = 0;
+    const auto replay = [&](int32_t reel) {
+        sequence->Replay([&heard, reel, stop = reel * 2, holder = node] { heard += reel + stop + (holder ? 1 : 0); });
+        Step(2);
+    };
+    replay(0);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t reel = 1; reel <= 3; ++reel) {
+        replay(reel);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(heard, 1 + 4 + 7 + 10) << "each completion once, with its own values";
 }
 
 } // namespace

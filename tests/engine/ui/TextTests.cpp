@@ -4,14 +4,25 @@
 #include "engine/assets/decoding/AssetStore.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/assets/format/BundleWriter.h"
+#include "engine/core/Service.h"
 #include "engine/platform/Files.h"
 #include "engine/render/textures/SpriteAtlas.h"
 #include "engine/ui/text/Font.h"
+#include "engine/ui/text/FontFace.h"
+#include "engine/ui/text/GlyphAtlas.h"
 #include "engine/ui/text/Label.h"
+#include "engine/ui/text/RichText.h"
+#include "engine/ui/text/TextLayout.h"
+#include "support/allocations/Allocations.h"
+#include "support/engine/EngineTest.h"
 #include "support/engine/TestBundle.h"
+#include "support/engine/TestCanvas.h"
 
+#include <algorithm>
 #include <istream>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -560,6 +571,111 @@ TEST_F(Labels, GetsItsGlyphsBackAfterTheAtlasHasOverflowed)
     RunFrames();
     EXPECT_FALSE(first);
     EXPECT_TRUE(label->UpdateMesh(1).runs().front().texture);
+}
+
+class TextAllocations : public testing::Test {
+protected:
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
+};
+
+/// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
+/// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been, and a text
+/// longer than any before takes each list's room at once.
+TEST_F(TextAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
+{
+    RichText text;
+    TextLayout layout;
+    const TextLayout::Faces faces;
+    const auto shape = [&](std::string_view source) {
+        RichText::Parse(source, {.size = 20}, true, text);
+        layout.Shape(text, faces, 20);
+        layout.Measure(200);
+        layout.Arrange(Rect({0, 0}, {200, 40}), {.wrap = true});
+    };
+    // The first text takes each list's room at once: the parsed characters' and the layout's (its codes, their
+    // faces, the shaped glyphs, the glyphs, the line breaks and the lines), where they grew by steps (26 here).
+    constexpr uint64_t kListsOfAShaping = 10;
+    const uint64_t first = Testing::AllocationCount();
+    shape("Score 123456 of 999999");
+    EXPECT_LE(Testing::AllocationCount() - first, kListsOfAShaping) << "the first text";
+    const uint64_t before = Testing::AllocationCount();
+    for (const std::string_view score : {"Score 123457 of 999999", "Score 99", "Kills +10"}) {
+        shape(score);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(layout.glyphs().size(), 9u) << "the last text shaped";
+}
+
+class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
+protected:
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
+};
+
+/// A label's text drawn for the first time draws its glyphs into the atlas that every label shares: a new glyph takes
+/// nothing from the heap, its entry found a place in the atlas's table, with room for more glyphs than a battle
+/// draws, where each entry was a node of its own (about 150 over a whole stage at 300 monsters), and its drawing and
+/// its copy with a margin were each made anew before that (three allocations a glyph).
+TEST_F(FirstGlyphs, ANewGlyphTakesNothingFromTheHeap)
+{
+    const TextLayout::Faces faces = Font::FacesOf(Font::Default());
+    ASSERT_FALSE(faces.empty());
+    const FontFace& face = *faces.front();
+    std::vector<ShapedGlyph> digits;
+    face.Shape(U"0123456789", 0, 10, digits);
+    ASSERT_EQ(digits.size(), 10u);
+    GlyphAtlas& atlas = Service<GlyphAtlas>();
+    // The first makes the page and the shelf of their size.
+    constexpr uint16_t kPixels = 37;
+    ASSERT_TRUE(atlas.Find(face, {.id = digits[0].id, .pixelSize = kPixels}).texture);
+    std::vector<Rect> places;
+    places.reserve(digits.size());
+    const uint64_t before = Testing::AllocationCount();
+    for (size_t i = 1; i < digits.size(); ++i) {
+        const GlyphAtlas::Entry& entry = atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels});
+        EXPECT_TRUE(entry.texture) << i;
+        places.push_back(entry.uv);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    // Each is found again where it was drawn, apart from the others, and at another size is another glyph.
+    for (size_t i = 1; i < digits.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).uv, places[i - 1]);
+        EXPECT_EQ(std::ranges::count(places, places[i - 1]), 1);
+        EXPECT_NE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels + 1}).uv, places[i - 1]);
+    }
+}
+
+/// A label whose text grows past any that it has shown, as a count's does when it gains a digit or a card's when a
+/// longer description comes, takes its mesh's room at once: a quad for each glyph of each coat (its face and its
+/// outline), where its lists grew by steps as the glyphs came, three to six times for these.
+TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
+{
+    struct Case {
+        std::string_view longer;
+    };
+    for (const Case& c : {Case{"Kills +10"}, Case{"Score 1234567 of 9999999"},
+                          Case{"Deals 120% damage to every monster within reach, twice a second, for 4 s"}}) {
+        SCOPED_TRACE(c.longer);
+        // Its glyphs are in the atlas already, with their outlines, drawn by another label.
+        const auto outlined = [&] {
+            const Ref<Label> label = Add<Label>({0, 0, 900, 400});
+            label->SetOutline(Color::Black(), 2);
+            return label;
+        };
+        const Ref<Label> drawnBefore = outlined();
+        drawnBefore->SetText(c.longer);
+        drawnBefore->UpdateMesh(1);
+        const Ref<Label> label = outlined();
+        label->SetText("1");
+        label->UpdateMesh(1);
+        label->SetText(c.longer);
+        label->layout();
+        const uint64_t before = Testing::AllocationCount();
+        const QuadMesh& mesh = label->UpdateMesh(1);
+        EXPECT_LE(Testing::AllocationCount() - before, 2u) << "its quads' list and its runs'";
+        EXPECT_GE(mesh.quads().size(), 2 * (c.longer.size() - std::ranges::count(c.longer, ' ')))
+            << "a quad for each glyph of each coat";
+    }
 }
 
 } // namespace

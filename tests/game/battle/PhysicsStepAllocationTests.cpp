@@ -5,7 +5,7 @@
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "fix2d/systems/PhysicsSystems.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/battle/session/FightRoutines.h"
 #include "kit/base/runtime/singletons/Root.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>

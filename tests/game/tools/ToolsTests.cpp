@@ -13,7 +13,7 @@
 #include "kit/base/pools/BlockPool.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/sound/SoundWaveformBank.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 

@@ -41,7 +41,7 @@
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/locale/LocalPrefs.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"
 
 #include <fmt/format.h>

@@ -9,7 +9,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
 #include "game/ui/battle/BattleWindow.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"
 #include <fmt/format.h>
 

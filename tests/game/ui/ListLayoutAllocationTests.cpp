@@ -9,9 +9,9 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "support/allocations/Allocations.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestCanvas.h"
-#include "support/game/Allocations.h"
 
 namespace TansyGame {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/TipsArrowCache.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "game/ui/widgets/SliderBox.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UITextHelper.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 

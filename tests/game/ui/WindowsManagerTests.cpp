@@ -4,7 +4,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/framework/WindowListeners.h"
 #include "kit/core/assets/loading/AssetLoader.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {

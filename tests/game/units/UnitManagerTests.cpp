@@ -1,7 +1,9 @@
 #include "game/units/UnitManager.h"
 
 #include "game/battle/world/GameWorld.h"
+#include "game/tools/QuickList.h"
 #include "game/units/CharacterUnit.h"
+#include "support/allocations/Allocations.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,24 @@ TEST_F(UnitManagerTest, AUnitThatRemovesItselfMidTickOutlivesItsCallAndTheMovedU
     EXPECT_EQ(third->ticks, 0);
     units.Tick(0.1F);
     EXPECT_EQ(third->ticks, 1);
+}
+
+class UnitListAllocations : public testing::Test {
+protected:
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
+};
+
+/// The battle's lists of units, each a list found by key, were given a capacity that only their keys took: their
+/// values' list grew by steps, and their index made its slots, with the battle's first units.
+TEST_F(UnitListAllocations, AListFoundByKeyTakesTheValuesOfItsCapacityWithoutTheHeap)
+{
+    QuickList<int32_t, Shared<Unit>> units(UnitManager::CAPACITY);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t id = 0; id < UnitManager::CAPACITY; ++id) {
+        units.Add(id, nullptr);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(units.list().Count(), UnitManager::CAPACITY);
 }
 
 } // namespace

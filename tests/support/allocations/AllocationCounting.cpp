@@ -1,9 +1,9 @@
-// The game's tests count every allocation made through `new`, so that a test can tell what a stretch of play takes
+// The tests count every allocation made through `new`, so that a test can tell what a stretch of play takes
 // from the heap, and every block of pages that a list reserves from the system. The other forms of new are defined in
 // terms of these two.
 
 #include "engine/platform/RoomAllocator.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,12 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
-#include "engine/animation/Sequencer.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
@@ -19,12 +17,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/images/Image.h"
-#include "engine/ui/text/Font.h"
-#include "engine/ui/text/FontFace.h"
-#include "engine/ui/text/GlyphAtlas.h"
-#include "engine/ui/text/Label.h"
-#include "engine/ui/text/RichText.h"
-#include "engine/ui/text/TextLayout.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "fix2d/simulation/GrowTo.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -62,7 +54,6 @@
 #include "game/tables/growth/RoleComexp.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
-#include "game/tools/QuickList.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowID.h"
@@ -95,10 +86,7 @@
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
 #include "sprites/texts/TextSystems.h"
-#include "support/engine/EngineTest.h"
-#include "support/engine/Stage.h"
-#include "support/engine/TestCanvas.h"
-#include "support/game/Allocations.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/AssetTest.h"
 #include "support/game/CrowdedStage.h"
 #include "support/game/LastStageBattle.h"
@@ -362,11 +350,6 @@ TEST_F(BattleAllocations, ACrowdsFirstSecondsFindTheirRoomMadeAsTheBattleBegins)
     EXPECT_FALSE(world.Exists(made.back()));
 }
 
-/// The firsts of a fight, which come within its first seconds, find what they need made as the battle began: the
-/// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
-/// allocations at the first cast, and 15 more and its table's steps as the first is let go), a blast's hits (a new
-/// table for each component given to the first, one at a time, and the crowd's room taken with it: about 130) and the
-/// floating texts' table and its room (34).
 TEST_F(BattleAllocations, ACrowdsPhysicsStepsFindTheirListsRoomMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -442,6 +425,11 @@ TEST_F(BattleAllocations, ASearchOverTheWholeCrowdFindsItsListOfBodiesWithThePhy
     EXPECT_GT(counted, kRingsCrowd * 4 / 5) << "most of the ring";
 }
 
+/// The firsts of a fight, which come within its first seconds, find what they need made as the battle began: the
+/// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
+/// allocations at the first cast, and 15 more and its table's steps as the first is let go), a blast's hits (a new
+/// table for each component given to the first, one at a time, and the crowd's room taken with it: about 130) and the
+/// floating texts' table and its room (34).
 TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 {
     Testing::LastStageBattle battle;
@@ -1776,208 +1764,6 @@ TEST_F(BattleAllocations, TheLivesThatRunOutInAFrameFindTheirListsWithTheWorldsR
     EXPECT_EQ(world.Query<LifeAuth>().Count(), 1) << "every spent life ended";
 }
 
-/// The battle's lists of units, each a list found by key, were given a capacity that only their keys took: their
-/// values' list grew by steps, and their index made its slots, with the battle's first units.
-TEST_F(BattleAllocations, AListFoundByKeyTakesTheValuesOfItsCapacityWithoutTheHeap)
-{
-    QuickList<int32_t, Shared<Unit>> units(UnitManager::CAPACITY);
-    const uint64_t before = Testing::AllocationCount();
-    for (int32_t id = 0; id < UnitManager::CAPACITY; ++id) {
-        units.Add(id, nullptr);
-    }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(units.list().Count(), UnitManager::CAPACITY);
-}
-
-TEST_F(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
-{
-    OrvenKit::DataCache<int32_t, int32_t> cache;
-    constexpr int32_t kEntries = 300;
-    for (int32_t i = 0; i < kEntries; ++i) {
-        cache.Add(i, i);
-    }
-    const uint64_t before = Testing::AllocationCount();
-    EXPECT_EQ(cache.Sweep(OrvenKit::DataCacheSweepLevel::All), kEntries);
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(cache.Count(), 0);
-}
-
-/// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
-/// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been, and a text
-/// longer than any before takes each list's room at once.
-TEST_F(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
-{
-    Engine::RichText text;
-    Engine::TextLayout layout;
-    const Engine::TextLayout::Faces faces;
-    const auto shape = [&](std::string_view source) {
-        Engine::RichText::Parse(source, {.size = 20}, true, text);
-        layout.Shape(text, faces, 20);
-        layout.Measure(200);
-        layout.Arrange(Engine::Rect({0, 0}, {200, 40}), {.wrap = true});
-    };
-    // The first text takes each list's room at once: the parsed characters' and the layout's (its codes, their
-    // faces, the shaped glyphs, the glyphs, the line breaks and the lines), where they grew by steps (26 here).
-    constexpr uint64_t kListsOfAShaping = 10;
-    const uint64_t first = Testing::AllocationCount();
-    shape("Score 123456 of 999999");
-    EXPECT_LE(Testing::AllocationCount() - first, kListsOfAShaping) << "the first text";
-    const uint64_t before = Testing::AllocationCount();
-    for (const std::string_view score : {"Score 123457 of 999999", "Score 99", "Kills +10"}) {
-        shape(score);
-    }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(layout.glyphs().size(), 9u) << "the last text shaped";
-}
-
-/// A label's text drawn for the first time draws its glyphs into the atlas that every label shares: a new glyph takes
-/// nothing from the heap, its entry found a place in the atlas's table, with room for more glyphs than a battle
-/// draws, where each entry was a node of its own (about 150 over a whole stage at 300 monsters), and its drawing and
-/// its copy with a margin were each made anew before that (three allocations a glyph).
-/// A service of the run, made at the first use.
-struct FirstUsesTally {
-    int32_t count = 0;
-};
-
-class FirstUses : public Testing::EngineTest, public Testing::Stage {
-protected:
-    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
-};
-
-/// A service is made where the run first asks for it, which may be a frame of a fight (the frame's clock, the
-/// lightmaps' settings, the list where an interface effect finds its systems): each took its object from the heap.
-TEST_F(FirstUses, AServiceMadeInAFrameTakesNothingFromTheHeapAndIsMadeAnewAfterTheRunEnds)
-{
-    ASSERT_EQ(Engine::FindService<FirstUsesTally>(), nullptr);
-    const uint64_t before = Testing::AllocationCount();
-    Engine::Service<FirstUsesTally>().count = 3;
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(Engine::FindService<FirstUsesTally>()->count, 3);
-    Restart();
-    EXPECT_EQ(Engine::FindService<FirstUsesTally>(), nullptr);
-    EXPECT_EQ(Engine::Service<FirstUsesTally>().count, 0);
-}
-
-/// Whatever draws is made long before it shows: the effects kept in their pools, the windows prepared hidden. The queue
-/// takes room for each as it is made, so that a frame that shows more of them at once than ever before, as a fight's
-/// effects do, neither grows the list of those shown nor the list that a pass places them in (10 to 12 times in a
-/// stage, in the first seconds and as the crowd's effects pile up).
-TEST_F(FirstUses, DrawablesShownAtOnceFindTheQueuesRoomMadeAsTheyWereMade)
-{
-    // Meshes without triangles: each is placed in the pass, and adds nothing to its list.
-    const Ref<Engine::Mesh> empty = Engine::Create<Engine::Mesh>();
-    std::vector<Ref<Engine::MeshRenderer>> renderers;
-    for (int32_t i = 0; i < 300; ++i) {
-        const Ref<Engine::SceneObject> object = Engine::SceneObject::Create("Effect");
-        object->AddComponent<Engine::MeshFilter>()->SetMesh(empty);
-        renderers.push_back(object->AddComponent<Engine::MeshRenderer>());
-        renderers.back()->SetEnabled(false);
-    }
-    Build();
-    const uint64_t before = Testing::AllocationCount();
-    for (const Ref<Engine::MeshRenderer>& renderer : renderers) {
-        renderer->SetEnabled(true);
-    }
-    Build();
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_GE(Engine::Service<Engine::DrawQueue>().room(), renderers.size());
-}
-
-/// A pass draws whatever is shown: a frame that showed more than ever before grew its calls, its vertices and its
-/// indices, as a fight's first seconds, its bursts of effects and the boss's coming did (4 or 5 times in the first 5 s
-/// at every crowd, and once as the boss came). A pass takes its room ahead as it is made, and a thousand sprites, each
-/// a call of its own, come into it.
-TEST_F(FirstUses, APassThatDrawsMoreThanEverWritesIntoTheRoomThatItTookAsItWasMade)
-{
-    const Ref<Engine::Texture> textures[] = {Solid(Engine::Color::Red()), Solid(Engine::Color::White())};
-    constexpr int32_t kSprites = 1000;
-    std::vector<Ref<Engine::SpriteRenderer>> sprites;
-    for (int32_t i = 0; i < kSprites; ++i) {
-        const Engine::Rect place{static_cast<float>(i % 64), static_cast<float>(i / 64), 1, 1};
-        sprites.push_back(Show(textures[i % 2], place));
-        sprites.back()->SetEnabled(false);
-    }
-    // The pass is made with one sprite in view.
-    sprites.front()->SetEnabled(true);
-    ASSERT_EQ(Build().commands().size(), 1u);
-    const uint64_t before = Testing::AllocationCount();
-    for (const Ref<Engine::SpriteRenderer>& sprite : sprites) {
-        sprite->SetEnabled(true);
-    }
-    const Engine::DrawList& list = Build();
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(list.commands().size(), size_t{kSprites}) << "each sprite's texture differs from the one before";
-    EXPECT_EQ(list.vertices().size(), size_t{4 * kSprites});
-}
-
-class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {
-protected:
-    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
-};
-
-TEST_F(FirstGlyphs, ANewGlyphTakesNothingFromTheHeap)
-{
-    const Engine::TextLayout::Faces faces = Engine::Font::FacesOf(Engine::Font::Default());
-    ASSERT_FALSE(faces.empty());
-    const Engine::FontFace& face = *faces.front();
-    std::vector<Engine::ShapedGlyph> digits;
-    face.Shape(U"0123456789", 0, 10, digits);
-    ASSERT_EQ(digits.size(), 10u);
-    Engine::GlyphAtlas& atlas = Engine::Service<Engine::GlyphAtlas>();
-    // The first makes the page and the shelf of their size.
-    constexpr uint16_t kPixels = 37;
-    ASSERT_TRUE(atlas.Find(face, {.id = digits[0].id, .pixelSize = kPixels}).texture);
-    std::vector<Engine::Rect> places;
-    places.reserve(digits.size());
-    const uint64_t before = Testing::AllocationCount();
-    for (size_t i = 1; i < digits.size(); ++i) {
-        const Engine::GlyphAtlas::Entry& entry = atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels});
-        EXPECT_TRUE(entry.texture) << i;
-        places.push_back(entry.uv);
-    }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    // Each is found again where it was drawn, apart from the others, and at another size is another glyph.
-    for (size_t i = 1; i < digits.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).uv, places[i - 1]);
-        EXPECT_EQ(std::ranges::count(places, places[i - 1]), 1);
-        EXPECT_NE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels + 1}).uv, places[i - 1]);
-    }
-}
-
-/// A label whose text grows past any that it has shown, as a count's does when it gains a digit or a card's when a
-/// longer description comes, takes its mesh's room at once: a quad for each glyph of each coat (its face and its
-/// outline), where its lists grew by steps as the glyphs came, three to six times for these.
-TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
-{
-    struct Case {
-        std::string_view longer;
-    };
-    for (const Case& c : {Case{"Kills +10"}, Case{"Score 1234567 of 9999999"},
-                          Case{"Deals 120% damage to every monster within reach, twice a second, for 4 s"}}) {
-        SCOPED_TRACE(c.longer);
-        // Its glyphs are in the atlas already, with their outlines, drawn by another label.
-        const auto outlined = [&] {
-            const Ref<Engine::Label> label = Add<Engine::Label>({0, 0, 900, 400});
-            label->SetOutline(Engine::Color::Black(), 2);
-            return label;
-        };
-        const Ref<Engine::Label> drawnBefore = outlined();
-        drawnBefore->SetText(c.longer);
-        drawnBefore->UpdateMesh(1);
-        const Ref<Engine::Label> label = outlined();
-        label->SetText("1");
-        label->UpdateMesh(1);
-        label->SetText(c.longer);
-        label->layout();
-        const uint64_t before = Testing::AllocationCount();
-        const Engine::QuadMesh& mesh = label->UpdateMesh(1);
-        EXPECT_LE(Testing::AllocationCount() - before, 2u) << "its quads' list and its runs'";
-        EXPECT_GE(mesh.quads().size(), 2 * (c.longer.size() - std::ranges::count(c.longer, ' ')))
-            << "a quad for each glyph of each coat";
-    }
-}
-
 /// An effect kept ready and played again and again, as a fight's hits are, takes nothing from the heap: its template's
 /// path is found in kept room, where the variant's candidate and the path were formatted anew at each play; its
 /// particle systems keep their place among the frame's listeners while their pooled instance waits disabled, where
@@ -2281,77 +2067,6 @@ TEST_F(BattleAllocations, TheFloorOfTheBossesWiderViewFindsItsRoomMadeAsTheBattl
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(laid, across * down);
     EXPECT_EQ(viewer->tileRecorder().Count(), laidBefore + across * down);
-}
-
-/// The tweens of a fight: the camera drawing back and the boss's mark pulsing as the boss comes, a window's bar
-/// filling. Each made its state and its callbacks from the heap, and a copy of its completion as it ended. A tween's
-/// callbacks are kept inside it, and its state's memory is kept for the next once the tween is over and let go.
-class BattleTweens : public Testing::EngineTest {
-protected:
-    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
-
-    void Step(int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i) {
-            runtime->RunFrame(0.25);
-        }
-    }
-
-    Ref<Transform> node = SceneObject::Create("node")->transform();
-};
-
-TEST_F(BattleTweens, ATweenFromTheStockTakesNothingFromTheHeapMadeOrEnded)
-{
-    Tween::MakeRoom(8);
-    float lens = 0;
-    int32_t completions = 0;
-    const std::function<void()> noAction;
-    // Held, as the battle holds its camera's, until the next takes its place.
-    Tween cameraTween;
-    const auto round = [&] {
-        // As the camera draws back: its lens towards a size, and what its end does, with the action it was given.
-        cameraTween = Tween::Between(node, 5.0F, 8.0F, 0.5F, [&lens](float size) {
-                          lens = size;
-                      }).OnComplete([&completions, to = 8.0F, action = noAction] {
-            if (action) {
-                action();
-            }
-            completions += to > 0 ? 1 : 0;
-        });
-        // As the boss's mark pulses, there and back.
-        Tween::Scale(node, {1.2F, 1.2F, 1.2F}, 0.5F).SetEase(Ease::OutQuad).SetLoops(2, TweenLoop::PingPong);
-        Step(6);
-    };
-    round();
-    const uint64_t before = Testing::AllocationCount();
-    for (int32_t i = 0; i < 3; ++i) {
-        round();
-    }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(lens, 8.0F);
-    EXPECT_EQ(completions, 4);
-    EXPECT_EQ(node->localScale(), Engine::Vector3::One()) << "back where it began";
-    EXPECT_FALSE(Tween::IsTweening(node));
-}
-
-/// A sequence's completion lies inside the sequencer: a chest's reel hands its entrance's end its window, its reel, its
-/// stop and its node, more than a `std::function` holds in place, and each of the reels' entrances took the heap.
-TEST_F(BattleTweens, ASequencesCompletionOfAFewValuesTakesNothingFromTheHeap)
-{
-    Tween::MakeRoom(8);
-    const Ref<Sequencer> sequence = node->sceneObject()->AddComponent<Sequencer>();
-    int32_t heard = 0;
-    const auto replay = [&](int32_t reel) {
-        sequence->Replay([&heard, reel, stop = reel * 2, holder = node] { heard += reel + stop + (holder ? 1 : 0); });
-        Step(2);
-    };
-    replay(0);
-    const uint64_t before = Testing::AllocationCount();
-    for (int32_t reel = 1; reel <= 3; ++reel) {
-        replay(reel);
-    }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
-    EXPECT_EQ(heard, 1 + 4 + 7 + 10) << "each completion once, with its own values";
 }
 
 } // namespace

@@ -19,9 +19,9 @@
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillHelper.h"
+#include "support/allocations/Allocations.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/Stage.h"
-#include "support/game/Allocations.h"
 #include "support/game/LastStageBattle.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "kit/base/pools/DataCache.h"
 
 #include "engine/core/Clock.h"
+#include "support/allocations/Allocations.h"
 #include "support/engine/EngineTest.h"
 
 namespace OrvenKit {
@@ -216,6 +217,24 @@ TEST_F(DataCacheTest, AsksBySnapshotAndTakesCompoundKeys)
     EXPECT_EQ(tiles.Get({2, 5}), 25);
     tiles.Clear();
     EXPECT_EQ(tiles.Count(), 0);
+}
+
+class DataCacheAllocations : public testing::Test {
+protected:
+    void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
+};
+
+TEST_F(DataCacheAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
+{
+    DataCache<int32_t, int32_t> cache;
+    constexpr int32_t kEntries = 300;
+    for (int32_t i = 0; i < kEntries; ++i) {
+        cache.Add(i, i);
+    }
+    const uint64_t before = Testing::AllocationCount();
+    EXPECT_EQ(cache.Sweep(DataCacheSweepLevel::All), kEntries);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(cache.Count(), 0);
 }
 
 } // namespace

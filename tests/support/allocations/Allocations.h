@@ -4,7 +4,7 @@
 
 namespace Testing {
 
-/// Whether the game's tests count their heap allocations: not under a sanitizer, which owns the heap.
+/// Whether the tests count their heap allocations: not under a sanitizer, which owns the heap.
 bool CountsAllocations();
 
 /// Skips the test where the heap is not counted. Called from a fixture's `SetUp`, it skips the test; in a test's body
@@ -12,8 +12,8 @@ bool CountsAllocations();
 void SkipWhereTheHeapIsNotCounted();
 
 /// The heap allocations made through `new` so far, by all threads, and the blocks of pages reserved from the system
-/// (`Engine::RoomPages`). The game's tests count the first in an `operator new` of their own, for every test of the
-/// program.
+/// (`Engine::RoomPages`). The programs that link `allocation-counting` count the first in an `operator new` of their
+/// own, for every test of the program.
 uint64_t AllocationCount();
 
 /// Those made by the calling thread alone, as a frame's thread makes them while others work beside it.
