@@ -604,8 +604,11 @@ TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPay
     // An end with no fight begun changes nothing; so does a place beyond the ladder.
     arena.ReqArenaChallengeEnd(1);
     Exchange();
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     fight(1001, 1);
-    EXPECT_EQ(log.Take("无法挑战"), 1);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("That place cannot be challenged"));
+    EXPECT_EQ(log.Take("That place cannot be challenged"), 1) << "the refusal is logged with its tip";
     EXPECT_EQ(arena.ownTop(), 5);
     EXPECT_EQ(bag().GetItemNumByID(kGold), 330);
     arena.ReqArenaBaseInfo();
