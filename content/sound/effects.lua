@@ -27,9 +27,6 @@ sound("UI/slide_set", {hiss(1800, 5200, 0.12, {attack = 0.03, volume = 0.22, cut
 sound("UI/newsystem", {echo = {0.12, 0.3}, play("horn", 0.1, "C5 G5 - C6 - -")})
 sound("UI/levelup", {echo = {0.12, 0.3}, play("horn", 0.09, "G4 C5 E5 G5+E5 - E5 G5+C6 - - -")})
 
--- The workshop's ferry rings its bell twice as it puts out from the far landing.
-sound("Workshop/ferry_bell", {echo = {0.2, 0.3}, play("bell", 0.3, "E5+B5 . E5+B5")})
-
 sound("Battle/shoot", {distance = field, tone {wave = "square", pitch = 900, endPitch = 260, length = 0.12, decay = 0.05, volume = 0.16, cutoff = 3000}})
 sound("Battle/swing", {distance = field, hiss(2500, 9000, 0.16, {attack = 0.06, volume = 0.5, cutoff = 2600})})
 sound("Battle/hit", {distance = field, thump(260, 0.09, 0.4), hiss(5000, 1500, 0.06, {volume = 0.2})})

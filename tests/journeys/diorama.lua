@@ -2,7 +2,7 @@
 -- the shadow of its quality: the knight, at Low, an oval blob under its feet; the wizard, at High, its own shape from
 -- the shadow map, laid on the ground away from the light.
 
-start { scene = "Diorama" }
+start { scene = "Diorama", package = "showroom/brightmoor.zip" }
 wait_for "Ground"
 call "DioramaStage.Open"
 wait_for "Figures/Knight"

@@ -1,7 +1,7 @@
 -- Works each part of the workshop by its button or key, and looks at the bridge before it collapses, while it falls and
 -- once it is rebuilt.
 
-start { scene = "Workshop" }
+start { scene = "Workshop", package = "showroom/brightmoor.zip" }
 call "WorkshopStage.Prepare"
 wait_for "BtnLift"
 screenshot "before"
@@ -288,7 +288,7 @@ wait_until(function() return scale() > 0.999 end, "the clock to come back", 1)
 -- The marks of the lift's stops are there in the game, and gone while it plays in the editor, where the lift's guide
 -- stays where the designer sees it.
 expect(exists "LiftStops/UpperStop", "the marks of the lift's stops")
-restart { scene = "Workshop", editor = true, package = "brightmoor.zip", platform = "Android" }
+restart { scene = "Workshop", editor = true, package = "showroom/brightmoor.zip", platform = "Android" }
 call "WorkshopStage.Prepare"
 wait_for "LiftGuide"
 frames(2)

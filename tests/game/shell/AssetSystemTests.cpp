@@ -32,7 +32,8 @@ TEST_F(AssetSystem, EveryPackedAssetLoads)
 TEST_F(AssetSystem, TheGameWarmsATemplatePoolThroughTheHookThatItFills)
 {
     RestartWithContent({{"templates/test_plank.lua", R"(use "objects"
-        template("Prefab/test/plank", node "plank" {component "MeshRenderer" {material = "Workshop/Plank.mat"}}))"}});
+        asset("Prefab/test/Plank.mat", data "Material" {shaderName = "Builtin/Plain"})
+        template("Prefab/test/plank", node "plank" {component "MeshRenderer" {material = "Prefab/test/Plank.mat"}}))"}});
     TansyGame::BaseMain::InstallPoolHooks();
     const Ref<TansyGame::MaterialWarmupHelper> helper = TansyGame::MaterialWarmupHelper::sharedInstance();
     const Ref<SpawnPool> pool = SceneObjectPool::sharedInstance()->GetPool(PoolName::Default);

@@ -188,8 +188,9 @@ void Runner::Start(const Value& given)
     for (const auto& [name, value] : given.AsMap()) {
         request.Set(name, value);
     }
-    // A bare file name is one of the packages that the packer made, such as "brightmoor-downloader.zip".
-    if (const std::filesystem::path package = request["package"].AsString(); !package.has_parent_path()) {
+    // A relative path is one of the packages that the packer made, such as "brightmoor-downloader.zip", or the
+    // showroom's, "showroom/brightmoor.zip".
+    if (const std::filesystem::path package = request["package"].AsString(); package.is_relative()) {
         request.Set("package", (m_options.content / package).string());
     }
     m_client.emplace(m_log, m_windows);

@@ -43,6 +43,13 @@ protected:
             Engine::Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/shaders/" + path + ".shader"));
     }
 
+    /// One of the showroom's, which only its scenes use, as the ground that receives the map.
+    static Engine::Ref<Engine::Shader> ShowroomShader(const std::string& path)
+    {
+        return Engine::Shader::FromText(
+            Engine::Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/tests/showroom/shaders/" + path + ".shader"));
+    }
+
     /// A model whose one main renderer is a sprite a unit high, `castTag` on its material.
     Engine::Ref<OrvenKit::ModelInfoCache> Figure(Engine::Vector3 position, std::string_view castTag = "Yes")
     {

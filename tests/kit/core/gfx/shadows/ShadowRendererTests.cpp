@@ -122,7 +122,7 @@ TEST_F(ShadowRendererTest, GivesReceiversCopiesThatCarryTheKeywordOnlyForTheirSh
 {
     const Ref<ShadowRenderer> renderer = ShadowRenderer::sharedInstance();
     renderer->SetEnableMaterialInstancing(true);
-    const Ref<Material> terrain = Create<Material>(ContentShader("Diorama/Terrain"));
+    const Ref<Material> terrain = Create<Material>(ShowroomShader("Diorama/Terrain"));
     terrain->SetName("Ground");
     // Receives by its _ShadowType, but its shader is not one of the receivers'.
     const Ref<Material> other = Create<Material>(ContentShader("Shadows/Blob"));
