@@ -64,7 +64,8 @@ window "CommonHelpTipsWindow" {
 -- the waiting box stands. Its plate hides whatever label it passes over, so that its words read on the plate alone.
 window "RollUpTipsWindow" {
     box "Tips" {
-        size = {920, 0},
+        -- Between the lobby's side bars, whose buttons it rises past.
+        size = {800, 0},
         component "CanvasGroup" {blocksRaycasts = false},
         column "Mid" {
             wide = 0, padding = {40, 24, 40, 24},

@@ -14,6 +14,8 @@ wait(0.5)
 screenshot "ladder"
 tap "LevelTalentWindow/ScrollList/Content/#-1/BtnLeft"
 wait_for "LevelTalentWindow/Detail/BtnUnlock"
+-- The card is read before its button is tapped, and stands whole on the screen beside the talent at its left edge.
+wait(1)
 screenshot "card"
 tap "LevelTalentWindow/Detail/BtnUnlock"
 wait_until(function()

@@ -17,6 +17,7 @@
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
 #include "journey/client/Census.h"
+#include "journey/client/LayoutRules.h"
 #include "journey/client/Loopback.h"
 #include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
@@ -148,6 +149,7 @@ private:
             {"suspend", Action([](const Value& request) { Suspend(request["seconds"].AsReal()); })},
             {"input", Action([this](const Value& request) {
                  m_sightings.value().OnInput();
+                 m_layoutRules.value().OnInput();
                  Input::Inject(ReadEvent(request["event"]));
              })},
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
@@ -209,6 +211,7 @@ private:
         m_sightings.emplace([this](std::string_view id, Sightings::Cause cause) {
             m_channel.Send(Value::Map{{"window", std::string(id)}, {"cause", Sightings::NameOf(cause)}});
         });
+        m_layoutRules.emplace([this](std::string_view fault) { Report(LogLevel::Error, fault); });
 
         m_refusals.emplace([this](std::string refusal) { m_channel.Send(Value::Map{{"unsaidRefusal", refusal}}); });
 
@@ -249,6 +252,7 @@ private:
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
         m_sightings.value().Look();
         m_refusals.value().Look();
+        m_layoutRules.value().Look();
         if (m_checksWalks && !Frame::isDrawn()) {
             // Without a window no picture is drawn, so the canvases and the draw lists are brought up to date as a
             // picture would.
@@ -275,6 +279,7 @@ private:
     std::optional<App::Client> m_client;
     std::optional<Sightings> m_sightings;
     std::optional<Refusals> m_refusals;
+    std::optional<LayoutRules> m_layoutRules;
     bool m_isWatched = false;
     bool m_checksWalks = false;
     std::chrono::steady_clock::time_point m_lastFrame;

@@ -2,8 +2,14 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/controls/Control.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/Handlers.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
@@ -24,6 +30,64 @@ constexpr float kFadeShare = 0.25F;
 /// of a dialog in the middle and of the waiting box, which stands there while a request is under way; and above the
 /// name of the lobby's stage, under its picture, so that the tips of a reconnection leave the name to be read.
 constexpr float kTipStart = -430;
+/// The steps in which a tip looks for a start clear of the buttons under it, nearest its usual start first.
+constexpr float kOffsetStep = 20;
+/// A control that takes more of the screen than this is a ground to tap, not a button to read.
+constexpr float kLargestButtonShare = 0.25F;
+
+/// The screen's rectangle of a node's own rectangle.
+Rect ScreenRectOf(const RectTransform& node)
+{
+    const Vector2 a = node.LocalToScreen(node.rect().min());
+    const Vector2 b = node.LocalToScreen(node.rect().max());
+    return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+/// Whether a mask above the node hides the point.
+bool IsMaskedAt(const Transform& node, Vector2 point)
+{
+    for (Ref<Transform> at = node.parent(); at; at = at->parent()) {
+        const Ref<Mask> mask = at->GetComponent<Mask>();
+        const auto* rect = at->As<RectTransform>();
+        if (mask && mask->enabled() && rect && !rect->ContainsScreenPoint(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether a touch at the control's middle would reach it: a veil or a window over it takes the touch itself.
+bool IsReachedAt(const Control& control, Vector2 point)
+{
+    const Ref<SceneObject> hit = EventSystem::Raycast(point);
+    return hit && (hit->transform()->IsChildOf(control.transform()) ||
+                   EventSystem::FindHandler<ClickHandler>(hit) == control.sceneObject());
+}
+
+/// What a player may tap on the other open windows, as the screen shows it: usable buttons and toggles whose middle
+/// is in sight and in reach, leaving out the grounds that take a tap anywhere.
+std::vector<Rect> ButtonsUnder(const WindowsManager& windows, const Window& tips, const Rect& within)
+{
+    std::vector<Rect> found;
+    const float largest = kLargestButtonShare * Screen::size().x * Screen::size().y;
+    for (const Ref<Window>& window : windows.GetAllOpenWindows()) {
+        if (!window || window.get() == &tips) {
+            continue;
+        }
+        for (const Ref<Control>& control : window->sceneObject()->GetComponentsInChildren<Control>()) {
+            const auto* rect = control->transform()->As<RectTransform>();
+            if (!rect || !control->isUsable() || !dynamic_cast<const ClickHandler*>(control.get())) {
+                continue;
+            }
+            const Rect seen = ScreenRectOf(*rect);
+            if (seen.Overlaps(within) && seen.width * seen.height <= largest && !IsMaskedAt(*rect, seen.center()) &&
+                IsReachedAt(*control, seen.center())) {
+                found.push_back(seen);
+            }
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -72,8 +136,92 @@ void RollUpTipsWindow::AddTips(std::string_view word)
     item->SetAnchoredPosition({0, kTipStart});
     item->GetComponent<CanvasGroup>()->SetAlpha(1);
     item->sceneObject()->SetActive(true);
+    m_shown.push_back({.tips = item, .covered = Place(item)});
     DeferredActionQueue::PostSmoothAction(this, [this, item] { PlayScroll(item); }, kRestTime);
     m_totalTime = 0;
+}
+
+void RollUpTipsWindow::OnLateFrame()
+{
+    // Late, once the frame's closings are done: a window that has closed under a tip may bare the buttons of the one
+    // below it, which the tip then gives way to, as the rewards that it told of close over the page that they came
+    // from. A tip that found no clear place stays over the buttons it was placed over, to be read.
+    if (!windowsManager()) {
+        return;
+    }
+    for (size_t i = m_shown.size(); i-- > 0;) {
+        const Shown& shown = m_shown[i];
+        const Ref<Transform> plate = shown.tips->Find("Mid");
+        if (!plate) {
+            continue;
+        }
+        const auto& rect = *plate->As<RectTransform>();
+        if (Covers(rect, 0, 0, ButtonsUnder(*windowsManager(), *this, ScreenRectOf(rect))) > shown.covered) {
+            Release(shown.tips);
+        }
+    }
+}
+
+void RollUpTipsWindow::Release(Ref<RectTransform> tips)
+{
+    const auto shown = std::ranges::find(m_shown, tips, &Shown::tips);
+    if (shown == m_shown.end()) {
+        return;
+    }
+    shown->rise.Kill();
+    m_shown.erase(shown);
+    tips->sceneObject()->SetActive(false);
+    m_TextPool.push_back(tips);
+}
+
+int64_t RollUpTipsWindow::Place(Ref<RectTransform> tips)
+{
+    // A tip that stood over a button would hide what the button says while the player reads both.
+    const Ref<Transform> plate = tips->Find("Mid");
+    if (!plate) {
+        return 0;
+    }
+    tips->SetAnchoredPosition({0, kTipStart});
+    Layout::RebuildNow(tips);
+    const auto& rect = *plate->As<RectTransform>();
+    const std::vector<Rect> buttons =
+        windowsManager() ? ButtonsUnder(*windowsManager(), *this, Rect({}, Screen::size())) : std::vector<Rect>{};
+    float best = 0;
+    int64_t fewest = Covers(rect, 0, kScrollDistance, buttons);
+    for (int32_t step = 1; fewest > 0; ++step) {
+        bool isOnScreen = false;
+        for (const float offset : {-kOffsetStep * static_cast<float>(step), kOffsetStep * static_cast<float>(step)}) {
+            const int64_t covered = Covers(rect, offset, kScrollDistance, buttons);
+            if (covered < 0) {
+                continue;
+            }
+            isOnScreen = true;
+            if (covered < fewest) {
+                fewest = covered;
+                best = offset;
+            }
+        }
+        if (!isOnScreen) {
+            break;
+        }
+    }
+    tips->SetAnchoredPosition({0, kTipStart + best});
+    return fewest;
+}
+
+int64_t RollUpTipsWindow::Covers(const RectTransform& plate, float offset, float rise, const std::vector<Rect>& buttons)
+{
+    const Rect start = ScreenRectOf(plate);
+    // Pixels of the screen to a unit of the canvas, upwards.
+    const float scale = plate.LocalToScreen({0, 1}).y - plate.LocalToScreen({0, 0}).y;
+    const float from = start.y + offset * scale;
+    const float to = start.y + (offset + rise) * scale;
+    const Rect passed = Rect::MinMax(start.x, std::min(from, to), start.xMax(), std::max(from, to) + start.height);
+    if (passed.y < 0 || passed.yMax() > Screen::size().y) {
+        return -1;
+    }
+    // A button whose middle lies under the plate reads as covered, as a player's eye takes it.
+    return std::ranges::count_if(buttons, [&passed](const Rect& button) { return passed.Contains(button.center()); });
 }
 
 Ref<RectTransform> RollUpTipsWindow::TakeItem()
@@ -89,15 +237,19 @@ Ref<RectTransform> RollUpTipsWindow::TakeItem()
 
 void RollUpTipsWindow::PlayScroll(Ref<RectTransform> tips)
 {
+    const auto shown = std::ranges::find(m_shown, tips, &Shown::tips);
+    if (shown == m_shown.end()) {
+        return;
+    }
+    // What the tip told of may have opened a window since, such as the rewards that a claim brings.
+    shown->covered = Place(tips);
     const Vector2 start = tips->anchoredPosition();
     const auto rise = [tips, start](float time) {
         tips->SetAnchoredPosition(start + Vector2(0, kScrollDistance * Eased(Ease::OutQuad, time)));
         tips->GetComponent<CanvasGroup>()->SetAlpha(std::clamp((1 - time) / kFadeShare, 0.0F, 1.0F));
     };
-    Tween::Progress(this, kScrollTime, rise).SetEase(Ease::Linear).OnComplete([this, tips] {
-        tips->sceneObject()->SetActive(false);
-        m_TextPool.push_back(tips);
-    });
+    shown->rise =
+        Tween::Progress(this, kScrollTime, rise).SetEase(Ease::Linear).OnComplete([this, tips] { Release(tips); });
 }
 
 } // namespace TansyGame

@@ -16,6 +16,10 @@ public:
     /// So that nothing shows at a stale place.
     void MoveOutOfSight();
 
+    /// Moves a node that stands beside what was touched sideways and up or down as little as keeps the whole of it on
+    /// the screen: a card beside a talent at the screen's edge, a member's choices beside their row.
+    static void KeepOnScreen(RectTransform& node);
+
 private:
     Ref<RectTransform> m_PopBg;
 };

@@ -16,6 +16,7 @@
 #include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/PopSafeBorderController.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UIValues.h"
 #include "kit/base/logging/LogFile.h"
@@ -68,6 +69,7 @@ void TalentDetail::OnFrame()
 {
     if (m_Target) {
         transform()->SetPosition(m_Target->position());
+        KeepOnScreen();
     }
 }
 
@@ -84,10 +86,25 @@ void TalentDetail::TalentTipsShow_slot(Ref<Transform> item, const DBConfig::Role
     m_Config = DBConfig::RoleTalent::Get(config.id);
     m_shown = true;
     SetTalentData();
+    KeepOnScreen();
     if (CheckOutOfBounds()) {
         m_Target = item;
         Sig().RoleTalent.TalentTipsOutOfBounds.emit(index - kRowsToScroll);
     }
+}
+
+void TalentDetail::KeepOnScreen()
+{
+    // Beside a talent at the screen's edge the card would run off it. Only sideways: a card too near the top has the
+    // list brought down instead.
+    const Ref<RectTransform> card = transform()->As<RectTransform>();
+    if (!card) {
+        return;
+    }
+    const float y = card->localPosition().y;
+    PopSafeBorderController::KeepOnScreen(*card);
+    const Vector3 at = card->localPosition();
+    card->SetLocalPosition({at.x, y, at.z});
 }
 
 void TalentDetail::TalentTipsClose_slot()

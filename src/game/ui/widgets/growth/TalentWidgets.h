@@ -46,6 +46,7 @@ protected:
     void OnTeardown() override;
 
 private:
+    void KeepOnScreen();
     void TalentTipsShow_slot(Ref<Transform> item, const DBConfig::RoleTalent& config, int32_t index);
     void TalentTipsClose_slot();
     void SetTalentData();
