@@ -349,7 +349,7 @@ TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwn
 
     Tap("GuildDetailWindow/MemberList/Viewport/Content/#3/BtnHead");
     Tap("GuildMemberOperateWindow/BtnKickOut");
-    EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Hand the chair to this member?");
+    EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Hand the chair to Reed?") << "names the member it asks about";
     Tap("ConfirmWindow/BtnNo");
     EXPECT_TRUE(TakeSent<Wire::U2G_GuildChangeChairMan>().empty()) << "not without a yes";
     Tap("GuildMemberOperateWindow/BtnKickOut");

@@ -11,6 +11,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildItems.h"
 #include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/PopSafeBorderController.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "kit/base/runtime/text/Format.h"
 
@@ -173,6 +174,9 @@ void GuildMemberOperateWindow::OnBeforeOpen()
     if (my->m_memberType == kGuildMember && member->m_code == my->m_code) {
         SetMemberOperate();
     }
+    if (const Ref<RectTransform> choices = m_OperateObj->transform().As<RectTransform>()) {
+        PopSafeBorderController::KeepOnScreen(*choices);
+    }
 }
 
 void GuildMemberOperateWindow::SetButton(const Ref<Button>& button, int32_t textId, Delegate<> onClick)
@@ -187,14 +191,15 @@ void GuildMemberOperateWindow::SetButton(const Ref<Button>& button, int32_t text
 void GuildMemberOperateWindow::SetLeaderOperate(const Shared<Msg::GuildMember>& member)
 {
     const int64_t userId = member->m_userId;
-    SetButton(m_BtnKickOut, kTextHandOver, [this, userId] {
-        Ask(UITexts::kNotice, kTextHandOverQuestion, [this, userId] {
+    const std::string name = CommonUtils::GetPlayerName(member->m_name, member->m_code);
+    const std::string handOver = DBConfig::Language::GetStringFormat(kTextHandOverQuestion, name);
+    SetButton(m_BtnKickOut, kTextHandOver, [this, userId, handOver] {
+        Ask(UITexts::kNotice, handOver, [this, userId] {
             NetGuild::sharedInstance().RequestGuildChangeChairMan(userId);
             Close();
         });
     });
-    const std::string question = DBConfig::Language::GetStringFormat(
-        kTextExpelQuestion, CommonUtils::GetPlayerName(member->m_name, member->m_code));
+    const std::string question = DBConfig::Language::GetStringFormat(kTextExpelQuestion, name);
     SetButton(m_BtnQuit, kTextExpel, [this, userId, question] {
         Ask(UITexts::kNotice, question, [this, userId] {
             NetGuild::sharedInstance().RequestGuildKickOut(userId);
