@@ -1,4 +1,7 @@
 #include "game/ui/tasks/TaskWindow.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "game/tools/CommonUtils.h"
 
 #include "engine/animation/Tween.h"
@@ -173,9 +176,29 @@ void TaskWindow::SelectTab(TaskType type)
     RefreshTaskTotal();
 }
 
+void TaskWindow::ShowScoreBoxes(bool shown)
+{
+    m_ProgressReward->SetActive(shown);
+    // The lists' well takes the room of the score's boxes on the page without them, so that the dialog keeps its
+    // height, and the tabs their place under the finger, from page to page.
+    const Ref<Transform> wellNode = m_TaskList->transform()->parent();
+    const Ref<RectTransform> well = wellNode ? wellNode.As<RectTransform>() : nullptr;
+    const Ref<RectTransform> boxes = m_ProgressReward->transform().As<RectTransform>();
+    if (!well || !boxes) {
+        return;
+    }
+    if (m_listsHeight < 0) {
+        m_listsHeight = well->size().y;
+    }
+    const Ref<Transform> page = well->parent();
+    const Ref<ColumnLayout> column = page ? page->GetComponent<ColumnLayout>() : nullptr;
+    const float spacing = column ? column->spacing() : 0;
+    well->SetHeight(m_listsHeight + (shown ? 0 : boxes->size().y + spacing));
+}
+
 void TaskWindow::ShowTasks(const List<Row<DBConfig::Task>>& tasks)
 {
-    m_ProgressReward->SetActive(true);
+    ShowScoreBoxes(true);
     m_TaskList->sceneObject()->SetActive(true);
     m_AchievementList->sceneObject()->SetActive(false);
     SetTaskButtonState();
@@ -202,7 +225,7 @@ void TaskWindow::RefreshWeekTask()
 void TaskWindow::RefreshAchievement()
 {
     SetTaskButtonState();
-    m_ProgressReward->SetActive(false);
+    ShowScoreBoxes(false);
     m_TaskList->sceneObject()->SetActive(false);
     m_AchievementList->sceneObject()->SetActive(true);
     m_AchievementList->SetListData(m_Achievements.Count(), [this](int32_t index, Ref<Transform> cell) {

@@ -51,6 +51,7 @@ private:
     void RefreshDayTask();
     void RefreshWeekTask();
     void RefreshAchievement();
+    void ShowScoreBoxes(bool shown);
     void ShowTasks(const List<Row<DBConfig::Task>>& tasks);
     void ShowRefreshTime();
     void SetTaskButtonState();
@@ -81,6 +82,8 @@ private:
     List<Row<DBConfig::TaskTotal>> m_WeekTaskTotal;
     List<Row<DBConfig::Achievement>> m_Achievements;
     std::vector<Ref<Button>> m_TaskTypeButtons;
+    /// The height of the lists' well beside the score's boxes; below 0 until it is first read.
+    float m_listsHeight = -1;
     TaskType m_CurSelectTaskType = TaskType::DayTask;
 };
 
