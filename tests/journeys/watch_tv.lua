@@ -24,7 +24,9 @@ tap "[RewardVideoPage]/Close"
 wait_gone "[RewardVideoPage]"
 close_rewards()
 wait_until(function() return text "WatchTvWindow/TodayCount" == "Videos left today: 2" end, "one video fewer")
-expect(text("WatchTvWindow/BtnAdv"):match("^%d+m %d+s$") ~= nil, "the next video cools down")
+-- In the short form of every countdown, its minutes left out once none are left.
+local cooling = text "WatchTvWindow/BtnAdv"
+expect(cooling:match "^%d+m %d+s$" or cooling:match "^%d+s$", ("the next video cools down, not %q"):format(cooling))
 screenshot "watched"
 tap "WatchTvWindow/BtnClose"
 wait_gone "WatchTvWindow"

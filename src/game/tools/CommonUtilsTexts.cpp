@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t kTextDaysAndHours = 1000277;
 constexpr int32_t kTextHoursAndMinutes = 1000278;
 constexpr int32_t kTextMinutesAndSeconds = 1000279;
+constexpr int32_t kTextSeconds = 1000276;
 constexpr int32_t kTextHoursAgo = 1000438;
 constexpr int32_t kTextDaysAgo = 1000439;
 constexpr int32_t kTextDatePattern = 1010781;
@@ -78,7 +79,11 @@ std::string GetShortTimeStr(const Engine::Vector4Int& parts)
     if (hours > 0) {
         return Language::GetStringFormat(kTextHoursAndMinutes, hours, minutes);
     }
-    return Language::GetStringFormat(kTextMinutesAndSeconds, minutes, seconds);
+    // A leading unit of nothing says nothing: the last minute counts down in seconds alone.
+    if (minutes > 0) {
+        return Language::GetStringFormat(kTextMinutesAndSeconds, minutes, seconds);
+    }
+    return Language::GetStringFormat(kTextSeconds, std::max(seconds, 0));
 }
 
 std::string GetShortTimeStr(float timeSec)

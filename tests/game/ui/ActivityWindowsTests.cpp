@@ -244,8 +244,8 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
 {
     EXPECT_EQ(WatchTVWindow::CoolDownText(125), "2m 5s");
     OpenVideos(1, 10);
-    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "0m 50s");
-    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "0m 50s");
+    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "50s");
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "50s");
     EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv"));
     EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), "Videos left today: 2");
     Screenshot("videos");

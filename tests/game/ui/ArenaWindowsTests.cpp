@@ -85,10 +85,10 @@ TEST_F(ArenaWindows, TheSettlementLocksTheFightAndCountsDownToItsEnd)
     GameTime::SetServerTime(kMidnight + 4 * 60 + 10);
     Base(5, 0);
     Open(WindowIDsStatic::ArenaMainWindow());
-    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 0m 50s");
+    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 50s");
     EXPECT_FALSE(IsInteractable("ArenaMainWindow/BtnFight"));
     RunSeconds(1.05);
-    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 0m 49s");
+    EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 49s");
     RunSeconds(49);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight");
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
@@ -271,7 +271,7 @@ TEST_F(ArenaWindows, EachRankingsTabCountsDownToTheEndOfItsOwnPeriodEverySecond)
         }
     }
     ASSERT_GE(seen.size(), 2U);
-    EXPECT_EQ(seen[seen.size() - 2], "Daily ranking, ends in 0m 1s");
+    EXPECT_EQ(seen[seen.size() - 2], "Daily ranking, ends in 1s");
     EXPECT_EQ(seen.back(), "");
 }
 

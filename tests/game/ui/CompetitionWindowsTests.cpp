@@ -130,7 +130,7 @@ TEST_F(CompetitionWindows, TheSignUpClosesByItselfWhenItsTimeRunsOut)
     Hold(2, kDay - 3, false);
     Open(WindowIDsStatic::CompetitionSignUpWindow(), int32_t{2});
     RunSeconds(1.5);
-    EXPECT_EQ(TextOf("CompetitionSignUpWindow/TimeLeft"), "0m 2s");
+    EXPECT_EQ(TextOf("CompetitionSignUpWindow/TimeLeft"), "2s");
     RunSeconds(2);
     EXPECT_FALSE(Exists("CompetitionSignUpWindow"));
 

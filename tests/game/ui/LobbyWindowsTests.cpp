@@ -144,7 +144,7 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
     const int32_t shown[] = {102, 202};
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "59/60");
-    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "0m 0s");
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "0s");
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), "900");
 
     Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 1200}}});
@@ -203,10 +203,10 @@ TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)
     Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0, .mainTaskBeginTime = kNow - 3598});
     Open(WindowIDsStatic::StageSelectWindow());
     constexpr std::string_view kLimited = "StageSelectWindow/TaskReward/#1";
-    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "0m 2s");
+    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "2s");
     EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#2")) << "beside the task's own";
     RunSeconds(1.05);
-    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "0m 1s");
+    EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "1s");
     RunSeconds(1);
     EXPECT_FALSE(Exists(std::string(kLimited) + "/LimitTime")) << "the limited reward goes when its time is up";
     EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#2"));

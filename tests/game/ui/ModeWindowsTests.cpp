@@ -95,7 +95,7 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
         std::string_view caption;
         bool open;
     };
-    for (const Step step : {Step{"0m 1s", false}, Step{"0m 0s", false}, Step{"Collect", true}}) {
+    for (const Step step : {Step{"1s", false}, Step{"0s", false}, Step{"Collect", true}}) {
         SCOPED_TRACE(step.caption);
         EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), step.caption);
         EXPECT_EQ(claim->interactable(), step.open);

@@ -85,7 +85,7 @@ TEST_F(RewardRows, ASignInDayOpensAtTheServersMidnightAsItsBadgeDoes)
     Get<ActivitySignItem>("Rows/Sign")->SetData(DBConfig::Activity::Get(7), day(2), 1, ServerTime(0, 22));
     Settle();
     EXPECT_FALSE(Exists("Rows/Sign/BtnGet"));
-    EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), "Opens in 01:00:00");
+    EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), "Opens in 1h 0m");
     EXPECT_EQ(TextOf("Rows/Sign/TxtDay"), "Day 2");
     log.Take("跨天了");
     log.Take("跨周了");

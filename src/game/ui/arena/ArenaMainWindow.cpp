@@ -174,8 +174,8 @@ void ArenaMainWindow::ClearPodium()
 
 void ArenaMainWindow::ShowSettling(int32_t secondsLeft)
 {
-    m_fight_btn_name->SetText(DBConfig::Language::GetStringFormat(kTextSettling, secondsLeft / GameTime::MINUTE_SECONDS,
-                                                                  secondsLeft % GameTime::MINUTE_SECONDS));
+    m_fight_btn_name->SetText(
+        DBConfig::Language::GetStringFormat(kTextSettling, CommonUtils::GetShortTimeStr(std::max(secondsLeft, 0))));
     if (m_fight_Btn->interactable()) {
         m_fight_Btn->SetInteractable(false);
     }

@@ -61,11 +61,7 @@ constexpr float kHideDelay = 0.01F;
 
 std::string TomorrowText(float seconds)
 {
-    const int32_t whole = std::max(0, static_cast<int32_t>(seconds));
-    return DBConfig::Language::GetStringFormat(
-        kTextTomorrow, fmt::format("{:02}", whole / GameTime::HOUR_SECONDS),
-        fmt::format("{:02}", whole / GameTime::MINUTE_SECONDS % GameTime::HOUR_MINUTES),
-        fmt::format("{:02}", whole % GameTime::MINUTE_SECONDS));
+    return DBConfig::Language::GetStringFormat(kTextTomorrow, CommonUtils::GetShortTimeStr(std::max(0.0F, seconds)));
 }
 
 // -- Funds -----------------------------------------------------------------------------------------------------------
