@@ -80,7 +80,7 @@ window "SignInWindow" {
                     size = {160, 160}, at = "left", pos = {20, 0},
                     image "_disc" {sprite = "@Common/disc", color = color.night},
                     caption "Text" {size = {160, 80}, pos = {0, 14}, fontSize = theme.fontSize.title},
-                    caption "_label" {text = TEXT.total, size = {160, 44}, at = "bottom", pos = {0, 20}, fontSize = theme.fontSize.small - 6},
+                    caption "Unit" {text = TEXT.total, size = {160, 44}, at = "bottom", pos = {0, 20}, fontSize = theme.fontSize.small - 6},
                 },
                 row "Process" {
                     size = {680, 40}, at = "left", pos = {190, -60}, spacing = 4,

@@ -28,6 +28,7 @@ expect(not exists(root .. "DaySignIn/Day2/light"), "one day a day")
 tap(root .. "DaySignIn/Day2/Day/Text")
 expect_text("RollUpTipsWindow/#-1", "Come back tomorrow to claim day 2")
 expect_text(root .. "TotalSignIn/Days/Text", "1")
+expect_text(root .. "TotalSignIn/Days/Unit", "Day")
 expect(exists(root .. "TotalSignIn/Total1/light"), "one day signed opens the first box")
 tap(root .. "TotalSignIn/Total1/Box")
 wait_for "GetItemWindow/BtnBack"
@@ -51,6 +52,7 @@ tap "GetItemWindow/BtnBack"
 wait_gone "GetItemWindow"
 wait_for(root .. "DaySignIn/Day2/Day/Geted")
 expect_text(root .. "TotalSignIn/Days/Text", "2")
+expect_text(root .. "TotalSignIn/Days/Unit", "Days")
 screenshot "day2"
 tap(root .. "BtnClose")
 wait_gone "SignInWindow"

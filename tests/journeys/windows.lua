@@ -39,8 +39,33 @@ end
 -- between them would add its own height.
 local ROOM_UNDER_RIBBON = 100
 
+-- English counts one of a thing in the singular: "1 Days" reads wrong. The words that end in "s" in the singular, or
+-- follow a count as verbs, are not plurals.
+local NOT_PLURALS = {has = true, was = true, bonus = true, boss = true, pass = true, its = true, this = true}
+
+local function counts_one_as_many(text)
+    for word in text:gmatch "%f[%w]1 (%a+s)%f[%A]" do
+        if not NOT_PLURALS[word:lower()] and not word:find "ss$" then
+            return word
+        end
+    end
+end
+
+-- A countdown reads in the units of the short form, "Opens in 11h 57m": "Opens in 11:57:33" reads as a clock's time.
+local function counts_down_as_a_clock(text)
+    return text:find "[Ii]n %d+:%d%d" or text:find "%d+:%d%d:%d%d后"
+end
+
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
+    -- The count on the sign-in's disc and the word under it read as one: "1" over "Day".
+    SignInWindow = function(language)
+        local disc = "SignInWindow/TotalSignIn/Days/"
+        local days = text(disc .. "Text") .. " " .. text(disc .. "Unit")
+        if language == "English" and counts_one_as_many(days) then
+            return ("the disc reads %q"):format(days)
+        end
+    end,
     -- The commands that the client knows are named in the player's language.
     GmWindow = function(language)
         local name = text "GmWindow/Orders/#1/OrderName"
@@ -327,6 +352,9 @@ local function quoted(text)
     return ("%q"):format(#text > 80 and text:sub(1, 80) .. "..." or text)
 end
 
+-- Chinese ends a question or a cry in the full-width marks, "复活？", "出发！", as every Chinese text of the tables does.
+local CHINESE_THEN_NARROW_MARK = "[\228-\233][\128-\191][\128-\191][%?!]"
+
 -- What a player would find wrong with one label or control.
 local function faults_of(line, language)
     local faults = {}
@@ -359,6 +387,15 @@ local function faults_of(line, language)
         if language == "ChineseSimplified" and line.text:find(CHINESE_THEN_NARROW_BRACKET) then
             add("%q opens a narrow bracket after Chinese", line.text)
         end
+        if language == "ChineseSimplified" and line.text:find(CHINESE_THEN_NARROW_MARK) then
+            add("%q ends in a narrow mark after Chinese", line.text)
+        end
+        if language == "English" and counts_one_as_many(line.text) then
+            add("%q counts one %s", line.text, counts_one_as_many(line.text))
+        end
+        if counts_down_as_a_clock(line.text) then
+            add("%q counts down as a clock", line.text)
+        end
         if line.text:find "{%d+}" then
             add("%q shows a place for an argument", line.text)
         elseif line.textId and line.text == "" then
@@ -375,6 +412,34 @@ local function faults_of(line, language)
         add("%s lies over it", line.coveredBy)
     end
     return faults
+end
+
+-- The rows of tabs that windows hold, by their names.
+local TAB_ROWS = {"Tabs", "Periods", "Kinds"}
+
+-- A window keeps its place as its tabs are tapped, so that nothing moves under the finger from page to page: each
+-- tab is tapped, the last first, ending on the first again, and the row of tabs is measured after each.
+local function moves_between_tabs(id)
+    for _, name in ipairs(TAB_ROWS) do
+        local tabs = ("%s/%s"):format(id, name)
+        -- A scroll of tabs holds its tabs in its viewport, which a tab's move does not measure.
+        if exists(tabs) and not exists(tabs .. "/Viewport") and count(tabs) > 1 then
+            local _, y0 = position(tabs)
+            local moved
+            for k = count(tabs), 1, -1 do
+                local tab = ("%s/#%d"):format(tabs, k)
+                if not obstacle(tab) then
+                    tap(tab)
+                    wait(0.3)
+                    local _, y = position(tabs)
+                    if not moved and math.abs(y - y0) > 1 then
+                        moved = ("its tabs move %.0f px on %q"):format(y - y0, text(tab) or tab)
+                    end
+                end
+            end
+            return moved
+        end
+    end
 end
 
 -- Opens the window, looks at it and closes it again, unless it was open before. Gives what is wrong.
@@ -408,6 +473,10 @@ local function visit(id, language, sample, resident)
     local counters = figures.counters()
     if counters then
         found[#found + 1] = counters
+    end
+    local moved = moves_between_tabs(id)
+    if moved then
+        found[#found + 1] = moved
     end
     screenshot(("%s-%s"):format(language, id))
     if not resident[id] then

@@ -32,6 +32,8 @@ constexpr int32_t kTextFirstDay = 1000035;
 constexpr int32_t kTipDayClaimed = 3700303;
 constexpr int32_t kTipComeTomorrow = 3700304;
 constexpr int32_t kTipDayLater = 3700305;
+constexpr int32_t kTextSignedDays = 3700302;
+constexpr int32_t kTextSignedDay = 3700306;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -244,8 +246,13 @@ void SignInWindow::BoxClick(Ref<Transform> cell, int32_t box)
 
 void SignInWindow::SetTotalSignInInfo()
 {
+    const int32_t total = NetSignIn::sharedInstance().GetTotalSignin();
     if (const Ref<Transform> days = Find("TotalSignIn/Days/Text")) {
-        days->GetComponent<UIText>()->SetText(std::to_string(NetSignIn::sharedInstance().GetTotalSignin()));
+        days->GetComponent<UIText>()->SetText(std::to_string(total));
+    }
+    // The word under the count agrees with it: one day, two days.
+    if (const Ref<Transform> unit = Find("TotalSignIn/Days/Unit")) {
+        unit->GetComponent<UIText>()->SetTextById(total == 1 ? kTextSignedDay : kTextSignedDays);
     }
     SetTotalProcess();
 }
