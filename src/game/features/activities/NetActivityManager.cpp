@@ -39,6 +39,7 @@ void NetActivityManager::OnInitialize()
 void NetActivityManager::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

@@ -19,6 +19,7 @@ void NetGoldTree::OnInitialize()
 void NetGoldTree::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

@@ -52,6 +52,7 @@ void NetShop::OnInitialize()
 void NetShop::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

@@ -41,6 +41,7 @@ void NetSignIn::OnInitialize()
 void NetSignIn::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

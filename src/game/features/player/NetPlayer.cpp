@@ -66,6 +66,8 @@ void NetPlayer::OnInitialize()
 void NetPlayer::OnUninitialize()
 {
     m_Reg.Dispose();
+    // A destroyed manager keeps its memory for a call under way, so the day's change must stop reaching it.
+    m_theNextDay.Reset();
     if (m_PlayerData) {
         m_PlayerData->Dispose();
         m_PlayerData.reset();

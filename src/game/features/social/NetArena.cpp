@@ -81,6 +81,7 @@ void NetArena::OnInitialize()
 void NetArena::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     Reset();
     m_Net = nullptr;
 }

@@ -45,6 +45,7 @@ void NetDailyStage::OnInitialize()
 void NetDailyStage::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

@@ -75,6 +75,7 @@ void NetStage::OnInitialize()
 void NetStage::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
     m_Net = nullptr;
 }
 

@@ -40,6 +40,8 @@ void NetTask::OnInitialize()
 void NetTask::OnUninitialize()
 {
     m_Reg.Dispose();
+    m_theNextDay.Reset();
+    m_theNextWeek.Reset();
     m_Net = nullptr;
 }
 
