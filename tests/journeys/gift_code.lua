@@ -13,7 +13,6 @@ screenshot "code"
 tap "CodeWindow/BtnYes"
 expect_text("RollUpTipsWindow/Desc", "Type a valid gift code.")
 
-allow_error "激活码不存在"
 fill("CodeWindow/InputField", "NOSUCHCODE")
 tap "CodeWindow/BtnYes"
 expect_text("RollUpTipsWindow/Desc", "Type a valid gift code.")
@@ -32,7 +31,6 @@ expect_text("TopResWindow/CoinList/#2/Num", "110")
 expect_text("TopResWindow/CoinList/#3/Num", "1100")
 
 -- The window opens empty again, and the code is spent.
-allow_error "该激活码已被使用"
 tap "SettingWindow/BtnCode"
 wait_for "CodeWindow/InputField"
 expect_text("CodeWindow/InputField/Label", "")

@@ -282,7 +282,9 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
         log.LogError("兑换失败，原因未知: " + std::to_string(msg.m_result) + "!");
         return;
     }
-    log.LogError(refusal->logged);
+    // A code that the server refuses for a reason it names is the player's slip, not the game's fault: its words go
+    // to the log as a plain line, without the call stack of an error.
+    log.Log(refusal->logged);
     CommonUtils::ShowTips(refusal->tip);
 }
 

@@ -210,7 +210,7 @@ TEST_F(NetPlayerTest, EachAnswerToARenameTellsItsOwnTip)
     }
 }
 
-TEST_F(NetPlayerTest, EveryRefusedGiftCodeIsLoggedAsAnError)
+TEST_F(NetPlayerTest, ARefusedGiftCodeIsLoggedPlainlyAndAnUnreadableAnswerAsAnError)
 {
     players().RequestUseActivationCode("GIFT");
     EXPECT_EQ(TakeSent<Wire::U2G_UseActivationCode>().at(0).code, "GIFT");
@@ -218,17 +218,21 @@ TEST_F(NetPlayerTest, EveryRefusedGiftCodeIsLoggedAsAnError)
     struct Case {
         int8_t result;
         std::string_view logged, tip;
+        bool isError;
     };
-    // An unknown refusal is only logged.
-    const Case cases[] = {{-1, "激活码不存在!", "No such code"},
-                          {-2, "激活码批次不存在!", "No such code"},
-                          {-10, "账号等级不在使用范围!", "Not for your level"},
-                          {-11, "兑换失败，原因未知: -11!", ""},
-                          {3, "兑换失败，原因未知: 3!", ""}};
+    // A refusal that names its reason is the player's slip, and says so; only an answer that the game cannot read is
+    // its fault, and is only logged.
+    const Case cases[] = {{-1, "激活码不存在!", "No such code", false},
+                          {-2, "激活码批次不存在!", "No such code", false},
+                          {-10, "账号等级不在使用范围!", "Not for your level", false},
+                          {-11, "兑换失败，原因未知: -11!", "", true},
+                          {3, "兑换失败，原因未知: 3!", "", true}};
     ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.result});
+        const size_t errors = log.errors().size();
         Receive(Wire::G2U_UseActivationCodeResult{c.result});
+        EXPECT_EQ(log.errors().size() - errors, c.isError ? 1U : 0U);
         EXPECT_EQ(log.Take(c.logged), 1);
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }

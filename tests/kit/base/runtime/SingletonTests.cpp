@@ -90,6 +90,7 @@ TEST_F(Singletons, ComponentIsMadeUnderTheRootAndOutlivesScenes)
     EXPECT_TRUE(A::sharedInstance());
     EXPECT_EQ(g_calls, "+a-a+a");
     EXPECT_EQ(log.Count("ProgramRoot Startup!"), 1);
+    EXPECT_EQ(log.Count("ProgramRoot Startup!\n"), 0) << "a start carries no call stack";
 }
 
 TEST_F(Singletons, DuplicateComponentIsDestroyedWithoutItsHooks)

@@ -7,7 +7,6 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "kit/base/runtime/time/Clock.h"
 
@@ -156,7 +155,8 @@ void Root::Initialize()
     } else {
         state.node->SetHideFlags(HideFlags::kNotSaved);
     }
-    ULogFile::sharedInstance().Log("ProgramRoot Startup!\n{0}", UDebug::GetCallStack(1));
+    // A start is no fault: the line marks it in the log without a call stack, which would read as one.
+    ULogFile::sharedInstance().Log("ProgramRoot Startup!");
     state.node->SetTag(EngineUtils::kEditorOnlyTag);
 }
 
