@@ -1,5 +1,6 @@
 #include "app/Client.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SystemLocale.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         ->check([](const std::string& text) { return App::ParseSize(text) ? "" : "expected a size such as 540x1170"; });
     CLI11_PARSE(program, argc, argv);
     options.size = App::ParseSize(size).value_or(Engine::PixelSize{});
+    // A phone tells the game its language; a desktop says it through its locale.
+    Engine::ApplyEnvironmentLocale(info.profile);
 
     try {
         App::Client client(options);
