@@ -13,7 +13,9 @@ battle.returning_player()
 open_settings()
 expect(exists "SettingWindow/SoundSetting/on", "the sound is on at first")
 expect(exists "SettingWindow/MusicSetting/on", "and so is the music")
-expect(text "SettingWindow/Version":find("Version ", 1, true) == 1, "the version line")
+-- The version reads as the login wrote it, in the player's language.
+local version = text "SettingWindow/Version"
+expect(version:find "^Version %d+%.%d+%.%d+%-%d+$", ("the version line reads %q"):format(version))
 expect_text("SettingWindow/Language", "English")
 screenshot "settings"
 
@@ -84,10 +86,12 @@ wait_until(function() return battle.state() == "Login" end, "the login", 60)
 wait_gone "LoadingWindow"
 expect_text("LoginWindow/Bottom/Mode/guest", "游客登录", 30)
 screenshot "login_zh"
+expect_text("LoginWindow/Version", (version:gsub("^Version ", "版本 ")))
 
 -- The settings in Chinese. The guest signs in again as the same player.
 tap "LoginWindow/Bottom/Mode/guest"
 battle.enter_lobby()
 open_settings()
 expect_text("SettingWindow/Language", "简体中文")
+expect_text("SettingWindow/Version", (version:gsub("^Version ", "版本 ")))
 screenshot "settings_zh"

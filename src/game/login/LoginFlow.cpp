@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Json.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -14,9 +15,11 @@
 #include "game/tools/UITexts.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/time/Clock.h"
+#include "kit/core/patch/AssetsVersionManifest.h"
 #include "kit/core/patch/PatchSystem.h"
 #include "kit/core/services/EngineAPIWrapper.h"
 #include "kit/core/services/SystemUI.h"
@@ -95,6 +98,22 @@ LoginFlow::UpdateDemand& LoginFlow::updateDemand()
 std::string LoginFlow::appVersion()
 {
     return PatchSystem::GetAppVersion();
+}
+
+std::string LoginFlow::fullVersion()
+{
+    int32_t manifestVersion = -1;
+    try {
+        // The package's own copy, whatever a patch has brought since.
+        bool builtIn = true;
+        const std::string text = StreamingAssetsLoader::LoadText(AssetsVersionManifest::FileName, builtIn, true, false);
+        if (!text.empty()) {
+            manifestVersion = static_cast<int32_t>(Engine::Json::Parse(text)["version"].IntegerOr(-1));
+        }
+    } catch (const std::exception& e) {
+        ULogFile::sharedInstance().LogException(e);
+    }
+    return appVersion() + "-" + std::to_string(manifestVersion);
 }
 
 bool LoginFlow::isLogining() const

@@ -85,6 +85,9 @@ public:
 
     /// The application's version, as the patches know it.
     static std::string appVersion();
+    /// The application's version and that of the assets that the package came with, "1.0.0-1", as the login and the
+    /// settings both show it; the assets' is -1 where the package's manifest cannot be read.
+    static std::string fullVersion();
 
     /// Sends a login request, which the reconnection does not send again.
     template <class Request>

@@ -51,6 +51,8 @@ constexpr int32_t kItemShortOf = 1010003;
 constexpr int32_t kItemLacking = 1010026;
 /// "Notice", the title of a dialog that asks.
 constexpr int32_t kNotice = 1000210;
+/// "Version {0}", the game's version as the login and the settings show it.
+constexpr int32_t kVersion = 1000178;
 /// "Activated", of a bond or a level reached.
 constexpr int32_t kActivated = 1000587;
 /// "{0} {1}", a count and what it counts, which Chinese writes with no space between them: "5400金币".

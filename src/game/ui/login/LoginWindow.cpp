@@ -1,21 +1,19 @@
 #include "game/ui/login/LoginWindow.h"
 
 #include "engine/core/Text.h"
-#include "engine/platform/Json.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
+#include "game/login/LoginFlow.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/SocialPlatformsHelper.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/shell/GlobalEffectWindow.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
-#include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
-#include "kit/core/patch/AssetsVersionManifest.h"
-#include "kit/core/patch/PatchSystem.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/servers/ServerListDataHelper.h"
 
@@ -352,18 +350,8 @@ void LoginWindow::ShowMetaInfo()
     if (!m_versionText) {
         return;
     }
-    int32_t manifestVersion = -1;
-    try {
-        // The package's own copy, whatever a patch has brought since.
-        bool builtIn = true;
-        const std::string text = StreamingAssetsLoader::LoadText(AssetsVersionManifest::FileName, builtIn, true, false);
-        if (!text.empty()) {
-            manifestVersion = static_cast<int32_t>(Engine::Json::Parse(text)["version"].IntegerOr(-1));
-        }
-    } catch (const std::exception& e) {
-        ULogFile::sharedInstance().LogException(e);
-    }
-    m_versionText->SetText(StringUtils::Format("Version: {0}-{1}", PatchSystem::GetAppVersion(), manifestVersion));
+    // The line that the settings show too, in the player's language.
+    m_versionText->SetText(DBConfig::Language::GetStringFormat(UITexts::kVersion, LoginFlow::fullVersion()));
 }
 
 void LoginWindow::InitNotice()

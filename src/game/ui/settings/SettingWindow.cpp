@@ -17,6 +17,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/UITexts.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/ItemRows.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t kTextCopied = 1000180;
 constexpr int32_t kTextPlayerId = 1000176;
-constexpr int32_t kTextVersion = 1000178;
 constexpr int32_t kOn = 1;
 constexpr int32_t kOff = 0;
 
@@ -76,7 +76,7 @@ void SettingWindow::OnAwake()
         }
     });
     UIExtension::OnClickSet(m_BtnCode, [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CodeWindow()); });
-    m_Version->SetText(DBConfig::Language::GetStringFormat(kTextVersion, LoginFlow::appVersion()));
+    m_Version->SetText(DBConfig::Language::GetStringFormat(UITexts::kVersion, LoginFlow::fullVersion()));
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnConcern->transform(), CondType::FollowUs, SValue::Ctor(0));
 }
 
