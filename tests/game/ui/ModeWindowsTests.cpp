@@ -318,6 +318,20 @@ TEST_F(ChallengeWindows, AStageOpensOnceTheOneBeforeItInItsChapterIsCleared)
     EXPECT_FALSE(StageChallengeInfo::IsUnlocked(shorter, *chapter[2])) << "its chapter lacks the stage before it";
 }
 
+// A new player, whom the campaign has not brought to any, sees the first chapter's stages locked with what opens them.
+TEST_F(ChallengeWindows, BeforeAnyStageOpensTheFirstChapterShowsWhatOpensIt)
+{
+    Progress({.nowFinishStageId = 0});
+    Open(WindowIDsStatic::StageChallengeWindow());
+    Receive(Wire::G2U_StageChallengeInfo{});
+    Settle();
+    EXPECT_EQ(TextOf("StageChallengeWindow/ChapterTitle"), "Meadow Trial");
+    EXPECT_FALSE(Exists("StageChallengeWindow/Chapters/Viewport/Content/#2"));
+    EXPECT_EQ(TextOf(Stage(1, "UnlockTips")), "Clear Quiet Meadow first");
+    EXPECT_EQ(TextOf(Stage(2, "UnlockTips")), "Beat Meadow Trial first");
+    Screenshot("stage_challenges_locked");
+}
+
 TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
 {
     Progress({.nowFinishStageId = 1002});

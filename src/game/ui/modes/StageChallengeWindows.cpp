@@ -200,6 +200,23 @@ void StageChallengeWindow::Group(int32_t finishedStage)
         }
         (*chapter)->Add(stage);
     }
+    // Before the campaign reaches any, the first chapter shows what is to come, each stage locked with what opens it,
+    // so that the window is never a title over nothing.
+    if (m_AllStageGroupIds.Count() == 0) {
+        const OrvenKit::List<Row<DBConfig::ChallengeMaps>> rows = DBConfig::ChallengeMaps::All();
+        if (rows.Count() == 0) {
+            return;
+        }
+        const int32_t group = rows[0]->GroupId;
+        auto stages = Engine::MakeShared<OrvenKit::List<Row<DBConfig::ChallengeMaps>>>();
+        for (const Row<DBConfig::ChallengeMaps>& stage : rows) {
+            if (stage->GroupId == group) {
+                stages->Add(stage);
+            }
+        }
+        m_ChallengeMapsDic.Add(group, stages);
+        m_AllStageGroupIds.Add(group);
+    }
 }
 
 void StageChallengeWindow::FillList()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
@@ -92,7 +94,9 @@ private:
 
     OrvenKit::Dictionary<int32_t, ChallengeChapter> m_ChallengeMapsDic;
     OrvenKit::List<int32_t> m_AllStageGroupIds;
-    int32_t oldFinishedStageId = 0;
+    /// The highest cleared main stage at the last grouping; none before the first, which always groups, as a new
+    /// player's 0 would otherwise pass for one.
+    std::optional<int32_t> oldFinishedStageId;
 };
 
 /// A challenge stage's name, rewards and rules, and the button that starts its battle. Opened with the stage's row.
