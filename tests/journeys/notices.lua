@@ -22,9 +22,14 @@ expect_text("NoticeWindow/Ribbon/Title", "Notices")
 expect_text("NoticeWindow/Notices/#1/NoticeName", "Top story")
 expect_text("NoticeWindow/Notices/#2/NoticeName", "Newer news")
 expect_text("NoticeWindow/Notices/#3/NoticeName", "Old news")
-expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip ...")
-expect_text("NoticeWindow/Notices/#3/NoticeContent", "Short...")
-expect_text("NoticeWindow/Notices/#4/NoticeContent", "龙骑士的传说从这里开...")
+-- A folded notice shows as much as its first line holds, cut after a word, and a short one whole.
+expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip at the top turns every two...")
+expect_text("NoticeWindow/Notices/#2/NoticeContent", "Equal sorts show the newest first.")
+expect_text("NoticeWindow/Notices/#3/NoticeContent", "Short")
+expect_text("NoticeWindow/Notices/#4/NoticeContent", "龙骑士的传说从这里开始，很久很久以前")
+local cut = layout("NoticeWindow/Notices/#1/NoticeContent")[1]
+expect(cut.lines == 1 and cut.width > 0.8 * cut.boxWidth,
+       ("the cut notice fills its line: %d lines, %.0f of %.0f"):format(cut.lines, cut.width, cut.boxWidth))
 expect(not exists "NoticeWindow/None", "the board is not empty")
 -- A banner's picture stands in its own place above its title's plate, which covers none of it.
 expect(exists "NoticeWindow/Strip/#1/Picture", "the banner's picture apart from its title")
@@ -43,7 +48,7 @@ local badge = button_of("MainWindow/LeftBar", "Notices") .. "/RedPoint/RedPointO
 expect(exists(badge), "unread notices light the board's badge")
 tap "NoticeWindow/Notices/#1/BtnNoticeTitle"
 expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip at the top turns every two seconds.")
-expect_text("NoticeWindow/Notices/#2/NoticeContent", "Equal sort...")
+expect_text("NoticeWindow/Notices/#2/NoticeContent", "Equal sorts show the newest first.")
 screenshot "unfolded"
 expect(exists(badge), "three are still unread")
 

@@ -22,8 +22,7 @@ namespace TansyGame {
 
 namespace {
 
-/// How much of a folded notice shows, in characters.
-constexpr size_t kFoldedLength = 10;
+constexpr std::string_view kCutMark = "...";
 constexpr float kTurnSeconds = 0.3F;
 constexpr Vector3 kUnfolded{1, 1, 1};
 constexpr Vector3 kFolded{1, -1, 1};
@@ -65,7 +64,36 @@ std::string NoticeInfoItem::GetContent(bool isShowDetail) const
     if (isShowDetail) {
         return CommonUtils::SentBody(content);
     }
-    return CommonUtils::SentBody(Text::Substring16(content, 0, kFoldedLength)) + "...";
+    // The label measures each try, as it shows it: a folded notice fills the first line of its box, whatever the
+    // language's widths.
+    UIText& label = *m_NoticeContent;
+    const float room = label.rectTransform()->rect().width;
+    const auto fits = [&label, room](std::string_view shown) {
+        label.SetText(shown);
+        return label.preferredWidth() <= room;
+    };
+    const std::string_view firstLine = std::string_view(content).substr(0, content.find('\n'));
+    if (firstLine.size() == content.size() && fits(CommonUtils::SentBody(content))) {
+        return CommonUtils::SentBody(content);
+    }
+    // The longest start that fits with the mark, in 16-bit units.
+    size_t low = 0;
+    size_t high = Text::Length16(firstLine);
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (fits(CommonUtils::SentBody(Text::Substring16(firstLine, 0, middle)) + std::string(kCutMark))) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    std::string_view shown = Text::Substring16(firstLine, 0, low);
+    // A word is not cut where the line holds a space to end on.
+    if (const size_t space = shown.rfind(' '); space != std::string_view::npos && space > 0 &&
+                                               low < Text::Length16(firstLine) && firstLine[shown.size()] != ' ') {
+        shown = shown.substr(0, space);
+    }
+    return CommonUtils::SentBody(shown) + std::string(kCutMark);
 }
 
 void NoticeInfoItem::Flip()

@@ -19,14 +19,14 @@ struct G2U_NoticeInfo;
 struct Notice;
 } // namespace Msg
 
-/// One notice of the board: its title, and its text folded to a few characters until the title is tapped. The notice
+/// One notice of the board: its title, and its text folded to its first line until the title is tapped. The notice
 /// manager keeps which notices are unfolded, so they stay so when the board opens again.
 class NoticeInfoItem final : public Widget {
     ENGINE_TYPE(NoticeInfoItem, Widget);
 
 public:
     void SetNoticeInfo(Shared<Msg::Notice> info, int32_t index);
-    /// The whole text, or its first characters followed by "...".
+    /// The whole text, or as much of it as one line of the notice's box holds, followed by "..." where it is cut.
     std::string GetContent(bool isShowDetail) const;
 
 protected:
