@@ -323,6 +323,11 @@ window "StageSelectWindow" {
         },
     },
     dailyChallenge(),
+    -- The entrance: the stage and its buttons grow into place, the modes above them a moment later.
+    box "Anima" {component "Sequencer" {steps = {
+        {target = "../MainNode/Stage", property = "Transform.localScale", from = 0.9, to = 1, duration = 0.3, ease = "OutBack"},
+        {target = "../MainNode/Modes", property = "Transform.localScale", from = 0.8, to = 1, duration = 0.3, ease = "OutBack", withPrevious = true},
+    }}},
 }
 
 -- A stage of the carousel. Its first child is the picture, which grows towards the middle of the screen.

@@ -1,4 +1,6 @@
 #include "game/ui/lobby/StageSelectWindow.h"
+
+#include "engine/animation/Sequencer.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/tools/CommonUtils.h"
 
@@ -55,7 +57,7 @@ ENGINE_REGISTER(StageSelectWindow)
     ENGINE_FIELDS(m_BtnStartBattle, m_BtnSelectStage, m_StageTitleText, m_ChallengeCost, m_StageIcon, m_StageSpecialTag,
                   m_ChallengeTimeText, m_MainTaskNode, m_MainTaskDesc, m_TaskSlider, m_MainTaskComplete,
                   m_MainTaskGetReward, m_GoToTask, m_TaskReward, m_MainNode, m_BtnDailyChallenge, m_BtnBackToMain,
-                  m_DailyChallengeNode);
+                  m_DailyChallengeNode, m_Anima);
 }
 
 void StageSelectWindow::OnAwake()
@@ -78,6 +80,7 @@ void StageSelectWindow::OnBeforeOpen()
     if (isUnlocking || isGuiding) {
         return;
     }
+    m_Anima->Replay();
     isReady = true;
 }
 

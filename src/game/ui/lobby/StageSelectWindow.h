@@ -12,6 +12,10 @@ namespace OrvenKit {
 class Timer;
 }
 
+namespace Engine {
+class Sequencer;
+}
+
 namespace TansyGame {
 
 /// The campaign's page of the lobby: the stage to play next, the button that starts it, and the main task.
@@ -62,6 +66,8 @@ private:
     Ref<Button> m_BtnDailyChallenge;
     Ref<Button> m_BtnBackToMain;
     Ref<SceneObject> m_DailyChallengeNode;
+    /// The entrance: the stage and its buttons grow into place.
+    Ref<Engine::Sequencer> m_Anima;
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
     int64_t m_LastRequestEnterBattleTime = 0;
