@@ -11,6 +11,10 @@ battle.take_the_field()
 wait_for "BattleWindow/ControllGuid/ControllGuidBtn"
 -- The clock shows the whole time before it starts.
 expect_text("BattleWindow/GameTime", "01:50")
+-- Nothing runs behind the guide: the clock stands, and no monster comes to be killed.
+wait(5)
+expect_text("BattleWindow/GameTime", "01:50")
+expect_text("BattleWindow/KillCount", "0")
 screenshot "guide"
 tap "BattleWindow/ControllGuid/ControllGuidBtn"
 wait_for "BattleWindow/ExpGuid"

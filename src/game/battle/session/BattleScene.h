@@ -126,8 +126,13 @@ public:
     /// Tweens the lens and rescales the hero to it. Nothing unless `to` > 0.
     void ChangeCameraOrthographicSize(float to, float duration, std::function<void()> action = nullptr);
     void Pause();
-    /// Nothing once the battle has ended: its result keeps it paused, whatever window closes over it.
+    /// Nothing once the battle has ended: its result keeps it paused, whatever window closes over it. Nothing while
+    /// it is held either.
     void Resume();
+    /// Keeps the battle paused, through its start and any other resume, until `Release`: for a guide that the player
+    /// reads before the fight begins.
+    void Hold();
+    void Release();
     /// Tears the battle down; the status becomes `Exited`.
     void UnloadScene();
     /// The advert items of the map, anew (after a purchase that changes them too).
@@ -420,6 +425,7 @@ private:
     std::array<Engine::Subscription, 7> m_serviceCommands;
     Shared<BattleCache> m_BattleCache;
     bool m_paused = false;
+    bool m_isHeld = false;
     float m_gameTotalTime = 0;
     int32_t m_starGuideId = 0;
     bool m_allowGAstar = false;

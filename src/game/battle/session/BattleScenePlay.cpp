@@ -42,7 +42,7 @@ void BattleScene::Pause()
 
 void BattleScene::Resume()
 {
-    if (hasEnded()) {
+    if (hasEnded() || m_isHeld) {
         return;
     }
     ULogFile::sharedInstance().Log("游戏恢复暂停");
@@ -51,6 +51,18 @@ void BattleScene::Resume()
     if (m_MapCtr) {
         m_MapCtr->Resume();
     }
+}
+
+void BattleScene::Hold()
+{
+    m_isHeld = true;
+    Pause();
+}
+
+void BattleScene::Release()
+{
+    m_isHeld = false;
+    Resume();
 }
 
 void BattleScene::_PausePhysicsSystem(bool pause)

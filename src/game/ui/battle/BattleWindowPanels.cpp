@@ -233,8 +233,9 @@ void BattleWindow::ShowGuid()
     m_controllGuid->SetActive(control);
     if (control) {
         m_expGuid->SetActive(false);
+        // The battle starts later than this window: a pause alone would end with the start.
         if (scene) {
-            scene->Pause();
+            scene->Hold();
         }
         return;
     }
@@ -247,7 +248,7 @@ void BattleWindow::OnClickGuidBtn()
     OrvenKit::LocalPrefs::SetInt(GetControllGuidKey(), 1);
     m_expGuid->SetActive(!Done(GetExpGuidKey()));
     if (const Ref<BattleScene> scene = battleScene()) {
-        scene->Resume();
+        scene->Release();
         scene->PostLevelGAStar(BattleScene::LevelType::Start, 1);
     }
 }
