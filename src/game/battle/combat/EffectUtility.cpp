@@ -1,9 +1,8 @@
 #include "game/battle/combat/EffectUtility.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
-#include "game/battle/combat/BuffUtility.h"
-#include "game/battle/combat/CombatLog.h"
 #include "game/battle/combat/MonsterSkill.h"
+#include "game/battle/combat/SkillEffectTable.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
@@ -16,7 +15,6 @@
 #include "game/tables/SkillEffect.h"
 #include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
-#include "game/tables/runtime/Scales.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
@@ -26,7 +24,6 @@
 #include "sprites/sheets/SpriteTweens.h"
 
 #include <algorithm>
-#include <array>
 
 namespace TansyGame {
 
@@ -35,13 +32,6 @@ using Rook::Fix2D::PhysicsMass;
 using Rook::Fix2D::Position2D;
 
 namespace {
-
-constexpr float kRate = 10000;
-
-const char* Word(bool remove)
-{
-    return remove ? "移除" : "触发";
-}
 
 /// The unit object of the entity, when the battle has one.
 Shared<Unit> UnitOf(Entity entity)
@@ -90,252 +80,6 @@ int32_t MonsterTypeOf(Engine::EntityWorld& world, Entity entity)
     return row ? row->Type : -1;
 }
 
-/// The property of the tables' id `propId` changes by `count` times the value and the percentage. A removal
-/// takes the change back, except the value of a special property.
-void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, bool remove, int32_t count)
-{
-    if (propId < 1) {
-        return;
-    }
-    const UnitPropTypeIndex index = UnitPropTypeMapping::ToIndex(propId);
-    if (index == UnitPropTypeIndex::None) {
-        return;
-    }
-    float byValue = static_cast<float>(count * value);
-    float byPercent = static_cast<float>(count * percent);
-    if (remove) {
-        byValue = EffectUtility::IsSpecialProp(index) ? 0 : -byValue;
-        byPercent = -byPercent;
-    }
-    EffectUtility::DoChangeProp(target, index, byValue, byPercent);
-    CombatLog::Debug("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
-}
-
-void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
-{
-    Engine::EntityWorld& world = BattleWorld();
-    const Ref<BattleUIOpt> display = BattleUIOpt::Current();
-    if (display && world.Has<Position2D>(at)) {
-        display->ShowHurtHUD(prefix, value, world.Get<Position2D>(at).Value, Color(color), false);
-    }
-}
-
-/// One effect as its row gives it: the units, the stack count and the row's three values.
-struct EffectCall {
-    Entity host;
-    Entity target;
-    Entity other;
-    int32_t effectId;
-    bool remove;
-    int32_t count;
-    int32_t A;
-    int32_t B;
-    int32_t C;
-};
-
-using EffectAction = void (*)(const EffectCall&);
-
-void ApplyAddBuff(const EffectCall& e)
-{
-    if (!e.remove) {
-        for (int32_t i = 0; i < e.count; ++i) {
-            BuffUtility::AddBuff(e.host, e.target, e.A, Entity{});
-        }
-    }
-    CombatLog::Debug("{0}效果:添加buff {1} count={2}", Word(e.remove), e.A, e.count);
-}
-
-void ApplyPassiveSkill(const EffectCall& e)
-{
-    EffectUtility::DoPassiveSkill(e.target, e.A, e.remove, e.count);
-    CombatLog::Debug("{0}效果:添加被动技能 {1} count={2}", Word(e.remove), e.A, e.count);
-}
-
-void ApplyUseSkill(const EffectCall& e)
-{
-    if (!e.remove) {
-        EffectUtility::DoUseSkill(e.target, e.A);
-    }
-    CombatLog::Debug("{1}效果:使用技能 {0}", e.A, Word(e.remove));
-}
-
-/// B 1 gives the skill as a sub-skill of the target, B 0 to the hero through the skill pool, any other B nothing.
-void ApplyAddSkill(const EffectCall& e)
-{
-    if (e.B == 1) {
-        EffectUtility::DoAddAutoTickSkill(e.target, e.A, e.remove, e.count);
-        CombatLog::Debug("{0}效果:添加技能(附属技能) {1} count ={2}", Word(e.remove), e.A, e.count);
-    } else if (e.B == 0) {
-        EffectUtility::DoAddSkill(e.A, e.remove, e.count);
-        CombatLog::Debug("{0}效果:添加技能 {1} count={2}", Word(e.remove), e.A, e.count);
-    }
-}
-
-void ApplySpawnMonsterInrease(const EffectCall& e)
-{
-    if (e.A >= 1 && e.B >= 1) {
-        EffectUtility::DoSpawnMonsterInrease(e.A, e.remove ? 0 : e.B);
-    }
-    CombatLog::Debug("{1}效果:刷怪翻倍 {0}", e.A, Word(e.remove));
-}
-
-void ApplyLimitPlayerView(const EffectCall& e)
-{
-    EffectUtility::DoLimitPlayerView(DBConfig::FromHundredths(e.A), e.remove);
-    CombatLog::Debug("{1}效果:玩家视野限制 {0}", e.A, Word(e.remove));
-}
-
-void ApplySelecteSkill(const EffectCall& e)
-{
-    if (!e.remove) {
-        EffectUtility::DoSelecteSkill();
-    }
-    CombatLog::Debug("{0}效果:选择技能", Word(e.remove));
-}
-
-void ApplyAddSkillDamage(const EffectCall& e)
-{
-    const float value = static_cast<float>(e.count * e.B) * (e.remove ? -1.0f : 1.0f);
-    const float percent = static_cast<float>(e.count * e.C) * (e.remove ? -1.0f : 1.0f);
-    EffectUtility::DoAddSkillDamage(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
-    CombatLog::Debug("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", Word(e.remove), e.A, value, percent, e.count);
-}
-
-/// The values are the same on removal: the skill takes a removal's cool-down back by itself.
-void ApplyFixSkillCoolDown(const EffectCall& e)
-{
-    const auto value = static_cast<float>(e.count * e.B);
-    const auto percent = static_cast<float>(e.count * e.C);
-    EffectUtility::FixSkillCoolDown(e.target, e.A, e.effectId, value, percent, e.remove, e.count);
-    CombatLog::Debug("触发效果:技能冷却值 {0} {1} {2}  count={3}", e.A, value, percent, e.count);
-}
-
-void ApplyFixSkillCoolDownExt(const EffectCall& e)
-{
-    if (e.count * e.B >= 1) {
-        const float speed = static_cast<float>(e.count * e.B) / kRate * (e.remove ? -1.0f : 1.0f);
-        EffectUtility::FixSkillCoolDownExt(e.target, e.A, e.effectId, speed, e.remove, e.count);
-        CombatLog::Debug("{0}效果:修正技能冷却时间 {1} {2}   count={3}", Word(e.remove), e.A, speed, e.count);
-    }
-}
-
-void ApplyFixMissileSpeed(const EffectCall& e)
-{
-    if (e.count * e.C >= 1) {
-        const float factor = e.remove ? 1.0f : static_cast<float>(e.count * e.C) / kRate;
-        EffectUtility::FixMissileSpeed(e.target, e.A, e.effectId, e.B, factor, e.remove, e.count);
-        CombatLog::Debug("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", Word(e.remove), e.A, e.B, factor, e.count);
-    }
-}
-
-void ApplyIce(const EffectCall& e)
-{
-    EffectUtility::DoIce(e.target, e.remove);
-}
-
-void ApplyHitBack(const EffectCall& e)
-{
-    if (!e.remove) {
-        EffectUtility::DoHitBack(e.target, DBConfig::FromHundredths(e.A), DBConfig::FromMilliseconds(e.B));
-    }
-}
-
-void ApplySpriteShadowTween(const EffectCall& e)
-{
-    EffectUtility::DoSpriteShadowTween(e.target, DBConfig::FromHundredths(e.A), DBConfig::FromMilliseconds(e.B));
-}
-
-void ApplyAttract(const EffectCall& e)
-{
-    if (!e.other.IsNull()) {
-        EffectUtility::AttractEffect(e.target, e.other, static_cast<float>(e.A), e.remove);
-        CombatLog::Debug("{0}效果:牵引 {1} {2} {3}", Word(e.remove), e.target.index, e.other.index, e.A);
-    }
-}
-
-void ApplyIgnorHurt(const EffectCall& e)
-{
-    EffectUtility::DoIgnorHurt(e.target, e.remove);
-    CombatLog::Debug("{0}效果:角色无敌 ", Word(e.remove));
-}
-
-void ApplyMainPlayerChangeModel(const EffectCall& e)
-{
-    EffectUtility::MainPlayerChangeModel(e.A, e.B, e.C, e.remove);
-    CombatLog::Debug("{0}效果:主角变身 {1} {2} {3}", Word(e.remove), e.A, e.B, e.C);
-}
-
-void ApplyFixHp(const EffectCall& e)
-{
-    if (e.remove) {
-        return;
-    }
-    const float healed = EffectUtility::DoFixHp(e.target, static_cast<float>(e.A));
-    if (healed > 0) {
-        ShowNumber("+", healed, e.target, Vector4(216.0f / 255, 1, 0, 1));
-    }
-    CombatLog::Debug("{0}效果:医疗 {1} -> {2}", Word(e.remove), e.A, healed);
-}
-
-void ApplyHurt(const EffectCall& e)
-{
-    if (!e.remove) {
-        EffectUtility::DoHurt(e.host, e.target, static_cast<float>(e.count * e.A), static_cast<float>(e.count * e.B));
-        CombatLog::Debug("{0}效果:附加伤害 {1} -> {2}  count={3}", Word(e.remove), e.A, e.B, e.count);
-    }
-}
-
-void ApplyChangeProp(const EffectCall& e)
-{
-    ChangeProp(e.target, e.A, e.B, e.C, e.remove, e.count);
-}
-
-struct EffectEntry {
-    SkillEffectType type;
-    EffectAction action;
-};
-
-constexpr EffectEntry kEffectEntries[] = {
-    {SkillEffectType::AddBuff, ApplyAddBuff},
-    {SkillEffectType::PassiveSkill, ApplyPassiveSkill},
-    {SkillEffectType::UseSkill, ApplyUseSkill},
-    {SkillEffectType::AddSkill, ApplyAddSkill},
-    {SkillEffectType::SpawnMonsterInrease, ApplySpawnMonsterInrease},
-    {SkillEffectType::LimitPlayerView, ApplyLimitPlayerView},
-    {SkillEffectType::SelecteSkill, ApplySelecteSkill},
-    {SkillEffectType::AddSkillDamage, ApplyAddSkillDamage},
-    {SkillEffectType::FixSkillCoolDown, ApplyFixSkillCoolDown},
-    {SkillEffectType::FixSkillCoolDownExt, ApplyFixSkillCoolDownExt},
-    {SkillEffectType::FixMissileSpeed, ApplyFixMissileSpeed},
-    {SkillEffectType::Ice, ApplyIce},
-    {SkillEffectType::HitBack, ApplyHitBack},
-    {SkillEffectType::SpriteShadowTween, ApplySpriteShadowTween},
-    {SkillEffectType::Attract, ApplyAttract},
-    {SkillEffectType::IgnorHurt, ApplyIgnorHurt},
-    {SkillEffectType::MainPlayerChangeModel, ApplyMainPlayerChangeModel},
-    {SkillEffectType::FixHp, ApplyFixHp},
-    {SkillEffectType::Hurt, ApplyHurt},
-    {SkillEffectType::ChangeProp, ApplyChangeProp},
-};
-
-/// Every type up to the highest has its slot, so that an effect finds its action by its type alone.
-constexpr auto kEffectActions = [] {
-    std::array<EffectAction, static_cast<size_t>(SkillEffectType::ChangeProp) + 1> actions{};
-    for (const EffectEntry& entry : kEffectEntries) {
-        actions[static_cast<size_t>(entry.type)] = entry.action;
-    }
-    return actions;
-}();
-
-/// Null for a type that does nothing, and for one outside the table.
-EffectAction EffectActionOf(int32_t type)
-{
-    if (type < 0 || static_cast<size_t>(type) >= kEffectActions.size()) {
-        return nullptr;
-    }
-    return kEffectActions[static_cast<size_t>(type)];
-}
-
 } // namespace
 
 template <class T>
@@ -351,16 +95,13 @@ template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity,
 template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, PhysicsMassBake);
 template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, StopMoveComponent);
 
-bool EffectUtility::IsSpecialProp(UnitPropTypeIndex index)
+void EffectUtility::ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
 {
-    const auto i = static_cast<int32_t>(index);
-    return (i >= 27 && i <= 31) || i == 34 || i == 35;
-}
-
-bool EffectUtility::IsSkillProp(UnitPropTypeIndex index)
-{
-    const auto i = static_cast<int32_t>(index);
-    return (i >= 27 && i <= 31) || i == 33;
+    Engine::EntityWorld& world = BattleWorld();
+    const Ref<BattleUIOpt> display = BattleUIOpt::Current();
+    if (display && world.Has<Position2D>(at)) {
+        display->ShowHurtHUD(prefix, value, world.Get<Position2D>(at).Value, Color(color), false);
+    }
 }
 
 bool EffectUtility::MatchesTargetType(Entity target, int32_t targetType, bool forEffect)
@@ -622,14 +363,14 @@ float EffectUtility::DoFixHp(Entity target, float rate)
     }
     if (const Shared<CharacterUnit> character = CharacterOf(target)) {
         const float care = character->GetProp(UnitPropTypeIndex::RECOVERY_CARE);
-        return character->UpdateHpBuffer((care + rate) / kRate * world.Get<HealthComponent>(target).hpMax);
+        return character->UpdateHpBuffer((care + rate) / kEffectRate * world.Get<HealthComponent>(target).hpMax);
     }
     HealthComponent& health = world.Edit<HealthComponent>(target);
     const float missing = health.hpMax - health.hp;
     if (!(missing > 0)) {
         return 0;
     }
-    const float gain = std::min(missing, rate / kRate * health.hpMax);
+    const float gain = std::min(missing, rate / kEffectRate * health.hpMax);
     health.hp += gain;
     return gain;
 }
@@ -658,7 +399,8 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
     }
     const float hurtDown = PropElementData::GetPropValue(world.Get<Engine::EntityBuffer<PropElementData>>(target),
                                                          UnitPropTypeIndex::HURT_DOWN);
-    const float damage = (extraPercent / kRate * atk + extraValue) * (std::max((hurtUp - hurtDown) / kRate, 0.0f) + 1);
+    const float damage =
+        (extraPercent / kEffectRate * atk + extraValue) * (std::max((hurtUp - hurtDown) / kEffectRate, 0.0f) + 1);
     if (!(damage > 0)) {
         return;
     }
@@ -691,7 +433,7 @@ void EffectUtility::DoChangeProp(Entity target, UnitPropTypeIndex index, float v
         // Hit points change by a share of the maximum, and never rise above it.
         if (HealthComponent* health =
                 world.Has<HealthComponent>(target) ? &world.Edit<HealthComponent>(target) : nullptr) {
-            health->hp = std::min(health->hp + percent / kRate * health->hpMax + value, health->hpMax);
+            health->hp = std::min(health->hp + percent / kEffectRate * health->hpMax + value, health->hpMax);
         }
         return;
     }
@@ -699,7 +441,7 @@ void EffectUtility::DoChangeProp(Entity target, UnitPropTypeIndex index, float v
     if (!props || i >= props->size() || !(*props)[i].valid) {
         return;
     }
-    const float delta = percent / kRate * (*props)[i].value + value;
+    const float delta = percent / kEffectRate * (*props)[i].value + value;
     if (delta == 0) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/CombatLog.h"
-#include "game/battle/combat/EffectUtility.h"
+#include "game/units/UnitPropKinds.h"
 #include "game/units/skills/SkillAdapter.h"
 
 namespace TansyGame {
@@ -44,14 +44,14 @@ void ChangeProp::Deactive()
         return;
     }
     // A special property keeps its flat part: only the share of the base is taken back.
-    const float value = EffectUtility::IsSpecialProp(m_propId) ? 0 : -static_cast<float>(m_changeValue);
+    const float value = IsSpecialProp(m_propId) ? 0 : -static_cast<float>(m_changeValue);
     host->UpdateProp(m_propId, value, -m_percent);
     CombatLog::Debug("通过被动恢复修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), value, -m_percent);
 }
 
 void ChangeProp::OnActiveAdded(SkillAdapter* skill)
 {
-    if (skill && !m_deactive && EffectUtility::IsSkillProp(m_propId)) {
+    if (skill && !m_deactive && IsSkillProp(m_propId)) {
         skill->UpdateProp(static_cast<int32_t>(m_propId), static_cast<float>(m_changeValue), m_percent);
     }
 }
