@@ -192,11 +192,11 @@ private:
     void OnArenaTaskInfo(const Msg::G2U_ArenaTaskInfo& msg);
     void OnArenaTaskChange(const Msg::G2U_ArenaTaskChange& msg);
     void OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg);
-    void OnReceive_FundInfo(const Msg::G2U_ArenaFundInfo& msg);
-    void OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ArenaFundCondInfoChange& msg);
-    void OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg);
-    void OnReceive_FundBuyResult(const Msg::G2U_ArenaFundBuyResult& msg);
-    void OnReceive_ArenaTopReward(const Engine::Shared<Msg::G2U_ArenaTopReward>& msg);
+    void OnArenaFundInfo(const Msg::G2U_ArenaFundInfo& msg);
+    void OnArenaFundCondInfoChange(const Msg::G2U_ArenaFundCondInfoChange& msg);
+    void OnArenaFundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg);
+    void OnArenaFundBuyResult(const Msg::G2U_ArenaFundBuyResult& msg);
+    void OnArenaTopReward(const Engine::Shared<Msg::G2U_ArenaTopReward>& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;
