@@ -169,6 +169,17 @@ protected:
         return count;
     }
 
+    /// Runs `act`, lets the server answer, and expects the gold and diamonds that it paid.
+    void ExpectPays(const std::function<void()>& act, int32_t gold, int32_t diamonds)
+    {
+        const int32_t goldBefore = Held(kGold);
+        const int32_t diamondsBefore = Held(kDiamonds);
+        act();
+        Exchange();
+        EXPECT_EQ(Held(kGold) - goldBefore, gold);
+        EXPECT_EQ(Held(kDiamonds) - diamondsBefore, diamonds);
+    }
+
     std::vector<int32_t> ends;
     std::vector<std::pair<int32_t, int32_t>> awards;
 };
@@ -434,12 +445,7 @@ TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int32_t gold = Held(kGold);
-        const int32_t diamonds = Held(kDiamonds);
-        c.act();
-        Exchange();
-        EXPECT_EQ(Held(kGold) - gold, c.gold);
-        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        ExpectPays(c.act, c.gold, c.diamonds);
     }
 }
 
@@ -486,12 +492,7 @@ TEST_F(LobbyServerTest, AWaveWonPaysItsItemsASweepItsWavesDropAndTheWeeksFirstPl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int32_t gold = Held(kGold);
-        const int32_t diamonds = Held(kDiamonds);
-        c.act();
-        Exchange();
-        EXPECT_EQ(Held(kGold) - gold, c.gold);
-        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        ExpectPays(c.act, c.gold, c.diamonds);
         EXPECT_EQ(record(), c.levelAndExp);
     }
 }
