@@ -6,6 +6,8 @@
 -- `results.watch()` as the battle begins, `results.look_at_pop_ups(what)` now and then as it is fought, and
 -- `results.check(what[, options])` once its result is open.
 
+local in_order = require "in_order"
+
 local results = {}
 
 -- The requests that end a battle, of every mode.
@@ -110,15 +112,7 @@ end
 
 -- "201 x90, 202 x30", in the order of the ids.
 local function listed(items)
-    local ids = {}
-    for cfgId in pairs(items) do
-        ids[#ids + 1] = cfgId
-    end
-    table.sort(ids)
-    local parts = {}
-    for _, cfgId in ipairs(ids) do
-        parts[#parts + 1] = ("%d x%s"):format(cfgId, items[cfgId])
-    end
+    local parts = in_order(items, "%d x%s")
     return #parts > 0 and table.concat(parts, ", ") or "nothing"
 end
 
