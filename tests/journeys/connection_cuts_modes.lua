@@ -785,7 +785,7 @@ local function revive(way)
     server.game_requests()
     server.game_fault {kind = "drop_answer", request = "U2G_StageRevive", times = 1}
     tap "ReviveWindow/BtnItem"
-    wait_until(function() return cuts.saw "U2G_StageRevive" end, what, 30)
+    wait_until(function() return battle.sent "U2G_StageRevive" end, what, 30)
     cuts.break_off(way, what, true)
     if way == "cut" then
         expect(exists "ReviveWindow/BtnItem", "the revive waits for its answer: " .. what)
@@ -822,13 +822,13 @@ local function war_wave(way)
         if exists(effect) and not obstacle(effect) then
             pcall(tap, effect, 1)
         end
-        return cuts.saw "U2G_WarWaveSuccess"
+        return battle.sent "U2G_WarWaveSuccess"
     end, what, 30)
     cuts.break_off(way, what, true)
     local change = {wave = 1, [cuts.GOLD] = 500, [cuts.GEMS] = 10}
     if way == "cut" then
         -- The next wave comes once the wave's rewards have gone by themselves.
-        wait_until(function() return cuts.saw "U2G_WarWaveSuccess" end, "the wave sent again: " .. what, 60)
+        wait_until(function() return battle.sent "U2G_WarWaveSuccess" end, "the wave sent again: " .. what, 60)
         cuts.win_and_leave()
         war.open()
         -- The battle's end pays as a battle won at once does.

@@ -34,9 +34,7 @@ tap "RenameWindow/BtnOk"
 wait_until(function() return exists "RollUpTipsWindow/#-1" and text("RollUpTipsWindow/#-1"):match "^You can rename again in " end,
     "the tip of the cool-down")
 screenshot "cool_down"
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_SetName", "no rename is asked for inside the cool-down")
-end
+expect(not battle.sent "U2G_SetName", "no rename is asked for inside the cool-down")
 tap "RenameWindow/BtnClose"
 wait_gone "RenameWindow"
 

@@ -41,9 +41,7 @@ wait(3)
 tap "SettingWindow/BtnConcern"
 expect_text("RollUpTipsWindow/#-1", "This page cannot be opened here. Visit:\nexample.com/brightmoor")
 wait(1)
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_PayAttentionToReward", "no reward is asked for a page that did not open")
-end
+expect(not battle.sent "U2G_PayAttentionToReward", "no reward is asked for a page that did not open")
 browser.set(true)
 
 -- Following the game's page gives its reward once, and puts out its badge.

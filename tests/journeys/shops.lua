@@ -117,12 +117,7 @@ battle.tap_right_bar "摇钱树"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
 screenshot "tree_zh"
-server.game_requests()
-tap "GoldTreeWindow/BtnBuy"
-expect_text("ResGetWayWindow/Tips", "还需要15钻石。")
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_GoldShake", "no shake is asked for without its price")
-end
+battle.told_before_asking("GoldTreeWindow/BtnBuy", "ResGetWayWindow/Tips", "还需要15钻石。", "U2G_GoldShake")
 tap "ResGetWayWindow/BtnClose"
 wait_gone "ResGetWayWindow"
 tap "GoldTreeWindow/BtnClose"

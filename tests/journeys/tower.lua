@@ -62,12 +62,8 @@ tap "TowerWindow/BtnSweep"
 wait_for "TowerSweepRewardWindow/BtnSweep"
 wait(0.3)
 expect(not exists "TowerSweepRewardWindow/SweepPrice", "no price for a sweep that cannot be had")
-server.game_requests()
-tap "TowerSweepRewardWindow/BtnSweep"
-expect_text("RollUpTipsWindow/#-1", "No sweeps are left today")
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_TowerSweep", "no sweep is asked for with none left")
-end
+battle.told_before_asking("TowerSweepRewardWindow/BtnSweep", "RollUpTipsWindow/#-1", "No sweeps are left today",
+    "U2G_TowerSweep")
 tap "TowerSweepRewardWindow/BtnClose"
 wait_gone "TowerSweepRewardWindow"
 

@@ -1,5 +1,5 @@
 -- What the journeys share: a player who has seen the tutorial, the way into stage 1, the moves of a player, the way
--- back to the lobby in Chinese, and the way into the bag and its first spare piece.
+-- back to the lobby in Chinese, and the way into the bag and its first spare piece; and what the game has sent.
 
 local battle = {}
 
@@ -174,6 +174,25 @@ end
 -- Taps the button of the lobby's right bar that shows `name`, brought into sight first.
 function battle.tap_right_bar(name)
     tap(battle.right_bar_button("MainWindow/RightBar/=" .. name))
+end
+
+-- Whether the game has sent `request` since the server's list of the game's requests was last read.
+function battle.sent(request)
+    for _, name in ipairs(server.game_requests()) do
+        if name == request then
+            return true
+        end
+    end
+    return false
+end
+
+-- Taps `button` and expects the tip `tip` to read `said`, with nothing sent as `request` meanwhile: a window that
+-- foresees a refusal says it and asks nothing.
+function battle.told_before_asking(button, tip, said, request)
+    server.game_requests()
+    tap(button)
+    expect_text(tip, said)
+    expect(not battle.sent(request), ("%s is not sent where the game says %q"):format(request, said))
 end
 
 -- Starts the battle from the choice of partners. With places left empty, the game asks whether to go on: yes.

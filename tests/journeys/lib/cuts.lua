@@ -122,16 +122,6 @@ function cuts.put_off_offers()
     end
 end
 
--- Whether the game has sent `request` since the server's list of the game's requests was last read.
-function cuts.saw(request)
-    for _, name in ipairs(server.game_requests()) do
-        if name == request then
-            return true
-        end
-    end
-    return false
-end
-
 -- Cuts the link and waits for the session to resume, or kills the game and logs in anew, as `way` says; after a new
 -- login, the offers that pop up in the lobby are put off where `put_off` asks.
 function cuts.break_off(way, what, put_off)
@@ -181,7 +171,7 @@ function cuts.play(case, way)
     server.game_requests()
     server.game_fault {kind = "drop_answer", request = case.request, times = 1}
     case.send()
-    wait_until(function() return cuts.saw(case.request) end, case.request, 30)
+    wait_until(function() return battle.sent(case.request) end, case.request, 30)
     cuts.break_off(way, what)
     modes.dismiss_rewards(true)
     if way == "cut" then
@@ -199,7 +189,7 @@ end
 
 -- Cuts the link once the server has seen `request`, or kills the game there and logs in anew.
 local function strike(request, way, what)
-    wait_until(function() return cuts.saw(request) end, request, 60)
+    wait_until(function() return battle.sent(request) end, request, 60)
     cuts.break_off(way, what, true)
 end
 
@@ -288,7 +278,7 @@ function cuts.fight(mode, step, way)
         -- player starts it again, and the server takes it for the battle already paid for.
         server.game_requests()
         frames(60)
-        if way == "kill" or not cuts.saw(mode.begin) then
+        if way == "kill" or not battle.sent(mode.begin) then
             mode.open()
             mode.start()
         end
