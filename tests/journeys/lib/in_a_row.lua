@@ -91,6 +91,14 @@ local function back_in_lobby()
     back_to_campaign()
 end
 
+-- Gives the mode's attempts back where its battles spend them, and comes back to the campaign's page.
+local function refill(mode)
+    if mode.refill then
+        mode.refill()
+        back_to_campaign()
+    end
+end
+
 local function give_up()
     wait(1)
     tap "BattleWindow/BtnPause"
@@ -292,10 +300,7 @@ local function play_one(mode)
         give_up()
     end
     back_in_lobby()
-    if mode.refill then
-        mode.refill()
-        back_to_campaign()
-    end
+    refill(mode)
 end
 
 -- How long a battle that goes to its result is fought first, so that its counters and its gains are under way.
@@ -353,10 +358,7 @@ local function play_to_result(mode, won)
     screenshot(what:gsub(" ", "_"))
     tap(LEAVE[shown.window])
     back_in_lobby()
-    if mode.refill then
-        mode.refill()
-        back_to_campaign()
-    end
+    refill(mode)
 end
 
 local function total(counts)
@@ -514,10 +516,7 @@ local function play_mode(mode, default_battles)
     show(mode.name, battles, waited, after, before)
     compare_first(mode.name, first, before)
     compare(mode.name, battles, before, after)
-    if mode.refill then
-        mode.refill()
-        back_to_campaign()
-    end
+    refill(mode)
     -- Lost first: a stage challenge won is cleared, and is not offered again.
     if not mode.untold then
         play_to_result(mode, false)
