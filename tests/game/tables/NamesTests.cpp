@@ -1,6 +1,9 @@
 #include "TableTest.h"
 #include "game/tables/system/Names.h"
 
+#include <utility>
+#include <vector>
+
 namespace DBConfig {
 namespace {
 
@@ -11,46 +14,44 @@ TEST_F(NameRule, TrimsANameAndFindsWhatNoNameMayBe)
     LoadTables({{"Global", "id,clint_value_2\nNameLength,2 6\nGuild_nameLength,4 8"}});
     struct Case {
         std::string_view typed;
-        std::string_view boundsKey;
         std::string_view name;
         Names::Fault fault;
     };
     using enum Names::Fault;
-    for (const Case& c : {
-             Case{"  Wren\t", Names::kPlayerBounds, "Wren", None},
-             Case{"", Names::kPlayerBounds, "", Empty},
-             Case{"   ", Names::kPlayerBounds, "", Empty},
+    const std::pair<std::string_view, std::vector<Case>> bounds[] = {
+        {Names::kPlayerBounds,
+         {
+             {"  Wren\t", "Wren", None},
+             {"", "", Empty},
+             {"   ", "", Empty},
              // An ideographic space, a space of no width and a line break show as nothing too.
-             Case{"\u3000\u200B\n", Names::kPlayerBounds, "", Empty},
-             Case{"W", Names::kPlayerBounds, "W", BadLength},
-             Case{"Wren Oak", Names::kPlayerBounds, "Wren Oak", BadLength},
-             Case{"Wren Oak", Names::kGuildBounds, "Wren Oak", None},
-             Case{"Wren", Names::kGuildBounds, "Wren", None},
-             Case{"Wre", Names::kGuildBounds, "Wre", BadLength},
+             {"\u3000\u200B\n", "", Empty},
+             {"W", "W", BadLength},
+             {"Wren Oak", "Wren Oak", BadLength},
              // Three ideographs count six; a seventh letter is one too many.
-             Case{"风之子", Names::kPlayerBounds, "风之子", None},
-             Case{"风之子a", Names::kPlayerBounds, "风之子a", BadLength},
+             {"风之子", "风之子", None},
+             {"风之子a", "风之子a", BadLength},
              // Tags are letters like any other: the game shows them as typed.
-             Case{"<b>W", Names::kPlayerBounds, "<b>W", None},
-             Case{"Wr\ten", Names::kPlayerBounds, "Wr\ten", BadCharacter},
-             Case{"Wr\x7F"
-                  "en",
-                  Names::kPlayerBounds,
-                  "Wr\x7F"
-                  "en",
-                  BadCharacter},
-             Case{"Wr\u202Een", Names::kPlayerBounds, "Wr\u202Een", BadCharacter},
-             Case{"Wr\xFF"
-                  "en",
-                  Names::kPlayerBounds,
-                  "Wr\xFF"
-                  "en",
-                  BadCharacter},
-         }) {
-        SCOPED_TRACE(c.typed);
-        const Names::Checked checked = Names::Check(c.typed, c.boundsKey);
-        EXPECT_EQ(checked.name, c.name);
-        EXPECT_EQ(checked.fault, c.fault);
+             {"<b>W", "<b>W", None},
+             {"Wr\ten", "Wr\ten", BadCharacter},
+             {"Wr\177en", "Wr\177en", BadCharacter},
+             {"Wr\u202Een", "Wr\u202Een", BadCharacter},
+             {"Wr\377en", "Wr\377en", BadCharacter},
+         }},
+        {Names::kGuildBounds,
+         {
+             {"Wren Oak", "Wren Oak", None},
+             {"Wren", "Wren", None},
+             {"Wre", "Wre", BadLength},
+         }},
+    };
+    for (const auto& [key, cases] : bounds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << key << ": " << c.typed);
+            const Names::Checked checked = Names::Check(c.typed, key);
+            EXPECT_EQ(checked.name, c.name);
+            EXPECT_EQ(checked.fault, c.fault);
+        }
     }
 }
 
