@@ -169,15 +169,25 @@ protected:
         return count;
     }
 
+    /// Runs `act`, lets the server answer, and gives how many of each of the items it paid, in their order.
+    std::vector<int32_t> Paid(const std::function<void()>& act, std::vector<int32_t> items)
+    {
+        std::vector<int32_t> before;
+        for (const int32_t item : items) {
+            before.push_back(Held(item));
+        }
+        act();
+        Exchange();
+        for (size_t index = 0; index < items.size(); ++index) {
+            items[index] = Held(items[index]) - before[index];
+        }
+        return items;
+    }
+
     /// Runs `act`, lets the server answer, and expects the gold and diamonds that it paid.
     void ExpectPays(const std::function<void()>& act, int32_t gold, int32_t diamonds)
     {
-        const int32_t goldBefore = Held(kGold);
-        const int32_t diamondsBefore = Held(kDiamonds);
-        act();
-        Exchange();
-        EXPECT_EQ(Held(kGold) - goldBefore, gold);
-        EXPECT_EQ(Held(kDiamonds) - diamondsBefore, diamonds);
+        EXPECT_EQ(Paid(act, {kGold, kDiamonds}), (std::vector<int32_t>{gold, diamonds})) << "gold and diamonds";
     }
 
     std::vector<int32_t> ends;
@@ -737,17 +747,12 @@ TEST_F(LobbyServerTest, ThePatrolPaysItsWholePeriodsUpToItsCapAndItsDropOnceInSi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Clock::Advance(c.wait);
-        const int32_t gold = Held(kGold);
-        const int32_t polish = Held(kPolish);
-        const int32_t diamonds = Held(kDiamonds);
         results.clear();
-        stages().RequestMainStagePatrolReward();
-        Exchange();
+        const std::vector<int32_t> paid =
+            Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold, kPolish, kDiamonds});
         ASSERT_EQ(results.size(), 1U);
         EXPECT_EQ(results[0] == 0, c.paid) << results[0];
-        EXPECT_EQ(Held(kGold) - gold, c.gold);
-        EXPECT_EQ(Held(kPolish) - polish, c.polish);
-        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        EXPECT_EQ(paid, (std::vector<int32_t>{c.gold, c.polish, c.diamonds})) << "gold, polish and diamonds";
     }
     replies.Dispose();
 }
@@ -785,18 +790,14 @@ TEST_F(LobbyServerTest, QuickPatrolsPayThirtyPeriodsAndTheirDropThreeForEnergyAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Clock::Advance(c.wait);
-        const int32_t gold = Held(kGold);
-        const int32_t polish = Held(kPolish);
-        const int32_t diamonds = Held(kDiamonds);
         results.clear();
-        stages().RequestQuickPatrol(c.type);
-        Exchange();
-        const bool paid = c.diamonds > 0;
+        const std::vector<int32_t> paid =
+            Paid([&c] { stages().RequestQuickPatrol(c.type); }, {kGold, kPolish, kDiamonds});
+        const bool isPaid = c.diamonds > 0;
         ASSERT_EQ(results.size(), 1U);
-        EXPECT_EQ(results[0] == 0, paid) << results[0];
-        EXPECT_EQ(Held(kGold) - gold, paid ? 600 : 0);
-        EXPECT_EQ(Held(kPolish) - polish, paid ? 30 : 0);
-        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        EXPECT_EQ(results[0] == 0, isPaid) << results[0];
+        EXPECT_EQ(paid, (std::vector<int32_t>{isPaid ? 600 : 0, isPaid ? 30 : 0, c.diamonds}))
+            << "gold, polish and diamonds";
         LogIn();
         const PatrolData patrol = stages().patrolData();
         EXPECT_EQ(patrol.dayEnergyPatrolCount(), c.energyPatrols);
