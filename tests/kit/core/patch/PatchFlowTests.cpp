@@ -134,6 +134,19 @@ protected:
         return AssetsVersionManifest::FromJson(Files::ReadText(installed / "AssetsVersion.json")).version;
     }
 
+    /// After the two installed files of which the package holds the same copy of one and only the patch server the
+    /// other were spoilt: a start names both as damaged, takes the one from the package, fetches the other, and
+    /// leaves the patch whole.
+    void ExpectBothMended()
+    {
+        EXPECT_EQ(Start(), Status::Finished);
+        EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged") +
+                      log.Take("The installed file 'Database/t.lua' is damaged"),
+                  2);
+        EXPECT_EQ(Fetched(), Names{"t"});
+        ExpectPatched();
+    }
+
     void ExpectPatched() const
     {
         FileSet expected = kPatched;
@@ -268,15 +281,9 @@ TEST_F(Patch, ADamagedFileIsTakenFromThePackageOrFetchedAgain)
     const auto flipped = [](std::string text) { return text.replace(0, 1, 1, static_cast<char>(text[0] ^ 0x20)); };
     for (const std::function<std::string(std::string)>& damage :
          std::initializer_list<std::function<std::string(std::string)>>{emptied, halved, flipped}) {
-        // The package holds the same copy of one, and only the patch server has the other.
         Files::WriteText(installed / "Locale.cfg", damage(kPatched.at("Locale.cfg")));
         Files::WriteText(installed / "Database/t.lua", damage(kPatched.at("Database/t.lua")));
-        EXPECT_EQ(Start(), Status::Finished);
-        EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged") +
-                      log.Take("The installed file 'Database/t.lua' is damaged"),
-                  2);
-        EXPECT_EQ(Fetched(), Names{"t"});
-        ExpectPatched();
+        ExpectBothMended();
     }
     Files::WriteText(installed / "Locale.cfg", "{");
     EXPECT_EQ(Start(), Status::Successed);
@@ -318,17 +325,11 @@ TEST_F(Patch, WhatCannotBeReadAsAFileInAFilesPlaceIsDamageAndIsReplaced)
     for (const auto& [kind, put] : std::initializer_list<std::pair<std::string_view, std::function<void(fs::path)>>>{
              {"a folder", folder}, {"a pipe", pipe}, {"a link to itself", loop}}) {
         SCOPED_TRACE(kind);
-        // The package holds the same copy of one, and only the patch server has the other.
         for (const fs::path name : {"Locale.cfg", "Database/t.lua"}) {
             fs::remove(installed / name);
             put(installed / name);
         }
-        EXPECT_EQ(Start(), Status::Finished);
-        EXPECT_EQ(log.Take("The installed file 'Locale.cfg' is damaged") +
-                      log.Take("The installed file 'Database/t.lua' is damaged"),
-                  2);
-        EXPECT_EQ(Fetched(), Names{"t"});
-        ExpectPatched();
+        ExpectBothMended();
     }
 }
 
