@@ -2,21 +2,11 @@
 -- hero's place, shallow water beyond the shore, and the shock wave of a blow. Meshes are quads in the XY plane.
 
 use "objects"
+local meshes = require "meshes"
 local paint = require "paint"
 
-local function quad(path, half)
-    asset(path, data "Mesh" {
-        vertices = {
-            {position = {-half, -half, 0}, uv = {0, 0}},
-            {position = {-half, half, 0}, uv = {0, 1}},
-            {position = {half, half, 0}, uv = {1, 1}},
-            {position = {half, -half, 0}, uv = {1, 0}},
-        },
-        indices = {0, 1, 2, 2, 3, 0},
-    })
-end
-quad("Effects/Quad.mesh", 0.5)
-quad("Scenery/Pond.mesh", 2)
+asset("Effects/Quad.mesh", meshes.quad(1, 1))
+asset("Scenery/Pond.mesh", meshes.quad(4, 4))
 
 -- The campfire's flames: four pictures across, each a flame that leans and grows its own way; the blue row is the
 -- same flames of a magic fire.

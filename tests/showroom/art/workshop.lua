@@ -2,8 +2,14 @@
 -- colours. Sprites "@Workshop/<name>"; the planks and panels are quads with materials "Workshop/<name>.mat".
 
 use "objects"
+local meshes = require "meshes"
 local paint = require "paint"
 local icons = require("figures").icons
+
+-- A material that draws a picture as it is.
+local function material(picture)
+    return data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = picture}}
+end
 
 -- A slab of wood or steel, 100 pixels to the unit.
 local function slab(width, height, light, dark)
@@ -51,43 +57,19 @@ atlas("Workshop", {
 atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃", lamp = "🏮", bird = "🐦"})
 
 -- The bridge's planks: one quad of half a unit by a quarter, textured with wood.
-asset("Workshop/Plank.mesh", data "Mesh" {
-    vertices = {
-        {position = {-0.25, -0.125, 0}, uv = {0, 0}},
-        {position = {-0.25, 0.125, 0}, uv = {0, 1}},
-        {position = {0.25, 0.125, 0}, uv = {1, 1}},
-        {position = {0.25, -0.125, 0}, uv = {1, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Workshop/Plank.mesh", meshes.quad(0.5, 0.25))
 texture("Workshop/plank.png", slab(100, 50, "#D39A5A", "#7A4A22"))
-asset("Workshop/Plank.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/plank.png"}})
+asset("Workshop/Plank.mat", material("Workshop/plank.png"))
 
 -- The floor's tiles: quads of 0.6 by 0.2, of stone, and one worn darker than the others.
-asset("Workshop/Tile.mesh", data "Mesh" {
-    vertices = {
-        {position = {-0.3, -0.1, 0}, uv = {0, 0}},
-        {position = {-0.3, 0.1, 0}, uv = {0, 1}},
-        {position = {0.3, 0.1, 0}, uv = {1, 1}},
-        {position = {0.3, -0.1, 0}, uv = {1, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Workshop/Tile.mesh", meshes.quad(0.6, 0.2))
 texture("Workshop/tile.png", slab(60, 20, "#9AA3AE", "#56606C"))
 texture("Workshop/tile-worn.png", slab(60, 20, "#6E655A", "#3C352E"))
-asset("Workshop/Tile.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/tile.png"}})
-asset("Workshop/TileWorn.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/tile-worn.png"}})
+asset("Workshop/Tile.mat", material("Workshop/tile.png"))
+asset("Workshop/TileWorn.mat", material("Workshop/tile-worn.png"))
 
 -- The door: three panels of 0.9 by 0.6, each with a picture of its own, plain and red.
-asset("Workshop/Panel.mesh", data "Mesh" {
-    vertices = {
-        {position = {-0.45, -0.3, 0}, uv = {0, 0}},
-        {position = {-0.45, 0.3, 0}, uv = {0, 1}},
-        {position = {0.45, 0.3, 0}, uv = {1, 1}},
-        {position = {0.45, -0.3, 0}, uv = {1, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Workshop/Panel.mesh", meshes.quad(0.9, 0.6))
 
 local function panel(light, dark, mark)
     return paint.picture {
@@ -108,21 +90,13 @@ for index, mark in ipairs(MARKS) do
     local plain, red = ("door_%02d"):format(index), ("door-red_%02d"):format(index)
     texture("Workshop/" .. plain .. ".png", panel("#9B7450", "#5C3F26", mark))
     texture("Workshop/" .. red .. ".png", panel("#D2584A", "#7E2218", mark))
-    asset("Workshop/" .. plain .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. plain .. ".png"}})
-    asset("Workshop/" .. red .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. red .. ".png"}})
+    asset("Workshop/" .. plain .. ".mat", material("Workshop/" .. plain .. ".png"))
+    asset("Workshop/" .. red .. ".mat", material("Workshop/" .. red .. ".png"))
 end
 
 -- A crossbeam of 1.4 by 1 before the lift's upper stop, and its see-through material, which the occluder checker
 -- places while the lift stands behind it.
-asset("Workshop/Beam.mesh", data "Mesh" {
-    vertices = {
-        {position = {-0.7, -0.5, 0}, uv = {0, 0}},
-        {position = {-0.7, 0.5, 0}, uv = {0, 1}},
-        {position = {0.7, 0.5, 0}, uv = {1, 1}},
-        {position = {0.7, -0.5, 0}, uv = {1, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Workshop/Beam.mesh", meshes.quad(1.4, 1))
 texture("Workshop/beam.png", paint.picture {
     size = {140, 100},
     paint.rect {box = {0, 0, 140, 100}, radius = 6, fill = paint.down("#B98A55", "#6E4623")},
@@ -130,7 +104,7 @@ texture("Workshop/beam.png", paint.picture {
     paint.polygon {points = {{116, 14}, {130, 14}, {24, 86}, {10, 86}}, fill = "#5A3A1C"},
     paint.rect {box = {0, 0, 140, 100}, radius = 6, stroke = 4, fill = "#2A1E16"},
 })
-asset("Workshop/Beam.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/beam.png"}})
+asset("Workshop/Beam.mat", material("Workshop/beam.png"))
 asset("Workshop/BeamClear.mat", data "Material" {
     shader = "Assets/Shaders/Workshop/Occluder.shader",
     textures = {_MainTex = "Workshop/beam.png"},

@@ -3,33 +3,17 @@
 
 use "objects"
 local figures = require "figures"
+local meshes = require "meshes"
 
 -- The engine's layers "Unit", whose pictures cast real-time shadows, and "Terrain", onto which the shadows fall.
 local UNIT, TERRAIN = 9, 10
 
 -- The ground: a square in the XZ plane, its texture repeating four times across.
 local HALF, REPEATS = 7, 4
-asset("Diorama/Ground.mesh", data "Mesh" {
-    vertices = {
-        {position = {-HALF, 0, -HALF}, uv = {0, 0}},
-        {position = {-HALF, 0, HALF}, uv = {0, REPEATS}},
-        {position = {HALF, 0, HALF}, uv = {REPEATS, REPEATS}},
-        {position = {HALF, 0, -HALF}, uv = {REPEATS, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Diorama/Ground.mesh", meshes.quad(2 * HALF, 2 * HALF, {flat = true, repeats = REPEATS}))
 
 -- A paving slab: a square in the XZ plane, half a unit across.
-local SLAB = 0.25
-asset("Diorama/Slab.mesh", data "Mesh" {
-    vertices = {
-        {position = {-SLAB, 0, -SLAB}, uv = {0, 0}},
-        {position = {-SLAB, 0, SLAB}, uv = {0, 1}},
-        {position = {SLAB, 0, SLAB}, uv = {1, 1}},
-        {position = {SLAB, 0, -SLAB}, uv = {1, 0}},
-    },
-    indices = {0, 1, 2, 2, 3, 0},
-})
+asset("Diorama/Slab.mesh", meshes.quad(0.5, 0.5, {flat = true}))
 
 -- The path of slabs that runs from between the figures towards the view, each laid once at a turn of its own about the
 -- ground's up, so that no two lie square alike.
