@@ -111,6 +111,28 @@ TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 500);
 }
 
+// The mailbox offers to collect them all while any mail is not marked collected, as a note that brings nothing is not.
+TEST_F(MailServerTest, CollectingAllWhereOnlyNotesAreLeftUnsettledReadsThem)
+{
+    mail().RequestReceiveAttachment(2);
+    mail().RequestReceiveAttachment(4);
+    Exchange();
+    const int32_t energy = NetPlayer::sharedInstance().playerData().curEnergy;
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_ReceiveAttachmentResult& reply) { results.push_back(reply.m_result); });
+
+    mail().RequestReceiveAttachment(NetMail::kAllMails);
+    Exchange();
+    replies.Dispose();
+    EXPECT_THAT(results, testing::ElementsAre(0));
+    for (const auto& [id, each] : mail().GetAllMail()) {
+        EXPECT_TRUE(each->m_read && each->m_receive) << id;
+    }
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 500) << "nothing is paid twice";
+    EXPECT_EQ(NetPlayer::sharedInstance().playerData().curEnergy, energy);
+}
+
 TEST_F(MailServerTest, EachRefusalHasItsResultAndAMailLastsItsThirtyDays)
 {
     using Answer = std::tuple<std::string, int64_t, int32_t>;

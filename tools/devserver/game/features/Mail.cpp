@@ -128,11 +128,16 @@ void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
                                          .result = mail ? int8_t{0} : Wire::MailRefusal::kNoSuchMail});
 }
 
+/// Collecting them all settles every mail, as the client counts it, also where only mails that bring nothing are left
+/// unsettled: the client offers it while any mail is not marked collected. Nothing is left for it once every mail is.
 int8_t Collect(Player& player, int64_t id)
 {
     Mailbox& box = MailCurrent(player);
     std::vector<Wire::MailInfo*> collected;
     if (id == kAllMails) {
+        if (std::ranges::all_of(box.mails, &Wire::MailInfo::receive)) {
+            return Wire::MailCollectRefusal::kNothingToCollect;
+        }
         for (Wire::MailInfo& mail : box.mails) {
             if (!mail.items.empty() && !mail.receive) {
                 collected.push_back(&mail);
@@ -145,7 +150,7 @@ int8_t Collect(Player& player, int64_t id)
     } else {
         return Wire::MailCollectRefusal::kNoSuchMail;
     }
-    if (collected.empty()) {
+    if (collected.empty() && id != kAllMails) {
         return Wire::MailCollectRefusal::kNothingToCollect;
     }
     std::vector<Wire::Item> items;
@@ -159,7 +164,6 @@ int8_t Collect(Player& player, int64_t id)
     for (Wire::MailInfo* mail : collected) {
         mail->receive = true;
     }
-    // Collecting them all reads them all, as the client counts it.
     if (id == kAllMails) {
         for (Wire::MailInfo& mail : box.mails) {
             mail.read = true;
