@@ -39,26 +39,39 @@ local function battleItemSlot(name)
 end
 
 window "BattleWindow" {
-    m_game_type_1 = "GameType1", m_game_type_2 = "GameType2", m_gameProgress = "GameProgress",
-    m_gameTimeNode = "TimeNode", m_gameTime = "GameTime", m_killCount = "KillCount", m_goldCount = "GoldCount",
-    m_gamePointRoot = "GamePointRoot", m_gamewarKIllCountNode = "WarKillNode", m_gamewarKIllCount = "WarKillCount",
-    m_timeline_start_node = "TimelineStart", m_timeline_start_txt = "TimelineStartTxt", m_btnEffects = "BtnEffects",
-    m_total_score_node = "TotalScore", m_gameScoreTxt = "GameScoreTxt", m_scoreTitle = "ScoreTitle", m_scoreShowNode = "ScoreShowNode",
-    m_scoreItem = "ScoreShowNode/ScoreItem", m_monster_left_node = "MonsterLeft", m_playerRoot = "PlayerRoot",
-    m_playerHpImg = "PlayerRoot/Hp/Fill", m_bulletNum = "PlayerRoot/Bullets/Fill", m_skillCoolRoot = "SkillCoolRoot",
-    m_bossNode = "BossNode", m_bossHp = "BossHp", m_bossHpBack = "BossHpBack", m_bossHpValue = "BossHpValue",
-    m_BossRushBoxNode = "BossRushBoxNode", m_BossRushBox = "BossRushBox", m_BossRushLv = "BossRushLv",
-    m_warning_1 = "Warning", m_warning_text = "WarningText", m_warning_eventNode = "EventNode",
-    m_warning_event_active_Node = "EventActive", m_warning_event_finished_Node = "EventFinished",
-    m_event_name = "EventName", m_event_desc = "EventDesc", m_event_finished_text = "EventFinishedText",
-    m_event_success_node = "EventSuccess", m_event_failed_node = "EventFailed", m_event_failed_text = "EventFailedText",
-    m_event_time_node = "EventTime", m_event_time_text = "EventTimeText", m_helpNodeGo = "HelpNode",
-    m_bossDeadTipsNodeGo = "BossDeadTips", m_TipsNode = "TipsNode", m_TipsRoot = "TipsRoot", m_topTrans = "TopTrans",
-    m_ViewMaskNode = "ViewMask", m_btnPause = "BtnPause", m_battleItemRoot = "BattleItemRoot",
+    m_counters = ".", m_heroGauges = ".", m_bossBar = ".", m_scorePopUps = ".", m_warnings = ".", m_notices = ".",
+    m_arrows = ".", m_sight = ".", m_bossRush = ".", m_warGame = ".", m_btnPause = "BtnPause",
+    m_monster_left_node = "MonsterLeft", m_battleItemRoot = "BattleItemRoot",
     m_battleItemNode = "BattleItemNode", m_master_skill_list = "MasterSkillList", m_WeaponSkillList = "WeaponSkillList",
     m_skillSummary = "SkillSummary", m_skillSummaryNode = "SkillSummaryNode", m_expGuid = "ExpGuid",
     m_controllGuid = "ControllGuid", m_controllGuidBtn = "ControllGuidBtn", m_editorNode = "EditorNode",
     m_clear_skill_cd_btn = "ClearSkillCdBtn", m_gmNode = "GmNode", m_BtnShowUI = "BtnShowUI", m_monsterCount = "MonsterCount",
+
+    -- Its parts, each on the window's node.
+    component "BattleCounters" {
+        m_game_type_1 = "GameType1", m_game_type_2 = "GameType2", m_gameProgress = "GameProgress",
+        m_gameTimeNode = "TimeNode", m_gameTime = "GameTime", m_killCount = "KillCount", m_goldCount = "GoldCount",
+        m_gamePointRoot = "GamePointRoot", m_gamewarKIllCountNode = "WarKillNode", m_gamewarKIllCount = "WarKillCount",
+        m_total_score_node = "TotalScore", m_gameScoreTxt = "GameScoreTxt", m_scoreTitle = "ScoreTitle",
+    },
+    component "BattleHeroGauges" {
+        m_playerRoot = "PlayerRoot", m_playerHpImg = "PlayerRoot/Hp/Fill", m_bulletNum = "PlayerRoot/Bullets/Fill",
+        m_skillCoolRoot = "SkillCoolRoot",
+    },
+    component "BattleBossBar" {m_bossNode = "BossNode", m_bossHp = "BossHp", m_bossHpBack = "BossHpBack", m_bossHpValue = "BossHpValue"},
+    component "BattleScorePopUps" {m_scoreShowNode = "ScoreShowNode", m_scoreItem = "ScoreShowNode/ScoreItem"},
+    component "BattleWarnings" {m_warning_1 = "Warning", m_warning_text = "WarningText"},
+    component "BattleNotices" {
+        m_warning_eventNode = "EventNode", m_warning_event_active_Node = "EventActive",
+        m_warning_event_finished_Node = "EventFinished", m_event_name = "EventName", m_event_desc = "EventDesc",
+        m_event_finished_text = "EventFinishedText", m_event_success_node = "EventSuccess",
+        m_event_failed_node = "EventFailed", m_event_failed_text = "EventFailedText", m_event_time_node = "EventTime",
+        m_event_time_text = "EventTimeText", m_helpNodeGo = "HelpNode", m_bossDeadTipsNodeGo = "BossDeadTips",
+    },
+    component "BattleArrows" {m_TipsNode = "TipsNode", m_TipsRoot = "TipsRoot", m_topTrans = "TopTrans"},
+    component "BattleSight" {m_ViewMaskNode = "ViewMask"},
+    component "BattleBossRush" {m_BossRushBoxNode = "BossRushBoxNode", m_BossRushBox = "BossRushBox", m_BossRushLv = "BossRushLv"},
+    component "BattleWarGame" {m_timeline_start_node = "TimelineStart", m_timeline_start_txt = "TimelineStartTxt", m_btnEffects = "BtnEffects"},
 
     -- The narrowed sight, under everything else.
     image "ViewMask" {texture = "UI/Texture/view_mask.png", material = "UI/Materials/ViewMask.mat", active = false},

@@ -36,6 +36,8 @@
 #include "game/ui/battle/BattleExpWindow.h"
 #include "game/ui/battle/BattleRandomEffectWindow.h"
 #include "game/ui/battle/BattleResultWindow.h"
+#include "game/ui/battle/BattleSight.h"
+#include "game/ui/battle/BattleWarnings.h"
 #include "game/ui/battle/BattleWindow.h"
 #include "game/ui/battle/SkillSummaryWindow.h"
 #include "game/units/skills/WarGameEffectHelper.h"
@@ -298,17 +300,17 @@ TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
     const auto mask = WindowPlayer::Node("BattleWindow")->Find("ViewMask")->GetComponent<Image>();
     const auto radius = [mask] { return mask->material()->GetFloat(Engine::PropertyIdOf("_ViewRadius")); };
-    hud->OnViewChanged(0.4F, false, true);
+    hud->sight().OnViewChanged(0.4F, false, true);
     RunSeconds(0.6);
     Screenshot("battle_hud_narrow_sight");
     EXPECT_FLOAT_EQ(radius(), 0.4F);
     // Narrowed again and then back: back is the size before the last narrowing.
-    hud->OnViewChanged(0.2F, false, true);
+    hud->sight().OnViewChanged(0.2F, false, true);
     RunSeconds(0.6);
-    hud->OnViewChanged(0, true, true);
+    hud->sight().OnViewChanged(0, true, true);
     RunSeconds(0.6);
     EXPECT_FLOAT_EQ(radius(), 0.4F);
-    hud->OnViewChanged(0, false, false);
+    hud->sight().OnViewChanged(0, false, false);
     RunSeconds(0.6);
     EXPECT_FLOAT_EQ(radius(), 1);
     EXPECT_FALSE(Exists("BattleWindow/ViewMask"));
@@ -656,14 +658,14 @@ TEST_F(BattleWindows, AWarningShowsItsRowsTextsIntoTheRoomTakenAhead)
     constexpr int32_t kWarnings[] = {2100801, 2100802};
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
-    hud->ShowWarningsAhead(kWarnings);
+    hud->warnings().ShowWarningsAhead(kWarnings);
     // Its sound has played before, as the fight's other sounds have by then.
     SFX::PostUI("alert_elite");
     DrawOverlay();
     for (const int32_t text : kWarnings) {
         SCOPED_TRACE(text);
         const uint64_t before = Testing::AllocationCount();
-        hud->ShowWarning(text, 3);
+        hud->warnings().ShowWarning(text, 3);
         DrawOverlay();
         // Its count-down's routine: the routine's frame, its state and its place among the window's routines, whose
         // list this first routine of the test grows (the window's opening, which started none, made no room there).
@@ -740,7 +742,7 @@ TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)
 {
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
-    hud->ShowWarning(3500045, 3);
+    hud->warnings().ShowWarning(3500045, 3);
     EXPECT_TRUE(Exists("BattleWindow/Warning"));
     EXPECT_EQ(TextOf("BattleWindow/WarningText"), "The boss is down!");
     RunSeconds(1.5);

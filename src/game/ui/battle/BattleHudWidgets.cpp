@@ -1,8 +1,6 @@
 #include "game/ui/battle/BattleHudWidgets.h"
 
-#include "engine/animation/Sequencer.h"
 #include "engine/core/Time.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/battle/session/BattleScene.h"
@@ -127,92 +125,6 @@ void MakeRoomForTexts(UIText& label, std::span<const std::string> longest)
         label.UpdateMesh(pixelsPerUnit);
     }
     label.SetText(own);
-}
-
-ENGINE_REGISTER(BattleScoreAnimaController)
-{
-    ENGINE_FIELDS(m_AnimIn, m_TxtScore, m_CanvasGroup, m_RectTransform);
-}
-
-void BattleScoreAnimaController::Show(std::string_view score, std::function<void()> onComplete)
-{
-    m_fade.SetPaused(true);
-    m_TxtScore->SetText(score);
-    m_RectTransform->SetAnchoredPosition(Vector2());
-    m_CanvasGroup->SetAlpha(0);
-    m_onShown = std::move(onComplete);
-    m_AnimIn->Replay([this] { Hide(std::exchange(m_onShown, nullptr)); });
-}
-
-float BattleScoreAnimaController::length() const
-{
-    return (m_AnimIn ? m_AnimIn->length() : 0) + kFadeSeconds;
-}
-
-void BattleScoreAnimaController::Prepare(std::span<const std::string> longest)
-{
-    if (m_TxtScore) {
-        MakeRoomForTexts(*m_TxtScore, longest);
-    }
-    if (!m_AnimIn || !m_CanvasGroup) {
-        return;
-    }
-    m_AnimIn->Replay([this] { Hide(nullptr); });
-    m_AnimIn->Complete();
-    m_fade.Complete();
-    m_CanvasGroup->SetAlpha(0);
-}
-
-void BattleScoreAnimaController::Hold(std::string_view text)
-{
-    if (!m_TxtScore || !m_CanvasGroup) {
-        return;
-    }
-    if (!m_held) {
-        m_held = Held{m_TxtScore->text(), m_CanvasGroup->alpha(), sceneObject()->activeSelf()};
-    }
-    sceneObject()->SetActive(true);
-    m_CanvasGroup->SetAlpha(1);
-    m_TxtScore->SetText(text);
-}
-
-void BattleScoreAnimaController::Rest()
-{
-    if (std::optional<Held> held = std::exchange(m_held, std::nullopt)) {
-        m_TxtScore->SetText(held->text);
-        m_CanvasGroup->SetAlpha(held->alpha);
-        sceneObject()->SetActive(held->isActive);
-    }
-}
-
-void BattleScoreAnimaController::PutAway()
-{
-    if (m_onShown && m_AnimIn) {
-        m_AnimIn->Complete();
-    }
-    if (m_onHidden) {
-        m_fade.Complete();
-    }
-    if (m_CanvasGroup) {
-        m_CanvasGroup->SetAlpha(0);
-    }
-}
-
-void BattleScoreAnimaController::Hide(std::function<void()> onComplete)
-{
-    m_onHidden = std::move(onComplete);
-    m_fadeFrom = m_CanvasGroup->alpha();
-    if (m_fade.Restart()) {
-        return;
-    }
-    m_fade = Tween::Progress(this, kFadeSeconds, [this](float t) { m_CanvasGroup->SetAlpha((1 - t) * m_fadeFrom); })
-                 .SetUnscaled()
-                 .SetKept()
-                 .OnComplete([this] {
-                     if (const std::function<void()> done = std::exchange(m_onHidden, nullptr)) {
-                         done();
-                     }
-                 });
 }
 
 ENGINE_REGISTER(BattleWeaponComponent)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/animation/Tween.h"
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
@@ -9,8 +8,6 @@
 #include "kit/base/collections/Delegate.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,10 +19,7 @@ class WarGameEffect;
 
 namespace Engine {
 class Button;
-class CanvasGroup;
 class Image;
-class RectTransform;
-class Sequencer;
 } // namespace Engine
 
 namespace OrvenKit {
@@ -36,6 +30,9 @@ namespace TansyGame {
 
 class SkillAdapter;
 class UIText;
+
+/// As many digits as the largest count, and each of them, so that their glyphs are drawn too.
+inline constexpr int32_t kEveryDigit = 1234567890;
 
 /// Shapes and draws a label, unseen, with each of the longest texts that it may show, then gives it back its own text:
 /// a count or a banner that later shows a longer text than before (a fifth digit) finds the room of its lists made.
@@ -67,46 +64,6 @@ private:
     Shared<SkillAdapter> m_skill;
     int32_t m_skillId = 0;
     bool m_isCoolDown = false;
-};
-
-/// A score gain floating up from the middle of the screen: its entry plays, then it fades out in 0.3 s.
-class BattleScoreAnimaController final : public Widget {
-    ENGINE_TYPE(BattleScoreAnimaController, Widget);
-
-public:
-    static constexpr float kFadeSeconds = 0.3F;
-
-    void Show(std::string_view score, std::function<void()> onComplete);
-    void Hide(std::function<void()> onComplete);
-    /// Seconds from a show to its completion: the entry, then the fade.
-    float length() const;
-    /// Plays a show through at once, unseen, so that its entry and its fade are made before the first real one, and
-    /// makes its text's room for the longest texts that it may show.
-    void Prepare(std::span<const std::string> longest);
-    /// Shows `text` at once, still and whole, for the canvas to take the room of it as it walks; `Rest` gives the
-    /// banner back its text, its strength and its state, and no picture shows it in between.
-    void Hold(std::string_view text);
-    void Rest();
-    /// Ends a show that is under way at once, unseen from then on, and runs its completion as its fade's end would.
-    void PutAway();
-
-private:
-    struct Held {
-        std::string text;
-        float alpha = 0;
-        bool isActive = false;
-    };
-
-    Ref<Sequencer> m_AnimIn;
-    Ref<UIText> m_TxtScore;
-    Ref<CanvasGroup> m_CanvasGroup;
-    Ref<RectTransform> m_RectTransform;
-    /// Made at the first fade and played again at each later one, since a banner shows at nearly every kill.
-    Tween m_fade;
-    float m_fadeFrom = 0;
-    std::function<void()> m_onShown;
-    std::function<void()> m_onHidden;
-    std::optional<Held> m_held;
 };
 
 /// The button of one carried weapon. A switch starts the switch cool-down on the buttons of the weapons not in hand,

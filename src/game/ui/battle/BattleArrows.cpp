@@ -1,13 +1,20 @@
-#include "game/ui/battle/TipsArrowCache.h"
+#include "game/ui/battle/BattleArrows.h"
 
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/BattlefieldItem.h"
+#include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/combat/BattlefieldItem.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/MeshesAhead.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
@@ -17,6 +24,7 @@
 #include <numeric>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace TansyGame {
 
@@ -436,6 +444,92 @@ void TipsArrowCache::Dispose()
     if (m_picturesOwner.isSet()) {
         UISprites::LetGo(std::exchange(m_picturesOwner, nullptr));
     }
+}
+
+ENGINE_REGISTER(BattleArrows)
+{
+    ENGINE_FIELDS(m_TipsNode, m_TipsRoot, m_topTrans);
+}
+
+void BattleArrows::Listen(UIWindow& window)
+{
+    BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
+    window.WhileOpen(ui.onShowMonsterArrow.Subscribe(this, &BattleArrows::OnShowMonsterArrow));
+    window.WhileOpen(ui.onShowItemArrow.Subscribe(this, &BattleArrows::OnShowItemArrow));
+    window.WhileOpen(ui.onArrowDelete.Subscribe(this, &BattleArrows::OnArrowDelete));
+}
+
+void BattleArrows::Open()
+{
+    m_tipsArrowCache.Init();
+    PrepareArrows();
+}
+
+void BattleArrows::Update(Vector2 hero)
+{
+    m_tipsArrowCache.Update(hero);
+}
+
+void BattleArrows::Dispose()
+{
+    m_tipsArrowCache.Dispose();
+}
+
+void BattleArrows::OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit)
+{
+    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Monster, id, limit);
+}
+
+void BattleArrows::PrepareArrows()
+{
+    // An elite's, the shrine's and the boss's first arrow, each a copy of the window's with the kind's mark, made and
+    // loaded in the frame that the monster came in: some 60 allocations each.
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const Ref<TimeLineController> timeLine = scene && scene->mapCtr() ? scene->mapCtr()->curTimeLine() : nullptr;
+    if (!timeLine) {
+        return;
+    }
+    // And a marked item's, a chest that an elite or the boss drops: as many as the kind shows at once, once for each
+    // kind that the rows drop.
+    std::vector<int32_t> itemsMade;
+    const auto makeForItem = [&](int32_t id) {
+        const Row<DBConfig::BattlefieldItem> item = DBConfig::BattlefieldItem::Get(id);
+        if (!item || item->UiMark <= 0 || std::ranges::find(itemsMade, id) != itemsMade.end()) {
+            return;
+        }
+        itemsMade.push_back(id);
+        m_tipsArrowCache.MakeAhead(m_TipsNode, m_TipsRoot, ArrowType::Item, id, item->UiMark, item->UiMark,
+                                   sceneObject());
+    };
+    for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
+        const Row<DBConfig::Monster> monster = factory->monsterCfg();
+        if (monster && monster->UiMark > 0) {
+            m_tipsArrowCache.MakeAhead(m_TipsNode, m_TipsRoot, ArrowType::Monster, monster->id, monster->UiMark,
+                                       factory->spawnSize(), sceneObject());
+        }
+        if (const Row<DBConfig::MapsTimeline> row = factory->cfg()) {
+            for (const TArrayView<int32_t> drop : row->ItemDropAnd) {
+                if (drop.Length() > 0) {
+                    makeForItem(drop[0]);
+                }
+            }
+            for (const TArrayView<int32_t> drop : row->ItemDropOr) {
+                if (drop.Length() > 0) {
+                    makeForItem(drop[0]);
+                }
+            }
+        }
+    }
+}
+
+void BattleArrows::OnShowItemArrow(Entity entity, int32_t id, int32_t limit)
+{
+    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Item, id, limit);
+}
+
+void BattleArrows::OnArrowDelete(Entity entity)
+{
+    m_tipsArrowCache.Delete(entity);
 }
 
 } // namespace TansyGame

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Shared.h"
 #include "engine/core/math/Rect.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
+#include "engine/ui/Widget.h"
+#include "game/Game.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/collections/Queue.h"
 
-#include "engine/core/Shared.h"
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,7 @@ class Transform;
 namespace TansyGame {
 
 class UIText;
+class UIWindow;
 
 using Engine::Entity;
 using Engine::Ref;
@@ -141,6 +144,36 @@ private:
     Ref<Engine::Object> m_picturesOwner;
     bool m_active = false;
     int32_t m_fameDelay = 0;
+};
+
+/// The battle window's arrows at the edge of the screen, to the monsters and items out of view that the battle marks:
+/// those of the time line's marked kinds are made as the window opens, and the shown ones follow their targets.
+class BattleArrows final : public Widget {
+    ENGINE_TYPE(BattleArrows, Widget);
+
+public:
+    /// Hears the battle's marks while `window` is open.
+    void Listen(UIWindow& window);
+    /// As the window opens, after `Listen`.
+    void Open();
+    /// The arrows of the marked kinds of the time line.
+    void PrepareArrows();
+    /// Once a frame, with where the hero stands.
+    void Update(Vector2 hero);
+    /// Releases every arrow, as the window closes.
+    void Dispose();
+
+    void OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit);
+    void OnShowItemArrow(Entity entity, int32_t id, int32_t limit);
+    void OnArrowDelete(Entity entity);
+
+    const TipsArrowCache& tipsArrows() const { return m_tipsArrowCache; }
+
+private:
+    Ref<Transform> m_TipsNode;
+    Ref<Transform> m_TipsRoot;
+    Ref<Transform> m_topTrans;
+    TipsArrowCache m_tipsArrowCache;
 };
 
 } // namespace TansyGame
