@@ -6,7 +6,8 @@ import re
 NUMBERS = {"bool": "bool", **{name: f"{name}_t" for name in ("int8", "uint8", "int16", "uint16", "int32", "int64")}}
 # `text` is a string that a player reads: a name, a title, a line. Both travel alike.
 STRINGS = ("string", "text")
-HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: -> ([\w ]+))?|(results) (\w+) ((?:G2U_\w+(?:\.\w+)? ?)+)")
+HEADING = re.compile(r"(record|enum) (\w+)|(message) ((?:U2G|G2U)_\w+) (\d+)(?: (->|answered by) ([\w ]+))?"
+                     r"|(results) (\w+) ((?:G2U_\w+(?:\.\w+)? ?)+)")
 MEMBER = re.compile(r"\s+(\w+) +(-?\w+)(\[\])?")
 RESULT = re.compile(r"\s+(\w+) +(-\d+) +(\d+|none)(?: +(=)?\"([^\"]+)\")?|\s+(otherwise) +(\d+)")
 
@@ -60,6 +61,8 @@ class Entry:
     otherwise: int = 0
     # A `results` entry's field of each answer that carries the result, where it is not `result`.
     fields: dict = dataclasses.field(default_factory=dict)
+    # A request whose answers an arrow names: the client waits for one of them, and sends it again after a reconnect.
+    tracked: bool = False
 
     @property
     def is_request(self):
@@ -95,13 +98,14 @@ def read_file(file):
             meaning.append(line[1:].strip())
             continue
         if heading := HEADING.fullmatch(line):
-            kind, name = heading[1] or heading[3] or heading[7], heading[2] or heading[4] or heading[8]
+            kind, name = heading[1] or heading[3] or heading[8], heading[2] or heading[4] or heading[9]
             answers, fields = [], {}
-            for answer in (heading[6] or heading[9] or "").split():
+            for answer in (heading[7] or heading[10] or "").split():
                 answer, _, field = answer.partition(".")
                 answers.append(answer)
                 fields[answer] = field or "result"
-            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), answers, meaning, fields=fields))
+            entries.append(Entry(place, file.stem, kind, name, int(heading[5] or 0), answers, meaning, fields=fields,
+                                 tracked=heading[6] == "->"))
         elif entries and entries[-1].kind == "results":
             add_result(entries[-1], RESULT.fullmatch(line), line, place)
         elif entries and (member := MEMBER.fullmatch(line)):
@@ -134,6 +138,18 @@ def add_result(entry, result, line, place):
     entry.members.append(Result(name, value, tip, result[5] or "", is_tip_text))
 
 
+def repeated_fields(request, answer):
+    """The fields of an answer that repeat those of its request: of the same names and types."""
+    asked = {member.name: member for member in request.members}
+    fields = []
+    for member in answer.members:
+        if member.name in asked and asked[member.name] != member:
+            raise SchemaError(f"{answer.place}: {answer.name}'s {member.name} has a type other than {request.name}'s")
+        if member.name in asked:
+            fields.append(member)
+    return fields
+
+
 def check_results(entry, entries):
     if not entry.members:
         raise SchemaError(f"{entry.place}: {entry.name} names no result")
@@ -149,6 +165,8 @@ def add_in_order(entry, entries, ordered, holders):
         check_results(entry, entries)
     if entry.name in holders:
         raise SchemaError(f"{entry.place}: {entry.name} holds itself")
+    if entry.answers and entry.kind == "message" and not entry.is_request:
+        raise SchemaError(f"{entry.place}: {entry.name} is no request, so nothing answers it")
     for answer in entry.answers:
         if answer not in entries or not answer.startswith("G2U_"):
             raise SchemaError(f"{entry.place}: {answer} is no message of the server")

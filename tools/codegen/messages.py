@@ -7,7 +7,7 @@ import pathlib
 import sys
 
 from generated_folder import write_folder
-from message_schema import NUMBERS, SchemaError, read_entries
+from message_schema import NUMBERS, SchemaError, read_entries, repeated_fields
 
 BANNER = "// Generated from schema/messages/. Do not edit.\n"
 CLIENT = "TansyGame::Msg"
@@ -154,14 +154,56 @@ def server_struct(entry):
     return block(entry, f"struct {entry.name}", lines)
 
 
-def family_headers(entries, folder, suffix, base, namespace, describe, results):
+def answered(entry):
+    """A request that names one answer: the server makes it from the request."""
+    return entry.kind == "message" and entry.is_request and len(entry.answers) == 1
+
+
+def is_moved(member):
+    return member.is_list or member.is_record or member.type in ("string", "text")
+
+
+def answer_function(entry, entries):
+    """`AnswerTo(request, ...)`: the answer with the fields that repeat the request's copied from it, and the rest
+    given: as one value, as the fields of `AnswerRest<Request>`, or not at all when there is none."""
+    answer = entries[entry.answers[0]]
+    copied = repeated_fields(entry, answer)
+    rest = [member for member in answer.members if member not in copied]
+    blocks, given, parameters = [], {}, ""
+    if len(rest) > 1:
+        lines = [f"    {field_type(member, 'Wire::{}', 'std::vector<{}>')} {member.name}{{}};" for member in rest]
+        blocks.append("\n".join([f"/// What an answer to `{entry.name}` holds besides what it repeats of the request.",
+                                 f"template <>", f"struct AnswerRest<{entry.name}> {{"] + lines + ["};"]))
+        parameters = f", AnswerRest<{entry.name}> rest"
+        given = {member.name: f"std::move(rest.{member.name})" if is_moved(member) else f"rest.{member.name}"
+                 for member in rest}
+    elif rest:
+        member = rest[0]
+        parameters = f", {field_type(member, 'Wire::{}', 'std::vector<{}>')} {member.name}"
+        given = {member.name: f"std::move({member.name})" if is_moved(member) else member.name}
+    values = ", ".join(f".{member.name} = " + (f"request.{member.name}" if member in copied else given[member.name])
+                       for member in answer.members)
+    repeats = " and ".join(f"`{member.name}`" for member in copied)
+    unused = "" if copied else "[[maybe_unused]] "
+    blocks.append("\n".join([f"/// Answers `{entry.name}`" + (f", repeating its {repeats}." if copied else "."),
+                             f"inline {answer.name} AnswerTo({unused}const {entry.name}& request{parameters})",
+                             "{", f"    return {{{values}}};", "}"]))
+    return blocks
+
+
+def family_headers(entries, folder, suffix, base, namespace, describe, results, answers=None):
     files = {}
     for family in sorted({entry.family for entry in entries.values()}):
         own = [entry for entry in entries.values() if entry.family == family]
-        others = sorted({entries[name].family for entry in own for name in entry.records} - {family})
+        held = {name for entry in own for name in entry.records}
+        if answers:
+            held |= {entry.answers[0] for entry in own if answered(entry)}
+        others = sorted({entries[name].family for name in held} - {family})
         includes = base + [f"{folder}/{other}{suffix}.h" for other in others]
         kinds = {"enum": enumeration, "results": results}
         blocks = [kinds.get(entry.kind, describe)(entry) for entry in own]
+        if answers:
+            blocks += [each for entry in own if answered(entry) for each in answers(entry, entries)]
         files[f"{family}{suffix}.h"] = source(includes, namespace, blocks)
     files[f"All{suffix}.h"] = source([f"{folder}/{name}" for name in files], namespace, [])
     return files
@@ -222,7 +264,7 @@ def registration_source(messages):
     for entry in messages:
         if not entry.is_request:
             calls += f"    RegisterMessageId(MSG_{entry.name}, typeid(Msg::{entry.name}), Msg::{entry.name}::Create);\n"
-        elif entry.answers:
+        elif entry.tracked:
             calls += f"    RegisterMessageId(MSG_{entry.name}, {{{', '.join('MSG_' + name for name in entry.answers)}}});\n"
     blocks = ["std::span<const Engine::EnumEntry> DescribeEnum(MessageType)\n{\n"
               f'    static constexpr Engine::EnumEntry kEntries[] = {{\n        {{"MSG_Undefined", 0}},\n{names}    }};\n'
@@ -269,7 +311,7 @@ def main(schema, generated):
     write_folder(generated / "game/messages", client)
 
     server = family_headers(entries, "devserver/wire", "Wire", ["devserver/wire/Codec.h"], SERVER, server_struct,
-                            server_results)
+                            server_results, answer_function)
     write_folder(generated / "devserver/wire", server)
 
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The server's side of the message bodies, over the plain structs that are generated from schema/messages/. It shares
@@ -59,6 +60,11 @@ void Take(std::span<const uint8_t>& in, T& value)
 }
 
 } // namespace Detail
+
+/// What the answer to a `Request` holds besides the fields that repeat the request's, where it holds more than one
+/// field besides them: `AnswerTo(request, {.result = ..., .list = ...})`. Each such answer's is generated beside it.
+template <class Request>
+struct AnswerRest;
 
 template <class Message>
 std::vector<uint8_t> Encode(const Message& message)
