@@ -295,8 +295,7 @@ void BeginFight(Player& player, const Wire::U2G_BossRushStageBegin& request)
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_BossRushStageBeginResult{
-        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// The band of the boss's award group that the damage reaches, or null.
@@ -404,8 +403,7 @@ int8_t BossRushClaim(Player& player, int32_t type)
 
 void ClaimDayReward(Player& player, const Wire::U2G_BossRushBossReward& request)
 {
-    player.Send(
-        Wire::G2U_BossRushBossRewardResult{.type = request.type, .result = BossRushClaim(player, request.type)});
+    player.Send(Wire::AnswerTo(request, BossRushClaim(player, request.type)));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ void DailyChallengeBeginChallenge(Player& player, const Wire::U2G_StageChallenge
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_StageChallengeDayBeginResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// The day keeps the most bosses that one of its battles beat; the boxes are the challenge's reward.
@@ -207,8 +207,7 @@ int32_t DailyChallengeClaimBox(Player& player, int32_t num)
 
 void DailyChallengeClaim(Player& player, const Wire::U2G_StageChallengeDayReward& request)
 {
-    player.Send(Wire::G2U_StageChallengeDayRewardResult{.num = request.num,
-                                                        .result = DailyChallengeClaimBox(player, request.num)});
+    player.Send(Wire::AnswerTo(request, DailyChallengeClaimBox(player, request.num)));
 }
 
 /// A reset, once the three boxes are claimed, pays the row of the resets made so far (the last row beyond the
@@ -234,10 +233,10 @@ int32_t ResetDay(Player& player)
     return 0;
 }
 
-void DailyChallengeReset(Player& player, const Wire::U2G_StageChallengeDayReset&)
+void DailyChallengeReset(Player& player, const Wire::U2G_StageChallengeDayReset& request)
 {
     const int32_t result = ResetDay(player);
-    player.Send(Wire::G2U_StageChallengeDayResetResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
     if (result == 0) {
         SendDay(player);
     }

@@ -77,7 +77,7 @@ void DailyStagesBeginStage(Player& player, const Wire::U2G_StageDailyBegin& requ
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// An entry is counted when its battle ends, won or not; a win pays what the battle picked up and the tier's drop, a

@@ -140,16 +140,16 @@ void SendPatrol(Player& player, const Wire::U2G_StageMainPatrolInfo&)
 
 /// The periods are paid out, and the next begins now: the part of a period already patrolled is lost, as the client
 /// shows it.
-void PatrolClaim(Player& player, const Wire::U2G_StageMainPatrolReward&)
+void PatrolClaim(Player& player, const Wire::U2G_StageMainPatrolReward& request)
 {
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
     if (!stage || Units(player) == 0) {
-        player.Send(Wire::G2U_StageMainPatrolReward{.result = Wire::PatrolRefusal::kNothingAccrued});
+        player.Send(Wire::AnswerTo(request, Wire::PatrolRefusal::kNothingAccrued));
         return;
     }
     Give(player, Accrued(player, *stage), kNoItemReason);
     PatrolToday(player).start = NowInMinutes(player);
-    player.Send(Wire::G2U_StageMainPatrolReward{.result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 int8_t QuickPatrol(Player& player, int8_t type)
@@ -181,7 +181,7 @@ int8_t QuickPatrol(Player& player, int8_t type)
 
 void Quick(Player& player, const Wire::U2G_StageMainFastPatrolReward& request)
 {
-    player.Send(Wire::G2U_StageMainFastPatrolReward{.type = request.type, .result = QuickPatrol(player, request.type)});
+    player.Send(Wire::AnswerTo(request, QuickPatrol(player, request.type)));
 }
 
 } // namespace

@@ -158,7 +158,7 @@ void StageBeginStage(Player& player, const Wire::U2G_StageMainBegin& request)
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)

@@ -95,7 +95,7 @@ void StageChallengeBeginStage(Player& player, const Wire::U2G_StageChallengeBegi
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// A won battle clears the stage; any other end clears nothing.
@@ -151,8 +151,7 @@ int8_t StageChallengeClaim(Player& player, int32_t cfgId)
 
 void ClaimStage(Player& player, const Wire::U2G_StageChallengeReward& request)
 {
-    player.Send(Wire::G2U_StageChallengeRewardResult{.cfgId = request.cfgId,
-                                                     .result = StageChallengeClaim(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, StageChallengeClaim(player, request.cfgId)));
 }
 
 } // namespace

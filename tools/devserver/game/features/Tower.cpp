@@ -88,7 +88,7 @@ void BeginClimb(Player& player, const Wire::U2G_TowerStageBegin& request)
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// A won floor becomes the one cleared and pays its items, once.
@@ -153,9 +153,9 @@ int8_t TowerSweep(Player& player)
     return 0;
 }
 
-void TowerTakeSweep(Player& player, const Wire::U2G_TowerSweep&)
+void TowerTakeSweep(Player& player, const Wire::U2G_TowerSweep& request)
 {
-    player.Send(Wire::G2U_TowerSweepResult{.result = TowerSweep(player)});
+    player.Send(Wire::AnswerTo(request, TowerSweep(player)));
 }
 
 /// Highest floor first, then the earlier clear.

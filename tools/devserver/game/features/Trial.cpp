@@ -48,12 +48,12 @@ void BeginTrial(Player& player, const Wire::U2G_StageTrialBegin& request)
     Trials& trials = player.State<Trials>();
     const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(request.cfgId);
     if (!trial || trial->Index < 1) {
-        player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = Wire::TrialRefusal::kNoSuchTrial});
+        player.Send(Wire::AnswerTo(request, Wire::TrialRefusal::kNoSuchTrial));
         return;
     }
     trials.begun = request.cfgId;
     ForgetRevive(player);
-    player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 /// A trial lends its leader and weapon for one battle; the first that ends, however it ends, pays the trial's reward.

@@ -196,7 +196,7 @@ void BeginChallenge(Player& player, const Wire::U2G_WarChallengeBegin& request)
     if (result == 0) {
         ForgetRevive(player);
     }
-    player.Send(Wire::G2U_WarChallengeBeginResult{.mapsCfgId = request.mapsCfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// An effect may be picked after a wave that offers them, up to its cap and from its first wave on.
@@ -253,8 +253,7 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
 
 void WaveWon(Player& player, const Wire::U2G_WarWaveSuccess& request)
 {
-    player.Send(Wire::G2U_WarWaveSuccessResult{
-        .nowWave = request.nowWave, .effectId = request.effectId, .result = WinWave(player, request)});
+    player.Send(Wire::AnswerTo(request, WinWave(player, request)));
 }
 
 /// The client always reports an end as finished, however the battle went: how far it came is in the waves won.
@@ -304,19 +303,19 @@ int64_t SweepKey(Player& player)
     return ServedKey({player.today(), Run(player).sweeps});
 }
 
-void WarGameTakeSweep(Player& player, const Wire::U2G_WarDayReward&)
+void WarGameTakeSweep(Player& player, const Wire::U2G_WarDayReward& request)
 {
     // A sweep whose answer was lost comes again after the reconnect, as the next sweep: it is answered as before, and
     // sweeps no more.
     if (Repeats<Wire::U2G_WarDayReward>(player, SweepKey(player), ResendWindow::UntilTheNext)) {
-        player.Send(Wire::G2U_WarDayRewardResult{.result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
     const int8_t result = WarGameSweep(player);
     if (result == 0) {
         KeepServed<Wire::U2G_WarDayReward>(player, SweepKey(player));
     }
-    player.Send(Wire::G2U_WarDayRewardResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// A resume, as a login does, turns the run over to a new week or day, so that the place of the week before is taken
