@@ -93,8 +93,7 @@ int8_t CollectionActivate(Player& player, int32_t cfgId)
 
 void ActivateCollection(Player& player, const Wire::U2G_CollectionActive& request)
 {
-    player.Send(
-        Wire::G2U_CollectionActiveResult{.cfgId = request.cfgId, .result = CollectionActivate(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, CollectionActivate(player, request.cfgId)));
 }
 
 /// Pays the prices of every level from the one held up to the target, in one go.
@@ -137,7 +136,7 @@ int8_t CollectionLevelUp(Player& player, int32_t cfgId, int32_t target)
 void LevelUpCollection(Player& player, const Wire::U2G_CollectionUpLevel& request)
 {
     const int8_t result = CollectionLevelUp(player, request.cfgId, request.level);
-    player.Send(Wire::G2U_CollectionUpLevelResult{.cfgId = request.cfgId, .level = request.level, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// The star's own material first; the substitute makes up what is missing.
@@ -181,7 +180,7 @@ void StarUpCollection(Player& player, const Wire::U2G_CollectionUpStar& request)
     if (result == 0) {
         KeepServed<Wire::U2G_CollectionUpStar>(player, request.cfgId);
     }
-    player.Send(Wire::G2U_CollectionUpStarResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 std::vector<int32_t> Members(const DBConfig::CollectionTrammels& row)
@@ -228,7 +227,7 @@ int8_t RaiseBond(Player& player, int32_t cfgId)
 
 void RaiseCollectionBond(Player& player, const Wire::U2G_CollectionTrammels& request)
 {
-    player.Send(Wire::G2U_CollectionTrammelsResult{.cfgId = request.cfgId, .result = RaiseBond(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, RaiseBond(player, request.cfgId)));
 }
 
 } // namespace

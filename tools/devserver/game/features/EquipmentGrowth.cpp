@@ -110,7 +110,7 @@ int8_t EquipmentGrowthRaiseLevel(Player& player, int64_t id, int32_t target)
 void EquipmentGrowthLevelUp(Player& player, const Wire::U2G_EquipUpLv& request)
 {
     const int8_t result = EquipmentGrowthRaiseLevel(player, request.id, request.level);
-    player.Send(Wire::G2U_EquipUpLvResult{.id = request.id, .level = request.level, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// Back to level 1, with what the levels reached give back.
@@ -137,7 +137,7 @@ int8_t EquipmentGrowthReset(Player& player, int64_t id)
 
 void ResetLevel(Player& player, const Wire::U2G_EquipResetLv& request)
 {
-    player.Send(Wire::G2U_EquipResetLvResult{.id = request.id, .result = EquipmentGrowthReset(player, request.id)});
+    player.Send(Wire::AnswerTo(request, EquipmentGrowthReset(player, request.id)));
 }
 
 /// The piece goes; its own materials come back, and those of its levels.
@@ -177,7 +177,7 @@ int8_t BreakDown(Player& player, int64_t id)
 
 void Debase(Player& player, const Wire::U2G_EquipDebase& request)
 {
-    player.Send(Wire::G2U_EquipDebaseResult{.id = request.id, .result = BreakDown(player, request.id)});
+    player.Send(Wire::AnswerTo(request, BreakDown(player, request.id)));
 }
 
 } // namespace

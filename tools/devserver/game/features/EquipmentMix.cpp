@@ -200,7 +200,7 @@ bool MixAnyOne(Player& player)
     return false;
 }
 
-void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
+void MixAll(Player& player, const Wire::U2G_EquipFastMix& request)
 {
     if (Repeats<Wire::U2G_EquipFastMix>(player, OwnedKey(player))) {
         const QuickMerge& merged = player.State<QuickMerge>();
@@ -212,7 +212,7 @@ void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
             }
         }
         player.Send(made);
-        player.Send(Wire::G2U_EquipFastMixResult{.result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
     player.State<QuickMerge>() = {};
@@ -224,8 +224,7 @@ void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
     if (hasMerged) {
         KeepServed<Wire::U2G_EquipFastMix>(player, OwnedKey(player));
     }
-    player.Send(
-        Wire::G2U_EquipFastMixResult{.result = hasMerged ? int8_t{0} : Wire::EquipFastMixRefusal::kNothingToMerge});
+    player.Send(Wire::AnswerTo(request, hasMerged ? int8_t{0} : Wire::EquipFastMixRefusal::kNothingToMerge));
 }
 
 } // namespace

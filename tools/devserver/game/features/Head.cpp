@@ -63,12 +63,12 @@ void HeadChoose(Player& player, const Wire::U2G_HeadSet& request)
 {
     const Row<DBConfig::Head> row = DBConfig::Head::Get(request.cfgId);
     if (!row || !Owns(player, *row)) {
-        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = Wire::HeadRefusal::kNotOwned});
+        player.Send(Wire::AnswerTo(request, Wire::HeadRefusal::kNotOwned));
         return;
     }
     Portrait& portrait = player.State<Portrait>();
     (row->Type == kTypeHead ? portrait.head : portrait.frame) = request.cfgId;
-    player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 /// A region that is not offered keeps the flag that the player had.

@@ -87,14 +87,14 @@ void ChooseItems(Player& player, const Wire::U2G_ItemSelect& request)
         key = ServedKey({key, pick.optionalCfgId, pick.num});
     }
     if (Repeats<Wire::U2G_ItemSelect>(player, key)) {
-        player.Send(Wire::G2U_ItemSelectResult{.result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
     const int8_t result = ItemUseChoose(player, request);
     if (result == 0) {
         KeepServed<Wire::U2G_ItemSelect>(player, key);
     }
-    player.Send(Wire::G2U_ItemSelectResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 } // namespace

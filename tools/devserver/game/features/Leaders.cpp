@@ -47,8 +47,7 @@ int8_t LeadersRaiseLevel(Player& player, int32_t target)
 
 void LevelUpLeaders(Player& player, const Wire::U2G_RoleLeaderUpLevel& request)
 {
-    player.Send(Wire::G2U_RoleLeaderUpLevelResult{.upLevel = request.upLevel,
-                                                  .result = LeadersRaiseLevel(player, request.upLevel)});
+    player.Send(Wire::AnswerTo(request, LeadersRaiseLevel(player, request.upLevel)));
 }
 
 int32_t SkillLevel(Player& player, int32_t leader, int32_t pos)
@@ -86,8 +85,7 @@ int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
 void LevelUpSkill(Player& player, const Wire::U2G_RoleLeaderSkillUpLevel& request)
 {
     const int8_t result = RaiseSkill(player, request.cfgId, request.skill.skillPos, request.skill.skillLv);
-    player.Send(
-        Wire::G2U_RoleLeaderSkillUpLevelResult{.cfgId = request.cfgId, .skill = request.skill, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// Pays the reset's price, and gives back what the skill's level says.
@@ -115,8 +113,7 @@ void ResetLeaderSkill(Player& player, const Wire::U2G_RoleLeaderSkillReSet& requ
     if (result == 0) {
         KeepServed<Wire::U2G_RoleLeaderSkillReSet>(player, key);
     }
-    player.Send(
-        Wire::G2U_RoleLeaderSkillReSetResult{.cfgId = request.cfgId, .skillPos = request.skillPos, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 int8_t ActivateBond(Player& player, int32_t cfgId)
@@ -141,8 +138,7 @@ int8_t ActivateBond(Player& player, int32_t cfgId)
 
 void ActivateLeaderBond(Player& player, const Wire::U2G_RoleLeaderTrammels& request)
 {
-    player.Send(
-        Wire::G2U_RoleLeaderTrammelsResult{.cfgId = request.cfgId, .result = ActivateBond(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ActivateBond(player, request.cfgId)));
 }
 
 /// How often a row may be fed at the player's level.

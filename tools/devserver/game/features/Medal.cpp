@@ -97,7 +97,7 @@ void MedalClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
     if (result == 0) {
         KeepServed<Wire::U2G_MedalCondReward>(player, request.type);
     }
-    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 int8_t Upgrade(Player& player)
@@ -119,13 +119,13 @@ int8_t Upgrade(Player& player)
     return 0;
 }
 
-void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv&)
+void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv& request)
 {
     const int8_t result = Repeats<Wire::U2G_MedalUpLv>(player, 0) ? 0 : Upgrade(player);
     if (result == 0) {
         KeepServed<Wire::U2G_MedalUpLv>(player, 0);
     }
-    player.Send(Wire::G2U_MedalUpLvResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 } // namespace

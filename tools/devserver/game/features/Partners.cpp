@@ -113,9 +113,7 @@ void PartnersLevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
 /// One star at a time, paid with the costs of the star it reaches.
 void PartnersStarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_RolePartnerLvStarResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
         answer(Wire::PartnerStarRefusal::kNoPartner);
@@ -143,9 +141,7 @@ void PartnersStarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
 /// Activates a bond at its level 0, or raises it by one level, when every partner of the row is owned with its stars.
 void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_RolePartnerTrammelsResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(request.cfgId);
     if (!row) {
         answer(Wire::PartnerBondRefusal::kNoBondRow);
@@ -185,9 +181,7 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
 /// The next battle of the partner's ladder, once its level allows it.
 void PartnersBeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_RolePartnerChangeBeginResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     const PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
         answer(Wire::PartnerChallengeBeginRefusal::kNoPartner);

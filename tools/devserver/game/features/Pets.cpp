@@ -104,9 +104,7 @@ void SendPets(Player& player)
 
 void PetsActivate(Player& player, const Wire::U2G_PetActive& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_PetActiveResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
         answer(Wire::PetActiveRefusal::kNoRow);
@@ -177,9 +175,7 @@ void PetsLevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
 /// At the stage's cap, to the next break row, paid with the costs of the stage it leaves.
 void Break(Player& player, const Wire::U2G_PetBreak& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_PetBreakResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     if (!DBConfig::Pets::Get(request.cfgId)) {
         answer(Wire::PetBreakRefusal::kNoRow);
         return;
@@ -254,8 +250,7 @@ int64_t SlotStateKey(const Pets& pets, int32_t petId, int32_t pos, const PetSlot
 void Roll(Player& player, const Wire::U2G_PetSlot& request)
 {
     const auto answer = [&](int32_t group, int8_t result) {
-        player.Send(Wire::G2U_PetSlotResult{
-            .cfgId = request.cfgId, .pos = request.pos, .skillGroupId = group, .result = result});
+        player.Send(Wire::AnswerTo(request, {.skillGroupId = group, .result = result}));
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
@@ -316,8 +311,7 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
 void Save(Player& player, const Wire::U2G_PetSlotSave& request)
 {
     const auto answer = [&](int32_t group, int8_t result) {
-        player.Send(Wire::G2U_PetSlotSaveResult{
-            .cfgId = request.cfgId, .pos = request.pos, .skillGroupId = group, .result = result});
+        player.Send(Wire::AnswerTo(request, {.skillGroupId = group, .result = result}));
     };
     PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
@@ -347,9 +341,7 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
 /// One level of a rolled slot, paid with the costs of the level it leaves.
 void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_PetSlotUpLevelResult{.cfgId = request.cfgId, .pos = request.pos, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     if (!DBConfig::Pets::Get(request.cfgId)) {
         answer(Wire::PetSlotLevelRefusal::kNoRow);
         return;
@@ -409,9 +401,7 @@ int32_t OpenPositions(Player& player)
 /// Takes the pet out of the line-up, or puts it into a free position.
 void Up(Player& player, const Wire::U2G_PetUp& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_PetUpResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     if (!PetsOwned(player, request.cfgId)) {
         answer(Wire::PetUpRefusal::kInactive);
         return;
@@ -437,10 +427,7 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
 
 void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(
-            Wire::G2U_PetGachaBeginResult{.cfgId = request.cfgId, .continuous = request.continuous, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {
         answer(Wire::PetFactoryBeginRefusal::kNoRow);
@@ -472,8 +459,7 @@ void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
 void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
 {
     const auto answer = [&](int8_t result, std::vector<int32_t> rewards) {
-        player.Send(
-            Wire::G2U_PetGachaResult{.cfgId = request.cfgId, .result = result, .gachaCfgId = std::move(rewards)});
+        player.Send(Wire::AnswerTo(request, {.result = result, .gachaCfgId = std::move(rewards)}));
     };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {

@@ -76,7 +76,7 @@ int8_t Refine(Player& player, int32_t slot, int32_t target)
 void RefineSlot(Player& player, const Wire::U2G_EquipFortifyUp& request)
 {
     const int8_t result = Refine(player, request.up.pos, request.up.level);
-    player.Send(Wire::G2U_EquipFortifyUpResult{.up = request.up, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 } // namespace

@@ -53,12 +53,11 @@ void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
 {
     const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(request.cfgId);
     if (!row || !RoleOwns(player, *row)) {
-        player.Send(
-            Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = Wire::RoleLeaderRefusal::kNotOwned});
+        player.Send(Wire::AnswerTo(request, Wire::RoleLeaderRefusal::kNotOwned));
         return;
     }
     player.State<Leaders>().fighting = request.cfgId;
-    player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 } // namespace

@@ -35,9 +35,7 @@ void Ask(Player& player, const Wire::U2G_RoleTalent&)
 /// The next talent of its branch, once the player's level has come to it, for its cost.
 void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
 {
-    const auto answer = [&](int8_t result) {
-        player.Send(Wire::G2U_RoleTalentActiveResult{.cfgId = request.cfgId, .result = result});
-    };
+    const auto answer = [&](int8_t result) { player.Send(Wire::AnswerTo(request, result)); };
     const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(request.cfgId);
     if (!row) {
         answer(Wire::TalentRefusal::kNoRow);
