@@ -185,10 +185,7 @@ int8_t ActivityClaimTask(Player& player, int32_t id, int32_t cfgId)
 
 void ActivityGetTask(Player& player, const Wire::U2G_ActivityTaskGet& request)
 {
-    player.Send(Wire::G2U_ActivityTaskGetResult{.type = request.type,
-                                                .id = request.id,
-                                                .cfgId = request.cfgId,
-                                                .result = ActivityClaimTask(player, request.id, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ActivityClaimTask(player, request.id, request.cfgId)));
 }
 
 int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
@@ -233,10 +230,7 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
 
 void GetBox(Player& player, const Wire::U2G_ActivityTaskTotalGet& request)
 {
-    player.Send(Wire::G2U_ActivityTaskTotalGetResult{.type = request.type,
-                                                     .id = request.id,
-                                                     .cfgId = request.cfgId,
-                                                     .result = ActivityClaimBox(player, request.id, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ActivityClaimBox(player, request.id, request.cfgId)));
 }
 
 int8_t WatchedVideo(Player& player, int32_t id, int32_t cfgId)
@@ -273,10 +267,7 @@ int8_t WatchedVideo(Player& player, int32_t id, int32_t cfgId)
 
 void GetTvReward(Player& player, const Wire::U2G_ActivityTvReward& request)
 {
-    player.Send(Wire::G2U_ActivityTvRewardResult{.type = request.type,
-                                                 .id = request.id,
-                                                 .cfgId = request.cfgId,
-                                                 .result = WatchedVideo(player, request.id, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, WatchedVideo(player, request.id, request.cfgId)));
 }
 
 } // namespace

@@ -134,11 +134,7 @@ int8_t ActivityGiftsClaim(Player& player, const Wire::U2G_ActivityShopBuy& reque
 
 void BuyGift(Player& player, const Wire::U2G_ActivityShopBuy& request)
 {
-    player.Send(Wire::G2U_ActivityShopBuyResult{.type = request.type,
-                                                .id = request.id,
-                                                .cfgId = request.cfgId,
-                                                .count = request.count,
-                                                .result = ActivityGiftsClaim(player, request)});
+    player.Send(Wire::AnswerTo(request, ActivityGiftsClaim(player, request)));
 }
 
 /// One day a server day, in order: the day after the last one claimed.
@@ -174,10 +170,7 @@ int8_t ActivityGiftsSignIn(Player& player, const Wire::U2G_ActivitySignInGet& re
 
 void GetSignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
 {
-    player.Send(Wire::G2U_ActivitySignInGetResult{.type = request.type,
-                                                  .id = request.id,
-                                                  .cfgId = request.cfgId,
-                                                  .result = ActivityGiftsSignIn(player, request)});
+    player.Send(Wire::AnswerTo(request, ActivityGiftsSignIn(player, request)));
 }
 
 } // namespace

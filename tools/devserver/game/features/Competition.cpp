@@ -152,10 +152,9 @@ CompetitionEntry* CompetitionCurrent(Player& player, int32_t cfgId)
 void SignUp(Player& player, const Wire::U2G_CompetitionSignUp& request)
 {
     const auto answer = [&](int8_t result, const CompetitionEntry* entry) {
-        player.Send(Wire::G2U_CompetitionSignUpResult{.cfgId = request.cfgId,
-                                                      .result = result,
-                                                      .beginTime = entry ? entry->beginTime : 0,
-                                                      .rankGroup = entry ? entry->rankGroup : 0});
+        player.Send(Wire::AnswerTo(
+            request,
+            {.result = result, .beginTime = entry ? entry->beginTime : 0, .rankGroup = entry ? entry->rankGroup : 0}));
     };
     if (!DBConfig::Competition::Get(request.cfgId)) {
         answer(Wire::CompetitionSignUpRefusal::kNoCompetition, nullptr);
@@ -316,8 +315,7 @@ int8_t CompetitionClaim(Player& player, const Wire::U2G_CompetitionRankReward& r
 
 void CompetitionClaimReward(Player& player, const Wire::U2G_CompetitionRankReward& request)
 {
-    player.Send(
-        Wire::G2U_CompetitionRankRewardResult{.cfgId = request.cfgId, .result = CompetitionClaim(player, request)});
+    player.Send(Wire::AnswerTo(request, CompetitionClaim(player, request)));
 }
 
 } // namespace

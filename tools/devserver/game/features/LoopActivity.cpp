@@ -246,13 +246,12 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
 void LoopActivityGetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
 {
     if (const auto last = Repeated<Wire::U2G_LoopActivityTaskGet>(player, request.cfgId)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId,
-                                                                .result = static_cast<int8_t>(last->result)});
+        AnswerAgain(player, Wire::AnswerTo(request, static_cast<int8_t>(last->result)));
         return;
     }
     const int8_t result = ClaimTask(player, request.cfgId);
     KeepLoopServed<Wire::U2G_LoopActivityTaskGet>(player, request.cfgId, result);
-    player.Send(Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 int8_t Trade(Player& player, int32_t cfgId)
@@ -297,8 +296,7 @@ int8_t Trade(Player& player, int32_t cfgId)
 void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
 {
     if (const auto last = Repeated<Wire::U2G_LoopActivityExchange>(player, request.cfgId)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId,
-                                                                 .result = static_cast<int8_t>(last->result)});
+        AnswerAgain(player, Wire::AnswerTo(request, static_cast<int8_t>(last->result)));
         return;
     }
     const int8_t result = Trade(player, request.cfgId);
@@ -311,7 +309,7 @@ void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
             round.exchanges.erase(found);
         }
     }
-    player.Send(Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// The board's first element is its level's big prize. Each box holds one of the elements not yet found, at random.
@@ -372,17 +370,14 @@ int8_t LoopActivityOpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& f
 void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
 {
     if (const auto last = Repeated<Wire::U2G_LoopActivityBoxOpen>(player, request.cfgId, request.pos)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityBoxOpenResult{.cfgId = request.cfgId,
-                                                                .pos = request.pos,
-                                                                .index = static_cast<int8_t>(last->detail),
-                                                                .result = static_cast<int8_t>(last->result)});
+        AnswerAgain(player, Wire::AnswerTo(request, {.index = static_cast<int8_t>(last->detail),
+                                                     .result = static_cast<int8_t>(last->result)}));
         return;
     }
     int8_t index = 0;
     const int8_t result = LoopActivityOpenBox(player, request.cfgId, request.pos, index);
     KeepLoopServed<Wire::U2G_LoopActivityBoxOpen>(player, request.cfgId, result, request.pos, index);
-    player.Send(Wire::G2U_LoopActivityBoxOpenResult{
-        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
+    player.Send(Wire::AnswerTo(request, {.index = index, .result = result}));
 }
 
 int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
@@ -424,15 +419,12 @@ int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
 void Choose(Player& player, const Wire::U2G_LoopActivityBoxReward& request)
 {
     if (const auto last = Repeated<Wire::U2G_LoopActivityBoxReward>(player, request.cfgId, request.index)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityBoxRewardResult{.cfgId = request.cfgId,
-                                                                  .index = request.index,
-                                                                  .result = static_cast<int8_t>(last->result)});
+        AnswerAgain(player, Wire::AnswerTo(request, static_cast<int8_t>(last->result)));
         return;
     }
     const int8_t result = ChooseReward(player, request.cfgId, request.index);
     KeepLoopServed<Wire::U2G_LoopActivityBoxReward>(player, request.cfgId, result, request.index);
-    player.Send(
-        Wire::G2U_LoopActivityBoxRewardResult{.cfgId = request.cfgId, .index = request.index, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 int8_t ClaimMilestone(Player& player, int32_t cfgId)
@@ -474,8 +466,7 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
 
 void ClaimDraws(Player& player, const Wire::U2G_LoopActivityGachaTotalReward& request)
 {
-    player.Send(Wire::G2U_LoopActivityGachaTotalRewardResult{.cfgId = request.cfgId,
-                                                             .result = ClaimMilestone(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ClaimMilestone(player, request.cfgId)));
 }
 
 } // namespace

@@ -79,10 +79,10 @@ void MainMenuClaimReward(Player& player, const Wire::U2G_MainMenuReward& request
 {
     // A claim whose answer was lost comes again after the reconnect: it is answered as before, and gives no more.
     if (Repeats<Wire::U2G_MainMenuReward>(player, request.id)) {
-        player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
-    player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = MainMenuClaim(player, request.id)});
+    player.Send(Wire::AnswerTo(request, MainMenuClaim(player, request.id)));
 }
 
 } // namespace

@@ -80,10 +80,10 @@ int8_t MainTaskClaim(Player& player)
     return 0;
 }
 
-void ClaimMainTask(Player& player, const Wire::U2G_MainTaskReward& /*request*/)
+void ClaimMainTask(Player& player, const Wire::U2G_MainTaskReward& request)
 {
     const int8_t result = MainTaskClaim(player);
-    player.Send(Wire::G2U_MainTaskRewardResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
     if (result == 0) {
         RefreshMainTask(player);
     }

@@ -58,7 +58,7 @@ void MonthlyCardBuy(Player& player, const Wire::U2G_MonthlyCardBuy& request)
     if (result == 0) {
         SendCards(player);
     }
-    player.Send(Wire::G2U_MonthlyCardBuyResult{.id = request.id, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 } // namespace

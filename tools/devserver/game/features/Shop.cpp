@@ -176,7 +176,7 @@ void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
             purchases.goods.erase(found);
         }
     }
-    player.Send(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = request.cfgId, .count = request.count, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// A random offer's free takes come first, then those after an advert, then the paid ones, one at a time.
@@ -217,8 +217,7 @@ int8_t RandomBuy(Player& player, int32_t cfgId)
 
 void BuyRandomGoods(Player& player, const Wire::U2G_ShopGoodsInfoRandomBuy& request)
 {
-    player.Send(
-        Wire::G2U_ShopGoodsInfoRandomBuyResult{.cfgId = request.cfgId, .result = RandomBuy(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, RandomBuy(player, request.cfgId)));
 }
 
 int8_t ShopClaimBox(Player& player, int32_t box)
@@ -246,7 +245,7 @@ int8_t ShopClaimBox(Player& player, int32_t box)
 
 void ClaimTopUpBox(Player& player, const Wire::U2G_ShopTotalReward& request)
 {
-    player.Send(Wire::G2U_ShopTotalRewardResult{.cfgId = request.cfgId, .result = ShopClaimBox(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ShopClaimBox(player, request.cfgId)));
 }
 
 } // namespace

@@ -70,9 +70,9 @@ int8_t SignToday(Player& player)
     return 0;
 }
 
-void ClaimDay(Player& player, const Wire::U2G_SignInDayReward& /*request*/)
+void ClaimDay(Player& player, const Wire::U2G_SignInDayReward& request)
 {
-    player.Send(Wire::G2U_SignInDayRewardResult{.result = SignToday(player)});
+    player.Send(Wire::AnswerTo(request, SignToday(player)));
 }
 
 int8_t SignInOpenBox(Player& player, int32_t cfgId)
@@ -100,8 +100,7 @@ int8_t SignInOpenBox(Player& player, int32_t cfgId)
 
 void SignInClaimBox(Player& player, const Wire::U2G_SignInTotalReward& request)
 {
-    player.Send(
-        Wire::G2U_SignInTotalRewardResult{.cfgId = request.cfgId, .result = SignInOpenBox(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, SignInOpenBox(player, request.cfgId)));
 }
 
 } // namespace
