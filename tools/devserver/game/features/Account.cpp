@@ -145,7 +145,7 @@ int8_t Redeem(Player& player, const std::string& code)
 
 void UseActivationCode(Player& player, const Wire::U2G_UseActivationCode& request)
 {
-    player.Send(Wire::G2U_UseActivationCodeResult{.result = Redeem(player, request.code)});
+    player.Send(Wire::AnswerTo(request, Redeem(player, request.code)));
 }
 
 /// Following the game's pages cannot be seen from here, so the reward waits from the start.
@@ -167,11 +167,11 @@ void RetellFollowReward(Player& player)
     }
 }
 
-void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*request*/)
+void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& request)
 {
     AccountRecord& record = player.State<AccountRecord>();
     if (record.followRewarded) {
-        player.Send(Wire::G2U_PayAttentionToReward{.result = Wire::FollowRewardRefusal::kTaken});
+        player.Send(Wire::AnswerTo(request, Wire::FollowRewardRefusal::kTaken));
         return;
     }
     record.followRewarded = true;
@@ -179,7 +179,7 @@ void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*r
     if (reward.Length() >= 2) {
         Give(player, {{reward[0], reward[1]}}, kNoItemReason);
     }
-    player.Send(Wire::G2U_PayAttentionToReward{.result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 } // namespace

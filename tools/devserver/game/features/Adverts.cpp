@@ -31,7 +31,7 @@ void BeginAdvert(Player& player, const Wire::U2G_AdBegin& request)
         adverts.erase(adverts.begin());
     }
     adverts.push_back({.type = static_cast<int8_t>(request.type), .id = request.id});
-    player.Send(Wire::G2U_AdBegin{});
+    player.Send(Wire::AnswerTo(request));
 }
 
 /// A notice before any advert began is kept under one of type -1.

@@ -266,14 +266,14 @@ void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
     // A claim whose answer was lost comes again after the reconnect, as the next claim: it is answered as before, and
     // gives no more.
     if (Repeats<Wire::U2G_ArenaTaskReward>(player, request.cfgId, ResendWindow::UntilTheNext)) {
-        player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
     const int8_t result = ArenaClaimTask(player, request.cfgId);
     if (result == 0) {
         KeepServed<Wire::U2G_ArenaTaskReward>(player, request.cfgId);
     }
-    player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = result});
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 int8_t ClaimStep(Player& player, int32_t cfgId)
@@ -298,7 +298,7 @@ int8_t ClaimStep(Player& player, int32_t cfgId)
 
 void ClaimFundReward(Player& player, const Wire::U2G_ArenaFundReward& request)
 {
-    player.Send(Wire::G2U_ArenaFundRewardResult{.cfgId = request.cfgId, .result = ClaimStep(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ClaimStep(player, request.cfgId)));
 }
 
 // -- The ranking ------------------------------------------------------------------------------------------------------

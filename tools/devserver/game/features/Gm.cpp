@@ -70,7 +70,7 @@ int8_t Carry(Player& player, const Wire::U2G_GmOrder& request)
 
 void CarryOrder(Player& player, const Wire::U2G_GmOrder& request)
 {
-    player.Send(Wire::G2U_GmOrderResult{.result = Carry(player, request)});
+    player.Send(Wire::AnswerTo(request, Carry(player, request)));
 }
 
 } // namespace

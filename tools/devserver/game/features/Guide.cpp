@@ -23,7 +23,7 @@ void GuideSendProgress(Player& player)
 void ReachStep(Player& player, const Wire::U2G_GuideInfo& request)
 {
     player.State<GuideProgress>().steps[request.info.group] = request.info.process;
-    player.Send(Wire::G2U_GuideInfo{.info = request.info});
+    player.Send(Wire::AnswerTo(request));
 }
 
 } // namespace

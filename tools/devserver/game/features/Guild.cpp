@@ -495,7 +495,7 @@ void KickOut(Player& player, const Wire::U2G_GuildKickOut& request)
     GuildRecord* guild = nullptr;
     Member* target = nullptr;
     const int8_t result = Chair(player, guild, target, request.userId);
-    player.Send(Wire::G2U_GuildKickOutResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
     if (result == 0) {
         Remove(player, *guild, request.userId);
     }
@@ -506,7 +506,7 @@ void ChangeChairman(Player& player, const Wire::U2G_GuildChangeChairMan& request
     GuildRecord* guild = nullptr;
     Member* target = nullptr;
     const int8_t result = Chair(player, guild, target, request.userId);
-    player.Send(Wire::G2U_GuildChangeChairManResult{.result = result});
+    player.Send(Wire::AnswerTo(request, result));
     if (result == 0) {
         FindMember(*guild, player.userId())->memberType = kMember;
         target->memberType = kChairman;
@@ -598,7 +598,7 @@ void Chat(Player& player, const Wire::U2G_GuildChat& request)
     }
     const Member& me = *FindMember(*guild, player.userId());
     AddChat(*guild, Line(me, request.chatCfgId, player.now()));
-    player.Send(Wire::G2U_GuildChat{.chatCfgId = request.chatCfgId});
+    player.Send(Wire::AnswerTo(request));
     const auto answer = std::ranges::find_if(guild->members, [](const Member& m) { return m.userId < 0; });
     if (answer != guild->members.end()) {
         AddChat(*guild, Line(*answer, 1, player.now()));
@@ -631,11 +631,11 @@ int8_t Ask(Player& player, GuildRecord& guild)
     return 0;
 }
 
-void ApplyForEnergy(Player& player, const Wire::U2G_GuildPowerApply& /*request*/)
+void ApplyForEnergy(Player& player, const Wire::U2G_GuildPowerApply& request)
 {
     GuildRecord* guild = MyGuild(player);
-    player.Send(Wire::G2U_GuildPowerApplyResult{.result = guild == nullptr ? Wire::GuildEnergyAskRefusal::kNotInAGuild
-                                                                           : Ask(player, *guild)});
+    player.Send(
+        Wire::AnswerTo(request, guild == nullptr ? Wire::GuildEnergyAskRefusal::kNotInAGuild : Ask(player, *guild)));
 }
 
 /// To the first open request of another member. Only a gift that is made is answered.
@@ -660,19 +660,18 @@ void GiftEnergy(Player& player, const Wire::U2G_GuildPowerGift& /*request*/)
     player.Send(Wire::G2U_GuildPowerGiftResult{});
 }
 
-void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& /*request*/)
+void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& request)
 {
     Membership& mine = Mine(player);
     if (MyGuild(player) == nullptr || mine.rewardPower.empty()) {
-        player.Send(Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player)
-                                                                   ? Wire::GuildEnergyCollectRefusal::kNothingToCollect
-                                                                   : Wire::GuildEnergyCollectRefusal::kNotInAGuild});
+        player.Send(Wire::AnswerTo(request, MyGuild(player) ? Wire::GuildEnergyCollectRefusal::kNothingToCollect
+                                                            : Wire::GuildEnergyCollectRefusal::kNotInAGuild));
         return;
     }
     const auto gifts = static_cast<int32_t>(mine.rewardPower.size());
     mine.rewardPower.clear();
     AddEnergy(player, gifts * DBConfig::Global::GetIntValue("Guild_EnergNum"), kNoEnergyReason);
-    player.Send(Wire::G2U_GuildPowerRewardResult{.result = 0});
+    player.Send(Wire::AnswerTo(request, 0));
 }
 
 // Guild tasks and the boxes of the guild's task points.
@@ -712,7 +711,7 @@ int8_t ClaimTask(Player& player, int32_t id)
 
 void TaskReward(Player& player, const Wire::U2G_GuildTaskReward& request)
 {
-    player.Send(Wire::G2U_GuildTaskRewardResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ClaimTask(player, request.cfgId)));
 }
 
 int8_t ClaimBox(Player& player, int32_t id)
@@ -744,7 +743,7 @@ int8_t ClaimBox(Player& player, int32_t id)
 
 void TaskTotalReward(Player& player, const Wire::U2G_GuildTaskTotal& request)
 {
-    player.Send(Wire::G2U_GuildTaskTotalResult{.cfgId = request.cfgId, .result = ClaimBox(player, request.cfgId)});
+    player.Send(Wire::AnswerTo(request, ClaimBox(player, request.cfgId)));
 }
 
 GuildBadge BadgeOf(const GuildRecord& guild)

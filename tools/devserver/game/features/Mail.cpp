@@ -124,8 +124,7 @@ void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
     if (mail != nullptr) {
         mail->read = true;
     }
-    player.Send(Wire::G2U_ReadMailResult{.mailId = request.mailId,
-                                         .result = mail ? int8_t{0} : Wire::MailRefusal::kNoSuchMail});
+    player.Send(Wire::AnswerTo(request, mail ? int8_t{0} : Wire::MailRefusal::kNoSuchMail));
 }
 
 /// Collecting them all settles every mail, as the client counts it, also where only mails that bring nothing are left
@@ -175,7 +174,7 @@ int8_t Collect(Player& player, int64_t id)
 
 void CollectAttachment(Player& player, const Wire::U2G_ReceiveAttachment& request)
 {
-    player.Send(Wire::G2U_ReceiveAttachmentResult{.mailId = request.mailId, .result = Collect(player, request.mailId)});
+    player.Send(Wire::AnswerTo(request, Collect(player, request.mailId)));
 }
 
 /// Deleting them all deletes the settled ones; the client, which forgets them all, is told what is left.
@@ -184,14 +183,13 @@ void DeleteMail(Player& player, const Wire::U2G_DeleteMail& request)
     Mailbox& box = MailCurrent(player);
     if (request.mailId == kAllMails) {
         std::erase_if(box.mails, IsSettled);
-        player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId, .result = 0});
+        player.Send(Wire::AnswerTo(request, 0));
         SendMails(player);
         return;
     }
     const auto removed =
         std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return mail.mailId == request.mailId; });
-    player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId,
-                                           .result = removed > 0 ? int8_t{0} : Wire::MailRefusal::kNoSuchMail});
+    player.Send(Wire::AnswerTo(request, removed > 0 ? int8_t{0} : Wire::MailRefusal::kNoSuchMail));
 }
 
 } // namespace

@@ -149,7 +149,7 @@ int8_t PlayerBuy(Player& player, int8_t type)
 
 void BuyEnergy(Player& player, const Wire::U2G_PlayerEnergyBuy& request)
 {
-    player.Send(Wire::G2U_PlayerEnergyBuyResult{.type = request.type, .result = PlayerBuy(player, request.type)});
+    player.Send(Wire::AnswerTo(request, PlayerBuy(player, request.type)));
 }
 
 } // namespace
