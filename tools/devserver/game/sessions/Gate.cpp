@@ -45,7 +45,7 @@ public:
 
 private:
     void Serve(const U2G_Heart&) { Reply(G2U_Heart{.utcTime = m_realm.now()}); }
-    void Serve(const U2G_Ping& ping) { Reply(G2U_Ping{.type = ping.type, .serial = ping.serial}); }
+    void Serve(const U2G_Ping& ping) { Reply(AnswerTo(ping)); }
     void Serve(const U2G_ClientMsgKeySetSuccess&) {}
 
     void Serve(const U2G_RequestLogin& request)
@@ -102,7 +102,7 @@ private:
     void Serve(const U2G_Reconect& request)
     {
         const bool isKnown = m_store.FindAccount(kSign, request.sign) == request.userId;
-        Reply(G2U_ReconectResult{.result = isKnown ? int8_t{0} : ReconnectRefusal::kSignRejected});
+        Reply(AnswerTo(request, isKnown ? int8_t{0} : ReconnectRefusal::kSignRejected));
         m_admission.userId = isKnown ? request.userId : 0;
         m_admission.isReconnect = true;
         if (isKnown) {
@@ -115,8 +115,7 @@ private:
 
     void Serve(const U2G_UserIsExist& request)
     {
-        Reply(
-            G2U_UserIsExistResult{.result = m_store.FindAccount(KindOf(request.accountType), request.uid).has_value()});
+        Reply(AnswerTo(request, m_store.FindAccount(KindOf(request.accountType), request.uid).has_value()));
     }
 
     void Serve(const U2G_BindToken& request)
