@@ -146,6 +146,7 @@ atlas("Battle", {
     heal = pickup("🍗"),
     bomb = pickup("💣"),
     magnet = pickup("🧲"),
+    shield = pickup("🛡️"),
     warning = warning(),
 })
 

@@ -62,7 +62,7 @@ end
 for name, radius in pairs {poison = 0.9, howl = 0.9} do
     still("Prefab/monster_missile/" .. name, "@Battle/" .. name, PROJECTILES, radius)
 end
-for _, name in ipairs {"exp_small", "exp_big", "gold", "box", "heal", "bomb", "magnet"} do
+for _, name in ipairs {"exp_small", "exp_big", "gold", "box", "heal", "bomb", "magnet", "shield"} do
     still("Prefab/item/" .. name, "@Battle/" .. name, ITEMS, 0.3)
 end
 

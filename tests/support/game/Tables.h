@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -16,5 +17,9 @@ void LoadTables(const InlineTables& tables = {});
 
 /// The sample game's tables and texts, with `replacements` in place of whole tables.
 void LoadSampleTables(const InlineTables& replacements = {});
+
+/// The sample game's rows of these tables, each kept in one file, to load beside rows of a test's own; a name without
+/// such a file throws.
+InlineTables SampleTables(std::initializer_list<std::string> names);
 
 } // namespace Testing

@@ -509,14 +509,18 @@ TEST_F(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
          [] { return true; }, 0},
         // The first drop made the tables of the items on the ground, with room for those that pile up (some 60
         // allocations), a marked item its arrow (25 with its mark's picture), and each kind's first its sheet's room
-        // (its four lists).
-        {"a drop of every kind, a chest with its arrow among them",
+        // (its four lists). The revive's shield lies on no stage's ground, so that its sheet takes its room only at a
+        // first drop, which never comes.
+        {"a drop of every kind that the stage drops, a chest with its arrow among them",
          [&] {
              for (const Row<DBConfig::BattlefieldItem>& item : DBConfig::BattlefieldItem::GetAll()) {
-                 battle.scene->SpawnExp(item->id, battle.hero() + Engine::Vector2{8, 0});
+                 if (item->id != DBConfig::Global::ReviveSkill()) {
+                     battle.scene->SpawnExp(item->id, battle.hero() + Engine::Vector2{8, 0});
+                 }
              }
          },
-         [&] { return world.Query<ItemAuth>().Entities().size() == DBConfig::BattlefieldItem::GetAll().size(); }, 0},
+         [&] { return world.Query<ItemAuth>().Entities().size() == DBConfig::BattlefieldItem::GetAll().size() - 1; },
+         0},
         // What a pickup reads the game's start-up read before any battle: an item's row, its effect's and the hero's
         // next level's.
         {"a pickup of every kind",

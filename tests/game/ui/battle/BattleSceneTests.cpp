@@ -88,7 +88,7 @@ private:
 /// A battle of map 1 with an empty flow, entered and started, and a hero of role 101.
 class BattleSceneTest : public Testing::EmptyFlowBattleTest {
 protected:
-    BattleSceneTest() : EmptyFlowBattleTest(kTables) {}
+    explicit BattleSceneTest(const Testing::InlineTables& tables = kTables) : EmptyFlowBattleTest(tables) {}
 
     void Enter(int32_t mapId = 1, BattleArgs::Type type = BattleArgs::Type::Main)
     {
@@ -572,6 +572,53 @@ TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
     EXPECT_FALSE(scene->mapCtr());
     EXPECT_EQ(scene->reviveCount, 0);
     EXPECT_EQ(scene->gameTime(), 0);
+}
+
+/// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
+Testing::InlineTables WithTheSamplesRevive()
+{
+    Testing::InlineTables tables = Testing::SampleTables({"Global", "BattlefieldItem", "SkillBuff", "SkillEffect"});
+    tables.insert(kTables.begin(), kTables.end());
+    return tables;
+}
+
+struct SampleReviveTest : BattleSceneTest {
+    SampleReviveTest() : BattleSceneTest(WithTheSamplesRevive()) {}
+};
+
+// Paid for or watched for, a revive gets the hero up behind the sample's shield: for 3 s no blow harms it.
+TEST_F(SampleReviveTest, EitherWayOfPayingGetsTheHeroUpShieldedForThreeSeconds)
+{
+    Start();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    const Entity hero = scene->player()->entity();
+    world.Add(hero, ECS::HealthComponent(100, 100, false, false, false));
+    world.Add(hero, ECS::PlayerAuth{});
+    const Entity foe = world.Create(ECS::SkillPropComponent{.atk = 1});
+    const auto hp = [&] { return world.Get<ECS::HealthComponent>(hero).hp; };
+    for (const bool byVideo : {false, true}) {
+        SCOPED_TRACE(byVideo ? "by a video" : "paid for");
+        EffectUtility::DoHurt(foe, hero, 1000, 0);
+        ASSERT_EQ(scene->status(), Status::PlayerDead);
+        RunSeconds(3);
+        ASSERT_TRUE(Offered());
+        windows->Close(WindowIDsStatic::ReviveWindow());
+        if (byVideo) {
+            scene->reviveByAdCount = 1;
+            scene->ReviveByAd();
+        } else {
+            scene->ReviveByItem();
+        }
+        const float revived = hp();
+        RunSeconds(2.9);
+        EffectUtility::DoHurt(foe, hero, 1000, 0);
+        EXPECT_EQ(hp(), revived);
+        EXPECT_EQ(scene->status(), Status::PlayerLoaded);
+        RunSeconds(0.2);
+        EXPECT_FALSE(world.Get<ECS::HealthComponent>(hero).ignorHurt) << "the shield is gone after 3 s";
+    }
+    EffectUtility::DoHurt(foe, hero, 1000, 0);
+    EXPECT_EQ(scene->status(), Status::PlayerDead);
 }
 
 } // namespace

@@ -35,4 +35,14 @@ void LoadSampleTables(const InlineTables& replacements)
     Load(Pack::ReadTableSources(BRIGHTMOOR_SOURCE_DIR "/content"), replacements);
 }
 
+InlineTables SampleTables(std::initializer_list<std::string> names)
+{
+    const Pack::TextFiles sources = Pack::ReadTableSources(BRIGHTMOOR_SOURCE_DIR "/content");
+    InlineTables tables;
+    for (const std::string& name : names) {
+        tables.emplace(name, sources.at("tables/" + name + ".csv"));
+    }
+    return tables;
+}
+
 } // namespace Testing
