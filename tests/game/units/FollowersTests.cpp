@@ -1,6 +1,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -13,10 +14,31 @@ using Rook::Fix2D::PhysicsColliderBlob;
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-// Roles 301 and 302 walk in the chain, 303 roams by its AI. Chain members trail one unit behind.
+// Roles 301 and 302 walk in the chain, 303 roams by its AI. Chain members trail one unit behind. Skill group 50 (two
+// levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as the
+// companion skills of the sample game belong to its fox.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type\n301,0\n302,0\n303,1"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
+    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
+              "5001,50,1,5002,1,250 90,1000,10000,303\n5002,50,2,0,1,250 90,1000,10000,303"},
+    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303"},
+};
+
+/// Counts the strikes of each unit's skills.
+struct CountingProducer final : IProducer {
+    explicit CountingProducer(Entity caster) : caster(caster) {}
+    bool Emit(const OrvenKit::List<TargetInfo>*) override
+    {
+        casts.push_back(caster);
+        return true;
+    }
+    void Tick(float) override {}
+    void Dispose() override {}
+    int32_t GetBulletCount() const override { return 0; }
+
+    Entity caster;
+    static inline std::vector<Entity> casts;
 };
 
 /// A leader whose followers are made here, as the battle would make them.
@@ -40,10 +62,15 @@ struct FollowersTest : Testing::KitTest {
         leader = MakeShared<Leader>();
         leader->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("leader")->transform(), 1);
         leader->SetCamp(UnitCampType::player);
+        CountingProducer::casts.clear();
+        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill, const DBConfig::Skill&) -> Shared<IProducer> {
+            return MakeShared<CountingProducer>(skill.hostEntity());
+        });
     }
     // Before the run ends, which takes the instance with it.
     void TearDown() override
     {
+        SetProducerMaker(SkillType::RangAttack, nullptr);
         game.UnInit();
         KitTest::TearDown();
     }
@@ -111,6 +138,51 @@ TEST_F(FollowersTest, TheUnitBehindMovesOnceTheTrackIsLongerThanTheFollowDistanc
     EXPECT_TRUE(leader->CheckAndGetMovePos({-1, 0}, to));
     EXPECT_EQ(to, Vector2(0, 0)) << "the oldest point";
     EXPECT_NEAR(leader->moveDistance(), 0.1F, 1e-5F) << "less the step from the follower to it";
+}
+
+TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLeadersStrengthAndGoesWithIt)
+{
+    const Shared<SkillAdapter> skill = leader->AddActiveSkill(50, true, 1, true);
+    ASSERT_TRUE(skill);
+    Shared<CharacterUnit> fox;
+    ASSERT_TRUE(leader->aiCharacters().TryGet(303, fox));
+    EXPECT_EQ(skill->hostEntity(), fox->entity());
+    EXPECT_EQ(skill->propEntity(), leader->entity()) << "it strikes with its leader's properties";
+    EXPECT_EQ(leader->TryGetExistSkill(50), skill) << "listed under the leader too";
+    EXPECT_EQ(leader->AddActiveSkill(50, true, 1, true), skill);
+    EXPECT_EQ(skill->level(), 2) << "the leader's next pick levels the follower's skill";
+    const Shared<ISkill> passive = leader->AddPassiveSkill(70, 1, true, true);
+    ASSERT_TRUE(passive);
+    EXPECT_EQ(passive->hostEntity(), fox->entity());
+    EXPECT_EQ(leader->aiCharacters().list().Count(), 1) << "one follower of a role";
+
+    // The battle ticks both every 0.1 s; the skill strikes at once and then every second, by the follower's tick
+    // alone.
+    for (int tick = 0; tick < 30; ++tick) {
+        leader->Tick(0.1F);
+        fox->Tick(0.1F);
+    }
+    EXPECT_EQ(CountingProducer::casts, std::vector<Entity>(3, fox->entity()));
+
+    // Taken away without its follower, as a mix takes the skill's place; then with it.
+    leader->DelSkill(50, false);
+    EXPECT_FALSE(leader->TryGetExistSkill(50));
+    EXPECT_FALSE(fox->TryGetExistSkill(50));
+    EXPECT_TRUE(leader->aiCharacters().ContainsKey(303));
+    ASSERT_TRUE(leader->AddActiveSkill(50, true, 1, true));
+    EXPECT_EQ(leader->TryGetExistSkill(50)->hostEntity(), fox->entity()) << "the same follower takes it again";
+    const Entity gone = fox->entity();
+    leader->DelSkill(50, true);
+    EXPECT_FALSE(leader->aiCharacters().ContainsKey(303));
+    EXPECT_FALSE(world.Exists(gone));
+
+    // A unit that is not the hero holds such a skill itself.
+    const auto monster = MakeShared<Leader>();
+    monster->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("monster")->transform(), 2);
+    const Shared<SkillAdapter> own = monster->AddActiveSkill(50, true, 1, false);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->hostEntity(), monster->entity());
+    EXPECT_EQ(monster->aiCharacters().list().Count(), 0);
 }
 
 } // namespace

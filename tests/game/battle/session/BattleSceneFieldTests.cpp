@@ -1,4 +1,5 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -152,6 +153,69 @@ TEST_F(BattleFieldTest, AFollowersAreaStrikeHitsWithTheStrengthOfTheUnitItFollow
     // The followed unit's 30 attack against no defence, at 100%.
     EXPECT_EQ(world.Get<HealthComponent>(near).hp, 70);
     strike->UnInit();
+    dealer.UnInit();
+}
+
+TEST_F(BattleFieldTest, WhatAHitAndABlastTouchTakeTheBuffsAndEffectsOfTheSkillAndOfItsMissile)
+{
+    // Skill 1401 flies missile 31. On each hit the skill puts buff 41 and effect 51 (5 hurt) on what it touches, and
+    // its missile buff 42 and effect 52 (7 hurt). Monster 11 is a common one, which the buffs and effects take.
+    Testing::LoadTables(
+        {{"Skill", "id,group_id,lv,skill_type,skill_para,buff_timing,add_buff_and,effect_timing,add_effect_and\n"
+                   "1401,14,1,2,31,2,41 1 10000,2,51 1 10000"},
+         {"SkillMissile", "id,buff_timing,add_buff_and,effect_timing,add_effect_and\n31,2,42 1 10000,2,52 1 10000"},
+         {"SkillBuff", "id,refresh_type,target_type,life_time\n41,3,2,0\n42,3,2,0"},
+         {"SkillEffect", "id,target_type,type,value_1\n51,2,210,5\n52,2,210,7"},
+         {"Monster", "id,type\n11,0"}});
+    Props attack;
+    attack.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+    attack[static_cast<int32_t>(UnitPropTypeIndex::ATK)] = {30, true};
+    const Entity host = world.Create(Unit_CampType{1}, attack, SkillPropComponent{.atk = 30});
+    const auto common = [&](Vector2 at) {
+        const Entity monster = Monster(at);
+        world.Add(monster, MonsterComponent{.monsterId = 11});
+        return monster;
+    };
+    const Entity touched = common({4, 4});
+    const Entity near = common({1, 0});
+    const Entity far = common({5, 0});
+    Frames(1);
+    PhysicsEventManager dealer(world);
+    dealer.Init();
+    const auto hp = [&](Entity monster) { return world.Get<HealthComponent>(monster).hp; };
+    const auto buffs = [](Entity monster) {
+        return std::pair(BuffUtility::CheckExistBuff(monster, 41), BuffUtility::CheckExistBuff(monster, 42));
+    };
+
+    // The missile explodes as it ends: the monster it touches takes no damage of it, only what its hit puts on it.
+    const Entity missile = world.Create(Position2D({4, 4}), Layer_Tag_Projectiles{}, Unit_CampType{1}, HitType{2},
+                                        SkillComponent{.hostEntity = host, .propEntity = host, .skillId = 1401},
+                                        DamageWhenDeadComponent{});
+    BattleEvents::NotifyPhysicsEvent(PhysicsEventData{.EntityB = touched, .EntityA = missile},
+                                     PhysicsEventState::OnceTrigger);
+    dealer.Update();
+    EXPECT_EQ(hp(touched), 100 - 5 - 7);
+    EXPECT_EQ(buffs(touched), std::pair(true, true));
+
+    // Its blast hits what lies within 2 units with 30 hurt, besides the same buffs and effects, and nothing beyond.
+    DamageWhenDeadComponent blast = Blast(host);
+    blast.skillId = 1401;
+    scene->killMonsterWithRange(blast, Vector2(0, 0));
+    dealer.Update();
+    EXPECT_EQ(hp(near), 100 - 5 - 7 - 30);
+    EXPECT_EQ(buffs(near), std::pair(true, true));
+    EXPECT_EQ(hp(far), 100);
+    EXPECT_EQ(buffs(far), std::pair(false, false));
+
+    // A monster's missile of the same skill puts nothing on what it hits.
+    const Entity foes = world.Create(Position2D({5, 0}), Layer_Tag_Projectiles{}, Unit_CampType{2}, HitType{2},
+                                     SkillComponent{.hostEntity = host, .propEntity = host, .skillId = 1401},
+                                     DamageWhenDeadComponent{});
+    world.Edit<Unit_CampType>(far) = Unit_CampType{1};
+    BattleEvents::NotifyPhysicsEvent(PhysicsEventData{.EntityB = far, .EntityA = foes}, PhysicsEventState::OnceTrigger);
+    dealer.Update();
+    EXPECT_EQ(hp(far), 100);
+    EXPECT_EQ(buffs(far), std::pair(false, false));
     dealer.UnInit();
 }
 
