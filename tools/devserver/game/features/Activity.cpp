@@ -2,6 +2,7 @@
 
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ActivityWire.h"
 #include "game/tables/Activity.h"
@@ -42,7 +43,6 @@ struct TvRecord {
 namespace {
 
 constexpr int32_t kActivityFromRoleCreation = 1;
-constexpr int32_t kActivityDaySeconds = 86400;
 constexpr int32_t kActivityClaimed = -1;
 
 struct Activities {
@@ -54,13 +54,13 @@ struct Activities {
 /// Activities are timed as the client times them, in seconds of the server's zone: the hours on its clocks.
 int32_t LocalNow(const Player& player)
 {
-    return player.today() * kActivityDaySeconds + player.secondOfDay();
+    return player.today() * Calendar::kDaySeconds + player.secondOfDay();
 }
 
 /// From the midnight of the day the role was made.
 int32_t BeginTime(const Player& player, const DBConfig::Activity& activity)
 {
-    return (player.dayOf(player.createdAt()) + activity.StartDay - 1) * kActivityDaySeconds + activity.StartTime;
+    return (player.dayOf(player.createdAt()) + activity.StartDay - 1) * Calendar::kDaySeconds + activity.StartTime;
 }
 
 bool IsRunning(const Player& player, const DBConfig::Activity& activity)
@@ -75,7 +75,7 @@ bool IsRunning(const Player& player, const DBConfig::Activity& activity)
 /// The activity's day now, from 1.
 int32_t DayOf(const Player& player, const DBConfig::Activity& activity)
 {
-    return (LocalNow(player) - BeginTime(player, activity)) / kActivityDaySeconds + 1;
+    return (LocalNow(player) - BeginTime(player, activity)) / Calendar::kDaySeconds + 1;
 }
 
 int32_t ActivityTaskProgress(Player& player, ActivityClaims& claims, const DBConfig::ActivityTask& task)

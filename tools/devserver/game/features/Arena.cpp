@@ -20,7 +20,6 @@
 #include "game/tables/social/ArenaRobot.h"
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
-#include "kit/base/runtime/time/DateTime.h"
 
 #include <algorithm>
 #include <map>
@@ -37,7 +36,6 @@ namespace {
 /// them.
 constexpr int32_t kSeason = 1;
 constexpr int32_t kLadderLevel = 1;
-constexpr int32_t kArenaDaySeconds = 86400;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr size_t kRecordsKept = 20;
 constexpr int32_t kRivalsOffered = 4;
@@ -326,13 +324,6 @@ std::vector<Wire::Item> RankItems(int32_t reward)
                        {row->Item4, row->Item4Num}});
 }
 
-int32_t MonthOf(const Player& player)
-{
-    const OrvenKit::DateTime date(OrvenKit::DateTime::kUnixEpochTicks +
-                                  int64_t{player.today()} * kArenaDaySeconds * OrvenKit::DateTime::kTicksPerSecond);
-    return date.year() * 12 + date.month();
-}
-
 /// The first base info of a day pays the ranking's rewards for the place the player holds: the day's at every new
 /// day, the week's and the season's when those have turned too. A player without a place gets none.
 void PayRankRewards(Player& player)
@@ -344,10 +335,10 @@ void PayRankRewards(Player& player)
     }
     const bool first = place.rewardDay == -1;
     const bool newWeek = place.rewardWeek != player.thisWeek();
-    const bool newMonth = place.rewardMonth != MonthOf(player);
+    const bool newMonth = place.rewardMonth != player.monthOf(player.now());
     place.rewardDay = today;
     place.rewardWeek = player.thisWeek();
-    place.rewardMonth = MonthOf(player);
+    place.rewardMonth = player.monthOf(player.now());
     const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason);
     if (first || place.top == 0 || !season) {
         return;

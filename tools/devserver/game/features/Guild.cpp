@@ -3,6 +3,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/GuildWire.h"
 #include "game/tables/Cond.h"
@@ -143,7 +144,7 @@ void Seed(Player& player, Guilds& guilds)
 
     GuildRecord keepers{.code = kFirstGuildCode + 1, .name = "Lantern Keepers", .icon = 3, .exp = 40};
     keepers.setInfo = {.label = 0b10, .type = kPublic, .joinLevel = 1};
-    keepers.members = {ComputerPlayer(4, "Marigold", kChairman, 1002, now - 2 * 86400),
+    keepers.members = {ComputerPlayer(4, "Marigold", kChairman, 1002, now - 2 * Calendar::kDaySeconds),
                        ComputerPlayer(5, "Tumble", kMember, 1001, 0)};
     keepers.chat = {Line(keepers.members[0], 3, now - 7200)};
     keepers.requests = {{.userId = keepers.members[1].userId, .name = keepers.members[1].name}};

@@ -43,10 +43,6 @@ struct LoopRound {
 
 namespace {
 
-constexpr int32_t kLoopActivityDaySeconds = 86400;
-constexpr int32_t kLoopActivityWeekDays = 7;
-/// The first day of the server's count was a Thursday.
-constexpr int32_t kLoopActivityDaysSinceMonday = 3;
 constexpr int32_t kLoopActivityDaily = 1;
 constexpr int32_t kLoopActivityClaimed = -1;
 
@@ -60,12 +56,6 @@ Row<DBConfig::LoopActivity> RunningLoop()
 {
     const auto keys = DBConfig::LoopActivity::GetKeys();
     return keys.Count() > 0 ? DBConfig::LoopActivity::Get(keys[0]) : nullptr;
-}
-
-int32_t RoundEnd(Player& player)
-{
-    const int32_t dayOfWeek = (player.today() + kLoopActivityDaysSinceMonday) % kLoopActivityWeekDays;
-    return player.now() - player.secondOfDay() + (kLoopActivityWeekDays - dayOfWeek) * kLoopActivityDaySeconds;
 }
 
 LoopRound& Round(Player& player)
@@ -164,7 +154,7 @@ void SendRound(Player& player)
         return;
     }
     LoopRound& round = Round(player);
-    player.Send(Wire::G2U_LoopActivityInfo{.loop = static_cast<uint16_t>(loop->id), .endTime = RoundEnd(player)});
+    player.Send(Wire::G2U_LoopActivityInfo{.loop = static_cast<uint16_t>(loop->id), .endTime = player.nextMonday()});
 
     Wire::G2U_LoopActivityTaskInfo tasks;
     round.told.clear();
@@ -199,7 +189,7 @@ void SendRoundOnRequest(Player& player, const Wire::U2G_LoopActivityInfo& /*requ
 {
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     player.Send(Wire::G2U_LoopActivityInfo{.loop = static_cast<uint16_t>(loop ? loop->id : 0),
-                                           .endTime = loop ? RoundEnd(player) : 0});
+                                           .endTime = loop ? player.nextMonday() : 0});
 }
 
 int8_t ClaimTask(Player& player, int32_t cfgId)

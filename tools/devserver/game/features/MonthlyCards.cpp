@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ActivityWire.h"
 #include "game/tables/MonthlyCard.h"
@@ -13,7 +14,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kCardDays = 30;
-constexpr int32_t kCardDaySeconds = 86400;
 
 /// The cards bought: card → when it runs out, server time in seconds. A card that has run out stays, in the past.
 struct MonthlyCards {
@@ -41,13 +41,13 @@ int8_t BuyCard(Player& player, int32_t id)
     std::map<int32_t, int32_t>& ends = player.State<MonthlyCards>().ends;
     const auto held = ends.find(id);
     const int32_t from = std::max(held == ends.end() ? 0 : held->second, player.now());
-    if (from - player.now() > row->RenewalTime * kCardDaySeconds) {
+    if (from - player.now() > row->RenewalTime * Calendar::kDaySeconds) {
         return Wire::MonthlyCardRefusal::kRunsLongEnough;
     }
     if (!Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
         return Wire::MonthlyCardRefusal::kTooDear;
     }
-    ends[id] = from + kCardDays * kCardDaySeconds;
+    ends[id] = from + kCardDays * Calendar::kDaySeconds;
     return 0;
 }
 

@@ -27,7 +27,6 @@ constexpr int32_t kUnlimited = -1;
 constexpr int32_t kChapterGift = 3;
 constexpr int32_t kWeekly = 2;
 constexpr int32_t kMonthly = 3;
-constexpr int32_t kShopDaySeconds = 86400;
 constexpr int32_t kMostBoxes = 32;
 /// The random shop's offers of a day: a row of the shop's page.
 constexpr int32_t kRandomOffers = 3;
@@ -105,7 +104,7 @@ void SendGoods(Player& player)
     }
     snapshot.random = RandomCurrent(player).goods;
     // The random shop draws again at the next midnight.
-    snapshot.nextRandomRefreshTime = player.now() + kShopDaySeconds - player.secondOfDay();
+    snapshot.nextRandomRefreshTime = player.nextMidnight();
     const TopUps& topUps = player.State<TopUps>();
     snapshot.dayRechargeNum = static_cast<uint16_t>(topUps.days);
     snapshot.dayRechargeReward = topUps.claimed;

@@ -1,5 +1,6 @@
 #include "devserver/game/realm/Player.h"
 
+#include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Realm.h"
 
 #include <chrono>
@@ -10,10 +11,6 @@ using namespace Engine;
 
 namespace {
 
-constexpr int32_t kPlayerDaySeconds = 86400;
-constexpr int32_t kPlayerWeekDays = 7;
-/// Day 0 was a Thursday.
-constexpr int32_t kPlayerDaysSinceMonday = 3;
 constexpr int32_t kPlayerYearMonths = 12;
 
 } // namespace
@@ -30,17 +27,28 @@ int32_t Player::createdAt() const
 
 int32_t Player::today() const
 {
-    return (now() + m_realm.timeZone()) / kPlayerDaySeconds;
+    return (now() + m_realm.timeZone()) / Calendar::kDaySeconds;
 }
 
 int32_t Player::secondOfDay() const
 {
-    return (now() + m_realm.timeZone()) % kPlayerDaySeconds;
+    return (now() + m_realm.timeZone()) % Calendar::kDaySeconds;
+}
+
+int32_t Player::nextMidnight() const
+{
+    return now() - secondOfDay() + Calendar::kDaySeconds;
+}
+
+int32_t Player::nextMonday() const
+{
+    const int32_t dayOfWeek = (today() + Calendar::kDaysSinceMonday) % Calendar::kWeekDays;
+    return now() - secondOfDay() + (Calendar::kWeekDays - dayOfWeek) * Calendar::kDaySeconds;
 }
 
 int32_t Player::dayOf(int32_t unixSeconds) const
 {
-    return (unixSeconds + m_realm.timeZone()) / kPlayerDaySeconds;
+    return (unixSeconds + m_realm.timeZone()) / Calendar::kDaySeconds;
 }
 
 int32_t Player::thisWeek() const
@@ -50,7 +58,7 @@ int32_t Player::thisWeek() const
 
 int32_t Player::weekOf(int32_t unixSeconds) const
 {
-    return (dayOf(unixSeconds) + kPlayerDaysSinceMonday) / kPlayerWeekDays;
+    return (dayOf(unixSeconds) + Calendar::kDaysSinceMonday) / Calendar::kWeekDays;
 }
 
 int32_t Player::monthOf(int32_t unixSeconds) const

@@ -54,6 +54,10 @@ public:
     int32_t today() const;
     /// Seconds since the server's midnight.
     int32_t secondOfDay() const;
+    /// When the day turns: the server's next midnight, in Unix seconds. And when the week turns: the midnight that
+    /// begins the next Monday.
+    int32_t nextMidnight() const;
+    int32_t nextMonday() const;
     /// The server's day of a time.
     int32_t dayOf(int32_t unixSeconds) const;
     int32_t thisWeek() const;
