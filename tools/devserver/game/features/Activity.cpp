@@ -2,6 +2,7 @@
 
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ActivityWire.h"
@@ -205,7 +206,7 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
         return Wire::ActivityBoxRefusal::kNoSuch;
     }
     ActivityClaims& claims = player.State<Activities>().claims[activity->id];
-    if ((claims.boxes & (1 << index)) != 0) {
+    if (BitWords::Has(claims.boxes, index)) {
         return Wire::ActivityBoxRefusal::kClaimedBefore;
     }
     int32_t score = 0;
@@ -224,7 +225,7 @@ int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
         return Wire::ActivityBoxRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
-    claims.boxes |= 1 << index;
+    claims.boxes = BitWords::With(claims.boxes, index);
     return 0;
 }
 

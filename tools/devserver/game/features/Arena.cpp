@@ -6,6 +6,7 @@
 #include "devserver/game/features/Role.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/game/realm/Language.h"
 #include "devserver/wire/ArenaWire.h"
@@ -39,7 +40,6 @@ constexpr int32_t kLadderLevel = 1;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr size_t kRecordsKept = 20;
 constexpr int32_t kRivalsOffered = 4;
-constexpr int32_t kArenaBitsInWord = 64;
 
 /// What the arena's conditions count, for its tasks and its fund.
 constexpr int32_t kCondArenaFights = 120;
@@ -277,19 +277,19 @@ void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
 int8_t ClaimStep(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(cfgId);
-    if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 || step->Index > kArenaBitsInWord) {
+    if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 ||
+        step->Index > BitWords::kWidth<int64_t>) {
         return Wire::ArenaFundRefusal::kNoSuchStep;
     }
     ArenaPlace& place = Place(player);
-    const uint64_t bit = uint64_t{1} << (step->Index - 1);
     int64_t& claimed = place.claimedSteps[step->FundId];
-    if ((static_cast<uint64_t>(claimed) & bit) != 0) {
+    if (BitWords::Has(claimed, step->Index - 1)) {
         return Wire::ArenaFundRefusal::kStepClaimed;
     }
     if (!ArenaIsDone(place, step->CondId)) {
         return Wire::ArenaFundRefusal::kStepNotReached;
     }
-    claimed = static_cast<int64_t>(static_cast<uint64_t>(claimed) | bit);
+    claimed = BitWords::With(claimed, step->Index - 1);
     Give(player, ArenaPairs({{step->Item, step->ItemNum}, {step->Item2, step->ItemNum2}}), Wire::ItemChangeType::Arena);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
@@ -178,8 +179,7 @@ int32_t DailyChallengeClaimBox(Player& player, int32_t num)
     if (state.bossKill < num) {
         return Wire::DailyChallengeBoxRefusal::kBossNotBeaten;
     }
-    const int32_t bit = 1 << (num - 1);
-    if ((state.boxes & bit) != 0) {
+    if (BitWords::Has(state.boxes, num - 1)) {
         return Wire::DailyChallengeBoxRefusal::kBoxClaimed;
     }
     const Row<DBConfig::ChallengeDayMaps> challenge = TodaysChallenge(player);
@@ -200,7 +200,7 @@ int32_t DailyChallengeClaimBox(Player& player, int32_t num)
     if (!Fits(player, rewards)) {
         return Wire::DailyChallengeBoxRefusal::kBagFull;
     }
-    state.boxes |= bit;
+    state.boxes = BitWords::With(state.boxes, num - 1);
     Give(player, rewards, kNoItemReason);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Calendar.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/GuildWire.h"
@@ -726,14 +727,13 @@ int8_t ClaimBox(Player& player, int32_t id)
         return Wire::GuildTaskRefusal::kNoSuchTask;
     }
     Membership& mine = Mine(player);
-    const int32_t bit = 1 << (box->Index - 1);
-    if ((mine.claimedBoxes & bit) != 0) {
+    if (BitWords::Has(mine.claimedBoxes, box->Index - 1)) {
         return Wire::GuildTaskRefusal::kClaimedBefore;
     }
     if (guild->taskTotal < box->NeedTotal) {
         return Wire::GuildTaskRefusal::kNotReached;
     }
-    mine.claimedBoxes |= bit;
+    mine.claimedBoxes = BitWords::With(mine.claimedBoxes, box->Index - 1);
     std::vector<Wire::Item> rewards;
     for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
         rewards.push_back({.cfgId = row[0], .num = row[1]});

@@ -1,4 +1,5 @@
 #include "game/tables/system/Head.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/HeadWire.h"
 #include "game/tables/system/WorldZone.h"
@@ -12,7 +13,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kTypeHead = 1;
-constexpr int32_t kHeadBitsInWord = 64;
 constexpr int32_t kOffered = 1;
 
 struct Portrait {
@@ -37,16 +37,16 @@ bool Owns(Player& player, const DBConfig::Head& row)
 /// A row's flag lies in the word of its place among the rows, at the bit of its own number.
 std::vector<int64_t> OwnershipWords(Player& player)
 {
+    constexpr int32_t kWidth = BitWords::kWidth<int64_t>;
     std::vector<int64_t> words;
     int32_t position = 0;
     for (const Row<DBConfig::Head> row : DBConfig::Head::All()) {
-        const size_t word = static_cast<size_t>(position++ / kHeadBitsInWord);
+        const size_t word = static_cast<size_t>(position++ / kWidth);
         if (words.size() <= word) {
             words.resize(word + 1);
         }
         if (Owns(player, *row) && row->TypeIndex > 0) {
-            words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
-                                               (uint64_t{1} << ((row->TypeIndex - 1) % kHeadBitsInWord)));
+            words[word] = BitWords::With(words[word], (row->TypeIndex - 1) % kWidth);
         }
     }
     return words;

@@ -3,6 +3,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/LoopActivityWire.h"
 #include "game/tables/Cond.h"
@@ -48,7 +49,6 @@ constexpr int32_t kLoopActivityClaimed = -1;
 
 constexpr int8_t kBoxOpened = 0;
 constexpr int8_t kBoxBigPrize = 1;
-constexpr int32_t kMilestoneBits = 32;
 
 /// The round that runs now: the table's first loop, a week long from Monday's midnight. The event never pauses here,
 /// so that the lobby always has it.
@@ -421,7 +421,7 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::LoopActivityGachatotal> row = DBConfig::LoopActivityGachatotal::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
-    if (!row || row->Index < 1 || row->Index > kMilestoneBits) {
+    if (!row || row->Index < 1 || row->Index > BitWords::kWidth<int32_t>) {
         return Wire::DrawMilestoneRefusal::kNoSuchRow;
     }
     if (!loop) {
@@ -432,8 +432,7 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
     }
     Wire::LoopActivityGacha& gacha = Round(player).gachas[row->GachaId];
     gacha.gachaId = row->GachaId;
-    const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(row->Index - 1));
-    if ((gacha.reward & bit) != 0) {
+    if (BitWords::Has(gacha.reward, row->Index - 1)) {
         return Wire::DrawMilestoneRefusal::kClaimed;
     }
     if (gacha.count < row->NeedTotal) {
@@ -450,7 +449,7 @@ int8_t ClaimMilestone(Player& player, int32_t cfgId)
         return Wire::DrawMilestoneRefusal::kBagFull;
     }
     Give(player, rewards, kNoItemReason);
-    gacha.reward |= bit;
+    gacha.reward = BitWords::With(gacha.reward, row->Index - 1);
     return 0;
 }
 

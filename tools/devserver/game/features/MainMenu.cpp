@@ -3,6 +3,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/MainMenuWire.h"
 
@@ -13,8 +14,6 @@ namespace DevServer {
 using DBConfig::Row;
 
 namespace {
-
-constexpr int32_t kMainMenuBitsInWord = 64;
 
 enum UnlockType : int32_t { kMainStage = 1, kLevel = 2, kDaysPlayed = 3 };
 
@@ -42,12 +41,7 @@ void SendRewards(Player& player)
 {
     std::vector<int64_t> words;
     for (const int32_t index : player.State<MenuRewards>().claimed) {
-        const auto word = static_cast<size_t>((index - 1) / kMainMenuBitsInWord);
-        if (words.size() <= word) {
-            words.resize(word + 1);
-        }
-        words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
-                                           (uint64_t{1} << ((index - 1) % kMainMenuBitsInWord)));
+        BitWords::Set(words, index - 1);
     }
     player.Send(Wire::G2U_MainMenuInfo{.reward = words});
 }

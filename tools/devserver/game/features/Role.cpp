@@ -1,5 +1,6 @@
 #include "devserver/game/features/Role.h"
 #include "devserver/game/features/Leaders.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/tables/LeaderMain.h"
@@ -15,7 +16,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kRoleOwnedFromTheStart = 0;
-constexpr int32_t kBondBits = 64;
 
 bool RoleOwns(Player& player, const DBConfig::LeaderMain& row)
 {
@@ -41,9 +41,8 @@ void SendLeaders(Player& player)
     }
     // Bond row n is bit n - 1.
     for (const int32_t bond : leaders.trammels) {
-        if (bond >= 1 && bond <= kBondBits) {
-            snapshot.trammels =
-                static_cast<int64_t>(static_cast<uint64_t>(snapshot.trammels) | (uint64_t{1} << (bond - 1)));
+        if (bond >= 1 && bond <= BitWords::kWidth<int64_t>) {
+            snapshot.trammels = BitWords::With(snapshot.trammels, bond - 1);
         }
     }
     player.Send(snapshot);

@@ -4,6 +4,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ShopWire.h"
@@ -27,7 +28,6 @@ constexpr int32_t kUnlimited = -1;
 constexpr int32_t kChapterGift = 3;
 constexpr int32_t kWeekly = 2;
 constexpr int32_t kMonthly = 3;
-constexpr int32_t kMostBoxes = 32;
 /// The random shop's offers of a day: a row of the shop's page.
 constexpr int32_t kRandomOffers = 3;
 
@@ -221,13 +221,13 @@ void BuyRandomGoods(Player& player, const Wire::U2G_ShopGoodsInfoRandomBuy& requ
 
 int8_t ShopClaimBox(Player& player, int32_t box)
 {
-    const Row<DBConfig::ShopTotal> row = box >= 1 && box <= kMostBoxes ? DBConfig::ShopTotal::Get(box) : nullptr;
+    const Row<DBConfig::ShopTotal> row =
+        box >= 1 && box <= BitWords::kWidth<int32_t> ? DBConfig::ShopTotal::Get(box) : nullptr;
     if (!row) {
         return Wire::ShopBoxRefusal::kNoSuchBox;
     }
     TopUps& topUps = player.State<TopUps>();
-    const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(box - 1));
-    if ((topUps.claimed & bit) != 0) {
+    if (BitWords::Has(topUps.claimed, box - 1)) {
         return Wire::ShopBoxRefusal::kBoxClaimed;
     }
     if (topUps.days < row->Days) {
@@ -238,7 +238,7 @@ int8_t ShopClaimBox(Player& player, int32_t box)
         return Wire::ShopBoxRefusal::kBagFull;
     }
     Give(player, goods, kNoItemReason);
-    topUps.claimed |= bit;
+    topUps.claimed = BitWords::With(topUps.claimed, box - 1);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/tables/Signin.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SignInWire.h"
 #include "game/tables/SigninTotal.h"
@@ -83,14 +84,14 @@ int8_t SignInOpenBox(Player& player, int32_t cfgId)
     if (!row || box < 1 || box > kBoxesALoop) {
         return Wire::SignInBoxRefusal::kNoSuchBox;
     }
-    if ((record.loopClaimed & (1 << (row->Index - 1))) != 0) {
+    if (BitWords::Has(record.loopClaimed, row->Index - 1)) {
         return Wire::SignInBoxRefusal::kClaimedBefore;
     }
     if (record.total < row->Days) {
         return Wire::SignInBoxRefusal::kNotReached;
     }
     Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
-    record.loopClaimed |= 1 << (row->Index - 1);
+    record.loopClaimed = BitWords::With(record.loopClaimed, row->Index - 1);
     if (record.loopClaimed == (1 << kBoxesALoop) - 1) {
         ++record.loop;
         record.loopClaimed = 0;

@@ -1,5 +1,6 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
@@ -16,7 +17,6 @@ namespace {
 /// What an end answers of its battle: cleared or not.
 constexpr int8_t kStageChallengeCleared = 1;
 constexpr int8_t kStageChallengeNotCleared = 0;
-constexpr int32_t kStageChallengeBitsInWord = 64;
 
 /// The challenge stages cleared and rewarded, and the one begun and not ended.
 struct Challenges {
@@ -34,15 +34,9 @@ std::vector<int64_t> Bits(const std::set<int32_t>& stages)
     std::vector<int64_t> words;
     const auto keys = DBConfig::ChallengeMaps::GetKeys();
     for (int32_t position = 0; position < keys.Count(); ++position) {
-        if (!stages.contains(keys[position])) {
-            continue;
+        if (stages.contains(keys[position])) {
+            BitWords::Set(words, position);
         }
-        const auto word = static_cast<size_t>(position / kStageChallengeBitsInWord);
-        if (words.size() <= word) {
-            words.resize(word + 1);
-        }
-        words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
-                                           (uint64_t{1} << (position % kStageChallengeBitsInWord)));
     }
     return words;
 }

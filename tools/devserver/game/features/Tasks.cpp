@@ -5,6 +5,7 @@
 #include "devserver/game/features/LoopActivity.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/AchievementWire.h"
 #include "devserver/wire/TaskWire.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int32_t kTasksDaily = 0;
 constexpr int32_t kTasksClaimed = -1;
-constexpr int32_t kTasksBitsInWord = 64;
 
 /// What the player has done towards the goals, and what has been claimed of their rewards. The day's and the week's
 /// parts start again when their day or week is over.
@@ -106,24 +106,6 @@ int32_t TasksTaskProgress(Player& player, Goals& goals, const DBConfig::Task& ta
     }
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.CondId);
     return cond ? TasksProgress(player, *cond, IsDaily(task.Type) ? goals.today : goals.thisWeek) : 0;
-}
-
-bool HasBit(const std::vector<int64_t>& words, int32_t index)
-{
-    const int32_t bit = index - 1;
-    const auto word = static_cast<size_t>(bit / kTasksBitsInWord);
-    return bit >= 0 && word < words.size() &&
-           ((static_cast<uint64_t>(words[word]) >> (bit % kTasksBitsInWord)) & 1U) != 0;
-}
-
-void SetBit(std::vector<int64_t>& words, int32_t index)
-{
-    const int32_t bit = index - 1;
-    const auto word = static_cast<size_t>(bit / kTasksBitsInWord);
-    if (words.size() <= word) {
-        words.resize(word + 1);
-    }
-    words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << (bit % kTasksBitsInWord)));
 }
 
 /// The goals that the achievements name, each once: the client keeps a goal's progress by its type and parameters,
@@ -251,8 +233,7 @@ void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
     }
     const bool daily = IsDaily(box->Type);
     int32_t& claimed = daily ? goals.dayBoxes : goals.weekBoxes;
-    const int32_t bit = 1 << (box->Index - 1);
-    if ((claimed & bit) != 0) {
+    if (BitWords::Has(claimed, box->Index - 1)) {
         reply.result = Wire::TaskRefusal::kClaimedBefore;
     } else if (Score(goals, daily) < box->NeedTotal) {
         reply.result = Wire::TaskRefusal::kNotReached;
@@ -261,7 +242,7 @@ void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
         for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
             rewards.push_back({.cfgId = row[0], .num = row[1]});
         }
-        claimed |= bit;
+        claimed = BitWords::With(claimed, box->Index - 1);
         Give(player, rewards, kNoItemReason);
     }
     player.Send(reply);
@@ -275,12 +256,12 @@ void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request
     const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
     if (!cond || row->Index < 1) {
         reply.result = Wire::AchievementRefusal::kNoSuchRow;
-    } else if (HasBit(goals.achievements, row->Index)) {
+    } else if (BitWords::Has(goals.achievements, row->Index - 1)) {
         reply.result = Wire::AchievementRefusal::kClaimedBefore;
     } else if (TasksProgress(player, *cond, goals.total) < cond->Count) {
         reply.result = Wire::AchievementRefusal::kNotReached;
     } else {
-        SetBit(goals.achievements, row->Index);
+        BitWords::Set(goals.achievements, row->Index - 1);
         Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
     }
     player.Send(reply);

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
 #include "game/tables/TrialMaps.h"
@@ -24,18 +25,12 @@ struct Trials {
 
 bool Rewarded(const Trials& trials, int32_t index)
 {
-    const auto bit = static_cast<size_t>(index - 1);
-    return bit / 32 < trials.rewarded.size() && ((static_cast<uint32_t>(trials.rewarded[bit / 32]) >> (bit % 32)) & 1U);
+    return BitWords::Has(trials.rewarded, index - 1);
 }
 
 void MarkRewarded(Trials& trials, int32_t index)
 {
-    const auto bit = static_cast<size_t>(index - 1);
-    if (trials.rewarded.size() <= bit / 32) {
-        trials.rewarded.resize(bit / 32 + 1, 0);
-    }
-    trials.rewarded[bit / 32] =
-        static_cast<int32_t>(static_cast<uint32_t>(trials.rewarded[bit / 32]) | 1U << (bit % 32));
+    BitWords::Set(trials.rewarded, index - 1);
 }
 
 void TrialSendInfo(Player& player)
