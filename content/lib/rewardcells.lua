@@ -30,7 +30,7 @@ end)
 rewards.freeReward = widget({size = {600, 120}}, function(_, contents)
     return {
         button "BtnFree" {text = 1000033, size = {260, 96}, at = "left"},
-        button "BtnAdv" {tone = "blue", icon = "@Menu/video", size = {260, 96}, at = "left", active = false},
+        button "BtnAdv" {tone = "blue", icon = "@Menu/video", text = 1910005, size = {260, 96}, at = "left", active = false},
         caption "TxtCount" {size = {300, 60}, at = "right", fontSize = theme.fontSize.small},
         contents,
     }, "FreeRewardComponent"

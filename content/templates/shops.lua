@@ -381,3 +381,43 @@ window "ResBuyWindow" {
         },
     },
 }
+
+local rewardCells = require "rewardcells"
+
+TEXT.packs, TEXT.packsSoldOut = 3700558, 3700506
+
+-- A pack of choice: its name and how many more may be had, its fixed items and a place for each pick, which opens the
+-- choices; under them the way to have it: bought once its picks are made, or, for a free pack, claimed with its strip.
+local choicePack = widget({size = {900, 390}}, function(_, contents)
+    return {
+        component "OpentionalItemComponent" {m_BtnPrice = false},
+        image "_bg" {sprite = "@Common/card"},
+        caption "ShopGoodsName" {size = {560, 64}, at = "topLeft", pos = {30, -20}, alignment = "Left"},
+        caption "BuyCount" {size = {260, 50}, at = "topRight", pos = {-30, -26}, alignment = "Right", fontSize = theme.fontSize.small},
+        list "ItemList" {
+            size = {840, 170}, at = "top", pos = {0, -90}, spacing = gap, alignment = "Left",
+            cell "Item" {
+                component "Button" {},
+                tapArea "Add" {inset = 0, active = false,
+                    image "_well" {sprite = "@Common/well_dark", inset = 0, raycastTarget = false},
+                    icon "_plus" {sprite = "@Common/plus", inset = 46}},
+            },
+        },
+        caption "BtnGot" {text = TEXT.packsSoldOut, size = {260, 60}, at = "bottomRight", pos = {-310, 34}, alignment = "Right", color = color.bad, active = false},
+        button "BtnBuy" {tone = "green", text = TEXT.buy, size = {260, 96}, at = "bottomRight", pos = {-30, 16}},
+        rewardCells.freeReward "Free" {size = {840, 96}, at = "bottom", pos = {0, 16}, active = false},
+        contents,
+    }
+end)
+
+-- The packs of choice. It asks the server how often each was had before it shows them.
+window "SelectRewardShopWindow" {
+    m_PackList = "Packs",
+    dialog {
+        title = TEXT.packs, tone = "purple", width = 1000,
+        scrollList "Goods" {
+            size = {920, 1000}, well = "well", margin = 8,
+            list = "Packs", spacing = gap / 2, padding = {0, 10, 0, 10}, choicePack "Pack" {},
+        },
+    },
+}

@@ -491,9 +491,48 @@ local function top_up_box(way)
     }
 end
 
+-- The packs of choice: the adventurer's pack, bought with forge ore and 50 diamonds picked, gives them with its 30
+-- diamonds once and shows itself sold out; the day's treat, claimed free, gives its gold once and waits for its video.
+local kPacks = "SelectRewardShopWindow/Packs/"
+local function open_packs()
+    battle.tap_right_bar "Packs of choice"
+    wait_for(kPacks .. "#2/ShopGoodsName")
+    wait(0.5)
+end
+local function packs_saved(list, key)
+    return cuts.at((server.saved "Packs" or {})[list], key)
+end
+cases.choice_pack = {
+    request = "U2G_OptionalItemSelect",
+    open = open_packs,
+    count = cuts.with_bag(function() return {bought = packs_saved("bought", 1) or 0} end),
+    change = {bought = 1, [cuts.GEMS] = 30 + 50, [kOre] = 10},
+    send = function()
+        tap(kPacks .. "#1/BtnBuy")
+        wait_for "SelectRewardWindow/Options/#2"
+        tap "SelectRewardWindow/Options/#2"
+        tap "SelectRewardWindow/Positions/#2"
+        tap "SelectRewardWindow/Options/#2"
+        tap "SelectRewardWindow/BtnOk"
+        wait_gone "SelectRewardWindow"
+        tap(kPacks .. "#1/BtnBuy")
+    end,
+    shown = function() return exists(kPacks .. "#1/BtnGot") end,
+    close = function() back "SelectRewardShopWindow" end,
+}
+cases.free_reward = {
+    request = "U2G_FreeReward",
+    open = open_packs,
+    count = cuts.with_bag(function() return {free = (packs_saved("freeRewards", 1) or {}).freeCount or 0} end),
+    change = {free = 1, [cuts.GOLD] = 500},
+    send = function() tap(kPacks .. "#2/Free/BtnFree") end,
+    shown = function() return exists(kPacks .. "#2/Free/BtnAdv") end,
+    close = function() back "SelectRewardShopWindow" end,
+}
+
 -- What a claim of each kind waits for afresh: the arena's place unpaid since the first day, the follow reward untaken,
--- the last video long over, the last name's cool-down over, and a bag of only the currencies, the boxes and the keys,
--- where the box takes its first place again.
+-- the last video long over, the last name's cool-down over, the packs of choice neither bought nor claimed, and a bag
+-- of only the currencies, the boxes and the keys, where the box takes its first place again.
 local function claims_wait()
     local bag = {}
     for _, item in ipairs(server.saved("Bag").items) do
@@ -511,12 +550,12 @@ local function claims_wait()
     activities.tv = activities.tv or {}
     activities.tv.time = 0
     server.save {AccountRecord = record, PlayerRecord = player, ArenaPlace = place, Activities = activities,
-                 Bag = {items = bag}}
+                 Bag = {items = bag}, Packs = {}}
 end
 
 local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "factory_begin", "pet_factory", "opening",
                "patrol", "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize",
-               "top_up_box"}
+               "top_up_box", "choice_pack", "free_reward"}
 
 -- On the third day of play, when the arena opens. The player chose a name long ago.
 battle.returning_player {PlayerRecord = {level = 30, isNew = false, name = "Wren", renameTime = 1},

@@ -53,6 +53,7 @@ NEITHER = {
     "U2G_GuildSearch": "guilds by name or code",
     "U2G_LoopActivityInfo": "the festival's round",
     "U2G_NoticeInfo": "the notices",
+    "U2G_OptionalItem": "how often each pack of choice was had",
     "U2G_PlayerEnergyBuyInfo": "the energy bought today",
     "U2G_RequestMailList": "the mails",
     "U2G_RoleTalent": "the talents",

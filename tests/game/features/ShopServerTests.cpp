@@ -364,6 +364,89 @@ TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)
     EXPECT_EQ(std::pair(shop.dayRechargeNum(), shop.dayRechargeReward()), std::pair(2, 1)) << "kept by the server";
 }
 
+TEST_F(ShopServerTest, APackOfChoiceIsHadWithAnOptionOfEachOfItsGroupsAsOftenAsItsRowAllows)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    NetShop& shop = NetShop::sharedInstance();
+    struct Case {
+        int32_t pack, pick1, pick2;
+        /// Pack 1's count after.
+        int32_t bought, diamonds, ore;
+        std::string_view tip;
+        /// A pick that no group of the pack offers is a fault of the game's, which no player's tap makes: logged.
+        bool fault = false;
+    };
+    // Pack 1, had once, holds 30 diamonds, 3000 gold (71011) or 10 forge ore (71012), and 3 partner manuals (71021) or
+    // 50 diamonds (71022). Pack 2 is the free one, had by claiming its free reward.
+    const Case cases[] = {
+        {2, 0, 0, 0, 100, 0, "There are no such goods."},
+        {1, 71021, 71022, 0, 100, 0, "", true},
+        {1, 71012, 0, 0, 100, 0, "", true},
+        {1, 71012, 71022, 1, 180, 10, ""},
+        {1, 71011, 71021, 1, 180, 10, "Sold out."},
+        {99, 0, 0, 1, 180, 10, "There are no such goods."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pack " << c.pack << " with " << c.pick1 << " and " << c.pick2);
+        shop.SetOptinalItem(c.pack, c.pick1, c.pick2);
+        shop.RequestOptionalItemSelect(c.pack);
+        Exchange();
+        const auto record = shop.GetOptionalItemInfo(1);
+        EXPECT_EQ(record ? record->m_count : 0, c.bought);
+        EXPECT_EQ(std::pair(Held(kDiamonds), Held(206001)), std::pair(c.diamonds, c.ore));
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        EXPECT_EQ(log.Take("OnOptionalItemSelectResult:cfgId:1,result:-3"), c.fault ? 1 : 0);
+    }
+    LogIn();
+    EXPECT_EQ(shop.GetOptionalItemInfo(1)->m_count, 1) << "kept by the server";
+}
+
+TEST_F(ShopServerTest, AFreeRewardIsClaimedFreeThenForItsAdvertsAndAfreshEachDay)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    NetShop& shop = NetShop::sharedInstance();
+    const auto claims = [&shop] {
+        const auto record = shop.GetFreeRewardInfo(1);
+        return record ? std::pair<int32_t, int32_t>(record->m_freeCount, record->m_adCount) : std::pair(0, 0);
+    };
+    struct Case {
+        int32_t type, reward;
+        bool advertBegun;
+        int32_t freeClaims, advertClaims, gold;
+        std::string_view tip;
+    };
+    // Reward 1 gives 500 gold and 5 energy, once free and once for an advert, each day.
+    const Case cases[] = {
+        {0, 1, false, 1, 0, 500, ""},
+        {0, 1, false, 1, 0, 500, "Claimed as often as it can be"},
+        {1, 1, false, 1, 0, 500, "Watch the video first"},
+        {1, 1, true, 1, 1, 1000, ""},
+        {1, 1, true, 1, 1, 1000, "Claimed as often as it can be"},
+        {0, 9, false, 1, 1, 1000, "No such gift"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reward " << c.reward << " of type " << c.type << ": " << c.tip);
+        if (c.advertBegun) {
+            Send<Msg::U2G_AdBegin>({.type = Msg::AdvType::FreeReward, .id = c.reward});
+        }
+        shop.RequestFreeReward(c.type, c.reward);
+        Exchange();
+        EXPECT_EQ(claims(), std::pair(c.freeClaims, c.advertClaims));
+        EXPECT_EQ(Held(kGold), c.gold);
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    LogIn();
+    EXPECT_EQ(claims(), std::pair(1, 1)) << "kept by the server";
+    Engine::Clock::Advance(24 * 3600);
+    LogIn();
+    EXPECT_EQ(claims(), std::pair(0, 0)) << "the next day";
+    shop.RequestFreeReward(0, 1);
+    Exchange();
+    EXPECT_EQ(std::pair(claims(), Held(kGold)), std::pair(std::pair(1, 0), 1500));
+}
+
 } // namespace
 
 TEST_F(ShopServerTest, AChapterGiftIsNotSoldBeforeItsStageIsFinished)

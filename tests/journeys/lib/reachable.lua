@@ -20,8 +20,6 @@ reachable.left_out = {
     ActivityBigRewardTipsWindow = "shown as the festival's box page opens while its big reward waits",
     BattleSkillDetailWindow = "shows a stage's new skills as the stage begins for the first time, where it has some",
     GlobalEffectWindow = "the layer of effects over every window, which the login opens as it first shows",
-    -- Nothing that the game sells or grants opens it.
-    SelectRewardWindow = "the choices of a shop's pack, and no shop sells one",
     -- Pages that hold only a way back, and that nothing in the game opens: the arena's defence chooses its leader,
     -- partners and support in one window of its own.
     ArenaSelectMasterWindow = "a page of the arena's defence with only a way back, which nothing opens",

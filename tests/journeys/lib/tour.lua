@@ -83,7 +83,7 @@ tour.samples = {
     ArenaSelectMasterWindow = {0},
     ArenaSelectPartnerWindow = {1},
     ArenaSelectSurportWindow = {3},
-    SelectRewardWindow = "the choices of a shop's pack, and no shop sells one",
+    SelectRewardWindow = {{row = "OptionalItem", id = 1}},
     PartnerFightWindow = {1},
     MasterSkillPreviewWindow = {{ints = {4, 1}}},
     -- The competitions' help, its only opener.

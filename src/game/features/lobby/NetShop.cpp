@@ -27,6 +27,17 @@ constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
 
+/// A refusal that the player was told of is logged as any answer; one without a tip, which no tap can cause, as the
+/// fault that it is.
+void NetShopLogRefusal(bool said, std::string_view format, int32_t first, int32_t second)
+{
+    if (said) {
+        OrvenKit::ULogFile::sharedInstance().Log(format, first, second);
+    } else {
+        OrvenKit::ULogFile::sharedInstance().LogError(format, first, second);
+    }
+}
+
 template <class Record>
 Shared<Record> NetShopFind(const NetShop::Records<Record>& records, int32_t id)
 {
@@ -246,8 +257,8 @@ void NetShop::OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult
 {
     if (msg.m_result != 0) {
         m_OptionalItemSelectData.Remove(msg.m_cfgId);
-        OrvenKit::ULogFile::sharedInstance().LogError("OnOptionalItemSelectResult:cfgId:{0},result:{1}", msg.m_cfgId,
-                                                      int32_t{msg.m_result});
+        NetShopLogRefusal(CommonUtils::ShowRefusal(Msg::OptionalItemSelectRefusal::TipOf(msg.m_result), true),
+                          "OnOptionalItemSelectResult:cfgId:{0},result:{1}", msg.m_cfgId, msg.m_result);
     }
     Sig().Shop.OnOptionalItemSelect.emit(msg.m_cfgId);
 }
@@ -263,8 +274,8 @@ void NetShop::OnFreeReward(const Msg::G2U_FreeReward& msg)
 void NetShop::OnFreeRewardResult(const Msg::G2U_FreeRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        OrvenKit::ULogFile::sharedInstance().LogError("G2U_FreeRewardResult result:{0},cfgId:{1}",
-                                                      int32_t{msg.m_result}, msg.m_cfgId);
+        NetShopLogRefusal(CommonUtils::ShowRefusal(Msg::FreeRewardRefusal::TipOf(msg.m_result), true),
+                          "G2U_FreeRewardResult result:{0},cfgId:{1}", msg.m_result, msg.m_cfgId);
         return;
     }
     Shared<Msg::FreeReward> record = NetShopFind(m_FreeRewards, msg.m_cfgId);
