@@ -40,12 +40,8 @@ end
 
 window "BattleWindow" {
     m_counters = ".", m_heroGauges = ".", m_bossBar = ".", m_scorePopUps = ".", m_warnings = ".", m_notices = ".",
-    m_arrows = ".", m_sight = ".", m_bossRush = ".", m_warGame = ".", m_btnPause = "BtnPause",
-    m_monster_left_node = "MonsterLeft", m_battleItemRoot = "BattleItemRoot",
-    m_battleItemNode = "BattleItemNode", m_master_skill_list = "MasterSkillList", m_WeaponSkillList = "WeaponSkillList",
-    m_skillSummary = "SkillSummary", m_skillSummaryNode = "SkillSummaryNode", m_expGuid = "ExpGuid",
-    m_controllGuid = "ControllGuid", m_controllGuidBtn = "ControllGuidBtn", m_editorNode = "EditorNode",
-    m_clear_skill_cd_btn = "ClearSkillCdBtn", m_gmNode = "GmNode", m_BtnShowUI = "BtnShowUI", m_monsterCount = "MonsterCount",
+    m_arrows = ".", m_sight = ".", m_bossRush = ".", m_warGame = ".", m_itemBar = ".", m_leaderSkills = ".",
+    m_weapons = ".", m_damageSummary = ".", m_guides = ".", m_debugHooks = ".", m_btnPause = "BtnPause",
 
     -- Its parts, each on the window's node.
     component "BattleCounters" {
@@ -72,6 +68,15 @@ window "BattleWindow" {
     component "BattleSight" {m_ViewMaskNode = "ViewMask"},
     component "BattleBossRush" {m_BossRushBoxNode = "BossRushBoxNode", m_BossRushBox = "BossRushBox", m_BossRushLv = "BossRushLv"},
     component "BattleWarGame" {m_timeline_start_node = "TimelineStart", m_timeline_start_txt = "TimelineStartTxt", m_btnEffects = "BtnEffects"},
+    component "BattleItemBar" {m_battleItemRoot = "BattleItemRoot", m_battleItemNode = "BattleItemNode"},
+    component "BattleLeaderSkills" {m_master_skill_list = "MasterSkillList"},
+    component "BattleWeapons" {m_WeaponSkillList = "WeaponSkillList"},
+    component "BattleDamageSummary" {m_skillSummary = "SkillSummary", m_skillSummaryNode = "SkillSummaryNode"},
+    component "BattleGuides" {m_expGuid = "ExpGuid", m_controllGuid = "ControllGuid", m_controllGuidBtn = "ControllGuidBtn"},
+    component "BattleDebugHooks" {
+        m_monster_left_node = "MonsterLeft", m_editorNode = "EditorNode", m_clear_skill_cd_btn = "ClearSkillCdBtn",
+        m_gmNode = "GmNode", m_BtnShowUI = "BtnShowUI", m_monsterCount = "MonsterCount",
+    },
 
     -- The narrowed sight, under everything else.
     image "ViewMask" {texture = "UI/Texture/view_mask.png", material = "UI/Materials/ViewMask.mat", active = false},

@@ -34,6 +34,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/ArenaBattleWindow.h"
 #include "game/ui/battle/BattleExpWindow.h"
+#include "game/ui/battle/BattleGuides.h"
 #include "game/ui/battle/BattleRandomEffectWindow.h"
 #include "game/ui/battle/BattleResultWindow.h"
 #include "game/ui/battle/BattleSight.h"
@@ -372,7 +373,7 @@ TEST_F(BattleWindows, TheGuidedBattleStartsPausedBehindTheControlGuideOncePerAcc
     for (const int32_t map : {1000, 10001}) {
         SCOPED_TRACE(map);
         scene->battleArgs()->mapId = map;
-        WindowIDsStatic::BattleWindow()->windowInstance().As<BattleWindow>()->ShowGuid();
+        WindowIDsStatic::BattleWindow()->windowInstance().As<BattleWindow>()->guides().ShowGuid();
         EXPECT_FALSE(Exists("BattleWindow/ControllGuid"));
         EXPECT_FALSE(Exists("BattleWindow/ExpGuid"));
     }

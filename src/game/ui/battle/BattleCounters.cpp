@@ -6,8 +6,8 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleHudWidgets.h"
 #include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/TextsAhead.h"
 #include "game/units/PlayerUnit.h"
 
 #include <algorithm>

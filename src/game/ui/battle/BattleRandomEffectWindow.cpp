@@ -11,10 +11,19 @@
 #include "game/tables/Maps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleHudWidgets.h"
+#include "game/ui/battle/BattleCells.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 
 namespace TansyGame {
+
+using namespace BattleCells;
+
+namespace {
+
+constexpr std::string_view kTaken = "battle_58";
+constexpr std::string_view kNotTaken = "battle_57";
+
+} // namespace
 
 ENGINE_REGISTER(BattleRandomEffectWindow)
 {
@@ -71,6 +80,38 @@ void BattleRandomEffectWindow::OnBeforeClose()
 {
     if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->Resume();
+    }
+}
+
+ENGINE_REGISTER(WarGameEffectItem)
+{
+    ENGINE_FIELDS(m_Icon, m_Quality, m_EffectState, m_EffectName, m_EffectDesc, m_TxtLv, m_TxtLv1, m_TxtLv2,
+                  m_BtnSelect);
+}
+
+void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg, OrvenKit::Delegate<int32_t> choose)
+{
+    SetConfigSprite(m_Icon, cfg->Icon);
+    UISprites::SetSprite(m_Quality, "@Common", StringUtils::Format("ItemQuality_{0}", cfg->Quality));
+    m_EffectName->SetTextById(cfg->Name);
+    m_EffectDesc->SetTextById(cfg->Des);
+    const int32_t count = NetWarGame::sharedInstance().GetEffectCount(cfg->id);
+    SetBattleSprite(m_EffectState, count > 0 ? kTaken : kNotTaken);
+    const int32_t id = cfg->id;
+    UIExtension::OnClickSet(m_BtnSelect, [id, choose = std::move(choose)] { choose(id); });
+    const Ref<Transform> levelUp = m_TxtLv1->transform()->parent();
+    if (count < 1 || cfg->Max <= count + 1) {
+        if (levelUp) {
+            levelUp->sceneObject()->SetActive(false);
+        }
+        m_TxtLv->SetText(count != 0 ? "Lv.Max" : "Lv.1");
+        return;
+    }
+    m_TxtLv1->SetText(StringUtils::Format("Lv.{0}", count));
+    m_TxtLv2->SetText(StringUtils::Format("Lv.{0}", count + 1));
+    m_TxtLv->SetText("");
+    if (levelUp) {
+        levelUp->sceneObject()->SetActive(true);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleHudWidgets.h"
+#include "game/ui/battle/TextsAhead.h"
 
 #include <cmath>
 #include <utility>

@@ -20,14 +20,19 @@
 #include "game/ui/battle/BattleBossBar.h"
 #include "game/ui/battle/BattleBossRush.h"
 #include "game/ui/battle/BattleCounters.h"
+#include "game/ui/battle/BattleDamageSummary.h"
+#include "game/ui/battle/BattleDebugHooks.h"
+#include "game/ui/battle/BattleGuides.h"
 #include "game/ui/battle/BattleHeroGauges.h"
+#include "game/ui/battle/BattleItemBar.h"
+#include "game/ui/battle/BattleLeaderSkills.h"
 #include "game/ui/battle/BattleNotices.h"
 #include "game/ui/battle/BattleScorePopUps.h"
 #include "game/ui/battle/BattleSight.h"
 #include "game/ui/battle/BattleWarGame.h"
 #include "game/ui/battle/BattleWarnings.h"
+#include "game/ui/battle/BattleWeapons.h"
 #include "game/units/PlayerUnit.h"
-#include "kit/core/services/DeferredActionQueue.h"
 
 #include <string>
 #include <utility>
@@ -39,9 +44,8 @@ using Type = BattleArgs::Type;
 ENGINE_REGISTER(BattleWindow)
 {
     ENGINE_FIELDS(m_counters, m_heroGauges, m_bossBar, m_scorePopUps, m_warnings, m_notices, m_arrows, m_sight,
-                  m_bossRush, m_warGame, m_btnPause, m_monster_left_node, m_battleItemRoot, m_battleItemNode,
-                  m_master_skill_list, m_WeaponSkillList, m_skillSummary, m_skillSummaryNode, m_expGuid, m_controllGuid,
-                  m_controllGuidBtn, m_editorNode, m_clear_skill_cd_btn, m_gmNode, m_BtnShowUI, m_monsterCount);
+                  m_bossRush, m_warGame, m_itemBar, m_leaderSkills, m_weapons, m_damageSummary, m_guides, m_debugHooks,
+                  m_btnPause);
 }
 
 bool BattleWindow::IsType(const Ref<BattleScene>& scene, Type type)
@@ -60,6 +64,11 @@ PlayerUnit* BattleWindow::player()
     return scene ? scene->player() : nullptr;
 }
 
+BattleGuides& BattleWindow::guides() const
+{
+    return *m_guides;
+}
+
 BattleSight& BattleWindow::sight() const
 {
     return *m_sight;
@@ -72,9 +81,8 @@ BattleWarnings& BattleWindow::warnings() const
 
 void BattleWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_controllGuidBtn, {this, &BattleWindow::OnClickGuidBtn});
     UIExtension::OnClickSet(m_btnPause, {this, &BattleWindow::OnClickPause});
-    ShowGuid();
+    m_guides->Awake();
 }
 
 void BattleWindow::OnClickPause()
@@ -89,7 +97,7 @@ void BattleWindow::OnAfterOpen()
     WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::GmButton());
     m_heroGauges->Reset();
     m_bossBar->Reset();
-    m_battleItemNode->SetActive(false);
+    m_itemBar->Reset();
     m_notices->Reset();
     m_bossRush->Reset();
     m_counters->Reset();
@@ -102,20 +110,20 @@ void BattleWindow::OnAfterOpen()
 
     RegisterEvents();
     m_arrows->Open();
-    ShowBattleItems();
+    m_itemBar->ShowBattleItems(*this);
     m_counters->InitGamePoint();
     OnGameScroeChanged(ScoreType::All, 0);
     m_bossRush->InitBossRushScore(*m_bossBar, *m_counters);
     m_warGame->InitWarGameInfo();
-    ShowMasterSkills();
-    SetWeaponList();
+    m_leaderSkills->ShowMasterSkills();
+    m_weapons->SetWeaponList();
     InitScore();
-    ShowSkillSummary();
-    InitEditorNode();
+    m_damageSummary->ShowSkillSummary();
+    m_debugHooks->InitEditorNode(windowsManager());
 
     if (IsType(scene, Type::Arena)) {
         m_counters->HideForArena();
-        m_monster_left_node->SetActive(false);
+        m_debugHooks->HideMonsterCount();
     }
     // From the first frame, not from the first one with a hero.
     m_counters->UpdateGameProgress();
@@ -125,7 +133,7 @@ void BattleWindow::OnBeforeClose()
 {
     CloseExpWindow();
     ClearEvents();
-    ForgetTheTools();
+    m_debugHooks->ForgetTheTools();
     m_arrows->Dispose();
 }
 
@@ -135,7 +143,7 @@ void BattleWindow::OnDispose()
     m_warGame->CancelHides();
     m_arrows->Dispose();
     ClearEvents();
-    ForgetTheTools();
+    m_debugHooks->ForgetTheTools();
     StopAllRoutines();
     m_warnings->Dispose();
     m_sight->Dispose();
@@ -150,10 +158,7 @@ void BattleWindow::RegisterEvents()
     WhileOpen(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
     // Nothing answers a test battle's end, so it shows what the battle holds, as a challenge stage's does.
     WhileOpen(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
-    if (!m_levelUpHeard) {
-        PrepareExpGuide();
-        WhileOpen(Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot));
-    }
+    m_guides->Listen(*this);
     if (const Ref<WindowsManager> manager = windowsManager()) {
         manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
         manager->SubscribeToAnyWindowEvent(WindowEvent::OnClosed, {this, &BattleWindow::OnPopUpClosed});
@@ -222,7 +227,7 @@ void BattleWindow::OnFrame()
     m_arrows->Update(hero->positon());
     m_counters->UpdateGameProgress();
     if (NetGM::sharedInstance().GmLevel() > 0) {
-        ShowDebugInfo();
+        m_debugHooks->ShowDebugInfo();
     }
 }
 
@@ -333,14 +338,7 @@ void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target
         return;
     }
     m_bossRush->OnDamage(*m_bossBar, *m_counters, damage, player());
-    // A crowd takes hundreds of hits a frame: the summary is rebuilt once, late in the frame, before it is drawn.
-    if (!m_skillSummaryDue) {
-        m_skillSummaryDue = true;
-        DeferredActionQueue::PostAction(this, [this] {
-            m_skillSummaryDue = false;
-            ShowSkillSummary();
-        });
-    }
+    m_damageSummary->RebuildLater();
 }
 
 void BattleWindow::StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards)

@@ -2,11 +2,9 @@
 
 #include "engine/entities/Entity.h"
 #include "game/features/stages/BattleArgs.h"
-#include "game/features/stages/SkillHurtData.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
 
-#include <string>
 #include <string_view>
 
 namespace TansyGame {
@@ -15,13 +13,19 @@ class BattleArrows;
 class BattleBossBar;
 class BattleBossRush;
 class BattleCounters;
+class BattleDamageSummary;
+class BattleDebugHooks;
+class BattleGuides;
 class BattleHeroGauges;
+class BattleItemBar;
+class BattleLeaderSkills;
 class BattleNotices;
 class BattleScene;
 class BattleScorePopUps;
 class BattleSight;
 class BattleWarGame;
 class BattleWarnings;
+class BattleWeapons;
 class PlayerUnit;
 enum class ScoreType : int32_t;
 
@@ -33,18 +37,17 @@ struct Item;
 /// which the window opens, drives and closes: the counters with the bosses' marks (`BattleCounters`), the hero's
 /// gauges (`BattleHeroGauges`), the boss's bar (`BattleBossBar`), the score pop-ups (`BattleScorePopUps`), the
 /// warnings (`BattleWarnings`), the notices (`BattleNotices`), the arrows to what is off the screen (`BattleArrows`),
-/// the narrowed sight (`BattleSight`), and the parts of boss rush (`BattleBossRush`) and war game (`BattleWarGame`).
-/// A part hears the battle's events that it alone answers; the window hears those that several answer and hands them
-/// to each in turn. Beside them stand the battle items, the leader's skills, the weapons, the damage summary, the
-/// first battle's guides and the debug hooks. Only progress, counters, the hero's gauges and the arrows follow every
-/// frame. It hands the end of a battle to the result window, or straight back to the lobby when the player gave up.
+/// the narrowed sight (`BattleSight`), the parts of boss rush (`BattleBossRush`) and war game (`BattleWarGame`), and
+/// beside them the battle items (`BattleItemBar`), the leader's skills (`BattleLeaderSkills`), the weapons
+/// (`BattleWeapons`), the damage summary (`BattleDamageSummary`), the first battle's guides (`BattleGuides`) and the
+/// debug hooks (`BattleDebugHooks`). A part hears the battle's events that it alone answers; the window hears those
+/// that several answer and hands them to each in turn. Only progress, counters, the hero's gauges and the arrows
+/// follow every frame. It hands the end of a battle to the result window, or straight back to the lobby when the player
+/// gave up.
 class BattleWindow final : public UIWindow {
     ENGINE_TYPE(BattleWindow, UIWindow);
 
 public:
-    /// The map of the guided first battle, the only one where the control and experience guides show.
-    static constexpr int32_t kGuidedMap = 1000;
-
     static Ref<BattleScene> battleScene();
     static PlayerUnit* player();
     /// Whether there is a battle, and of this type.
@@ -56,7 +59,7 @@ public:
     /// Without awards for a battle whose end brings none.
     void OnQuitBattle(int32_t result, const List<Shared<Msg::Item>>* awards);
 
-    // The battle's happenings that several parts answer.
+    // The battle's happenings that the window answers, handing each to the parts that it concerns.
     void OnBossSpawn(int32_t bossId);
     void OnBossDead(int32_t bossId);
     void OnEntityHpChanged(Entity entity, float hp, float maxHp);
@@ -64,28 +67,8 @@ public:
     void OnSkillHurt(int32_t skillId, Entity host, Entity target, float damage);
     void OnEnemyMasterSpawn();
 
-    // The side panels.
-    void ShowBattleItems();
-    void ShowMasterSkills();
-    void SetWeaponList();
-    void ShowSkillSummary();
-    void OnCloseSkillSummaryWindow();
-    void ShowGuid();
-    void OnClickGuidBtn();
-    void LevelUp_slot();
-    /// The first level's guide writes its key in the middle of play: its text is made as the window starts to listen,
-    /// and the key's entry made ready where it is not stored yet.
-    void PrepareExpGuide();
-    static std::string GetControllGuidKey();
-    static std::string GetExpGuidKey();
-    void InitEditorNode();
-    void OnClickGM();
-    /// The battle tools stand over the debug column, which goes while they are open rather than peek out below them.
-    void HideEditorNode() { m_editorNode->SetActive(false); }
-    void ShowEditorNode() { m_editorNode->SetActive(true); }
-    void ForgetTheTools();
-    void ShowDebugInfo();
-
+    /// Parts that a caller may drive by itself.
+    BattleGuides& guides() const;
     BattleSight& sight() const;
     BattleWarnings& warnings() const;
 
@@ -120,32 +103,13 @@ private:
     Ref<BattleSight> m_sight;
     Ref<BattleBossRush> m_bossRush;
     Ref<BattleWarGame> m_warGame;
+    Ref<BattleItemBar> m_itemBar;
+    Ref<BattleLeaderSkills> m_leaderSkills;
+    Ref<BattleWeapons> m_weapons;
+    Ref<BattleDamageSummary> m_damageSummary;
+    Ref<BattleGuides> m_guides;
+    Ref<BattleDebugHooks> m_debugHooks;
     Ref<Button> m_btnPause;
-    // Side panels.
-    Ref<SceneObject> m_monster_left_node;
-    Ref<Transform> m_battleItemRoot;
-    Ref<SceneObject> m_battleItemNode;
-    Ref<CommonList> m_master_skill_list;
-    Ref<CommonList> m_WeaponSkillList;
-    Ref<CommonList> m_skillSummary;
-    Ref<SceneObject> m_skillSummaryNode;
-    /// A rebuild of the summary is posted for this frame.
-    bool m_skillSummaryDue = false;
-    /// The summary's rows and the damage they share, as last shown; kept so that a rebuild allocates nothing.
-    List<SkillHurtData> m_skillSummaryRows;
-    double m_skillSummaryTotal = 0;
-    Ref<SceneObject> m_expGuid;
-    Ref<SceneObject> m_controllGuid;
-    Ref<Button> m_controllGuidBtn;
-    Ref<SceneObject> m_editorNode;
-    Ref<Button> m_clear_skill_cd_btn;
-    Ref<Button> m_gmNode;
-    Ref<Button> m_BtnShowUI;
-    Ref<UIText> m_monsterCount;
-
-    List<int32_t> m_masterSkills;
-    bool m_levelUpHeard = false;
-    std::string m_expGuideKey;
     bool m_subscribed = false;
 };
 

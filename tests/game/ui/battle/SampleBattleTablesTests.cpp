@@ -26,7 +26,7 @@
 #include "game/tables/SkillRogueGroup.h"
 #include "game/tables/TableTest.h"
 #include "game/tables/social/ArenaRobot.h"
-#include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/BattleGuides.h"
 
 #include <fmt/format.h>
 
@@ -149,8 +149,8 @@ TEST_F(SampleBattleTables, EveryIdThatARowNamesExists)
     }
     // The battle window shows its first guides on one map only: the first stage's very first.
     if (const Row<MainMaps> first = MainMaps::Get(Global::GetIntValue("MainStart"));
-        !first || first->FirstMaps != TansyGame::BattleWindow::kGuidedMap) {
-        faults.Add("the first stage is not first fought on the guided map {}", TansyGame::BattleWindow::kGuidedMap);
+        !first || first->FirstMaps != TansyGame::BattleGuides::kGuidedMap) {
+        faults.Add("the first stage is not first fought on the guided map {}", TansyGame::BattleGuides::kGuidedMap);
     }
     if (const Row<Equip> weapon = Equip::Get(Global::GetIntValue("NoWeaponDefault")); !weapon || weapon->Slot != 1) {
         faults.Add("the default weapon is not a weapon");
