@@ -5,6 +5,8 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/layout/Layout.h"
 
+#include <array>
+
 namespace Engine {
 
 ENGINE_REGISTER(RectTransform)
@@ -102,6 +104,19 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const
 {
     const std::optional<Vector2> local = ScreenToLocal(screen);
     return local && m_rect.Contains(*local);
+}
+
+Rect RectTransform::screenRect() const
+{
+    const std::array corners{LocalToScreen(m_rect.min()), LocalToScreen({m_rect.x, m_rect.yMax()}),
+                             LocalToScreen(m_rect.max()), LocalToScreen({m_rect.xMax(), m_rect.y})};
+    Vector2 low = corners[0];
+    Vector2 high = corners[0];
+    for (const Vector2 corner : corners) {
+        low = Min(low, corner);
+        high = Max(high, corner);
+    }
+    return Rect::MinMax(low, high);
 }
 
 void RectTransform::OnFieldsLoaded()

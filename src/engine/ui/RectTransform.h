@@ -58,6 +58,8 @@ public:
     std::optional<Vector2> ScreenToLocal(Vector2 screen) const;
     Vector2 LocalToScreen(Vector2 local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
+    /// The upright box on the screen around the node's rectangle, however the node is turned or flipped.
+    Rect screenRect() const;
 
     void OnFieldsLoaded() override;
 

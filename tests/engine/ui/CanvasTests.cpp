@@ -81,6 +81,36 @@ TEST_F(Canvases, RectanglesFollowTheirAnchorsAtOnce)
     EXPECT_EQ(OnScreen(copy->transform()), Rect(15, 50, 180, 50));
 }
 
+TEST_F(Canvases, ANodesScreenRectIsTheUprightBoxAroundItHoweverItIsTurnedOrFlipped)
+{
+    // 200 by 100, about its middle at (300, 400); an eighth of a turn spreads each corner 150 / sqrt(2) from it.
+    const auto node = Node({200, 350, 200, 100});
+    const float spread = 150 / std::sqrt(2.0F);
+    struct Case {
+        std::string_view what;
+        float degrees;
+        Vector3 scale;
+        Rect box;
+    };
+    for (const Case& c : {
+             Case{"as placed", 0, Vector3::One(), Rect(200, 350, 200, 100)},
+             Case{"flipped across", 0, {-1, 1, 1}, Rect(200, 350, 200, 100)},
+             Case{"flipped upside down", 0, {1, -1, 1}, Rect(200, 350, 200, 100)},
+             Case{"a quarter turn", 90, Vector3::One(), Rect(250, 300, 100, 200)},
+             Case{"an eighth of a turn", 45, Vector3::One(),
+                  Rect::MinMax(300 - spread, 400 - spread, 300 + spread, 400 + spread)},
+         }) {
+        SCOPED_TRACE(c.what);
+        node->SetLocalEulerAngles({0, 0, c.degrees});
+        node->SetLocalScale(c.scale);
+        const Rect box = node->screenRect();
+        EXPECT_NEAR(box.x, c.box.x, 0.01F);
+        EXPECT_NEAR(box.y, c.box.y, 0.01F);
+        EXPECT_NEAR(box.xMax(), c.box.xMax(), 0.01F);
+        EXPECT_NEAR(box.yMax(), c.box.yMax(), 0.01F);
+    }
+}
+
 TEST_F(Canvases, FitsTheScreenAndGrowsAlongTheOtherAxis)
 {
     const auto corner = Node({0, 0, 100, 100});
@@ -123,6 +153,33 @@ TEST_F(Canvases, CastsThroughEverythingInDrawingOrder)
 
     EXPECT_THAT(EventSystem::RaycastAll({50, 50}),
                 ElementsAre(lifted->sceneObject(), above->sceneObject(), child->sceneObject(), below->sceneObject()));
+}
+
+TEST_F(Canvases, AMaskHidesWhatItCutsOfItsBranchDownToACanvasThatSortsOnItsOwn)
+{
+    const Rect place(0, 0, 100, 100);
+    const auto masked = Add<Mask>({0, 0, 10, 10})->transform();
+    const auto cut = Add<Image>(place, masked);
+    const auto lifted = Add<Canvas, Image>(place, masked);
+    Author(lifted->GetComponent<Canvas>(), {{"overrideSorting", true}, {"sortingOrder", 1}});
+    const auto inLifted = Add<Image>(place, lifted->transform());
+    struct Case {
+        std::string_view what;
+        Ref<Image> image;
+        Vector2 point;
+        bool isHidden;
+    };
+    for (const Case& c : {
+             Case{"within the mask", cut, {5, 5}, false},
+             Case{"beyond it", cut, {50, 50}, true},
+             Case{"on a canvas that sorts on its own", lifted, {50, 50}, false},
+             Case{"below that canvas", inLifted, {50, 50}, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Mask::Hides(*c.image->transform(), c.point), c.isHidden);
+    }
+    masked->GetComponent<Mask>()->SetEnabled(false);
+    EXPECT_FALSE(Mask::Hides(*cut->transform(), {50, 50})) << "a mask switched off";
 }
 
 TEST_F(Canvases, DrawsWithMasksGroupAlphaAndGrey)

@@ -50,12 +50,11 @@ protected:
     /// Where a node is on the screen, to a tenth of a pixel.
     static Rect OnScreen(Ref<Component> component)
     {
-        const Ref<RectTransform> node = component->transform().As<RectTransform>();
-        const auto corner = [node](Vector2 local) {
-            const Vector2 tenths = node->LocalToScreen(local) * 10;
-            return Vector2(std::round(tenths.x), std::round(tenths.y)) / 10;
+        const Rect box = component->transform().As<RectTransform>()->screenRect();
+        const auto tenths = [](Vector2 point) {
+            return Vector2(std::round(point.x * 10), std::round(point.y * 10)) / 10;
         };
-        return Rect::MinMax(corner(node->rect().min()), corner(node->rect().max()));
+        return Rect::MinMax(tenths(box.min()), tenths(box.max()));
     }
 };
 

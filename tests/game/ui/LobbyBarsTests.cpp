@@ -115,26 +115,19 @@ protected:
         std::vector<Rect> rects;
         for (const Ref<Transform> child : Node(fmt::format("MainWindow/{}", bar))->children()) {
             if (child->sceneObject()->activeInHierarchy() && child->GetComponent<MenuComponent>()) {
-                rects.push_back(ScreenRect(child->GetComponent<RectTransform>()));
+                rects.push_back(child->GetComponent<RectTransform>()->screenRect());
             }
         }
         return rects;
-    }
-    static Rect ScreenRect(const Ref<RectTransform>& node)
-    {
-        const Vector2 low = node->LocalToScreen(node->rect().min());
-        const Vector2 high = node->LocalToScreen(node->rect().max());
-        return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
-                            std::max(low.y, high.y));
     }
 
     /// Every button of every bar lies on the screen, and no two of them overlap; a bar that scrolls does so in a room
     /// that lies on the screen clear of the rest, and its buttons overlap none of their own.
     void ExpectTheBarsFit()
     {
-        const Rect screen = ScreenRect(Node("MainWindow"));
+        const Rect screen = Node("MainWindow")->screenRect();
         // The bottom bar is kept clear for the main buttons.
-        std::vector<Rect> all{ScreenRect(Node("MainWindow/MainBtnList"))};
+        std::vector<Rect> all{Node("MainWindow/MainBtnList")->screenRect()};
         for (const std::string_view bar : {"LeftBar", "RightBar", "SettingBar"}) {
             SCOPED_TRACE(bar);
             const std::vector<Rect> buttons = Buttons(bar);
@@ -144,7 +137,7 @@ protected:
                 all.insert(all.end(), buttons.begin(), buttons.end());
                 continue;
             }
-            all.push_back(ScreenRect(scroll->GetComponent<RectTransform>()));
+            all.push_back(scroll->GetComponent<RectTransform>()->screenRect());
             for (size_t i = 0; i < buttons.size(); ++i) {
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
                     EXPECT_FALSE(buttons[i].Overlaps(buttons[j])) << i << " against " << j;
@@ -288,17 +281,17 @@ TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUn
         std::vector<std::pair<std::string, Rect>> counters;
         for (int32_t i = 1; i <= 3; ++i) {
             const std::string coin = fmt::format("TopResWindow/CoinList/#{}", i);
-            Rect area = ScreenRect(Node(coin));
+            Rect area = Node(coin)->screenRect();
             if (Exists(coin + "/CountDown")) {
-                const Rect pill = ScreenRect(Node(coin + "/CountDown"));
+                const Rect pill = Node(coin + "/CountDown")->screenRect();
                 area = Rect::MinMax(std::min(area.x, pill.x), std::min(area.y, pill.y),
                                     std::max(area.xMax(), pill.xMax()), std::max(area.yMax(), pill.yMax()));
             }
             counters.emplace_back(coin, area);
         }
         ASSERT_TRUE(Exists("TopResWindow/CoinList/#1/CountDown"));
-        const std::pair<std::string, Rect> bar[] = {{"LeftScroll", ScreenRect(Node("MainWindow/LeftScroll"))},
-                                                    {"BtnHideLeft", ScreenRect(Node("MainWindow/BtnHideLeft"))}};
+        const std::pair<std::string, Rect> bar[] = {{"LeftScroll", Node("MainWindow/LeftScroll")->screenRect()},
+                                                    {"BtnHideLeft", Node("MainWindow/BtnHideLeft")->screenRect()}};
         // Unfolded, the bar's scroll takes its whole room.
         EXPECT_GT(bar[0].second.height, bar[0].second.width * 5);
 

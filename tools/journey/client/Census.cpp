@@ -15,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/images/Image.h"
@@ -265,14 +266,6 @@ struct Surface {
     const Image* image = nullptr;
 };
 
-Rect ScreenRect(const RectTransform& rect, Rect local)
-{
-    const Vector2 low = rect.LocalToScreen(local.min());
-    const Vector2 high = rect.LocalToScreen(local.max());
-    return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
-                        std::max(low.y, high.y));
-}
-
 /// Numbers the active nodes below `node` in the order of drawing, and keeps the pictures that show something.
 void ListDrawn(Transform& node, std::map<const Transform*, size_t>& order, std::vector<Surface>& surfaces)
 {
@@ -281,7 +274,7 @@ void ListDrawn(Transform& node, std::map<const Transform*, size_t>& order, std::
     auto* rect = node.As<RectTransform>();
     if (const Ref<Image> image = node.GetComponent<Image>();
         rect && image && image->enabled() && image->sprite() && image->color().a > 0.5F) {
-        surfaces.push_back({drawn, ScreenRect(*rect, rect->rect()), image.get()});
+        surfaces.push_back({drawn, rect->screenRect(), image.get()});
     }
     for (const Ref<Transform> child : node.children()) {
         if (child->sceneObject()->activeInHierarchy()) {
@@ -402,7 +395,7 @@ Value DescribeLayout(Transform& root)
                 entry.Set("surfaceLightness", static_cast<double>(Lightness(under->color())));
             }
         }
-        const bool isMasked = IsMasked(node, middle);
+        const bool isMasked = Mask::Hides(node, middle);
         entry.Set("masked", isMasked);
         if (const Ref<Behaviour> over = isMasked ? nullptr : WindowOver(node, window.get(), middle)) {
             entry.Set("coveredBy", over->name());

@@ -4,11 +4,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Control.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/events/Handlers.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/scrolling/ScrollView.h"
 #include "engine/ui/text/Label.h"
+#include "game/ui/framework/ButtonsInReach.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowsManager.h"
@@ -28,18 +27,9 @@ namespace {
 
 /// A tip that has faded this far is no longer read over what lies under it.
 constexpr float kSeenAlpha = 0.5F;
-/// A control that takes more of the screen than this is a ground to tap, not a button to read.
-constexpr float kLargestButtonShare = 0.25F;
 /// After the last touch, time for a window's opening and its answers: a quarter of a second opens one.
 constexpr int32_t kFramesToSettle = 30;
 constexpr int32_t kFramesToOpen = 15;
-
-Rect ScreenRectOf(const RectTransform& node)
-{
-    const Vector2 a = node.LocalToScreen(node.rect().min());
-    const Vector2 b = node.LocalToScreen(node.rect().max());
-    return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
 
 std::vector<Ref<TansyGame::Window>> GameWindows()
 {
@@ -103,47 +93,30 @@ void LayoutRules::LookAtTips()
         }
         const Ref<Transform> plate = item->Find("Mid");
         if (const auto* rect = (plate ? plate : item)->As<RectTransform>()) {
-            plates.emplace_back(FirstText(*item), ScreenRectOf(*rect));
+            plates.emplace_back(FirstText(*item), rect->screenRect());
         }
     }
     if (plates.empty()) {
         m_tipsOverButtons.clear();
         return;
     }
-    const float largest = kLargestButtonShare * Screen::size().x * Screen::size().y;
     std::set<std::string> covering;
-    for (const Ref<TansyGame::Window>& window : windows) {
-        if (!window || window == *tips) {
-            continue;
-        }
-        for (const Ref<Control>& control : window->sceneObject()->GetComponentsInChildren<Control>()) {
-            const auto* rect = control->transform()->As<RectTransform>();
-            if (!rect || !control->isUsable() || !dynamic_cast<const ClickHandler*>(control.get())) {
+    const Ref<TansyGame::WindowsManager> manager = TansyGame::CommonUtils::GetWindowManager();
+    for (const TansyGame::ButtonInReach& button :
+         TansyGame::ButtonsInReach(*manager, tips->get(), Rect({}, Screen::size()))) {
+        const Vector2 middle = button.onScreen.center();
+        for (const auto& [text, plate] : plates) {
+            if (!plate.Contains(middle)) {
                 continue;
             }
-            const Rect button = ScreenRectOf(*rect);
-            const Vector2 middle = button.center();
-            if (button.width * button.height > largest || IsMasked(*rect, middle)) {
-                continue;
+            // A window that opens at the end of a frame is seen by the tips the frame after: only a second frame of
+            // it is a tip over a button.
+            std::string fault = fmt::format("Layout: the tip \"{}\" lies over the button {}", text,
+                                            button.control->transform()->path());
+            if (m_tipsOverButtons.contains(fault)) {
+                Report(fault);
             }
-            // A button under a veil is not one to read now; the touch would land on the veil.
-            const Ref<SceneObject> hit = EventSystem::Raycast(middle);
-            if (!hit || !(hit->transform()->IsChildOf(rect->transform()) ||
-                          EventSystem::FindHandler<ClickHandler>(hit) == control->sceneObject())) {
-                continue;
-            }
-            for (const auto& [text, plate] : plates) {
-                if (!plate.Contains(middle)) {
-                    continue;
-                }
-                // A window that opens at the end of a frame is seen by the tips the frame after: only a second frame
-                // of it is a tip over a button.
-                std::string fault = fmt::format("Layout: the tip \"{}\" lies over the button {}", text, rect->path());
-                if (m_tipsOverButtons.contains(fault)) {
-                    Report(fault);
-                }
-                covering.insert(std::move(fault));
-            }
+            covering.insert(std::move(fault));
         }
     }
     m_tipsOverButtons = std::move(covering);
@@ -163,7 +136,7 @@ void LayoutRules::LookAtEdges()
             if (!rect || !image->raycastTarget() || IsClipped(*rect)) {
                 continue;
             }
-            const Rect panel = ScreenRectOf(*rect);
+            const Rect panel = rect->screenRect();
             const bool isSmaller = panel.width < screen.width && panel.height < screen.height;
             const bool isCut = panel.x < screen.x - 1 || panel.y < screen.y - 1 || panel.xMax() > screen.xMax() + 1 ||
                                panel.yMax() > screen.yMax() + 1;

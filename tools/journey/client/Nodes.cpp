@@ -5,6 +5,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/text/Label.h"
@@ -79,7 +80,7 @@ Value ObstacleTo(Transform& node, Vector2 point)
     if (!Rect({}, Screen::size()).Contains(point)) {
         return "it is off the screen";
     }
-    if (IsMasked(node, point)) {
+    if (Mask::Hides(node, point)) {
         return "it is behind a mask";
     }
     const Ref<SceneObject> hit = EventSystem::current() ? EventSystem::Raycast(point) : nullptr;
@@ -206,19 +207,6 @@ Value CallStatic(std::string_view name, std::span<const Value> arguments)
 {
     const Member& member = FindMember(name).second;
     return WithNames(member.kind == Member::Kind::Method ? member.Call({}, arguments) : member.Get());
-}
-
-bool IsMasked(const Transform& node, Vector2 point)
-{
-    for (Ref<Transform> at = node.transform(); at; at = at->parent()) {
-        if (const Mask* mask = FindEnabled<Mask>(*at); mask && !mask->rectTransform()->ContainsScreenPoint(point)) {
-            return true;
-        }
-        if (const Canvas* canvas = FindEnabled<Canvas>(*at); canvas && canvas->overrideSorting()) {
-            break;
-        }
-    }
-    return false;
 }
 
 namespace {

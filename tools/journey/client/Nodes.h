@@ -24,9 +24,6 @@ Engine::Value CallMember(Engine::Transform& node, std::string_view member, std::
 /// Calls or reads the static "Class.member".
 Engine::Value CallStatic(std::string_view member, std::span<const Engine::Value> arguments);
 
-/// Whether a mask above the node hides that point of the screen.
-bool IsMasked(const Engine::Transform& node, Engine::Vector2 point);
-
 /// The window that the node belongs to, or null.
 Engine::Ref<Engine::Behaviour> WindowOf(const Engine::Transform& node);
 

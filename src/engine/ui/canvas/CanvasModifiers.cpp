@@ -1,6 +1,8 @@
 #include "engine/ui/canvas/CanvasModifiers.h"
 
 #include "engine/core/types/Register.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasBatches.h"
 
 namespace Engine {
@@ -31,6 +33,23 @@ void CanvasGroup::Modify(CanvasState& state) const
 {
     state.tint.a *= m_alpha;
     state.takesPointers &= m_blocksRaycasts;
+}
+
+bool Mask::Hides(const Transform& node, Vector2 screen)
+{
+    for (Ref<Transform> at = node.transform(); at; at = at->parent()) {
+        if (const Mask* mask = FindEnabled<Mask>(*at)) {
+            // A mask without a rectangle cuts nothing.
+            const Ref<RectTransform> box = mask->rectTransform();
+            if (box && !box->ContainsScreenPoint(screen)) {
+                return true;
+            }
+        }
+        if (const Canvas* canvas = FindEnabled<Canvas>(*at); canvas && canvas->overrideSorting()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void Mask::Modify(CanvasState& state) const

@@ -63,6 +63,10 @@ class Mask final : public CanvasModifier {
 
 public:
     void Modify(CanvasState& state) const override;
+
+    /// Whether a mask that cuts the node leaves that point of the screen out: one on the node or above it, up to the
+    /// nearest canvas that sorts on its own, below which the cutting starts afresh.
+    static bool Hides(const Transform& node, Vector2 screen);
 };
 
 /// Draws a branch without colour.

@@ -4,11 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
-#include "engine/ui/controls/Control.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/events/Handlers.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/ButtonsInReach.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -32,61 +30,15 @@ constexpr float kFadeShare = 0.25F;
 constexpr float kTipStart = -430;
 /// The steps in which a tip looks for a start clear of the buttons under it, nearest its usual start first.
 constexpr float kOffsetStep = 20;
-/// A control that takes more of the screen than this is a ground to tap, not a button to read.
-constexpr float kLargestButtonShare = 0.25F;
 
-/// The screen's rectangle of a node's own rectangle.
-Rect ScreenRectOf(const RectTransform& node)
-{
-    const Vector2 a = node.LocalToScreen(node.rect().min());
-    const Vector2 b = node.LocalToScreen(node.rect().max());
-    return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
-
-/// Whether a mask above the node hides the point.
-bool IsMaskedAt(const Transform& node, Vector2 point)
-{
-    for (Ref<Transform> at = node.parent(); at; at = at->parent()) {
-        const Ref<Mask> mask = at->GetComponent<Mask>();
-        const auto* rect = at->As<RectTransform>();
-        if (mask && mask->enabled() && rect && !rect->ContainsScreenPoint(point)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Whether a touch at the control's middle would reach it: a veil or a window over it takes the touch itself.
-bool IsReachedAt(const Control& control, Vector2 point)
-{
-    const Ref<SceneObject> hit = EventSystem::Raycast(point);
-    return hit && (hit->transform()->IsChildOf(control.transform()) ||
-                   EventSystem::FindHandler<ClickHandler>(hit) == control.sceneObject());
-}
-
-/// What a player may tap on the other open windows, as the screen shows it: usable buttons and toggles whose middle
-/// is in sight and in reach, leaving out the grounds that take a tap anywhere.
+/// The screen's boxes of the buttons that a player can reach under the tips.
 std::vector<Rect> ButtonsUnder(const WindowsManager& windows, const Window& tips, const Rect& within)
 {
-    std::vector<Rect> found;
-    const float largest = kLargestButtonShare * Screen::size().x * Screen::size().y;
-    for (const Ref<Window>& window : windows.GetAllOpenWindows()) {
-        if (!window || window.get() == &tips) {
-            continue;
-        }
-        for (const Ref<Control>& control : window->sceneObject()->GetComponentsInChildren<Control>()) {
-            const auto* rect = control->transform()->As<RectTransform>();
-            if (!rect || !control->isUsable() || !dynamic_cast<const ClickHandler*>(control.get())) {
-                continue;
-            }
-            const Rect seen = ScreenRectOf(*rect);
-            if (seen.Overlaps(within) && seen.width * seen.height <= largest && !IsMaskedAt(*rect, seen.center()) &&
-                IsReachedAt(*control, seen.center())) {
-                found.push_back(seen);
-            }
-        }
+    std::vector<Rect> boxes;
+    for (const ButtonInReach& button : ButtonsInReach(windows, &tips, within)) {
+        boxes.push_back(button.onScreen);
     }
-    return found;
+    return boxes;
 }
 
 } // namespace
@@ -156,7 +108,7 @@ void RollUpTipsWindow::OnLateFrame()
             continue;
         }
         const auto& rect = *plate->As<RectTransform>();
-        if (Covers(rect, 0, 0, ButtonsUnder(*windowsManager(), *this, ScreenRectOf(rect))) > shown.covered) {
+        if (Covers(rect, 0, 0, ButtonsUnder(*windowsManager(), *this, rect.screenRect())) > shown.covered) {
             Release(shown.tips);
         }
     }
@@ -211,7 +163,7 @@ int64_t RollUpTipsWindow::Place(Ref<RectTransform> tips)
 
 int64_t RollUpTipsWindow::Covers(const RectTransform& plate, float offset, float rise, const std::vector<Rect>& buttons)
 {
-    const Rect start = ScreenRectOf(plate);
+    const Rect start = plate.screenRect();
     // Pixels of the screen to a unit of the canvas, upwards.
     const float scale = plate.LocalToScreen({0, 1}).y - plate.LocalToScreen({0, 0}).y;
     const float from = start.y + offset * scale;

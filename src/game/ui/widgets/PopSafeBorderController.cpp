@@ -36,10 +36,9 @@ void PopSafeBorderController::KeepOnScreen(RectTransform& node)
     if (!parent) {
         return;
     }
-    const Vector2 a = node.LocalToScreen(node.rect().min());
-    const Vector2 b = node.LocalToScreen(node.rect().max());
-    const Vector2 low(std::min(a.x, b.x), std::min(a.y, b.y));
-    const Vector2 high(std::max(a.x, b.x), std::max(a.y, b.y));
+    const Rect onScreen = node.screenRect();
+    const Vector2 low = onScreen.min();
+    const Vector2 high = onScreen.max();
     const Vector2 screen = Screen::size();
     // Pixels to go, each way; a node larger than the screen keeps its left or lower edge in sight.
     const auto into = [](float from, float to, float side) {
