@@ -49,8 +49,7 @@ void NetActivityManager::Init()
     m_ActivityShopInfos.Clear();
     m_ActivityTaskInfos.Clear();
     m_ActivitySignInfos.Clear();
-    m_FundInfo.Clear();
-    m_FundCondInfo.Clear();
+    m_funds.Clear();
     m_MonthlyCards.Clear();
     if (m_TvInfo) {
         m_TvInfo->m_count = 0;

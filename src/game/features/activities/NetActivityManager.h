@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
+#include "game/features/tasks/FundSteps.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/Dictionary.h"
@@ -12,6 +13,7 @@
 
 namespace DBConfig {
 class Activity;
+class ActivityFundList;
 class ActivityTask;
 class ActivityTv;
 class ActivityTvTotal;
@@ -151,8 +153,7 @@ private:
     OrvenKit::List<Engine::Shared<ActivityTaskInfos>> m_ActivityTaskInfos;
     OrvenKit::List<Engine::Shared<Msg::G2U_ActivitySignInInfo>> m_ActivitySignInfos;
     OrvenKit::List<Engine::Shared<ActivityShopInfos>> m_ActivityShopInfos;
-    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundInfo>> m_FundInfo;
-    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundCondInfo>> m_FundCondInfo;
+    FundSteps<Msg::ActivityFundInfo, Msg::ActivityFundCondInfo, DBConfig::ActivityFundList> m_funds;
     Engine::Shared<Msg::G2U_ActivityTvInfo> m_TvInfo;
     /// Card to its end, server time in seconds.
     OrvenKit::Dictionary<int32_t, int32_t> m_MonthlyCards;

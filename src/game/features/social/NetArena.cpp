@@ -90,8 +90,7 @@ void NetArena::Reset()
     m_fightList.Clear();
     m_records.Clear();
     m_taskList.Clear();
-    m_FundInfo.Clear();
-    m_FundCondInfo.Clear();
+    m_funds.Clear();
     m_rankPage = 0;
     m_ownTop = 0;
     m_show_rank_reward = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
+#include "game/features/tasks/FundSteps.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/Delegate.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace DBConfig {
+class ArenaFundList;
 class ArenaRank;
 class ArenaRobot;
 } // namespace DBConfig
@@ -212,8 +214,7 @@ private:
     std::optional<OrvenKit::List<int32_t>> m_fightPartners;
     Records m_records;
     OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ArenaTaskInfo>> m_taskList;
-    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ArenaFundInfo>> m_FundInfo;
-    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ArenaFundCondInfo>> m_FundCondInfo;
+    FundSteps<Msg::ArenaFundInfo, Msg::ArenaFundCondInfo, DBConfig::ArenaFundList> m_funds;
     int32_t m_rankPage = 0;
     int32_t m_ownTop = 0;
     OrvenKit::HandleRef<OrvenKit::Timer> m_TimerRef;
