@@ -1,8 +1,8 @@
 -- A returning player opens the packs of choice from the lobby's right bar. The adventurer's pack shows its 30 diamonds
 -- and a place for each of its two picks; its buy button, with nothing picked, opens the choices, where forge ore and
 -- 50 diamonds are picked. Bought, it gives them: the bag and the server hold them, the pack counts as had, and its
--- button says that it is sold out and sends nothing. The day's treat is claimed free, and then waits for its video.
--- Then the window again, in Chinese.
+-- button says that it is sold out and sends nothing. The day's treat is claimed free, and then for its video, which
+-- takes it away for the day and puts out the bar's red dot. Then the window again, in Chinese.
 
 local battle = require "battle"
 
@@ -18,6 +18,17 @@ local function held()
     return bag
 end
 
+-- Whether the red dot of the bar's button of the packs is lit.
+local function bar_lit()
+    for i = 1, count "MainWindow/RightBar" do
+        local button = "MainWindow/RightBar/#" .. i
+        if exists(button .. "/=Packs of choice") then
+            return exists(button .. "/RedPoint/News")
+        end
+    end
+    error "the packs' button is not on the right bar"
+end
+
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
     tap "GetItemWindow/BtnBack"
@@ -25,6 +36,7 @@ local function close_rewards()
 end
 
 battle.returning_player {Bag = {items = {{kDiamonds, 200}}}}
+wait_until(bar_lit, "the bar's red dot, while the day's treat waits")
 battle.tap_right_bar "Packs of choice"
 wait_for(pack .. "ItemList/#3/Add")
 wait(0.5)
@@ -83,8 +95,17 @@ wait_for(treat .. "Free/BtnAdv")
 expect_text(treat .. "Free/TxtCount", "Left: 1")
 expect_equal(server.saved("Packs").freeRewards[1][2].freeCount, 1)
 screenshot "treat"
+tap(treat .. "Free/BtnAdv")
+wait_for("[RewardVideoPage]/Close", 10)
+wait(6)
+tap "[RewardVideoPage]/Close"
+close_rewards()
+expect_equal(held()[kGold], gold + 1000)
+wait_gone(treat .. "Free")
+expect_equal(server.saved("Packs").freeRewards[1][2].adCount, 1)
 tap "SelectRewardShopWindow/BtnClose"
 wait_gone "SelectRewardShopWindow"
+wait_until(function() return not bar_lit() end, "the bar's red dot out once the treat is taken")
 
 battle.to_chinese()
 battle.tap_right_bar "自选礼包"
