@@ -19,6 +19,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/StaticData.h"
 #include "support/game/AssetTest.h"
+#include "support/game/Lobby.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
@@ -116,12 +117,7 @@ protected:
         });
         AssetSystemSetup::LoadAllShaders();
         windows = Testing::StartWindows();
-        GameSceneManager::sharedInstance().Initialize();
-        Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
-        RunFrames(3);
-        GameSceneManager::curScene()->ChangeToState(GameStateId::Lobby, {},
-                                                    {OrvenKit::ReservedAction::Terminate, true});
-        RunFrames(2);
+        Testing::EnterTheLobby(*this);
         LogIn();
         Exchange();
         TakeSentNames();

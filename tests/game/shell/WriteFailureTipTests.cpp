@@ -1,0 +1,69 @@
+// What the player is told when the phone's storage refuses the game's writes.
+
+#include "engine/platform/Files.h"
+#include "game/shell/GameSceneManager.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Lobby.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+constexpr std::string_view kFull = "The phone's storage is full. The game goes on, but what it saves now may be lost.";
+
+/// The game scene in the lobby of the sample game, with the windows' manager that the login's level brings.
+class WriteFailureTip : public Testing::AssetTest, public Testing::WindowPlayer {
+protected:
+    WriteFailureTip() : WindowPlayer(static_cast<Testing::TestRun&>(*this))
+    {
+        RestartWithContent({{"scenes/login.lua", R"(use "objects" scene("Login", {}))"}});
+        Testing::LoadSampleTables();
+        windows = Testing::StartWindows();
+        Testing::EnterTheLobby(*this);
+    }
+    void TearDown() override
+    {
+        GameSceneManager::sharedInstance().OnApplicationQuit();
+        AssetTest::TearDown();
+    }
+
+    /// Whether a rising tip says that the storage is full.
+    static bool Told()
+    {
+        for (int32_t row = 1; Exists(fmt::format("RollUpTipsWindow/#{}", row)); ++row) {
+            if (TextOf(fmt::format("RollUpTipsWindow/#{}", row)) == kFull) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Engine::Ref<WindowsManager> windows;
+};
+
+TEST_F(WriteFailureTip, AFullDiskIsToldOnceInARunHoweverOftenItsWritesFail)
+{
+    // A write fails every few frames for 20 s, long past the tip's own life: it rises once, and is logged once.
+    int32_t risen = 0;
+    bool shown = false;
+    for (int32_t frame = 0; frame < 20 * 60; ++frame) {
+        if (frame % 5 == 0) {
+            Engine::Files::NoteWriteFailure(ENOSPC);
+        }
+        RunFrames(1);
+        const bool now = Told();
+        risen += now && !shown ? 1 : 0;
+        shown = now;
+    }
+    EXPECT_EQ(risen, 1);
+    EXPECT_EQ(log.Take("A write to storage has failed; the game goes on from memory"), 1);
+}
+
+} // namespace
+} // namespace TansyGame
