@@ -51,11 +51,9 @@ void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundR
         ShowActivityRefusal(Msg::ActivityFundRefusal::TipOf(msg.m_result), false);
         return;
     }
-    const Row<DBConfig::ActivityFundList> step = DBConfig::ActivityFundList::Get(msg.m_cfgId);
-    if (!step) {
+    if (!m_funds.Claim(msg.m_cfgId)) {
         return;
     }
-    m_funds.Claim(*step);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
     Sig().Activity.RefreshFund.emit();
 }

@@ -57,11 +57,9 @@ void NetArena::OnArenaFundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg
         }
         return;
     }
-    const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(msg.m_cfgId);
-    if (!step) {
+    if (!m_funds.Claim(msg.m_cfgId)) {
         return;
     }
-    m_funds.Claim(*step);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
     Sig().Activity.RefreshFund.emit();
 }

@@ -81,16 +81,21 @@ public:
         }
     }
 
-    /// The step claimed: its fund holds it from now on.
-    void Claim(const Step& step)
+    /// The step of that row claimed: its fund holds it from now on, bought if it was not. False where the table has no
+    /// such step.
+    bool Claim(int32_t step)
     {
-        if (step.Index < 1 || step.Index > FlagWords::kFlagsInWord) {
-            return;
+        const DBConfig::Row<Step> row = Step::Get(step);
+        if (!row) {
+            return false;
         }
-        Buy(step.FundId);
-        Engine::Shared<Info>& held = m_funds.GetOrAdd(step.FundId);
-        held->m_reward =
-            static_cast<int64_t>(static_cast<uint64_t>(held->m_reward) | (uint64_t{1} << (step.Index - 1)));
+        if (row->Index >= 1 && row->Index <= FlagWords::kFlagsInWord) {
+            Buy(row->FundId);
+            Engine::Shared<Info>& held = m_funds.GetOrAdd(row->FundId);
+            held->m_reward =
+                static_cast<int64_t>(static_cast<uint64_t>(held->m_reward) | (uint64_t{1} << (row->Index - 1)));
+        }
+        return true;
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace TansyGame;
 
 namespace {
@@ -16,13 +18,21 @@ struct CountInfo {
     int32_t m_count = 0;
 };
 
-/// Steps of no table, so that a step the server has not counted measures 0.
 struct Step {
     int32_t FundId = 0;
     int32_t Index = 0;
     int32_t CondId = 0;
-    static DBConfig::Row<Step> Get(int32_t) { return nullptr; }
+    static DBConfig::Row<Step> Get(int32_t id);
 };
+
+/// Rows 1 to 5: the first, second, 64th and 65th steps of fund 7, and the third of fund 8, which is never bought. No
+/// other row, so that a step that the server has not counted measures 0.
+constexpr Step kSteps[] = {{7, 1}, {7, 2}, {7, 64}, {7, 65}, {8, 3}};
+
+DBConfig::Row<Step> Step::Get(int32_t id)
+{
+    return id >= 1 && id <= static_cast<int32_t>(std::size(kSteps)) ? &kSteps[id - 1] : nullptr;
+}
 
 using Funds = FundSteps<FundInfo, CountInfo, Step>;
 
@@ -38,12 +48,11 @@ TEST(FundSteps, AClaimIsHeldInItsFundsWordFromTheFirstStepToTheSixtyFourth)
 {
     Funds funds;
     funds.Buy(7);
-    for (const int32_t index : {1, 2, 64}) {
-        funds.Claim({.FundId = 7, .Index = index});
+    // The steps of fund 7, one beyond the word among them, and one of a fund never bought, which the claim buys.
+    for (const int32_t step : {1, 2, 3, 4, 5}) {
+        EXPECT_TRUE(funds.Claim(step)) << step;
     }
-    // A step beyond the word, and one of a fund never bought, which the claim buys.
-    funds.Claim({.FundId = 7, .Index = 65});
-    funds.Claim({.FundId = 8, .Index = 3});
+    EXPECT_FALSE(funds.Claim(6)) << "no such step";
     struct Case {
         int32_t fund, index;
         bool isClaimed;
@@ -68,7 +77,7 @@ TEST(FundSteps, TheServersCountsStandUntilTheyChangeAndAFullListReplacesOnlyTheF
     EXPECT_EQ(funds.Progress(12), 5);
     EXPECT_EQ(funds.Progress(13), 1);
 
-    funds.Claim({.FundId = 7, .Index = 1});
+    funds.Claim(1);
     auto held = Engine::MakeShared<FundInfo>();
     held->m_cfgId = 8;
     funds.Hold({held});
