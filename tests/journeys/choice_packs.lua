@@ -76,6 +76,7 @@ expect_equal(bag[kOre], 10)
 expect_equal(server.saved("Packs").bought[1][2], 1)
 wait_for(pack .. "BtnGot")
 expect_text(pack .. "BuyCount", "Left: 0")
+wait_until(function() return tonumber(text "TopResWindow/CoinList/#2/Num") == 280 end, "the top bar's diamonds")
 screenshot "bought"
 
 -- Sold out: the button says so, and asks nothing of the server.
