@@ -3,8 +3,10 @@
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/UnitSlots.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "support/engine/TestBundle.h"
+#include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ using Rook::Fix2D::Position2D;
 
 class Fighter final : public CharacterUnit {};
 
-/// Two weapon models of one child name, and a shield.
+/// Two weapon models of one child name, a shield, a sword and a bow with a point of its own.
 struct SlotsTest : Testing::KitTest {
     SlotsTest()
     {
@@ -25,6 +27,8 @@ struct SlotsTest : Testing::KitTest {
             .Template("Assets/Resources/Prefab/a/gun.prefab", {"gun", {}, {{"_root", {}, {{"slots", {}, {{"fire"}}}}}}})
             .Template("Assets/Resources/Prefab/b/gun.prefab", {"gun"})
             .Template("Assets/Resources/Prefab/shield.prefab", {"shield"})
+            .Template("Assets/Resources/Prefab/sword.prefab", {"sword"})
+            .Template("Assets/Resources/Prefab/bow.prefab", {"bow", {}, {{"_root", {}, {{"slots", {}, {{"string"}}}}}}})
             .UseAsBuiltIn();
         SceneObjectPool::sharedInstance();
         game.Init();
@@ -104,6 +108,54 @@ TEST_F(SlotsTest, AWeaponTurnsToItsAimAndStaysUprightFacingLeft)
 
     weapon.UnInit();
     EXPECT_FALSE(weapon.body()->sceneObject()->activeSelf());
+}
+
+TEST_F(SlotsTest, ASkillThatBringsItsWeaponSwapsItIntoTheHandAndTheMainWeaponComesBackOnItsReset)
+{
+    // The sword is the default weapon, of group 7. Group 5 brings its bow into the hand at level 1, and the shield at
+    // level 2; group 6 brings nothing.
+    Testing::LoadTables({
+        {"Skill", "id,group_id,lv,next_id,replace_weapon,replace_slot,skill_cast_slot\n"
+                  "701,7,1,0,,,\n501,5,1,502,Prefab/bow,hand,string\n502,5,2,0,Prefab/shield,hand,\n601,6,1,0,,,"},
+        {"Equip", "id,skill,skill_lv,equip_res,equip_slot\n10101,7,1,Prefab/sword,hand"},
+        {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
+    });
+    const auto unit = Make();
+    unit->EquipWeapon(0, 0);
+    const Ref<Transform> sword = unit->mainWeapon()->body();
+    ASSERT_TRUE(sword);
+    const auto shows = [](const Ref<Transform>& model) { return model && model->sceneObject()->activeSelf(); };
+
+    const Shared<SkillAdapter> skill = unit->AddActiveSkill(5, true, 1, false);
+    ASSERT_TRUE(skill);
+    const Shared<EquipUnit>* found = unit->equipDir().Find(5);
+    ASSERT_TRUE(found);
+    const Shared<EquipUnit> bow = *found;
+    EXPECT_EQ(skill->weapon(), bow);
+    EXPECT_EQ(bow->skill(), skill);
+    EXPECT_EQ(bow->weaponSrcPath(), "Prefab/bow");
+    EXPECT_TRUE(shows(bow->body()));
+    EXPECT_EQ(bow->body()->parent(), hand);
+    EXPECT_FALSE(shows(sword)) << "the hand holds one weapon";
+    EXPECT_TRUE(bow->GetOrCreateSlot("string")) << "the skill casts from the bow's own point";
+    EXPECT_EQ(unit->mainWeapon()->skillGroup(), 7) << "the main weapon keeps its skill";
+
+    // Its next level brings its own model into the same weapon.
+    EXPECT_EQ(unit->AddActiveSkill(5, true, 1, false), skill);
+    EXPECT_EQ(unit->equipDir().Find(5)->get(), bow.get());
+    EXPECT_EQ(bow->weaponSrcPath(), "Prefab/shield");
+    EXPECT_TRUE(shows(bow->body()));
+    const Ref<Transform> shield = bow->body();
+
+    EXPECT_TRUE(unit->AddActiveSkill(6, true, 1, false));
+    EXPECT_FALSE(unit->equipDir().Find(6)) << "a skill without a model of its own takes no weapon";
+    EXPECT_TRUE(shows(shield));
+
+    // Gone, the skill takes its model out of the hand; the main weapon's reset puts the sword back.
+    unit->DelSkill(5, false);
+    EXPECT_FALSE(shows(shield));
+    unit->ResetMainWeapon();
+    EXPECT_TRUE(shows(sword));
 }
 
 } // namespace
