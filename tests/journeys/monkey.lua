@@ -8,6 +8,7 @@
 
 local battle = require "battle"
 local hands = require "hands"
+local in_order = require "in_order"
 local reachable = require "reachable"
 local tour = require "tour"
 
@@ -108,11 +109,7 @@ local run = hands.play {
     end,
 }
 screenshot "end"
-local spent = {}
-for state, seconds in pairs(run.seconds_in) do
-    spent[#spent + 1] = ("%s %.0f s"):format(state, seconds)
-end
-table.sort(spent)
+local spent = in_order(run.seconds_in, "%s %.0f s")
 -- A window counts as reached when a tap opened it; those that the game opened of itself are told apart.
 local causes = windows_seen()
 local shown, unasked = {}, {}

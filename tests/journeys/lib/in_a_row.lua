@@ -9,6 +9,7 @@
 -- server answered and list what it granted (lib/results.lua).
 
 local battle = require "battle"
+local in_order = require "in_order"
 local modes = require "modes"
 local results = require "results"
 
@@ -406,11 +407,7 @@ end
 -- Prints the counts, the seconds waited for them, and the bundles that are open or closed since `earlier`, the census
 -- shown before.
 local function show(mode, number, waited, census, earlier)
-    local threads = {}
-    for name, count in pairs(census.threads) do
-        threads[#threads + 1] = ("%s %d"):format(name, count)
-    end
-    table.sort(threads)
+    local threads = in_order(census.threads, "%s %d")
     print(("%s, after battle %d and %d s: %d KiB resident, %d heap bytes, %d KiB of scripts, %d threads (%s), "
         .. "%d bundles, %d worlds, %d entities, %d units, %d objects, %d spare particle systems, %d badges"):format(
         mode, number, waited, census.residentKiB, census.heapBytes, census.luaKiB, total(census.threads),
