@@ -33,6 +33,24 @@ window "BuyEnergyWindow" {
 
 TEXT.free, TEXT.soldOut, TEXT.goldTree, TEXT.shake, TEXT.gold = 3700505, 3700506, 3700502, 3700503, 3700504
 
+-- The tag of a pack's discount, over its top right corner.
+local function discountTag(size)
+    return box "DiscountObj" {
+        size = size, at = "topRight", pos = {10, 10}, active = false,
+        component "Image" {sprite = "@Common/rounded", color = color.bad},
+        caption "txtDiscount" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
+    }
+end
+
+-- The veil over a pack that is sold out, which says so across its middle `width` wide.
+local function soldOut(name, width)
+    return tapArea(name) {
+        active = false,
+        image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
+        caption "_soldOut" {text = TEXT.soldOut, size = {width, 70}},
+    }
+end
+
 -- A pack of gold: how much, what it is, and a button that is free, for a video, or priced.
 local goldPack = widget({size = {290, 520}}, function(_, contents)
     return {
@@ -50,16 +68,8 @@ local goldPack = widget({size = {290, 520}}, function(_, contents)
                 caption "_free" {text = TEXT.free, inset = {60, 10, 20, 28}},
                 icon "AdvIcon" {sprite = "@Menu/video", size = {60, 60}, at = "left", pos = {20, 9}}},
         },
-        box "DiscountObj" {
-            size = {170, 56}, at = "topRight", pos = {10, 10}, active = false,
-            component "Image" {sprite = "@Common/rounded", color = color.bad},
-            caption "txtDiscount" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
-        },
-        tapArea "Lock" {
-            active = false,
-            image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
-            caption "_soldOut" {text = TEXT.soldOut, size = {260, 70}},
-        },
+        discountTag {170, 56},
+        soldOut("Lock", 260),
         redPoint "RedPoint" {id = 10071, pos = {-6, -6}},
         contents,
     }
@@ -238,16 +248,8 @@ local function shopGoods(class, counted, badge)
             cell "Item" {at = "top", pos = {0, -90}},
             counted and text "txtCount" {size = {280, 44}, at = "bottom", pos = {0, 124}, fontSize = theme.fontSize.small - 8} or nil,
             goodsButton(),
-            box "DiscountObj" {
-                size = {150, 52}, at = "topRight", pos = {10, 10}, active = false,
-                component "Image" {sprite = "@Common/rounded", color = color.bad},
-                caption "txtDiscount" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
-            },
-            tapArea "Locked" {
-                active = false,
-                image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
-                caption "_soldOut" {text = TEXT.soldOut, size = {280, 70}},
-            },
+            discountTag {150, 52},
+            soldOut("Locked", 280),
             badge and redPoint "RedPoint" {id = badge, pos = {-6, -6}} or nil,
             contents,
         }
