@@ -185,4 +185,13 @@ ranks.arenaRival = widget({size = {900, 240}}, function(properties, contents)
     }, "ArenaFightPlayerComponent"
 end)
 
+-- The player's own place under a ranking, told by `label`.
+function ranks.mine(label)
+    return row "Mine" {
+        size = {900, 80}, spacing = theme.gap,
+        text "Label" {text = label, size = {300, 70}, alignment = "Right"},
+        text "Rank" {size = {300, 70}, alignment = "Left", fontSize = theme.fontSize.button},
+    }
+end
+
 return ranks

@@ -98,11 +98,7 @@ window "BossRushRankWindow" {
             caption "Empty" {text = TEXT.noRanks, size = {800, 120}, active = false},
             caption "Waiting" {text = TEXT.fetching, size = {800, 120}, active = false},
         },
-        row "Mine" {
-            size = {900, 80}, spacing = gap,
-            text "Label" {text = TEXT.myRank, size = {300, 70}, alignment = "Right"},
-            text "Rank" {size = {300, 70}, alignment = "Left", fontSize = theme.fontSize.button},
-        },
+        ranks.mine(TEXT.myRank),
     },
 }
 
