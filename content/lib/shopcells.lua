@@ -22,6 +22,13 @@ local function discount(name, label)
     }
 end
 
+-- The lock over an activity's goods that are not to be had yet. It stands left of the count, clear of it in either
+-- language.
+local function lock()
+    return ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
+        icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}, at = "right", pos = {-430, 0}}}
+end
+
 -- A goods of the supermarket: `random` for the random shop, whose cell counts no takes.
 shop.goods = widget({size = {300, 430}}, function(properties, contents)
     local own = take(properties, {"random"})
@@ -61,9 +68,7 @@ shop.activityGoods = widget({size = {300, 430}}, function(_, contents)
             text "_soldOut" {text = 1000034},
         },
         discount("_discountTag", "TxtDiscount"),
-        -- The lock stands left of the count, clear of it in either language.
-        ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
-            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}, at = "right", pos = {-430, 0}}},
+        lock(),
         contents,
     }, "ActivityShopItem"
 end)
@@ -82,9 +87,7 @@ shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
         button "BtnCost" (merge({tone = "green"}, claim)),
         box "BtnReceived" (merge({active = false, text "_soldOut" {text = 1000034}}, claim)),
         discount("_discountTag", "TxtDiscount"),
-        -- The lock stands left of the count, clear of it in either language.
-        ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
-            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}, at = "right", pos = {-430, 0}}},
+        lock(),
         contents,
     }, "ActivityShopItem"
 end)
