@@ -29,12 +29,6 @@ local function bar_lit()
     error "the packs' button is not on the right bar"
 end
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 battle.returning_player {Bag = {items = {{kDiamonds, 200}}}}
 wait_until(bar_lit, "the bar's red dot, while the day's treat waits")
 battle.tap_right_bar "Packs of choice"
@@ -69,7 +63,7 @@ for _, request in ipairs(server.game_requests()) do
 end
 
 tap(pack .. "BtnBuy")
-close_rewards()
+battle.close_rewards()
 local bag = held()
 expect_equal(bag[kDiamonds], 200 + 30 + 50)
 expect_equal(bag[kOre], 10)
@@ -90,7 +84,7 @@ end
 -- The day's treat: free once, then for its video.
 local gold = held()[kGold] or 0
 tap(treat .. "Free/BtnFree")
-close_rewards()
+battle.close_rewards()
 expect_equal(held()[kGold], gold + 500)
 wait_for(treat .. "Free/BtnAdv")
 expect_text(treat .. "Free/TxtCount", "Left: 1")
@@ -100,7 +94,7 @@ tap(treat .. "Free/BtnAdv")
 wait_for("[RewardVideoPage]/Close", 10)
 wait(6)
 tap "[RewardVideoPage]/Close"
-close_rewards()
+battle.close_rewards()
 expect_equal(held()[kGold], gold + 1000)
 wait_gone(treat .. "Free")
 expect_equal(server.saved("Packs").freeRewards[1][2].adCount, 1)

@@ -6,12 +6,6 @@ local battle = require "battle"
 
 local page = "LoopActivityWindow/Pages/"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 -- The festival's button tells the time its round has left, as "4d 11h" or "灯会" before the first second ticks.
 local function festival_button()
     return wait_until(function()
@@ -55,7 +49,7 @@ expect_text(page .. "ActivityTask/TaskList/#1/TaskDes", "Log in\xC2\xA0(1/1)")
 wait(0.5)
 screenshot "tasks"
 tap(page .. "ActivityTask/TaskList/#1/BtnGet")
-close_rewards()
+battle.close_rewards()
 wait_for(page .. "ActivityTask/TaskList/#3/Got")
 screenshot "claimed"
 
@@ -83,7 +77,7 @@ for i = 1, 6 do
         tap "ActivityBigRewardTipsWindow/BtnClose"
         wait_gone "ActivityBigRewardTipsWindow"
     end
-    close_rewards()
+    battle.close_rewards()
     if found then
         break
     end
@@ -100,7 +94,7 @@ screenshot "choose"
 tap "ActivityBoxSelectRevardWindow/RewardList/#1"
 wait_for "ActivityBoxSelectRevardWindow/RewardList/#1/select"
 tap "ActivityBoxSelectRevardWindow/BtnGet"
-close_rewards()
+battle.close_rewards()
 wait_gone "ActivityBoxSelectRevardWindow"
 expect_text(page .. "ActivityBox/Layer", "Level 2")
 expect(exists(page .. "ActivityBox/BoxRewardList/#1/BoxBg"), "a fresh board")
@@ -112,7 +106,7 @@ local trade = page .. "ActivityExchange/ItemList/#1"
 wait_for(trade .. "/BtnExchange")
 expect_text(trade .. "/TxtDes", "Left: 5")
 tap(trade .. "/BtnExchange")
-close_rewards()
+battle.close_rewards()
 expect_text(trade .. "/TxtDes", "Left: 4")
 -- A locked trade says what it waits for under its goods, not over them.
 local locked = page .. "ActivityExchange/ItemList/#3"
@@ -140,7 +134,7 @@ end
 wait_for(pouch .. "/BtnFree")
 expect_pouch_left()
 tap(pouch .. "/BtnFree")
-close_rewards()
+battle.close_rewards()
 wait_for(pouch .. "/BtnAdv")
 expect_text(pouch .. "/BtnAdv", "Free")
 expect_pouch_left()
@@ -162,7 +156,7 @@ wait_gone "GachaWindow"
 expect_text(gacha .. "Totals/TxtCount", "1")
 wait_for(gacha .. "Totals/RewardList/#1/Light")
 tap(gacha .. "Totals/RewardList/#1/BtnItem")
-close_rewards()
+battle.close_rewards()
 wait_for(gacha .. "Totals/RewardList/#1/Lock")
 screenshot "milestone"
 tap(gacha .. "Panel/BtnBuyTen")

@@ -4,12 +4,6 @@
 
 local battle = require "battle"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 local function log_in_to_the_pushes(later)
     start {later = later}
     battle.log_in()
@@ -43,7 +37,7 @@ screenshot "weapon_window"
 tap(window .. "Menu/#1")
 wait_for(window .. "Pages/ActivityTask/TaskList/#2")
 tap(window .. "Pages/ActivityTask/TaskList/#1/BtnGet")
-close_rewards()
+battle.close_rewards()
 wait_for(window .. "Pages/ActivityTask/TaskList/#2/Got")
 screenshot "trial"
 tap "LoopActivityWindow1/BtnClose"
@@ -55,7 +49,7 @@ local chest = window .. "Pages/ActivityShop/ShopgoodsList/#1"
 wait_for(chest .. "/BtnBuy")
 expect_text(chest .. "/TxtDes", "Forge chest")
 tap(chest .. "/BtnBuy")
-close_rewards()
+battle.close_rewards()
 wait_for(window .. "Pages/ActivityShop/ShopgoodsList/#2/BtnReceived")
 expect_text(window .. "Pages/ActivityShop/ShopgoodsList/#2/TxtDes", "Forge chest")
 wait(0.3)

@@ -3,12 +3,6 @@
 
 local battle = require "battle"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 battle.returning_player()
 battle.tap_left_bar "First week"
 wait_for "SevenDayActivityWindow/TaskList/Content/#2"
@@ -18,7 +12,7 @@ expect_text("SevenDayActivityWindow/TaskList/Content/#1/TextDes", "Log in")
 screenshot "day1"
 
 tap "SevenDayActivityWindow/TaskList/Content/#1/BtnGet"
-close_rewards()
+battle.close_rewards()
 wait_until(function() return text "SevenDayActivityWindow/TotalScore" == "10" end, "the task's points")
 expect(exists "SevenDayActivityWindow/TaskList/Content/#2/Got", "the claimed task goes last")
 screenshot "claimed"

@@ -4,12 +4,6 @@
 
 local battle = require "battle"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 battle.returning_player {TowerClimb = {cleared = 5}, Bag = {items = {{202, 200}}}}
 wait_for("PushGiftWindow/Offers/#1/Goods/#2/BtnBuy", 30)
 expect_text("PushGiftWindow/Offers/#1/Goods/#1/Name", "Adventurer's chest")
@@ -18,11 +12,11 @@ wait(0.5)
 screenshot "offer"
 
 tap "PushGiftWindow/Offers/#1/Goods/#1/BtnBuy"
-close_rewards()
+battle.close_rewards()
 wait_for "PushGiftWindow/Offers/#1/Goods/#1/SoldOut"
 screenshot "half"
 tap "PushGiftWindow/Offers/#1/Goods/#2/BtnBuy"
-close_rewards()
+battle.close_rewards()
 wait_gone "PushGiftWindow"
 wait_until(function() return tonumber(text "TopResWindow/CoinList/#2/Num") == 200 - 90 end, "the diamonds paid")
 wait_until(function() return server.saved("PushedOffers").offers[1][2].state == 2 end, "the offer taken up")

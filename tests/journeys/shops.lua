@@ -6,12 +6,6 @@
 local bars = require "bars"
 local battle = require "battle"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 local function gold()
     return tonumber(text "TopResWindow/CoinList/#3/Num")
 end
@@ -38,7 +32,7 @@ tap(free)
 frames(2)
 expect(get(free, "Button.busy") and obstacle(free) ~= nil, "the Buy to show that it waits")
 screenshot "waiting"
-close_rewards()
+battle.close_rewards()
 gold_becomes(before + 900, "the free pack's gold")
 expect(not get(free, "Button.busy"), "the Buy to be done waiting")
 
@@ -48,7 +42,7 @@ wait_for "ConfirmWindow/BtnYes"
 wait(0.5)
 screenshot "confirm"
 tap "ConfirmWindow/BtnYes"
-close_rewards()
+battle.close_rewards()
 gold_becomes(before + 900 + 5400, "the paid pack's gold")
 expect_text("TopResWindow/CoinList/#2/Num", "150")
 tap "QuickBuyGoldWindow/BtnClose"
@@ -60,7 +54,7 @@ wait(0.5)
 expect_text("GoldTreeWindow/CountDes", "Left today: 5")
 screenshot "tree"
 tap "GoldTreeWindow/BtnBuy"
-close_rewards()
+battle.close_rewards()
 gold_becomes(before + 7200, "the shake's gold")
 expect_text("GoldTreeWindow/CountDes", "Left today: 4")
 tap "GoldTreeWindow/BtnClose"
@@ -72,7 +66,7 @@ wait(0.5)
 expect_text("WelfareShop/Top/Value/Name", "Today's gifts")
 screenshot "gifts"
 tap "WelfareShop/Packs/#1/SceneObject"
-close_rewards()
+battle.close_rewards()
 gold_becomes(before + 7700, "the gift pack's gold")
 expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a video")
 
@@ -94,7 +88,7 @@ tap "WelfareShop/Boxes/#3"
 expect_text("RollUpTipsWindow/#-1", "The box opens once the days with a top-up reach 5")
 expect(not exists "GetItemWindow" and (server.saved "TopUps").claimed == 1, "a shut box claims nothing")
 tap(box .. "Claim")
-close_rewards()
+battle.close_rewards()
 gold_becomes(before + 12700, "the box's gold")
 wait_for(box .. "Claimed")
 expect(not exists(box .. "Claim") and not exists(box .. "RedPoint/RedPointObjs/News"), "the box claimed, its red dot out")

@@ -3,12 +3,6 @@
 
 local battle = require "battle"
 
-local function close_rewards()
-    wait_for "GetItemWindow/BtnBack"
-    tap "GetItemWindow/BtnBack"
-    wait_gone "GetItemWindow"
-end
-
 battle.returning_player()
 battle.tap_left_bar "Video rewards"
 wait_for "WatchTvWindow/BtnAdv"
@@ -22,7 +16,7 @@ wait_for("[RewardVideoPage]/Close", 10)
 wait(6)
 tap "[RewardVideoPage]/Close"
 wait_gone "[RewardVideoPage]"
-close_rewards()
+battle.close_rewards()
 wait_until(function() return text "WatchTvWindow/TodayCount" == "Videos left today: 2" end, "one video fewer")
 -- In the short form of every countdown, its minutes left out once none are left.
 local cooling = text "WatchTvWindow/BtnAdv"

@@ -176,6 +176,13 @@ function battle.tap_right_bar(name)
     tap(battle.right_bar_button("MainWindow/RightBar/=" .. name))
 end
 
+-- Closes the list of the items that a claim or a purchase gave, once it has come.
+function battle.close_rewards()
+    wait_for "GetItemWindow/BtnBack"
+    tap "GetItemWindow/BtnBack"
+    wait_gone "GetItemWindow"
+end
+
 -- Whether the game has sent `request` since the server's list of the game's requests was last read.
 function battle.sent(request)
     for _, name in ipairs(server.game_requests()) do
