@@ -13,6 +13,8 @@ wait_for("BattleSkillDetailWindow/BtnClose", 60)
 expect_text("BattleSkillDetailWindow/SkillName", "Frost Nova")
 wait(0.5)
 screenshot "new_skill"
+wait(3)
+expect(not exists "BattleWindow/BtnPause", "the battle to wait until the skill has been seen")
 tap "BattleSkillDetailWindow/BtnClose"
 wait_gone "BattleSkillDetailWindow"
 battle.take_the_field()
