@@ -86,8 +86,7 @@ wait_gone "CollectionWindow"
 
 -- The crown counts the stages won: after one, the collections open on its page, which tells of it.
 battle.enter_stage()
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
-expect(exists "BattleResultWindow/Win", "a victory")
+battle.play_to_victory("the end of the battle", 900)
 battle.leave_result()
 battle.enter_lobby()
 -- The lobby first tells of the stage that the win opened.

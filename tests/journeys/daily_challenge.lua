@@ -70,8 +70,7 @@ wait(0.5)
 screenshot "battle_buffs"
 tap "BuffShowWindow/BtnClose"
 battle.take_the_field()
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
-expect(exists "BattleResultWindow/Win", "a victory")
+battle.play_to_victory("the end of the battle", 900)
 battle.leave_result()
 battle.enter_lobby()
 modes.dismiss_rewards(true)

@@ -37,8 +37,7 @@ local gems = "TopResWindow/CoinList/#2/Num"
 local gemsBefore = tonumber(text(gems))
 tap "ChallengeStageDetailWindow/BtnChallenge"
 battle.take_the_field()
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
-expect(exists "BattleResultWindow/Win", "a victory")
+battle.play_to_victory("the end of the battle", 900)
 battle.leave_result()
 battle.enter_lobby()
 modes.dismiss_rewards(true)

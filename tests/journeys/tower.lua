@@ -24,8 +24,7 @@ expect_text("RollUpTipsWindow/Desc", "There is nothing to sweep")
 
 tap "TowerWindow/BtnChallenge"
 battle.take_the_field()
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the floor", 900)
-expect(exists "BattleResultWindow/Win", "the floor is won")
+battle.play_to_victory("the end of the floor", 900)
 battle.leave_result()
 
 -- The way back leads to the tower again, one floor up.

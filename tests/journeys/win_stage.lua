@@ -8,8 +8,7 @@ battle.returning_player()
 local gold = text "TopResWindow/CoinList/#3/Num"
 battle.enter_stage()
 screenshot "battle"
-battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
-expect(exists "BattleResultWindow/Win", "a victory")
+battle.play_to_victory("the end of the battle", 900)
 -- The score counts up, then the awards come one by one: the gold picked up with the stage's own, and experience.
 wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "victory"

@@ -176,6 +176,12 @@ function battle.tap_right_bar(name)
     tap(battle.right_bar_button("MainWindow/RightBar/=" .. name))
 end
 
+-- Plays the battle under way until its result shows, and expects it to be a victory.
+function battle.play_to_victory(what, seconds)
+    battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, what, seconds)
+    expect(exists "BattleResultWindow/Win", what .. ": a victory")
+end
+
 -- Closes the list of the items that a claim or a purchase gave, once it has come.
 function battle.close_rewards()
     wait_for "GetItemWindow/BtnBack"
