@@ -12,6 +12,7 @@
 #include "game/ui/widgets/EquipItem.h"
 
 #include <algorithm>
+#include <array>
 
 namespace TansyGame {
 
@@ -70,12 +71,18 @@ void SelectRewardWindow::SetSelectItemNum()
     if (!stored) {
         return;
     }
-    if (stored->optional1Drop > 0 && !m_SelectedIndex.empty()) {
-        m_SelectedIndex[0] = stored->optional1Drop;
+    for (size_t position = 0; position < m_SelectedIndex.size(); ++position) {
+        const int32_t pick = ColumnOf(position) == 0 ? stored->optional1Drop : stored->optional2Drop;
+        if (pick > 0) {
+            m_SelectedIndex[position] = pick;
+        }
     }
-    if (stored->optional2Drop > 0 && m_SelectedIndex.size() > 1) {
-        m_SelectedIndex[1] = stored->optional2Drop;
-    }
+}
+
+size_t SelectRewardWindow::ColumnOf(size_t position) const
+{
+    // The picks are kept by the pack's columns, as the pack's contents, its buy button and the server read them.
+    return m_OptionalItemCfg->OptionalDrop1 > 0 ? position : position + 1;
 }
 
 void SelectRewardWindow::GetItems(int32_t index)
@@ -168,11 +175,12 @@ void SelectRewardWindow::SetSelectItem(int32_t index)
 
 void SelectRewardWindow::Confirm()
 {
-    const auto choice = [this](size_t position) {
-        return position < m_SelectedIndex.size() ? m_SelectedIndex[position] : 0;
-    };
     if (m_OptionalItemCfg) {
-        NetShop::sharedInstance().SetOptinalItem(m_OptionalItemCfg->id, choice(0), choice(1));
+        std::array<int32_t, 2> picks{};
+        for (size_t position = 0; position < m_SelectedIndex.size(); ++position) {
+            picks.at(ColumnOf(position)) = m_SelectedIndex[position];
+        }
+        NetShop::sharedInstance().SetOptinalItem(m_OptionalItemCfg->id, picks[0], picks[1]);
     }
     Sig().Shop.OnOptionalItem.emit();
     Close();

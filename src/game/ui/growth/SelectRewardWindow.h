@@ -31,6 +31,8 @@ protected:
 
 private:
     void SetSelectItemNum();
+    /// The column of the pack, 0 for its first and 1 for its second, whose group a position offers.
+    size_t ColumnOf(size_t position) const;
     void GetItems(int32_t index);
     bool IsSelected(int32_t selectId) const;
     void OnClickSelectItemPos(int32_t index);

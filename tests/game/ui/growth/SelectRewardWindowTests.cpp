@@ -67,6 +67,15 @@ TEST_F(SelectRewardWindowTest, OfferTheSecondColumnsGroupWhenOnlyItIsFilled)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->optional1Drop, 0);
     EXPECT_EQ(stored->optional2Drop, 0);
+
+    // Its pick is kept as the second column's, where the pack's buy button and the server look for it.
+    Open(WindowIDsStatic::SelectRewardWindow(), DBConfig::OptionalItem::Get(2));
+    Tap("SelectRewardWindow/Options/#2");
+    Tap("SelectRewardWindow/BtnOk");
+    stored = NetShop::sharedInstance().GetOptionalItemSelectInfo(2);
+    EXPECT_EQ(std::pair(stored->optional1Drop, stored->optional2Drop), std::pair(0, 62));
+    Open(WindowIDsStatic::SelectRewardWindow(), DBConfig::OptionalItem::Get(2));
+    EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#1/item")) << "and shown again in its position";
 }
 
 } // namespace
