@@ -2,24 +2,14 @@
 -- player, who takes a name and a password; a wrong password is refused with its code, the right one brings the player
 -- back. The social sign-in names its settings, and neither its client token nor a password shows in the log.
 
-local CONSOLE = "[IngameDebugConsole]"
+local debug_console = require "debug_console"
+
+local CONSOLE = debug_console.PATH
 local PASSWORD = "Journey-Pass1"
 
 local function state() return call "Brightmoor.curStateId" end
 
-local function run(line)
-    fill(CONSOLE .. "/Panel/Line", line)
-    tap(CONSOLE .. "/Panel/Run")
-end
-
-local function kept() return get(CONSOLE, "DebugConsoleWindow.keptText") end
-
-local function answered(line)
-    return wait_until(function()
-        local text = kept()
-        return text:find(line, 1, true) and text
-    end, "the console to answer " .. line, 30)
-end
+local run, kept, answered = debug_console.run, debug_console.kept, debug_console.answered
 
 -- What the log said, without the lines that the tester typed.
 local function logged()

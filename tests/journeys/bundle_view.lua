@@ -1,13 +1,12 @@
 -- A tester's view of the asset bundles, opened from the console of a debug build: the bundle files' figures, the loads
 -- under way, and the open bundles, each of which can be pinned so that no sweep unloads it.
 
-local CONSOLE = "[IngameDebugConsole]"
+local debug_console = require "debug_console"
+
+local CONSOLE = debug_console.PATH
 local VIEW = "[DebugLabels]"
 
-local function run(line)
-    fill(CONSOLE .. "/Panel/Line", line)
-    tap(CONSOLE .. "/Panel/Run")
-end
+local run = debug_console.run
 
 local function press(label)
     wait_for(VIEW .. "/=" .. label)

@@ -4,13 +4,11 @@
 -- lets it go.
 
 local battle = require "battle"
+local debug_console = require "debug_console"
 
-local CONSOLE = "[IngameDebugConsole]"
+local CONSOLE = debug_console.PATH
 
-local function run(line)
-    fill(CONSOLE .. "/Panel/Line", line)
-    tap(CONSOLE .. "/Panel/Run")
-end
+local run = debug_console.run
 
 local function shown()
     return get(CONSOLE, "DebugConsoleWindow.shownText")

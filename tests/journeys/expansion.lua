@@ -4,15 +4,11 @@
 -- the start to go on without it.
 
 local battle = require "battle"
+local debug_console = require "debug_console"
 
-local CONSOLE = "[IngameDebugConsole]"
 local DOWNLOADER = {debug = true, package = "brightmoor-downloader.zip"}
 
-local function answered(line, seconds)
-    wait_until(function()
-        return get(CONSOLE, "DebugConsoleWindow.keptText"):find(line, 1, true)
-    end, "the console to answer " .. line, seconds or 30)
-end
+local answered = debug_console.answered
 
 local function reaches_login()
     wait_until(function() return battle.state() == "Login" end, "the login state", 90)

@@ -2,21 +2,13 @@
 -- signs in, a shared link gets its post's id, and the sign-in that the service keeps names its user, as does the
 -- profile it shows.
 
-local CONSOLE = "[IngameDebugConsole]"
+local debug_console = require "debug_console"
+
+local CONSOLE = debug_console.PATH
 
 local function state() return call "Brightmoor.curStateId" end
 
-local function run(line)
-    fill(CONSOLE .. "/Panel/Line", line)
-    tap(CONSOLE .. "/Panel/Run")
-end
-
-local function answered(line)
-    return wait_until(function()
-        local kept = get(CONSOLE, "DebugConsoleWindow.keptText")
-        return kept:find(line, 1, true) and kept
-    end, "the console to answer " .. line, 30)
-end
+local run, answered = debug_console.run, debug_console.answered
 
 start {debug = true}
 wait_until(function() return state() == "Login" end, "the login state", 90)
