@@ -58,9 +58,7 @@ tap "SelectRewardWindow/BtnOk"
 wait_gone "SelectRewardWindow"
 wait_gone(pack .. "ItemList/#2/Add")
 expect(not exists(pack .. "ItemList/#3/Add"), "the picks shown in the pack")
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_OptionalItemSelect", "nothing bought before the picks are made")
-end
+expect(not battle.sent "U2G_OptionalItemSelect", "nothing bought before the picks are made")
 
 tap(pack .. "BtnBuy")
 battle.close_rewards()
@@ -77,9 +75,7 @@ screenshot "bought"
 server.game_requests()
 tap(pack .. "BtnBuy")
 wait_for "=Sold out"
-for _, request in ipairs(server.game_requests()) do
-    expect(request ~= "U2G_OptionalItemSelect", "a pack sold out is not asked for")
-end
+expect(not battle.sent "U2G_OptionalItemSelect", "a pack sold out is not asked for")
 
 -- The day's treat: free once, then for its video.
 local gold = held()[kGold] or 0
