@@ -6,6 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
@@ -33,6 +34,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ArenaBattleWindow.h"
+#include "game/ui/battle/BattleBossBar.h"
 #include "game/ui/battle/BattleExpWindow.h"
 #include "game/ui/battle/BattleGuides.h"
 #include "game/ui/battle/BattleRandomEffectWindow.h"
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace TansyGame {
@@ -750,6 +753,68 @@ TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)
     EXPECT_TRUE(Exists("BattleWindow/Warning"));
     RunSeconds(0.6);
     EXPECT_FALSE(Exists("BattleWindow/Warning"));
+}
+
+/// Each part of the display hears the battle's events that it answers from the window's opening to its closing, and
+/// none after.
+TEST_F(BattleWindows, EachPartOfTheHudAnswersTheBattlesEventsWhileItIsOpen)
+{
+    struct Case {
+        std::string_view shown;
+        std::function<void(BattleUIOpt&)> raise;
+    };
+    const Case cases[] = {
+        {"Warning", [](BattleUIOpt& ui) { ui.onShowWarning.Invoke(3500045, 3); }},
+        {"BossNode", [](BattleUIOpt& ui) { ui.onBossSpawn.Invoke(1); }},
+        {"HelpNode", [](BattleUIOpt& ui) { ui.onAdItemSkillUse.Invoke(); }},
+        {"ViewMask", [](BattleUIOpt& ui) { ui.onPlayerViewChanged.Invoke(0.4F, false, true); }},
+        {"ScoreShowNode/ScoreItem", [](BattleUIOpt& ui) { ui.onGameScroeChanged.Invoke(ScoreType::kill, 5); }},
+        {"EventNode", [](BattleUIOpt&) { BattleEvents::onMapEventActived.Invoke(0, 1); }},
+        {"EventNode/EventTime", [](BattleUIOpt&) { BattleEvents::onMapEventFailedCountDown.Invoke(1, 5); }},
+        {"TimelineStart", [](BattleUIOpt&) { BattleEvents::onGameWarTimeLineBegin.Invoke(1); }},
+    };
+    Open(WindowIDsStatic::BattleWindow());
+    const Ref<Transform> hud = Node("BattleWindow");
+    BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_FALSE(Exists(fmt::format("BattleWindow/{}", c.shown)));
+        c.raise(ui);
+        EXPECT_TRUE(Exists(fmt::format("BattleWindow/{}", c.shown)));
+    }
+    manager->Close(WindowIDsStatic::BattleWindow());
+    Settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const Ref<SceneObject> node = hud->Find(c.shown)->sceneObject();
+        node->SetActive(false);
+        c.raise(ui);
+        EXPECT_FALSE(node->activeSelf());
+    }
+}
+
+/// A boss rush colours its bar anew at each box that the damage reaches, five colours in turn, with the next one under
+/// the bar.
+TEST_F(BattleWindows, TheBossBarTakesItsFiveColoursInTurnWithTheNextUnderIt)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const Ref<Transform> hud = Node("BattleWindow");
+    const auto bar = hud->GetComponent<BattleBossBar>();
+    const auto sprite = [&hud](std::string_view path) {
+        return std::string(hud->Find(path)->GetComponent<Image>()->sprite()->name());
+    };
+    EXPECT_EQ(sprite("BossNode/BossHp"), "battle_boss_1");
+    struct Colours {
+        std::string_view bar, under;
+    };
+    for (const Colours& c : {Colours{"battle_boss_2", "battle_boss_3"}, Colours{"battle_boss_3", "battle_boss_4"},
+                             Colours{"battle_boss_4", "battle_boss_5"}, Colours{"battle_boss_5", "battle_boss_1"},
+                             Colours{"battle_boss_1", "battle_boss_2"}}) {
+        SCOPED_TRACE(c.bar);
+        bar->TakeNextColour();
+        EXPECT_EQ(sprite("BossNode/BossHp"), c.bar);
+        EXPECT_EQ(sprite("BossNode/BossHpBack"), c.under);
+    }
 }
 
 TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrALoss)
