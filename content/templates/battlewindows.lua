@@ -450,7 +450,7 @@ window "BattleRandomEffectWindow" {
         button "BtnRefresh" {tone = "blue", text = CHOICE.redraw, icon = "@Menu/video", size = {360, 124}},
     },
     box "Anima" {size = {0, 0}, component "Sequencer" {steps = {
-        {target = "../EffectList", property = "Transform.localScale", from = 0.9, to = 1, duration = 0.25, ease = "OutBack"},
+        {target = "../Panel/EffectList", property = "Transform.localScale", from = 0.9, to = 1, duration = 0.25, ease = "OutBack"},
     }}},
 }
 

@@ -66,6 +66,13 @@ battle.play_until(function()
             wait(0.5)
             screenshot "effect_choice"
             seen.effect = true
+            -- A video draws the effects again, and the new ones grow into place.
+            tap "BattleRandomEffectWindow/BtnRefresh"
+            wait_for("[RewardVideoPage]/Close", 10)
+            wait(6)
+            tap "[RewardVideoPage]/Close"
+            wait_gone "[RewardVideoPage]"
+            wait_for "BattleRandomEffectWindow/EffectList/#1/BtnSelect"
         end
         tap "BattleRandomEffectWindow/EffectList/#1/BtnSelect"
         wait_gone "BattleRandomEffectWindow"

@@ -135,6 +135,10 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
          "'Lump' is no registered Component"},
         {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})",
          "could be"},
+        // A sequence follows its path child by child, so B, below P, is not where it looks.
+        {"template('T', node 'T' {node 'P' {node 'B' {}},"
+         " node 'S' {component 'Sequencer' {steps = {{target = '../B'}}}}})",
+         "no node lies at '../B' from the node 'S'"},
         {"template('T', node 'T' {}) template('t', node 'T' {})", "is also made by data/a.lua:2"},
         {"file('../a.txt', '')", "must be a relative path"},
         {"template('T', box 'T' {at = 'middle'})", "'middle' is no place"},

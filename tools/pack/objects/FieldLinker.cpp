@@ -1,5 +1,6 @@
 #include "pack/objects/FieldLinker.h"
 
+#include "engine/animation/Sequencer.h"
 #include "engine/assets/format/ObjectFormat.h"
 #include "engine/scene/Component.h"
 
@@ -48,6 +49,13 @@ void CheckNames(const Recipe& fields, const Type& type)
             fields.Fail(fmt::format("{} has no field '{}'; it has: {}", type.name(), name, Text::Join(names, ", ")));
         }
     }
+}
+
+/// Whether a text field names a node by its path from the component's own node, which the component follows only as it
+/// plays: a path that leads nowhere would be found out by a player, not by the build.
+bool IsNodePath(const Type& owner, std::string_view field)
+{
+    return &owner == &TypeOf<SequenceStep>() && field == "target";
 }
 
 bool RefersToNodes(const Engine::Shape& shape)
@@ -156,9 +164,20 @@ Value FieldLinker::ConvertStruct(const Recipe& recipe, const Type& type)
     for (const Member* member : SettableMembers(type)) {
         if (const Recipe* given = recipe.Find(member->name)) {
             converted.Set(member->name, Convert(*given, *member->shape));
+            if (IsNodePath(type, member->name)) {
+                CheckPath(*given);
+            }
         }
     }
     return converted;
+}
+
+void FieldLinker::CheckPath(const Recipe& path) const
+{
+    if (m_place && !m_place->hierarchy.Leads(m_place->node, path.Text())) {
+        path.Fail(fmt::format("no node lies at '{}' from the node '{}'", path.Text(),
+                              m_place->hierarchy.nodes()[m_place->node].name));
+    }
 }
 
 Value FieldLinker::LinkReference(const Recipe& reference, const Type& type)

@@ -31,6 +31,7 @@ private:
     Engine::Value LinkReference(const Recipe& reference, const Engine::Type& type);
     Engine::Value LinkAsset(const Recipe& reference, const Engine::Type& type);
     Engine::Value BindByName(const Engine::Member& field, const Recipe& fields) const;
+    void CheckPath(const Recipe& path) const;
 
     const Build::Assets& m_assets;
     Asset& m_asset;

@@ -71,6 +71,20 @@ std::optional<size_t> Hierarchy::Find(size_t from, std::string_view path, const 
     return FindNearest(m_roots, path, type, asker);
 }
 
+bool Hierarchy::Leads(size_t from, std::string_view path) const
+{
+    if (path.empty()) {
+        return true;
+    }
+    const std::string_view first = path.substr(0, path.find('/'));
+    const std::string_view rest = path.substr(std::min(first.size() + 1, path.size()));
+    if (first == "..") {
+        return m_nodes[from].parent && Leads(*m_nodes[from].parent, rest);
+    }
+    return std::ranges::any_of(m_nodes[from].children,
+                               [&](size_t child) { return m_nodes[child].name == first && Leads(child, rest); });
+}
+
 Value Hierarchy::ReferenceTo(size_t node, const Type& type) const
 {
     Value reference;

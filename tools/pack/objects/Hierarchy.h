@@ -42,6 +42,10 @@ public:
     /// above it, then in a scene's other roots.
     std::optional<size_t> Find(size_t from, std::string_view path, const Engine::Type& type, const Recipe& asker) const;
 
+    /// Whether a path leads from `from` to a node as the engine follows one at run time: names of children one by one,
+    /// exactly as written, ".." for the parent, and nothing for the node itself.
+    bool Leads(size_t from, std::string_view path) const;
+
     /// The stored reference to the node or to its component of that type; null when it has none.
     Engine::Value ReferenceTo(size_t node, const Engine::Type& type) const;
 
