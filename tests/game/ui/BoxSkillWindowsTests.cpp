@@ -8,7 +8,7 @@
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
-#include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/hud/BattleWindow.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"
 #include <fmt/format.h>

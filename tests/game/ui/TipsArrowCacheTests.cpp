@@ -5,7 +5,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleArrows.h"
+#include "game/ui/battle/hud/BattleArrows.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/WindowTest.h"

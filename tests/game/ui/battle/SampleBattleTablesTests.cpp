@@ -26,7 +26,7 @@
 #include "game/tables/SkillRogueGroup.h"
 #include "game/tables/TableTest.h"
 #include "game/tables/social/ArenaRobot.h"
-#include "game/ui/battle/BattleGuides.h"
+#include "game/ui/battle/hud/BattleGuides.h"
 
 #include <fmt/format.h>
 

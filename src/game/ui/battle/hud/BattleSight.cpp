@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleSight.h"
+#include "game/ui/battle/hud/BattleSight.h"
 
 #include "engine/render/materials/Material.h"
 #include "game/battle/session/BattleUIOpt.h"

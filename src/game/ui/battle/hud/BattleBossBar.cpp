@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleBossBar.h"
+#include "game/ui/battle/hud/BattleBossBar.h"
 
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"

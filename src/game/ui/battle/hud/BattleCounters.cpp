@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleCounters.h"
+#include "game/ui/battle/hud/BattleCounters.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
@@ -6,8 +6,8 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleWindow.h"
-#include "game/ui/battle/TextsAhead.h"
+#include "game/ui/battle/hud/BattleWindow.h"
+#include "game/ui/battle/hud/TextsAhead.h"
 #include "game/units/PlayerUnit.h"
 
 #include <algorithm>

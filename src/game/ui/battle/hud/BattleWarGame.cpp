@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleWarGame.h"
+#include "game/ui/battle/hud/BattleWarGame.h"
 
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -6,9 +6,9 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/tables/WarGame.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleCounters.h"
-#include "game/ui/battle/BattleNotices.h"
-#include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/hud/BattleCounters.h"
+#include "game/ui/battle/hud/BattleNotices.h"
+#include "game/ui/battle/hud/BattleWindow.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"

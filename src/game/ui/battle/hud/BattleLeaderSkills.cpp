@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleLeaderSkills.h"
+#include "game/ui/battle/hud/BattleLeaderSkills.h"
 
 #include "game/battle/session/BattleScene.h"
 #include "game/features/growth/MasterData.h"

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleWeapons.h"
+#include "game/ui/battle/hud/BattleWeapons.h"
 
 #include "engine/core/Time.h"
 #include "game/battle/session/BattleScene.h"

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleHeroGauges.h"
+#include "game/ui/battle/hud/BattleHeroGauges.h"
 
 #include "engine/platform/Device.h"
 #include "game/battle/session/BattleEvents.h"

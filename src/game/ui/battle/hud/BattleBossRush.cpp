@@ -1,13 +1,13 @@
-#include "game/ui/battle/BattleBossRush.h"
+#include "game/ui/battle/hud/BattleBossRush.h"
 
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/tables/BossRushAward.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/BattleBossBar.h"
 #include "game/ui/battle/BattleCells.h"
-#include "game/ui/battle/BattleCounters.h"
-#include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/hud/BattleBossBar.h"
+#include "game/ui/battle/hud/BattleCounters.h"
+#include "game/ui/battle/hud/BattleWindow.h"
 #include "game/units/PlayerUnit.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleDamageSummary.h"
+#include "game/ui/battle/hud/BattleDamageSummary.h"
 
 #include "engine/ui/controls/Slider.h"
 #include "game/battle/session/BattleScene.h"

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleWarnings.h"
+#include "game/ui/battle/hud/BattleWarnings.h"
 
 #include "engine/core/Service.h"
 #include "engine/ui/canvas/Canvases.h"

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleNotices.h"
+#include "game/ui/battle/hud/BattleNotices.h"
 
 #include "engine/core/Service.h"
 #include "engine/ui/canvas/Canvases.h"

@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleArrows.h"
+#include "game/ui/battle/hud/BattleArrows.h"
 
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/RenderTexture.h"

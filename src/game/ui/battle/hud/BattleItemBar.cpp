@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleItemBar.h"
+#include "game/ui/battle/hud/BattleItemBar.h"
 
 #include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleScene.h"

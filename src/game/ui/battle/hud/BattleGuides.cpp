@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleGuides.h"
+#include "game/ui/battle/hud/BattleGuides.h"
 
 #include "engine/core/Service.h"
 #include "engine/platform/Preferences.h"

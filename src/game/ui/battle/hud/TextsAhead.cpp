@@ -1,4 +1,4 @@
-#include "game/ui/battle/TextsAhead.h"
+#include "game/ui/battle/hud/TextsAhead.h"
 
 #include "engine/ui/canvas/Canvas.h"
 #include "game/ui/UI.h"

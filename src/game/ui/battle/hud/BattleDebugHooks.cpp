@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleDebugHooks.h"
+#include "game/ui/battle/hud/BattleDebugHooks.h"
 
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/battle/session/BattleScene.h"

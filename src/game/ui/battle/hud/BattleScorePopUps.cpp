@@ -1,4 +1,4 @@
-#include "game/ui/battle/BattleScorePopUps.h"
+#include "game/ui/battle/hud/BattleScorePopUps.h"
 
 #include "engine/animation/Sequencer.h"
 #include "engine/core/Service.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/ui/UI.h"
-#include "game/ui/battle/TextsAhead.h"
+#include "game/ui/battle/hud/TextsAhead.h"
 
 #include <cmath>
 #include <utility>
