@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Shared.h"
+#include "game/messages/CommonMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -26,7 +27,7 @@ class NetMedal final : public OrvenKit::Singleton<NetMedal> {
 public:
     static constexpr int32_t kConditions = 3;
     /// A condition's progress once its reward is claimed.
-    static constexpr int32_t kClaimed = -1;
+    static constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 
     NetMedal();
     ~NetMedal() override;

@@ -6,6 +6,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/BossRushMessages.h"
+#include "game/messages/CommonMessages.h"
 #include "game/messages/GuildMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
@@ -33,7 +34,7 @@ using Engine::Shared;
 namespace {
 
 constexpr int8_t kBossFightEnded = 1;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 constexpr float kDamageUnit = 1000.0F;
 
 /// Best score first; a tie goes to the lower id.

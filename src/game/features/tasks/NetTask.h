@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/messages/CommonMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -19,7 +20,8 @@ struct G2U_TaskTotalRewardResult;
 /// The daily and weekly tasks: their progress, the day's and the week's score, and the score boxes claimed.
 class NetTask final : public OrvenKit::Singleton<NetTask> {
 public:
-    static constexpr int32_t kClaimed = -1;
+    /// A task's progress once its reward is claimed.
+    static constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
     /// A task's or a score box's `Type` of the day's; any other is the week's.
     static constexpr int32_t kDaily = 0;
 

@@ -34,7 +34,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 constexpr int32_t kDailyTask = 1;
 constexpr int32_t kTextResetsIn = 1000707;
 constexpr int32_t kTextSpendFirst = 1000667;

@@ -44,7 +44,6 @@ struct TvRecord {
 namespace {
 
 constexpr int32_t kActivityFromRoleCreation = 1;
-constexpr int32_t kActivityClaimed = -1;
 
 struct Activities {
     std::map<int32_t, ActivityClaims> claims;
@@ -81,7 +80,7 @@ int32_t DayOf(const Player& player, const DBConfig::Activity& activity)
 
 int32_t ActivityTaskProgress(Player& player, ActivityClaims& claims, const DBConfig::ActivityTask& task)
 {
-    return claims.tasks.contains(task.id) ? kActivityClaimed : GoalProgress(player, task.CondId);
+    return claims.tasks.contains(task.id) ? kClaimedProgress : GoalProgress(player, task.CondId);
 }
 
 bool HasTasks(int32_t activityId)
@@ -180,7 +179,7 @@ int8_t ActivityClaimTask(Player& player, int32_t id, int32_t cfgId)
     }
     Give(player, rewards, kNoItemReason);
     claims.tasks.insert(task->id);
-    claims.told[task->id] = kActivityClaimed;
+    claims.told[task->id] = kClaimedProgress;
     return 0;
 }
 

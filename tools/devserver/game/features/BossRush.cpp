@@ -4,6 +4,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/features/Standings.h"
+#include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/BossRushWire.h"
 #include "game/tables/BossRushAward.h"
@@ -31,7 +32,6 @@ constexpr int32_t kRanksOfBoss = 1000;
 constexpr float kDamageUnit = 1000.0F;
 constexpr size_t kMostPartners = 3;
 constexpr int8_t kFought = 1;
-constexpr int32_t kBossRushClaimed = -1;
 
 /// The player's day of the boss rush: the attempts on each boss, those bought over all of them, the partners that have
 /// fought and the day rewards claimed. It starts again each day, with the place that the player's guild took the day
@@ -152,7 +152,7 @@ Row<DBConfig::BossRushRank> DayRewardRow(Player& player, const DBConfig::BossRus
 int32_t DayReward(Player& player, const DBConfig::BossRush& boss)
 {
     if (std::ranges::find(BossRushToday(player).claimed, boss.id) != BossRushToday(player).claimed.end()) {
-        return kBossRushClaimed;
+        return kClaimedProgress;
     }
     const Row<DBConfig::BossRushRank> reward = DayRewardRow(player, boss);
     return reward ? reward->id : 0;

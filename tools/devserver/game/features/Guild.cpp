@@ -77,7 +77,6 @@ using EnergyRequest = GuildEnergyRequest;
 constexpr int8_t kChairman = 1;
 constexpr int8_t kMember = 0;
 constexpr int8_t kPublic = 1;
-constexpr int32_t kGuildClaimed = -1;
 constexpr int32_t kFirstGuildCode = 1001;
 constexpr int32_t kTaskGroup = 1;
 constexpr size_t kRecommended = 10;
@@ -262,7 +261,7 @@ Wire::PlayerGuildInfo OwnInfoOf(Player& player)
         if (task->Group == kTaskGroup) {
             const bool claimed = mine.claimedTasks.contains(task->id);
             own.task.push_back(
-                {.id = task->id, .count = claimed ? kGuildClaimed : DayGoalProgress(player, task->CondId)});
+                {.id = task->id, .count = claimed ? kClaimedProgress : DayGoalProgress(player, task->CondId)});
         }
     }
     return own;

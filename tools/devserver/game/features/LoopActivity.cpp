@@ -45,7 +45,6 @@ struct LoopRound {
 namespace {
 
 constexpr int32_t kLoopActivityDaily = 1;
-constexpr int32_t kLoopActivityClaimed = -1;
 
 constexpr int8_t kBoxOpened = 0;
 constexpr int8_t kBoxBigPrize = 1;
@@ -120,7 +119,7 @@ bool IsClaimed(Player& player, LoopRound& round, const DBConfig::LoopActivityTas
 
 int32_t TaskProgress(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
 {
-    return IsClaimed(player, round, task) ? kLoopActivityClaimed : GoalProgress(player, task.CondId);
+    return IsClaimed(player, round, task) ? kClaimedProgress : GoalProgress(player, task.CondId);
 }
 
 /// The pair's item, when it has one: [item, count].
@@ -229,7 +228,7 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
     } else {
         round.tasks.insert(task->id);
     }
-    round.told[task->id] = kLoopActivityClaimed;
+    round.told[task->id] = kClaimedProgress;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/MedalWire.h"
 #include "game/tables/Cond.h"
@@ -19,7 +20,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kTasks = 3;
-constexpr int32_t kMedalClaimed = -1;
 constexpr int32_t kPlayerLevel = 2;
 constexpr int32_t kStageFinished = 30;
 
@@ -51,7 +51,7 @@ int32_t MedalCondProgress(Player& player, const DBConfig::Cond& cond)
 int32_t Shown(Player& player, const MedalRecord& record, int32_t index)
 {
     if (record.claimed.contains(index + 1)) {
-        return kMedalClaimed;
+        return kClaimedProgress;
     }
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
     const Row<DBConfig::Cond> cond = next ? DBConfig::Cond::Get(TasksOf(*next)[index].cond) : nullptr;

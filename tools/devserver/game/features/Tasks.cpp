@@ -25,7 +25,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kTasksDaily = 0;
-constexpr int32_t kTasksClaimed = -1;
 
 /// What the player has done towards the goals, and what has been claimed of their rewards. The day's and the week's
 /// parts start again when their day or week is over.
@@ -102,7 +101,7 @@ int32_t TasksProgress(Player& player, const DBConfig::Cond& cond, const std::map
 int32_t TasksTaskProgress(Player& player, Goals& goals, const DBConfig::Task& task)
 {
     if (goals.claimedTasks.contains(task.id)) {
-        return kTasksClaimed;
+        return kClaimedProgress;
     }
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.CondId);
     return cond ? TasksProgress(player, *cond, IsDaily(task.Type) ? goals.today : goals.thisWeek) : 0;
@@ -204,7 +203,7 @@ void TasksClaimTask(Player& player, const Wire::U2G_TaskReward& request)
     } else {
         // The task's reward is its points, which the client adds to the score itself.
         goals.claimedTasks.insert(task->id);
-        goals.toldTasks[task->id] = kTasksClaimed;
+        goals.toldTasks[task->id] = kClaimedProgress;
     }
     player.Send(reply);
 }

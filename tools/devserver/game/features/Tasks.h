@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/game/realm/Player.h"
+#include "devserver/wire/CommonWire.h"
 
 namespace DevServer {
 
@@ -15,6 +16,10 @@ enum class Goal : int32_t {
     /// Campaign battles fought to their end, won or lost.
     CampaignBattles = 90,
 };
+
+/// A goal's progress once its reward is taken, as the records of the tasks, the medal's conditions and the bosses'
+/// rewards carry it.
+constexpr int32_t kClaimedProgress = static_cast<int32_t>(Wire::Progress::Claimed);
 
 /// Counts `amount` more of a goal, today, this week and in all, and tells the client of every task and achievement
 /// whose progress that changes.
