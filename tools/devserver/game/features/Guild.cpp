@@ -640,25 +640,25 @@ void ApplyForEnergy(Player& player, const Wire::U2G_GuildPowerApply& request)
 }
 
 /// To the first open request of another member. Only a gift that is made is answered.
-void GiftEnergy(Player& player, const Wire::U2G_GuildPowerGift& /*request*/)
+void GiftEnergy(Player& player, const Wire::U2G_GuildPowerGift& request)
 {
     GuildRecord* guild = MyGuild(player);
     if (guild == nullptr) {
         return;
     }
-    const auto request = std::ranges::find_if(
-        guild->requests, [&](const EnergyRequest& each) { return each.userId != player.userId(); });
-    if (request == guild->requests.end() || !SpendEnergy(player, DBConfig::Global::GetIntValue("Guild_EnergNum"))) {
+    const auto asked = std::ranges::find_if(guild->requests,
+                                            [&](const EnergyRequest& each) { return each.userId != player.userId(); });
+    if (asked == guild->requests.end() || !SpendEnergy(player, DBConfig::Global::GetIntValue("Guild_EnergNum"))) {
         return;
     }
-    if (request->userId > 0) {
-        Player& other = player.Other(request->userId);
+    if (asked->userId > 0) {
+        Player& other = player.Other(asked->userId);
         Mine(other).rewardPower.push_back(Record(player).name);
         other.Send(Wire::G2U_GuildRed{});
     }
-    guild->requests.erase(request);
+    guild->requests.erase(asked);
     ++FindMember(*guild, player.userId())->help;
-    player.Send(Wire::G2U_GuildPowerGiftResult{});
+    player.Send(Wire::AnswerTo(request));
 }
 
 void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& request)
