@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Player.h"
 #include "devserver/game/realm/Saved.h"
@@ -81,12 +80,6 @@ private:
     }
 
 protected:
-    void Give(int32_t item, int32_t count)
-    {
-        OnServer(
-            [=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, DevServer::kNoItemReason); });
-    }
-
     /// The results since the last call.
     std::vector<int32_t> Results()
     {
@@ -103,7 +96,7 @@ protected:
 
 TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
 {
-    Give(kDiamonds, 60);
+    GiveOnServer(kDiamonds, 60);
     NetPlayer& net = NetPlayer::sharedInstance();
     struct Case {
         std::string_view name;
@@ -132,7 +125,7 @@ TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
     EXPECT_GT(net.lastRenameTime, 0) << "the record tells when";
 
     // Another player's name is taken, however rich the player.
-    Give(kDiamonds, 100);
+    GiveOnServer(kDiamonds, 100);
     Engine::Clock::Advance(61 * kMinute);
     OnServer([](DevServer::Player& server) { server.World().State<NameBook>().owners["Lark"] = server.userId() + 1; });
     net.ReqSetName("Lark");
@@ -142,7 +135,7 @@ TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
 
 TEST_F(AccountServerTest, ARenameWhoseAnswerWasLostIsToldAgainAfterTheResumeAndPaidOnce)
 {
-    Give(kDiamonds, 60);
+    GiveOnServer(kDiamonds, 60);
     NetPlayer& net = NetPlayer::sharedInstance();
     net.ReqSetName("Wren");
     EXPECT_THAT(Results(), ElementsAre(0));
@@ -167,7 +160,7 @@ TEST_F(AccountServerTest, ARenameWhoseAnswerWasLostIsToldAgainAfterTheResumeAndP
 TEST_F(AccountServerTest, ARenameShowsItsTipOnceThoughTheResumeTellsItsAnswerAgain)
 {
     ShownTips tips;
-    Give(kDiamonds, 200);
+    GiveOnServer(kDiamonds, 200);
     struct Case {
         std::string_view name;
         bool answerLost;
@@ -241,7 +234,7 @@ protected:
 
 TEST_F(FullBagTest, AGiftThatNeedsAnotherPlaceInTheBagIsRefused)
 {
-    Give(kGold, 5);
+    GiveOnServer(kGold, 5);
     NetPlayer::sharedInstance().RequestUseActivationCode("WELCOME");
     EXPECT_THAT(Results(), ElementsAre(-9));
     EXPECT_EQ(log.Take("背包不足"), 1);
@@ -359,7 +352,7 @@ TEST_F(AccountServerTest, AFollowRewardWhoseAnswerWasLostIsNoLongerOfferedAfterT
 
 TEST_F(AccountServerTest, DeletingThePlayerForgetsEverythingAndSignsOut)
 {
-    Give(kDiamonds, 70);
+    GiveOnServer(kDiamonds, 70);
     NetPlayer::sharedInstance().ReqSetName("Wren");
     Exchange();
     unhandled.clear();

@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Player.h"
 #include "engine/core/Clock.h"
@@ -66,12 +65,6 @@ protected:
     static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
     static int32_t Energy() { return NetPlayer::sharedInstance().playerData().curEnergy; }
 
-    void Give(int32_t item, int32_t count)
-    {
-        OnServer(
-            [=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, DevServer::kNoItemReason); });
-    }
-
     /// The results since the last call.
     std::vector<int32_t> Results()
     {
@@ -85,7 +78,7 @@ protected:
 
 TEST_F(GuildServerTest, FoundingRefusesABadNameATakenNameAnEmptyPurseAndAPlayerInAGuild)
 {
-    Give(kDiamonds, 60);
+    GiveOnServer(kDiamonds, 60);
     struct Case {
         std::string_view name;
         int32_t given;
@@ -102,7 +95,7 @@ TEST_F(GuildServerTest, FoundingRefusesABadNameATakenNameAnEmptyPurseAndAPlayerI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.given > 0) {
-            Give(kDiamonds, c.given);
+            GiveOnServer(kDiamonds, c.given);
         }
         guild().RequestGuildCreate(c.name, 3, 1, 0b11, 1);
         EXPECT_THAT(Results(), ElementsAre(c.result));
@@ -335,7 +328,7 @@ TEST_F(GuildServerTest, OnlyTheChairmanExpelsOrHandsOverAndNeverToThemselves)
     guild().RequestGuildQuit();
     Exchange();
 
-    Give(kDiamonds, 100);
+    GiveOnServer(kDiamonds, 100);
     guild().RequestGuildCreate("Solo", 1, 1, 0, 1);
     Exchange();
     results.clear();
@@ -348,7 +341,7 @@ TEST_F(GuildServerTest, OnlyTheChairmanExpelsOrHandsOverAndNeverToThemselves)
 
 TEST_F(GuildServerTest, LeavingEndsTheMembershipAndAFoundedGuildWithItsLastMember)
 {
-    Give(kDiamonds, 100);
+    GiveOnServer(kDiamonds, 100);
     guild().RequestGuildCreate("Solo", 1, 1, 0, 1);
     Exchange();
     ASSERT_TRUE(guild().GetGuildInfo());

@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
@@ -55,13 +54,6 @@ protected:
         NetPlayer::Destroy();
     }
 
-    void Grant(int32_t item, int32_t num)
-    {
-        OnServer([item, num](DevServer::Player& player) {
-            DevServer::Give(player, {{.cfgId = item, .num = num}}, DevServer::kNoItemReason);
-        });
-    }
-
     static NetLoopActivity& loop() { return NetLoopActivity::sharedInstance(); }
     static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
     static const Msg::G2U_LoopActivityBoxInfo& boxes() { return loop().loopActivityBoxInfo(); }
@@ -101,7 +93,7 @@ TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
 
 TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheNextLevel)
 {
-    Grant(kKey, 6);
+    GiveOnServer(kKey, 6);
     ShownTips tips;
     loop().ReqLoopActivityBoxOpen(1, 0);
     loop().ReqLoopActivityBoxOpen(1, 0);
@@ -158,7 +150,7 @@ TEST_F(LoopActivityServerTest, EachLanternGivesTheElementThatItsAnswerNames)
     const std::pair<int32_t, int32_t> elements[] = {{kToken, 100}, {kGold, 500}, {kToken, 20},
                                                     {kGold, 200},  {kEnergy, 5}, {kToken, 30}};
     const auto energy = [] { return NetPlayer::sharedInstance().playerData().curEnergy; };
-    Grant(kKey, 6);
+    GiveOnServer(kKey, 6);
     for (int8_t pos = 0; pos < 6 && !boxes().m_bigReward; ++pos) {
         SCOPED_TRACE(int{pos});
         const std::array<int32_t, 3> before{Held(kToken), Held(kGold), energy()};
@@ -192,8 +184,8 @@ TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
 
 TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)
 {
-    Grant(kKey, 2);
-    Grant(kToken, 100);
+    GiveOnServer(kKey, 2);
+    GiveOnServer(kToken, 100);
     loop().ReqLoopActivityBoxOpen(1, 0);
     LoseAnswersAndResume();
     ASSERT_EQ(boxes().m_box.Count(), 1) << "the resumed session is told the board";
@@ -229,7 +221,7 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     EXPECT_EQ(tips.Take(), ShownTips::Only("材料不足"));
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 0);
 
-    Grant(kToken, 1000);
+    GiveOnServer(kToken, 1000);
     loop().ReqLoopActivityExchange(3);
     Exchange();
     EXPECT_EQ(log.Take("未解锁"), 1);
@@ -267,7 +259,7 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
 
 TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)
 {
-    Grant(kDiamonds, 1000);
+    GiveOnServer(kDiamonds, 1000);
     const int32_t diamonds = Held(kDiamonds);
     for (int32_t i = 0; i < 7; ++i) {
         NetShop::sharedInstance().RequestShopGoodsInfoBuy(9701, 1);
@@ -285,8 +277,8 @@ TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAre
 {
     constexpr int32_t kFestivalDraw = 11;
     constexpr int32_t kForgeDraw = 1;
-    Grant(kToken, 300);
-    Grant(kDiamonds, 100);
+    GiveOnServer(kToken, 300);
+    GiveOnServer(kDiamonds, 100);
     ShownTips tips;
     loop().ReqLoopActivityGachaTotalReward(1);
     Exchange();

@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/wire/ActivityWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
@@ -45,12 +44,6 @@ protected:
         NetPlayer::Destroy();
     }
 
-    void Hold(int32_t diamonds)
-    {
-        OnServer([diamonds](DevServer::Player& player) {
-            DevServer::Give(player, {{.cfgId = kDiamonds, .num = diamonds}}, DevServer::kNoItemReason);
-        });
-    }
     /// The game hears the server's time, as the heartbeats bring it.
     void HearTheTime()
     {
@@ -76,7 +69,7 @@ protected:
 
 TEST_F(MonthlyCardServerTest, EveryRefusedCardIsToldInThePlayersLanguage)
 {
-    Hold(400);
+    GiveOnServer(kDiamonds, 400);
     ShownTips tips;
     struct Case {
         OrvenKit::Language language;
@@ -115,7 +108,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardRunsThirtyDaysAndIsRenewedNearItsEnd)
     int32_t coins = 0;
     Sig().MonthlyCard.MonthlyCardBuy.Add(this, [&bought] { ++bought; });
     Sig().Item.CoinChange.Add(this, [&coins] { ++coins; });
-    Hold(300);
+    GiveOnServer(kDiamonds, 300);
     Buy(kAdventurer);
     EXPECT_EQ(Diamonds(), 0);
     EXPECT_EQ(DaysLeft(kAdventurer), 30);
@@ -126,7 +119,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardRunsThirtyDaysAndIsRenewedNearItsEnd)
     // Four days and a little before its end it may be bought again, for 30 days more.
     Engine::Clock::Advance(26 * kDay - 60);
     HearTheTime();
-    Hold(300);
+    GiveOnServer(kDiamonds, 300);
     Buy(kAdventurer);
     EXPECT_EQ(Diamonds(), 0);
     EXPECT_EQ(DaysLeft(kAdventurer), 34);
@@ -145,7 +138,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardRunsThirtyDaysAndIsRenewedNearItsEnd)
 TEST_F(MonthlyCardServerTest, ACardWhoseAnswerWasLostIsShownAsTheServerHoldsItAndPaidOnce)
 {
     HearTheTime();
-    Hold(150);
+    GiveOnServer(kDiamonds, 150);
     NetActivityManager::sharedInstance().RequestMonthlyCardBuy(kSupply);
     LoseAnswersAndResume();
     Exchange();

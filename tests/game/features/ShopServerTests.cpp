@@ -45,9 +45,7 @@ protected:
         NetShop::Create();
         NetGoldTree::Create();
         LogIn();
-        OnServer([](DevServer::Player& player) {
-            DevServer::Give(player, {{.cfgId = kDiamonds, .num = 100}}, DevServer::kNoItemReason);
-        });
+        GiveOnServer(kDiamonds, 100);
     }
     ~ShopServerTest() override
     {

@@ -54,6 +54,8 @@ protected:
     std::vector<std::string> Exchange(std::span<const uint16_t> kinds);
     /// Acts on the account as a handler would, and receives what it sends.
     void OnServer(const std::function<void(DevServer::Player&)>& work);
+    /// Gives the player `count` of the item on the server, as a grant that no feature made.
+    void GiveOnServer(int32_t item, int32_t count);
     /// Has the features serve what has been sent and loses their answers, as a link cut just after it, and then resumes
     /// the session.
     void LoseAnswersAndResume();

@@ -1,5 +1,6 @@
 #include "support/game/NetTest.h"
 
+#include "devserver/game/features/Items.h"
 #include "devserver/wire/LoginWire.h"
 #include "game/net/Networker.h"
 
@@ -119,6 +120,13 @@ void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)
             Receive(letter.packet);
         }
     }
+}
+
+void NetTest::GiveOnServer(int32_t item, int32_t count)
+{
+    OnServer([=](DevServer::Player& player) {
+        DevServer::Give(player, {{.cfgId = item, .num = count}}, DevServer::kNoItemReason);
+    });
 }
 
 } // namespace Testing
