@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Shop.h"
 #include "devserver/wire/GoldTreeWire.h"
 #include "devserver/wire/ShopWire.h"
@@ -137,13 +136,8 @@ TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToI
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.goods << " x" << c.count << " with " << c.gold << " gold and "
                                         << c.diamonds << " diamonds");
-        OnServer([&c](DevServer::Player& player) {
-            for (const auto& [item, num] : {std::pair(kGold, c.gold), std::pair(kDiamonds, c.diamonds)}) {
-                DevServer::Pay(player, {{.cfgId = item, .num = DevServer::Held(player, item)}},
-                               DevServer::kNoItemReason);
-                DevServer::Give(player, {{.cfgId = item, .num = num}}, DevServer::kNoItemReason);
-            }
-        });
+        HoldOnServer(kGold, c.gold);
+        HoldOnServer(kDiamonds, c.diamonds);
         NetShop::sharedInstance().RequestShopGoodsInfoBuy(c.goods, c.count);
         Exchange();
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
@@ -323,11 +317,7 @@ TEST_F(ShopServerTest, TheTreesShakesArePricedExactlyAndCountedUntilTheDayTurns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::Clock::Advance(c.wait);
-        OnServer([&c](DevServer::Player& player) {
-            DevServer::Pay(player, {{.cfgId = kDiamonds, .num = DevServer::Held(player, kDiamonds)}},
-                           DevServer::kNoItemReason);
-            DevServer::Give(player, {{.cfgId = kDiamonds, .num = c.diamonds}}, DevServer::kNoItemReason);
-        });
+        HoldOnServer(kDiamonds, c.diamonds);
         // The shake asked for is the one after the count that the client holds.
         Receive(DevServer::Wire::G2U_GoldInfo{.count = static_cast<uint8_t>(c.shake - 1)});
         tree.RequestGoldShake();

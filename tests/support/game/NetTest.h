@@ -56,6 +56,8 @@ protected:
     void OnServer(const std::function<void(DevServer::Player&)>& work);
     /// Gives the player `count` of the item on the server, as a grant that no feature made.
     void GiveOnServer(int32_t item, int32_t count);
+    /// Leaves the player holding just `count` of the item on the server: what it held is taken, and `count` given.
+    void HoldOnServer(int32_t item, int32_t count);
     /// Has the features serve what has been sent and loses their answers, as a link cut just after it, and then resumes
     /// the session.
     void LoseAnswersAndResume();

@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/wire/MedalWire.h"
 #include "game/features/ManagerTest.h"
@@ -111,10 +110,7 @@ TEST_F(MedalServerTest, TheUpgradeWaitsForItsThreeTasksAndCostsExactlyItsGold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OnServer([&c](DevServer::Player& player) {
-            DevServer::Pay(player, {{kGold, DevServer::Held(player, kGold)}}, DevServer::kNoItemReason);
-            DevServer::Give(player, {{kGold, c.gold}}, DevServer::kNoItemReason);
-        });
+        HoldOnServer(kGold, c.gold);
         if (c.task != 0) {
             medal().RequestMedalCondReward(static_cast<int8_t>(c.task));
         }

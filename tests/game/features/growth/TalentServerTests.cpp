@@ -1,4 +1,3 @@
-#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetTalent.h"
@@ -61,7 +60,7 @@ TEST_F(TalentServerTest, LearnTheNextTalentOfABranchAtItsLevelForItsCost)
         EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), 0);
     }
 
-    OnServer([](DevServer::Player& player) { Give(player, {{kTalentPoint, 1}}, DevServer::kNoItemReason); });
+    GiveOnServer(kTalentPoint, 1);
     Exchange();
     Learn(1);
     EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), 1);
@@ -94,11 +93,8 @@ TEST_F(TalentServerTest, EachRefusalOfALearnHasItsTipAndATalentCostsExactlyItsPo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OnServer([&c](DevServer::Player& player) {
-            DevServer::Record(player).level = c.level;
-            DevServer::Pay(player, {{kTalentPoint, DevServer::Held(player, kTalentPoint)}}, DevServer::kNoItemReason);
-            Give(player, {{kTalentPoint, c.points}}, DevServer::kNoItemReason);
-        });
+        OnServer([&c](DevServer::Player& player) { DevServer::Record(player).level = c.level; });
+        HoldOnServer(kTalentPoint, c.points);
         Learn(c.talent);
         if (c.tip != 0) {
             EXPECT_EQ(log.Take(DBConfig::Language::GetString(c.tip)), 1) << "the tip is shown and logged";
@@ -112,7 +108,7 @@ TEST_F(TalentServerTest, EachRefusalOfALearnHasItsTipAndATalentCostsExactlyItsPo
 
 TEST_F(TalentServerTest, ATalentWhoseAnswerWasLostIsAnsweredAsLearntAfterTheResumeAndPaidOnce)
 {
-    OnServer([](DevServer::Player& player) { Give(player, {{kTalentPoint, 1}}, DevServer::kNoItemReason); });
+    GiveOnServer(kTalentPoint, 1);
     Exchange();
     NetTalent::sharedInstance().ReqRoleTalentActive(1);
     LoseAnswersAndResume();

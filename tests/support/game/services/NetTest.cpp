@@ -129,4 +129,12 @@ void NetTest::GiveOnServer(int32_t item, int32_t count)
     });
 }
 
+void NetTest::HoldOnServer(int32_t item, int32_t count)
+{
+    OnServer([=](DevServer::Player& player) {
+        DevServer::Pay(player, {{.cfgId = item, .num = DevServer::Held(player, item)}}, DevServer::kNoItemReason);
+        DevServer::Give(player, {{.cfgId = item, .num = count}}, DevServer::kNoItemReason);
+    });
+}
+
 } // namespace Testing
