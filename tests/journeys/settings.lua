@@ -26,9 +26,15 @@ tap "SettingWindow/BtnCopyID"
 expect_text("RollUpTipsWindow/Desc", "Your ID is copied.")
 expect_equal(call "Device.clipboard", code)
 
--- The privacy page opens in the browser.
+-- The privacy page opens in the browser, which the game goes on beside while the desktop opens it.
+local function pages_opened(pages)
+    return wait_until(function()
+        local opened = table.concat(browser.pages(), " ")
+        return opened == pages and opened
+    end, "the browser to be asked for " .. pages)
+end
 tap "SettingWindow/BtnPrivacyPolicy"
-expect_equal(table.concat(browser.pages(), " "), "https://example.com/brightmoor/privacy")
+pages_opened "https://example.com/brightmoor/privacy"
 
 -- On a machine where nothing opens pages the player is told so, with the address, and following the game's page that
 -- never opened pays nothing.
@@ -48,7 +54,7 @@ browser.set(true)
 expect(exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the follow reward waits")
 expect_text("SettingWindow/ConcernReward/RewardNum", "x100")
 tap "SettingWindow/BtnConcern"
-expect_equal(table.concat(browser.pages(), " "), "https://example.com/brightmoor/privacy https://example.com/brightmoor")
+pages_opened "https://example.com/brightmoor/privacy https://example.com/brightmoor"
 tap "GetItemWindow/BtnBack"
 wait_gone "SettingWindow/ConcernReward"
 expect(not exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the badge is out")

@@ -98,11 +98,23 @@ void Device::SetClipboard(std::string_view text)
     }
 }
 
-bool Device::OpenUrl(std::string_view url)
+void Device::OpenUrl(std::string_view url, OpenAnswer answered)
 {
     m_lastOpenedUrl = url;
     const auto isSchemeOfUrl = [&](std::string_view scheme) { return Text::StartsWithIgnoreCase(url, scheme); };
-    return std::ranges::any_of(kOpenableSchemes, isSchemeOfUrl) && Launch(std::string(url));
+    auto isOpened = std::make_shared<bool>(false);
+    auto answer = [isOpened, answered = std::move(answered)] {
+        if (answered) {
+            answered(*isOpened);
+        }
+    };
+    if (!std::ranges::any_of(kOpenableSchemes, isSchemeOfUrl)) {
+        Dispatcher::Post(std::move(answer));
+        return;
+    }
+    std::erase_if(m_launches, [](const WorkerTask& launch) { return launch.isDone(); });
+    m_launches.push_back(Dispatcher::RunOnWorker([this, isOpened, url = std::string(url)] { *isOpened = Launch(url); },
+                                                 std::move(answer)));
 }
 
 bool Device::Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes)
@@ -116,6 +128,9 @@ bool Device::Vibrate(std::span<const int64_t> milliseconds, std::span<const int3
 
 Device::~Device()
 {
+    for (const WorkerTask& launch : m_launches) {
+        launch.Wait();
+    }
     ReapOpeners();
 }
 
@@ -147,12 +162,14 @@ bool Device::Launch(const std::string& url)
         }
         std::this_thread::sleep_for(kOpenerPoll);
     }
+    const std::lock_guard lock(m_openersMutex);
     m_openers.push_back(opener);
     return true;
 }
 
 void Device::ReapOpeners()
 {
+    const std::lock_guard lock(m_openersMutex);
     std::erase_if(m_openers, [](pid_t opener) {
         int status = 0;
         return waitpid(opener, &status, WNOHANG) != 0;

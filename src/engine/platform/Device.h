@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/Dispatcher.h"
 #include "engine/core/types/Type.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,10 +35,14 @@ public:
     virtual std::string clipboard() const;
     virtual void SetClipboard(std::string_view text);
 
+    /// Whether the system showed an address, told on the main thread at a later frame.
+    using OpenAnswer = std::function<void(bool isOpened)>;
+
     /// Shows a web or mail address in the system's program for it. Any other kind of address is refused, because
-    /// addresses come from servers and the system would as readily start a program. False when nothing was opened,
-    /// so that the game can say so.
-    bool OpenUrl(std::string_view url);
+    /// addresses come from servers and the system would as readily start a program. The system's word may take
+    /// seconds, and the game goes on meanwhile: `answered` hears it, false when nothing was opened, so that the game
+    /// can say so.
+    void OpenUrl(std::string_view url, OpenAnswer answered = {});
     /// The last address that the game asked to show, whether or not anything showed it.
     const std::string& lastOpenedUrl() const { return m_lastOpenedUrl; }
 
@@ -56,15 +63,18 @@ public:
 protected:
     /// The desktop's: hands the address to its opener, which the user's settings lead to the browser or the mail
     /// program, and waits a moment for its word. Without an opener, or when it finds nothing to show the address with,
-    /// nothing was opened.
+    /// nothing was opened. Runs on a worker, which it may block; the device outlives it.
     virtual bool Launch(const std::string& url);
 
 private:
     /// Ends the wait for openers that have ended; one that runs the browser itself is left to run.
     void ReapOpeners();
 
-    /// Openers still running, which are waited for once they end.
+    /// Openers still running, which are waited for once they end. Workers add to them.
+    std::mutex m_openersMutex;
     std::vector<int32_t> m_openers;
+    /// The launches still waiting for their opener's word, which the device's end waits for.
+    std::vector<WorkerTask> m_launches;
     std::string m_clipboard;
     std::string m_lastOpenedUrl;
     Vibration m_lastVibration;

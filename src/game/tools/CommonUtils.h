@@ -11,6 +11,7 @@
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/values/SValue.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -57,7 +58,8 @@ void JumpToSystem(int32_t menuId, bool isCloseOther = true, bool isHideSystemUnl
 
 void ShowTips(std::string_view desc);
 /// Shows a web page in the device's browser, or tells the player that it cannot, with the address to go to instead.
-bool OpenPage(std::string_view url);
+/// The device's word comes at a later frame: `opened` runs then, only where the page opened.
+void OpenPage(std::string_view url, std::function<void()> opened = {});
 void ShowTips(int32_t textId, bool isLog = false);
 /// `value` takes the place of "{0}".
 void ShowTips(int32_t textId, FormatArg value, bool isLog);

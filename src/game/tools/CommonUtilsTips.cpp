@@ -91,15 +91,19 @@ void ShowTips(std::string_view desc)
     WindowLink::Get().OpenOrRefresh(WindowNames::RollUpTipsWindow, desc);
 }
 
-bool OpenPage(std::string_view url)
+void OpenPage(std::string_view url, std::function<void()> opened)
 {
-    if (OrvenKit::EngineAPIWrapper::Application::OpenURL(url)) {
-        return true;
-    }
     // Without its scheme the address fits the tip's line, and reads as a player would type it.
     const size_t scheme = url.find("://");
-    ShowTips(kTipCannotOpenPage, std::string(scheme == std::string_view::npos ? url : url.substr(scheme + 3)));
-    return false;
+    std::string shown(scheme == std::string_view::npos ? url : url.substr(scheme + 3));
+    OrvenKit::EngineAPIWrapper::Application::OpenURL(
+        url, [shown = std::move(shown), opened = std::move(opened)](bool isOpened) {
+            if (!isOpened) {
+                ShowTips(kTipCannotOpenPage, shown);
+            } else if (opened) {
+                opened();
+            }
+        });
 }
 
 void ShowTips(int32_t textId, bool isLog)

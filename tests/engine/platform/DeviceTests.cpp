@@ -4,6 +4,7 @@
 #include "support/engine/TempDir.h"
 
 #include <filesystem>
+#include <optional>
 
 using namespace Engine;
 
@@ -35,6 +36,15 @@ protected:
     {
         return std::filesystem::exists(m_folder / "opened") ? Files::ReadText(m_folder / "opened") : "";
     }
+    /// Whether the device said that it opened the address, once it has said.
+    std::optional<bool> AnswerTo(std::string_view url)
+    {
+        std::optional<bool> answer;
+        Device::current().OpenUrl(url, [&answer](bool isOpened) { answer = isOpened; });
+        EXPECT_FALSE(answer) << "the answer comes at a later frame";
+        RunUntil([&] { return answer.has_value(); });
+        return answer;
+    }
 
     Testing::TempDir m_folder;
 
@@ -50,7 +60,7 @@ TEST_F(DeviceServices, WorkWithoutADesktop)
     device.SetClipboard("player 42");
     EXPECT_EQ(device.clipboard(), "player 42");
     EXPECT_EQ(device.reachability(), Reachability::ViaLocalNetwork);
-    EXPECT_FALSE(device.OpenUrl("https://example.invalid/")) << "nothing opens addresses";
+    EXPECT_EQ(AnswerTo("https://example.invalid/"), false) << "nothing opens addresses";
     EXPECT_EQ(device.lastOpenedUrl(), "https://example.invalid/");
 }
 
@@ -67,7 +77,7 @@ TEST_F(DeviceServices, OpenAnAddressWithTheDesktopsOpenerAndHearWhetherItDid)
                           Case{"printf '%s' \"$1\" > \"${0%/*}/opened\"; /bin/sleep 5", true}}) {
         SCOPED_TRACE(c.opener);
         GiveOpener(c.opener);
-        EXPECT_EQ(Device::current().OpenUrl("https://example.invalid/privacy"), c.isOpened);
+        EXPECT_EQ(AnswerTo("https://example.invalid/privacy"), c.isOpened);
         EXPECT_EQ(Opened(), "https://example.invalid/privacy");
         std::filesystem::remove(m_folder / "opened");
     }
@@ -79,8 +89,23 @@ TEST_F(DeviceServices, OpenOnlyWebAndMailAddresses)
         bool Launch(const std::string&) override { return true; }
     };
     Device::Install(std::make_unique<Willing>());
-    EXPECT_TRUE(Device::current().OpenUrl("HTTPS://example.invalid/"));
+    EXPECT_EQ(AnswerTo("HTTPS://example.invalid/"), true);
     for (const std::string_view url : {"file:///bin/sh", "/bin/sh", "--help", ""}) {
-        EXPECT_FALSE(Device::current().OpenUrl(url)) << url;
+        EXPECT_EQ(AnswerTo(url), false) << url;
     }
+}
+
+TEST_F(DeviceServices, GoOnWithTheGameWhileTheOpenerThinks)
+{
+    // The opener answers only once a frame has run after the call, which a wait that held the frame would never see.
+    GiveOpener("i=0; while [ ! -e \"${0%/*}/frame\" ] && [ $i -lt 500 ]; do /bin/sleep 0.01; i=$((i+1)); done\n"
+               "[ -e \"${0%/*}/frame\" ] && printf '%s' \"$1\" > \"${0%/*}/opened\"");
+    std::optional<bool> answer;
+    Device::current().OpenUrl("https://example.invalid/", [&answer](bool isOpened) { answer = isOpened; });
+    RunFrames(1);
+    EXPECT_FALSE(answer);
+    Files::WriteText(m_folder / "frame", "");
+    EXPECT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(Opened(), "https://example.invalid/");
 }

@@ -70,10 +70,11 @@ void SettingWindow::OnAwake()
     // The reward is for following the page: one that did not open has not been followed. Once taken, the page still
     // opens, and nothing is asked.
     UIExtension::OnClickSet(m_BtnConcern, [] {
-        if (CommonUtils::OpenPage(DBConfig::Global::GetStringValue("AboutUs")) &&
-            NetPlayer::sharedInstance().isAttentionTo()) {
-            NetPlayer::sharedInstance().RequestPayAttentionToReward();
-        }
+        CommonUtils::OpenPage(DBConfig::Global::GetStringValue("AboutUs"), [] {
+            if (NetPlayer::sharedInstance().isAttentionTo()) {
+                NetPlayer::sharedInstance().RequestPayAttentionToReward();
+            }
+        });
     });
     UIExtension::OnClickSet(m_BtnCode, [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CodeWindow()); });
     m_Version->SetText(DBConfig::Language::GetStringFormat(UITexts::kVersion, LoginFlow::fullVersion()));

@@ -32,9 +32,9 @@ bool Application::isWifiEnabled()
     return Device::current().reachability() == Reachability::ViaLocalNetwork;
 }
 
-bool Application::OpenURL(std::string_view url)
+void Application::OpenURL(std::string_view url, std::function<void(bool isOpened)> answered)
 {
-    return Device::current().OpenUrl(url);
+    Device::current().OpenUrl(url, std::move(answered));
 }
 
 } // namespace OrvenKit::EngineAPIWrapper

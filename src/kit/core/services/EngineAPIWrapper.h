@@ -2,6 +2,7 @@
 
 #include "kit/base/data/Dataset.h"
 
+#include <functional>
 #include <string_view>
 
 namespace OrvenKit::EngineAPIWrapper {
@@ -35,8 +36,8 @@ namespace Application {
 
 /// False on mobile data.
 bool isWifiEnabled();
-/// False when nothing was opened.
-bool OpenURL(std::string_view url);
+/// `answered` hears at a later frame whether anything opened it; the game goes on meanwhile.
+void OpenURL(std::string_view url, std::function<void(bool isOpened)> answered = {});
 
 /// This build never runs inside a mini-game host.
 constexpr bool isWXMiniProgramRuntime()
