@@ -85,7 +85,7 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_EQ(TextOf("GuildMainWindow/ChatEmpty"), "No messages yet. Say hello from the menu!");
 
     Receive(Wire::G2U_GuildHomePage{{
-        .chat = {{.name = "Pip has joined the guild"},
+        .chat = {{.name = "<b>Pip</b> has joined the guild"},
                  {.code = kMe, .name = "Me", .chatCfgId = 1, .time = Now() - 60},
                  {.code = 90002, .name = "Willow", .chatCfgId = 11, .time = Now() - 120}},
         .power = {{.name = "Willow"}, {.name = "@90003"}},
@@ -93,7 +93,8 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     }});
     Settle();
     EXPECT_EQ(TextOf("GuildMainWindow/GuildCard/MemberNum"), "4/30") << "a level past the table's has the last cap";
-    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#1/ChatMessage"), "Pip has joined the guild");
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#1/ChatMessage"), "<b>Pip</b> has joined the guild")
+        << "a system line of the server's shows as sent";
     EXPECT_FALSE(Exists("GuildMainWindow/ChatEmpty"));
     EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#2/ChatMessage"), "Hello, everyone!");
     EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#2")->sceneObject()->name().starts_with("ChatItemSelf"));
@@ -103,6 +104,10 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(CardShown("GetPowerItem1"));
     EXPECT_EQ(TextOf("GuildMainWindow/GetPowerItem1/PlayerName"), "Willow asks for energy");
     Screenshot("guild_home");
+    // The game's own line holds the member's name as sent.
+    Receive(Wire::G2U_GuildJoin{"<i>Moss", 90004});
+    Settle();
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#4/ChatMessage"), "<i>Moss has joined the guild");
 
     // Each gift brings on the next request on the other card; the last leaves no card.
     Receive(Wire::G2U_GuildPowerGiftResult{});

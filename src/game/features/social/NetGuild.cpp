@@ -1,5 +1,7 @@
 #include "game/features/social/NetGuild.h"
 
+#include "engine/ui/text/RichText.h"
+
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -235,8 +237,9 @@ bool NetGuild::AddSystemLine(int32_t textId, std::string_view name, int32_t code
     }
     auto line = Engine::MakeShared<Msg::GuildChat>();
     line->m_code = code;
-    line->m_name =
-        StringUtils::FormatFast(DBConfig::Language::GetString(textId), CommonUtils::GetPlayerName(name, code));
+    // Kept as the text that it reads, as a system line of the server's comes, so that the chat shows each alike.
+    line->m_name = Engine::RichText::Strip(
+        StringUtils::FormatFast(DBConfig::Language::GetString(textId), CommonUtils::GetPlayerName(name, code)));
     m_GuildHomePageInfo->m_chat.Add(line);
     return true;
 }

@@ -108,8 +108,8 @@ void GuildChatItem::SetChatData(const Msg::GuildChat& chat)
     if (chat.m_chatCfgId != 0) {
         SetGuildChat(chat);
     } else {
-        // A line of the guild's own, such as a member's joining, which the game wrote with the member's name as sent.
-        m_ChatMessage->SetText(chat.m_name);
+        // A line of the guild's own, such as a member's joining, whose whole text is the name's field, as sent.
+        m_ChatMessage->SetText(CommonUtils::SentText(chat.m_name));
     }
 }
 
