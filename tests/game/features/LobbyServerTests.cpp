@@ -27,6 +27,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
@@ -57,6 +58,7 @@
 #include <functional>
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 using namespace TansyGame;
@@ -241,7 +243,8 @@ TEST_F(LobbyServerTest, TheDefaultLeaderFightsWithItsSlotsUnlearnt)
 
     roles.MasterFight(7);
     Exchange();
-    log.Take("设置出战队长失败");
+    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::RoleLeaderRefusal::kNotOwned)), 1)
+        << "a refused leader is only logged, with the refusal's code";
     EXPECT_EQ(roles.curaMasterId(), 1) << "no leader 7";
     roles.MasterFight(1);
     Exchange();
@@ -377,9 +380,12 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
     war.RequestWarWaveSuccess(0);
     Exchange();
     EXPECT_EQ(ends, std::vector<int32_t>{-1}) << "no battle has begun: the wave is refused, and the end after it";
+    ShownTips tips;
     war.RequestWarChanllengeBegin(10001);
     Exchange();
-    EXPECT_EQ(log.Take("-1配置表id不存在"), 1) << "not a war game's map";
+    EXPECT_THAT(shell().battles, IsEmpty()) << "not a war game's map";
+    EXPECT_THAT(tips.Take(), IsEmpty()) << "a refusal that is only logged";
+    EXPECT_EQ(log.Take(Msg::WarBeginRefusal::Find(Msg::WarBeginRefusal::kNoSuchMap)->logged), 1);
     war.RequestWarChanllengeBegin(6001);
     Exchange();
     war.RequestWarWaveSuccess(0);
@@ -627,7 +633,7 @@ TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPay
     EXPECT_EQ(arena.baseInfo()->m_allFightCount, 4) << "the server counts the fights that were begun";
     EXPECT_EQ(arena.baseInfo()->m_challengeCount, 1) << "of five free ones a day";
     // The resume record of each fight is named by a user that the development login leaves unset.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)

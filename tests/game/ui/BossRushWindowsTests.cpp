@@ -3,6 +3,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
@@ -174,7 +175,7 @@ TEST_F(BossRushWindows, FreeAttemptsComeBeforeTheDaysPurchases)
         }
     }
     // The resume record is named by a user that this test never logged in.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(BossRushWindows, NothingStartsBeforeTheRecordsOfAReopeningCome)
@@ -206,7 +207,7 @@ TEST_F(BossRushWindows, AnEmptyPriceListSellsNoAttempt)
     EXPECT_EQ(TextOf("BossRushWindow/Attempts"), "No attempt is left to buy today.");
     Tap("BossRushWindow/BtnStart");
     EXPECT_FALSE(Exists("SelectPartnerWindow"));
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)

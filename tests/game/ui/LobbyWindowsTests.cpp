@@ -6,6 +6,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
@@ -193,7 +194,7 @@ TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOn
     }
     EXPECT_EQ(begun, (std::vector<int32_t>{1, 0, 1, 0}));
     // Without the account of a login, the battle's resume record has no player to go with.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
@@ -426,7 +427,7 @@ TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
     Tap(Path("BtnStart"));
     RunSeconds(1.2);
     // The battle's cache is kept by account, which this test has not logged in.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     const auto begins = TakeSent<Wire::U2G_StageChallengeDayBegin>();
     ASSERT_EQ(begins.size(), 1U);
     EXPECT_EQ(begins[0].cfgId, 11002) << "the kind's row for the stage reached";
@@ -526,7 +527,7 @@ TEST_F(DailyStageWindows, TheWindowListsTheStagesWithTheDaysEntriesAndFightsOne)
     const auto begun = TakeSent<Wire::U2G_StageDailyBegin>();
     ASSERT_EQ(begun.size(), 1U);
     EXPECT_EQ(begun[0].cfgId, 11);
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST(DailyChallengeDays, TheBuffsAreShownOncePerDayOfTheYear)

@@ -2,6 +2,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/tables/WarGame.h"
@@ -120,7 +121,7 @@ TEST_F(WarGameWindows, TheLastWavesStayInTheSlotsAndARankIsKeptUntilThePlayerIsL
     const auto begun = TakeSent<Wire::U2G_WarChallengeBegin>();
     ASSERT_EQ(begun.size(), 1U);
     EXPECT_EQ(begun[0].mapsCfgId, 6001) << "the only war map";
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(WarGameWindows, ThePlaceSaysNotRankedWhereOthersAreRankedFromTheFirstAnswer)

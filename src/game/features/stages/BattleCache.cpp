@@ -27,12 +27,12 @@ constexpr Preferences::SaveNote kSaveNote{
     .written =
         [] {
             g_isSaveFailing = false;
-            ULogFile::sharedInstance().Log("保存战斗数据成功");
+            ULogFile::sharedInstance().Log(BattleCache::kSavedLine);
         },
     .failed =
         [](const char* what) {
             if (!g_isSaveFailing.exchange(true)) {
-                ULogFile::sharedInstance().LogError("战斗缓存数据保存失败{0}", what);
+                ULogFile::sharedInstance().LogError("{0}{1}", BattleCache::kSaveFailedLine, what);
             }
         },
 };
@@ -157,7 +157,7 @@ bool WriteCacheKey(std::string& key)
 {
     const std::string userId = NetShell::current().userId();
     if (userId.empty()) {
-        ULogFile::sharedInstance().LogError("无法获取用户ID");
+        ULogFile::sharedInstance().LogError(BattleCache::kNoUserLine);
         return false;
     }
     key.assign(BattleCache::BATTLE_CACHE_KEY).append("_").append(userId);
@@ -247,7 +247,7 @@ void BattleCache::Save(const BattleCache& record)
         // whose line would take from the heap.
         prefs.Save(kSaveNote);
     } catch (const std::exception& e) {
-        ULogFile::sharedInstance().LogError("战斗缓存数据保存失败{0}", e.what());
+        ULogFile::sharedInstance().LogError("{0}{1}", BattleCache::kSaveFailedLine, e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine::Json {
@@ -42,6 +43,13 @@ public:
     static constexpr int64_t kSaveThrottleTicks = 20;
     /// What a resumed battle replays of the time before the snapshot, in seconds.
     static constexpr float kResumeRewindSeconds = 10;
+    /// What a save logs once its record is on the disk.
+    static constexpr std::string_view kSavedLine = "保存战斗数据成功";
+    /// What a save logs, before the failure's own text, when its record could not be written: once, until a save
+    /// succeeds again.
+    static constexpr std::string_view kSaveFailedLine = "战斗缓存数据保存失败";
+    /// The error of a save or a key asked for without a logged-in player, whose id names the key.
+    static constexpr std::string_view kNoUserLine = "无法获取用户ID";
 
     int32_t itemScore = 0;
     int32_t playerExp = 0;

@@ -1124,13 +1124,13 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
         prefs.Flush();
         battle.run.RunFrames();
     }
-    EXPECT_GE(battle.run.log.Take("保存战斗数据成功"), 1);
+    EXPECT_GE(battle.run.log.Take(BattleCache::kSavedLine), 1);
     const uint64_t before = Testing::ThreadAllocationCount();
     BattleScene::SaveResumeRecord();
     prefs.Flush();
     // The text's copy, the draft's path and folder and the log's line took 9. The line is the writing thread's now.
     EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
-    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 1) << "logged once its write is done";
+    EXPECT_EQ(battle.run.log.Take(BattleCache::kSavedLine), 1) << "logged once its write is done";
 
     const std::string stored = prefs.GetString(BattleCache::GetCacheKey());
     const BattleCache record = BattleCache::FromJson(stored);
@@ -1148,8 +1148,8 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     battle.run.RunFrames();
     BattleScene::SaveResumeRecord();
     EXPECT_THROW(prefs.Flush(), std::filesystem::filesystem_error);
-    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
-    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 0);
+    EXPECT_EQ(battle.run.log.Take(std::string(BattleCache::kSaveFailedLine) + "filesystem error: cannot replace"), 1);
+    EXPECT_EQ(battle.run.log.Take(BattleCache::kSavedLine), 0);
 
     // While the writes go on failing, the line is not written again; after a write that succeeds, it is.
     const auto saveAgain = [&](int32_t change, bool fails) {
@@ -1165,14 +1165,14 @@ TEST_F(BattleAllocations, ABattlesSaveWritesItsRecordIntoWhatTheLastSaveKept)
     for (int32_t change = 2; change <= 4; ++change) {
         saveAgain(change, true);
     }
-    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败"), 0) << "three more failures, told once already";
+    EXPECT_EQ(battle.run.log.Take(BattleCache::kSaveFailedLine), 0) << "three more failures, told once already";
     std::filesystem::remove(file);
     saveAgain(5, false);
-    EXPECT_GE(battle.run.log.Take("保存战斗数据成功"), 1);
+    EXPECT_GE(battle.run.log.Take(BattleCache::kSavedLine), 1);
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     saveAgain(6, true);
-    EXPECT_EQ(battle.run.log.Take("战斗缓存数据保存失败filesystem error: cannot replace"), 1);
+    EXPECT_EQ(battle.run.log.Take(std::string(BattleCache::kSaveFailedLine) + "filesystem error: cannot replace"), 1);
     std::filesystem::remove(file);
 }
 
@@ -1202,7 +1202,7 @@ void SaveFirstIntoTheRoomMadeAsTheBattleBegins(bool earlier)
     BattleScene::SaveResumeRecord();
     EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
     prefs.Flush();
-    EXPECT_EQ(battle.run.log.Take("保存战斗数据成功"), 1);
+    EXPECT_EQ(battle.run.log.Take(BattleCache::kSavedLine), 1);
     const std::string stored = prefs.GetString(BattleCache::GetCacheKey());
     EXPECT_EQ(BattleCache::FromJson(stored).skillList.size(), std::size(Testing::LastStageBattle::kSkills));
     const std::filesystem::path file = std::filesystem::path(Engine::Application::info().dataDir) / "preferences.json";

@@ -19,6 +19,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/tables/Maps.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/PlayerUnit.h"
@@ -165,7 +166,7 @@ public:
         }
         run.kills = m_scene->monsterKilledCount();
         // The resume record is named by a user that no login has set here.
-        m_run.log.Take("无法获取用户ID");
+        m_run.log.Take(BattleCache::kNoUserLine);
         for (const std::string& error : m_run.log.errors()) {
             ADD_FAILURE() << "Logged: " << error;
         }

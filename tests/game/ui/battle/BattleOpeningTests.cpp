@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "support/game/AssetTest.h"
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        log.Take("无法获取用户ID");
+        log.Take(BattleCache::kNoUserLine);
         AssetTest::TearDown();
     }
 

@@ -266,11 +266,14 @@ TEST_F(ModesServerTest, ATrialPaysItsRewardAtItsFirstEndHoweverItEndsAndNeverAga
         int8_t outcome;
         std::string_view logged, what;
     };
-    // Trial 1 pays 50 diamonds the first time. The game logs each refusal.
+    // Trial 1 pays 50 diamonds the first time. The game logs each refusal, an end's with the refusal's words.
+    constexpr int32_t kNoSuchTrial = Msg::TrialRefusal::kNoSuchTrial;
+    constexpr int32_t kNotBegun = Msg::TrialRefusal::kTrialNotBegun;
+    const auto words = [](int32_t refusal) { return Msg::TrialRefusal::Find(refusal)->logged; };
     const Case cases[] = {
-        {true, false, 99, -11, 0, 0, "OnReceive_StageTrialResult fail : id = 99", "no such trial"},
-        {false, true, 99, -11, 0, 1, "配置表id不存在", "the end of no such trial"},
-        {false, true, 1, -12, 0, 1, "不是当前开始的挑战关卡", "an end without its begin"},
+        {true, false, 99, kNoSuchTrial, 0, 0, "OnReceive_StageTrialResult fail : id = 99", "no such trial"},
+        {false, true, 99, kNoSuchTrial, 0, 1, words(kNoSuchTrial), "the end of no such trial"},
+        {false, true, 1, kNotBegun, 0, 1, words(kNotBegun), "an end without its begin"},
         {true, true, 1, -1, 50, -1, "", "the first end, lost"},
         {true, true, 1, 1, 0, 1, "", "the second, won"},
     };
