@@ -1,10 +1,18 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/scene/BehaviourScheduler.h"
 
 namespace Engine {
+
+struct Behaviour::Lifetimes {
+    std::vector<Subscription> whileAlive;
+    std::vector<Subscription> whileEnabled;
+};
+
+Behaviour::Behaviour() = default;
 
 RoutineHandle Behaviour::StartRoutine(Routine routine)
 {
@@ -41,6 +49,28 @@ void Behaviour::CancelAllTimers()
     Timers::CancelAll(this);
 }
 
+void Behaviour::WhileAlive(Subscription subscription)
+{
+    if (!isDying()) {
+        lifetimes().whileAlive.push_back(std::move(subscription));
+    }
+}
+
+void Behaviour::WhileEnabled(Subscription subscription)
+{
+    if (isActiveAndEnabled()) {
+        lifetimes().whileEnabled.push_back(std::move(subscription));
+    }
+}
+
+Behaviour::Lifetimes& Behaviour::lifetimes()
+{
+    if (!m_lifetimes) {
+        m_lifetimes = std::make_unique<Lifetimes>();
+    }
+    return *m_lifetimes;
+}
+
 Behaviour::~Behaviour()
 {
     if (m_roomFacts) {
@@ -63,7 +93,15 @@ void Behaviour::MakeRoom(const TypeFacts& facts)
 void Behaviour::RunningChanged()
 {
     m_ticket = isActiveAndEnabled() ? Service<BehaviourScheduler>().Enlist(*this) : 0;
+    if (!isActiveAndEnabled() && m_lifetimes) {
+        m_lifetimes->whileEnabled.clear();
+    }
     OnRunningChanged();
+}
+
+void Behaviour::TearingDown()
+{
+    m_lifetimes.reset();
 }
 
 } // namespace Engine

@@ -4,7 +4,11 @@
 #include "engine/core/Timers.h"
 #include "engine/scene/Component.h"
 
+#include <memory>
+
 namespace Engine {
+
+class Subscription;
 
 /// A component that takes part in frames, and can run routines and timers. An override need not call the engine's
 /// version of a callback, and a callback that is not overridden costs nothing.
@@ -16,6 +20,7 @@ public:
     /// order run in the order in which they were enabled.
     static constexpr int32_t kExecutionOrder = 0;
 
+    Behaviour();
     ~Behaviour() override;
 
     /// Runs the first step inside this call. The routine is stopped when the object is deactivated or the behaviour is
@@ -27,6 +32,14 @@ public:
     TimerId CallAfter(float delay, std::function<void()> callback);
     TimerId CallEvery(float delay, float period, std::function<void()> callback);
     void CancelAllTimers();
+
+    /// Keeps what the behaviour hears until it is destroyed: the subscription ends as it is torn down, after
+    /// `OnDisabled` and before `OnTeardown`. One taken once it is being destroyed ends at once.
+    void WhileAlive(Subscription subscription);
+    /// Keeps what the behaviour hears while it is enabled and its object active: the subscription ends as either stops,
+    /// before `OnDisabled`, and so also as it is destroyed. Take it in `OnEnabled`, or later; one taken while the
+    /// behaviour is not running ends at once.
+    void WhileEnabled(Subscription subscription);
 
 protected:
     /// Once, before the first of the three callbacks below.
@@ -54,8 +67,14 @@ private:
 
     void RunningChanged() final;
     void Suspend() final { StopAllRoutines(); }
+    void TearingDown() final;
+
+    struct Lifetimes;
+    Lifetimes& lifetimes();
 
     std::vector<RoutineHandle, RoutineMemory::Allocator<RoutineHandle>> m_routines;
+    /// What `WhileAlive` and `WhileEnabled` keep, made on first use.
+    std::unique_ptr<Lifetimes> m_lifetimes;
 
     /// Which of the scheduler's entries are this behaviour's current ones; 0 while it is not running.
     uint64_t m_ticket = 0;

@@ -55,7 +55,11 @@ void Component::Teardown()
 {
     m_isDying = true;
     Refresh();
-    if (!std::exchange(m_isTornDown, true) && m_isAwake) {
+    if (std::exchange(m_isTornDown, true)) {
+        return;
+    }
+    TearingDown();
+    if (m_isAwake) {
         Guard([this] { OnTeardown(); });
     }
 }

@@ -80,6 +80,8 @@ private:
     // For Behaviour, so that its subclasses need not call their base's callbacks.
     virtual void RunningChanged() {}
     virtual void Suspend() {}
+    /// Once, as it is destroyed: after it is disabled, before OnTeardown.
+    virtual void TearingDown() {}
 
     SceneObject* m_object = nullptr;
     bool m_enabled = true;

@@ -1,3 +1,4 @@
+#include "engine/core/Event.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
@@ -35,6 +36,39 @@ class EarlyProbe : public Probe {
 
 public:
     static constexpr int32_t kExecutionOrder = -10;
+};
+
+Event<> g_said;
+std::string g_heard;
+
+Subscription Hear(std::string_view what)
+{
+    return g_said.Subscribe([what] { g_heard += fmt::format("{} ", what); });
+}
+
+/// Hears `g_said` while it is alive and while it is enabled, and notes what its own hooks still hear as the
+/// subscriptions end, each hook trying to keep one more when it is too late.
+class Listener : public Behaviour {
+    ENGINE_TYPE(Listener, Behaviour);
+
+    void OnCreate() override { WhileAlive(Hear("alive")); }
+    void OnEnabled() override { WhileEnabled(Hear("enabled")); }
+    void OnDisabled() override
+    {
+        HearAsItEnds("disabled", [this] { WhileEnabled(Hear("late")); });
+    }
+    void OnTeardown() override
+    {
+        HearAsItEnds("teardown", [this] { WhileAlive(Hear("late")); });
+    }
+
+    static void HearAsItEnds(std::string_view hook, const std::function<void()>& tooLate)
+    {
+        g_heard += fmt::format("{}: (", hook);
+        g_said.Raise();
+        g_heard += ") ";
+        tooLate();
+    }
 };
 
 class LifecycleTest : public Testing::EngineTest {
@@ -170,6 +204,71 @@ TEST_F(LifecycleTest, AChildCanBeRescuedFromADyingParent)
     DestroyNow(parent);
     EXPECT_TRUE(lent->activeInHierarchy());
     EXPECT_EQ(Scenes::active()->roots(), std::vector{lent});
+}
+
+TEST_F(LifecycleTest, ABehaviourHearsWhileEnabledUntilItStopsAndWhileAliveUntilItIsDestroyed)
+{
+    struct Case {
+        std::string_view what;
+        std::function<void(const Ref<Listener>&)> end;
+        std::string_view asItEnds;
+        std::string_view then;
+    };
+    const std::string_view stopped = "disabled: (alive ) ";
+    const std::string_view destroyed = "disabled: (alive ) teardown: () ";
+    const Case cases[] = {
+        {"disabled", [](const Ref<Listener>& listener) { listener->SetEnabled(false); }, stopped, "alive "},
+        {"deactivated", [](const Ref<Listener>& listener) { listener->sceneObject()->SetActive(false); }, stopped,
+         "alive "},
+        {"its parent deactivated",
+         [](const Ref<Listener>& listener) { listener->transform()->parent()->sceneObject()->SetActive(false); },
+         stopped, "alive "},
+        {"destroyed", [](const Ref<Listener>& listener) { DestroyNow(listener); }, destroyed, ""},
+        {"its object destroyed at the frame's end",
+         [this](const Ref<Listener>& listener) {
+             Destroy(listener->sceneObject());
+             RunFrames();
+         },
+         destroyed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ref<SceneObject> parent = SceneObject::Create("parent");
+        const Ref<Listener> listener = SceneObject::Create("listener", parent->transform())->AddComponent<Listener>();
+        g_said.Raise();
+        EXPECT_EQ(std::exchange(g_heard, {}), "alive enabled ");
+
+        c.end(listener);
+        EXPECT_EQ(std::exchange(g_heard, {}), c.asItEnds) << "ended before the behaviour's own hooks";
+        g_said.Raise();
+        EXPECT_EQ(std::exchange(g_heard, {}), c.then) << "nor one taken too late";
+        DestroyNow(parent);
+        g_heard.clear();
+    }
+}
+
+TEST_F(LifecycleTest, ABehaviourKeepsWhatItHearsWhileEnabledFromEachEnablingAndOnlyWhileItRuns)
+{
+    const Ref<Listener> listener = SceneObject::Create("listener")->AddComponent<Listener>();
+    listener->SetEnabled(false);
+    listener->WhileEnabled(Hear("taken-while-disabled"));
+    listener->WhileAlive(Hear("taken-while-disabled-for-life"));
+    listener->SetEnabled(true);
+    g_heard.clear();
+    g_said.Raise();
+    EXPECT_EQ(std::exchange(g_heard, {}), "alive taken-while-disabled-for-life enabled ")
+        << "the last enabling's is gone, and the new one is kept";
+
+    listener->WhileEnabled(Hear("taken-while-enabled"));
+    g_said.Raise();
+    EXPECT_EQ(std::exchange(g_heard, {}), "alive taken-while-disabled-for-life enabled taken-while-enabled ");
+    listener->sceneObject()->SetActive(false);
+    listener->sceneObject()->SetActive(true);
+    g_heard.clear();
+    g_said.Raise();
+    EXPECT_EQ(std::exchange(g_heard, {}), "alive taken-while-disabled-for-life enabled ");
+    DestroyNow(listener);
+    g_heard.clear();
 }
 
 TEST_F(LifecycleTest, AStallIsCappedAndAStoppedScaleTakesNoFixedSteps)

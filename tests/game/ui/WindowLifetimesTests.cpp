@@ -56,6 +56,25 @@ private:
     }
 };
 
+/// A part of a window that counts what it hears while it is enabled and while it is alive.
+class HearingPart final : public Widget {
+    ENGINE_TYPE(HearingPart, Widget);
+
+public:
+    int32_t heardWhileEnabled = 0;
+    int32_t heardWhileAlive = 0;
+
+private:
+    void OnCreate() override
+    {
+        WhileAlive(heard.Subscribe([this] { ++heardWhileAlive; }));
+    }
+    void OnEnabled() override
+    {
+        WhileEnabled(heard.Subscribe([this] { ++heardWhileEnabled; }));
+    }
+};
+
 /// Gives its close button a job of its own, once: as it is prepared, or as it wakes if it was not.
 class BackWindow final : public UIWindow {
     ENGINE_TYPE(BackWindow, UIWindow);
@@ -83,6 +102,7 @@ private:
 
 ENGINE_REGISTER(HearingWindow) {}
 ENGINE_REGISTER(EnabledWindow) {}
+ENGINE_REGISTER(HearingPart) {}
 ENGINE_REGISTER(BackWindow)
 {
     ENGINE_FIELDS(m_BtnClose);
@@ -94,6 +114,7 @@ window "DialogProbe" {as = "HearingWindow", dialog {title = "Probe"}}
 window "PageProbe" {as = "HearingWindow", page {title = "Probe"}}
 window "BackProbe" {as = "BackWindow", dialog {title = "Probe"}}
 window "EnabledProbe" {as = "EnabledWindow", dialog {title = "Probe"}}
+template("UI/Window/Prefabs/PartProbe", box "PartProbe" {component "UIWindow" {}, box "Part" {component "HearingPart" {}}})
 )";
 
 class WindowLifetimes : public Testing::WindowTest {
@@ -105,6 +126,8 @@ protected:
         page = WindowIDsStatic::TaskWindow();
         back = WindowIDsStatic::BagWindow();
         enabled = WindowIDsStatic::NoticeWindow();
+        withPart = WindowIDsStatic::SettingWindow();
+        withPart->SetName("PartProbe");
         dialog->SetName("DialogProbe");
         page->SetName("PageProbe");
         back->SetName("BackProbe");
@@ -115,6 +138,7 @@ protected:
     Ref<WindowID> page;
     Ref<WindowID> back;
     Ref<WindowID> enabled;
+    Ref<WindowID> withPart;
 };
 
 TEST_F(WindowLifetimes, HearWhileOpenUntilTheyCloseAndWhileAliveUntilTheyAreDestroyed)
@@ -171,6 +195,30 @@ TEST_F(WindowLifetimes, HearWhileEnabledUntilTheyAreDisabledOrDestroyed)
     DestroyNow(window->sceneObject());
     heard.Raise();
     EXPECT_EQ(destroyed.heardWhileEnabled, 3);
+}
+
+TEST_F(WindowLifetimes, TheirPartsHearWhileTheWindowShowsThemAndWhileAliveUntilItIsDestroyed)
+{
+    const Ref<Window> window = Open(withPart);
+    const Ref<HearingPart> part = window->GetComponentInChildren<HearingPart>();
+    heard.Raise();
+    EXPECT_EQ(part->heardWhileEnabled, 1);
+
+    window.As<UIWindow>()->Close();
+    Settle();
+    heard.Raise();
+    EXPECT_EQ(part->heardWhileEnabled, 1) << "the closed window's part is hidden with it";
+
+    Open(withPart);
+    heard.Raise();
+    EXPECT_EQ(part->heardWhileEnabled, 2) << "each showing takes its own, and the last one's is gone";
+    EXPECT_EQ(part->heardWhileAlive, 3);
+
+    const HearingPart& destroyed = *part;
+    DestroyNow(window->sceneObject());
+    heard.Raise();
+    EXPECT_EQ(destroyed.heardWhileEnabled, 2);
+    EXPECT_EQ(destroyed.heardWhileAlive, 3);
 }
 
 TEST_F(WindowLifetimes, CloseByTheCloseButtonOfTheirDialogOrPage)

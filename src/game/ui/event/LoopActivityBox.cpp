@@ -40,12 +40,7 @@ ENGINE_REGISTER(LoopActivityBox)
 
 void LoopActivityBox::OnEnabled()
 {
-    m_openBox = Sig().LoopActivity.OpenBox.Subscribe(this, &LoopActivityBox::RefreshActivityUI);
-}
-
-void LoopActivityBox::OnDisabled()
-{
-    m_openBox.Reset();
+    WhileEnabled(Sig().LoopActivity.OpenBox.Subscribe(this, &LoopActivityBox::RefreshActivityUI));
 }
 
 const Msg::LoopActivityBox* LoopActivityBox::GetBoxInfo(int32_t pos)

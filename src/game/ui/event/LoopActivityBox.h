@@ -31,7 +31,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void GetActivityData() override;
     void RefreshActivityUI() override;
 
@@ -47,7 +46,6 @@ private:
     Ref<CommonList> m_BoxRewardList;
     Ref<SceneObject> m_BigRewardRedpoint;
     Row<DBConfig::LoopActivityBox> m_BoxCfg;
-    Engine::Subscription m_openBox;
 };
 
 /// What the boxes of the current level may hold. Opened by the box page with its level's row.

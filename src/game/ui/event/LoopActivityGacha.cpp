@@ -189,14 +189,8 @@ ENGINE_REGISTER(LoopActivityGacha)
 
 void LoopActivityGacha::OnEnabled()
 {
-    m_gachaResult = Sig().LoopActivity.GachaResult.Subscribe(this, &LoopActivityGacha::RefreshActivityUI);
-    m_openShop = Sig().LoopActivity.OpenLoopActivityShop.Subscribe(this, &LoopActivityGacha::OnOpenLoopActivityShop);
-}
-
-void LoopActivityGacha::OnDisabled()
-{
-    m_gachaResult.Reset();
-    m_openShop.Reset();
+    WhileEnabled(Sig().LoopActivity.GachaResult.Subscribe(this, &LoopActivityGacha::RefreshActivityUI));
+    WhileEnabled(Sig().LoopActivity.OpenLoopActivityShop.Subscribe(this, &LoopActivityGacha::OnOpenLoopActivityShop));
 }
 
 void LoopActivityGacha::GetActivityData()

@@ -74,7 +74,6 @@ class LoopActivityGacha final : public LoopActivityBase {
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void GetActivityData() override;
     void RefreshActivityUI() override;
 
@@ -88,8 +87,6 @@ private:
     Ref<SceneObject> m_ShopBack;
     Row<DBConfig::LoopActivityGacha> m_GachaCfg;
     OrvenKit::List<Row<DBConfig::Gacha>> m_DataList;
-    Engine::Subscription m_gachaResult;
-    Engine::Subscription m_openShop;
 };
 
 } // namespace TansyGame

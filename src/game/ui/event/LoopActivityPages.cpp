@@ -100,12 +100,7 @@ ENGINE_REGISTER(LoopActivityTask)
 
 void LoopActivityTask::OnEnabled()
 {
-    m_taskGetAward = Sig().LoopActivity.TaskGetAward.Subscribe(this, &LoopActivityTask::RefreshActivityUI);
-}
-
-void LoopActivityTask::OnDisabled()
-{
-    m_taskGetAward.Reset();
+    WhileEnabled(Sig().LoopActivity.TaskGetAward.Subscribe(this, &LoopActivityTask::RefreshActivityUI));
 }
 
 void LoopActivityTask::GetActivityData()
@@ -240,12 +235,7 @@ ENGINE_REGISTER(LoopActivityExchange)
 
 void LoopActivityExchange::OnEnabled()
 {
-    m_exchange = Sig().LoopActivity.Exchange.Subscribe(this, &LoopActivityExchange::RefreshActivityUI);
-}
-
-void LoopActivityExchange::OnDisabled()
-{
-    m_exchange.Reset();
+    WhileEnabled(Sig().LoopActivity.Exchange.Subscribe(this, &LoopActivityExchange::RefreshActivityUI));
 }
 
 void LoopActivityExchange::GetActivityData()
@@ -379,7 +369,7 @@ ENGINE_REGISTER(LoopActivityShop)
 
 void LoopActivityShop::OnEnabled()
 {
-    m_shopBuy = Sig().LoopActivity.ShopBuy.Subscribe(this, &LoopActivityShop::RefreshActivityUI);
+    WhileEnabled(Sig().LoopActivity.ShopBuy.Subscribe(this, &LoopActivityShop::RefreshActivityUI));
     if (m_BtnBack) {
         UIExtension::OnClickSet(m_BtnBack, {this, [this] {
                                                 sceneObject()->SetActive(false);
@@ -388,11 +378,6 @@ void LoopActivityShop::OnEnabled()
                                                 }
                                             }});
     }
-}
-
-void LoopActivityShop::OnDisabled()
-{
-    m_shopBuy.Reset();
 }
 
 void LoopActivityShop::GetActivityData()

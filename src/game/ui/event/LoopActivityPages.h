@@ -44,7 +44,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void GetActivityData() override;
     void RefreshActivityUI() override;
 
@@ -53,7 +52,6 @@ private:
     Ref<UIText> m_TxtRefreshTime;
     OrvenKit::List<Row<DBConfig::LoopActivityTask>> m_DataList;
     Row<DBConfig::LoopActivityTask> m_FirstTask;
-    Engine::Subscription m_taskGetAward;
 };
 
 /// A trade of the event: what it costs and gives, how many are left, and what must be spent first to unlock it.
@@ -88,7 +86,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void GetActivityData() override;
     void RefreshActivityUI() override;
 
@@ -97,7 +94,6 @@ private:
     Ref<CommonList> m_CostItemList;
     OrvenKit::List<Row<DBConfig::LoopActivityExchange>> m_DataList;
     std::vector<int32_t> m_CostItems;
-    Engine::Subscription m_exchange;
 };
 
 /// Where a goods of the event's shop stands, by its purchases: free ones, then those for adverts, then paid ones.
@@ -135,7 +131,6 @@ class LoopActivityShop final : public LoopActivityBase {
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void GetActivityData() override;
     void RefreshActivityUI() override;
 
@@ -143,7 +138,6 @@ private:
     Ref<CommonList> m_ShopgoodsList;
     Ref<Button> m_BtnBack;
     OrvenKit::List<Row<DBConfig::LoopActivityShop>> m_DataList;
-    Engine::Subscription m_shopBuy;
 };
 
 } // namespace TansyGame

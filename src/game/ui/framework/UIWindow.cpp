@@ -35,25 +35,6 @@ void UIWindow::WhileOpen(Subscription subscription)
     m_whileOpen.push_back(std::move(subscription));
 }
 
-void UIWindow::WhileAlive(Subscription subscription)
-{
-    m_whileAlive.push_back(std::move(subscription));
-}
-
-void UIWindow::WhileEnabled(Subscription subscription)
-{
-    if (isActiveAndEnabled()) {
-        m_whileEnabled.push_back(std::move(subscription));
-    }
-}
-
-void UIWindow::OnRunningChanged()
-{
-    if (!isActiveAndEnabled()) {
-        m_whileEnabled.clear();
-    }
-}
-
 void UIWindow::OnInvokeBeforeOpen()
 {
     Utils::PCall([this] {
@@ -101,8 +82,6 @@ void UIWindow::OnInvokeAfterClose()
 void UIWindow::OnTeardown()
 {
     m_whileOpen.clear();
-    m_whileAlive.clear();
-    m_whileEnabled.clear();
     Utils::PCall([this] { OnDispose(); });
     Window::OnTeardown();
     if (!Application::isQuitting()) {

@@ -36,14 +36,9 @@ public:
     Ref<GOUtility::GOU_VFXPlayer> vfxPlayer();
 
     /// Keeps what the window hears while it is open: the subscription ends as the window begins to close, before
-    /// `OnBeforeClose`, or as it is destroyed, before `OnDispose`. Take it in `OnBeforeOpen` or later.
+    /// `OnBeforeClose`, or as it is destroyed, before `OnDispose`. Take it in `OnBeforeOpen` or later. What it keeps
+    /// with the behaviour's `WhileAlive` and `WhileEnabled` ends before `OnDispose` too.
     void WhileOpen(Subscription subscription);
-    /// Keeps what the window hears from its waking to its end: the subscription ends before `OnDispose`.
-    void WhileAlive(Subscription subscription);
-    /// Keeps what the window hears while it is enabled and its object active: the subscription ends as either stops,
-    /// before `OnDisabled`, or as the window is destroyed. Take it in `OnEnabled`, or later; one taken while the window
-    /// is not enabled ends at once.
-    void WhileEnabled(Subscription subscription);
 
 protected:
     // Around the transitions.
@@ -60,7 +55,6 @@ private:
     void OnInvokeBeforeClose() final;
     void OnInvokeAfterClose() final;
     void OnTeardown() final;
-    void OnRunningChanged() final;
 
     void FixSize();
     void CheckSafeArea();
@@ -70,8 +64,6 @@ private:
     float m_safeSize = 120;
 
     std::vector<Subscription> m_whileOpen;
-    std::vector<Subscription> m_whileAlive;
-    std::vector<Subscription> m_whileEnabled;
 };
 
 } // namespace TansyGame

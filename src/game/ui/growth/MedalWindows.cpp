@@ -67,12 +67,7 @@ void MedalRoot::OnCreate()
 void MedalRoot::OnEnabled()
 {
     Refresh();
-    m_refresh = Sig().Medal.MedalRefresh.Subscribe(this, &MedalRoot::Refresh);
-}
-
-void MedalRoot::OnDisabled()
-{
-    m_refresh.Reset();
+    WhileEnabled(Sig().Medal.MedalRefresh.Subscribe(this, &MedalRoot::Refresh));
 }
 
 void MedalRoot::Refresh()

@@ -25,7 +25,6 @@ class MedalRoot final : public Widget {
 protected:
     void OnCreate() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void Refresh();
@@ -35,7 +34,6 @@ private:
     Ref<UIText> m_MedalLevel;
     Ref<CommonList> m_StarList;
     Ref<Slider> m_TaskSlder;
-    Engine::Subscription m_refresh;
 };
 
 /// The medal's level and the next side by side, the next level's three tasks with their rewards, its cost, and the

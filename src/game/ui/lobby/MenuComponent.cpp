@@ -97,23 +97,13 @@ void MenuComponent::OnCreate()
 
 void MenuComponent::OnEnabled()
 {
-    if (!m_MainMenuConfig && m_TxtRank && !m_ListensForRanks) {
-        m_competitionRank = Sig().Competition.CompetitionRank.Subscribe(this, &MenuComponent::OnCompetitionRank);
-        m_ListensForRanks = true;
-    }
-}
-
-void MenuComponent::OnDisabled()
-{
-    if (m_ListensForRanks) {
-        m_competitionRank.Reset();
-        m_ListensForRanks = false;
+    if (!m_MainMenuConfig && m_TxtRank) {
+        WhileEnabled(Sig().Competition.CompetitionRank.Subscribe(this, &MenuComponent::OnCompetitionRank));
     }
 }
 
 void MenuComponent::OnTeardown()
 {
-    OnDisabled();
     if (m_MenuId > 0 && UnlockManager::valid()) {
         UnlockManager::sharedInstance().RemoveUnlockSystem(m_MenuId);
     }

@@ -90,7 +90,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnTeardown() override;
 
 private:
@@ -106,8 +105,6 @@ private:
     int32_t m_TimeCountDown = 0;
     /// What the unlock manager holds for this button; it forwards to it while it lives.
     Shared<IUnlock> m_Entry;
-    bool m_ListensForRanks = false;
-    Engine::Subscription m_competitionRank;
 };
 
 } // namespace TansyGame

@@ -37,7 +37,7 @@ void MenuController::OnCreate()
         UIExtension::OnClickSet(m_BtnHideMenu, {this, &MenuController::OnClickMenuHide});
     }
     UnlockManager::sharedInstance().SetMenuShowAllByType(static_cast<int32_t>(m_MenuType), true);
-    m_unlockMenu = Sig().MainMenu.UnlockMenu.Subscribe(this, &MenuController::RelayoutMenuList);
+    WhileAlive(Sig().MainMenu.UnlockMenu.Subscribe(this, &MenuController::RelayoutMenuList));
 }
 
 void MenuController::OnEnabled()

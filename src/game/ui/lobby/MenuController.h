@@ -55,7 +55,6 @@ protected:
 private:
     std::vector<Ref<MenuComponent>> m_MenuObjs;
     std::map<int32_t, Ref<Transform>> m_PoolObjs;
-    Engine::Subscription m_unlockMenu;
 };
 
 } // namespace TansyGame

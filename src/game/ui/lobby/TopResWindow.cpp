@@ -221,14 +221,12 @@ void ResCoin::UpdateEnergy()
 
 void ResCoin::OnEnabled()
 {
-    m_coinChange = Sig().Item.CoinChange.Subscribe(this, &ResCoin::OnRecvItemChange);
-    m_updateRes = Sig().Player.UpdateRes.Subscribe(this, &ResCoin::UpdateEnergy);
+    WhileEnabled(Sig().Item.CoinChange.Subscribe(this, &ResCoin::OnRecvItemChange));
+    WhileEnabled(Sig().Player.UpdateRes.Subscribe(this, &ResCoin::UpdateEnergy));
 }
 
 void ResCoin::OnDisabled()
 {
-    m_coinChange.Reset();
-    m_updateRes.Reset();
     Timer::Cancel(m_EnergyTimerRef);
     m_EnergyTimerRef = {};
 }

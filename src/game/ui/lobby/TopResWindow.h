@@ -63,8 +63,6 @@ private:
     HandleRef<OrvenKit::Timer> m_EnergyTimerRef;
     OrvenKit::Dictionary<int32_t, Tween> m_Counts;
     bool m_BuyWindowsMade = false;
-    Engine::Subscription m_coinChange;
-    Engine::Subscription m_updateRes;
 };
 
 /// The bar at the top of the lobby: the player's level, experience, name and picture, over the counters that each

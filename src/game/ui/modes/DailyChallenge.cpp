@@ -74,7 +74,7 @@ int32_t DailyChallenge::DayOfYear(int32_t serverTime)
 
 void DailyChallenge::OnEnabled()
 {
-    m_refresh = Sig().DailyStage.RefreshDailyChallenge.Subscribe(this, &DailyChallenge::Refresh);
+    WhileEnabled(Sig().DailyStage.RefreshDailyChallenge.Subscribe(this, &DailyChallenge::Refresh));
     NetDailyStage& daily = NetDailyStage::sharedInstance();
     if (const Shared<Msg::G2U_StageChallengeDayInfo>& info = daily.dailyChallengeInfo()) {
         Refresh(*info);
@@ -89,7 +89,6 @@ void DailyChallenge::OnDisabled()
 {
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
-    m_refresh.Reset();
 }
 
 void DailyChallenge::StartTimer()

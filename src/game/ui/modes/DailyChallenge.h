@@ -52,7 +52,6 @@ private:
     Ref<BtnCost> m_Cost;
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
-    Engine::Subscription m_refresh;
 };
 
 /// The daily stages: the highest tier of each stage that the campaign has unlocked, or its first, with its entries left

@@ -75,17 +75,12 @@ void GoldShopItem::OnCreate()
 
 void GoldShopItem::OnEnabled()
 {
-    m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, [this](const Msg::G2U_ShopGoodsInfoBuyResult& msg) {
+    WhileEnabled(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, [this](const Msg::G2U_ShopGoodsInfoBuyResult& msg) {
         if (m_ShopCfg && msg.m_cfgId == m_ShopCfg->id) {
             SetData(m_ShopCfg, m_index);
             RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GoldShopFree);
         }
-    });
-}
-
-void GoldShopItem::OnDisabled()
-{
-    m_bought.Reset();
+    }));
 }
 
 int32_t GoldShopItem::Bought() const

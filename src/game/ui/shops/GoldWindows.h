@@ -38,7 +38,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     int32_t Bought() const;
@@ -60,7 +59,6 @@ private:
     Row<DBConfig::Shop> m_ShopCfg;
     int32_t m_index = 0;
     int32_t m_GoldCount = 0;
-    Engine::Subscription m_bought;
 };
 
 /// The packs of gold, in a pop-up of their own. Opened by the gold counter's "+".

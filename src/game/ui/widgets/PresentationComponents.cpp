@@ -324,7 +324,7 @@ void OrderNode::SetData(Row<DBConfig::Gm> row)
 void OrderNode::OnEnabled()
 {
     if (field) {
-        m_valueChanged = field->onValueChanged.Subscribe([this](const std::string& value) { content->SetText(value); });
+        WhileEnabled(field->onValueChanged.Subscribe([this](const std::string& value) { content->SetText(value); }));
     }
 }
 

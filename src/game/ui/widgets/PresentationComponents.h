@@ -198,7 +198,6 @@ protected:
 
 private:
     Row<DBConfig::Gm> m_Data;
-    Engine::Subscription m_valueChanged;
 };
 
 } // namespace TansyGame

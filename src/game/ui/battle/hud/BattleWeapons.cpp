@@ -33,7 +33,7 @@ int32_t BattleWeaponComponent::WeaponInHand()
 void BattleWeaponComponent::OnCreate()
 {
     Widget::OnCreate();
-    m_weaponChange = Sig().Battle.OnWeaponChange.Subscribe(this, &BattleWeaponComponent::OnWeaponChange);
+    WhileAlive(Sig().Battle.OnWeaponChange.Subscribe(this, &BattleWeaponComponent::OnWeaponChange));
 }
 
 void BattleWeaponComponent::OnTeardown()

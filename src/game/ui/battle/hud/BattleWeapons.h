@@ -59,7 +59,6 @@ private:
     int32_t m_CD_Time = 0;
     int32_t m_Index = 0;
     float curTime = 0;
-    Engine::Subscription m_weaponChange;
 };
 
 /// The battle window's buttons of the weapons that the hero carries into the battle, when there are two or more;

@@ -53,16 +53,10 @@ ENGINE_REGISTER(TalentDetail)
 
 void TalentDetail::OnCreate()
 {
-    m_tipsShow = Sig().RoleTalent.TalentTipsShow.Subscribe(this, &TalentDetail::TalentTipsShow_slot);
-    m_tipsClose = Sig().RoleTalent.TalentTipsClose.Subscribe(this, &TalentDetail::TalentTipsClose_slot);
+    WhileAlive(Sig().RoleTalent.TalentTipsShow.Subscribe(this, &TalentDetail::TalentTipsShow_slot));
+    WhileAlive(Sig().RoleTalent.TalentTipsClose.Subscribe(this, &TalentDetail::TalentTipsClose_slot));
     Hide();
     UIExtension::OnClickSet(m_btnUnlock, {this, &TalentDetail::Unlock});
-}
-
-void TalentDetail::OnTeardown()
-{
-    m_tipsShow.Reset();
-    m_tipsClose.Reset();
 }
 
 void TalentDetail::OnFrame()

@@ -43,7 +43,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
-    void OnTeardown() override;
 
 private:
     void KeepOnScreen();
@@ -62,8 +61,6 @@ private:
     Row<DBConfig::RoleTalent> m_Config;
     Ref<Transform> m_Target;
     bool m_shown = false;
-    Engine::Subscription m_tipsShow;
-    Engine::Subscription m_tipsClose;
 };
 
 /// A row of the level talents: the left talent, the level it comes at, the right talent, and the marks of how far the

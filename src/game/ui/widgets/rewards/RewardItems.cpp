@@ -267,12 +267,7 @@ ENGINE_REGISTER(FreeRewardComponent)
 
 void FreeRewardComponent::OnEnabled()
 {
-    m_getFreeReward = Sig().Shop.OnGetFreeReward.Subscribe(this, &FreeRewardComponent::OnGetReward);
-}
-
-void FreeRewardComponent::OnDisabled()
-{
-    m_getFreeReward.Reset();
+    WhileEnabled(Sig().Shop.OnGetFreeReward.Subscribe(this, &FreeRewardComponent::OnGetReward));
 }
 
 void FreeRewardComponent::OnGetReward(int32_t id)
@@ -356,12 +351,7 @@ ENGINE_REGISTER(DailyChallengeItem)
 
 void DailyChallengeItem::OnEnabled()
 {
-    m_refreshStageInfo = Sig().DailyStage.RefreshStageInfo.Subscribe(this, &DailyChallengeItem::RefreshStageInfo_slot);
-}
-
-void DailyChallengeItem::OnDisabled()
-{
-    m_refreshStageInfo.Reset();
+    WhileEnabled(Sig().DailyStage.RefreshStageInfo.Subscribe(this, &DailyChallengeItem::RefreshStageInfo_slot));
 }
 
 void DailyChallengeItem::RefreshStageInfo_slot(const Msg::StageDailyInfo& info)

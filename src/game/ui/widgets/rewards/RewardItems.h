@@ -72,10 +72,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
-    Engine::Subscription m_getFreeReward;
     void OnGetReward(int32_t id);
 
     Ref<Button> m_BtnFree;
@@ -129,10 +127,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
-    Engine::Subscription m_refreshStageInfo;
     void RefreshStageInfo_slot(const Msg::StageDailyInfo& info);
 
     Ref<Image> m_Icon;

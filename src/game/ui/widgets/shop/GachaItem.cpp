@@ -69,14 +69,12 @@ ENGINE_REGISTER(GachaItem)
 
 void GachaItem::OnEnabled()
 {
-    m_gachaSuccess = Sig().Gacha.GachaSuccess.Subscribe(this, &GachaItem::GachaSuccess_slot);
-    m_itemChange = Sig().Item.ItemChange.Subscribe(this, &GachaItem::RefreshGachaInfo);
+    WhileEnabled(Sig().Gacha.GachaSuccess.Subscribe(this, &GachaItem::GachaSuccess_slot));
+    WhileEnabled(Sig().Item.ItemChange.Subscribe(this, &GachaItem::RefreshGachaInfo));
 }
 
 void GachaItem::OnDisabled()
 {
-    m_gachaSuccess.Reset();
-    m_itemChange.Reset();
     StopCountdown();
 }
 

@@ -58,8 +58,6 @@ protected:
     void OnDisabled() override;
 
 private:
-    Engine::Subscription m_gachaSuccess;
-    Engine::Subscription m_itemChange;
     void GachaSuccess_slot(const Msg::G2U_GachaLotterySuccess& msg);
     void Draw(GachaDrawType type) const;
     void StopCountdown();

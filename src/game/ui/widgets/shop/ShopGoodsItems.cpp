@@ -265,13 +265,7 @@ e_ShopgoodsState NormalShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void NormalShopGoodsItem::OnEnabled()
 {
-    m_buyResult = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
-}
-
-void NormalShopGoodsItem::OnDisabled()
-{
-    SupermarketGoodsItem::OnDisabled();
-    m_buyResult.Reset();
+    WhileEnabled(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot));
 }
 
 void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -346,14 +340,8 @@ e_ShopgoodsState RandomShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void RandomShopGoodsItem::OnEnabled()
 {
-    m_buyResult = Sig().Shop.ShopGoodsInfoRandomBuyResult.Subscribe(
-        this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot);
-}
-
-void RandomShopGoodsItem::OnDisabled()
-{
-    SupermarketGoodsItem::OnDisabled();
-    m_buyResult.Reset();
+    WhileEnabled(Sig().Shop.ShopGoodsInfoRandomBuyResult.Subscribe(
+        this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot));
 }
 
 void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -469,12 +457,7 @@ ENGINE_REGISTER(MonthcardQuickBuyItem)
 void MonthcardQuickBuyItem::OnEnabled()
 {
     RefreshMonthCardState();
-    m_monthlyCardBuy = Sig().MonthlyCard.MonthlyCardBuy.Subscribe(this, &MonthcardQuickBuyItem::RefreshMonthCardState);
-}
-
-void MonthcardQuickBuyItem::OnDisabled()
-{
-    m_monthlyCardBuy.Reset();
+    WhileEnabled(Sig().MonthlyCard.MonthlyCardBuy.Subscribe(this, &MonthcardQuickBuyItem::RefreshMonthCardState));
 }
 
 void MonthcardQuickBuyItem::RefreshMonthCardState()

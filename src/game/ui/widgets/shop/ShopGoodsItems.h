@@ -111,10 +111,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
-    Engine::Subscription m_buyResult;
     void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void Buy();
 
@@ -133,10 +131,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
-    Engine::Subscription m_buyResult;
     void ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods);
     void Buy();
 
@@ -175,10 +171,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
-    Engine::Subscription m_monthlyCardBuy;
     Ref<Button> m_BtnBuyMonthCard;
     Ref<EquipItem> m_MonthCardItem;
     Ref<SceneObject> m_BuyedTipsObj;
