@@ -22,7 +22,7 @@ end
 local function bar_lit()
     for i = 1, count "MainWindow/RightBar" do
         local button = "MainWindow/RightBar/#" .. i
-        if exists(button .. "/=Packs of choice") then
+        if exists(button .. "/=Packs") then
             return exists(button .. "/RedPoint/News")
         end
     end
@@ -31,7 +31,7 @@ end
 
 battle.returning_player {Bag = {items = {{kDiamonds, 200}}}}
 wait_until(bar_lit, "the bar's red dot, while the day's treat waits")
-battle.tap_right_bar "Packs of choice"
+battle.tap_right_bar "Packs"
 wait_for(pack .. "ItemList/#3/Add")
 wait(0.5)
 expect_text(pack .. "ShopGoodsName", "Adventurer's choice")

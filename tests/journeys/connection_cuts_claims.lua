@@ -495,7 +495,7 @@ end
 -- diamonds once and shows itself sold out; the day's treat, claimed free, gives its gold once and waits for its video.
 local kPacks = "SelectRewardShopWindow/Packs/"
 local function open_packs()
-    battle.tap_right_bar "Packs of choice"
+    battle.tap_right_bar "Packs"
     wait_for(kPacks .. "#2/ShopGoodsName")
     wait(0.5)
 end

@@ -1,4 +1,4 @@
--- The lobby's right bar, for a player with every feature open: its eleven buttons keep their names at full size and
+-- The lobby's right bar, for a player with every feature open: its twelve buttons keep their names at full size and
 -- scroll in the bar's room, clear of the stage's daily challenge, card and buttons. In English, then in Chinese.
 
 local battle = require "battle"
@@ -24,7 +24,7 @@ local function look_through(language)
     for _ in pairs(seen) do
         count = count + 1
     end
-    expect_equal(count, 11)
+    expect_equal(count, 12)
     drag("MainWindow/RightScroll", 0, -2000)
 end
 
