@@ -57,7 +57,7 @@ void JoystickSimpleUI::OnCreate()
 {
     BindUI();
     ReadSettings();
-    m_refreshJoystickShow = Sig().Battle.RefreshJoystickShow.Subscribe(this, &JoystickSimpleUI::OnRefreshJoystick);
+    WhileAlive(Sig().Battle.RefreshJoystickShow.Subscribe(this, &JoystickSimpleUI::OnRefreshJoystick));
     OnRefreshJoystick();
 }
 

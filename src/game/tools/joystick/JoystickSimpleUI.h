@@ -94,7 +94,6 @@ private:
     bool m_moveCenter = false;
     bool m_deadZoneEnlarged = false;
     bool m_hidden = false;
-    Engine::Subscription m_refreshJoystickShow;
 };
 
 } // namespace TansyGame
