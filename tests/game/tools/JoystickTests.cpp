@@ -1,13 +1,19 @@
+#include "engine/core/types/Member.h"
 #include "engine/input/Input.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/images/Image.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
+#include "game/tools/GameSetting.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickSimpleUI.h"
 #include "game/tools/joystick/JoystickTarget.h"
 #include "kit/base/collections/DelegateTarget.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/TestCanvas.h"
 #include "support/kit/KitTest.h"
 
@@ -110,6 +116,19 @@ TEST_F(JoystickTest, ATouchOnTheActivationAreaBringsTheBaseUnderTheFingerWithAWi
     Send(InputEvent::PointerUp(At(30, 0)));
     EXPECT_EQ(heard.text, "begin 0 end 0 ");
     EXPECT_EQ(base->localPosition(), Vector3(0, 0, 0));
+}
+
+TEST_F(JoystickTest, TheStickHidesAndShowsAgainAsThePlayerSetsItInTheSettings)
+{
+    LocalPrefs::SetInt(GameSetting::kPlayerCodeKey, 12345);
+    MakeStick(false);
+    const Ref<CanvasGroup> group = stick->sceneObject()->AddComponent<CanvasGroup>();
+    Engine::WriteFields(*stick, Value::Map{{"m_canvasGroup", Value(group)}});
+    for (const int32_t shown : {0, 1}) {
+        GameSetting::Save(GameSetting::SETTING_KEY_SHOW_JOYSTICK, shown);
+        Sig().Battle.RefreshJoystickShow.emit();
+        EXPECT_EQ(group->alpha(), static_cast<float>(shown));
+    }
 }
 
 TEST_F(JoystickTest, TheControllerSteersItsTargetAlongTheStickThroughTheCamera)
