@@ -1,23 +1,36 @@
 // Refusals that the windows cannot foresee, since the server's state may have moved since they were drawn (a guild
-// filled or left, a bag filled), are said when they come.
+// filled or left, a bag filled), are said when they come, each in the words of its own message's refusals.
 
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/BossRushWire.h"
+#include "devserver/wire/CollectionWire.h"
 #include "devserver/wire/GuildWire.h"
 #include "devserver/wire/MailWire.h"
+#include "devserver/wire/MedalWire.h"
 #include "devserver/wire/ShopWire.h"
+#include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/SignInWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/NetCollection.h"
+#include "game/features/growth/NetMedal.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
+#include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <span>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -25,6 +38,23 @@ using namespace Testing;
 namespace {
 
 namespace Wire = DevServer::Wire;
+
+/// An answer that the server sends, and the one tip that it shows, or none.
+struct RefusalCase {
+    std::string_view what;
+    std::function<void()> answer;
+    std::string_view tip;
+};
+
+void ExpectEachTip(std::span<const RefusalCase> cases)
+{
+    ShownTips tips;
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        EXPECT_THAT(tips.Take(), testing::ElementsAreArray(ShownTips::Only(c.tip)));
+    }
+}
 
 class RefusalTips : public ManagerTest {
 protected:
@@ -37,9 +67,21 @@ protected:
         NetShop::Create();
         NetSignIn::Create();
         NetActivityManager::Create();
+        NetStage::Create();
+        NetStageChallenge::Create();
+        NetBossRush::Create();
+        NetArena::Create();
+        NetMedal::Create();
+        NetCollection::Create();
     }
     ~RefusalTips() override
     {
+        NetCollection::Destroy();
+        NetMedal::Destroy();
+        NetArena::Destroy();
+        NetBossRush::Destroy();
+        NetStageChallenge::Destroy();
+        NetStage::Destroy();
         NetActivityManager::Destroy();
         NetSignIn::Destroy();
         NetShop::Destroy();
@@ -50,13 +92,7 @@ protected:
 
 TEST_F(RefusalTips, ARefusalThatTheWindowsCannotForeseeIsSaidWhenItComes)
 {
-    ShownTips tips;
-    struct Case {
-        std::string_view what;
-        std::function<void()> answer;
-        std::string_view tip;
-    };
-    const Case cases[] = {
+    const RefusalCase cases[] = {
         {"a full guild", [this] { Receive(Wire::G2U_GuildJoinFailed{.reason = Wire::GuildJoinRefusal::kFull}); },
          "That guild is full"},
         {"a guild above the player's level",
@@ -87,11 +123,55 @@ TEST_F(RefusalTips, ARefusalThatTheWindowsCannotForeseeIsSaidWhenItComes)
          [this] { Receive(Wire::G2U_ActivityTaskTotalGetResult{.result = Wire::ActivityBoxRefusal::kBagFull}); },
          "The bag is full"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.answer();
-        EXPECT_THAT(tips.Take(), testing::ElementsAreArray(ShownTips::Only(c.tip)));
-    }
+    ExpectEachTip(cases);
+}
+
+// Each message numbers its refusals on its own: a code read through a neighbour's table says the neighbour's words, or
+// nothing where the neighbour has no such code.
+TEST_F(RefusalTips, EachRefusalIsSaidInTheWordsOfItsOwnMessage)
+{
+    const RefusalCase cases[] = {
+        {"a patrol's reward with nothing gathered",
+         [this] { Receive(Wire::G2U_StageMainPatrolReward{.result = Wire::PatrolRefusal::kNothingAccrued}); },
+         "Nothing has been gathered yet."},
+        {"a challenge stage still locked",
+         [this] {
+             Receive(
+                 Wire::G2U_StageChallengeBeginResult{.cfgId = 2, .result = Wire::StageChallengeBeginRefusal::kLocked});
+         },
+         "Clear the stages before it first."},
+        {"a boss rush's end that was never begun",
+         [this] { Receive(Wire::G2U_BossRushStageEndResult{.result = Wire::BossRushEndRefusal::kNotBegun}); },
+         "This boss cannot be fought now."},
+        {"a medal's level with tasks left",
+         [this] { Receive(Wire::G2U_MedalUpLvResult{.result = Wire::MedalUpgradeRefusal::kTasksLeft}); },
+         "Claim every task first"},
+        {"an arena task of another season",
+         [this] {
+             Receive(Wire::G2U_ArenaTaskRewardResult{.cfgId = 3, .result = Wire::ArenaTaskRefusal::kNotThisSeason});
+         },
+         "That task is not of this season"},
+        {"an arena fund's step of a track not held",
+         [this] {
+             Receive(Wire::G2U_ArenaFundRewardResult{.cfgId = 3, .result = Wire::ArenaFundRefusal::kFundNotHeld});
+         },
+         "That track is not yours yet"},
+        {"a collection's star past the last",
+         [this] {
+             Receive(Wire::G2U_CollectionUpStarResult{.cfgId = 4, .result = Wire::CollectionStarRefusal::kAtTheLast});
+         },
+         "All stars are reached"},
+        {"an activity fund's step of a track not held",
+         [this] {
+             Receive(Wire::G2U_ActivityFundRewardResult{.cfgId = 3, .result = Wire::ActivityFundRefusal::kFundNotHeld});
+         },
+         "That track is not yours yet"},
+        {"a top-up box that is no more, which has no words",
+         [this] { Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = Wire::ShopBoxRefusal::kNoSuchBox}); },
+         ""},
+    };
+    ExpectEachTip(cases);
+    EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -2"), 1) << "the arena's task logs its refusal too";
 }
 
 } // namespace
