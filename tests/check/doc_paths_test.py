@@ -28,6 +28,9 @@ class DocPathsTest(unittest.TestCase):
             ("assets, benchmarks, what a run makes, addresses and patterns, even where a folder has their name",
              "`Item/gem`, `Builtin/Copy`, `BattleFrame/5000`, `build/dev/bin/engine-tests`, `backup/guest.txt`, "
              "`wss://host/x`, `Wire::G2U_X`, `tables/<Name>.csv`, `src/*.cpp`, `/proc/self/smaps`", []),
+            ("a source named alone, one gone, and a data file that a run makes",
+             "`TcpLink.h` and `Socket.cpp`, `preferences.json`",
+             ["a.md:1: `Socket.cpp` is no file of the repository"]),
             ("a file of a deep folder named with its extension, which is held to the tree",
              "`tables/Item.csv` and `tables/Items.csv`",
              ["a.md:1: `tables/Items.csv` is no file or folder of the repository"]),

@@ -7,8 +7,9 @@ slash is taken for such a path when it begins at a folder of the root or of src/
 which, named without its extension, stands for its header and source), or when it begins at any folder of the tree
 and names a file with its extension or a folder with its closing slash. Anything else with a slash is no path of the
 repository: an asset's name (`Builtin/Copy`, `Item/gem`), a benchmark's (`BattleFrame/5000`), a folder that a run
-makes (`build/dev/bin/`, `backup/guest.txt`) or an address. A name with a placeholder (`<name>`, `*`, `{...}`) is a pattern
-and not checked.
+makes (`build/dev/bin/`, `backup/guest.txt`) or an address. A source's name alone (`WindowButtons.h`) stands when a
+file of the tree has it; a data file's alone (`preferences.json`) may be one that a run makes, and is not checked.
+Nor is a name with a placeholder (`<name>`, `*`, `{...}`), which is a pattern.
 
     tools/check/doc_paths.py
 """
@@ -24,6 +25,7 @@ SKIPPED = {".git", "build", ".cache", "__pycache__"}
 
 TICKED = re.compile(r"`([^`\s]+)`")
 EXTENSION = re.compile(r"\.[a-z]+$")
+SOURCE = re.compile(r"\.(?:h|cpp|lua|py|sh|cmake|messages|tables)$")
 NOT_A_PATH = re.compile(r"://|::|[*<>{}$()=|\[\]@\"!,]")
 
 
@@ -68,12 +70,17 @@ def checked(path, folders, roots):
 def faults(documents, paths):
     """Each path named in the documents ({name: text}) that the tree's paths lack, as 'doc:line: `path`'."""
     endings, folders, roots = index(paths)
+    names = {path.rpartition("/")[2] for path in paths}
     found = []
     for name, text in sorted(documents.items()):
         for number, line in enumerate(text.splitlines(), 1):
             for ticked in TICKED.findall(line):
                 path = ticked.removeprefix("./").rstrip(".:;")
-                if "/" not in path or NOT_A_PATH.search(path) or path.startswith("/"):
+                if NOT_A_PATH.search(path) or path.startswith("/"):
+                    continue
+                if "/" not in path:
+                    if SOURCE.search(path) and path not in names:
+                        found.append(f"{name}:{number}: `{ticked}` is no file of the repository")
                     continue
                 if checked(path, folders, roots) and path.rstrip("/") not in endings:
                     found.append(f"{name}:{number}: `{ticked}` is no file or folder of the repository")
