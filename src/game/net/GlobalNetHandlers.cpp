@@ -7,6 +7,7 @@
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
 #include "game/net/reconnect/NetReconnector.h"
+#include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -16,6 +17,8 @@ namespace TansyGame {
 using namespace OrvenKit;
 
 namespace {
+
+constexpr int32_t kTipNotServed = 1010722;
 
 void OnClientMsgKey(const Msg::G2U_ClientMsgKey& msg)
 {
@@ -56,6 +59,10 @@ void OnErrorMsgId(const Msg::G2U_ErrorMsgId& msg)
     if (NetReconnector::valid()) {
         NetReconnector::sharedInstance()->EndRefused(static_cast<MessageType>(msg.m_id));
     }
+    // It answers a request of the player's that the server refused whole, such as a mail whose gold would pass the
+    // most that a purse holds: the tap that sent it is told so, where it would otherwise hear nothing. Told once the
+    // request has ended, so that the tip finds its place among the buttons as they are again.
+    CommonUtils::ShowTips(kTipNotServed);
 }
 
 } // namespace

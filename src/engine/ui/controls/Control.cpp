@@ -19,14 +19,14 @@ ENGINE_REGISTER(Control)
     type.Property("busy", &Control::isBusy);
 }
 
-bool Control::isUsable() const
+bool Control::isUsableOnceIdle() const
 {
     for (Ref<Transform> node = transform(); node; node = node->parent()) {
         if (const CanvasGroup* group = FindEnabled<CanvasGroup>(*node); group && !group->interactable()) {
             return false;
         }
     }
-    return m_interactable && !isBusy() && isActiveAndEnabled();
+    return m_interactable && isActiveAndEnabled();
 }
 
 void Control::Modify(CanvasState& state) const

@@ -21,7 +21,9 @@ public:
     }
 
     /// Whether it is running and interactable, is not busy, and no canvas group above it says otherwise.
-    bool isUsable() const;
+    bool isUsable() const { return isUsableOnceIdle() && !isBusy(); }
+    /// The same but for a wait of its own: a busy button that takes taps again once its answer comes.
+    bool isUsableOnceIdle() const;
 
     /// Whether what a tap on it asked for is still under way, as a request that waits for its answer: it then stays
     /// dipped as under a finger, and dimmed as one that takes no tap, and it takes none.

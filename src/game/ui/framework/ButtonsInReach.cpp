@@ -38,7 +38,8 @@ std::vector<ButtonInReach> ButtonsInReach(const WindowsManager& windows, const W
         }
         for (const Ref<Control>& control : window->sceneObject()->GetComponentsInChildren<Control>()) {
             const auto* rect = control->transform()->As<RectTransform>();
-            if (!rect || !control->isUsable() || !dynamic_cast<const ClickHandler*>(control.get())) {
+            // A button that waits for its answer takes taps again once it comes, and is read meanwhile.
+            if (!rect || !control->isUsableOnceIdle() || !dynamic_cast<const ClickHandler*>(control.get())) {
                 continue;
             }
             const Rect seen = rect->screenRect();

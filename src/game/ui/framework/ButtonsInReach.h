@@ -21,9 +21,9 @@ struct ButtonInReach {
 };
 
 /// The buttons that a player can read and tap on the open windows other than `except`, of those whose box overlaps
-/// `within`: usable controls that take a tap, whose middle is in sight (no mask hides it) and in reach (a touch there
-/// lands on the button, not on a veil or a window over it), leaving out the grounds, controls that take more than a
-/// quarter of the screen, on which a tap anywhere works.
+/// `within`: usable controls that take a tap (also while one waits for the answer to its tap), whose middle is in sight
+/// (no mask hides it) and in reach (a touch there lands on the button, not on a veil or a window over it), leaving out
+/// the grounds, controls that take more than a quarter of the screen, on which a tap anywhere works.
 std::vector<ButtonInReach> ButtonsInReach(const WindowsManager& windows, const Window* except,
                                           const Engine::Rect& within);
 
