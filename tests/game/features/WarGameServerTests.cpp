@@ -1,0 +1,205 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "engine/core/Clock.h"
+#include "game/features/LobbyServerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/stages/NetWarGame.h"
+#include "game/messages/WarGameMessages.h"
+#include "game/net/Send.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::IsEmpty;
+
+namespace {
+
+/// The war game's weeks, waves and sweeps, among the lobby's managers.
+using WarGameServerTest = LobbyServerTest;
+
+TEST_F(WarGameServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarMainUi();
+    Exchange();
+    EXPECT_EQ(war.mainStageId(), 1001) << "a new player's stage";
+    EXPECT_EQ(war.GetWarGameId(), 1001);
+
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    EXPECT_EQ(ends, std::vector<int32_t>{-1}) << "no battle has begun: the wave is refused, and the end after it";
+    ShownTips tips;
+    war.RequestWarChanllengeBegin(10001);
+    Exchange();
+    EXPECT_THAT(shell().battles, IsEmpty()) << "not a war game's map";
+    EXPECT_THAT(tips.Take(), IsEmpty()) << "a refusal that is only logged";
+    EXPECT_EQ(log.Take(Msg::WarBeginRefusal::Find(Msg::WarBeginRefusal::kNoSuchMap)->logged), 1);
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 1);
+    war.RequestWarWaveSuccess(7);
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 1) << "no such effect was offered";
+    EXPECT_EQ(ends, (std::vector<int32_t>{-1, 1})) << "the refusal ended the battle";
+
+    // The day's one free sweep; the next costs diamonds that a new player lacks.
+    for (int32_t sweep = 0; sweep < 2; ++sweep) {
+        war.RequestWarDayReward();
+        Exchange();
+    }
+    war.RequestWarRank();
+    Exchange();
+    ASSERT_EQ(war.GetWarRankData()->Count(), 1);
+    EXPECT_EQ((*war.GetWarRankData())[0]->m_code, player().code);
+    EXPECT_EQ((*war.GetWarRankData())[0]->m_wave, 1);
+
+    struct Case {
+        std::string_view name;
+        int32_t days, wave, battles, sweeps;
+    };
+    // The clock starts on a Wednesday: the next day is in the same week, and six days after it in the next.
+    for (const Case& c :
+         {Case{"logged in again", 0, 1, 1, 1}, Case{"the next day", 1, 1, 0, 0}, Case{"a week later", 6, 0, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.days * 24 * 3600);
+        LogIn();
+        EXPECT_EQ(war.GetWarInfo().m_nowWave, c.wave);
+        EXPECT_EQ(war.GetWarInfo().m_dayChallengeCount, c.battles);
+        EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
+    }
+    EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(WarGameServerTest, AWaveWonPaysItsItemsASweepItsWavesDropAndTheWeeksFirstPlaceItsDrop)
+{
+    // The first stage's group: wave 1 pays 500 gold and 10 diamonds, and a sweep of it drop 9301, 400 gold and 40
+    // experience. The week's first place pays drop 9311: 300 diamonds, 5,000 gold and 200 experience, which takes the
+    // player to level 2, whose gift is 20 diamonds.
+    NetWarGame& war = NetWarGame::sharedInstance();
+    const auto record = [this] {
+        std::pair<int32_t, int32_t> levelAndExp;
+        OnServer([&](DevServer::Player& server) {
+            levelAndExp = {DevServer::Record(server).level, DevServer::Record(server).exp};
+        });
+        return levelAndExp;
+    };
+    struct Case {
+        std::string_view name;
+        std::function<void()> act;
+        int32_t gold, diamonds;
+        std::pair<int32_t, int32_t> levelAndExp;
+    };
+    const Case cases[] = {
+        {"a wave won",
+         [&] {
+             war.RequestWarChanllengeBegin(6001);
+             Exchange();
+             war.RequestWarWaveSuccess(0);
+             war.RequestWarChanllengeEnd();
+         },
+         500,
+         10,
+         {1, 0}},
+        {"the day's free sweep", [&] { war.RequestWarDayReward(); }, 400, 0, {1, 40}},
+        {"the week after",
+         [&] {
+             Engine::Clock::Advance(7 * 24 * 3600);
+             LogIn();
+             war.RequestWarMainUi();
+         },
+         5000,
+         300 + 20,
+         {2, 140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPays(c.act, c.gold, c.diamonds);
+        EXPECT_EQ(record(), c.levelAndExp);
+    }
+}
+
+TEST_F(WarGameServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfter)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    ASSERT_EQ(war.GetWarInfo().m_nowWave, 1) << "the only one ranked, first";
+    constexpr int32_t kWeek = 7 * 24 * 3600;
+    constexpr int32_t kFirstPlace = 101;
+
+    struct Case {
+        std::string_view name;
+        int32_t waitSeconds;
+        int32_t waiting, shown, paid;
+    };
+    const Case cases[] = {
+        {"the week after, the place waits for the war game", kWeek, kFirstPlace, 1, 300},
+        {"paid once", 0, 0, 0, 0},
+        {"a week without a wave won pays nothing", kWeek, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.waitSeconds);
+        LogIn();
+        EXPECT_EQ(war.GetWarInfo().m_rankRewardId, c.waiting);
+        windows().opened.clear();
+        const int32_t before = bag().GetItemNumByID(kDiamonds);
+        war.RequestWarMainUi();
+        Exchange();
+        EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(bag().GetItemNumByID(kDiamonds) - before, c.paid);
+        EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
+    }
+
+    // A week's place with a week between it and the next look is not paid: only the week just over pays.
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    Engine::Clock::Advance(2 * kWeek);
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
+    EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(WarGameServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndSweepsOnce)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    // Diamonds enough for the sweeps that follow the free one.
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{202, 1000}}, DevServer::kNoItemReason); });
+    const int32_t diamonds = NetItem::sharedInstance().GetItemNumByID(202);
+
+    war.RequestWarDayReward();
+    LoseAnswersAndResume();
+    war.RequestWarDayReward();
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 1) << "answered as the sweep served";
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 1) << "swept once";
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
+
+    war.RequestWarDayReward();
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 2) << "a sweep after it is a sweep again, and paid";
+    EXPECT_LT(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
+}
+
+} // namespace
