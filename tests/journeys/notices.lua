@@ -87,6 +87,23 @@ wait_gone "StageWindow"
 tap "NoticeWindow/BtnClose"
 wait_gone "NoticeWindow"
 
+-- Tags in a notice read as written, folded too, where the fold cuts the text as sent among them.
+-- The line holds no space to end on, so the fold falls among the tags.
+local tagged = "<size=400>Big</size>" .. string.rep("<b>", 40)
+server.save_world {NoticeBoard = {list = {{id = 1, sort = 1, title = "<i>Tagged</i>", content = tagged}}, advert = {}}}
+battle.tap_left_bar "Notices"
+wait_for "NoticeWindow/Notices/#1/NoticeContent"
+wait(0.5)
+expect_text("NoticeWindow/Notices/#1/NoticeName", "<i>Tagged</i>")
+local folded = text "NoticeWindow/Notices/#1/NoticeContent"
+expect(folded:sub(-3) == "..." and #folded > 3 and tagged:sub(1, #folded - 3) == folded:sub(1, -4),
+       ("the fold reads as the start of the notice as sent, got %q"):format(folded))
+screenshot "tagged"
+tap "NoticeWindow/Notices/#1/BtnNoticeTitle"
+expect_text("NoticeWindow/Notices/#1/NoticeContent", tagged)
+tap "NoticeWindow/BtnClose"
+wait_gone "NoticeWindow"
+
 -- An empty board says so.
 server.save_world {NoticeBoard = {list = {}, advert = {}}}
 battle.tap_left_bar "Notices"
