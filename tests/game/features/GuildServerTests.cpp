@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace TansyGame;
@@ -259,7 +260,8 @@ TEST_F(GuildServerTest, ATaskGivesItsItemsAndGivesTheGuildItsPointsAndExperience
 {
     // The Meadow Wardens hold 150 experience. Task 1 is the day's login: 20 points and 10 experience, for 200 gold, 5
     // diamonds and 5 energy; task 2 three battles: 30 points and 20 experience, for 10 diamonds, 300 gold and 5
-    // energy. Box 1 opens at 20 points with drop 3801, 300 gold; box 2 at 50 with drop 3802, 20 diamonds.
+    // energy. Box 1 opens at 20 points with drop 3801, 300 gold; box 2 at 50 with drop 3802, 20 diamonds. A task's
+    // points count to the member's contribution too, which the member list shows.
     constexpr int32_t kGold = 201;
     guild().RequestGuildJoin(kWardens);
     Exchange();
@@ -268,16 +270,17 @@ TEST_F(GuildServerTest, ATaskGivesItsItemsAndGivesTheGuildItsPointsAndExperience
         std::string_view name;
         std::function<void()> request;
         int32_t gold, diamonds, energy;
-        int32_t exp, points;
+        int32_t exp, points, contribution;
     };
     const Case cases[] = {
-        {"the login's task", [] { guild().RequestGuildTaskReward(1); }, 200, 5, 5, 160, 20},
-        {"the first box", [] { guild().RequestGuildTaskTotalReward(1); }, 300, 0, 0, 160, 20},
-        {"the second box, short of its points", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 0, 0, 160, 20},
-        {"the battles' task", [] { guild().RequestGuildTaskReward(2); }, 300, 10, 5, 180, 50},
-        {"the second box", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 20, 0, 180, 50},
-        {"the level's task, not reached", [] { guild().RequestGuildTaskReward(3); }, 0, 0, 0, 180, 50},
+        {"the login's task", [] { guild().RequestGuildTaskReward(1); }, 200, 5, 5, 160, 20, 20},
+        {"the first box", [] { guild().RequestGuildTaskTotalReward(1); }, 300, 0, 0, 160, 20, 20},
+        {"the second box, short of its points", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 0, 0, 160, 20, 20},
+        {"the battles' task", [] { guild().RequestGuildTaskReward(2); }, 300, 10, 5, 180, 50, 50},
+        {"the second box", [] { guild().RequestGuildTaskTotalReward(2); }, 0, 20, 0, 180, 50, 50},
+        {"the level's task, not reached", [] { guild().RequestGuildTaskReward(3); }, 0, 0, 0, 180, 50, 50},
     };
+    const int64_t me = NetPlayer::sharedInstance().playerData().uid;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t gold = Held(kGold);
@@ -285,12 +288,17 @@ TEST_F(GuildServerTest, ATaskGivesItsItemsAndGivesTheGuildItsPointsAndExperience
         const int32_t energy = Energy();
         c.request();
         guild().RequestGuildHomePage();
+        guild().RequestGuildMember();
         Exchange();
         EXPECT_EQ(Held(kGold) - gold, c.gold);
         EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
         EXPECT_EQ(Energy() - energy, c.energy);
         EXPECT_EQ(guild().GetGuildHomePageInfo()->m_exp, c.exp);
         EXPECT_EQ(guild().GetGuildHomePageInfo()->m_taskTotal, c.points);
+        const auto& members = *guild().GetGuildMemberList();
+        const auto mine = std::ranges::find(members, me, [](const auto& member) { return member->m_userId; });
+        ASSERT_NE(mine, members.end());
+        EXPECT_EQ((*mine)->m_contribution, c.contribution);
     }
     results.clear();
 }

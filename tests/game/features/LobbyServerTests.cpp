@@ -351,6 +351,28 @@ TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
 }
 
+// A task's second reward, 10 diamonds for tasks 1 and 2, comes when it is claimed within its hour of the claim before
+// it, or of the account's making for the first, the hour's last second included; task 3 pays 20 diamonds and has none.
+TEST_F(LobbyServerTest, TheMainTasksSecondRewardComesWithinItsHourToTheSecond)
+{
+    struct Case {
+        int32_t stage;
+        double wait;
+        int32_t diamonds;
+    };
+    const Case cases[] = {{1001, 3601, 0}, {1002, 3600, 10}, {1003, 0, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        Play(c.stage, 1);
+        Engine::Clock::Advance(c.wait);
+        const int32_t diamonds = Held(kDiamonds);
+        NetMainTask::sharedInstance().RequestMainTaskReward();
+        Exchange();
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+    }
+    EXPECT_EQ(NetMainTask::sharedInstance().mainTaskInfo().m_mainTaskId, 4);
+}
+
 TEST_F(LobbyServerTest, ARefusedMainTaskClaimIsToldInThePlayersLanguage)
 {
     ShownTips tips;
