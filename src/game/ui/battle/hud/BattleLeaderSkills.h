@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "kit/base/collections/List.h"

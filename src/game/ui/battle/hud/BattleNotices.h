@@ -2,6 +2,7 @@
 
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
+#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/values/ID.h"
 
 namespace TansyGame {
