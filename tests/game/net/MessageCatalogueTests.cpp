@@ -192,6 +192,17 @@ TEST(MessageCatalogue, EachFamilyLaysOutItsFieldsInTheOrderOfItsTable)
         {"Arena",
          Wire::Encode(Wire::G2U_ArenaTopReward{.dayReward = 1, .weekReward = 2, .seasonReward = 3}),
          {0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x03, 0, 0, 0}},
+        // The base info's counts of a byte each, whose width the round trip cannot see.
+        {"Arena",
+         Wire::Encode(Wire::G2U_ArenaBaseInfo{.info = {.seasonId = 1,
+                                                       .dayReward = 2,
+                                                       .weekReward = 3,
+                                                       .seasonReward = 4,
+                                                       .level = 5,
+                                                       .challengeCount = 6,
+                                                       .buyCount = 7,
+                                                       .allFightCount = 8}}),
+         {0x01, 0x02, 0, 0, 0, 0x03, 0, 0, 0, 0x04, 0, 0, 0, 0x05, 0x06, 0x07, 0x08, 0, 0, 0}},
         {"BossRush",
          Wire::Encode(Wire::G2U_BossRushStageBeginResult{.type = 2, .role = {9}, .cfgId = 3, .result = -4}),
          {0x02, 0x01, 0x00, 0x09, 0, 0, 0, 0x03, 0xFC}},
@@ -245,6 +256,10 @@ TEST(MessageCatalogue, EachFamilyLaysOutItsFieldsInTheOrderOfItsTable)
         {"Player",
          Wire::Encode(Wire::G2U_PlayerEnergy{.power = 100, .lastRecoverTime = 0x01020304, .reason = 19}),
          {0x64, 0x00, 0x04, 0x03, 0x02, 0x01, 0x13}},
+        // The energy taken for adverts before the energy bought.
+        {"Player",
+         Wire::Encode(Wire::G2U_PlayerEnergyBuyInfo{.freeCount = 1, .buyCount = 2, .adTime = 0x01020304}),
+         {0x01, 0x02, 0x04, 0x03, 0x02, 0x01}},
         // The request reports the state first, and its answer the offer first.
         {"PushGift", Wire::Encode(Wire::U2G_PushGift{.state = 1, .cfgId = 7}), {0x01, 0x07, 0, 0, 0}},
         {"PushGift", Wire::Encode(Wire::G2U_PushGiftResult{.cfgId = 7, .state = 1}), {0x07, 0, 0, 0, 0x01}},
@@ -254,10 +269,18 @@ TEST(MessageCatalogue, EachFamilyLaysOutItsFieldsInTheOrderOfItsTable)
         {"Shop",
          Wire::Encode(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 2, .result = -3}),
          {0x2D, 0x01, 0, 0, 0x02, 0, 0, 0, 0xFD}},
+        // A free reward's free claims before its advert claims.
+        {"Shop",
+         Wire::Encode(Wire::G2U_FreeReward{.list = {{.cfgId = 5, .freeCount = 1, .adCount = 2, .lastAdTime = 3}}}),
+         {0x01, 0x00, 0x05, 0, 0, 0, 0x01, 0x02, 0x03, 0, 0, 0}},
         {"SideStage",
          Wire::Encode(Wire::G2U_StageChallengeDayInfo{
              .rewardCfgId = 1, .gainBuffId = 2, .deBuffId = 3, .resetCount = 4, .bossKill = 5, .bossKillReward = 6}),
          {0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x03, 0, 0, 0, 0x04, 0x05, 0x06}},
+        // A daily stage's group and its entries, a byte each.
+        {"SideStage",
+         Wire::Encode(Wire::G2U_StageDailyInfo{.list = {{.group = 2, .count = 1}}}),
+         {0x01, 0x00, 0x02, 0x01}},
         {"SignIn",
          Wire::Encode(Wire::G2U_SignInInfo{
              .dayReward = 3, .daySignIn = true, .totalSignin = 10, .totalLoop = 2, .totalLoopReward = 5}),
