@@ -168,20 +168,18 @@ function(brightmoor_program name)
     target_precompile_headers(${compiled} REUSE_FROM precompiled)
 endfunction()
 
-# brightmoor_tests(<name> <folder>... [THREADS] [PACKED] [PRECOMPILED <precompiled-header target>] USES <targets>)
-# brightmoor_tests(<name> FILES <sources>... [THREADS] [PACKED] [PRECOMPILED <target>] USES <targets>)
+# brightmoor_tests(<name> <folder>... [PACKED] [PRECOMPILED <precompiled-header target>] USES <targets>)
+# brightmoor_tests(<name> FILES <sources>... [PACKED] [PRECOMPILED <target>] USES <targets>)
 #
 # The program <name>-tests, of every .cpp under its folders of tests/, leaving out the folders that a program made
 # before it took, so that the programs of a library's layers can be carved out of one folder, lowest first, and a test
 # lands in a program by its folder. CTest runs each of its tests in a process of its own.
-# THREADS, for a program whose tests start threads, labels its tests "threads" and makes the target thread-tests build
-# it: `./check threads` runs those under the thread sanitizer.
 # PACKED, for a program whose tests read the packed sample content, builds the content with it (brightmoor_executable).
 # PRECOMPILED names the target whose precompiled headers it reuses, `precompiled-tests` by default.
 # FILES makes a program of those sources of tests/ alone, which stay in their folder's program too, for a build that
 # runs only them.
 function(brightmoor_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS;PACKED" "PRECOMPILED" "USES;FILES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PACKED" "PRECOMPILED" "USES;FILES")
     if(arg_FILES)
         list(TRANSFORM arg_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
     else()
@@ -191,7 +189,7 @@ function(brightmoor_tests name)
         return()
     endif()
     brightmoor_executable(compiled ${name}-tests ${arg_PACKED} SOURCES ${sources}
-        USES ${arg_USES} GTest::gmock GTest::gtest_main)
+        USES ${arg_USES} thread-noting GTest::gmock GTest::gtest_main)
     target_include_directories(${compiled} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${compiled} PRIVATE -O0)
     if(NOT arg_PRECOMPILED)
@@ -199,16 +197,7 @@ function(brightmoor_tests name)
     endif()
     target_precompile_headers(${compiled} REUSE_FROM ${arg_PRECOMPILED})
     brightmoor_tested(${name}-tests)
-    if(arg_THREADS)
-        gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS threads)
-        if(NOT TARGET thread-tests)
-            add_custom_target(thread-tests)
-        endif()
-        add_dependencies(thread-tests ${name}-tests)
-    else()
-        gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-    endif()
+    gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # brightmoor_fuzzer(<Name> USES <targets>)
@@ -225,6 +214,36 @@ function(brightmoor_fuzzer name)
         brightmoor_tested(fuzz-${name})
         add_test(NAME fuzz.${name} COMMAND fuzz-${name} ${folder}/corpus/${name})
     endif()
+endfunction()
+
+# brightmoor_later_test_properties(<script> <calls>)
+#
+# Writes <calls> of set_tests_properties() to <script> in this build folder, which ctest reads after the tests of every
+# earlier folder: the test programs' cases, which it lists only as it runs, exist by then.
+function(brightmoor_later_test_properties script calls)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${script} "${calls}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${script})
+endfunction()
+
+# brightmoor_thread_tests(<file>)
+#
+# Labels "threads" each test that <file> names (a line "<program>.<test>", the test programs' cases that start a thread)
+# and makes the target thread-tests build their programs: `./check threads` runs those under the thread sanitizer.
+# tools/check/threads.py holds the file to what the tests do. Call it, as brightmoor_test_costs, in a folder after the
+# test programs': ctest lists their cases only as it runs, and reads the labels from a script after theirs.
+function(brightmoor_thread_tests file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} names REGEX "^[^#]")
+    add_custom_target(thread-tests)
+    set(labels "")
+    foreach(name IN LISTS names)
+        string(REGEX REPLACE "[.].*$" "-tests" program "${name}")
+        if(TARGET ${program})
+            add_dependencies(thread-tests ${program})
+            string(APPEND labels "set_tests_properties([==[${name}]==] PROPERTIES LABELS threads)\n")
+        endif()
+    endforeach()
+    brightmoor_later_test_properties(threads.cmake "${labels}")
 endfunction()
 
 # brightmoor_test_costs(<file>)
@@ -266,6 +285,5 @@ function(brightmoor_test_costs file)
             string(APPEND later "set_tests_properties([==[${name}]==] PROPERTIES ${written})\n")
         endif()
     endforeach()
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/costs.cmake "${later}")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/costs.cmake)
+    brightmoor_later_test_properties(costs.cmake "${later}")
 endfunction()

@@ -138,7 +138,7 @@ brightmoor_library(game-support support/game USES Brightmoor::game-battle-suppor
         graph = layers.Graph(layers.parse(CMAKE) + fixtures)
         tested = layers.programs("""
 brightmoor_tests(fix2d fix2d USES Brightmoor::game)
-brightmoor_tests(game-data game/tables THREADS PRECOMPILED precompiled-game-tests
+brightmoor_tests(game-data game/tables PRECOMPILED precompiled-game-tests
     USES Brightmoor::game-battle-support)
 brightmoor_tests(game-assets game/assets USES Brightmoor::game-assets-support Brightmoor::game-battle-support)
 brightmoor_tests(game-battle game/battle USES Brightmoor::game-battle-support Brightmoor::game-assets-support)
