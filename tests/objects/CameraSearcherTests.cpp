@@ -1,6 +1,7 @@
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "objects/utilities/GOU_CameraSearcher.h"
 #include "objects/utilities/GOU_CustomTag.h"
 #include "support/kit/KitTest.h"
@@ -80,6 +81,23 @@ TEST_F(CameraSearching, IncludingInactiveCamerasSearchesAtOnce)
     EXPECT_EQ(searcher->cameraTargets(), (std::vector{off}));
     searcher->SetIncludeInactive(true);
     EXPECT_EQ(searcher->changes, changes + 1) << "the same value does nothing";
+}
+
+TEST_F(CameraSearching, ALoadedSceneSearchesAgainWhileTheSearcherIsEnabled)
+{
+    searcher->sceneObject()->SetTag("MainCamera");
+    const Ref<Camera> spare = MakeCamera("spare", "Untagged");
+    EXPECT_EQ(searcher->cameraTargets(), (std::vector{main}));
+    spare->sceneObject()->SetTag("MainCamera");
+    EXPECT_EQ(searcher->cameraTargets(), (std::vector{main})) << "the cache misses a tag that changed";
+
+    Scenes::Load("first", "", SceneLoadMode::Additive);
+    EXPECT_EQ(searcher->cameraTargets(), (std::vector{main, spare}));
+
+    searcher->SetEnabled(false);
+    spare->sceneObject()->SetTag("Untagged");
+    Scenes::Load("second", "", SceneLoadMode::Additive);
+    EXPECT_EQ(searcher->cameraTargets(), (std::vector{main, spare})) << "a disabled searcher hears no load";
 }
 
 } // namespace

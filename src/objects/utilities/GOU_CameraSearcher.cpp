@@ -152,17 +152,11 @@ void GOU_CameraSearcher::OnCreate()
 
 void GOU_CameraSearcher::OnEnabled()
 {
-    m_sceneLoaded = Scenes::onLoaded().Subscribe([this](Ref<Scene>, SceneLoadMode) { UpdateTargetCameras(true); });
-}
-
-void GOU_CameraSearcher::OnDisabled()
-{
-    m_sceneLoaded = {};
+    WhileEnabled(Scenes::onLoaded().Subscribe([this](Ref<Scene>, SceneLoadMode) { UpdateTargetCameras(true); }));
 }
 
 void GOU_CameraSearcher::OnTeardown()
 {
-    m_sceneLoaded = {};
     OnFinish();
 }
 

@@ -48,7 +48,6 @@ protected:
 
     void OnCreate() final;
     void OnEnabled() final;
-    void OnDisabled() final;
     void OnTeardown() final;
 
 private:
@@ -60,7 +59,6 @@ private:
     bool m_lastIncludeInactive = false;
     int32_t m_lastCameraTotalCount = -1;
     std::vector<Engine::Ref<Engine::Camera>> m_camera;
-    Engine::Subscription m_sceneLoaded;
 };
 
 } // namespace GOUtility

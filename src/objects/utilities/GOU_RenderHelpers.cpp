@@ -68,18 +68,16 @@ Ref<Camera> GOU_SRPCameraCallbackProxy::camera()
 
 void GOU_SRPCameraCallbackProxy::OnAwake()
 {
-    m_begin = CameraRendering::onBegin().Subscribe([this](const RenderContext& context, Camera& rendered) {
+    WhileAlive(CameraRendering::onBegin().Subscribe([this](const RenderContext& context, Camera& rendered) {
         onBeginCameraRendering.Invoke(*this, context, rendered);
-    });
-    m_end = CameraRendering::onEnd().Subscribe([this](const RenderContext& context, Camera& rendered) {
+    }));
+    WhileAlive(CameraRendering::onEnd().Subscribe([this](const RenderContext& context, Camera& rendered) {
         onEndCameraRendering.Invoke(*this, context, rendered);
-    });
+    }));
 }
 
 void GOU_SRPCameraCallbackProxy::OnFinish()
 {
-    m_begin.Reset();
-    m_end.Reset();
     onBeginCameraRendering.Clear();
     onEndCameraRendering.Clear();
 }

@@ -40,8 +40,6 @@ protected:
 
 private:
     Engine::Ref<Engine::Camera> m_camera;
-    Engine::Subscription m_begin;
-    Engine::Subscription m_end;
 };
 
 /// The engine's sorting layers, by order.

@@ -135,12 +135,11 @@ void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos,
 
 void BattleUIOpt::OnInitialize()
 {
-    m_unitHurted = BattleEvents::onUnitHurted.Subscribe(this, &BattleUIOpt::OnUnitHurted);
+    WhileAlive(BattleEvents::onUnitHurted.Subscribe(this, &BattleUIOpt::OnUnitHurted));
 }
 
 void BattleUIOpt::OnUninitialize()
 {
-    m_unitHurted.Reset();
     ReleaseAssets();
 }
 

@@ -131,7 +131,6 @@ private:
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;
     int32_t m_crowdOfTexts = 0;
     Ref<BitmapFont> m_defaultFont;
-    Engine::Subscription m_unitHurted;
 };
 
 /// The small pieces of the floating numbers: their jitter, and the key and text of a number.

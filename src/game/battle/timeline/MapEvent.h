@@ -116,6 +116,7 @@ private:
     Ref<Transform> m_eventHudbg;
     Ref<Label> m_countDown;
     Ref<Label> m_killMonster;
+    /// From its activation to its `UnInit`, not its behaviour's lifetimes: an event activated again hears once.
     Engine::Subscription m_monsterDead;
 };
 
@@ -157,6 +158,7 @@ private:
     int32_t m_eventTotalScore = 0;
     int32_t m_mapId = 0;
     bool m_subscribed = false;
+    /// From `Init` to `UnInit`, a battle's span: the manager outlives its battles.
     std::vector<Engine::Subscription> m_events;
 };
 

@@ -22,28 +22,25 @@ Ref<Camera> CameraCallbackProxy::camera()
 void CameraCallbackProxy::OnAwake()
 {
     const Ref<Camera> watched = camera();
-    m_preCull = watched->onPreCull.Subscribe([this] {
+    WhileAlive(watched->onPreCull.Subscribe([this] {
         if (onPreCull) {
             onPreCull.Invoke(*this);
         }
-    });
-    m_preRender = watched->onPreRender.Subscribe([this] {
+    }));
+    WhileAlive(watched->onPreRender.Subscribe([this] {
         if (onPreRender) {
             onPreRender.Invoke(*this);
         }
-    });
-    m_postRender = watched->onPostRender.Subscribe([this] {
+    }));
+    WhileAlive(watched->onPostRender.Subscribe([this] {
         if (onPostRender) {
             onPostRender.Invoke(*this);
         }
-    });
+    }));
 }
 
 void CameraCallbackProxy::OnFinish()
 {
-    m_preCull = {};
-    m_preRender = {};
-    m_postRender = {};
     onPreCull.Reset();
     onPreRender.Reset();
     onPostRender.Reset();
@@ -52,14 +49,13 @@ void CameraCallbackProxy::OnFinish()
 void CameraRenderImageProxy::OnAwake()
 {
     CameraCallbackProxy::OnAwake();
-    m_renderImage = camera()->onRenderImage.Subscribe(
-        [this](Ref<RenderTexture> source, Ref<RenderTexture> destination) { OnRenderImage(source, destination); });
+    WhileAlive(camera()->onRenderImage.Subscribe(
+        [this](Ref<RenderTexture> source, Ref<RenderTexture> destination) { OnRenderImage(source, destination); }));
 }
 
 void CameraRenderImageProxy::OnFinish()
 {
     CameraCallbackProxy::OnFinish();
-    m_renderImage = {};
     onRenderImage.Reset();
 }
 

@@ -30,9 +30,6 @@ protected:
 
 private:
     Ref<Camera> m_camera;
-    Subscription m_preCull;
-    Subscription m_preRender;
-    Subscription m_postRender;
 };
 
 /// The same, with the hook between the drawn picture and the screen. Without a listener the picture passes unchanged.
@@ -50,8 +47,6 @@ protected:
 
 private:
     void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination);
-
-    Subscription m_renderImage;
 };
 
 } // namespace OrvenKit::Gfx

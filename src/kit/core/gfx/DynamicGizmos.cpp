@@ -159,12 +159,7 @@ void DynamicGizmos::DrawFrustum(Vector3 center, float fov, float maxRange, float
 
 void DynamicGizmos::OnInitialize()
 {
-    m_drawing = Camera::onAnyPostRender().Subscribe([this](Camera& camera) { DrawPass(camera); });
-}
-
-void DynamicGizmos::OnUninitialize()
-{
-    m_drawing = {};
+    WhileAlive(Camera::onAnyPostRender().Subscribe([this](Camera& camera) { DrawPass(camera); }));
 }
 
 void DynamicGizmos::DrawPass(Camera& camera)

@@ -66,7 +66,6 @@ public:
 
 protected:
     void OnInitialize() override;
-    void OnUninitialize() override;
 
 private:
     void Queue(DrawCmd cmd, int32_t timeoutMS);
@@ -75,7 +74,6 @@ private:
     std::vector<DrawCmd> m_cmdList;
     Color m_color = Color::White();
     Matrix4x4 m_matrix = Matrix4x4::Identity();
-    Subscription m_drawing;
 };
 
 } // namespace OrvenKit::Gfx

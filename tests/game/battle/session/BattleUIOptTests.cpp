@@ -1,6 +1,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/base/collections/DelegateTarget.h"
@@ -111,6 +112,17 @@ TEST_F(BattleUIOptTest, OnlyWhatTheDisplayShowsIsReported)
     display->NotifyShowItemArrow(boss, 101, 0);
     display->NotifyShowItemArrow(boss, 102, 3);
     EXPECT_EQ(listener.arrows, std::vector<int32_t>{102});
+}
+
+TEST_F(BattleUIOptTest, AHitThatTheBattleReportsMovesTheHealthBarOnlyWhereTheBarFollowsHits)
+{
+    const Entity boss = game.world().Create(HealthComponent(500, 200, true, false, false));
+    BattleEvents::NotifyUnitHurted({.unit = boss, .hurt = 30, .showsHealth = false});
+    EXPECT_TRUE(listener.hps.empty());
+    BattleEvents::NotifyUnitHurted({.unit = boss, .hurt = 30, .showsHealth = true});
+    ASSERT_EQ(listener.hps.size(), 1U) << "the display hears the battle's hits for as long as it lives";
+    EXPECT_EQ(listener.hps[0].entity, boss);
+    EXPECT_EQ(listener.hps[0].hp, 200);
 }
 
 TEST_F(BattleUIOptTest, ScoreChangesReachTheDisplayAtTheNextFrameInTheirOrder)
