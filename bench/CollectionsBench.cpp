@@ -1,5 +1,5 @@
 #include "Allocations.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
 #include "kit/base/collections/Closure.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/pools/BlockPool.h"
@@ -92,19 +92,19 @@ struct Counter : EventTarget {
     int32_t total = 0;
 };
 
-void RaiseBetterEvent(benchmark::State& state)
+void RaiseEvent(benchmark::State& state)
 {
     std::array<Counter, 4> counters;
-    BetterEvent<int32_t> event;
+    Event<int32_t> event;
     for (Counter& counter : counters) {
         event.Add(&counter, &Counter::Add);
     }
     const AllocationCounter allocations(state);
     for (auto _ : state) {
-        event.Invoke(1);
+        event.Raise(1);
     }
 }
-BENCHMARK(RaiseBetterEvent);
+BENCHMARK(RaiseEvent);
 
 void RaiseStandardFunctions(benchmark::State& state)
 {

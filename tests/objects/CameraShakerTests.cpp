@@ -20,7 +20,7 @@ namespace {
 
 /// Two main cameras, the one of depth 1 in front and the other turned a quarter about the up axis, and a shaker on an
 /// object of its own. Curve 1 holds a steady 1, curve 2 is not configured.
-class CameraShakes : public Testing::KitTest, public OrvenKit::EventTarget {
+class CameraShakes : public Testing::KitTest, public Engine::EventTarget {
 protected:
     CameraShakes()
     {
@@ -89,10 +89,10 @@ TEST_F(CameraShakes, EachCameraMovesOnlyWhileItRendersTheFrontOneByTheOffsetAndT
 
     // A rendering that begins twice without ending moves the camera once.
     const Ref<CameraCallbackProxy> proxy = shaker->proxy();
-    proxy->onPreCull.Invoke(*proxy);
-    proxy->onPreCull.Invoke(*proxy);
+    proxy->onPreCull.Raise(*proxy);
+    proxy->onPreCull.Raise(*proxy);
     EXPECT_LT(Length(front->transform()->position() - offset), 1e-5F);
-    proxy->onPostRender.Invoke(*proxy);
+    proxy->onPostRender.Raise(*proxy);
     EXPECT_EQ(front->transform()->position(), Vector3());
 }
 

@@ -391,10 +391,10 @@ TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
     EXPECT_NEAR(shake->curPositionResult().y, 2 * t, 1e-4F);
     EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10)) << "outside its rendering the camera keeps its pose";
 
-    proxy->onPreCull.Invoke(*proxy);
+    proxy->onPreCull.Raise(*proxy);
     EXPECT_NEAR(view->transform()->position().y, 4 + 2 * t, 1e-4F);
     EXPECT_NEAR(view->transform()->eulerAngles().z, 360 - 1200 * t, 1e-2F);
-    proxy->onPostRender.Invoke(*proxy);
+    proxy->onPostRender.Raise(*proxy);
     EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10));
     EXPECT_NEAR(view->transform()->eulerAngles().z, 0, 1e-3F);
 
@@ -451,11 +451,11 @@ TEST_F(ImpulseListening, UnderARenderPipelineItsNotificationsBracketTheShake)
     RunFrames(2);
     const float lift = cameraListener->listener()->curPositionResult().y;
     ASSERT_GT(lift, 0);
-    proxy->onBeginCameraRendering.Invoke(*proxy, RenderContext{}, *other);
+    proxy->onBeginCameraRendering.Raise(*proxy, RenderContext{}, *other);
     EXPECT_EQ(view->transform()->position(), Vector3()) << "another camera's rendering leaves this one";
-    proxy->onBeginCameraRendering.Invoke(*proxy, RenderContext{}, *main);
+    proxy->onBeginCameraRendering.Raise(*proxy, RenderContext{}, *main);
     EXPECT_NEAR(view->transform()->position().y, lift, 1e-4F);
-    proxy->onEndCameraRendering.Invoke(*proxy, RenderContext{}, *main);
+    proxy->onEndCameraRendering.Raise(*proxy, RenderContext{}, *main);
     EXPECT_EQ(view->transform()->position(), Vector3());
 
     DestroyNow(cameraListener);

@@ -25,8 +25,13 @@ void ListenerList::Release::operator()(Listener* listener) const noexcept
     GiveListenerBlock(listener, size);
 }
 
-ListenerList::Raising::Raising(std::shared_ptr<ListenerList> list)
-    : m_list(std::move(list)), m_count(m_list->m_listeners.size())
+bool ListenerList::Listener::BelongsTo(const DelegateTarget& target) const
+{
+    return owner.isSet() && DelegateTarget(owner) == target;
+}
+
+ListenerList::Raising::Raising(std::shared_ptr<ListenerList> list, Latecomers latecomers)
+    : m_list(std::move(list)), m_count(m_list->m_listeners.size()), m_latecomers(latecomers)
 {
     ++m_list->m_raiseDepth;
 }
@@ -35,6 +40,11 @@ ListenerList::Raising::~Raising()
 {
     --m_list->m_raiseDepth;
     m_list->Compact();
+}
+
+size_t ListenerList::Raising::reach() const
+{
+    return m_latecomers == Latecomers::Run ? m_list->m_listeners.size() : m_count;
 }
 
 ListenerList::Listener* ListenerList::Raising::At(size_t index) const
@@ -69,9 +79,14 @@ void ListenerList::RemoveIf(const std::function<bool(const Listener&)>& matches)
     Compact();
 }
 
-bool ListenerList::isEmpty() const
+void ListenerList::RemoveFirst(const DelegateBase& callee)
 {
-    return std::ranges::none_of(m_listeners, &Listener::isLive);
+    size_t wanted = isRaising() ? m_listeners.size() : 1;
+    RemoveIf([&](const Listener& listener) {
+        const bool matches = wanted > 0 && listener.Is(callee);
+        wanted -= matches ? 1 : 0;
+        return matches;
+    });
 }
 
 size_t ListenerList::liveCount() const
@@ -125,10 +140,22 @@ void EventBase::Remove(ListenerId id)
     Subscription(m_list, id).Reset();
 }
 
-void EventBase::RemoveAll(Ref<Object> owner)
+int32_t EventBase::count() const
+{
+    return m_list ? static_cast<int32_t>(m_list->liveCount()) : 0;
+}
+
+void EventBase::RemoveAll(const DelegateTarget& target)
 {
     if (const auto list = m_list) {
-        list->RemoveIf([owner](const auto& listener) { return listener.owner == owner; });
+        list->RemoveIf([&target](const auto& listener) { return listener.BelongsTo(target); });
+    }
+}
+
+void EventBase::RemoveFirst(const DelegateBase& callee)
+{
+    if (const auto list = m_list) {
+        list->RemoveFirst(callee);
     }
 }
 
@@ -147,12 +174,39 @@ void EventBase::MakeRoomForMore(size_t count)
     m_list->Reserve(m_list->size() + count);
 }
 
+EventBase::EventBase(EventGroup& group) : m_latecomers(group.m_latecomers)
+{
+    group.m_events.push_back(this);
+}
+
 ListenerId EventBase::AddListener(ListenerList::Owned listener, Ref<Object> owner)
 {
     if (!m_list) {
         m_list = std::make_shared<ListenerList>();
     }
     return m_list->Add(std::move(listener), owner);
+}
+
+Subscription EventBase::SubscriptionTo(ListenerId id) const
+{
+    return id == ListenerId::None ? Subscription() : Subscription(m_list, id);
+}
+
+EventGroup::EventGroup(EventGroup* parent, Latecomers latecomers) : m_latecomers(latecomers)
+{
+    if (parent != nullptr) {
+        parent->m_groups.push_back(this);
+    }
+}
+
+void EventGroup::Clear()
+{
+    for (EventBase* event : m_events) {
+        event->Clear();
+    }
+    for (EventGroup* group : m_groups) {
+        group->Clear();
+    }
 }
 
 } // namespace Engine

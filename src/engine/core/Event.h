@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -14,6 +16,9 @@
 namespace Engine {
 
 enum class ListenerId : uint64_t { None };
+
+/// Whether a raise also calls the listeners that are added while it runs, after the others.
+enum class Latecomers : uint8_t { Wait, Run };
 
 namespace Detail {
 
@@ -29,6 +34,11 @@ public:
     struct Listener {
         virtual ~Listener() = default;
         virtual bool isLive() const { return !isRemoved && (!owner.isSet() || owner); }
+        /// Whether removing `callee` takes it: it was added as an equal delegate, or as the same method of the same
+        /// target.
+        virtual bool Is(const DelegateBase& /*callee*/) const { return false; }
+        /// Whether it was added for `target`.
+        virtual bool BelongsTo(const DelegateTarget& target) const;
 
         ListenerId id = ListenerId::None;
         Ref<Object> owner;
@@ -63,10 +73,11 @@ public:
     /// Keeps removed listeners in place while any raise is under way.
     class Raising {
     public:
-        explicit Raising(std::shared_ptr<ListenerList> list);
+        Raising(std::shared_ptr<ListenerList> list, Latecomers latecomers);
         ~Raising();
 
-        size_t count() const { return m_count; }
+        /// How far the raise goes: the listeners it started with, or also those added since.
+        size_t reach() const;
 
         /// Null when that listener has gone.
         Listener* At(size_t index) const;
@@ -74,13 +85,15 @@ public:
     private:
         std::shared_ptr<ListenerList> m_list;
         size_t m_count;
+        Latecomers m_latecomers;
     };
 
     ListenerId Add(Owned listener, Ref<Object> owner);
     /// Room for that many listeners in all, so that as many can listen without the list growing.
     void Reserve(size_t count) { m_listeners.reserve(count); }
     void RemoveIf(const std::function<bool(const Listener&)>& matches);
-    bool isEmpty() const;
+    /// The first listener that is `callee`, or during a raise every one.
+    void RemoveFirst(const DelegateBase& callee);
     size_t liveCount() const;
 
     /// Counts the gaps that a raise keeps in place.
@@ -114,96 +127,282 @@ private:
     ListenerId m_id = ListenerId::None;
 };
 
+class EventGroup;
+
+/// What every event has, whatever its arguments.
 class EventBase {
 public:
     EventBase() = default;
+    explicit EventBase(Latecomers latecomers) : m_latecomers(latecomers) {}
     EventBase(EventBase&&) noexcept = default;
-    ~EventBase() { Clear(); }
+    EventBase& operator=(EventBase&&) noexcept = default;
+
+    /// The listeners that a raise would call.
+    int32_t count() const;
+    explicit operator bool() const { return count() > 0; }
 
     void Remove(ListenerId id);
-    void RemoveAll(Ref<Object> owner);
+    /// Removes every listener added for `target`, lambdas included.
+    void RemoveAll(const DelegateTarget& target);
+    /// Removes every listener, so that a raise in progress calls no more.
     void Clear();
-    bool isEmpty() const { return !m_list || m_list->isEmpty(); }
+    /// Forgets every listener. A raise in progress still calls those it started with.
+    void Reset() { m_list.reset(); }
     /// Room for that many more listeners than listen now, so that they can come in the middle of a fight without its
     /// list growing.
     void MakeRoomForMore(size_t count);
 
 protected:
+    explicit EventBase(EventGroup& group);
+
     ListenerId AddListener(Detail::ListenerList::Owned listener, Ref<Object> owner);
+    Subscription SubscriptionTo(ListenerId id) const;
+    void RemoveFirst(const DelegateBase& callee);
 
     std::shared_ptr<Detail::ListenerList> m_list;
+    Latecomers m_latecomers = Latecomers::Wait;
 };
 
-/// A notification of the engine, for the main thread. Listeners run in the order they were added, each in a Guard. One
-/// that is added during a raise waits for the next, one that is removed is skipped, and any may destroy the event.
+/// Events that are cleared together and share a rule for latecomers: the game's signals, by feature. An event of a
+/// group stays where it was made.
+class EventGroup {
+public:
+    EventGroup(EventGroup* parent, Latecomers latecomers);
+    EventGroup(const EventGroup&) = delete;
+    EventGroup& operator=(const EventGroup&) = delete;
+
+    /// Removes every listener of every event below. A raise in progress ends after the running listener.
+    void Clear();
+
+private:
+    friend class EventBase;
+
+    std::vector<EventGroup*> m_groups;
+    std::vector<EventBase*> m_events;
+    Latecomers m_latecomers;
+};
+
+namespace Detail {
+
+template <class Target>
+struct IsEngineOwner : std::false_type {};
+template <class T>
+struct IsEngineOwner<Ref<T>> : std::true_type {};
+template <class T>
+    requires requires(T* target) { target->objectId(); }
+struct IsEngineOwner<T*> : std::true_type {};
+
+template <class Target>
+Ref<Object> EngineOwner(const Target& target)
+{
+    if constexpr (std::is_pointer_v<Target>) {
+        using Plain = std::remove_const_t<std::remove_pointer_t<Target>>;
+        if (target == nullptr) {
+            ThrowNullReference(typeid(Target));
+        }
+        return Ref<Plain>(const_cast<Plain*>(target));
+    } else {
+        return target;
+    }
+}
+
+} // namespace Detail
+
+/// A notification, for the main thread. Listeners run in the order they were added, each in a Guard, which logs what
+/// it throws. One that is removed during a raise is skipped; one that is added waits for the next raise, unless the
+/// event was made with `Latecomers::Run`. A listener may raise the event again, and may destroy it: the raises in
+/// progress go on over the listeners they started with.
 ///
-/// A listener keeps its callable in its own block, whatever it captures: a `std::function` around it took the heap
-/// for any capture of more than two pointers, a method's among them.
+/// A listener is a callable, a method of a target or a `Delegate`, and lasts until it is removed or its target is gone:
+///
+///     button->onClick.Add(this, &ChestWindow::Claim);    // Remove(this, &ChestWindow::Claim) takes it away
+///     m_itemChange = Sig().Item.ItemChange.Subscribe(this, &BagWindow::Refresh);   // ends with the subscription
+///     onBossDead.Raise(bossId);
+///
+/// A target is an engine object, an `EventTarget` or `Shared` with `weak_from_this`. A listener keeps its callable in
+/// its own block of the listeners' pool, whatever it captures: a `std::function` around it took the heap for any
+/// capture of more than two pointers, a method's among them.
 template <class... Args>
 class Event : public EventBase {
 public:
-    using Callback = std::function<void(Args...)>;
+    using Callee = Delegate<Args...>;
 
-    /// Listens until it is removed.
+    Event() = default;
+    explicit Event(Latecomers latecomers) : EventBase(latecomers) {}
+    /// An event of `group`, cleared with it and following its rule for latecomers.
+    explicit Event(EventGroup* group) : EventBase(*group) {}
+
+    /// Listens until it is removed. A callable that tests false adds nothing.
     template <class Function>
-        requires std::invocable<std::decay_t<Function>&, Args...>
+        requires std::invocable<std::decay_t<Function>&, Args...> &&
+                 (!std::derived_from<std::decay_t<Function>, DelegateBase>)
     ListenerId Add(Function&& callback)
     {
-        return Add(nullptr, std::forward<Function>(callback));
+        return AddCallable<Heard>(nullptr, std::forward<Function>(callback));
     }
 
-    /// Listens until it is removed or `owner` is destroyed.
-    template <class Function>
-        requires std::invocable<std::decay_t<Function>&, Args...>
-    ListenerId Add(Ref<Object> owner, Function&& callback)
+    /// Listens until it is removed or `target` is gone: `Add(this, &ChestWindow::Claim)` or `Add(this, lambda)`. A
+    /// method added twice is called twice.
+    template <class Target, class Function>
+        requires(!std::is_same_v<Target, std::nullptr_t>)
+    ListenerId Add(const Target& target, Function&& function)
     {
-        using Held = Listener<std::decay_t<Function>>;
-        return AddListener(Detail::ListenerList::Make<Held>(std::forward<Function>(callback)), owner);
+        using Plain = std::decay_t<Function>;
+        if constexpr (std::is_member_function_pointer_v<Plain>) {
+            return AddMethod(target, function);
+        } else if constexpr (Detail::IsEngineOwner<Target>::value) {
+            return AddCallable<Heard>(Detail::EngineOwner(target), std::forward<Function>(function));
+        } else {
+            return AddCallable<Watching>(nullptr, std::forward<Function>(function), DelegateTarget(target));
+        }
     }
 
-    /// `button->onClick.Add(this, &ChestWindow::Claim)`.
-    template <class Owner, class Class, class... Parameters>
-    ListenerId Add(Owner* owner, void (Class::*method)(Parameters...))
+    /// A delegate, which an equal one removes. A delegate that tests false adds nothing.
+    ListenerId Add(const Callee& callee)
     {
-        return Add(Ref<Owner>(owner), [owner, method](Args... args) { (owner->*method)(args...); });
+        if (!callee) {
+            return ListenerId::None;
+        }
+        return AddListener(Detail::ListenerList::Make<DelegateListener>(callee), nullptr);
+    }
+    void operator+=(const Callee& callee) { Add(callee); }
+
+    /// Listens for as long as the result lives: keep it as a member of the listener, and it ends with it, also when the
+    /// listener is destroyed inside a raise. It removes only its own entry, and may outlive the event.
+    template <class... Given>
+    Subscription Subscribe(Given&&... given)
+    {
+        return SubscriptionTo(Add(std::forward<Given>(given)...));
     }
 
-    /// Listens for as long as the result is kept: for listeners that are not engine objects.
-    template <class Function>
-        requires std::invocable<std::decay_t<Function>&, Args...>
-    Subscription Subscribe(Function&& callback)
+    Subscription Subscribe(const Callee& callee) { return SubscriptionTo(Add(callee)); }
+
+    using EventBase::Remove;
+    /// Removes the first equal listener; during a raise, every equal one.
+    void Remove(const Callee& callee) { RemoveFirst(callee); }
+    template <class Target, class Method, class Class>
+    void Remove(const Target& target, Method Class::* method)
     {
-        const ListenerId id = Add(std::forward<Function>(callback));
-        return {m_list, id};
+        if (target) {
+            Remove(Callee(target, method));
+        }
     }
+    void operator-=(const Callee& callee) { Remove(callee); }
 
     void Raise(Args... args) const
+    {
+        RaiseEach([&](const auto& call) { Guard([&] { call(args...); }); });
+    }
+
+    /// A raise that calls each listener through `each(call)`, for a caller with its own rule for what a listener
+    /// throws. `each` must not touch the event, which a listener may destroy.
+    template <class Each>
+    void RaiseEach(Each&& each) const
     {
         if (!m_list) {
             return;
         }
-        const Detail::ListenerList::Raising raising(m_list);
-        for (size_t i = 0; i < raising.count(); ++i) {
-            if (auto* listener = static_cast<Callee*>(raising.At(i))) {
-                Guard([&] { listener->Call(args...); });
+        const Detail::ListenerList::Raising raising(m_list, m_latecomers);
+        for (size_t i = 0; i < raising.reach(); ++i) {
+            if (auto* listener = static_cast<Heard*>(raising.At(i))) {
+                each([listener](Args... args) { listener->Call(std::forward<Args>(args)...); });
             }
         }
     }
 
 private:
-    struct Callee : Detail::ListenerList::Listener {
+    /// A listener whose target, if any, is an engine object: its owner.
+    struct Heard : Detail::ListenerList::Listener {
         virtual void Call(Args... args) = 0;
+
+        static std::shared_ptr<const void> Hold() { return nullptr; }
+        DelegateTarget target() const { return owner.isSet() ? DelegateTarget(owner) : DelegateTarget(); }
     };
 
-    template <class Function>
-    struct Listener final : Callee {
-        template <class Given>
-        explicit Listener(Given&& given) : callback(std::forward<Given>(given))
+    /// A listener whose target is watched: an `EventTarget`, or `Shared`, which is held while it runs.
+    struct Watching : Heard {
+        explicit Watching(DelegateTarget given) : watched(std::move(given)) {}
+        bool isLive() const override { return !this->isRemoved && watched.isAlive(); }
+        bool BelongsTo(const DelegateTarget& other) const override { return watched == other; }
+
+        std::shared_ptr<const void> Hold() const { return watched.Hold(); }
+        const DelegateTarget& target() const { return watched; }
+
+        DelegateTarget watched;
+    };
+
+    template <class Base, class Function>
+    struct CallableListener final : Base {
+        template <class Given, class... BaseParameters>
+        explicit CallableListener(Given&& given, BaseParameters&&... base)
+            : Base(std::forward<BaseParameters>(base)...), callback(std::forward<Given>(given))
         {}
-        void Call(Args... args) override { std::invoke(callback, std::forward<Args>(args)...); }
+        void Call(Args... args) override
+        {
+            const auto held = Base::Hold();
+            std::invoke(callback, std::forward<Args>(args)...);
+        }
 
         Function callback;
     };
+
+    template <class Base, class Class, class Method>
+    struct MethodListener final : Base {
+        template <class... BaseParameters>
+        MethodListener(Class* self, Method Class::* method, BaseParameters&&... base)
+            : Base(std::forward<BaseParameters>(base)...), self(self), method(method)
+        {}
+        void Call(Args... args) override
+        {
+            const auto held = Base::Hold();
+            (self->*method)(std::forward<Args>(args)...);
+        }
+        bool Is(const DelegateBase& callee) const override { return callee.Calls(Base::target(), self, method); }
+
+        Class* self;
+        Method Class::* method;
+    };
+
+    struct DelegateListener final : Heard {
+        explicit DelegateListener(const Callee& given) : callee(given) {}
+        bool isLive() const override { return !this->isRemoved && callee; }
+        bool Is(const DelegateBase& other) const override { return callee == other; }
+        bool BelongsTo(const DelegateTarget& other) const override { return callee.target() == other; }
+        void Call(Args... args) override { Callee::Call(callee, std::forward<Args>(args)...); }
+
+        Callee callee;
+    };
+
+    template <class Base, class Function, class... BaseParameters>
+    ListenerId AddCallable(Ref<Object> owner, Function&& function, BaseParameters&&... base)
+    {
+        using Plain = std::decay_t<Function>;
+        if constexpr (requires { function.operator bool(); } || std::is_pointer_v<Plain>) {
+            if (!function) {
+                return ListenerId::None;
+            }
+        }
+        using Held = CallableListener<Base, Plain>;
+        return AddListener(
+            Detail::ListenerList::Make<Held>(std::forward<Function>(function), std::forward<BaseParameters>(base)...),
+            owner);
+    }
+
+    template <class Target, class Method, class Class>
+    ListenerId AddMethod(const Target& target, Method Class::* method)
+    {
+        if constexpr (Detail::IsEngineOwner<Target>::value) {
+            const Ref<Object> owner = Detail::EngineOwner(target);
+            Class* self = const_cast<Class*>(static_cast<const Class*>(&*target));
+            return AddListener(Detail::ListenerList::Make<MethodListener<Heard, Class, Method>>(self, method), owner);
+        } else {
+            DelegateTarget watched(target);
+            Class* self = const_cast<Class*>(static_cast<const Class*>(&*target));
+            return AddListener(
+                Detail::ListenerList::Make<MethodListener<Watching, Class, Method>>(self, method, std::move(watched)),
+                nullptr);
+        }
+    }
 };
 
 } // namespace Engine

@@ -44,7 +44,7 @@ public:
 
     /// Whether anything was bound when it was authored.
     bool hasCalls() const { return !calls.empty(); }
-    bool hasListeners() const { return !listeners.isEmpty(); }
+    bool hasListeners() const { return static_cast<bool>(listeners); }
 
     void Invoke(Args... args) const
     {

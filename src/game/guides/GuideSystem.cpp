@@ -183,7 +183,7 @@ void GuideSystem::RunNormalGuide()
     const Step step = m_CurGuide;
     WindowLink& windows = WindowLink::Get();
     if (windows.IsOpen(WindowNames::GuideWindow)) {
-        Sig().Guide.RefreshGuide.emit();
+        Sig().Guide.RefreshGuide.Raise();
     } else {
         windows.Open(WindowNames::GuideWindow);
     }

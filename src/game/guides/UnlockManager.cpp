@@ -175,7 +175,7 @@ void UnlockManager::CheckSystemUnlock()
     if (!WindowLink::Get().IsTopLayerClear()) {
         return;
     }
-    Sig().Main.ShowMask.emit(true);
+    Sig().Main.ShowMask.Raise(true);
     for (const Engine::Shared<IUnlock>& rule : {m_AutoShowNotice, m_PlayerLevelUp, m_StageUnlock}) {
         if (rule->IsUnlock()) {
             StartUnlock(*rule);
@@ -201,7 +201,7 @@ void UnlockManager::CheckSystemUnlock()
     GuideSystem::sharedInstance().SetIsOn(true);
     ADPushManager::sharedInstance().IsOn = true;
     IsUnlocking = false;
-    Sig().Main.ShowMask.emit(false);
+    Sig().Main.ShowMask.Raise(false);
 }
 
 } // namespace TansyGame

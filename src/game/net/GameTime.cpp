@@ -79,10 +79,10 @@ void CheckNextDay()
     }
     // A new day is an ordinary event, which the refreshes that follow the signal rely on.
     Log::Info("跨天了");
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     if (week < lastWeek) {
         Log::Info("跨周了");
-        Sig().Main.TheNextWeek.emit();
+        Sig().Main.TheNextWeek.Raise();
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "game/net/messages/BaseMessage.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <vector>
 
 namespace TansyGame {
 
-using NetMessageHandler = OrvenKit::Delegate<const Engine::Shared<BaseMessage>&>;
+using NetMessageHandler = Engine::Delegate<const Engine::Shared<BaseMessage>&>;
 
 /// Holds handlers of the server's messages, and unregisters them when it is disposed or destroyed. Main thread only.
 ///
@@ -65,7 +65,7 @@ private:
     static Parameter ParameterOf(std::function<Result(Parameter)>);
 
     template <class Parameter, class Function>
-    void Add(OrvenKit::DelegateTarget owner, Function function)
+    void Add(Engine::DelegateTarget owner, Function function)
     {
         using Taken = std::remove_cvref_t<Parameter>;
         using Received = const Engine::Shared<BaseMessage>&;

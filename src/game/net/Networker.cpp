@@ -56,7 +56,7 @@ Networker::~Networker() = default;
 void Networker::OnInitialize()
 {
     MessageFactory::Initialize();
-    onStateChanged().Add(this, [](SocketStatus status) { Sig().Network.NetStatusChanged.emit(status); });
+    onStateChanged().Add(this, [](SocketStatus status) { Sig().Network.NetStatusChanged.Raise(status); });
 
     const Value& settings = ApplicationStreamingAssetsLoader::Config::Get("Network", false);
     m_ip = settings["defaultIP"].StringOr("");
@@ -78,7 +78,7 @@ SocketStatus Networker::status() const
     return m_net->status();
 }
 
-BetterEvent<SocketStatus>& Networker::onStateChanged()
+Event<SocketStatus>& Networker::onStateChanged()
 {
     return m_net->onStatusChanged;
 }
@@ -109,7 +109,7 @@ bool Networker::AsyncConnect(int32_t timeoutInMS)
 
 void Networker::Disconnect(bool notify, bool clearConnectionInfo)
 {
-    onBeginDisconnect.Invoke(clearConnectionInfo);
+    onBeginDisconnect.Raise(clearConnectionInfo);
     m_net->Close(notify);
     m_net->Tick();
     ResetConnectionState();
@@ -151,7 +151,7 @@ bool Networker::SendMessage(BaseMessage& msg, std::optional<ID32> msgInstanceId,
     }
     const ID32 instanceId = msgInstanceId ? *msgInstanceId : AllocInstanceId();
     const bool sent = SendFrame(msg.GetId(), &msg, delayInMS);
-    postMessageHook.Invoke(instanceId, msg, sent);
+    postMessageHook.Raise(instanceId, msg, sent);
     if (resetAfterSent) {
         msg.DoReset();
     }

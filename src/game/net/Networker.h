@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Bytes.h"
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/messages/BaseMessage.h"
 #include "game/net/transport/FrameCutter.h"
 #include "game/net/transport/NetPacker.h"
 #include "game/net/transport/SocketStatus.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 #include "kit/base/values/ID.h"
@@ -62,8 +62,8 @@ public:
     /// With `notify`, listeners have heard of it when this returns. Without its address, a link is not restored.
     void Disconnect(bool notify = true, bool clearConnectionInfo = false);
 
-    OrvenKit::BetterEvent<SocketStatus>& onStateChanged();
-    OrvenKit::BetterEvent<bool /*clearConnectionInfo*/> onBeginDisconnect;
+    Engine::Event<SocketStatus>& onStateChanged();
+    Engine::Event<bool /*clearConnectionInfo*/> onBeginDisconnect;
 
     // Keys.
 
@@ -87,7 +87,7 @@ public:
     static constexpr int32_t GetSendLoadOffset() { return NetPacker::kPayloadOffset; }
 
     /// Raised after every `SendMessage`, before the message is reset.
-    OrvenKit::BetterEvent<OrvenKit::ID32 /*instanceId*/, const BaseMessage&, bool /*sent*/> postMessageHook;
+    Engine::Event<OrvenKit::ID32 /*instanceId*/, const BaseMessage&, bool /*sent*/> postMessageHook;
 
     // Receiving.
 
@@ -105,7 +105,7 @@ public:
     /// A message for which this gives false is dropped unseen. Empty in the game.
     std::function<bool(const BaseMessage&)> messageFilter;
     /// Raised before a message's handlers. `seen` is 1 when the message was offered before and nobody took it.
-    OrvenKit::BetterEvent<const BaseMessage&, int32_t /*seen*/, int32_t /*refId*/> handleMessageHook;
+    Engine::Event<const BaseMessage&, int32_t /*seen*/, int32_t /*refId*/> handleMessageHook;
 
     /// The listener runs on the receiving thread for each complete frame, and must not call this class.
     void AddNetMsgPackRecvCallback(const void* owner, std::function<void(const DataHeader&)> listener);
@@ -146,8 +146,8 @@ protected:
     void OnUninitialize() override;
 
 private:
-    struct Handlers : OrvenKit::Multicast<const Engine::Shared<BaseMessage>&> {
-        void Call(const Engine::Shared<BaseMessage>& msg) const { CallAll(Latecomers::Run, msg); }
+    struct Handlers : Engine::Event<const Engine::Shared<BaseMessage>&> {
+        Handlers() : Event(Engine::Latecomers::Run) {}
     };
 
     void ResetConnectionState();

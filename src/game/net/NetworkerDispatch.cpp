@@ -172,7 +172,7 @@ bool Networker::Offer(const Shared<BaseMessage>& msg, MessageData& record)
     bool handled = true;
     try {
         if (!messageFilter || messageFilter(*msg)) {
-            handleMessageHook.Invoke(*msg, std::exchange(record.wasOffered, true) ? 1 : 0, record.instanceId.Value());
+            handleMessageHook.Raise(*msg, std::exchange(record.wasOffered, true) ? 1 : 0, record.instanceId.Value());
             handled = HandleNetMessage(msg);
         }
     } catch (const std::exception& error) {
@@ -190,7 +190,7 @@ bool Networker::HandleNetMessage(const Shared<BaseMessage>& msg)
         return defaultHandler && defaultHandler(*msg);
     }
     const FunctionCallStackScope scope(static_cast<int32_t>(found->first));
-    found->second.Call(msg);
+    found->second.Raise(msg);
     return true;
 }
 

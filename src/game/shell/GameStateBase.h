@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "game/net/GameStateId.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/states/IGameScene.h"
 
 namespace TansyGame {
 
 /// The base of the game's states. The scene owns them, and each lives as long as it does.
-class GameStateBase : public OrvenKit::IGameState, public OrvenKit::EventTarget {
+class GameStateBase : public OrvenKit::IGameState, public Engine::EventTarget {
 public:
     GameStateBase(OrvenKit::IGameScene& scene, GameStateId id) : m_gameStateManager(scene), m_gameStateId(id) {}
 

@@ -6,11 +6,11 @@
 namespace TansyGame {
 
 struct Activity_SigGroup : SigGroup {
-    Signal<> ActivityShopGoodsBuyResult{this};
-    Signal<> ActivitySignInResult{this};
-    Signal<> RefreshFund{this};
-    Signal<> WatchTVSuccess{this};
-    Signal<> FireExpantionChange{this};
+    Event<> ActivityShopGoodsBuyResult{this};
+    Event<> ActivitySignInResult{this};
+    Event<> RefreshFund{this};
+    Event<> WatchTVSuccess{this};
+    Event<> FireExpantionChange{this};
 };
 
 } // namespace TansyGame

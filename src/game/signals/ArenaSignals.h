@@ -6,15 +6,15 @@
 namespace TansyGame {
 
 struct Arena_SigGroup : SigGroup {
-    Signal<> ArenaBaseInfo{this};
-    Signal<> ArenaSetDefend{this};
-    Signal<> ArenaDefendInfo{this};
-    Signal<> ArenaRankInfo{this};
-    Signal<> ArenaFightPlayers{this};
-    Signal<int32_t /*id*/> ArenaGetRankReward{this};
-    Signal<> ArenaRecords{this};
-    Signal<int32_t /*id*/> ArenaTaskChange{this};
-    Signal<int32_t /*id*/> ArenaTaskGetReward{this};
+    Event<> ArenaBaseInfo{this};
+    Event<> ArenaSetDefend{this};
+    Event<> ArenaDefendInfo{this};
+    Event<> ArenaRankInfo{this};
+    Event<> ArenaFightPlayers{this};
+    Event<int32_t /*id*/> ArenaGetRankReward{this};
+    Event<> ArenaRecords{this};
+    Event<int32_t /*id*/> ArenaTaskChange{this};
+    Event<int32_t /*id*/> ArenaTaskGetReward{this};
 };
 
 } // namespace TansyGame

@@ -6,11 +6,11 @@
 namespace TansyGame {
 
 struct BossRush_SigGroup : SigGroup {
-    Signal<> BossRushInfo{this};
-    Signal<const Msg::G2U_BossRushBaseRankInfo&> BossRushBaseRankInfo{this};
-    Signal<int32_t /*bossType*/> BossRushRankInfo{this};
-    Signal<const Msg::G2U_BossRushGuildRank&> BossRushGuildRankInfo{this};
-    Signal<> BossRushReward{this};
+    Event<> BossRushInfo{this};
+    Event<const Msg::G2U_BossRushBaseRankInfo&> BossRushBaseRankInfo{this};
+    Event<int32_t /*bossType*/> BossRushRankInfo{this};
+    Event<const Msg::G2U_BossRushGuildRank&> BossRushGuildRankInfo{this};
+    Event<> BossRushReward{this};
 };
 
 } // namespace TansyGame

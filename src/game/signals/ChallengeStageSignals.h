@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct ChallengeStage_SigGroup : SigGroup {
-    Signal<> RefreshChallengeInfo{this};
-    Signal<> ChallengeStageEnd{this};
+    Event<> RefreshChallengeInfo{this};
+    Event<> ChallengeStageEnd{this};
 };
 
 } // namespace TansyGame

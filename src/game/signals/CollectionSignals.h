@@ -6,9 +6,9 @@
 namespace TansyGame {
 
 struct Collection_SigGroup : SigGroup {
-    Signal<> CollectionUpStar{this};
-    Signal<> CollectionUpLevel{this};
-    Signal<int32_t /*cfgId*/> CollectionTrammalLevelUp{this};
+    Event<> CollectionUpStar{this};
+    Event<> CollectionUpLevel{this};
+    Event<int32_t /*cfgId*/> CollectionTrammalLevelUp{this};
 };
 
 } // namespace TansyGame

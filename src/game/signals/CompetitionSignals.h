@@ -7,12 +7,12 @@ namespace TansyGame {
 
 struct Competition_SigGroup : SigGroup {
     /// The id is -1 when none of that group was held.
-    Signal<int32_t /*cid*/> CompetitionRemove{this};
-    Signal<> CompetitionSignUp{this};
-    Signal<const Msg::G2U_CompetitionRankInfo&> CompetitionRank{this};
-    Signal<> CompetitionGetReward{this};
+    Event<int32_t /*cid*/> CompetitionRemove{this};
+    Event<> CompetitionSignUp{this};
+    Event<const Msg::G2U_CompetitionRankInfo&> CompetitionRank{this};
+    Event<> CompetitionGetReward{this};
     /// Comes before the change is merged.
-    Signal<const Msg::CompetitionInfo&> CompetitionChange{this};
+    Event<const Msg::CompetitionInfo&> CompetitionChange{this};
 };
 
 } // namespace TansyGame

@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct DailyStage_SigGroup : SigGroup {
-    Signal<const Msg::StageDailyInfo&> RefreshStageInfo{this};
-    Signal<const Msg::G2U_StageChallengeDayInfo&> RefreshDailyChallenge{this};
+    Event<const Msg::StageDailyInfo&> RefreshStageInfo{this};
+    Event<const Msg::G2U_StageChallengeDayInfo&> RefreshDailyChallenge{this};
 };
 
 } // namespace TansyGame

@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct Editor_SigGroup : SigGroup {
-    Signal<std::string_view /*path*/> CollectionEffect{this};
+    Event<std::string_view /*path*/> CollectionEffect{this};
 };
 
 } // namespace TansyGame

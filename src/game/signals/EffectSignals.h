@@ -7,7 +7,7 @@ namespace TansyGame {
 
 struct Effect_SigGroup : SigGroup {
     /// A box has finished its opening animation.
-    Signal<> EffectShowEnd{this};
+    Event<> EffectShowEnd{this};
 };
 
 } // namespace TansyGame

@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct Equip_SigGroup : SigGroup {
-    Signal<int32_t /*slot*/> SelectRefineEquipSlot{this};
-    Signal<int32_t /*slot*/> RefineEquipSlot{this};
+    Event<int32_t /*slot*/> SelectRefineEquipSlot{this};
+    Event<int32_t /*slot*/> RefineEquipSlot{this};
 };
 
 } // namespace TansyGame

@@ -6,9 +6,9 @@
 namespace TansyGame {
 
 struct Gacha_SigGroup : SigGroup {
-    Signal<const Msg::G2U_GachaLotterySuccess&> GachaSuccess{this};
+    Event<const Msg::G2U_GachaLotterySuccess&> GachaSuccess{this};
     /// The server refused a draw of this gacha, after its tip.
-    Signal<int32_t> GachaFailed{this};
+    Event<int32_t> GachaFailed{this};
 };
 
 } // namespace TansyGame

@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct GoldTree_SigGroup : SigGroup {
-    Signal<> RefreshGoldTree{this};
+    Event<> RefreshGoldTree{this};
 };
 
 } // namespace TansyGame

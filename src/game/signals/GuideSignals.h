@@ -7,7 +7,7 @@ namespace TansyGame {
 
 struct Guide_SigGroup : SigGroup {
     /// The guide has reached its next step while its window is open.
-    Signal<> RefreshGuide{this};
+    Event<> RefreshGuide{this};
 };
 
 } // namespace TansyGame

@@ -6,25 +6,25 @@
 namespace TansyGame {
 
 struct Guild_SigGroup : SigGroup {
-    Signal<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildSearch{this};
-    Signal<> GuildJoin{this};
-    Signal<> GuildCreate{this};
-    Signal<int32_t /*iconId*/> SelectGuildIcon{this};
+    Event<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildSearch{this};
+    Event<> GuildJoin{this};
+    Event<> GuildCreate{this};
+    Event<int32_t /*iconId*/> SelectGuildIcon{this};
     /// Label n is bit n - 1.
-    Signal<int32_t /*labels*/> SelectGuildLabels{this};
-    Signal<> GuildChat{this};
-    Signal<const Msg::GuildDetailsInfo&> GuildDetailInfo{this};
-    Signal<> GuildHomePageInfo{this};
-    Signal<> GuildMemberList{this};
-    Signal<> GuildGetPower{this};
-    Signal<> GuildQuit{this};
-    Signal<> GuildSendPowerResult{this};
-    Signal<> GuildApplyPowerResult{this};
-    Signal<> GuildGetPowerResult{this};
-    Signal<> GuildSet{this};
-    Signal<> GuildTaskReward{this};
-    Signal<> GuildTaskTotalReward{this};
-    Signal<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildRecommendList{this};
+    Event<int32_t /*labels*/> SelectGuildLabels{this};
+    Event<> GuildChat{this};
+    Event<const Msg::GuildDetailsInfo&> GuildDetailInfo{this};
+    Event<> GuildHomePageInfo{this};
+    Event<> GuildMemberList{this};
+    Event<> GuildGetPower{this};
+    Event<> GuildQuit{this};
+    Event<> GuildSendPowerResult{this};
+    Event<> GuildApplyPowerResult{this};
+    Event<> GuildGetPowerResult{this};
+    Event<> GuildSet{this};
+    Event<> GuildTaskReward{this};
+    Event<> GuildTaskTotalReward{this};
+    Event<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildRecommendList{this};
 };
 
 } // namespace TansyGame

@@ -6,16 +6,16 @@
 namespace TansyGame {
 
 struct Item_SigGroup : SigGroup {
-    Signal<const OrvenKit::Hashtable& /*items*/> GetItem{this};
+    Event<const OrvenKit::Hashtable& /*items*/> GetItem{this};
     /// The bag has changed. The last of a reply's item signals.
-    Signal<> ItemChange{this};
-    Signal<> EquipUpLv{this};
-    Signal<> EquipResetLv{this};
-    Signal<> EquipMix{this};
-    Signal<> EquipMixFailed{this};
+    Event<> ItemChange{this};
+    Event<> EquipUpLv{this};
+    Event<> EquipResetLv{this};
+    Event<> EquipMix{this};
+    Event<> EquipMixFailed{this};
     /// The currencies on show are due for a refresh.
-    Signal<> CoinChange{this};
-    Signal<> ItemUse{this};
+    Event<> CoinChange{this};
+    Event<> ItemUse{this};
 };
 
 } // namespace TansyGame

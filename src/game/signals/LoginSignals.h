@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct Login_SigGroup : SigGroup {
-    Signal<> ClientSignatureKey{this};
-    Signal<bool /*success*/, std::string_view /*reason*/> LoginResult{this};
+    Event<> ClientSignatureKey{this};
+    Event<bool /*success*/, std::string_view /*reason*/> LoginResult{this};
 };
 
 } // namespace TansyGame

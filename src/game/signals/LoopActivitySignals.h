@@ -6,16 +6,16 @@
 namespace TansyGame {
 
 struct LoopActivity_SigGroup : SigGroup {
-    Signal<> OpenActivity{this};
-    Signal<> Exchange{this};
-    Signal<> TaskGetAward{this};
-    Signal<> ShopBuy{this};
-    Signal<> GachaResult{this};
-    Signal<> OpenBox{this};
+    Event<> OpenActivity{this};
+    Event<> Exchange{this};
+    Event<> TaskGetAward{this};
+    Event<> ShopBuy{this};
+    Event<> GachaResult{this};
+    Event<> OpenBox{this};
     /// A panel of the activity gives way to the activity's list.
-    Signal<> BackMainUI{this};
+    Event<> BackMainUI{this};
     /// A draw could not be paid for.
-    Signal<> OpenLoopActivityShop{this};
+    Event<> OpenLoopActivityShop{this};
 };
 
 } // namespace TansyGame

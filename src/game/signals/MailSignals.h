@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct Mail_SigGroup : SigGroup {
-    Signal<> MailChange{this};
-    Signal<> MailReceive{this};
+    Event<> MailChange{this};
+    Event<> MailReceive{this};
 };
 
 } // namespace TansyGame

@@ -7,8 +7,8 @@ namespace TansyGame {
 
 struct MainMenu_SigGroup : SigGroup {
     /// A menu entry was locked, unlocked or hidden.
-    Signal<> UnlockMenu{this};
-    Signal<int32_t /*cfgId*/> MainMenuGetReward{this};
+    Event<> UnlockMenu{this};
+    Event<int32_t /*cfgId*/> MainMenuGetReward{this};
 };
 
 } // namespace TansyGame

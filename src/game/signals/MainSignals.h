@@ -7,11 +7,11 @@ namespace TansyGame {
 
 struct Main_SigGroup : SigGroup {
     /// True while newly unlocked systems are being shown.
-    Signal<bool /*isShow*/> ShowMask{this};
+    Event<bool /*isShow*/> ShowMask{this};
     /// The server's date has changed.
-    Signal<> TheNextDay{this};
+    Event<> TheNextDay{this};
     /// Follows `TheNextDay` when the week has changed too.
-    Signal<> TheNextWeek{this};
+    Event<> TheNextWeek{this};
 };
 
 } // namespace TansyGame

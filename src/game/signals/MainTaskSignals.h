@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct MainTask_SigGroup : SigGroup {
-    Signal<> MainTaskChange{this};
+    Event<> MainTaskChange{this};
 };
 
 } // namespace TansyGame

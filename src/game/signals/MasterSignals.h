@@ -6,14 +6,14 @@
 namespace TansyGame {
 
 struct Master_SigGroup : SigGroup {
-    Signal<> MasterLevelUp{this};
-    Signal<int32_t /*masterId*/> MasterUnlock{this};
-    Signal<int32_t /*masterId*/, int32_t /*skillPos*/> MasterSkillLevelUp{this};
-    Signal<int32_t /*masterId*/> MasterSkillReset{this};
-    Signal<int32_t /*masterId*/> FightMasterSet{this};
+    Event<> MasterLevelUp{this};
+    Event<int32_t /*masterId*/> MasterUnlock{this};
+    Event<int32_t /*masterId*/, int32_t /*skillPos*/> MasterSkillLevelUp{this};
+    Event<int32_t /*masterId*/> MasterSkillReset{this};
+    Event<int32_t /*masterId*/> FightMasterSet{this};
     /// Follows the signal of the change itself.
-    Signal<> UpdateMasterProperty{this};
-    Signal<int32_t /*cfgId*/> MasterTrammalLevelUp{this};
+    Event<> UpdateMasterProperty{this};
+    Event<int32_t /*cfgId*/> MasterTrammalLevelUp{this};
 };
 
 } // namespace TansyGame

@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct Medal_SigGroup : SigGroup {
-    Signal<> MedalRefresh{this};
+    Event<> MedalRefresh{this};
 };
 
 } // namespace TansyGame

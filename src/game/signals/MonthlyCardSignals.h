@@ -7,7 +7,7 @@ namespace TansyGame {
 
 struct MonthlyCard_SigGroup : SigGroup {
     /// The cards in force have changed.
-    Signal<> MonthlyCardBuy{this};
+    Event<> MonthlyCardBuy{this};
 };
 
 } // namespace TansyGame

@@ -6,9 +6,9 @@
 namespace TansyGame {
 
 struct Network_SigGroup : SigGroup {
-    Signal<SocketStatus> NetStatusChanged{this};
-    Signal<MessageType> NetReceiveMsg{this};
-    Signal<const BaseMessage&> NetMessageSend{this};
+    Event<SocketStatus> NetStatusChanged{this};
+    Event<MessageType> NetReceiveMsg{this};
+    Event<const BaseMessage&> NetMessageSend{this};
 };
 
 } // namespace TansyGame

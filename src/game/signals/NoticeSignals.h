@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct Notice_SigGroup : SigGroup {
-    Signal<const Msg::G2U_NoticeInfo&> NoticeInfo{this};
+    Event<const Msg::G2U_NoticeInfo&> NoticeInfo{this};
 };
 
 } // namespace TansyGame

@@ -7,22 +7,22 @@ namespace TansyGame {
 
 struct Player_SigGroup : SigGroup {
     /// A piece was put on, taken off or consumed.
-    Signal<> ChangeEquip{this};
+    Event<> ChangeEquip{this};
     /// A piece was put on. `ChangeEquip` follows.
-    Signal<int32_t /*pos*/> ChangeEquipSuccess{this};
+    Event<int32_t /*pos*/> ChangeEquipSuccess{this};
     /// The player's name, head or level may have changed.
-    Signal<> UpdatePlayerInfo{this};
+    Event<> UpdatePlayerInfo{this};
     /// Energy has recovered or was spent.
-    Signal<> UpdateRes{this};
+    Event<> UpdateRes{this};
     /// The resources that the top bar is to show, in order.
-    Signal<OrvenKit::TArrayView<int32_t> /*resList*/> SetTopRes{this};
-    Signal<> BuyEnergy{this};
-    Signal<> HeadChange{this};
+    Event<OrvenKit::TArrayView<int32_t> /*resList*/> SetTopRes{this};
+    Event<> BuyEnergy{this};
+    Event<> HeadChange{this};
     /// The reward for following the game was taken.
-    Signal<> AttentionTo{this};
+    Event<> AttentionTo{this};
     /// The battle power has risen.
-    Signal<> PropertyChange{this};
-    Signal<int32_t /*cfgId*/> SetFlag{this};
+    Event<> PropertyChange{this};
+    Event<int32_t /*cfgId*/> SetFlag{this};
 };
 
 } // namespace TansyGame

@@ -6,7 +6,7 @@
 namespace TansyGame {
 
 struct PushGift_SigGroup : SigGroup {
-    Signal<> Push{this};
+    Event<> Push{this};
 };
 
 } // namespace TansyGame

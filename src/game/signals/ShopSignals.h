@@ -6,13 +6,13 @@
 namespace TansyGame {
 
 struct Shop_SigGroup : SigGroup {
-    Signal<const Msg::G2U_ShopGoodsInfo&> ShopGoodsInfo{this};
-    Signal<const Msg::G2U_ShopGoodsInfoBuyResult&> ShopGoodsInfoBuyResult{this};
-    Signal<const Msg::G2U_ShopTotalRewardResult&> ShopTotalRewardResult{this};
-    Signal<const Msg::ShopGoodsInfo&> ShopGoodsInfoRandomBuyResult{this};
-    Signal<int32_t /*id*/> OnOptionalItemSelect{this};
-    Signal<int32_t /*id*/> OnGetFreeReward{this};
-    Signal<> OnOptionalItem{this};
+    Event<const Msg::G2U_ShopGoodsInfo&> ShopGoodsInfo{this};
+    Event<const Msg::G2U_ShopGoodsInfoBuyResult&> ShopGoodsInfoBuyResult{this};
+    Event<const Msg::G2U_ShopTotalRewardResult&> ShopTotalRewardResult{this};
+    Event<const Msg::ShopGoodsInfo&> ShopGoodsInfoRandomBuyResult{this};
+    Event<int32_t /*id*/> OnOptionalItemSelect{this};
+    Event<int32_t /*id*/> OnGetFreeReward{this};
+    Event<> OnOptionalItem{this};
 };
 
 } // namespace TansyGame

@@ -100,7 +100,7 @@ public:
 /// The run's signal hub, through which features tell each other what has happened. Main thread only.
 ///
 ///     m_itemChange = Sig().Item.ItemChange.Subscribe(this, &BagWindow::Refresh);    // ends with the window
-///     Sig().Item.ItemChange.emit();
+///     Sig().Item.ItemChange.Raise();
 ///
 /// A manager emits after it has stored a reply, so handlers find its state up to date. Payloads are lent for the
 /// length of the call: a handler copies what it keeps.

@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct SignIn_SigGroup : SigGroup {
-    Signal<> SignInDayRefresh{this};
-    Signal<> SignInTotalRefresh{this};
+    Event<> SignInDayRefresh{this};
+    Event<> SignInTotalRefresh{this};
 };
 
 } // namespace TansyGame

@@ -1,39 +1,15 @@
 #pragma once
 
-#include "kit/base/collections/Multicast.h"
-
-#include <vector>
+#include "engine/core/Event.h"
 
 namespace TansyGame {
 
-/// The signals of one feature, or the hub of all groups.
-class SigGroup {
+/// The signals of one feature, or the hub of all groups (see Sig.h): events whose handlers run at once, in the order
+/// they subscribed, and unlike other events' a handler that is added during an emission runs in that same emission.
+/// `Clear` removes every handler of every signal below; an emission in progress ends after the running handler.
+class SigGroup : public Engine::EventGroup {
 public:
-    SigGroup(SigGroup* parent);
-    SigGroup(const SigGroup&) = delete;
-    SigGroup& operator=(const SigGroup&) = delete;
-
-    /// Removes every handler of every signal below. An emission in progress ends after the running handler.
-    void Clear();
-
-private:
-    template <class... Payload>
-    friend class Signal;
-
-    std::vector<SigGroup*> m_groups;
-    std::vector<OrvenKit::MulticastBase*> m_signals;
-};
-
-/// One notification of the hub (see Sig.h). Handlers run at once, in the order they subscribed. Unlike an event's, a
-/// handler that is added during an emission runs in that same emission. `Multicast` has the other rules.
-template <class... Payload>
-class Signal : public OrvenKit::Multicast<Payload...> {
-public:
-    explicit Signal(SigGroup* group) { group->m_signals.push_back(this); }
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
-
-    void emit(Payload... payload) const { this->CallAll(OrvenKit::MulticastBase::Latecomers::Run, payload...); }
+    SigGroup(SigGroup* parent) : EventGroup(parent, Engine::Latecomers::Run) {}
 };
 
 } // namespace TansyGame

@@ -6,10 +6,10 @@
 namespace TansyGame {
 
 struct Task_SigGroup : SigGroup {
-    Signal<> GetTaskReward{this};
+    Event<> GetTaskReward{this};
     /// The task scores are due for a refresh.
-    Signal<> GetTaskScore{this};
-    Signal<> GetTaskTotalReward{this};
+    Event<> GetTaskScore{this};
+    Event<> GetTaskTotalReward{this};
 };
 
 } // namespace TansyGame

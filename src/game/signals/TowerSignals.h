@@ -6,8 +6,8 @@
 namespace TansyGame {
 
 struct Tower_SigGroup : SigGroup {
-    Signal<> SweepResult{this};
-    Signal<> TowerStageRank{this};
+    Event<> SweepResult{this};
+    Event<> TowerStageRank{this};
 };
 
 } // namespace TansyGame

@@ -6,11 +6,11 @@
 namespace TansyGame {
 
 struct WarGame_SigGroup : SigGroup {
-    Signal<> GetWarDayReward{this};
-    Signal<> WarGameRank{this};
+    Event<> GetWarDayReward{this};
+    Event<> WarGameRank{this};
     /// Comes before the wave is recorded.
-    Signal<> WarWaveSuccess{this};
-    Signal<const Msg::G2U_WarMainUi&> WarGameOpenUI{this};
+    Event<> WarWaveSuccess{this};
+    Event<const Msg::G2U_WarMainUi&> WarGameOpenUI{this};
 };
 
 } // namespace TansyGame

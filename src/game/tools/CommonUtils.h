@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/ArrayView.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/text/Format.h"

@@ -159,7 +159,7 @@ void OpenConfirmWindow(std::string_view title, std::string_view content, std::st
 void OpenIconFlyWindow()
 {
     if (!WindowLink::Get().FlyIcons()) {
-        Sig().Item.CoinChange.emit();
+        Sig().Item.CoinChange.Raise();
     }
 }
 

@@ -15,7 +15,7 @@ void JoystickUnitTarget::SetPosition(Vector3 value)
     }
     const float step = m_speed * Time::delta();
     const Vector2 dir = dragDirection();
-    onUpdatePosition.Invoke(value, Vector3(dir.x * step, dir.y * step, 0));
+    onUpdatePosition.Raise(value, Vector3(dir.x * step, dir.y * step, 0));
 }
 
 void JoystickUnitTarget::UpdatePosition(Vector3 pos)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "game/tools/joystick/JoystickTarget.h"
-#include "kit/base/collections/BetterEvent.h"
 
 namespace TansyGame {
 
@@ -14,7 +14,7 @@ class JoystickUnitTarget final : public JoystickTarget {
 
 public:
     /// The position the stick would move to, and the step to it.
-    BetterEvent<Vector3, Vector3> onUpdatePosition;
+    Event<Vector3, Vector3> onUpdatePosition;
 
     /// Raises the step toward `value`, unless the battle is paused.
     void SetPosition(Vector3 value) override;

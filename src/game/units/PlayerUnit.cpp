@@ -390,10 +390,10 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
         }
         break;
     case ItemAddType::Box:
-        Sig().Battle.GetBattleBox.emit(battleItemId);
+        Sig().Battle.GetBattleBox.Raise(battleItemId);
         break;
     case ItemAddType::FixedBox:
-        Sig().Battle.GetBattleBox.emit(kFixedBattleBox);
+        Sig().Battle.GetBattleBox.Raise(kFixedBattleBox);
         break;
     case ItemAddType::Effect:
         if (p.Length() == 1) {
@@ -470,7 +470,7 @@ void PlayerUnit::PlayerExpChanged(int32_t addExp)
 void PlayerUnit::CheckLevelUp()
 {
     const int32_t next = DBConfig::RoleComexp::GetNextLv(m_level, m_expValue);
-    Sig().Battle.AddExp.emit();
+    Sig().Battle.AddExp.Raise();
     if (next <= m_level) {
         return;
     }
@@ -479,7 +479,7 @@ void PlayerUnit::CheckLevelUp()
     }
     m_expValue -= DBConfig::RoleComexp::GetExpByLv(next);
     LevelUp(next);
-    Sig().Battle.LevelUp.emit();
+    Sig().Battle.LevelUp.Raise();
 }
 
 void PlayerUnit::LevelUp(int32_t lv)
@@ -500,7 +500,7 @@ void PlayerUnit::ResetWithBattleCache(const BattleCache& cache)
     m_itemScore = static_cast<float>(cache.itemScore);
     m_useHealthbagCount = cache.useHealthbagCount;
     m_useBoomCount = cache.useBoomCount;
-    Sig().Battle.AddExp.emit();
+    Sig().Battle.AddExp.Raise();
     for (const BattleCache::ItemCache& item : cache.itemList) {
         m_itemIncome.GetOrAdd(item.Id) += item.num;
     }

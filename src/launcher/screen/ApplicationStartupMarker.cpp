@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kBuildTag = "??";
 
 struct Actions {
-    BetterEvent<> postStartup;
+    Event<> postStartup;
 };
 
 } // namespace
@@ -37,7 +37,7 @@ std::string ApplicationStartupMarker::GetAppInstanceID()
     return StringUtils::Format(kBuildTag.empty() ? "ID:{0}" : "ID:{0}-{1}", SoftID::id(), build);
 }
 
-BetterEvent<>& ApplicationStartupMarker::postStartupActions()
+Event<>& ApplicationStartupMarker::postStartupActions()
 {
     return Service<Actions>().postStartup;
 }
@@ -54,7 +54,7 @@ void ApplicationStartupMarker::OnCreate()
 
 void ApplicationStartupMarker::OnTeardown()
 {
-    Utils::PCall([] { postStartupActions().Invoke(); });
+    Utils::PCall([] { postStartupActions().Raise(); });
     ULogFile::sharedInstance().Log("ApplicationStartupMarker.OnTeardown");
 }
 

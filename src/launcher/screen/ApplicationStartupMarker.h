@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "launcher/Launcher.h"
 
 #include <string>
@@ -21,7 +21,7 @@ public:
     static std::string GetAppInstanceID();
 
     /// Raised when the marker goes.
-    static BetterEvent<>& postStartupActions();
+    static Event<>& postStartupActions();
 
 protected:
     void OnCreate() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 #include "kit/base/values/ID.h"
 #include "launcher/servers/ServerList.h"
@@ -85,7 +85,7 @@ public:
     static void StartWaitingPings();
 
     /// Raised once for each ping, answered or not.
-    static BetterEvent<Shared<ServerInfo>>& onPingFinished();
+    static Event<Shared<ServerInfo>>& onPingFinished();
 
 private:
     static void DropWaitingPings();

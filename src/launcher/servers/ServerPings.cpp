@@ -38,7 +38,7 @@ struct Measurement;
 
 /// The pings waiting for a free connection, and how many are open.
 struct PingQueue {
-    BetterEvent<Shared<ServerInfo>> finished;
+    Event<Shared<ServerInfo>> finished;
     std::deque<Shared<Measurement>> waiting;
     int32_t open = 0;
     int64_t startBeforeMS = 0;
@@ -96,7 +96,7 @@ struct Measurement {
             if (AddressOf(*server) == address) {
                 server->ping = milliseconds;
             }
-            Utils::PCall([&server] { ServerListDataHelper::onPingFinished().Invoke(server); });
+            Utils::PCall([&server] { ServerListDataHelper::onPingFinished().Raise(server); });
         }
         ServerListDataHelper::StartWaitingPings();
     }
@@ -135,7 +135,7 @@ bool IsAlive(ID64 task)
 
 } // namespace
 
-BetterEvent<Shared<ServerInfo>>& ServerListDataHelper::onPingFinished()
+Event<Shared<ServerInfo>>& ServerListDataHelper::onPingFinished()
 {
     return Queue().finished;
 }

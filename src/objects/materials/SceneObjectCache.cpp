@@ -116,15 +116,15 @@ Ref<SceneObjectCache> SceneObjectCache::firstSharedInstance()
     return instances.empty() ? nullptr : instances.front();
 }
 
-OrvenKit::BetterEvent<SceneObjectCache&>& SceneObjectCache::onAwake()
+Engine::Event<SceneObjectCache&>& SceneObjectCache::onAwake()
 {
-    static OrvenKit::BetterEvent<SceneObjectCache&> event;
+    static Engine::Event<SceneObjectCache&> event;
     return event;
 }
 
-OrvenKit::BetterEvent<SceneObjectCache&>& SceneObjectCache::onEnable()
+Engine::Event<SceneObjectCache&>& SceneObjectCache::onEnable()
 {
-    static OrvenKit::BetterEvent<SceneObjectCache&> event;
+    static Engine::Event<SceneObjectCache&> event;
     return event;
 }
 
@@ -133,7 +133,7 @@ void SceneObjectCache::OnCreate()
     Instances().emplace_back(this);
     if (onAwake()) {
         try {
-            onAwake().Invoke(*this);
+            onAwake().Raise(*this);
         } catch (const std::exception&) {
         }
     }
@@ -143,7 +143,7 @@ void SceneObjectCache::OnEnabled()
 {
     if (onEnable()) {
         try {
-            onEnable().Invoke(*this);
+            onEnable().Raise(*this);
         } catch (const std::exception&) {
         }
     }

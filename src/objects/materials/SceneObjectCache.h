@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/render/renderers/Renderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/base/Kit.h"
 #include "kit/base/collections/ArrayView.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,8 +71,8 @@ public:
     /// The live caches; destroyed ones are dropped on each read.
     static std::vector<Engine::Ref<SceneObjectCache>>& sharedInstances();
     static Engine::Ref<SceneObjectCache> firstSharedInstance();
-    static OrvenKit::BetterEvent<SceneObjectCache&>& onAwake();
-    static OrvenKit::BetterEvent<SceneObjectCache&>& onEnable();
+    static Engine::Event<SceneObjectCache&>& onAwake();
+    static Engine::Event<SceneObjectCache&>& onEnable();
 
     OrvenKit::TArrayView<MaterialDynamicBinding> shadowReceivers() const { return {m_shadowReceivers}; }
     OrvenKit::TArrayView<MaterialDynamicBinding> graphicOccluders() const { return {m_graphicOccluders}; }

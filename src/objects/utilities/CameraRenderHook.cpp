@@ -30,7 +30,7 @@ void ReleaseProxy(const Ref<Object>& held)
 
 } // namespace
 
-CameraRenderHook CameraRenderHook::Bind(const Ref<Camera>& camera, OrvenKit::DelegateTarget owner, Handler before,
+CameraRenderHook CameraRenderHook::Bind(const Ref<Camera>& camera, Engine::DelegateTarget owner, Handler before,
                                         Handler after)
 {
     CameraRenderHook hook;

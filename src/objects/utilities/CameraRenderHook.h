@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "kit/base/collections/DelegateTarget.h"
 
 #include <functional>
 #include <string_view>
@@ -31,7 +31,7 @@ public:
     static constexpr std::string_view kProxyKey = "AquireComponent: CameraCallbackProxy";
 
     /// Without a proxy (the camera's object could not take one) the hook holds nothing.
-    static CameraRenderHook Bind(const Engine::Ref<Engine::Camera>& camera, OrvenKit::DelegateTarget owner,
+    static CameraRenderHook Bind(const Engine::Ref<Engine::Camera>& camera, Engine::DelegateTarget owner,
                                  Handler before, Handler after);
 
     /// The proxy held: a camera callback proxy or a render pipeline proxy; null when none.

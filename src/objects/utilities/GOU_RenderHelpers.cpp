@@ -69,10 +69,10 @@ Ref<Camera> GOU_SRPCameraCallbackProxy::camera()
 void GOU_SRPCameraCallbackProxy::OnAwake()
 {
     WhileAlive(CameraRendering::onBegin().Subscribe([this](const RenderContext& context, Camera& rendered) {
-        onBeginCameraRendering.Invoke(*this, context, rendered);
+        onBeginCameraRendering.Raise(*this, context, rendered);
     }));
     WhileAlive(CameraRendering::onEnd().Subscribe([this](const RenderContext& context, Camera& rendered) {
-        onEndCameraRendering.Invoke(*this, context, rendered);
+        onEndCameraRendering.Raise(*this, context, rendered);
     }));
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/math/Vector.h"
 #include "engine/render/cameras/CameraRendering.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
 #include "kit/core/assets/spawning/ISpawnable.h"
 #include "objects/utilities/PoseLockParts.h"
@@ -25,8 +24,7 @@ class GOU_SRPCameraCallbackProxy final : public OrvenKit::CachedBehaviour {
     ENGINE_TYPE(GOU_SRPCameraCallbackProxy, OrvenKit::CachedBehaviour);
 
 public:
-    using RenderingEvent =
-        OrvenKit::BetterEvent<GOU_SRPCameraCallbackProxy&, const Engine::RenderContext&, Engine::Camera&>;
+    using RenderingEvent = Engine::Event<GOU_SRPCameraCallbackProxy&, const Engine::RenderContext&, Engine::Camera&>;
 
     /// Its object's, added when it has none.
     Engine::Ref<Engine::Camera> camera();

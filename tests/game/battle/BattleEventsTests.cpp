@@ -8,11 +8,11 @@
 namespace TansyGame {
 namespace {
 
-class BattleEventsTest : public Testing::KitTest, public OrvenKit::EventTarget {
+class BattleEventsTest : public Testing::KitTest, public Engine::EventTarget {
 protected:
     ~BattleEventsTest() override
     {
-        for (OrvenKit::MulticastBase* event : std::initializer_list<OrvenKit::MulticastBase*>{
+        for (Engine::EventBase* event : std::initializer_list<Engine::EventBase*>{
                  &BattleEvents::onSkillHurt, &BattleEvents::onMonsterDead, &BattleEvents::onBeforeMonsterDead,
                  &BattleEvents::onPhysicsEvent}) {
             event->RemoveAll(this);

@@ -1,11 +1,11 @@
 #include "game/battle/timeline/MapEvent.h"
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/MonsterUnit.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -31,7 +31,7 @@ const Testing::InlineTables kTables{
     {"MonsterProp", "id\n3"},
 };
 
-struct Finished : OrvenKit::EventTarget {
+struct Finished : Engine::EventTarget {
     void On(int32_t unitId, int32_t eventId, bool success) { results.push_back({unitId, eventId, success}); }
 
     struct Result {

@@ -199,7 +199,7 @@ TEST_F(PhysicsEventManagerTest, AProtectedHeroIsNotHurtByTouchAndTheContactEnds)
 TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAndTheBarsThatFollowIt)
 {
     std::vector<HurtShown> shown;
-    const OrvenKit::EventTarget listener;
+    const Engine::EventTarget listener;
     BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown hurt) { shown.push_back(hurt); });
 
     const Entity hero = Hero(100);

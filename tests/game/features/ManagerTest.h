@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "support/game/NetTest.h"
 
 #include <array>
@@ -72,7 +72,7 @@ private:
 
 /// A feature manager's test: connected, with a package whose settings let tips find their texts. A test subscribes to
 /// signals with `this` as the target.
-class ManagerTest : public NetTest, public OrvenKit::EventTarget {
+class ManagerTest : public NetTest, public Engine::EventTarget {
 protected:
     ManagerTest()
     {

@@ -117,7 +117,7 @@ TEST_F(NetGoldTreeTest, OnlyAnAcceptedShakeCounts)
         EXPECT_EQ(ShakeSent(), c.next) << int{c.result};
     }
     EXPECT_EQ(refreshes, 4);
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(ShakeSent(), 1);
 }
 

@@ -24,7 +24,7 @@ constexpr const char* kScript = R"(
     end
 )";
 
-class ScriptedMessages : public NetTest, public OrvenKit::EventTarget {
+class ScriptedMessages : public NetTest, public Engine::EventTarget {
 protected:
     ScriptedMessages()
     {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kFrame = 1.0F / 60;
 
-class NetworkerTest : public NetTest, public OrvenKit::EventTarget {
+class NetworkerTest : public NetTest, public Engine::EventTarget {
 protected:
     NetworkerTest()
     {

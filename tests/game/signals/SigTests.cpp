@@ -9,7 +9,7 @@
 namespace TansyGame {
 namespace {
 
-class SigTest : public Testing::EngineTest, public OrvenKit::EventTarget {
+class SigTest : public Testing::EngineTest, public Engine::EventTarget {
 public:
     void NoteSlot(int32_t slot) { trace += std::to_string(slot); }
 
@@ -27,8 +27,8 @@ TEST_F(SigTest, AHandlerAddedDuringAnEmissionRunsInIt)
     });
     signal.Add(this, &SigTest::NoteSlot);
     signal.Add(this, [&](int32_t) { trace += "-"; });
-    signal.emit(4);
-    Sig().Equip.SelectRefineEquipSlot.emit(5);
+    signal.Raise(4);
+    Sig().Equip.SelectRefineEquipSlot.Raise(5);
     EXPECT_EQ(trace, "-4");
     EXPECT_EQ(log.Take("broken handler"), 1);
 }
@@ -38,10 +38,10 @@ TEST_F(SigTest, ClearingAGroupEndsItsEmissionAndSparesTheOthers)
     Sig().Pet.PetActive.Add([](int32_t) { Sig().Pet.Clear(); });
     Sig().Pet.PetActive.Add(this, &SigTest::NoteSlot);
     Sig().Arena.ArenaTaskChange.Add(this, &SigTest::NoteSlot);
-    Sig().Pet.PetActive.emit(1);
-    Sig().Arena.ArenaTaskChange.emit(2);
+    Sig().Pet.PetActive.Raise(1);
+    Sig().Arena.ArenaTaskChange.Raise(2);
     Sig().Clear();
-    Sig().Arena.ArenaTaskChange.emit(3);
+    Sig().Arena.ArenaTaskChange.Raise(3);
     EXPECT_EQ(trace, "2");
 }
 
@@ -50,7 +50,7 @@ TEST_F(SigTest, LendsListsWithoutCopyingAndStartsEachRunEmpty)
     const std::vector<int32_t> resources{102, 202, 201};
     const int32_t* received = nullptr;
     Sig().Player.SetTopRes.Add([&received](OrvenKit::TArrayView<int32_t> ids) { received = ids.data(); });
-    Sig().Player.SetTopRes.emit(resources);
+    Sig().Player.SetTopRes.Raise(resources);
     EXPECT_EQ(received, resources.data());
 
     Restart();

@@ -1,3 +1,4 @@
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/types/Member.h"
 #include "engine/input/Input.h"
 #include "engine/render/cameras/Camera.h"
@@ -12,7 +13,6 @@
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickSimpleUI.h"
 #include "game/tools/joystick/JoystickTarget.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/TestCanvas.h"
 #include "support/kit/KitTest.h"
@@ -22,7 +22,7 @@
 namespace TansyGame {
 namespace {
 
-struct Heard : OrvenKit::EventTarget {
+struct Heard : Engine::EventTarget {
     void Begin(int32_t degree) { text += "begin " + std::to_string(degree) + " "; }
     void Drag(int32_t degree) { text += "drag " + std::to_string(degree) + " "; }
     void End(int32_t degree) { text += "end " + std::to_string(degree) + " "; }
@@ -126,7 +126,7 @@ TEST_F(JoystickTest, TheStickHidesAndShowsAgainAsThePlayerSetsItInTheSettings)
     Engine::WriteFields(*stick, Value::Map{{"m_canvasGroup", Value(group)}});
     for (const int32_t shown : {0, 1}) {
         GameSetting::Save(GameSetting::SETTING_KEY_SHOW_JOYSTICK, shown);
-        Sig().Battle.RefreshJoystickShow.emit();
+        Sig().Battle.RefreshJoystickShow.Raise();
         EXPECT_EQ(group->alpha(), static_cast<float>(shown));
     }
 }

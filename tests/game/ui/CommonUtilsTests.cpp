@@ -267,7 +267,7 @@ protected:
     {
         Event event;
         event.type = type;
-        OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(event);
+        OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(event);
     }
     std::vector<int32_t> StatusesSent()
     {

@@ -82,15 +82,15 @@ TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
 
     EXPECT_TRUE(CommonUtils::StopWaiting(stopped));
     EXPECT_FALSE(CommonUtils::StopWaiting(stopped));
-    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
-    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 1, 0);
+    network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 1, 0);
     RunSeconds(58);
     EXPECT_TRUE(Exists("WaitingWindow"));
     RunSeconds(1);
     EXPECT_FALSE(Exists("WaitingWindow"));
 
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID);
-    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 0, 0);
     EXPECT_FALSE(Exists("WaitingWindow"));
 }
 
@@ -101,8 +101,8 @@ TEST_F(CommonWindows, AReplyStopsTheFirstWaiterListedForIt)
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, 10);
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, 30);
     // The first reply stops the 60 s waiter and moves the last one into its place, so the second stops that one.
-    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
-    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 0, 0);
     RunSeconds(9);
     EXPECT_TRUE(Exists("WaitingWindow"));
     RunSeconds(2);

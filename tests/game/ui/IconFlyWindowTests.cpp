@@ -1,8 +1,8 @@
+#include "engine/core/DelegateTarget.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 
-class IconFly : public Testing::WindowTest, public OrvenKit::EventTarget {
+class IconFly : public Testing::WindowTest, public Engine::EventTarget {
 protected:
     IconFly()
     {

@@ -274,7 +274,7 @@ TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUn
         player.energy = player.curEnergy = 30;
         Open(WindowIDsStatic::MainWindow());
         const int32_t shown[] = {102, 101, 103};
-        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+        Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
         Settle();
         Tap("MainWindow/BtnHideLeft");
 

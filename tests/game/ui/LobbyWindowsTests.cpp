@@ -39,17 +39,17 @@ TEST_F(LobbyWindows, TheMaskHidesItselfFiveSecondsAfterTheLastRequest)
     EXPECT_TRUE(Exists("TopResWindow/CoinList"));
     EXPECT_FALSE(Exists("MainWindow/Mask"));
 
-    Sig().Main.ShowMask.emit(true);
+    Sig().Main.ShowMask.Raise(true);
     RunSeconds(3);
-    Sig().Main.ShowMask.emit(true);
+    Sig().Main.ShowMask.Raise(true);
     RunSeconds(3);
     EXPECT_TRUE(Exists("MainWindow/Mask"));
     RunSeconds(2.5);
     EXPECT_FALSE(Exists("MainWindow/Mask"));
 
     // Hidden at once, while the pending hide stays in place.
-    Sig().Main.ShowMask.emit(true);
-    Sig().Main.ShowMask.emit(false);
+    Sig().Main.ShowMask.Raise(true);
+    Sig().Main.ShowMask.Raise(false);
     EXPECT_FALSE(Exists("MainWindow/Mask"));
 }
 
@@ -60,7 +60,7 @@ TEST_F(LobbyWindows, CountersLeaveOutItemsWithoutARowAndShowTheServersEnergyAtOn
     player.energy = player.curEnergy = 60;
     Open(WindowIDsStatic::TopResWindow());
     const int32_t shown[] = {102, 999, 201};
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
     Settle();
     // The id without an item row is left out; energy at its cap starts no countdown.
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
@@ -70,7 +70,7 @@ TEST_F(LobbyWindows, CountersLeaveOutItemsWithoutARowAndShowTheServersEnergyAtOn
 
     // The server's energy shows at once, without counting.
     player.curEnergy = 41;
-    Sig().Player.UpdateRes.emit();
+    Sig().Player.UpdateRes.Raise();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "41/60");
     EXPECT_EQ(player.energy, 41);
 }
@@ -91,7 +91,7 @@ TEST_F(LobbyWindows, ANewCounterShowsTheEnergyThatTheServerReportedBeforeIt)
         player.curEnergy = 55;
         Open(WindowIDsStatic::TopResWindow());
         const int32_t shown[] = {102};
-        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+        Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
         Settle();
         EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), c.shown);
         manager->Close(WindowIDsStatic::TopResWindow());
@@ -123,12 +123,12 @@ TEST_F(OnlineLobbyWindows, TheEnergyCapTakesInTheMonthlyCardsInForce)
     player.energy = player.curEnergy = 60;
     Open(WindowIDsStatic::TopResWindow());
     const int32_t shown[] = {102};
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
     Settle();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
 
     Receive(DevServer::Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = kNow + 100}}});
-    Sig().Player.UpdateRes.emit();
+    Sig().Player.UpdateRes.Raise();
     Settle();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/75");
 }
@@ -143,13 +143,13 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
     Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 900}}});
     Open(WindowIDsStatic::TopResWindow());
     const int32_t shown[] = {102, 202};
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "59/60");
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "0s");
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), "900");
 
     Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 1200}}});
-    Sig().Item.CoinChange.emit();
+    Sig().Item.CoinChange.Raise();
     RunSeconds(0.25);
     const Ref<RectTransform> count = Node("TopResWindow/CoinList/#2/Num");
     EXPECT_EQ(count->localScale(), Vector3(1.2F, 1.2F, 1));
@@ -159,7 +159,7 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
 
     // The server fills the energy up before the countdown's first tick, which then shows it and stops.
     player.curEnergy = 60;
-    Sig().Player.UpdateRes.emit();
+    Sig().Player.UpdateRes.Raise();
     RunSeconds(1);
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), CommonUtils::ConvertNumber(1200, 100000));
     EXPECT_EQ(count->localScale(), Vector3(1, 1, 1));
@@ -179,7 +179,7 @@ TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOn
     for (const auto& [stage, best] : {std::pair{1001, "Cleared"}, {1003, "4321"}, {1002, "4321"}}) {
         SCOPED_TRACE(stage);
         stages.SetSelectedMapId(stage);
-        Sig().MainStage.SelectStage.emit();
+        Sig().MainStage.SelectStage.Raise();
         EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), best);
     }
 

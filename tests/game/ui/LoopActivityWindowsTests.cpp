@@ -241,7 +241,7 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
         SCOPED_TRACE(bought);
         Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9701, .buyCount = static_cast<uint16_t>(bought)}}});
         // As a purchase tells the page.
-        Sig().LoopActivity.ShopBuy.emit();
+        Sig().LoopActivity.ShopBuy.Raise();
         Settle();
         EXPECT_EQ(TextOf(goods + "#1/TxtDes"), "Pouch of tokens");
         EXPECT_EQ(Exists(goods + "#1/_discountTag"), priced);

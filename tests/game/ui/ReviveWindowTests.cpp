@@ -102,7 +102,7 @@ TEST_F(Revive, AnAdvertRevivesUnderItsOwnIndexOnceTheVideoPays)
     EXPECT_TRUE(TakeSent<U2G_StageRevive>().empty()) << "not before the video pays";
     OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
     reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
-    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
     OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
     const std::vector<U2G_StageRevive> sent = TakeSent<U2G_StageRevive>();
     ASSERT_EQ(sent.size(), 1U);

@@ -158,7 +158,7 @@ TEST_F(ShopGoodsItems, AFreeOrAnAdvertsTakeIsTakenAtOnceWithoutThePurchaseWindow
     EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>().empty()) << "not before the video pays";
     OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
     reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
-    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
     OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
     const auto watched = TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>();
     ASSERT_EQ(watched.size(), 1U);

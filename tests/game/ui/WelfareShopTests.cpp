@@ -200,7 +200,7 @@ TEST_F(WelfareShopWindow, AnAdvertsClaimIsSentOnceTheVideoPays)
 
     OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
     reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
-    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
     OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
     const std::vector<Wire::U2G_ShopGoodsInfoBuy> sent = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
     ASSERT_EQ(sent.size(), 1U);

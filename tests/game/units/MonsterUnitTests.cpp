@@ -24,7 +24,7 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv\n701,7,1"},
 };
 
-struct MonsterUnitTest : Testing::KitTest, OrvenKit::EventTarget {
+struct MonsterUnitTest : Testing::KitTest, Engine::EventTarget {
     MonsterUnitTest()
     {
         Testing::LoadTables(kTables);

@@ -37,7 +37,7 @@ const Testing::InlineTables kTables{
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
 };
 
-struct PlayerUnitTest : Testing::KitTest, OrvenKit::EventTarget {
+struct PlayerUnitTest : Testing::KitTest, Engine::EventTarget {
     PlayerUnitTest()
     {
         Testing::LoadTables(kTables);

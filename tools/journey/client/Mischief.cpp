@@ -85,7 +85,7 @@ struct Mischief {
             bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
         }
         OrvenKit::FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
-        Networker::sharedInstance().handleMessageHook.Invoke(*MessageFactory::Create(*id, reader), 0, 0);
+        Networker::sharedInstance().handleMessageHook.Raise(*MessageFactory::Create(*id, reader), 0, 0);
     }
 
     static void ShowTip(const std::string& words) { CommonUtils::ShowTips(words); }

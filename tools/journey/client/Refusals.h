@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
-#include "kit/base/collections/DelegateTarget.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ namespace Journey {
 /// the player's language, and one that shows nothing or only other tips in that second, is unsaid. Each unsaid refusal
 /// is named, with its answer, its value and the tips shown instead, as "TowerSweepRefusal.NoRow", so that a journey
 /// that provokes it on purpose can expect it as an error. A client without windows is not held to it.
-class Refusals : public OrvenKit::EventTarget {
+class Refusals : public Engine::EventTarget {
 public:
     explicit Refusals(std::function<void(std::string)> onUnsaid) : m_onUnsaid(std::move(onUnsaid)) {}
 

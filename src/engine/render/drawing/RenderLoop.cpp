@@ -199,7 +199,7 @@ void RenderLoop::DrawCamera(Ref<Camera> camera, GlDevice* device)
     if (!camera) {
         return;
     }
-    if (eye.onRenderImage.isEmpty()) {
+    if (!eye.onRenderImage) {
         DrawScene(camera, device, nullptr);
         return;
     }

@@ -201,7 +201,7 @@ void EffectUtility::DoLimitPlayerView(float limit, bool remove)
 
 void EffectUtility::DoSelecteSkill()
 {
-    Sig().Battle.LevelUp.emit();
+    Sig().Battle.LevelUp.Raise();
 }
 
 void EffectUtility::DoPassiveSkill(Entity target, int32_t passiveId, bool remove, int32_t count)

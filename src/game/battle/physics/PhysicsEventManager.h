@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/combat/DamageRule.h"
 #include "game/battle/world/PhysicsPairSystems.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/Queue.h"
 
@@ -35,7 +35,7 @@ enum class SkillHitType : int32_t {
 /// battle events, are dealt in the next `Update` under a frame budget, and lasting ones with a cool-down are dealt
 /// again by `Tick` until they leave. What a hit takes is the damage rule's; how it shows follows the battle's events,
 /// which the display and the interface hear. One per battle; main thread only.
-class PhysicsEventManager : public OrvenKit::EventTarget {
+class PhysicsEventManager : public Engine::EventTarget {
 public:
     struct EventData {
         PhysicsEventData Data;

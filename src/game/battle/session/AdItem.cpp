@@ -46,10 +46,10 @@ void AdItem::OnVideoWatched()
     }
     --m_adCount;
     if (m_adCount <= 0) {
-        onHide.Invoke();
+        onHide.Raise();
     }
     m_action->Invok();
-    onUseSuccess.Invoke();
+    onUseSuccess.Raise();
 }
 
 void AdItem::Tick(float dt)
@@ -60,14 +60,14 @@ void AdItem::Tick(float dt)
     if (m_action) {
         m_action->Tick(dt);
     }
-    onTick.Invoke();
+    onTick.Raise();
 }
 
 void AdItem::ResetAdCount(int32_t count)
 {
     m_adCount = count;
     if (count <= 0) {
-        onHide.Invoke();
+        onHide.Raise();
     }
 }
 

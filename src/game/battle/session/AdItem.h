@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/Game.h"
 #include "game/battle/session/CoolDownAction.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/collections/Closure.h"
 
 #include <cstdint>
@@ -38,11 +38,11 @@ public:
     float cdProgress() const { return m_action ? m_action->progress() : 0; }
 
     /// On every battle tick while uses are left.
-    OrvenKit::BetterEvent<> onTick;
+    Engine::Event<> onTick;
     /// When the uses run out.
-    OrvenKit::BetterEvent<> onHide;
+    Engine::Event<> onHide;
     /// After a use.
-    OrvenKit::BetterEvent<> onUseSuccess;
+    Engine::Event<> onUseSuccess;
 
 private:
     const int32_t m_id;

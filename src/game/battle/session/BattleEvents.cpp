@@ -11,9 +11,9 @@ namespace Queue = OrvenKit::DeferredActionQueue;
 /// Raises the event from the queue's late update. The closure keeps the event's address and the arguments inline, so
 /// a post allocates nothing.
 template <class... Args, class... Values>
-void Later(const OrvenKit::BetterEvent<Args...>& event, Values... values)
+void Later(const Engine::Event<Args...>& event, Values... values)
 {
-    Queue::PostAction(Queue::Work(&OrvenKit::BetterEvent<Args...>::Invoke, &event, static_cast<Args>(values)...), 0,
+    Queue::PostAction(Queue::Work(&Engine::Event<Args...>::Raise, &event, static_cast<Args>(values)...), 0,
                       OrvenKit::UpdateType::LateUpdate);
 }
 
@@ -22,12 +22,12 @@ void Later(const OrvenKit::BetterEvent<Args...>& event, Values... values)
 void BattleEvents::NotifyPhysicsEvent(const PhysicsEventData& e, PhysicsEventState state)
 {
     const PhysicsEventData copy = e;
-    onPhysicsEvent.Invoke(copy, state);
+    onPhysicsEvent.Raise(copy, state);
 }
 
 void BattleEvents::NotifyUnitHurted(const HurtShown& hurt)
 {
-    onUnitHurted.Invoke(hurt);
+    onUnitHurted.Raise(hurt);
 }
 
 void BattleEvents::NotifySkillHited(int32_t skillId, Entity skillEntity, Entity host, Entity target)
@@ -52,12 +52,12 @@ void BattleEvents::NotifyHurted(Entity entity)
 
 void BattleEvents::NotifyPlayerDead()
 {
-    onPlayerDead.Invoke();
+    onPlayerDead.Raise();
 }
 
 void BattleEvents::NotifyPlayerEnemyDead()
 {
-    onPlayerEnemyDead.Invoke();
+    onPlayerEnemyDead.Raise();
 }
 
 void BattleEvents::NotifyPlayerKilledEnemy(int32_t skillId, Entity enemy)
@@ -82,7 +82,7 @@ void BattleEvents::NotifyPlayerStopMove()
 
 void BattleEvents::NotifyMonsterSpawn(Entity e, int32_t monsterId)
 {
-    onMonsterSpawn.Invoke(e, monsterId);
+    onMonsterSpawn.Raise(e, monsterId);
 }
 
 void BattleEvents::NotifyBeforeMonsterDead(Entity e)
@@ -92,7 +92,7 @@ void BattleEvents::NotifyBeforeMonsterDead(Entity e)
 
 void BattleEvents::NotifyMonsterDead(Entity e, int32_t monsterId, bool systemKill)
 {
-    onMonsterDead.Invoke(e, monsterId, systemKill);
+    onMonsterDead.Raise(e, monsterId, systemKill);
 }
 
 void BattleEvents::NotifyEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, bool whenDeadGameEnd)
@@ -102,27 +102,27 @@ void BattleEvents::NotifyEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, 
 
 void BattleEvents::NotifyUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos)
 {
-    onUnitBossSpawn.Invoke(u, bossId, pos);
+    onUnitBossSpawn.Raise(u, bossId, pos);
 }
 
 void BattleEvents::NotifyUnitMonsterSpawn(MonsterUnit* u, int32_t monsterId, Vector2 pos)
 {
-    onUnitMonsterSpawn.Invoke(u, monsterId, pos);
+    onUnitMonsterSpawn.Raise(u, monsterId, pos);
 }
 
 void BattleEvents::NotifyEntityBossDead(Entity e)
 {
-    onEntityBossDead.Invoke(e);
+    onEntityBossDead.Raise(e);
 }
 
 void BattleEvents::NotifyUnitBossDead(int32_t bossId)
 {
-    onUnitBossDead.Invoke(bossId);
+    onUnitBossDead.Raise(bossId);
 }
 
 void BattleEvents::NotifyUnitMonsterDead(int32_t monsterId)
 {
-    onUnitMonsterDead.Invoke(monsterId);
+    onUnitMonsterDead.Raise(monsterId);
 }
 
 void BattleEvents::NotifyActiveMapEvent(Entity entity)
@@ -132,17 +132,17 @@ void BattleEvents::NotifyActiveMapEvent(Entity entity)
 
 void BattleEvents::NotifyMapEventFinished(int32_t unitId, int32_t cfgId, bool success)
 {
-    onMapEventFinished.Invoke(unitId, cfgId, success);
+    onMapEventFinished.Raise(unitId, cfgId, success);
 }
 
 void BattleEvents::NotifyMapEventActived(int32_t unitId, int32_t cfgId)
 {
-    onMapEventActived.Invoke(unitId, cfgId);
+    onMapEventActived.Raise(unitId, cfgId);
 }
 
 void BattleEvents::NotifyMapEventFailedCountDown(int32_t cfgId, int32_t time)
 {
-    onMapEventFailedCountDown.Invoke(cfgId, time);
+    onMapEventFailedCountDown.Raise(cfgId, time);
 }
 
 void BattleEvents::NotifyGameWarTimeLineFinished(int32_t id)
@@ -152,27 +152,27 @@ void BattleEvents::NotifyGameWarTimeLineFinished(int32_t id)
 
 void BattleEvents::NotifyGameWarTimeLineBegin(int32_t id)
 {
-    onGameWarTimeLineBegin.Invoke(id);
+    onGameWarTimeLineBegin.Raise(id);
 }
 
 void BattleEvents::NotifyStageFixChanged()
 {
-    onStageFixChanged.Invoke();
+    onStageFixChanged.Raise();
 }
 
 void BattleEvents::NotifyEnemyMasterSpawn()
 {
-    onEnemyMasterSpawn.Invoke();
+    onEnemyMasterSpawn.Raise();
 }
 
 void BattleEvents::NotifyArenaBattleWillEnd(int32_t leftTime)
 {
-    onArenaBattleWillEnd.Invoke(leftTime);
+    onArenaBattleWillEnd.Raise(leftTime);
 }
 
 void BattleEvents::NotifySwitchWeapon(Entity e, int32_t id)
 {
-    onSwitchWeapon.Invoke(e, id);
+    onSwitchWeapon.Raise(e, id);
 }
 
 } // namespace TansyGame

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/world/PhysicsPairSystems.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <cstdint>
 #include <string_view>
@@ -46,65 +46,62 @@ struct HurtShown {
 /// be gone by then. A subscriber added during a raise is first called at the next one. Main thread only.
 class BattleEvents {
 public:
-    template <class... Args>
-    using Event = OrvenKit::BetterEvent<Args...>;
-
-    static inline Event<PhysicsEventData, PhysicsEventState> onPhysicsEvent;
+    static inline Engine::Event<PhysicsEventData, PhysicsEventState> onPhysicsEvent;
     /// A hit took hit points, before the death that it may bring is dealt with. The display shows it, and the
     /// interface lets the player feel the hero's.
-    static inline Event<HurtShown> onUnitHurted;
+    static inline Engine::Event<HurtShown> onUnitHurted;
     /// Later: skill id, skill entity, host, target.
-    static inline Event<int32_t, Entity, Entity, Entity> onSkillHitTarget;
+    static inline Engine::Event<int32_t, Entity, Entity, Entity> onSkillHitTarget;
     /// Later: skill id, host, target.
-    static inline Event<int32_t, Entity, Entity> onSkillCritedHurt;
+    static inline Engine::Event<int32_t, Entity, Entity> onSkillCritedHurt;
     /// Later: skill id, host, target, damage.
-    static inline Event<int32_t, Entity, Entity, float> onSkillHurt;
+    static inline Engine::Event<int32_t, Entity, Entity, float> onSkillHurt;
     /// Later: the player's entity.
-    static inline Event<Entity> onHurted;
+    static inline Engine::Event<Entity> onHurted;
     /// The local hero's life ran out; the battle's end hears it.
-    static inline Event<> onPlayerDead;
+    static inline Engine::Event<> onPlayerDead;
     /// The rival hero's life ran out, which wins the battle.
-    static inline Event<> onPlayerEnemyDead;
+    static inline Engine::Event<> onPlayerEnemyDead;
     /// Later: skill id, the monster.
-    static inline Event<int32_t, Entity> onPlayerKilledEnemy;
+    static inline Engine::Event<int32_t, Entity> onPlayerKilledEnemy;
     /// Later: skill group, the emitter.
-    static inline Event<int32_t, Entity> onSkillEmit;
+    static inline Engine::Event<int32_t, Entity> onSkillEmit;
     /// Later.
-    static inline Event<> onPlayerStartMove;
+    static inline Engine::Event<> onPlayerStartMove;
     /// Later.
-    static inline Event<> onPlayerStopMove;
+    static inline Engine::Event<> onPlayerStopMove;
     /// The monster, its id.
-    static inline Event<Entity, int32_t> onMonsterSpawn;
+    static inline Engine::Event<Entity, int32_t> onMonsterSpawn;
     /// Later: the monster.
-    static inline Event<Entity> onBeforeMonsterDead;
+    static inline Engine::Event<Entity> onBeforeMonsterDead;
     /// The monster, its id, whether the system removed it rather than a kill.
-    static inline Event<Entity, int32_t, bool> onMonsterDead;
+    static inline Engine::Event<Entity, int32_t, bool> onMonsterDead;
     /// Later: the boss, its id, where, whether its death ends the battle.
-    static inline Event<Entity, int32_t, Vector2, bool> onEntityBossSpawn;
-    static inline Event<MonsterUnit*, int32_t, Vector2> onUnitBossSpawn;
-    static inline Event<MonsterUnit*, int32_t, Vector2> onUnitMonsterSpawn;
-    static inline Event<Entity> onEntityBossDead;
-    static inline Event<int32_t> onUnitBossDead;
+    static inline Engine::Event<Entity, int32_t, Vector2, bool> onEntityBossSpawn;
+    static inline Engine::Event<MonsterUnit*, int32_t, Vector2> onUnitBossSpawn;
+    static inline Engine::Event<MonsterUnit*, int32_t, Vector2> onUnitMonsterSpawn;
+    static inline Engine::Event<Entity> onEntityBossDead;
+    static inline Engine::Event<int32_t> onUnitBossDead;
     /// Nothing raises it.
-    static inline Event<int32_t> onUnitMonsterDead;
+    static inline Engine::Event<int32_t> onUnitMonsterDead;
     /// Later: the map event's entity.
-    static inline Event<Entity> onActiveMapEvent;
+    static inline Engine::Event<Entity> onActiveMapEvent;
     /// Unit id, event id, whether it succeeded.
-    static inline Event<int32_t, int32_t, bool> onMapEventFinished;
+    static inline Engine::Event<int32_t, int32_t, bool> onMapEventFinished;
     /// Unit id, event id.
-    static inline Event<int32_t, int32_t> onMapEventActived;
+    static inline Engine::Event<int32_t, int32_t> onMapEventActived;
     /// Event id, seconds left.
-    static inline Event<int32_t, int32_t> onMapEventFailedCountDown;
+    static inline Engine::Event<int32_t, int32_t> onMapEventFailedCountDown;
     /// Later: the wave.
-    static inline Event<int32_t> onGameWarTimeLineFinished;
+    static inline Engine::Event<int32_t> onGameWarTimeLineFinished;
     /// The next wave, 0 for none.
-    static inline Event<int32_t> onGameWarTimeLineBegin;
-    static inline Event<> onStageFixChanged;
-    static inline Event<> onEnemyMasterSpawn;
+    static inline Engine::Event<int32_t> onGameWarTimeLineBegin;
+    static inline Engine::Event<> onStageFixChanged;
+    static inline Engine::Event<> onEnemyMasterSpawn;
     /// Seconds left.
-    static inline Event<int32_t> onArenaBattleWillEnd;
+    static inline Engine::Event<int32_t> onArenaBattleWillEnd;
     /// The player's entity, the new main skill group.
-    static inline Event<Entity, int32_t> onSwitchWeapon;
+    static inline Engine::Event<Entity, int32_t> onSwitchWeapon;
 
     static void NotifyPhysicsEvent(const PhysicsEventData& e, PhysicsEventState state);
     static void NotifyUnitHurted(const HurtShown& hurt);

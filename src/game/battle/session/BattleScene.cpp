@@ -506,7 +506,7 @@ void BattleScene::ResetBattleInfoWithCache()
         }
         item->SetAdCount(cached->count);
         if (cached->count < 1) {
-            item->onHide.Invoke();
+            item->onHide.Raise();
         }
     }
     m_playerFriend->ResetWithBattleCache(*m_BattleCache);

@@ -63,7 +63,7 @@ void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
     m_battleResult = result;
     // A test battle tells no server and no mode of the lobby, whose handler may still be the last battle's.
     if (battleType() == static_cast<int32_t>(BattleType::GMTest)) {
-        Sig().Battle.TestBattleEnd.emit();
+        Sig().Battle.TestBattleEnd.Raise();
         return;
     }
     if (m_battleArgs && m_battleArgs->result) {

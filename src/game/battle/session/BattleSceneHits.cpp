@@ -244,7 +244,7 @@ void BattleScene::ShowAirPlane()
     });
     SFX::PostUI("airforce");
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->onAdItemSkillUse.Invoke();
+        display->onAdItemSkillUse.Raise();
     }
 }
 

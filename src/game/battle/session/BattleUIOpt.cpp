@@ -219,20 +219,20 @@ void BattleUIOpt::ShowFillingUI(const ISkill& skill, int32_t skillId, float tota
     if (total > 0) {
         SFX::PostUI("reload");
     }
-    onFillingBulletAction.Invoke(skillId, total, dt);
+    onFillingBulletAction.Raise(skillId, total, dt);
 }
 
 void BattleUIOpt::ShowCoolingUI(const ISkill& skill, int32_t skillId, float total, float dt)
 {
     if (IsPlayerSkill(skill)) {
-        onSkillCoolDownAction.Invoke(skillId, total, dt);
+        onSkillCoolDownAction.Raise(skillId, total, dt);
     }
 }
 
 void BattleUIOpt::ShowMissileCount(const ISkill& skill, int32_t skillId, int32_t total, int32_t count)
 {
     if (IsPlayerSkill(skill)) {
-        onMissileEmit.Invoke(skillId, total, count);
+        onMissileEmit.Raise(skillId, total, count);
     }
 }
 
@@ -241,21 +241,21 @@ void BattleUIOpt::NotifyEntityHpChanged(Entity entity)
     EntityWorld& world = ECS::GameWorld::sharedInstance().world();
     const ECS::HealthComponent* health = world.Exists(entity) ? world.Find<ECS::HealthComponent>(entity) : nullptr;
     if (health && health->show) {
-        onEntityHpChanged.Invoke(entity, health->hp, health->hpMax);
+        onEntityHpChanged.Raise(entity, health->hp, health->hpMax);
     }
 }
 
 void BattleUIOpt::NotifyShowMonsterArrow(Entity entity, int32_t monsterId, int32_t arrowMax)
 {
     if (arrowMax > 0) {
-        onShowMonsterArrow.Invoke(entity, monsterId, arrowMax);
+        onShowMonsterArrow.Raise(entity, monsterId, arrowMax);
     }
 }
 
 void BattleUIOpt::NotifyShowItemArrow(Entity entity, int32_t itemId, int32_t arrowMax)
 {
     if (arrowMax > 0) {
-        onShowItemArrow.Invoke(entity, itemId, arrowMax);
+        onShowItemArrow.Raise(entity, itemId, arrowMax);
     }
 }
 
@@ -263,7 +263,7 @@ void BattleUIOpt::NotifyGameScroeChanged(ScoreType type, int32_t addScore)
 {
     DeferredActionQueue::PostAction({[](Ref<BattleUIOpt> self, ScoreType scoreType, int32_t score) {
                                          if (self) {
-                                             self->onGameScroeChanged.Invoke(scoreType, score);
+                                             self->onGameScroeChanged.Raise(scoreType, score);
                                          }
                                          return true;
                                      },

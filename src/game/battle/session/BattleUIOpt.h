@@ -5,7 +5,6 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
@@ -46,29 +45,26 @@ public:
     static constexpr int32_t FLUTTER_SORTING_ORDER = 100;
     static constexpr const char* DEFAULT_FONT_PATH = "Assets/Resources/UI/BMFonts/Font2/Font2.fontsettings";
 
-    template <class... Args>
-    using Event = OrvenKit::BetterEvent<Args...>;
-
     /// Skill id, total, time passed.
-    Event<int32_t, float, float> onFillingBulletAction;
-    Event<int32_t, float, float> onSkillCoolDownAction;
+    Engine::Event<int32_t, float, float> onFillingBulletAction;
+    Engine::Event<int32_t, float, float> onSkillCoolDownAction;
     /// Skill id, bullets in all, bullets left.
-    Event<int32_t, int32_t, int32_t> onMissileEmit;
+    Engine::Event<int32_t, int32_t, int32_t> onMissileEmit;
     /// Warning type, seconds.
-    Event<int32_t, int32_t> onShowWarning;
+    Engine::Event<int32_t, int32_t> onShowWarning;
     /// The entity, its hit points and maximum; both 0 when it died.
-    Event<Entity, float, float> onEntityHpChanged;
-    Event<int32_t> onBossSpawn;
-    Event<int32_t> onBossDead;
+    Engine::Event<Entity, float, float> onEntityHpChanged;
+    Engine::Event<int32_t> onBossSpawn;
+    Engine::Event<int32_t> onBossDead;
     /// The target, its row id, the most arrows of its kind.
-    Event<Entity, int32_t, int32_t> onShowMonsterArrow;
-    Event<Entity, int32_t, int32_t> onShowItemArrow;
-    Event<Entity> onArrowDelete;
+    Engine::Event<Entity, int32_t, int32_t> onShowMonsterArrow;
+    Engine::Event<Entity, int32_t, int32_t> onShowItemArrow;
+    Engine::Event<Entity> onArrowDelete;
     /// The size of the view, whether it goes back to normal, whether it shows.
-    Event<float, bool, bool> onPlayerViewChanged;
-    Event<> onAdItemSkillUse;
+    Engine::Event<float, bool, bool> onPlayerViewChanged;
+    Engine::Event<> onAdItemSkillUse;
     /// The next pre-update after the change.
-    Event<ScoreType, int32_t> onGameScroeChanged;
+    Engine::Event<ScoreType, int32_t> onGameScroeChanged;
 
     /// The instance once something has made it, else null: battle logic that runs without a display (tests, the
     /// server's checks) reports to nobody.
@@ -87,21 +83,21 @@ public:
     void ShowCoolingUI(const ISkill& skill, int32_t skillId, float total, float dt);
     void HideCoolingUI(const ISkill& skill, int32_t id) { ShowCoolingUI(skill, id, 0, 0); }
     void ShowMissileCount(const ISkill& skill, int32_t skillId, int32_t total, int32_t count);
-    void ShowWarning(int32_t type, int32_t countDown) { onShowWarning.Invoke(type, countDown); }
+    void ShowWarning(int32_t type, int32_t countDown) { onShowWarning.Raise(type, countDown); }
 
     /// Only for an entity whose health bar is shown.
     void NotifyEntityHpChanged(Entity entity);
-    void NotifyEntityDead(Entity entity) { onEntityHpChanged.Invoke(entity, 0, 0); }
-    void NotifyBossSpawn(int32_t bossId) { onBossSpawn.Invoke(bossId); }
-    void NotifyBossDead(int32_t bossId) { onBossDead.Invoke(bossId); }
+    void NotifyEntityDead(Entity entity) { onEntityHpChanged.Raise(entity, 0, 0); }
+    void NotifyBossSpawn(int32_t bossId) { onBossSpawn.Raise(bossId); }
+    void NotifyBossDead(int32_t bossId) { onBossDead.Raise(bossId); }
     void NotifyShowMonsterArrow(Entity entity, int32_t monsterId, int32_t arrowMax);
     void NotifyShowItemArrow(Entity entity, int32_t itemId, int32_t arrowMax);
-    void NotifyArrowTargetDelete(Entity entity) { onArrowDelete.Invoke(entity); }
+    void NotifyArrowTargetDelete(Entity entity) { onArrowDelete.Raise(entity); }
     void NotifyChangePlayerView(float viewSize, bool back, bool show)
     {
-        onPlayerViewChanged.Invoke(viewSize, back, show);
+        onPlayerViewChanged.Raise(viewSize, back, show);
     }
-    void NotifyAdItemSkillUse() { onAdItemSkillUse.Invoke(); }
+    void NotifyAdItemSkillUse() { onAdItemSkillUse.Raise(); }
     void NotifyGameScroeChanged(ScoreType type, int32_t addScore);
 
     /// Like the battle resources' cached load, with a cache of its own.

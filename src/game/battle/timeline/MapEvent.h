@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 
@@ -31,7 +31,7 @@ class MonsterUnit;
 /// reward on success and tells the battle, a second later, that the event unit goes.
 ///
 /// Its clock moves only with the battle's tick, so it stands while the battle is paused or the hero is dead.
-class MapEvent final : public TimeLineController, public OrvenKit::EventTarget {
+class MapEvent final : public TimeLineController, public Engine::EventTarget {
     ENGINE_TYPE(MapEvent, TimeLineController);
 
 public:
@@ -121,7 +121,7 @@ private:
 };
 
 /// The battle's map events, by the index of their unit's entity. Exactly one runs at a time; the battle ticks it.
-class MapEventManager final : public BehaviourSingleton<MapEventManager>, public OrvenKit::EventTarget {
+class MapEventManager final : public BehaviourSingleton<MapEventManager>, public Engine::EventTarget {
     ENGINE_TYPE(MapEventManager, BehaviourSingleton<MapEventManager>);
 
 public:

@@ -62,7 +62,7 @@ void NetActivityManager::OnReceive_ActivityTvRewardResult(const Msg::G2U_Activit
     ++m_TvInfo->m_count;
     m_TvInfo->m_time = GameTime::GetServerTime(false);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TV);
-    Sig().Activity.WatchTVSuccess.emit();
+    Sig().Activity.WatchTVSuccess.Raise();
 }
 
 } // namespace TansyGame

@@ -43,7 +43,7 @@ void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInf
     if (NetPlayer::valid()) {
         NetPlayer::sharedInstance().playerData().CaculateMonthlyCardEffect();
     }
-    Sig().MonthlyCard.MonthlyCardBuy.emit();
+    Sig().MonthlyCard.MonthlyCardBuy.Raise();
 }
 
 // The card itself comes in the card list that the server sends before this answer.
@@ -51,8 +51,8 @@ void NetActivityManager::OnReceive_MonthlyCardBuyResult(const Msg::G2U_MonthlyCa
 {
     if (msg.m_result == 0) {
         if (DBConfig::MonthlyCard::Get(msg.m_id)) {
-            Sig().MonthlyCard.MonthlyCardBuy.emit();
-            Sig().Item.CoinChange.emit();
+            Sig().MonthlyCard.MonthlyCardBuy.Raise();
+            Sig().Item.CoinChange.Raise();
         }
         return;
     }

@@ -55,7 +55,7 @@ void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundR
         return;
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
-    Sig().Activity.RefreshFund.emit();
+    Sig().Activity.RefreshFund.Raise();
 }
 
 void NetActivityManager::OnReceive_FundBuyResult(const Msg::G2U_ActivityFundBuyResult& msg)
@@ -64,7 +64,7 @@ void NetActivityManager::OnReceive_FundBuyResult(const Msg::G2U_ActivityFundBuyR
         return;
     }
     m_funds.Buy(msg.m_cfgId);
-    Sig().Activity.RefreshFund.emit();
+    Sig().Activity.RefreshFund.Raise();
     CommonUtils::ShowTips(kTipFundBought, false);
 }
 

@@ -73,7 +73,7 @@ void NetActivityManager::OnReceive_ActivityShopBuy(const Msg::G2U_ActivityShopBu
     }
     goods->m_buyCount = static_cast<uint8_t>(goods->m_buyCount + 1);
     SFX::PostUI("item_purchase");
-    Sig().Activity.ActivityShopGoodsBuyResult.emit();
+    Sig().Activity.ActivityShopGoodsBuyResult.Raise();
 }
 
 } // namespace TansyGame

@@ -58,7 +58,7 @@ void NetActivityManager::OnReceive_ActivitySignInGet(const Msg::G2U_ActivitySign
         info->m_signInTime = now;
         m_ActivitySignInfos.Add(info);
     }
-    Sig().Activity.ActivitySignInResult.emit();
+    Sig().Activity.ActivitySignInResult.Raise();
 }
 
 } // namespace TansyGame

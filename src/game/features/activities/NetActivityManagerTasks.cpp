@@ -151,8 +151,8 @@ void NetActivityManager::OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGe
         task->m_cfgId = msg.m_cfgId;
     }
     task->m_count = -1;
-    Sig().Task.GetTaskReward.emit();
-    Sig().Task.GetTaskScore.emit();
+    Sig().Task.GetTaskReward.Raise();
+    Sig().Task.GetTaskScore.Raise();
 }
 
 void NetActivityManager::OnReceive_ActivityTaskTotalGet(const Msg::G2U_ActivityTaskTotalGetResult& msg)
@@ -168,7 +168,7 @@ void NetActivityManager::OnReceive_ActivityTaskTotalGet(const Msg::G2U_ActivityT
             }
         }
     }
-    Sig().Task.GetTaskScore.emit();
+    Sig().Task.GetTaskScore.Raise();
 }
 
 } // namespace TansyGame

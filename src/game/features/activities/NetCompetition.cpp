@@ -273,7 +273,7 @@ void NetCompetition::OnReceive_Competition(const Msg::G2U_Competition& msg)
         return;
     }
     if (m_CompetitionInfos.Count() > 0) {
-        Sig().Competition.CompetitionChange.emit(*msg.m_list[0]);
+        Sig().Competition.CompetitionChange.Raise(*msg.m_list[0]);
     }
     for (const Shared<Msg::CompetitionInfo>& info : msg.m_list) {
         const int32_t group = GroupOf(info->m_cfgId);
@@ -293,7 +293,7 @@ void NetCompetition::OnReceive_CompetitionRemove(const Msg::G2U_CompetitionRemov
         m_CompetitionInfos.Remove(cid);
     }
     ULogFile::sharedInstance().Log("OnReceive_CompetitionRemove:id {0}", cid);
-    Sig().Competition.CompetitionRemove.emit(cid);
+    Sig().Competition.CompetitionRemove.Raise(cid);
 }
 
 void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_CompetitionSignUpResult& msg)
@@ -307,7 +307,7 @@ void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_Competitio
         info->m_join = true;
         info->m_beginTime = msg.m_beginTime;
         info->m_rankGroup = msg.m_rankGroup;
-        Sig().Competition.CompetitionSignUp.emit();
+        Sig().Competition.CompetitionSignUp.Raise();
         TriggerRedPoints();
     } else {
         CommonUtils::ShowRefusal(Msg::CompetitionSignUpRefusal::TipOf(msg.m_result), false);
@@ -328,7 +328,7 @@ void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_Competi
         return a->m_time < b->m_time;
     });
     m_RankInfos.Set(msg->m_cfgId, msg);
-    Sig().Competition.CompetitionRank.emit(*msg);
+    Sig().Competition.CompetitionRank.Raise(*msg);
 }
 
 void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
@@ -343,7 +343,7 @@ void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_Compet
         (*info)->m_beginTime = GameTime::GetServerTime(false);
     }
     TriggerRedPoints();
-    Sig().Competition.CompetitionGetReward.emit();
+    Sig().Competition.CompetitionGetReward.Raise();
 }
 
 } // namespace TansyGame

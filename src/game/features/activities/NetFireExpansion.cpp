@@ -161,7 +161,7 @@ void NetFireExpansion::OnFireExpansionBegin(const Msg::G2U_FireExpansionBegin& m
     state->m_gorup = msg.m_gorup;
     state->m_time = msg.m_time;
     m_FireExpansionInfo = state;
-    Sig().Activity.FireExpantionChange.emit();
+    Sig().Activity.FireExpantionChange.Raise();
 }
 
 void NetFireExpansion::OnFireExpansionRewardResult(const Msg::G2U_FireExpansionRewardResult& msg)
@@ -202,7 +202,7 @@ void NetFireExpansion::OnFireExpansionRewardResult(const Msg::G2U_FireExpansionR
             records.Add(record);
         }
     }
-    Sig().Activity.FireExpantionChange.emit();
+    Sig().Activity.FireExpantionChange.Raise();
     TriggerRedPoint();
 }
 

@@ -128,7 +128,7 @@ void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
 void NetGacha::OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
 {
     ShowRefusal(msg);
-    Sig().Gacha.GachaFailed.emit(msg.m_cfgId);
+    Sig().Gacha.GachaFailed.Raise(msg.m_cfgId);
 }
 
 void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg)
@@ -140,10 +140,10 @@ void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess&
         info.m_singleFreeTime = GameTime::GetServerTime(false);
     }
     SetGachaCount(msg.m_cfgId, msg.m_count);
-    Sig().Gacha.GachaSuccess.emit(msg);
+    Sig().Gacha.GachaSuccess.Raise(msg);
     if (NetLoopActivity::IsLoopGacha(msg.m_cfgId)) {
         NetLoopActivity::sharedInstance().AddGachaCount(msg.m_cfgId, msg.m_awardList.Count());
-        Sig().LoopActivity.GachaResult.emit();
+        Sig().LoopActivity.GachaResult.Raise();
     }
     RedPointSystem::sharedInstance().TriggerAll();
 }

@@ -274,7 +274,7 @@ void NetLoopActivity::AddGachaCount(int32_t gachaId, int32_t count)
 void NetLoopActivity::OnReceive_LoopActivityInfo(const Shared<Msg::G2U_LoopActivityInfo>& msg)
 {
     m_LoopActivityInfo = msg;
-    Sig().LoopActivity.OpenActivity.emit();
+    Sig().LoopActivity.OpenActivity.Raise();
 }
 
 void NetLoopActivity::OnReceive_LoopActivityTaskInfo(const Msg::G2U_LoopActivityTaskInfo& msg)
@@ -295,7 +295,7 @@ void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopAct
 {
     if (msg.m_result == 0) {
         RecordOf(m_LoopTaskInfos, msg.m_cfgId, 0).m_count = -1;
-        Sig().LoopActivity.TaskGetAward.emit();
+        Sig().LoopActivity.TaskGetAward.Raise();
         return;
     }
     ShowOrLogRefusal(Msg::LoopTaskRefusal::Find(msg.m_result));
@@ -330,7 +330,7 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopAc
     } else {
         ULogFile::sharedInstance().LogError("G2U_LoopActivityExchangeResult: no exchange {0}", msg.m_cfgId);
     }
-    Sig().LoopActivity.Exchange.emit();
+    Sig().LoopActivity.Exchange.Raise();
 }
 
 void NetLoopActivity::OnReceive_LoopActivityBoxInfo(const Shared<Msg::G2U_LoopActivityBoxInfo>& msg)
@@ -352,7 +352,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
     } else {
         ShowOrLogRefusal(Msg::LanternRefusal::Find(msg.m_result));
     }
-    Sig().LoopActivity.OpenBox.emit();
+    Sig().LoopActivity.OpenBox.Raise();
 }
 
 void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
@@ -374,7 +374,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopA
     }
     info.m_box.Clear();
     info.m_bigReward = false;
-    Sig().LoopActivity.OpenBox.emit();
+    Sig().LoopActivity.OpenBox.Raise();
 }
 
 void NetLoopActivity::OnReceive_LoopActivityGachaInfo(const Shared<Msg::G2U_LoopActivityGachaInfo>& msg)
@@ -404,7 +404,7 @@ void NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult(
     Msg::LoopActivityGacha& record = GetTotalInfo(total->GachaId);
     record.m_reward =
         static_cast<int32_t>(static_cast<uint32_t>(record.m_reward) | Engine::ShiftLeft(1U, total->Index - 1));
-    Sig().LoopActivity.GachaResult.emit();
+    Sig().LoopActivity.GachaResult.Raise();
 }
 
 } // namespace TansyGame

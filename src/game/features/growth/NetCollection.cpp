@@ -266,7 +266,7 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
     info->m_star = 1;
     m_CollectionInfos.Add(msg.m_cfgId, info);
     m_CollectionList.Add(info);
-    Sig().Collection.CollectionUpStar.emit();
+    Sig().Collection.CollectionUpStar.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionActive);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
@@ -280,7 +280,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
         info->m_level = msg.m_level;
     }
-    Sig().Collection.CollectionUpLevel.emit();
+    Sig().Collection.CollectionUpLevel.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
 
@@ -293,7 +293,7 @@ void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUp
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
         ++info->m_star;
     }
-    Sig().Collection.CollectionUpStar.emit();
+    Sig().Collection.CollectionUpStar.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpStar);
 }
 
@@ -303,7 +303,7 @@ void NetCollection::OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondC
         info->m_condCount = msg.m_condCount;
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionPropertyChange);
-    Sig().Collection.CollectionUpLevel.emit();
+    Sig().Collection.CollectionUpLevel.Raise();
 }
 
 void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_CollectionTrammelsResult& msg)
@@ -314,7 +314,7 @@ void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_Collection
                 bond->LevelUp(msg.m_cfgId);
             }
         }
-        Sig().Collection.CollectionTrammalLevelUp.emit(msg.m_cfgId);
+        Sig().Collection.CollectionTrammalLevelUp.Raise(msg.m_cfgId);
         return;
     }
     const ResultTip* refusal = Msg::CollectionBondRefusal::Find(msg.m_result);

@@ -105,7 +105,7 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
     if (msg.m_type >= 1 && msg.m_type <= kConditions) {
         m_TaskCondProgress[msg.m_type - 1] = kClaimed;
     }
-    Sig().Medal.MedalRefresh.emit();
+    Sig().Medal.MedalRefresh.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
 }
 
@@ -120,7 +120,7 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
         for (int32_t& progress : m_TaskCondProgress) {
             progress = 0;
         }
-        Sig().Medal.MedalRefresh.emit();
+        Sig().Medal.MedalRefresh.Raise();
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
         return;
     }

@@ -146,7 +146,7 @@ void NetPet::PetSlotFixCancelSave(int32_t petId, int32_t pos, int32_t effectId)
 {
     if (const Shared<PetData> pet = GetPet(petId)) {
         pet->ResetSlotEffect(pos, effectId);
-        Sig().Pet.PetSlotSaveEffectSuccess.emit(petId, pos);
+        Sig().Pet.PetSlotSaveEffectSuccess.Raise(petId, pos);
     }
 }
 
@@ -323,8 +323,8 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
     // A pet that no window has looked at yet is not held: its activation makes it, so that the answer is not lost.
     if (const Shared<PetData> pet = GetPet(msg.m_cfgId)) {
         pet->Active();
-        Sig().Pet.PetActive.emit(msg.m_cfgId);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetActive.Raise(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kActive.success);
 }
@@ -337,8 +337,8 @@ void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
         pet->LevelUpSuccess(msg.m_lv);
-        Sig().Pet.PetLevelUpSuccess.emit(msg.m_cfgId);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetLevelUpSuccess.Raise(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kLevelUp.success);
 }
@@ -351,8 +351,8 @@ void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
         pet->BreakSuccess();
-        Sig().Pet.PetBreakSuccess.emit(msg.m_cfgId);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetBreakSuccess.Raise(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kBreak.success);
 }
@@ -365,8 +365,8 @@ void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
         pet->ResetSlotEffect(msg.m_pos, msg.m_skillGroupId);
-        Sig().Pet.PetSlotSetEffectSuccess.emit(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetSlotSetEffectSuccess.Raise(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kSlot.success);
 }
@@ -379,8 +379,8 @@ void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
         pet->ResetSlotEffect(msg.m_pos, msg.m_skillGroupId);
-        Sig().Pet.PetSlotSaveEffectSuccess.emit(msg.m_cfgId, msg.m_pos);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetSlotSaveEffectSuccess.Raise(msg.m_cfgId, msg.m_pos);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kSlotSave.success);
 }
@@ -393,8 +393,8 @@ void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
         pet->SlotLevelUp(msg.m_pos);
-        Sig().Pet.PetSlotLevelUpSuccess.emit(msg.m_cfgId, msg.m_pos);
-        Sig().Pet.UpdatePetProperty.emit();
+        Sig().Pet.PetSlotLevelUpSuccess.Raise(msg.m_cfgId, msg.m_pos);
+        Sig().Pet.UpdatePetProperty.Raise();
     }
     OrvenKit::ULogFile::sharedInstance().Log(kSlotLevelUp.success);
 }
@@ -408,7 +408,7 @@ void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
     if (const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId)) {
         (*slot)->Begine(msg.m_continuous);
     }
-    Sig().Pet.PetGachaBegin.emit(msg.m_cfgId);
+    Sig().Pet.PetGachaBegin.Raise(msg.m_cfgId);
     OrvenKit::ULogFile::sharedInstance().Log(kGachaBegin.success);
 }
 
@@ -426,7 +426,7 @@ void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
         const Row<DBConfig::PetsGachaGroup> reward = DBConfig::PetsGachaGroup::Get(drawn);
         (*slot)->GetRewards(reward && reward->ResetCount == 1);
     }
-    Sig().Pet.PetGachaRewards.emit(msg.m_cfgId, 0);
+    Sig().Pet.PetGachaRewards.Raise(msg.m_cfgId, 0);
     OrvenKit::ULogFile::sharedInstance().Log(kGacha.success);
 }
 
@@ -439,17 +439,17 @@ void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
     switch (CheckFightState(msg.m_cfgId)) {
     case PetFightState::InLineUp:
         m_fightPets.Remove(msg.m_cfgId);
-        Sig().Pet.PetFightStateChanged.emit();
+        Sig().Pet.PetFightStateChanged.Raise();
         break;
     case PetFightState::PlaceFree:
         m_fightPets.Add(msg.m_cfgId);
-        Sig().Pet.PetFightStateChanged.emit();
+        Sig().Pet.PetFightStateChanged.Raise();
         break;
     case PetFightState::LineUpFull:
         break;
     }
     OrvenKit::ULogFile::sharedInstance().Log(kUp.success);
-    Sig().Pet.UpdatePetProperty.emit();
+    Sig().Pet.UpdatePetProperty.Raise();
 }
 
 } // namespace TansyGame

@@ -84,8 +84,8 @@ void NetRole::OnRoleLeaderAdd(const Msg::G2U_RoleLeaderAdd& msg)
     if (Shared<MasterData> master = GetMaster(msg.m_cfgId)) {
         master->Unlock();
     }
-    Sig().Master.MasterUnlock.emit(msg.m_cfgId);
-    Sig().Master.UpdateMasterProperty.emit();
+    Sig().Master.MasterUnlock.Raise(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.Raise();
     // A new leader may complete a bond.
     if (RedPointSystem::valid()) {
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LeaderTrammal);
@@ -101,8 +101,8 @@ void NetRole::OnRoleLeaderUpLevelResult(const Msg::G2U_RoleLeaderUpLevelResult& 
     }
     MasterData::SetCurLevel(msg.m_upLevel, false);
     ULogFile::sharedInstance().Log("队长升级成功");
-    Sig().Master.MasterLevelUp.emit();
-    Sig().Master.UpdateMasterProperty.emit();
+    Sig().Master.MasterLevelUp.Raise();
+    Sig().Master.UpdateMasterProperty.Raise();
 }
 
 void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLevelResult& msg)
@@ -117,8 +117,8 @@ void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLev
         return;
     }
     (*master)->SkillLevelUpSuccess(msg.m_skill);
-    Sig().Master.MasterSkillLevelUp.emit(msg.m_cfgId, msg.m_skill->m_skillPos);
-    Sig().Master.UpdateMasterProperty.emit();
+    Sig().Master.MasterSkillLevelUp.Raise(msg.m_cfgId, msg.m_skill->m_skillPos);
+    Sig().Master.UpdateMasterProperty.Raise();
     ULogFile::sharedInstance().Log("队长技能升级成功！");
 }
 
@@ -135,8 +135,8 @@ void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetRe
     }
     (*master)->ResetSkillSuccess(msg.m_skillPos);
     WindowLink::Get().Close(WindowNames::MasterSkillResetWindow);
-    Sig().Master.MasterSkillReset.emit(msg.m_cfgId);
-    Sig().Master.UpdateMasterProperty.emit();
+    Sig().Master.MasterSkillReset.Raise(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.Raise();
     ULogFile::sharedInstance().Log("队长技能重置成功！");
 }
 
@@ -148,15 +148,15 @@ void NetRole::OnRoleLeaderSetResult(const Msg::G2U_RoleLeaderSetResult& msg)
         return;
     }
     m_curMasterId = msg.m_cfgId;
-    Sig().Master.FightMasterSet.emit(msg.m_cfgId);
-    Sig().Master.UpdateMasterProperty.emit();
+    Sig().Master.FightMasterSet.Raise(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.Raise();
 }
 
 void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult& msg)
 {
     if (msg.m_result == 0) {
         m_masterTrammal.TryAdd(msg.m_cfgId, 1);
-        Sig().Master.MasterTrammalLevelUp.emit(msg.m_cfgId);
+        Sig().Master.MasterTrammalLevelUp.Raise(msg.m_cfgId);
         // The bond activated leaves nothing to activate in its badge, which is lit until it is asked again.
         if (RedPointSystem::valid()) {
             RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LeaderTrammal);
@@ -190,8 +190,8 @@ void NetRole::OnRoleLeaderEvolutionEatResult(const Msg::G2U_RoleLeaderEvolutionE
                 m_RoleLeaderEvolution.Add(record->m_cfgId, record);
             }
         }
-        Sig().Master.MasterLevelUp.emit();
-        Sig().Master.UpdateMasterProperty.emit();
+        Sig().Master.MasterLevelUp.Raise();
+        Sig().Master.UpdateMasterProperty.Raise();
         return;
     }
     // The player is shown no tip for these; the log keeps them.
@@ -228,7 +228,7 @@ void NetRole::OnRolePartnerAdd(const Msg::G2U_RolePartnerAdd& msg)
     if (Shared<PartnerData> partner = GetPartnerData(msg.m_cfgId)) {
         partner->Unlock();
     }
-    Sig().Partner.UpdatePartnerProperty.emit();
+    Sig().Partner.UpdatePartnerProperty.Raise();
 }
 
 void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
@@ -237,8 +237,8 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
     if (msg.m_result == 0) {
         if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
             (*partner)->LevelUp(msg.m_lv);
-            Sig().Partner.PartnerLevelUp.emit(msg.m_cfgId);
-            Sig().Partner.UpdatePartnerProperty.emit();
+            Sig().Partner.PartnerLevelUp.Raise(msg.m_cfgId);
+            Sig().Partner.UpdatePartnerProperty.Raise();
         }
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpLv);
         return;
@@ -259,7 +259,7 @@ void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& 
     }
     if (const Shared<PartnerData>* partner = partners().Find(msg.m_cfgId)) {
         (*partner)->StarUp();
-        Sig().Partner.PartnerStarUp.emit(msg.m_cfgId);
+        Sig().Partner.PartnerStarUp.Raise(msg.m_cfgId);
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpStar);
     ULogFile::sharedInstance().Log("升星成功！");
@@ -274,7 +274,7 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
             bond->Active();
             bond->LevelUp(row->Level);
         }
-        Sig().Partner.PartnerTrammalLevelUp.emit(msg.m_cfgId);
+        Sig().Partner.PartnerTrammalLevelUp.Raise(msg.m_cfgId);
         ULogFile::sharedInstance().Log("羁绊升级成功！");
         return;
     }
@@ -316,7 +316,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
     case Msg::BattleOutcome::Win:
         if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
             (*partner)->ChallengeSuccess();
-            Sig().Partner.UpdatePartnerProperty.emit();
+            Sig().Partner.UpdatePartnerProperty.Raise();
         }
         WindowLink::Get().Open(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
         ULogFile::sharedInstance().Log("队员挑战成功");
@@ -339,7 +339,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
     const std::string content =
         DBConfig::Language::GetStringFormat(kTextChallengeReason, TextManager::GetText(kTextChallengeContent), reason);
     CommonUtils::OpenConfirmWindow(TextManager::GetText(UITexts::kNotice), content, TextManager::GetText(UITexts::kOk),
-                                   "", OrvenKit::Delegate<>(BackToLobby), {}, ConfirmType::Yes);
+                                   "", Engine::Delegate<>(BackToLobby), {}, ConfirmType::Yes);
 }
 
 } // namespace TansyGame

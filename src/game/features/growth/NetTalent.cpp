@@ -62,7 +62,7 @@ std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::
 void NetTalent::OnReceive_RoleTalent(const Msg::G2U_RoleTalent& msg)
 {
     std::tie(m_CurLeftTalentId, m_CurRighTalentId) = GetTalentId(msg.m_list);
-    Sig().RoleTalent.TalentRefresh.emit();
+    Sig().RoleTalent.TalentRefresh.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TalentUpLevel);
 }
 
@@ -78,7 +78,7 @@ void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActive
         if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(msg.m_cfgId)) {
             (row->Group == kLeftTalentBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
         }
-        Sig().RoleTalent.TalentRefresh.emit();
+        Sig().RoleTalent.TalentRefresh.Raise();
         CurUnlockCid = 0;
         SFX::PostUI("powerup");
     }

@@ -59,7 +59,7 @@ void NetGoldTree::OnReceive_GoldShakeResult(const Msg::G2U_GoldShakeResult& msg)
     if (msg.m_result == 0) {
         ++goldTreeInfo().m_count;
     }
-    Sig().GoldTree.RefreshGoldTree.emit();
+    Sig().GoldTree.RefreshGoldTree.Raise();
 }
 
 } // namespace TansyGame

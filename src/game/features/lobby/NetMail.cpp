@@ -75,7 +75,7 @@ void NetMail::OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
             m_AllMails.Set(mail->m_mailId, mail);
         }
     }
-    Sig().Mail.MailChange.emit();
+    Sig().Mail.MailChange.Raise();
 }
 
 void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
@@ -83,7 +83,7 @@ void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
     if (!msg.m_add || !m_AllMails.TryAdd(msg.m_add->m_mailId, msg.m_add)) {
         return;
     }
-    Sig().Mail.MailChange.emit();
+    Sig().Mail.MailChange.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailNew);
 }
 
@@ -97,7 +97,7 @@ void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
     if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
         (*mail)->m_read = true;
     }
-    Sig().Mail.MailChange.emit();
+    Sig().Mail.MailChange.Raise();
 }
 
 void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult& msg)
@@ -116,8 +116,8 @@ void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult
     } else if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
         (*mail)->m_receive = true;
     }
-    Sig().Mail.MailReceive.emit();
-    Sig().Mail.MailChange.emit();
+    Sig().Mail.MailReceive.Raise();
+    Sig().Mail.MailChange.Raise();
 }
 
 void NetMail::OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg)
@@ -131,7 +131,7 @@ void NetMail::OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg)
             m_AllMails.Remove(msg.m_mailId);
         }
     }
-    Sig().Mail.MailChange.emit();
+    Sig().Mail.MailChange.Raise();
 }
 
 } // namespace TansyGame

@@ -62,7 +62,7 @@ void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& ms
         if (const Row<DBConfig::MainMenu> row = DBConfig::MainMenu::Get(msg.m_id)) {
             m_mainMenuRewards.Set(row->Index, 1);
         }
-        Sig().MainMenu.MainMenuGetReward.emit(msg.m_id);
+        Sig().MainMenu.MainMenuGetReward.Raise(msg.m_id);
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::SystemPreviewLabel);
         return;
     }

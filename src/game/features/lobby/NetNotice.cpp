@@ -61,7 +61,7 @@ void NetNotice::OnReceiveMessage(const Msg::G2U_NoticeInfo& msg)
             "NetNotice: the server sent {0} notices and {1} adverts; the board shows {2} of each at most.",
             msg.m_list.Count(), msg.m_advert.Count(), kMostNotices);
     }
-    Sig().Notice.NoticeInfo.emit(msg);
+    Sig().Notice.NoticeInfo.Raise(msg);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::Notice);
 }
 

@@ -181,7 +181,7 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
     for (const auto& record : msg.m_random) {
         m_RandomShopGoodsInfos.Set(record->m_cfgId, record);
     }
-    Sig().Shop.ShopGoodsInfo.emit(msg);
+    Sig().Shop.ShopGoodsInfo.Raise(msg);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::RandomShopFree);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GoldShopFree);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
@@ -202,8 +202,8 @@ void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyRe
         m_ShopGoodsInfos.Add(msg.m_cfgId, added);
     }
     SFX::PostUI("item_purchase");
-    Sig().Shop.ShopGoodsInfoBuyResult.emit(msg);
-    Sig().LoopActivity.ShopBuy.emit();
+    Sig().Shop.ShopGoodsInfoBuyResult.Raise(msg);
+    Sig().LoopActivity.ShopBuy.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LoopActivityGiftFree);
 }
 
@@ -217,7 +217,7 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
     if (msg.m_cfgId >= 1 && msg.m_cfgId <= TopUpBoxes::kMostBoxes) {
         m_DayRechargeReward |= static_cast<int32_t>(1U << static_cast<uint32_t>(msg.m_cfgId - 1));
     }
-    Sig().Shop.ShopTotalRewardResult.emit(msg);
+    Sig().Shop.ShopTotalRewardResult.Raise(msg);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
 }
 
@@ -241,7 +241,7 @@ void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInf
     if (goods->AdNum > 0 && record->m_buyCount > goods->FreeNum && record->m_buyCount < goods->FreeNum + goods->AdNum) {
         record->m_time = GameTime::GetServerTime(false);
     }
-    Sig().Shop.ShopGoodsInfoRandomBuyResult.emit(*record);
+    Sig().Shop.ShopGoodsInfoRandomBuyResult.Raise(*record);
 }
 
 void NetShop::OnOptionalItem(const Msg::G2U_OptionalItem& msg)
@@ -250,7 +250,7 @@ void NetShop::OnOptionalItem(const Msg::G2U_OptionalItem& msg)
     for (const auto& record : msg.m_list) {
         m_OptionalItems.Set(record->m_cfgId, record);
     }
-    Sig().Shop.OnOptionalItem.emit();
+    Sig().Shop.OnOptionalItem.Raise();
 }
 
 void NetShop::OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult& msg)
@@ -260,7 +260,7 @@ void NetShop::OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult
         NetShopLogRefusal(CommonUtils::ShowRefusal(Msg::OptionalItemSelectRefusal::TipOf(msg.m_result), true),
                           "OnOptionalItemSelectResult:cfgId:{0},result:{1}", msg.m_cfgId, msg.m_result);
     }
-    Sig().Shop.OnOptionalItemSelect.emit(msg.m_cfgId);
+    Sig().Shop.OnOptionalItemSelect.Raise(msg.m_cfgId);
 }
 
 void NetShop::OnFreeReward(const Msg::G2U_FreeReward& msg)
@@ -289,7 +289,7 @@ void NetShop::OnFreeRewardResult(const Msg::G2U_FreeRewardResult& msg)
     } else {
         ++record->m_adCount;
     }
-    Sig().Shop.OnGetFreeReward.emit(msg.m_cfgId);
+    Sig().Shop.OnGetFreeReward.Raise(msg.m_cfgId);
 }
 
 } // namespace TansyGame

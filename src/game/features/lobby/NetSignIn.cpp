@@ -111,7 +111,7 @@ void NetSignIn::OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewa
     }
     m_daySignIn = true;
     ++m_totalSignin;
-    Sig().SignIn.SignInDayRefresh.emit();
+    Sig().SignIn.SignInDayRefresh.Raise();
 }
 
 void NetSignIn::OnReceive_G2U_SignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg)
@@ -123,7 +123,7 @@ void NetSignIn::OnReceive_G2U_SignInTotalRewardResult(const Msg::G2U_SignInTotal
         m_totalLoopReward = static_cast<int8_t>(m_totalLoopReward | BitOf(*row));
     }
     CheckEnterNextLoop();
-    Sig().SignIn.SignInTotalRefresh.emit();
+    Sig().SignIn.SignInTotalRefresh.Raise();
 }
 
 } // namespace TansyGame

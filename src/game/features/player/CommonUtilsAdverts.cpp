@@ -92,7 +92,7 @@ bool IsVIP()
 AppPause PauseApp()
 {
     AppPause pause;
-    Sig().Battle.Pause.emit(pause.pausedBattle);
+    Sig().Battle.Pause.Raise(pause.pausedBattle);
     AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
@@ -101,7 +101,7 @@ AppPause PauseApp()
 bool ResumeApp(int32_t& token, bool resumeBattle)
 {
     if (resumeBattle) {
-        Sig().Battle.Resume.emit();
+        Sig().Battle.Resume.Raise();
     }
     AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "game/Game.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <cstdint>
 

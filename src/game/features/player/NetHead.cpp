@@ -149,7 +149,7 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadActive& msg)
     m_NewHeads.Set(msg.m_cfgId, true);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::NewHead);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::HeadOrFrame);
-    Sig().Player.HeadChange.emit();
+    Sig().Player.HeadChange.Raise();
 }
 
 void NetHead::OnReceiveMessage(const Msg::G2U_HeadSetResult& msg)
@@ -164,13 +164,13 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadSetResult& msg)
             m_Head = msg.m_cfgId;
         }
     }
-    Sig().Player.UpdatePlayerInfo.emit();
+    Sig().Player.UpdatePlayerInfo.Raise();
 }
 
 void NetHead::OnSetFlag(const Msg::G2U_Flag& msg)
 {
     m_flagId = msg.m_flagId;
-    Sig().Player.SetFlag.emit(msg.m_flagId);
+    Sig().Player.SetFlag.Raise(msg.m_flagId);
 }
 
 } // namespace TansyGame

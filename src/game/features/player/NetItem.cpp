@@ -281,13 +281,13 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
     }
     ULogFile::sharedInstance().Log("G2U_ItemChange msg reason = {0}", int32_t{msg.m_reason});
     if (msg.m_reason == static_cast<int8_t>(ItemChangeType::ItemUse)) {
-        Sig().Item.ItemUse.emit();
+        Sig().Item.ItemUse.Raise();
     }
     const bool hasGains = gainedItems.Count() > 0 || gainedEquips.Count() > 0;
     // The counters read the bag at every moment, also while the window of the gains is open: a purchase's price and
     // its goods come as two changes, and energy comes apart, so counters that waited for the gains to fly in would show
     // the price paid, the energy given and the rest not yet.
-    Sig().Item.CoinChange.emit();
+    Sig().Item.CoinChange.Raise();
     if (IsMix(msg.m_reason) && hasGains) {
         DeferredActionQueue::PostSmoothAction(
             [gainedItems, gainedEquips, reason = msg.m_reason] {
@@ -297,7 +297,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
     } else if (!IsMix(msg.m_reason) && !IsQuietReward(msg.m_reason) && hasGains) {
         CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, msg.m_reason);
     }
-    Sig().Item.ItemChange.emit();
+    Sig().Item.ItemChange.Raise();
     RedPointSystem::sharedInstance().TriggerAll();
 }
 
@@ -309,8 +309,8 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
     for (const int64_t id : msg.m_deleteList) {
         m_Equips.Remove(id);
     }
-    Sig().Item.CoinChange.emit();
-    Sig().Item.ItemChange.emit();
+    Sig().Item.CoinChange.Raise();
+    Sig().Item.ItemChange.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
@@ -321,8 +321,8 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
     for (const int32_t cfgId : msg.m_deleteList) {
         m_Items.Remove(cfgId);
     }
-    Sig().Item.CoinChange.emit();
-    Sig().Item.ItemChange.emit();
+    Sig().Item.CoinChange.Raise();
+    Sig().Item.ItemChange.Raise();
 }
 
 int32_t NetItem::HeldBack(int32_t cfgId) const
@@ -354,7 +354,7 @@ void NetItem::DelayUpdateLevelUpRewards()
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.level = player.curLv;
     player.energy = player.curEnergy;
-    Sig().MainTask.MainTaskChange.emit();
+    Sig().MainTask.MainTaskChange.Raise();
 }
 
 // Equipment.
@@ -379,7 +379,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
             BattleCache::Clear();
         }
     }
-    Sig().Item.ItemChange.emit();
+    Sig().Item.ItemChange.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
@@ -390,7 +390,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
     if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
         piece->m_level = msg.m_level;
     }
-    Sig().Item.EquipUpLv.emit();
+    Sig().Item.EquipUpLv.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
@@ -401,7 +401,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
     if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
         piece->m_level = 1;
     }
-    Sig().Item.EquipResetLv.emit();
+    Sig().Item.EquipResetLv.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
@@ -411,30 +411,30 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
     }
     m_Equips.Remove(msg.m_id);
     RefreshRoleEquip();
-    Sig().Item.EquipResetLv.emit();
+    Sig().Item.EquipResetLv.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
 {
     if (!Succeeded<Msg::EquipMixRefusal>(msg.m_result)) {
-        Sig().Item.EquipMixFailed.emit();
+        Sig().Item.EquipMixFailed.Raise();
         return;
     }
     SFX::PostUI("gear_mix");
     RefreshRoleEquip();
-    Sig().Item.EquipMix.emit();
+    Sig().Item.EquipMix.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipFastMixResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowTips(Msg::EquipFastMixRefusal::TipOf(msg.m_result), false);
-        Sig().Item.EquipMixFailed.emit();
+        Sig().Item.EquipMixFailed.Raise();
         return;
     }
     SFX::PostUI("gear_mix");
     RefreshRoleEquip();
-    Sig().Item.EquipMix.emit();
+    Sig().Item.EquipMix.Raise();
 }
 
 void NetItem::RefreshRoleEquip()
@@ -456,7 +456,7 @@ void NetItem::RefreshRoleEquip()
             data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
         }
     }
-    Sig().Player.ChangeEquip.emit();
+    Sig().Player.ChangeEquip.Raise();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortify& msg)
@@ -473,7 +473,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg)
     case 0:
         if (msg.m_up) {
             m_EquipFortifyInfo.Set(msg.m_up->m_pos, msg.m_up->m_level);
-            Sig().Equip.RefineEquipSlot.emit(msg.m_up->m_pos);
+            Sig().Equip.RefineEquipSlot.Raise(msg.m_up->m_pos);
         }
         break;
     case Msg::FortifyRefusal::kNoRow:
@@ -496,7 +496,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_UseItemFailed& msg)
 void NetItem::OnReceiveMessage(const Msg::G2U_ItemSelectResult& msg)
 {
     if (msg.m_result == 0) {
-        Sig().Item.ItemUse.emit();
+        Sig().Item.ItemUse.Raise();
     } else {
         ULogFile::sharedInstance().LogError("G2U_ItemSelectResult error code:{0}", int32_t{msg.m_result});
     }

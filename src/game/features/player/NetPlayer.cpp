@@ -141,7 +141,7 @@ void NetPlayer::SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& eq
         }
         data.m_EquipDic.Remove(pos);
         data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
-        Sig().Player.ChangeEquip.emit();
+        Sig().Player.ChangeEquip.Raise();
         return;
     }
     data.m_EquipDic.Set(pos, equip);
@@ -149,8 +149,8 @@ void NetPlayer::SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& eq
         data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
     }
     data.m_EquipEquipSlotsByIdDic.Set(equip->m_id, pos);
-    Sig().Player.ChangeEquipSuccess.emit(pos);
-    Sig().Player.ChangeEquip.emit();
+    Sig().Player.ChangeEquipSuccess.Raise(pos);
+    Sig().Player.ChangeEquip.Raise();
 }
 
 void NetPlayer::RequestBuyEnergy(int32_t type)
@@ -234,7 +234,7 @@ void NetPlayer::OnPlayerEnergy(const Msg::G2U_PlayerEnergy& msg)
     playerData().curEnergy = msg.m_power;
     playerData().lastRecoverTime = msg.m_lastRecoverTime;
     if (!IsEnergyChangeReason(msg.m_reason)) {
-        Sig().Player.UpdateRes.emit();
+        Sig().Player.UpdateRes.Raise();
     }
 }
 
@@ -263,7 +263,7 @@ void NetPlayer::OnPlayerEnergyBuyResult(const Msg::G2U_PlayerEnergyBuyResult& ms
         ++data.advEnergyCount;
     }
     data.energy = data.curEnergy;
-    Sig().Player.BuyEnergy.emit();
+    Sig().Player.BuyEnergy.Raise();
     CommonUtils::OpenIconFlyWindow();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PowerPatrol);
 }
@@ -301,7 +301,7 @@ void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
         playerData().m_Name = msg.m_name;
         playerData().reName = msg.m_name;
         lastRenameTime = GameTime::GetServerTime(false);
-        Sig().Player.UpdatePlayerInfo.emit();
+        Sig().Player.UpdatePlayerInfo.Raise();
         if (answersTheAsked) {
             CommonUtils::ShowTips(kTipRenamed, false);
         }
@@ -327,7 +327,7 @@ void NetPlayer::OnPayAttentionTo(const Msg::G2U_PayAttentionTo&)
 {
     m_IsAttentionTo = true;
     // The settings show the reward, and its badge lights.
-    Sig().Player.AttentionTo.emit();
+    Sig().Player.AttentionTo.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FollowUs);
 }
 
@@ -335,7 +335,7 @@ void NetPlayer::OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg)
 {
     if (msg.m_result == 0) {
         m_IsAttentionTo = false;
-        Sig().Player.AttentionTo.emit();
+        Sig().Player.AttentionTo.Raise();
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FollowUs);
     }
 }

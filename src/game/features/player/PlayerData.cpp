@@ -498,7 +498,7 @@ void PlayerData::CalculatePlayerProperty()
     if (oldPower <= 0) {
         oldPower = power;
     }
-    Sig().Player.PropertyChange.emit();
+    Sig().Player.PropertyChange.Raise();
 }
 
 } // namespace TansyGame

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/economy/Privileges.h"
 #include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 
@@ -31,7 +31,7 @@ struct EquipWepaon;
 /// Each source keeps a base table, added first, and may keep final flat additions, added after the percentages, and
 /// final percentages in ten-thousandths, summed over the sources. A source recomputes when its signal comes; the total
 /// follows once `InitAllProperty` has run.
-class PlayerData : public OrvenKit::EventTarget, public DBConfig::PlayerReadings {
+class PlayerData : public Engine::EventTarget, public DBConfig::PlayerReadings {
 public:
     using Properties = DBConfig::PropertySums;
 

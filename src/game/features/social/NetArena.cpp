@@ -321,7 +321,7 @@ void NetArena::OnArenaBaseInfo(const Msg::G2U_ArenaBaseInfo& msg)
          {CondType::ArenaChallenge, CondType::ArenaFund, CondType::ArenaReward, CondType::ArenaDefender}) {
         badges.TriggerCondCheck(cond);
     }
-    Sig().Arena.ArenaBaseInfo.emit();
+    Sig().Arena.ArenaBaseInfo.Raise();
 }
 
 void NetArena::OnArenaDefendInfo(const Msg::G2U_ArenaDefendInfo& msg)
@@ -329,7 +329,7 @@ void NetArena::OnArenaDefendInfo(const Msg::G2U_ArenaDefendInfo& msg)
     MasageDone();
     m_defendInfo = msg.m_info;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::ArenaDefender);
-    Sig().Arena.ArenaDefendInfo.emit();
+    Sig().Arena.ArenaDefendInfo.Raise();
 }
 
 void NetArena::OnArenaSetInfoSet(const Msg::G2U_ArenaSetInfoSet& msg)
@@ -341,7 +341,7 @@ void NetArena::OnArenaSetInfoSet(const Msg::G2U_ArenaSetInfoSet& msg)
     } else {
         m_defendInfo = msg.m_info;
     }
-    Sig().Arena.ArenaSetDefend.emit();
+    Sig().Arena.ArenaSetDefend.Raise();
 }
 
 void NetArena::OnArenaChallengeBeginFailed(const Msg::G2U_ArenaChallengeBeginFailed& msg)
@@ -397,7 +397,7 @@ void NetArena::OnArenaChallengeHistory(const Msg::G2U_ArenaChallengeHistory& msg
     if (msg.m_list.Count() > 0) {
         m_records = msg.m_list;
     }
-    Sig().Arena.ArenaRecords.emit();
+    Sig().Arena.ArenaRecords.Raise();
 }
 
 } // namespace TansyGame

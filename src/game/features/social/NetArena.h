@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/features/tasks/FundSteps.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/refs/HandleRef.h"
@@ -140,7 +140,7 @@ public:
     void SaveFightPartners();
 
     void StartCountDown();
-    void SetTimeAction(OrvenKit::Delegate<int32_t> update, OrvenKit::Delegate<> done);
+    void SetTimeAction(Engine::Delegate<int32_t> update, Engine::Delegate<> done);
     void CancelTimer();
     void ClearRankList() { m_rankList.Clear(); }
     void CheckAndShowRankReward();
@@ -218,8 +218,8 @@ private:
     int32_t m_rankPage = 0;
     int32_t m_ownTop = 0;
     OrvenKit::HandleRef<OrvenKit::Timer> m_TimerRef;
-    OrvenKit::Delegate<int32_t> m_onTimeUpdate;
-    OrvenKit::Delegate<> m_onTimeDone;
+    Engine::Delegate<int32_t> m_onTimeUpdate;
+    Engine::Delegate<> m_onTimeDone;
     int32_t m_leftTime = 0;
     Engine::Shared<Msg::G2U_ArenaTopReward> m_showReward;
     Engine::Subscription m_theNextDay;

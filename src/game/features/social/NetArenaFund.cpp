@@ -61,7 +61,7 @@ void NetArena::OnArenaFundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg
         return;
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
-    Sig().Activity.RefreshFund.emit();
+    Sig().Activity.RefreshFund.Raise();
 }
 
 void NetArena::OnArenaFundBuyResult(const Msg::G2U_ArenaFundBuyResult& msg)
@@ -71,7 +71,7 @@ void NetArena::OnArenaFundBuyResult(const Msg::G2U_ArenaFundBuyResult& msg)
         return;
     }
     m_funds.Buy(msg.m_cfgId);
-    Sig().Activity.RefreshFund.emit();
+    Sig().Activity.RefreshFund.Raise();
 }
 
 } // namespace TansyGame

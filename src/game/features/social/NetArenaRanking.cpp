@@ -112,7 +112,7 @@ void NetArena::OnArenaTopInfo(const Msg::G2U_ArenaTopInfo& msg)
     SortByTop(m_rankList, [](const Msg::ArenaTopInfo& info) { return info.m_top; });
     m_ownTop = msg.m_ownTop;
     m_rankPage = msg.m_page;
-    Sig().Arena.ArenaRankInfo.emit();
+    Sig().Arena.ArenaRankInfo.Raise();
 }
 
 void NetArena::OnArenaSelectRival(const Msg::G2U_ArenaSelectRival& msg)
@@ -134,7 +134,7 @@ void NetArena::OnArenaSelectRival(const Msg::G2U_ArenaSelectRival& msg)
         }
     }
     SortByTop(m_fightList, [](const Msg::ArenaRivalInfo& info) { return info.m_topInfo ? info.m_topInfo->m_top : 0; });
-    Sig().Arena.ArenaFightPlayers.emit();
+    Sig().Arena.ArenaFightPlayers.Raise();
 }
 
 void NetArena::OnArenaTopReward(const Shared<Msg::G2U_ArenaTopReward>& msg)

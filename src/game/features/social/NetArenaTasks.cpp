@@ -46,7 +46,7 @@ void NetArena::OnArenaTaskChange(const Msg::G2U_ArenaTaskChange& msg)
     } else {
         m_taskList.Add(msg.m_task->m_cfgId, msg.m_task);
     }
-    Sig().Arena.ArenaTaskChange.emit(msg.m_task->m_cfgId);
+    Sig().Arena.ArenaTaskChange.Raise(msg.m_task->m_cfgId);
 }
 
 void NetArena::OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg)
@@ -60,7 +60,7 @@ void NetArena::OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg
             claimed->m_count = -1;
             m_taskList.Add(msg.m_cfgId, claimed);
         }
-        Sig().Arena.ArenaTaskGetReward.emit(msg.m_cfgId);
+        Sig().Arena.ArenaTaskGetReward.Raise(msg.m_cfgId);
         return;
     }
     if (const int32_t tip = Msg::ArenaTaskRefusal::TipOf(msg.m_result); tip != 0) {

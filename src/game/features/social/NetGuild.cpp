@@ -271,7 +271,7 @@ void NetGuild::OnReceive_GuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& m
     m_GuildInfo->m_memberType = kGuildChairman;
     m_GuildInfo->m_red = false;
     TakeOwnInfo(msg.m_ownInfo);
-    Sig().Guild.GuildCreate.emit();
+    Sig().Guild.GuildCreate.Raise();
     m_GuildHomePageInfo = Engine::MakeShared<Msg::GuildHomePageInfo>();
 }
 
@@ -284,7 +284,7 @@ void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
     m_GuildInfo->m_ownInfo = msg.m_ownInfo;
     m_GuildInfo->m_red = false;
     TakeOwnInfo(msg.m_ownInfo);
-    Sig().Guild.GuildJoin.emit();
+    Sig().Guild.GuildJoin.Raise();
 }
 
 void NetGuild::OnReceive_GuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg)
@@ -304,12 +304,12 @@ void NetGuild::OnReceive_GuildJoinFailed(const Msg::G2U_GuildJoinFailed& msg)
 
 void NetGuild::OnReceive_GuildList(const Msg::G2U_GuildList& msg)
 {
-    Sig().Guild.GuildRecommendList.emit(msg.m_list);
+    Sig().Guild.GuildRecommendList.Raise(msg.m_list);
 }
 
 void NetGuild::OnReceive_GuildSearch(const Msg::G2U_GuildSearch& msg)
 {
-    Sig().Guild.GuildSearch.emit(msg.m_list);
+    Sig().Guild.GuildSearch.Raise(msg.m_list);
 }
 
 void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
@@ -319,7 +319,7 @@ void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
     }
     const bool own = m_GuildInfo && msg.m_info->m_base->m_code == m_GuildInfo->m_code;
     WindowLink::Get().Open(own ? WindowNames::GuildDetailWindow : WindowNames::GuildOtherDetailWindow, msg.m_info);
-    Sig().Guild.GuildDetailInfo.emit(*msg.m_info);
+    Sig().Guild.GuildDetailInfo.Raise(*msg.m_info);
 }
 
 // Home page, members and settings.
@@ -327,19 +327,19 @@ void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
 void NetGuild::OnReceive_GuildHomePage(const Msg::G2U_GuildHomePage& msg)
 {
     m_GuildHomePageInfo = msg.m_homePageInfo;
-    Sig().Guild.GuildChat.emit();
+    Sig().Guild.GuildChat.Raise();
     if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_rewardPower.Count() > 0) {
-        Sig().Guild.GuildGetPower.emit();
+        Sig().Guild.GuildGetPower.Raise();
     }
-    Sig().Guild.GuildHomePageInfo.emit();
+    Sig().Guild.GuildHomePageInfo.Raise();
 }
 
 void NetGuild::OnReceive_GuildMemberList(const Msg::G2U_GuildMemberList& msg)
 {
     m_GuildMemberList = Engine::MakeShared<Members>(msg.m_list);
     m_SetInfo = msg.m_setInfo;
-    Sig().Guild.GuildMemberList.emit();
-    Sig().Guild.GuildSet.emit();
+    Sig().Guild.GuildMemberList.Raise();
+    Sig().Guild.GuildSet.Raise();
 }
 
 void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
@@ -350,7 +350,7 @@ void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
         LogMissing("G2U_GuildSet", "a home page");
     }
     m_SetInfo = msg.m_setInfo;
-    Sig().Guild.GuildSet.emit();
+    Sig().Guild.GuildSet.Raise();
 }
 
 void NetGuild::OnReceive_GuildSetFailed(const Msg::G2U_GuildSetFailed& msg)
@@ -385,8 +385,8 @@ void NetGuild::OnReceive_GuildJoin(const Msg::G2U_GuildJoin& msg)
     if (const Shared<Msg::GuildBaseInfo>& base = m_GuildHomePageInfo->m_guildBaseInfo) {
         base->m_num = static_cast<uint8_t>(base->m_num + 1);
     }
-    Sig().Guild.GuildMemberList.emit();
-    Sig().Guild.GuildChat.emit();
+    Sig().Guild.GuildMemberList.Raise();
+    Sig().Guild.GuildChat.Raise();
 }
 
 void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
@@ -395,7 +395,7 @@ void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
         m_GuildInfo = nullptr;
         m_GuildHomePageInfo = nullptr;
         m_GuildMemberList = nullptr;
-        Sig().Guild.GuildQuit.emit();
+        Sig().Guild.GuildQuit.Raise();
         return;
     }
     if (!AddSystemLine(kTextLeft, msg.m_name, msg.m_code)) {
@@ -412,8 +412,8 @@ void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
             }
         }
     }
-    Sig().Guild.GuildMemberList.emit();
-    Sig().Guild.GuildChat.emit();
+    Sig().Guild.GuildMemberList.Raise();
+    Sig().Guild.GuildChat.Raise();
 }
 
 void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan& msg)
@@ -429,8 +429,8 @@ void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan&
         }
     }
     if (AddSystemLine(kTextNewChairman, msg.m_name, msg.m_code)) {
-        Sig().Guild.GuildChat.emit();
-        Sig().Guild.GuildMemberList.emit();
+        Sig().Guild.GuildChat.Raise();
+        Sig().Guild.GuildMemberList.Raise();
     }
 }
 
@@ -451,7 +451,7 @@ void NetGuild::OnReceive_GuildChat(const Msg::G2U_GuildChat& msg)
         line->m_time = GameTime::GetServerTime(false) - 1;
         m_GuildHomePageInfo->m_chat.Add(line);
     }
-    Sig().Guild.GuildChat.emit();
+    Sig().Guild.GuildChat.Raise();
 }
 
 // Guild energy.
@@ -465,7 +465,7 @@ void NetGuild::OnReceive_GuildPowerApplyResult(const Msg::G2U_GuildPowerApplyRes
         own->m_powerApplyTime = GameTime::GetServerTime(false);
         own->m_powerApplyCount = static_cast<uint8_t>(own->m_powerApplyCount + 1);
     }
-    Sig().Guild.GuildApplyPowerResult.emit();
+    Sig().Guild.GuildApplyPowerResult.Raise();
     CommonUtils::ShowTips(kTipEnergyAsked, false);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildRequestPower);
 }
@@ -477,7 +477,7 @@ void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResul
     } else {
         LogMissing("G2U_GuildPowerGiftResult", "a request for energy");
     }
-    Sig().Guild.GuildSendPowerResult.emit();
+    Sig().Guild.GuildSendPowerResult.Raise();
     CommonUtils::ShowTips(kTipEnergyGiven, false);
 }
 
@@ -491,8 +491,8 @@ void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardR
         m_GuildHomePageInfo->m_rewardPower.Clear();
     }
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildPower);
-    Sig().Guild.GuildGetPowerResult.emit();
-    Sig().Player.BuyEnergy.emit();
+    Sig().Guild.GuildGetPowerResult.Raise();
+    Sig().Player.BuyEnergy.Raise();
 }
 
 void NetGuild::OnReceive_GuildRed(const Msg::G2U_GuildRed& /*msg*/)
@@ -530,7 +530,7 @@ void NetGuild::OnReceive_GuildTaskRewardResult(const Msg::G2U_GuildTaskRewardRes
     } else {
         m_GuildHomePageInfo->m_taskTotal += task->Total;
     }
-    Sig().Guild.GuildTaskReward.emit();
+    Sig().Guild.GuildTaskReward.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildTask);
 }
 
@@ -552,7 +552,7 @@ void NetGuild::OnReceive_GuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResul
             break;
         }
     }
-    Sig().Guild.GuildTaskTotalReward.emit();
+    Sig().Guild.GuildTaskTotalReward.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildTaskTotal);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
 #include "game/features/stages/BattleArgs.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 #include <cstdint>

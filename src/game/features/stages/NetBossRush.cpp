@@ -258,7 +258,7 @@ void NetBossRush::OnBossRushInfo(const Shared<Msg::G2U_BossRushInfo>& msg)
 {
     SortByScore(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
     m_BossRushInfo = msg;
-    Sig().BossRush.BossRushInfo.emit();
+    Sig().BossRush.BossRushInfo.Raise();
 }
 
 void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginResult& msg)
@@ -299,7 +299,7 @@ void NetBossRush::OnBossRushStageEndResult(const Msg::G2U_BossRushStageEndResult
     if (const int32_t tip = Msg::BossRushEndRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, false);
     }
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
 }
 
 void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
@@ -311,13 +311,13 @@ void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
         SortByScore(*ranks, &Msg::BossRushUserRank::m_code);
     }
     m_BossRushRankData.Set(msg.m_type, ranks);
-    Sig().BossRush.BossRushRankInfo.emit(msg.m_type);
+    Sig().BossRush.BossRushRankInfo.Raise(msg.m_type);
 }
 
 void NetBossRush::OnBossRushGuildRank(const Shared<Msg::G2U_BossRushGuildRank>& msg)
 {
     SortByScore(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
-    Sig().BossRush.BossRushGuildRankInfo.emit(*msg);
+    Sig().BossRush.BossRushGuildRankInfo.Raise(*msg);
 }
 
 void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg)
@@ -335,13 +335,13 @@ void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResu
             }
         }
     }
-    Sig().BossRush.BossRushReward.emit();
+    Sig().BossRush.BossRushReward.Raise();
 }
 
 void NetBossRush::OnBossRushBaseRankInfo(const Shared<Msg::G2U_BossRushBaseRankInfo>& msg)
 {
     SortByScore(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
-    Sig().BossRush.BossRushBaseRankInfo.emit(*msg);
+    Sig().BossRush.BossRushBaseRankInfo.Raise(*msg);
 }
 
 void NetBossRush::OnBossRushGuildRewardShow(const Shared<Msg::G2U_BossRushGuildRewardShow>& msg)

@@ -149,7 +149,7 @@ void NetDailyStage::OnReceive_StageDailyInfo(const Msg::G2U_StageDailyInfo& msg)
     m_DailyStageInfos.Clear();
     for (const Shared<Msg::StageDailyInfo>& info : msg.m_list) {
         m_DailyStageInfos.Set(info->m_group, info);
-        Sig().DailyStage.RefreshStageInfo.emit(*info);
+        Sig().DailyStage.RefreshStageInfo.Raise(*info);
     }
 }
 
@@ -163,7 +163,7 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
                 // The first run of the day; later ones are counted by their end.
                 info.m_count = 1;
             }
-            Sig().DailyStage.RefreshStageInfo.emit(info);
+            Sig().DailyStage.RefreshStageInfo.Raise(info);
         }
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Daily, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
@@ -184,13 +184,13 @@ void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& 
             ULogFile::sharedInstance().LogError("G2U_StageDailyEndResult: no daily stage {0}", msg.m_cfgId);
         }
     }
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayInfo(const Shared<Msg::G2U_StageChallengeDayInfo>& msg)
 {
     m_DailyChallengeInfo = msg;
-    Sig().DailyStage.RefreshDailyChallenge.emit(*msg);
+    Sig().DailyStage.RefreshDailyChallenge.Raise(*msg);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
@@ -221,7 +221,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
     } else {
         CommonUtils::ShowRefusal(Msg::DailyChallengeEndRefusal::TipOf(msg.m_result), false);
     }
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
@@ -238,7 +238,7 @@ void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_Stage
         const auto bits = static_cast<uint8_t>(m_DailyChallengeInfo->m_bossKillReward) | (1U << (msg.m_num - 1));
         m_DailyChallengeInfo->m_bossKillReward = static_cast<int8_t>(bits);
     }
-    Sig().DailyStage.RefreshDailyChallenge.emit(*m_DailyChallengeInfo);
+    Sig().DailyStage.RefreshDailyChallenge.Raise(*m_DailyChallengeInfo);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg)
@@ -251,7 +251,7 @@ void NetDailyStage::OnReceive_StageChallengeDayResetResult(const Msg::G2U_StageC
         return;
     }
     m_DailyChallengeInfo->m_resetCount = static_cast<int8_t>(m_DailyChallengeInfo->m_resetCount + 1);
-    Sig().DailyStage.RefreshDailyChallenge.emit(*m_DailyChallengeInfo);
+    Sig().DailyStage.RefreshDailyChallenge.Raise(*m_DailyChallengeInfo);
 }
 
 } // namespace TansyGame

@@ -314,7 +314,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         if (msg.m_cfgId == mainStart) {
             CommonUtils::OpenGogglePlayEvaluate();
         }
-        Sig().MainStage.StageSuccess.emit(msg.m_cfgId);
+        Sig().MainStage.StageSuccess.Raise(msg.m_cfgId);
         break;
     case static_cast<int8_t>(Msg::BattleOutcome::Lose):
         if (!m_StageMainInfo) {
@@ -341,7 +341,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
     default:
         break;
     }
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
     isEnterBattle = false;
 }
 
@@ -378,7 +378,7 @@ void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardRes
     } else {
         m_StageMainInfo->m_haveGetRewardId = msg.m_cfgId;
     }
-    Sig().MainStage.StageAwardChange.emit();
+    Sig().MainStage.StageAwardChange.Raise();
     const Row<DBConfig::MainAward> award = DBConfig::MainAward::Get(msg.m_cfgId);
     if (award && award->Order % kRatingEveryAwards == 0) {
         CommonUtils::OpenGogglePlayEvaluate();
@@ -391,7 +391,7 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
 {
     m_PatrolData = {msg.m_patrolBeginTime, msg.m_patrolNormalCount, msg.m_patrolDrop1Count, msg.m_patrolDrop2Count,
                     msg.m_patrolDrop3Count};
-    Sig().MainStage.RefreshPatrolReward.emit();
+    Sig().MainStage.RefreshPatrolReward.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
@@ -406,7 +406,7 @@ void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolRew
         m_StageMainInfo->m_patrolBeginTime = beginTime;
     }
     m_PatrolData = {beginTime, 0, 0, 0, 0};
-    Sig().MainStage.RefreshPatrolReward.emit();
+    Sig().MainStage.RefreshPatrolReward.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
@@ -424,7 +424,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
     } else if (msg.m_type == kPatrolAfterAdvert) {
         ++m_StageMainInfo->m_dayAdvRewardCount;
     }
-    Sig().MainStage.RefreshPatrolReward.emit();
+    Sig().MainStage.RefreshPatrolReward.Raise();
 }
 
 // In battle.
@@ -433,12 +433,12 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
     WindowLink::Get().Close(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
-        Sig().Battle.Revive.emit(msg.m_type == 0);
+        Sig().Battle.Revive.Raise(msg.m_type == 0);
         ULogFile::sharedInstance().Log("复活成功");
         return;
     }
     ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
-    Sig().Battle.Lose.emit();
+    Sig().Battle.Lose.Raise();
     if (const int32_t tip = Msg::ReviveRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
     }
@@ -447,7 +447,7 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
-    Sig().Battle.StageFixChanged.emit();
+    Sig().Battle.StageFixChanged.Raise();
     ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
 }
 
@@ -483,14 +483,14 @@ void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult&
     // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
     if (const ResultTip* refusal = Msg::TrialRefusal::Find(msg.m_result)) {
         ULogFile::sharedInstance().LogError(refusal->logged);
-        Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+        Sig().MainStage.StageMainEnd.Raise(msg.m_result, {});
         return;
     }
     // A trial played to its end is finished whether it was won or lost, and its result says which.
     finishTrialMapId = msg.m_cfgId;
     const bool lost = static_cast<Msg::BattleOutcome>(msg.m_result) == Msg::BattleOutcome::Lose;
-    Sig().MainStage.StageMainEnd.emit(static_cast<int32_t>(lost ? Msg::BattleOutcome::Lose : Msg::BattleOutcome::Win),
-                                      {});
+    Sig().MainStage.StageMainEnd.Raise(static_cast<int32_t>(lost ? Msg::BattleOutcome::Lose : Msg::BattleOutcome::Win),
+                                       {});
 }
 
 } // namespace TansyGame

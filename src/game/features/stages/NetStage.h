@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 

@@ -90,7 +90,7 @@ void NetStageChallenge::OnReceive_StageChallengeInfo(const Msg::G2U_StageChallen
     const DBConfig::IKeys keys = DBConfig::ChallengeMaps::GetKeys();
     ReadBits(msg.m_finished, keys, m_ChallengeStageFinisheds);
     ReadBits(msg.m_rewarded, keys, m_ChallengeStageRewardeds);
-    Sig().ChallengeStage.RefreshChallengeInfo.emit();
+    Sig().ChallengeStage.RefreshChallengeInfo.Raise();
 }
 
 void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg)
@@ -114,14 +114,14 @@ void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageCh
     challengeStageId = msg.m_cfgId;
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
-    Sig().ChallengeStage.ChallengeStageEnd.emit();
+    Sig().ChallengeStage.ChallengeStageEnd.Raise();
 }
 
 void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg)
 {
     if (msg.m_result == 0) {
         m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
-        Sig().ChallengeStage.RefreshChallengeInfo.emit();
+        Sig().ChallengeStage.RefreshChallengeInfo.Raise();
     } else {
         CommonUtils::ShowRefusal(Msg::StageChallengeRewardRefusal::TipOf(msg.m_result), true);
     }

@@ -181,13 +181,13 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
     if (msg.m_result == kFloorCleared) {
         const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
         GetTowerInfo().m_id = msg.m_cfgId;
-        Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);
+        Sig().MainStage.StageMainEnd.Raise(msg.m_result, rewards);
         return;
     }
     if (const ResultTip* refusal = Msg::TowerEndRefusal::Find(msg.m_result)) {
         ULogFile::sharedInstance().Log(refusal->logged);
     }
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, {});
 }
 
 void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
@@ -196,7 +196,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
     case 0: {
         Msg::G2U_TowerInfo& info = GetTowerInfo();
         info.m_sweepCount = static_cast<uint8_t>(info.m_sweepCount + 1);
-        Sig().Tower.SweepResult.emit();
+        Sig().Tower.SweepResult.Raise();
         break;
     }
     default:
@@ -216,7 +216,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageRank& msg)
     if (msg.m_rankList.Count() > 0) {
         m_RankInfo.Set(msg.m_page, msg.m_rankList);
     }
-    Sig().Tower.TowerStageRank.emit();
+    Sig().Tower.TowerStageRank.Raise();
 }
 
 } // namespace TansyGame

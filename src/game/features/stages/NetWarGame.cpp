@@ -207,7 +207,7 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!effect) {
         return;
     }
-    Sig().Battle.StrengthenHero.emit(effect->AddBuff, effect->AddEffect);
+    Sig().Battle.StrengthenHero.Raise(effect->AddBuff, effect->AddEffect);
 }
 
 // Replies.
@@ -229,7 +229,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
     SortByWavesThenTime(msg->m_rank);
     m_EffectId = msg->m_qucikEffectId;
     m_MainStageId = msg->m_mainStageId;
-    Sig().WarGame.WarGameOpenUI.emit(*msg);
+    Sig().WarGame.WarGameOpenUI.Raise(*msg);
 }
 
 void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
@@ -255,7 +255,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
         RequestWarChanllengeEnd();
         return;
     }
-    Sig().WarGame.WarWaveSuccess.emit();
+    Sig().WarGame.WarWaveSuccess.Raise();
     Msg::G2U_WarInfo& info = GetWarInfo();
     if (msg.m_effectId > 0) {
         info.m_effectId.Add(msg.m_effectId);
@@ -271,7 +271,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
         // When the wave to fight is the one just cleared, the group has no wave left and 0 ends the battle.
-        Sig().Battle.WarTimeLineBegin.emit(GetNextWave() == GetWarGameFinishId() ? 0 : id);
+        Sig().Battle.WarTimeLineBegin.Raise(GetNextWave() == GetWarGameFinishId() ? 0 : id);
     } else {
         WindowLink::Get().Open(WindowNames::WarGameWaveRewardWindow, rewards);
     }
@@ -284,7 +284,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg)
     info.m_dayChallengeCount = static_cast<int8_t>(info.m_dayChallengeCount + 1);
     // The result lists what the run's waves paid, as the bag received it wave by wave.
     const List<Shared<Msg::Item>> rewards = std::exchange(m_RunRewards, {});
-    Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);
+    Sig().MainStage.StageMainEnd.Raise(msg.m_result, rewards);
 }
 
 void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
@@ -294,7 +294,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
     }
     Msg::G2U_WarInfo& info = GetWarInfo();
     info.m_dayRewardCount = static_cast<int8_t>(info.m_dayRewardCount + 1);
-    Sig().WarGame.GetWarDayReward.emit();
+    Sig().WarGame.GetWarDayReward.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameSweep);
 }
 
@@ -307,7 +307,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
         m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
         SortByWavesThenTime(*m_RankDataList);
     }
-    Sig().WarGame.WarGameRank.emit();
+    Sig().WarGame.WarGameRank.Raise();
 }
 
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRankRewardShow>& msg)

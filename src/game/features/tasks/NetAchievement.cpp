@@ -154,7 +154,7 @@ void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewar
     }
     m_AchivementReward[word] = static_cast<int64_t>(static_cast<uint64_t>(m_AchivementReward[word]) |
                                                     (uint64_t{1} << (bit % FlagWords::kFlagsInWord)));
-    Sig().Task.GetTaskReward.emit();
+    Sig().Task.GetTaskReward.Raise();
 }
 
 } // namespace TansyGame

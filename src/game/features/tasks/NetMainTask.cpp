@@ -69,7 +69,7 @@ void NetMainTask::OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_Main
 void NetMainTask::OnReceive_MainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg)
 {
     mainTaskInfo().m_mainTaskProcess = msg.m_count;
-    Sig().MainTask.MainTaskChange.emit();
+    Sig().MainTask.MainTaskChange.Raise();
 }
 
 void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg)
@@ -79,7 +79,7 @@ void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardRe
         ++info.m_mainTaskId;
         info.m_mainTaskBeginTime = GameTime::GetServerTime(false);
         info.m_mainTaskProcess = 0;
-        Sig().MainTask.MainTaskChange.emit();
+        Sig().MainTask.MainTaskChange.Raise();
     } else if (const int32_t tip = Msg::MainTaskRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, false);
     }

@@ -126,7 +126,7 @@ void NetTask::OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg)
     AddScore(msg.m_cfgId);
     m_TaskInfos.Set(msg.m_cfgId, kClaimed);
     CommonUtils::OpenIconFlyWindow();
-    Sig().Task.GetTaskReward.emit();
+    Sig().Task.GetTaskReward.Raise();
 }
 
 void NetTask::OnReceive_TaskTotalReward(const Msg::G2U_TaskTotalRewardResult& msg)
@@ -137,7 +137,7 @@ void NetTask::OnReceive_TaskTotalReward(const Msg::G2U_TaskTotalRewardResult& ms
     if (const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(msg.m_cfgId)) {
         (box->Type != kDaily ? m_WeekReward : m_DayReward).Set(msg.m_cfgId, true);
     }
-    Sig().Task.GetTaskTotalReward.emit();
+    Sig().Task.GetTaskTotalReward.Raise();
 }
 
 void NetTask::TheNextDay()
@@ -150,9 +150,9 @@ void NetTask::TheNextDay()
     }
     m_DayReward.Clear();
     m_DayTaskScore = 0;
-    Sig().Task.GetTaskScore.emit();
-    Sig().Task.GetTaskReward.emit();
-    Sig().Task.GetTaskTotalReward.emit();
+    Sig().Task.GetTaskScore.Raise();
+    Sig().Task.GetTaskReward.Raise();
+    Sig().Task.GetTaskTotalReward.Raise();
 }
 
 void NetTask::TheNextWeek()

@@ -23,7 +23,7 @@ namespace {
 struct AuthenticationHelperState {
     AuthenticationType current = AuthenticationType::Unknown;
     std::map<int32_t, int32_t> providerStatus;
-    BetterEvent<AuthenticationType> onAuthenticationChanged;
+    Event<AuthenticationType> onAuthenticationChanged;
 };
 
 AuthenticationHelperState& authenticationHelperState()
@@ -463,14 +463,14 @@ bool AuthenticationHelper::SetCurrent(AuthenticationType type)
     GLog("Set Authentication type: '{0}' -> '{1}'", Engine::EnumName(current()), Engine::EnumName(type));
     authenticationHelperState().current = type;
     try {
-        authenticationHelperState().onAuthenticationChanged.Invoke(type);
+        authenticationHelperState().onAuthenticationChanged.Raise(type);
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogException(e);
     }
     return true;
 }
 
-BetterEvent<AuthenticationType>& AuthenticationHelper::onAuthenticationChanged()
+Event<AuthenticationType>& AuthenticationHelper::onAuthenticationChanged()
 {
     return authenticationHelperState().onAuthenticationChanged;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/types/Type.h"
 #include "game/login/LoginMode.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ public:
     static bool IsCurrent(AuthenticationType type) { return type == current(); }
     /// False when the type is not supported, or is current already.
     static bool SetCurrent(AuthenticationType type);
-    static OrvenKit::BetterEvent<AuthenticationType>& onAuthenticationChanged();
+    static Engine::Event<AuthenticationType>& onAuthenticationChanged();
 
     static bool IsSupported(AuthenticationType type);
     static bool HasAnySocialAuthSupported();

@@ -61,9 +61,9 @@ Ref<LuaBehaviour> g_rewardVideoScript;
 
 std::atomic<int32_t> g_pendingRewardVideoEvents{0};
 
-BetterEvent<SDKAPIBridgeRewardVideoEvent&>& RewardVideoEvents()
+Event<SDKAPIBridgeRewardVideoEvent&>& RewardVideoEvents()
 {
-    static BetterEvent<SDKAPIBridgeRewardVideoEvent&> event;
+    static Event<SDKAPIBridgeRewardVideoEvent&> event;
     return event;
 }
 
@@ -357,7 +357,7 @@ int32_t SDK_APIBridge::GetPendingRewardVideoEventCount()
     return g_pendingRewardVideoEvents.load();
 }
 
-BetterEvent<SDKAPIBridgeRewardVideoEvent&>& SDK_APIBridge::onRewardVideoEvent()
+Event<SDKAPIBridgeRewardVideoEvent&>& SDK_APIBridge::onRewardVideoEvent()
 {
     return RewardVideoEvents();
 }
@@ -410,7 +410,7 @@ void SDK_APIBridge::RaiseRewardVideoEvent(const std::string& method, const std::
         event.info = adInfo;
         event.error = error;
         event.success = success;
-        Utils::PCall([&] { RewardVideoEvents().Invoke(event); });
+        Utils::PCall([&] { RewardVideoEvents().Raise(event); });
         forceLog = event.DoSink();
     }
 

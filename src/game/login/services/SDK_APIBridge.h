@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 #include "engine/core/types/Type.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <optional>
 #include <string>
@@ -109,7 +109,7 @@ public:
     static void ShowRewardVideo();
     /// Notices that came on another thread and have not reached the main one yet.
     static int32_t GetPendingRewardVideoEventCount();
-    static BetterEvent<RewardVideoEvent&>& onRewardVideoEvent();
+    static Event<RewardVideoEvent&>& onRewardVideoEvent();
 
     /// Where every notice of the service comes in, on any thread.
     static void RewardVideo_CallbackHandler(std::string adunit, Engine::Value adInfo, Engine::Value error,

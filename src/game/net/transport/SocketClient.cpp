@@ -71,7 +71,7 @@ void SocketClient::Tick(bool callerHasFrames)
         FollowLink(callerHasFrames);
     }
     if (std::exchange(m_reportedStatus, m_status) != m_status) {
-        onStatusChanged.Invoke(m_status);
+        onStatusChanged.Raise(m_status);
     }
     TrimRingBuffer();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/transport/Inbox.h"
 #include "game/net/transport/SocketStatus.h"
-#include "kit/base/collections/BetterEvent.h"
 
 namespace TansyGame {
 
@@ -15,7 +15,7 @@ public:
     static constexpr int32_t BufferCheckInterval = 900;
 
     /// Raised by `Tick` with the status as it is then: several changes between two ticks make one report.
-    OrvenKit::BetterEvent<Status> onStatusChanged;
+    Engine::Event<Status> onStatusChanged;
 
     Status status() const { return m_status; }
     bool connected() const { return m_status == Status::Connected; }

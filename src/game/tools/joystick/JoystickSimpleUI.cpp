@@ -185,7 +185,7 @@ void JoystickSimpleUI::OnDrag(const PointerEvent& e)
     m_deadZoneEnlarged = false;
     const int32_t old = m_degree;
     m_degree = degree;
-    (old < 0 ? m_onJoystickDragBegin : m_onJoystickDrag).Invoke(GetFinalDegree());
+    (old < 0 ? m_onJoystickDragBegin : m_onJoystickDrag).Raise(GetFinalDegree());
 }
 
 void JoystickSimpleUI::EndDrag()
@@ -194,7 +194,7 @@ void JoystickSimpleUI::EndDrag()
         return;
     }
     if (const int32_t last = GetFinalDegree(); last != -1) {
-        m_onJoystickDragEnd.Invoke(last);
+        m_onJoystickDragEnd.Raise(last);
     }
     m_degree = -1;
 }

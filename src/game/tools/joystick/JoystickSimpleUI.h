@@ -4,7 +4,6 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/events/Handlers.h"
 #include "game/Game.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +16,7 @@ class Image;
 namespace TansyGame {
 
 /// Raised with a whole degree: 0 is the screen's right, counter-clockwise, 90 up.
-using JoystickEvent = OrvenKit::BetterEvent<int32_t>;
+using JoystickEvent = Engine::Event<int32_t>;
 
 /// What the joystick controller hears of an on-screen stick.
 class IJoystickUI {

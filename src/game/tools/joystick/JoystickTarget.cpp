@@ -79,7 +79,7 @@ void JoystickTarget::Erase_JoystickCmd()
 void JoystickTarget::Raise(JoystickTargetControlEvent& event, Vector3 point)
 {
     try {
-        event.Invoke(point);
+        event.Raise(point);
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogException(e);
     }

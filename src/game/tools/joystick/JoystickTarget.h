@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "game/Game.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <optional>
 #include <utility>
@@ -11,7 +11,7 @@
 namespace TansyGame {
 
 /// The world point where the target is, or would be.
-using JoystickTargetControlEvent = OrvenKit::BetterEvent<Vector3>;
+using JoystickTargetControlEvent = Engine::Event<Vector3>;
 
 /// What the joystick controller drives.
 class IJoystickTarget {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/entities/Entity.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 
 namespace Engine {
 class Image;

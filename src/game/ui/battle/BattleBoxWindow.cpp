@@ -271,7 +271,7 @@ void BattleBoxWindow::Listen()
 void BattleBoxWindow::OnBoxMessage(std::string_view message)
 {
     if (message == kBoxOpened && isActiveAndEnabled()) {
-        Sig().Effect.EffectShowEnd.emit();
+        Sig().Effect.EffectShowEnd.Raise();
     }
 }
 

@@ -89,7 +89,7 @@ ENGINE_REGISTER(WarGameEffectItem)
                   m_BtnSelect);
 }
 
-void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg, OrvenKit::Delegate<int32_t> choose)
+void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg, Engine::Delegate<int32_t> choose)
 {
     SetConfigSprite(m_Icon, cfg->Icon);
     UISprites::SetSprite(m_Quality, "@Common", StringUtils::Format("ItemQuality_{0}", cfg->Quality));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Widget.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 namespace DBConfig {
@@ -28,7 +28,7 @@ class WarGameEffectItem final : public Widget {
     ENGINE_TYPE(WarGameEffectItem, Widget);
 
 public:
-    void SetEffectData(Row<DBConfig::WarGameEffect> cfg, OrvenKit::Delegate<int32_t> choose);
+    void SetEffectData(Row<DBConfig::WarGameEffect> cfg, Engine::Delegate<int32_t> choose);
 
 private:
     Ref<Image> m_Icon;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 
 namespace TansyGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Delegate.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <array>
 #include <vector>

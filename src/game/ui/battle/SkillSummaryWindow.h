@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 
 namespace TansyGame {
 

@@ -35,7 +35,7 @@ void LoopActivityBase::OnCreate()
 {
     if (m_BtnHide) {
         UIExtension::OnClickSet(m_BtnHide, {this, [this] {
-                                                Sig().LoopActivity.BackMainUI.emit();
+                                                Sig().LoopActivity.BackMainUI.Raise();
                                                 sceneObject()->SetActive(false);
                                             }});
     }

@@ -73,7 +73,7 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     UIExtension::OnClickSet(m_BtnGet, [id = row->id] { NetLoopActivity::sharedInstance().ReqLoopActivityTaskGet(id); });
     if (m_BtnGo) {
         UIExtension::OnClickSet(m_BtnGo, [menu = row->MenuId] {
-            Sig().LoopActivity.BackMainUI.emit();
+            Sig().LoopActivity.BackMainUI.Raise();
             CommonUtils::JumpToSystem(menu, true, false);
         });
     }

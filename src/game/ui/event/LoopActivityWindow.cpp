@@ -286,7 +286,7 @@ void LoopActivityMenuWindow::BackOrClose()
     for (const auto& [name, page] : m_ActivityDic) {
         if (page && page->sceneObject()->activeSelf()) {
             page->sceneObject()->SetActive(false);
-            Sig().LoopActivity.BackMainUI.emit();
+            Sig().LoopActivity.BackMainUI.Raise();
             return;
         }
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
 #include "game/tools/CommonUtils.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 namespace Engine {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <array>
 #include <map>

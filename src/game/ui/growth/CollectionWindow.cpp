@@ -115,12 +115,12 @@ void CollectionWindow::OnBeforeOpen()
         WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::CollectionDetailWindow(),
                                                  {SValue::Ctor(DBConfig::Collection::Get(first)), SValue::Ctor(rest)});
     }
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kCollectionTopRes));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(kCollectionTopRes));
 }
 
 void CollectionWindow::OnBeforeClose()
 {
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void CollectionWindow::NextSort()

@@ -94,7 +94,7 @@ void EquipRefineComponent::SetData(int32_t slot)
         DBConfig::Language::GetStringFormat(kTextStageLevel, row ? row->Stage : 0, row ? row->ShowLevel : 0));
     UIExtension::OnValueChangeSet(m_Toggle, [slot](bool isOn) {
         if (isOn) {
-            Sig().Equip.SelectRefineEquipSlot.emit(slot);
+            Sig().Equip.SelectRefineEquipSlot.Raise(slot);
         }
     });
     RedPointBadges::BindIfBadged(transform(), CondType::EquipRefine, SValue::Ctor(slot));

@@ -426,7 +426,7 @@ void GachaWindow::Draw(int32_t item, int32_t count, int8_t type)
     const Row<DBConfig::Item> row = DBConfig::Item::Get(item);
     if (row && row->LackJump.Length() == 0) {
         CommonUtils::ShowTips(UITexts::kItemLacking, CommonUtils::GetItemName(item));
-        Sig().LoopActivity.OpenLoopActivityShop.emit();
+        Sig().LoopActivity.OpenLoopActivityShop.Raise();
         Close();
     }
 }

@@ -68,7 +68,7 @@ std::vector<LevelTalentData> LevelTalentWindow::BuildRungs()
 void LevelTalentWindow::OnAwake()
 {
     m_LevelTalentDatas = BuildRungs();
-    const auto closeTips = [] { Sig().RoleTalent.TalentTipsClose.emit(); };
+    const auto closeTips = [] { Sig().RoleTalent.TalentTipsClose.Raise(); };
     m_LoopList->view()->onBeginDrag.Add(this, closeTips);
     UIExtension::OnClickSet(m_BtnCloseTips, closeTips);
     // The campaign's page takes this page's place in the bottom layer.
@@ -83,20 +83,20 @@ void LevelTalentWindow::OnBeforeOpen()
     FindUnlocked();
     const int32_t count = static_cast<int32_t>(m_LevelTalentDatas.size());
     m_LoopList->SetListData(count, [this](int32_t i, Ref<Transform> cell) { FillCell(i, cell); }, 0);
-    Sig().RoleTalent.TalentTipsClose.emit();
+    Sig().RoleTalent.TalentTipsClose.Raise();
 }
 
 void LevelTalentWindow::OnEnabled()
 {
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentTopRes));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(kLevelTalentTopRes));
 }
 
 void LevelTalentWindow::OnDisabled()
 {
     // The top bar is gone with the player's record when the game ends.
     if (NetPlayer::valid()) {
-        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
-        Sig().RoleTalent.TalentTipsClose.emit();
+        Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(ResCoin::kLobbyCoins));
+        Sig().RoleTalent.TalentTipsClose.Raise();
     }
 }
 
@@ -130,7 +130,7 @@ void LevelTalentWindow::Refresh()
 {
     FindUnlocked();
     m_LoopList->view()->Refill(listToIndex);
-    Sig().RoleTalent.TalentTipsClose.emit();
+    Sig().RoleTalent.TalentTipsClose.Raise();
 }
 
 void LevelTalentWindow::ScrollToRung(int32_t index)

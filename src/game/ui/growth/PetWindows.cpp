@@ -677,14 +677,14 @@ void PetFactoryWindow::OnBeforeOpen()
     WhileOpen(Sig().Pet.PetGachaRewards.Subscribe(this, &PetFactoryWindow::OnPetGachaRewards));
     WhileOpen(Sig().Pet.PetGachaBegin.Subscribe(this, &PetFactoryWindow::OnPetGachaBegin));
     ShowUI();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kFactoryRes));
+    Sig().Player.SetTopRes.Raise(OrvenKit::TArrayView<int32_t>(kFactoryRes));
 }
 
 void PetFactoryWindow::OnAfterClose()
 {
     UIWindow::OnAfterClose();
     RemoveVfx();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void PetFactoryWindow::OnDispose()

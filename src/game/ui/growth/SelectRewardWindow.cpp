@@ -182,7 +182,7 @@ void SelectRewardWindow::Confirm()
         }
         NetShop::sharedInstance().SetOptinalItem(m_OptionalItemCfg->id, picks[0], picks[1]);
     }
-    Sig().Shop.OnOptionalItem.emit();
+    Sig().Shop.OnOptionalItem.Raise();
     Close();
 }
 

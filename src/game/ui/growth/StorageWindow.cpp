@@ -107,7 +107,7 @@ void StorageWindow::OnEnabled()
     UpdateProperty();
     SetTitle();
     SetRole(NetPlayer::sharedInstance().playerData().roleId());
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StorageWindow::OnBeforeOpen()

@@ -311,7 +311,7 @@ void GuildIconWindow::OnBeforeOpen()
                                 ShowEmblem(cell->child(0)->GetComponent<Image>(), id);
                                 cell->child(1)->sceneObject()->SetActive(id == selected);
                                 UIExtension::OnClickSet(cell->GetComponent<Button>(), [this, id] {
-                                    Sig().Guild.SelectGuildIcon.emit(id);
+                                    Sig().Guild.SelectGuildIcon.Raise(id);
                                     Close();
                                 });
                             });
@@ -338,7 +338,7 @@ int32_t GuildLabelWindow::SelectedMask() const
 void GuildLabelWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnOk, [this] {
-        Sig().Guild.SelectGuildLabels.emit(SelectedMask());
+        Sig().Guild.SelectGuildLabels.Raise(SelectedMask());
         Close();
     });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/ui/events/Handlers.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 namespace DBConfig {

@@ -189,9 +189,9 @@ void IconFlyWindow::Landed(Ref<Transform> icon, int32_t id, Ref<Transform> targe
 
 void IconFlyWindow::FlightOver()
 {
-    Sig().Item.CoinChange.emit();
-    Sig().Player.UpdatePlayerInfo.emit();
-    Sig().Task.GetTaskScore.emit();
+    Sig().Item.CoinChange.Raise();
+    Sig().Player.UpdatePlayerInfo.Raise();
+    Sig().Task.GetTaskScore.Raise();
     if (--m_AnimaCount <= 0) {
         Close();
     }

@@ -68,7 +68,7 @@ void MainWindow::OnAfterOpen()
 
 void MainWindow::OnAfterWindowOpen()
 {
-    Sig().Player.UpdatePlayerInfo.emit();
+    Sig().Player.UpdatePlayerInfo.Raise();
 }
 
 void MainWindow::InitUI()

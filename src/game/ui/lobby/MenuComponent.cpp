@@ -230,7 +230,7 @@ void MenuComponent::SetLockState(bool isUnlock)
                                 m_MainMenuConfig->IfScale != 0;
         sceneObject()->SetActive(keepsPlace && (isUnlock || m_MainMenuConfig->UnlockTips == 1));
     }
-    Sig().MainMenu.UnlockMenu.emit();
+    Sig().MainMenu.UnlockMenu.Raise();
 }
 
 void MenuComponent::ShowUnlock()
@@ -256,7 +256,7 @@ void MenuComponent::Hide()
     if (m_BtnMenu) {
         m_BtnMenu->sceneObject()->SetActive(false);
     }
-    Sig().MainMenu.UnlockMenu.emit();
+    Sig().MainMenu.UnlockMenu.Raise();
 }
 
 void MenuComponent::TimeTick()

@@ -93,7 +93,7 @@ void StageSelectWindow::OnAfterOpen()
 void StageSelectWindow::OnEnabled()
 {
     RefreshStage();
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StageSelectWindow::OnDisabled()

@@ -258,7 +258,7 @@ void StageWindow::SelectStage()
         return;
     }
     NetStage::sharedInstance().SetSelectedMapId(m_AllMainMaps[m_SelectedIndex]->id);
-    Sig().MainStage.SelectStage.emit();
+    Sig().MainStage.SelectStage.Raise();
     Close();
 }
 

@@ -195,7 +195,7 @@ void LoginWindow::BindModeButtons()
             const LoginMode mode = *parsed;
             UIExtension::OnClickSet(control, [this, mode] {
                 const bool isOffered = (m_supportedLoginModeMask & MaskOf(mode)) != 0;
-                onLogin.Invoke(Ref<LoginWindow>(this), isOffered ? mode : LoginMode::Default);
+                onLogin.Raise(Ref<LoginWindow>(this), isOffered ? mode : LoginMode::Default);
             });
         };
         bind(node);
@@ -336,7 +336,7 @@ void LoginWindow::OnClickStartGame()
         GetOrActiveNode("EditorNode/User", false);
     }
     if (onStartGame) {
-        onStartGame.Invoke(
+        onStartGame.Raise(
             Result{.mode = m_mode, .account = m_userId, .serverIp = m_serverIp, .serverPort = m_serverPort});
     }
 }
@@ -381,7 +381,7 @@ void LoginWindow::OnAwake()
     }
     BindButton("GuestTips/Middle/agree", [this] {
         try {
-            onLoginAsGuest.Invoke(Ref<LoginWindow>(this));
+            onLoginAsGuest.Raise(Ref<LoginWindow>(this));
         } catch (const std::exception& e) {
             ULogFile::sharedInstance().LogException(e);
         }
@@ -390,7 +390,7 @@ void LoginWindow::OnAwake()
     BindButton("GuestTips/Middle/close", [this] { GetOrActiveNode("GuestTips", false); });
     BindButton("GuestIDView/Middle/agree", [this] {
         try {
-            onGuestIDViewClose.Invoke();
+            onGuestIDViewClose.Raise();
         } catch (const std::exception& e) {
             ULogFile::sharedInstance().LogException(e);
         }

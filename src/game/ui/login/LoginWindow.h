@@ -5,7 +5,6 @@
 #include "game/login/LoginContext.h"
 #include "game/login/LoginScreen.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/BetterEvent.h"
 
 #include <optional>
 #include <string>
@@ -53,10 +52,10 @@ public:
     std::string GetIPPortFromUI(std::string& ip, int32_t& port, bool savePrefs = false) const override;
 
     /// The player has agreed to the terms for guests.
-    BetterEvent<Ref<LoginWindow>> onLoginAsGuest;
-    BetterEvent<Ref<LoginWindow>, LoginMode> onLogin;
-    BetterEvent<const Result&> onStartGame;
-    BetterEvent<> onGuestIDViewClose;
+    Event<Ref<LoginWindow>> onLoginAsGuest;
+    Event<Ref<LoginWindow>, LoginMode> onLogin;
+    Event<const Result&> onStartGame;
+    Event<> onGuestIDViewClose;
 
 protected:
     void OnAwake() override;

@@ -164,7 +164,7 @@ void StageChallengeWindow::OnEnabled()
     NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
     challenges.challengeStageId = 0;
     challenges.ReqStageChallengeInfo();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(OrvenKit::TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void StageChallengeWindow::OnBeforeOpen()

@@ -101,7 +101,7 @@ void SettingWindow::OnEnabled()
                [](int32_t value) { Save(GameSetting::SETTING_KEY_PLAY_SHAKE_DEVICE, value); });
     SetSetting(m_JoystickSetting, GameSetting::SETTING_KEY_SHOW_JOYSTICK, [](int32_t value) {
         Save(GameSetting::SETTING_KEY_SHOW_JOYSTICK, value);
-        Sig().Battle.RefreshJoystickShow.emit();
+        Sig().Battle.RefreshJoystickShow.Raise();
     });
 
     m_PlayerId->SetText(

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 

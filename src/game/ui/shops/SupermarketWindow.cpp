@@ -100,7 +100,7 @@ void SupermarketWindow::OnBeforeOpen()
         menu && menu->id == MenuIds::kDraws && m_NormalGacha1) {
         m_ScrollViewNevigation->Nevigate(m_NormalGacha1->transform().As<RectTransform>(), kGlide);
     }
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(ResCoin::kLobbyCoins));
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(ResCoin::kLobbyCoins));
 }
 
 void SupermarketWindow::SetProperties(HandleRef<Dataset> properties)

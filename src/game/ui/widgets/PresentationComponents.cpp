@@ -159,12 +159,12 @@ ENGINE_REGISTER(AnimationEventHelper)
 
 void AnimationEventHelper::GachaOpenBox()
 {
-    Sig().Effect.EffectShowEnd.emit();
+    Sig().Effect.EffectShowEnd.Raise();
 }
 
 void AnimationEventHelper::BattleOpenSkillBox()
 {
-    Sig().Effect.EffectShowEnd.emit();
+    Sig().Effect.EffectShowEnd.Raise();
 }
 
 // -- Advert marks ----------------------------------------------------------------------------------------------------

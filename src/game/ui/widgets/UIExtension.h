@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "game/Game.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <string_view>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/events/Handlers.h"
 #include "game/Game.h"
-#include "kit/base/collections/Delegate.h"
 
 namespace TansyGame {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/entities/Entity.h"
 #include "game/tables/runtime/Row.h"
 #include "game/units/skills/SkillDefines.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 
@@ -28,7 +28,7 @@ class SkillHost;
 ///
 /// It may bring further passive skills into its unit. Main thread only, inside a battle.
 class PassiveSkill final : public ISkill,
-                           public OrvenKit::EventTarget,
+                           public Engine::EventTarget,
                            public std::enable_shared_from_this<PassiveSkill> {
 public:
     /// Counts the actions that lead to a trigger, by a key: a skill group, or a group and a kind of monster.

@@ -24,17 +24,17 @@ void CameraCallbackProxy::OnAwake()
     const Ref<Camera> watched = camera();
     WhileAlive(watched->onPreCull.Subscribe([this] {
         if (onPreCull) {
-            onPreCull.Invoke(*this);
+            onPreCull.Raise(*this);
         }
     }));
     WhileAlive(watched->onPreRender.Subscribe([this] {
         if (onPreRender) {
-            onPreRender.Invoke(*this);
+            onPreRender.Raise(*this);
         }
     }));
     WhileAlive(watched->onPostRender.Subscribe([this] {
         if (onPostRender) {
-            onPostRender.Invoke(*this);
+            onPostRender.Raise(*this);
         }
     }));
 }
@@ -62,7 +62,7 @@ void CameraRenderImageProxy::OnFinish()
 void CameraRenderImageProxy::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     if (onRenderImage) {
-        onRenderImage.Invoke(*this, source, destination);
+        onRenderImage.Raise(*this, source, destination);
     } else {
         Drawing::Copy(source, destination);
     }

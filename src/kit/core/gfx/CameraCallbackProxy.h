@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
 
 namespace Engine {
@@ -20,9 +20,9 @@ public:
     /// The camera of its object, added when it has none.
     Ref<Camera> camera();
 
-    BetterEvent<CameraCallbackProxy&> onPreCull;
-    BetterEvent<CameraCallbackProxy&> onPreRender;
-    BetterEvent<CameraCallbackProxy&> onPostRender;
+    Event<CameraCallbackProxy&> onPreCull;
+    Event<CameraCallbackProxy&> onPreRender;
+    Event<CameraCallbackProxy&> onPostRender;
 
 protected:
     void OnAwake() override;
@@ -38,8 +38,7 @@ class CameraRenderImageProxy final : public CameraCallbackProxy {
 
 public:
     /// The listeners fill the destination (null: the screen) from the source.
-    BetterEvent<CameraRenderImageProxy&, Ref<RenderTexture> /*source*/, Ref<RenderTexture> /*destination*/>
-        onRenderImage;
+    Event<CameraRenderImageProxy&, Ref<RenderTexture> /*source*/, Ref<RenderTexture> /*destination*/> onRenderImage;
 
 protected:
     void OnAwake() override;

@@ -23,7 +23,7 @@ struct LocaleState {
     LocaleInfo current{Localization::DefaultRegion, Localization::DefaultLanguage, Localization::DefaultLanguagesMask};
     std::vector<Language> regionLanguages;
     Localization::CVSettings cvSettings;
-    BetterEvent<Language> onLanguageChanged;
+    Event<Language> onLanguageChanged;
 };
 
 LocaleState& localeState()
@@ -162,14 +162,14 @@ std::string GetBundleFilePathVariant()
     return StringUtils::Format("{0}/{1}", curRegion(), curLanguagesTag());
 }
 
-BetterEvent<Language>& onLanguageChanged()
+Event<Language>& onLanguageChanged()
 {
     return Service<LocaleState>().onLanguageChanged;
 }
 
 void NotifyLanguageChanged()
 {
-    onLanguageChanged().Invoke(curLanguage());
+    onLanguageChanged().Raise(curLanguage());
 }
 
 LocaleInfo ReadLocaleInfo()

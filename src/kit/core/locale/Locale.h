@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
+#include "kit/base/Kit.h"
 #include "kit/core/locale/Localization.h"
 
 #include <source_location>
@@ -37,7 +38,7 @@ std::vector<std::string> GetAssetPathVariantList();
 /// Such as "Universal/zh-en".
 std::string GetBundleFilePathVariant();
 
-BetterEvent<Language>& onLanguageChanged();
+Event<Language>& onLanguageChanged();
 void NotifyLanguageChanged();
 
 /// What is stored, corrected; not necessarily what is current.

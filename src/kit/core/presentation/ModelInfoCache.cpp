@@ -566,7 +566,7 @@ void ModelInfoCache::OnFrame()
         transform()->SetEulerAngles(angles);
     }
     if (m_userTicker) {
-        Silently([this] { m_userTicker.Invoke(*this); });
+        Silently([this] { m_userTicker.Raise(*this); });
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
 #include "kit/core/assets/spawning/ISpawnable.h"
@@ -90,7 +91,7 @@ public:
     AxisMask rotateMask() const { return m_curRotateMask; }
     void SetRotateMask(AxisMask mask) { m_curRotateMask = mask; }
     std::vector<Ref<Transform>> subSlots() const override { return m_subSlots; }
-    BetterEvent<ModelInfoCache&>& userTicker() { return m_userTicker; }
+    Event<ModelInfoCache&>& userTicker() { return m_userTicker; }
 
     void InitSerializeFields(Ref<Transform> thisTransform, AxisMask rotateMask);
     void HandleClassOverride(bool force);
@@ -169,7 +170,7 @@ private:
     int32_t m_realVFXLOD = 0;
     bool m_castShadows = false;
     AxisMask m_curRotateMask = AxisMask::None;
-    BetterEvent<ModelInfoCache&> m_userTicker;
+    Event<ModelInfoCache&> m_userTicker;
     bool m_isParentPrefab = false;
     Ref<SpawnPool> m_fromPool;
 };

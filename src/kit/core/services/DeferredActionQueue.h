@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/types/Enum.h"
+#include "kit/base/Kit.h"
 #include "kit/base/collections/Closure.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/values/ID.h"
 
 #include <functional>

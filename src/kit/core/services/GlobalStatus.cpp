@@ -15,7 +15,7 @@ struct GlobalStatusState {
     int32_t spawnPoolCollecting = 0;
     std::string assetVariant;
     std::string sfxNameVariant;
-    BetterEvent<const std::string&, const std::string&> onAssetVariantChanged;
+    Event<const std::string&, const std::string&> onAssetVariantChanged;
 };
 
 } // namespace
@@ -69,11 +69,11 @@ void SetCurAssetVariant(std::string_view variant)
     }
     const std::string current(variant);
     const std::string previous = std::exchange(state.assetVariant, current);
-    state.onAssetVariantChanged.Invoke(current, previous);
+    state.onAssetVariantChanged.Raise(current, previous);
     state.sfxNameVariant = ParseSFXNamePrefixFromVariant(state.assetVariant);
 }
 
-BetterEvent<const std::string&, const std::string&>& onAssetVariantChanged()
+Event<const std::string&, const std::string&>& onAssetVariantChanged()
 {
     return Service<GlobalStatusState>().onAssetVariantChanged;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
 
 #include <string>
@@ -32,7 +33,7 @@ const std::string& curAssetVariant();
 void SetCurAssetVariant(std::string_view variant);
 
 /// Is given the new variant and the old.
-BetterEvent<const std::string&, const std::string&>& onAssetVariantChanged();
+Event<const std::string&, const std::string&>& onAssetVariantChanged();
 
 /// What the names of the variant's sound effects begin with: "[China^zh-CN]:", or nothing.
 const std::string& curSFXNameVariant();

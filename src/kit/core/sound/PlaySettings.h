@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/math/Vector.h"
-#include "kit/base/collections/Delegate.h"
+#include "kit/base/Kit.h"
 #include "kit/base/values/SValue.h"
 #include "kit/core/sound/SoundTypes.h"
 

@@ -87,13 +87,13 @@ std::vector<Ref<AudioSource>> MakeChannelSources(Ref<Transform> parent)
 
 } // namespace
 
-void VolumeChangedEvent::Invoke(SoundTypeMask typeMask) const
+void VolumeChangedEvent::Raise(SoundTypeMask typeMask) const
 {
     bool hasFailed = false;
-    Raise(Latecomers::Wait, [&](const DelegateBase& callee) {
+    RaiseEach([&](const auto& call) {
         try {
             if (!hasFailed) {
-                Callee::Call(callee, typeMask);
+                call(typeMask);
             }
         } catch (const std::exception&) {
             hasFailed = true;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/Multicast.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/frame/FrameTimeSmoother.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/core/sound/PostQueue.h"
@@ -22,9 +23,9 @@ class UniSoundSystemCore;
 struct SystemStateBlock;
 
 /// Tells which types' volumes have changed. A callee that throws ends that broadcast, silently.
-class VolumeChangedEvent : public Multicast<SoundTypeMask> {
+class VolumeChangedEvent : public Event<SoundTypeMask> {
 public:
-    void Invoke(SoundTypeMask typeMask) const;
+    void Raise(SoundTypeMask typeMask) const;
 };
 
 /// The one front through which the game plays sound. Main thread only.
@@ -59,7 +60,7 @@ public:
     /// The silent clip; null when the built-in resources lack it.
     static Ref<AudioClip> emptyClip();
     static VolumeChangedEvent& onVolumeChanged();
-    static void BroadcastVolumeChanged(SoundTypeMask typeMask) { onVolumeChanged().Invoke(typeMask); }
+    static void BroadcastVolumeChanged(SoundTypeMask typeMask) { onVolumeChanged().Raise(typeMask); }
 
     UniSoundSystemCore& core() const;
     Ref<AudioListener> audioListener() const { return m_listener; }

@@ -1,3 +1,4 @@
+#include "engine/core/DelegateTarget.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsEventManager.h"
@@ -7,7 +8,6 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/skills/SkillAdapter.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -19,7 +19,7 @@ using namespace ECS;
 using namespace Rook::Fix2D;
 using Props = Engine::EntityBuffer<PropElementData>;
 
-struct Recorder : OrvenKit::EventTarget {
+struct Recorder : Engine::EventTarget {
     void On(PhysicsEventData data, PhysicsEventState state)
     {
         events.push_back(data);

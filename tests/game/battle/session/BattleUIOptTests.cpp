@@ -1,10 +1,10 @@
 #include "game/battle/session/BattleUIOpt.h"
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/scene/Scenes.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
 #include "support/game/AssetTest.h"
@@ -55,7 +55,7 @@ TEST(FTextHelper, TheJitterStaysWithinAFifthOfAUnitOnEachAxis)
     }
 }
 
-struct Listener : OrvenKit::EventTarget {
+struct Listener : Engine::EventTarget {
     void Hp(Entity entity, float hp, float hpMax) { hps.push_back({entity, hp, hpMax}); }
     void Arrow(Entity, int32_t id, int32_t) { arrows.push_back(id); }
     void Score(ScoreType type, int32_t score) { scores.push_back({type, score}); }

@@ -127,7 +127,7 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0});
     EXPECT_EQ(activities().tvInfo()->m_count, 1);
     EXPECT_EQ(activities().tvInfo()->m_time, kNow);
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(activities().tvInfo()->m_count, 0);
     EXPECT_EQ(activities().tvInfo()->m_time, kNow);
 }

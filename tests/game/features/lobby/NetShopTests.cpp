@@ -105,7 +105,7 @@ TEST_F(NetShopTest, FreeRewardsCountByKindAndTheDailyOnesComeBack)
     EXPECT_EQ(shop().GetFreeRewardInfo(1)->m_freeCount, 1);
     EXPECT_EQ(shop().GetFreeRewardInfo(2)->m_freeCount, 2);
 
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
     EXPECT_EQ(shop().GetFreeRewardInfo(1)->m_freeCount + shop().GetFreeRewardInfo(1)->m_adCount, 0);
     EXPECT_EQ(shop().GetFreeRewardInfo(2)->m_freeCount, 2);

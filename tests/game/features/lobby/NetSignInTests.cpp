@@ -71,7 +71,7 @@ TEST_F(NetSignInTest, DailyClaimsGoRoundTheCycle)
     };
     for (const Case& c : {Case{7, 0}, Case{6, 6}}) {
         Snapshot(c.day, 1, 0);
-        Sig().Main.TheNextDay.emit();
+        Sig().Main.TheNextDay.Raise();
         EXPECT_EQ(signIn().GetDayReward(), c.afterTheNight);
         EXPECT_FALSE(signIn().GetDaySignIn());
     }

@@ -150,7 +150,7 @@ TEST_F(NetPlayerTest, APurchaseCountsOnlyWhenItSucceeds)
     EXPECT_EQ(log.Take("Too little to pay"), 1);
     EXPECT_EQ(log.Take("No more today"), 1);
 
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(data().advEnergyCount, 0);
     EXPECT_EQ(data().buyEnergyCount, 0);
 }

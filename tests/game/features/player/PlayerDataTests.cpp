@@ -154,14 +154,14 @@ TEST_F(PlayerDataTest, FollowsEverySourceUntilDisposed)
     player().InitAllProperty();
     const float bare = player().power;
     Receive(Wire::G2U_MedalInfo{.level = 2});
-    Sig().Medal.MedalRefresh.emit();
+    Sig().Medal.MedalRefresh.Raise();
     const float withMedal = player().power;
     EXPECT_GT(withMedal, bare) << "the medal's defence and attack count";
 
     // The medal's signal was one that disposing forgot.
     player().Dispose();
     Receive(Wire::G2U_MedalInfo{.level = 0});
-    Sig().Medal.MedalRefresh.emit();
+    Sig().Medal.MedalRefresh.Raise();
     EXPECT_EQ(player().power, withMedal);
     NetMedal::Destroy();
 }

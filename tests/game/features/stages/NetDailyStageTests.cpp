@@ -163,7 +163,7 @@ TEST_F(NetDailyStageTest, ANewDayForgetsTheChallengeAndTheRunsAndALoginForgetsTh
 {
     Receive(Wire::G2U_StageDailyInfo{{{1, 2}, {2, 1}}});
     Receive(Wire::G2U_StageChallengeDayInfo{.bossKill = 3});
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(Used(1), 0);
     EXPECT_EQ(Used(2), 0);
     EXPECT_FALSE(daily().dailyChallengeInfo());

@@ -250,7 +250,7 @@ TEST_F(NetStageTest, AwardsAndPatrols)
     }
     EXPECT_EQ(patrolRefreshes, 4);
     EXPECT_EQ(log.Take("No adverts"), 1);
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(stages().patrolData().dayEnergyPatrolCount(), 0);
     EXPECT_EQ(stages().patrolData().dayAdvPatrolCount(), 0);
 

@@ -88,13 +88,13 @@ TEST_F(NetTaskTest, ClaimsCountOnlyWhenAccepted)
     EXPECT_TRUE(tasks().IsGotWeekReward(21));
     EXPECT_EQ(boxSignals, 2);
 
-    Sig().Main.TheNextDay.emit();
+    Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(tasks().GetTaskProgress(1), 0);
     EXPECT_EQ(tasks().GetTaskProgress(3), NetTask::kClaimed) << "weekly";
     EXPECT_EQ(tasks().dayTaskScore(), 0);
     EXPECT_EQ(tasks().weekTaskScore(), 50);
     EXPECT_FALSE(tasks().IsGotDayReward(12));
-    Sig().Main.TheNextWeek.emit();
+    Sig().Main.TheNextWeek.Raise();
     EXPECT_EQ(tasks().GetTaskProgress(3), 0);
     EXPECT_EQ(tasks().weekTaskScore(), 0);
     EXPECT_FALSE(tasks().IsGotWeekReward(21));

@@ -101,7 +101,7 @@ TEST_F(OpeningAllocations, ListenersAddedAndRemovedInAFightTakeTheirBlocksFromTh
     }
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(heard, "a1b7f1s1a1b7f1s1a1b7f1s1") << "each in the order it came, none after its removal";
-    EXPECT_TRUE(event.isEmpty());
+    EXPECT_FALSE(event);
 }
 
 /// The shrine's unit comes two and a half minutes in, cloned as it spawns, and its animators wake and listen to the

@@ -265,12 +265,12 @@ TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCou
     // rates and the war game's waves go on to the battle's events, which only a battle's parts hear.
     const auto sendAll = [&] {
         bool paused = false;
-        commands.Pause.emit(paused);
-        commands.Resume.emit();
-        commands.Revive.emit(true);
-        commands.Revive.emit(false);
-        commands.StrengthenHero.emit(buffs, {});
-        commands.Lose.emit();
+        commands.Pause.Raise(paused);
+        commands.Resume.Raise();
+        commands.Revive.Raise(true);
+        commands.Revive.Raise(false);
+        commands.StrengthenHero.Raise(buffs, {});
+        commands.Lose.Raise();
         return paused;
     };
 
@@ -283,26 +283,26 @@ TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCou
     ECS::GameWorld::sharedInstance().world().Add(hero, ECS::PlayerAuth{});
     Ticks(600);
     bool paused = false;
-    commands.Pause.emit(paused);
+    commands.Pause.Raise(paused);
     EXPECT_TRUE(paused);
     EXPECT_TRUE(scene->isPaused());
     paused = false;
-    commands.Pause.emit(paused);
+    commands.Pause.Raise(paused);
     EXPECT_FALSE(paused) << "a battle paused already is its pauser's to resume";
-    commands.Resume.emit();
+    commands.Resume.Raise();
     EXPECT_FALSE(scene->isPaused());
-    commands.Revive.emit(false);
+    commands.Revive.Raise(false);
     EXPECT_EQ(scene->reviveCount, 1);
     EXPECT_EQ(scene->reviveByItmeIndex, 1);
-    commands.Revive.emit(true);
+    commands.Revive.Raise(true);
     EXPECT_EQ(scene->reviveCount, 0);
     EXPECT_EQ(scene->reviveByAdIndex, 1);
-    commands.StrengthenHero.emit(buffs, {});
+    commands.StrengthenHero.Raise(buffs, {});
     EXPECT_TRUE(BuffUtility::CheckExistBuff(hero, 61));
-    commands.StageFixChanged.emit();
+    commands.StageFixChanged.Raise();
     EXPECT_EQ(stageFixes, 1);
 
-    commands.Lose.emit();
+    commands.Lose.Raise();
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
     const std::optional<BattleResult::Record>& asReported = reported[0].record;
@@ -312,7 +312,7 @@ TEST_F(BattleSceneTest, TheServicesCommandsReachTheEnteredBattleWhichTellsItsCou
     const Shared<BattleResult> result = scene->battleArgs()->result;
     EXPECT_TRUE(result->record) << "and so do the replies to it";
     // A war game's next wave, or none, which ends a battle that has not ended yet.
-    commands.WarTimeLineBegin.emit(0);
+    commands.WarTimeLineBegin.Raise(0);
     EXPECT_EQ(waves, std::vector<int32_t>{0});
     EXPECT_EQ(reported.size(), 1U);
     scene->UnloadScene();
@@ -432,7 +432,7 @@ TEST_F(BattleSceneTest, ASkillBoxPickedUpAsTheBossFallsLeavesTheResultInFrontAnd
 TEST_F(BattleSceneTest, TheHerosSkillTellsTheHudEveryStepOfItsCoolDown)
 {
     Start();
-    struct Steps : OrvenKit::EventTarget {
+    struct Steps : Engine::EventTarget {
         std::vector<std::pair<float, float>> seen;
     } steps;
     const Shared<PlayerUnit> hero = std::static_pointer_cast<PlayerUnit>(scene->player()->shared_from_this());
@@ -487,7 +487,7 @@ TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
     world.Add(hero, ECS::HealthComponent(100, 100, false, false, false));
     world.Add(hero, props);
     const Entity foe = world.Create(ECS::SkillPropComponent{.atk = 1});
-    const OrvenKit::EventTarget listener;
+    const Engine::EventTarget listener;
     int32_t heard = 0;
     BattleEvents::onPlayerDead.Add(&listener, [&heard] { ++heard; });
 

@@ -147,11 +147,11 @@ TEST_F(BattleWindows, AWarEffectChoiceHoldsTheBattleUntilTheServerTakesIt)
     EXPECT_TRUE(Exists("BattleRandomEffectWindow/BtnRefresh"));
     EXPECT_TRUE(scene->isPaused());
 
-    Sig().WarGame.WarWaveSuccess.emit();
+    Sig().WarGame.WarWaveSuccess.Raise();
     Settle();
     EXPECT_FALSE(Exists("BattleRandomEffectWindow"));
     EXPECT_FALSE(scene->isPaused());
-    Sig().WarGame.WarWaveSuccess.emit();
+    Sig().WarGame.WarWaveSuccess.Raise();
     WarGameEffectHelper::Destroy();
 }
 
@@ -231,7 +231,7 @@ TEST_F(BattleWindows, ARewardedRerollOffersThreeAfreshAndUsesUpTheMapsRerolls)
     Open(WindowIDsStatic::BattlePauseWindow());
     OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
     reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
-    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Invoke(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
     OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
     Settle();
     EXPECT_EQ(pool.advRefreshCount, 1);

@@ -1,5 +1,6 @@
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/PetWire.h"
+#include "engine/core/DelegateTarget.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
@@ -10,7 +11,6 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/PetWindows.h"
-#include "kit/base/collections/DelegateTarget.h"
 
 namespace TansyGame {
 namespace {
@@ -27,7 +27,7 @@ constexpr int32_t kDust = 2305;
 /// The sample's pets: Ember (quality 30, 5 eggs), Hoot (20, 3 eggs) and Wyrm (50, 20 eggs). Ember's first stage caps
 /// its level at 5 and its second, the last, at 10; a level L costs 2L treats and 100L gold. Its first slot opens at
 /// level 1 and has three effect levels, the first two costing 2L rune dust and 200L gold.
-class PetWindows : public Testing::BattleWindowTest, public OrvenKit::EventTarget {
+class PetWindows : public Testing::BattleWindowTest, public Engine::EventTarget {
 protected:
     PetWindows()
     {

@@ -84,7 +84,7 @@ TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
 
     // Pieces without items have no title row.
     Receive(DevServer::Wire::G2U_ItemList{.equipList = {{1, 10101, 1}, {2, 10201, 1}}});
-    Sig().Player.ChangeEquip.emit();
+    Sig().Player.ChangeEquip.Raise();
     Settle();
     EXPECT_FALSE(Exists("StorageWindow/List/Empty"));
     EXPECT_TRUE(Exists(Row(0) + "/ItemGroup/#1"));
@@ -170,7 +170,7 @@ TEST_F(StorageWindowTest, CountAChangedPropertyUpFromTheLastShownValue)
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.CalculateEquipBaseProperty();
     player.GetPlayerProperty();
-    Sig().Player.PropertyChange.emit();
+    Sig().Player.PropertyChange.Raise();
     EXPECT_FLOAT_EQ(Node("StorageWindow/HP")->localScale().x, 1.2F);
     RunSeconds(0.6);
     EXPECT_EQ(TextOf("StorageWindow/HP"), std::to_string(std::stoi(before) + 80));

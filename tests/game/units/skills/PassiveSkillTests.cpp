@@ -93,7 +93,7 @@ TEST_F(Passives, EveryThirdHurtOutsideTheCoolDownActivates)
     const Shared<ISkill> skill = Add(41);
     const auto hurt = [this](int32_t times) {
         for (int32_t i = 0; i < times; ++i) {
-            BattleEvents::onHurted.Invoke(unit->entity());
+            BattleEvents::onHurted.Raise(unit->entity());
         }
     };
     hurt(2);
@@ -109,7 +109,7 @@ TEST_F(Passives, EveryThirdHurtOutsideTheCoolDownActivates)
     EXPECT_EQ(Buffs(), 1);
     hurt(1);
     EXPECT_EQ(Buffs(), 2);
-    BattleEvents::onHurted.Invoke(world.Create(PlayerAuth{}));
+    BattleEvents::onHurted.Raise(world.Create(PlayerAuth{}));
     skill->SetEnable(false);
     hurt(3);
     EXPECT_EQ(Buffs(), 2) << "disabled, it hears nothing";
@@ -120,20 +120,20 @@ TEST_F(Passives, KillsCountTwiceAndHitsCountByTheirGroup)
     Add(42);
     // A kill of a normal monster counts for its skill's group and for the group and kind: ten counts are five kills.
     for (int32_t kill = 1; kill <= 4; ++kill) {
-        BattleEvents::onPlayerKilledEnemy.Invoke(701, Monster(0));
+        BattleEvents::onPlayerKilledEnemy.Raise(701, Monster(0));
     }
     EXPECT_EQ(Buffs(), 0);
-    BattleEvents::onPlayerKilledEnemy.Invoke(701, Monster(0));
+    BattleEvents::onPlayerKilledEnemy.Raise(701, Monster(0));
     EXPECT_EQ(Buffs(), 1);
 
     Add(43);
     const Entity missile = world.Create(SkillComponent{.hurt = 2});
-    BattleEvents::onSkillHitTarget.Invoke(801, missile, unit->entity(), Monster(0));
-    BattleEvents::onSkillHitTarget.Invoke(701, missile, unit->entity(), Monster(0));
+    BattleEvents::onSkillHitTarget.Raise(801, missile, unit->entity(), Monster(0));
+    BattleEvents::onSkillHitTarget.Raise(701, missile, unit->entity(), Monster(0));
     EXPECT_EQ(Buffs(), 1) << "a hit of another group counts, but not for group 7";
-    BattleEvents::onSkillHitTarget.Invoke(701, missile, world.Create(LifeAuth{}), Monster(0));
+    BattleEvents::onSkillHitTarget.Raise(701, missile, world.Create(LifeAuth{}), Monster(0));
     EXPECT_EQ(Buffs(), 1) << "another unit's hit";
-    BattleEvents::onSkillHitTarget.Invoke(701, missile, unit->entity(), Monster(0));
+    BattleEvents::onSkillHitTarget.Raise(701, missile, unit->entity(), Monster(0));
     EXPECT_EQ(Buffs(), 2);
     EXPECT_EQ(world.Get<SkillComponent>(missile).hurt, 2 * 1.5f + 1);
 }

@@ -233,7 +233,7 @@ TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
 }
 
 // Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill.
-class Summons : public Producers, public OrvenKit::EventTarget {
+class Summons : public Producers, public Engine::EventTarget {
 protected:
     Summons()
     {

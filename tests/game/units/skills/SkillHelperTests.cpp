@@ -271,8 +271,8 @@ TEST_F(SkillPool, WindowsThatArriveWhileOneIsOpenWaitTheirTurn)
     // 11 has four levels left: the box draws it four times, and with 3 or 4 drawn, weights 0 and 0 show 3.
     hero().Own(11, 1);
     battle->status = BattleUIStatus::RandomSkill;
-    Sig().Battle.LevelUp.emit();
-    Sig().Battle.GetBattleBox.emit(8);
+    Sig().Battle.LevelUp.Raise();
+    Sig().Battle.GetBattleBox.Raise(8);
     EXPECT_TRUE(battle->calls.empty());
 
     battle->status = BattleUIStatus::Normal;
@@ -291,7 +291,7 @@ TEST_F(SkillPool, WindowsThatArriveWhileOneIsOpenWaitTheirTurn)
     EXPECT_EQ(hero().calls, (std::vector<std::string>{"check level-up"}));
 
     pool().isSkipSkillLvUp = true;
-    Sig().Battle.LevelUp.emit();
+    Sig().Battle.LevelUp.Raise();
     EXPECT_EQ(battle->calls.back(), "start-up level 0");
 }
 
@@ -299,13 +299,13 @@ TEST_F(SkillPool, NothingOpensOnceTheBattleHasEnded)
 {
     hero().Own(11, 1);
     battle->status = BattleUIStatus::RandomSkill;
-    Sig().Battle.GetBattleBox.emit(8);
+    Sig().Battle.GetBattleBox.Raise(8);
     // The battle ends while a window is open; it closes, and the box that waited would come up over the result.
     battle->ended = true;
     battle->status = BattleUIStatus::Normal;
     pool().CheckBattleStatus();
-    Sig().Battle.GetBattleBox.emit(8);
-    Sig().Battle.LevelUp.emit();
+    Sig().Battle.GetBattleBox.Raise(8);
+    Sig().Battle.LevelUp.Raise();
     EXPECT_TRUE(battle->calls.empty());
     EXPECT_TRUE(hero().calls.empty());
     EXPECT_EQ(battle->status, BattleUIStatus::Normal);

@@ -1,6 +1,6 @@
 #include "kit/base/collections/Closure.h"
 
-#include "kit/base/collections/Delegate.h"
+#include "engine/core/Delegate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
-#include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/values/ID.h"
 
 namespace TansyGame {

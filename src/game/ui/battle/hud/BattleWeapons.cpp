@@ -85,7 +85,7 @@ void BattleWeaponComponent::Switch()
         scene->ChangeWeapon(m_Index);
     }
     ChangeSelected(m_Index);
-    Sig().Battle.OnWeaponChange.emit();
+    Sig().Battle.OnWeaponChange.Raise();
 }
 
 void BattleWeaponComponent::OnWeaponChange()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 #include <string>
@@ -38,7 +38,7 @@ class ArenaFightPlayerComponent final : public Widget {
     ENGINE_TYPE(ArenaFightPlayerComponent, Widget);
 
 public:
-    using Challenge = OrvenKit::Delegate<const Shared<Msg::ArenaRivalInfo>&>;
+    using Challenge = Engine::Delegate<const Shared<Msg::ArenaRivalInfo>&>;
 
     void ShowUI(Challenge showFightPage, Shared<Msg::ArenaRivalInfo> data);
 

@@ -187,7 +187,7 @@ ENGINE_REGISTER(PartnerInfo)
     ENGINE_FIELDS(m_head, m_level, m_lock, m_starList);
 }
 
-void PartnerInfo::SetInfo(int32_t partnerId, OrvenKit::Delegate<const Shared<PartnerData>&> onSelected)
+void PartnerInfo::SetInfo(int32_t partnerId, Engine::Delegate<const Shared<PartnerData>&> onSelected)
 {
     m_data = NetRole::sharedInstance().GetPartnerData(partnerId);
     if (!m_data) {

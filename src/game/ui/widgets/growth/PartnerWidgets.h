@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "kit/base/collections/ArrayView.h"
-#include "kit/base/collections/Delegate.h"
 #include "kit/base/collections/List.h"
 
 #include <utility>
@@ -27,9 +27,9 @@ class PartnerMainPageComponent final : public Widget {
     ENGINE_TYPE(PartnerMainPageComponent, Widget);
 
 public:
-    using Selected = OrvenKit::Delegate<const Shared<PartnerData>&>;
+    using Selected = Engine::Delegate<const Shared<PartnerData>&>;
     /// The partner and the tab: 1 for levels, 2 for stars.
-    using ShowGrowPage = OrvenKit::Delegate<const Shared<PartnerData>&, int32_t>;
+    using ShowGrowPage = Engine::Delegate<const Shared<PartnerData>&, int32_t>;
 
     void Init(Selected onPartnerSelected, ShowGrowPage showGrowPage);
     void Show();
@@ -68,7 +68,7 @@ public:
     static constexpr int32_t kStarTab = 2;
 
     /// A partner without data shows nothing.
-    void SetInfo(int32_t partnerId, OrvenKit::Delegate<const Shared<PartnerData>&> onSelected);
+    void SetInfo(int32_t partnerId, Engine::Delegate<const Shared<PartnerData>&> onSelected);
     void Select();
     /// The toggle on the head's own node.
     Ref<Toggle> toggle() const;

@@ -314,7 +314,7 @@ Ref<Toggle> ActivePetComponent::toggle() const
     return GetComponent<Toggle>();
 }
 
-void ActivePetComponent::Show(int32_t id, OrvenKit::Delegate<int32_t> select)
+void ActivePetComponent::Show(int32_t id, Engine::Delegate<int32_t> select)
 {
     m_id = id;
     m_onSelected = std::move(select);

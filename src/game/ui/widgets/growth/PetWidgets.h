@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
-#include "kit/base/collections/Delegate.h"
 
 #include <string>
 #include <string_view>
@@ -131,7 +131,7 @@ class ActivePetComponent final : public Widget {
 
 public:
     /// `select` receives the pet's id when its toggle comes on.
-    void Show(int32_t id, OrvenKit::Delegate<int32_t> select);
+    void Show(int32_t id, Engine::Delegate<int32_t> select);
     /// The toggle on the pet's own node.
     Ref<Toggle> toggle() const;
 
@@ -142,7 +142,7 @@ private:
     Ref<Image> m_tag;
     Ref<SceneObject> m_fightMark;
     int32_t m_id = 0;
-    OrvenKit::Delegate<int32_t> m_onSelected;
+    Engine::Delegate<int32_t> m_onSelected;
 };
 
 /// A pet factory: a timed production that the player starts, may finish at once with gems, and collects. With the

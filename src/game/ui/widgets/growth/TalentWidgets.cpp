@@ -83,7 +83,7 @@ void TalentDetail::TalentTipsShow_slot(Ref<Transform> item, const DBConfig::Role
     KeepOnScreen();
     if (CheckOutOfBounds()) {
         m_Target = item;
-        Sig().RoleTalent.TalentTipsOutOfBounds.emit(index - kRowsToScroll);
+        Sig().RoleTalent.TalentTipsOutOfBounds.Raise(index - kRowsToScroll);
     }
 }
 
@@ -214,7 +214,7 @@ void TalentItem::ShowTalent(Ref<SceneObject> node, Ref<Button> button, Ref<Image
     const Ref<Transform> pressed = button->transform();
     UIExtension::OnClickSet(button, [this, pressed, talent, index] {
         m_SelectItem = pressed;
-        Sig().RoleTalent.TalentTipsShow.emit(pressed, *talent, index);
+        Sig().RoleTalent.TalentTipsShow.Raise(pressed, *talent, index);
     });
     CommonUtils::SetSpriteByConfigPath(icon, talent->Icon);
     up->SetActive(IsCanUnlock(*talent));

@@ -223,7 +223,7 @@ bool GachaItem::SetButtonByCost(GachaDrawType type, int32_t itemId, int32_t item
         const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId);
         if (item && item->LackJump.Length() == 0) {
             CommonUtils::ShowTips(UITexts::kItemLacking, CommonUtils::GetItemName(itemId));
-            Sig().LoopActivity.OpenLoopActivityShop.emit();
+            Sig().LoopActivity.OpenLoopActivityShop.Raise();
         }
     });
     return owned >= itemCount;

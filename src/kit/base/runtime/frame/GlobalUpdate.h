@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/base/collections/Delegate.h"
+#include "engine/core/Delegate.h"
+#include "kit/base/Kit.h"
 
 #include <cstdint>
 

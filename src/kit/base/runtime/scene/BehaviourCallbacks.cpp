@@ -17,7 +17,7 @@ Subscription Forward(Event<Camera&>& source, Ref<SceneObject> object, const Rela
 {
     return source.Subscribe([object, &target](Camera& camera) {
         if (camera.sceneObject() == object) {
-            target.Invoke(object);
+            target.Raise(object);
         }
     });
 }
@@ -38,14 +38,14 @@ RelayEvent& BehaviourCallback_AwakeDestroy::onAwake()
 
 void BehaviourCallback_OnGUI::OnEnabled()
 {
-    m_subscriptions.push_back(Frame::On(Phase::Presentation).Subscribe([this] { onGUI.Invoke(sceneObject()); }));
+    m_subscriptions.push_back(Frame::On(Phase::Presentation).Subscribe([this] { onGUI.Raise(sceneObject()); }));
 }
 
 void BehaviourCallback_OnRenderImage::OnEnabled()
 {
     const auto relay = [this](Ref<RenderTexture> source, Ref<RenderTexture> destination) {
         if (onRenderImage) {
-            onRenderImage.Invoke(source, destination);
+            onRenderImage.Raise(source, destination);
         } else {
             Drawing::Copy(source, destination);
         }

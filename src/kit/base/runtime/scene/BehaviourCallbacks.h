@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ class RenderTexture;
 namespace OrvenKit {
 
 /// An event that is raised with the relay's object.
-using RelayEvent = BetterEvent<Ref<SceneObject>>;
+using RelayEvent = Event<Ref<SceneObject>>;
 
 class BehaviourCallback_AwakeDestroy final : public Behaviour {
     ENGINE_TYPE(BehaviourCallback_AwakeDestroy, Behaviour);
@@ -26,8 +26,8 @@ public:
     RelayEvent onDestroy;
 
 protected:
-    void OnCreate() override { onAwake().Invoke(sceneObject()); }
-    void OnTeardown() override { onDestroy.Invoke(sceneObject()); }
+    void OnCreate() override { onAwake().Raise(sceneObject()); }
+    void OnTeardown() override { onDestroy.Raise(sceneObject()); }
 };
 
 class BehaviourCallback_Update final : public Behaviour {
@@ -38,8 +38,8 @@ public:
     RelayEvent onLateUpdate;
 
 protected:
-    void OnFrame() override { onUpdate.Invoke(sceneObject()); }
-    void OnLateFrame() override { onLateUpdate.Invoke(sceneObject()); }
+    void OnFrame() override { onUpdate.Raise(sceneObject()); }
+    void OnLateFrame() override { onLateUpdate.Raise(sceneObject()); }
 };
 
 /// A relay of engine events, to which it listens while it is enabled.
@@ -68,7 +68,7 @@ class BehaviourCallback_OnRenderImage final : public EngineEventRelay {
     ENGINE_TYPE(BehaviourCallback_OnRenderImage, EngineEventRelay);
 
 public:
-    BetterEvent<Ref<RenderTexture> /*source*/, Ref<RenderTexture> /*destination*/> onRenderImage;
+    Event<Ref<RenderTexture> /*source*/, Ref<RenderTexture> /*destination*/> onRenderImage;
 
 protected:
     void OnEnabled() override;

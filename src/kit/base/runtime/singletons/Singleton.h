@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Service.h"
 #include "kit/base/Kit.h"
-#include "kit/base/collections/DelegateTarget.h"
 
 #include <map>
 #include <memory>

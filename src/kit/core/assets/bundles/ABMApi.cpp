@@ -304,7 +304,7 @@ int32_t Sweep(bool force)
     if (scriptData() != nullptr) {
         Utils::PCall([force] { scriptData()->Sweep(force); });
     }
-    Utils::PCall([force] { slots().Func_SweepPlugins.Invoke(force); });
+    Utils::PCall([force] { slots().Func_SweepPlugins.Raise(force); });
     int32_t count = 0;
     Utils::PCall([&] { count = Call(slots().Func_Sweep, force); });
     return count;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Value.h"
 #include "engine/core/math/Rect.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 #include "kit/base/pools/DataCacheAge.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/core/assets/bundles/BundleInfo.h"
@@ -107,7 +108,7 @@ struct Slots {
     std::function<int32_t(bool force)> Func_Sweep;
     std::function<int64_t()> Func_ClearBundleCachedFiles;
     /// For other caches that want to be swept along. It is given `force`.
-    BetterEvent<bool> Func_SweepPlugins;
+    Event<bool> Func_SweepPlugins;
 
     // These exchange a hook of the library's, and return the previous one.
     std::function<CollectableChecker(CollectableChecker)> Func_SetExtraCheckBundleIsCollectableHandler;

@@ -15,10 +15,10 @@ size_t AssetMemoryRecordsManagerSlotOf(AssetType type)
     return static_cast<size_t>(type);
 }
 
-void Raise(const BetterEvent<AssetObject&>& event, AssetObject& asset)
+void Raise(const Event<AssetObject&>& event, AssetObject& asset)
 {
     try {
-        event.Invoke(asset);
+        event.Raise(asset);
     } catch (const std::exception& error) {
         ULogFile::sharedInstance().LogException(error);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "kit/base/Kit.h"
-#include "kit/base/collections/BetterEvent.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -79,8 +79,8 @@ public:
     /// Clears the list and fills it with the live records, in report order when `sort` is set.
     void GetAllLoadedAssets(std::vector<HandleRef<AssetObject>>* list, bool sort = true) const;
 
-    BetterEvent<AssetObject&> onAssetLoaded;
-    BetterEvent<AssetObject&> onAssetUnload;
+    Event<AssetObject&> onAssetLoaded;
+    Event<AssetObject&> onAssetUnload;
 
 private:
     template <class Key>

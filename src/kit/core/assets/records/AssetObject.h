@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
-#include "kit/base/collections/Delegate.h"
+#include "kit/base/Kit.h"
 #include "kit/base/pools/Pooled.h"
 #include "kit/core/assets/bundles/AssetBundleRef.h"
 #include "kit/core/assets/records/AssetLoadFlag.h"

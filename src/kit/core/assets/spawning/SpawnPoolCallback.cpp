@@ -13,12 +13,12 @@ ENGINE_REGISTER(SpawnPoolCallback)
 
 void SpawnPoolCallback::OnSpawned()
 {
-    Utils::PCall([this] { onSpawned.Invoke(sceneObject()); });
+    Utils::PCall([this] { onSpawned.Raise(sceneObject()); });
 }
 
 void SpawnPoolCallback::OnDespawned()
 {
-    Utils::PCall([this] { onDespawned.Invoke(sceneObject()); });
+    Utils::PCall([this] { onDespawned.Raise(sceneObject()); });
 }
 
 void SpawnPoolCallback::RemoveAllListeners()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 #include "kit/core/assets/spawning/ISpawnable.h"
 
 namespace OrvenKit {
@@ -15,8 +16,8 @@ public:
     void OnDespawned() override;
     void RemoveAllListeners();
 
-    BetterEvent<Ref<SceneObject>> onSpawned;
-    BetterEvent<Ref<SceneObject>> onDespawned;
+    Event<Ref<SceneObject>> onSpawned;
+    Event<Ref<SceneObject>> onDespawned;
 
 protected:
     void OnTeardown() override { RemoveAllListeners(); }

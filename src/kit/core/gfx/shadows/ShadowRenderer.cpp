@@ -50,7 +50,7 @@ struct ShadowStatics {
     PropertyId shadowDepthBufferParams = PropertyIdOf("_ShadowDepthBufferParams");
     PropertyId rendererEnabled = PropertyIdOf("_ShadowRendererEnabled");
     Ref<Texture> white;
-    BetterEvent<bool> onEnabled;
+    Event<bool> onEnabled;
     /// The two buffers of a blur.
     std::array<Ref<RenderTexture>, 2> pingpong;
 
@@ -113,7 +113,7 @@ ENGINE_REGISTER(ShadowRenderer)
     type.Property("targetDirty", &ShadowRenderer::targetDirty);
 }
 
-BetterEvent<bool>& ShadowRenderer::onEnabledCallback()
+Event<bool>& ShadowRenderer::onEnabledCallback()
 {
     return ShadowRendererStatics().onEnabled;
 }
@@ -197,7 +197,7 @@ void ShadowRenderer::OnEnabled()
     DoReset(false);
     if (onEnabledCallback()) {
         try {
-            onEnabledCallback().Invoke(isActiveAndEnabled());
+            onEnabledCallback().Raise(isActiveAndEnabled());
         } catch (const std::exception& error) {
             ULogFile::sharedInstance().LogException(error);
         }
@@ -216,7 +216,7 @@ void ShadowRenderer::OnDisabled()
     }
     if (onEnabledCallback()) {
         try {
-            onEnabledCallback().Invoke(false);
+            onEnabledCallback().Raise(false);
         } catch (const std::exception& error) {
             ULogFile::sharedInstance().LogException(error);
         }

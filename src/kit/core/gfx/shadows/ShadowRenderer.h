@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/math/MathLib.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 
@@ -67,7 +68,7 @@ public:
     };
 
     /// Raised with the renderer's state when it is enabled or disabled.
-    static BetterEvent<bool>& onEnabledCallback();
+    static Event<bool>& onEnabledCallback();
 
     bool isSupported() const { return m_isSupported; }
     float maxShadowCasterDistanceSq() const { return m_maxShadowCasterDistanceSq; }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Value.h"
-#include "kit/base/collections/Delegate.h"
+#include "kit/base/Kit.h"
 #include "kit/base/data/Dataset.h"
 
 #include <optional>

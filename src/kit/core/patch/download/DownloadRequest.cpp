@@ -126,7 +126,7 @@ void DownloadRequest::Update()
     }
     if (m_status == Status::Progressing) {
         m_handler->Update();
-        updated.Invoke(*this);
+        updated.Raise(*this);
     }
     if (isDone()) {
         m_handler.reset();
@@ -136,7 +136,7 @@ void DownloadRequest::Update()
 void DownloadRequest::Complete()
 {
     m_content->downloadedBytes = m_downloadedBytes;
-    std::exchange(completed, {}).Invoke(*this);
+    std::exchange(completed, {}).Raise(*this);
 }
 
 void DownloadRequest::OnGetDownloadSize(uint64_t size)

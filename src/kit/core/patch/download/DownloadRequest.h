@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 
 #include <memory>
 #include <string>
@@ -121,8 +122,8 @@ public:
     bool isWaitedFor() const { return m_isWaitedFor; }
 
     /// Each callee of `completed` is called once.
-    BetterEvent<DownloadRequest&> completed;
-    BetterEvent<DownloadRequest&> updated;
+    Event<DownloadRequest&> completed;
+    Event<DownloadRequest&> updated;
 
 private:
     void Start();

@@ -64,7 +64,7 @@ void DownloadRequestBatch::Update()
         return;
     }
     Tally();
-    updated.Invoke(*this);
+    updated.Raise(*this);
     if (m_status != Status::Progressing || !std::ranges::all_of(m_requests, &DownloadRequest::isDone)) {
         return;
     }
@@ -81,7 +81,7 @@ void DownloadRequestBatch::Update()
 
 void DownloadRequestBatch::Complete()
 {
-    std::exchange(completed, {}).Invoke(*this);
+    std::exchange(completed, {}).Raise(*this);
 }
 
 void DownloadRequestBatch::OnPause(bool paused)

@@ -27,8 +27,8 @@ public:
     void Complete();
 
     /// Each callee of `completed` is called once.
-    BetterEvent<DownloadRequestBatch&> completed;
-    BetterEvent<DownloadRequestBatch&> updated;
+    Event<DownloadRequestBatch&> completed;
+    Event<DownloadRequestBatch&> updated;
 
 private:
     void OnPause(bool paused) override;

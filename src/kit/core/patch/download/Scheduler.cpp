@@ -102,7 +102,7 @@ void Request::Start()
 void Request::Complete()
 {
     OnCompleted();
-    std::exchange(completed, {}).Invoke(*this);
+    std::exchange(completed, {}).Raise(*this);
 }
 
 Shared<ActionRequest> ActionRequest::CallAsync(std::function<void()> action)

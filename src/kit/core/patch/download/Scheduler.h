@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/Kit.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ public:
     void Reset();
 
     /// Each callee is called once. One that is added meanwhile waits for a later completion.
-    BetterEvent<Request&> completed;
+    Event<Request&> completed;
 
 protected:
     virtual void OnStart() {}

@@ -10,7 +10,7 @@ namespace OrvenKit {
 namespace {
 
 struct CoreStatics {
-    BetterEvent<SoundFXInstance&, SFXCallbackMsgType> defaultListener;
+    Event<SoundFXInstance&, SFXCallbackMsgType> defaultListener;
     int32_t nextInstId = 10;
 };
 
@@ -36,7 +36,7 @@ UniSoundSystemCore::UniSoundSystemCore(std::vector<Ref<AudioSource>> sources) : 
     FindMixerGroups();
 }
 
-BetterEvent<SoundFXInstance&, SFXCallbackMsgType>& UniSoundSystemCore::defaultSoundFXListener()
+Event<SoundFXInstance&, SFXCallbackMsgType>& UniSoundSystemCore::defaultSoundFXListener()
 {
     return Service<CoreStatics>().defaultListener;
 }
@@ -149,7 +149,7 @@ HSndErr UniSoundSystemCore::SetPaused(SoundFXInstance& inst, bool pause, bool no
     if (changed > 0 && notify) {
         const SFXCallbackMsgType message = pause ? SFXCallbackMsgType::Pause : SFXCallbackMsgType::Resume;
         Utils::PCall(SoundFXListener(inst.m_callback), &inst, message, SoundFXNotifyInfo{});
-        defaultSoundFXListener().Invoke(inst, message);
+        defaultSoundFXListener().Raise(inst, message);
     }
     return CombinedResult(changed, attempted);
 }

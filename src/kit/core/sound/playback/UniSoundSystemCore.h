@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
+#include "kit/base/Kit.h"
 #include "kit/core/services/TagCounter.h"
 #include "kit/core/sound/list/GESoundFXBank.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
@@ -27,7 +28,7 @@ public:
     UniSoundSystemCore& operator=(const UniSoundSystemCore&) = delete;
 
     /// Hears every instance start, pause and resume.
-    static BetterEvent<SoundFXInstance&, SFXCallbackMsgType>& defaultSoundFXListener();
+    static Event<SoundFXInstance&, SFXCallbackMsgType>& defaultSoundFXListener();
     /// `useInstID`, or a new id when that is 0.
     static int32_t GenSFXInstID(int32_t useInstID = 0);
 

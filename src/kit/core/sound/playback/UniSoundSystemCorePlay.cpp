@@ -269,7 +269,7 @@ void UniSoundSystemCore::NotifyStart(SoundFXInstance& inst, bool passExceptions)
     }
     // A listener that stopped the sound at its start has freed the slot: the others hear of no start.
     if (inst.m_instId == id) {
-        defaultSoundFXListener().Invoke(inst, SFXCallbackMsgType::Start);
+        defaultSoundFXListener().Raise(inst, SFXCallbackMsgType::Start);
     }
 }
 

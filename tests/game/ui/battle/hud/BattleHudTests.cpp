@@ -144,7 +144,7 @@ TEST_F(BattleHud, TheGuidedBattleStartsPausedBehindTheControlGuideOncePerAccount
     EXPECT_FALSE(scene->isPaused());
     EXPECT_TRUE(Exists("BattleWindow/ExpGuid"));
     // The first level-up ends the experience guide for good.
-    Sig().Battle.LevelUp.emit();
+    Sig().Battle.LevelUp.Raise();
     EXPECT_FALSE(Exists("BattleWindow/ExpGuid"));
     manager->Close(WindowIDsStatic::BattleWindow());
     Settle();
@@ -466,14 +466,14 @@ TEST_F(BattleHud, EachPartOfTheHudAnswersTheBattlesEventsWhileItIsOpen)
         std::function<void(BattleUIOpt&)> raise;
     };
     const Case cases[] = {
-        {"Warning", [](BattleUIOpt& ui) { ui.onShowWarning.Invoke(3500045, 3); }},
-        {"BossNode", [](BattleUIOpt& ui) { ui.onBossSpawn.Invoke(1); }},
-        {"HelpNode", [](BattleUIOpt& ui) { ui.onAdItemSkillUse.Invoke(); }},
-        {"ViewMask", [](BattleUIOpt& ui) { ui.onPlayerViewChanged.Invoke(0.4F, false, true); }},
-        {"ScoreShowNode/ScoreItem", [](BattleUIOpt& ui) { ui.onGameScroeChanged.Invoke(ScoreType::kill, 5); }},
-        {"EventNode", [](BattleUIOpt&) { BattleEvents::onMapEventActived.Invoke(0, 1); }},
-        {"EventNode/EventTime", [](BattleUIOpt&) { BattleEvents::onMapEventFailedCountDown.Invoke(1, 5); }},
-        {"TimelineStart", [](BattleUIOpt&) { BattleEvents::onGameWarTimeLineBegin.Invoke(1); }},
+        {"Warning", [](BattleUIOpt& ui) { ui.onShowWarning.Raise(3500045, 3); }},
+        {"BossNode", [](BattleUIOpt& ui) { ui.onBossSpawn.Raise(1); }},
+        {"HelpNode", [](BattleUIOpt& ui) { ui.onAdItemSkillUse.Raise(); }},
+        {"ViewMask", [](BattleUIOpt& ui) { ui.onPlayerViewChanged.Raise(0.4F, false, true); }},
+        {"ScoreShowNode/ScoreItem", [](BattleUIOpt& ui) { ui.onGameScroeChanged.Raise(ScoreType::kill, 5); }},
+        {"EventNode", [](BattleUIOpt&) { BattleEvents::onMapEventActived.Raise(0, 1); }},
+        {"EventNode/EventTime", [](BattleUIOpt&) { BattleEvents::onMapEventFailedCountDown.Raise(1, 5); }},
+        {"TimelineStart", [](BattleUIOpt&) { BattleEvents::onGameWarTimeLineBegin.Raise(1); }},
     };
     Open(WindowIDsStatic::BattleWindow());
     const Ref<Transform> hud = Node("BattleWindow");

@@ -1,10 +1,10 @@
-#include "kit/base/collections/BetterEvent.h"
+#include "engine/core/Event.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Shared.h"
 #include "support/engine/EngineTest.h"
 
-namespace OrvenKit {
+namespace Engine {
 namespace {
 
 /// Writes its letter into the trace, then does its one trick.
@@ -30,9 +30,9 @@ class EngineCaller final : public Object, public Caller {
     ENGINE_TYPE(EngineCaller, Object);
 };
 
-class BetterEventTest : public Testing::EngineTest {
+class EventTest : public Testing::EngineTest {
 protected:
-    using TraceEvent = BetterEvent<std::string&>;
+    using TraceEvent = Event<std::string&>;
 
     void Subscribe(std::initializer_list<PlainCaller*> callers)
     {
@@ -45,7 +45,7 @@ protected:
     std::string Raise()
     {
         trace.clear();
-        event->Invoke(trace);
+        event->Raise(trace);
         return trace;
     }
 
@@ -56,7 +56,7 @@ protected:
     PlainCaller c{{'c'}};
 };
 
-TEST_F(BetterEventTest, TellsCalleesApartByTargetAndMethod)
+TEST_F(EventTest, TellsCalleesApartByTargetAndMethod)
 {
     const TraceEvent::Callee lambda = [](std::string& text) { text += '!'; };
     Subscribe({&a, &b, &a});
@@ -75,7 +75,7 @@ TEST_F(BetterEventTest, TellsCalleesApartByTargetAndMethod)
     EXPECT_EQ(Raise(), "b");
 }
 
-TEST_F(BetterEventTest, SkipsTheRemovedAndDefersTheAddedDuringARaise)
+TEST_F(EventTest, SkipsTheRemovedAndDefersTheAddedDuringARaise)
 {
     Subscribe({&a, &b, &c, &b});
     a.trick = [&] {
@@ -88,19 +88,19 @@ TEST_F(BetterEventTest, SkipsTheRemovedAndDefersTheAddedDuringARaise)
     EXPECT_EQ(event->count(), 2);
 }
 
-TEST_F(BetterEventTest, ANestedRaiseSeesWhatWasAddedBeforeIt)
+TEST_F(EventTest, ANestedRaiseSeesWhatWasAddedBeforeIt)
 {
     Subscribe({&a, &b});
     a.trick = [&] {
         Subscribe({&c});
-        event->Invoke(trace);
+        event->Raise(trace);
     };
     c.trick = [&] { Unsubscribe(a); };
     EXPECT_EQ(Raise(), "aabcb");
     EXPECT_EQ(Raise(), "bc");
 }
 
-TEST_F(BetterEventTest, LogsAFailingCalleeAndGoesOn)
+TEST_F(EventTest, LogsAFailingCalleeAndGoesOn)
 {
     Subscribe({&a, &b});
     a.trick = [] { throw std::runtime_error("broken callee"); };
@@ -108,7 +108,7 @@ TEST_F(BetterEventTest, LogsAFailingCalleeAndGoesOn)
     EXPECT_EQ(log.Take("broken callee"), 1);
 }
 
-TEST_F(BetterEventTest, SurvivesResetAndDestructionDuringARaise)
+TEST_F(EventTest, SurvivesResetAndDestructionDuringARaise)
 {
     Subscribe({&a, &b});
     a.trick = [&] {
@@ -123,7 +123,7 @@ TEST_F(BetterEventTest, SurvivesResetAndDestructionDuringARaise)
     EXPECT_EQ(Raise(), "cb");
 }
 
-TEST_F(BetterEventTest, DropsCalleesWhoseTargetIsGone)
+TEST_F(EventTest, DropsCalleesWhoseTargetIsGone)
 {
     auto plain = std::make_unique<PlainCaller>();
     auto shared = MakeShared<SharedCaller>();
@@ -149,24 +149,24 @@ TEST_F(BetterEventTest, DropsCalleesWhoseTargetIsGone)
 }
 
 } // namespace
-} // namespace OrvenKit
+} // namespace Engine
 
-namespace OrvenKit {
+namespace Engine {
 namespace {
 
 /// A subscriber that keeps its subscriptions as members, as windows and managers do.
 struct Subscriber : Caller, EventTarget {
-    Subscriber(BetterEvent<std::string&>& event, char name) : Caller{name}
+    Subscriber(Event<std::string&>& event, char name) : Caller{name}
     {
         subscription = event.Subscribe(this, &Caller::OnRaised);
     }
 
-    Engine::Subscription subscription;
+    Subscription subscription;
 };
 
 } // namespace
 
-TEST_F(BetterEventTest, ASubscriptionEndsWithItsHolderAndTakesOnlyItsOwnEntry)
+TEST_F(EventTest, ASubscriptionEndsWithItsHolderAndTakesOnlyItsOwnEntry)
 {
     auto held = std::make_unique<Subscriber>(*event, 's');
     // The same callee, added by hand: the subscription must not take it away.
@@ -177,7 +177,7 @@ TEST_F(BetterEventTest, ASubscriptionEndsWithItsHolderAndTakesOnlyItsOwnEntry)
     *event -= {held.get(), &Caller::OnRaised};
 
     held->subscription = event->Subscribe(held.get(), &Caller::OnRaised);
-    Engine::Subscription moved = std::move(held->subscription);
+    Subscription moved = std::move(held->subscription);
     held->subscription.Reset();
     EXPECT_EQ(Raise(), "s") << "the moved subscription still holds";
     moved = event->Subscribe(&a, &Caller::OnRaised);
@@ -190,7 +190,7 @@ TEST_F(BetterEventTest, ASubscriptionEndsWithItsHolderAndTakesOnlyItsOwnEntry)
     EXPECT_EQ(event->count(), 0) << "the entry went with its holder";
 }
 
-TEST_F(BetterEventTest, ASubscriberMayDieInsideARaise)
+TEST_F(EventTest, ASubscriberMayDieInsideARaise)
 {
     auto first = std::make_unique<Subscriber>(*event, 'f');
     auto second = std::make_unique<Subscriber>(*event, 's');
@@ -206,4 +206,127 @@ TEST_F(BetterEventTest, ASubscriberMayDieInsideARaise)
     first.reset();
 }
 
-} // namespace OrvenKit
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+class Token : public Object {
+    ENGINE_TYPE(Token, Object);
+
+public:
+    void Note(std::string& trace) { trace += 't'; }
+};
+
+TEST_F(EventTest, ALatecomerRunsInTheRaiseOnlyWhereTheEventSaysSo)
+{
+    struct Case {
+        Latecomers latecomers;
+        std::string_view first, second;
+    };
+    for (const Case& rule : {Case{Latecomers::Wait, "ab", "abc"}, Case{Latecomers::Run, "abc", "abcc"}}) {
+        SCOPED_TRACE(static_cast<int>(rule.latecomers));
+        *event = TraceEvent(rule.latecomers);
+        a.trick = [&] { Subscribe({&c}); };
+        Subscribe({&a, &b});
+        EXPECT_EQ(Raise(), rule.first);
+        a.trick = [&] { Subscribe({&c}); };
+        EXPECT_EQ(Raise(), rule.second) << "the latecomer stays, and the next one is as late";
+    }
+}
+
+TEST_F(EventTest, AMethodIsOneListenerHoweverItWasAddedOrRemoved)
+{
+    const Ref<Token> token = Create<Token>();
+    event->Add(&a, &Caller::OnRaised);
+    *event += {&b, &Caller::OnRaised};
+    event->Add(token, &Token::Note);
+    event->Add(token.get(), [](std::string& text) { text += '!'; });
+    event->Add(&c, [](std::string& text) { text += '?'; });
+    EXPECT_EQ(Raise(), "abt!?");
+
+    *event -= {&a, &Caller::OnRaised};
+    event->Remove(&b, &Caller::OnRaised);
+    event->Remove(token, &Token::Note);
+    EXPECT_EQ(Raise(), "!?");
+
+    event->RemoveAll(token);
+    event->RemoveAll(&c);
+    EXPECT_EQ(Raise(), "");
+    EXPECT_EQ(event->count(), 0);
+}
+
+TEST_F(EventTest, ListenersMayChangeOrDestroyTheirEvent)
+{
+    std::string heard;
+    auto raised = std::make_unique<Event<char>>();
+    const Ref<Token> owner = Create<Token>();
+    ListenerId third{};
+    raised->Add([&](char round) {
+        heard += 'a';
+        if (round == '1') {
+            raised->Remove(third);
+            raised->Add([&](char) { heard += 'n'; });
+            throw std::runtime_error("first fails");
+        }
+        if (round == '3') {
+            raised.reset();
+        }
+    });
+    raised->Add(owner, [&](char) { heard += 'b'; });
+    third = raised->Add([&](char) { heard += 'c'; });
+    Subscription fourth = raised->Subscribe([&](char) { heard += 'd'; });
+
+    raised->Raise('1');
+    DestroyNow(owner);
+    fourth.Reset();
+    raised->Raise('2');
+    raised->Raise('3');
+    EXPECT_EQ(heard, "abd"
+                     "an"
+                     "an")
+        << "a raise goes on over the listeners it started with when the event is destroyed";
+    EXPECT_EQ(log.Take("first fails"), 1);
+}
+
+/// Runs what it is given as it is destroyed.
+struct OnDestroy {
+    std::function<void()> run;
+    ~OnDestroy()
+    {
+        if (run) {
+            run();
+        }
+    }
+};
+
+/// What a removed listener holds may come back to its event as it is destroyed, while others removed with it wait
+/// their turn: it finds the live listeners in their order, and what it removes and adds holds.
+TEST_F(EventTest, WhatARemovedListenerHeldMayChangeItsEventAsItIsDestroyed)
+{
+    Event<> raised;
+    std::string heard;
+    const Ref<Token> leaving = Create<Token>();
+    ListenerId fourth{};
+    {
+        const auto held = std::make_shared<OnDestroy>();
+        held->run = [&] {
+            raised.Remove(fourth);
+            raised.Add([&] { heard += 'n'; });
+        };
+        raised.Add(leaving, [held, &heard] { heard += 'a'; });
+    }
+    raised.Add(leaving, [&] { heard += 'b'; });
+    raised.Add([&] { heard += 'c'; });
+    fourth = raised.Add([&] { heard += 'd'; });
+    raised.Add([&] { heard += 'e'; });
+    raised.Raise();
+
+    raised.RemoveAll(leaving);
+    raised.Raise();
+    EXPECT_EQ(heard, "abcde"
+                     "cen");
+}
+
+} // namespace
+} // namespace Engine

@@ -1,8 +1,8 @@
-#include "kit/base/collections/DelegateTarget.h"
+#include "engine/core/DelegateTarget.h"
 
-#include "kit/base/collections/CollectionErrors.h"
+#include <stdexcept>
 
-namespace OrvenKit {
+namespace Engine {
 namespace {
 
 bool IsSameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
@@ -28,11 +28,11 @@ void DelegateTarget::Watch(const EventTarget& target)
 void DelegateTarget::Watch(std::weak_ptr<const void> life, bool holdsTarget)
 {
     if (IsSameOwner(life, {})) {
-        CollectionErrors::BadArgument("A callback's target is not Shared yet; derive it from EventTarget.");
+        throw std::invalid_argument("A callback's target is not Shared yet; derive it from EventTarget.");
     }
     m_life = std::move(life);
     m_isWatching = true;
     m_holdsTarget = holdsTarget;
 }
 
-} // namespace OrvenKit
+} // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/base/collections/DelegateTarget.h"
+#include "engine/core/DelegateTarget.h"
 
 #include <array>
 #include <concepts>
@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace OrvenKit {
+namespace Engine {
 
 /// The part of a `Delegate` that does not depend on its arguments.
 class DelegateBase {
@@ -24,6 +24,16 @@ public:
     bool operator==(const DelegateBase& other) const
     {
         return m_self == other.m_self && m_function == other.m_function && m_target == other.m_target;
+    }
+
+    /// Whether it calls `method` on `self`, which belongs to `target`: equal to a delegate made of them.
+    template <class Class, class Method>
+    bool Calls(const DelegateTarget& target, const Class* self, Method Class::* method) const
+    {
+        DelegateBase other;
+        other.m_self = const_cast<Class*>(self);
+        other.StoreFunction(method);
+        return m_self == other.m_self && m_function == other.m_function && m_target == target;
     }
 
 protected:
@@ -146,4 +156,4 @@ Delegate(const Target&, Result (Class::*)(Args...)) -> Delegate<Args...>;
 template <class Target, class Result, class Class, class... Args>
 Delegate(const Target&, Result (Class::*)(Args...) const) -> Delegate<Args...>;
 
-} // namespace OrvenKit
+} // namespace Engine

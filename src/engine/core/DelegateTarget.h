@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "kit/base/Kit.h"
 
 #include <memory>
 #include <type_traits>
 
-namespace OrvenKit {
+namespace Engine {
 
 /// The base of a plain object (a manager, a member, a local) whose methods are used as callbacks: they are not called
 /// once it is destroyed. Engine objects, and `Shared` objects with `weak_from_this`, do without it.
@@ -78,4 +77,4 @@ private:
     bool m_holdsTarget = false;
 };
 
-} // namespace OrvenKit
+} // namespace Engine
