@@ -17,8 +17,7 @@ using namespace OrvenKit;
 void NetGuide::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, static_cast<void (NetGuide::*)(const Msg::G2U_GuideInfoList&)>(&NetGuide::OnReceiveMessage),
-               static_cast<void (NetGuide::*)(const Msg::G2U_GuideInfo&)>(&NetGuide::OnReceiveMessage));
+    m_Reg.Bind(this, &NetGuide::OnGuideInfoList, &NetGuide::OnGuideInfo);
 }
 
 void NetGuide::OnUninitialize()
@@ -87,7 +86,7 @@ Row<DBConfig::DataCollect> NetGuide::GetFB_GuideData() const
     return nullptr;
 }
 
-void NetGuide::OnReceiveMessage(const Msg::G2U_GuideInfoList& msg)
+void NetGuide::OnGuideInfoList(const Msg::G2U_GuideInfoList& msg)
 {
     m_GuideInfos.Clear();
     for (const Shared<Msg::GuideInfo>& info : msg.m_list) {
@@ -99,7 +98,7 @@ void NetGuide::OnReceiveMessage(const Msg::G2U_GuideInfoList& msg)
     GuideSystem::sharedInstance().GuideInit();
 }
 
-void NetGuide::OnReceiveMessage(const Msg::G2U_GuideInfo& msg)
+void NetGuide::OnGuideInfo(const Msg::G2U_GuideInfo& msg)
 {
     if (!msg.m_info) {
         return;

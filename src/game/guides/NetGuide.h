@@ -43,8 +43,8 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Msg::G2U_GuideInfoList& msg);
-    void OnReceiveMessage(const Msg::G2U_GuideInfo& msg);
+    void OnGuideInfoList(const Msg::G2U_GuideInfoList& msg);
+    void OnGuideInfo(const Msg::G2U_GuideInfo& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

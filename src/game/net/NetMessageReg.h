@@ -11,8 +11,11 @@ using NetMessageHandler = Engine::Delegate<const Engine::Shared<BaseMessage>&>;
 
 /// Holds handlers of the server's messages, and unregisters them when it is disposed or destroyed. Main thread only.
 ///
-///     void NetMail::OnInitialize() { m_reg.Bind(this, &NetMail::OnAllMail, &NetMail::OnReadMailResult); }
-///     void NetMail::OnAllMail(const Msg::G2U_PlayerAllMail& msg);
+///     void NetMail::OnInitialize() { m_Reg.Bind(this, &NetMail::OnPlayerAllMail, &NetMail::OnReadMailResult); }
+///     void NetMail::OnPlayerAllMail(const Msg::G2U_PlayerAllMail& msg);
+///
+/// A manager's handler is named after its message, `On` and the message's name without `G2U_`, so that no two of its
+/// handlers share a name and the next message finds its handler by name.
 ///
 /// A handler's parameter says which message it is for: `const T&`, `T&`, or `Shared<T>` to keep the message. All the
 /// handlers of a message get the same object. A handler may send, disconnect, or dispose of its own registration.
@@ -36,14 +39,6 @@ public:
     void Bind(Function function)
     {
         Add<decltype(ParameterOf(std::function(function)))>({}, std::move(function));
-    }
-
-    /// Of a method overloaded for several messages, the one that takes `Message`:
-    /// `m_Reg.Bind(this, NetMessageReg::HandlerFor<Msg::G2U_TowerInfo>(&NetTower::OnReceiveMessage))`.
-    template <class Message, class Owner>
-    static constexpr auto HandlerFor(void (Owner::*method)(const Message&))
-    {
-        return method;
     }
 
     /// Takes a message and does nothing, so that it does not hold up the queue.

@@ -23,16 +23,16 @@ using Engine::Shared;
 void NetActivityManager::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetActivityManager::OnReceive_ActivityInfo, &NetActivityManager::OnReceive_ActivityInfoChange,
-               &NetActivityManager::OnReceive_ActivityTaskInfo, &NetActivityManager::OnReceive_ActivityTaskInfoChange,
-               &NetActivityManager::OnReceive_ActivityTaskGet, &NetActivityManager::OnReceive_ActivityTaskTotalGet,
-               &NetActivityManager::OnReceive_ActivitySignInInfo, &NetActivityManager::OnReceive_ActivitySignInGet,
-               &NetActivityManager::OnReceive_ActivityShopInfo, &NetActivityManager::OnReceive_ActivityRemove,
-               &NetActivityManager::OnReceive_ActivityShopBuy, &NetActivityManager::OnReceive_FundInfo,
-               &NetActivityManager::OnReceive_ActivityFundCondInfoChange,
-               &NetActivityManager::OnReceive_FundRewardResult, &NetActivityManager::OnReceive_FundBuyResult,
-               &NetActivityManager::OnReceive_ActivityTvInfo, &NetActivityManager::OnReceive_ActivityTvRewardResult,
-               &NetActivityManager::OnReceive_MonthlyCardInfo, &NetActivityManager::OnReceive_MonthlyCardBuyResult);
+    m_Reg.Bind(this, &NetActivityManager::OnActivityInfo, &NetActivityManager::OnActivityChange,
+               &NetActivityManager::OnActivityTaskInfo, &NetActivityManager::OnActivityTaskInfoChange,
+               &NetActivityManager::OnActivityTaskGetResult, &NetActivityManager::OnActivityTaskTotalGetResult,
+               &NetActivityManager::OnActivitySignInInfo, &NetActivityManager::OnActivitySignInGetResult,
+               &NetActivityManager::OnActivityShopInfo, &NetActivityManager::OnActivityRemove,
+               &NetActivityManager::OnActivityShopBuyResult, &NetActivityManager::OnActivityFundInfo,
+               &NetActivityManager::OnActivityFundCondInfoChange, &NetActivityManager::OnActivityFundRewardResult,
+               &NetActivityManager::OnActivityFundBuyResult, &NetActivityManager::OnActivityTvInfo,
+               &NetActivityManager::OnActivityTvRewardResult, &NetActivityManager::OnMonthlyCardInfo,
+               &NetActivityManager::OnMonthlyCardBuyResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetActivityManager::TheNextDay);
 }
 
@@ -199,7 +199,7 @@ int32_t NetActivityManager::GetActivityTimeLeft(int32_t cfgId) const
 
 // Running activities.
 
-void NetActivityManager::OnReceive_ActivityInfo(const Msg::G2U_ActivityInfo& msg)
+void NetActivityManager::OnActivityInfo(const Msg::G2U_ActivityInfo& msg)
 {
     m_ActivityInfos.Clear();
     for (const Shared<Msg::ActivityInfo>& info : msg.m_list) {
@@ -207,7 +207,7 @@ void NetActivityManager::OnReceive_ActivityInfo(const Msg::G2U_ActivityInfo& msg
     }
 }
 
-void NetActivityManager::OnReceive_ActivityInfoChange(const Msg::G2U_ActivityChange& msg)
+void NetActivityManager::OnActivityChange(const Msg::G2U_ActivityChange& msg)
 {
     if (!msg.m_info) {
         return;
@@ -220,7 +220,7 @@ void NetActivityManager::OnReceive_ActivityInfoChange(const Msg::G2U_ActivityCha
     UnlockManager::sharedInstance().CheckSystemUnlock();
 }
 
-void NetActivityManager::OnReceive_ActivityRemove(const Msg::G2U_ActivityRemove& msg)
+void NetActivityManager::OnActivityRemove(const Msg::G2U_ActivityRemove& msg)
 {
     m_ActivityInfos.Remove(msg.m_id);
     UnlockManager::sharedInstance().CheckSystemUnlock();

@@ -44,12 +44,12 @@ NetActivityManager::GetLoopDay(Row<DBConfig::ActivityTv> tvCfg) const
     return {loop, counted, last};
 }
 
-void NetActivityManager::OnReceive_ActivityTvInfo(const Shared<Msg::G2U_ActivityTvInfo>& msg)
+void NetActivityManager::OnActivityTvInfo(const Shared<Msg::G2U_ActivityTvInfo>& msg)
 {
     m_TvInfo = msg;
 }
 
-void NetActivityManager::OnReceive_ActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg)
+void NetActivityManager::OnActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg)
 {
     if (msg.m_result != 0) {
         ShowActivityRefusal(Msg::ActivityTvRefusal::TipOf(msg.m_result),

@@ -34,7 +34,7 @@ int32_t NetActivityManager::GetMonthCardLeftTime(int32_t id) const
     return end ? std::max(*end - GameTime::GetServerTime(false), 0) : 0;
 }
 
-void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInfo& msg)
+void NetActivityManager::OnMonthlyCardInfo(const Msg::G2U_MonthlyCardInfo& msg)
 {
     m_MonthlyCards.Clear();
     for (const Shared<Msg::MonthlyCardInfo>& card : msg.m_list) {
@@ -47,7 +47,7 @@ void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInf
 }
 
 // The card itself comes in the card list that the server sends before this answer.
-void NetActivityManager::OnReceive_MonthlyCardBuyResult(const Msg::G2U_MonthlyCardBuyResult& msg)
+void NetActivityManager::OnMonthlyCardBuyResult(const Msg::G2U_MonthlyCardBuyResult& msg)
 {
     if (msg.m_result == 0) {
         if (DBConfig::MonthlyCard::Get(msg.m_id)) {

@@ -29,7 +29,7 @@ int32_t NetActivityManager::GetFundProgress(int32_t fundId) const
     return m_funds.Progress(fundId);
 }
 
-void NetActivityManager::OnReceive_FundInfo(const Msg::G2U_ActivityFundInfo& msg)
+void NetActivityManager::OnActivityFundInfo(const Msg::G2U_ActivityFundInfo& msg)
 {
     if (msg.m_list.Count() == 0) {
         return;
@@ -38,14 +38,14 @@ void NetActivityManager::OnReceive_FundInfo(const Msg::G2U_ActivityFundInfo& msg
     m_funds.Count(msg.m_cond);
 }
 
-void NetActivityManager::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ActivityFundCondInfoChange& msg)
+void NetActivityManager::OnActivityFundCondInfoChange(const Msg::G2U_ActivityFundCondInfoChange& msg)
 {
     if (msg.m_value) {
         m_funds.Recount(msg.m_value);
     }
 }
 
-void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg)
+void NetActivityManager::OnActivityFundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg)
 {
     if (msg.m_result != 0) {
         ShowActivityRefusal(Msg::ActivityFundRefusal::TipOf(msg.m_result), false);
@@ -58,7 +58,7 @@ void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundR
     Sig().Activity.RefreshFund.Raise();
 }
 
-void NetActivityManager::OnReceive_FundBuyResult(const Msg::G2U_ActivityFundBuyResult& msg)
+void NetActivityManager::OnActivityFundBuyResult(const Msg::G2U_ActivityFundBuyResult& msg)
 {
     if (msg.m_result != 0) {
         return;

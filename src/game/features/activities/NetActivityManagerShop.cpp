@@ -25,7 +25,7 @@ const Msg::ActivityShopGoodsInfo* NetActivityManager::GetActivityShopGoods(int32
     return nullptr;
 }
 
-void NetActivityManager::OnReceive_ActivityShopInfo(const Msg::G2U_ActivityShopInfo& msg)
+void NetActivityManager::OnActivityShopInfo(const Msg::G2U_ActivityShopInfo& msg)
 {
     Shared<ActivityShopInfos> shop;
     for (const Shared<ActivityShopInfos>& candidate : m_ActivityShopInfos) {
@@ -47,7 +47,7 @@ void NetActivityManager::OnReceive_ActivityShopInfo(const Msg::G2U_ActivityShopI
     }
 }
 
-void NetActivityManager::OnReceive_ActivityShopBuy(const Msg::G2U_ActivityShopBuyResult& msg)
+void NetActivityManager::OnActivityShopBuyResult(const Msg::G2U_ActivityShopBuyResult& msg)
 {
     if (msg.m_result != 0) {
         ShowActivityRefusal(Msg::ActivityShopRefusal::TipOf(msg.m_result), true);

@@ -21,7 +21,7 @@ const Msg::G2U_ActivitySignInInfo* NetActivityManager::GetActivitySignInInfo(int
     return nullptr;
 }
 
-void NetActivityManager::OnReceive_ActivitySignInInfo(const Shared<Msg::G2U_ActivitySignInInfo>& msg)
+void NetActivityManager::OnActivitySignInInfo(const Shared<Msg::G2U_ActivitySignInInfo>& msg)
 {
     // A resumed session is told the sign-in again, since the answer to a claim may have been lost with the link: the
     // server's word replaces what the claims counted.
@@ -35,7 +35,7 @@ void NetActivityManager::OnReceive_ActivitySignInInfo(const Shared<Msg::G2U_Acti
     m_ActivitySignInfos.Add(msg);
 }
 
-void NetActivityManager::OnReceive_ActivitySignInGet(const Msg::G2U_ActivitySignInGetResult& msg)
+void NetActivityManager::OnActivitySignInGetResult(const Msg::G2U_ActivitySignInGetResult& msg)
 {
     if (msg.m_result != 0) {
         ShowActivityRefusal(Msg::ActivitySignInRefusal::TipOf(msg.m_result), true);

@@ -83,7 +83,7 @@ ActivityTaskInfos& NetActivityManager::AddTasks(int32_t id, int32_t type)
     return *record;
 }
 
-void NetActivityManager::OnReceive_ActivityTaskInfo(const Msg::G2U_ActivityTaskInfo& msg)
+void NetActivityManager::OnActivityTaskInfo(const Msg::G2U_ActivityTaskInfo& msg)
 {
     for (int32_t i = 0; i < m_ActivityTaskInfos.Count(); ++i) {
         if (m_ActivityTaskInfos[i]->id == msg.m_id) {
@@ -116,7 +116,7 @@ void NetActivityManager::OnReceive_ActivityTaskInfo(const Msg::G2U_ActivityTaskI
     m_ActivityTaskInfos.Add(record);
 }
 
-void NetActivityManager::OnReceive_ActivityTaskInfoChange(const Msg::G2U_ActivityTaskInfoChange& msg)
+void NetActivityManager::OnActivityTaskInfoChange(const Msg::G2U_ActivityTaskInfoChange& msg)
 {
     if (!msg.m_value) {
         return;
@@ -132,7 +132,7 @@ void NetActivityManager::OnReceive_ActivityTaskInfoChange(const Msg::G2U_Activit
     }
 }
 
-void NetActivityManager::OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGetResult& msg)
+void NetActivityManager::OnActivityTaskGetResult(const Msg::G2U_ActivityTaskGetResult& msg)
 {
     if (msg.m_result != 0) {
         ShowActivityRefusal(Msg::ActivityTaskRefusal::TipOf(msg.m_result), false);
@@ -155,7 +155,7 @@ void NetActivityManager::OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGe
     Sig().Task.GetTaskScore.Raise();
 }
 
-void NetActivityManager::OnReceive_ActivityTaskTotalGet(const Msg::G2U_ActivityTaskTotalGetResult& msg)
+void NetActivityManager::OnActivityTaskTotalGetResult(const Msg::G2U_ActivityTaskTotalGetResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::ActivityBoxRefusal::TipOf(msg.m_result), false);

@@ -61,9 +61,9 @@ struct Current {
 void NetCompetition::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetCompetition::OnReceive_Competition, &NetCompetition::OnReceive_CompetitionRemove,
-               &NetCompetition::OnReceive_CompetitionSingUpResult, &NetCompetition::OnReceive_CompetitionRankInfo,
-               &NetCompetition::OnReceive_CompetitionRankRewardResult);
+    m_Reg.Bind(this, &NetCompetition::OnCompetition, &NetCompetition::OnCompetitionRemove,
+               &NetCompetition::OnCompetitionSignUpResult, &NetCompetition::OnCompetitionRankInfo,
+               &NetCompetition::OnCompetitionRankRewardResult);
 }
 
 void NetCompetition::OnUninitialize()
@@ -267,7 +267,7 @@ int32_t NetCompetition::GetRankByCompetitionId(int32_t cid) const
 
 // Replies.
 
-void NetCompetition::OnReceive_Competition(const Msg::G2U_Competition& msg)
+void NetCompetition::OnCompetition(const Msg::G2U_Competition& msg)
 {
     if (msg.m_list.Count() == 0) {
         return;
@@ -286,17 +286,17 @@ void NetCompetition::OnReceive_Competition(const Msg::G2U_Competition& msg)
     }
 }
 
-void NetCompetition::OnReceive_CompetitionRemove(const Msg::G2U_CompetitionRemove& msg)
+void NetCompetition::OnCompetitionRemove(const Msg::G2U_CompetitionRemove& msg)
 {
     const int32_t cid = CachedIdOfGroup(msg.m_groupId);
     if (cid >= 0) {
         m_CompetitionInfos.Remove(cid);
     }
-    ULogFile::sharedInstance().Log("OnReceive_CompetitionRemove:id {0}", cid);
+    ULogFile::sharedInstance().Log("OnCompetitionRemove:id {0}", cid);
     Sig().Competition.CompetitionRemove.Raise(cid);
 }
 
-void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_CompetitionSignUpResult& msg)
+void NetCompetition::OnCompetitionSignUpResult(const Msg::G2U_CompetitionSignUpResult& msg)
 {
     if (msg.m_result == 0) {
         Shared<Msg::CompetitionInfo>& info = m_CompetitionInfos.GetOrAdd(msg.m_cfgId);
@@ -312,11 +312,11 @@ void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_Competitio
     } else {
         CommonUtils::ShowRefusal(Msg::CompetitionSignUpRefusal::TipOf(msg.m_result), false);
     }
-    ULogFile::sharedInstance().Log("OnReceive_CompetitionSingUpResult:{0} ,cfgid :{1} ,beginTime: {2}",
-                                   int32_t{msg.m_result}, msg.m_cfgId, msg.m_beginTime);
+    ULogFile::sharedInstance().Log("OnCompetitionSignUpResult:{0} ,cfgid :{1} ,beginTime: {2}", int32_t{msg.m_result},
+                                   msg.m_cfgId, msg.m_beginTime);
 }
 
-void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_CompetitionRankInfo>& msg)
+void NetCompetition::OnCompetitionRankInfo(const Shared<Msg::G2U_CompetitionRankInfo>& msg)
 {
     if (msg->m_list.Count() == 0) {
         return;
@@ -331,7 +331,7 @@ void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_Competi
     Sig().Competition.CompetitionRank.Raise(*msg);
 }
 
-void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
+void NetCompetition::OnCompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::CompetitionRewardRefusal::TipOf(msg.m_result), false);

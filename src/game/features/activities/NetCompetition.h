@@ -68,11 +68,11 @@ private:
     /// The id of the first record of the group, or -1.
     int32_t CachedIdOfGroup(int32_t group) const;
 
-    void OnReceive_Competition(const Msg::G2U_Competition& msg);
-    void OnReceive_CompetitionRemove(const Msg::G2U_CompetitionRemove& msg);
-    void OnReceive_CompetitionSingUpResult(const Msg::G2U_CompetitionSignUpResult& msg);
-    void OnReceive_CompetitionRankInfo(const Engine::Shared<Msg::G2U_CompetitionRankInfo>& msg);
-    void OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg);
+    void OnCompetition(const Msg::G2U_Competition& msg);
+    void OnCompetitionRemove(const Msg::G2U_CompetitionRemove& msg);
+    void OnCompetitionSignUpResult(const Msg::G2U_CompetitionSignUpResult& msg);
+    void OnCompetitionRankInfo(const Engine::Shared<Msg::G2U_CompetitionRankInfo>& msg);
+    void OnCompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

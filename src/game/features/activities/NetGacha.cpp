@@ -50,8 +50,7 @@ void ShowRefusal(const Msg::G2U_GachaLotteryFaield& msg)
 void NetGacha::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetGacha::OnReceive_GachaInfo, &NetGacha::OnReceive_GachaLotteryFaield,
-               &NetGacha::OnReceive_GachaLotterySuccess);
+    m_Reg.Bind(this, &NetGacha::OnGachaInfo, &NetGacha::OnGachaLotteryFaield, &NetGacha::OnGachaLotterySuccess);
 }
 
 void NetGacha::OnUninitialize()
@@ -112,7 +111,7 @@ void NetGacha::SetGachaCount(int32_t cfgId, int32_t count)
     GetGachaGroupInfo(static_cast<int8_t>(gacha->CountGroup)).m_count = count;
 }
 
-void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
+void NetGacha::OnGachaInfo(const Msg::G2U_GachaInfo& msg)
 {
     m_GachaInfo.Clear();
     m_GachaGroupInfo.Clear();
@@ -125,13 +124,13 @@ void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GachaFree);
 }
 
-void NetGacha::OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
+void NetGacha::OnGachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
 {
     ShowRefusal(msg);
     Sig().Gacha.GachaFailed.Raise(msg.m_cfgId);
 }
 
-void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg)
+void NetGacha::OnGachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg)
 {
     Msg::GachaInfo& info = GetGachaInfo(msg.m_cfgId);
     if (msg.m_type == kMoreFree) {

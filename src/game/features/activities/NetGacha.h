@@ -42,9 +42,9 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg);
-    void OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg);
-    void OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg);
+    void OnGachaInfo(const Msg::G2U_GachaInfo& msg);
+    void OnGachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg);
+    void OnGachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -78,13 +78,12 @@ bool ActivityBoxRewardData::isUnlock() const
 void NetLoopActivity::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(
-        this, &NetLoopActivity::OnReceive_LoopActivityInfo, &NetLoopActivity::OnReceive_LoopActivityTaskInfo,
-        &NetLoopActivity::OnReceive_LoopActivityTaskInfoChange, &NetLoopActivity::OnReceive_LoopActivityTaskGetResult,
-        &NetLoopActivity::OnReceive_LoopActivityExchangeInfo, &NetLoopActivity::OnReceive_LoopActivityExchangeResult,
-        &NetLoopActivity::OnReceive_LoopActivityBoxInfo, &NetLoopActivity::OnReceive_LoopActivityBoxOpenResult,
-        &NetLoopActivity::OnReceive_LoopActivityBoxRewardResult, &NetLoopActivity::OnReceive_LoopActivityGachaInfo,
-        &NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult);
+    m_Reg.Bind(this, &NetLoopActivity::OnLoopActivityInfo, &NetLoopActivity::OnLoopActivityTaskInfo,
+               &NetLoopActivity::OnLoopActivityTaskInfoChange, &NetLoopActivity::OnLoopActivityTaskGetResult,
+               &NetLoopActivity::OnLoopActivityExchangeInfo, &NetLoopActivity::OnLoopActivityExchangeResult,
+               &NetLoopActivity::OnLoopActivityBoxInfo, &NetLoopActivity::OnLoopActivityBoxOpenResult,
+               &NetLoopActivity::OnLoopActivityBoxRewardResult, &NetLoopActivity::OnLoopActivityGachaInfo,
+               &NetLoopActivity::OnLoopActivityGachaTotalRewardResult);
 }
 
 void NetLoopActivity::OnUninitialize()
@@ -271,27 +270,27 @@ void NetLoopActivity::AddGachaCount(int32_t gachaId, int32_t count)
 
 // Replies.
 
-void NetLoopActivity::OnReceive_LoopActivityInfo(const Shared<Msg::G2U_LoopActivityInfo>& msg)
+void NetLoopActivity::OnLoopActivityInfo(const Shared<Msg::G2U_LoopActivityInfo>& msg)
 {
     m_LoopActivityInfo = msg;
     Sig().LoopActivity.OpenActivity.Raise();
 }
 
-void NetLoopActivity::OnReceive_LoopActivityTaskInfo(const Msg::G2U_LoopActivityTaskInfo& msg)
+void NetLoopActivity::OnLoopActivityTaskInfo(const Msg::G2U_LoopActivityTaskInfo& msg)
 {
     for (const Shared<Msg::LoopActivityTaskInfo>& task : msg.m_list) {
         m_LoopTaskInfos.Set(task->m_cfgId, task);
     }
 }
 
-void NetLoopActivity::OnReceive_LoopActivityTaskInfoChange(const Msg::G2U_LoopActivityTaskInfoChange& msg)
+void NetLoopActivity::OnLoopActivityTaskInfoChange(const Msg::G2U_LoopActivityTaskInfoChange& msg)
 {
     if (msg.m_value) {
         RecordOf(m_LoopTaskInfos, msg.m_value->m_cfgId, 0).m_count = msg.m_value->m_count;
     }
 }
 
-void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopActivityTaskGetResult& msg)
+void NetLoopActivity::OnLoopActivityTaskGetResult(const Msg::G2U_LoopActivityTaskGetResult& msg)
 {
     if (msg.m_result == 0) {
         RecordOf(m_LoopTaskInfos, msg.m_cfgId, 0).m_count = -1;
@@ -301,7 +300,7 @@ void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopAct
     ShowOrLogRefusal(Msg::LoopTaskRefusal::Find(msg.m_result));
 }
 
-void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg)
+void NetLoopActivity::OnLoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg)
 {
     if (msg.m_info.Count() == 0) {
         return;
@@ -314,7 +313,7 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActi
     }
 }
 
-void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg)
+void NetLoopActivity::OnLoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg)
 {
     if (msg.m_result != 0) {
         ShowOrLogRefusal(Msg::LoopExchangeRefusal::Find(msg.m_result));
@@ -333,12 +332,12 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopAc
     Sig().LoopActivity.Exchange.Raise();
 }
 
-void NetLoopActivity::OnReceive_LoopActivityBoxInfo(const Shared<Msg::G2U_LoopActivityBoxInfo>& msg)
+void NetLoopActivity::OnLoopActivityBoxInfo(const Shared<Msg::G2U_LoopActivityBoxInfo>& msg)
 {
     m_LoopActivityBoxInfo = msg;
 }
 
-void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopActivityBoxOpenResult& msg)
+void NetLoopActivity::OnLoopActivityBoxOpenResult(const Msg::G2U_LoopActivityBoxOpenResult& msg)
 {
     if (msg.m_result == 0 || msg.m_result == kBigReward) {
         Msg::G2U_LoopActivityBoxInfo& info = loopActivityBoxInfo();
@@ -355,7 +354,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
     Sig().LoopActivity.OpenBox.Raise();
 }
 
-void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
+void NetLoopActivity::OnLoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
 {
     if (msg.m_result != 0) {
         ShowOrLogRefusal(Msg::LanternRewardRefusal::Find(msg.m_result));
@@ -377,7 +376,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopA
     Sig().LoopActivity.OpenBox.Raise();
 }
 
-void NetLoopActivity::OnReceive_LoopActivityGachaInfo(const Shared<Msg::G2U_LoopActivityGachaInfo>& msg)
+void NetLoopActivity::OnLoopActivityGachaInfo(const Shared<Msg::G2U_LoopActivityGachaInfo>& msg)
 {
     m_LoopActivityGachaInfo = msg;
     m_LoopGachaInfo.Clear();
@@ -386,8 +385,7 @@ void NetLoopActivity::OnReceive_LoopActivityGachaInfo(const Shared<Msg::G2U_Loop
     }
 }
 
-void NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult(
-    const Msg::G2U_LoopActivityGachaTotalRewardResult& msg)
+void NetLoopActivity::OnLoopActivityGachaTotalRewardResult(const Msg::G2U_LoopActivityGachaTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
         ShowOrLogRefusal(Msg::DrawMilestoneRefusal::Find(msg.m_result));

@@ -98,17 +98,17 @@ protected:
 private:
     int32_t CurrentLoop() const;
 
-    void OnReceive_LoopActivityInfo(const Engine::Shared<Msg::G2U_LoopActivityInfo>& msg);
-    void OnReceive_LoopActivityTaskInfo(const Msg::G2U_LoopActivityTaskInfo& msg);
-    void OnReceive_LoopActivityTaskInfoChange(const Msg::G2U_LoopActivityTaskInfoChange& msg);
-    void OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopActivityTaskGetResult& msg);
-    void OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg);
-    void OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg);
-    void OnReceive_LoopActivityBoxInfo(const Engine::Shared<Msg::G2U_LoopActivityBoxInfo>& msg);
-    void OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopActivityBoxOpenResult& msg);
-    void OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg);
-    void OnReceive_LoopActivityGachaInfo(const Engine::Shared<Msg::G2U_LoopActivityGachaInfo>& msg);
-    void OnReceive_LoopActivityGachaTotalRewardResult(const Msg::G2U_LoopActivityGachaTotalRewardResult& msg);
+    void OnLoopActivityInfo(const Engine::Shared<Msg::G2U_LoopActivityInfo>& msg);
+    void OnLoopActivityTaskInfo(const Msg::G2U_LoopActivityTaskInfo& msg);
+    void OnLoopActivityTaskInfoChange(const Msg::G2U_LoopActivityTaskInfoChange& msg);
+    void OnLoopActivityTaskGetResult(const Msg::G2U_LoopActivityTaskGetResult& msg);
+    void OnLoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg);
+    void OnLoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg);
+    void OnLoopActivityBoxInfo(const Engine::Shared<Msg::G2U_LoopActivityBoxInfo>& msg);
+    void OnLoopActivityBoxOpenResult(const Msg::G2U_LoopActivityBoxOpenResult& msg);
+    void OnLoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg);
+    void OnLoopActivityGachaInfo(const Engine::Shared<Msg::G2U_LoopActivityGachaInfo>& msg);
+    void OnLoopActivityGachaTotalRewardResult(const Msg::G2U_LoopActivityGachaTotalRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -43,9 +43,9 @@ NetCollection::~NetCollection() = default;
 void NetCollection::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetCollection::OnReceive_CollectionInfo, &NetCollection::OnReceive_CollectionActiveResult,
-               &NetCollection::OnReceive_CollectionUpLevelResult, &NetCollection::OnReceive_CollectionUpStarResult,
-               &NetCollection::OnReceive_CollectionCondCount, &NetCollection::OnReceive_CollectionTrammelsResult);
+    m_Reg.Bind(this, &NetCollection::OnCollectionInfo, &NetCollection::OnCollectionActiveResult,
+               &NetCollection::OnCollectionUpLevelResult, &NetCollection::OnCollectionUpStarResult,
+               &NetCollection::OnCollectionCondCount, &NetCollection::OnCollectionTrammelsResult);
 }
 
 void NetCollection::OnUninitialize()
@@ -229,7 +229,7 @@ void NetCollection::RefreshCondHistory()
 
 // Answers.
 
-void NetCollection::OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg)
+void NetCollection::OnCollectionInfo(const Msg::G2U_CollectionInfo& msg)
 {
     // An absent list is an empty one on the wire, and keeps what is owned.
     if (msg.m_list.Count() > 0) {
@@ -251,7 +251,7 @@ void NetCollection::OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg)
     }
 }
 
-void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg)
+void NetCollection::OnCollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::CollectionActiveRefusal::TipOf(msg.m_result), false);
@@ -271,7 +271,7 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
 
-void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
+void NetCollection::OnCollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::CollectionLevelRefusal::TipOf(msg.m_result), false);
@@ -284,7 +284,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
 
-void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
+void NetCollection::OnCollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::CollectionStarRefusal::TipOf(msg.m_result), false);
@@ -297,7 +297,7 @@ void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUp
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpStar);
 }
 
-void NetCollection::OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondCount& msg)
+void NetCollection::OnCollectionCondCount(const Msg::G2U_CollectionCondCount& msg)
 {
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
         info->m_condCount = msg.m_condCount;
@@ -306,7 +306,7 @@ void NetCollection::OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondC
     Sig().Collection.CollectionUpLevel.Raise();
 }
 
-void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_CollectionTrammelsResult& msg)
+void NetCollection::OnCollectionTrammelsResult(const Msg::G2U_CollectionTrammelsResult& msg)
 {
     if (msg.m_result == 0) {
         if (const Row<DBConfig::CollectionTrammels> row = DBConfig::CollectionTrammels::Get(msg.m_cfgId)) {

@@ -68,12 +68,12 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg);
-    void OnReceive_CollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg);
-    void OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg);
-    void OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg);
-    void OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondCount& msg);
-    void OnReceive_CollectionTrammelsResult(const Msg::G2U_CollectionTrammelsResult& msg);
+    void OnCollectionInfo(const Msg::G2U_CollectionInfo& msg);
+    void OnCollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg);
+    void OnCollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg);
+    void OnCollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg);
+    void OnCollectionCondCount(const Msg::G2U_CollectionCondCount& msg);
+    void OnCollectionTrammelsResult(const Msg::G2U_CollectionTrammelsResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -18,12 +18,8 @@ NetMedal::~NetMedal() = default;
 void NetMedal::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetMessageReg::HandlerFor<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
+    m_Reg.Bind(this, &NetMedal::OnMedalInfo, &NetMedal::OnMedalCond1Change, &NetMedal::OnMedalCond2Change,
+               &NetMedal::OnMedalCond3Change, &NetMedal::OnMedalCondRewardResult, &NetMedal::OnMedalUpLvResult);
 }
 
 void NetMedal::OnUninitialize()
@@ -71,7 +67,7 @@ int32_t NetMedal::GetProgress(int32_t index) const
     return TaskCondChecker::GetTaskProgress(condId);
 }
 
-void NetMedal::OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg)
+void NetMedal::OnMedalInfo(const Engine::Shared<Msg::G2U_MedalInfo>& msg)
 {
     m_MedalInfo = msg;
     m_TaskCondProgress[0] = msg->m_cond1;
@@ -79,25 +75,25 @@ void NetMedal::OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg)
     m_TaskCondProgress[2] = msg->m_cond3;
 }
 
-void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond1Change& msg)
+void NetMedal::OnMedalCond1Change(const Msg::G2U_MedalCond1Change& msg)
 {
     m_TaskCondProgress[0] = msg.m_cond;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
-void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond2Change& msg)
+void NetMedal::OnMedalCond2Change(const Msg::G2U_MedalCond2Change& msg)
 {
     m_TaskCondProgress[1] = msg.m_cond;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
-void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond3Change& msg)
+void NetMedal::OnMedalCond3Change(const Msg::G2U_MedalCond3Change& msg)
 {
     m_TaskCondProgress[2] = msg.m_cond;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
-void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
+void NetMedal::OnMedalCondRewardResult(const Msg::G2U_MedalCondRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -109,7 +105,7 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
 }
 
-void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
+void NetMedal::OnMedalUpLvResult(const Msg::G2U_MedalUpLvResult& msg)
 {
     if (msg.m_result == 0) {
         const int32_t next = GetLevel().second;

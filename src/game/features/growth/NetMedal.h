@@ -53,12 +53,12 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg);
-    void OnReceiveMessage(const Msg::G2U_MedalCond1Change& msg);
-    void OnReceiveMessage(const Msg::G2U_MedalCond2Change& msg);
-    void OnReceiveMessage(const Msg::G2U_MedalCond3Change& msg);
-    void OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg);
-    void OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg);
+    void OnMedalInfo(const Engine::Shared<Msg::G2U_MedalInfo>& msg);
+    void OnMedalCond1Change(const Msg::G2U_MedalCond1Change& msg);
+    void OnMedalCond2Change(const Msg::G2U_MedalCond2Change& msg);
+    void OnMedalCond3Change(const Msg::G2U_MedalCond3Change& msg);
+    void OnMedalCondRewardResult(const Msg::G2U_MedalCondRewardResult& msg);
+    void OnMedalUpLvResult(const Msg::G2U_MedalUpLvResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

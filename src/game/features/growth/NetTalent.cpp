@@ -16,7 +16,7 @@ namespace TansyGame {
 void NetTalent::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetTalent::OnReceive_RoleTalentActiveResult, &NetTalent::OnReceive_RoleTalent);
+    m_Reg.Bind(this, &NetTalent::OnRoleTalentActiveResult, &NetTalent::OnRoleTalent);
 }
 
 void NetTalent::OnUninitialize()
@@ -59,17 +59,17 @@ std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::
     return ids;
 }
 
-void NetTalent::OnReceive_RoleTalent(const Msg::G2U_RoleTalent& msg)
+void NetTalent::OnRoleTalent(const Msg::G2U_RoleTalent& msg)
 {
     std::tie(m_CurLeftTalentId, m_CurRighTalentId) = GetTalentId(msg.m_list);
     Sig().RoleTalent.TalentRefresh.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TalentUpLevel);
 }
 
-void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg)
+void NetTalent::OnRoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg)
 {
     if (msg.m_result != 0) {
-        OrvenKit::ULogFile::sharedInstance().Log("OnReceive_RoleTalentActiveResult:{0}", int32_t{msg.m_result});
+        OrvenKit::ULogFile::sharedInstance().Log("OnRoleTalentActiveResult:{0}", int32_t{msg.m_result});
         if (const int32_t tip = Msg::TalentRefusal::TipOf(msg.m_result); tip != 0) {
             CommonUtils::ShowTips(tip, true);
         }

@@ -44,8 +44,8 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg);
-    void OnReceive_RoleTalent(const Msg::G2U_RoleTalent& msg);
+    void OnRoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg);
+    void OnRoleTalent(const Msg::G2U_RoleTalent& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -8,8 +8,7 @@ namespace TansyGame {
 
 void NetGM::OnInitialize()
 {
-    m_Reg.Bind(this, static_cast<void (NetGM::*)(const Msg::G2U_GmOrderResult&)>(&NetGM::OnReceiveMessage),
-               static_cast<void (NetGM::*)(const Msg::G2U_GmLevel&)>(&NetGM::OnReceiveMessage));
+    m_Reg.Bind(this, &NetGM::OnGmOrderResult, &NetGM::OnGmLevel);
     m_Net = &Networker::sharedInstance();
 }
 
@@ -25,9 +24,9 @@ void NetGM::SendOrder(int32_t type, std::string_view value)
     Send<Msg::U2G_GmOrder>({.type = static_cast<int16_t>(type), .order = std::string(value)});
 }
 
-void NetGM::OnReceiveMessage(const Msg::G2U_GmOrderResult& /*msg*/) {}
+void NetGM::OnGmOrderResult(const Msg::G2U_GmOrderResult& /*msg*/) {}
 
-void NetGM::OnReceiveMessage(const Msg::G2U_GmLevel& msg)
+void NetGM::OnGmLevel(const Msg::G2U_GmLevel& msg)
 {
     m_GmLevel = msg.m_gmLevel;
 }

@@ -26,8 +26,8 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Msg::G2U_GmOrderResult& msg);
-    void OnReceiveMessage(const Msg::G2U_GmLevel& msg);
+    void OnGmOrderResult(const Msg::G2U_GmOrderResult& msg);
+    void OnGmLevel(const Msg::G2U_GmLevel& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

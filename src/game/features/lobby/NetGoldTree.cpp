@@ -12,7 +12,7 @@ namespace TansyGame {
 void NetGoldTree::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetGoldTree::OnReceive_GoldInfo, &NetGoldTree::OnReceive_GoldShakeResult);
+    m_Reg.Bind(this, &NetGoldTree::OnGoldInfo, &NetGoldTree::OnGoldShakeResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetGoldTree::TheNextDay);
 }
 
@@ -48,12 +48,12 @@ void NetGoldTree::RequestGoldShake()
     Send<Msg::U2G_GoldShake>({.count = goldTreeInfo().m_count + 1});
 }
 
-void NetGoldTree::OnReceive_GoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg)
+void NetGoldTree::OnGoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg)
 {
     m_GoldInfo = msg;
 }
 
-void NetGoldTree::OnReceive_GoldShakeResult(const Msg::G2U_GoldShakeResult& msg)
+void NetGoldTree::OnGoldShakeResult(const Msg::G2U_GoldShakeResult& msg)
 {
     // A refused shake is not one of today's.
     if (msg.m_result == 0) {

@@ -31,8 +31,8 @@ protected:
 
 private:
     void TheNextDay();
-    void OnReceive_GoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg);
-    void OnReceive_GoldShakeResult(const Msg::G2U_GoldShakeResult& msg);
+    void OnGoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg);
+    void OnGoldShakeResult(const Msg::G2U_GoldShakeResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -19,9 +19,8 @@ NetMail::~NetMail() = default;
 void NetMail::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetMail::OnReceive_HaveNoReadMail, &NetMail::OnReceive_PlayerAllMail,
-               &NetMail::OnReceive_PlayerAddMail, &NetMail::OnReceive_ReadMail, &NetMail::OnReceive_ReceiveAttachment,
-               &NetMail::OnReceive_DeleteMail);
+    m_Reg.Bind(this, &NetMail::OnHaveNoReadMail, &NetMail::OnPlayerAllMail, &NetMail::OnPlayerAddMail,
+               &NetMail::OnReadMailResult, &NetMail::OnReceiveAttachmentResult, &NetMail::OnDeleteMailResult);
 }
 
 void NetMail::OnUninitialize()
@@ -61,13 +60,13 @@ void NetMail::RequestDeleteMail(int64_t id)
     ULogFile::sharedInstance().Log("RequestDeleteMail id:{0},", id);
 }
 
-void NetMail::OnReceive_HaveNoReadMail(const Msg::G2U_HaveNoReadMail& /*msg*/)
+void NetMail::OnHaveNoReadMail(const Msg::G2U_HaveNoReadMail& /*msg*/)
 {
     isHaveNewMail = true;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailNew);
 }
 
-void NetMail::OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
+void NetMail::OnPlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
 {
     m_AllMails.Clear();
     for (const auto& mail : msg.m_all) {
@@ -78,7 +77,7 @@ void NetMail::OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
     Sig().Mail.MailChange.Raise();
 }
 
-void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
+void NetMail::OnPlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
 {
     if (!msg.m_add || !m_AllMails.TryAdd(msg.m_add->m_mailId, msg.m_add)) {
         return;
@@ -87,7 +86,7 @@ void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailNew);
 }
 
-void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
+void NetMail::OnReadMailResult(const Msg::G2U_ReadMailResult& msg)
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("G2U_ReadMailResult {0}:", int32_t{msg.m_result});
@@ -100,7 +99,7 @@ void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
     Sig().Mail.MailChange.Raise();
 }
 
-void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult& msg)
+void NetMail::OnReceiveAttachmentResult(const Msg::G2U_ReceiveAttachmentResult& msg)
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("G2U_ReceiveAttachmentResult {0}:", int32_t{msg.m_result});
@@ -120,7 +119,7 @@ void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult
     Sig().Mail.MailChange.Raise();
 }
 
-void NetMail::OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg)
+void NetMail::OnDeleteMailResult(const Msg::G2U_DeleteMailResult& msg)
 {
     // A refused deletion keeps the mails, also when it was of them all.
     CommonUtils::ShowRefusal(Msg::MailRefusal::TipOf(msg.m_result), false);

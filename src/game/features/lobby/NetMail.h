@@ -50,12 +50,12 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_HaveNoReadMail(const Msg::G2U_HaveNoReadMail& msg);
-    void OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg);
-    void OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg);
-    void OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg);
-    void OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult& msg);
-    void OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg);
+    void OnHaveNoReadMail(const Msg::G2U_HaveNoReadMail& msg);
+    void OnPlayerAllMail(const Msg::G2U_PlayerAllMail& msg);
+    void OnPlayerAddMail(const Msg::G2U_PlayerAddMail& msg);
+    void OnReadMailResult(const Msg::G2U_ReadMailResult& msg);
+    void OnReceiveAttachmentResult(const Msg::G2U_ReceiveAttachmentResult& msg);
+    void OnDeleteMailResult(const Msg::G2U_DeleteMailResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

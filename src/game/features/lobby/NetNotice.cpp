@@ -23,7 +23,7 @@ constexpr float kWaitForTheList = 60.0F;
 void NetNotice::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetNotice::OnReceiveMessage);
+    m_Reg.Bind(this, &NetNotice::OnNoticeInfo);
 }
 
 void NetNotice::OnUninitialize()
@@ -50,7 +50,7 @@ void NetNotice::SetNoticeStatus(int32_t index, bool isShow)
     }
 }
 
-void NetNotice::OnReceiveMessage(const Msg::G2U_NoticeInfo& msg)
+void NetNotice::OnNoticeInfo(const Msg::G2U_NoticeInfo& msg)
 {
     m_NoticeStatus.Clear();
     for (int32_t i = 0; i < std::min(msg.m_list.Count(), kMostNotices); ++i) {

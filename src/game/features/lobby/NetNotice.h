@@ -37,7 +37,7 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Msg::G2U_NoticeInfo& msg);
+    void OnNoticeInfo(const Msg::G2U_NoticeInfo& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

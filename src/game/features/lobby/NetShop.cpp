@@ -53,8 +53,8 @@ NetShop::~NetShop() = default;
 void NetShop::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetShop::OnReceive_ShopGoodsInfo, &NetShop::OnReceive_ShopGoodsInfoBuyResult,
-               &NetShop::OnReceive_ShopGoodsInfoRandomBuyResult, &NetShop::OnReceive_ShopTotalRewardResult,
+    m_Reg.Bind(this, &NetShop::OnShopGoodsInfo, &NetShop::OnShopGoodsInfoBuyResult,
+               &NetShop::OnShopGoodsInfoRandomBuyResult, &NetShop::OnShopTotalRewardResult,
                &NetShop::OnOptionalItemSelectResult, &NetShop::OnOptionalItem, &NetShop::OnFreeReward,
                &NetShop::OnFreeRewardResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetShop::TheNextDay);
@@ -168,7 +168,7 @@ void NetShop::TheNextDay()
     }
 }
 
-void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
+void NetShop::OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
 {
     m_ShopGoodsInfos.Clear();
     m_RandomShopGoodsInfos.Clear();
@@ -187,7 +187,7 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
 }
 
-void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+void NetShop::OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::ShopBuyRefusal::TipOf(msg.m_result), true);
@@ -207,7 +207,7 @@ void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyRe
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LoopActivityGiftFree);
 }
 
-void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg)
+void NetShop::OnShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
         ULogFile::sharedInstance().Log("ShopTotalReward {0} refused: {1}", msg.m_cfgId, msg.m_result);
@@ -221,7 +221,7 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
 }
 
-void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
+void NetShop::OnShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::ShopRandomBuyRefusal::TipOf(msg.m_result), true);

@@ -82,10 +82,10 @@ protected:
 private:
     void TheNextDay();
 
-    void OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg);
-    void OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
-    void OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg);
-    void OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg);
+    void OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg);
+    void OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void OnShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg);
+    void OnShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg);
     void OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult& msg);
     void OnOptionalItem(const Msg::G2U_OptionalItem& msg);
     void OnFreeReward(const Msg::G2U_FreeReward& msg);

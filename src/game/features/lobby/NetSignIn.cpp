@@ -33,8 +33,8 @@ int8_t BitOf(const DBConfig::SigninTotal& row)
 void NetSignIn::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetSignIn::OnReceive_G2U_SignInInfo, &NetSignIn::OnReceive_G2U_SignInDayRewardResult,
-               &NetSignIn::OnReceive_G2U_SignInTotalRewardResult);
+    m_Reg.Bind(this, &NetSignIn::OnSignInInfo, &NetSignIn::OnSignInDayRewardResult,
+               &NetSignIn::OnSignInTotalRewardResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetSignIn::TheNextDay);
 }
 
@@ -78,7 +78,7 @@ void NetSignIn::TheNextDay()
     m_daySignIn = false;
 }
 
-void NetSignIn::OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg)
+void NetSignIn::OnSignInInfo(const Msg::G2U_SignInInfo& msg)
 {
     m_dayReward = msg.m_dayReward;
     m_daySignIn = msg.m_daySignIn;
@@ -99,7 +99,7 @@ void NetSignIn::OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg)
     }
 }
 
-void NetSignIn::OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg)
+void NetSignIn::OnSignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::SignInDayRefusal::TipOf(msg.m_result), false);
@@ -114,7 +114,7 @@ void NetSignIn::OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewa
     Sig().SignIn.SignInDayRefresh.Raise();
 }
 
-void NetSignIn::OnReceive_G2U_SignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg)
+void NetSignIn::OnSignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;

@@ -41,9 +41,9 @@ protected:
 private:
     void TheNextDay();
 
-    void OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg);
-    void OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg);
-    void OnReceive_G2U_SignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg);
+    void OnSignInInfo(const Msg::G2U_SignInInfo& msg);
+    void OnSignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg);
+    void OnSignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -44,9 +44,7 @@ void NetHead::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
     using Self = NetHead;
-    m_Reg.Bind(this, static_cast<void (Self::*)(const Msg::G2U_HeadList&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_HeadActive&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_HeadSetResult&)>(&Self::OnReceiveMessage), &Self::OnSetFlag);
+    m_Reg.Bind(this, &Self::OnHeadList, &Self::OnHeadActive, &Self::OnHeadSetResult, &Self::OnFlag);
 }
 
 void NetHead::OnUninitialize()
@@ -134,7 +132,7 @@ void NetHead::RemoveNewHead(int32_t cid)
     }
 }
 
-void NetHead::OnReceiveMessage(const Msg::G2U_HeadList& msg)
+void NetHead::OnHeadList(const Msg::G2U_HeadList& msg)
 {
     m_Head = msg.m_head;
     m_HeadFrame = msg.m_headBox;
@@ -143,7 +141,7 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadList& msg)
     m_PlayerActiveHeads = GetActiveHeads(m_HeadList);
 }
 
-void NetHead::OnReceiveMessage(const Msg::G2U_HeadActive& msg)
+void NetHead::OnHeadActive(const Msg::G2U_HeadActive& msg)
 {
     m_PlayerActiveHeads.Set(msg.m_cfgId, true);
     m_NewHeads.Set(msg.m_cfgId, true);
@@ -152,7 +150,7 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadActive& msg)
     Sig().Player.HeadChange.Raise();
 }
 
-void NetHead::OnReceiveMessage(const Msg::G2U_HeadSetResult& msg)
+void NetHead::OnHeadSetResult(const Msg::G2U_HeadSetResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -167,7 +165,7 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadSetResult& msg)
     Sig().Player.UpdatePlayerInfo.Raise();
 }
 
-void NetHead::OnSetFlag(const Msg::G2U_Flag& msg)
+void NetHead::OnFlag(const Msg::G2U_Flag& msg)
 {
     m_flagId = msg.m_flagId;
     Sig().Player.SetFlag.Raise(msg.m_flagId);

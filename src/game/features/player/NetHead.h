@@ -47,10 +47,10 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Msg::G2U_HeadList& msg);
-    void OnReceiveMessage(const Msg::G2U_HeadActive& msg);
-    void OnReceiveMessage(const Msg::G2U_HeadSetResult& msg);
-    void OnSetFlag(const Msg::G2U_Flag& msg);
+    void OnHeadList(const Msg::G2U_HeadList& msg);
+    void OnHeadActive(const Msg::G2U_HeadActive& msg);
+    void OnHeadSetResult(const Msg::G2U_HeadSetResult& msg);
+    void OnFlag(const Msg::G2U_Flag& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

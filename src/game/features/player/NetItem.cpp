@@ -86,20 +86,10 @@ void NetItem::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
     using Self = NetItem;
-    m_Reg.Bind(this, static_cast<void (Self::*)(const Msg::G2U_ItemList&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_ItemChange&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_ItemUidDelete&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_ItemDelete&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipUpLvResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipResetLvResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipMixResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipDebaseResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipFastMixResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_UseItemFailed&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_ItemSelectResult&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipFortify&)>(&Self::OnReceiveMessage),
-               static_cast<void (Self::*)(const Msg::G2U_EquipFortifyUpResult&)>(&Self::OnReceiveMessage));
+    m_Reg.Bind(this, &Self::OnItemList, &Self::OnItemChange, &Self::OnItemUidDelete, &Self::OnItemDelete,
+               &Self::OnEquipResult, &Self::OnEquipUpLvResult, &Self::OnEquipResetLvResult, &Self::OnEquipMixResult,
+               &Self::OnEquipDebaseResult, &Self::OnEquipFastMixResult, &Self::OnUseItemFailed,
+               &Self::OnItemSelectResult, &Self::OnEquipFortify, &Self::OnEquipFortifyUpResult);
 }
 
 void NetItem::OnUninitialize()
@@ -227,7 +217,7 @@ Row<DBConfig::EquipFortify> NetItem::GetMinLvEquipFortify() const
 
 // The bag.
 
-void NetItem::OnReceiveMessage(const Msg::G2U_ItemList& msg)
+void NetItem::OnItemList(const Msg::G2U_ItemList& msg)
 {
     m_Items.Clear();
     m_Equips.Clear();
@@ -239,7 +229,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemList& msg)
     }
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
+void NetItem::OnItemChange(const Msg::G2U_ItemChange& msg)
 {
     List<Shared<Msg::Item>> gainedItems;
     List<Shared<Msg::Equip>> gainedEquips;
@@ -301,7 +291,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
     RedPointSystem::sharedInstance().TriggerAll();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
+void NetItem::OnItemUidDelete(const Msg::G2U_ItemUidDelete& msg)
 {
     if (msg.m_deleteList.Count() == 0) {
         return;
@@ -313,7 +303,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
     Sig().Item.ItemChange.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
+void NetItem::OnItemDelete(const Msg::G2U_ItemDelete& msg)
 {
     if (msg.m_deleteList.Count() == 0) {
         return;
@@ -359,7 +349,7 @@ void NetItem::DelayUpdateLevelUpRewards()
 
 // Equipment.
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
+void NetItem::OnEquipResult(const Msg::G2U_EquipResult& msg)
 {
     if (!Succeeded<Msg::EquipRefusal>(msg.m_result)) {
         return;
@@ -382,7 +372,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
     Sig().Item.ItemChange.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
+void NetItem::OnEquipUpLvResult(const Msg::G2U_EquipUpLvResult& msg)
 {
     if (!Succeeded<Msg::EquipLevelRefusal>(msg.m_result)) {
         return;
@@ -393,7 +383,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
     Sig().Item.EquipUpLv.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
+void NetItem::OnEquipResetLvResult(const Msg::G2U_EquipResetLvResult& msg)
 {
     if (!Succeeded<Msg::EquipResetRefusal>(msg.m_result)) {
         return;
@@ -404,7 +394,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
     Sig().Item.EquipResetLv.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
+void NetItem::OnEquipDebaseResult(const Msg::G2U_EquipDebaseResult& msg)
 {
     if (!Succeeded<Msg::EquipBreakRefusal>(msg.m_result)) {
         return;
@@ -414,7 +404,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
     Sig().Item.EquipResetLv.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
+void NetItem::OnEquipMixResult(const Msg::G2U_EquipMixResult& msg)
 {
     if (!Succeeded<Msg::EquipMixRefusal>(msg.m_result)) {
         Sig().Item.EquipMixFailed.Raise();
@@ -425,7 +415,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
     Sig().Item.EquipMix.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipFastMixResult& msg)
+void NetItem::OnEquipFastMixResult(const Msg::G2U_EquipFastMixResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowTips(Msg::EquipFastMixRefusal::TipOf(msg.m_result), false);
@@ -459,7 +449,7 @@ void NetItem::RefreshRoleEquip()
     Sig().Player.ChangeEquip.Raise();
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortify& msg)
+void NetItem::OnEquipFortify(const Msg::G2U_EquipFortify& msg)
 {
     m_EquipFortifyInfo.Clear();
     for (const Shared<Msg::EquipFortify>& fortify : msg.m_list) {
@@ -467,7 +457,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortify& msg)
     }
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg)
+void NetItem::OnEquipFortifyUpResult(const Msg::G2U_EquipFortifyUpResult& msg)
 {
     switch (msg.m_result) {
     case 0:
@@ -488,12 +478,12 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg)
     }
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_UseItemFailed& msg)
+void NetItem::OnUseItemFailed(const Msg::G2U_UseItemFailed& msg)
 {
     ULogFile::sharedInstance().LogError("G2U_UseItemFailed ,reason:" + std::to_string(msg.m_reason));
 }
 
-void NetItem::OnReceiveMessage(const Msg::G2U_ItemSelectResult& msg)
+void NetItem::OnItemSelectResult(const Msg::G2U_ItemSelectResult& msg)
 {
     if (msg.m_result == 0) {
         Sig().Item.ItemUse.Raise();

@@ -80,20 +80,20 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceiveMessage(const Msg::G2U_ItemList& msg);
-    void OnReceiveMessage(const Msg::G2U_ItemChange& msg);
-    void OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg);
-    void OnReceiveMessage(const Msg::G2U_ItemDelete& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipMixResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipFastMixResult& msg);
-    void OnReceiveMessage(const Msg::G2U_UseItemFailed& msg);
-    void OnReceiveMessage(const Msg::G2U_ItemSelectResult& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipFortify& msg);
-    void OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg);
+    void OnItemList(const Msg::G2U_ItemList& msg);
+    void OnItemChange(const Msg::G2U_ItemChange& msg);
+    void OnItemUidDelete(const Msg::G2U_ItemUidDelete& msg);
+    void OnItemDelete(const Msg::G2U_ItemDelete& msg);
+    void OnEquipResult(const Msg::G2U_EquipResult& msg);
+    void OnEquipUpLvResult(const Msg::G2U_EquipUpLvResult& msg);
+    void OnEquipResetLvResult(const Msg::G2U_EquipResetLvResult& msg);
+    void OnEquipMixResult(const Msg::G2U_EquipMixResult& msg);
+    void OnEquipDebaseResult(const Msg::G2U_EquipDebaseResult& msg);
+    void OnEquipFastMixResult(const Msg::G2U_EquipFastMixResult& msg);
+    void OnUseItemFailed(const Msg::G2U_UseItemFailed& msg);
+    void OnItemSelectResult(const Msg::G2U_ItemSelectResult& msg);
+    void OnEquipFortify(const Msg::G2U_EquipFortify& msg);
+    void OnEquipFortifyUpResult(const Msg::G2U_EquipFortifyUpResult& msg);
 
     /// Takes off what was worn and has gone from the bag.
     void RefreshRoleEquip();

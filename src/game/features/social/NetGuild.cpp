@@ -54,18 +54,15 @@ NetGuild::NetGuild()
 void NetGuild::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(
-        this, &NetGuild::OnReceive_GuildInfo, &NetGuild::OnReceive_GuildList, &NetGuild::OnReceive_GuildSearch,
-        &NetGuild::OnReceive_GuildLook, &NetGuild::OnReceive_GuildCreateFailed, &NetGuild::OnReceive_GuildCreateSuccess,
-        &NetGuild::OnReceive_GuildJoinFailed, &NetGuild::OnReceive_GuildJoinSuccess, &NetGuild::OnReceive_GuildJoin,
-        &NetGuild::OnReceive_GuildHomePage, &NetGuild::OnReceive_GuildMemberList, &NetGuild::OnReceive_GuildSetFailed,
-        &NetGuild::OnReceive_GuildSet, &NetGuild::OnReceive_GuildQuit, &NetGuild::OnReceive_GuildQuitFailed,
-        &NetGuild::OnReceive_GuildKickOutResult, &NetGuild::OnReceive_GuildChangeChairManResult,
-        &NetGuild::OnReceive_GuildChangeChairMan, &NetGuild::OnReceive_GuildPowerApplyResult,
-        &NetGuild::OnReceive_GuildPowerGiftResult, &NetGuild::OnReceive_GuildPowerRewardResult,
-        &NetGuild::OnReceive_GuildRed, &NetGuild::OnReceive_GuildChat, &NetGuild::OnReceive_GuildTaskGroupRefresh,
-        &NetGuild::OnReceive_GuildTaskCond, &NetGuild::OnReceive_GuildTaskRewardResult,
-        &NetGuild::OnReceive_GuildTaskTotalResult);
+    m_Reg.Bind(this, &NetGuild::OnGuildInfo, &NetGuild::OnGuildList, &NetGuild::OnGuildSearch, &NetGuild::OnGuildLook,
+               &NetGuild::OnGuildCreateFailed, &NetGuild::OnGuildCreateSuccess, &NetGuild::OnGuildJoinFailed,
+               &NetGuild::OnGuildJoinSuccess, &NetGuild::OnGuildJoin, &NetGuild::OnGuildHomePage,
+               &NetGuild::OnGuildMemberList, &NetGuild::OnGuildSetFailed, &NetGuild::OnGuildSet, &NetGuild::OnGuildQuit,
+               &NetGuild::OnGuildQuitFailed, &NetGuild::OnGuildKickOutResult, &NetGuild::OnGuildChangeChairManResult,
+               &NetGuild::OnGuildChangeChairMan, &NetGuild::OnGuildPowerApplyResult, &NetGuild::OnGuildPowerGiftResult,
+               &NetGuild::OnGuildPowerRewardResult, &NetGuild::OnGuildRed, &NetGuild::OnGuildChat,
+               &NetGuild::OnGuildTaskGroupRefresh, &NetGuild::OnGuildTaskCond, &NetGuild::OnGuildTaskRewardResult,
+               &NetGuild::OnGuildTaskTotalResult);
 }
 
 void NetGuild::OnUninitialize()
@@ -255,13 +252,13 @@ Msg::PlayerGuildInfo* NetGuild::OwnInfo(std::string_view reply) const
 
 // The player's own guild.
 
-void NetGuild::OnReceive_GuildInfo(const Shared<Msg::G2U_GuildInfo>& msg)
+void NetGuild::OnGuildInfo(const Shared<Msg::G2U_GuildInfo>& msg)
 {
     m_GuildInfo = msg;
     TakeOwnInfo(msg->m_ownInfo);
 }
 
-void NetGuild::OnReceive_GuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& msg)
+void NetGuild::OnGuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& msg)
 {
     if (!m_GuildInfo) {
         m_GuildInfo = Engine::MakeShared<Msg::G2U_GuildInfo>();
@@ -275,7 +272,7 @@ void NetGuild::OnReceive_GuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& m
     m_GuildHomePageInfo = Engine::MakeShared<Msg::GuildHomePageInfo>();
 }
 
-void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
+void NetGuild::OnGuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
 {
     m_GuildHomePageInfo = msg.m_homePageInfo;
     m_GuildInfo = Engine::MakeShared<Msg::G2U_GuildInfo>();
@@ -287,32 +284,32 @@ void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
     Sig().Guild.GuildJoin.Raise();
 }
 
-void NetGuild::OnReceive_GuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg)
+void NetGuild::OnGuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg)
 {
     if (const int32_t tip = Msg::GuildCreateRefusal::TipOf(msg.m_reason); tip != 0) {
         CommonUtils::ShowTips(tip, false);
     }
 }
 
-void NetGuild::OnReceive_GuildJoinFailed(const Msg::G2U_GuildJoinFailed& msg)
+void NetGuild::OnGuildJoinFailed(const Msg::G2U_GuildJoinFailed& msg)
 {
-    ULogFile::sharedInstance().Log("OnReceive_GuildJoinFailed reason:{0}", int32_t{msg.m_reason});
+    ULogFile::sharedInstance().Log("OnGuildJoinFailed reason:{0}", int32_t{msg.m_reason});
     CommonUtils::ShowRefusal(Msg::GuildJoinRefusal::TipOf(msg.m_reason), false);
 }
 
 // Lists and look-up.
 
-void NetGuild::OnReceive_GuildList(const Msg::G2U_GuildList& msg)
+void NetGuild::OnGuildList(const Msg::G2U_GuildList& msg)
 {
     Sig().Guild.GuildRecommendList.Raise(msg.m_list);
 }
 
-void NetGuild::OnReceive_GuildSearch(const Msg::G2U_GuildSearch& msg)
+void NetGuild::OnGuildSearch(const Msg::G2U_GuildSearch& msg)
 {
     Sig().Guild.GuildSearch.Raise(msg.m_list);
 }
 
-void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
+void NetGuild::OnGuildLook(const Msg::G2U_GuildLook& msg)
 {
     if (!msg.m_info || !msg.m_info->m_base) {
         return;
@@ -324,7 +321,7 @@ void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
 
 // Home page, members and settings.
 
-void NetGuild::OnReceive_GuildHomePage(const Msg::G2U_GuildHomePage& msg)
+void NetGuild::OnGuildHomePage(const Msg::G2U_GuildHomePage& msg)
 {
     m_GuildHomePageInfo = msg.m_homePageInfo;
     Sig().Guild.GuildChat.Raise();
@@ -334,7 +331,7 @@ void NetGuild::OnReceive_GuildHomePage(const Msg::G2U_GuildHomePage& msg)
     Sig().Guild.GuildHomePageInfo.Raise();
 }
 
-void NetGuild::OnReceive_GuildMemberList(const Msg::G2U_GuildMemberList& msg)
+void NetGuild::OnGuildMemberList(const Msg::G2U_GuildMemberList& msg)
 {
     m_GuildMemberList = Engine::MakeShared<Members>(msg.m_list);
     m_SetInfo = msg.m_setInfo;
@@ -342,7 +339,7 @@ void NetGuild::OnReceive_GuildMemberList(const Msg::G2U_GuildMemberList& msg)
     Sig().Guild.GuildSet.Raise();
 }
 
-void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
+void NetGuild::OnGuildSet(const Msg::G2U_GuildSet& msg)
 {
     if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_guildBaseInfo) {
         m_GuildHomePageInfo->m_guildBaseInfo->m_icon = msg.m_icon;
@@ -353,31 +350,31 @@ void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
     Sig().Guild.GuildSet.Raise();
 }
 
-void NetGuild::OnReceive_GuildSetFailed(const Msg::G2U_GuildSetFailed& msg)
+void NetGuild::OnGuildSetFailed(const Msg::G2U_GuildSetFailed& msg)
 {
     CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_reason), false);
 }
 
-void NetGuild::OnReceive_GuildKickOutResult(const Msg::G2U_GuildKickOutResult& msg)
+void NetGuild::OnGuildKickOutResult(const Msg::G2U_GuildKickOutResult& msg)
 {
     CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
 }
 
-void NetGuild::OnReceive_GuildQuitFailed(const Msg::G2U_GuildQuitFailed& msg)
+void NetGuild::OnGuildQuitFailed(const Msg::G2U_GuildQuitFailed& msg)
 {
-    ULogFile::sharedInstance().Log("OnReceive_GuildQuitFailed:{0}", int32_t{msg.m_result});
+    ULogFile::sharedInstance().Log("OnGuildQuitFailed:{0}", int32_t{msg.m_result});
     CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
 }
 
-void NetGuild::OnReceive_GuildChangeChairManResult(const Msg::G2U_GuildChangeChairManResult& msg)
+void NetGuild::OnGuildChangeChairManResult(const Msg::G2U_GuildChangeChairManResult& msg)
 {
-    ULogFile::sharedInstance().Log("OnReceive_GuildChangeChairManResult:{0}", int32_t{msg.m_result});
+    ULogFile::sharedInstance().Log("OnGuildChangeChairManResult:{0}", int32_t{msg.m_result});
     CommonUtils::ShowRefusal(Msg::GuildMemberRefusal::TipOf(msg.m_result), false);
 }
 
 // Member events.
 
-void NetGuild::OnReceive_GuildJoin(const Msg::G2U_GuildJoin& msg)
+void NetGuild::OnGuildJoin(const Msg::G2U_GuildJoin& msg)
 {
     if (!AddSystemLine(kTextJoined, msg.m_name, msg.m_code)) {
         return;
@@ -389,7 +386,7 @@ void NetGuild::OnReceive_GuildJoin(const Msg::G2U_GuildJoin& msg)
     Sig().Guild.GuildChat.Raise();
 }
 
-void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
+void NetGuild::OnGuildQuit(const Msg::G2U_GuildQuit& msg)
 {
     if (msg.m_code == NetPlayer::sharedInstance().playerData().code) {
         m_GuildInfo = nullptr;
@@ -416,7 +413,7 @@ void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
     Sig().Guild.GuildChat.Raise();
 }
 
-void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan& msg)
+void NetGuild::OnGuildChangeChairMan(const Msg::G2U_GuildChangeChairMan& msg)
 {
     if (!m_GuildMemberList) {
         return;
@@ -436,7 +433,7 @@ void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan&
 
 // Chat.
 
-void NetGuild::OnReceive_GuildChat(const Msg::G2U_GuildChat& msg)
+void NetGuild::OnGuildChat(const Msg::G2U_GuildChat& msg)
 {
     if (!m_GuildHomePageInfo) {
         LogMissing("G2U_GuildChat", "a home page");
@@ -456,7 +453,7 @@ void NetGuild::OnReceive_GuildChat(const Msg::G2U_GuildChat& msg)
 
 // Guild energy.
 
-void NetGuild::OnReceive_GuildPowerApplyResult(const Msg::G2U_GuildPowerApplyResult& msg)
+void NetGuild::OnGuildPowerApplyResult(const Msg::G2U_GuildPowerApplyResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -470,7 +467,7 @@ void NetGuild::OnReceive_GuildPowerApplyResult(const Msg::G2U_GuildPowerApplyRes
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildRequestPower);
 }
 
-void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResult& /*msg*/)
+void NetGuild::OnGuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResult& /*msg*/)
 {
     if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_power.Count() > 0) {
         m_GuildHomePageInfo->m_power.RemoveAt(0);
@@ -481,7 +478,7 @@ void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResul
     CommonUtils::ShowTips(kTipEnergyGiven, false);
 }
 
-void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardResult& /*msg*/)
+void NetGuild::OnGuildPowerRewardResult(const Msg::G2U_GuildPowerRewardResult& /*msg*/)
 {
     // Whatever the result: a refused collection is one that found nothing waiting.
     if (m_GuildInfo) {
@@ -495,7 +492,7 @@ void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardR
     Sig().Player.BuyEnergy.Raise();
 }
 
-void NetGuild::OnReceive_GuildRed(const Msg::G2U_GuildRed& /*msg*/)
+void NetGuild::OnGuildRed(const Msg::G2U_GuildRed& /*msg*/)
 {
     if (m_GuildInfo) {
         m_GuildInfo->m_red = true;
@@ -504,19 +501,19 @@ void NetGuild::OnReceive_GuildRed(const Msg::G2U_GuildRed& /*msg*/)
 
 // Guild tasks.
 
-void NetGuild::OnReceive_GuildTaskGroupRefresh(const Msg::G2U_GuildTaskGroupRefresh& msg)
+void NetGuild::OnGuildTaskGroupRefresh(const Msg::G2U_GuildTaskGroupRefresh& msg)
 {
     if (Msg::PlayerGuildInfo* own = OwnInfo("G2U_GuildTaskGroupRefresh")) {
         own->m_taskGroup = msg.m_taskGroup;
     }
 }
 
-void NetGuild::OnReceive_GuildTaskCond(const Msg::G2U_GuildTaskCond& msg)
+void NetGuild::OnGuildTaskCond(const Msg::G2U_GuildTaskCond& msg)
 {
     m_GuildTaskList.Set(msg.m_cfgId, msg.m_count);
 }
 
-void NetGuild::OnReceive_GuildTaskRewardResult(const Msg::G2U_GuildTaskRewardResult& msg)
+void NetGuild::OnGuildTaskRewardResult(const Msg::G2U_GuildTaskRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -534,7 +531,7 @@ void NetGuild::OnReceive_GuildTaskRewardResult(const Msg::G2U_GuildTaskRewardRes
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildTask);
 }
 
-void NetGuild::OnReceive_GuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResult& msg)
+void NetGuild::OnGuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResult& msg)
 {
     if (msg.m_result != 0) {
         return;

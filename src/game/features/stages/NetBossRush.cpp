@@ -68,7 +68,7 @@ void NetBossRush::OnInitialize()
     m_Reg.Bind(this, &NetBossRush::OnBossRushInfoRead, &NetBossRush::OnBossRushInfo,
                &NetBossRush::OnBossRushStageBeginResult, &NetBossRush::OnBossRushStageEndResult,
                &NetBossRush::OnBossRushBossRank, &NetBossRush::OnBossRushGuildRank,
-               &NetBossRush::BossRushBossRewardResult, &NetBossRush::OnBossRushBaseRankInfo,
+               &NetBossRush::OnBossRushBossRewardResult, &NetBossRush::OnBossRushBaseRankInfo,
                &NetBossRush::OnBossRushGuildRewardShow);
 }
 
@@ -320,7 +320,7 @@ void NetBossRush::OnBossRushGuildRank(const Shared<Msg::G2U_BossRushGuildRank>& 
     Sig().BossRush.BossRushGuildRankInfo.Raise(*msg);
 }
 
-void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg)
+void NetBossRush::OnBossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;

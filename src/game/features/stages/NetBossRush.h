@@ -85,7 +85,7 @@ private:
     void OnBossRushStageEndResult(const Msg::G2U_BossRushStageEndResult& msg);
     void OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg);
     void OnBossRushGuildRank(const Engine::Shared<Msg::G2U_BossRushGuildRank>& msg);
-    void BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg);
+    void OnBossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg);
     void OnBossRushBaseRankInfo(const Engine::Shared<Msg::G2U_BossRushBaseRankInfo>& msg);
     void OnBossRushGuildRewardShow(const Engine::Shared<Msg::G2U_BossRushGuildRewardShow>& msg);
 

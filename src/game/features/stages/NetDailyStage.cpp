@@ -33,12 +33,10 @@ constexpr int32_t kBoxesInRecord = 8;
 void NetDailyStage::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetDailyStage::OnReceive_StageDailyInfo, &NetDailyStage::OnReceive_StageDailyBegin,
-               &NetDailyStage::OnReceive_StageDailyEnd, &NetDailyStage::OnReceive_StageChallengeDayInfo,
-               &NetDailyStage::OnReceive_StageChallengeDayBeginResult,
-               &NetDailyStage::OnReceive_StageChallengeDayEndResult,
-               &NetDailyStage::OnReceive_StageChallengeDayRewardResult,
-               &NetDailyStage::OnReceive_StageChallengeDayResetResult);
+    m_Reg.Bind(this, &NetDailyStage::OnStageDailyInfo, &NetDailyStage::OnStageDailyBeginResult,
+               &NetDailyStage::OnStageDailyEndResult, &NetDailyStage::OnStageChallengeDayInfo,
+               &NetDailyStage::OnStageChallengeDayBeginResult, &NetDailyStage::OnStageChallengeDayEndResult,
+               &NetDailyStage::OnStageChallengeDayRewardResult, &NetDailyStage::OnStageChallengeDayResetResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetDailyStage::TheNextDay);
 }
 
@@ -144,7 +142,7 @@ Msg::StageDailyInfo& NetDailyStage::RecordOfGroup(int32_t groupId)
 
 // Replies.
 
-void NetDailyStage::OnReceive_StageDailyInfo(const Msg::G2U_StageDailyInfo& msg)
+void NetDailyStage::OnStageDailyInfo(const Msg::G2U_StageDailyInfo& msg)
 {
     m_DailyStageInfos.Clear();
     for (const Shared<Msg::StageDailyInfo>& info : msg.m_list) {
@@ -153,7 +151,7 @@ void NetDailyStage::OnReceive_StageDailyInfo(const Msg::G2U_StageDailyInfo& msg)
     }
 }
 
-void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResult& msg)
+void NetDailyStage::OnStageDailyBeginResult(const Msg::G2U_StageDailyBeginResult& msg)
 {
     if (msg.m_result == 0) {
         if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
@@ -166,13 +164,13 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
             Sig().DailyStage.RefreshStageInfo.Raise(info);
         }
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Daily, msg.m_cfgId));
-        ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
+        ULogFile::sharedInstance().Log("OnStageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
     CommonUtils::ShowRefusal(Msg::DailyStageBeginRefusal::TipOf(msg.m_result), true);
 }
 
-void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
+void NetDailyStage::OnStageDailyEndResult(const Msg::G2U_StageDailyEndResult& msg)
 {
     const auto outcome = static_cast<Msg::BattleOutcome>(msg.m_result);
     if (!CommonUtils::ShowRefusal(Msg::DailyStageEndRefusal::TipOf(msg.m_result), true) &&
@@ -187,17 +185,17 @@ void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& 
     Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
 }
 
-void NetDailyStage::OnReceive_StageChallengeDayInfo(const Shared<Msg::G2U_StageChallengeDayInfo>& msg)
+void NetDailyStage::OnStageChallengeDayInfo(const Shared<Msg::G2U_StageChallengeDayInfo>& msg)
 {
     m_DailyChallengeInfo = msg;
     Sig().DailyStage.RefreshDailyChallenge.Raise(*msg);
 }
 
-void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
+void NetDailyStage::OnStageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
 {
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::DailyChallenge, msg.m_cfgId));
-        ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
+        ULogFile::sharedInstance().Log("OnStageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
     using Refusal = Msg::DailyChallengeBeginRefusal;
@@ -206,7 +204,7 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
     }
 }
 
-void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
+void NetDailyStage::OnStageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
 {
     if (const auto outcome = static_cast<Msg::BattleOutcome>(msg.m_result);
         outcome == Msg::BattleOutcome::Win || outcome == Msg::BattleOutcome::Lose) {
@@ -224,7 +222,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
     Sig().MainStage.StageMainEnd.Raise(msg.m_result, msg.m_rewardList);
 }
 
-void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
+void NetDailyStage::OnStageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::DailyChallengeBoxRefusal::TipOf(msg.m_result), true);
@@ -241,7 +239,7 @@ void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_Stage
     Sig().DailyStage.RefreshDailyChallenge.Raise(*m_DailyChallengeInfo);
 }
 
-void NetDailyStage::OnReceive_StageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg)
+void NetDailyStage::OnStageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg)
 {
     if (msg.m_result != 0) {
         return;

@@ -59,14 +59,14 @@ private:
     void TheNextDay();
     Msg::StageDailyInfo& RecordOfGroup(int32_t groupId);
 
-    void OnReceive_StageDailyInfo(const Msg::G2U_StageDailyInfo& msg);
-    void OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResult& msg);
-    void OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg);
-    void OnReceive_StageChallengeDayInfo(const Engine::Shared<Msg::G2U_StageChallengeDayInfo>& msg);
-    void OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg);
-    void OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg);
-    void OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg);
-    void OnReceive_StageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg);
+    void OnStageDailyInfo(const Msg::G2U_StageDailyInfo& msg);
+    void OnStageDailyBeginResult(const Msg::G2U_StageDailyBeginResult& msg);
+    void OnStageDailyEndResult(const Msg::G2U_StageDailyEndResult& msg);
+    void OnStageChallengeDayInfo(const Engine::Shared<Msg::G2U_StageChallengeDayInfo>& msg);
+    void OnStageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg);
+    void OnStageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg);
+    void OnStageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg);
+    void OnStageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

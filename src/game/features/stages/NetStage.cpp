@@ -63,12 +63,11 @@ int32_t PatrolData::dayAdvPatrolCount() const
 void NetStage::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetStage::OnReceive_StageMainInfo, &NetStage::OnReceive_StageMainBeginResult,
-               &NetStage::OnReceive_StageMainEndResult, &NetStage::OnReceive_StageMainRewardResult,
-               &NetStage::OnReceive_StageMainPatrolReward, &NetStage::OnReceive_StageMainFastPatrolReward,
-               &NetStage::OnReceive_StageMainPatrolInfo, &NetStage::OnReceive_StageRevive,
-               &NetStage::OnReceive_StageTrialInfo, &NetStage::OnReceive_StageTrialResult,
-               &NetStage::OnReceive_StageTrialEndResult, &NetStage::OnReceive_StageMapFix);
+    m_Reg.Bind(this, &NetStage::OnStageMainInfo, &NetStage::OnStageMainBeginResult, &NetStage::OnStageMainEndResult,
+               &NetStage::OnStageMainRewardResult, &NetStage::OnStageMainPatrolReward,
+               &NetStage::OnStageMainFastPatrolReward, &NetStage::OnStageMainPatrolInfo, &NetStage::OnStageRevive,
+               &NetStage::OnStageTrialInfo, &NetStage::OnStageTrialResult, &NetStage::OnStageTrialEndResult,
+               &NetStage::OnStageMapFix);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetStage::TheNextDay);
 }
 
@@ -253,7 +252,7 @@ bool NetStage::IsGetTrialStageReward(int32_t cid) const
 
 // The campaign.
 
-void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg)
+void NetStage::OnStageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg)
 {
     const Shared<Msg::StageMain> held =
         std::exchange(m_StageMainInfo, msg->m_info ? msg->m_info : Engine::MakeShared<Msg::StageMain>());
@@ -272,17 +271,17 @@ void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg
             m_SelectedMapId = next->id;
         }
     }
-    ULogFile::sharedInstance().Log("OnReceive_StageMainInfo m_nowFinishStageId:{0},m_haveGetRewardId:{1},"
+    ULogFile::sharedInstance().Log("OnStageMainInfo m_nowFinishStageId:{0},m_haveGetRewardId:{1},"
                                    "m_nowFinishRewardId:{2},m_patrolBeginTime:{3}",
                                    info.m_nowFinishStageId, info.m_haveGetRewardId, info.m_nowFinishRewardId,
                                    info.m_patrolBeginTime);
 }
 
-void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg)
+void NetStage::OnStageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg)
 {
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Main, msg.m_cfgId));
-        ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
+        ULogFile::sharedInstance().Log("OnStageMainBeginResult mapId:{0}", msg.m_cfgId);
         isEnterBattle = true;
         return;
     }
@@ -292,7 +291,7 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
     }
 }
 
-void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& msg)
+void NetStage::OnStageMainEndResult(const Msg::G2U_StageMainEndResult& msg)
 {
     const int32_t mainStart = DBConfig::Global::GetIntValue("MainStart");
     switch (msg.m_result) {
@@ -366,7 +365,7 @@ void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
     }
 }
 
-void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
+void NetStage::OnStageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::StageAwardRefusal::TipOf(msg.m_result), true);
@@ -387,7 +386,7 @@ void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardRes
 
 // The patrol.
 
-void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg)
+void NetStage::OnStageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg)
 {
     m_PatrolData = {msg.m_patrolBeginTime, msg.m_patrolNormalCount, msg.m_patrolDrop1Count, msg.m_patrolDrop2Count,
                     msg.m_patrolDrop3Count};
@@ -395,7 +394,7 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
-void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
+void NetStage::OnStageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
 {
     if (msg.m_result != 0) {
         CommonUtils::ShowRefusal(Msg::PatrolRefusal::TipOf(msg.m_result), true);
@@ -410,7 +409,7 @@ void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolRew
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
-void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg)
+void NetStage::OnStageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg)
 {
     ULogFile::sharedInstance().Log("G2U_StageMainFastPatrolReward，领取结果:{0},type {1}", int32_t{msg.m_result},
                                    int32_t{msg.m_type});
@@ -429,7 +428,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
 
 // In battle.
 
-void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
+void NetStage::OnStageRevive(const Msg::G2U_StageRevive& msg)
 {
     WindowLink::Get().Close(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
@@ -444,7 +443,7 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
     }
 }
 
-void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
+void NetStage::OnStageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
     Sig().Battle.StageFixChanged.Raise();
@@ -453,15 +452,15 @@ void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 
 // Trials.
 
-void NetStage::OnReceive_StageTrialInfo(const Msg::G2U_StageTrialInfo& msg)
+void NetStage::OnStageTrialInfo(const Msg::G2U_StageTrialInfo& msg)
 {
     m_TrialRewards = msg.m_reward;
 }
 
-void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
+void NetStage::OnStageTrialResult(const Msg::G2U_StageTrialResult& msg)
 {
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("OnReceive_StageTrialResult fail : id = {0}", msg.m_cfgId);
+        ULogFile::sharedInstance().LogError("OnStageTrialResult fail : id = {0}", msg.m_cfgId);
         return;
     }
     const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(msg.m_cfgId);
@@ -475,10 +474,10 @@ void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
     int32_t& word = m_TrialRewards[bit / kBitsInTrialWord];
     word = static_cast<int32_t>(static_cast<uint32_t>(word) | (uint32_t{1} << (bit % kBitsInTrialWord)));
     NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Trial, msg.m_cfgId));
-    ULogFile::sharedInstance().Log("OnReceive_StageTrialResult mapId:{0}", msg.m_cfgId);
+    ULogFile::sharedInstance().Log("OnStageTrialResult mapId:{0}", msg.m_cfgId);
 }
 
-void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg)
+void NetStage::OnStageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg)
 {
     // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
     if (const ResultTip* refusal = Msg::TrialRefusal::Find(msg.m_result)) {

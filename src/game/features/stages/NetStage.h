@@ -117,18 +117,18 @@ protected:
 private:
     void TheNextDay();
 
-    void OnReceive_StageMainInfo(const Engine::Shared<Msg::G2U_StageMainInfo>& msg);
-    void OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg);
-    void OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& msg);
-    void OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg);
-    void OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg);
-    void OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg);
-    void OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg);
-    void OnReceive_StageRevive(const Msg::G2U_StageRevive& msg);
-    void OnReceive_StageTrialInfo(const Msg::G2U_StageTrialInfo& msg);
-    void OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg);
-    void OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg);
-    void OnReceive_StageMapFix(const Engine::Shared<Msg::G2U_StageMapFix>& msg);
+    void OnStageMainInfo(const Engine::Shared<Msg::G2U_StageMainInfo>& msg);
+    void OnStageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg);
+    void OnStageMainEndResult(const Msg::G2U_StageMainEndResult& msg);
+    void OnStageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg);
+    void OnStageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg);
+    void OnStageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg);
+    void OnStageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg);
+    void OnStageRevive(const Msg::G2U_StageRevive& msg);
+    void OnStageTrialInfo(const Msg::G2U_StageTrialInfo& msg);
+    void OnStageTrialResult(const Msg::G2U_StageTrialResult& msg);
+    void OnStageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg);
+    void OnStageMapFix(const Engine::Shared<Msg::G2U_StageMapFix>& msg);
 
     void RecordLostAttempt(Msg::StageMain& info, int32_t cfgId);
 

@@ -41,10 +41,8 @@ void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionar
 void NetStageChallenge::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetStageChallenge::OnReceive_StageChallengeInfo,
-               &NetStageChallenge::OnReceive_StageChallengeBeginResult,
-               &NetStageChallenge::OnReceive_StageChallengeEndResult,
-               &NetStageChallenge::OnReceive_StageChallengeRewardResult);
+    m_Reg.Bind(this, &NetStageChallenge::OnStageChallengeInfo, &NetStageChallenge::OnStageChallengeBeginResult,
+               &NetStageChallenge::OnStageChallengeEndResult, &NetStageChallenge::OnStageChallengeRewardResult);
 }
 
 void NetStageChallenge::OnUninitialize()
@@ -85,7 +83,7 @@ bool NetStageChallenge::IsReceived(int32_t cid) const
     return flag != nullptr && *flag;
 }
 
-void NetStageChallenge::OnReceive_StageChallengeInfo(const Msg::G2U_StageChallengeInfo& msg)
+void NetStageChallenge::OnStageChallengeInfo(const Msg::G2U_StageChallengeInfo& msg)
 {
     const DBConfig::IKeys keys = DBConfig::ChallengeMaps::GetKeys();
     ReadBits(msg.m_finished, keys, m_ChallengeStageFinisheds);
@@ -93,18 +91,18 @@ void NetStageChallenge::OnReceive_StageChallengeInfo(const Msg::G2U_StageChallen
     Sig().ChallengeStage.RefreshChallengeInfo.Raise();
 }
 
-void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg)
+void NetStageChallenge::OnStageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg)
 {
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
     } else {
         CommonUtils::ShowRefusal(Msg::StageChallengeBeginRefusal::TipOf(msg.m_result), true);
     }
-    ULogFile::sharedInstance().Log("OnReceive_StageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
+    ULogFile::sharedInstance().Log("OnStageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
 }
 
-void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg)
+void NetStageChallenge::OnStageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg)
 {
     if (msg.m_result == kChallengeCleared) {
         m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
@@ -112,12 +110,12 @@ void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageCh
         CommonUtils::ShowRefusal(Msg::StageChallengeEndRefusal::TipOf(msg.m_result), true);
     }
     challengeStageId = msg.m_cfgId;
-    ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
+    ULogFile::sharedInstance().Log("OnStageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
     Sig().ChallengeStage.ChallengeStageEnd.Raise();
 }
 
-void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg)
+void NetStageChallenge::OnStageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg)
 {
     if (msg.m_result == 0) {
         m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
@@ -125,7 +123,7 @@ void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_Stag
     } else {
         CommonUtils::ShowRefusal(Msg::StageChallengeRewardRefusal::TipOf(msg.m_result), true);
     }
-    ULogFile::sharedInstance().Log("OnReceive_StageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
+    ULogFile::sharedInstance().Log("OnStageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
 }
 

@@ -37,10 +37,10 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_StageChallengeInfo(const Msg::G2U_StageChallengeInfo& msg);
-    void OnReceive_StageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg);
-    void OnReceive_StageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg);
-    void OnReceive_StageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg);
+    void OnStageChallengeInfo(const Msg::G2U_StageChallengeInfo& msg);
+    void OnStageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg);
+    void OnStageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg);
+    void OnStageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

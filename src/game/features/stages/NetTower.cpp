@@ -33,11 +33,8 @@ constexpr int8_t kFloorCleared = 1;
 void NetTower::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetMessageReg::HandlerFor<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
-               NetMessageReg::HandlerFor<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
-               NetMessageReg::HandlerFor<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
-               NetMessageReg::HandlerFor<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
-               NetMessageReg::HandlerFor<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
+    m_Reg.Bind(this, &NetTower::OnTowerInfo, &NetTower::OnTowerSweepResult, &NetTower::OnTowerStageBeginResult,
+               &NetTower::OnTowerStageEndResult, &NetTower::OnTowerStageRank);
 }
 
 void NetTower::OnUninitialize()
@@ -152,12 +149,12 @@ int32_t NetTower::GetTowerSweepCount()
 
 // Replies.
 
-void NetTower::OnMessageReceive(const Shared<Msg::G2U_TowerInfo>& msg)
+void NetTower::OnTowerInfo(const Shared<Msg::G2U_TowerInfo>& msg)
 {
     m_TowerInfo = msg;
 }
 
-void NetTower::OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg)
+void NetTower::OnTowerStageBeginResult(const Msg::G2U_TowerStageBeginResult& msg)
 {
     switch (msg.m_result) {
     case 0: {
@@ -176,7 +173,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg)
     }
 }
 
-void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
+void NetTower::OnTowerStageEndResult(const Msg::G2U_TowerStageEndResult& msg)
 {
     if (msg.m_result == kFloorCleared) {
         const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
@@ -190,7 +187,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
     Sig().MainStage.StageMainEnd.Raise(msg.m_result, {});
 }
 
-void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
+void NetTower::OnTowerSweepResult(const Msg::G2U_TowerSweepResult& msg)
 {
     switch (msg.m_result) {
     case 0: {
@@ -209,7 +206,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
     }
 }
 
-void NetTower::OnMessageReceive(const Msg::G2U_TowerStageRank& msg)
+void NetTower::OnTowerStageRank(const Msg::G2U_TowerStageRank& msg)
 {
     m_RankNum = msg.m_allNum;
     m_OwnRank = msg.m_ownTop;

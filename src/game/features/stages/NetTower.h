@@ -53,11 +53,11 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnMessageReceive(const Engine::Shared<Msg::G2U_TowerInfo>& msg);
-    void OnMessageReceive(const Msg::G2U_TowerSweepResult& msg);
-    void OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg);
-    void OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg);
-    void OnMessageReceive(const Msg::G2U_TowerStageRank& msg);
+    void OnTowerInfo(const Engine::Shared<Msg::G2U_TowerInfo>& msg);
+    void OnTowerSweepResult(const Msg::G2U_TowerSweepResult& msg);
+    void OnTowerStageBeginResult(const Msg::G2U_TowerStageBeginResult& msg);
+    void OnTowerStageEndResult(const Msg::G2U_TowerStageEndResult& msg);
+    void OnTowerStageRank(const Msg::G2U_TowerStageRank& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

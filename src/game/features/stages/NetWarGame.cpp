@@ -50,14 +50,9 @@ void SortByWavesThenTime(List<Shared<Entry>>& ranks)
 void NetWarGame::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, NetMessageReg::HandlerFor<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
-               NetMessageReg::HandlerFor<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
+    m_Reg.Bind(this, &NetWarGame::OnWarInfo, &NetWarGame::OnWarMainUi, &NetWarGame::OnWarChallengeBeginResult,
+               &NetWarGame::OnWarWaveSuccessResult, &NetWarGame::OnWarChallengeEndResult,
+               &NetWarGame::OnWarDayRewardResult, &NetWarGame::OnWarRank, &NetWarGame::OnWarRankRewardShow);
 }
 
 void NetWarGame::OnUninitialize()
@@ -212,7 +207,7 @@ void NetWarGame::AddPlayerEffect(int32_t id)
 
 // Replies.
 
-void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarInfo>& msg)
+void NetWarGame::OnWarInfo(const Shared<Msg::G2U_WarInfo>& msg)
 {
     m_WarInfo = msg;
     // The record lists every pick of this war game, so a second record replaces the counts rather than adding to them.
@@ -224,7 +219,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarInfo>& msg)
     }
 }
 
-void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
+void NetWarGame::OnWarMainUi(const Shared<Msg::G2U_WarMainUi>& msg)
 {
     SortByWavesThenTime(msg->m_rank);
     m_EffectId = msg->m_qucikEffectId;
@@ -232,7 +227,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
     Sig().WarGame.WarGameOpenUI.Raise(*msg);
 }
 
-void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
+void NetWarGame::OnWarChallengeBeginResult(const Msg::G2U_WarChallengeBeginResult& msg)
 {
     switch (msg.m_result) {
     case 0:
@@ -249,7 +244,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
     }
 }
 
-void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
+void NetWarGame::OnWarWaveSuccessResult(const Msg::G2U_WarWaveSuccessResult& msg)
 {
     if (msg.m_result != 0) {
         RequestWarChanllengeEnd();
@@ -278,7 +273,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
     ULogFile::sharedInstance().Log("G2U_WarWaveSuccessResult:{0}", int32_t{msg.m_nowWave});
 }
 
-void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg)
+void NetWarGame::OnWarChallengeEndResult(const Msg::G2U_WarChallengeEndResult& msg)
 {
     Msg::G2U_WarInfo& info = GetWarInfo();
     info.m_dayChallengeCount = static_cast<int8_t>(info.m_dayChallengeCount + 1);
@@ -287,7 +282,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg)
     Sig().MainStage.StageMainEnd.Raise(msg.m_result, rewards);
 }
 
-void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
+void NetWarGame::OnWarDayRewardResult(const Msg::G2U_WarDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -298,7 +293,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameSweep);
 }
 
-void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
+void NetWarGame::OnWarRank(const Shared<Msg::G2U_WarRank>& msg)
 {
     // A week that nobody has fought yet is no ranking at all, as before the first answer.
     if (msg->m_rank.Count() == 0) {
@@ -310,7 +305,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
     Sig().WarGame.WarGameRank.Raise();
 }
 
-void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRankRewardShow>& msg)
+void NetWarGame::OnWarRankRewardShow(const Shared<Msg::G2U_WarRankRewardShow>& msg)
 {
     WindowLink::Get().Open(WindowNames::GuildRankRewardWindow, msg);
     GetWarInfo().m_rankRewardId = 0;

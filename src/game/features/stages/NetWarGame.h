@@ -73,14 +73,14 @@ private:
     int32_t RankGroupBase() const;
     void AddRunRewards(int32_t waveId);
 
-    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarInfo>& msg);
-    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarMainUi>& msg);
-    void OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg);
-    void OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg);
-    void OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg);
-    void OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg);
-    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarRank>& msg);
-    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarRankRewardShow>& msg);
+    void OnWarInfo(const Engine::Shared<Msg::G2U_WarInfo>& msg);
+    void OnWarMainUi(const Engine::Shared<Msg::G2U_WarMainUi>& msg);
+    void OnWarChallengeBeginResult(const Msg::G2U_WarChallengeBeginResult& msg);
+    void OnWarWaveSuccessResult(const Msg::G2U_WarWaveSuccessResult& msg);
+    void OnWarChallengeEndResult(const Msg::G2U_WarChallengeEndResult& msg);
+    void OnWarDayRewardResult(const Msg::G2U_WarDayRewardResult& msg);
+    void OnWarRank(const Engine::Shared<Msg::G2U_WarRank>& msg);
+    void OnWarRankRewardShow(const Engine::Shared<Msg::G2U_WarRankRewardShow>& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -23,9 +23,9 @@ constexpr int32_t kCondLoginDays = 1;
 void NetAchievement::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetAchievement::OnReceive_AchievementInfo, &NetAchievement::OnReceive_CondInfoChange,
-               &NetAchievement::OnReceive_CondParamInfoChange, &NetAchievement::OnReceive_CondParamTwoInfoChange,
-               &NetAchievement::OnReceive_AchievementReward);
+    m_Reg.Bind(this, &NetAchievement::OnAchievementInfo, &NetAchievement::OnCondInfoChange,
+               &NetAchievement::OnCondParamInfoChange, &NetAchievement::OnCondParamTwoInfoChange,
+               &NetAchievement::OnAchievementRewardResult);
 }
 
 void NetAchievement::OnUninitialize()
@@ -93,7 +93,7 @@ void NetAchievement::SetAchievementInfo(int32_t type, int32_t count, int32_t par
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::AchievementTask);
 }
 
-void NetAchievement::OnReceive_AchievementInfo(const Msg::G2U_AchievementInfo& msg)
+void NetAchievement::OnAchievementInfo(const Msg::G2U_AchievementInfo& msg)
 {
     m_AchievementInfos.Clear();
     for (const auto& cond : msg.m_condList) {
@@ -108,7 +108,7 @@ void NetAchievement::OnReceive_AchievementInfo(const Msg::G2U_AchievementInfo& m
     m_AchivementReward = msg.m_reweard;
 }
 
-void NetAchievement::OnReceive_CondInfoChange(const Msg::G2U_CondInfoChange& msg)
+void NetAchievement::OnCondInfoChange(const Msg::G2U_CondInfoChange& msg)
 {
     if (!msg.m_change) {
         return;
@@ -119,14 +119,14 @@ void NetAchievement::OnReceive_CondInfoChange(const Msg::G2U_CondInfoChange& msg
     }
 }
 
-void NetAchievement::OnReceive_CondParamInfoChange(const Msg::G2U_CondParamInfoChange& msg)
+void NetAchievement::OnCondParamInfoChange(const Msg::G2U_CondParamInfoChange& msg)
 {
     if (msg.m_change) {
         SetAchievementInfo(msg.m_change->m_type, msg.m_change->m_count, msg.m_change->m_param1, 0);
     }
 }
 
-void NetAchievement::OnReceive_CondParamTwoInfoChange(const Msg::G2U_CondParamTwoInfoChange& msg)
+void NetAchievement::OnCondParamTwoInfoChange(const Msg::G2U_CondParamTwoInfoChange& msg)
 {
     if (msg.m_change) {
         const auto& change = *msg.m_change;
@@ -134,7 +134,7 @@ void NetAchievement::OnReceive_CondParamTwoInfoChange(const Msg::G2U_CondParamTw
     }
 }
 
-void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewardResult& msg)
+void NetAchievement::OnAchievementRewardResult(const Msg::G2U_AchievementRewardResult& msg)
 {
     if (const int32_t tip = Msg::AchievementRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);

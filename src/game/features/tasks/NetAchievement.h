@@ -68,11 +68,11 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_AchievementInfo(const Msg::G2U_AchievementInfo& msg);
-    void OnReceive_CondInfoChange(const Msg::G2U_CondInfoChange& msg);
-    void OnReceive_CondParamInfoChange(const Msg::G2U_CondParamInfoChange& msg);
-    void OnReceive_CondParamTwoInfoChange(const Msg::G2U_CondParamTwoInfoChange& msg);
-    void OnReceive_AchievementReward(const Msg::G2U_AchievementRewardResult& msg);
+    void OnAchievementInfo(const Msg::G2U_AchievementInfo& msg);
+    void OnCondInfoChange(const Msg::G2U_CondInfoChange& msg);
+    void OnCondParamInfoChange(const Msg::G2U_CondParamInfoChange& msg);
+    void OnCondParamTwoInfoChange(const Msg::G2U_CondParamTwoInfoChange& msg);
+    void OnAchievementRewardResult(const Msg::G2U_AchievementRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -17,8 +17,8 @@ namespace TansyGame {
 void NetMainTask::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetMainTask::OnReceive_StageMainTaskInfo, &NetMainTask::OnReceive_MainTaskInfoChange,
-               &NetMainTask::OnReceive_MainTaskRewardResult);
+    m_Reg.Bind(this, &NetMainTask::OnMainTaskInfo, &NetMainTask::OnMainTaskInfoChange,
+               &NetMainTask::OnMainTaskRewardResult);
 }
 
 void NetMainTask::OnUninitialize()
@@ -57,7 +57,7 @@ int32_t NetMainTask::GetMainTaskProgress() const
     return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2);
 }
 
-void NetMainTask::OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg)
+void NetMainTask::OnMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg)
 {
     m_MainTaskInfo = msg;
     OrvenKit::ULogFile::sharedInstance().Log("G2U_MainTaskInfo m_mainTaskBeginTime:{0},m_mainTaskId:{1},"
@@ -66,13 +66,13 @@ void NetMainTask::OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_Main
                                              msg->m_mainTaskProcess);
 }
 
-void NetMainTask::OnReceive_MainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg)
+void NetMainTask::OnMainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg)
 {
     mainTaskInfo().m_mainTaskProcess = msg.m_count;
     Sig().MainTask.MainTaskChange.Raise();
 }
 
-void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg)
+void NetMainTask::OnMainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg)
 {
     if (msg.m_result == 0) {
         Msg::G2U_MainTaskInfo& info = mainTaskInfo();
@@ -83,7 +83,7 @@ void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardRe
     } else if (const int32_t tip = Msg::MainTaskRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, false);
     }
-    OrvenKit::ULogFile::sharedInstance().Log("OnReceive_MainTaskRewardResult result:{0}", int32_t{msg.m_result});
+    OrvenKit::ULogFile::sharedInstance().Log("OnMainTaskRewardResult result:{0}", int32_t{msg.m_result});
 }
 
 } // namespace TansyGame

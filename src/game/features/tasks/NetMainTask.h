@@ -29,9 +29,9 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg);
-    void OnReceive_MainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg);
-    void OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg);
+    void OnMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg);
+    void OnMainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg);
+    void OnMainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

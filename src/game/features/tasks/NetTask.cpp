@@ -31,8 +31,8 @@ bool IsBitSet(int8_t mask, int32_t index)
 void NetTask::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetTask::OnReceive_TaskInfo, &NetTask::OnReceive_TaskInfoChange, &NetTask::OnReceive_TaskReward,
-               &NetTask::OnReceive_TaskTotalReward);
+    m_Reg.Bind(this, &NetTask::OnTaskInfo, &NetTask::OnTaskInfoChange, &NetTask::OnTaskRewardResult,
+               &NetTask::OnTaskTotalRewardResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetTask::TheNextDay);
     m_theNextWeek = Sig().Main.TheNextWeek.Subscribe(this, &NetTask::TheNextWeek);
 }
@@ -86,7 +86,7 @@ void NetTask::AddScore(int32_t taskId)
     }
 }
 
-void NetTask::OnReceive_TaskInfo(const Msg::G2U_TaskInfo& msg)
+void NetTask::OnTaskInfo(const Msg::G2U_TaskInfo& msg)
 {
     // The snapshot holds every claim of the day and the week, so the scores are summed from nothing.
     m_TaskInfos.Clear();
@@ -110,7 +110,7 @@ void NetTask::OnReceive_TaskInfo(const Msg::G2U_TaskInfo& msg)
     }
 }
 
-void NetTask::OnReceive_TaskInfoChange(const Msg::G2U_TaskInfoChange& msg)
+void NetTask::OnTaskInfoChange(const Msg::G2U_TaskInfoChange& msg)
 {
     for (const auto& info : msg.m_list) {
         m_TaskInfos.Set(info->m_cfgId, info->m_count);
@@ -118,7 +118,7 @@ void NetTask::OnReceive_TaskInfoChange(const Msg::G2U_TaskInfoChange& msg)
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::DayTask);
 }
 
-void NetTask::OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg)
+void NetTask::OnTaskRewardResult(const Msg::G2U_TaskRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -129,7 +129,7 @@ void NetTask::OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg)
     Sig().Task.GetTaskReward.Raise();
 }
 
-void NetTask::OnReceive_TaskTotalReward(const Msg::G2U_TaskTotalRewardResult& msg)
+void NetTask::OnTaskTotalRewardResult(const Msg::G2U_TaskTotalRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;

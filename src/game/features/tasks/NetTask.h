@@ -47,10 +47,10 @@ private:
     void TheNextWeek();
     void AddScore(int32_t taskId);
 
-    void OnReceive_TaskInfo(const Msg::G2U_TaskInfo& msg);
-    void OnReceive_TaskInfoChange(const Msg::G2U_TaskInfoChange& msg);
-    void OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg);
-    void OnReceive_TaskTotalReward(const Msg::G2U_TaskTotalRewardResult& msg);
+    void OnTaskInfo(const Msg::G2U_TaskInfo& msg);
+    void OnTaskInfoChange(const Msg::G2U_TaskInfoChange& msg);
+    void OnTaskRewardResult(const Msg::G2U_TaskRewardResult& msg);
+    void OnTaskTotalRewardResult(const Msg::G2U_TaskTotalRewardResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -80,8 +80,8 @@ void NetReconnector::OnInitialize()
     if (Networker::valid()) {
         m_beginDisconnect =
             Networker::sharedInstance().onBeginDisconnect.Subscribe(this, &NetReconnector::OnBeginDisconnect);
-        m_reg.Bind(this, &NetReconnector::OnNetMessage_KickOut, &NetReconnector::OnNetMessage_ReconectSign,
-                   &NetReconnector::OnNetMessage_BindTokenResult);
+        m_reg.Bind(this, &NetReconnector::OnKickOut, &NetReconnector::OnReconectSign,
+                   &NetReconnector::OnBindTokenResult);
     }
     SetEnable(false, "NetReconnector is disabled after initialization finish.");
 }
@@ -172,7 +172,7 @@ void NetReconnector::RefreshReconnectSign(const std::string& sign)
     NetShell::current().SaveConnectSign(sign);
 }
 
-void NetReconnector::OnNetMessage_ReconectSign(const Msg::G2U_ReconectSign& msg)
+void NetReconnector::OnReconectSign(const Msg::G2U_ReconectSign& msg)
 {
     RefreshReconnectSign(msg.m_sign);
     Send<Msg::U2G_ReconectSign>({});
@@ -187,7 +187,7 @@ void NetReconnector::ResetKickOutState(bool value)
     }
 }
 
-void NetReconnector::OnNetMessage_KickOut(const Msg::G2U_KickOut& msg)
+void NetReconnector::OnKickOut(const Msg::G2U_KickOut& msg)
 {
     const std::string why = "被踢下线，关闭自动重连";
     m_kickout = 1;
@@ -252,7 +252,7 @@ bool NetReconnector::RequestGuestAccountBindingToken(int32_t accountType)
     return true;
 }
 
-void NetReconnector::OnNetMessage_BindTokenResult(const Msg::G2U_BindTokenResult& msg)
+void NetReconnector::OnBindTokenResult(const Msg::G2U_BindTokenResult& msg)
 {
     if (msg.m_result != 0) {
         NetShell::current().DeleteGuestBindingToken();

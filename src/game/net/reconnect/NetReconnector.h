@@ -121,9 +121,9 @@ private:
     };
 
     void RefreshReconnectSign(const std::string& sign);
-    void OnNetMessage_ReconectSign(const Msg::G2U_ReconectSign& msg);
-    void OnNetMessage_KickOut(const Msg::G2U_KickOut& msg);
-    void OnNetMessage_BindTokenResult(const Msg::G2U_BindTokenResult& msg);
+    void OnReconectSign(const Msg::G2U_ReconectSign& msg);
+    void OnKickOut(const Msg::G2U_KickOut& msg);
+    void OnBindTokenResult(const Msg::G2U_BindTokenResult& msg);
 
     /// A tap that sends requests holds its button busy until the server has answered them all: the server answers in
     /// order, so the answer to a ping sent after them comes after theirs, whatever they are.

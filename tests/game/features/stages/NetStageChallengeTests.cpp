@@ -78,7 +78,7 @@ TEST_F(NetStageChallengeTest, EndsAndRewardsMarkTheirStageOnlyOnSuccess)
     EXPECT_TRUE(challenges().IsFinished(9999)) << "a stage the snapshot did not cover";
     EXPECT_EQ(ends, 4);
     EXPECT_EQ(log.Take("Too late"), 1);
-    EXPECT_EQ(log.Take("OnReceive_StageChallengeEndResult mapid:503,result:0"), 1);
+    EXPECT_EQ(log.Take("OnStageChallengeEndResult mapid:503,result:0"), 1);
 
     Receive(Wire::G2U_StageChallengeRewardResult{503, -2});
     EXPECT_FALSE(challenges().IsReceived(503));
@@ -86,10 +86,10 @@ TEST_F(NetStageChallengeTest, EndsAndRewardsMarkTheirStageOnlyOnSuccess)
     EXPECT_TRUE(challenges().IsReceived(503));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(log.Take("Not cleared"), 1);
-    EXPECT_EQ(log.Take("OnReceive_StageChallengeRewardResult"), 2);
+    EXPECT_EQ(log.Take("OnStageChallengeRewardResult"), 2);
 
     Receive(Wire::G2U_StageChallengeBeginResult{503, 7});
-    EXPECT_EQ(log.Take("OnReceive_StageChallengeBeginResult mapid:503,result:7"), 1);
+    EXPECT_EQ(log.Take("OnStageChallengeBeginResult mapid:503,result:7"), 1);
 }
 
 TEST_F(NetStageChallengeTest, AnEndCarriesTheBattle)

@@ -267,7 +267,7 @@ TEST_F(NetStageTest, TrialsCountFromTheirStartAndOnlyAnAcceptedEndFinishesOne)
     EXPECT_FALSE(stages().IsGetTrialStageReward(540));
     EXPECT_TRUE(stages().IsGetTrialStageReward(999)) << "no row";
     Receive(Wire::G2U_StageTrialResult{540, -1});
-    EXPECT_EQ(log.Take("OnReceive_StageTrialResult fail : id = 540"), 1);
+    EXPECT_EQ(log.Take("OnStageTrialResult fail : id = 540"), 1);
     EXPECT_FALSE(stages().IsGetTrialStageReward(540));
     Receive(Wire::G2U_StageTrialResult{540, 0});
     EXPECT_TRUE(stages().IsGetTrialStageReward(540));

@@ -110,7 +110,7 @@ TEST_F(NetTaskTest, TheMainTaskMovesOnOnlyWhenClaimed)
     EXPECT_EQ(mainTask().GetMainTaskProgress(), 2);
     Receive(Wire::G2U_MainTaskRewardResult{-1});
     EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskId, 12);
-    EXPECT_EQ(log.Take("OnReceive_MainTaskRewardResult result:-1"), 1);
+    EXPECT_EQ(log.Take("OnMainTaskRewardResult result:-1"), 1);
     Receive(Wire::G2U_MainTaskRewardResult{0});
     EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskId, 13);
     EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskProcess, 0);

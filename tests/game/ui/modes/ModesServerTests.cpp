@@ -271,7 +271,7 @@ TEST_F(ModesServerTest, ATrialPaysItsRewardAtItsFirstEndHoweverItEndsAndNeverAga
     constexpr int32_t kNotBegun = Msg::TrialRefusal::kTrialNotBegun;
     const auto words = [](int32_t refusal) { return Msg::TrialRefusal::Find(refusal)->logged; };
     const Case cases[] = {
-        {true, false, 99, kNoSuchTrial, 0, 0, "OnReceive_StageTrialResult fail : id = 99", "no such trial"},
+        {true, false, 99, kNoSuchTrial, 0, 0, "OnStageTrialResult fail : id = 99", "no such trial"},
         {false, true, 99, kNoSuchTrial, 0, 1, words(kNoSuchTrial), "the end of no such trial"},
         {false, true, 1, kNotBegun, 0, 1, words(kNotBegun), "an end without its begin"},
         {true, true, 1, -1, 50, -1, "", "the first end, lost"},
