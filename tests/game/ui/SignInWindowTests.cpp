@@ -1,6 +1,7 @@
 #include "devserver/wire/SignInWire.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/net/GameTime.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/signin/SignInWindow.h"
@@ -106,6 +107,16 @@ TEST_F(SignInWindows, FillAPartOfTheBarBetweenItsTwoBoxes)
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(SignInWindow::SegmentFill(c.total, c.prev, c.cur), c.fill) << c.total;
     }
+}
+
+TEST_F(SignInWindows, TheResetCountdownRunsToTheDaysEndNotTheWeeks)
+{
+    // A Wednesday at 13:19:30: the day ends in 10 h 40 min, the week four days later.
+    GameTime::SetServerTime(1'768'396'770);
+    Receive(Wire::G2U_SignInInfo{.dayReward = 3, .totalSignin = 32, .totalLoop = 2});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    EXPECT_EQ(TextOf(At("DaySignIn/Time/Text")), "Resets in 10h 40m");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/guides/RedPointChecks.h"
+#include "game/net/GameTime.h"
 #include "game/tables/WarGame.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -80,6 +81,14 @@ TEST_F(WarGameWindows, TheSlotsShowTheWaveToFightBetweenTheLastClearedAndTheNext
     one.Add(waves[0]);
     EXPECT_EQ(WarGameWindow::GetWarMaps(one, 1), (std::array<int32_t, 3>{0, 9001, 0})) << "no row is made up";
     EXPECT_EQ(WarGameWindow::GetWarMaps({}, 0), (std::array<int32_t, 3>{}));
+}
+
+TEST_F(WarGameWindows, TheResetCountdownRunsToTheWeeksEndNotTheDays)
+{
+    // A Wednesday at 13:19:30: the day ends in 10 h 40 min, the week four days and 10 h 40 min later.
+    GameTime::SetServerTime(1'768'396'770);
+    OpenOn({.nowWave = 1});
+    EXPECT_EQ(TextOf("WarGameWindow/Refresh"), "Resets in 4d 10h");
 }
 
 TEST_F(WarGameWindows, TheWindowShowsTheWavesTheRewardsTheCountsAndThePlayersRank)
