@@ -91,6 +91,30 @@ TEST_F(RewardRows, ASignInDayOpensAtTheServersMidnightAsItsBadgeDoes)
     log.Take("跨周了");
 }
 
+TEST_F(RewardRows, ASignInDayIsDrawnAsClaimedClaimableOrCountingToTheServersMidnight)
+{
+    struct Case {
+        int32_t signDay, signedDay;
+        bool claimButton, claimedMark;
+        std::string_view desc;
+    };
+    // At 23:50:30 on the server, day 2 opens at midnight, 9 min 30 s away; read as it is drawn; the
+    // countdown is last, for its timer runs on.
+    const Case cases[] = {{2, 0, false, true, ""}, {1, -1, true, false, ""}, {1, 0, false, false, "Opens in 9m 30s"}};
+    const Ref<ActivitySignItem> cell = Get<ActivitySignItem>("Rows/Sign");
+    GameTime::SetServerTime(ServerTime(0, 23) + 50 * 60 + 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.signDay << " " << c.signedDay);
+        cell->SetData(DBConfig::Activity::Get(7), DBConfig::ActivitySignin::Get(2), c.signDay,
+                      ServerTime(c.signedDay, 7));
+        EXPECT_EQ(Exists("Rows/Sign/BtnGet"), c.claimButton);
+        EXPECT_EQ(Exists("Rows/Sign/BtnReceived"), c.claimedMark);
+        EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), c.desc);
+    }
+    log.Take("跨天了");
+    log.Take("跨周了");
+}
+
 TEST_F(RewardRows, AFreeRewardGoesFromFreeToAdvertsAndThenHidesItself)
 {
     const Ref<FreeRewardComponent> strip = Get<FreeRewardComponent>("Rows/Free");
