@@ -246,6 +246,7 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
         EXPECT_EQ(TextOf(goods + "#1/TxtDes"), "Pouch of tokens");
         EXPECT_EQ(Exists(goods + "#1/_discountTag"), priced);
         EXPECT_EQ(Exists(goods + "#1/OriginalPrice"), priced);
+        EXPECT_FALSE(Exists(goods + "#1/BtnReceived")) << "takes are left";
     }
 }
 
