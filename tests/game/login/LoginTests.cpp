@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/KeyStore.h"
@@ -302,7 +303,7 @@ TEST_F(Login, TheCurrentServiceChangesOnceAndAProviderOnlyMovesOn)
 {
     int32_t changes = 0;
     AuthenticationHelper::onAuthenticationChanged().Add(
-        Delegate<AuthenticationType>([&changes](AuthenticationType) { ++changes; }));
+        Engine::Delegate<AuthenticationType>([&changes](AuthenticationType) { ++changes; }));
     EXPECT_TRUE(AuthenticationHelper::SetCurrent(AuthenticationType::Anonymous));
     EXPECT_FALSE(AuthenticationHelper::SetCurrent(AuthenticationType::Anonymous));
     EXPECT_FALSE(AuthenticationHelper::SetCurrent(AuthenticationType::Facebook));

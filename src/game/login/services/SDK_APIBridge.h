@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 #include "engine/core/types/Type.h"
+#include "game/Game.h"
 
 #include <optional>
 #include <string>
