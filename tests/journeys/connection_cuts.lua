@@ -20,28 +20,6 @@ local function held()
     return {energy = server.saved("PlayerRecord").energy, gold = gold}
 end
 
--- The requests that the server has seen since `since_now` was last called. With `afresh`, what it saw before is taken
--- from it and dropped, so that a request of the last case that nobody asked about does not pass for one that the game
--- has yet to send.
-local seen = {}
-local function since_now(afresh)
-    if afresh then
-        server.game_requests()
-    end
-    seen = {}
-end
-local function saw(request)
-    for _, name in ipairs(server.game_requests()) do
-        seen[#seen + 1] = name
-    end
-    for _, name in ipairs(seen) do
-        if name == request then
-            return true
-        end
-    end
-    return false
-end
-
 -- Wins the battle under way at once and goes back to the lobby from its result.
 local function win_and_leave()
     battle.take_the_field()
@@ -104,23 +82,23 @@ for _, case in ipairs(cases) do
         -- hands its link over, which the login logs.
         allow_error "The connection dropped at the end of the login."
     end
-    since_now(true)
+    -- What the server saw before is dropped, so that a request of the last case that nobody asked about does not pass
+    -- for one that the game has yet to send; each look below then takes what came since the one before it.
+    server.game_requests()
     server.game_fault {kind = answered and "drop_answer" or "drop", request = request, times = 1}
     leads[step]()
-    wait_until(function() return saw(request) end, request, 30)
+    wait_until(function() return battle.sent(request) end, request, 30)
     if way == "cut" then
         server.cut()
         wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. name, 10)
         if step == "begin" then
             -- Nothing is sent again: the link comes back, and no battle began.
-            since_now()
             wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. name, 60)
             frames(120)
-            expect(not saw(request), request .. " sent once: " .. name)
+            expect(not battle.sent(request), request .. " sent once: " .. name)
         elseif step == "end" then
             -- The end goes again once the link is back.
-            since_now()
-            wait_until(function() return saw(request) end, request .. " sent again: " .. name, 60)
+            wait_until(function() return battle.sent(request) end, request .. " sent again: " .. name, 60)
             tap("BattleResultWindow/BtnQuit", 30)
         end
     else
@@ -158,10 +136,10 @@ local earlier = text "StageWindow/StageNameText"
 tap "StageWindow/Details/BtnSelectStage"
 wait_gone "StageWindow"
 expect_text("StageSelectWindow/StageTitleText", earlier)
-since_now(true)
+server.game_requests()
 server.cut()
 wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: a stage chosen", 10)
-wait_until(function() return saw "U2G_Reconect" end, "the session resumed: a stage chosen", 60)
+wait_until(function() return battle.sent "U2G_Reconect" end, "the session resumed: a stage chosen", 60)
 wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: a stage chosen", 60)
 frames(120)
 expect_text("StageSelectWindow/StageTitleText", earlier)
