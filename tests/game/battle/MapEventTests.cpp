@@ -144,6 +144,33 @@ TEST_F(MapEventTest, OnlyKillsOfOrdinaryMonstersCountAndOneEventRunsAtATime)
     EXPECT_EQ(EventOf(other)->state(), MapEvent::EventState::Active) << "the next can start once the first is done";
 }
 
+// A boss's coming clears the events: those not yet started go with their units, and the one running runs on to its end
+// in its battle, but no cleared event lives into the next battle to count its kills.
+TEST_F(MapEventTest, AClearedEventRunsOnInItsBattleButEndsWithIt)
+{
+    const Shared<EventUnit> running = Spawn(53);
+    const Shared<EventUnit> waiting = Spawn(51);
+    const Ref<MapEvent> event = EventOf(running);
+    const Ref<MapEvent> idle = EventOf(waiting);
+    manager->ActiveEvent(running->entity());
+    const Entity corpse = game.world().Create(Position2D());
+    BattleEvents::NotifyMonsterDead(corpse, 11, false);
+    manager->ClearAllEvents();
+    EXPECT_EQ(manager->events().Count(), 0);
+    BattleEvents::NotifyMonsterDead(corpse, 11, false);
+    EXPECT_EQ(event->monsterKillCount(), 2) << "the running event counts on in its battle";
+
+    manager->UnInit();
+    manager->Init(0);
+    for (int32_t i = 0; i < 3; ++i) {
+        BattleEvents::NotifyMonsterDead(corpse, 11, false);
+    }
+    RunSeconds(1.5);
+    EXPECT_FALSE(event) << "the battle's end ends its cleared events";
+    EXPECT_FALSE(idle);
+    EXPECT_TRUE(finished.results.empty()) << "the next battle's kills end nothing";
+}
+
 TEST_F(MapEventTest, AnEntityIndexHoldsOneEvent)
 {
     const Shared<EventUnit> unit = Spawn(51);

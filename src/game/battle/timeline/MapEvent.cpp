@@ -464,7 +464,10 @@ void MapEventManager::UnInit()
     m_events.clear();
     m_subscribed = false;
     // The events end with their objects: a list of its own, as un-initialising may reach back here.
-    const List<Ref<MapEvent>> events = m_eventCache.Values();
+    List<Ref<MapEvent>> events = std::exchange(m_clearedEvents, {});
+    for (const Ref<MapEvent>& event : m_eventCache.Values()) {
+        events.Add(event);
+    }
     m_eventCache.Clear();
     for (const Ref<MapEvent>& event : events) {
         if (event) {
@@ -564,6 +567,7 @@ void MapEventManager::ClearAllEvents()
         if (event && event->state() == MapEvent::EventState::Idle) {
             BattleEvents::NotifyBeforeMonsterDead(event->entity());
         }
+        m_clearedEvents.Add(event);
     }
     m_eventCache.Clear();
     ULogFile::sharedInstance().Log("删除所有事件");

@@ -136,7 +136,8 @@ public:
     void MakeEventAhead();
     void ActiveEvent(Entity entity);
     void MapEventFinished(int32_t unitId, int32_t cfgId, bool success);
-    /// Before a boss comes: the events not yet started go with their units, and every event is forgotten.
+    /// Before a boss comes: the events not yet started go with their units, and every event is forgotten. The one
+    /// running runs on to its end, and adds nothing to the score; the battle's end ends them all.
     void ClearAllEvents();
 
     /// A monster row's effect and camera shake of its birth or death; the time-line's bosses and crowd play them too.
@@ -152,6 +153,9 @@ private:
     static constexpr int32_t kEventsAhead = 20;
 
     Dictionary<int32_t, Ref<MapEvent>> m_eventCache{kEventsAhead};
+    /// The events that a clear forgot, until the battle ends: the manager outlives its battles, and an event left
+    /// running would go on counting the kills of the next.
+    List<Ref<MapEvent>> m_clearedEvents;
     Ref<MapEvent> m_activeEvent;
     /// The event made ahead, until an event's monster comes.
     Ref<MapEvent> m_eventAhead;
