@@ -101,13 +101,17 @@ window "GoldTreeWindow" {
         text "CountDes" {size = {700, 60}},
         button "BtnBuy" {
             tone = "green", size = {420, 130},
-            caption "_shake" {text = TEXT.shake, size = {200, 60}, at = "left", pos = {20, 10}},
-            box "Cost" {
-                size = {180, 90}, at = "right", pos = {-20, 10},
-                component "BtnCost" {},
-                icon "CostIcon" {size = {56, 56}, at = "left"},
-                caption "CostCount" {inset = {60, 0, 0, 0}},
-                caption "Des" {size = {0, 0}, active = false},
+            -- Once the day's shakes are used the price goes, and the word stands alone in the middle.
+            row "_face" {
+                size = {380, 90}, pos = {0, 10}, spacing = 0,
+                caption "_shake" {text = TEXT.shake, size = {200, 60}},
+                box "Cost" {
+                    size = {180, 90},
+                    component "BtnCost" {},
+                    icon "CostIcon" {size = {56, 56}, at = "left"},
+                    caption "CostCount" {inset = {60, 0, 0, 0}},
+                    caption "Des" {size = {0, 0}, active = false},
+                },
             },
         },
     },

@@ -1,7 +1,7 @@
 -- A player whose furthest stage is the second tops up gold: the gold counter's "+" opens the packs of gold, the free
 -- one is taken at once and a paid one after a question; the gold tree on the right bar is shaken for more, and the
--- day's free gift pack is claimed from the welfare shop, with the top-up box that three days of top-ups have opened.
--- Then the windows again, in Chinese.
+-- day's free gift pack is claimed from the welfare shop, with the top-up box that three days of top-ups have opened;
+-- then the tree is shaken until no shake is left. Then the windows again, in Chinese.
 
 local bars = require "bars"
 local battle = require "battle"
@@ -97,9 +97,29 @@ screenshot "gifts_boxes"
 tap "WelfareShop/BtnClose"
 wait_gone "WelfareShop"
 
--- With 5 diamonds left, the tree's second shake, of 20, is told short before anything is asked: how many diamonds are
--- still needed, and where they are had.
-server.save {Bag = {items = {{202, 5}}}}
+-- The tree shaken until the day's shakes are used: the window then shows no price beside "Left today: 0", and a tap
+-- says why and asks nothing.
+battle.tap_right_bar "Gold tree"
+wait_for "GoldTreeWindow/BtnBuy"
+wait(0.5)
+for left = 3, 0, -1 do
+    tap "GoldTreeWindow/BtnBuy"
+    battle.close_rewards()
+    expect_text("GoldTreeWindow/CountDes", "Left today: " .. left)
+end
+expect(not exists "GoldTreeWindow/BtnBuy/Cost", "no price for a shake that cannot be had")
+-- Once the last shake's coins have flown.
+wait(2)
+screenshot "tree_used_up"
+battle.told_before_asking("GoldTreeWindow/BtnBuy", "RollUpTipsWindow/#-1", "No shakes are left today", "U2G_GoldShake")
+tap "GoldTreeWindow/BtnClose"
+wait_gone "GoldTreeWindow"
+
+-- With 5 diamonds left and one shake made, the tree's second shake, of 20, is told short before anything is asked:
+-- how many diamonds are still needed, and where they are had.
+local tree = server.saved "GoldTree"
+tree.count = 1
+server.save {Bag = {items = {{202, 5}}}, GoldTree = tree}
 battle.to_chinese()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"

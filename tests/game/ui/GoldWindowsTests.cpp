@@ -118,10 +118,11 @@ TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShakeAndSaysWhyOneCannotBeHad)
         uint8_t made;
         int32_t row;
         std::string_view left;
+        bool priced;
         std::string_view refusal; // empty: the shake is asked for
-    } cases[] = {{0, 1, "Left today: 5", ""},
-                 {4, 5, "Left today: 1", "Diamonds still needed: 40"},
-                 {5, 5, "Left today: 0", "No shakes are left today"}};
+    } cases[] = {{0, 1, "Left today: 5", true, ""},
+                 {4, 5, "Left today: 1", true, "Diamonds still needed: 40"},
+                 {5, 5, "Left today: 0", false, "No shakes are left today"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int{c.made});
         Receive(Wire::G2U_ItemList{.list = {{202, 10}}});
@@ -129,10 +130,17 @@ TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShakeAndSaysWhyOneCannotBeHad)
         Open(WindowIDsStatic::GoldTreeWindow());
         EXPECT_EQ(GoldTreeWindow::NextShake()->id, c.row);
         EXPECT_EQ(TextOf("GoldTreeWindow/CountDes"), c.left);
-        EXPECT_EQ(TextOf("GoldTreeWindow/CostCount"), std::to_string(DBConfig::Gold::Get(c.row)->CostValue));
+        if (c.priced) {
+            EXPECT_EQ(TextOf("GoldTreeWindow/CostCount"), std::to_string(DBConfig::Gold::Get(c.row)->CostValue));
+        } else {
+            EXPECT_FALSE(Exists("GoldTreeWindow/BtnBuy/Cost")) << "no price for a shake that cannot be had";
+        }
         if (c.made == 0) {
             EXPECT_EQ(TextOf("GoldTreeWindow/RewardNum"), "x900");
             Screenshot("gold_tree");
+        }
+        if (!c.priced) {
+            Screenshot("gold_tree_used_up");
         }
         Tap("GoldTreeWindow/BtnBuy");
         const std::vector<Wire::U2G_GoldShake> sent = TakeSent<Wire::U2G_GoldShake>();

@@ -240,7 +240,12 @@ void GoldTreeWindow::SetInfo()
         return;
     }
     m_CountDes->SetText(DBConfig::Language::GetStringFormat(kTextShakesLeft, std::max(0, rows - made)));
-    m_Cost->SetCostInfo(row->CostType, row->CostValue, 0);
+    // With no shake left today there is no price to show: a tap says so, and asks nothing.
+    const bool left = made < rows;
+    m_Cost->sceneObject()->SetActive(left);
+    if (left) {
+        m_Cost->SetCostInfo(row->CostType, row->CostValue, 0);
+    }
     if (const std::optional<int32_t> gold = GoldOfDrop(row->BaseProduction)) {
         m_Reward->SetData(CommonUtils::kItemGold, *gold);
     }
