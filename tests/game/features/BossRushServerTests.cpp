@@ -101,6 +101,10 @@ protected:
     void Fight(int32_t type, int64_t damage, OrvenKit::List<int32_t> roles = {})
     {
         Begin(type, roles);
+        End(type, damage);
+    }
+    void End(int32_t type, int64_t damage)
+    {
         rush().curChallengeBosType = type;
         BattleResult::Lobby()->record = BattleResult::Record{.heroSkillHurt = damage};
         rush().RequestBossRushStageChallengeEnd(type, 60, 1);
@@ -221,6 +225,21 @@ TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
         << "Fern has fought today; 99 is no partner; four are too many";
     ASSERT_EQ(rush().GetBossRushInfo()->m_role.Count(), 1);
     EXPECT_EQ(rush().GetBossRushInfo()->m_role[0]->m_roleId, 1);
+}
+
+TEST_F(BossRushServerTest, AFightBegunBeforeMidnightEndsInTheNewDayAndCountsThere)
+{
+    AdvanceTo(24 * kHour - 60);
+    Begin(1);
+    AdvanceTo(60);
+    replies.clear();
+    End(1, 150'000);
+    EXPECT_THAT(replies, ElementsAre(Reply{"end", 1, 1}));
+    EXPECT_FALSE(rewards.empty()) << "its band is paid";
+    rush().RequestBossRushBaseRankInfo(1);
+    Exchange();
+    EXPECT_EQ(ownScore, 150'000);
+    EXPECT_EQ(Boss(1).m_count, 0) << "its attempt was the day before's";
 }
 
 TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTheBossHasGone)

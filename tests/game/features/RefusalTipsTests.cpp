@@ -142,7 +142,7 @@ TEST_F(RefusalTips, EachRefusalIsSaidInTheWordsOfItsOwnMessage)
          "Clear the stages before it first."},
         {"a boss rush's end that was never begun",
          [this] { Receive(Wire::G2U_BossRushStageEndResult{.result = Wire::BossRushEndRefusal::kNotBegun}); },
-         "This boss cannot be fought now."},
+         "This battle was not begun."},
         {"a medal's level with tasks left",
          [this] { Receive(Wire::G2U_MedalUpLvResult{.result = Wire::MedalUpgradeRefusal::kTasksLeft}); },
          "Claim every task first"},

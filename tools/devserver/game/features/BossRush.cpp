@@ -85,11 +85,15 @@ int32_t YesterdaysGuildPlace(Player& player)
     return DBConfig::BossRushGuild::Get(place) ? place : 0;
 }
 
+/// A fight begun before midnight ends in the new day, and its damage counts there: its attempt was counted as it began.
 BossRushDay& BossRushToday(Player& player)
 {
     BossRushDay& day = player.State<BossRushDay>();
     if (day.day != player.today()) {
-        day = BossRushDay{.day = player.today(), .lastEnd = day.lastEnd, .guildPlace = YesterdaysGuildPlace(player)};
+        day = BossRushDay{.day = player.today(),
+                          .fighting = day.fighting,
+                          .lastEnd = day.lastEnd,
+                          .guildPlace = YesterdaysGuildPlace(player)};
     }
     return day;
 }
