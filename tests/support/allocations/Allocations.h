@@ -11,6 +11,18 @@ bool CountsAllocations();
 /// it would end only itself, and the body would go on.
 void SkipWhereTheHeapIsNotCounted();
 
+/// A fixture's tests of what they take from the heap, skipped where it is not counted: once the fixture has set itself
+/// up, so that its tear-down finds what it expects.
+template <class Fixture>
+class HeapCounted : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        SkipWhereTheHeapIsNotCounted();
+    }
+};
+
 /// The heap allocations made through `new` so far, by all threads, and the blocks of pages reserved from the system
 /// (`Engine::RoomPages`). The programs that link `allocation-counting` count the first in an `operator new` of their
 /// own, for every test of the program.

@@ -37,6 +37,7 @@ namespace {
 namespace Wire = DevServer::Wire;
 
 using BattleWindows = Testing::SetUpBattleTest;
+using BattleWindowAllocations = Testing::HeapCounted<BattleWindows>;
 
 TEST_F(BattleWindows, TheHudPausesThroughItsButtonAndGoesOnFromThePauseScreen)
 {
@@ -409,11 +410,8 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
 /// The glows of a gain and of a full bar show first with the first gem and the first level, a minute or more into a
 /// fight, and are drawn into meshes that the window built as it was made, where each built its first in that frame
 /// (2 allocations each, at the first level's choice at 300 monsters).
-TEST_F(BattleWindows, TheExperienceBarsFirstGlowsAreDrawnIntoMeshesBuiltAsItWasMade)
+TEST_F(BattleWindowAllocations, TheExperienceBarsFirstGlowsAreDrawnIntoMeshesBuiltAsItWasMade)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Open(WindowIDsStatic::BattleWindow());
     Open(WindowIDsStatic::BattleExpWindow());
     const auto exp = Instance<BattleExpWindow>(WindowIDsStatic::BattleExpWindow());
@@ -441,11 +439,8 @@ TEST_F(BattleWindows, TheExperienceBarsFirstGlowsAreDrawnIntoMeshesBuiltAsItWasM
 /// A magnet draws in the gems of the whole ground, and dozens reach the hero in one frame: the bar plays its one tween
 /// again at each gain, where each made a tween and the battle's stock of states ran dry (14 allocations after a later
 /// magnet in a battle of 300 monsters). The bar still ends at the last gain's fill, and full after a full one.
-TEST_F(BattleWindows, TheExperienceBarTakesDozensOfGainsInAFrameWithoutTheHeap)
+TEST_F(BattleWindowAllocations, TheExperienceBarTakesDozensOfGainsInAFrameWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Open(WindowIDsStatic::BattleExpWindow());
     const auto exp = Instance<BattleExpWindow>(WindowIDsStatic::BattleExpWindow());
     const auto fill = [] { return WindowPlayer::Node("BattleExpWindow/Fill")->GetComponent<Image>()->fillAmount(); };
@@ -469,11 +464,8 @@ TEST_F(BattleWindows, TheExperienceBarTakesDozensOfGainsInAFrameWithoutTheHeap)
 /// window that takes the focus then listed each layer's windows anew, and so did every opening and closing. The bar is
 /// not prepared with the battle's other windows, and its first closing, minutes into the fight, told a fifth kind of
 /// listener into a list that had room for four (1 allocation at every crowd).
-TEST_F(BattleWindows, TheExperienceBarClosesOverTheBattlesWindowsWithOnlyItsRoutines)
+TEST_F(BattleWindowAllocations, TheExperienceBarClosesOverTheBattlesWindowsWithOnlyItsRoutines)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     Open(WindowIDsStatic::BattleWindow());
     Open(WindowIDsStatic::BattleExpWindow());
     RunSeconds(0.5);

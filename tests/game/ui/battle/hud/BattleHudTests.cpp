@@ -40,8 +40,11 @@ namespace {
 /// The heads-up display over a battle that has been set up but not entered.
 class BattleHud : public Testing::SetUpBattleTest {
 protected:
+    Ref<BattleWindow> OpenHud() { return Open(WindowIDsStatic::BattleWindow()).As<BattleWindow>(); }
     static Ref<SceneObject> BossBar(BattleWindow& hud) { return hud.transform()->Find("BossNode")->sceneObject(); }
 };
+
+using BattleHudAllocations = Testing::HeapCounted<BattleHud>;
 
 TEST_F(BattleHud, TheHudShowsTheCountersOfEachKindOfBattle)
 {
@@ -77,8 +80,7 @@ TEST_F(BattleHud, TheHudShowsTheCountersOfEachKindOfBattle)
 
 TEST_F(BattleHud, TheSightNarrowsAndComesBackWithinHalfASecond)
 {
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     const auto mask = WindowPlayer::Node("BattleWindow")->Find("ViewMask")->GetComponent<Image>();
     const auto radius = [mask] { return mask->material()->GetFloat(Engine::PropertyIdOf("_ViewRadius")); };
     hud->sight().OnViewChanged(0.4F, false, true);
@@ -161,8 +163,7 @@ TEST_F(BattleHud, TheGuidedBattleStartsPausedBehindTheControlGuideOncePerAccount
 
 TEST_F(BattleHud, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
 {
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     // As many pop-ups as can show at once are there from the opening: one starts at most every fifth of a second, and
     // each shows for 0.9 s. Those not shown yet are hidden, and "#n" counts the shown ones.
     const Ref<RectTransform> popUps = Node("BattleWindow/ScoreShowNode");
@@ -189,8 +190,7 @@ TEST_F(BattleHud, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
 
 TEST_F(BattleHud, APopUpPutsAwayTheOneStillShowingWhereItRises)
 {
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     const auto strength = [](std::string_view path) { return Node(path)->GetComponent<CanvasGroup>()->alpha(); };
     hud->ShowScore("Kills +35");
     RunSeconds(0.6);
@@ -211,13 +211,9 @@ TEST_F(BattleHud, APopUpPutsAwayTheOneStillShowingWhereItRises)
 /// A banner that shows a longer text than any before, as a sum gains a digit, is shaped and drawn into the room that
 /// its label made as the window opened, where its lists grew in the battle's frames (23 to 34 allocations a banner
 /// here, the first glyphs of each kind of score among them).
-TEST_F(BattleHud, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
+TEST_F(BattleHudAllocations, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     const Ref<Canvas> canvas = Canvas::RootOf(*Node("BattleWindow/ScoreShowNode"));
     ASSERT_TRUE(canvas);
     // Each shows on a banner of its own, longer than the one before.
@@ -252,11 +248,8 @@ TEST_F(BattleHud, ALongerBannerThanAnyBeforeTakesNothingFromTheHeap)
 /// thread, which the room of the experience guide's flag starts, made its file ready and took its room after the
 /// opening, and the log's writing thread grew a list as it first wrote a group new to the run, each at whatever moment
 /// it ran. Under load that was in the frames that followed, where a banner's count caught one of them.
-TEST_F(BattleHud, TheOpeningLeavesItsThreadsNothingToTakeFromTheHeapLater)
+TEST_F(BattleHudAllocations, TheOpeningLeavesItsThreadsNothingToTakeFromTheHeapLater)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     // What the other threads take in a moment, which is plenty for them to do what they were handed.
     const auto takenByOthersLater = [] {
         const auto byOthers = [] { return Testing::AllocationCount() - Testing::ThreadAllocationCount(); };
@@ -285,13 +278,9 @@ TEST_F(BattleHud, TheOpeningLeavesItsThreadsNothingToTakeFromTheHeapLater)
 /// the fight's frames as more showed at once than ever before (3 to 5 allocations in the benchmark's 600 frames at 300
 /// monsters; 9 and 3 here, and 8 and 1 with the room made as the window opens but each batch keeping a list of its
 /// own).
-TEST_F(BattleHud, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheWindowOpened)
+TEST_F(BattleHudAllocations, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheWindowOpened)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     // The boss's bar, drawn once before: its images' first meshes are the boss's coming's, not the canvas's.
     const Ref<SceneObject> bossBar = BossBar(*hud);
     bossBar->SetActive(true);
@@ -331,13 +320,9 @@ TEST_F(BattleHud, EveryBannerAtOnceIsDrawnIntoTheRoomThatTheCanvasTookAsTheWindo
 /// The boss's bar, hidden until the boss comes, is built as the window opens: its sliced pictures' meshes take their
 /// room then, where the boss's arrival built them in the fight (10 allocations in that frame at 300 monsters), and a
 /// bar shown again after the boss's hits builds into the same room.
-TEST_F(BattleHud, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
+TEST_F(BattleHudAllocations, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     const Ref<SceneObject> bossBar = BossBar(*hud);
     ASSERT_FALSE(bossBar->activeSelf()) << "hidden until the boss comes";
     const size_t opened = DrawOverlay();
@@ -355,15 +340,11 @@ TEST_F(BattleHud, TheBossesBarShowsWithoutTheHeapAsTheBossComes)
 /// The warning before a wave shows a text of its row's: the first of a fight shaped its label and grew the canvas's
 /// lists in its frame (some 20 allocations at 300 monsters), and a later one with another text a few more. The window
 /// shows each text of its time line ahead as it opens; what a warning takes then is its count-down's routine.
-TEST_F(BattleHud, AWarningShowsItsRowsTextsIntoTheRoomTakenAhead)
+TEST_F(BattleHudAllocations, AWarningShowsItsRowsTextsIntoTheRoomTakenAhead)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     // The two texts of the stage's warnings, the shorter first.
     constexpr int32_t kWarnings[] = {2100801, 2100802};
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     hud->warnings().ShowWarningsAhead(kWarnings);
     // Its sound has played before, as the fight's other sounds have by then.
     SFX::PostUI("alert_elite");
@@ -418,8 +399,7 @@ TEST_F(BattleHud, TheHudsTopHoldsWhatEachModeShowsApart)
 
 TEST_F(BattleHud, ScorePopUpsRiseClearOfTheNoticesAndTheCounters)
 {
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     const auto screenRect = ScreenRect;
     // A gain comes while a map event is told, a wave is warned of and the boss is up: all of them show at once.
     const std::vector<std::string_view> held{
@@ -446,8 +426,7 @@ TEST_F(BattleHud, ScorePopUpsRiseClearOfTheNoticesAndTheCounters)
 
 TEST_F(BattleHud, AWarningOfThreeSecondsShowsForTwo)
 {
-    Open(WindowIDsStatic::BattleWindow());
-    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const Ref<BattleWindow> hud = OpenHud();
     hud->warnings().ShowWarning(3500045, 3);
     EXPECT_TRUE(Exists("BattleWindow/Warning"));
     EXPECT_EQ(TextOf("BattleWindow/WarningText"), "The boss is down!");
