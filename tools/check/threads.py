@@ -6,7 +6,8 @@ Usage: threads.py [--write] [BUILD_FOLDER]   (build/dev by default)
 Each test program of a plain build notes, with BRIGHTMOOR_THREADS_OF set, whether a thread was started during each of
 its tests (tests/support/threads/ThreadNoting.cpp); `./check` sets it to BUILD_FOLDER/threads-run.txt for its run. This
 fails when a test that ran started a thread and is not in the list, or is in the list and started none; with --write it
-mends the list instead. A test of the list that did not run is kept.
+mends the list instead. A test of the list that did not run is kept, unless ctest no longer knows its name (a test
+renamed or moved to another suite), which fails too.
 """
 
 import json
@@ -60,19 +61,23 @@ def main(arguments):
     if not record.exists():
         print(f"{record} is missing: run the tests with BRIGHTMOOR_THREADS_OF={record}", file=sys.stderr)
         return 1
-    ran = read_record(record, ctest_names(build))
+    names = ctest_names(build)
+    ran = read_record(record, names)
     listed = read_list(LIST)
     unlisted = sorted(name for name, started in ran.items() if started and name not in listed)
     stale = sorted(name for name, started in ran.items() if not started and name in listed)
+    unknown = sorted(listed - set(names.values()))
     if write:
-        kept = (listed - set(stale)) | set(unlisted)
+        kept = (listed - set(stale) - set(unknown)) | set(unlisted)
         LIST.write_text(HEADER + "".join(f"{name}\n" for name in sorted(kept)), encoding="utf-8")
         return 0
     for name in unlisted:
         print(f"{name} starts a thread and is not in tests/threads.txt", file=sys.stderr)
     for name in stale:
         print(f"{name} starts no thread and is in tests/threads.txt", file=sys.stderr)
-    if unlisted or stale:
+    for name in unknown:
+        print(f"{name} is in tests/threads.txt and is no test of this build", file=sys.stderr)
+    if unlisted or stale or unknown:
         print("tools/check/threads.py --write mends the list from this run", file=sys.stderr)
         return 1
     return 0
