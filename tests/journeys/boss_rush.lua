@@ -1,7 +1,8 @@
 -- The boss rush: from the campaign's page through the game modes to the day's bosses, whose guild ranking wants a
 -- guild; the troll fought, as a member of one, through the choice of partners until its time runs out, back to the
 -- boss rush with the damage dealt, its gold, the first place and the guild's, the rankings of the bosses and of the
--- guilds; then the window in Chinese, and the next day the guild's place paid as the boss rush opens.
+-- guilds; then the window in Chinese, the next day the guild's place paid as the boss rush opens, and a fight begun
+-- before that day's midnight counted in the day after.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -188,3 +189,21 @@ tap "GuildRankRewardWindow/BtnGet"
 wait_gone "GuildRankRewardWindow"
 expect_text(gems, tostring(gemsBefore + 100))
 expect_text("BossRushWindow/GuildRank", "未上榜")
+
+-- A fight begun a little before midnight ends in the new day: it is not refused, and its damage is that day's best.
+suspend(86400 - server.now() % 86400 - 30)
+wait_for "BossRushWindow/BtnStart"
+tap "BossRushWindow/BtnStart"
+battle.set_out_with_partners()
+battle.take_the_field(true)
+wait_until(function() return server.now() % 86400 < 3600 end, "midnight in the fight", 120)
+wait(3)
+call "Shortcuts.WinBattle"
+battle.leave_result()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("BossRushWindow/BtnStart", 30)
+modes.dismiss_rewards(true)
+expect(text "BossRushWindow/Score" ~= "0", "the fight's damage kept in the new day")
+expect_text("BossRushWindow/Rank", "1")
+wait(0.5)
+screenshot "across_midnight_zh"
