@@ -400,5 +400,35 @@ TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEa
     EXPECT_EQ(second[0]->NeedTotal, 60);
 }
 
+TEST_F(LoopActivityWindows, ADrawsMilestoneIsDrawnAsClaimedClaimableOrNotYetAndOnlyAClaimableOneClaims)
+{
+    // The lantern draw's milestones ask for 1, 5, 10, 20 and 30 draws: 20 drawn, just what the fourth asks, and the
+    // first claimed.
+    StartRound();
+    Receive(Wire::G2U_LoopActivityGachaInfo{.list = {{.gachaId = 11, .count = 20, .reward = 0b1}}});
+    OpenTab(5);
+    const std::string boxes = kPages + "ActivityGacha/Gachas/#1/Totals/RewardList/";
+    const struct {
+        int32_t box;
+        bool claimed, claimable;
+    } cases[] = {{1, true, false}, {2, false, true}, {4, false, true}, {5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const std::string box = boxes + "#" + std::to_string(c.box);
+        EXPECT_EQ(Exists(box + "/Lock"), c.claimed);
+        EXPECT_EQ(Exists(box + "/Light"), c.claimable);
+        Tap(box + "/BtnItem");
+        const auto claims = TakeSent<Wire::U2G_LoopActivityGachaTotalReward>();
+        if (c.claimable) {
+            ASSERT_EQ(claims.size(), 1U);
+            EXPECT_EQ(claims[0].cfgId, c.box);
+        } else {
+            EXPECT_TRUE(claims.empty());
+            EXPECT_TRUE(Exists("RewardPreviewWindow")) << "it only shows what it holds";
+            TapAt({10, 10});
+        }
+    }
+}
+
 } // namespace
 } // namespace TansyGame
