@@ -89,9 +89,11 @@ TEST_F(ArenaWindows, TheSettlementLocksTheFightAndCountsDownToItsEnd)
     EXPECT_FALSE(IsInteractable("ArenaMainWindow/BtnFight"));
     RunSeconds(1.05);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 49s");
+    TakeSent<Wire::U2G_ArenaBaseInfo>();
     RunSeconds(49);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight");
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), 1U) << "the new day's fights are asked for";
 }
 
 TEST_F(ArenaWindows, TheTurnOfTheDayStartsTheSettlementInAnOpenHub)
@@ -117,6 +119,29 @@ TEST_F(ArenaWindows, TheSettlementsLastSecondEndsItAtOnce)
     Open(WindowIDsStatic::ArenaMainWindow());
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight") << "nothing is left to count";
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), 1U) << "the settlement has ended: the new day's fights";
+}
+
+TEST_F(ArenaWindows, ANewSeasonsFirstSettlementHasNoRankingToShowYetAndALaterDaysShowsTheLast)
+{
+    // A minute into the settlement: on 1 July, when June's season has ended, and on 10 June.
+    struct Case {
+        int32_t time;
+        bool empty;
+    };
+    for (const Case c : {Case{kMidnight + 21 * 24 * 3600 + 60, true}, Case{kMidnight + 60, false}}) {
+        SCOPED_TRACE(c.empty);
+        GameTime::SetServerTime(c.time);
+        Base(5, 0);
+        Open(WindowIDsStatic::ArenaMainWindow());
+        FirstPage(57);
+        Settle();
+        EXPECT_EQ(Exists("ArenaMainWindow/Empty"), c.empty);
+        EXPECT_EQ(Exists("ArenaMainWindow/Ranking/Row"), !c.empty);
+        EXPECT_EQ(TextOf("ArenaMainWindow/Season").empty(), c.empty);
+        manager->Close(WindowIDsStatic::ArenaMainWindow());
+        Settle();
+    }
 }
 
 TEST_F(ArenaWindows, TheCounterShowsTheFreeFightsOrTheFightsToBuyAndTheirPrice)
