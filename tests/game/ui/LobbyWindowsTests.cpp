@@ -186,13 +186,20 @@ TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOn
     // A tap holds 0.4 s after its press: presses 0.7 s, 1.6 s and 2.1 s after the first. Within a second of the
     // press that began, a press is let go; past it, it begins again.
     TakeSent<DevServer::Wire::U2G_StageMainBegin>();
-    std::vector<int32_t> begun;
-    for (const double wait : {0.0, 0.3, 0.5, 0.1}) {
-        RunSeconds(wait);
-        Tap("StageSelectWindow/BtnStartBattle");
-        begun.push_back(static_cast<int32_t>(TakeSent<DevServer::Wire::U2G_StageMainBegin>().size()));
-    }
-    EXPECT_EQ(begun, (std::vector<int32_t>{1, 0, 1, 0}));
+    const auto begins = [this](std::initializer_list<double> waits) {
+        std::vector<int32_t> begun;
+        for (const double wait : waits) {
+            RunSeconds(wait);
+            Tap("StageSelectWindow/BtnStartBattle");
+            begun.push_back(static_cast<int32_t>(TakeSent<DevServer::Wire::U2G_StageMainBegin>().size()));
+        }
+        return begun;
+    };
+    EXPECT_EQ(begins({0.0, 0.3, 0.5, 0.1}), (std::vector<int32_t>{1, 0, 1, 0}));
+    // A tap takes 25 frames of a sixtieth: 35 frames after one, the next press comes exactly a second after the press
+    // that began, and is let go still; the one after it begins.
+    RunSeconds(2);
+    EXPECT_EQ(begins({0.0, 35.0 / 60, 0.0}), (std::vector<int32_t>{1, 0, 1}));
     // Without the account of a login, the battle's resume record has no player to go with.
     log.Take(BattleCache::kNoUserLine);
 }
