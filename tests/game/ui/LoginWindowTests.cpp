@@ -30,6 +30,15 @@ protected:
     }
 
     void ExpectShown(std::string_view path, bool shown) { EXPECT_EQ(Exists(path), shown) << path; }
+    static Shared<Launcher::ServerInfo> Server(std::string name, std::string ip, int32_t port, bool isDefault = false)
+    {
+        const auto info = MakeShared<Launcher::ServerInfo>();
+        info->name = std::move(name);
+        info->ip = std::move(ip);
+        info->port = port;
+        info->isDefault = isDefault;
+        return info;
+    }
 
     std::vector<LoginMode> modes;
     std::vector<LoginWindow::Result> starts;
@@ -73,17 +82,11 @@ TEST_F(LoginWindowTest, ANewPlayerChoosesAModeAndAReturningOneStarts)
 TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAddressComesFromTheServerList)
 {
     const Ref<LoginWindow> window = OpenLogin();
-    const auto server = [](std::string name, std::string ip, int32_t port, bool isDefault) {
-        const auto info = MakeShared<Launcher::ServerInfo>();
-        info->name = std::move(name);
-        info->ip = std::move(ip);
-        info->port = port;
-        info->isDefault = isDefault;
-        return info;
-    };
     const auto list = MakeShared<Launcher::ServerList>();
-    list->serverList = {server("Meadowlands", "127.0.0.2", 20001, false), server("北方大区", "127.0.0.3", 20002, true),
-                        server("X", "127.0.0.4", 20003, false)};
+    // Two servers share the remembered one's host, or its port, but not both.
+    list->serverList = {Server("Meadowlands", "127.0.0.2", 20001), Server("北方大区", "127.0.0.3", 20002, true),
+                        Server("Twin", "127.0.0.4", 20001), Server("Yonder", "127.0.0.5", 20003),
+                        Server("X", "127.0.0.4", 20003)};
     Launcher::ServerListDataHelper& servers = *Launcher::ServerListDataHelper::sharedInstance();
     servers.SetData(list);
     LoginPrefs::SaveLoginIPAddressToPrefs("127.0.0.4", 20003);
@@ -92,8 +95,9 @@ TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAdd
     window->SetUIElements(LoginWindow::UIElement::ServerList, LoginWindow::UIElement::ServerList);
     const Ref<Dropdown> addresses = Node("LoginWindow/EditorNode/Dropdown")->GetComponent<Dropdown>();
     EXPECT_THAT(addresses->options(),
-                testing::ElementsAre("北方:127.0.0.3:20002", "Me:127.0.0.2:20001", "X:127.0.0.4:20003"));
-    EXPECT_EQ(addresses->value(), 2) << "the address remembered from the last start";
+                testing::ElementsAre("北方:127.0.0.3:20002", "Me:127.0.0.2:20001", "Tw:127.0.0.4:20001",
+                                     "Yo:127.0.0.5:20003", "X:127.0.0.4:20003"));
+    EXPECT_EQ(addresses->value(), 4) << "the address remembered from the last start, its host and its port";
 
     // With a server list, the address is the chosen server's, remembered only when asked.
     Launcher::ServerListDataHelper::SaveCurrentServerName("Meadowlands");
@@ -111,6 +115,45 @@ TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAdd
     log.Take("no server list data");
     EXPECT_EQ(window->GetIPPortFromUI(ip, port), "127.0.0.4:20003");
     EXPECT_EQ(log.Take("LoginWindow.GetIPPortFromUI fail: no server list data."), 1);
+}
+
+TEST_F(LoginWindowTest, TheServerListShowsWhatThisVersionMaySeeBestFirstMarksTheChosenOneAndKeepsANewChoice)
+{
+    OpenLogin();
+    // The button comes once the package's servers have answered their pings.
+    ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/BtnServerSelect"); }, 30));
+    const auto list = MakeShared<Launcher::ServerList>();
+    list->status = Launcher::VersionStatus::Published;
+    const Shared<Launcher::ServerInfo> workshop = Server("Workshop", "127.0.0.6", 20004);
+    workshop->type = Launcher::ServerType::Dev;
+    list->serverList = {Server("Meadowlands", "127.0.0.2", 20001), workshop, Server("Riverside", "127.0.0.5", 20003),
+                        Server("Highlands", "127.0.0.3", 20002, true)};
+    Launcher::ServerListDataHelper& servers = *Launcher::ServerListDataHelper::sharedInstance();
+    servers.SetData(list);
+    Launcher::ServerListDataHelper::SaveCurrentServerName("Riverside");
+
+    Tap("LoginWindow/BtnServerSelect");
+    const std::string rows = "LoginWindow/ServerList/Servers/";
+    // The default first, then the list's order; a development server is not for a published game.
+    struct Case {
+        std::string_view name;
+        bool chosen;
+    };
+    int32_t row = 0;
+    for (const Case c : {Case{"Highlands", false}, Case{"Meadowlands", false}, Case{"Riverside", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = rows + "#" + std::to_string(++row);
+        EXPECT_EQ(TextOf(path), c.name);
+        ExpectShown(path + "/selectTag", c.chosen);
+    }
+    ExpectShown(rows + "#4", false);
+
+    Tap(rows + "#2");
+    ExpectShown("LoginWindow/ServerList", false);
+    EXPECT_EQ(TextOf("LoginWindow/CurSelectServer"), "Meadowlands");
+    std::string current;
+    servers.TryGetCurrentServerName(current);
+    EXPECT_EQ(current, "Meadowlands") << "for the next start";
 }
 
 TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)
