@@ -240,6 +240,14 @@ TEST_F(BossRushServerTest, AFightBegunBeforeMidnightEndsInTheNewDayAndCountsTher
     Exchange();
     EXPECT_EQ(ownScore, 150'000);
     EXPECT_EQ(Boss(1).m_count, 0) << "its attempt was the day before's";
+
+    // One begun before midnight that the game never ended, as a game killed in it, is fought again the next day as an
+    // attempt of that day's.
+    AdvanceTo(24 * kHour - 60);
+    Begin(1);
+    AdvanceTo(60);
+    Fight(1, 1000);
+    EXPECT_EQ(Boss(1).m_count, 1);
 }
 
 TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTheBossHasGone)

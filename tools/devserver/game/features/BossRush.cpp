@@ -44,11 +44,14 @@ struct BossRushDay {
     std::vector<int32_t> claimed;
     /// The boss whose battle has begun and not ended, or 0.
     int32_t fighting = 0;
+    /// That battle began on a day before: it may still end, but a begin again is a new attempt of this day's, not
+    /// the same attempt asked again.
+    bool begunBeforeToday = false;
     /// The answer to the last end, given again when that end comes again.
     Wire::G2U_BossRushStageEndResult lastEnd;
     /// The `BossRushGuild` row of that place, or 0.
     int32_t guildPlace = 0;
-    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting, lastEnd, guildPlace);
+    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting, begunBeforeToday, lastEnd, guildPlace);
 };
 
 /// The day's best damage of every account on each boss, for the rankings.
@@ -92,6 +95,7 @@ BossRushDay& BossRushToday(Player& player)
     if (day.day != player.today()) {
         day = BossRushDay{.day = player.today(),
                           .fighting = day.fighting,
+                          .begunBeforeToday = day.fighting != 0,
                           .lastEnd = day.lastEnd,
                           .guildPlace = YesterdaysGuildPlace(player)};
     }
@@ -169,7 +173,7 @@ int32_t AttemptsSpent(const BossRushDay& day, const DBConfig::BossRush& boss)
 {
     const auto attempts = day.attempts.find(boss.id);
     const int32_t counted = attempts == day.attempts.end() ? 0 : attempts->second;
-    if (day.fighting != boss.id) {
+    if (day.fighting != boss.id || day.begunBeforeToday) {
         return counted;
     }
     return std::clamp(counted - 1, 0, std::max(0, boss.ChallengeNum - 1));
@@ -262,7 +266,7 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
         return Wire::BossRushBeginRefusal::kNoSuchBoss;
     }
     // A begin whose answer was lost comes again: that attempt is counted already.
-    if (day.fighting == boss->id) {
+    if (day.fighting == boss->id && !day.begunBeforeToday) {
         return 0;
     }
     if (WindowOf(player, *boss) != Window::Open) {
@@ -290,6 +294,7 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
         ++day.partners[role];
     }
     day.fighting = boss->id;
+    day.begunBeforeToday = false;
     return 0;
 }
 
@@ -335,6 +340,7 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
         return;
     }
     day.fighting = 0;
+    day.begunBeforeToday = false;
     const int64_t harm = std::max<int64_t>(request.harm, 0);
     int64_t& best = Scores(player, boss->id)[player.userId()];
     best = std::max(best, harm);
