@@ -263,14 +263,8 @@ void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
 {
     // A claim whose answer was lost comes again after the reconnect, as the next claim: it is answered as before, and
     // gives no more.
-    if (Repeats<Wire::U2G_ArenaTaskReward>(player, request.cfgId, ResendWindow::UntilTheNext)) {
-        player.Send(Wire::AnswerTo(request, 0));
-        return;
-    }
-    const int8_t result = ArenaClaimTask(player, request.cfgId);
-    if (result == 0) {
-        KeepServed<Wire::U2G_ArenaTaskReward>(player, request.cfgId);
-    }
+    const int8_t result = ServeOnce<Wire::U2G_ArenaTaskReward>(
+        player, request.cfgId, [&] { return ArenaClaimTask(player, request.cfgId); }, ResendWindow::UntilTheNext);
     player.Send(Wire::AnswerTo(request, result));
 }
 

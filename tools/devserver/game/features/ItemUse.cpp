@@ -86,14 +86,7 @@ void ChooseItems(Player& player, const Wire::U2G_ItemSelect& request)
     for (const Wire::ItemSelect& pick : request.list) {
         key = ServedKey({key, pick.optionalCfgId, pick.num});
     }
-    if (Repeats<Wire::U2G_ItemSelect>(player, key)) {
-        player.Send(Wire::AnswerTo(request, 0));
-        return;
-    }
-    const int8_t result = ItemUseChoose(player, request);
-    if (result == 0) {
-        KeepServed<Wire::U2G_ItemSelect>(player, key);
-    }
+    const int8_t result = ServeOnce<Wire::U2G_ItemSelect>(player, key, [&] { return ItemUseChoose(player, request); });
     player.Send(Wire::AnswerTo(request, result));
 }
 

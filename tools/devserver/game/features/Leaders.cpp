@@ -108,11 +108,8 @@ int8_t ResetSkill(Player& player, int32_t leader, int32_t pos)
 void ResetLeaderSkill(Player& player, const Wire::U2G_RoleLeaderSkillReSet& request)
 {
     const int64_t key = ServedKey({request.cfgId, request.skillPos});
-    const int8_t result =
-        Repeats<Wire::U2G_RoleLeaderSkillReSet>(player, key) ? 0 : ResetSkill(player, request.cfgId, request.skillPos);
-    if (result == 0) {
-        KeepServed<Wire::U2G_RoleLeaderSkillReSet>(player, key);
-    }
+    const int8_t result = ServeOnce<Wire::U2G_RoleLeaderSkillReSet>(
+        player, key, [&] { return ResetSkill(player, request.cfgId, request.skillPos); });
     player.Send(Wire::AnswerTo(request, result));
 }
 
@@ -200,10 +197,8 @@ void FeedLeaders(Player& player, const Wire::U2G_RoleLeaderEvolutionEat& request
     for (const Wire::RoleLeaderEvolution& entry : request.list) {
         key = ServedKey({key, entry.cfgId, entry.num});
     }
-    const int8_t result = Repeats<Wire::U2G_RoleLeaderEvolutionEat>(player, key) ? 0 : Feed(player, request.list);
-    if (result == 0) {
-        KeepServed<Wire::U2G_RoleLeaderEvolutionEat>(player, key);
-    }
+    const int8_t result =
+        ServeOnce<Wire::U2G_RoleLeaderEvolutionEat>(player, key, [&] { return Feed(player, request.list); });
     player.Send(Wire::G2U_RoleLeaderEvolutionEatResult{.list = Evolutions(player), .result = result});
 }
 

@@ -93,10 +93,7 @@ int8_t MedalClaim(Player& player, int32_t type)
 void MedalClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
 {
     const int8_t result =
-        Repeats<Wire::U2G_MedalCondReward>(player, request.type) ? 0 : MedalClaim(player, request.type);
-    if (result == 0) {
-        KeepServed<Wire::U2G_MedalCondReward>(player, request.type);
-    }
+        ServeOnce<Wire::U2G_MedalCondReward>(player, request.type, [&] { return MedalClaim(player, request.type); });
     player.Send(Wire::AnswerTo(request, result));
 }
 
@@ -121,10 +118,7 @@ int8_t Upgrade(Player& player)
 
 void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv& request)
 {
-    const int8_t result = Repeats<Wire::U2G_MedalUpLv>(player, 0) ? 0 : Upgrade(player);
-    if (result == 0) {
-        KeepServed<Wire::U2G_MedalUpLv>(player, 0);
-    }
+    const int8_t result = ServeOnce<Wire::U2G_MedalUpLv>(player, 0, [&] { return Upgrade(player); });
     player.Send(Wire::AnswerTo(request, result));
 }
 

@@ -128,13 +128,9 @@ int8_t PacksBuy(Player& player, const Wire::U2G_OptionalItemSelect& request)
 void BuyPack(Player& player, const Wire::U2G_OptionalItemSelect& request)
 {
     const int64_t key = ServedKey({request.cfgId, request.optional1Drop, request.optional2Drop});
-    int8_t result = 0;
-    if (!Repeats<Wire::U2G_OptionalItemSelect>(player, key)) {
-        result = PacksBuy(player, request);
-    }
-    if (result == 0) {
-        KeepServed<Wire::U2G_OptionalItemSelect>(player, key);
-    } else {
+    const int8_t result =
+        ServeOnce<Wire::U2G_OptionalItemSelect>(player, key, [&] { return PacksBuy(player, request); });
+    if (result != 0) {
         // A refused pack leaves no count behind.
         std::erase_if(player.State<Packs>().bought, [](const auto& entry) { return entry.second == 0; });
     }
@@ -178,13 +174,8 @@ int8_t PacksClaim(Player& player, const Wire::U2G_FreeReward& request)
 void ClaimFreeReward(Player& player, const Wire::U2G_FreeReward& request)
 {
     const int64_t key = ServedKey({request.type, request.cfgId});
-    int8_t result = 0;
-    if (!Repeats<Wire::U2G_FreeReward>(player, key)) {
-        result = PacksClaim(player, request);
-    }
-    if (result == 0) {
-        KeepServed<Wire::U2G_FreeReward>(player, key);
-    } else {
+    const int8_t result = ServeOnce<Wire::U2G_FreeReward>(player, key, [&] { return PacksClaim(player, request); });
+    if (result != 0) {
         std::erase_if(player.State<Packs>().freeRewards,
                       [](const auto& entry) { return entry.second.freeCount == 0 && entry.second.adCount == 0; });
     }

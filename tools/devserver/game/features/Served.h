@@ -63,6 +63,21 @@ void KeepServed(Player& player, int64_t key)
     KeepServed(player, Request::kId, key);
 }
 
+/// Serves `Request`, asking for what `key` names, by `serve` (a refusal, or 0 once served) unless it repeats the last
+/// of its kind served (see RepeatedServed): a repeat is answered as served, and pays and grants nothing more. A request
+/// served is kept as the last of its kind, a refused one not.
+template <class Request, class Serve>
+auto ServeOnce(Player& player, int64_t key, Serve serve, ResendWindow window = ResendWindow::Moments)
+    -> decltype(serve())
+{
+    using Result = decltype(serve());
+    const Result result = Repeats<Request>(player, key, window) ? Result{0} : serve();
+    if (result == 0) {
+        KeepServed<Request>(player, key);
+    }
+    return result;
+}
+
 /// Forgets the last `Request` served, once what it asked for is over: the next that asks for the same asks anew.
 template <class Request>
 void ForgetServed(Player& player)
