@@ -40,9 +40,7 @@ void NetActivityManager::OnActivityFundInfo(const Msg::G2U_ActivityFundInfo& msg
 
 void NetActivityManager::OnActivityFundCondInfoChange(const Msg::G2U_ActivityFundCondInfoChange& msg)
 {
-    if (msg.m_value) {
-        m_funds.Recount(msg.m_value);
-    }
+    m_funds.Recount(msg.m_value);
 }
 
 void NetActivityManager::OnActivityFundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg)

@@ -44,9 +44,7 @@ void NetArena::OnArenaFundInfo(const Msg::G2U_ArenaFundInfo& msg)
 
 void NetArena::OnArenaFundCondInfoChange(const Msg::G2U_ArenaFundCondInfoChange& msg)
 {
-    if (msg.m_value) {
-        m_funds.Recount(msg.m_value);
-    }
+    m_funds.Recount(msg.m_value);
 }
 
 void NetArena::OnArenaFundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg)

@@ -61,9 +61,12 @@ public:
         }
     }
 
-    /// A step's count as the server tells of its change.
+    /// A step's count as the server tells of its change; a change that names no step changes nothing.
     void Recount(const Engine::Shared<CondInfo>& count)
     {
+        if (!count) {
+            return;
+        }
         if (Engine::Shared<CondInfo>* held = m_counts.Find(count->m_cfgId)) {
             (*held)->m_count = count->m_count;
         } else {

@@ -73,6 +73,7 @@ TEST(FundSteps, TheServersCountsStandUntilTheyChangeAndAFullListReplacesOnlyTheF
     funds.Count({Counted(11, 2), Counted(12, 5)});
     funds.Recount(Counted(11, 3));
     funds.Recount(Counted(13, 1));
+    funds.Recount({}); // a change that names no step
     EXPECT_EQ(funds.Progress(11), 3);
     EXPECT_EQ(funds.Progress(12), 5);
     EXPECT_EQ(funds.Progress(13), 1);
