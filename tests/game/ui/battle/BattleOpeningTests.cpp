@@ -7,6 +7,8 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/UnitManager.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "support/game/AssetTest.h"
 #include "support/game/EmptyFlowBattle.h"
@@ -14,6 +16,8 @@
 #include "support/game/WindowTest.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace TansyGame {
 namespace {
@@ -34,6 +38,17 @@ protected:
                 nodes = flow.chain {"EnterNode", {"MainPlayerNode", m_showTime = 0.1}, "BattleStartNode",
                                     "BattlePauseNode"},
             })
+            -- Both branches of the parallel node reach the hero's node, in one update.
+            asset("BattleFlow/opening_twice.asset", data "BattleFlowScriptable" {
+                nodes = {
+                    {kind = "EnterNode", id = 1, outputs = {{name = "Out", to = {2, "In"}}}},
+                    {kind = "ParallelNode", id = 2, outPutCount = 2, inputs = {"In"},
+                     outputs = {{name = "1", to = {3, "In"}}, {name = "2", to = {3, "In"}}}},
+                    {kind = "MainPlayerNode", id = 3, inputs = {"In"}, outputs = {{name = "Out", to = {4, "In"}}}},
+                    {kind = "BattleStartNode", id = 4, inputs = {"In"}, outputs = {{name = "Out", to = {5, "In"}}}},
+                    {kind = "BattlePauseNode", id = 5, inputs = {"In"}, outputs = {"Out"}},
+                },
+            })
         )"}});
         Testing::LoadSampleTables();
         AssetSystemSetup::LoadAllShaders();
@@ -46,6 +61,31 @@ protected:
     {
         log.Take(BattleCache::kNoUserLine);
         AssetTest::TearDown();
+    }
+
+    /// Enters the first stage on the flow of that name.
+    void Enter(std::string_view flow)
+    {
+        scene = BattleScene::Create();
+        auto args = MakeShared<BattleArgs>(BattleArgs::Type::Main, 1001);
+        args->playerId = 101;
+        args->battleFlowPath = std::string("Assets/Resources/BattleFlow/").append(flow);
+        scene->SetBattleArgs(args);
+        scene->EnterScene(nullptr);
+        log.Take("战斗开始");
+    }
+
+    /// The tick, of `ticks`, in which the battle proper began; 0 when it did not.
+    int32_t BegunInTick(int32_t ticks)
+    {
+        int32_t begun = 0;
+        for (int32_t tick = 1; tick <= ticks; ++tick) {
+            BattleSceneTestAccess::FixedTick(*scene);
+            if (begun == 0 && log.Take("战斗开始") > 0) {
+                begun = tick;
+            }
+        }
+        return begun;
     }
 
     Ref<WindowsManager> windows;
@@ -87,6 +127,24 @@ TEST_F(BattleOpeningTest, TheHeroComesInTheFirstTickAndTheBattleBeginsOnTheHeros
         EXPECT_EQ(paused, c.begins + 1);
         scene->UnloadScene();
     }
+}
+
+TEST_F(BattleOpeningTest, AHeroNodeReachedTwiceInOneUpdateMakesOneHero)
+{
+    // The second impulse comes just after the first has made the hero: it makes no second hero on the field, and the
+    // battle still begins when the first impulse's time runs out.
+    Enter("opening_twice");
+    EXPECT_EQ(BegunInTick(25), 22) << "a tick later, behind the parallel node";
+    // A unit is listed under each of its entities.
+    std::set<const Unit*> heroes;
+    for (const Shared<Unit>& unit : scene->units()->units()) {
+        if (std::dynamic_pointer_cast<PlayerUnit>(unit) && unit->cfgId() == 101 && unit->go()->activeSelf()) {
+            heroes.insert(unit.get());
+        }
+    }
+    EXPECT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(log.Take("开始加载角色"), 1);
+    scene->UnloadScene();
 }
 
 } // namespace
