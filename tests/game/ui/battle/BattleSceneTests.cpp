@@ -17,6 +17,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
+#include "game/units/JoystickUnitTarget.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
@@ -572,6 +573,37 @@ TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
     EXPECT_FALSE(scene->mapCtr());
     EXPECT_EQ(scene->reviveCount, 0);
     EXPECT_EQ(scene->gameTime(), 0);
+}
+
+/// The same battle, where effect 71 adds 500 to the damage of skill group 42, which the hero lacks as it begins.
+Testing::InlineTables WithAnEffectOnASkill()
+{
+    Testing::InlineTables tables = kTables;
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_fix\n4101,41,1,0,1000,0\n4201,42,1,0,1000,10000";
+    tables["SkillEffect"] = "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0";
+    return tables;
+}
+
+struct SkillEffectTest : BattleSceneTest {
+    SkillEffectTest() : BattleSceneTest(WithAnEffectOnASkill()) {}
+};
+
+TEST_F(SkillEffectTest, AnEffectOnASkillNotYetHeldWaitsForItAndThenActsForEachTimeThatItCame)
+{
+    Start();
+    // Steered, as the hero of a battle is: only that one takes its skills' bonuses.
+    const Shared<PlayerUnit> hero = scene->playerShared();
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    log.Take("角色移动速度为0");
+    ECS::GameWorld::sharedInstance().world().Add(hero->entity(), ECS::PlayerAuth{});
+    const auto give = [&] { EffectUtility::DoEffect(hero->entity(), hero->entity(), 71, Entity{}, false, 1); };
+    give();
+    give();
+    const Shared<SkillAdapter> skill = hero->AddActiveSkill(42, true, 1, true);
+    ASSERT_TRUE(skill);
+    EXPECT_FLOAT_EQ(skill->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11000) << "twice 500 on its own 10000";
+    give();
+    EXPECT_FLOAT_EQ(skill->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11500) << "held, the skill takes it at once";
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
