@@ -2,9 +2,11 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,11 +22,14 @@ class Fighter final : public CharacterUnit {};
 
 // Group 7: three levels, cool-downs 1.5, 1.2 and 1 s. Groups 21 to 27 take a main slot at one level each; group 30 is
 // of rogue type 2. Groups 8 and 9 are the weapon skills that replace 7. Equip 10101 is the default weapon, of group 7.
+// Group 31, of two levels, shows a weapon of its own in the unit's hand.
 const Testing::InlineTables kTables{
-    {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type\n"
-              "701,7,1,702,1500,1\n702,7,2,703,1200,1\n703,7,3,0,1000,1\n801,8,1,0,800,1\n901,9,1,0,900,1\n"
-              "2101,21,1,0,100,1\n2201,22,1,0,100,1\n2301,23,1,0,100,1\n2401,24,1,0,100,1\n2501,25,1,0,100,1\n"
-              "2601,26,1,0,100,1\n2701,27,1,0,100,1\n3001,30,1,0,100,2"},
+    {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type,replace_weapon,replace_slot\n"
+              "701,7,1,702,1500,1,,\n702,7,2,703,1200,1,,\n703,7,3,0,1000,1,,\n801,8,1,0,800,1,,\n"
+              "901,9,1,0,900,1,,\n2101,21,1,0,100,1,,\n2201,22,1,0,100,1,,\n2301,23,1,0,100,1,,\n"
+              "2401,24,1,0,100,1,,\n2501,25,1,0,100,1,,\n2601,26,1,0,100,1,,\n2701,27,1,0,100,1,,\n"
+              "3001,30,1,0,100,2,,\n3101,31,1,3102,100,1,Prefab/weapon/staff,slot_hand\n"
+              "3102,31,2,0,100,1,Prefab/weapon/staff,slot_hand"},
     {"SkillPassive", "id,group_id,lv,rogue_type\n"
                      "4101,41,1,1\n4201,42,1,1\n4301,43,1,1\n4401,44,1,1\n4501,45,1,1\n4601,46,1,1\n4701,47,1,1\n"
                      "4801,48,1,3"},
@@ -158,6 +163,68 @@ TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)
     unit->AddActiveSkill(7, true, 1, false);
     EXPECT_FALSE(unit->delaySkillEffects().ContainsKey(7)) << "released with the skill";
     EXPECT_TRUE(unit->delaySkillEffects().ContainsKey(8));
+}
+
+TEST_F(SkillsTest, TheSwitchStopsTheMainSlotSkillsOfItsKindAndThoseThatComeWhileItIsOff)
+{
+    // Groups 21 and 41 take main slots, 30 and 48 do not; group 22 comes while the active skills are off.
+    const auto unit = Make();
+    unit->AddActiveSkill(21, true, 1, false);
+    unit->AddActiveSkill(30, true, 1, false);
+    unit->AddPassiveSkill(41, 1, true, false);
+    unit->AddPassiveSkill(48, 1, true, false);
+    const auto enabled = [&] {
+        std::vector<int32_t> groups;
+        for (const int32_t group : {21, 22, 30, 41, 48}) {
+            if (const Shared<ISkill> skill = unit->TryGetExistSkill(group); skill && skill->isEnable()) {
+                groups.push_back(group);
+            }
+        }
+        return groups;
+    };
+    struct Step {
+        SkillUseType type;
+        bool enable;
+        std::vector<int32_t> enabled;
+    };
+    const Step steps[] = {
+        {SkillUseType::Active, false, {30, 41, 48}},
+        {SkillUseType::Passive, false, {30, 48}},
+        {SkillUseType::Active, true, {21, 22, 30, 48}},
+        {SkillUseType::Passive, true, {21, 22, 30, 41, 48}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(fmt::format("{} {}", static_cast<int32_t>(step.type), step.enable));
+        unit->SetAllMainSlotSkillEnableState(step.type, step.enable);
+        if (!unit->TryGetExistSkill(22)) {
+            unit->AddActiveSkill(22, true, 1, false);
+        }
+        EXPECT_EQ(enabled(), step.enabled);
+    }
+}
+
+TEST_F(SkillsTest, ASkillThatNamesAWeaponShowsItInItsSlotAndKeepsItAsItLevels)
+{
+    const auto unit = Make();
+    const Shared<SkillAdapter> skill = unit->AddActiveSkill(31, true, 1, false);
+    unit->AddActiveSkill(21, true, 1, false);
+    ASSERT_EQ(unit->equipDir().Count(), 1) << "only the skill that names a weapon";
+    const Shared<EquipUnit>* staff = unit->equipDir().Find(31);
+    ASSERT_TRUE(staff);
+    EXPECT_EQ((*staff)->skill(), skill);
+    EXPECT_EQ((*staff)->weaponSrcPath(), "Prefab/weapon/staff");
+    EXPECT_EQ((*staff)->weaponSlotName(), "slot_hand");
+
+    EXPECT_EQ(unit->AddActiveSkill(31, true, 1, false), skill);
+    EXPECT_EQ(skill->level(), 2);
+    EXPECT_EQ(unit->equipDir().Count(), 1);
+    EXPECT_EQ(*unit->equipDir().Find(31), *staff) << "the same weapon, with the skill's next level";
+    EXPECT_EQ((*staff)->skill(), skill);
+
+    unit->DeleteActiveSkill(31, false);
+    const Shared<SkillAdapter> again = unit->AddActiveSkill(31, true, 1, false);
+    ASSERT_NE(again, skill);
+    EXPECT_EQ((*unit->equipDir().Find(31))->skill(), again) << "taken again, the weapon holds the new skill";
 }
 
 } // namespace
