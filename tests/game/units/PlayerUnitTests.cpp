@@ -305,5 +305,23 @@ TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
     EXPECT_EQ(hero->AddFollowCharacter(201, false), follower);
 }
 
+TEST_F(SampleHero, TheCompanionSkillAtAnyOfItsLevelsIsHeldAtThatLevelByTheFoxThatItBrings)
+{
+    // Given at a level, as a resumed battle or a war game's round gives it, not levelled up to it.
+    for (int32_t level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const auto hero = MakeShared<PlayerUnit>();
+        hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+        const Shared<ISkill> skill = hero->AddSkill(1011, SkillUseType::Active, level, true);
+        ASSERT_TRUE(skill);
+        // The follower of that role, which asked again is the one there.
+        const Shared<CharacterUnit> fox = hero->AddFollowCharacter(201, false);
+        ASSERT_TRUE(fox);
+        EXPECT_EQ(fox->TryGetExistSkill(1011), skill);
+        EXPECT_EQ(skill->hostEntity(), fox->entity());
+        EXPECT_EQ(skill->level(), level);
+    }
+}
+
 } // namespace
 } // namespace TansyGame
