@@ -1,11 +1,16 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillUtility.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "support/engine/TestBundle.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +207,35 @@ TEST_F(Targeting, BuffsGoToTheTargetOrTheCasterByTheirFlagAndChance)
     EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 7)) << "not on a hit";
 }
 
+TEST_F(Targeting, AMissilesOwnHitBuffsAndEffectsComeWithTheHitsOfItsSkill)
+{
+    // Skill 14's missile 5 gives buff 8 and effect 9 (which gives buff 10) on every hit, beside the skill's own buff
+    // 5. Skill 15 hits by its own timing, but its missile 6 gives its buff on the cast, not on a hit.
+    Testing::LoadTables({{"Skill", "id,skill_type,skill_para,buff_timing,add_buff_and\n"
+                                   "14,4,5,2,5 1 10000\n15,4,6,2,"},
+                         {"SkillMissile", "id,buff_timing,add_buff_and,effect_timing,add_effect_and\n"
+                                          "5,2,8 1 10000,2,9 1 10000\n6,1,8 1 10000,0,"},
+                         {"SkillEffect", "id,target_type,type,value_1\n9,1,1,10"},
+                         {"SkillBuff", "id,refresh_type,target_type,life_time\n5,3,1,0\n8,3,1,0\n10,3,1,0"}});
+    const Entity caster = world.Create(PlayerAuth{}, LifeAuth{});
+    struct Case {
+        int32_t skill;
+        std::vector<int32_t> buffs;
+    };
+    for (const Case& c : {Case{14, {5, 8, 10}}, Case{15, {}}}) {
+        SCOPED_TRACE(c.skill);
+        const Entity target = world.Create(PlayerAuth{}, LifeAuth{});
+        SkillUtility::OnSkillHitTarget(c.skill, Entity::Null, caster, target);
+        std::vector<int32_t> held;
+        for (const int32_t buff : {5, 8, 10}) {
+            if (BuffUtility::CheckExistBuff(target, buff)) {
+                held.push_back(buff);
+            }
+        }
+        EXPECT_EQ(held, c.buffs);
+    }
+}
+
 TEST(SkillUtilityShuffle, EachPositionDrawsOnceAndTheLastIsNeverDrawn)
 {
     struct Case {
@@ -224,6 +258,64 @@ TEST(SkillUtilityShuffle, EachPositionDrawsOnceAndTheLastIsNeverDrawn)
 TEST(SkillUtilityTags, SoundTagsKeepTheKindInTheLowByte)
 {
     EXPECT_EQ(SkillUtility::CreateSoundTag(123, 4), 31492);
+}
+
+// Skill 21 hits with its own effect. Skills 22 and 23 fire missiles 5 and 6, whose presentation takes the place of
+// the skill's: missile 5 has an explosion alone, missile 6 a hit alone. Effect "absent" is not in the bundle.
+const Testing::InlineTables kHitTables{
+    {"Skill", "id,group_id,lv,skill_type,skill_para,skill_hit_res\n"
+              "21,21,1,1,,hit\n22,22,1,4,5,hit\n23,23,1,4,6,absent"},
+    {"SkillMissile", "id,missile_hit_res,missile_explode_res\n5,,blast\n6,missile_hit,"},
+    {"Global", "id,clint_value_2\nbattlevfx_maxnum,40 20"},
+};
+
+/// A battle with an effect of each name in the bundle.
+class HitPresentation : public Testing::KitTest {
+protected:
+    HitPresentation()
+    {
+        Testing::TestBundle bundle;
+        for (const char* name : {"hit", "missile_hit", "blast"}) {
+            bundle.Template(fmt::format("Assets/Resources/VFX/{}.prefab", name),
+                            {name,
+                             {{"VFXffect"}},
+                             {{"burst", {{"ParticleSystem", R"({"main": {"duration": 1, "loop": false}})"}}}}});
+        }
+        bundle.UseAsBuiltIn();
+        Testing::LoadTables(kHitTables);
+        game.Init();
+        BattleScene::Create();
+        effects = OrvenKit::VFXManager::sharedInstance();
+    }
+    // Before the run ends, which takes the instances with it.
+    void TearDown() override
+    {
+        BattleScene::Destroy();
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    int32_t Playing(VfxTag tag) const { return effects->GetVfxTagCount(static_cast<int32_t>(tag)); }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::Ref<OrvenKit::VFXManager> effects;
+};
+
+TEST_F(HitPresentation, AMissilesHitAndExplosionAreItsOwnAndASkillWithoutOneHitsWithItsOwnEffect)
+{
+    struct Case {
+        int32_t skill;
+        int32_t hits, explosions;
+    };
+    for (const Case& c : {Case{21, 1, 0}, Case{22, 0, 1}, Case{23, 1, 0}, Case{99, 0, 0}}) {
+        SCOPED_TRACE(c.skill);
+        const int32_t hits = Playing(VfxTag::Hit);
+        const int32_t explosions = Playing(VfxTag::Explode);
+        SkillUtility::PlayHitVfx(c.skill, {});
+        SkillUtility::PlayExplodeVfx(c.skill, {});
+        EXPECT_EQ(Playing(VfxTag::Hit) - hits, c.hits);
+        EXPECT_EQ(Playing(VfxTag::Explode) - explosions, c.explosions);
+    }
 }
 
 } // namespace
