@@ -7,12 +7,19 @@
 #include "game/battle/flow/FlowBase.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetStage.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/units/skills/SkillHelper.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace TansyGame::BattleFlow {
 namespace {
@@ -21,16 +28,26 @@ using Engine::Shared;
 using Flow::FlowBase;
 using Flow::NodeList;
 
+/// Takes the place of the windows, and notes each that is opened.
+struct OpenedWindows final : WindowLink {
+    bool OpenWith(std::string_view window, Args /*args*/) override
+    {
+        opened->emplace_back(window);
+        return true;
+    }
+    std::vector<std::string>* opened = nullptr;
+};
+
 /// With a connection, for the server's record of the main stages.
 class BattleFlowNodesTest : public Testing::NetTest {
 protected:
     BattleFlowNodesTest() { Testing::LoadTables({{"Maps", "id,show_group\n7,0"}, {"MainMaps", "id,new_rougue\n3,9"}}); }
 
-    void Battle(BattleArgs::Type type, int32_t stage = 3)
+    void Battle(BattleArgs::Type type, int32_t stage = 3, int32_t map = 7)
     {
         auto args = Engine::MakeShared<BattleArgs>();
         args->type = type;
-        args->mapId = 7;
+        args->mapId = map;
         args->cfgId = stage;
         BattleScene::Create()->SetBattleArgs(args);
     }
@@ -87,7 +104,21 @@ protected:
         return 0;
     }
 
+    /// Installs windows that note what is opened, for the rest of the test.
+    void NoteWindows()
+    {
+        auto windows = std::make_unique<OpenedWindows>();
+        windows->opened = &opened;
+        WindowLink::Install(std::move(windows));
+    }
+    void TearDown() override
+    {
+        WindowLink::Install(std::make_unique<WindowLink>());
+        NetTest::TearDown();
+    }
+
     Shared<FlowBase> flow = Engine::MakeShared<FlowBase>();
+    std::vector<std::string> opened;
 };
 
 TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
@@ -135,6 +166,68 @@ TEST_F(BattleFlowNodesTest, TheSkillNodeWaitsForTheSkillWindowOnlyAtANewStagesFi
         flow->MarkDone();
         SkillHelper::sharedInstance().UnInit();
     }
+    NetStage::Destroy();
+}
+
+TEST_F(BattleFlowNodesTest, TheMapsStoryPlaysOnlyAtTheFirstTryOfAStageNotYetCleared)
+{
+    // Map 8 tells story 4 and waits for it to end; map 7 tells none.
+    Testing::LoadTables({{"Maps", "id,show_group\n7,0\n8,4"}, {"MainMaps", "id,new_rougue\n3,9"}});
+    NetStage::Create();
+    NoteWindows();
+    /// The server's record of the main stages: the last cleared, and the tries of the next.
+    struct Record {
+        int32_t finished, tries;
+    };
+    struct Case {
+        std::string_view name;
+        int32_t map;
+        std::optional<Record> record;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"before the server's record of the stages", 8, std::nullopt, true},
+        {"a new stage's first try", 8, Record{2, 0}, true},
+        {"a new stage tried before", 8, Record{2, 1}, false},
+        {"a cleared stage", 8, Record{3, 0}, false},
+        {"a map without a story", 7, Record{2, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.record) {
+            Receive(Testing::Wire::G2U_StageMainInfo{
+                .info = {.nowFinishStageId = c.record->finished, .nowChallengeStageTime = c.record->tries}});
+        }
+        Battle(BattleArgs::Type::Main, 3, c.map);
+        flow = Engine::MakeShared<FlowBase>();
+        opened.clear();
+        EXPECT_EQ(Finished(Opening({"ShowNarrativeNode"}), 5), std::vector{!c.plays}) << "a story waits for its end";
+        EXPECT_EQ(opened,
+                  c.plays ? std::vector{std::string(WindowNames::NarrativeWindow)} : std::vector<std::string>{});
+        flow->MarkDone();
+    }
+    NetStage::Destroy();
+}
+
+/// A node that acts once shows the new stage's skills once, however many impulses come, until the flow's end.
+TEST_F(BattleFlowNodesTest, AOnceNodeActsOnItsFirstImpulseAloneUntilTheFlowEnds)
+{
+    Testing::LoadTables({{"Maps", "id,show_group\n7,0"}, {"MainMaps", "id,new_rougue,new_show\n3,9,11 12 13"}});
+    NetStage::Create();
+    NoteWindows();
+    Receive(Testing::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 2, .nowChallengeStageTime = 0}});
+    Battle(BattleArgs::Type::Main);
+    const NodeList nodes = BattleFlowScriptable::ReadNodes(
+        Engine::Json::Parse(R"([{"kind": "ShowBattleSkillNode", "id": 1, "inputs": ["In"], "outputs": ["Out"]}])"));
+    Flow::NodeBase& node = *nodes.at(0);
+    Flow::FlowContext ctx;
+    node.OnImpulse("In", ctx);
+    node.OnImpulse("In", ctx);
+    EXPECT_EQ(opened, std::vector{std::string(WindowNames::BattleSkillDetailWindow)});
+    node.DeactForEnd();
+    node.OnImpulse("In", ctx);
+    EXPECT_EQ(opened.size(), 2u) << "after the flow's end, an impulse of its own";
+    SkillHelper::sharedInstance().UnInit();
     NetStage::Destroy();
 }
 
