@@ -575,12 +575,14 @@ TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
     EXPECT_EQ(scene->gameTime(), 0);
 }
 
-/// The same battle, where effect 71 adds 500 to the damage of skill group 42, which the hero lacks as it begins.
+/// The same battle, where effects 71 and 72 add 500 to the damage of skill groups 42 and 43, which the hero lacks as it
+/// begins.
 Testing::InlineTables WithAnEffectOnASkill()
 {
     Testing::InlineTables tables = kTables;
-    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_fix\n4101,41,1,0,1000,0\n4201,42,1,0,1000,10000";
-    tables["SkillEffect"] = "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0";
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_fix\n4101,41,1,0,1000,0\n4201,42,1,0,1000,10000\n4301,"
+                      "43,1,0,1000,10000";
+    tables["SkillEffect"] = "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0\n72,1,9,43,500,0";
     return tables;
 }
 
@@ -596,14 +598,24 @@ TEST_F(SkillEffectTest, AnEffectOnASkillNotYetHeldWaitsForItAndThenActsForEachTi
     hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
     log.Take("角色移动速度为0");
     ECS::GameWorld::sharedInstance().world().Add(hero->entity(), ECS::PlayerAuth{});
-    const auto give = [&] { EffectUtility::DoEffect(hero->entity(), hero->entity(), 71, Entity{}, false, 1); };
-    give();
-    give();
+    const auto give = [&](int32_t effect) {
+        EffectUtility::DoEffect(hero->entity(), hero->entity(), effect, Entity{}, false, 1);
+    };
+    give(71);
+    give(71);
     const Shared<SkillAdapter> skill = hero->AddActiveSkill(42, true, 1, true);
     ASSERT_TRUE(skill);
     EXPECT_FLOAT_EQ(skill->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11000) << "twice 500 on its own 10000";
-    give();
+    give(71);
     EXPECT_FLOAT_EQ(skill->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11500) << "held, the skill takes it at once";
+    EXPECT_FALSE(hero->delaySkillEffects().ContainsKey(42)) << "and nothing of it waits to be given again";
+
+    // A skill that the hero holds without its ticks, as the leader's skill button makes it, takes them too.
+    give(72);
+    give(72);
+    const Shared<SkillAdapter> held = hero->GetOrAddSkillWithNoTick(4301);
+    ASSERT_TRUE(held);
+    EXPECT_FLOAT_EQ(held->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11000);
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
