@@ -185,5 +185,15 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     EXPECT_EQ(monster->aiCharacters().list().Count(), 0);
 }
 
+TEST_F(FollowersTest, AFollowersSkillThatComesWhileTheLeadersSkillsAreOffComesOffAndGoesOnWithThem)
+{
+    leader->SetAllMainSlotSkillEnableState(SkillUseType::Active, false);
+    const Shared<SkillAdapter> skill = leader->AddActiveSkill(50, true, 1, true);
+    ASSERT_TRUE(skill);
+    EXPECT_FALSE(skill->isEnable());
+    leader->SetAllMainSlotSkillEnableState(SkillUseType::Active, true);
+    EXPECT_TRUE(skill->isEnable());
+}
+
 } // namespace
 } // namespace TansyGame
