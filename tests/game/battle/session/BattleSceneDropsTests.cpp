@@ -1,0 +1,101 @@
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/tables/combat/BattlefieldItem.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+// The sample game's field items, with the map's experience (item 101) as its small gem, and two time-line rows of its
+// monsters. A monster of row 1 drops item 5 always and item 6 never, one of a pool that holds item 7 alone, and its
+// experience (item 1) always but its gold (item 3) never; one of row 2 only its gold, always.
+Testing::InlineTables DropTables()
+{
+    Testing::InlineTables tables = Testing::SampleTables({"BattlefieldItem"});
+    tables["BattlefieldItem"] += "101,1,4,Prefab/item/exp_small,,0,1,2,,,\n";
+    tables["MapsTimeline"] = "id,item_drop_and,item_drop_or,exp_drop,exp_pro,gold_drop,gold_pro\n"
+                             "1,5 10000;6 0,7 1,1,10000,3,0\n2,,,0,0,3,10000";
+    return tables;
+}
+
+class BattleSceneDropsTest : public Testing::AssetTest {
+protected:
+    BattleSceneDropsTest()
+    {
+        Testing::LoadSampleTables(DropTables());
+        AssetSystemSetup::LoadAllShaders();
+        game.Init();
+        BattleResource::sharedInstance()->Init();
+        // Each item's picture, which its drops are cloned from, as the battle's start makes them.
+        for (const Row<DBConfig::BattlefieldItem>& row : DBConfig::BattlefieldItem::GetAll()) {
+            BattleResource::sharedInstance()->TryCreateItemEntity(*row);
+        }
+        scene = BattleScene::Create();
+    }
+    void TearDown() override
+    {
+        BattleScene::Destroy();
+        BattleResource::sharedInstance()->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    /// The items on the ground, by their ids in order.
+    std::vector<int32_t> OnTheGround()
+    {
+        std::vector<int32_t> ids;
+        game.world().Query<ECS::ItemAuth>().ForEach(
+            [&](Entity /*entity*/, const ECS::ItemAuth& item) { ids.push_back(item.id); });
+        std::ranges::sort(ids);
+        return ids;
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Ref<BattleScene> scene;
+};
+
+TEST_F(BattleSceneDropsTest, AFallenMonsterDropsWhatItsRowGivesByEachChanceAndOneOfItsPool)
+{
+    struct Case {
+        int32_t row;
+        std::vector<int32_t> dropped;
+    };
+    for (const Case& c : {Case{1, {1, 5, 7}}, Case{2, {3}}, Case{99, {}}}) {
+        SCOPED_TRACE(c.row);
+        const std::vector<int32_t> before = OnTheGround();
+        scene->DoTimeLineDrop(c.row, {});
+        std::vector<int32_t> dropped;
+        std::ranges::set_difference(OnTheGround(), before, std::back_inserter(dropped));
+        EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+TEST_F(BattleSceneDropsTest, TheMapsExperienceLiesAsManyTimesAsItsNodeSaysSaveInTheModesWithoutIt)
+{
+    using Type = BattleArgs::Type;
+    struct Case {
+        Type type;
+        int32_t scattered;
+    };
+    for (const Case& c : {Case{Type::Main, 3}, Case{Type::BossRush, 0}, Case{Type::WarGame, 0}, Case{Type::Arena, 0}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.type));
+        auto args = MakeShared<BattleArgs>();
+        args->type = c.type;
+        scene->SetBattleArgs(args);
+        const auto count = [&] { return std::ranges::count(OnTheGround(), 101); };
+        const auto before = count();
+        scene->InitMapExp(3);
+        EXPECT_EQ(count() - before, c.scattered);
+    }
+}
+
+} // namespace
+} // namespace TansyGame
