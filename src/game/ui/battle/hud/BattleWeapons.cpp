@@ -10,7 +10,6 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
-#include "kit/core/services/Timer.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,15 +33,6 @@ void BattleWeaponComponent::OnCreate()
 {
     Widget::OnCreate();
     WhileAlive(Sig().Battle.OnWeaponChange.Subscribe(this, &BattleWeaponComponent::OnWeaponChange));
-}
-
-void BattleWeaponComponent::OnTeardown()
-{
-    if (m_TimerRef) {
-        OrvenKit::Timer::Cancel(m_TimerRef);
-        m_TimerRef = {};
-    }
-    Widget::OnTeardown();
 }
 
 void BattleWeaponComponent::SetData(int32_t index, Row<DBConfig::Equip> equip)

@@ -4,7 +4,6 @@
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
-#include "kit/base/runtime/refs/HandleRef.h"
 
 namespace DBConfig {
 class Equip;
@@ -14,10 +13,6 @@ namespace Engine {
 class Button;
 class Image;
 } // namespace Engine
-
-namespace OrvenKit {
-class Timer;
-}
 
 namespace TansyGame {
 
@@ -42,7 +37,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnTeardown() override;
     void OnFrame() override;
 
 private:
@@ -55,7 +49,6 @@ private:
     Ref<UIText> m_CD;
     Ref<SceneObject> m_Selected;
     Ref<Image> m_bg;
-    HandleRef<OrvenKit::Timer> m_TimerRef;
     int32_t m_CD_Time = 0;
     int32_t m_Index = 0;
     float curTime = 0;
