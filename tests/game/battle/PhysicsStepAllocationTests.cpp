@@ -17,14 +17,13 @@ namespace {
 
 using namespace Rook::Fix2D;
 
+using PhysicsStepAllocations = Testing::HeapCounted<testing::Test>;
+
 constexpr float kTimeStep = 0.02f;
 constexpr float kRadius = 0.3f;
 
-TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
+TEST_F(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "A sanitizer owns the heap";
-    }
     constexpr int32_t kWorkers = 4;
     constexpr int32_t kSide = 65;
     constexpr int32_t kMostWarmUpSteps = 100;
@@ -68,11 +67,8 @@ TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
     Jobs::SetWorkerCount(0);
 }
 
-TEST(PhysicsStepAllocations, ACrowdGivenItsRoomAheadGrowsIntoItWithoutTheHeap)
+TEST_F(PhysicsStepAllocations, ACrowdGivenItsRoomAheadGrowsIntoItWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "A sanitizer owns the heap";
-    }
     constexpr int32_t kWorkers = 4;
     // A crowd that one worker steps, and one that four share in regions of their own.
     struct Case {
@@ -132,11 +128,8 @@ TEST(PhysicsStepAllocations, ACrowdGivenItsRoomAheadGrowsIntoItWithoutTheHeap)
     Jobs::SetWorkerCount(0);
 }
 
-TEST(PhysicsStepAllocations, WorkersStartedAheadTakeNothingAtTheirFirstJob)
+TEST_F(PhysicsStepAllocations, WorkersStartedAheadTakeNothingAtTheirFirstJob)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "A sanitizer owns the heap";
-    }
     // Each count makes a new set of threads, as the job system does when it is made.
     for (const int32_t workers : {3, 5}) {
         SCOPED_TRACE(workers);

@@ -18,6 +18,8 @@ namespace {
 
 using namespace Engine;
 
+using RoutineAllocations = Testing::HeapCounted<testing::Test>;
+
 Routine HoldWhile(const bool* isHeld)
 {
     co_await While([isHeld] { return *isHeld; });
@@ -33,11 +35,8 @@ Routine AwaitEnd(RoutineHandle other)
     co_await other;
 }
 
-TEST(RoutineAllocations, AWaitIsReadWhereItLiesWithoutTheHeap)
+TEST_F(RoutineAllocations, AWaitIsReadWhereItLiesWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "A sanitizer owns the heap";
-    }
     bool isHeld = true;
     RoutineRunner runner;
     const RoutineHandle whileHeld = runner.Add(HoldWhile(&isHeld));
@@ -73,13 +72,10 @@ class Opener : public Behaviour {
     ENGINE_TYPE(Opener, Behaviour);
 };
 
-class RoutineRoom : public Testing::KitTest {};
+using RoutineRoom = Testing::HeapCounted<Testing::KitTest>;
 
 TEST_F(RoutineRoom, RoutinesOfAFightTakeTheirFramesHandlesAndListsFromTheBattlesRoom)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "A sanitizer owns the heap";
-    }
     // A chest's windows: a few behaviours with a few routines each, and the boss's coming on the root.
     constexpr int32_t kActors = 3;
     constexpr int32_t kEach = 4;

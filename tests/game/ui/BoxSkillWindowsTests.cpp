@@ -102,6 +102,8 @@ protected:
     Pool rows;
 };
 
+using SkillBoxAllocations = Testing::HeapCounted<SkillBox>;
+
 TEST_F(SkillBox, ReelsStopTwoCellsShortOfTheirPrizeEachLaterOneLonger)
 {
     struct Case {
@@ -193,11 +195,8 @@ TEST_F(SkillBox, TheBoxsBurstStaysUnderItsTitleAndClearOfTheBattlesCounters)
 /// so the canvas had never walked it: its first showing over a fuller picture than ever before grew the canvas's lists
 /// in its frame (4 allocations at 1,200 and 5,000 monsters, 5 here). The battle's window, as it opens and shows its
 /// fullest for a moment, has the canvas take the box's room as well.
-TEST_F(SkillBox, ABoxMadeAheadShowsOverTheFullestFightIntoTheRoomThatTheCanvasTook)
+TEST_F(SkillBoxAllocations, ABoxMadeAheadShowsOverTheFullestFightIntoTheRoomThatTheCanvasTook)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     auto args = Engine::MakeShared<BattleArgs>();
     args->type = BattleArgs::Type::Main;
     args->mapId = 10001;

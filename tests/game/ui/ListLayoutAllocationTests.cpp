@@ -18,13 +18,10 @@ namespace {
 
 using namespace Engine;
 
-class ListLayouts : public Testing::EngineTest, public Testing::TestCanvas {};
+class ListLayouts : public Testing::HeapCounted<Testing::EngineTest>, public Testing::TestCanvas {};
 
 TEST_F(ListLayouts, LayingOutAgainTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     // A column of rows of cells, the shape of a list of reels, and a grid beside it.
     const auto column = Add<ColumnLayout>({0, 0, 400, 1000});
     const auto grid = Add<GridLayout>({500, 0, 320, 1000});
@@ -57,9 +54,6 @@ TEST_F(ListLayouts, LayingOutAgainTakesNothingFromTheHeap)
 /// blocks, which took a block anew each time they scrolled past the end of its last, every 64 cells.
 TEST_F(ListLayouts, AListScrolledFarRecyclesItsCellsWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const auto view = Add<RecyclingScrollView>({0, 0, 200, 500});
     const auto column = Add<ColumnLayout>({0, 0, 200, 500}, view->transform());
     view->SetContent(column->rectTransform());
@@ -97,9 +91,6 @@ TEST_F(ListLayouts, AListScrolledFarRecyclesItsCellsWithoutTheHeap)
 /// list of the particles' quads.
 TEST_F(ListLayouts, AnEffectsParticlesDrawnAgainOnTheCanvasTakeNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Ref<SceneObject> effect = SceneObject::Create("effect");
     effect->transform()->SetParent(Node({400, 900, 200, 200}));
     effect->AddComponent<UIParticle>()->SetScale(100);
@@ -154,9 +145,6 @@ Burst MakeBurst(ListLayouts& canvas)
 /// grew by steps, and each play found its systems again, into new lists.
 TEST_F(ListLayouts, AnEffectsBurstDrawsIntoItsRoomAndPlaysAgainFromItsPoolWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Burst burst = MakeBurst(*this);
     RunFrames();
     ASSERT_EQ(burst.sparks->particleCount(), 36);
@@ -188,9 +176,6 @@ TEST_F(ListLayouts, AnEffectsBurstDrawsIntoItsRoomAndPlaysAgainFromItsPoolWithou
 /// its mesh's two lists.
 TEST_F(ListLayouts, AnEffectGivenItsRoomInItsPoolDrawsItsFirstBurstWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Burst burst = MakeBurst(*this);
     // Spawned into its pool: its systems wake and start unseen, and it goes back.
     RunFrames();

@@ -85,6 +85,8 @@ protected:
     TipsArrowCache cache;
 };
 
+using TipsArrowAllocations = Testing::HeapCounted<TipsArrows>;
+
 TEST_F(TipsArrows, PointFromTheEdgeOfTheViewAtWhatLiesBeyondIt)
 {
     struct Case {
@@ -149,11 +151,8 @@ TEST_F(TipsArrows, ShowTheNearestOfAKindUpToItsLimitAndKeepKindsApart)
     EXPECT_FALSE(Shown(ArrowOf(far)));
 }
 
-TEST_F(TipsArrows, APassOverArrowsThatAreThereAlreadyTakesNothingFromTheHeap)
+TEST_F(TipsArrowAllocations, APassOverArrowsThatAreThereAlreadyTakesNothingFromTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     // Two kinds, out of the view and inside it, with more of one than its limit shows.
     for (const Vector2 at : {Vector2(-20, 0), Vector2(-10, 0), Vector2(-30, 2), Vector2(0, 1)}) {
         Add(Target(at), ArrowType::Monster, 261, 2);
@@ -168,11 +167,8 @@ TEST_F(TipsArrows, APassOverArrowsThatAreThereAlreadyTakesNothingFromTheHeap)
 // An elite's, the shrine's or the boss's arrow, made as the window opens with its kind's mark, takes nothing from the
 // heap as its monster comes, though the pictures' sweep has passed meanwhile; an arrow of a kind not made ahead is
 // copied from the window's and its mark loaded then.
-TEST_F(TipsArrows, AnArrowMadeAheadTakesNothingFromTheHeapAsItsMonsterComes)
+TEST_F(TipsArrowAllocations, AnArrowMadeAheadTakesNothingFromTheHeapAsItsMonsterComes)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     constexpr int32_t kWolf = 122;
     constexpr int32_t kBoar = 121;
     const Ref<SceneObject> window = SceneObject::Create("Window");

@@ -79,6 +79,8 @@ protected:
     const CommonList::Fill note = [this](int32_t index, Ref<Transform>) { filled.push_back(index); };
 };
 
+using WidgetAllocations = Testing::HeapCounted<Widgets>;
+
 TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
 {
     const Ref<CommonList> list = Get<CommonList>("Lines");
@@ -286,11 +288,8 @@ TEST_F(Widgets, APictureStaysWhileItIsShown)
 }
 
 // The cells of a list that scrolls, a chest's reels in a battle among them, set their pictures at every step.
-TEST_F(Widgets, APictureShownAgainIsFoundWithoutTheHeap)
+TEST_F(WidgetAllocations, APictureShownAgainIsFoundWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Ref<Image> image = Get<Image>("Picture");
     CommonUtils::SetSpriteByConfigPath(image, "Item/gem");
     const uint64_t before = Testing::AllocationCount();
@@ -304,11 +303,8 @@ TEST_F(Widgets, APictureShownAgainIsFoundWithoutTheHeap)
 
 // A text longer than a string holds in place, as a score banner's ten-digit sum is, is shaped again into the room that
 // its label has: each shaping copied it out first.
-TEST_F(Widgets, ALongTextIsShapedAgainWithoutTheHeap)
+TEST_F(WidgetAllocations, ALongTextIsShapedAgainWithoutTheHeap)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Ref<UIText> text = Get<UIText>("Fitted");
     text->SetText("Score 1234567890");
     text->UpdateMesh(1);
@@ -324,11 +320,8 @@ TEST_F(Widgets, ALongTextIsShapedAgainWithoutTheHeap)
 // A picture that an image will show later, as an arrow's mark is when its monster comes, is loaded ahead and kept
 // for its owner through the sweeps that let go of every picture no image shows; it goes once the owner lets go of it
 // or ends.
-TEST_F(Widgets, APictureKeptAheadStaysThroughSweepsUntilItsOwnerLetsGoOrEnds)
+TEST_F(WidgetAllocations, APictureKeptAheadStaysThroughSweepsUntilItsOwnerLetsGoOrEnds)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Ref<Image> image = Get<Image>("Picture");
     const auto show = [&](std::string_view path) {
         const uint64_t before = Testing::AllocationCount();

@@ -61,6 +61,8 @@ protected:
     const Ref<WindowID> b = WindowIDsStatic::TaskWindow();
 };
 
+using WindowAllocations = Testing::HeapCounted<Windows>;
+
 TEST_F(Windows, WakeAtTheirFirstOpeningAndReadTheirArguments)
 {
     const Ref<SpyWindow> window = Spy(a);
@@ -88,11 +90,8 @@ TEST_F(Windows, WakeAtTheirFirstOpeningAndReadTheirArguments)
 
 /// A window opened in the middle of a fight, as a level's choice and a chest's are, takes its arguments into the list
 /// that it kept from its last opening, and reads a shared list where it lies: each opening handed it a new list.
-TEST_F(Windows, TakeTheirArgumentsIntoTheListKeptFromTheirLastOpening)
+TEST_F(WindowAllocations, TakeTheirArgumentsIntoTheListKeptFromTheirLastOpening)
 {
-    if (!Testing::CountsAllocations()) {
-        GTEST_SKIP() << "the sanitizer owns the heap";
-    }
     const Ref<WindowID> choice = WindowIDsStatic::BattleSkillWindow();
     const Ref<SpyWindow> window = Spy(choice);
     const auto offer = MakeShared<List<int32_t>>(List<int32_t>{4, 5, 6});
