@@ -33,9 +33,9 @@ constexpr int32_t kDay = 24 * 3600;
 /// for 20 points. The video rewards (1002) give three a day, a minute apart.
 class ActivityServerTest : public ManagerTest {
 protected:
-    ActivityServerTest()
+    explicit ActivityServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetActivityManager::Create();
@@ -96,6 +96,27 @@ TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
     EXPECT_EQ(Progress(3), 2) << "the second day's login";
     EXPECT_EQ(Progress(1), -1);
     EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
+}
+
+/// The week's one box, open at the first task's 10 points, holds three items in counts of their own. A table's index
+/// lasts for the run, so the box is in place before the first look.
+class ActivityBoxTest : public ActivityServerTest {
+protected:
+    ActivityBoxTest()
+        : ActivityServerTest({{"ActivityTaskTotal",
+                               "id,activity_id,index,need_total,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
+                               "1101,1001,1,10,201,1000,202,30,205001,5\n"}})
+    {}
+};
+
+TEST_F(ActivityBoxTest, ABoxPaysEachOfItsItemsInItsOwnCount)
+{
+    activities().RequestActivityTaskGet(1, kWeek, 1);
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1101);
+    Exchange();
+    EXPECT_EQ(Held(kGold), 1000);
+    EXPECT_EQ(Held(kDiamonds), 10 + 30) << "the task's 10 and the box's 30";
+    EXPECT_EQ(Held(205001), 5);
 }
 
 TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)

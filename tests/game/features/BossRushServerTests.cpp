@@ -394,6 +394,20 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         std::ranges::none_of(unhandled, [](std::string_view name) { return name.starts_with("G2U_BossRush"); }));
 }
 
+TEST_F(BossRushServerTest, AGuildsDayCountsOnlyItsMembersBestOfThatDay)
+{
+    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
+    Exchange();
+    Fight(1, 150'000);
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    Fight(1, 100'000);
+    const auto& scores = rush().GetBossRushInfo()->m_guildRank;
+    ASSERT_EQ(scores.Count(), 1);
+    EXPECT_EQ(std::pair(scores[0]->m_guildCode, scores[0]->m_score), std::pair(kWardens, int64_t{100'000}))
+        << "the day's first fight counts whole, below the day before's best";
+}
+
 TEST_F(BossRushServerTest, AGuildThatHasEndedCountsNoMoreInTheDaysPlaces)
 {
     NetGuild& guilds = NetGuild::sharedInstance();

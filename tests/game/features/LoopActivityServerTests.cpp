@@ -305,4 +305,30 @@ TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAre
     EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_reward, 0b1);
 }
 
+TEST_F(LoopActivityServerTest, ATaskAndADrawsMilestonePayEachOfTheirItemsInItsOwnCount)
+{
+    // The day's login pays four items and the festival draw's first milestone three, each in a count of its own; the
+    // draw itself gives leader food, which neither pays.
+    constexpr int32_t kFestivalDraw = 11;
+    constexpr int32_t kGold = 201;
+    constexpr int32_t kOrb = 3101;
+    LoadSampleTables(
+        {{"LoopActivityTask", "id,loop_id,show_id,cond_id,menu_id,type,item_1,item_1_num,item_2,item_2_num,item_3,"
+                              "item_3_num,item_4,item_4_num\n1001,1,102,101,,1,3501,8,3502,50,201,2000,202,20\n"},
+         {"LoopActivityGachatotal",
+          "id,loop_id,gacha_id,index,need_total,show_item,item_1,item_1_num,item_2,"
+          "item_2_num,item_3,item_3_num,showid\n1,1,11,1,1,201 1000,201,1000,202,50,3101,3,105\n"},
+         {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n1101,111,205001,1,0\n1104,112,205001,1,1\n"}});
+    GiveOnServer(kToken, 20);
+    NetGacha::sharedInstance().RequestGachaLottery(kFestivalDraw, 2);
+    loop().ReqLoopActivityTaskGet(kDailyLogin);
+    loop().ReqLoopActivityGachaTotalReward(1);
+    Exchange();
+    EXPECT_EQ(Held(kKey), 8);
+    EXPECT_EQ(Held(kToken), 50) << "the draw's 20 spent";
+    EXPECT_EQ(Held(kGold), 2000 + 1000);
+    EXPECT_EQ(Held(kDiamonds), 20 + 50);
+    EXPECT_EQ(Held(kOrb), 3);
+}
+
 } // namespace

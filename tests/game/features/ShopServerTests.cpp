@@ -147,6 +147,28 @@ TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToI
     }
 }
 
+TEST_F(ShopServerTest, GoodsBoughtSeveralAtOnceGiveTheirDropAsManyTimes)
+{
+    struct Case {
+        int32_t goods, count, currency, price, item, held;
+    };
+    // 903 is a lodestone for 60 diamonds, 902 ten forge ore for 5000 gold, and the gold pack 302, for 50 diamonds,
+    // three purses of 60 periods of the first stage's patrol, of 20 gold.
+    const Case cases[] = {
+        {903, 2, kDiamonds, 2 * 60, 206002, 2},
+        {902, 3, kGold, 3 * 5000, 206001, 3 * 10},
+        {302, 2, kDiamonds, 2 * 50, kGold, 2 * 3 * 60 * 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " x" << c.count);
+        HoldOnServer(c.currency, c.price);
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(c.goods, c.count);
+        Exchange();
+        EXPECT_EQ(Bought(c.goods), c.count);
+        EXPECT_EQ(Held(c.item), c.held);
+    }
+}
+
 TEST_F(ShopServerTest, TheWelfarePacksStartAgainAtTheTurnOfTheirDayWeekAndMonth)
 {
     struct Case {
@@ -388,6 +410,20 @@ TEST_F(ShopServerTest, APackOfChoiceIsHadWithAnOptionOfEachOfItsGroupsAsOftenAsI
     }
     LogIn();
     EXPECT_EQ(shop.GetOptionalItemInfo(1)->m_count, 1) << "kept by the server";
+}
+
+TEST_F(ShopServerTest, APackGivesEachOfItsOwnItemsInItsCountBesideItsPicks)
+{
+    // The adventurer's pack of the sample with a second item of its own: 700 gold beside its 30 diamonds.
+    LoadSampleTables({{"OptionalItem", "id,cost_num,cost_value,item1,num1,item2,num2,name,optional_drop1,"
+                                       "optional_drop2,type\n1,1,0,202,30,201,700,3700559,7101,7102,0\n"}});
+    NetShop& shop = NetShop::sharedInstance();
+    shop.SetOptinalItem(1, 71012, 71022);
+    shop.RequestOptionalItemSelect(1);
+    Exchange();
+    EXPECT_EQ(Held(kDiamonds), 100 + 30 + 50) << "its own 30 and the pick's 50";
+    EXPECT_EQ(Held(kGold), 700);
+    EXPECT_EQ(Held(206001), 10) << "the other pick's ore";
 }
 
 TEST_F(ShopServerTest, AFreeRewardIsClaimedFreeThenForItsAdvertsAndAfreshEachDay)

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Leaders.h"
 #include "devserver/wire/GachaWire.h"
+#include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/player/NetItem.h"
@@ -15,6 +16,7 @@ using namespace Testing;
 
 namespace {
 
+constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kTicket = 208001;
 constexpr int32_t kShard = 2201;
@@ -116,6 +118,40 @@ TEST_F(GachaServerTest, ALeaderDrawnTwiceComesTheSecondTimeAsWhatItBreaksDownInt
     Exchange();
     EXPECT_EQ(Held(kShard), 10);
     EXPECT_EQ(Held(kDiamonds), 0);
+}
+
+TEST_F(GachaServerTest, EachAwardIsPaidInItsCountAndAFreeDrawWaitsItsHour)
+{
+    // Every award of the forge draw is 500 gold, and its single draw is free once an hour.
+    LoadSampleTables(
+        {{"Gacha", "id,count_1,count_2,replace_1,replace_2,cost_1,cost_2,count_group,count_limt,pond_show,adv_1\n"
+                   "1,1,10,208001 1,208001 10,202 100,202 900,1,500,101 102,3600\n"},
+         {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n1001,101,201,500,0\n1002,102,201,500,0\n"}});
+    Give({{kTicket, 10}});
+    struct Case {
+        std::string_view name;
+        int8_t type;
+        int32_t later;
+        int32_t awards, gold;
+    };
+    const Case cases[] = {
+        {"a free one", 0, 0, 1, 500},
+        {"a free one again at once", 0, 0, 0, 500},
+        {"ten for ten tickets", 4, 0, 10, 500 + 5000},
+        {"a free one a second short of the hour", 0, 3599, 0, 5500},
+        {"a free one at the hour", 0, 1, 1, 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.later);
+        awards = 0;
+        NetGacha::sharedInstance().RequestGachaLottery(kForge, c.type);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(awards, c.awards);
+        EXPECT_EQ(Held(kGold), c.gold);
+    }
+    EXPECT_EQ(Held(kTicket), 0);
 }
 
 } // namespace

@@ -133,6 +133,39 @@ TEST_F(EquipmentServerTest, AResetGivesBackTheLevelsAndABreakDownThePieceAsWell)
     EXPECT_FALSE(bag().GetEquip(kSword)) << "gone for good";
 }
 
+TEST_F(EquipmentServerTest, ABreakDownGivesEachOfThePiecesMaterialsAndWhatItsLevelsCost)
+{
+    // The worn wand as it is, and the sword and the bow breaking down into 5 ore and 2 leader food each; level 2 cost
+    // 1 ore and 100 gold.
+    constexpr int32_t kFood = 205001;
+    constexpr int64_t kBow = 3;
+    LoadSampleTables(
+        {{"Equip", "id,slot,type,max_lv,group_lv,debase_type,debase_id_1,debase_num_1,debase_id_2,debase_num_2\n"
+                   "10101,1,1,1,,0,,,,\n10201,1,1,10,1,1,206001,5,205001,2\n10301,1,1,10,1,1,206001,5,205001,2\n"}});
+    Give({{kOre, 1}, {kGold, 100}});
+    bag().RequestEquipUpLv(kBow, 2);
+    Exchange();
+    ASSERT_EQ(Level(kBow), 2);
+    struct Case {
+        std::string_view name;
+        int64_t piece;
+        int32_t ore, food, gold;
+    };
+    const Case cases[] = {
+        {"a piece at level 1", kSword, 5, 2, 0},
+        {"a piece at level 2, with what its level cost", kBow, 5 + 5 + 1, 2 + 2, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bag().RequestDebase(c.piece);
+        Exchange();
+        EXPECT_FALSE(bag().GetEquip(c.piece));
+        EXPECT_EQ(Held(kOre), c.ore);
+        EXPECT_EQ(Held(kFood), c.food);
+        EXPECT_EQ(Held(kGold), c.gold);
+    }
+}
+
 TEST_F(EquipmentServerTest, APieceIsWornOnlyWhereItsRowSays)
 {
     bag().RequestSetEquip(2, kSword);

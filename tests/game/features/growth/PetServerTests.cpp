@@ -2,6 +2,7 @@
 #include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/wire/PetWire.h"
+#include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -273,6 +274,32 @@ TEST_F(PetServerTest, RunAFactoryAndFinishItEarlyForDiamonds)
     Exchange();
     EXPECT_EQ(Held(DevServer::kDiamonds), 8);
     EXPECT_EQ(Held(kTreat), 5) << "the first reward of the cycle";
+}
+
+TEST_F(PetServerTest, AFactorysRunsYieldItsCycleInOrderAndItsLastRowStartsItAgain)
+{
+    // Factory 1's cycle: 5 treats, then a rune, its last row; each run of a minute costs 500 gold.
+    Hold({{DevServer::kGold, 1500}});
+    struct Case {
+        std::string_view name;
+        int32_t treats, runes;
+    };
+    const Case cases[] = {
+        {"the first run", 5, 0},
+        {"the second, the cycle's last", 5, 1},
+        {"the third, the cycle's first again", 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pets().PetGachaBegin(1, false);
+        Exchange();
+        Engine::Clock::Advance(60);
+        Pets().PetGacha(1, 0);
+        Exchange();
+        EXPECT_EQ(Held(kTreat), c.treats);
+        EXPECT_EQ(Held(kRune), c.runes);
+    }
+    EXPECT_EQ(Held(DevServer::kGold), 0) << "three runs begun";
 }
 
 TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
