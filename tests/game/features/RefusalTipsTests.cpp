@@ -6,6 +6,7 @@
 #include "devserver/wire/BossRushWire.h"
 #include "devserver/wire/CollectionWire.h"
 #include "devserver/wire/GuildWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/MailWire.h"
 #include "devserver/wire/MedalWire.h"
 #include "devserver/wire/ShopWire.h"
@@ -19,6 +20,7 @@
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/features/player/NetItem.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
@@ -73,9 +75,11 @@ protected:
         NetArena::Create();
         NetMedal::Create();
         NetCollection::Create();
+        NetItem::Create();
     }
     ~RefusalTips() override
     {
+        NetItem::Destroy();
         NetCollection::Destroy();
         NetMedal::Destroy();
         NetArena::Destroy();
@@ -166,6 +170,40 @@ TEST_F(RefusalTips, EachRefusalIsSaidInTheWordsOfItsOwnMessage)
              Receive(Wire::G2U_ActivityFundRewardResult{.cfgId = 3, .result = Wire::ActivityFundRefusal::kFundNotHeld});
          },
          "That track is not yours yet"},
+        {"a guild's name taken meanwhile",
+         [this] { Receive(Wire::G2U_GuildCreateFailed{.reason = Wire::GuildCreateRefusal::kNameTaken}); },
+         "That name is taken"},
+        {"a guild left already",
+         [this] { Receive(Wire::G2U_GuildQuitFailed{.result = Wire::GuildMemberRefusal::kNotInAGuild}); },
+         "You are no longer in a guild"},
+        {"the chair handed to a member who has left",
+         [this] { Receive(Wire::G2U_GuildChangeChairManResult{.result = Wire::GuildMemberRefusal::kNoSuchMember}); },
+         "That member has left the guild"},
+        {"an activity's goal not reached",
+         [this] { Receive(Wire::G2U_ActivityTaskGetResult{.result = Wire::ActivityTaskRefusal::kNotReached}); },
+         "This goal has not been reached yet."},
+        {"an activity's gift still locked",
+         [this] { Receive(Wire::G2U_ActivityShopBuyResult{.result = Wire::ActivityShopRefusal::kLocked}); },
+         "That gift is not open yet"},
+        {"a piece put where it does not go",
+         [this] {
+             Receive(Wire::G2U_EquipResult{.pos = 2, .id = 1, .result = Wire::EquipRefusal::kNotForThisPosition});
+         },
+         "That position is not open"},
+        {"a level past the piece's top",
+         [this] {
+             Receive(Wire::G2U_EquipUpLvResult{.id = 1, .level = 11, .result = Wire::EquipLevelRefusal::kPastTheTop});
+         },
+         "The piece is at its top level"},
+        {"a worn piece broken down",
+         [this] { Receive(Wire::G2U_EquipDebaseResult{.id = 1, .result = Wire::EquipBreakRefusal::kWorn}); },
+         "Take the piece off first"},
+        {"a quick merge with nothing to merge",
+         [this] { Receive(Wire::G2U_EquipFastMixResult{.result = Wire::EquipFastMixRefusal::kNothingToMerge}); },
+         "Nothing can be merged now"},
+        {"a refinement short of its price",
+         [this] { Receive(Wire::G2U_EquipFortifyUpResult{.result = Wire::FortifyRefusal::kTooFew}); },
+         "The refinement is refused"},
         {"a top-up box that is no more, which has no words",
          [this] { Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = Wire::ShopBoxRefusal::kNoSuchBox}); },
          ""},

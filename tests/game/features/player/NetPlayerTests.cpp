@@ -32,7 +32,7 @@ protected:
                     {"DataCollect", "id,collect_type,collect_param\n1,7,10\n"},
                     {"texts", "id,en\n1010356,Too little to pay\n1010357,No more today\n1010134,No such code\n"
                               "1010135,Redeemed\n1010142,Not for your level\n1010165,From {0} to {1} letters\n"
-                              "1010167,Taken\n1010168,Not yet\n1010169,Renamed\n"}});
+                              "1010167,Taken\n1010168,Not yet\n1010169,Renamed\n1010641,Letters only\n"}});
         NetPlayer::Create();
         for (auto* signal : {&Sig().Player.UpdateRes, &Sig().Player.BuyEnergy, &Sig().Player.ChangeEquip,
                              &Sig().Player.UpdatePlayerInfo, &Sig().Player.AttentionTo}) {
@@ -200,7 +200,8 @@ TEST_F(NetPlayerTest, EachAnswerToARenameTellsItsOwnTip)
         std::string_view tip;
     };
     // The bounds of the length are the setting's, the shortest first.
-    const Case cases[] = {{-1, "From 2 to 16 letters"}, {-2, "Taken"}, {-3, "Not yet"}, {-9, ""}, {0, "Renamed"}};
+    const Case cases[] = {{-1, "From 2 to 16 letters"}, {-2, "Taken"}, {-3, "Not yet"},
+                          {-4, "Letters only"},         {-9, ""},      {0, "Renamed"}};
     ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.result});
