@@ -358,6 +358,7 @@ TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
     Receive(Wire::G2U_StageChallengeRewardResult{.cfgId = 101, .result = 0});
     Settle();
     EXPECT_TRUE(Exists(Stage(1, "Received")));
+    EXPECT_FALSE(Exists(Stage(1, "CanReceive"))) << "nor offered again";
     Tap(Stage(1, "BtnChapter"));
     EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeReward>().empty()) << "claimed";
 
@@ -423,6 +424,10 @@ TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
     const auto claims = TakeSent<Wire::U2G_StageChallengeDayReward>();
     ASSERT_EQ(claims.size(), 1U);
     EXPECT_EQ(claims[0].num, 1) << "boxes count from 1";
+    // Claimed, the box wears its mask in place of what it holds.
+    Day(1, 0b1, 0);
+    EXPECT_TRUE(Shown("BoxList/#1/mask"));
+    EXPECT_FALSE(Shown("BoxList/#1/des"));
 
     Tap(Path("BtnStart"));
     RunSeconds(1.2);

@@ -57,7 +57,7 @@ protected:
                      {"Drop", "id,show\n9,201 100\n"},
                      {"Activity", "id,start_type\n60,1\n"},
                      {"ActivityShop", "id,activity_id,free_num,ad_num,cost_num,drop,unlock_value\n"
-                                      "31,60,1,2,0,9,0\n32,60,1,0,0,9,31\n"}});
+                                      "31,60,1,2,1,9,0\n32,60,1,0,0,9,31\n"}});
         Connect();
         GameTime::SetServerTime(kNow);
         NetPlayer::Create();
@@ -214,7 +214,9 @@ TEST_F(ShopGoodsItems, AnActivityGiftTakesItsFreeThenItsAdvertTakesAndWaitsForTh
         uint8_t bought;
         std::string_view shown, count;
     };
-    const Case cases[] = {{0, "BtnFree", "1 left"}, {1, "BtnAdv", "2 left"}, {3, "BtnReceived", ""}};
+    // One free take, two for a video, one for a price.
+    const Case cases[] = {
+        {0, "BtnFree", "1 left"}, {1, "BtnAdv", "2 left"}, {3, "BtnCost", "1 left"}, {4, "BtnReceived", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.bought});
         NetActivityManager::sharedInstance().Init();
