@@ -19,6 +19,27 @@ local function open_boss_rush()
     wait_for "BossRushWindow/BtnStart"
 end
 
+-- The way back from a fight leads to the boss rush again.
+local function back_to_boss_rush()
+    wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+    wait_for("BossRushWindow/BtnStart", 30)
+    modes.dismiss_rewards(true)
+end
+
+-- A short fight, won after a few seconds: `during` runs once the hero is on the field.
+local function win_a_short_fight(during)
+    tap "BossRushWindow/BtnStart"
+    battle.set_out_with_partners()
+    battle.take_the_field(true)
+    if during then
+        during()
+    end
+    wait(3)
+    call "Shortcuts.WinBattle"
+    battle.leave_result()
+    back_to_boss_rush()
+end
+
 open_boss_rush()
 -- The troll stays all day, so it is the one chosen whatever the hour.
 expect_text("BossRushWindow/Stage/Name", "Ash Troll")
@@ -77,11 +98,7 @@ wait(1.5)
 expect_text("BattleResultWindow/WinTitle", "Damage reached: " .. text "BattleResultWindow/GameScore")
 screenshot "result"
 battle.leave_result()
-
--- The way back leads to the boss rush again.
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_for("BossRushWindow/BtnStart", 30)
-modes.dismiss_rewards(true)
+back_to_boss_rush()
 expect_text("BossRushWindow/Attempts", "Left today: 1/2")
 expect_text("BossRushWindow/Rank", "1")
 expect_text("BossRushWindow/GuildRank", "1")
@@ -130,15 +147,7 @@ wait_gone "BossRushRankWindow"
 
 -- A second fight, short, beats nothing: the day's best damage stays what it was, and the boss rush, the boss's
 -- ranking and the guild's ranking, whose one member the player is, each show that one figure, written alike.
-tap "BossRushWindow/BtnStart"
-battle.set_out_with_partners()
-battle.take_the_field(true)
-wait(3)
-call "Shortcuts.WinBattle"
-battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_for("BossRushWindow/BtnStart", 30)
-modes.dismiss_rewards(true)
+win_a_short_fight()
 local best = text "BossRushWindow/Score"
 tap "BossRushWindow/BtnRank"
 wait_for "BossRushRankWindow/Ranks/Viewport/Content/#1"
@@ -193,16 +202,9 @@ expect_text("BossRushWindow/GuildRank", "未上榜")
 -- A fight begun a little before midnight ends in the new day: it is not refused, and its damage is that day's best.
 suspend(86400 - server.now() % 86400 - 30)
 wait_for "BossRushWindow/BtnStart"
-tap "BossRushWindow/BtnStart"
-battle.set_out_with_partners()
-battle.take_the_field(true)
-wait_until(function() return server.now() % 86400 < 3600 end, "midnight in the fight", 120)
-wait(3)
-call "Shortcuts.WinBattle"
-battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_for("BossRushWindow/BtnStart", 30)
-modes.dismiss_rewards(true)
+win_a_short_fight(function()
+    wait_until(function() return server.now() % 86400 < 3600 end, "midnight in the fight", 120)
+end)
 expect(text "BossRushWindow/Score" ~= "0", "the fight's damage kept in the new day")
 expect_text("BossRushWindow/Rank", "1")
 wait(0.5)
