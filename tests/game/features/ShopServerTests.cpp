@@ -169,6 +169,32 @@ TEST_F(ShopServerTest, GoodsBoughtSeveralAtOnceGiveTheirDropAsManyTimes)
     }
 }
 
+TEST_F(ShopServerTest, AGoldPackIsWorthItsPeriodsOfThePatrolOfTheFurthestStageFinished)
+{
+    struct Case {
+        int32_t won, gold;
+    };
+    // The gold pack 302 holds three purses of 60 periods. A period of the first stage's patrol is 20 gold, which is
+    // also what a player who has finished none is paid by, and of the second's 30.
+    const Case cases[] = {{0, 3 * 60 * 20}, {1001, 3 * 60 * 20}, {1002, 3 * 60 * 30}};
+    NetStage& stages = NetStage::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won);
+        if (c.won != 0) {
+            stages.SetSelectedMapId(c.won);
+            stages.RequestMainStageBegin();
+            Exchange();
+            stages.RequestMainStageEnd(c.won, 30, 1, {});
+            Exchange();
+        }
+        HoldOnServer(kDiamonds, 50);
+        const int32_t before = Held(kGold);
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(302, 1);
+        Exchange();
+        EXPECT_EQ(Held(kGold) - before, c.gold);
+    }
+}
+
 TEST_F(ShopServerTest, TheWelfarePacksStartAgainAtTheTurnOfTheirDayWeekAndMonth)
 {
     struct Case {

@@ -69,6 +69,19 @@ TEST_F(SignInServerTest, SignOnceADayInOrderAndOpenTheBoxesOfTheDaysSignedInAll)
     EXPECT_EQ(Held(kDiamonds), 20);
 }
 
+TEST_F(SignInServerTest, ADaysRewardPaysEachOfItsItemsInItsOwnCount)
+{
+    // A week of one day, whose reward holds four items in counts of their own.
+    LoadSampleTables({{"Signin", "id,day,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
+                                 "1,1,201,1000,202,20,205001,3,206001,4\n"}});
+    signIn().RequestSignInDayReward();
+    Exchange();
+    EXPECT_EQ(Held(kGold), 1000);
+    EXPECT_EQ(Held(kDiamonds), 20);
+    EXPECT_EQ(Held(205001), 3);
+    EXPECT_EQ(Held(206001), 4);
+}
+
 TEST_F(SignInServerTest, AWeekClaimedToItsEndStartsAgainTheNextDay)
 {
     for (int32_t day = 1; day <= 7; ++day) {
