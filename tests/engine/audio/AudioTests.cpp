@@ -174,6 +174,17 @@ TEST_F(Sound, OnTheRealClockAClipEndsWithOrWithoutASoundCard)
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(Sound, OnTheRealClockTheSoundCardIsLookedForOnceHoweverManySoundsPlay)
+{
+    // The card is looked for at the first sound alone: a machine without one says so once, and plays the rest silent.
+    Clock::StartReal();
+    for (int sound = 0; sound < 4; ++sound) {
+        Playing(Tone(0.05))->mute = true;
+        RunFrames();
+    }
+    EXPECT_LE(log.Take("No sound device was found"), 1);
+}
+
 TEST_P(Playback, LastsAsLongAsTheClipWhateverTheTimeScale)
 {
     Time::SetScale(0);
