@@ -269,7 +269,9 @@ TEST_F(SimulationTest, AnOverlapIsMetWhereItStandsOnTheBodyThatComes)
 TEST_F(SimulationTest, PointsPastTheToleranceAreReportedOnlyWhenNoneIsNearAndThenOnlyTheClosest)
 {
     // A ball's event against a wall, its contact then given two points at these distances and no approach, so that
-    // each point stays where it stands: those within 0.1 are reported, or else the nearest alone.
+    // each point stays where it stands: those within 0.1 are reported, or else the nearest alone. Coming on at 1 unit
+    // a second, the points' distances shrink by less than a step's way, and the nearest, still too far, is reported
+    // where the narrow phase put it, not where it would stand at the impact.
     AddStatic(Box({1, 9}, {.Flags = MaterialFlags::EnableCollisionEvents}), {1, 0});
     AddMoving(Ball(), {}, {2, 0});
     Step();
@@ -279,15 +281,16 @@ TEST_F(SimulationTest, PointsPastTheToleranceAreReportedOnlyWhenNoneIsNearAndThe
     struct Case {
         float low, high;
         std::vector<Vector2> reported;
+        float approach = 0;
     };
     const Case cases[] = {
         {0.3f, 0.2f, {high}}, {0.2f, 0.3f, {low}},         {0.05f, 0.2f, {low}},
-        {0.2f, 0.1f, {high}}, {0.1f, -0.05f, {low, high}},
+        {0.2f, 0.1f, {high}}, {0.1f, -0.05f, {low, high}}, {0.3f, 0.2f, {high}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("{} and {}", c.low, c.high));
+        SCOPED_TRACE(fmt::format("{} and {}, coming on at {}", c.low, c.high, c.approach));
         CollisionEvent event = simulation().CollisionEvents()[0];
-        event.InputVelocityA = {};
+        event.InputVelocityA = {-event.Normal * c.approach, 0};
         event.InputVelocityB = {};
         event.NarrowPhaseContacts = {2, event.Normal, {ContactPoint{low, c.low}, ContactPoint{high, c.high}}};
         std::vector<testing::Matcher<Vector2>> expected;
