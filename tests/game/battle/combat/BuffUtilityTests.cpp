@@ -19,7 +19,8 @@ using Props = Engine::EntityBuffer<PropElementData>;
 
 // Buffs 1 to 5 stack by refresh types 1 to 4 and live a second; 6 lives for ever and 7 is never made. Buff 8 raises the
 // attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
-// out. Monster 11 is normal, 12 an elite, 14 an object; effects 1 to 3 reach only normal monsters.
+// out. Monster 11 is normal, 12 an elite, 14 an object; effects 1 to 3 reach only normal monsters. Effect 13 gives
+// buff 6.
 class BuffUtilityTest : public Testing::KitTest {
 protected:
     BuffUtilityTest()
@@ -50,7 +51,8 @@ protected:
                             "9,2,13,103,10,5000\n"
                             "10,2,221,103,10,5000\n"
                             "11,2,-1,103,10,5000\n"
-                            "12,2,100000,103,10,5000\n"},
+                            "12,2,100000,103,10,5000\n"
+                            "13,2,1,6,0,0\n"},
             {"Monster", "id,type\n11,0\n12,1\n14,4\n"},
         });
         game.Init();
@@ -193,6 +195,14 @@ TEST_F(BuffUtilityTest, HealingAndExtraDamageFollowTheirRules)
     EffectUtility::DoEffect(host, target, 3, Entity{}, false, 8);
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000 - 8 * 132);
     EXPECT_TRUE(world.Has<LifeAuth>(target)) << "below 0 it dies";
+}
+
+TEST_F(BuffUtilityTest, AnEffectThatComesSeveralTimesAtOnceGivesItsBuffAsManyTimes)
+{
+    // As the waiting effects of a skill come, by their count.
+    const Entity monster = Monster();
+    EffectUtility::DoEffect(monster, monster, 13, Entity{}, false, 3);
+    EXPECT_EQ(Count(monster, 6), 3);
 }
 
 TEST_F(BuffUtilityTest, AnEffectOfATypeWithoutAnActionDoesNothing)
