@@ -97,5 +97,25 @@ TEST_F(BattleSceneDropsTest, TheMapsExperienceLiesAsManyTimesAsItsNodeSaysSaveIn
     }
 }
 
+TEST_F(BattleSceneDropsTest, AnItemLiesForTheMinutesOfItsRowAndIsTakenAsItsRowSays)
+{
+    // The small gem lasts 2 minutes and flies to the hero from afar; the skill box lasts 5, is taken on the spot, and
+    // only when the hero comes to it.
+    struct Case {
+        int32_t item;
+        float seconds;
+        bool atOnce, onlyNear;
+    };
+    for (const Case& c : {Case{1, 120, false, false}, Case{4, 300, true, true}}) {
+        SCOPED_TRACE(c.item);
+        const Entity item = scene->SpawnExp(c.item, {});
+        ASSERT_FALSE(item.IsNull());
+        EXPECT_EQ(game.world().Get<ECS::LifeAuth>(item).lifeTime, c.seconds);
+        const ECS::ItemAuth& taken = game.world().Get<ECS::ItemAuth>(item);
+        EXPECT_EQ(taken.immediately, c.atOnce);
+        EXPECT_EQ(taken.collectLimit, c.onlyNear);
+    }
+}
+
 } // namespace
 } // namespace TansyGame
