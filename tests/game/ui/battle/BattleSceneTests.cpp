@@ -576,13 +576,15 @@ TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
 }
 
 /// The same battle, where effects 71 and 72 add 500 to the damage of skill groups 42 and 43, which the hero lacks as it
-/// begins.
+/// begins. Effect 73 gives its target skill 4401 (group 44, of two levels) as a skill of its own.
 Testing::InlineTables WithAnEffectOnASkill()
 {
     Testing::InlineTables tables = kTables;
-    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_fix\n4101,41,1,0,1000,0\n4201,42,1,0,1000,10000\n4301,"
-                      "43,1,0,1000,10000";
-    tables["SkillEffect"] = "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0\n72,1,9,43,500,0";
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_fix\n"
+                      "4101,41,1,0,1000,0\n4201,42,1,0,1000,10000\n4301,43,1,0,1000,10000\n"
+                      "4401,44,1,4402,1000,0\n4402,44,2,0,1000,0";
+    tables["SkillEffect"] =
+        "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0\n72,1,9,43,500,0\n73,1,5,4401,1,0";
     return tables;
 }
 
@@ -616,6 +618,21 @@ TEST_F(SkillEffectTest, AnEffectOnASkillNotYetHeldWaitsForItAndThenActsForEachTi
     const Shared<SkillAdapter> held = hero->GetOrAddSkillWithNoTick(4301);
     ASSERT_TRUE(held);
     EXPECT_FLOAT_EQ(held->GetProp(UnitPropTypeIndex::SKILL_DAMAGE), 11000);
+}
+
+TEST_F(SkillEffectTest, AnEffectGivesItsTargetASkillOfItsOwnOnceForEachTimeThatItCame)
+{
+    Start();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    auto ally = MakeShared<PlayerUnit>();
+    ally->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("ally")->transform(), 101);
+    scene->AddUnit(ally);
+    world.Add(ally->entity(), ECS::PlayerAuth{});
+    EffectUtility::DoEffect(scene->player()->entity(), ally->entity(), 73, Entity{}, false, 2);
+    const Shared<ISkill> skill = ally->TryGetExistSkill(44);
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(skill->level(), 2) << "the second time, its next level";
+    EXPECT_FALSE(scene->player()->TryGetExistSkill(44)) << "the target's, not the hero's";
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
