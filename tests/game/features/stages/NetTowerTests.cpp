@@ -72,6 +72,17 @@ TEST_F(NetTowerTest, TheNextFloorStopsAtTheTop)
     EXPECT_EQ(rewards[1]->m_cfgId, 301);
 }
 
+TEST_F(NetTowerTest, AFloorsRewardsAreEachOfItsItemsInItsOwnCount)
+{
+    LoadTables({{"TowerMaps", "id,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
+                              "2,101,5,201,30,202,1,205001,7\n"}});
+    std::vector<std::pair<int32_t, int32_t>> listed;
+    for (const auto& item : NetTower::GetTowerReward(2)) {
+        listed.emplace_back(item->m_cfgId, item->m_num);
+    }
+    EXPECT_EQ(listed, (std::vector<std::pair<int32_t, int32_t>>{{101, 5}, {201, 30}, {202, 1}, {205001, 7}}));
+}
+
 TEST_F(NetTowerTest, AClearedFloorIsRecordedEvenWithoutARecordAndBringsItsRewards)
 {
     for (const int8_t result : {int8_t{-13}, int8_t{-1}, int8_t{1}}) {

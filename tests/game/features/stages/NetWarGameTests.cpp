@@ -182,6 +182,23 @@ TEST_F(NetWarGameTest, TheEndListsWhatTheRunsWavesPaidOnce)
     EXPECT_EQ(listed, Listed{});
 }
 
+TEST_F(NetWarGameTest, TheEndListsEachItemOfTheRunsWavesInItsOwnCountAddedUp)
+{
+    // Wave 5002 pays four items in counts of their own, and 5003 more of the first.
+    LoadTables({{"MainMaps", "id,rank_group\n1001,5\n"},
+                {"WarGame", "id,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
+                            "5001,0,0,0,0,0,0,0,0\n5002,101,5,201,30,202,1,205001,7\n5003,101,2,0,0,0,0,0,0\n"
+                            "5004,0,0,0,0,0,0,0,0\n"}});
+    Assign(1001);
+    Receive(Wire::G2U_WarInfo{.nowWave = 1});
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
+    for (const uint16_t wave : {2, 3}) {
+        Receive(Wire::G2U_WarWaveSuccessResult{wave, 0, 0});
+    }
+    Receive(Wire::G2U_WarChallengeEndResult{1});
+    EXPECT_EQ(listed, (std::vector<std::pair<int32_t, int32_t>>{{101, 5 + 2}, {201, 30}, {202, 1}, {205001, 7}}));
+}
+
 TEST_F(NetWarGameTest, BeginRefusalsAreToldOrLogged)
 {
     for (const int8_t result : {int8_t{0}, int8_t{-1}, int8_t{-2}, int8_t{-3}, int8_t{-4}}) {
