@@ -118,7 +118,7 @@ TEST_F(LoopActivityWindows, TheBigPrizeMarksItsBoxAndTheChoiceOffersTheLevelsRea
     EXPECT_TRUE(Exists(choice + "#3/lock"));
     EXPECT_EQ(TextOf(choice + "#3/layer"), "Opens at level 2");
     Tap("ActivityBoxSelectRevardWindow/BtnGet");
-    log.Take("Choose a reward first");
+    EXPECT_EQ(log.Take("Choose a reward first"), 1) << "said, not only refused";
     Tap(choice + "#3");
     EXPECT_FALSE(Exists(choice + "#3/select")) << "a locked reward is not chosen";
     Tap(choice + "#2");
@@ -193,7 +193,7 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     EXPECT_TRUE(Exists(kPages + "ActivityExchange/CostItemList/#2"));
     EXPECT_FALSE(Exists(kPages + "ActivityExchange/CostItemList/#3"));
     Tap(trades + "#1/BtnExchange");
-    log.Take("Not enough materials");
+    EXPECT_EQ(log.Take("Not enough materials"), 1);
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty());
 
     // The trades' tab lights once the first trade's 50 tokens are held.
