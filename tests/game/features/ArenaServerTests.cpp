@@ -49,10 +49,10 @@ struct ResultWindow : Testing::WindowRequests {
 /// clock starts at noon.
 class ArenaServer : public Testing::ManagerTest {
 protected:
-    ArenaServer()
+    explicit ArenaServer(const Testing::InlineTables& tables = {})
     {
         WindowLink::Install(std::make_unique<ResultWindow>());
-        Testing::LoadSampleTables();
+        Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetArena::Create();
@@ -274,6 +274,44 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     EXPECT_EQ(arena().records()[0]->m_name, "陪练决斗者");
     EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
     log.Take("无法获取用户ID");
+}
+
+/// The sample's season with three items for a win and three for a loss, each in a count of its own.
+class ArenaOfThreeItemsAFight : public ArenaServer {
+protected:
+    ArenaOfThreeItemsAFight()
+        : ArenaServer(
+              {{"Arena", "id,name,season_maps,win_item_1,win_item_1_num,win_item_2,win_item_2_num,win_item_3,"
+                         "win_item_3_num,lose_item_1,lose_item_1_num,lose_item_2,lose_item_2_num,lose_item_3,"
+                         "lose_item_3_num,rank_day,rank_week,rank_season,season_fund,season_support,season_mate\n"
+                         "1,2006001,7001,201,100,202,5,205001,2,201,30,202,1,205001,3,1,2,3,1,1,1\n"}})
+    {}
+};
+
+TEST_F(ArenaOfThreeItemsAFight, AFightPaysEachItemOfItsOutcomeInItsOwnCount)
+{
+    struct Case {
+        std::string_view name;
+        uint16_t place;
+        Msg::BattleOutcome result;
+        int32_t gold, diamonds, food;
+    };
+    const Case cases[] = {
+        {"won", 998, Msg::BattleOutcome::Win, 100, 5, 2},
+        {"lost", 997, Msg::BattleOutcome::Lose, 30, 1, 3},
+    };
+    const auto held = [](int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t gold = held(kGold);
+        const int32_t before = diamonds();
+        const int32_t food = held(205001);
+        ASSERT_EQ(Fight(c.place, c.result), "");
+        log.Take("无法获取用户ID");
+        EXPECT_EQ(held(kGold) - gold, c.gold);
+        EXPECT_EQ(diamonds() - before, c.diamonds);
+        EXPECT_EQ(held(205001) - food, c.food);
+    }
 }
 
 TEST_F(ArenaServer, EachStepOfTheFundPaysItsItemsOnceItsWinsAreReached)

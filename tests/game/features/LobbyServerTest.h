@@ -52,9 +52,9 @@ protected:
     static constexpr int32_t kGold = 201;
     static constexpr int32_t kDiamonds = 202;
 
-    LobbyServerTest()
+    explicit LobbyServerTest(const Testing::InlineTables& tables = {})
     {
-        Testing::LoadSampleTables();
+        Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
