@@ -281,6 +281,27 @@ TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRow
     }
 }
 
+/// The sample's trial, paying a single diamond.
+class TrialOfOneDiamond : public LobbyServerTest {
+protected:
+    TrialOfOneDiamond()
+        : LobbyServerTest(
+              {{"TrialMaps", "id,index,map_id,maps_effect,menu_id,passive,reward_item,reward_num,skill,"
+                             "trial_equip,trial_leader,trial_prop\n1,1,10001,,100017,,202,1,1002 1005,10101,4,"
+                             "102 1500; 103 150; 104 20; 105 300; 106 300; 107 500; 109 5000\n"}})
+    {}
+};
+
+TEST_F(TrialOfOneDiamond, ATrialPaysARewardOfOne)
+{
+    ExpectPays(
+        [] {
+            stages().RequestTrialBegin(1);
+            stages().RequestTrialEnd(1, 30, 1);
+        },
+        0, 1);
+}
+
 TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPays)
 {
     NetArena& arena = NetArena::sharedInstance();
