@@ -6,6 +6,9 @@ local ranks = require "rankcells"
 
 local color, gap = theme.color, theme.gap
 
+-- The player's own row of a ranking stands out from the others' in the yellow of the tower's own row.
+local OWN_ROW = {m_SelfColor = "#FFF1C2", m_OtherColor = color.white}
+
 local TEXT = {
     signUp = 3627031, closesIn = 3627032, rewards = 3627033, myPlace = 3627034, endsIn = 3627035, ranking = 3627036,
     claim = 3627037, divider = 3627038, empty = 3627039,
@@ -97,7 +100,7 @@ window "CompetitionWindow1" {
         box "Area" {
             size = {940, 960},
             image "_well" {sprite = "@Common/panel_dark"},
-            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.competition "Row" {empty = TEXT.divider}},
+            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.competition "Row" (merge({empty = TEXT.divider}, OWN_ROW))},
         },
         row "Mine" {
             size = {900, 130}, spacing = gap,
@@ -112,13 +115,14 @@ window "CompetitionWindow1" {
     ),
 }
 
--- A box of the first three places; it glows while it holds the player's own reward, and each wears the badge of the
--- reward that waits, which any of them claims.
+-- A box of the first three places, marked with the medal of its place; it glows while it holds the player's own
+-- reward, and each wears the badge of the reward that waits, which any of them claims.
 local function box3(index)
     return button("BtnRankAward" .. index) {
         tone = "yellow", size = {260, 160},
         image("Redpoint" .. index) {sprite = "@Common/glow", color = theme.tone.yellow[1], inset = -20, active = false},
         icon("Box" .. index) {sprite = "@UIMain/CompetitionBox_" .. index, size = {110, 110}},
+        icon("Place" .. index) {sprite = "@Competition/rank" .. index, size = {64, 64}, at = "left", pos = {8, 0}},
         redPoint "RedPoint" {id = 143},
     }
 end
@@ -129,7 +133,7 @@ window "CompetitionWindow2" {
         scrollList "Area" {
             size = {940, 800}, well = "panel_dark", margin = 20,
             list = "Ranks", spacing = gap / 2,
-            ranks.row "Row" {as = "CompetitionRankItem1", track = true, chest = false},
+            ranks.row "Row" (merge({as = "CompetitionRankItem1", track = true, chest = false}, OWN_ROW)),
         },
         row "Boxes" {size = {900, 170}, spacing = gap * 2, box3(1), box3(2), box3(3)}
     ),

@@ -1,7 +1,8 @@
 -- Opens every window of the game by its id from the lobby, in English and in Chinese, and looks at each as a player
 -- would: every text fits its box and reads as a text, what should be seen lies on the screen with no other window
--- over it, and the counters of what the player holds read the bag and the server. A window that comes later is covered
--- as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which has no "|").
+-- over it, the counters of what the player holds read the bag and the server, and a ranking marks the player's row.
+-- A window that comes later is covered as soon as its id exists. `WINDOWS` picks some ids, by a Lua pattern (which
+-- has no "|").
 -- With `EVERY_TEXT` set, as long_texts_tour.lua sets it, the server sends its `text` for every text that a player
 -- reads, and each window shows it as sent, its tags as written, within its box: cut with an ellipsis, or scrolled.
 
@@ -414,6 +415,39 @@ local function faults_of(line, language)
     return faults
 end
 
+-- A list that names the player among others marks the player's own row: the name stands on another ground than the
+-- names of the others, so that a player finds their place at a glance, and tells it from another player of the same
+-- name. The names of one list are the copies of one label, whose paths differ only in the rows' copies.
+local function own_row_unmarked(lines, name)
+    local lists, order = {}, {}
+    for _, line in ipairs(lines) do
+        if line.path:find("(Clone)", 1, true) then
+            lists[(line.path:gsub("%(Clone%)", ""))] = {own = {}, others = {}}
+        end
+    end
+    for _, line in ipairs(lines) do
+        local looks = lists[(line.path:gsub("%(Clone%)", ""))]
+        if looks and line.text and line.surface and line.onScreen ~= "none" then
+            local look = ("%s %.2f"):format(line.surface, line.surfaceLightness)
+            table.insert(line.text == name and looks.own or looks.others, look)
+            order[#order + 1] = (line.path:gsub("%(Clone%)", ""))
+        end
+    end
+    for _, list in ipairs(order) do
+        local looks, others = lists[list], {}
+        for _, look in ipairs(looks.others) do
+            others[look] = true
+        end
+        local marked = #looks.own == 0 or #looks.others == 0
+        for _, look in ipairs(looks.own) do
+            marked = marked or not others[look]
+        end
+        if not marked then
+            return ("%s: the player's own row looks as the others' (%s)"):format(list, looks.own[1])
+        end
+    end
+end
+
 -- The rows of tabs that windows hold, by their names.
 local TAB_ROWS = {"Tabs", "Periods", "Kinds"}
 
@@ -443,7 +477,7 @@ local function moves_between_tabs(id)
 end
 
 -- Opens the window, looks at it and closes it again, unless it was open before. Gives what is wrong.
-local function visit(id, language, sample, resident)
+local function visit(id, language, sample, resident, name)
     if type(sample) == "function" then
         -- Its opener is tapped with nothing over it.
         tour.put_away_all_but(id, resident)
@@ -465,6 +499,7 @@ local function visit(id, language, sample, resident)
     if #lines > 0 and not seen then
         found[#found + 1] = "nothing of it lies on the screen"
     end
+    found[#found + 1] = own_row_unmarked(lines, name)
     -- What the checks expect to read is the sample's, which the server's text replaces.
     local missing = not every_text and checks[id] and checks[id](language)
     if missing then
@@ -500,13 +535,14 @@ local function look_at_every_window(language)
     local found = {}
     local pattern = os.getenv "WINDOWS"
     local ids, visited, unbuilt = call "WindowTour.ids", 0, {}
+    local name = server.saved("PlayerRecord").name
     for _, id in ipairs(ids) do
         local sample = samples[id]
         if not call("WindowTour.HasTemplate", id) then
             unbuilt[#unbuilt + 1] = id
         elseif type(sample) ~= "string" and (not pattern or id:find(pattern)) then
             visited = visited + 1
-            local ok, faults = pcall(visit, id, language, sample or {}, resident)
+            local ok, faults = pcall(visit, id, language, sample or {}, resident, name)
             for _, fault in ipairs(ok and faults or {faults}) do
                 found[#found + 1] = ("%s, %s: %s"):format(language, id, fault)
             end
