@@ -111,8 +111,9 @@ void BattleResultWindow::OnBeforeOpen()
 void BattleResultWindow::TellOfGold(const PlayerUnit* hero, const List<Shared<Msg::Item>>* awards)
 {
     // The battle counted the gold picked up as it came: where the awards hold another amount (a defeat keeps none, a
-    // floor of the tower pays its own rewards), the line under the map's name says how much was picked up and how
-    // much is kept. Otherwise it has nothing to say, and takes no room.
+    // stage adds its own to what was picked up, a floor of the tower pays its own rewards), the line under the map's
+    // name says how much was picked up and how much the rewards hold. Otherwise it has nothing to say, and takes no
+    // room.
     const int64_t picked = hero != nullptr ? hero->goldCount() : 0;
     int64_t kept = 0;
     for (int32_t i = 0; awards != nullptr && i < awards->Count(); ++i) {
