@@ -2,6 +2,7 @@
 
 #include "tables/compiler/ContentError.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Pack {
@@ -21,10 +22,10 @@ constexpr TableSchema kSchemas[] = {
     {"Loot", "loot", 2, false, kLootColumns},
 };
 
-std::string FaultsOf(const TextFiles& sources)
+std::string FaultsOf(const TextFiles& sources, std::span<const TableSchema> schemas = kSchemas)
 {
     try {
-        CompileTables(sources, {.schemas = kSchemas});
+        CompileTables(sources, {.schemas = schemas});
         return "";
     } catch (const ContentError& error) {
         return error.what();
@@ -128,6 +129,42 @@ TEST(TableCompiler, ARowHoldsOnlyWhatDiffersFromTheCommonestValues)
                 testing::ContainsRegex(R"(\[3\]=\{\["group"\]=9,\["next"\]=lists\[.\],__mask="F"\})"));
     EXPECT_TRUE(files.contains("language.lua"));
     EXPECT_TRUE(files.contains("_LocaleText_RunTime.csv"));
+}
+
+TEST(TableCompiler, RefusesARowWhoseFlagLiesOutsideItsWord)
+{
+    static constexpr ColumnSchema kStepColumns[] = {{"index", CellKind::Int}, {"track", CellKind::Int}};
+    static constexpr TableSchema kFlagged[] = {
+        {"Box", "box", 3, false, {}, "id", 4},
+        {"Goal", "goal", 4, false, kStepColumns, "index"},
+        {"Milestone", "milestone", 5, false, kStepColumns, "index,place", 2},
+        {"Step", "step", 6, false, kStepColumns, "place:track", 2},
+    };
+    struct Case {
+        std::string_view table, csv, fault;
+    };
+    const Case cases[] = {
+        {"Box", "id\n1\n4", ""},
+        {"Box", "id\n5\n0",
+         "tables/Box.csv:3: Box 0: id 0 names a flag outside its word of 4 bits, which holds flags 1 to 4\n"
+         "tables/Box.csv:2: Box 5: id 5 names a flag outside its word of 4 bits, which holds flags 1 to 4"},
+        {"Milestone", "id,index\n7,2\n8,3",
+         "tables/Milestone.csv:3: Milestone 8: index 3 names a flag outside its word of 2 bits, which holds flags 1 "
+         "to 2"},
+        // Places follow the ids, not the lines.
+        {"Milestone", "id,index\n9,1\n2,2\n5,1",
+         "tables/Milestone.csv:2: Milestone 9: place 3 among the rows names a flag outside its word of 2 bits, which "
+         "holds flags 1 to 2"},
+        {"Step", "id,track\n1,7\n2,8\n4,7\n3,8", ""},
+        {"Step", "id,track\n1,7\n2,8\n4,7\n3,7",
+         "tables/Step.csv:4: Step 4: place 3 among the rows with track 7 names a flag outside its word of 2 bits, "
+         "which holds flags 1 to 2"},
+        {"Goal", "id,index\n1,70\n2,0", "tables/Goal.csv:3: Goal 2: index 0 names no flag, as flags run from 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        EXPECT_EQ(FaultsOf({{fmt::format("tables/{}.csv", c.table), std::string(c.csv)}}, kFlagged), c.fault);
+    }
 }
 
 } // namespace

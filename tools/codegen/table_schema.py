@@ -40,6 +40,11 @@ class Table:
     string_key: bool
     code: str
     meaning: str
+    # What gives each row its flag in a word of claimed (or owned) ones: "id", a column's key, "place" (its place by
+    # id, from 1) or "place:KEY" (its place by id among the rows of the same KEY).
+    flags: list = dataclasses.field(default_factory=list)
+    # The width of that word; 0 when the flags run over as many words as they need.
+    bits: int = 0
     columns: list = dataclasses.field(default_factory=list)
 
     @property
@@ -65,6 +70,7 @@ def read_tables(folder):
         check_unique(table.columns, "property")
         for column in table.columns:
             check_column(column, table, by_name)
+        check_flags(table)
     return sorted(tables, key=lambda table: table.name)
 
 
@@ -87,20 +93,26 @@ def read_file(file):
 def parse_table(place, text, meaning):
     match = TABLE.fullmatch(text)
     if not match:
-        raise SchemaError(place, "expected: table Name dataset=name [key=string] [code=family/Name.h]")
+        raise SchemaError(place, "expected: table Name dataset=name [key=string] [code=family/Name.h] [flag=F bits=N]")
     options = dict(option.split("=", 1) for option in match["options"].split())
     dataset = options.pop("dataset", "")
     if "hash" in options:
         raise SchemaError(place, "hash= is computed from the columns: leave it out")
     key = options.pop("key", "int")
     code = options.pop("code", "")
+    flags = [flag for flag in options.pop("flag", "").split(",") if flag]
+    bits = options.pop("bits", "0")
     if options:
         raise SchemaError(place, f"unknown option '{next(iter(options))}'")
     if not re.fullmatch(r"[A-Za-z]\w*", dataset):
         raise SchemaError(place, "dataset= must give a name")
     if key not in ("int", "string"):
         raise SchemaError(place, "key= must be int or string")
-    return Table(place, match["name"], dataset, key == "string", code, meaning)
+    if not re.fullmatch(r"[1-9]\d*|0", bits) or int(bits) > 64:
+        raise SchemaError(place, "bits= must give the width of a word, 64 at most")
+    if int(bits) and not flags:
+        raise SchemaError(place, "bits= is the width of the word of the flags that flag= names")
+    return Table(place, match["name"], dataset, key == "string", code, meaning, flags, int(bits))
 
 
 def parse_column(place, text, meaning):
@@ -148,3 +160,18 @@ def check_reference(place, reference, tables):
         raise SchemaError(place, f"{name} has no int column '{key}'")
     if not key and tables[name].string_key:
         raise SchemaError(place, f"the ids of {name} are not numbers")
+
+
+def check_flags(table):
+    """Each flag is a number that the packer finds in the row: its id, an int column, or its place."""
+    for flag in table.flags:
+        kind, colon, group = flag.partition(":")
+        if flag in ("id", "place"):
+            if flag == "id" and table.string_key:
+                raise SchemaError(table.place, "flag=id needs ids that are numbers")
+            continue
+        if colon and kind != "place":
+            raise SchemaError(table.place, f"flag= takes id, place, a column or place:column, not '{flag}'")
+        key = group if colon else kind
+        if not any(column.key == key and column.kind == "int" for column in table.columns):
+            raise SchemaError(table.place, f"{table.name} has no int column '{key}' for flag= to take")

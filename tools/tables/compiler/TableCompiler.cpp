@@ -4,6 +4,7 @@
 #include "engine/platform/Json.h"
 #include "tables/compiler/ContentError.h"
 #include "tables/compiler/DatasetWriter.h"
+#include "tables/compiler/Flags.h"
 #include "tables/compiler/References.h"
 #include "tables/compiler/Texts.h"
 
@@ -85,6 +86,7 @@ TextFiles CompileTables(const TextFiles& sources, const TableOptions& options)
     if (options.checkCompleteness) {
         texts.CheckComplete(faults);
         CheckReferences(tables, faults);
+        CheckFlags(tables, faults);
         StopAt(faults);
     }
     if (options.assetNames) {

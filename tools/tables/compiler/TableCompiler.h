@@ -22,7 +22,8 @@ struct AssetName {
 };
 
 struct TableOptions {
-    /// Refuses references to nothing, and texts that lack a language. A test with a few rows turns it off.
+    /// Refuses references to nothing, texts that lack a language, and flags outside their word. A test with a few rows
+    /// turns it off, and may then hold rows that the game must guard against.
     bool checkCompleteness = true;
     bool masked = true;
     /// Writes ".luac" files in place of ".lua".

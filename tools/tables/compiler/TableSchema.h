@@ -26,6 +26,11 @@ struct TableSchema {
     bool hasStringKey;
     /// In the order of their mask bits.
     std::span<const ColumnSchema> columns;
+    /// What gives each row its flag among the claimed (or owned) ones, from 1: "id", a column's key, "place" (its
+    /// place by id) or "place:key" (its place by id among the rows of the same value of that column). Comma-separated.
+    std::string_view flags;
+    /// The width of the word that holds those flags; 0 when they run over as many words as they need.
+    int32_t flagBits = 0;
 };
 
 /// The game's tables, in ordinal order of their names.
