@@ -148,13 +148,18 @@ TEST(TableCompiler, RefusesARowWhoseFlagLiesOutsideItsWord)
         {"Box", "id\n5\n0",
          "tables/Box.csv:3: Box 0: id 0 names a flag outside its word of 4 bits, which holds flags 1 to 4\n"
          "tables/Box.csv:2: Box 5: id 5 names a flag outside its word of 4 bits, which holds flags 1 to 4"},
-        {"Milestone", "id,index\n7,2\n8,3",
+        {"Milestone", "id,index\n7,1\n8,3",
          "tables/Milestone.csv:3: Milestone 8: index 3 names a flag outside its word of 2 bits, which holds flags 1 "
          "to 2"},
         // Places follow the ids, not the lines.
-        {"Milestone", "id,index\n9,1\n2,2\n5,1",
+        {"Milestone", "id,index\n9,3\n2,1\n5,2",
+         "tables/Milestone.csv:2: Milestone 9: index 3 names a flag outside its word of 2 bits, which holds flags 1 "
+         "to 2\n"
          "tables/Milestone.csv:2: Milestone 9: place 3 among the rows names a flag outside its word of 2 bits, which "
          "holds flags 1 to 2"},
+        {"Milestone", "id,index\n4,2\n3,2",
+         "tables/Milestone.csv:3: Milestone 3: index 2 and place 1 among the rows differ, and the game takes either "
+         "for its flag"},
         {"Step", "id,track\n1,7\n2,8\n4,7\n3,8", ""},
         {"Step", "id,track\n1,7\n2,8\n4,7\n3,7",
          "tables/Step.csv:4: Step 4: place 3 among the rows with track 7 names a flag outside its word of 2 bits, "

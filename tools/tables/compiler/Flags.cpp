@@ -63,19 +63,31 @@ void CheckTableFlags(const SourceTable& table, Faults& faults)
 {
     const TableSchema& schema = table.schema();
     const int32_t bits = schema.flagBits;
+    std::vector<FlagSource> sources;
     for (const std::string_view flag : FlagList(schema.flags)) {
-        FlagSource source(schema, flag);
-        for (const auto& [id, row] : table.rows()) {
-            const Flag found = source.Next(id, row);
-            if (found.number >= 1 && (bits == 0 || found.number <= bits)) {
+        sources.emplace_back(schema, flag);
+    }
+    for (const auto& [id, row] : table.rows()) {
+        const std::string shown = fmt::format("{}: {} {}", row.where, schema.name, id.ToString());
+        std::vector<Flag> flags;
+        bool isInside = true;
+        for (FlagSource& source : sources) {
+            const Flag& flag = flags.emplace_back(source.Next(id, row));
+            if (flag.number >= 1 && (bits == 0 || flag.number <= bits)) {
                 continue;
             }
-            const std::string reason = bits == 0 ? "names no flag, as flags run from 1"
-                                                 : fmt::format("names a flag outside its word of {} bits, which "
-                                                               "holds flags 1 to {}",
-                                                               bits, bits);
-            faults.push_back(
-                fmt::format("{}: {} {}: {} {}", row.where, schema.name, id.ToString(), found.name, reason));
+            isInside = false;
+            faults.push_back(bits == 0 ? fmt::format("{}: {} names no flag, as flags run from 1", shown, flag.name)
+                                       : fmt::format("{}: {} names a flag outside its word of {} bits, which holds "
+                                                     "flags 1 to {}",
+                                                     shown, flag.name, bits, bits));
+        }
+        // The game reads the row's one flag in each of these ways.
+        for (size_t other = 1; isInside && other < flags.size(); ++other) {
+            if (flags[other].number != flags[0].number) {
+                faults.push_back(fmt::format("{}: {} and {} differ, and the game takes either for its flag", shown,
+                                             flags[0].name, flags[other].name));
+            }
         }
     }
 }
