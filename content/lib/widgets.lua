@@ -343,6 +343,28 @@ local function priceBadge(look)
 end
 
 widgets.costBadge = priceBadge {size = {200, 70}, icon = 60, margin = 4, inset = {70, 4, 12, 4}}
+
+-- A price that stands apart from the button that pays it, with the words of what it buys on its left: "One more
+-- attempt" and the badge, together in the middle of the row's width. The words are the badge's caption, which its
+-- owner leaves as written here by naming no description; `paper = true` writes them dark, for a dialog's paper.
+function widgets.labelledCostBadge(name, label, spec)
+    spec = merge(spec)
+    local words = take(spec, {"paper"}).paper and widgets.text or widgets.caption
+    return layout.row(name)(merge({
+        size = {860, 70}, spacing = theme.gap / 2,
+        component "BtnCost" {},
+        words "Des" {
+            text = label, size = {600, 70}, alignment = "Right", fontSize = theme.fontSize.small,
+            component "ContentFitter" {fitWidth = true},
+        },
+        box "_badge" {
+            size = {200, 70},
+            face(common "well_dark"),
+            widgets.icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
+            widgets.caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
+        },
+    }, spec))
+end
 -- The same larger, for a growth window's list of what its next step costs.
 widgets.largeCostBadge = priceBadge {size = {280, 84}, icon = 72, margin = 6, inset = {86, 4, 10, 4}}
 

@@ -8,7 +8,7 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {
     title = 3958001, start = 3958002, ranking = 3958003, guilds = 3958004, damage = 3958005, myRank = 3958006,
-    guildRank = 3958007, rewards = 3958008, noRanks = 3958009, fetching = 3958010,
+    guildRank = 3958007, rewards = 3958008, noRanks = 3958009, fetching = 3958010, oneMore = 3958011,
 }
 
 -- A boss of the day: its head, when it arrives, a mark once it has gone, the chest of its day's reward, and a veil
@@ -66,10 +66,11 @@ window "BossRushWindow" {
             text "_label" {text = TEXT.rewards, size = {900, 50}, fontSize = theme.fontSize.small},
             list "Rewards" {size = {900, 168}, spacing = gap, alignment = "Center", cell "Item" {}},
         },
+        -- The day's free attempts, or once they are used the price of one more, each alone in the middle.
         row "Pay" {
-            size = {1000, 80}, spacing = gap,
-            caption "Attempts" {size = {500, 70}},
-            costBadge("Price", {active = false}),
+            size = {1000, 80}, spacing = 0,
+            caption "Attempts" {size = {500, 70}, component "ContentFitter" {fitWidth = true}},
+            labelledCostBadge("Price", TEXT.oneMore, {active = false}),
         },
         row "Buttons" {
             size = {1000, 170}, spacing = gap * 2,

@@ -10,7 +10,7 @@ local color, gap = theme.color, theme.gap
 local TEXT = {
     ladder = 3626001, fight = 3626002, won = 3626003, lost = 3626004, score = 3626005, time = 3626006, kills = 3626007,
     reward = 3626008, learns = 3626009, damage = 3626010, lobby = 3626011, choose = 3626012, chosen = 3626013,
-    start = 3626014,
+    start = 3626014, oneMore = 3958011,
 }
 
 window "PartnerFightWindow" {
@@ -117,8 +117,9 @@ window "SelectPartnerWindow" {
             size = {880, 500}, well = "well", margin = 20,
             list = "Partners", flow = "grid", columns = 4, cellSize = {170, 210}, partners.portrait "Partner" {},
         },
+        -- The day's free attempts, or once they are used the price of one more.
         text "Count" {size = {860, 56}},
-        costBadge("Price", {size = {220, 70}}),
+        labelledCostBadge("Price", TEXT.oneMore, {paper = true}),
         button "BtnStart" {tone = "red", text = TEXT.start, size = {420, 124}},
     },
 }

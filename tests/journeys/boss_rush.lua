@@ -159,6 +159,9 @@ wait_for "BossRushRankWindow/GuildRanks/Viewport/Content/#1"
 expect_text("BossRushRankWindow/GuildRanks/Viewport/Content/#1/Scroe", best)
 tap "BossRushRankWindow/BtnClose"
 wait_gone "BossRushRankWindow"
+-- The day's free attempts are used: the price of another says what it buys.
+expect_text("BossRushWindow/Attempts", "")
+expect_text("BossRushWindow/Price/Des", "One more attempt")
 wait(0.3)
 screenshot "best_damage"
 
