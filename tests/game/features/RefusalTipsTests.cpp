@@ -24,6 +24,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/tables/system/Language.h"
@@ -76,9 +77,11 @@ protected:
         NetMedal::Create();
         NetCollection::Create();
         NetItem::Create();
+        NetDailyStage::Create();
     }
     ~RefusalTips() override
     {
+        NetDailyStage::Destroy();
         NetItem::Destroy();
         NetCollection::Destroy();
         NetMedal::Destroy();
@@ -144,6 +147,12 @@ TEST_F(RefusalTips, EachRefusalIsSaidInTheWordsOfItsOwnMessage)
                  Wire::G2U_StageChallengeBeginResult{.cfgId = 2, .result = Wire::StageChallengeBeginRefusal::kLocked});
          },
          "Clear the stages before it first."},
+        {"a boss rush's partner who has fought that boss today",
+         [this] {
+             Receive(Wire::G2U_BossRushStageBeginResult{
+                 .type = 1, .cfgId = 1, .result = Wire::BossRushBeginRefusal::kPartnerUsed});
+         },
+         "A partner chosen has fought today already."},
         {"a boss rush's end that was never begun",
          [this] { Receive(Wire::G2U_BossRushStageEndResult{.result = Wire::BossRushEndRefusal::kNotBegun}); },
          "This battle was not begun."},
@@ -204,6 +213,24 @@ TEST_F(RefusalTips, EachRefusalIsSaidInTheWordsOfItsOwnMessage)
         {"a refinement short of its price",
          [this] { Receive(Wire::G2U_EquipFortifyUpResult{.result = Wire::FortifyRefusal::kTooFew}); },
          "The refinement is refused"},
+        {"a collection short of its shards",
+         [this] {
+             Receive(Wire::G2U_CollectionActiveResult{.cfgId = 4,
+                                                      .result = Wire::CollectionActiveRefusal::kTooFewToActivate});
+         },
+         "Not enough relic shards to activate it"},
+        {"a collection's level above what its star allows",
+         [this] {
+             Receive(Wire::G2U_CollectionUpLevelResult{
+                 .cfgId = 4, .level = 5, .result = Wire::CollectionLevelRefusal::kOverTheCap});
+         },
+         "Raise its star to go higher"},
+        {"a daily challenge's end that was never begun",
+         [this] {
+             Receive(
+                 Wire::G2U_StageChallengeDayEndResult{.cfgId = 1, .result = Wire::DailyChallengeEndRefusal::kNotBegun});
+         },
+         "This battle was not begun."},
         {"a top-up box that is no more, which has no words",
          [this] { Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = Wire::ShopBoxRefusal::kNoSuchBox}); },
          ""},
