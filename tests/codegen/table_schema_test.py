@@ -61,16 +61,18 @@ class SchemaHashTest(unittest.TestCase):
 
 class FlagsTest(unittest.TestCase):
     def test_the_flags_name_what_the_packer_finds_in_a_row(self):
-        table = read(DROP.replace("dataset=drop", "dataset=drop flag=id,weight,place,place:weight bits=16"))
-        self.assertEqual((table.flags, table.bits), (["id", "weight", "place", "place:weight"], 16))
+        flags = "flag=id,weight:weight,place,place:weight+weight bits=16"
+        table = read(DROP.replace("dataset=drop", "dataset=drop " + flags))
+        self.assertEqual((table.flags, table.bits), (["id", "weight:weight", "place", "place:weight+weight"], 16))
         self.assertEqual(read(DROP).flags, [])
 
     def test_flags_that_name_nothing_or_no_word_are_refused(self):
         cases = [
             ("a column that is not there", "flag=limit", "no int column 'limit'"),
             ("a column that holds no number", "flag=icon", "no int column 'icon'"),
-            ("a place among the rows of no column", "flag=place:limit", "no int column 'limit'"),
-            ("a place by something else", "flag=weight:id", "not 'weight:id'"),
+            ("a word of rows that share no column", "flag=place:limit", "no int column 'limit'"),
+            ("a word of rows that share a column and no other", "flag=weight:weight+limit", "no int column 'limit'"),
+            ("a word of rows that share a string", "flag=weight:icon", "no int column 'icon'"),
             ("string ids", "key=string flag=id", "ids that are numbers"),
             ("a width with no flags", "bits=32", "the flags that flag= names"),
             ("a word wider than any", "flag=id bits=65", "64 at most"),

@@ -131,12 +131,12 @@ TEST(TableCompiler, ARowHoldsOnlyWhatDiffersFromTheCommonestValues)
     EXPECT_TRUE(files.contains("_LocaleText_RunTime.csv"));
 }
 
-TEST(TableCompiler, RefusesARowWhoseFlagLiesOutsideItsWord)
+TEST(TableCompiler, RefusesAFlagOutsideItsWordSharedInItOrReadInTwoWaysThatDiffer)
 {
     static constexpr ColumnSchema kStepColumns[] = {{"index", CellKind::Int}, {"track", CellKind::Int}};
     static constexpr TableSchema kFlagged[] = {
         {"Box", "box", 3, false, {}, "id", 4},
-        {"Goal", "goal", 4, false, kStepColumns, "index"},
+        {"Goal", "goal", 4, false, kStepColumns, "index:track"},
         {"Milestone", "milestone", 5, false, kStepColumns, "index,place", 2},
         {"Step", "step", 6, false, kStepColumns, "place:track", 2},
     };
@@ -157,14 +157,21 @@ TEST(TableCompiler, RefusesARowWhoseFlagLiesOutsideItsWord)
          "to 2\n"
          "tables/Milestone.csv:2: Milestone 9: place 3 among the rows names a flag outside its word of 2 bits, which "
          "holds flags 1 to 2"},
-        {"Milestone", "id,index\n4,2\n3,2",
-         "tables/Milestone.csv:3: Milestone 3: index 2 and place 1 among the rows differ, and the game takes either "
+        {"Milestone", "id,index\n3,2\n4,1",
+         "tables/Milestone.csv:2: Milestone 3: index 2 and place 1 among the rows differ, and the game takes either "
+         "for its flag\n"
+         "tables/Milestone.csv:3: Milestone 4: index 1 and place 2 among the rows differ, and the game takes either "
          "for its flag"},
         {"Step", "id,track\n1,7\n2,8\n4,7\n3,8", ""},
         {"Step", "id,track\n1,7\n2,8\n4,7\n3,7",
          "tables/Step.csv:4: Step 4: place 3 among the rows with track 7 names a flag outside its word of 2 bits, "
          "which holds flags 1 to 2"},
         {"Goal", "id,index\n1,70\n2,0", "tables/Goal.csv:3: Goal 2: index 0 names no flag, as flags run from 1"},
+        // The rows of a word are those that share its columns.
+        {"Goal", "id,index,track\n1,3,7\n2,3,8\n4,3,7",
+         "tables/Goal.csv:4: Goal 4: index 3 is also the flag of Goal 1 among the rows with track 7, so the game "
+         "cannot "
+         "tell the two apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csv);

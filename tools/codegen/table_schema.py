@@ -40,8 +40,8 @@ class Table:
     string_key: bool
     code: str
     meaning: str
-    # What gives each row its flag in a word of claimed (or owned) ones: "id", a column's key, "place" (its place by
-    # id, from 1) or "place:KEY" (its place by id among the rows of the same KEY).
+    # What gives each row its flag in a word of claimed (or owned) ones: "id", a column's key or "place" (its place by
+    # id, from 1), alone or followed by ":" and the keys, joined by "+", of the columns that the rows of a word share.
     flags: list = dataclasses.field(default_factory=list)
     # The width of that word; 0 when the flags run over as many words as they need.
     bits: int = 0
@@ -163,15 +163,13 @@ def check_reference(place, reference, tables):
 
 
 def check_flags(table):
-    """Each flag is a number that the packer finds in the row: its id, an int column, or its place."""
+    """Each flag is a number that the packer finds in the row: its id, its place or an int column, in the word of the
+    rows that share the values of the columns after a colon."""
     for flag in table.flags:
-        kind, colon, group = flag.partition(":")
-        if flag in ("id", "place"):
-            if flag == "id" and table.string_key:
-                raise SchemaError(table.place, "flag=id needs ids that are numbers")
-            continue
-        if colon and kind != "place":
-            raise SchemaError(table.place, f"flag= takes id, place, a column or place:column, not '{flag}'")
-        key = group if colon else kind
-        if not any(column.key == key and column.kind == "int" for column in table.columns):
-            raise SchemaError(table.place, f"{table.name} has no int column '{key}' for flag= to take")
+        kind, colon, word = flag.partition(":")
+        if kind == "id" and table.string_key:
+            raise SchemaError(table.place, "flag=id needs ids that are numbers")
+        keys = ([] if kind in ("id", "place") else [kind]) + (word.split("+") if colon else [])
+        for key in keys:
+            if not any(column.key == key and column.kind == "int" for column in table.columns):
+                raise SchemaError(table.place, f"{table.name} has no int column '{key}' for flag= to take")
