@@ -576,7 +576,8 @@ TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
 }
 
 /// The same battle, where effects 71 and 72 add 500 to the damage of skill groups 42 and 43, which the hero lacks as it
-/// begins. Effect 73 gives its target skill 4401 (group 44, of two levels) as a skill of its own.
+/// begins. Effect 73 gives its target skill 4401 (group 44, of two levels) as a skill of its own. Effect 74 takes 200
+/// ms off what is left of group 42's cool-down, and effect 75 makes its cool-downs a fifth shorter.
 Testing::InlineTables WithAnEffectOnASkill()
 {
     Testing::InlineTables tables = kTables;
@@ -584,7 +585,8 @@ Testing::InlineTables WithAnEffectOnASkill()
                       "4101,41,1,0,1000,0\n4201,42,1,0,1000,10000\n4301,43,1,0,1000,10000\n"
                       "4401,44,1,4402,1000,0\n4402,44,2,0,1000,0";
     tables["SkillEffect"] =
-        "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0\n72,1,9,43,500,0\n73,1,5,4401,1,0";
+        "id,target_type,type,value_1,value_2,value_3\n71,1,9,42,500,0\n72,1,9,43,500,0\n73,1,5,4401,1,0"
+        "\n74,1,10,42,-200,0\n75,1,11,42,2000,0";
     return tables;
 }
 
@@ -633,6 +635,23 @@ TEST_F(SkillEffectTest, AnEffectGivesItsTargetASkillOfItsOwnOnceForEachTimeThatI
     ASSERT_TRUE(skill);
     EXPECT_EQ(skill->level(), 2) << "the second time, its next level";
     EXPECT_FALSE(scene->player()->TryGetExistSkill(44)) << "the target's, not the hero's";
+}
+
+TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpeedShortensTheWhole)
+{
+    Start();
+    const Shared<PlayerUnit> hero = scene->playerShared();
+    ECS::GameWorld::sharedInstance().world().Add(hero->entity(), ECS::PlayerAuth{});
+    const Shared<SkillAdapter> skill = hero->AddActiveSkill(42, true, 1, true);
+    ASSERT_TRUE(skill);
+    skill->StartCoolDown();
+    ASSERT_FLOAT_EQ(skill->coolTime(), 1);
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 74, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(skill->coolTime(), 0.8F);
+    EXPECT_FLOAT_EQ(skill->coolDown(), 1) << "the next cool-down is whole";
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 75, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(skill->coolTime(), 0.8F);
+    EXPECT_FLOAT_EQ(skill->coolDown(), 0.8F);
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
