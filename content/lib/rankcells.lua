@@ -13,6 +13,9 @@ local take, color = ui.take, theme.color
 
 local ranks = {}
 
+-- The word that names an arena player's figure, their power.
+local POWER = 3950013
+
 -- A head in its frame.
 local function head(size, at, pos)
     return box "_head" {
@@ -149,7 +152,14 @@ ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
                 icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
             icon "flag" {size = {40, 40}, at = "bottomLeft", pos = {10, 100}},
             caption "name" {size = {280, 50}, at = "bottom", pos = {0, 70}, fontSize = theme.fontSize.small},
-            caption "fight_num" {size = {280, 44}, at = "bottom", pos = {0, 24}, fontSize = theme.fontSize.small - 6},
+            -- The power, named, the two together in the middle.
+            row "_power" {
+                size = {280, 44}, at = "bottom", pos = {0, 24}, spacing = 8,
+                caption "_label" {text = POWER, size = {130, 44}, fontSize = theme.fontSize.small - 6,
+                    component "ContentFitter" {fitWidth = true}},
+                caption "fight_num" {size = {140, 44}, fontSize = theme.fontSize.small - 6,
+                    component "ContentFitter" {fitWidth = true}},
+            },
             -- Beside the face, across from the flag, below the hero's hands.
             medal {size = {85, 110}, at = "bottomRight", pos = {-5, 130}},
         },
@@ -176,7 +186,8 @@ ranks.arenaRival = widget({size = {900, 240}}, function(properties, contents)
         box "_face" {size = {130, 130}, at = "left", pos = {100, 20}, icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
         icon "flag" {size = {40, 40}, at = "topLeft", pos = {240, -20}},
         caption "name" {size = {300, 50}, at = "topLeft", pos = {290, -16}, alignment = "Left"},
-        text "fight_num" {size = {300, 44}, at = "topLeft", pos = {290, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
+        text "_power" {text = POWER, size = {110, 44}, at = "topLeft", pos = {290, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
+        text "fight_num" {size = {190, 44}, at = "topLeft", pos = {400, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
         member("master_icon", 240), member("partner1_icon", 320), member("partner2_icon", 400), member("partner3_icon", 480),
         member("pet_icon", 560), member("surport_icon", 640),
         medal(),

@@ -29,7 +29,8 @@ local rankRow = widget({size = {1000, 150}}, function(_, contents)
         box "_face" {size = {120, 120}, at = "left", pos = {150, 0}, icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
         icon "flag" {size = {40, 40}, at = "topLeft", pos = {290, -22}},
         text "name" {size = {400, 56}, at = "topLeft", pos = {340, -20}, alignment = "Left"},
-        text "fight_num" {size = {400, 44}, at = "bottomLeft", pos = {290, 22}, alignment = "Left", fontSize = theme.fontSize.small, color = color.faint},
+        text "_power" {text = TEXT.power, size = {110, 44}, at = "bottomLeft", pos = {290, 22}, alignment = "Left", fontSize = theme.fontSize.small, color = color.faint},
+        text "fight_num" {size = {290, 44}, at = "bottomLeft", pos = {400, 22}, alignment = "Left", fontSize = theme.fontSize.small, color = color.faint},
         box "_medal" {
             size = {200, 110}, at = "right", pos = {-30, 0},
             icon "medal_icon" {size = {72, 72}, at = "top", active = false},

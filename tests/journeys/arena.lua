@@ -47,6 +47,8 @@ local function rivals()
     for i = 1, 4 do
         shown[i] = text("ArenaFightWindow/Rivals/#" .. i .. "/rank_num") .. " " .. text("ArenaFightWindow/Rivals/#" .. i .. "/name")
         names[text("ArenaFightWindow/Rivals/#" .. i .. "/name")] = true
+        -- A rival's figure is named as the player's own is below the list: it is a power, not a score of the arena.
+        expect_text("ArenaFightWindow/Rivals/#" .. i .. "/_power", text "ArenaFightWindow/Power/Label")
     end
     local different = 0
     for _ in pairs(names) do
