@@ -64,7 +64,8 @@ class FlagsTest(unittest.TestCase):
         flags = "flag=id,weight:weight,place,place:weight+weight bits=16"
         table = read(DROP.replace("dataset=drop", "dataset=drop " + flags))
         self.assertEqual((table.flags, table.bits), (["id", "weight:weight", "place", "place:weight+weight"], 16))
-        self.assertEqual(read(DROP).flags, [])
+        self.assertEqual((read(DROP).flags, read(DROP).ids), ([], (0, 0)))
+        self.assertEqual(read(DROP.replace("dataset=drop", "dataset=drop ids=1..127")).ids, (1, 127))
 
     def test_flags_that_name_nothing_or_no_word_are_refused(self):
         cases = [
@@ -77,6 +78,9 @@ class FlagsTest(unittest.TestCase):
             ("a width with no flags", "bits=32", "the flags that flag= names"),
             ("a word wider than any", "flag=id bits=65", "64 at most"),
             ("a width that is no number", "flag=id bits=x", "64 at most"),
+            ("ids that end before they begin", "ids=127..1", "as in ids=1..127"),
+            ("ids that are no range", "ids=127", "as in ids=1..127"),
+            ("a range of string ids", "key=string ids=1..127", "as in ids=1..127"),
         ]
         for name, options, reason in cases:
             with self.subTest(name), self.assertRaisesRegex(table_schema.SchemaError, reason):

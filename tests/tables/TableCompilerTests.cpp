@@ -179,5 +179,13 @@ TEST(TableCompiler, RefusesAFlagOutsideItsWordSharedInItOrReadInTwoWaysThatDiffe
     }
 }
 
+TEST(TableCompiler, RefusesAnIdPastTheNumbersThatCarryIt)
+{
+    static constexpr TableSchema kPets[] = {{"Pet", "pet", 7, false, {}, "", 0, 1, 127}};
+    EXPECT_EQ(FaultsOf({{"tables/Pet.csv", "id\n1\n128\n127\n0"}}, kPets),
+              "tables/Pet.csv:5: Pet 0: the id lies outside 1 to 127, which the messages that name it can carry\n"
+              "tables/Pet.csv:3: Pet 128: the id lies outside 1 to 127, which the messages that name it can carry");
+}
+
 } // namespace
 } // namespace Pack

@@ -45,6 +45,8 @@ class Table:
     flags: list = dataclasses.field(default_factory=list)
     # The width of that word; 0 when the flags run over as many words as they need.
     bits: int = 0
+    # The lowest and the highest id that the numbers which carry the ids hold; (0, 0) for any.
+    ids: tuple = (0, 0)
     columns: list = dataclasses.field(default_factory=list)
 
     @property
@@ -93,7 +95,7 @@ def read_file(file):
 def parse_table(place, text, meaning):
     match = TABLE.fullmatch(text)
     if not match:
-        raise SchemaError(place, "expected: table Name dataset=name [key=string] [code=family/Name.h] [flag=F bits=N]")
+        raise SchemaError(place, "expected: table Name dataset=name [key=string] [code=family/Name.h] [flag=F bits=N] [ids=A..B]")
     options = dict(option.split("=", 1) for option in match["options"].split())
     dataset = options.pop("dataset", "")
     if "hash" in options:
@@ -102,6 +104,7 @@ def parse_table(place, text, meaning):
     code = options.pop("code", "")
     flags = [flag for flag in options.pop("flag", "").split(",") if flag]
     bits = options.pop("bits", "0")
+    ids = re.fullmatch(r"(\d+)\.\.(\d+)", options.pop("ids", "0..0"))
     if options:
         raise SchemaError(place, f"unknown option '{next(iter(options))}'")
     if not re.fullmatch(r"[A-Za-z]\w*", dataset):
@@ -112,7 +115,10 @@ def parse_table(place, text, meaning):
         raise SchemaError(place, "bits= must give the width of a word, 64 at most")
     if int(bits) and not flags:
         raise SchemaError(place, "bits= is the width of the word of the flags that flag= names")
-    return Table(place, match["name"], dataset, key == "string", code, meaning, flags, int(bits))
+    if not ids or int(ids[1]) > int(ids[2]) or int(ids[2]) > 0x7FFFFFFF or (key == "string" and int(ids[2])):
+        raise SchemaError(place, "ids= must give the lowest and the highest number id, as in ids=1..127")
+    bounds = (int(ids[1]), int(ids[2]))
+    return Table(place, match["name"], dataset, key == "string", code, meaning, flags, int(bits), bounds)
 
 
 def parse_column(place, text, meaning):

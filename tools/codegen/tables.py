@@ -88,7 +88,7 @@ def packer_source(tables):
     text += "\nstd::span<const TableSchema> TableSchemas()\n{\n    static constexpr TableSchema kTables[] = {\n"
     for table in tables:
         identity = f"{quoted(table.name)}, {quoted(table.dataset)}, {table.hash:#010x}"
-        flags = f"{quoted(','.join(table.flags))}, {table.bits}"
+        flags = f"{quoted(','.join(table.flags))}, {table.bits}, {table.ids[0]}, {table.ids[1]}"
         text += f"        {{{identity}, {str(table.string_key).lower()}, k{table.name}Columns, {flags}}},\n"
     return text + "    };\n    return kTables;\n}\n\n} // namespace Pack\n"
 

@@ -22,8 +22,9 @@ struct AssetName {
 };
 
 struct TableOptions {
-    /// Refuses references to nothing, texts that lack a language, and flags outside their word. A test with a few rows
-    /// turns it off, and may then hold rows that the game must guard against.
+    /// Refuses references to nothing, texts that lack a language, flags that the game cannot hold, and ids past the
+    /// numbers that carry them. A test with a few rows turns it off, and may then hold rows that the game must guard
+    /// against.
     bool checkCompleteness = true;
     bool masked = true;
     /// Writes ".luac" files in place of ".lua".

@@ -26,11 +26,15 @@ struct TableSchema {
     bool hasStringKey;
     /// In the order of their mask bits.
     std::span<const ColumnSchema> columns;
-    /// What gives each row its flag among the claimed (or owned) ones, from 1: "id", a column's key, "place" (its
-    /// place by id) or "place:key" (its place by id among the rows of the same value of that column). Comma-separated.
+    /// What gives each row its flag among the claimed (or owned) ones, from 1: "id", "place" (its place by id) or a
+    /// column's key, alone or followed by ":" and the keys, joined by "+", of the columns whose values the rows of one
+    /// word share. Comma-separated, for the ways in which the game reads the one flag.
     std::string_view flags;
     /// The width of the word that holds those flags; 0 when they run over as many words as they need.
     int32_t flagBits = 0;
+    /// The ids that the numbers which carry them hold, as in a field of 8 bits; `highestId` 0 for any.
+    int32_t lowestId = 0;
+    int32_t highestId = 0;
 };
 
 /// The game's tables, in ordinal order of their names.
