@@ -243,6 +243,8 @@ TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
     EXPECT_EQ(arena().GetTaskProgress(1), 3);
     EXPECT_EQ(arena().GetTaskProgress(6), -1);
     EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -9"), 1);
+    Receive(Wire::G2U_ArenaTaskRewardResult{2, 0});
+    EXPECT_EQ(arena().GetTaskProgress(2), -1) << "a task of the list is marked as well";
 }
 
 TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
