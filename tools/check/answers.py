@@ -2,10 +2,11 @@
 """Fails where the development server writes out an answer that `Wire::AnswerTo` makes from its request.
 
 An answer to a request that names one answer in schema/messages/ comes from `Wire::AnswerTo(request, ...)`, which
-copies the fields that it repeats of the request. This names each answer written as `Wire::G2U_X{...}` in a handler of
-its request, with every field that it repeats copied from the request and nothing else given in their place, where
-it repeats any field or holds no more than its result: that is the generated function written again. An answer that
-repeats nothing and holds more than its result reads better by its own name, and one that gives a repeated field
+copies the fields that it repeats of the request. This names each answer written out in a handler of its request, as
+`Wire::G2U_X{...}` or as a variable `Wire::G2U_X reply{...};` whose fields the handler sets further on, with every
+field that it repeats copied from the request, however the handler names it, and nothing else given in their place,
+where it repeats any field or holds no more than its result: that is the generated function written again. An answer
+that repeats nothing and holds more than its result reads better by its own name, and one that gives a repeated field
 another value is more than a copy; both stay.
 
     tools/check/answers.py
@@ -20,9 +21,9 @@ sys.path.insert(0, str(ROOT / "tools" / "codegen"))
 from message_schema import read_entries, repeated_fields  # noqa: E402
 
 SOURCES = ROOT / "tools" / "devserver" / "game"
-LITERAL = re.compile(r"\b(?:Wire::)?(G2U_\w+)\{")
+LITERAL = re.compile(r"\b(?:Wire::)?(G2U_\w+)(?:\s+(\w+))?(\{|;)")
 # A handler's request, named or not, and where a function at namespace scope ends.
-REQUEST = re.compile(r"const (?:Wire::)?(U2G_\w+)&")
+REQUEST = re.compile(r"const (?:Wire::)?(U2G_\w+)&\s*(\w*)")
 FUNCTION_END = "\n}\n"
 
 
@@ -57,6 +58,14 @@ def given_fields(text, start):
     return fields
 
 
+def set_later(text, start, variable):
+    """The fields that statements after `start`, up to the function's end, give the answer held in `variable`."""
+    end = text.find(FUNCTION_END, start)
+    body = text[start:end if end >= 0 else len(text)]
+    return {match[1]: " ".join(match[2].split())
+            for match in re.finditer(rf"\b{variable}\.(\w+)\s*=(?!=)\s*([^;]+);", body)}
+
+
 def written_out(file, text, known):
     """Each answer of `text` that `AnswerTo` would make, as "file:line: ..."."""
     found = []
@@ -65,12 +74,14 @@ def written_out(file, text, known):
         requests = list(REQUEST.finditer(text, scope if scope >= 0 else 0, literal.start()))
         if not requests or requests[-1][1] not in known:
             continue
-        request = requests[-1][1]
+        request, named = requests[-1][1], requests[-1][2]
         answer, repeated, rest = known[request]
-        if literal[1] != answer or (not repeated and set(rest) - {"result"}):
+        if literal[1] != answer or (not repeated and set(rest) - {"result"}) or (repeated and not named):
             continue
-        fields = given_fields(text, literal.end())
-        if all(fields.get(name) == f"request.{name}" for name in repeated):
+        fields = given_fields(text, literal.end()) if literal[3] == "{" else {}
+        if literal[2]:
+            fields |= set_later(text, literal.end(), literal[2])
+        if all(fields.get(name) == f"{named}.{name}" for name in repeated):
             line = text.count("\n", 0, literal.start()) + 1
             found.append(f"{file}:{line}: {answer} is written out where Wire::AnswerTo makes it from {request}")
     return found

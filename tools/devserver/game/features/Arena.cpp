@@ -371,15 +371,15 @@ void SendTopPage(Player& player, const Wire::U2G_ArenaTopInfo& request)
     const int32_t rows = DBConfig::Global::ArenaRankPushNum();
     const int32_t page = std::max<int32_t>(request.page, 1);
     const int32_t last = std::min({page * rows, DBConfig::Global::ArenaRankShowNum(), Places()});
-    Wire::G2U_ArenaTopInfo reply{.page = request.page, .ownTop = static_cast<uint16_t>(ShownTop(Place(player)))};
+    Wire::AnswerRest<Wire::U2G_ArenaTopInfo> places{.ownTop = static_cast<uint16_t>(ShownTop(Place(player)))};
     for (int32_t top = (page - 1) * rows + 1; top <= last; ++top) {
         if (const int64_t* holder = HolderOf(player, top)) {
-            reply.topList.push_back(TopOf(player.Other(*holder), top));
+            places.topList.push_back(TopOf(player.Other(*holder), top));
         } else {
-            reply.robotList.push_back(static_cast<int16_t>(top));
+            places.robotList.push_back(static_cast<int16_t>(top));
         }
     }
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, std::move(places)));
 }
 
 /// The band of `ArenaMate` rows of the season that holds the player's place.

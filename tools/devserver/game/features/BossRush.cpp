@@ -230,14 +230,14 @@ void SendSummary(Player& player)
 
 void SendBaseRank(Player& player, const Wire::U2G_BossRushBaseRankInfo& request)
 {
-    Wire::G2U_BossRushBaseRankInfo reply{.type = request.type};
+    Wire::AnswerRest<Wire::U2G_BossRushBaseRankInfo> ranking;
     for (const auto& [userId, score] : BossRushRanking(player, request.type)) {
-        reply.userRank.push_back({.userId = userId, .score = score});
+        ranking.userRank.push_back({.userId = userId, .score = score});
     }
     const std::map<int64_t, int64_t>& scores = Scores(player, request.type);
     const auto own = scores.find(player.userId());
-    reply.score = own == scores.end() ? 0 : own->second;
-    player.Send(reply);
+    ranking.score = own == scores.end() ? 0 : own->second;
+    player.Send(Wire::AnswerTo(request, std::move(ranking)));
 }
 
 int8_t CheckPartners(const BossRushDay& day, const std::vector<int32_t>& roles)
@@ -371,12 +371,12 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
 
 void SendBossRank(Player& player, const Wire::U2G_BossRushBossRank& request)
 {
-    Wire::G2U_BossRushBossRank reply{.type = request.type};
+    std::vector<Wire::BossRushUserRank> rank;
     for (const auto& [userId, score] : BossRushRanking(player, request.type)) {
         Player& other = player.Other(userId);
-        reply.rank.push_back({.code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .score = score});
+        rank.push_back({.code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .score = score});
     }
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, std::move(rank)));
 }
 
 /// The day's guilds, most damage first; a guild that has gone since is left out.

@@ -244,11 +244,11 @@ std::vector<Wire::CompetitionRankInfo> CompetitionRanking(Player& player, const 
 
 void SendRanking(Player& player, const Wire::U2G_CompetitionRankInfo& request)
 {
-    Wire::G2U_CompetitionRankInfo answer{.cfgId = request.cfgId};
+    std::vector<Wire::CompetitionRankInfo> ranking;
     if (const CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId); entry && entry->join) {
-        answer.list = CompetitionRanking(player, *entry);
+        ranking = CompetitionRanking(player, *entry);
     }
-    player.Send(answer);
+    player.Send(Wire::AnswerTo(request, std::move(ranking)));
 }
 
 /// The drop of the player's bracket, or 0 when the rank wins nothing.

@@ -46,30 +46,39 @@ bool EquipmentGrowthIsOpen(Player& player, int32_t position)
     return index < 0 || index >= levels.Length() || Record(player).level >= levels[index];
 }
 
-void Wear(Player& player, const Wire::U2G_Equip& request)
+/// Wears the piece, or takes off what the place holds for an id of 0: 0, or why not.
+int8_t WearPiece(Player& player, const Wire::U2G_Equip& request)
 {
-    Wire::G2U_EquipResult reply{.pos = request.pos, .id = request.id};
     auto& worn = WornPositions(player);
     if (request.pos < kFirstPosition || request.pos > kLastPosition || !EquipmentGrowthIsOpen(player, request.pos)) {
-        reply.result = Wire::EquipRefusal::kNoSuchPosition;
-    } else if (request.id == 0) {
-        worn.erase(request.pos);
-    } else if (const OwnedPiece* piece = FindEquip(player, request.id); !piece) {
-        reply.result = Wire::EquipRefusal::kNoSuchPiece;
-    } else if (const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->cfgId);
-               !row || std::ranges::find(row->SlotUse, int32_t{request.pos}) == row->SlotUse.end()) {
-        reply.result = Wire::EquipRefusal::kNotForThisPosition;
-    } else {
-        // A piece worn elsewhere leaves that place empty first.
-        for (const auto [position, id] : std::map<int32_t, int64_t>(worn)) {
-            if (id == request.id && position != request.pos) {
-                worn.erase(position);
-                player.Send(Wire::G2U_EquipResult{.pos = static_cast<int8_t>(position), .id = 0});
-            }
-        }
-        worn[request.pos] = request.id;
+        return Wire::EquipRefusal::kNoSuchPosition;
     }
-    player.Send(reply);
+    if (request.id == 0) {
+        worn.erase(request.pos);
+        return 0;
+    }
+    const OwnedPiece* piece = FindEquip(player, request.id);
+    if (!piece) {
+        return Wire::EquipRefusal::kNoSuchPiece;
+    }
+    if (const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->cfgId);
+        !row || std::ranges::find(row->SlotUse, int32_t{request.pos}) == row->SlotUse.end()) {
+        return Wire::EquipRefusal::kNotForThisPosition;
+    }
+    // A piece worn elsewhere leaves that place empty first.
+    for (const auto [position, id] : std::map<int32_t, int64_t>(worn)) {
+        if (id == request.id && position != request.pos) {
+            worn.erase(position);
+            player.Send(Wire::G2U_EquipResult{.pos = static_cast<int8_t>(position), .id = 0});
+        }
+    }
+    worn[request.pos] = request.id;
+    return 0;
+}
+
+void Wear(Player& player, const Wire::U2G_Equip& request)
+{
+    player.Send(Wire::AnswerTo(request, WearPiece(player, request)));
 }
 
 /// Pays the prices of the levels from the one held up to the target, in one go.

@@ -118,8 +118,6 @@ int64_t MixKey(const Wire::U2G_EquipMix& request)
 
 void MixOne(Player& player, const Wire::U2G_EquipMix& request)
 {
-    Wire::G2U_EquipMixResult reply{
-        .cfgId = request.cfgId, .baseEquipId = request.baseEquipId, .costEquipId = request.costEquipId};
     // The merge whose answer the link lost comes again after the reconnect, its source gone: what it did is told
     // again, the pieces gone and the result, and nothing more is merged.
     if (!FindEquip(player, request.baseEquipId)) {
@@ -127,15 +125,14 @@ void MixOne(Player& player, const Wire::U2G_EquipMix& request)
                 RepeatedServed(player, Wire::U2G_EquipMix::kId, MixKey(request), ResendWindow::Moments)) {
             TellMerged(player, request.baseEquipId, request.costEquipId, served->detail,
                        Wire::ItemChangeType::EquipMix);
-            player.Send(reply);
+            player.Send(Wire::AnswerTo(request, 0));
             RetellWorn(player, served->detail);
             return;
         }
     }
     int32_t replacements = 0;
-    reply.result = CheckMix(player, request, replacements);
-    if (reply.result != 0) {
-        player.Send(reply);
+    if (const int8_t refusal = CheckMix(player, request, replacements); refusal != 0) {
+        player.Send(Wire::AnswerTo(request, refusal));
         return;
     }
     const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(request.cfgId);
@@ -143,7 +140,7 @@ void MixOne(Player& player, const Wire::U2G_EquipMix& request)
     const int64_t result =
         Merge(player, *recipe, request.baseEquipId, request.costEquipId, replacements, Wire::ItemChangeType::EquipMix);
     KeepServed(player, Wire::U2G_EquipMix::kId, MixKey(request), {.detail = static_cast<int32_t>(result)});
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, 0));
     if (position) {
         RetellWorn(player, WornPositions(player)[*position]);
     }

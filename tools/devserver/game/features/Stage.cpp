@@ -215,32 +215,39 @@ int32_t RevivePrice(Player& player, int32_t paidSoFar)
     return map->ReviveCost[std::clamp(paidSoFar, 0, last)];
 }
 
-/// A video revive is free; the others take revive items, or diamonds in their place. A revive whose answer was lost
-/// with the link leaves the game's revive window open, and the player asks again once the session has resumed, however
-/// late: it is the one paid for. The revives of a battle count from 0, so the next battle's first is a new one.
+/// A video revive is free; the others take revive items, or diamonds in their place: 0 once paid, or why not.
+int8_t PayRevive(Player& player, const Wire::U2G_StageRevive& request)
+{
+    if (request.type == kReviveByVideo) {
+        return 0;
+    }
+    const int32_t price = RevivePrice(player, request.count);
+    const std::vector<Wire::Item> cost =
+        request.type == kReviveByItem
+            ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
+            : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
+    if (!Pay(player, cost, Wire::ItemChangeType::MainStageChallenge)) {
+        return request.type == kReviveByItem ? Wire::ReviveRefusal::kItemsLacking
+                                             : Wire::ReviveRefusal::kDiamondsLacking;
+    }
+    return 0;
+}
+
+/// A revive whose answer was lost with the link leaves the game's revive window open, and the player asks again once
+/// the session has resumed, however late: it is the one paid for. The revives of a battle count from 0, so the next
+/// battle's first is a new one.
 void Revive(Player& player, const Wire::U2G_StageRevive& request)
 {
-    Wire::G2U_StageRevive reply{.result = 0, .type = request.type, .count = request.count};
     const int64_t key = ServedKey({request.type, request.count});
     if (Repeats<Wire::U2G_StageRevive>(player, key, ResendWindow::UntilTheNext)) {
-        player.Send(reply);
+        player.Send(Wire::AnswerTo(request, 0));
         return;
     }
-    if (request.type != kReviveByVideo) {
-        const int32_t price = RevivePrice(player, request.count);
-        const std::vector<Wire::Item> cost =
-            request.type == kReviveByItem
-                ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
-                : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
-        if (!Pay(player, cost, Wire::ItemChangeType::MainStageChallenge)) {
-            reply.result = request.type == kReviveByItem ? Wire::ReviveRefusal::kItemsLacking
-                                                         : Wire::ReviveRefusal::kDiamondsLacking;
-        }
-    }
-    if (reply.result == 0) {
+    const int8_t result = PayRevive(player, request);
+    if (result == 0) {
         KeepServed<Wire::U2G_StageRevive>(player, key);
     }
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, result));
 }
 
 /// The skills a battle ended with are for the game's statistics, which this server does not keep; the report has no

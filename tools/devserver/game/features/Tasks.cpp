@@ -188,24 +188,30 @@ void SendGoals(Player& player)
     player.Send(achievements);
 }
 
-void TasksClaimTask(Player& player, const Wire::U2G_TaskReward& request)
+/// 0 once the task is claimed, or why not.
+int8_t ClaimTaskPoints(Player& player, int32_t id)
 {
     Goals& goals = TasksCurrent(player);
-    Wire::G2U_TaskRewardResult reply{.cfgId = request.cfgId};
-    const Row<DBConfig::Task> task = DBConfig::Task::Get(request.cfgId);
+    const Row<DBConfig::Task> task = DBConfig::Task::Get(id);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     if (!cond) {
-        reply.result = Wire::TaskRefusal::kNoSuchRow;
-    } else if (goals.claimedTasks.contains(task->id)) {
-        reply.result = Wire::TaskRefusal::kClaimedBefore;
-    } else if (TasksTaskProgress(player, goals, *task) < cond->Count) {
-        reply.result = Wire::TaskRefusal::kNotReached;
-    } else {
-        // The task's reward is its points, which the client adds to the score itself.
-        goals.claimedTasks.insert(task->id);
-        goals.toldTasks[task->id] = kClaimedProgress;
+        return Wire::TaskRefusal::kNoSuchRow;
     }
-    player.Send(reply);
+    if (goals.claimedTasks.contains(task->id)) {
+        return Wire::TaskRefusal::kClaimedBefore;
+    }
+    if (TasksTaskProgress(player, goals, *task) < cond->Count) {
+        return Wire::TaskRefusal::kNotReached;
+    }
+    // The task's reward is its points, which the client adds to the score itself.
+    goals.claimedTasks.insert(task->id);
+    goals.toldTasks[task->id] = kClaimedProgress;
+    return 0;
+}
+
+void TasksClaimTask(Player& player, const Wire::U2G_TaskReward& request)
+{
+    player.Send(Wire::AnswerTo(request, ClaimTaskPoints(player, request.cfgId)));
 }
 
 int32_t Score(Goals& goals, bool daily)
@@ -220,50 +226,59 @@ int32_t Score(Goals& goals, bool daily)
     return score;
 }
 
-void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
+/// 0 once the box is claimed, or why not.
+int8_t ClaimTaskBox(Player& player, int32_t id)
 {
     Goals& goals = TasksCurrent(player);
-    Wire::G2U_TaskTotalRewardResult reply{.cfgId = request.cfgId};
-    const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(request.cfgId);
+    const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(id);
     if (!box || box->Index < 1) {
-        reply.result = Wire::TaskRefusal::kNoSuchRow;
-        player.Send(reply);
-        return;
+        return Wire::TaskRefusal::kNoSuchRow;
     }
     const bool daily = IsDaily(box->Type);
     int32_t& claimed = daily ? goals.dayBoxes : goals.weekBoxes;
     if (BitWords::Has(claimed, box->Index - 1)) {
-        reply.result = Wire::TaskRefusal::kClaimedBefore;
-    } else if (Score(goals, daily) < box->NeedTotal) {
-        reply.result = Wire::TaskRefusal::kNotReached;
-    } else {
-        std::vector<Wire::Item> rewards;
-        for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
-            rewards.push_back({.cfgId = row[0], .num = row[1]});
-        }
-        claimed = BitWords::With(claimed, box->Index - 1);
-        Give(player, rewards, kNoItemReason);
+        return Wire::TaskRefusal::kClaimedBefore;
     }
-    player.Send(reply);
+    if (Score(goals, daily) < box->NeedTotal) {
+        return Wire::TaskRefusal::kNotReached;
+    }
+    std::vector<Wire::Item> rewards;
+    for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
+        rewards.push_back({.cfgId = row[0], .num = row[1]});
+    }
+    claimed = BitWords::With(claimed, box->Index - 1);
+    Give(player, rewards, kNoItemReason);
+    return 0;
+}
+
+void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
+{
+    player.Send(Wire::AnswerTo(request, ClaimTaskBox(player, request.cfgId)));
+}
+
+/// 0 once the achievement's item is given, or why not.
+int8_t ClaimAchievementItem(Player& player, int32_t id)
+{
+    Goals& goals = TasksCurrent(player);
+    const Row<DBConfig::Achievement> row = DBConfig::Achievement::Get(id);
+    const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
+    if (!cond || row->Index < 1) {
+        return Wire::AchievementRefusal::kNoSuchRow;
+    }
+    if (BitWords::Has(goals.achievements, row->Index - 1)) {
+        return Wire::AchievementRefusal::kClaimedBefore;
+    }
+    if (TasksProgress(player, *cond, goals.total) < cond->Count) {
+        return Wire::AchievementRefusal::kNotReached;
+    }
+    BitWords::Set(goals.achievements, row->Index - 1);
+    Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
+    return 0;
 }
 
 void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request)
 {
-    Goals& goals = TasksCurrent(player);
-    Wire::G2U_AchievementRewardResult reply{.cfgId = request.cfgId};
-    const Row<DBConfig::Achievement> row = DBConfig::Achievement::Get(request.cfgId);
-    const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
-    if (!cond || row->Index < 1) {
-        reply.result = Wire::AchievementRefusal::kNoSuchRow;
-    } else if (BitWords::Has(goals.achievements, row->Index - 1)) {
-        reply.result = Wire::AchievementRefusal::kClaimedBefore;
-    } else if (TasksProgress(player, *cond, goals.total) < cond->Count) {
-        reply.result = Wire::AchievementRefusal::kNotReached;
-    } else {
-        BitWords::Set(goals.achievements, row->Index - 1);
-        Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
-    }
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, ClaimAchievementItem(player, request.cfgId)));
 }
 
 } // namespace

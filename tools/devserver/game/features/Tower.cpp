@@ -172,20 +172,20 @@ void SendRankPage(Player& player, const Wire::U2G_TowerStageRank& request)
         std::min<int32_t>(static_cast<int32_t>(best.size()), DBConfig::Global::GetIntValue("TowerRankNum"));
     const int32_t rows = std::max(1, DBConfig::Global::GetIntValue("TowerRankPageNum"));
     const int32_t page = std::max<int32_t>(request.page, 1);
-    Wire::G2U_TowerStageRank reply{.page = request.page, .allNum = shown};
+    Wire::AnswerRest<Wire::U2G_TowerStageRank> ranking{.allNum = shown};
     for (int32_t i = 0; i < shown; ++i) {
         if (best[i].first == player.userId()) {
-            reply.ownTop = static_cast<uint16_t>(i + 1);
+            ranking.ownTop = static_cast<uint16_t>(i + 1);
         }
         if (i >= (page - 1) * rows && i < page * rows) {
             Player& other = player.Other(best[i].first);
-            reply.rankList.push_back({.code = PlayerCode(other),
-                                      .name = other.State<PlayerRecord>().name,
-                                      .value = best[i].second.first,
-                                      .time = best[i].second.second});
+            ranking.rankList.push_back({.code = PlayerCode(other),
+                                        .name = other.State<PlayerRecord>().name,
+                                        .value = best[i].second.first,
+                                        .time = best[i].second.second});
         }
     }
-    player.Send(reply);
+    player.Send(Wire::AnswerTo(request, std::move(ranking)));
 }
 
 } // namespace

@@ -120,14 +120,14 @@ private:
 
     void Serve(const U2G_BindToken& request)
     {
-        G2U_BindTokenResult reply{.result = BindTokenRefusal::kRefused, .accountType = request.accountType};
         // Only a guest has something to bind.
-        if (m_userId != 0 && m_store.HasCredential(m_userId, kGuest)) {
-            reply.result = 0;
-            reply.bindToken = Secrets::RandomText();
-            m_store.SetCredential(m_userId, kBindToken, reply.bindToken);
+        if (m_userId == 0 || !m_store.HasCredential(m_userId, kGuest)) {
+            Reply(AnswerTo(request, {.result = BindTokenRefusal::kRefused}));
+            return;
         }
-        Reply(reply);
+        std::string token = Secrets::RandomText();
+        m_store.SetCredential(m_userId, kBindToken, token);
+        Reply(AnswerTo(request, {.result = 0, .bindToken = std::move(token)}));
     }
 
     /// A social account is the player's only with the token that its sign-in gave for it.
