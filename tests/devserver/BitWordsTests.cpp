@@ -23,6 +23,19 @@ TEST(BitWords, AWordHoldsFlagsFromItsLowestBitToItsHighest)
     }
 }
 
+TEST(BitWords, AWordHasItsFirstFlagsOnlyWhenEachIsSet)
+{
+    struct Case {
+        int32_t word, count;
+        bool hasFirst;
+    };
+    for (const Case& c : {Case{0b111, 3, true}, Case{0b1111, 3, true}, Case{0b101, 3, false}, Case{0b011, 3, false},
+                          Case{0, 0, true}, Case{-1, 32, true}, Case{-1, 33, false}}) {
+        SCOPED_TRACE(testing::Message() << c.word << " " << c.count);
+        EXPECT_EQ(BitWords::HasFirst(c.word, c.count), c.hasFirst);
+    }
+}
+
 TEST(BitWords, AListGrowsToTheWordOfTheFlagSet)
 {
     std::vector<int64_t> words;

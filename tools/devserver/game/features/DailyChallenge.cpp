@@ -215,8 +215,7 @@ void DailyChallengeClaim(Player& player, const Wire::U2G_StageChallengeDayReward
 int32_t ResetDay(Player& player)
 {
     DailyChallengeState& state = DailyChallengeToday(player);
-    constexpr int32_t kAllBoxes = (1 << kBoxes) - 1;
-    if ((state.boxes & kAllBoxes) != kAllBoxes) {
+    if (!BitWords::HasFirst(state.boxes, kBoxes)) {
         return Wire::DailyChallengeResetRefusal::kBoxesUnclaimed;
     }
     const TArrayView2D<int32_t> prices = DBConfig::Global::GetIntArray2Value("ChallengeDay_resetting");

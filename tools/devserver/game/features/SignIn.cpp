@@ -92,7 +92,7 @@ int8_t SignInOpenBox(Player& player, int32_t cfgId)
     }
     Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
     record.loopClaimed = BitWords::With(record.loopClaimed, row->Index - 1);
-    if (record.loopClaimed == (1 << kBoxesALoop) - 1) {
+    if (BitWords::HasFirst(record.loopClaimed, kBoxesALoop)) {
         ++record.loop;
         record.loopClaimed = 0;
     }

@@ -19,6 +19,18 @@ constexpr bool Has(Word word, int32_t n)
     return n >= 0 && n < kWidth<Word> && ((static_cast<uint64_t>(word) >> n) & 1U) != 0;
 }
 
+/// Whether flags 0 to `count` - 1 of a single word are all set, whatever follows them; false where they pass its end.
+template <std::integral Word>
+constexpr bool HasFirst(Word word, int32_t count)
+{
+    for (int32_t n = 0; n < count; ++n) {
+        if (!Has(word, n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// The word with flag `n` set. Throws std::out_of_range for a flag outside it.
 template <std::integral Word>
 constexpr Word With(Word word, int32_t n)
