@@ -3,6 +3,7 @@
 #include "game/features/activities/ActivityRefusal.h"
 #include "game/features/tasks/TaskCondChecker.h"
 #include "game/messages/ActivityMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
 #include "game/tables/activities/ActivityTask.h"
@@ -42,7 +43,7 @@ int32_t NetActivityManager::GetActivityTaskTotalProgress(int32_t activityId) con
         }
         int32_t total = 0;
         for (const auto& [cfgId, task] : record->tasks) {
-            if (task->m_count == -1) {
+            if (task->m_count == Msg::kClaimedProgress) {
                 if (const Row<DBConfig::ActivityTask> row = DBConfig::ActivityTask::Get(cfgId)) {
                     total += row->Total;
                 }

@@ -10,6 +10,7 @@
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/tables/ActivityFund.h"
 #include "game/tables/ActivityFundList.h"
 #include "game/tables/ActivitySignin.h"
@@ -117,7 +118,7 @@ int32_t CheckActivitySign(const SValue& para)
 int32_t CheckActivityTaskOne(Row<DBConfig::ActivityTask> row)
 {
     const int32_t progress = NetActivityManager::sharedInstance().GetActivityTaskProgress(row);
-    return progress != -1 && progress >= DBConfig::Cond::Get(row->CondId)->Count ? 1 : 0;
+    return progress != Msg::kClaimedProgress && progress >= DBConfig::Cond::Get(row->CondId)->Count ? 1 : 0;
 }
 
 int32_t CheckActivityTask(const SValue& para)
@@ -263,7 +264,7 @@ int32_t CheckLoopActivtyOneTask(Row<DBConfig::LoopActivityTask> row)
         return 0;
     }
     if (const Msg::LoopActivityTaskInfo* task = NetLoopActivity::sharedInstance().GetLoopTaskInfo(row->id)) {
-        return task->m_count != -1 && task->m_count >= cond->Count ? 1 : 0;
+        return task->m_count != Msg::kClaimedProgress && task->m_count >= cond->Count ? 1 : 0;
     }
     return TaskCondChecker::GetTaskProgress(row->CondId) >= cond->Count ? 1 : 0;
 }

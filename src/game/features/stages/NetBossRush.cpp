@@ -15,6 +15,7 @@
 #include "game/net/Send.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/BossRushSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -34,7 +35,6 @@ using Engine::Shared;
 namespace {
 
 constexpr int8_t kBossFightEnded = 1;
-constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 constexpr float kDamageUnit = 1000.0F;
 
 /// Best score first; a tie goes to the lower id.
@@ -331,7 +331,7 @@ void NetBossRush::OnBossRushBossRewardResult(const Msg::G2U_BossRushBossRewardRe
     } else {
         for (const Shared<Msg::BossRushInfo>& boss : m_BossRushInfo->m_boss) {
             if (boss->m_type == msg.m_type) {
-                boss->m_dayReward = kClaimed;
+                boss->m_dayReward = Msg::kClaimedProgress;
             }
         }
     }

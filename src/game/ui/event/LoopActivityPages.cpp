@@ -11,6 +11,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
@@ -34,7 +35,6 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 constexpr int32_t kDailyTask = 1;
 constexpr int32_t kTextResetsIn = 1000707;
 constexpr int32_t kTextSpendFirst = 1000667;
@@ -61,14 +61,14 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     }
     const int32_t progress = NetLoopActivity::sharedInstance().GetLoopTaskProgress(row->id);
     const int32_t target = cond->Count;
-    const int32_t shown = progress == kClaimed ? target : progress;
+    const int32_t shown = progress == Msg::kClaimedProgress ? target : progress;
     m_TxtTaskDes->SetText(
         CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, target), shown, target));
     UIExtension::Show(m_BtnGet, progress >= target);
     if (m_BtnGo) {
         UIExtension::Show(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);
     }
-    m_Got->SetActive(progress == kClaimed);
+    m_Got->SetActive(progress == Msg::kClaimedProgress);
 
     UIExtension::OnClickSet(m_BtnGet, [id = row->id] { NetLoopActivity::sharedInstance().ReqLoopActivityTaskGet(id); });
     if (m_BtnGo) {
@@ -127,7 +127,7 @@ void LoopActivityTask::GetActivityData()
             m_FirstTask = row;
         }
         const int32_t progress = NetLoopActivity::sharedInstance().GetLoopTaskProgress(row->id);
-        (progress == kClaimed ? claimed : progress < cond->Count ? underWay : claimable).Add(row);
+        (progress == Msg::kClaimedProgress ? claimed : progress < cond->Count ? underWay : claimable).Add(row);
     }
     for (const auto* part : {&claimable, &underWay, &claimed}) {
         for (const Row<DBConfig::LoopActivityTask>& row : *part) {
