@@ -103,8 +103,10 @@ void StageWindow::FillCell(int32_t index, Ref<Transform> cell)
 {
     m_CellIndex.Set(cell, index);
     if (const Ref<Transform> tap = StageFindBelow(cell, "Tap")) {
+        // The window's tap of the cell, in place of the one for the stage that the cell showed before.
         const Ref<Button> button = tap->GetComponent<Button>();
-        m_cellTaps[cell.get()] = button->onClick.Subscribe([this, index] { CentreCell(index); });
+        button->onClick.RemoveAll(this);
+        button->onClick.Add(this, [this, index] { CentreCell(index); });
     }
     const Ref<Image> picture = PictureOf(cell);
     if (index > 0 && index <= m_AllMainMaps.Count()) {

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
-
-#include <unordered_map>
 
 namespace DBConfig {
 class MainMaps;
@@ -64,8 +61,6 @@ private:
     OrvenKit::List<Row<DBConfig::MainMaps>> m_AllMainMaps;
     /// The index that each cell in sight shows, counting the empty cell before the first stage.
     OrvenKit::Dictionary<Ref<Transform>, int32_t> m_CellIndex;
-    /// Each cell's tap, bound again whenever the list shows another stage in the cell.
-    std::unordered_map<Transform*, Engine::Subscription> m_cellTaps;
     int32_t m_SelectedIndex = 0;
     bool m_Scrolling = false;
     bool isAutoSelect = false;
