@@ -127,9 +127,9 @@ private:
                                        LoginMode mode, const std::string& gameServerAddress,
                                        const std::string& bindingToken);
     void InstallAttemptHandlers(const Engine::Shared<LoginRun>& run);
-    void OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg);
+    void OnLoginSuccess(const Msg::G2U_LoginSuccess& msg);
     /// A refusal that a full login follows is no failure of the player's login, and is not shown.
-    void OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows);
+    void OnLoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows);
 
     void ClearCacheData();
     void ClearMessageHandlers();

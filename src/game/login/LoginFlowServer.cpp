@@ -210,7 +210,7 @@ void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
             context->loginAccountInfo.account.clear();
         }
         const Shared<LoginRun> owner = weakRun.Lock();
-        OnNetMsg_LoginFailed(*msg, owner && FullLoginFollows(*owner, msg->m_failed));
+        OnLoginFailed(*msg, owner && FullLoginFollows(*owner, msg->m_failed));
     });
     handlers->Bind([this, attempt, context](const Msg::G2U_LoginSuccess& msg) {
         attempt->userId = msg.m_userId;
@@ -220,7 +220,7 @@ void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
             context->loginAccountInfo.account = account;
             LoginPrefs::SaveLoginAccountToPrefs(account, true, false);
         }
-        OnNetMsg_LoginSuccess(msg);
+        OnLoginSuccess(msg);
         OrvenKit::SDK::SDK_APIBridge::Analytics_SetUserId(std::to_string(msg.m_userId));
     });
     handlers->Bind([attempt](const Msg::G2U_ClientMsgKey&) {
@@ -565,7 +565,7 @@ GameServerAccountType LoginFlow::RequestLogin(const std::string& uid, const std:
     return accountType;
 }
 
-void LoginFlow::OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg)
+void LoginFlow::OnLoginSuccess(const Msg::G2U_LoginSuccess& msg)
 {
     PostBeacon(Beacon::LoginAccepted);
     ULogFile::sharedInstance().Log("Login successed.\n  userId = {0}, timeZone = {1}, utcTime = {2}", msg.m_userId,
@@ -585,7 +585,7 @@ void LoginFlow::OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg)
     SDK_APIBridge::Analytics_SendEvent(SDK_APIBridge::Analytics_LoginEventName());
 }
 
-void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows)
+void LoginFlow::OnLoginFailed(const Msg::G2U_LoginFailed& msg, bool fullLoginFollows)
 {
     if (Networker::valid()) {
         Net().Disconnect(true, true);

@@ -157,7 +157,7 @@ private:
     Engine::Routine AwaitResult(int32_t startTimeInMS);
     Engine::Routine AskPlayer();
     void RequestReconnect(bool isRefresh) const;
-    void OnAttemptResult(const Msg::G2U_ReconectResult& msg);
+    void OnReconectResult(const Msg::G2U_ReconectResult& msg);
     int32_t OnNetMessage_ReconnectResult(const Msg::G2U_ReconectResult& msg);
     Engine::Wait Wait(Marker marker);
     void RaiseError(int32_t code, Marker marker);

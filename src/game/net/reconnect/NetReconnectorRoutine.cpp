@@ -137,7 +137,7 @@ Routine NetReconnector::Connect()
         m_attempt.step = Attempt::Step::HasKey;
         m_attempt.msgKey = msg.m_key;
     });
-    m_attemptReg.Bind(this, &NetReconnector::OnAttemptResult);
+    m_attemptReg.Bind(this, &NetReconnector::OnReconectResult);
 
     UDebug::Ensure(net.hasConnectionInfo() && net.ip() == m_ip && net.port() == m_port);
     net.SetIPAddress(m_ip, m_port);
@@ -206,7 +206,7 @@ void NetReconnector::RequestReconnect(bool isRefresh) const
     Send<Msg::U2G_Reconect>({.deviceId = deviceId, .userId = m_userId, .sign = m_reconnectSign, .refresh = isRefresh});
 }
 
-void NetReconnector::OnAttemptResult(const Msg::G2U_ReconectResult& msg)
+void NetReconnector::OnReconectResult(const Msg::G2U_ReconectResult& msg)
 {
     UDebug::Ensure(m_attempt.step == Attempt::Step::AwaitingResult);
     const int32_t failures = OnNetMessage_ReconnectResult(msg);

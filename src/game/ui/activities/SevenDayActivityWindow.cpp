@@ -79,7 +79,7 @@ void SevenDayActivityWindow::OnBeforeOpen()
         return;
     }
     m_ActivityID = menu->SpValue;
-    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &SevenDayActivityWindow::GetTaskReward_slot));
+    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &SevenDayActivityWindow::OnGetTaskReward));
     WhileOpen(Sig().Task.GetTaskScore.Subscribe(this, &SevenDayActivityWindow::SetTaskBox));
     if (const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(m_ActivityID)) {
         m_ActivityName->SetTextById(activity->Name);
@@ -185,7 +185,7 @@ void SevenDayActivityWindow::SetTaskBox()
     m_TotalScore->SetText(std::to_string(score));
 }
 
-void SevenDayActivityWindow::GetTaskReward_slot()
+void SevenDayActivityWindow::OnGetTaskReward()
 {
     IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemTaskPoints, m_TotalScore->transform());
     SetTaskByDay(m_CurDay);

@@ -39,7 +39,7 @@ private:
     void SetDayState();
     void SetTaskByDay(int32_t day);
     void SetTaskBox();
-    void GetTaskReward_slot();
+    void OnGetTaskReward();
 
     Ref<UIText> m_ActivityName;
     Ref<Transform> m_ScoreBoxList;

@@ -176,7 +176,7 @@ void LoopActivityMenuWindow::OnBeforeOpen()
 {
     m_TimeInterval = 0;
     // The pages' buttons that lead back to the menu.
-    WhileOpen(Sig().LoopActivity.BackMainUI.Subscribe(this, &LoopActivityMenuWindow::BackMainUI_slot));
+    WhileOpen(Sig().LoopActivity.BackMainUI.Subscribe(this, &LoopActivityMenuWindow::OnBackMainUI));
     if (IsRoundKnown()) {
         OpenActivity();
     }
@@ -293,7 +293,7 @@ void LoopActivityMenuWindow::BackOrClose()
     Close();
 }
 
-void LoopActivityMenuWindow::BackMainUI_slot()
+void LoopActivityMenuWindow::OnBackMainUI()
 {
     m_ActivityBtnList->sceneObject()->SetActive(true);
     for (const auto& [name, page] : m_ActivityDic) {

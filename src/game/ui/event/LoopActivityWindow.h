@@ -55,7 +55,7 @@ private:
     void OpenActivity();
     void OpenPage(Row<DBConfig::LoopActivityShow> row);
     void BackOrClose();
-    void BackMainUI_slot();
+    void OnBackMainUI();
     void PlayerAnima();
     void ShowLeftTime();
     /// Stops the count of the time the round has left.

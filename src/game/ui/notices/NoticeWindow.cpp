@@ -131,7 +131,7 @@ void NoticeWindow::OnEnabled()
 void NoticeWindow::OnBeforeOpen()
 {
     // The answer to the request comes with a later frame.
-    WhileOpen(Sig().Notice.NoticeInfo.Subscribe(this, &NoticeWindow::NoticeInfo_slot));
+    WhileOpen(Sig().Notice.NoticeInfo.Subscribe(this, &NoticeWindow::OnNoticeInfo));
     // The unlock manager and the menu button both give the row.
     if (const auto row = GetArg<Row<DBConfig::MainMenu>>(0)) {
         m_Title->SetTextById(row->Name);
@@ -143,7 +143,7 @@ void NoticeWindow::OnAfterClose()
     UnlockManager::sharedInstance().CheckSystemUnlock();
 }
 
-void NoticeWindow::NoticeInfo_slot(const Msg::G2U_NoticeInfo& msg)
+void NoticeWindow::OnNoticeInfo(const Msg::G2U_NoticeInfo& msg)
 {
     m_Adverts.assign(msg.m_advert.begin(),
                      msg.m_advert.begin() + std::min(msg.m_advert.Count(), NetNotice::kMostNotices));

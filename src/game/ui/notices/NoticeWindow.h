@@ -51,7 +51,7 @@ class NoticeWindow final : public UIWindow {
     ENGINE_TYPE(NoticeWindow, UIWindow);
 
 public:
-    void NoticeInfo_slot(const Msg::G2U_NoticeInfo& msg);
+    void OnNoticeInfo(const Msg::G2U_NoticeInfo& msg);
     void OnBeginDragEvent();
     void OnEndDragEvent();
 

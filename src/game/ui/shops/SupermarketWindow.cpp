@@ -85,8 +85,8 @@ void SupermarketWindow::OnAwake()
 void SupermarketWindow::OnBeforeOpen()
 {
     m_ChapterGiftScrollRect->SetHorizontal(true);
-    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &SupermarketWindow::ShopGoodsInfoBuyResult_slot));
-    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &SupermarketWindow::ShopGoodsInfo_slot));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &SupermarketWindow::OnShopGoodsInfoBuyResult));
+    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &SupermarketWindow::OnShopGoodsInfo));
     RefreshNomalGacha();
     SetRandomShopData(CurrentRandomOffers());
     SetChapterGift();
@@ -328,7 +328,7 @@ void SupermarketWindow::SetShopHightSize(Ref<Transform> shopNode, int32_t count)
         ShopSectionHeight(count, m_ShopGoodsItem->rect().height, m_GridLayoutGroup->spacing().y));
 }
 
-void SupermarketWindow::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+void SupermarketWindow::OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(msg.m_cfgId);
     if (!row) {
@@ -341,7 +341,7 @@ void SupermarketWindow::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfo
     }
 }
 
-void SupermarketWindow::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& /*msg*/)
+void SupermarketWindow::OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& /*msg*/)
 {
     SetRandomShopData(CurrentRandomOffers());
     SetChapterGift();

@@ -55,8 +55,8 @@ protected:
     void SetProperties(HandleRef<Dataset> properties) override;
 
 private:
-    void ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg);
-    void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg);
+    void OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void RefreshNomalGacha();
     void SetRandomShopData(List<Shared<Msg::ShopGoodsInfo>> list);
     void SetChapterGift();

@@ -71,15 +71,15 @@ void WelfareShop::OnAwake()
 
 void WelfareShop::OnBeforeOpen()
 {
-    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::ShopGoodsInfo_slot));
-    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::ShopGoodsInfoBuyResult_slot));
-    WhileOpen(Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::ShopTotalRewardResult_slot));
+    WhileOpen(Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::OnShopGoodsInfo));
+    WhileOpen(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::OnShopGoodsInfoBuyResult));
+    WhileOpen(Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::OnShopTotalRewardResult));
     NetShop::sharedInstance().RequestShopGoodsInfo();
     m_MonthToggle->sceneObject()->SetActive(
         NetActivityManager::sharedInstance().GetMonthCardLeftTime(NetActivityManager::kSupplyCard) > 0);
 }
 
-void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)
+void WelfareShop::OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
 {
     m_buy.Clear();
     for (const auto& record : msg.m_normal) {
@@ -93,7 +93,7 @@ void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)
     }
 }
 
-void WelfareShop::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+void WelfareShop::OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -109,7 +109,7 @@ void WelfareShop::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyRes
     }
 }
 
-void WelfareShop::ShopTotalRewardResult_slot(const Msg::G2U_ShopTotalRewardResult& /*msg*/)
+void WelfareShop::OnShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& /*msg*/)
 {
     // The shop has set the box's bit already; the boxes stay where the player scrolled them.
     SetTopUpBoxes(false);

@@ -43,9 +43,9 @@ protected:
     void OnBeforeOpen() override;
 
 private:
-    void ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg);
-    void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
-    void ShopTotalRewardResult_slot(const Msg::G2U_ShopTotalRewardResult& msg);
+    void OnShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg);
+    void OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void OnShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg);
     void OnDayShop();
     void OnWeekShop();
     void OnMonthShop();

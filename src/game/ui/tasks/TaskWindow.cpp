@@ -93,9 +93,9 @@ void TaskWindow::OnAwake()
 
 void TaskWindow::OnBeforeOpen()
 {
-    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &TaskWindow::GetTaskReward_slot));
-    WhileOpen(Sig().Task.GetTaskScore.Subscribe(this, &TaskWindow::GetTaskScore_slot));
-    WhileOpen(Sig().Task.GetTaskTotalReward.Subscribe(this, &TaskWindow::GetTaskTotalReward_slot));
+    WhileOpen(Sig().Task.GetTaskReward.Subscribe(this, &TaskWindow::OnGetTaskReward));
+    WhileOpen(Sig().Task.GetTaskScore.Subscribe(this, &TaskWindow::OnGetTaskScore));
+    WhileOpen(Sig().Task.GetTaskTotalReward.Subscribe(this, &TaskWindow::OnGetTaskTotalReward));
     m_CurSelectTaskType = TaskType::DayTask;
     InitTaskData();
     InitTaskScoreProgressData();
@@ -287,7 +287,7 @@ void TaskWindow::RefreshTaskTotal()
     });
 }
 
-void TaskWindow::GetTaskReward_slot()
+void TaskWindow::OnGetTaskReward()
 {
     switch (m_CurSelectTaskType) {
     case TaskType::DayTask:
@@ -303,7 +303,7 @@ void TaskWindow::GetTaskReward_slot()
     }
 }
 
-void TaskWindow::GetTaskScore_slot()
+void TaskWindow::OnGetTaskScore()
 {
     const int32_t score = Score();
     const float from = m_TotalScoreSlider->fillAmount();
@@ -320,7 +320,7 @@ void TaskWindow::GetTaskScore_slot()
     });
 }
 
-void TaskWindow::GetTaskTotalReward_slot()
+void TaskWindow::OnGetTaskTotalReward()
 {
     RefreshTaskTotal();
 }

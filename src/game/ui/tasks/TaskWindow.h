@@ -60,9 +60,9 @@ private:
     void SetTaskScore();
     void RefreshTaskTotal();
 
-    void GetTaskReward_slot();
-    void GetTaskScore_slot();
-    void GetTaskTotalReward_slot();
+    void OnGetTaskReward();
+    void OnGetTaskScore();
+    void OnGetTaskTotalReward();
 
     Ref<UIText> m_Title;
     Ref<Button> m_BtnEveryday;

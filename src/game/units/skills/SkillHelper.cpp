@@ -125,8 +125,8 @@ bool FightingPetHasSkill(int32_t group)
 
 void SkillHelper::Init()
 {
-    m_battleSignals.push_back(Sig().Battle.LevelUp.Subscribe(this, &SkillHelper::LevelUp_slot));
-    m_battleSignals.push_back(Sig().Battle.GetBattleBox.Subscribe(this, &SkillHelper::GetBattleBox_slot));
+    m_battleSignals.push_back(Sig().Battle.LevelUp.Subscribe(this, &SkillHelper::OnLevelUp));
+    m_battleSignals.push_back(Sig().Battle.GetBattleBox.Subscribe(this, &SkillHelper::OnGetBattleBox));
     OrvenKit::ULogFile::sharedInstance().Log("battle used skill rogue group:{0}", skillRogueGroup());
     GetValidRogueSkills(skillRogueGroup());
     m_IsAllSkillMax = false;
@@ -563,7 +563,7 @@ Shared<List<int32_t>> SkillHelper::GetBattleBoxSkill(PoolRows& pool, List<int32_
     return DrawBattleBox(pool, winningIndexes, *groups, boxType) ? groups : nullptr;
 }
 
-void SkillHelper::LevelUp_slot()
+void SkillHelper::OnLevelUp()
 {
     if (isSkipSkillLvUp) {
         return;
@@ -640,7 +640,7 @@ void SkillHelper::MakeRoomForABox()
     }
 }
 
-void SkillHelper::GetBattleBox_slot(int32_t boxType)
+void SkillHelper::OnGetBattleBox(int32_t boxType)
 {
     // A box picked up as the battle ends would open over its result.
     const Shared<SkillPoolBattle> scene = battle();
@@ -677,11 +677,11 @@ void SkillHelper::CheckBattleStatus()
     }
     switch (m_BattleStatusQueue.Dequeue()) {
     case BattleUIStatus::RandomSkill:
-        LevelUp_slot();
+        OnLevelUp();
         break;
     case BattleUIStatus::OpenSkillBox:
         if (m_BattleBoxQueue.Count() > 0) {
-            GetBattleBox_slot(m_BattleBoxQueue.Dequeue());
+            OnGetBattleBox(m_BattleBoxQueue.Dequeue());
         }
         break;
     case BattleUIStatus::Normal:

@@ -107,8 +107,8 @@ public:
     void ResetSkillPool();
     const Pool& GetValidRogueSkills(int32_t rogueGroup);
 
-    void LevelUp_slot();
-    void GetBattleBox_slot(int32_t boxType);
+    void OnLevelUp();
+    void OnGetBattleBox(int32_t boxType);
     /// Gives a box's draw the room of the battle's pool, so that the first box of a fight takes nothing for it.
     void MakeRoomForABox();
     /// The same for a level's choice: the tables of the skills held and the lists that a draw borrows, where the

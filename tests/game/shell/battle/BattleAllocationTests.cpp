@@ -878,7 +878,7 @@ TEST_F(BattleAllocations, ALevelsChoiceFindsItsPicturesTablesAndMeshesMadeAsTheB
     for (const Opening& opening : {Opening{"the first", 20}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
-        SkillHelper::sharedInstance().LevelUp_slot();
+        SkillHelper::sharedInstance().OnLevelUp();
         battle.run.RunFrames(2);
         const uint64_t taken = Testing::AllocationCount() - before;
         ASSERT_TRUE(battle.windows->IsWindowOpen(choice));
@@ -916,7 +916,7 @@ TEST_F(BattleAllocations, AChestsFirstOpeningFindsItsReelsPrizesAndSequencesMade
     for (const Opening& opening : {Opening{"the first", 0}, Opening{"a later one", 0}}) {
         SCOPED_TRACE(opening.which);
         const uint64_t before = Testing::AllocationCount();
-        SkillHelper::sharedInstance().GetBattleBox_slot(PlayerUnit::kFixedBattleBox);
+        SkillHelper::sharedInstance().OnGetBattleBox(PlayerUnit::kFixedBattleBox);
         // The box opens, rolls its reels and hands over to its prizes, which come one after another.
         for (int32_t frame = 0; frame < 600 && !battle.windows->IsWindowOpen(prizes); ++frame) {
             battle.run.RunFrames(1);

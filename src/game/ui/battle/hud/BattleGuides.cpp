@@ -44,7 +44,7 @@ void BattleGuides::Listen(UIWindow& window)
 {
     if (!m_levelUpHeard) {
         PrepareExpGuide();
-        window.WhileOpen(Sig().Battle.LevelUp.Subscribe(this, &BattleGuides::LevelUp_slot));
+        window.WhileOpen(Sig().Battle.LevelUp.Subscribe(this, &BattleGuides::OnLevelUp));
     }
 }
 
@@ -99,7 +99,7 @@ void BattleGuides::PrepareExpGuide()
     }
 }
 
-void BattleGuides::LevelUp_slot()
+void BattleGuides::OnLevelUp()
 {
     // The first level-up ends the guide; the window hears the others until it closes.
     if (m_levelUpHeard) {

@@ -31,7 +31,7 @@ public:
     void Listen(UIWindow& window);
     void ShowGuid();
     void OnClickGuidBtn();
-    void LevelUp_slot();
+    void OnLevelUp();
     /// The first level's guide writes its key in the middle of play: its text is made as the window starts to listen,
     /// and the key's entry made ready where it is not stored yet.
     void PrepareExpGuide();

@@ -154,10 +154,10 @@ void BattleWindow::RegisterEvents()
     if (std::exchange(m_subscribed, true)) {
         return;
     }
-    WhileOpen(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
-    WhileOpen(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
+    WhileOpen(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::OnChallengeStageEnd));
+    WhileOpen(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::OnStageMainEnd));
     // Nothing answers a test battle's end, so it shows what the battle holds, as a challenge stage's does.
-    WhileOpen(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
+    WhileOpen(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::OnChallengeStageEnd));
     m_guides->Listen(*this);
     if (const Ref<WindowsManager> manager = windowsManager()) {
         manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &BattleWindow::OnPopUpOpening});
@@ -341,12 +341,12 @@ void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target
     m_damageSummary->RebuildLater();
 }
 
-void BattleWindow::StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards)
+void BattleWindow::OnStageMainEnd(int32_t result, const List<Shared<Msg::Item>>& awards)
 {
     OnQuitBattle(result, &awards);
 }
 
-void BattleWindow::ChallengeStageEnd_slot()
+void BattleWindow::OnChallengeStageEnd()
 {
     const Ref<BattleScene> scene = battleScene();
     OnQuitBattle(scene ? static_cast<int32_t>(scene->battleResult()) : 0, nullptr);

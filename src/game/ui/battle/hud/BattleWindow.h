@@ -85,8 +85,8 @@ private:
     /// The stick goes while any pop-up stands over the battle, whose veil it would show through as it fades in and out.
     void OnPopUpOpening(Ref<Window> window);
     void OnPopUpClosed(Ref<Window> window);
-    void StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards);
-    void ChallengeStageEnd_slot();
+    void OnStageMainEnd(int32_t result, const List<Shared<Msg::Item>>& awards);
+    void OnChallengeStageEnd();
     void OnClickPause();
     /// The score's banners, and the room of the fullest picture of a fight, as the window opens.
     void InitScore();

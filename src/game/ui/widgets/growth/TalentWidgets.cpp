@@ -53,8 +53,8 @@ ENGINE_REGISTER(TalentDetail)
 
 void TalentDetail::OnCreate()
 {
-    WhileAlive(Sig().RoleTalent.TalentTipsShow.Subscribe(this, &TalentDetail::TalentTipsShow_slot));
-    WhileAlive(Sig().RoleTalent.TalentTipsClose.Subscribe(this, &TalentDetail::TalentTipsClose_slot));
+    WhileAlive(Sig().RoleTalent.TalentTipsShow.Subscribe(this, &TalentDetail::OnTalentTipsShow));
+    WhileAlive(Sig().RoleTalent.TalentTipsClose.Subscribe(this, &TalentDetail::OnTalentTipsClose));
     Hide();
     UIExtension::OnClickSet(m_btnUnlock, {this, &TalentDetail::Unlock});
 }
@@ -74,7 +74,7 @@ void TalentDetail::Hide()
     m_shown = false;
 }
 
-void TalentDetail::TalentTipsShow_slot(Ref<Transform> item, const DBConfig::RoleTalent& config, int32_t index)
+void TalentDetail::OnTalentTipsShow(Ref<Transform> item, const DBConfig::RoleTalent& config, int32_t index)
 {
     transform()->SetPosition(item->position());
     m_Config = DBConfig::RoleTalent::Get(config.id);
@@ -101,7 +101,7 @@ void TalentDetail::KeepOnScreen()
     card->SetLocalPosition({at.x, y, at.z});
 }
 
-void TalentDetail::TalentTipsClose_slot()
+void TalentDetail::OnTalentTipsClose()
 {
     Hide();
 }

@@ -46,8 +46,8 @@ protected:
 
 private:
     void KeepOnScreen();
-    void TalentTipsShow_slot(Ref<Transform> item, const DBConfig::RoleTalent& config, int32_t index);
-    void TalentTipsClose_slot();
+    void OnTalentTipsShow(Ref<Transform> item, const DBConfig::RoleTalent& config, int32_t index);
+    void OnTalentTipsClose();
     void SetTalentData();
     bool CheckOutOfBounds() const;
     void Unlock();

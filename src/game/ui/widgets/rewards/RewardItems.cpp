@@ -351,10 +351,10 @@ ENGINE_REGISTER(DailyChallengeItem)
 
 void DailyChallengeItem::OnEnabled()
 {
-    WhileEnabled(Sig().DailyStage.RefreshStageInfo.Subscribe(this, &DailyChallengeItem::RefreshStageInfo_slot));
+    WhileEnabled(Sig().DailyStage.RefreshStageInfo.Subscribe(this, &DailyChallengeItem::OnRefreshStageInfo));
 }
 
-void DailyChallengeItem::RefreshStageInfo_slot(const Msg::StageDailyInfo& info)
+void DailyChallengeItem::OnRefreshStageInfo(const Msg::StageDailyInfo& info)
 {
     if (m_DailyMapCfg && info.m_group == m_DailyMapCfg->GroupId) {
         SetData(m_DailyMapCfg);

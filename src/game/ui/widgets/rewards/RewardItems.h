@@ -129,7 +129,7 @@ protected:
     void OnEnabled() override;
 
 private:
-    void RefreshStageInfo_slot(const Msg::StageDailyInfo& info);
+    void OnRefreshStageInfo(const Msg::StageDailyInfo& info);
 
     Ref<Image> m_Icon;
     Ref<Image> m_BottomIcon;

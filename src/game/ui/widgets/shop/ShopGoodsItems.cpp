@@ -265,7 +265,7 @@ e_ShopgoodsState NormalShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void NormalShopGoodsItem::OnEnabled()
 {
-    WhileEnabled(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot));
+    WhileEnabled(Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::OnShopGoodsInfoBuyResult));
 }
 
 void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -321,7 +321,7 @@ void NormalShopGoodsItem::Buy()
     }
 }
 
-void NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+void NormalShopGoodsItem::OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(msg.m_cfgId);
     if (record && (!m_ShopGoods || m_ShopGoods->m_cfgId == msg.m_cfgId)) {
@@ -340,8 +340,8 @@ e_ShopgoodsState RandomShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void RandomShopGoodsItem::OnEnabled()
 {
-    WhileEnabled(Sig().Shop.ShopGoodsInfoRandomBuyResult.Subscribe(
-        this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot));
+    WhileEnabled(
+        Sig().Shop.ShopGoodsInfoRandomBuyResult.Subscribe(this, &RandomShopGoodsItem::OnShopGoodsInfoRandomBuyResult));
 }
 
 void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -398,7 +398,7 @@ void RandomShopGoodsItem::Buy()
     request();
 }
 
-void RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods)
+void RandomShopGoodsItem::OnShopGoodsInfoRandomBuyResult(const Msg::ShopGoodsInfo& goods)
 {
     if (m_ShopGoods && m_ShopGoods->m_cfgId != goods.m_cfgId) {
         return;

@@ -113,7 +113,7 @@ protected:
     void OnEnabled() override;
 
 private:
-    void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void OnShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void Buy();
 
     Ref<UIText> m_txtCount;
@@ -133,7 +133,7 @@ protected:
     void OnEnabled() override;
 
 private:
-    void ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods);
+    void OnShopGoodsInfoRandomBuyResult(const Msg::ShopGoodsInfo& goods);
     void Buy();
 
     e_ShopgoodsState m_State = e_ShopgoodsState::Free;
