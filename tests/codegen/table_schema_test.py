@@ -87,5 +87,18 @@ class FlagsTest(unittest.TestCase):
                 table_schema.check_flags(read(DROP.replace("dataset=drop", "dataset=drop " + options)))
 
 
+    def test_a_column_takes_the_numbers_that_carry_it(self):
+        bounded = DROP.replace("weight      int = 100", "weight      int = 100 in -128..127")
+        self.assertEqual(read(bounded).columns[1].bounds, (-128, 127))
+        self.assertEqual(read(bounded).columns[1].default, "100")
+        self.assertIsNone(read(DROP).columns[1].bounds)
+        for name, text in [
+            ("a range that ends before it begins", DROP.replace("weight      int = 100", "weight      int in 5..4")),
+            ("a range of strings", DROP.replace("icon        string", "icon        string in 1..2")),
+        ]:
+            with self.subTest(name), self.assertRaisesRegex(table_schema.SchemaError, "a column of numbers"):
+                read(text)
+
+
 if __name__ == "__main__":
     unittest.main()

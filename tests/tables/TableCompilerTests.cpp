@@ -179,12 +179,28 @@ TEST(TableCompiler, RefusesAFlagOutsideItsWordSharedInItOrReadInTwoWaysThatDiffe
     }
 }
 
-TEST(TableCompiler, RefusesAnIdPastTheNumbersThatCarryIt)
+TEST(TableCompiler, RefusesAnIdOrACellPastTheNumbersThatCarryIt)
 {
-    static constexpr TableSchema kPets[] = {{"Pet", "pet", 7, false, {}, "", 0, 1, 127}};
-    EXPECT_EQ(FaultsOf({{"tables/Pet.csv", "id\n1\n128\n127\n0"}}, kPets),
-              "tables/Pet.csv:5: Pet 0: the id lies outside 1 to 127, which the messages that name it can carry\n"
-              "tables/Pet.csv:3: Pet 128: the id lies outside 1 to 127, which the messages that name it can carry");
+    static constexpr ColumnSchema kPetColumns[] = {
+        {"group", CellKind::Int, "", "", true, -128, 127},
+        {"slots", CellKind::IntArray, "", "", true, 0, 255},
+    };
+    static constexpr TableSchema kPets[] = {{"Pet", "pet", 7, false, kPetColumns, "", 0, 1, 127}};
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"id\n1\n128\n127\n0",
+         "tables/Pet.csv:5: Pet 0: the id lies outside 1 to 127, which the messages that name it can carry\n"
+         "tables/Pet.csv:3: Pet 128: the id lies outside 1 to 127, which the messages that name it can carry"},
+        {"id,group,slots\n1,-128,0 255\n2,127,", ""},
+        {"id,group,slots\n1,-129,3 256 -1\n2,128,",
+         "tables/Pet.csv:2: Pet 1: group -129 lies outside -128 to 127, which the messages that carry it can hold\n"
+         "tables/Pet.csv:2: Pet 1: slots 256 lies outside 0 to 255, which the messages that carry it can hold\n"
+         "tables/Pet.csv:2: Pet 1: slots -1 lies outside 0 to 255, which the messages that carry it can hold\n"
+         "tables/Pet.csv:3: Pet 2: group 128 lies outside -128 to 127, which the messages that carry it can hold"},
+    };
+    for (const auto& [csv, fault] : cases) {
+        SCOPED_TRACE(csv);
+        EXPECT_EQ(FaultsOf({{"tables/Pet.csv", std::string(csv)}}, kPets), fault);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@ COLUMN = re.compile(
     r"(?P<key>[A-Za-z]\w*)\s+(?P<kind>int\[\]\[\]|int\[\]|int|string|text)"
     r"(\s+as\s+(?P<property>[A-Z]\w*))?"
     r"(\s+=\s*(?P<default>.+?))?"
+    r"(\s+in\s+(?P<lowest>-?\d+)\.\.(?P<highest>-?\d+))?"
     r"(\s+->\s*(?P<references>[\w.]+(\s*,\s*[\w.]+)*))?"
 )
 LARGEST_HASH = 0x7FFFFFFF
@@ -30,6 +31,8 @@ class Column:
     default: str
     references: list
     meaning: str
+    # The numbers that carry its values, such as a field of 8 bits in a message: (lowest, highest), or None for any.
+    bounds: tuple = None
 
 
 @dataclasses.dataclass
@@ -124,11 +127,17 @@ def parse_table(place, text, meaning):
 def parse_column(place, text, meaning):
     match = COLUMN.fullmatch(text)
     if not match:
-        raise SchemaError(place, "expected: key kind [as Property] [= default] [-> Table]")
+        raise SchemaError(place, "expected: key kind [as Property] [= default] [in A..B] [-> Table]")
     key = match["key"]
     pascal_case = "".join(word[:1].upper() + word[1:] for word in key.split("_"))
     references = [name.strip() for name in match["references"].split(",")] if match["references"] else []
-    return Column(place, key, match["kind"], match["property"] or pascal_case, match["default"] or "", references, meaning)
+    column = Column(place, key, match["kind"], match["property"] or pascal_case, match["default"] or "", references,
+                    meaning)
+    if match["lowest"] is not None:
+        column.bounds = (int(match["lowest"]), int(match["highest"]))
+        if not column.kind.startswith("int") or not -(2**31) <= column.bounds[0] <= column.bounds[1] < 2**31:
+            raise SchemaError(place, "in A..B gives the lowest and the highest of a column of numbers")
+    return column
 
 
 def check_unique(items, field):

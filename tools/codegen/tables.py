@@ -83,6 +83,8 @@ def packer_source(tables):
         text += f"static constexpr ColumnSchema k{table.name}Columns[] = {{\n"
         for column in table.columns:
             extras = f"{quoted(column.default)}, {quoted(','.join(column.references))}"
+            if column.bounds:
+                extras += f", true, {column.bounds[0]}, {column.bounds[1]}"
             text += f"    {{{quoted(column.key)}, CellKind::{KINDS[column.kind][1]}, {extras}}},\n"
         text += "};\n"
     text += "\nstd::span<const TableSchema> TableSchemas()\n{\n    static constexpr TableSchema kTables[] = {\n"

@@ -5,7 +5,7 @@
 #include "tables/compiler/ContentError.h"
 #include "tables/compiler/DatasetWriter.h"
 #include "tables/compiler/Flags.h"
-#include "tables/compiler/IdRanges.h"
+#include "tables/compiler/Ranges.h"
 #include "tables/compiler/References.h"
 #include "tables/compiler/Texts.h"
 
@@ -88,7 +88,7 @@ TextFiles CompileTables(const TextFiles& sources, const TableOptions& options)
         texts.CheckComplete(faults);
         CheckReferences(tables, faults);
         CheckFlags(tables, faults);
-        CheckIdRanges(tables, faults);
+        CheckRanges(tables, faults);
         StopAt(faults);
     }
     if (options.assetNames) {

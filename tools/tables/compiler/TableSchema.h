@@ -16,6 +16,11 @@ struct ColumnSchema {
     /// "Item", "Skill.group_id" or, by position, "Item,_". For a string, the kind of asset that it names: "sprite",
     /// "template", "effect", "sound", "scene" or "data".
     std::string_view references;
+    /// Whether its numbers are held to those that carry them, such as a field of 8 bits in a message: `lowest` to
+    /// `highest`.
+    bool isBounded = false;
+    int32_t lowest = 0;
+    int32_t highest = 0;
 };
 
 /// A table as schema/tables/ describes it.
