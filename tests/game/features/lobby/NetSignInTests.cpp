@@ -69,8 +69,10 @@ TEST_F(NetSignInTest, DailyClaimsGoRoundTheCycle)
     struct Case {
         uint8_t day, afterTheNight;
     };
+    // Each day signed in, and then the night.
     for (const Case& c : {Case{7, 0}, Case{6, 6}}) {
-        Snapshot(c.day, 1, 0);
+        Receive(Wire::G2U_SignInInfo{.dayReward = c.day, .daySignIn = true, .totalLoop = 1});
+        ASSERT_TRUE(signIn().GetDaySignIn());
         Sig().Main.TheNextDay.Raise();
         EXPECT_EQ(signIn().GetDayReward(), c.afterTheNight);
         EXPECT_FALSE(signIn().GetDaySignIn());
