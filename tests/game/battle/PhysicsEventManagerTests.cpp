@@ -103,10 +103,13 @@ TEST_F(PhysicsEventManagerTest, TheDamageRuleAddsBonusesCritsAndAShareOfMaxHp)
     hurt = PhysicsEventManager::CaculatHurt(world, critSkill, Entity{}, tough, 0, 10);
     EXPECT_FLOAT_EQ(hurt.hurt, 14); // attack floors at 1; 1.4 x 1 x 10
     EXPECT_TRUE(hurt.crit);
-    world.Edit<SkillPropComponent>(critSkill).crithurt = 500;
-    hurt = PhysicsEventManager::CaculatHurt(world, critSkill, Entity{}, tough, 0, 10);
-    EXPECT_FLOAT_EQ(hurt.hurt, 10);
-    EXPECT_FALSE(hurt.crit);
+    for (const float crithurt : {500.0f, 1000.0f}) {
+        SCOPED_TRACE(crithurt);
+        world.Edit<SkillPropComponent>(critSkill).crithurt = crithurt;
+        hurt = PhysicsEventManager::CaculatHurt(world, critSkill, Entity{}, tough, 0, 10);
+        EXPECT_FLOAT_EQ(hurt.hurt, 10);
+        EXPECT_FALSE(hurt.crit) << "no more than the resistance";
+    }
 
     // The bonus never falls below a tenth; pvp values count for nothing outside the arena.
     SkillPropComponent weak;
