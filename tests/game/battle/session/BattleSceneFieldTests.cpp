@@ -1,12 +1,14 @@
 #include "engine/core/DelegateTarget.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/DamageRule.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
@@ -242,6 +244,32 @@ TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
     Vector3 point(1, 1, 1);
     EXPECT_FALSE(scene->TryGetSpawnPoint(3, point)) << "no spawn points in this battle";
     EXPECT_EQ(point, Vector3(0, 0, 0));
+}
+
+TEST_F(BattleFieldTest, AnArenaHitTakesTheSkillsPvpDamageLessTheTargetsReduction)
+{
+    // 1000 attack at a tenth of its bonus, the least, deals 100 outside the arena. In it, (10000 + 5000 - 3000) / 10000
+    // of that, and never less than a tenth of it.
+    SkillPropComponent prop;
+    prop.atk = 1000;
+    prop.pvp_damage = 5000;
+    const Entity skill = world.Create(prop);
+    struct Case {
+        BattleArgs::Type type;
+        float reduction, hurt;
+    };
+    for (const Case& c : {Case{BattleArgs::Type::Main, 3000, 100}, Case{BattleArgs::Type::Arena, 3000, 120},
+                          Case{BattleArgs::Type::Arena, 20000, 10}}) {
+        SCOPED_TRACE(c.reduction);
+        auto args = MakeShared<BattleArgs>();
+        args->type = c.type;
+        scene->SetBattleArgs(args);
+        Props props;
+        props.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+        props[static_cast<int32_t>(UnitPropTypeIndex::HURT_DOWN)] = {20000, true};
+        props[static_cast<int32_t>(UnitPropTypeIndex::PVP_REDUCE)] = {c.reduction, true};
+        EXPECT_FLOAT_EQ(DamageRule::CaculatHurt(world, skill, world.Create(props), 0, 1).hurt, c.hurt);
+    }
 }
 
 } // namespace
