@@ -442,6 +442,28 @@ TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
     EXPECT_FALSE(Exists("StageSelectWindow/DailyChallengeNode"));
 }
 
+TEST_F(DailyChallengePanel, TheNextChallengeCountsDownToTheServersMidnightWhereItIsAskedForOnce)
+{
+    Day(1, 0, 0);
+    Tap("StageSelectWindow/DailyChallengeNode/BtnBackToMain");
+    // Two minutes before the server's midnight; the countdown moves by the minute.
+    constexpr int32_t kMidnight = 1'700'006'400;
+    GameTime::SetTimeZone(0);
+    GameTime::SetServerTime(kMidnight - 120);
+    Tap("StageSelectWindow/MainNode/Modes/BtnDailyChallenge");
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 2m 0s");
+    TakeSent<Wire::U2G_StageChallengeDayInfo>();
+    RunSeconds(60);
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1m 0s");
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayInfo>().empty());
+    RunSeconds(60);
+    EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeDayInfo>().size(), 1U) << "the new day's challenge";
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1d 0h");
+    RunSeconds(60);
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayInfo>().empty()) << "once a day";
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 23h 59m");
+}
+
 TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLeft)
 {
     Receive(Wire::G2U_ItemList{.list = {{202, 500}}});
