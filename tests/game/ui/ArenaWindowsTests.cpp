@@ -198,6 +198,15 @@ TEST_F(ArenaWindows, TheRefreshCoolsDownOnlyForARequestThatWasSent)
     const int32_t left = NetArena::sharedInstance().refreshTime;
     RunSeconds(10);
     EXPECT_EQ(NetArena::sharedInstance().refreshTime, left);
+
+    // Opened again, it counts on from there, and its last second frees the button.
+    Open(WindowIDsStatic::ArenaFightWindow());
+    RunSeconds(left - 1 - 0.35);
+    EXPECT_FALSE(IsInteractable("ArenaFightWindow/BtnRefresh"));
+    RunSeconds(1);
+    EXPECT_TRUE(IsInteractable("ArenaFightWindow/BtnRefresh"));
+    EXPECT_EQ(TextOf("ArenaFightWindow/BtnRefreshText"), "Refresh");
+    EXPECT_EQ(NetArena::sharedInstance().refreshTime, 0);
 }
 
 TEST_F(ArenaWindows, BackLeavesTheFightPageForTheListAndTheListForTheHub)
@@ -213,6 +222,11 @@ TEST_F(ArenaWindows, BackLeavesTheFightPageForTheListAndTheListForTheHub)
     Screenshot("arena-fight-page");
     Tap("ArenaFightWindow/FightPage/BtnFight");
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaChallengeBegin>().at(0).top, 996);
+    // With no free fight and the day's five bought, a fight is refused, and says why.
+    Base(0, 5);
+    Tap("ArenaFightWindow/FightPage/BtnFight");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaChallengeBegin>().empty());
+    EXPECT_EQ(log.Take("No more fights can be bought today"), 1);
     Tap("ArenaFightWindow/BtnBack");
     EXPECT_TRUE(Exists("ArenaFightWindow/ListPage"));
     EXPECT_FALSE(Exists("ArenaFightWindow/FightPage"));
