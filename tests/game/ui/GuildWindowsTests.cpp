@@ -172,6 +172,7 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
         {"", "Give your guild a name"},
         {"A", "A name takes 2 to 16 letters; a Chinese character counts as two."},
         {"龙骑士龙骑士龙骑士", "A name takes 2 to 16 letters; a Chinese character counts as two."},
+        {"TheAdmin", "That has a forbidden word in it."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);

@@ -88,6 +88,7 @@ TEST_F(TowerWindows, ASweepOrAClimbWithNoneLeftIsRefusedHere)
     Tap("TowerWindow/BtnChallenge");
     EXPECT_EQ(TextOf("TowerWindow/Climbs"), "Climbs 0/5");
     EXPECT_TRUE(TakeSent<Wire::U2G_TowerStageBegin>().empty());
+    EXPECT_EQ(log.Take("No climbs are left today"), 1) << "said, not only refused";
 }
 
 TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep)
