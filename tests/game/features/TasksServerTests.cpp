@@ -5,6 +5,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "support/game/Tables.h"
 
 using namespace TansyGame;
@@ -58,7 +59,7 @@ TEST_F(TasksServerTest, ClaimsRefuseWhatIsNotReachedOrClaimedAlready)
         Exchange();
         EXPECT_EQ(tasks().dayTaskScore(), c.score) << c.name;
     }
-    EXPECT_EQ(tasks().GetTaskProgress(1001), NetTask::kClaimed);
+    EXPECT_EQ(tasks().GetTaskProgress(1001), Msg::kClaimedProgress);
 
     // Boxes give their drop once, and only from their points on.
     tasks().RequestTaskTotalReward(102);

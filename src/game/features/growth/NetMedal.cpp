@@ -5,6 +5,7 @@
 #include "game/messages/MedalMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Medal.h"
@@ -99,7 +100,7 @@ void NetMedal::OnMedalCondRewardResult(const Msg::G2U_MedalCondRewardResult& msg
         return;
     }
     if (msg.m_type >= 1 && msg.m_type <= kConditions) {
-        m_TaskCondProgress[msg.m_type - 1] = kClaimed;
+        m_TaskCondProgress[msg.m_type - 1] = Msg::kClaimedProgress;
     }
     Sig().Medal.MedalRefresh.Raise();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);

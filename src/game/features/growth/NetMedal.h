@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Shared.h"
-#include "game/messages/CommonMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -26,8 +25,6 @@ struct G2U_MedalUpLvResult;
 class NetMedal final : public OrvenKit::Singleton<NetMedal> {
 public:
     static constexpr int32_t kConditions = 3;
-    /// A condition's progress once its reward is claimed.
-    static constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
 
     NetMedal();
     ~NetMedal() override;
@@ -41,7 +38,7 @@ public:
 
     /// Null before the first record.
     const Engine::Shared<Msg::G2U_MedalInfo>& medalInfo() const { return m_MedalInfo; }
-    /// The server's progress of the three conditions: 0 when it sent none, `kClaimed` once claimed.
+    /// The server's progress of the three conditions: 0 when it sent none, `Msg::kClaimedProgress` once claimed.
     const OrvenKit::List<int32_t>& taskCondProgress() const { return m_TaskCondProgress; }
     /// (current, next): the next stops at the highest level of the table.
     std::pair<int32_t, int32_t> GetLevel() const;

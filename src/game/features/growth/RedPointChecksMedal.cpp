@@ -2,6 +2,7 @@
 #include "game/features/growth/RedPointGrowthCosts.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/messages/MedalMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Medal.h"
 
@@ -30,7 +31,7 @@ int32_t TopMedalLevel()
 int32_t CheckMedalOneTaskReward(int32_t index)
 {
     const int32_t progress = NetMedal::sharedInstance().GetProgress(index);
-    if (progress == NetMedal::kClaimed) {
+    if (progress == Msg::kClaimedProgress) {
         return 0;
     }
     const int32_t level = MedalLevel();
@@ -66,7 +67,7 @@ int32_t CheckMedalCanUpLevel(const SValue& /*para*/)
     }
     const NetMedal& medal = NetMedal::sharedInstance();
     for (int32_t index = 0; index < kMedalTasks; ++index) {
-        if (medal.GetProgress(index) != NetMedal::kClaimed) {
+        if (medal.GetProgress(index) != Msg::kClaimedProgress) {
             return 0;
         }
     }

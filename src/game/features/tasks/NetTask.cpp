@@ -5,6 +5,7 @@
 #include "game/messages/TaskMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
@@ -94,7 +95,7 @@ void NetTask::OnTaskInfo(const Msg::G2U_TaskInfo& msg)
     m_WeekTaskScore = 0;
     for (const auto& info : msg.m_list) {
         m_TaskInfos.Set(info->m_cfgId, info->m_count);
-        if (info->m_count == kClaimed) {
+        if (info->m_count == Msg::kClaimedProgress) {
             AddScore(info->m_cfgId);
         }
     }
@@ -124,7 +125,7 @@ void NetTask::OnTaskRewardResult(const Msg::G2U_TaskRewardResult& msg)
         return;
     }
     AddScore(msg.m_cfgId);
-    m_TaskInfos.Set(msg.m_cfgId, kClaimed);
+    m_TaskInfos.Set(msg.m_cfgId, Msg::kClaimedProgress);
     CommonUtils::OpenIconFlyWindow();
     Sig().Task.GetTaskReward.Raise();
 }

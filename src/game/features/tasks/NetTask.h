@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/messages/CommonMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -20,8 +19,6 @@ struct G2U_TaskTotalRewardResult;
 /// The daily and weekly tasks: their progress, the day's and the week's score, and the score boxes claimed.
 class NetTask final : public OrvenKit::Singleton<NetTask> {
 public:
-    /// A task's progress once its reward is claimed.
-    static constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
     /// A task's or a score box's `Type` of the day's; any other is the week's.
     static constexpr int32_t kDaily = 0;
 
@@ -35,7 +32,7 @@ public:
     int32_t weekTaskScore() const { return m_WeekTaskScore; }
     bool IsGotDayReward(int32_t id) const { return m_DayReward.GetValueOrDefault(id); }
     bool IsGotWeekReward(int32_t id) const { return m_WeekReward.GetValueOrDefault(id); }
-    /// The server's count, `kClaimed`, or what the client measures itself.
+    /// The server's count, `Msg::kClaimedProgress`, or what the client measures itself.
     int32_t GetTaskProgress(int32_t cfgId) const;
 
 protected:

@@ -9,6 +9,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MailMessages.h"
 #include "game/messages/TaskMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/tables/Achievement.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Maintask.h"
@@ -30,7 +31,7 @@ constexpr int32_t kLoopStride = 10;
 /// A progress of -1 is a claimed reward, which never lights.
 bool ProgressReaches(int32_t progress, int32_t condId)
 {
-    return progress != NetTask::kClaimed && progress >= DBConfig::Cond::Get(condId)->Count;
+    return progress != Msg::kClaimedProgress && progress >= DBConfig::Cond::Get(condId)->Count;
 }
 
 int32_t TasksOfType(int32_t type)

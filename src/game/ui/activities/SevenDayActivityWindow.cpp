@@ -11,6 +11,7 @@
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointBadges.h"
 #include "game/net/GameTime.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
 #include "game/tables/Activity.h"
@@ -59,7 +60,7 @@ List<Row<DBConfig::ActivityTask>> SevenDayActivityWindow::SortTasks(const List<R
     for (const Row<DBConfig::ActivityTask>& task : tasks) {
         const int32_t progress = NetActivityManager::sharedInstance().GetActivityTaskProgress(task);
         const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
-        if (progress == TaskItem::kClaimed) {
+        if (progress == Msg::kClaimedProgress) {
             claimed.Add(task);
         } else if (cond && progress < cond->Count) {
             going.Add(task);

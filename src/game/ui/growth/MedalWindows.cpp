@@ -5,6 +5,7 @@
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointBadges.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
@@ -82,7 +83,7 @@ void MedalRoot::Refresh()
     const int32_t stars = row && current > 0 ? row->Stars : 0;
     m_StarList->SetListData(stars, [](int32_t, Ref<Transform>) {});
     const OrvenKit::List<int32_t>& progress = medal.taskCondProgress();
-    const auto claimed = std::ranges::count(progress, NetMedal::kClaimed);
+    const auto claimed = std::ranges::count(progress, Msg::kClaimedProgress);
     m_TaskSlder->SetValueSilently(static_cast<float>(claimed) / static_cast<float>(progress.Count()));
 }
 
@@ -138,7 +139,7 @@ void MedalUpGradeWindow::Show()
             }
             const Ref<UIText> title = cell->Find("txtTitle")->GetComponent<UIText>();
             const Ref<Image> mark = cell->GetComponent<Image>();
-            if (progress == NetMedal::kClaimed) {
+            if (progress == Msg::kClaimedProgress) {
                 title->SetTextById(UITexts::kCollected);
                 CommonUtils::SetSpriteByConfigPath(mark, "Medal/task3");
             } else if (progress < cond->Count) {
@@ -168,7 +169,7 @@ void MedalUpGradeWindow::UpGrade(int32_t nextLevel)
         return;
     }
     const OrvenKit::List<int32_t>& progress = NetMedal::sharedInstance().taskCondProgress();
-    if (std::ranges::any_of(progress, [](int32_t value) { return value != NetMedal::kClaimed; })) {
+    if (std::ranges::any_of(progress, [](int32_t value) { return value != Msg::kClaimedProgress; })) {
         CommonUtils::ShowTips(kTextTasksLeft);
         return;
     }

@@ -15,6 +15,7 @@
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/tables/Achievement.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityTask.h"
@@ -68,7 +69,7 @@ ENGINE_REGISTER(TaskItem)
 
 int32_t TaskItem::ListPlace(int32_t condId, int32_t progress)
 {
-    if (progress == kClaimed) {
+    if (progress == Msg::kClaimedProgress) {
         return 2;
     }
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
@@ -84,7 +85,7 @@ void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
     }
     int32_t shown = goal;
     bool dimmed = true;
-    if (progress == kClaimed) {
+    if (progress == Msg::kClaimedProgress) {
         Show(m_Got, true);
         Show(m_BtnGet, false);
         Show(m_BtnGo, false);
@@ -176,7 +177,7 @@ void TaskItem::SetAchievement(Row<DBConfig::Achievement> achieve)
     ShowReward(achieve->Item, achieve->ItemNum);
     const NetAchievement& achievements = NetAchievement::sharedInstance();
     const int32_t progress =
-        achievements.IsReceived(achieve->id) ? kClaimed : achievements.GetAchieveProgress(achieve->id);
+        achievements.IsReceived(achieve->id) ? Msg::kClaimedProgress : achievements.GetAchieveProgress(achieve->id);
     SetTaskInfo(achieve->CondId, progress, achieve->MenuId);
     BindRedPoint(static_cast<int32_t>(CondType::AchievementTask), SValue::Ctor(achieve));
     UIExtension::OnClickSet(m_BtnGet,
@@ -190,7 +191,7 @@ void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
     SetTaskInfo(task->CondId, progress, task->MenuId);
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
     if (m_TextDes && cond) {
-        const int32_t reached = progress == kClaimed ? cond->Count : progress;
+        const int32_t reached = progress == Msg::kClaimedProgress ? cond->Count : progress;
         m_TextDes->SetText(CommonUtils::GetGoalText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count),
                                                     reached, cond->Count));
     }

@@ -2,7 +2,6 @@
 
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
-#include "game/messages/CommonMessages.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/values/SValue.h"
@@ -36,9 +35,6 @@ class TaskItem final : public Widget {
     ENGINE_TYPE(TaskItem, Widget);
 
 public:
-    /// The progress of a claimed task.
-    static constexpr int32_t kClaimed = static_cast<int32_t>(Msg::Progress::Claimed);
-
     /// Where a task stands in a list: 0 while it can be claimed, 1 while it is under way, 2 once it is claimed.
     static int32_t ListPlace(int32_t condId, int32_t progress);
 

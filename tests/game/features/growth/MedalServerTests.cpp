@@ -7,6 +7,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/messages/MedalMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "support/game/Tables.h"
 
 #include <string_view>
@@ -52,7 +53,7 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     EXPECT_EQ(medal().taskCondProgress()[0], 0) << "the first stage is not finished";
     medal().RequestMedalCondReward(2);
     Exchange();
-    EXPECT_EQ(medal().taskCondProgress()[1], NetMedal::kClaimed);
+    EXPECT_EQ(medal().taskCondProgress()[1], Msg::kClaimedProgress);
     EXPECT_EQ(Held(kGold), 200);
     medal().RequestMedalCondReward(2);
     Exchange();
@@ -130,11 +131,11 @@ TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAn
     medal().RequestMedalCondReward(2);
     LoseAnswersAndResume();
     EXPECT_EQ(Held(kGold), 200) << "the resumed session is told the bag";
-    EXPECT_NE(medal().taskCondProgress()[1], NetMedal::kClaimed) << "the answer was lost";
+    EXPECT_NE(medal().taskCondProgress()[1], Msg::kClaimedProgress) << "the answer was lost";
     // The game sends the claim again as the session resumes.
     medal().RequestMedalCondReward(2);
     Exchange();
-    EXPECT_EQ(medal().taskCondProgress()[1], NetMedal::kClaimed);
+    EXPECT_EQ(medal().taskCondProgress()[1], Msg::kClaimedProgress);
     EXPECT_EQ(Held(kGold), 200) << "paid once";
     medal().RequestMedalCondReward(2);
     Exchange();

@@ -4,6 +4,7 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/messages/MedalMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/RoleTalentSignals.h"
 #include "game/signals/Sig.h"
@@ -95,7 +96,7 @@ TEST_F(NetTalentTest, TheMedalClimbsToItsHighestLevel)
     EXPECT_EQ(medal().GetLevel(), std::make_pair(3, 3));
     EXPECT_THAT(medal().taskCondProgress(), ElementsAre(4, 0, -1));
     EXPECT_EQ(medal().GetProgress(0), 4);
-    EXPECT_EQ(medal().GetProgress(2), NetMedal::kClaimed);
+    EXPECT_EQ(medal().GetProgress(2), Msg::kClaimedProgress);
 }
 
 TEST_F(NetTalentTest, AConditionRewardMarksItsEntryClaimed)

@@ -3,6 +3,7 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
@@ -56,7 +57,7 @@ TEST_F(NetTaskTest, TheSnapshotSumsTheClaimedTasksOnce)
     EXPECT_TRUE(tasks().IsGotDayReward(13));
     EXPECT_TRUE(tasks().IsGotWeekReward(21));
     EXPECT_FALSE(tasks().IsGotDayReward(21));
-    EXPECT_EQ(tasks().GetTaskProgress(1), NetTask::kClaimed);
+    EXPECT_EQ(tasks().GetTaskProgress(1), Msg::kClaimedProgress);
     EXPECT_EQ(tasks().GetTaskProgress(4), 0) << "no Cond row";
 }
 
@@ -77,7 +78,7 @@ TEST_F(NetTaskTest, ClaimsCountOnlyWhenAccepted)
         EXPECT_EQ(tasks().dayTaskScore(), c.day);
         EXPECT_EQ(tasks().weekTaskScore(), c.week);
     }
-    EXPECT_EQ(tasks().GetTaskProgress(1), NetTask::kClaimed);
+    EXPECT_EQ(tasks().GetTaskProgress(1), Msg::kClaimedProgress);
 
     Receive(Wire::G2U_TaskTotalRewardResult{12, -2});
     EXPECT_FALSE(tasks().IsGotDayReward(12));
@@ -90,7 +91,7 @@ TEST_F(NetTaskTest, ClaimsCountOnlyWhenAccepted)
 
     Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(tasks().GetTaskProgress(1), 0);
-    EXPECT_EQ(tasks().GetTaskProgress(3), NetTask::kClaimed) << "weekly";
+    EXPECT_EQ(tasks().GetTaskProgress(3), Msg::kClaimedProgress) << "weekly";
     EXPECT_EQ(tasks().dayTaskScore(), 0);
     EXPECT_EQ(tasks().weekTaskScore(), 50);
     EXPECT_FALSE(tasks().IsGotDayReward(12));
