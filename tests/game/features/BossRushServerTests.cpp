@@ -250,6 +250,21 @@ TEST_F(BossRushServerTest, AFightBegunBeforeMidnightEndsInTheNewDayAndCountsTher
     EXPECT_EQ(Boss(1).m_count, 1);
 }
 
+TEST_F(BossRushServerTest, AFightAtABandsDamageExactlyPaysThatBand)
+{
+    struct Case {
+        int64_t damage;
+        int32_t gold;
+    };
+    // The third band begins at 100 thousand and pays 800 gold; the second, below it, 400.
+    for (const Case c : {Case{99'999, 400}, Case{100'000, 800}}) {
+        SCOPED_TRACE(c.damage);
+        const int32_t gold = Held(kGold);
+        Fight(2, c.damage);
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+    }
+}
+
 TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTheBossHasGone)
 {
     const int32_t gold = Held(kGold);
