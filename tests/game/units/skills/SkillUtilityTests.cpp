@@ -1,3 +1,5 @@
+#include "engine/render/cameras/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
@@ -6,7 +8,10 @@
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/core/presentation/VFXManager.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
+#include "objects/utilities/GlobalCameraShakerManager.h"
 #include "support/engine/TestBundle.h"
+#include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -316,6 +321,42 @@ TEST_F(HitPresentation, AMissilesHitAndExplosionAreItsOwnAndASkillWithoutOneHits
         EXPECT_EQ(Playing(VfxTag::Hit) - hits, c.hits);
         EXPECT_EQ(Playing(VfxTag::Explode) - explosions, c.explosions);
     }
+}
+
+/// The sample game's shakes, a main camera and its shaker, in a battle: skill 31's missile 7 shakes nothing, and skill
+/// 32's missile 8 shakes the camera on a hit where the skill itself would not.
+class HitShake : public Testing::AssetTest {
+protected:
+    HitShake()
+    {
+        Testing::LoadSampleTables({{"Skill", "id,group_id,lv,skill_type,skill_para\n31,31,1,4,7\n32,32,1,4,8"},
+                                   {"SkillMissile", "id,camshake_mis_hit\n7,\n8,0 100 100 0"}});
+        const Engine::Ref<Engine::SceneObject> camera = Engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        shaker = GOUtility::GlobalCameraShakerManager::Create();
+        game.Init();
+        BattleScene::Create();
+    }
+    void TearDown() override
+    {
+        BattleScene::Destroy();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    bool Shaking() const { return shaker->Get()->listener()->isPlaying(); }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::Ref<GOUtility::GlobalCameraShakerManager> shaker;
+};
+
+TEST_F(HitShake, AMissilesHitShakesTheCameraByTheMissilesOwnShake)
+{
+    SkillUtility::PlayHitVfx(31, {});
+    EXPECT_FALSE(Shaking());
+    SkillUtility::PlayHitVfx(32, {});
+    EXPECT_TRUE(Shaking());
 }
 
 } // namespace
