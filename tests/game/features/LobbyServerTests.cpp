@@ -281,6 +281,22 @@ TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRow
     }
 }
 
+/// The sample's first levels, the second's gift a single diamond.
+class LevelsOfOneDiamond : public LobbyServerTest {
+protected:
+    LevelsOfOneDiamond()
+        : LobbyServerTest({{"PlayerLv", "id,need_exp,max_energy,add_energy,diamond\n1,100,60,0,0\n2,160,62,10,1\n"
+                                        "3,220,64,10,20\n"}})
+    {}
+};
+
+TEST_F(LevelsOfOneDiamond, ALevelsGiftOfOneIsPaid)
+{
+    const int32_t before = Held(kDiamonds);
+    OnServer([](DevServer::Player& server) { DevServer::AddExp(server, 100); });
+    EXPECT_EQ(Held(kDiamonds) - before, 1);
+}
+
 /// The sample's trial, paying a single diamond.
 class TrialOfOneDiamond : public LobbyServerTest {
 protected:
