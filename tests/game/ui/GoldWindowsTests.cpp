@@ -216,7 +216,9 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     EXPECT_EQ(TextOf("WelfareShop/TopUp/Days"), "Days with a top-up: 3");
     EXPECT_EQ(TextOf(box(3, "Days")), "Day 5");
     EXPECT_TRUE(Exists(box(1, "Claimed")));
+    EXPECT_FALSE(Exists(box(1, "Claim")));
     EXPECT_TRUE(Exists(box(2, "Claim")));
+    EXPECT_FALSE(Exists(box(2, "Claimed"))) << "claimable, not claimed yet";
     EXPECT_TRUE(Exists(box(2, "RedPoint/RedPointObjs/News")));
     EXPECT_TRUE(Exists(box(3, "Waiting")));
     EXPECT_FALSE(Exists(box(3, "RedPoint/RedPointObjs/News")));
