@@ -61,9 +61,11 @@ class SchemaHashTest(unittest.TestCase):
 
 class FlagsTest(unittest.TestCase):
     def test_the_flags_name_what_the_packer_finds_in_a_row(self):
-        flags = "flag=id,weight:weight,place,place:weight+weight bits=16"
+        flags = "flag=id,weight:weight,place,place:weight+weight,id%10:weight bits=16"
         table = read(DROP.replace("dataset=drop", "dataset=drop " + flags))
-        self.assertEqual((table.flags, table.bits), (["id", "weight:weight", "place", "place:weight+weight"], 16))
+        table_schema.check_flags(table)
+        self.assertEqual((table.flags, table.bits),
+                         (["id", "weight:weight", "place", "place:weight+weight", "id%10:weight"], 16))
         self.assertEqual((read(DROP).flags, read(DROP).ids), ([], (0, 0)))
         self.assertEqual(read(DROP.replace("dataset=drop", "dataset=drop ids=1..127")).ids, (1, 127))
 
@@ -75,6 +77,9 @@ class FlagsTest(unittest.TestCase):
             ("a word of rows that share a column and no other", "flag=weight:weight+limit", "no int column 'limit'"),
             ("a word of rows that share a string", "flag=weight:icon", "no int column 'icon'"),
             ("string ids", "key=string flag=id", "ids that are numbers"),
+            ("the remainder of string ids", "key=string flag=id%10", "ids that are numbers"),
+            ("a remainder by 1, which is always 0", "flag=id%1", "a number N of 2 or more"),
+            ("a remainder by nothing", "flag=id%", "no int column 'id%'"),
             ("a width with no flags", "bits=32", "the flags that flag= names"),
             ("a word wider than any", "flag=id bits=65", "64 at most"),
             ("a width that is no number", "flag=id bits=x", "64 at most"),

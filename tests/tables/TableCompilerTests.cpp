@@ -139,6 +139,8 @@ TEST(TableCompiler, RefusesAFlagOutsideItsWordSharedInItOrReadInTwoWaysThatDiffe
         {"Goal", "goal", 4, false, kStepColumns, "index:track"},
         {"Milestone", "milestone", 5, false, kStepColumns, "index,place", 2},
         {"Step", "step", 6, false, kStepColumns, "place:track", 2},
+        // Ids 10 × track + box, the box's flag read from the id and from its index alike.
+        {"Chest", "chest", 7, false, kStepColumns, "index:track,id%10:track", 8},
     };
     struct Case {
         std::string_view table, csv, fault;
@@ -172,6 +174,17 @@ TEST(TableCompiler, RefusesAFlagOutsideItsWordSharedInItOrReadInTwoWaysThatDiffe
          "tables/Goal.csv:4: Goal 4: index 3 is also the flag of Goal 1 among the rows with track 7, so the game "
          "cannot "
          "tell the two apart"},
+        {"Chest", "id,index,track\n11,1,1\n12,2,1\n21,1,2\n28,8,2", ""},
+        {"Chest", "id,index,track\n11,2,1\n12,1,1\n20,1,2\n29,9,2",
+         "tables/Chest.csv:2: Chest 11: index 2 and id 11 modulo 10 (1) differ, and the game takes either for its "
+         "flag\n"
+         "tables/Chest.csv:3: Chest 12: index 1 and id 12 modulo 10 (2) differ, and the game takes either for its "
+         "flag\n"
+         "tables/Chest.csv:4: Chest 20: id 20 modulo 10 (0) names a flag outside its word of 8 bits, which holds "
+         "flags 1 to 8\n"
+         "tables/Chest.csv:5: Chest 29: index 9 names a flag outside its word of 8 bits, which holds flags 1 to 8\n"
+         "tables/Chest.csv:5: Chest 29: id 29 modulo 10 (9) names a flag outside its word of 8 bits, which holds "
+         "flags 1 to 8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csv);

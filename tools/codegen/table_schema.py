@@ -178,13 +178,16 @@ def check_reference(place, reference, tables):
 
 
 def check_flags(table):
-    """Each flag is a number that the packer finds in the row: its id, its place or an int column, in the word of the
-    rows that share the values of the columns after a colon."""
+    """Each flag is a number that the packer finds in the row: its id, the id's remainder by a number (id%10), its place
+    or an int column, in the word of the rows that share the values of the columns after a colon."""
     for flag in table.flags:
         kind, colon, word = flag.partition(":")
-        if kind == "id" and table.string_key:
+        remainder = re.fullmatch(r"id%(\d+)", kind)
+        if remainder and int(remainder[1]) < 2:
+            raise SchemaError(table.place, "flag=id%N takes the id's remainder by a number N of 2 or more")
+        if (kind == "id" or remainder) and table.string_key:
             raise SchemaError(table.place, "flag=id needs ids that are numbers")
-        keys = ([] if kind in ("id", "place") else [kind]) + (word.split("+") if colon else [])
+        keys = ([] if kind in ("id", "place") or remainder else [kind]) + (word.split("+") if colon else [])
         for key in keys:
             if not any(column.key == key and column.kind == "int" for column in table.columns):
                 raise SchemaError(table.place, f"{table.name} has no int column '{key}' for flag= to take")

@@ -1,5 +1,6 @@
 #include "tables/compiler/Flags.h"
 
+#include <charconv>
 #include <fmt/format.h>
 
 namespace Pack {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr std::string_view kPlace = "place";
 constexpr std::string_view kId = "id";
+/// Followed by a number N: the id's remainder by N, as the last digit of an id that counts in tens.
+constexpr std::string_view kIdRemainder = "id%";
 
 /// The pieces of a list, as views of it.
 std::vector<std::string_view> PiecesOf(std::string_view list, char separator)
@@ -23,14 +26,15 @@ std::vector<std::string_view> PiecesOf(std::string_view list, char separator)
 
 struct Flag {
     int32_t number;
-    /// "index 9", "place 3 among the rows" or "place 3 among the rows with track 5".
+    /// "index 9", "id 10012 modulo 10 (2)", "place 3 among the rows" or "place 3 among the rows with track 5".
     std::string name;
     /// The row met before in the same word with the same flag, if there is one: "Step 4 among the rows with type 0".
     std::string sharedWith;
 };
 
-/// Gives each row, in the order of the ids, the flag that one entry of its table's `flags` names: "id", "place" or a
-/// column, alone or followed by ":" and the columns, joined by "+", whose values the rows of one word share.
+/// Gives each row, in the order of the ids, the flag that one entry of its table's `flags` names: "id", "id%" and a
+/// number, "place" or a column, alone or followed by ":" and the columns, joined by "+", whose values the rows of one
+/// word share.
 class FlagSource {
 public:
     /// `flag` is a piece of the schema's `flags`, and outlives this.
@@ -38,6 +42,10 @@ public:
     {
         const size_t colon = flag.find(':');
         m_key = flag.substr(0, colon);
+        if (m_key.starts_with(kIdRemainder)) {
+            const std::string_view modulus = m_key.substr(kIdRemainder.size());
+            std::from_chars(modulus.data(), modulus.data() + modulus.size(), m_modulus);
+        }
         m_column = ColumnOf(m_key);
         if (colon != std::string_view::npos) {
             for (const std::string_view key : PiecesOf(flag.substr(colon + 1), '+')) {
@@ -58,8 +66,13 @@ public:
             const int32_t place = ++m_places[word];
             return {place, fmt::format("place {} among the rows{}", place, wordName), ""};
         }
-        const int32_t number = m_key == kId ? id.number : ValueOf(row, m_column);
-        Flag flag{number, fmt::format("{} {}", m_key, number), ""};
+        const int32_t number = m_modulus != 0 ? id.number % m_modulus
+                               : m_key == kId ? id.number
+                                              : ValueOf(row, m_column);
+        Flag flag{number,
+                  m_modulus != 0 ? fmt::format("id {} modulo {} ({})", id.number, m_modulus, number)
+                                 : fmt::format("{} {}", m_key, number),
+                  ""};
         const auto [owner, isFirst] = m_owners.try_emplace({word, number}, id.ToString());
         if (!isFirst) {
             flag.sharedWith = fmt::format("{} {}{}{}", m_schema.name, owner->second,
@@ -77,8 +90,10 @@ private:
     static int32_t ValueOf(const SourceRow& row, size_t column) { return row.cells.at(column).numbers.at(0).at(0); }
 
     const TableSchema& m_schema;
-    /// "id", "place" or a column's.
+    /// "id", "id%" and the modulus, "place" or a column's.
     std::string_view m_key;
+    /// The N of "id%N"; 0 for any other key.
+    int32_t m_modulus = 0;
     size_t m_column = 0;
     /// The columns whose values the rows of one word share, and their positions.
     std::vector<std::pair<std::string_view, size_t>> m_word;

@@ -31,9 +31,10 @@ struct TableSchema {
     bool hasStringKey;
     /// In the order of their mask bits.
     std::span<const ColumnSchema> columns;
-    /// What gives each row its flag among the claimed (or owned) ones, from 1: "id", "place" (its place by id) or a
-    /// column's key, alone or followed by ":" and the keys, joined by "+", of the columns whose values the rows of one
-    /// word share. Comma-separated, for the ways in which the game reads the one flag.
+    /// What gives each row its flag among the claimed (or owned) ones, from 1: "id", "id%N" (the id's remainder by N,
+    /// as the last digit of ids that count in tens), "place" (its place by id) or a column's key, alone or followed by
+    /// ":" and the keys, joined by "+", of the columns whose values the rows of one word share. Comma-separated, for
+    /// the ways in which the game reads the one flag.
     std::string_view flags;
     /// The width of the word that holds those flags; 0 when they run over as many words as they need.
     int32_t flagBits = 0;
