@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/signals/Signal.h"
+#include "game/signals/SigGroup.h"
 #include "game/signals/SignalPayloads.h"
 
 namespace TansyGame {
