@@ -78,10 +78,10 @@ void CheckNextDay()
         return;
     }
     // A new day is an ordinary event, which the refreshes that follow the signal rely on.
-    Log::Info("跨天了");
+    Log::Info(kNextDayLine);
     Sig().Main.TheNextDay.Raise();
     if (week < lastWeek) {
-        Log::Info("跨周了");
+        Log::Info(kNextWeekLine);
         Sig().Main.TheNextWeek.Raise();
     }
 }

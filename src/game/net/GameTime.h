@@ -3,6 +3,8 @@
 #include "engine/core/math/Vector4Int.h"
 #include "kit/base/runtime/time/DateTime.h"
 
+#include <string_view>
+
 /// The game server's clock, in whole seconds since 1970. Days, weeks and months are those of the server's zone, never
 /// the device's. A duration is (x days, y hours, z minutes, w seconds). Main thread only.
 namespace TansyGame::GameTime {
@@ -13,6 +15,9 @@ constexpr int32_t MINUTE_SECONDS = 60;
 constexpr int32_t HOUR_MINUTES = 60;
 /// The interval of a timer that follows the clock second by second.
 constexpr float kSecondTick = 1.0F;
+/// What the clock logs when it finds that a day, and then a week, has begun.
+constexpr std::string_view kNextDayLine = "跨天了";
+constexpr std::string_view kNextWeekLine = "跨周了";
 
 /// The server's offset from UTC in seconds; -1 until a login has told it.
 int32_t timeZone();

@@ -170,8 +170,11 @@ void SetFlagIcon(Ref<Image> icon, int32_t id);
 
 /// The seconds that are left of a cool-down.
 int32_t GetCD(int32_t lastTimeUtc, int32_t cd);
-/// Asks for a review in the store, unless one was given or asked for lately.
+/// Asks for a review in the store, unless one was given or asked for lately, and logs which.
 void OpenGogglePlayEvaluate();
+inline constexpr std::string_view kReviewGivenLine = "已经评论过了";
+inline constexpr std::string_view kReviewCoolingLine = "评论CD中";
+inline constexpr std::string_view kReviewAskedLine = "唤起评分";
 /// Reports the thresholds that a tracked value has reached or, given the old value, crossed.
 void DataCollect(DataCollectType type, int32_t para, int32_t oldValue = -1);
 

@@ -130,12 +130,12 @@ void OpenGogglePlayEvaluate()
     int32_t& lastRequest = StaticData::current().s_LastOpenGoogleScoreTime;
     log.Log("请求评分");
     if (GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG) > 0) {
-        log.Log("已经评论过了");
+        log.Log(kReviewGivenLine);
     } else if (GetCD(lastRequest, DBConfig::Global::GetIntValue("GPscoreCd")) > 0) {
-        log.Log("评论CD中");
+        log.Log(kReviewCoolingLine);
     } else {
         lastRequest = GameTime::GetServerTime(false);
-        log.Log("唤起评分");
+        log.Log(kReviewAskedLine);
         LaunchReviewWhenFree(0);
     }
 }

@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetStage.h"
@@ -59,7 +60,7 @@ TEST_F(BattleResultTest, AResultIsReportedAsItsKindsEndAndALostStageLeadsOnward)
         EXPECT_EQ(StaticData::current().s_LastBattleType, c.type);
     }
     // The handler forgets the saved battle, whose key needs a login that this test has not.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(BattleResultTest, ABattleStartsAtOnceWhenNothingWasSaved)
@@ -69,7 +70,7 @@ TEST_F(BattleResultTest, ABattleStartsAtOnceWhenNothingWasSaved)
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(BattleResult::Lobby()->reports()) << "the result goes to the kind's end from the first";
     EXPECT_FALSE(BattleScene::valid()) << "and no battle is made for it";
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 } // namespace

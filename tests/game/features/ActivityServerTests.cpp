@@ -92,7 +92,7 @@ TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
     Engine::Clock::Advance(kDay);
     LogIn();
     SyncClock();
-    log.Take("跨天了");
+    log.Take(GameTime::kNextDayLine);
     EXPECT_EQ(Progress(3), 2) << "the second day's login";
     EXPECT_EQ(Progress(1), -1);
     EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));

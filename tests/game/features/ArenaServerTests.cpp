@@ -6,6 +6,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/PetMessages.h"
 #include "game/messages/StageMessages.h"
@@ -158,7 +159,7 @@ TEST_F(ArenaServer, EveryListOfRivalsShowsFourRobotsOfTheirOwnAndAskingAgainBrin
         SCOPED_TRACE(place);
         if (place <= 1000) {
             ASSERT_EQ(Fight(static_cast<uint16_t>(place)), "");
-            log.Take("无法获取用户ID");
+            log.Take(BattleCache::kNoUserLine);
         }
         std::set<std::set<std::string>> faces;
         for (int32_t asking = 0; asking < 6; ++asking) {
@@ -196,7 +197,7 @@ TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
     Send<Msg::U2G_ArenaChallengeBegin>({.top = 900});
     Exchange();
     EXPECT_EQ(log.Take(fmt::format("无法挑战:{}", kTips[4])), 1);
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit)
@@ -219,7 +220,7 @@ TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit
     }
     EXPECT_EQ(Fight(800), kTips[2]) << "five bought is the day's limit";
     EXPECT_EQ(diamonds(), held);
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(ArenaServer, TheDaysFreeFightsComeBackOnceTheSettlementAfterMidnightIsOver)
@@ -235,7 +236,7 @@ TEST_F(ArenaServer, TheDaysFreeFightsComeBackOnceTheSettlementAfterMidnightIsOve
     ASSERT_EQ(Fight(1000), "");
     ASSERT_EQ(Fight(999), "");
     EXPECT_EQ(arena().challengeCount(), 3);
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 
     // Midnight passes in the lobby.
     Engine::Clock::Advance(12 * 3600 + 10);
@@ -246,7 +247,7 @@ TEST_F(ArenaServer, TheDaysFreeFightsComeBackOnceTheSettlementAfterMidnightIsOve
     Exchange();
     EXPECT_EQ(arena().challengeCount(), 5);
     EXPECT_EQ(Fight(998), "");
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
@@ -273,7 +274,7 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     Exchange();
     EXPECT_EQ(arena().records()[0]->m_name, "陪练决斗者");
     EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 /// The sample's season with three items for a win and three for a loss, each in a count of its own.
@@ -319,7 +320,7 @@ TEST_F(ArenaServer, EachStepOfTheFundPaysItsItemsOnceItsWinsAreReached)
     // A first win reaches the first rung: step 101 of the free track pays 200 gold, and step 201 of the paid track,
     // which this server gives everybody, 30 diamonds and 300 gold. The second rung asks for three wins.
     ASSERT_EQ(Fight(998), "");
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     struct Case {
         int32_t step;
         int32_t gold, diamonds;
@@ -358,7 +359,7 @@ TEST_F(ArenaServer, AnEndThatBeganNoFightIsAnsweredAsLostAndCountsAndPaysNothing
 TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestPlaces)
 {
     ASSERT_EQ(Fight(2), "");
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     ASSERT_EQ(arena().ownTop(), 2);
     arena().ReqArenaSelectRival();
     Exchange();
@@ -381,7 +382,7 @@ TEST_F(ArenaServer, NearTheTopTheRangesThatRunOffTheLadderAreMadeUpByTheNearestP
 TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaysOnce)
 {
     ASSERT_EQ(Fight(998), "");
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     const int32_t before = diamonds();
     // The first fight's task gives 20 diamonds.
     arena().ReqArenaTaskReward(1);
@@ -404,7 +405,7 @@ TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAs
     // diamonds and 6,000 gold, and a season's row 22 1,200 diamonds and 30,000 gold. A reward is told as its row's
     // id × 10000 + the place.
     ASSERT_EQ(Fight(5), "");
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     ASSERT_EQ(arena().ownTop(), 5);
     struct Case {
         std::string_view when;

@@ -1,6 +1,7 @@
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/NetGuide.h"
@@ -147,7 +148,7 @@ TEST_F(GuideSystemTest, ANewPlayerGoesStraightIntoTheFirstStage)
     ASSERT_EQ(begun.size(), 1U);
     EXPECT_EQ(begun[0].cfgId, 1001);
     // The saved battle is forgotten first, and looked for: both need a login that this test has not.
-    EXPECT_EQ(log.Take("无法获取用户ID"), 2);
+    EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 2);
 
     // Entering the battle ends the step and keeps it on the server.
     EXPECT_TRUE(guides().FinishGuide(1001));

@@ -50,6 +50,6 @@ TEST_F(GameTimeTest, AnnouncesEachNewDayAndWeekOnce)
         heard += '.';
     }
     EXPECT_EQ(heard, ".D..DW..D.");
-    EXPECT_EQ(log.Count("跨天了"), 3);
+    EXPECT_EQ(log.Count(GameTime::kNextDayLine), 3);
     EXPECT_TRUE(log.errors().empty()) << "a new day is no error";
 }

@@ -338,7 +338,7 @@ TEST_F(LevelChanges, ThePlayerHasNoIdUntilTheLoginIsAccepted)
     ASSERT_TRUE(flow.context());
     EXPECT_EQ(NetShell::current().userId(), "");
     EXPECT_EQ(BattleCache::GetCacheKey(), "");
-    EXPECT_EQ(log.Take("无法获取用户ID"), 1);
+    EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
 
     flow.context()->loginResult.m_userId = 1000123;
     EXPECT_EQ(NetShell::current().userId(), "1000123");

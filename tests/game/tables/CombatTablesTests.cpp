@@ -50,7 +50,7 @@ TEST_F(CombatTables, OnlyAStandingPropertyPassiveCountsOutsideBattle)
         SkillPassive::GetProperty(without, amounts, rates);
         EXPECT_TRUE(amounts.empty() && rates.empty()) << without;
     }
-    EXPECT_EQ(log.Take("被动技能配置参数不正确,id = 5"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(SkillPassive::kBadValueLine, 5)), 1);
 }
 
 TEST_F(CombatTables, AChanceOfZeroNeverFiresAndAFullOneAlways)

@@ -120,7 +120,7 @@ TEST_F(EconomyTables, AnActivityHasTasksByDayAndBoxesInOrder)
     EXPECT_EQ(days.Keys().ToArray(), (Numbers{1, 2}));
     EXPECT_EQ(Ids(days[1]), (Numbers{3, 6}));
     EXPECT_TRUE(ActivityTask::GetTasksByActivityId(7).empty());
-    EXPECT_EQ(log.Take("没找到ActivityTask配置！活动id：7"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(ActivityTask::kNoRowLine, 7)), 1);
     EXPECT_EQ(Ids(ActivityTaskTotal::GetTaskTotalByActivityId(9)), (Numbers{2, 3, 1}));
 }
 

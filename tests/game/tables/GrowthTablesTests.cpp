@@ -27,6 +27,7 @@ namespace DBConfig {
 namespace {
 
 using GrowthTables = Testing::KitTest;
+using OrvenKit::StringUtils::Format;
 
 constexpr const char* kPassives = "id,group_id,lv,action_type,arithmetic_type,action_value\n"
                                   "1,1,1,1,1,103 5 100\n2,2,1,1,1,103 7 200\n3,3,1,1,0,102 9 9\n4,4,1,1,1,102 50 0";
@@ -38,14 +39,14 @@ TEST_F(GrowthTables, EquipmentGrowsWithItsLevel)
     using Values = std::vector<PropertyValue>;
     EXPECT_EQ(Equip::GetBaseProperty(1, 3).ToArray(), (Values{{103, 140}, {102, 42}}));
     EXPECT_EQ(Equip::GetBaseProperty(2, 1).ToArray(), (Values{{102, 40}}));
-    EXPECT_EQ(log.Take("类型不一致,id:2"), 2);
+    EXPECT_EQ(log.Take(Format(kPropertyKindsDifferLine, 2)), 2);
 
     struct Case {
         int32_t id, level;
-        const char* error;
+        std::string error;
     };
-    for (const Case c :
-         {Case{3, 1, "条目不一致,id:3"}, Case{1, 0, "装备等级传入异常"}, Case{9, 1, "找不到装备配置 id:9"}}) {
+    for (const Case& c : {Case{3, 1, Format(kPropertyRowsDifferLine, 3)}, Case{1, 0, std::string(Equip::kBadLevelLine)},
+                          Case{9, 1, Format(Equip::kNoRowLine, 9)}}) {
         EXPECT_TRUE(Equip::GetBaseProperty(c.id, c.level).empty());
         EXPECT_GT(log.Take(c.error), 0);
     }
@@ -71,9 +72,9 @@ TEST_F(GrowthTables, EveryPassiveThatQualityUnlocksCounts)
     EXPECT_EQ(unlockedBy(2), Numbers{});
     EXPECT_TRUE(amounts.empty() && rates.empty());
     EXPECT_EQ(unlockedBy(3), Numbers{4});
-    EXPECT_EQ(log.Take("找不到配置，id:9"), 1);
+    EXPECT_EQ(log.Take(Format(SkillPassive::kNoRowLine, 9)), 1);
     EXPECT_EQ(unlockedBy(4), Numbers{});
-    EXPECT_EQ(log.Take("装备不存在4"), 1);
+    EXPECT_EQ(log.Take(Format(Equip::kNoItemLine, 4)), 1);
 }
 
 TEST_F(GrowthTables, ARecipeUsesUpOnlyPiecesWithRecipesOfTheirOwnThatMatchItsCost)
@@ -133,10 +134,11 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
 
     struct Case {
         int32_t id, star, level;
-        const char* error;
+        std::string error;
     };
-    for (const Case c :
-         {Case{1, 0, 0, "藏品等级为0"}, Case{1, 0, 1, "藏品星级为0"}, Case{5, 1, 1, "找不到藏品配置 id:5"}}) {
+    for (const Case& c :
+         {Case{1, 0, 0, std::string(Collection::kNoLevelLine)}, Case{1, 0, 1, std::string(Collection::kNoStarLine)},
+          Case{5, 1, 1, Format(Collection::kNoRowLine, 5)}}) {
         Collection::GetProperty(c.id, c.star, c.level, 0, base, patrol, amounts, rates, passives);
         EXPECT_EQ(log.Take(c.error), 1);
     }

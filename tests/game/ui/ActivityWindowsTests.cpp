@@ -60,8 +60,8 @@ TEST_F(ActivityWindows, TheWeeksDaysBeginAtTheActivitysStart)
         EXPECT_EQ(SevenDayActivityWindow::CurrentDay(1001), c.day) << c.secondsIn;
     }
     // The game's clock noticed the days and the week go by.
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(ActivityWindows, OpenTheWeekOnTodayWithTheLaterDaysLockedAndTheTasksSorted)

@@ -18,6 +18,7 @@
 #include "game/net/NetShell.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -219,8 +220,8 @@ TEST_F(Helpers, AReviewIsNotAskedForTwiceInARow)
     EXPECT_EQ(GetAdvCD(1'699'999'000, 60), 0);
     OpenGogglePlayEvaluate();
     OpenGogglePlayEvaluate();
-    EXPECT_EQ(log.Count("唤起评分"), 1);
-    EXPECT_EQ(log.Count("评论CD中"), 1);
+    EXPECT_EQ(log.Count(kReviewAskedLine), 1);
+    EXPECT_EQ(log.Count(kReviewCoolingLine), 1);
 }
 
 TEST_F(Helpers, WithoutAnAdvertThereIsNoReward)
@@ -397,7 +398,7 @@ TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterIts
     EXPECT_EQ(GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG), 0) << "a prompt that failed is no review";
     GameTime::SetServerTime(now += kWeek - 1);
     OpenGogglePlayEvaluate();
-    EXPECT_EQ(log.Take("评论CD中"), 1) << "a second short of the week";
+    EXPECT_EQ(log.Take(kReviewCoolingLine), 1) << "a second short of the week";
     GameTime::SetServerTime(now += 1);
     store.error = 0;
     OpenGogglePlayEvaluate();
@@ -408,7 +409,7 @@ TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterIts
     GameTime::SetServerTime(now += 2 * kWeek);
     OpenGogglePlayEvaluate();
     RunSeconds(1.2);
-    EXPECT_EQ(log.Take("已经评论过了"), 1);
+    EXPECT_EQ(log.Take(kReviewGivenLine), 1);
     EXPECT_EQ(store.launches, 2);
 }
 

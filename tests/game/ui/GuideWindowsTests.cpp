@@ -4,6 +4,7 @@
 #include "game/guides/NetGuide.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
+#include "game/ui/shell/GuideWindow.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -143,7 +144,7 @@ TEST_F(GuideWindows, AStepWhoseTargetIsMissingIsFinishedAndLogged)
     Settle();
     guides().OnUpdate();
     Settle();
-    EXPECT_EQ(log.Take("引导按钮对象没找到cfgid = 6001,btn path:Nowhere/Button"), 1);
+    EXPECT_EQ(log.Take(StringUtils::FormatFast(GuideWindow::kNoButtonLine, 6001, "Nowhere/Button")), 1);
     EXPECT_FALSE(Exists("GuideWindow"));
     EXPECT_TRUE(guides().notFinishedGuides().Count() == 0);
 }

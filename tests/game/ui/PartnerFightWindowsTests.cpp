@@ -4,6 +4,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
@@ -116,7 +117,7 @@ TEST_F(PartnerFightWindows, FightAsksForTheNextBattle)
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].cfgId, 1);
     // The resume record is named by a user that this test never logged in.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(PartnerFightWindows, TheResultShowsTheRewardOfTheBattleJustWon)
@@ -235,7 +236,7 @@ TEST_F(SelectPartnerWindows, PickUpToThreePartnersThatHaveNotFoughtTheBossRush)
     Tap("ConfirmWindow/BtnYes");
     RunSeconds(0.5);
     EXPECT_EQ(Begun(), (std::vector<std::vector<int32_t>>{{7, 3}}));
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(SelectPartnerWindows, EveryPartnerUsedStartsWithoutAsking)
@@ -249,7 +250,7 @@ TEST_F(SelectPartnerWindows, EveryPartnerUsedStartsWithoutAsking)
     Tap("SelectPartnerWindow/BtnStart");
     EXPECT_FALSE(Exists("ConfirmWindow"));
     EXPECT_EQ(Begun(), (std::vector<std::vector<int32_t>>{{}}));
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed)
@@ -283,7 +284,7 @@ TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed
         Tap("SelectPartnerWindow/BtnStart");
         if (c.start == "free") {
             EXPECT_EQ(Begun().size(), 1U);
-            log.Take("无法获取用户ID");
+            log.Take(BattleCache::kNoUserLine);
         } else if (c.start == "ask") {
             EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"),
                       fmt::format("Buy one more attempt? Purchases left today: {}/2", 2 - c.bought));
@@ -298,7 +299,7 @@ TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed
             Tap("SelectPartnerWindow/BtnStart");
             Tap("ConfirmWindow/BtnYes");
             EXPECT_EQ(Begun().size(), 1U);
-            log.Take("无法获取用户ID");
+            log.Take(BattleCache::kNoUserLine);
         } else {
             ASSERT_TRUE(Exists("RollUpTipsWindow/Desc"));
             EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), c.start);

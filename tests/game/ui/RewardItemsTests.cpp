@@ -87,8 +87,8 @@ TEST_F(RewardRows, ASignInDayOpensAtTheServersMidnightAsItsBadgeDoes)
     EXPECT_FALSE(Exists("Rows/Sign/BtnGet"));
     EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), "Opens in 1h 0m");
     EXPECT_EQ(TextOf("Rows/Sign/TxtDay"), "Day 2");
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(RewardRows, ASignInDayIsDrawnAsClaimedClaimableOrCountingToTheServersMidnight)
@@ -111,8 +111,8 @@ TEST_F(RewardRows, ASignInDayIsDrawnAsClaimedClaimableOrCountingToTheServersMidn
         EXPECT_EQ(Exists("Rows/Sign/BtnReceived"), c.claimedMark);
         EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), c.desc);
     }
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(RewardRows, AFreeRewardGoesFromFreeToAdvertsAndThenHidesItself)

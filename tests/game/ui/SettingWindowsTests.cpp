@@ -199,8 +199,8 @@ TEST_F(FunctionNotices, MeetTheirConditionsOnLiveValues)
     EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(1)), "Old Mill cleared");
     EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(4)), "");
     // The clock's jumps are new days to it.
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/tables/TaskTotal.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/HyperlinkText.h"
 #include "game/ui/widgets/LoopList.h"
@@ -100,7 +101,7 @@ TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
     const Ref<Transform> pattern = Node("Picture");
     list->SetRendererItem([&](int32_t index) { return index < 3 ? pattern : nullptr; });
     list->SetListData(4, nullptr);
-    EXPECT_EQ(log.Take("找不到item ，index：3"), 1);
+    EXPECT_EQ(log.Take(StringUtils::Format(CommonList::kNoTemplateLine, 3)), 1);
     EXPECT_EQ(list->transform()->childCount(), 3);
 }
 
@@ -182,7 +183,7 @@ TEST_F(Widgets, SelectingATabRunsItsOneHandlerEvenIfItWasOn)
     EXPECT_FALSE(Exists("Tabs/#3/LabelOff"));
 
     tabs->SelectIndex(3);
-    EXPECT_EQ(log.Take("超出索引范围！"), 1);
+    EXPECT_EQ(log.Take(CommonList::kBadIndexLine), 1);
 }
 
 TEST_F(Widgets, ALoopListMakesOnlyTheCellsInSight)

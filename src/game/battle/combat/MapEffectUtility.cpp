@@ -55,7 +55,7 @@ void MapEffectUtility::AddMapEffect(int32_t effectId)
     }
     const Row<DBConfig::MapsEffect> row = DBConfig::MapsEffect::Get(effectId);
     if (!row) {
-        ULogFile::sharedInstance().LogError("战斗Effect不存在:{0}", effectId);
+        ULogFile::sharedInstance().LogError(kNoRowLine, effectId);
         return;
     }
     ULogFile::sharedInstance().Log("添加战斗Effect:{0}", effectId);

@@ -4,6 +4,7 @@
 #include "game/units/UnitPropType.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace TansyGame {
 
@@ -12,6 +13,9 @@ namespace TansyGame {
 /// or a change of every enemy's property. Each receiver does nothing while it is absent. Main thread only.
 class MapEffectUtility {
 public:
+    /// The error of a map effect without a row, with its id.
+    static constexpr std::string_view kNoRowLine = "战斗Effect不存在:{0}";
+
     /// Applies one row; an id below 1 is ignored and a missing row is logged.
     static void AddMapEffect(int32_t effectId);
 

@@ -475,7 +475,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 
 void BattleScene::BattleStart()
 {
-    ULogFile::sharedInstance().Log("战斗开始");
+    ULogFile::sharedInstance().Log(kStartLine);
     Resume();
     PostLevelGAStar(LevelType::Start, 0);
     ResetBattleInfoWithCache();

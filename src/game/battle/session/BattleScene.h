@@ -89,6 +89,8 @@ public:
 
     using RewardList = BattleResult::RewardList;
 
+    /// What the battle logs as it starts, once its opening has played.
+    static constexpr std::string_view kStartLine = "战斗开始";
     static constexpr float ORTHOGRAPHIC_SIZE_MIN = 5;
     static constexpr float FIXED_TICK_TIME = 0.1F;
     static constexpr const char* ENTER_STAGE_VFX_PATH = "vfx_role_stage_1";

@@ -22,7 +22,7 @@ const ActivityTask::TasksByDay& ActivityTask::GetTasksByActivityId(int32_t activ
 {
     const TasksByDay& days = EntryOrEmpty(Indexed<GroupByActivityAndDay>(), activityId);
     if (days.empty()) {
-        OrvenKit::ULogFile::sharedInstance().LogError("没找到ActivityTask配置！活动id：{0}", activityId);
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoRowLine, activityId);
     }
     return days;
 }

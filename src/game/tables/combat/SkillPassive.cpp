@@ -45,7 +45,7 @@ void SkillPassive::Grant(int32_t group, PropertySums& addProps, PropertySums& pe
 {
     const Row<SkillPassive> passive = GetSkillByGroupAndLevel(group, 1);
     if (!passive) {
-        ULogFile::sharedInstance().LogError("被动技能配置不正确，找不到配置，id:{0}", group);
+        ULogFile::sharedInstance().LogError(kNoRowLine, group);
         return;
     }
     passives.Add(group);
@@ -59,7 +59,7 @@ void SkillPassive::AddBonus(PropertySums& addProps, PropertySums& percents) cons
         return;
     }
     if (ActionValue.Length() < 3) {
-        ULogFile::sharedInstance().LogError("被动技能配置参数不正确,id = {0}", id);
+        ULogFile::sharedInstance().LogError(kBadValueLine, id);
         return;
     }
     const int32_t property = ActionValue[0];

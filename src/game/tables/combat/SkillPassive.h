@@ -4,10 +4,18 @@
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/combat/SkillLinks.h"
 
+#include <string_view>
+
 namespace DBConfig {
 
 class SkillPassive final : public SkillPassiveColumns {
 public:
+    /// The error of a group granted without a first level, with the group.
+    static constexpr std::string_view kNoRowLine = "被动技能配置不正确，找不到配置，id:{0}";
+    /// The error of a standing property bonus whose value lacks the property, the amount or the rate, with the row's
+    /// id.
+    static constexpr std::string_view kBadValueLine = "被动技能配置参数不正确,id = {0}";
+
     /// A skill's levels, lowest first.
     static const List<Row<SkillPassive>>& GetWithGroup(int32_t group);
     static Row<SkillPassive> GetSkillByGroupAndLevel(int32_t group, int32_t lv);

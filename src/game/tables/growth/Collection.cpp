@@ -19,7 +19,7 @@ constexpr int32_t kLevelIdsPerGroup = 1000;
 bool CheckExists(int32_t id)
 {
     if (!Collection::Get(id)) {
-        ULogFile::sharedInstance().LogError("找不到藏品配置 id:{0}", id);
+        ULogFile::sharedInstance().LogError(Collection::kNoRowLine, id);
         return false;
     }
     return true;
@@ -92,9 +92,9 @@ void Collection::GetProperty(int32_t id, int32_t star, int32_t lv, int32_t condi
                              List<int32_t>& passives)
 {
     if (lv < 1) {
-        ULogFile::sharedInstance().LogError("藏品等级为0 未激活不能计算属性");
+        ULogFile::sharedInstance().LogError(kNoLevelLine);
     } else if (star < 1) {
-        ULogFile::sharedInstance().LogError("藏品星级为0 未激活不能计算属性");
+        ULogFile::sharedInstance().LogError(kNoStarLine);
     } else if (CheckExists(id)) {
         GetBaseProperty(id, star, lv, baseProperty);
         GetEffectPorperty(id, star, conditionCount, resEffects, baseProperty, addFinalPropertys, percents, passives);

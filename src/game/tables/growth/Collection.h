@@ -3,6 +3,8 @@
 #include "game/tables/columns/CollectionColumns.h"
 #include "game/tables/combat/PropertySums.h"
 
+#include <string_view>
+
 namespace DBConfig {
 
 class CollectionLv;
@@ -14,6 +16,12 @@ class Collection final : public CollectionColumns {
 public:
     /// Percentage points, by `CollectionEffectType`.
     using PatrolBonuses = OrvenKit::Dictionary<int32_t, int32_t>;
+
+    /// The errors of properties asked for of a collection not activated: at level 0, and at star 0.
+    static constexpr std::string_view kNoLevelLine = "藏品等级为0 未激活不能计算属性";
+    static constexpr std::string_view kNoStarLine = "藏品星级为0 未激活不能计算属性";
+    /// The error of properties asked for of a collection without a row, with its id.
+    static constexpr std::string_view kNoRowLine = "找不到藏品配置 id:{0}";
 
     /// The row of a collection's star.
     static Row<CollectionStar> GetStarCfg(int32_t collectionId, int32_t star);

@@ -17,12 +17,12 @@ constexpr int32_t kQualityPerTier = 10;
 List<PropertyValue> Equip::GetBaseProperty(int32_t id, int32_t lv)
 {
     if (lv < 1) {
-        ULogFile::sharedInstance().LogError("装备等级传入异常");
+        ULogFile::sharedInstance().LogError(kBadLevelLine);
         return {};
     }
     const Row<Equip> equip = Get(id);
     if (!equip) {
-        ULogFile::sharedInstance().LogError("找不到装备配置 id:{0}", id);
+        ULogFile::sharedInstance().LogError(kNoRowLine, id);
         return {};
     }
     return PropertiesAtLevel(equip->BaseProp, equip->UpProp, lv, id);
@@ -36,7 +36,7 @@ void Equip::GetQualityProperty(int32_t id, PropertySums& addProps, PropertySums&
     const Row<Equip> equip = Get(id);
     const Row<Item> item = Item::Get(id);
     if (!equip || !item) {
-        ULogFile::sharedInstance().LogError("装备不存在{0}", id);
+        ULogFile::sharedInstance().LogError(kNoItemLine, id);
         return;
     }
     int32_t qualityNeeded = 0;

@@ -16,12 +16,12 @@ List<PropertyValue> PropertiesAtLevel(TArrayView2D<int32_t> base, TArrayView2D<i
             continue;
         }
         if (perLevel.Length() != base.Length()) {
-            ULogFile::sharedInstance().LogError("装备基础属性和升级属性条目不一致,id:{0}", ownerId);
+            ULogFile::sharedInstance().LogError(kPropertyRowsDifferLine, ownerId);
             continue;
         }
         const TArrayView<int32_t> gain = perLevel[i];
         if (gain.Length() < 2 || gain[0] != first[0]) {
-            ULogFile::sharedInstance().LogError("装备升级属性和基础属性类型不一致,id:{0}", ownerId);
+            ULogFile::sharedInstance().LogError(kPropertyKindsDifferLine, ownerId);
             continue;
         }
         properties.Add({first[0], first[1] + gain[1] * (lv - 1)});

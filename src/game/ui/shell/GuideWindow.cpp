@@ -150,7 +150,7 @@ Ref<Transform> GuideWindow::FindTarget(const Step& step, Ref<Transform> root)
         }
         const Ref<Transform> target = root->Find(step->EndClick);
         if (!target) {
-            Fail(step, StringUtils::FormatFast("引导按钮对象没找到cfgid = {0},btn path:{1}", step->id, step->EndClick));
+            Fail(step, StringUtils::FormatFast(kNoButtonLine, step->id, step->EndClick));
         }
         return target;
     }

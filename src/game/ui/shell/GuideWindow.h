@@ -4,6 +4,8 @@
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 
+#include <string_view>
+
 namespace DBConfig {
 class Guide;
 }
@@ -24,6 +26,9 @@ class GuideWindow final : public UIWindow {
     ENGINE_TYPE(GuideWindow, UIWindow);
 
 public:
+    /// The error of a step whose button is not under its window, with the step's id and the button's path.
+    static constexpr std::string_view kNoButtonLine = "引导按钮对象没找到cfgid = {0},btn path:{1}";
+
     /// Shows the current step; closes when there is none, or when its target cannot be found.
     void RefreshGuide();
 

@@ -95,7 +95,7 @@ Ref<Transform> CommonList::GetItem(int32_t index)
     if (m_ItemRender) {
         const Ref<Transform> chosen = m_ItemRender(index);
         if (!chosen) {
-            ULogFile::sharedInstance().LogError("找不到item ，index：{0}", index);
+            ULogFile::sharedInstance().LogError(kNoTemplateLine, index);
             return nullptr;
         }
         source = chosen->sceneObject();
@@ -121,7 +121,7 @@ void CommonList::SelectIndex(int32_t index)
     if (!GetComponent<ToggleGroup>()) {
         Log::Error("没有找到ToggleGroup,无法选中索引");
     } else if (index < 0 || index >= transform()->childCount()) {
-        Log::Error("超出索引范围！");
+        Log::Error(kBadIndexLine);
     } else if (const Ref<Toggle> toggle = transform()->child(index)->GetComponent<Toggle>()) {
         toggle->SetOn(false);
         toggle->SetOn(true);

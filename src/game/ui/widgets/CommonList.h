@@ -6,6 +6,7 @@
 #include "kit/base/collections/List.h"
 
 #include <functional>
+#include <string_view>
 
 namespace TansyGame {
 
@@ -22,6 +23,11 @@ class CommonList final : public Widget {
 
 public:
     using Fill = std::function<void(int32_t index, Ref<Transform> cell)>;
+
+    /// The error of a cell for whose index the chooser of templates gave none, with the index.
+    static constexpr std::string_view kNoTemplateLine = "找不到item ，index：{0}";
+    /// The error of a selection past the cells.
+    static constexpr std::string_view kBadIndexLine = "超出索引范围！";
 
     /// `refresh` is kept for Refresh, and is called before a hidden cell is shown. With `isAsync`, an active list fills
     /// one cell every `waitTime` seconds. A fill that is still under way ends.

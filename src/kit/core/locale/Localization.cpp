@@ -295,8 +295,7 @@ int32_t FixLocaleSettings(std::string_view regionName, std::string& languagesTag
     }
     if (!isInstalled(language)) {
         const Language first = Helper::ConvertMaskToLanguage(mask);
-        ULogFile::sharedInstance().LogError("语言 '{0}' 不属于当前地区 '{1}' 支持语言，已修正为 '{2}'", language,
-                                            region, first);
+        ULogFile::sharedInstance().LogError(LanguageRepairedLine, language, region, first);
         language = first;
     }
     languageName = EnumName(language);

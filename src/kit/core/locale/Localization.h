@@ -18,6 +18,9 @@ inline constexpr Language DefaultCVLanguage = Language::ja;
 inline constexpr int32_t DefaultLanguagesMask = 1;
 inline constexpr std::string_view DefaultLanguagesTag = "zh";
 inline constexpr char LanguagesTagSeparator = '-';
+/// The error of a choice that neither the region's languages nor its default fit, with the language that would have
+/// been taken, the region and the region's first installed language, which is taken in its place.
+inline constexpr std::string_view LanguageRepairedLine = "语言 '{0}' 不属于当前地区 '{1}' 支持语言，已修正为 '{2}'";
 
 /// Between languages, masks and tags such as "zh-en". What names no language adds no bit.
 namespace Helper {

@@ -6,6 +6,7 @@
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/FlowBase.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetStage.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
@@ -277,7 +278,7 @@ TEST_F(BattleFlowNodesTest, SkillsWithAMinorRoleComeOneAfterAnother)
         EXPECT_EQ(FinishingUpdate("AddSkillsToMainPlayerNode", c.fields, 20), c.update);
     }
     // Nobody has logged in, so there is no resume record to look for.
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
 }
 
 TEST_F(BattleFlowNodesTest, TheWarGameNodeOffersRoundsOnlyInWarGames)

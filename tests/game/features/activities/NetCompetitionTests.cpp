@@ -49,7 +49,7 @@ protected:
     void At(int32_t seconds)
     {
         GameTime::SetServerTime(kDay + seconds);
-        log.Take("跨天了");
+        log.Take(GameTime::kNextDayLine);
     }
 
     static std::vector<int32_t> Cached()

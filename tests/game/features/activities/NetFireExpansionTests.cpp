@@ -75,7 +75,7 @@ TEST_F(NetFireExpansionTest, ACycleRunsThenPausesThenTheNextIsBegun)
          {Case{0, 1, 0, 2}, Case{2999, 1, 0, 2}, Case{3000, 0, 1, 0}, Case{3999, 0, 1, 0}, Case{4000, 2, 1, 1}}) {
         SCOPED_TRACE(c.elapsed);
         GameTime::SetServerTime(kStart + c.elapsed);
-        log.Take("跨天了");
+        log.Take(GameTime::kNextDayLine);
         EXPECT_EQ(fire().GetFireExpansionGroup(), c.group);
         EXPECT_EQ(fire().GetFireExpansions().Count(), c.packs);
         fire().ReqFireExpansionBegin();
@@ -92,7 +92,7 @@ TEST_F(NetFireExpansionTest, DaysCountFromTheMidnightBeforeTheStart)
     for (const Case c : {Case{1, 1}, Case{3599, 1}, Case{3601, 2}, Case{3600 + kDay, 2}, Case{3601 + kDay, 3}}) {
         SCOPED_TRACE(c.elapsed);
         GameTime::SetServerTime(kStart + c.elapsed);
-        log.Take("跨天了");
+        log.Take(GameTime::kNextDayLine);
         EXPECT_EQ(fire().GetDay(), c.day);
     }
     fire().ReqFireExpansionReward(2);

@@ -119,8 +119,8 @@ TEST_F(RedPointChecksActivitiesTest, ASignInDayOpensAtTheServersMidnight)
         EXPECT_EQ(CheckActivitySign(Day(3)), 0) << "not the next";
         EXPECT_EQ(CheckActivitySign(SValue::nil), c.dayTwo);
     }
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(RedPointChecksActivitiesTest, AFundLadderStopsAtTheFirstStepNotReached)
@@ -182,7 +182,7 @@ TEST_F(RedPointChecksActivitiesTest, AnActivityTaskLightsAtItsTargetAndOnlyWhere
         EXPECT_EQ(CheckActivityTask(Task(1)), c.lit);
         EXPECT_EQ(CheckActivityTask(SValue::nil), 0) << "the list binds each row";
     }
-    log.Take("跨天了");
+    log.Take(GameTime::kNextDayLine);
 }
 
 TEST_F(RedPointChecksActivitiesTest, AWeeksDayTabOpensOnceItsDayHasBegunAndTheWeekHasNotEnded)
@@ -217,8 +217,8 @@ TEST_F(RedPointChecksActivitiesTest, AWeeksDayTabOpensOnceItsDayHasBegunAndTheWe
         EXPECT_EQ(CheckActivityTaskDay(SValue::Ctor(c.tab)), c.tabLit);
         EXPECT_EQ(CheckActivityTaskDay(SValue::nil), c.anyLit);
     }
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(RedPointChecksActivitiesTest, AWeeksScoreBoxLightsFromItsScoreUntilTakenWhileTheWeekRuns)
@@ -247,8 +247,8 @@ TEST_F(RedPointChecksActivitiesTest, AWeeksScoreBoxLightsFromItsScoreUntilTakenW
         EXPECT_EQ(CheckActivityTaskTotalBox(Box(32)), c.second);
         EXPECT_EQ(CheckActivityTaskTotalBox(SValue::nil), c.any);
     }
-    log.Take("跨天了");
-    log.Take("跨周了");
+    log.Take(GameTime::kNextDayLine);
+    log.Take(GameTime::kNextWeekLine);
 }
 
 TEST_F(RedPointChecksActivitiesTest, AFirePackLightsWhileTodaysBitOfItsCycleIsClear)
@@ -281,7 +281,7 @@ TEST_F(RedPointChecksActivitiesTest, AFirePackLightsWhileTodaysBitOfItsCycleIsCl
         EXPECT_EQ(CheckFireExpansion(SValue::Ctor(3)), c.packThree) << "another cycle's";
         EXPECT_EQ(CheckFireExpansion(SValue::nil), c.any);
     }
-    log.Take("跨天了");
+    log.Take(GameTime::kNextDayLine);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/EquipSignals.h"
 #include "game/signals/ItemSignals.h"
@@ -162,7 +163,7 @@ TEST_F(NetItemTest, WearingAndMergingChangeThePlayersSlots)
     EXPECT_EQ(player.GetWeaponId(), 5001);
     EXPECT_EQ(heard, "EIEI");
     // A piece of several slots forgets the saved battle, whose key needs a login that this test has not.
-    EXPECT_EQ(log.Take("无法获取用户ID"), 1);
+    EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
 
     // The merge used up the piece of slot 2.
     heard.clear();

@@ -128,7 +128,7 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     for (const Case c : {Case{kMidnight + 1, 0}, Case{kMidnight + 299, 0}, Case{kMidnight + 300, 1}}) {
         SCOPED_TRACE(c.time - kMidnight);
         GameTime::SetServerTime(c.time);
-        log.Take("跨天了");
+        log.Take(GameTime::kNextDayLine);
         arena().ReqArenaChallengeBegin(rival);
         const auto sent = TakeSent<Wire::U2G_ArenaChallengeBegin>();
         ASSERT_EQ(sent.size(), c.sent);

@@ -8,6 +8,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/CommonUtilsBattle.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ArenaMessages.h"
@@ -127,7 +128,7 @@ protected:
         // The resume record is named by a user that the development login leaves unset; the hero reports a speed of 0
         // as it is made; the sample game has no daily stage window to come back to, and its account no partner to
         // report on.
-        log.Take("无法获取用户ID");
+        log.Take(BattleCache::kNoUserLine);
         log.Take("角色移动速度为0");
         log.Take("队员挑战结算失败");
         log.Take("Window Prefab on DailyStageWindow is null");

@@ -110,13 +110,13 @@ TEST_F(BattleOpeningTest, TheHeroComesInTheFirstTickAndTheBattleBeginsOnTheHeros
         scene->SetBattleArgs(args);
         scene->EnterScene(nullptr);
         ASSERT_FALSE(scene->player());
-        log.Take("战斗开始");
+        log.Take(BattleScene::kStartLine);
         int32_t begun = 0;
         int32_t paused = 0;
         for (int32_t tick = 1; tick <= 25; ++tick) {
             BattleSceneTestAccess::FixedTick(*scene);
             EXPECT_TRUE(scene->player()) << tick;
-            if (begun == 0 && log.Take("战斗开始") > 0) {
+            if (begun == 0 && log.Take(BattleScene::kStartLine) > 0) {
                 begun = tick;
             }
             if (paused == 0 && begun > 0 && scene->isPaused()) {

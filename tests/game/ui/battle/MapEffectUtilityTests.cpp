@@ -43,7 +43,7 @@ TEST_F(MapEffectUtilityTest, RowsGiveTheTimeLinesMonstersTheirBuffsEffectsAndPro
     for (const int32_t id : {0, 999999, 5, 6, 7, 7, 8, 9}) {
         MapEffectUtility::AddMapEffect(id);
     }
-    EXPECT_EQ(log.Take("战斗Effect不存在:999999"), 1);
+    EXPECT_EQ(log.Take(StringUtils::Format(MapEffectUtility::kNoRowLine, 999999)), 1);
     EXPECT_THAT(timeLine().buffs(), ElementsAre(301));
     EXPECT_THAT(timeLine().effects(), ElementsAre(401));
     EXPECT_THAT(timeLine().bossPassives(), IsEmpty());

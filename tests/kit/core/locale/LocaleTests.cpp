@@ -1,8 +1,10 @@
 #include "engine/platform/Files.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
+#include "kit/core/locale/Localization.h"
 #include "kit/core/locale/LocalizedAssetPathHelper.h"
 #include "support/kit/KitTest.h"
 
@@ -83,7 +85,8 @@ TEST_F(Locales, RegionSettingsAreRepairedAndChoicesFitted)
         const int32_t mask = FixLocaleSettings(c.region, c.tag, c.language);
         EXPECT_EQ(std::to_string(mask) + " " + c.tag + " " + c.language, c.expected);
     }
-    EXPECT_EQ(log.Take("已修正为 'zh_Hant'"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(LanguageRepairedLine, "zh", "Universal", "zh_Hant")), 1)
+        << "neither th nor the default is installed in the region";
 }
 
 TEST_F(Locales, TheStoredChoiceOverridesThePackagesAndLasts)

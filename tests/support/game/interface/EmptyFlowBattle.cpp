@@ -1,6 +1,7 @@
 #include "support/game/EmptyFlowBattle.h"
 
 #include "game/assets/AssetSystemSetup.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "support/game/WindowTest.h"
 
@@ -24,7 +25,7 @@ EmptyFlowBattleTest::EmptyFlowBattleTest(const InlineTables& tables)
 void EmptyFlowBattleTest::TearDown()
 {
     scene->UnloadScene();
-    log.Take("无法获取用户ID");
+    log.Take(BattleCache::kNoUserLine);
     log.Take("JoystickCenter 创建失败");
     AssetTest::TearDown();
 }
