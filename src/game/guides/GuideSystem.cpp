@@ -59,8 +59,8 @@ void GuideSystem::GetAllNotFinishGuide()
                 if (const Step saved = DBConfig::Guide::Get(savedId)) {
                     nextId = saved->NextId;
                 } else {
-                    ULogFile::sharedInstance().LogError("数据错误，找不到对应的引导配置，group:{0},order:{1}",
-                                                        int32_t{info->m_group}, int32_t{info->m_process});
+                    ULogFile::sharedInstance().LogError(kNoSavedStepLine, int32_t{info->m_group},
+                                                        int32_t{info->m_process});
                 }
             }
             if (nextId >= 1) {

@@ -21,6 +21,9 @@ class GuideSystem final : public OrvenKit::Singleton<GuideSystem> {
 public:
     using Step = Row<DBConfig::Guide>;
 
+    /// The error of a step that the server saved and that has no row, with its group and its order.
+    static constexpr std::string_view kNoSavedStepLine = "数据错误，找不到对应的引导配置，group:{0},order:{1}";
+
     bool IsOn() const { return m_IsOn; }
     void SetIsOn(bool value) { m_IsOn = value; }
 

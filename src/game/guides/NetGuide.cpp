@@ -92,7 +92,7 @@ void NetGuide::OnGuideInfoList(const Msg::G2U_GuideInfoList& msg)
     for (const Shared<Msg::GuideInfo>& info : msg.m_list) {
         // A copy, since steps change it in place and the message is the other handlers' too.
         if (!m_GuideInfos.TryAdd(info->m_group, Engine::MakeShared<Msg::GuideInfo>(*info))) {
-            ULogFile::sharedInstance().LogError("服务器给的引导中有相同的group {0}", int32_t{info->m_group});
+            ULogFile::sharedInstance().LogError(kRepeatedGroupLine, int32_t{info->m_group});
         }
     }
     GuideSystem::sharedInstance().GuideInit();

@@ -6,6 +6,8 @@
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace DBConfig {
 class DataCollect;
 class Guide;
@@ -26,6 +28,9 @@ struct GuideInfo;
 class NetGuide final : public OrvenKit::Singleton<NetGuide> {
 public:
     using GuideInfos = OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::GuideInfo>>;
+
+    /// The error of a list from the server that holds a group twice, with the group; the first record is kept.
+    static constexpr std::string_view kRepeatedGroupLine = "服务器给的引导中有相同的group {0}";
 
     void Init();
 

@@ -37,7 +37,7 @@ Ref<RedPointComponent> BadgeOrLog(Ref<Engine::Transform> btn)
 {
     const Ref<RedPointComponent> badge = BadgeOf(btn);
     if (!badge) {
-        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
+        Engine::Log::Error(UDebug::SafeFormat(RedPointSystem::kNoBadgeLine, btn->sceneObject()->name()));
     }
     return badge;
 }
@@ -118,8 +118,7 @@ void RedPointComponent::OnCreate()
     m_Cfg = DBConfig::Redpoint::Get(m_Id);
     if (!m_Cfg) {
         const Ref<Engine::Transform> parent = transform()->parent();
-        Engine::Log::Error(UDebug::SafeFormat("红点配置错误，配置表没找到 id = {0}, 节点 {1},父节点：{2}", m_Id,
-                                              sceneObject()->name(),
+        Engine::Log::Error(UDebug::SafeFormat(kNoRowLine, m_Id, sceneObject()->name(),
                                               parent ? parent->sceneObject()->name() : std::string()));
         return;
     }

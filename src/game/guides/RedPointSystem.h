@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <string_view>
 
 namespace DBConfig {
 class Redpoint;
@@ -77,6 +78,9 @@ class RedPointComponent final : public Engine::Behaviour {
     ENGINE_TYPE(RedPointComponent, Engine::Behaviour);
 
 public:
+    /// The error of a badge whose id has no row, with the id, its node's name and its parent's.
+    static constexpr std::string_view kNoRowLine = "红点配置错误，配置表没找到 id = {0}, 节点 {1},父节点：{2}";
+
     /// A badge that code registered before it ever woke, such as one on a menu button that stays hidden, has no
     /// teardown: its node leaves the tree here.
     ~RedPointComponent() override;
@@ -110,6 +114,9 @@ private:
 class RedPointSystem final : public OrvenKit::Singleton<RedPointSystem> {
 public:
     using Node = Engine::Shared<RedPointEntity>;
+
+    /// The error of a button bound by code that has no badge under it, with the button's name.
+    static constexpr std::string_view kNoBadgeLine = "没有找到红点对象 btn name{0}";
 
     /// At every login, before windows register badges.
     void Init();

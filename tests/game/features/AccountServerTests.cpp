@@ -18,6 +18,7 @@
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -184,7 +185,7 @@ TEST_F(AccountServerTest, AGiftCodeIsRedeemedOnceAndOnlyWhenTheBagHasRoom)
     NetPlayer& net = NetPlayer::sharedInstance();
     net.RequestUseActivationCode("NOSUCHCODE");
     EXPECT_THAT(Results(), ElementsAre(-1));
-    EXPECT_EQ(log.Take("激活码不存在"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::ActivationCodeRefusal>(Msg::ActivationCodeRefusal::kUnknownCode)), 1);
 
     net.RequestUseActivationCode("BRIGHTMOOR");
     EXPECT_THAT(Results(), ElementsAre(0));
@@ -193,7 +194,7 @@ TEST_F(AccountServerTest, AGiftCodeIsRedeemedOnceAndOnlyWhenTheBagHasRoom)
 
     net.RequestUseActivationCode("BRIGHTMOOR");
     EXPECT_THAT(Results(), ElementsAre(-5));
-    EXPECT_EQ(log.Take("该激活码已被使用"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::ActivationCodeRefusal>(Msg::ActivationCodeRefusal::kCodeUsed)), 1);
     EXPECT_EQ(Held(kDiamonds), 100);
 }
 
@@ -237,7 +238,7 @@ TEST_F(FullBagTest, AGiftThatNeedsAnotherPlaceInTheBagIsRefused)
     GiveOnServer(kGold, 5);
     NetPlayer::sharedInstance().RequestUseActivationCode("WELCOME");
     EXPECT_THAT(Results(), ElementsAre(-9));
-    EXPECT_EQ(log.Take("背包不足"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::ActivationCodeRefusal>(Msg::ActivationCodeRefusal::kBagFull)), 1);
     EXPECT_EQ(Held(kDiamonds), 0);
 }
 
@@ -254,14 +255,14 @@ TEST_F(AccountServerTest, APreviewRewardWaitsForItsConditionAndIsTakenOnce)
         menus.RequestGetReward(c.menuId);
         EXPECT_THAT(Results(), ElementsAre(c.result));
     }
-    EXPECT_EQ(log.Take("配置表不存在"), 5);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::MainMenuRefusal>(Msg::MainMenuRefusal::kNotToBeClaimed)), 5);
 
     // Two days on, the arena's reward is there, once.
     Engine::Clock::Advance(2 * 24 * 3600);
     menus.RequestGetReward(100045);
     menus.RequestGetReward(100045);
     EXPECT_THAT(Results(), ElementsAre(0, -2));
-    EXPECT_EQ(log.Take("已领取"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::MainMenuRefusal>(Msg::MainMenuRefusal::kClaimed)), 1);
     EXPECT_EQ(Held(kDiamonds), 100);
     EXPECT_TRUE(menus.CheckRewardGotState(3));
 
@@ -304,7 +305,7 @@ TEST_F(AccountServerTest, APreviewRewardOpensAtExactlyItsStageItsLevelOrItsDay)
         menus.RequestGetReward(c.menuId);
         EXPECT_THAT(Results(), ElementsAre(c.result));
         if (c.result != 0) {
-            EXPECT_EQ(log.Take("配置表不存在"), 1);
+            EXPECT_EQ(log.Take(LoggedWords<Msg::MainMenuRefusal>(Msg::MainMenuRefusal::kNotToBeClaimed)), 1);
         }
         EXPECT_EQ(std::pair(Held(kDiamonds) - before.first, Held(kGold) - before.second),
                   std::pair(c.diamonds, c.gold));
@@ -320,7 +321,7 @@ TEST_F(AccountServerTest, APreviewRewardWhoseAnswerWasLostIsAnsweredAgainAfterTh
     menus.RequestGetReward(100045);
     menus.RequestGetReward(100045);
     EXPECT_THAT(Results(), ElementsAre(0, -2)) << "answered as served, and refused after";
-    EXPECT_EQ(log.Take("已领取"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::MainMenuRefusal>(Msg::MainMenuRefusal::kClaimed)), 1);
     EXPECT_EQ(Held(kDiamonds), 100);
     EXPECT_TRUE(menus.CheckRewardGotState(3));
 }

@@ -14,6 +14,7 @@
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
@@ -94,7 +95,7 @@ protected:
         arena().ReqArenaChallengeBegin(rival);
         Exchange();
         for (const std::string_view tip : kTips) {
-            if (log.Take(fmt::format("无法挑战:{}", tip)) > 0) {
+            if (log.Take(StringUtils::Format(NetArena::kFightRefusedLine, tip)) > 0) {
                 return std::string(tip);
             }
         }
@@ -196,7 +197,7 @@ TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
     // The manager refuses it itself; the server must too.
     Send<Msg::U2G_ArenaChallengeBegin>({.top = 900});
     Exchange();
-    EXPECT_EQ(log.Take(fmt::format("无法挑战:{}", kTips[4])), 1);
+    EXPECT_EQ(log.Take(StringUtils::Format(NetArena::kFightRefusedLine, kTips[4])), 1);
     log.Take(BattleCache::kNoUserLine);
 }
 
@@ -476,7 +477,7 @@ TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
         info->m_support = c.support;
         arena().ReqArenaDefendInfoSet(info);
         Exchange();
-        EXPECT_EQ(log.Take("保存防御信息失败"), c.saved ? 0 : 1);
+        EXPECT_EQ(log.Take(Testing::HeadOf(NetArena::kDefenceRefusedLine)), c.saved ? 0 : 1);
         EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(c.saved ? "" : "防守阵容保存失败"));
         if (c.saved) {
             EXPECT_EQ(arena().defendInfo()->m_rolePartner3, c.partners[2]);

@@ -11,6 +11,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/LoopActivityBox.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <array>
@@ -224,7 +225,7 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     GiveOnServer(kToken, 1000);
     loop().ReqLoopActivityExchange(3);
     Exchange();
-    EXPECT_EQ(log.Take("未解锁"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::LoopExchangeRefusal>(Msg::LoopExchangeRefusal::kLocked)), 1);
     EXPECT_EQ(tips.Take(), ShownTips::Only("")) << "a refusal that has no tip is only logged";
     for (int32_t i = 0; i < 3; ++i) {
         loop().ReqLoopActivityExchange(2);
@@ -254,7 +255,7 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     loop().ReqLoopActivityExchange(3);
     Exchange();
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(3), 0) << "locked again";
-    EXPECT_EQ(log.Take("未解锁"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::LoopExchangeRefusal>(Msg::LoopExchangeRefusal::kLocked)), 1);
 }
 
 TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)

@@ -98,7 +98,7 @@ TEST_F(MonthlyCardServerTest, EveryRefusedCardIsToldInThePlayersLanguage)
     // A result that no refusal stands for shows nothing, and is logged.
     Receive(DevServer::Wire::G2U_MonthlyCardBuyResult{.id = kAdventurer, .result = -4});
     EXPECT_THAT(tips.Take(), testing::IsEmpty());
-    EXPECT_EQ(log.Take("购买月卡失败：-4"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetActivityManager::kCardRefusedLine, -4)), 1);
 }
 
 TEST_F(MonthlyCardServerTest, ABoughtCardRunsThirtyDaysAndIsRenewedNearItsEnd)

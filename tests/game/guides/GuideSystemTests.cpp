@@ -86,7 +86,7 @@ TEST_F(GuideSystemTest, TheServersProgressGivesEachGroupItsNextStep)
         Progress(c.progress);
         EXPECT_EQ(Pending(), c.pending);
         EXPECT_EQ(guides().IsNewPlayer(), c.progress.empty());
-        EXPECT_EQ(log.Take("数据错误，找不到对应的引导配置，group:2,order:9"), c.errors);
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(GuideSystem::kNoSavedStepLine, 2, 9)), c.errors);
     }
 }
 

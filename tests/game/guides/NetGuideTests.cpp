@@ -42,7 +42,7 @@ protected:
 TEST_F(NetGuideTest, TheListKeepsTheFirstRecordOfAGroup)
 {
     Receive(Wire::G2U_GuideInfoList{.list = {{1, 2}, {2, 1}, {1, 3}}});
-    EXPECT_EQ(log.Take("服务器给的引导中有相同的group 1"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetGuide::kRepeatedGroupLine, 1)), 1);
     EXPECT_EQ(guides().GetGuideInfo(1)->m_process, 2);
     struct Case {
         int32_t step;

@@ -245,9 +245,7 @@ TEST_F(RedPointSystemTest, AWindowBindsABadgeWherePrefabHasOneAndAsksWhetherOneM
 
     // Bound at all costs, a node without a badge is the system's error.
     RedPointBadges::Bind(bare->transform(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{9}));
-    EXPECT_EQ(log.Take("没有找到红点对象 btn name"
-                       "Bare"),
-              1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(RedPointSystem::kNoBadgeLine, "Bare")), 1);
 
     // Once the system has ended, a window's badge stays as it is.
     RedPointSystem::Destroy();
@@ -270,13 +268,11 @@ TEST_F(RedPointSystemTest, AMissingBadgeOrRowIsAnErrorEvenWithDebugPrintsOff)
     const Ref<SceneObject> bare = SceneObject::Create("Bare");
     system().RegisterRedPointById(bare->transform(), 6);
     system().BindRedPointPara(bare->transform(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{7}), 6);
-    EXPECT_EQ(log.Take("没有找到红点对象 btn name"
-                       "Bare"),
-              2);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(RedPointSystem::kNoBadgeLine, "Bare")), 2);
     const Ref<SceneObject> parent = SceneObject::Create("Bar");
     parent->SetActive(false);
     SceneObject::Create("RedPoint", parent->transform())->AddComponent<RedPointComponent>()->SetID(99);
     parent->SetActive(true);
-    EXPECT_EQ(log.Take("红点配置错误，配置表没找到 id = 99, 节点 RedPoint,父节点：Bar"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(RedPointComponent::kNoRowLine, 99, "RedPoint", "Bar")), 1);
     OrvenKit::UDebug::SetEnable(wasOn, false);
 }

@@ -9,6 +9,7 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
 #include <tuple>
 
 namespace DBConfig {
@@ -76,6 +77,10 @@ public:
     /// The `MonthlyCard` rows that the shops and the videos ask after: the adventurer's card and the supply card.
     static constexpr int32_t kAdventurersCard = 2;
     static constexpr int32_t kSupplyCard = 4;
+    /// What a refused purchase of a card logs: with the refusal's words, or as an error with a result that names none.
+    static constexpr std::string_view kCardRefusedLine = "购买月卡失败：{0}";
+    /// The error of an activity's snapshot that lists a task twice, with the task's row; the first is kept.
+    static constexpr std::string_view kRepeatedTaskLine = "为啥会有重复的活动task id:{0}";
 
     /// Called at the start of every login.
     void Init();

@@ -58,10 +58,10 @@ void NetActivityManager::OnMonthlyCardBuyResult(const Msg::G2U_MonthlyCardBuyRes
     }
     if (const ResultTip* refusal = Msg::MonthlyCardRefusal::Find(msg.m_result)) {
         CommonUtils::ShowTips(refusal->tip);
-        ULogFile::sharedInstance().Log("购买月卡失败：{0}", refusal->logged);
+        ULogFile::sharedInstance().Log(kCardRefusedLine, refusal->logged);
         return;
     }
-    ULogFile::sharedInstance().LogError("购买月卡失败：{0}", int32_t{msg.m_result});
+    ULogFile::sharedInstance().LogError(kCardRefusedLine, int32_t{msg.m_result});
 }
 
 } // namespace TansyGame

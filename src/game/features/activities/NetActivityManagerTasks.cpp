@@ -100,7 +100,7 @@ void NetActivityManager::OnActivityTaskInfo(const Msg::G2U_ActivityTaskInfo& msg
     }
     for (const Shared<Msg::ActivityTaskInfo>& task : msg.m_list) {
         if (record->tasks.ContainsKey(task->m_cfgId)) {
-            ULogFile::sharedInstance().LogError("为啥会有重复的活动task id:{0}", task->m_cfgId);
+            ULogFile::sharedInstance().LogError(kRepeatedTaskLine, task->m_cfgId);
             continue;
         }
         record->tasks.Add(task->m_cfgId, task);

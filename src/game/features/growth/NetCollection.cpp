@@ -321,7 +321,7 @@ void NetCollection::OnCollectionTrammelsResult(const Msg::G2U_CollectionTrammels
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    OrvenKit::ULogFile::sharedInstance().LogError("藏品羁绊升级失败！error code {0} -> {1}", int32_t{msg.m_result},
+    OrvenKit::ULogFile::sharedInstance().LogError(kBondRefusedLine, int32_t{msg.m_result},
                                                   refusal != nullptr ? refusal->logged : std::string_view());
 }
 

@@ -7,6 +7,8 @@
 #include "kit/base/collections/Queue.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace TansyGame {
 
 class CollectionTrammalData;
@@ -27,6 +29,9 @@ struct G2U_CollectionUpStarResult;
 class NetCollection final : public OrvenKit::Singleton<NetCollection> {
 public:
     using Info = Engine::Shared<Msg::CollectionInfo>;
+
+    /// The error of a refused bond, with its result and the refusal's words.
+    static constexpr std::string_view kBondRefusedLine = "藏品羁绊升级失败！error code {0} -> {1}";
 
     NetCollection();
     ~NetCollection() override;

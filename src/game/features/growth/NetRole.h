@@ -7,6 +7,8 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace DBConfig {
 class LeaderEvolution;
 } // namespace DBConfig
@@ -48,6 +50,15 @@ public:
     using Evolutions = OrvenKit::List<Engine::Shared<Msg::RoleLeaderEvolution>>;
     template <class Model>
     using Models = OrvenKit::Dictionary<int32_t, Engine::Shared<Model>>;
+
+    // The errors of refused answers, with the result and, for a bond's and a partner level's, the refusal's words.
+    static constexpr std::string_view kLeaderLevelRefusedLine = "队长升级失败! error code {0}";
+    static constexpr std::string_view kLeaderSkillRefusedLine = "队长技能升级失败！ error code {0}";
+    static constexpr std::string_view kSkillResetRefusedLine = "重置技能失败! error code {0}";
+    static constexpr std::string_view kLeaderBondRefusedLine = "队长羁绊激活失败：{0} ->{1}";
+    static constexpr std::string_view kPartnerLevelRefusedLine = "队员升级失败,error code:{0} -> {1}";
+    static constexpr std::string_view kPartnerStarRefusedLine = "升星失败！error code {0}";
+    static constexpr std::string_view kPartnerBondRefusedLine = "羁绊激活失败！error code {0} -> {1}";
 
     NetRole();
     ~NetRole() override;

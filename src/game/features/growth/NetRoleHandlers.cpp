@@ -96,7 +96,7 @@ void NetRole::OnRoleLeaderUpLevelResult(const Msg::G2U_RoleLeaderUpLevelResult& 
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("队长升级失败! error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kLeaderLevelRefusedLine, int32_t{msg.m_result});
         return;
     }
     MasterData::SetCurLevel(msg.m_upLevel, false);
@@ -109,7 +109,7 @@ void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLev
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("队长技能升级失败！ error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kLeaderSkillRefusedLine, int32_t{msg.m_result});
         return;
     }
     const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
@@ -126,7 +126,7 @@ void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetRe
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("重置技能失败! error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kSkillResetRefusedLine, int32_t{msg.m_result});
         return;
     }
     const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
@@ -167,7 +167,7 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    ULogFile::sharedInstance().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result},
+    ULogFile::sharedInstance().LogError(kLeaderBondRefusedLine, int32_t{msg.m_result},
                                         refusal != nullptr ? refusal->logged : std::string_view());
 }
 
@@ -247,14 +247,14 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    ULogFile::sharedInstance().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, Logged(refusal));
+    ULogFile::sharedInstance().LogError(kPartnerLevelRefusedLine, int32_t{msg.m_result}, Logged(refusal));
 }
 
 void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("升星失败！error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kPartnerStarRefusedLine, int32_t{msg.m_result});
         return;
     }
     if (const Shared<PartnerData>* partner = partners().Find(msg.m_cfgId)) {
@@ -282,7 +282,7 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    ULogFile::sharedInstance().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result},
+    ULogFile::sharedInstance().LogError(kPartnerBondRefusedLine, int32_t{msg.m_result},
                                         refusal != nullptr ? refusal->logged : std::string_view());
 }
 

@@ -137,8 +137,7 @@ void CalculateEquipProperty(Properties& table, SkillLevels& activeSkills, Ids& p
             continue;
         }
         if (!activeSkills.TryAdd(equip->Skill, equip->SkillLv)) {
-            ULogFile::sharedInstance().LogError("多部位装备配置了相同主动技能，打死策划equip id:{0} skill id{1}",
-                                                equip->id, equip->Skill);
+            ULogFile::sharedInstance().LogError(kSharedSkillLine, equip->id, equip->Skill);
         }
     }
 }

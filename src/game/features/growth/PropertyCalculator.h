@@ -7,6 +7,8 @@
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/List.h"
 
+#include <string_view>
+
 namespace DBConfig {
 class Equip;
 } // namespace DBConfig
@@ -31,6 +33,10 @@ using Properties = DBConfig::PropertySums;
 /// Skill group to level.
 using SkillLevels = OrvenKit::Dictionary<int32_t, int32_t>;
 using Ids = OrvenKit::List<int32_t>;
+
+/// The error of two pieces worn that give one active skill, with the second piece's row and the skill; the first
+/// piece's level counts.
+inline constexpr std::string_view kSharedSkillLine = "多部位装备配置了相同主动技能，打死策划equip id:{0} skill id{1}";
 
 /// A piece worn: its `Equip` row, its slot and its level.
 struct EquipRecord {

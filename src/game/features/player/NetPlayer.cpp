@@ -272,14 +272,14 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
 {
     auto& log = ULogFile::sharedInstance();
     if (msg.m_result == 0) {
-        log.Log("兑换成功!");
+        log.Log(kCodeRedeemedLine);
         CommonUtils::ShowTips(kTipCodeRedeemed);
         WindowLink::Get().Close(WindowNames::CodeWindow);
         return;
     }
     const ResultTip* refusal = Msg::ActivationCodeRefusal::Find(msg.m_result);
     if (!refusal) {
-        log.LogError("兑换失败，原因未知: " + std::to_string(msg.m_result) + "!");
+        log.LogError(kCodeUnknownResultLine, int32_t{msg.m_result});
         return;
     }
     // A code that the server refuses for a reason it names is the player's slip, not the game's fault: its words go

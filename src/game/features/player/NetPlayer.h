@@ -40,6 +40,10 @@ constexpr int32_t kWeaponSlot = 1;
 /// also renames the player, redeems gift codes and buys energy.
 class NetPlayer final : public OrvenKit::Singleton<NetPlayer> {
 public:
+    /// What a code's answer logs: redeemed, or, as an error, a result that no refusal names.
+    static constexpr std::string_view kCodeRedeemedLine = "兑换成功!";
+    static constexpr std::string_view kCodeUnknownResultLine = "兑换失败，原因未知: {0}!";
+
     using EquipBySlot = OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::EquipWepaon>>;
 
     NetPlayer();

@@ -337,7 +337,7 @@ void NetArena::OnArenaSetInfoSet(const Msg::G2U_ArenaSetInfoSet& msg)
     MasageDone();
     if (msg.m_result != 0) {
         ShowText(Msg::ArenaDefenceRefusal::TipOf(msg.m_result));
-        ULogFile::sharedInstance().LogError("保存防御信息失败：{0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kDefenceRefusedLine, int32_t{msg.m_result});
     } else {
         m_defendInfo = msg.m_info;
     }
@@ -349,7 +349,7 @@ void NetArena::OnArenaChallengeBeginFailed(const Msg::G2U_ArenaChallengeBeginFai
     MasageDone();
     const std::string text = DBConfig::Language::GetString(Msg::ArenaBeginRefusal::TipOf(msg.m_result));
     CommonUtils::ShowTips(text);
-    ULogFile::sharedInstance().LogError("无法挑战:{0}", text);
+    ULogFile::sharedInstance().LogError(kFightRefusedLine, text);
 }
 
 void NetArena::OnArenaChallengeBeginRobot(const Msg::G2U_ArenaChallengeBeginRobot& msg)

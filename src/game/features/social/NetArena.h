@@ -12,6 +12,7 @@
 #include "kit/base/runtime/singletons/Singleton.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,11 @@ public:
     using Ranks = OrvenKit::List<Engine::Shared<Msg::ArenaTopInfo>>;
     using Rivals = OrvenKit::List<Engine::Shared<Msg::ArenaRivalInfo>>;
     using Records = OrvenKit::List<Engine::Shared<Msg::ArenaChallengeHistory>>;
+
+    /// The error of a refused fight, with the tip shown.
+    static constexpr std::string_view kFightRefusedLine = "无法挑战:{0}";
+    /// The error of a refused defence, with its result.
+    static constexpr std::string_view kDefenceRefusedLine = "保存防御信息失败：{0}";
 
     static constexpr int32_t MAX_FIGHT_PARTNER = 3;
     /// A ranking's reward, of the day, the week or the season, is its `ArenaRank` row times this, plus the place.

@@ -433,10 +433,10 @@ void NetStage::OnStageRevive(const Msg::G2U_StageRevive& msg)
     WindowLink::Get().Close(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
         Sig().Battle.Revive.Raise(msg.m_type == 0);
-        ULogFile::sharedInstance().Log("复活成功");
+        ULogFile::sharedInstance().Log(kRevivedLine);
         return;
     }
-    ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
+    ULogFile::sharedInstance().Log(kReviveRefusedLine, int32_t{msg.m_result});
     Sig().Battle.Lose.Raise();
     if (const int32_t tip = Msg::ReviveRefusal::TipOf(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
@@ -447,7 +447,7 @@ void NetStage::OnStageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
     Sig().Battle.StageFixChanged.Raise();
-    ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
+    ULogFile::sharedInstance().Log(kStageFixLine, msg->m_atk, msg->m_hp);
 }
 
 // Trials.

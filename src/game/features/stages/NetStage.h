@@ -8,6 +8,8 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace DBConfig {
 class MainMaps;
 } // namespace DBConfig
@@ -51,6 +53,12 @@ struct PatrolData {
 /// patrol and the revive, starts trials, and keeps the server's correction of the stage being played.
 class NetStage final : public OrvenKit::Singleton<NetStage> {
 public:
+    /// What a revive's answer logs: granted, or refused with its result.
+    static constexpr std::string_view kRevivedLine = "复活成功";
+    static constexpr std::string_view kReviveRefusedLine = "复活失败：result:{0}";
+    /// What the server's correction of a stage's strength logs, with its attack and its health.
+    static constexpr std::string_view kStageFixLine = "服务器修正关卡系数：atk={0}  hp={1}";
+
     /// Forgets the trials. The rest lasts until the server replaces it.
     void Init();
 

@@ -76,7 +76,7 @@ TEST_F(NetActivityManagerTest, TheServersActivitiesRunByTheirRecordsAndClaimsGoT
 TEST_F(NetActivityManagerTest, ATaskSnapshotMarksTheCumulativeRewardsByTheirIndexOrder)
 {
     Receive(Wire::G2U_ActivityTaskInfo{0, 10, {{101, 2}, {101, 9}, {102, -1}}, 0b101});
-    EXPECT_EQ(log.Take("为啥会有重复的活动task id:101"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetActivityManager::kRepeatedTaskLine, 101)), 1);
     EXPECT_EQ(Totals(), (std::vector<bool>{true, true, false})) << "indexes 2, 5, 7: bits 0 and 2 are 2 and 7";
     EXPECT_EQ(activities().GetActivityTaskProgress(DBConfig::ActivityTask::Get(101)), 2);
     EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 7);

@@ -10,6 +10,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivityBox.h"
 #include "game/tables/LoopActivityShow.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -122,7 +123,7 @@ TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
     ShownTips tips;
     Receive(Wire::G2U_LoopActivityExchangeResult{5, -5});
     Receive(Wire::G2U_LoopActivityExchangeResult{5, -1});
-    EXPECT_EQ(log.Take("找不到配置"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::LoopExchangeRefusal>(Msg::LoopExchangeRefusal::kNoSuchRow)), 1);
     Receive(Wire::G2U_LoopActivityExchangeResult{5, 0});
     Receive(Wire::G2U_LoopActivityExchangeResult{5, 0});
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(5), 2);

@@ -7,6 +7,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/RoleMessages.h"
 #include "game/tables/system/Language.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -56,7 +57,8 @@ protected:
         OnServer([&items](DevServer::Player& player) { DevServer::Give(player, items, DevServer::kNoItemReason); });
     }
     /// Takes what the manager logs of a refusal.
-    int Refusals(std::string_view what) { return log.Take(what); }
+    /// Takes the refusals logged in a line of that format, whatever their results.
+    int Refusals(std::string_view line) { return log.Take(HeadOf(line)); }
 };
 
 TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
@@ -81,7 +83,7 @@ TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
         Give({{kGold, c.gold}, {kDiamonds, c.diamonds}});
         roles().MasterLevelUp(c.target);
         Exchange();
-        Refusals("队长升级失败");
+        Refusals(NetRole::kLeaderLevelRefusedLine);
         EXPECT_EQ(MasterData::curLv(), c.level);
         EXPECT_EQ(Held(kGold), c.goldLeft);
         EXPECT_EQ(Held(kDiamonds), c.diamondsLeft);
@@ -95,7 +97,7 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     Give({{kGold, 10000}, {kDiamonds, 40}});
     roles().MasterSkillLevelUp(1, 1, 1);
     Exchange();
-    EXPECT_EQ(Refusals("队长技能升级失败"), 1) << "level 1 needs the leader at 5";
+    EXPECT_EQ(Refusals(NetRole::kLeaderSkillRefusedLine), 1) << "level 1 needs the leader at 5";
     EXPECT_EQ(SkillLevel(1, 1), 0);
     for (int32_t lv = 2; lv <= 5; ++lv) {
         roles().MasterLevelUp(lv);
@@ -103,7 +105,7 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     }
     roles().MasterSkillLevelUp(1, 1, 2);
     Exchange();
-    EXPECT_EQ(Refusals("队长技能升级失败"), 1) << "one level at a time";
+    EXPECT_EQ(Refusals(NetRole::kLeaderSkillRefusedLine), 1) << "one level at a time";
     roles().MasterSkillLevelUp(1, 1, 1);
     Exchange();
     EXPECT_EQ(SkillLevel(1, 1), 1);
@@ -111,7 +113,7 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
 
     roles().MasterResetAllSkill(1, 1);
     Exchange();
-    EXPECT_EQ(Refusals("重置技能失败"), 1) << "40 diamonds, and the reset costs 50";
+    EXPECT_EQ(Refusals(NetRole::kSkillResetRefusedLine), 1) << "40 diamonds, and the reset costs 50";
     EXPECT_EQ(SkillLevel(1, 1), 1);
     Give({{kDiamonds, 10}});
     roles().MasterResetAllSkill(1, 1);
@@ -121,7 +123,7 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     EXPECT_EQ(Held(kGold), 10000 - 1000 - 200 + 200) << "the first level's gold comes back";
     roles().MasterResetAllSkill(1, 1);
     Exchange();
-    EXPECT_EQ(Refusals("重置技能失败"), 1) << "nothing learnt";
+    EXPECT_EQ(Refusals(NetRole::kSkillResetRefusedLine), 1) << "nothing learnt";
     LogIn();
     EXPECT_EQ(SkillLevel(1, 1), 0);
 }
@@ -146,7 +148,7 @@ TEST_F(LeaderServerTest, ABondWantsAllItsLeadersAndIsActivatedOnce)
         roles().ActiveMasterTrammal(c.bond);
         Exchange();
         EXPECT_EQ(roles().CheckMasterTrammalIsActive(c.bond), c.active);
-        EXPECT_EQ(Refusals("队长羁绊激活失败"), c.refusal.empty() ? 0 : 1);
+        EXPECT_EQ(Refusals(NetRole::kLeaderBondRefusedLine), c.refusal.empty() ? 0 : 1);
     }
     LogIn();
     EXPECT_TRUE(roles().CheckMasterTrammalIsActive(1)) << "kept";
@@ -177,14 +179,14 @@ TEST_F(LeaderServerTest, ABondsRefusalIsToldInThePlayersLanguage)
         Receive(Wire::G2U_RoleLeaderTrammelsResult{1, c.result});
         Receive(Wire::G2U_RolePartnerTrammelsResult{1, c.result});
         EXPECT_THAT(tips.Take(), ElementsAre(c.leaders, c.partners));
-        EXPECT_EQ(Refusals("队长羁绊激活失败"), 1);
-        EXPECT_EQ(Refusals("羁绊激活失败！"), 1);
+        EXPECT_EQ(Refusals(NetRole::kLeaderBondRefusedLine), 1);
+        EXPECT_EQ(Refusals(NetRole::kPartnerBondRefusedLine), 1);
     }
     Receive(Wire::G2U_RoleLeaderTrammelsResult{1, -5});
     Receive(Wire::G2U_RolePartnerTrammelsResult{1, -5});
     EXPECT_THAT(tips.Take(), IsEmpty()) << "a refusal without words is only logged";
-    EXPECT_EQ(Refusals("队长羁绊激活失败：-5 ->"), 1);
-    EXPECT_EQ(Refusals("羁绊激活失败！error code -5 -> "), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetRole::kLeaderBondRefusedLine, -5, "")), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetRole::kPartnerBondRefusedLine, -5, "")), 1);
 }
 
 TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)

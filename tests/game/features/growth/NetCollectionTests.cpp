@@ -5,6 +5,7 @@
 #include "game/messages/CollectionMessages.h"
 #include "game/signals/CollectionSignals.h"
 #include "game/signals/Sig.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -108,8 +109,11 @@ TEST_F(NetCollectionTest, ABondIsActivatedAndRaisedByItsRows)
 
     std::vector<int32_t> told;
     Sig().Collection.CollectionTrammalLevelUp.Add(this, [&](int32_t id) { told.push_back(id); });
-    Receive(Wire::G2U_CollectionTrammelsResult{701, -3});
-    EXPECT_EQ(log.Take("藏品羁绊升级失败！error code -3 -> 已激活"), 1);
+    constexpr int32_t kActive = Msg::CollectionBondRefusal::kActive;
+    Receive(Wire::G2U_CollectionTrammelsResult{701, kActive});
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetCollection::kBondRefusedLine, kActive,
+                                                     LoggedWords<Msg::CollectionBondRefusal>(kActive))),
+              1);
     Receive(Wire::G2U_CollectionTrammelsResult{701, 0});
     EXPECT_TRUE(bond->isActive());
     EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(1, 2)) << "row 702 asks for two stars";

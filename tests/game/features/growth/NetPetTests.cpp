@@ -7,12 +7,14 @@
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/messages/PetMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+#include <string>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -91,8 +93,8 @@ TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
     EXPECT_EQ(TakeSent<Wire::U2G_PetUpLevel>().at(0).cfgId, 300) << "ids above 127 are sent whole";
     EXPECT_TRUE(TakeSent<Wire::U2G_PetActive>().empty());
 
-    Receive(Wire::G2U_PetUpLevelResult{300, 2, -5});
-    EXPECT_EQ(log.Take("宠物升级失败! error code -5"), 1);
+    Receive(Wire::G2U_PetUpLevelResult{300, 2, Msg::PetLevelRefusal::kTooFew});
+    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::PetLevelRefusal::kTooFew)), 1);
     EXPECT_EQ(pets().GetPet(300)->level(), 1);
     EXPECT_EQ(propertyChanges, 0);
 
@@ -152,8 +154,8 @@ TEST_F(NetPetTest, TheLineUpToggleAddsWhileAPositionIsFree)
     EXPECT_EQ(pets().CheckFightState(300), PetFightState::LineUpFull);
     Receive(Wire::G2U_PetUpResult{300, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8)) << "full";
-    Receive(Wire::G2U_PetUpResult{7, -1});
-    EXPECT_EQ(log.Take("上阵操作失败"), 1);
+    Receive(Wire::G2U_PetUpResult{7, Msg::PetUpRefusal::kInactive});
+    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::PetUpRefusal::kInactive)), 1);
     Receive(Wire::G2U_PetUpResult{7, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(8));
     EXPECT_EQ(lineUpChanges, 2);

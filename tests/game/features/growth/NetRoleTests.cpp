@@ -10,12 +10,14 @@
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
+using OrvenKit::StringUtils::Format;
 using testing::ElementsAre;
 
 namespace {
@@ -146,8 +148,10 @@ TEST_F(NetRoleTest, LeaderAddUnlocksAndBondsAreAddedOnce)
     EXPECT_EQ(masterChanges, 2);
 
     EXPECT_TRUE(roles().CheckMasterTrammalCanBeActive(5)) << "a bond without leaders";
-    Receive(Wire::G2U_RoleLeaderTrammelsResult{5, -3});
-    EXPECT_EQ(log.Take("已激活"), 1);
+    constexpr int32_t kActive = Msg::LeaderBondRefusal::kActive;
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{5, kActive});
+    EXPECT_EQ(log.Take(Format(NetRole::kLeaderBondRefusedLine, kActive, LoggedWords<Msg::LeaderBondRefusal>(kActive))),
+              1);
     EXPECT_FALSE(roles().CheckMasterTrammalIsActive(5));
     Receive(Wire::G2U_RoleLeaderTrammelsResult{5, 0});
     Receive(Wire::G2U_RoleLeaderTrammelsResult{5, 0});
@@ -170,7 +174,7 @@ TEST_F(NetRoleTest, PartnerRequestsGoOneAtATime)
     EXPECT_TRUE(TakeSent<Wire::U2G_RolePartnerChangeBegin>().empty());
 
     Receive(Wire::G2U_RolePartnerLvStarResult{11, -1});
-    EXPECT_EQ(log.Take("升星失败"), 1);
+    EXPECT_EQ(log.Take(Format(NetRole::kPartnerStarRefusedLine, -1)), 1);
     EXPECT_EQ(roles().GetPartnerData(11)->starLv(), 0);
     roles().PartnerStarChallenge(11);
     EXPECT_EQ(TakeSent<Wire::U2G_RolePartnerChangeBegin>().size(), 1U) << "a refusal opens the gate too";
@@ -183,20 +187,27 @@ TEST_F(NetRoleTest, PartnerRequestsGoOneAtATime)
 TEST_F(NetRoleTest, PartnerLevelUpRefusalsShowTheirTips)
 {
     Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}});
+    // Each refusal is logged with its result and its words; one that the schema does not declare, without words.
+    using Refusal = Msg::PartnerLevelRefusal;
+    const auto refused = [](int8_t result) {
+        const ResultTip* refusal = Refusal::Find(result);
+        return Format(NetRole::kPartnerLevelRefusedLine, int32_t{result}, refusal ? refusal->logged : "");
+    };
     struct Case {
         int8_t result;
-        std::string_view logged;
+        std::string logged;
         int32_t level;
     };
-    for (const Case& c : {Case{-3, "材料不足", 1}, Case{-2, "没有升级配置", 1}, Case{-1, "队员不存在", 1},
-                          Case{-7, "error code:-7 -> ", 1}, Case{0, "", 2}}) {
+    for (const Case& c :
+         {Case{Refusal::kTooFewItems, refused(Refusal::kTooFewItems), 1},
+          Case{Refusal::kNoLevel, refused(Refusal::kNoLevel), 1},
+          Case{Refusal::kNoPartner, refused(Refusal::kNoPartner), 1}, Case{-7, refused(-7), 1}, Case{0, "", 2}}) {
         SCOPED_TRACE(int{c.result});
         roles().PartnerLevelUp(10);
         ASSERT_EQ(TakeSent<Wire::U2G_RolePartnerLvUp>().size(), 1U);
         Receive(Wire::G2U_RolePartnerLvUpResult{10, 2, c.result});
         if (!c.logged.empty()) {
-            EXPECT_GE(log.Take(c.logged), 1);
-            log.Take("队员升级失败");
+            EXPECT_EQ(log.Take(c.logged), 1);
         }
         EXPECT_EQ(roles().GetPartnerData(10)->level(), c.level);
     }
@@ -238,9 +249,11 @@ TEST_F(NetRoleTest, AChallengeEndNamesTheRowsPartnerAndABondResultWithoutARowIsS
     std::vector<int32_t> told;
     Sig().Partner.PartnerTrammalLevelUp.Add(this, [&](int32_t id) { told.push_back(id); });
     Receive(Wire::G2U_RolePartnerTrammelsResult{999, 0});
-    Receive(Wire::G2U_RolePartnerTrammelsResult{702, -4});
-    EXPECT_EQ(log.Take("前一个等级未激活"), 1 + 0) << "tip and log share the entry";
-    log.Take("羁绊激活失败");
+    constexpr int32_t kSkipped = Msg::PartnerBondRefusal::kPreviousMissing;
+    Receive(Wire::G2U_RolePartnerTrammelsResult{702, kSkipped});
+    EXPECT_EQ(
+        log.Take(Format(NetRole::kPartnerBondRefusedLine, kSkipped, LoggedWords<Msg::PartnerBondRefusal>(kSkipped))),
+        1);
     Receive(Wire::G2U_RolePartnerTrammelsResult{702, 0});
     EXPECT_THAT(told, ElementsAre(999, 702));
     EXPECT_EQ(roles().GetTrammalData(7)->level(), 2);

@@ -89,7 +89,7 @@ TEST_F(PropertyCalculatorTest, TheFirstPieceWithAnActiveSkillKeepsIt)
     const OrvenKit::List<Calc::EquipRecord> worn{{1, 2, 1}, {2, 3, 2}, {3, 1, 1}};
     Calc::SkillLevels active;
     Calc::CalculateEquipProperty(base, active, passives, flat, percent, &worn);
-    EXPECT_EQ(log.Take("多部位装备配置了相同主动技能，打死策划equip id:2 skill id50"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(Calc::kSharedSkillLine, 2, 50)), 1);
     EXPECT_EQ(active[50], 1);
     EXPECT_FALSE(active.ContainsKey(60)) << "a weapon's skill comes separately";
     EXPECT_EQ(base[kDef], 1 + 2);

@@ -10,6 +10,7 @@
 #include "game/tables/Global.h"
 #include "game/tables/runtime/PlayerReadings.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -218,16 +219,22 @@ TEST_F(NetPlayerTest, ARefusedGiftCodeIsLoggedPlainlyAndAnUnreadableAnswerAsAnEr
 
     struct Case {
         int8_t result;
-        std::string_view logged, tip;
+        std::string logged;
+        std::string_view tip;
         bool isError;
     };
-    // A refusal that names its reason is the player's slip, and says so; only an answer that the game cannot read is
-    // its fault, and is only logged.
-    const Case cases[] = {{-1, "激活码不存在!", "No such code", false},
-                          {-2, "激活码批次不存在!", "No such code", false},
-                          {-10, "账号等级不在使用范围!", "Not for your level", false},
-                          {-11, "兑换失败，原因未知: -11!", "", true},
-                          {3, "兑换失败，原因未知: 3!", "", true}};
+    // A refusal that names its reason is the player's slip, and says so, in its declared words; only an answer that the
+    // game cannot read is its fault, and is only logged.
+    using Refusal = Msg::ActivationCodeRefusal;
+    const auto words = [](int32_t result) { return std::string(LoggedWords<Refusal>(result)); };
+    const auto unknown = [](int32_t result) {
+        return OrvenKit::StringUtils::Format(NetPlayer::kCodeUnknownResultLine, result);
+    };
+    const Case cases[] = {{Refusal::kUnknownCode, words(Refusal::kUnknownCode), "No such code", false},
+                          {Refusal::kNoSuchBatch, words(Refusal::kNoSuchBatch), "No such code", false},
+                          {Refusal::kWrongLevel, words(Refusal::kWrongLevel), "Not for your level", false},
+                          {-11, unknown(-11), "", true},
+                          {3, unknown(3), "", true}};
     ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.result});
@@ -238,7 +245,7 @@ TEST_F(NetPlayerTest, ARefusedGiftCodeIsLoggedPlainlyAndAnUnreadableAnswerAsAnEr
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     Receive(Wire::G2U_UseActivationCodeResult{0});
-    EXPECT_EQ(log.Take("兑换成功!"), 1);
+    EXPECT_EQ(log.Take(NetPlayer::kCodeRedeemedLine), 1);
     EXPECT_EQ(tips.Take(), ShownTips::Only("Redeemed"));
 }
 

@@ -7,6 +7,8 @@
 #include "game/net/GameTime.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Equip.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -262,8 +264,8 @@ TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
     ASSERT_NE(rival.baseProp.Find(1), nullptr);
     EXPECT_EQ(*rival.baseProp.Find(1), 1070.0F) << "1000 x 1.05, then + 20";
     EXPECT_EQ(rival.baseProp.Find(9), nullptr) << "an addition to a property without a total is dropped";
-    EXPECT_EQ(log.Take("装备不存在"), 4) << "no rows for the pieces here";
-    EXPECT_EQ(log.Take("找不到装备配置"), 4);
+    EXPECT_EQ(log.Take(HeadOf(DBConfig::Equip::kNoItemLine)), 4) << "no rows for the pieces here";
+    EXPECT_EQ(log.Take(HeadOf(DBConfig::Equip::kNoRowLine)), 4);
 }
 
 } // namespace

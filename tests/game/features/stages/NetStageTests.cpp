@@ -4,12 +4,14 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -278,7 +280,7 @@ TEST_F(NetStageTest, TrialsCountFromTheirStartAndOnlyAnAcceptedEndFinishesOne)
     EXPECT_TRUE(stages().IsGetTrialStageReward(540));
 
     Receive(Wire::G2U_StageTrialEndResult{540, -12});
-    EXPECT_EQ(log.Take("不是当前开始的挑战关卡"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::TrialRefusal>(Msg::TrialRefusal::kTrialNotBegun)), 1);
     EXPECT_EQ(stages().finishTrialMapId, 0);
     Receive(Wire::G2U_StageTrialEndResult{540, 1});
     EXPECT_EQ(stages().finishTrialMapId, 540);
@@ -298,7 +300,7 @@ TEST_F(NetStageTest, TheCorrectionLastsUntilTheBattleClearsIt)
     Receive(Wire::G2U_StageMapFix{12000, 9000});
     ASSERT_TRUE(stages().curentStageFix());
     EXPECT_EQ(stages().curentStageFix()->m_hp, 12000);
-    EXPECT_EQ(log.Take("服务器修正关卡系数：atk=9000  hp=12000"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetStage::kStageFixLine, 9000, 12000)), 1);
     stages().ClearStageFixData();
     EXPECT_FALSE(stages().curentStageFix());
 
@@ -334,7 +336,10 @@ TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithIts
         EXPECT_THAT(windows().closed, ElementsAre(WindowNames::ReviveWindow)) << "closed in every case";
         battle.clear();
         windows().closed.clear();
-        log.Take("复活");
+        const bool revived = c.battle != "lose";
+        EXPECT_EQ(log.Take(revived ? std::string(NetStage::kRevivedLine)
+                                   : OrvenKit::StringUtils::Format(NetStage::kReviveRefusedLine, int32_t{c.result})),
+                  1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TowerSignals.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -89,14 +90,14 @@ TEST_F(NetTowerTest, AClearedFloorIsRecordedEvenWithoutARecordAndBringsItsReward
         Receive(Wire::G2U_TowerStageEndResult{2, result});
     }
     EXPECT_EQ(ends, (std::vector<std::pair<int32_t, int32_t>>{{-13, 0}, {-1, 0}, {1, 2}}));
-    EXPECT_EQ(log.Take("有作弊嫌疑"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::TowerEndRefusal>(Msg::TowerEndRefusal::kCheating)), 1);
     EXPECT_EQ(tower().GetTowerInfo().m_id, 2);
     EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 0);
 
     Receive(Wire::G2U_TowerStageBeginResult{3, -3});
     Receive(Wire::G2U_TowerStageBeginResult{3, -1});
     Receive(Wire::G2U_TowerStageBeginResult{3, 0});
-    EXPECT_EQ(log.Take("爬塔挑战id不正确"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::TowerBeginRefusal>(Msg::TowerBeginRefusal::kWrongFloor)), 1);
     EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 1);
 
     int32_t sweeps = 0;
@@ -105,7 +106,7 @@ TEST_F(NetTowerTest, AClearedFloorIsRecordedEvenWithoutARecordAndBringsItsReward
     Receive(Wire::G2U_TowerSweepResult{0});
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1);
     EXPECT_EQ(sweeps, 1);
-    EXPECT_EQ(log.Take("背包格子不足"), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Msg::TowerSweepRefusal>(Msg::TowerSweepRefusal::kBagFull)), 1);
 }
 
 TEST_F(NetTowerTest, RankingPagesAreAskedForUntilTheRankingIsWhole)

@@ -7,6 +7,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -204,8 +205,9 @@ TEST_F(NetWarGameTest, BeginRefusalsAreToldOrLogged)
     for (const int8_t result : {int8_t{0}, int8_t{-1}, int8_t{-2}, int8_t{-3}, int8_t{-4}}) {
         Receive(Wire::G2U_WarChallengeBeginResult{7, result});
     }
-    EXPECT_EQ(log.Take("-1配置表id不存在"), 1);
-    EXPECT_EQ(log.Take("-2不在挑战时间"), 1);
+    using Refusal = Msg::WarBeginRefusal;
+    EXPECT_EQ(log.Take(LoggedWords<Refusal>(Refusal::kNoSuchMap)), 1);
+    EXPECT_EQ(log.Take(LoggedWords<Refusal>(Refusal::kOutOfTime)), 1);
 }
 
 } // namespace
