@@ -78,7 +78,7 @@ std::string PreparePackageFile(const std::string& path)
         const std::filesystem::path file(path);
         // A disk that is full or cannot be written leaves the bundle in the package, which is read from there.
         if (!reader->Unzip(file.filename(), file.parent_path())) {
-            ULogFile::sharedInstance().LogWarning("[PatchLoader] ZIP 解压文件失败 {0} -> {1}", file.filename().string(),
+            ULogFile::sharedInstance().LogWarning(kUnzipFailedLine, file.filename().string(),
                                                   file.parent_path().string());
         }
         return path;

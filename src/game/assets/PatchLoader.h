@@ -15,6 +15,10 @@ class PackageZipReader;
 /// package: on Android it is extracted when it is first needed, and elsewhere it is read where it lies.
 namespace TansyGame::PatchLoader {
 
+/// The warning of a bundle that cannot be taken out of the package, with its file and the folder; it is then read from
+/// the package.
+inline constexpr std::string_view kUnzipFailedLine = "[PatchLoader] ZIP 解压文件失败 {0} -> {1}";
+
 struct PatchRuntimeInfo {
     /// The local copy is the latest.
     bool latest = false;

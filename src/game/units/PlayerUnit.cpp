@@ -141,7 +141,7 @@ void PlayerUnit::BindJoystickTarget(Ref<JoystickUnitTarget> unitJoystick)
     AddJoystickListener();
     float speed = GetProp(PropIndex::SPEED);
     if (speed <= 0) {
-        OrvenKit::ULogFile::sharedInstance().LogError("角色移动速度为0");
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoSpeedLine);
         speed = kFallbackSpeed;
     }
     ResetSpeed(speed);

@@ -8,6 +8,7 @@
 #include "kit/base/collections/Dictionary.h"
 
 #include <string>
+#include <string_view>
 
 namespace DBConfig {
 class Role;
@@ -24,6 +25,8 @@ class JoystickUnitTarget;
 /// another body. Followers and opponents do none of these.
 class PlayerUnit : public CharacterUnit, public SkillPoolHero {
 public:
+    /// The error of a hero made without speed, who then moves at a fallback speed.
+    static constexpr std::string_view kNoSpeedLine = "角色移动速度为0";
     static constexpr const char* PLAYER_BLOOD_VFX = "player_blood";
     /// The body's model under a loaded role asset.
     static constexpr const char* kBodyChild = "body";

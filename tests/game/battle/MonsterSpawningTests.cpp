@@ -9,6 +9,7 @@
 #include "game/tables/Monster.h"
 #include "kit/base/logging/UDebug.h"
 #include "sprites/sheets/SpriteAuth.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -151,7 +152,9 @@ TEST_F(MonsterSpawningTest, RowsThatShareAPictureSpawnMonstersOfTheirOwnKind)
     const bool debug = UDebug::SetEnable(false, false);
     controller->Tick(100);
     UDebug::SetEnable(debug, false);
-    EXPECT_NE(LogFileText().find("创建小怪模板: path = bat"), std::string::npos) << "also without the diagnostics";
+    EXPECT_NE(LogFileText().find(std::string(Testing::HeadOf(MonsterFactory::kTemplateMadeLine)) + "bat"),
+              std::string::npos)
+        << "also without the diagnostics";
     const std::vector<Entity> bats = SpawnedBy(91);
     const std::vector<Entity> elites = SpawnedBy(92);
     ASSERT_EQ(bats.size(), 2u);

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/assets/SceneLoader.h"
 #include "game/assets/UserAssetUsageScope.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
@@ -113,7 +114,7 @@ TEST_F(LevelChanges, LoadsABattleWhileTheServersMessagesWait)
     EXPECT_EQ(StatesVisited(), std::vector{World});
     EXPECT_EQ(finishedIn, std::vector{World});
     // The world asks its battle to start, which a bare map without arguments declines.
-    EXPECT_EQ(log.Take("进入战斗场景：没有战斗参数"), 1);
+    EXPECT_EQ(log.Take(BattleScene::kNoArgumentsLine), 1);
     EXPECT_TRUE(SceneLoader::GetSceneRoot("TestMeadow"));
     EXPECT_EQ(SceneLoader::current(), "Assets/Scenes/output/TestMeadow.scene");
     EXPECT_EQ(Networker::sharedInstance().GetSkipFrame(), 0);
@@ -142,7 +143,7 @@ TEST_F(LevelChangesWithoutARig, TheWorldIsEnteredButItsBattleNeverStarts)
 {
     GoToMap(kMeadow);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
-    EXPECT_EQ(log.Count("进入战斗场景"), 0);
+    EXPECT_EQ(log.Count(BattleScene::kNoArgumentsLine), 0);
     EXPECT_EQ(Application::loadingPriority(), LoadingPriority::Low);
 }
 

@@ -58,7 +58,9 @@ TEST_F(Package, ABundleIsExtractedWhenItIsFirstNeeded)
     EXPECT_FALSE(PatchLoader::CheckBundleIsReady("a"));
 
     PatchLoader::OnBundlePreloadTask(target / "AssetBundles/b.ab", true);
-    EXPECT_EQ(log.Take("ZIP 解压文件失败 b.ab"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PatchLoader::kUnzipFailedLine, "b.ab",
+                                                     (target / "AssetBundles").string())),
+              1);
 }
 
 TEST_F(Package, AMissingBundleIsReadFromThePackageFolderOnlyWhereThereIsOne)

@@ -109,7 +109,7 @@ TEST_F(PlayerUnitTest, BindingTheStickMakesTheControlledHero)
     const auto slow = Make(102);
     const auto other = Stick();
     slow->BindJoystickTarget(other);
-    EXPECT_EQ(log.Take("角色移动速度为0"), 1);
+    EXPECT_EQ(log.Take(PlayerUnit::kNoSpeedLine), 1);
     EXPECT_FLOAT_EQ(other->m_speed, 0.04F);
 }
 

@@ -36,11 +36,11 @@ void CharacterAI::AddNode(int32_t id)
 {
     const Row<DBConfig::BattleAi> row = DBConfig::BattleAi::Get(id);
     if (!row) {
-        OrvenKit::ULogFile::sharedInstance().LogError("AI配置不存在:{0}", id);
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoRowLine, id);
         return;
     }
     if (m_nodes.ContainsKey(row->Type)) {
-        OrvenKit::ULogFile::sharedInstance().LogError("当前AI类型已经存在，不能重复添加:{0} ->{1}", id, row->Type);
+        OrvenKit::ULogFile::sharedInstance().LogError(kKindHeldLine, id, row->Type);
         return;
     }
     const Shared<AINode> node = AINode::CreateNodeWithCfg(weak_from_this(), row);

@@ -8,6 +8,7 @@
 #include "kit/base/collections/Dictionary.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace DBConfig {
@@ -26,6 +27,9 @@ class CharacterUnit;
 class CharacterAI : public std::enable_shared_from_this<CharacterAI> {
 public:
     static constexpr float CHECK_TIME = 0.2F;
+    /// The errors of a node that is not added: without a row, with its id; of a kind the AI has, with its id and kind.
+    static constexpr std::string_view kNoRowLine = "AI配置不存在:{0}";
+    static constexpr std::string_view kKindHeldLine = "当前AI类型已经存在，不能重复添加:{0} ->{1}";
 
     /// An AI of these rows, in order. A missing row, or a second row of one kind, is logged and left out.
     static Engine::Shared<CharacterAI> Create(const Engine::Shared<CharacterUnit>& unit,

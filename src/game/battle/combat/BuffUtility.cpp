@@ -155,7 +155,7 @@ void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
             End(world, entry.entity);
         }
         RemoveEntry(world, target, entry.entity, entry.id);
-        OrvenKit::ULogFile::sharedInstance().Log("删除buff {0}", buffId);
+        OrvenKit::ULogFile::sharedInstance().Log(kDeletedLine, buffId);
         return;
     }
 }
@@ -207,7 +207,7 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
         return;
     }
     Create(world, host, target, other, *row);
-    CombatLog::Debug("添加buff {0}", buffId);
+    CombatLog::Debug(kAddedLine, buffId);
 }
 
 void BuffUtility::MakeRoomFor(Entity target, int32_t buffId)
@@ -247,7 +247,7 @@ void BuffUtility::OnBuffRemoved(Entity buffEntity, int32_t buffId)
     }
     const BuffHostComponent hostData = *found;
     RemoveEntry(world, hostData.target, buffEntity, buffId);
-    OrvenKit::ULogFile::sharedInstance().Log("buff被移除 {0}", buffId);
+    OrvenKit::ULogFile::sharedInstance().Log(kRemovedLine, buffId);
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
     if (!row) {
         return;

@@ -4,6 +4,7 @@
 #include "game/battle/world/BattleComponents.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace TansyGame {
 
@@ -18,6 +19,12 @@ using Engine::Entity;
 /// only, between the entity systems' runs or inside a walk of a snapshot of entities.
 class BuffUtility {
 public:
+    /// What a buff's life logs, with its id: its addition only with the diagnostics, its deletion and its removal
+    /// always.
+    static constexpr std::string_view kAddedLine = "添加buff {0}";
+    static constexpr std::string_view kDeletedLine = "删除buff {0}";
+    static constexpr std::string_view kRemovedLine = "buff被移除 {0}";
+
     /// The only way to give a unit a buff. `other` is a third entity that the buff's effects may use (the puller of an
     /// attraction), or the null entity.
     static void AddBuff(Entity host, Entity target, int32_t buffId, Entity other = Entity{});

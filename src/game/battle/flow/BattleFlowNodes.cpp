@@ -252,7 +252,7 @@ void ShowBattleSkillNode::Act()
 {
     const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
-        OrvenKit::ULogFile::sharedInstance().LogError("【ShowBattleSkillNode】战斗数据为初始化");
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoBattleLine, "ShowBattleSkillNode");
         return;
     }
     if (args->type == BattleArgs::Type::Main) {
@@ -280,7 +280,7 @@ void ShowBuffWindowNode::Act()
 {
     const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
-        OrvenKit::ULogFile::sharedInstance().LogError("【ShowBuffWindowNode】战斗数据为初始化");
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoBattleLine, "ShowBuffWindowNode");
         return;
     }
     if (args->type != BattleArgs::Type::DailyChallenge) {
@@ -294,7 +294,7 @@ void ShowNarrativeNode::Act()
 {
     const Shared<BattleArgs> args = BattleScene::CurrentBattleArgs();
     if (!args) {
-        OrvenKit::ULogFile::sharedInstance().LogError("【ShowNarrativeNode】战斗数据为初始化");
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoBattleLine, "ShowNarrativeNode");
         return;
     }
     const Row<DBConfig::Maps> map = DBConfig::Maps::Get(args->mapId);

@@ -2,10 +2,15 @@
 
 #include "game/battle/flow/FlowNode.h"
 
+#include <string_view>
+
 namespace TansyGame::BattleFlow {
 
 using Flow::FlowContext;
 using Flow::NodeBase;
+
+/// The error of a node that opens a battle's window while no battle is set up, with the node's kind; the node waits.
+inline constexpr std::string_view kNoBattleLine = "【{0}】战斗数据为初始化";
 
 /// The base of the battle's node kinds: it listens on "In", and fires "Out" in the update in which `Ready()` first
 /// holds. Kinds that act once keep a ready flag and ignore later impulses until the flow ends.

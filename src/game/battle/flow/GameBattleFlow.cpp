@@ -14,8 +14,7 @@ Engine::Ref<BattleFlowScriptable> GameBattleFlow::LoadGraph(std::string_view pat
     handle = OrvenKit::AssetLoader::LoadGeneric(path, &Engine::TypeOf<BattleFlowScriptable>());
     Engine::Ref<BattleFlowScriptable> graph = handle ? handle->As<BattleFlowScriptable>() : nullptr;
     if (!graph) {
-        OrvenKit::ULogFile::sharedInstance().LogError("对白数据反序列化失败[{0}]： {1}", path,
-                                                      "no flow graph could be loaded from it");
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoGraphLine, path, "no flow graph could be loaded from it");
         OrvenKit::AssetLoader::ReleaseAssetHandle(handle);
     }
     return graph;

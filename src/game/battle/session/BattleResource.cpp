@@ -165,7 +165,7 @@ Entity BattleResource::CloneSpriteEntity(Entity prototype)
 {
     EntityWorld& world = BattleWorld();
     if (!world.Exists(prototype) || !world.Has<SSR::SpriteIndex>(prototype)) {
-        ULogFile::sharedInstance().LogError("当前资源不是sprite类型");
+        ULogFile::sharedInstance().LogError(kNotASpriteLine);
         return Entity{};
     }
     const Entity clone = world.Clone(prototype);

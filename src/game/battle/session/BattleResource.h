@@ -37,6 +37,8 @@ class BattleResource final : public BehaviourSingleton<BattleResource> {
     ENGINE_TYPE(BattleResource, BehaviourSingleton<BattleResource>);
 
 public:
+    /// The error of a copy asked of an entity that is no sprite.
+    static constexpr std::string_view kNotASpriteLine = "当前资源不是sprite类型";
     static constexpr const char* BODY = "body";
     static constexpr const char* PHYSICS = "physics";
     static constexpr const char* COLLIDER = "collider";

@@ -164,7 +164,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
 {
     if (!m_battleArgs) {
         // A level entered without arguments, as a bare world, holds no battle.
-        ULogFile::sharedInstance().LogWarning("进入战斗场景：没有战斗参数");
+        ULogFile::sharedInstance().LogWarning(kNoArgumentsLine);
         return;
     }
     RandomHelper::StartBattle();
@@ -320,7 +320,7 @@ void BattleScene::LoadSpawnPoints()
     const HandleRef<AssetReference> asset =
         target ? BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH) : HandleRef<AssetReference>();
     if (!target) {
-        ULogFile::sharedInstance().LogError("JoystickCenter 创建失败");
+        ULogFile::sharedInstance().LogError(kNoStickLine);
     } else if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
         // Under the stick's target, so that the spawn points travel with the hero.
         const Ref<SceneObject> root = source->CloneUnder(target->transform());
@@ -344,7 +344,7 @@ bool BattleScene::LoadBattleFlow()
         m_battleFlow = nullptr;
     }
     if (!m_battleFlow) {
-        ULogFile::sharedInstance().LogError("战斗流程加载失败：{0}", path);
+        ULogFile::sharedInstance().LogError(kNoFlowLine, path);
         return false;
     }
     return true;

@@ -91,6 +91,12 @@ public:
 
     /// What the battle logs as it starts, once its opening has played.
     static constexpr std::string_view kStartLine = "战斗开始";
+    /// The warning of a level entered without a battle's arguments, which then holds no battle.
+    static constexpr std::string_view kNoArgumentsLine = "进入战斗场景：没有战斗参数";
+    /// The error of a scene without the stick's target, which then has no spawn points.
+    static constexpr std::string_view kNoStickLine = "JoystickCenter 创建失败";
+    /// The error of a battle whose flow cannot be loaded, with the flow's path.
+    static constexpr std::string_view kNoFlowLine = "战斗流程加载失败：{0}";
     static constexpr float ORTHOGRAPHIC_SIZE_MIN = 5;
     static constexpr float FIXED_TICK_TIME = 0.1F;
     static constexpr const char* ENTER_STAGE_VFX_PATH = "vfx_role_stage_1";

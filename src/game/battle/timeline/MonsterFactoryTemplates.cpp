@@ -202,8 +202,7 @@ void MonsterFactory::EnsureSpriteTemplate()
     if (!entities.Exists(m_srsEntity)) {
         return;
     }
-    ULogFile::sharedInstance().Log("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId,
-                                   m_scale, m_srsEntity.index, currentTime());
+    ULogFile::sharedInstance().Log(kTemplateMadeLine, m_monsterCfg->ResId, m_scale, m_srsEntity.index, currentTime());
     const SSR::SpriteSheetMaterial* material = entities.Find<SSR::SpriteSheetMaterial>(m_srsEntity);
     if (material && !SSR::DynamicBufferManager::CheckMaterial(material->material)) {
         ULogFile::sharedInstance().Log("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}",

@@ -163,7 +163,7 @@ void NetRole::PartnerChallengeEnd(int32_t partnerChallengeId, int32_t result)
 {
     const Row<DBConfig::PartnerChange> challenge = DBConfig::PartnerChange::Get(partnerChallengeId);
     if (!challenge) {
-        ULogFile::sharedInstance().LogError("队员挑战结算失败:未找到对应的队员信息{0}", partnerChallengeId);
+        ULogFile::sharedInstance().LogError(kNoChallengeLine, partnerChallengeId);
         NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }

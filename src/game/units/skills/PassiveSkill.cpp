@@ -53,8 +53,6 @@ constexpr int32_t kEliteMonster = 2;
 constexpr int32_t kMasterMonster = 3;
 constexpr int32_t kPlayerTarget = 4;
 
-constexpr const char* kCycleError = "被动配置表配置错误，出现循环配置 {0}";
-
 /// The passive skills whose links are being added or removed, innermost last. A link back to one of them would go round
 /// for ever: a group that links a group that links it again.
 std::vector<std::pair<const SkillHost*, int32_t>>& LinkingChain()
@@ -428,7 +426,7 @@ void PassiveSkill::LinkPassives(bool add)
         }
         if (std::find(chain.begin(), chain.end(), std::pair<const SkillHost*, int32_t>(host.get(), group)) !=
             chain.end()) {
-            log.LogError(kCycleError, m_groupId);
+            log.LogError(kCycleLine, m_groupId);
             return;
         }
         if (add) {

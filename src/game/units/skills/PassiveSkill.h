@@ -10,6 +10,7 @@
 #include "kit/base/collections/List.h"
 
 #include <memory>
+#include <string_view>
 
 namespace DBConfig {
 class SkillPassive;
@@ -31,6 +32,9 @@ class PassiveSkill final : public ISkill,
                            public Engine::EventTarget,
                            public std::enable_shared_from_this<PassiveSkill> {
 public:
+    /// The error of a group whose links lead back to a group being linked, with the group; the link is not followed.
+    static constexpr std::string_view kCycleLine = "被动配置表配置错误，出现循环配置 {0}";
+
     /// Counts the actions that lead to a trigger, by a key: a skill group, or a group and a kind of monster.
     class SkillActionCount {
     public:

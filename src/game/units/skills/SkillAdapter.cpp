@@ -431,7 +431,7 @@ void SkillAdapter::QueueSelfKill()
         if (!unit) {
             return;
         }
-        OrvenKit::ULogFile::sharedInstance().Log("释放完技能后自杀");
+        OrvenKit::ULogFile::sharedInstance().Log(kKilledItsCasterLine);
         ECS::GameWorld::sharedInstance().SetOrAddComponentData(unit->entity(), ECS::LifeAuth{0, true});
     }));
 }

@@ -88,6 +88,9 @@ void SetProducerMaker(SkillType type, ProducerMaker maker);
 /// Values are read from the rows in seconds, world units and plain factors. Main thread only.
 class SkillAdapter final : public ISkill {
 public:
+    /// What a skill that kills its caster logs, once it has been cast.
+    static constexpr std::string_view kKilledItsCasterLine = "释放完技能后自杀";
+
     /// A skill owned by `host`, with no row until `Init`.
     SkillAdapter(int32_t groupId, Engine::Weak<SkillHost> host, bool isMainSlot, bool autoEmit);
     /// A sub-skill of one row, ready at once. It never casts by itself: its parent casts it.

@@ -4,6 +4,7 @@
 #include "fix2d/shapes/Collider.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/world/Motion.h"
+#include "game/battle/ai/CharacterAI.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/CharacterUnit.h"
@@ -73,8 +74,8 @@ protected:
 TEST_F(CharacterAITest, KeepsOneNodeAKindAndLogsTheRowsItCannotUse)
 {
     const auto ai = CharacterAI::Create(follower, {1, 9, 2});
-    EXPECT_EQ(log.Take("AI配置不存在:9"), 1);
-    EXPECT_EQ(log.Take("当前AI类型已经存在，不能重复添加:2 ->1"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(CharacterAI::kNoRowLine, 9)), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(CharacterAI::kKindHeldLine, 2, 1)), 1);
     ASSERT_EQ(ai->nodes().list().Count(), 1);
     const auto& follow = static_cast<const FollowWithMasterNode&>(*ai->nodes().list()[0]);
     EXPECT_FLOAT_EQ(follow.backRadiusMax, 3);

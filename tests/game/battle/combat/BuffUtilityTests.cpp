@@ -273,9 +273,10 @@ TEST_F(BuffUtilityTest, ADeletedBuffAndItsRemovalAreLoggedAlsoWithoutTheDiagnost
     OrvenKit::UDebug::SetEnable(debug, false);
     EXPECT_EQ(Count(target, 6), 0);
     const std::string log = LogFileText();
-    EXPECT_NE(log.find("删除buff 6"), std::string::npos);
-    EXPECT_NE(log.find("buff被移除 6"), std::string::npos);
-    EXPECT_EQ(log.find("添加buff 6"), std::string::npos) << "an addition is told only with the diagnostics";
+    EXPECT_NE(log.find(OrvenKit::StringUtils::Format(BuffUtility::kDeletedLine, 6)), std::string::npos);
+    EXPECT_NE(log.find(OrvenKit::StringUtils::Format(BuffUtility::kRemovedLine, 6)), std::string::npos);
+    EXPECT_EQ(log.find(OrvenKit::StringUtils::Format(BuffUtility::kAddedLine, 6)), std::string::npos)
+        << "an addition is told only with the diagnostics";
 }
 
 } // namespace

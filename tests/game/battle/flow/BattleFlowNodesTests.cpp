@@ -238,7 +238,7 @@ TEST_F(BattleFlowNodesTest, WindowNodesWaitForEverWithoutBattleArguments)
     const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"});
     EXPECT_EQ(Finished(nodes, 10), (std::vector{false, false, false}));
     for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
-        EXPECT_EQ(log.Take(fmt::format("【{}】战斗数据为初始化", kind)), 1) << kind;
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(BattleFlow::kNoBattleLine, kind)), 1) << kind;
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(BattleFlowNodesTest, NodesOutsideABattleMakeNoBattleScene)
     Finished(nodes, 10);
     EXPECT_FALSE(BattleScene::valid()) << "only the level's loading makes one";
     for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
-        EXPECT_EQ(log.Take(fmt::format("【{}】战斗数据为初始化", kind)), 1) << kind;
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(BattleFlow::kNoBattleLine, kind)), 1) << kind;
     }
 }
 

@@ -35,7 +35,9 @@ TEST_F(FlowLoadingTest, TheStandardOpeningLoadsAndStartsAtItsEntry)
 TEST_F(FlowLoadingTest, AGraphThatIsNotThereLoadsAsNothing)
 {
     EXPECT_FALSE(GameBattleFlow::LoadGraph("Assets/Resources/BattleFlow/battle_flow_none", handle));
-    EXPECT_EQ(log.Take("对白数据反序列化失败[Assets/Resources/BattleFlow/battle_flow_none]"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(GameBattleFlow::kNoGraphLine,
+                                                     "Assets/Resources/BattleFlow/battle_flow_none", "")),
+              1);
     log.Take("battle_flow_none");
     EXPECT_FALSE(handle);
 }

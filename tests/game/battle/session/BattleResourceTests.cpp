@@ -88,7 +88,7 @@ TEST_F(BattleResourceTest, APrototypeThatIsNoSpriteIsNotClonedAsOne)
     // The author has no frames, so its conversion makes no sprite.
     const Entity prototype = resources->TryCreateSpriteEntity("bat", 1, picture);
     EXPECT_TRUE(BattleResource::CloneSpriteEntity(prototype).IsNull());
-    EXPECT_EQ(log.Take("当前资源不是sprite类型"), 1);
+    EXPECT_EQ(log.Take(BattleResource::kNotASpriteLine), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
@@ -19,6 +20,8 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/StaticData.h"
+#include "game/units/PlayerUnit.h"
+#include "support/engine/LogLines.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Lobby.h"
 #include "support/game/NetTest.h"
@@ -129,8 +132,8 @@ protected:
         // as it is made; the sample game has no daily stage window to come back to, and its account no partner to
         // report on.
         log.Take(BattleCache::kNoUserLine);
-        log.Take("角色移动速度为0");
-        log.Take("队员挑战结算失败");
+        log.Take(PlayerUnit::kNoSpeedLine);
+        log.Take(Testing::HeadOf(NetRole::kNoChallengeLine));
         log.Take("Window Prefab on DailyStageWindow is null");
         NetTest::TearDown();
     }

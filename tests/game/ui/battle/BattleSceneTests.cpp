@@ -558,7 +558,8 @@ TEST_F(BattleSceneTest, ABattleWithoutAFlowIsGivenUp)
     args->result = MakeShared<Recorder>(reported);
     scene->SetBattleArgs(args);
     scene->EnterScene(nullptr);
-    EXPECT_GE(log.Take("战斗流程加载失败"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(BattleScene::kNoFlowLine, "Assets/Resources/BattleFlow/missing")),
+              1);
     log.Take("no flow graph could be loaded");
     RunFrames(2);
     EXPECT_EQ(scene->status(), Status::GameEnd);

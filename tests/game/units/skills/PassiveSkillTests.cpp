@@ -159,20 +159,20 @@ TEST_F(Passives, LinksThatLeadBackEndWithAnError)
 {
     ASSERT_TRUE(Add(50));
     EXPECT_TRUE(unit->passiveList().ContainsKey(51));
-    EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 51"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PassiveSkill::kCycleLine, 51)), 1);
     unit->DelSkill(50, true);
     EXPECT_FALSE(unit->passiveList().ContainsKey(50));
     EXPECT_FALSE(unit->passiveList().ContainsKey(51));
-    EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 51"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PassiveSkill::kCycleLine, 51)), 1);
 
     // A group that names itself stops there: the groups before it are linked, those after it are not.
     Add(52);
     EXPECT_TRUE(unit->passiveList().ContainsKey(53));
     EXPECT_FALSE(unit->passiveList().ContainsKey(54));
-    EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 52"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PassiveSkill::kCycleLine, 52)), 1);
     unit->DelSkill(52, true);
     EXPECT_FALSE(unit->passiveList().ContainsKey(53));
-    EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 52"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PassiveSkill::kCycleLine, 52)), 1);
 }
 
 } // namespace

@@ -338,7 +338,7 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
             }
         }
         EXPECT_EQ(ended, c.endTick);
-        EXPECT_EQ(log.Take("释放完技能后自杀"), 1);
+        EXPECT_EQ(log.Take(SkillAdapter::kKilledItsCasterLine), 1);
     }
 
     // Standing still while emitting.

@@ -1,6 +1,7 @@
 #include "support/game/EmptyFlowBattle.h"
 
 #include "game/assets/AssetSystemSetup.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "support/game/WindowTest.h"
@@ -26,7 +27,7 @@ void EmptyFlowBattleTest::TearDown()
 {
     scene->UnloadScene();
     log.Take(BattleCache::kNoUserLine);
-    log.Take("JoystickCenter 创建失败");
+    log.Take(BattleScene::kNoStickLine);
     AssetTest::TearDown();
 }
 
