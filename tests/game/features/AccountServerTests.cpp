@@ -205,25 +205,23 @@ TEST_F(AccountServerTest, EveryRefusedGiftCodeHasItsTipInThePlayersLanguage)
         OrvenKit::Language language;
         int8_t result;
         std::string_view tip;
-        std::string_view logged;
     };
     const Case cases[] = {
-        {OrvenKit::Language::en, -1, "Type a valid gift code.", "激活码不存在!"},
-        {OrvenKit::Language::en, -3, "This code cannot be used yet.", "激活码使用时间未开始!"},
-        {OrvenKit::Language::en, -4, "This code has expired.", "激活码失效过期!"},
-        {OrvenKit::Language::en, -6, "This code has been used as often as it can be.", "该激活码已达使用上限!"},
-        {OrvenKit::Language::en, -7, "This code is not for this version of the game.", "不支持的渠道!"},
-        {OrvenKit::Language::en, -8, "You have used codes of this kind as often as you can.",
-         "该批次个人使用次数达到上限!"},
-        {OrvenKit::Language::en, -10, "This code is not for players of your level.", "账号等级不在使用范围!"},
-        {OrvenKit::Language::zh, -4, "该兑换码已过期", "激活码失效过期!"},
+        {OrvenKit::Language::en, -1, "Type a valid gift code."},
+        {OrvenKit::Language::en, -3, "This code cannot be used yet."},
+        {OrvenKit::Language::en, -4, "This code has expired."},
+        {OrvenKit::Language::en, -6, "This code has been used as often as it can be."},
+        {OrvenKit::Language::en, -7, "This code is not for this version of the game."},
+        {OrvenKit::Language::en, -8, "You have used codes of this kind as often as you can."},
+        {OrvenKit::Language::en, -10, "This code is not for players of your level."},
+        {OrvenKit::Language::zh, -4, "该兑换码已过期"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.result});
         DBConfig::Language::SetCurrent(c.language);
         Receive(DevServer::Wire::G2U_UseActivationCodeResult{c.result});
         EXPECT_THAT(tips.Take(), ElementsAre(c.tip));
-        EXPECT_EQ(log.Take(c.logged), 1) << "the log keeps the server's words";
+        EXPECT_EQ(log.Take(LoggedWords<Msg::ActivationCodeRefusal>(c.result)), 1) << "the log keeps the server's words";
     }
 }
 

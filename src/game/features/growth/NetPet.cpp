@@ -24,25 +24,9 @@ using Engine::Shared;
 
 namespace {
 
-/// One result's texts: what a success logs, and what a failure logs with its code.
-struct Outcome {
-    std::string_view success;
-    std::string_view failure;
-};
-
-constexpr Outcome kActive{"宠物激活成功!", "宠物激活失败! error code {0} "};
-constexpr Outcome kLevelUp{"宠物升级成功!", "宠物升级失败! error code {0} "};
-constexpr Outcome kBreak{"宠物突破成功!", "宠物突破失败! error code {0} "};
-constexpr Outcome kSlot{"宠物技能改造成功!", "宠物技能改造失败! error code {0} "};
-constexpr Outcome kSlotSave{"宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} "};
-constexpr Outcome kSlotLevelUp{"宠物技能升级成功!", "宠物技能升级失败! error code {0} "};
-constexpr Outcome kGachaBegin{"宠物抽奖开始成功!", "宠物抽奖开始失败! error code {0} "};
-constexpr Outcome kGacha{"宠物抽奖领取奖励成功!", "宠物抽奖失败! error code {0} "};
-constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} "};
-
 /// Shows and logs a refusal; false for a success.
 template <class Refusal>
-bool Refused(int8_t result, const Outcome& outcome)
+bool Refused(int8_t result, const NetPet::Outcome& outcome)
 {
     if (result == 0) {
         return false;
@@ -317,7 +301,7 @@ void NetPet::OnPetInfo(const Msg::G2U_PetInfo& msg)
 void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetActiveRefusal>(msg.m_result, kActive)) {
+    if (Refused<Msg::PetActiveRefusal>(msg.m_result, kHatchLines)) {
         return;
     }
     // A pet that no window has looked at yet is not held: its activation makes it, so that the answer is not lost.
@@ -326,13 +310,13 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
         Sig().Pet.PetActive.Raise(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kActive.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kHatchLines.success);
 }
 
 void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetLevelRefusal>(msg.m_result, kLevelUp)) {
+    if (Refused<Msg::PetLevelRefusal>(msg.m_result, kLevelLines)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -340,13 +324,13 @@ void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
         Sig().Pet.PetLevelUpSuccess.Raise(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kLevelUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kLevelLines.success);
 }
 
 void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetBreakRefusal>(msg.m_result, kBreak)) {
+    if (Refused<Msg::PetBreakRefusal>(msg.m_result, kBreakLines)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -354,13 +338,13 @@ void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
         Sig().Pet.PetBreakSuccess.Raise(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kBreak.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kBreakLines.success);
 }
 
 void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetSlotRefusal>(msg.m_result, kSlot)) {
+    if (Refused<Msg::PetSlotRefusal>(msg.m_result, kRollLines)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -368,13 +352,13 @@ void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
         Sig().Pet.PetSlotSetEffectSuccess.Raise(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kSlot.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kRollLines.success);
 }
 
 void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetSlotSaveRefusal>(msg.m_result, kSlotSave)) {
+    if (Refused<Msg::PetSlotSaveRefusal>(msg.m_result, kRollSaveLines)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -382,13 +366,13 @@ void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
         Sig().Pet.PetSlotSaveEffectSuccess.Raise(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kSlotSave.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kRollSaveLines.success);
 }
 
 void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetSlotLevelRefusal>(msg.m_result, kSlotLevelUp)) {
+    if (Refused<Msg::PetSlotLevelRefusal>(msg.m_result, kSlotLevelLines)) {
         return;
     }
     if (PetData* pet = Held(msg.m_cfgId)) {
@@ -396,26 +380,26 @@ void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
         Sig().Pet.PetSlotLevelUpSuccess.Raise(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.Raise();
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kSlotLevelUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kSlotLevelLines.success);
 }
 
 void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetFactoryBeginRefusal>(msg.m_result, kGachaBegin)) {
+    if (Refused<Msg::PetFactoryBeginRefusal>(msg.m_result, kFactoryBeginLines)) {
         return;
     }
     if (const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId)) {
         (*slot)->Begine(msg.m_continuous);
     }
     Sig().Pet.PetGachaBegin.Raise(msg.m_cfgId);
-    OrvenKit::ULogFile::sharedInstance().Log(kGachaBegin.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kFactoryBeginLines.success);
 }
 
 void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetFactoryRefusal>(msg.m_result, kGacha)) {
+    if (Refused<Msg::PetFactoryRefusal>(msg.m_result, kFactoryLines)) {
         return;
     }
     const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId);
@@ -427,13 +411,13 @@ void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
         (*slot)->GetRewards(reward && reward->ResetCount == 1);
     }
     Sig().Pet.PetGachaRewards.Raise(msg.m_cfgId, 0);
-    OrvenKit::ULogFile::sharedInstance().Log(kGacha.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kFactoryLines.success);
 }
 
 void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
 {
     MasageDone();
-    if (Refused<Msg::PetUpRefusal>(msg.m_result, kUp)) {
+    if (Refused<Msg::PetUpRefusal>(msg.m_result, kLineUpLines)) {
         return;
     }
     switch (CheckFightState(msg.m_cfgId)) {
@@ -448,7 +432,7 @@ void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
     case PetFightState::LineUpFull:
         break;
     }
-    OrvenKit::ULogFile::sharedInstance().Log(kUp.success);
+    OrvenKit::ULogFile::sharedInstance().Log(kLineUpLines.success);
     Sig().Pet.UpdatePetProperty.Raise();
 }
 

@@ -6,6 +6,8 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace TansyGame {
 
 class Networker;
@@ -40,6 +42,21 @@ enum class PetFightState : int8_t {
 class NetPet final : public OrvenKit::Singleton<NetPet> {
 public:
     using Pets = OrvenKit::Dictionary<int32_t, Engine::Shared<PetData>>;
+
+    /// What an answer logs: its success, and, as an error, its refusal with the result.
+    struct Outcome {
+        std::string_view success;
+        std::string_view failure;
+    };
+    static constexpr Outcome kHatchLines{"宠物激活成功!", "宠物激活失败! error code {0} "};
+    static constexpr Outcome kLevelLines{"宠物升级成功!", "宠物升级失败! error code {0} "};
+    static constexpr Outcome kBreakLines{"宠物突破成功!", "宠物突破失败! error code {0} "};
+    static constexpr Outcome kRollLines{"宠物技能改造成功!", "宠物技能改造失败! error code {0} "};
+    static constexpr Outcome kRollSaveLines{"宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} "};
+    static constexpr Outcome kSlotLevelLines{"宠物技能升级成功!", "宠物技能升级失败! error code {0} "};
+    static constexpr Outcome kFactoryBeginLines{"宠物抽奖开始成功!", "宠物抽奖开始失败! error code {0} "};
+    static constexpr Outcome kFactoryLines{"宠物抽奖领取奖励成功!", "宠物抽奖失败! error code {0} "};
+    static constexpr Outcome kLineUpLines{"上阵操作成功!", "上阵操作失败! error code {0} "};
 
     NetPet();
     ~NetPet() override;

@@ -59,6 +59,8 @@ public:
     static constexpr std::string_view kPartnerLevelRefusedLine = "队员升级失败,error code:{0} -> {1}";
     static constexpr std::string_view kPartnerStarRefusedLine = "升星失败！error code {0}";
     static constexpr std::string_view kPartnerBondRefusedLine = "羁绊激活失败！error code {0} -> {1}";
+    static constexpr std::string_view kLeaderChoiceRefusedLine = "设置出战队长失败！error code {0}";
+    static constexpr std::string_view kChallengeBeginRefusedLine = "队员开始挑战失败,error code:{0} ->{1}";
     /// The error of a partner's challenge ended without a row, with the challenge's id; the player goes to the lobby.
     static constexpr std::string_view kNoChallengeLine = "队员挑战结算失败:未找到对应的队员信息{0}";
 

@@ -144,7 +144,7 @@ void NetRole::OnRoleLeaderSetResult(const Msg::G2U_RoleLeaderSetResult& msg)
 {
     MasageDone();
     if (msg.m_result != 0) {
-        ULogFile::sharedInstance().LogError("设置出战队长失败！error code {0}", int32_t{msg.m_result});
+        ULogFile::sharedInstance().LogError(kLeaderChoiceRefusedLine, int32_t{msg.m_result});
         return;
     }
     m_curMasterId = msg.m_cfgId;
@@ -305,8 +305,7 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
-    ULogFile::sharedInstance().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result},
-                                        Logged(refusal));
+    ULogFile::sharedInstance().LogError(kChallengeBeginRefusedLine, int32_t{msg.m_result}, Logged(refusal));
 }
 
 void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginEnd& msg)

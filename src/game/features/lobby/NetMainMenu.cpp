@@ -72,7 +72,7 @@ void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& ms
         log.LogError(refusal->logged);
         return;
     }
-    log.LogError("领取奖励错误：error code:");
+    log.LogError(kUnknownRefusalLine);
 }
 
 } // namespace TansyGame

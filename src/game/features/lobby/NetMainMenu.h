@@ -4,6 +4,8 @@
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
+#include <string_view>
+
 namespace TansyGame {
 
 class Networker;
@@ -16,6 +18,9 @@ struct G2U_MainMenuRewardResult;
 /// The one-time rewards of the main menu's entries: which are claimed, by the `MainMenu` row's index.
 class NetMainMenu final : public OrvenKit::Singleton<NetMainMenu> {
 public:
+    /// The error of a claim's answer whose result no refusal names.
+    static constexpr std::string_view kUnknownRefusalLine = "领取奖励错误：error code:";
+
     /// Called at the start of every login.
     void Init();
 

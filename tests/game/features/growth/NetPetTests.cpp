@@ -14,7 +14,6 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
-#include <string>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -94,7 +93,9 @@ TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
     EXPECT_TRUE(TakeSent<Wire::U2G_PetActive>().empty());
 
     Receive(Wire::G2U_PetUpLevelResult{300, 2, Msg::PetLevelRefusal::kTooFew});
-    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::PetLevelRefusal::kTooFew)), 1);
+    EXPECT_EQ(
+        log.Take(OrvenKit::StringUtils::Format(NetPet::kLevelLines.failure, int32_t{Msg::PetLevelRefusal::kTooFew})),
+        1);
     EXPECT_EQ(pets().GetPet(300)->level(), 1);
     EXPECT_EQ(propertyChanges, 0);
 
@@ -155,7 +156,9 @@ TEST_F(NetPetTest, TheLineUpToggleAddsWhileAPositionIsFree)
     Receive(Wire::G2U_PetUpResult{300, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8)) << "full";
     Receive(Wire::G2U_PetUpResult{7, Msg::PetUpRefusal::kInactive});
-    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::PetUpRefusal::kInactive)), 1);
+    EXPECT_EQ(
+        log.Take(OrvenKit::StringUtils::Format(NetPet::kLineUpLines.failure, int32_t{Msg::PetUpRefusal::kInactive})),
+        1);
     Receive(Wire::G2U_PetUpResult{7, 0});
     EXPECT_THAT(pets().fightPets(), ElementsAre(8));
     EXPECT_EQ(lineUpChanges, 2);

@@ -102,30 +102,41 @@ TEST_F(NetRoleTest, LeaderResultsChangeTheModelOnlyOnSuccess)
 
     struct Case {
         std::function<void()> reply;
+        /// The line of the refusal, if the reply is one, logged whatever its result.
         std::string_view logged;
         int32_t level, fighting, changes;
         std::vector<int32_t> skills;
     };
     const Case cases[] = {
-        {[this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{9, -1}); }, "队长升级失败", 3, 2, 0, {1, 0}},
+        {[this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{9, -1}); },
+         NetRole::kLeaderLevelRefusedLine,
+         3,
+         2,
+         0,
+         {1, 0}},
         {[this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{9, 0}); }, "", 9, 2, 1, {1, 0}},
         {[this] { Receive(Wire::G2U_RoleLeaderSkillUpLevelResult{2, {2, 4}, -2}); },
-         "队长技能升级失败",
+         NetRole::kLeaderSkillRefusedLine,
          9,
          2,
          1,
          {1, 0}},
         {[this] { Receive(Wire::G2U_RoleLeaderSkillUpLevelResult{2, {2, 4}, 0}); }, "", 9, 2, 2, {1, 4}},
-        {[this] { Receive(Wire::G2U_RoleLeaderSetResult{1, -3}); }, "设置出战队长失败", 9, 2, 2, {1, 4}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSetResult{1, -3}); }, NetRole::kLeaderChoiceRefusedLine, 9, 2, 2, {1, 4}},
         {[this] { Receive(Wire::G2U_RoleLeaderSetResult{1, 0}); }, "", 9, 1, 3, {1, 4}},
-        {[this] { Receive(Wire::G2U_RoleLeaderSkillReSetResult{2, 1, -1}); }, "重置技能失败", 9, 1, 3, {1, 4}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSkillReSetResult{2, 1, -1}); },
+         NetRole::kSkillResetRefusedLine,
+         9,
+         1,
+         3,
+         {1, 4}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         const Case& c = cases[i];
         c.reply();
         if (!c.logged.empty()) {
-            EXPECT_EQ(log.Take(c.logged), 1);
+            EXPECT_EQ(log.Take(HeadOf(c.logged)), 1);
         }
         EXPECT_EQ(leader.lv(), c.level);
         EXPECT_EQ(roles().curaMasterId(), c.fighting);

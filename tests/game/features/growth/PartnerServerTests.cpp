@@ -17,12 +17,14 @@
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
+using OrvenKit::StringUtils::Format;
 using testing::ElementsAre;
 using testing::Pair;
 
@@ -275,23 +277,21 @@ TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLan
         Asked asked;
         int8_t result;
         std::string_view shown;
-        std::string_view logged;
     };
     const Case cases[] = {
-        {OrvenKit::Language::en, Asked::LevelUp, -1, "There is no such partner.", "error code:-1 -> 队员不存在"},
-        {OrvenKit::Language::en, Asked::LevelUp, -2, "This partner has no next level.",
-         "error code:-2 -> 没有升级配置"},
-        {OrvenKit::Language::en, Asked::LevelUp, -3, "Not enough materials", "error code:-3 -> 材料不足"},
-        {OrvenKit::Language::en, Asked::Begin, -2, "This partner is not unlocked yet.", "error code:-2 ->未解锁"},
-        {OrvenKit::Language::en, Asked::Begin, -3, "There is no such challenge.", "error code:-3 ->没有配置"},
-        {OrvenKit::Language::en, Asked::End, -11, "The challenge could not end: There is no such partner.", ""},
+        {OrvenKit::Language::en, Asked::LevelUp, -1, "There is no such partner."},
+        {OrvenKit::Language::en, Asked::LevelUp, -2, "This partner has no next level."},
+        {OrvenKit::Language::en, Asked::LevelUp, -3, "Not enough materials"},
+        {OrvenKit::Language::en, Asked::Begin, -2, "This partner is not unlocked yet."},
+        {OrvenKit::Language::en, Asked::Begin, -3, "There is no such challenge."},
+        {OrvenKit::Language::en, Asked::End, -11, "The challenge could not end: There is no such partner."},
         {OrvenKit::Language::en, Asked::End, -14,
-         "The challenge could not end: That is not the challenge that was begun.", ""},
-        {OrvenKit::Language::en, Asked::End, -5, "The challenge could not end: error -5", ""},
-        {OrvenKit::Language::zh, Asked::LevelUp, -2, "没有升级配置", "error code:-2 -> 没有升级配置"},
-        {OrvenKit::Language::zh, Asked::Begin, -1, "队员不存在", "error code:-1 ->队员不存在"},
-        {OrvenKit::Language::zh, Asked::End, -13, "挑战结算失败:没有配置", ""},
-        {OrvenKit::Language::zh, Asked::End, -5, "挑战结算失败:队员挑战结算失败,error code:-5", ""},
+         "The challenge could not end: That is not the challenge that was begun."},
+        {OrvenKit::Language::en, Asked::End, -5, "The challenge could not end: error -5"},
+        {OrvenKit::Language::zh, Asked::LevelUp, -2, "没有升级配置"},
+        {OrvenKit::Language::zh, Asked::Begin, -1, "队员不存在"},
+        {OrvenKit::Language::zh, Asked::End, -13, "挑战结算失败:没有配置"},
+        {OrvenKit::Language::zh, Asked::End, -5, "挑战结算失败:队员挑战结算失败,error code:-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -312,7 +312,12 @@ TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLan
             EXPECT_THAT(tips.Take(), testing::IsEmpty());
         } else {
             EXPECT_THAT(tips.Take(), ElementsAre(c.shown));
-            EXPECT_EQ(log.Take(c.logged), 1) << "the log keeps the server's words";
+            const std::string logged = c.asked == Asked::LevelUp
+                                           ? Format(NetRole::kPartnerLevelRefusedLine, int32_t{c.result},
+                                                    LoggedWords<Msg::PartnerLevelRefusal>(c.result))
+                                           : Format(NetRole::kChallengeBeginRefusedLine, int32_t{c.result},
+                                                    LoggedWords<Msg::PartnerChallengeBeginRefusal>(c.result));
+            EXPECT_EQ(log.Take(logged), 1) << "the log keeps the server's words";
         }
     }
 }

@@ -311,7 +311,8 @@ TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
         std::function<void(int8_t)> receive;
         int8_t result;
         std::string_view tip;
-        std::string_view logged;
+        /// The refusal's line, logged with the result.
+        std::string_view refused;
     };
     const auto active = [this](int8_t r) { Receive(W::G2U_PetActiveResult{kEmber, r}); };
     const auto level = [this](int8_t r) { Receive(W::G2U_PetUpLevelResult{kEmber, 2, r}); };
@@ -324,31 +325,32 @@ TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
     const auto lineUp = [this](int8_t r) { Receive(W::G2U_PetUpResult{kEmber, r}); };
     const OrvenKit::Language en = OrvenKit::Language::en;
     const Case cases[] = {
-        {en, active, -2, "This pet has hatched already.", "宠物激活失败! error code -2"},
-        {en, active, -3, "Not enough items.", "宠物激活失败! error code -3"},
-        {en, level, -2, "Hatch this pet first.", "宠物升级失败! error code -2"},
-        {en, level, -7, "The top level is reached.", "宠物升级失败! error code -7"},
-        {en, breaks, -6, "The top level is reached.", "宠物突破失败! error code -6"},
-        {en, roll, -6, "Roll an effect first.", "宠物技能改造失败! error code -6"},
-        {en, save, -2, "That is not the slot being rolled.", "宠物技能改造保存失败! error code -2"},
-        {en, slotLevel, -4, "The slot is at its top level.", "宠物技能升级失败! error code -4"},
-        {en, begin, -3, "The factory is running already.", "宠物抽奖开始失败! error code -3"},
-        {en, collect, -4, "Not enough diamonds to finish it now.", "宠物抽奖失败! error code -4"},
-        {en, collect, -6, "The bag is full.", "宠物抽奖失败! error code -6"},
-        {en, lineUp, -2, "The line-up is full.", "上阵操作失败! error code -2"},
-        {OrvenKit::Language::zh, level, -4, "没有升级配置", "宠物升级失败! error code -4"},
-        {OrvenKit::Language::zh, save, -2, "不是当前洗的宠物技能位置", "宠物技能改造保存失败! error code -2"},
-        {OrvenKit::Language::zh, collect, -5, "随出的奖励不存在", "宠物抽奖失败! error code -5"},
+        {en, active, -2, "This pet has hatched already.", NetPet::kHatchLines.failure},
+        {en, active, -3, "Not enough items.", NetPet::kHatchLines.failure},
+        {en, level, -2, "Hatch this pet first.", NetPet::kLevelLines.failure},
+        {en, level, -7, "The top level is reached.", NetPet::kLevelLines.failure},
+        {en, breaks, -6, "The top level is reached.", NetPet::kBreakLines.failure},
+        {en, roll, -6, "Roll an effect first.", NetPet::kRollLines.failure},
+        {en, save, -2, "That is not the slot being rolled.", NetPet::kRollSaveLines.failure},
+        {en, slotLevel, -4, "The slot is at its top level.", NetPet::kSlotLevelLines.failure},
+        {en, begin, -3, "The factory is running already.", NetPet::kFactoryBeginLines.failure},
+        {en, collect, -4, "Not enough diamonds to finish it now.", NetPet::kFactoryLines.failure},
+        {en, collect, -6, "The bag is full.", NetPet::kFactoryLines.failure},
+        {en, lineUp, -2, "The line-up is full.", NetPet::kLineUpLines.failure},
+        {OrvenKit::Language::zh, level, -4, "没有升级配置", NetPet::kLevelLines.failure},
+        {OrvenKit::Language::zh, save, -2, "不是当前洗的宠物技能位置", NetPet::kRollSaveLines.failure},
+        {OrvenKit::Language::zh, collect, -5, "随出的奖励不存在", NetPet::kFactoryLines.failure},
         // A code without words is only logged.
-        {en, active, -4, "", "宠物激活失败! error code -4"},
-        {en, lineUp, -3, "", "上阵操作失败! error code -3"},
+        {en, active, -4, "", NetPet::kHatchLines.failure},
+        {en, lineUp, -3, "", NetPet::kLineUpLines.failure},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.logged);
+        const std::string refused = OrvenKit::StringUtils::Format(c.refused, int32_t{c.result});
+        SCOPED_TRACE(refused);
         DBConfig::Language::SetCurrent(c.language);
         c.receive(c.result);
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-        EXPECT_EQ(log.Take(c.logged), 1);
+        EXPECT_EQ(log.Take(refused), 1);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "devserver/wire/MainMenuWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/messages/MainMenuMessages.h"
 #include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
+#include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +67,8 @@ TEST_F(NetMainMenuTest, AClaimCountsOnlyOnSuccess)
 
     // A refusal's tip is in the player's language; the log keeps the server's words.
     ShownTips tips;
+    using Refusal = Msg::MainMenuRefusal;
+    const auto words = [](int32_t result) { return LoggedWords<Refusal>(result); };
     struct Case {
         OrvenKit::Language language;
         int8_t result;
@@ -72,14 +76,17 @@ TEST_F(NetMainMenuTest, AClaimCountsOnlyOnSuccess)
         std::vector<std::string> tips;
     };
     const Case cases[] = {
-        {OrvenKit::Language::en, -1, "配置表不存在", {"There is no such reward."}},
-        {OrvenKit::Language::en, -2, "已领取", {"Claimed already."}},
-        {OrvenKit::Language::en, -3, "背包不足", {"The bag is full."}},
-        {OrvenKit::Language::zh, -2, "已领取", {"已领取"}},
-        {OrvenKit::Language::en, -9, "领取奖励错误", {}},
+        {OrvenKit::Language::en,
+         Refusal::kNotToBeClaimed,
+         words(Refusal::kNotToBeClaimed),
+         {"There is no such reward."}},
+        {OrvenKit::Language::en, Refusal::kClaimed, words(Refusal::kClaimed), {"Claimed already."}},
+        {OrvenKit::Language::en, Refusal::kBagFull, words(Refusal::kBagFull), {"The bag is full."}},
+        {OrvenKit::Language::zh, Refusal::kClaimed, words(Refusal::kClaimed), {"已领取"}},
+        {OrvenKit::Language::en, -9, NetMainMenu::kUnknownRefusalLine, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.logged);
+        SCOPED_TRACE(int32_t{c.result});
         DBConfig::Language::SetCurrent(c.language);
         Receive(Wire::G2U_MainMenuRewardResult{30, c.result});
         EXPECT_GE(log.Take(c.logged), 1);
