@@ -309,7 +309,7 @@ TEST_F(ArenaOfThreeItemsAFight, AFightPaysEachItemOfItsOutcomeInItsOwnCount)
         const int32_t before = diamonds();
         const int32_t food = held(205001);
         ASSERT_EQ(Fight(c.place, c.result), "");
-        log.Take("无法获取用户ID");
+        log.Take(BattleCache::kNoUserLine);
         EXPECT_EQ(held(kGold) - gold, c.gold);
         EXPECT_EQ(diamonds() - before, c.diamonds);
         EXPECT_EQ(held(205001) - food, c.food);

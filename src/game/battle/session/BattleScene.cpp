@@ -379,7 +379,7 @@ void BattleScene::UnloadBattleFlow()
 
 void BattleScene::LoadMainPlayer()
 {
-    ULogFile::sharedInstance().Log("开始加载角色");
+    ULogFile::sharedInstance().Log(kHeroLoadingLine);
     const int32_t playerId = m_battleArgs ? m_battleArgs->playerId : 0;
     if (m_BattleCache && m_BattleCache->mainWeaponId > 0) {
         InitPlayer(playerId, m_BattleCache->mainWeaponId, m_BattleCache->mainWeaponLv);

@@ -91,6 +91,8 @@ public:
 
     /// What the battle logs as it starts, once its opening has played.
     static constexpr std::string_view kStartLine = "战斗开始";
+    /// What the battle logs as it begins to load its hero.
+    static constexpr std::string_view kHeroLoadingLine = "开始加载角色";
     /// The warning of a level entered without a battle's arguments, which then holds no battle.
     static constexpr std::string_view kNoArgumentsLine = "进入战斗场景：没有战斗参数";
     /// The error of a scene without the stick's target, which then has no spawn points.

@@ -76,7 +76,7 @@ BattleArgs::BattleArgs(Type type, int32_t cfgId) : type(type), cfgId(cfgId)
     case Type::Main: {
         const Row<DBConfig::MainMaps> row = DBConfig::MainMaps::Get(cfgId);
         if (!row) {
-            ULogFile::sharedInstance().Log("主线关卡不存在:{0}", cfgId);
+            ULogFile::sharedInstance().Log(kNoMainStageLine, cfgId);
             return;
         }
         const Shared<Msg::StageMain> info = NetStage::valid() ? NetStage::sharedInstance().stageMainInfo() : nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DBConfig {
@@ -23,6 +24,8 @@ public:
     using Type = BattleType;
 
     static constexpr const char* BATTLE_FLOW_BASE_PATH = "Assets/Resources/BattleFlow/battle_flow_base";
+    /// What the arguments of a main stage without a row log, with its id; they then name no map.
+    static constexpr std::string_view kNoMainStageLine = "主线关卡不存在:{0}";
 
     /// Empty arguments, for a battle put together by hand.
     BattleArgs() = default;

@@ -105,7 +105,7 @@ TEST_F(BattleRecordsTest, ArgumentsComeFromTheRowOfTheBattlesKind)
     const BattleArgs trial(Type::Trial, 6);
     EXPECT_EQ(trial.mainWeaponId, 5009);
     EXPECT_TRUE(trial.weaponList.empty()) << "no weapon change in a trial";
-    EXPECT_EQ(log.Take("主线关卡不存在:9999"), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(BattleArgs::kNoMainStageLine, 9999)), 1);
 }
 
 TEST_F(BattleRecordsTest, ATrialLendsTheHeroTheFirstTwoNumbersOfEachOfItsProperties)

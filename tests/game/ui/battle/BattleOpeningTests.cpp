@@ -72,7 +72,7 @@ protected:
         args->battleFlowPath = std::string("Assets/Resources/BattleFlow/").append(flow);
         scene->SetBattleArgs(args);
         scene->EnterScene(nullptr);
-        log.Take("战斗开始");
+        log.Take(BattleScene::kStartLine);
     }
 
     /// The tick, of `ticks`, in which the battle proper began; 0 when it did not.
@@ -81,7 +81,7 @@ protected:
         int32_t begun = 0;
         for (int32_t tick = 1; tick <= ticks; ++tick) {
             BattleSceneTestAccess::FixedTick(*scene);
-            if (begun == 0 && log.Take("战斗开始") > 0) {
+            if (begun == 0 && log.Take(BattleScene::kStartLine) > 0) {
                 begun = tick;
             }
         }
@@ -143,7 +143,7 @@ TEST_F(BattleOpeningTest, AHeroNodeReachedTwiceInOneUpdateMakesOneHero)
         }
     }
     EXPECT_EQ(heroes.size(), 1u);
-    EXPECT_EQ(log.Take("开始加载角色"), 1);
+    EXPECT_EQ(log.Take(BattleScene::kHeroLoadingLine), 1);
     scene->UnloadScene();
 }
 

@@ -601,7 +601,7 @@ TEST_F(SkillEffectTest, AnEffectOnASkillNotYetHeldWaitsForItAndThenActsForEachTi
     // Steered, as the hero of a battle is: only that one takes its skills' bonuses.
     const Shared<PlayerUnit> hero = scene->playerShared();
     hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
-    log.Take("角色移动速度为0");
+    log.Take(PlayerUnit::kNoSpeedLine);
     ECS::GameWorld::sharedInstance().world().Add(hero->entity(), ECS::PlayerAuth{});
     const auto give = [&](int32_t effect) {
         EffectUtility::DoEffect(hero->entity(), hero->entity(), effect, Entity{}, false, 1);
