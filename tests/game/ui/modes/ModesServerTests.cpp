@@ -445,6 +445,9 @@ TEST_F(DailyChallengeServerTest, ABattlePaysEnergyAndItsBossesOpenTheBoxes)
     EXPECT_EQ(Held(kGold) - gold, 1000);
     EXPECT_EQ(Held(kDiamonds) - diamonds, 20);
     EXPECT_TRUE(daily().DailyBoxIsReceived(0));
+    replies.clear();
+    Claim({2});
+    EXPECT_THAT(replies, ElementsAre(Reply{"box", 2, 0})) << "the second boss fell in the day's best battle";
 
     replies.clear();
     OnServer([](DevServer::Player& server) { DevServer::SpendEnergy(server, DevServer::Record(server).energy - 4); });
