@@ -128,6 +128,10 @@ TEST_F(BossRushWindows, TheFirstBossHereIsShownWithItsAttemptsScoreAndPlace)
     EXPECT_EQ(TextOf("BossRushWindow/Rank"), "2");
     EXPECT_TRUE(Exists("BossRushWindow/Rewards/#3"));
     Screenshot("boss_rush");
+    // Without a guild there is no guild's ranking to open, and the tap says so.
+    Tap("BossRushWindow/BtnGuildRank");
+    EXPECT_FALSE(Exists("BossRushRankWindow"));
+    EXPECT_EQ(log.Take("Join a guild first."), 1);
 
     Tap(Boss(2, "box"));
     const auto claims = TakeSent<Wire::U2G_BossRushBossReward>();

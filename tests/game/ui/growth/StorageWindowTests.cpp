@@ -68,6 +68,8 @@ TEST_F(StorageWindowTest, ListTheSparePiecesInRowsAndTheItemsUnderTheirTitle)
         EXPECT_EQ(level, listed[i].lv > 1 ? fmt::format("Lv.{}", listed[i].lv) : "") << listed[i].cid;
     }
     EXPECT_TRUE(Exists("StorageWindow/Position7/Lock")) << "position 7 opens at level 10";
+    Tap("StorageWindow/Position7/Lock");
+    EXPECT_EQ(log.Take("This slot opens at level 10"), 1) << "and its lock says so";
     EXPECT_FALSE(Exists("StorageWindow/Position1/Lock"));
     EXPECT_TRUE(Exists("StorageWindow/Position2/Empty"));
     Screenshot("storage");
