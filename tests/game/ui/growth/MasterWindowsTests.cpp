@@ -193,6 +193,13 @@ TEST_F(MasterWindows, TheMedalCountsOnlyTheClaimedTasks)
     EXPECT_EQ(TextOf("MedalUpGradeWindow/TaskList/#1/txtTitle"), "Collected");
     Tap("MedalUpGradeWindow/BtnUpGrade");
     EXPECT_TRUE(TakeSent<Wire::U2G_MedalUpLv>().empty()) << "the second task is not claimed, nor the gold held";
+    manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+    Settle();
+    // With the level's 500 gold held, the task still unclaimed refuses it, and says so.
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 201, .num = 500}}});
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    EXPECT_TRUE(TakeSent<Wire::U2G_MedalUpLv>().empty());
+    EXPECT_EQ(log.Take("Claim every task first"), 1);
     manager->Close(WindowIDsStatic::MedalUpGradeWindow());
     manager->Close(WindowIDsStatic::MasterWindow());
     Settle();
