@@ -94,6 +94,20 @@ TEST_F(NetSignInTest, ClaimingTheLastRewardOfALoopBeginsTheNext)
     EXPECT_EQ(signIn().GetTotalLoopReward(), 0b0010);
 }
 
+TEST_F(NetSignInTest, TheServerBeginsTheNextLoopWhereTheGameDoes)
+{
+    // Loop 1 holds four boxes: once they are claimed, the next login finds loop 2, not loop 1 claimed to its end.
+    LogIn();
+    for (const int32_t box : {10011, 10012, 10013, 10014}) {
+        signIn().RequestSignInTotalReward(box);
+        Exchange();
+    }
+    ASSERT_EQ(signIn().GetTotalLoop(), 2);
+    LogIn();
+    EXPECT_EQ(signIn().GetTotalLoop(), 2);
+    EXPECT_EQ(signIn().GetTotalLoopReward(), 0);
+}
+
 TEST_F(NetSignInTest, EveryNoticeListStartsUnread)
 {
     NetNotice& notices = NetNotice::sharedInstance();

@@ -76,6 +76,23 @@ void ClaimDay(Player& player, const Wire::U2G_SignInDayReward& request)
     player.Send(Wire::AnswerTo(request, SignToday(player)));
 }
 
+/// Whether every box of the loop is claimed, its rows running from box 1 to the first that is missing, as the game
+/// counts them: a loop may hold fewer than five.
+bool IsLoopClaimed(const SignInRecord& record)
+{
+    for (int32_t box = 1; box <= kBoxesALoop; ++box) {
+        const Row<DBConfig::SigninTotal> row =
+            DBConfig::SigninTotal::Get(kFirstBoxRow + record.loop * kLoopStride + box);
+        if (!row) {
+            break;
+        }
+        if (!BitWords::Has(record.loopClaimed, row->Index - 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int8_t SignInOpenBox(Player& player, int32_t cfgId)
 {
     SignInRecord& record = SignInCurrent(player);
@@ -92,7 +109,7 @@ int8_t SignInOpenBox(Player& player, int32_t cfgId)
     }
     Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
     record.loopClaimed = BitWords::With(record.loopClaimed, row->Index - 1);
-    if (BitWords::HasFirst(record.loopClaimed, kBoxesALoop)) {
+    if (IsLoopClaimed(record)) {
         ++record.loop;
         record.loopClaimed = 0;
     }
