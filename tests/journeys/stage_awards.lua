@@ -1,5 +1,5 @@
 -- The campaign's awards: with two stages finished, the first two are claimed in turn from the campaign's page, and the
--- third waits for its stage.
+-- third waits for its stage; with three finished, a swipe reaches the third, which waits behind the first two.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -53,3 +53,26 @@ tap "StageChallengeWindow/Chapters/Viewport/Content/#1/StageList/#1/BtnChapter"
 wait_for "ChallengeStageDetailWindow/BtnChallenge"
 wait(0.5)
 screenshot "details_zh"
+
+-- With three stages finished, a swipe brings the third award to the middle: earned, it waits behind the two before it
+-- and offers no claim; swiped back, the first is claimed, then the second, and the third offers its claim at last.
+quit()
+battle.returning_player({Campaign = {finished = 1003}}, {language = "English", dataDir = data_folder() .. "/three"})
+tap "StageSelectWindow/BtnAwards"
+wait_for "StageAwardWindow/BtnGet"
+local card = "StageAwardWindow/Awards/Viewport/Content/#%d/Face/Card"
+fling(card:format(3), -240, 0)
+expect_text("StageAwardWindow/StageName", "Willow Creek")
+expect_text("StageAwardWindow/Condition", "Unlock the one before it first.")
+expect(not exists "StageAwardWindow/BtnGet", "an award behind an unclaimed one offers no claim")
+screenshot "behind"
+fling(card:format(2), 600, 0)
+expect_text("StageAwardWindow/StageName", "Quiet Meadow")
+for _, stage in ipairs {"Old Mill", "Willow Creek"} do
+    tap "StageAwardWindow/BtnGet"
+    modes.dismiss_rewards()
+    expect_text("StageAwardWindow/StageName", stage)
+end
+tap "StageAwardWindow/BtnGet"
+modes.dismiss_rewards()
+expect_equal(server.saved("Campaign").awardClaimed, 3)
