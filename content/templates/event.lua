@@ -186,7 +186,7 @@ local milestone = widget({size = {156, 230}}, function(_, contents)
         item "ViewItem" {size = {130, 130}, at = "top", pos = {0, -20}},
         -- Over the reward's cell, so that a tap claims or previews the milestone.
         tapArea "BtnItem" {size = {150, 150}, at = "top", pos = {0, -10}, icon "BoxIcon" {sprite = "@Common/box_close", inset = 0, active = false}},
-        icon "Lock" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "top", pos = {50, -100}, active = false},
+        icon "Lock" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "top", pos = {50, -2}, active = false},
         caption "TxtScore" {size = {160, 50}, at = "bottom", fontSize = theme.fontSize.small},
         caption "TmpTextScore" {size = {0, 0}, active = false},
         contents,
