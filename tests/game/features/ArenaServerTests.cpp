@@ -14,6 +14,7 @@
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 

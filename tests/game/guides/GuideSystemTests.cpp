@@ -6,6 +6,7 @@
 #include "game/guides/GuideSystem.h"
 #include "game/guides/NetGuide.h"
 #include "game/tables/Guide.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

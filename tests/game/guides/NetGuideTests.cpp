@@ -12,6 +12,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/Guide.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -4,6 +4,7 @@
 #include "game/assets/PatchLoader.h"
 #include "game/shell/states/PackageUnpacking.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/kit/KitTest.h"
 
 namespace TansyGame {

@@ -6,6 +6,7 @@
 #include "game/tables/SkillMix.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/SkillRogueGroup.h"
+#include "kit/base/runtime/text/Format.h"
 
 namespace DBConfig {
 namespace {

@@ -13,6 +13,7 @@
 #include "game/tables/Shop.h"
 #include "game/tables/economy/VipEffect.h"
 #include "game/tables/runtime/PlayerReadings.h"
+#include "kit/base/runtime/text/Format.h"
 
 namespace DBConfig {
 namespace {

@@ -1,4 +1,5 @@
 #include "game/battle/ai/AINodes.h"
+#include "kit/base/runtime/text/Format.h"
 
 #include "engine/scene/SceneObject.h"
 #include "fix2d/shapes/Collider.h"

@@ -12,6 +12,7 @@
 #include "game/net/WindowNames.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/units/skills/SkillHelper.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
 

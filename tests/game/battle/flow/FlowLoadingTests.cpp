@@ -2,6 +2,7 @@
 #include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/flow/LogicNodes.h"
 #include "game/features/stages/BattleArgs.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "support/game/AssetTest.h"

@@ -2,6 +2,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 

@@ -10,6 +10,7 @@
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"
 #include "game/tables/activities/ActivityTask.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -5,6 +5,7 @@
 #include "game/messages/CollectionMessages.h"
 #include "game/signals/CollectionSignals.h"
 #include "game/signals/Sig.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 

@@ -11,6 +11,7 @@
 #include "game/net/GameTime.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

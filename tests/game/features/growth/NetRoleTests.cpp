@@ -10,6 +10,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 

@@ -2,6 +2,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/growth/PropertyCalculator.h"
 #include "game/messages/RoleMessages.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 

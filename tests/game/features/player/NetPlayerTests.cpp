@@ -9,6 +9,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Global.h"
 #include "game/tables/runtime/PlayerReadings.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"

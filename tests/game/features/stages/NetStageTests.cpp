@@ -11,6 +11,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 

@@ -1,4 +1,5 @@
 #include "game/battle/combat/MapEffectUtility.h"
+#include "kit/base/runtime/text/Format.h"
 
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"

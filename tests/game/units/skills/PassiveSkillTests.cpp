@@ -4,6 +4,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/skills/PassiveSkill.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
