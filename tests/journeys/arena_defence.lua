@@ -28,6 +28,8 @@ expect_text("RollUpTipsWindow/Desc", "Not open yet")
 
 tap "ArenaDefendSettingWindow/Support"
 wait_for "ArenaSelectDefenderWindow/Candidates/#2"
+-- The tip of the partner's place, still rising, gives way to the choice that the next tap opened under it.
+expect(not exists "RollUpTipsWindow/Desc", "the partner's tip to give way to the choice of a support")
 expect_text("ArenaSelectDefenderWindow/Ribbon/Title", "Choose a support")
 tap "ArenaSelectDefenderWindow/Candidates/#2"
 expect_text("ArenaSelectDefenderWindow/Locked/Reason", "Opens after 50 arena fights")

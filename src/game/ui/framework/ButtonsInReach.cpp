@@ -3,6 +3,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/Handlers.h"
@@ -26,12 +27,17 @@ bool IsReachedAt(const Control& control, Vector2 point)
                    EventSystem::FindHandler<ClickHandler>(hit) == control.sceneObject());
 }
 
+float LargestButton()
+{
+    return kLargestButtonShare * Screen::size().x * Screen::size().y;
+}
+
 } // namespace
 
 std::vector<ButtonInReach> ButtonsInReach(const WindowsManager& windows, const Window* except, const Rect& within)
 {
     std::vector<ButtonInReach> found;
-    const float largest = kLargestButtonShare * Screen::size().x * Screen::size().y;
+    const float largest = LargestButton();
     for (const Ref<Window>& window : windows.GetAllOpenWindows()) {
         if (!window || window.get() == except) {
             continue;
@@ -50,6 +56,22 @@ std::vector<ButtonInReach> ButtonsInReach(const WindowsManager& windows, const W
         }
     }
     return found;
+}
+
+bool ShowsWithin(const Window& window, const Rect& within)
+{
+    const float largest = LargestButton();
+    for (const Ref<Graphic>& graphic : window.sceneObject()->GetComponentsInChildren<Graphic>()) {
+        const auto* rect = graphic->transform()->As<RectTransform>();
+        if (!rect || !graphic->enabled() || graphic->color().a <= 0) {
+            continue;
+        }
+        const Rect seen = rect->screenRect();
+        if (seen.Overlaps(within) && seen.width * seen.height <= largest && !Mask::Hides(*rect, seen.center())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace TansyGame

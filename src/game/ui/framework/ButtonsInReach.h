@@ -27,4 +27,8 @@ struct ButtonInReach {
 std::vector<ButtonInReach> ButtonsInReach(const WindowsManager& windows, const Window* except,
                                           const Engine::Rect& within);
 
+/// Whether the window shows something that overlaps `within` on the screen: a text, or a picture in sight that is no
+/// ground, taking no more than a quarter of the screen, as a button that is no ground does.
+bool ShowsWithin(const Window& window, const Engine::Rect& within);
+
 } // namespace TansyGame

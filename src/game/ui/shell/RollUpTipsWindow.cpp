@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/layout/Layout.h"
@@ -101,17 +102,43 @@ void RollUpTipsWindow::OnLateFrame()
     if (!windowsManager()) {
         return;
     }
+    // A tip keeps the windows of the frame before the player's next touch: the touch opens what it opens in its own
+    // frame or later. The frame that a tip rises in may hold the touch that raised it.
+    const bool isTouch = Input::WasPointerPressed() || Input::WasPointerReleased();
     for (size_t i = m_shown.size(); i-- > 0;) {
-        const Shown& shown = m_shown[i];
+        Shown& shown = m_shown[i];
+        shown.isTouched = shown.isTouched || (!shown.isNew && isTouch);
+        shown.isNew = false;
+        if (!shown.isTouched) {
+            shown.company.clear();
+            for (const Ref<Window>& window : windowsManager()->GetAllOpenWindows()) {
+                shown.company.push_back(window.get());
+            }
+        }
         const Ref<Transform> plate = shown.tips->Find("Mid");
         if (!plate) {
             continue;
         }
         const auto& rect = *plate->As<RectTransform>();
-        if (Covers(rect, 0, 0, ButtonsUnder(*windowsManager(), *this, rect.screenRect())) > shown.covered) {
+        if (Covers(rect, 0, 0, ButtonsUnder(*windowsManager(), *this, rect.screenRect())) > shown.covered ||
+            HidesWhatTouchOpened(shown, rect.screenRect())) {
             Release(shown.tips);
         }
     }
+}
+
+bool RollUpTipsWindow::HidesWhatTouchOpened(const Shown& shown, const Rect& plate) const
+{
+    // A tip tells of what the player did on the windows under it, and of the answer; a window that their next touch
+    // opens is another matter, whose words and pictures the tip would hide while they read them.
+    if (!shown.isTouched) {
+        return false;
+    }
+    return std::ranges::any_of(
+        windowsManager()->GetAllOpenWindows(), [this, &shown, &plate](const Ref<Window>& window) {
+            return window && window.get() != this &&
+                   std::ranges::find(shown.company, window.get()) == shown.company.end() && ShowsWithin(*window, plate);
+        });
 }
 
 void RollUpTipsWindow::Release(Ref<RectTransform> tips)

@@ -44,7 +44,15 @@ private:
         Tween rise;
         /// The buttons that it was placed over, having found no place clear of them all.
         int64_t covered = 0;
+        /// The windows that were open until the player touched the screen after it rose, with those that the answer it
+        /// tells of brought, and whether they have touched it since.
+        std::vector<const Window*> company;
+        bool isTouched = false;
+        /// Until the end of the frame that it rose in.
+        bool isNew = true;
     };
+    /// Whether the plate lies over what a window shows that the player's touch opened after the tip rose.
+    bool HidesWhatTouchOpened(const Shown& shown, const Engine::Rect& plate) const;
 
     /// The first item, and the pattern of the others: a CanvasGroup with the text "Mid/Desc".
     Ref<RectTransform> m_Tips;
