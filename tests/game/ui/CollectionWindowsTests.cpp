@@ -169,6 +169,34 @@ TEST_F(CollectionWindows, TheQuickButtonClimbsAsFarAsTheMaterialsReach)
     EXPECT_EQ(TextOf("CollectionDetailWindow/MaxText"), "The level cap of this star is reached. Raise the star first.");
 }
 
+TEST_F(CollectionWindows, ALevelShortOfOneOfItsCostsNamesThatOne)
+{
+    struct Case {
+        std::string_view name;
+        int32_t level, polish;
+        std::string_view tip;
+    };
+    // Step 3 costs 6 polish; step 5 costs 10 polish and 500 gold, and no gold is held.
+    const Case cases[] = {
+        {"short of polish", 3, 5, "Not enough Polish"},
+        {"polish held, short of gold", 5, 10, "Not enough Gold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({{2, c.level, 4}});
+        Hold({{.cfgId = kPolish, .num = c.polish}});
+        OpenDetail(2);
+        ASSERT_EQ(DetailType(), CollectionDetailWindow::WindowType::UpLevel);
+        Tap("CollectionDetailWindow/BtnUpLv");
+        EXPECT_TRUE(TakeSent<Wire::U2G_CollectionUpLevel>().empty());
+        EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), c.tip);
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        manager->Close(WindowIDsStatic::CollectionDetailWindow());
+        RunSeconds(6);
+    }
+}
+
 TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
 {
     struct Case {
