@@ -82,6 +82,25 @@ TEST_F(MasterWindows, TheFightingLeaderSwapsPlacesWithTheFirstAndTheRestFollowTh
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "No longer followed");
 }
 
+TEST_F(MasterWindows, ALeaderSentToFightIsNamedOnceTheServerAgrees)
+{
+    Lead(1);
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Roles/#2");
+    ASSERT_EQ(TextOf("MasterWindow/master_name"), "Ranger");
+    Tap("MasterWindow/fight_Btn");
+    const std::vector<Wire::U2G_RoleLeaderSet> sent = TakeSent<Wire::U2G_RoleLeaderSet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, 3);
+    EXPECT_FALSE(Exists("RollUpTipsWindow/#1")) << "nothing before the answer";
+
+    Receive(Wire::G2U_RoleLeaderSetResult{.cfgId = 3, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Ranger fights now");
+    EXPECT_EQ(TextOf("MasterWindow/master_name"), "Ranger") << "the one who fights now stands first";
+    EXPECT_TRUE(Exists("MasterWindow/fight_tag_node"));
+}
+
 TEST_F(MasterWindows, TheLevelButtonsFollowTheLevelsRowAndBothGoAtTheTop)
 {
     struct Case {
