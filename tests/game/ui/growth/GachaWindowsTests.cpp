@@ -14,8 +14,9 @@ namespace Wire = DevServer::Wire;
 
 constexpr int32_t kTicket = 208001;
 
-/// Gacha 1 takes a ticket or 100 diamonds, and ten tickets or 900; gacha 3 has only prices. Neither has a box here, so
-/// awards come out at once. Awards 11 and 12 are common gold, 13 a prize of ore; pool 9 has no awards.
+/// Gacha 1 takes a ticket or 100 diamonds, and ten tickets or 900; gacha 3 has only prices, gacha 4 only tickets.
+/// Neither has a box here, so awards come out at once. Awards 11 and 12 are common gold, 13 a prize of ore; pool 9 has
+/// no awards.
 class GachaWindowTest : public Testing::BattleWindowTest {
 protected:
     GachaWindowTest()
@@ -25,7 +26,8 @@ protected:
                   "id,name,box_effect,count_1,count_2,replace_1,replace_2,cost_1,cost_2,pond_show,pond_name,pond_des\n"
                   "1,3632201,,1,10,208001 1,208001 10,202 100,202 900,1 2 9,"
                   "3632231 3632232 3632233,3632241 3632242 3632243\n"
-                  "3,3632202,,1,10,,,202 300,202 2700,1 2,3632231,3632241\n"},
+                  "3,3632202,,1,10,,,202 300,202 2700,1 2,3632231,3632241\n"
+                  "4,3632201,,1,10,208001 1,208001 10,,,1,3632231,3632241\n"},
                  {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n11,1,201,500,0\n12,1,201,100,0\n"
                                 "13,2,206001,3,1\n"}});
         Connect();
@@ -122,6 +124,18 @@ TEST_F(GachaWindowTest, AnEmptyDrawAndAGachaWithoutTicketsStillLetThePlayerOut)
     Tap("GachaWindow/BtnClose");
     Settle();
     EXPECT_FALSE(Exists("GachaWindow"));
+}
+
+TEST_F(GachaWindowTest, TicketsTooFewForADrawWithoutAPriceSayWhichAndLeave)
+{
+    Show(4, {});
+    RunSeconds(1);
+    // The one ticket held is too few for the ten, which have no price in diamonds to fall back on.
+    Tap("GachaWindow/BtnBuy10");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GachaLottery>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Not enough Forge ticket");
+    Settle();
+    EXPECT_FALSE(Exists("GachaWindow")) << "off to where tickets are had";
 }
 
 TEST_F(GachaWindowTest, ThePoolsListTheirAwardsAfterAHeader)
