@@ -4,6 +4,8 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
+#include "game/features/player/CommonUtilsItems.h"
+#include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/MasterSignals.h"
 #include "game/signals/PartnerSignals.h"
@@ -94,6 +96,33 @@ TEST_F(NetRoleTest, WithoutADefaultLeaderThereIsNoFightMaster)
     Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 1});
     EXPECT_EQ(roles().curaMasterId(), 0);
     EXPECT_FALSE(roles().GetFightMaster());
+}
+
+TEST_F(NetRoleTest, ADrawnLeaderIsObtainedOnceAndAfterwardsComesAsWhatItBreaksInto)
+{
+    // Leader 1 is owned from the start and breaks into 40 of item 101; leader 3 is not yet, and breaks into 60.
+    LoadTables({{"LeaderMain", "id,defaultbattle,type,value,decompose_item\n1,0,0,3001,101 40\n2,1,1,3002,\n"
+                               "3,0,1,3003,101 60\n"}});
+    Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 1});
+    struct Case {
+        int32_t drawn, num;
+        int32_t given, givenNum;
+        bool ownsLeader3;
+    };
+    const Case cases[] = {
+        {3001, 1, 101, 40, false}, {3003, 1, 3003, 1, true}, {3003, 1, 101, 60, true},
+        {3002, 1, 3002, 1, true},  {555, 2, 555, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        Msg::Item item;
+        item.m_cfgId = c.drawn;
+        item.m_num = c.num;
+        CommonUtils::ReplaceMaster(item);
+        EXPECT_EQ(item.m_cfgId, c.given);
+        EXPECT_EQ(item.m_num, c.givenNum);
+        EXPECT_EQ(roles().GetMaster(3)->IsUnlock(), c.ownsLeader3);
+    }
 }
 
 TEST_F(NetRoleTest, LeaderResultsChangeTheModelOnlyOnSuccess)

@@ -111,6 +111,8 @@ TEST_F(NetTalentTest, AConditionRewardMarksItsEntryClaimed)
     Receive(Wire::G2U_MedalCondRewardResult{4, 0});
     EXPECT_THAT(medal().taskCondProgress(), ElementsAre(2, -1, 4)) << "type 4 names no condition";
     EXPECT_EQ(medalRefreshes, 2);
+    Receive(Wire::G2U_MedalCondRewardResult{3, 0});
+    EXPECT_THAT(medal().taskCondProgress(), ElementsAre(2, -1, -1)) << "type 3 names the last";
 
     Receive(Wire::G2U_MedalUpLvResult{0});
     EXPECT_EQ(medal().medalInfo()->m_level, 2);

@@ -101,6 +101,16 @@ TEST_F(NetMailTest, ARefusedDeletionOfEveryMailKeepsThem)
     EXPECT_EQ(TakeSent<Wire::U2G_RequestMailList>().size(), 1U);
 }
 
+TEST_F(NetMailTest, TheListIsAskedForAgainOnlyOnceTheLastMailIsGone)
+{
+    Receive(Wire::G2U_DeleteMailResult{kLow, 0});
+    mail().RequestMailList();
+    EXPECT_TRUE(TakeSent<Wire::U2G_RequestMailList>().empty()) << "a single mail held is a list fetched";
+    Receive(Wire::G2U_DeleteMailResult{kHigh, 0});
+    mail().RequestMailList();
+    EXPECT_EQ(TakeSent<Wire::U2G_RequestMailList>().size(), 1U);
+}
+
 TEST_F(NetMailTest, ANewMailIsAddedOnceAndTheAnnouncementLastsTheLogin)
 {
     Receive(Wire::G2U_PlayerAddMail{.add = {.mailId = kLow, .read = true}});

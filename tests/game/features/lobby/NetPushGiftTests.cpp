@@ -68,6 +68,29 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedWhileThereIsRoomAndNoneOfItsGroupIsOnSh
     EXPECT_TRUE(SentStates().size() == 2U);
 }
 
+TEST_F(NetPushGiftTest, AnOfferWaitsOutItsWholeCoolDownAndForRoomOnShow)
+{
+    EXPECT_TRUE(gifts().TryPushGift(3));
+    Shown(3);
+    GameTime::SetServerTime(kStart + 5 * kHour);
+    EXPECT_FALSE(gifts().TryPushGift(3)) << "the cool-down's last second";
+    GameTime::SetServerTime(kStart + 5 * kHour + 1);
+    EXPECT_TRUE(gifts().TryPushGift(3));
+    Shown(3);
+    EXPECT_TRUE(gifts().TryPushGift(6));
+    Shown(6);
+    EXPECT_FALSE(gifts().TryPushGift(1)) << "two are on show, as many as the setting allows";
+    EXPECT_EQ(SentStates(), (std::vector<int8_t>{1, 1, 1}));
+}
+
+TEST_F(NetPushGiftTest, AnOfferIsOnShowUpToItsLastPushAndNotPastIt)
+{
+    Receive(Wire::G2U_PushGiftInfo{.list = {{3, 1, kStart, 3, {}}, {6, 1, kStart, 4, {}}}});
+    const auto valid = gifts().GetAllValidGift();
+    ASSERT_EQ(valid.Count(), 1);
+    EXPECT_EQ(valid[0]->m_cfgId, 3) << "its third push of three";
+}
+
 TEST_F(NetPushGiftTest, TheTimeLeftIsThatOfTheFirstToEnd)
 {
     Shown(3);

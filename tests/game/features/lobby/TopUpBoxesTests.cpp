@@ -95,4 +95,13 @@ TEST_F(TopUpBoxesTest, AClaimPutsOutItsBoxAndTheShopsRedDotWithTheLastOne)
     EXPECT_EQ(Lit(), 1) << "a seventh day opens box 3";
 }
 
+TEST_F(TopUpBoxesTest, TheLastOfTheThirtyTwoBoxesHasTheTopBitAndNoBoxPastItHasOne)
+{
+    ShopState(7, 0);
+    for (const int32_t box : {32, 33, 1}) {
+        Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = box, .result = 0});
+    }
+    EXPECT_EQ(static_cast<uint32_t>(NetShop::sharedInstance().dayRechargeReward()), 0x8000'0001U);
+}
+
 } // namespace

@@ -34,7 +34,7 @@ protected:
     {
         LoadTables({{"Item", "id,bag_type\n1001,1\n1002,1\n201,0\n5001,2\n5002,2\n"},
                     {"Equip", "id,slot_use\n5001,1\n5002,1 2\n"},
-                    {"EquipFortify", "id\n200002\n100003\n"},
+                    {"EquipFortify", "id\n200002\n100003\n800001\n"},
                     {"EquipFortifyVibration", "id\n10\n"},
                     {"texts", "id,en\n1010029,No such piece\n1010094,Cannot merge\n"}});
         NetPlayer::Create();
@@ -200,6 +200,7 @@ TEST_F(NetItemTest, LevelsOfPiecesAndSlots)
         {{{1, 3}, {2, 2}, {3, 2}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}, 200002},
         {{{1, 3}, {2, 2}, {3, 2}, {4, 5}, {5, 5}, {6, 5}, {8, 5}}, 0},
         {{{1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}, 100003},
+        {{{1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 1}}, 800001},
     };
     for (const Case& c : cases) {
         Receive(Wire::G2U_EquipFortify{.list = c.levels});

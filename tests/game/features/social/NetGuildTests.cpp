@@ -154,6 +154,17 @@ TEST_F(NetGuildTest, CollectingEnergyClearsTheGiftsWhateverTheResult)
     EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, 1);
 }
 
+TEST_F(NetGuildTest, EnergyGivenAnswersTheOldestRequestFirst)
+{
+    Receive(Wire::G2U_GuildInfo{.code = 900});
+    Receive(Wire::G2U_GuildHomePage{{.power = {{.name = "Ann"}, {.name = "Bo"}, {.name = "Cy"}}}});
+    Receive(Wire::G2U_GuildPowerGiftResult{});
+    const auto& waiting = guild().GetGuildHomePageInfo()->m_power;
+    ASSERT_EQ(waiting.Count(), 2);
+    EXPECT_EQ(waiting[0]->m_name, "Bo");
+    EXPECT_EQ(waiting[1]->m_name, "Cy");
+}
+
 TEST_F(NetGuildTest, RepliesThatFindNoGuildAreLoggedAndStillReachTheWindows)
 {
     int32_t signals = 0;
@@ -205,6 +216,20 @@ TEST_F(NetGuildTest, TasksAddTheirPointsAndCumulativeRewardsSetTheirPositionsBit
         EXPECT_EQ(claimed, c.claimed);
     }
     EXPECT_FALSE(guild().IsReceivedGuildTaskTotal({}));
+}
+
+TEST_F(NetGuildTest, EachOfTheEightCumulativeRewardsKeepsItsOwnBit)
+{
+    LoadTables({{"GuildTaskTotal", "id,index\n11,1\n12,2\n13,3\n14,4\n15,5\n16,6\n17,7\n18,8\n"}});
+    InAGuild();
+    for (const int32_t claimed : {18, 11}) {
+        Receive(Wire::G2U_GuildTaskTotalResult{claimed, 0});
+    }
+    std::vector<bool> claimed;
+    for (int32_t id = 11; id <= 18; ++id) {
+        claimed.push_back(guild().IsReceivedGuildTaskTotal(DBConfig::GuildTaskTotal::Get(id)));
+    }
+    EXPECT_EQ(claimed, (std::vector<bool>{true, false, false, false, false, false, false, true}));
 }
 
 TEST_F(NetGuildTest, RequestsCarryTheirFieldsAndTheMemberOfThePlayerIsFound)

@@ -1,6 +1,12 @@
 #include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PetWire.h"
 #include "devserver/wire/PlayerWire.h"
+#include "devserver/wire/TalentWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -60,6 +66,49 @@ TEST_F(TaskCondCheckerTest, ProgressIsMeasuredFromWhatThePlayerHasAndWears)
     EXPECT_EQ(TaskCondChecker::GetTaskProgress(30, 1003, 0), 0);
     Receive(Wire::G2U_PlayerData{.data = {.level = 7}});
     EXPECT_EQ(TaskCondChecker::GetTaskProgress(2), 0) << "nothing worn";
+}
+
+/// Talents 101 to 103 are the left branch, 201 to 203 the right; 102 and 202 are learned. Pet 7 is at level 5 and
+/// break 2, pet 8 at level 3 and break 0. Of the pet draws, the player of level 7 has opened the one of level 7, not
+/// the one of level 8, nor the one that month card 5, not held, opens.
+TEST_F(TaskCondCheckerTest, TalentsAndPetsAreMeasuredUpToWhatIsLearnedAndReached)
+{
+    LoadTables({{"RoleTalent", "id,group\n101,1\n102,1\n103,1\n201,2\n202,2\n203,2\n"},
+                {"Pets", "id,slot_max,group_lv\n7,0,3\n8,0,3\n"},
+                {"PetsGacha", "id,unlock_lv,unlock_card\n1,7,\n2,8,\n3,1,5\n"}});
+    Receive(Wire::G2U_PlayerData{.data = {.level = 7}});
+    NetActivityManager::Create();
+    NetTalent::Create();
+    NetMedal::Create();
+    NetPet::Create();
+    Receive(Wire::G2U_RoleTalent{.list = {{1, 102}, {2, 202}}});
+    Receive(Wire::G2U_PetInfo{.info = {{7, 5, 2, {}}, {8, 3, 0, {}}}});
+    struct Case {
+        TaskCond type;
+        int32_t para, progress;
+    };
+    const Case cases[] = {
+        {TaskCond::UnlockTalent, 0, 4},
+        {TaskCond::UnlockTalentByGroup, kLeftTalentBranch, 2},
+        {TaskCond::UnlockTalentByGroup, kRightTalentBranch, 2},
+        {TaskCond::PetLevelById, 7, 5},
+        {TaskCond::PetBreakById, 7, 2},
+        {TaskCond::PetLevelById, 8, 3},
+        {TaskCond::PetBreakById, 9, 0},
+        {TaskCond::PetCountByLv, 3, 2},
+        {TaskCond::PetCountByLv, 4, 1},
+        {TaskCond::PetCountByBreak, 2, 1},
+        {TaskCond::PetCountByBreak, 3, 0},
+        {TaskCond::PetGachaUnlockCount, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TaskCondChecker::GetTaskProgress(static_cast<int32_t>(c.type), c.para, 0), c.progress)
+            << static_cast<int32_t>(c.type) << " " << c.para;
+    }
+    NetPet::Destroy();
+    NetMedal::Destroy();
+    NetTalent::Destroy();
+    NetActivityManager::Destroy();
 }
 
 } // namespace
