@@ -7,6 +7,7 @@
 #include "game/net/GameTime.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/ArenaRank.h"
 #include "game/tables/Equip.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
@@ -266,6 +267,37 @@ TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
     EXPECT_EQ(rival.baseProp.Find(9), nullptr) << "an addition to a property without a total is dropped";
     EXPECT_EQ(log.Take(HeadOf(DBConfig::Equip::kNoItemLine)), 4) << "no rows for the pieces here";
     EXPECT_EQ(log.Take(HeadOf(DBConfig::Equip::kNoRowLine)), 4);
+}
+
+TEST_F(NetArenaTest, ARankRewardOfAnyOnePeriodOpensItsWindowOncePerNotice)
+{
+    // Rows 3 and 1 pay; a reward is its row's number times ten thousand and the place.
+    LoadTables({{"ArenaRank", "id\n1\n3\n"}});
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+    struct Case {
+        int32_t day, week, season;
+        size_t opened;
+    };
+    const Case cases[] = {
+        {0, 30004, 0, 1}, {0, 0, 10002, 1}, {30012, 0, 0, 1}, {0, 0, 0, 0}, {0, 9990007, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day << " " << c.week << " " << c.season);
+        windows().opened.clear();
+        Receive(Wire::G2U_ArenaTopReward{.dayReward = c.day, .weekReward = c.week, .seasonReward = c.season});
+        arena().CheckAndShowRankReward();
+        EXPECT_EQ(windows().opened.size(), c.opened);
+    }
+}
+
+TEST_F(NetArenaTest, ARankRowPaysEachOfItsItemsWithItsOwnCount)
+{
+    LoadTables(
+        {{"ArenaRank",
+          "id,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n1,201,5,0,9,202,7,203,8\n"}});
+    EXPECT_EQ(NetArena::RankRewards(DBConfig::ArenaRank::Get(1)),
+              (std::vector<std::pair<int32_t, int32_t>>{{201, 5}, {202, 7}, {203, 8}}))
+        << "an item of id 0 is no item";
 }
 
 } // namespace
