@@ -37,10 +37,10 @@ using OrvenKit::SValue;
 namespace {
 
 /// Collection 1 has two stars; a star costs 3 of item 201, and item 202 stands in for what is missing. Its levels stop
-/// at 2 with one star and at 3 with two, and each costs 1 of item 204 and 2 of item 205. Collection 2 is activated
-/// with 1 of item 203. Both grow a bonus for each 5 of their conditions, and bond 7 joins them; its level 2 asks for
-/// two stars of each. Head 1 is a portrait, head 2 a frame. The
-/// medal has three levels; level 2's tasks are conditions 21 to 23.
+/// at 2 with one star and at 3 with two, and each of the three costs 1 of item 204 and 2 of item 205. Collection 2 is
+/// activated with 1 of item 203. Both grow a bonus for each 5 of their conditions, and bond 7 joins them; its level 2
+/// asks for two stars of each. Head 1 is a portrait, head 2 a frame. The medal has three levels; level 2's tasks are
+/// conditions 21 to 23.
 class RedPointChecksGrowthTest : public ManagerTest {
 protected:
     RedPointChecksGrowthTest()
@@ -52,7 +52,7 @@ protected:
                     {"CollectionTrammels", "id,group,level,collection1_mainid,collection2_mainid,stars\n"
                                            "701,7,1,1,2,0\n702,7,2,1,2,2\n"},
                     {"CollectionLv", "id,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n1001,204,1,205,2\n"
-                                     "1002,204,1,205,2\n"},
+                                     "1002,204,1,205,2\n1003,204,1,205,2\n"},
                     {"Medal", "id,level,cond1_id,cond2_id,cond3_id,cost_item,cost_itemNum\n1,1,11,12,13,201,1\n"
                               "2,2,21,22,23,201,1\n3,3,31,32,33,201,1\n"},
                     {"Cond", "id,count\n21,5\n22,5\n23,5\n"},
@@ -102,6 +102,7 @@ TEST_F(RedPointChecksGrowthTest, AStarIsPaidWithItsItemAndStandInsAndNeverPastTh
         EXPECT_EQ(CheckCollectionUpStar(Collection(1)), c.lit);
         EXPECT_EQ(CheckCollectionUpStar(SValue::nil), c.lit);
         EXPECT_EQ(CheckCollection(Collection(1)), c.lit) << "the level's cost is not held";
+        EXPECT_EQ(NetCollection::sharedInstance().CanUpStarCollection(1), c.lit == 1) << "the window agrees";
     }
 }
 
@@ -142,6 +143,7 @@ TEST_F(RedPointChecksGrowthTest, ALevelIsPaidWithBothItsCostsAndNeverPastTheStar
         EXPECT_EQ(CheckCollectionUpLevel(Collection(1)), c.lit);
         EXPECT_EQ(CheckCollectionUpLevel(SValue::nil), c.lit);
         EXPECT_EQ(CheckCollection(Collection(1)), c.lit) << "no star item is held";
+        EXPECT_EQ(NetCollection::sharedInstance().CanUpLvCollection(1), c.lit == 1) << "the window agrees";
     }
 }
 
