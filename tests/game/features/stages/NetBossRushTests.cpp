@@ -182,4 +182,17 @@ TEST_F(NetBossRushTest, TheRedDotSummaryStartsAsTheFirstBossWithNothingToClaim)
     EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward);
 }
 
+TEST_F(NetBossRushTest, EachEntryBoughtCostsThePriceOfItsTurnAndTheLastPriceAfterThat)
+{
+    LoadTables({{"Global", "id,clint_value_2\nBossRushBuyCost,50 100 150\n"}});
+    struct Case {
+        int32_t bought, price;
+    };
+    for (const Case& c : {Case{0, 50}, Case{1, 100}, Case{2, 150}, Case{5, 150}}) {
+        EXPECT_EQ(NetBossRush::PriceAfter(c.bought), c.price) << c.bought;
+    }
+    LoadTables({{"Global", "id,clint_value_2\nBossRushBuyCost,\n"}});
+    EXPECT_FALSE(NetBossRush::PriceAfter(0)) << "no price, no purchase";
+}
+
 } // namespace
