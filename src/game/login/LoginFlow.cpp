@@ -234,7 +234,7 @@ void LoginFlow::ShowDebugTips(std::string_view text)
             // As above.
         }
     }
-    ULogFile::sharedInstance().Log("LoginFlow debug tips: '{0}'", text);
+    ULogFile::sharedInstance().Log(kDebugTipsLine, text);
 }
 
 void LoginFlow::SetButtonStatus_Show_StartGame_Hide_LoginMode()

@@ -78,6 +78,11 @@ public:
     /// Does nothing unless `code` is negative. `position` names the place in the login, for the log.
     void RaiseError(int32_t code, std::string_view msg, int32_t position);
 
+    /// What the log says of each debug tip, with its text, shown or not.
+    static constexpr std::string_view kDebugTipsLine = "LoginFlow debug tips: '{0}'";
+    /// The debug tip of each attempt at the game server after one that failed.
+    static constexpr std::string_view kRetryTip = "重试连接游戏服务器...";
+
     // Both log the text too.
     static void ShowTips(std::string_view text);
     static void ShowDebugTips(std::string_view text);

@@ -281,7 +281,7 @@ bool LoginFlow::RetryAfter(LoginRun& run, const LoginServerFailure& failure)
 {
     if (run.connectToGSRetry > 0) {
         --run.connectToGSRetry;
-        ShowDebugTips("重试连接游戏服务器...");
+        ShowDebugTips(kRetryTip);
         run.attempt->next = AttemptNext::Retry;
         return true;
     }
