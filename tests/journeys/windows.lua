@@ -353,6 +353,16 @@ local function quoted(text)
     return ("%q"):format(#text > 80 and text:sub(1, 80) .. "..." or text)
 end
 
+-- Chinese sets no spaces between its words, and its lines may break between any two characters and before a bracket:
+-- there a count in brackets on the last line, "（1/1）", reads as the count of the line above, as a word cut from its
+-- last character would not ("宁静草 / 地（1/1）").
+local WITHOUT_SPACES = {ChineseSimplified = true}
+
+local function a_bracketed_count(line_text)
+    local count = line_text:match "^（(.*)）$" or line_text:match "^%((.*)%)$"
+    return count ~= nil and count:find "^[%d/]+$" ~= nil
+end
+
 -- Chinese ends a question or a cry in the full-width marks, "复活？", "出发！", as every Chinese text of the tables does.
 local CHINESE_THEN_NARROW_MARK = "[\228-\233][\128-\191][\128-\191][%?!]"
 
@@ -379,7 +389,8 @@ local function faults_of(line, language)
                 line.boxHeight, line.truncated and ", and lost lines" or "")
         end
         -- A wrap that leaves a word of a letter or two alone under the rest, as "level" over "1".
-        if (line.lines or 1) > 1 and line.lastLineWords == 1 and line.lastLineLetters <= 2 then
+        if (line.lines or 1) > 1 and line.lastLineWords == 1 and line.lastLineLetters <= 2
+            and not (WITHOUT_SPACES[language] and a_bracketed_count(line.lastLine)) then
             add("%q leaves its last word alone on a line", line.text)
         end
         if white_on_paper(line) then

@@ -107,6 +107,28 @@ TEST(TableCompiler, RefusesATextThatNoLanguageCouldFillAlike)
     EXPECT_EQ(FaultsOf({{"texts/a.csv", "id,en,zh\n1,\"{0:f2} of {1,-4} {{x}}\",{1}里的{0}"}}), "");
 }
 
+TEST(TableCompiler, RefusesAWordJoinerThatHoldsAnIdeographToItsNeighbour)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"1,{0} ({1}),{0}\u2060（{1}）", "zh: the word joiner at byte 3"},
+        {"1,{0} ({1}),宁静草地\u2060{0}（{1}）", "zh: the word joiner at byte 12"},
+        {"1,\u2060起,起", "en: the word joiner at byte 0"},
+        {"1,{0}\u2060%,{0}\u2060%", ""},
+        {"1,Lv.\u2060{0},等级 Lv.\u2060{0}", ""},
+    };
+    for (const auto& [row, fault] : cases) {
+        SCOPED_TRACE(row);
+        const std::string faults = FaultsOf({{"texts/a.csv", "id,en,zh\n" + std::string(row)}});
+        if (fault.empty()) {
+            EXPECT_EQ(faults, "");
+        } else {
+            EXPECT_EQ(faults, "texts/a.csv:2: " + std::string(fault) +
+                                  " holds an ideograph to its neighbour, so that a wrap falls inside the word before "
+                                  "it");
+        }
+    }
+}
+
 TEST(TableCompiler, NamesTheFolderThatAFaultyFileCameFrom)
 {
     const std::map<std::string, std::string> folders{{"tables/Loot.csv", "changes/2"}};

@@ -233,6 +233,14 @@ Rect DescribeText(Label& label, Value& entry)
         }
         entry.Set("lastLineWords", words);
         entry.Set("lastLineLetters", letters);
+        // And what it reads, for the rules that take the line whole.
+        const auto offsetOf = [&](size_t glyph) {
+            return glyph < laid.glyphs().size() ? std::min<size_t>(laid.glyphs()[glyph].offset, source.size())
+                                                : source.size();
+        };
+        const size_t from = offsetOf(lines.back().begin);
+        const std::string lastLine = source.substr(from, std::max(from, offsetOf(lines.back().end)) - from);
+        entry.Set("lastLine", label.richText() ? RichText::Strip(lastLine) : lastLine);
     }
     if (isEmpty) {
         entry.Set("width", 0.0);

@@ -1,6 +1,7 @@
 #include "tables/compiler/Texts.h"
 
 #include "engine/core/Text.h"
+#include "engine/ui/text/LineBreaks.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/text/StringUtils.h"
 
@@ -120,6 +121,31 @@ FormatScan ScanFormat(std::string_view text)
     return scan;
 }
 
+/// Where a word joiner holds an ideograph to what stands beside it. The scripts of ideographs set no spaces, so the
+/// joined character goes to the next line with its neighbour, and the wrap falls inside the word that the character
+/// ends ("宁静草 / 地（1/1）"). None is needed there: a line never breaks after an opening bracket, nor before a
+/// closing mark.
+std::optional<std::string> JoinerFault(std::string_view text)
+{
+    constexpr char32_t kWordJoiner = U'\u2060';
+    char32_t before = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t character = Text::DecodeNext(text, at);
+        if (character == kWordJoiner) {
+            size_t next = at;
+            const char32_t after = next < text.size() ? Text::DecodeNext(text, next) : 0;
+            if (IsIdeographic(before) || IsIdeographic(after)) {
+                return fmt::format("the word joiner at byte {} holds an ideograph to its neighbour, so that a wrap "
+                                   "falls inside the word before it",
+                                   start);
+            }
+        }
+        before = character;
+    }
+    return std::nullopt;
+}
+
 /// "{0} {2}", or "none".
 std::string Listed(const std::set<uint64_t>& indexes)
 {
@@ -156,6 +182,9 @@ void Texts::CheckComplete(Faults& faults) const
         std::optional<std::set<uint64_t>> english;
         for (size_t column = 0; column < row.cells.size(); ++column) {
             const std::string& text = row.cells[column].text;
+            if (const std::optional<std::string> joined = JoinerFault(text)) {
+                faults.push_back(fmt::format("{}: {}: {}", row.where, kColumns[column].key, *joined));
+            }
             const FormatScan scan = ScanFormat(text);
             if (scan.fault) {
                 faults.push_back(fmt::format("{}: {}: {}", row.where, kColumns[column].key, *scan.fault));

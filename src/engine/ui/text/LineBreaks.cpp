@@ -19,12 +19,6 @@ bool IsThai(char32_t code)
     return code >= U'\u0E01' && code <= U'\u0E5B';
 }
 
-bool IsIdeographic(char32_t code)
-{
-    return (code >= U'\u2E80' && code <= U'\u9FFF') || (code >= U'\uF900' && code <= U'\uFAFF') ||
-           (code >= U'\uFF00' && code <= U'\uFFEF') || code >= U'\U00020000';
-}
-
 bool MayBreakBetween(char32_t before, char32_t after)
 {
     if (before == kWordJoiner || after == kWordJoiner || kNeverFirst.find(after) != std::u32string_view::npos ||
@@ -52,6 +46,12 @@ void MarkThaiWords(std::u32string_view text, size_t begin, size_t end, std::vect
 }
 
 } // namespace
+
+bool IsIdeographic(char32_t code)
+{
+    return (code >= U'\u2E80' && code <= U'\u9FFF') || (code >= U'\uF900' && code <= U'\uFAFF') ||
+           (code >= U'\uFF00' && code <= U'\uFFEF') || code >= U'\U00020000';
+}
 
 void FindLineBreaks(std::u32string_view text, std::vector<bool>& breaks)
 {

@@ -11,4 +11,8 @@ namespace Engine {
 /// Into `breaks`, whose room is kept.
 void FindLineBreaks(std::u32string_view text, std::vector<bool>& breaks);
 
+/// An ideograph, a kana or a full-width form: a character of the scripts that set no spaces between words, beside
+/// which a line may break.
+bool IsIdeographic(char32_t code);
+
 } // namespace Engine
