@@ -134,6 +134,7 @@ void EquipMixWindow::OnBeforeOpen()
     SigHub& sig = Sig();
     WhileOpen(sig.Item.EquipMix.Subscribe(this, &EquipMixWindow::MixSucceeded));
     WhileOpen(sig.Item.EquipMixFailed.Subscribe(this, &EquipMixWindow::MixFailed));
+    WhileOpen(sig.Item.ItemChange.Subscribe(this, &EquipMixWindow::BagChanged));
 }
 
 void EquipMixWindow::OnDisabled()
@@ -341,6 +342,46 @@ void EquipMixWindow::ClearSource()
     m_LastCostList.clear();
 }
 
+bool EquipMixWindow::ForgetWhatLeftTheBag()
+{
+    const NetItem& bag = NetItem::sharedInstance();
+    bool isForgotten = false;
+    if (m_curFromUID != 0 && !bag.GetEquip(m_curFromUID)) {
+        ClearSource();
+        isForgotten = true;
+    }
+    // Every replacement place holds the one item of the recipe.
+    int32_t replacementsLeft = -1;
+    for (MixNode& place : m_costList) {
+        if (place.cfgId == 0) {
+            continue;
+        }
+        bool isHeld = true;
+        if (place.type == Kind::Piece) {
+            isHeld = static_cast<bool>(bag.GetEquip(place.UID));
+        } else {
+            replacementsLeft = replacementsLeft < 0 ? CommonUtils::GetItemNum(place.cfgId) : replacementsLeft;
+            isHeld = replacementsLeft-- > 0;
+        }
+        if (!isHeld) {
+            place = {};
+            isForgotten = true;
+        }
+    }
+    return isForgotten;
+}
+
+void EquipMixWindow::BagChanged()
+{
+    // A merge on its way takes its pieces from the bag before its answer comes, which then clears the choice itself.
+    if (m_Mask->activeSelf()) {
+        return;
+    }
+    ForgetWhatLeftTheBag();
+    RefreshMix();
+    RefreshList();
+}
+
 void EquipMixWindow::RefreshMix()
 {
     const Shared<Msg::Equip> source = m_curFromUID != 0 ? NetItem::sharedInstance().GetEquip(m_curFromUID) : nullptr;
@@ -509,6 +550,11 @@ void EquipMixWindow::ShowMask()
 
 void EquipMixWindow::Mix()
 {
+    // A piece that left the bag since the places were shown leaves its place empty, and is never named to the server.
+    if (ForgetWhatLeftTheBag()) {
+        RefreshMix();
+        RefreshList();
+    }
     const bool hasHole = std::ranges::any_of(m_costList, [](const MixNode& n) { return n.cfgId == 0; });
     if (!m_curCfg || static_cast<int32_t>(m_costList.size()) != m_curCfg->CostNum || hasHole) {
         CommonUtils::ShowTips(kTextMaterialsMissing);
@@ -550,6 +596,7 @@ void EquipMixWindow::MixSucceeded()
 void EquipMixWindow::MixFailed()
 {
     Show(m_Mask, false);
+    BagChanged();
 }
 
 } // namespace TansyGame

@@ -67,6 +67,8 @@ private:
     void ClickPlace(int32_t index);
     void ShowRecord(Ref<Transform> display, const Shared<Msg::Equip>& record, bool isSource);
     void ClearSource();
+    bool ForgetWhatLeftTheBag();
+    void BagChanged();
     bool IsComplete() const;
     bool IsFilling(int64_t uid) const;
     int32_t ExpectedMaterial() const;

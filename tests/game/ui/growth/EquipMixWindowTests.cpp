@@ -98,6 +98,7 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
 
     Receive(Wire::G2U_ItemUidDelete{.deleteList = {1, 2, 3, 4}});
     Receive(Wire::G2U_EquipMixResult{.cfgId = 601, .baseEquipId = 1, .costEquipId = {2, 3, 4}, .result = 0});
+    EXPECT_TRUE(Exists("EquipMixWindow/MainFrom/EquipItem")) << "the source stays while its merge plays";
     RunSeconds(1.5);
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Merged");
     EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips")) << "back to no source";
@@ -129,6 +130,54 @@ TEST_F(EquipMixWindowTest, LodestonesStandInForPiecesAndAreNotSent)
     Receive(Wire::G2U_EquipMixResult{.cfgId = 603, .baseEquipId = 5, .result = -6});
     EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
     EXPECT_TRUE(Exists("EquipMixWindow/mix"));
+}
+
+TEST_F(EquipMixWindowTest, WhatLeavesTheBagLeavesItsPlaceAndIsNeverSent)
+{
+    // Bow 1 the source, bows 2, 3 and 4 its places; bows then go, as when another device uses them up.
+    Own(0);
+    Open(WindowIDsStatic::EquipMixWindow());
+    for (int32_t i = 0; i < 4; ++i) {
+        Tap(Cell(1));
+    }
+    ASSERT_TRUE(Exists("EquipMixWindow/mix"));
+
+    // A merge whose answer is lost: a bow that goes meanwhile, under the mask, is dropped at the next tap, unnamed.
+    Tap("EquipMixWindow/mix");
+    ASSERT_EQ(TakeSent<Wire::U2G_EquipMix>().size(), 1U);
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {3}});
+    RunSeconds(1.5);
+    ASSERT_FALSE(Exists("EquipMixWindow/m_Mask"));
+    Tap("EquipMixWindow/mix");
+    EXPECT_TRUE(TakeSent<Wire::U2G_EquipMix>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Some materials are missing");
+    EXPECT_TRUE(Exists(Place(2) + "/EquipItem/Lock"));
+    EXPECT_FALSE(Exists("EquipMixWindow/mix"));
+
+    // Waiting for nothing, the window lets a bow go as it goes: the worn sword first, the two chosen, the spare.
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {4}});
+    EXPECT_TRUE(Exists(Place(3) + "/EquipItem/Lock"));
+    EXPECT_FALSE(Exists(Place(1) + "/EquipItem/Lock"));
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 1, 2, 5}));
+
+    // The source gone, nothing is chosen, and every position is listed again.
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {1}});
+    EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips"));
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 2, 6}));
+}
+
+TEST_F(EquipMixWindowTest, LodestonesUsedUpElsewhereLeaveTheirPlaces)
+{
+    Own(2);
+    Open(WindowIDsStatic::EquipMixWindow(), NetItem::sharedInstance().GetEquip(5));
+    Tap(Cell(2));
+    Tap(Cell(2));
+    ASSERT_TRUE(Exists("EquipMixWindow/mix"));
+    Receive(Wire::G2U_ItemChange{.changeList = {{kLodestone, 1}},
+                                 .reason = static_cast<int8_t>(Wire::ItemChangeType::ItemUse)});
+    EXPECT_FALSE(Exists("EquipMixWindow/mix"));
+    EXPECT_FALSE(Exists(Place(1) + "/EquipItem/Lock"));
+    EXPECT_TRUE(Exists(Place(2) + "/EquipItem/Lock"));
 }
 
 TEST_F(EquipMixWindowTest, APieceThatMergesIntoNothingIsItsOwnResult)
