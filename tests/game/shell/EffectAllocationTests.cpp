@@ -43,6 +43,22 @@ void PlayOut(Testing::TestRun& run, VFXManager& effects, int32_t frames)
     EXPECT_EQ(effects.GetVfxTagCount(0), 0) << "each has played out";
 }
 
+/// Plays `warmRounds` rounds that let the pools and lists grow to their highs, then `countedRounds` more, and returns
+/// what the counted rounds took from the heap on this thread (another thread may take from it meanwhile, which is not
+/// the plays' doing).
+template <class Round>
+uint64_t TakenOnceWarm(int32_t warmRounds, int32_t countedRounds, const Round& round)
+{
+    for (int32_t i = 0; i < warmRounds; ++i) {
+        round();
+    }
+    const uint64_t before = Testing::ThreadAllocationCount();
+    for (int32_t i = 0; i < countedRounds; ++i) {
+        round();
+    }
+    return Testing::ThreadAllocationCount() - before;
+}
+
 class EffectAllocations : public testing::Test {
 protected:
     void SetUp() override { Testing::SkipWhereTheHeapIsNotCounted(); }
@@ -76,15 +92,7 @@ TEST_F(EffectAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheH
         PlayOut(run, *effects, 120);
     };
     // The first plays take the lists of the behaviours that start to their highs: two that take turns.
-    for (int32_t round = 0; round < 4; ++round) {
-        playAll();
-    }
-    // The plays' own thread: another thread may take from the heap meanwhile, which is not the plays' doing.
-    const uint64_t before = Testing::ThreadAllocationCount();
-    for (int32_t round = 0; round < 5; ++round) {
-        playAll();
-    }
-    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(TakenOnceWarm(4, 5, playAll), 0u);
     const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
@@ -259,14 +267,7 @@ TEST_F(EffectAllocations, AnInterfaceEffectPlayedAgainThroughAWindowsPlayerTakes
         PlayOut(run, *effects, 240);
     };
     // The first plays take the lists of the behaviours that start to their highs.
-    for (int32_t round = 0; round < 3; ++round) {
-        playAll();
-    }
-    const uint64_t before = Testing::ThreadAllocationCount();
-    for (int32_t round = 0; round < 3; ++round) {
-        playAll();
-    }
-    EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(TakenOnceWarm(3, 3, playAll), 0u);
 }
 
 } // namespace
