@@ -1,4 +1,6 @@
+#include "devserver/wire/ActivityWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
@@ -18,15 +20,17 @@ constexpr int32_t kHour = 3600;
 constexpr int32_t kNow = 1'000'000;
 
 /// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
-/// offers the first of 12, 11 and 14 that can be had, each once in two hours. Menu 1 opens `OfferWindow`.
+/// offers the first of 12, 11 and 14 that can be had, each once in two hours. A lost one offers 15 once month card 1
+/// has run out. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
     {
         LoadTables({{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
-                    {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 14,2\n3,1,0,14,0\n"},
+                    {"ADpush",
+                     "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 14,2\n3,1,0,14,0\n4,4,0,15,0\n"},
                     {"ADpushList", "id,checkType,checkValue,meunID,jump_meun\n"
-                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n"}});
+                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n"}});
         OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "777");
         GameSetting::InitSetting();
         GameTime::SetServerTime(kNow);
@@ -130,6 +134,28 @@ TEST_F(ADPushManagerTest, TheNextOfferWaitsForTheOneOnShowToClose)
     pushes().Push();
     EXPECT_EQ(log.Take("adpush id:14"), 1) << "the offer closed";
     WindowLink::Install(std::make_unique<WindowLink>());
+}
+
+TEST_F(ADPushManagerTest, AMonthCardsOfferComesOnlyOnceTheCardHasRunOutAndItsWindowsCloseEndsThePush)
+{
+    NetActivityManager::Create();
+    pushes().IsOn = true;
+    struct Case {
+        int32_t cardEnds;
+        int offered;
+    };
+    for (const Case c : {Case{kNow + 1, 0}, Case{kNow, 1}}) {
+        SCOPED_TRACE(c.cardEnds - kNow);
+        Receive(Wire::G2U_MonthlyCardInfo{{{1, c.cardEnds}}});
+        pushes().ADPush(ADPushType::MainStageFailed);
+        EXPECT_EQ(pushes().queueLength(), c.offered);
+    }
+    pushes().Push();
+    EXPECT_EQ(log.Take("adpush id:15"), 1);
+    EXPECT_TRUE(pushes().isPushing);
+    pushes().CompletePush();
+    EXPECT_FALSE(pushes().isPushing);
+    NetActivityManager::Destroy();
 }
 
 } // namespace

@@ -73,6 +73,8 @@ TEST_F(NetGuideTest, AStepIsRecordedHereAndItsCheckpointOnTheServer)
     EXPECT_EQ(sent[0].info.group, 1);
     EXPECT_EQ(sent[0].info.process, 2) << "the checkpoint's order";
 
+    Receive(Wire::G2U_GuideInfo{{1, 1}});
+    EXPECT_EQ(guides().GetGuideInfo(1)->m_process, 1) << "the server's word on a group begun";
     Receive(Wire::G2U_GuideInfo{{2, 1}});
     EXPECT_FALSE(guides().GetFB_GuideData());
     guides().Init();
