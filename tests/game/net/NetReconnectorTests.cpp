@@ -369,4 +369,20 @@ TEST_F(NetReconnectorTest, TheHeartbeatForgivesAStallButNotALostNetwork)
     RunSeconds(3);
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_Heart"));
     EXPECT_FALSE(net().isConnected());
+    EXPECT_TRUE(net().hasConnectionInfo()) << "kept for a reconnection";
+
+    // A link made a minute later counts its silence from its own start, and the beat it sends is unanswered once no
+    // answer has come since two seconds before it, though one came in between.
+    Engine::Device::Install(std::make_unique<Engine::Device>());
+    RunSeconds(60);
+    Connect();
+    Receive(Wire::G2U_ClientMsgKey{});
+    RunSeconds(5);
+    EXPECT_TRUE(net().isConnected());
+    Receive(Wire::G2U_Heart{});
+    Engine::Device::Install(std::make_unique<Offline>());
+    RunSeconds(4.5);
+    EXPECT_TRUE(net().isConnected());
+    RunSeconds(3);
+    EXPECT_FALSE(net().isConnected());
 }
