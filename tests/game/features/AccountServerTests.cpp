@@ -378,8 +378,10 @@ TEST_F(AccountServerTest, OnlyATestersAccountHasItsOrdersCarriedOut)
         std::string_view order;
         int32_t result;
     };
-    for (const Case& c : {Case{1, "202 30", 0}, Case{1, "202", -2}, Case{1, "999 3", -2}, Case{2, "5", 0},
-                          Case{2, "many", -2}, Case{9, "", -1}}) {
+    // An order takes exactly its numbers: none of them a word, none missing or over, and a count above 0.
+    const Case cases[] = {{1, "202 30", 0},    {1, "202", -2}, {1, "999 3", -2}, {1, "202 0", -2}, {1, "202 -4", -2},
+                          {1, "202 x 30", -2}, {2, "5", 0},    {2, "many", -2},  {2, "6 7", -2},   {9, "", -1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         gm.SendOrder(c.type, c.order);
         EXPECT_THAT(Results(), ElementsAre(c.result));

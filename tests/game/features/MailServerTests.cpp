@@ -14,8 +14,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -25,6 +27,7 @@ using namespace Testing;
 namespace {
 
 constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
 constexpr int32_t kEnergy = 102;
 
 /// The development server's mailbox, as it saves it.
@@ -49,9 +52,9 @@ Wire::MailInfo GoldMail(int64_t id, int32_t gold, int32_t sent)
 /// diamonds, and 20 energy.
 class MailServerTest : public ManagerTest {
 protected:
-    MailServerTest()
+    explicit MailServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetMail::Create();
@@ -91,6 +94,7 @@ TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
     EXPECT_TRUE(Mail(2).m_receive);
     EXPECT_FALSE(Mail(1).m_receive) << "it brings nothing";
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 500) << "once";
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kDiamonds), 20);
 
     mail().RequestReadMail(1);
     Exchange();
@@ -107,7 +111,9 @@ TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
     mail().RequestReceiveAttachment(NetMail::kAllMails);
     Exchange();
     LogIn();
-    EXPECT_TRUE(Mail(4).m_receive);
+    for (const auto& [id, each] : mail().GetAllMail()) {
+        EXPECT_TRUE(each->m_read && each->m_receive) << id << " as the server keeps it";
+    }
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 500);
 }
 
@@ -185,7 +191,10 @@ TEST_F(MailServerTest, EachRefusalHasItsResultAndAMailLastsItsThirtyDays)
     Engine::Clock::Advance(kKept - 1);
     LogIn();
     EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4}));
-    Engine::Clock::Advance(2);
+    Engine::Clock::Advance(1);
+    LogIn();
+    EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4})) << "to the second";
+    Engine::Clock::Advance(1);
     LogIn();
     EXPECT_TRUE(ids().empty());
 }
@@ -250,6 +259,67 @@ TEST_F(MailServerTest, AGrantThatWouldPassItsCountsBoundIsRefusedWhole)
         LogIn();
         EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), c.refused ? c.held : kMost);
         EXPECT_EQ(Mail(1).m_receive, !c.refused) << "a refused mail stays to be collected";
+    }
+}
+
+TEST_F(MailServerTest, AMailboxPastItsBoundDropsItsOldestSettledMailsAndThenItsOldest)
+{
+    // It keeps 200 mails. Each mail here is a minute older than the next; the settled ones are read notes.
+    struct Case {
+        std::string_view what;
+        int32_t mails;
+        std::vector<int64_t> settled, dropped;
+    };
+    const Case cases[] = {
+        {"three over, three settled among them", 203, {2, 3, 150}, {2, 3, 150}},
+        {"two over, one settled", 202, {100}, {1, 100}},
+        {"at the bound", 200, {2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnServer([&c](DevServer::Player& server) {
+            Mailbox box{.lastId = c.mails};
+            for (int64_t id = 1; id <= c.mails; ++id) {
+                const auto sent = server.now() - static_cast<int32_t>(c.mails - id) * 60;
+                const bool settled = std::ranges::find(c.settled, id) != c.settled.end();
+                box.mails.push_back(settled
+                                        ? Wire::MailInfo{.mailId = id, .mailTitle = "Note", .time = sent, .read = true}
+                                        : GoldMail(id, 1, sent));
+            }
+            server.State<Mailbox>() = box;
+        });
+        LogIn();
+        std::vector<int64_t> dropped;
+        for (int64_t id = 1; id <= c.mails; ++id) {
+            if (!mail().GetAllMail().Find(id)) {
+                dropped.push_back(id);
+            }
+        }
+        EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+/// The currencies' tab holds one kind.
+class FullBagMailTest : public MailServerTest {
+protected:
+    FullBagMailTest() : MailServerTest({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1"}}) {}
+};
+
+TEST_F(FullBagMailTest, AMailWhoseGiftsNeedAnotherPlaceInTheBagStaysToBeCollected)
+{
+    // Mail 2 brings gold and diamonds: two kinds of the currencies' one place.
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_ReceiveAttachmentResult& reply) { results.push_back(reply.m_result); });
+    for (const int64_t id : {int64_t{2}, NetMail::kAllMails}) {
+        SCOPED_TRACE(id);
+        mail().RequestReceiveAttachment(id);
+        Exchange();
+        EXPECT_THAT(results, testing::ElementsAre(Wire::MailCollectRefusal::kBagFull));
+        results.clear();
+        LogIn();
+        EXPECT_FALSE(Mail(2).m_receive);
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 0);
     }
 }
 
