@@ -1,3 +1,4 @@
+#include "devserver/game/features/Guild.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Player.h"
 #include "engine/core/Clock.h"
@@ -18,6 +19,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -25,18 +31,22 @@ using ::testing::ElementsAre;
 
 namespace {
 
+using DevServer::GuildRecord;
+using DevServer::Guilds;
+
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kWardens = 1001;
 constexpr int32_t kHour = 3600;
+constexpr int32_t kKeepers = 1002;
 
 /// The guilds of the development server, on the sample's tables: founding costs 100 diamonds and takes a name of 2 to
 /// 16 letters; three requests for energy a day, an hour apart; the Meadow Wardens have three computer players, one of
 /// whom gives energy when asked, and Pip waits for a gift.
 class GuildServerTest : public ManagerTest {
 protected:
-    GuildServerTest()
+    explicit GuildServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetHead::Create();
@@ -362,6 +372,207 @@ TEST_F(GuildServerTest, LeavingEndsTheMembershipAndAFoundedGuildWithItsLastMembe
     replies.Bind([&](const Msg::G2U_GuildSearch& msg) { found.push_back(msg.m_list.Count()); });
     Exchange();
     EXPECT_THAT(found, ElementsAre(0, 1)) << "the empty guild is gone; a number finds its guild";
+}
+
+TEST_F(GuildServerTest, AGuildRisesAtItsLevelsExperienceAndTakesMembersUpToThatLevelsRoom)
+{
+    // Level 1 holds 20 members and ends at 100 experience; level 2 holds 25.
+    struct Case {
+        std::string_view what;
+        int32_t exp, members;
+        uint16_t level;
+        bool open;
+    };
+    const Case cases[] = {
+        {"a place left at level 1", 99, 19, 1, true},
+        {"full at level 1", 99, 20, 1, false},
+        {"level 2 at exactly its experience", 100, 20, 2, true},
+        {"full at level 2", 100, 25, 2, false},
+    };
+    std::vector<uint16_t> levels;
+    std::vector<int32_t> listed;
+    replies.Bind([&levels](const Msg::G2U_GuildLook& msg) { levels.push_back(msg.m_info->m_base->m_level); });
+    replies.Bind([&listed](const Msg::G2U_GuildList& msg) {
+        for (const auto& each : msg.m_list) {
+            listed.push_back(each->m_code);
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnServer([&c](DevServer::Player& server) {
+            GuildRecord keepers{.code = kKeepers, .name = "Lantern Keepers", .exp = c.exp};
+            for (int32_t k = 1; k <= c.members; ++k) {
+                keepers.members.push_back(
+                    {.userId = -k, .code = 90000 + k, .name = "Keeper", .memberType = static_cast<int8_t>(k == 1)});
+            }
+            server.World().State<Guilds>() = {.all = {keepers}, .lastCode = kKeepers, .seeded = true};
+        });
+        levels.clear();
+        listed.clear();
+        guild().RequestGuildLook(kKeepers);
+        guild().RequestGuildList();
+        guild().RequestGuildJoin(kKeepers);
+        EXPECT_EQ(Results(), c.open ? std::vector<int32_t>{} : std::vector<int32_t>{-3});
+        EXPECT_THAT(levels, ElementsAre(c.level));
+        EXPECT_EQ(listed, c.open ? std::vector<int32_t>{kKeepers} : std::vector<int32_t>{});
+        LogIn();
+    }
+}
+
+TEST_F(GuildServerTest, TheChatKeepsItsFiftyLatestLines)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    // The Wardens' chat holds a line of each of its three computer players, and each phrase brings a greeting from
+    // Old Bram: 25 phrases and their greetings are the fifty kept.
+    constexpr int32_t kBram = 90001;
+    for (int32_t k = 0; k < 25; ++k) {
+        guild().RequestGuildChat(k < 24 ? 1 : 2);
+    }
+    guild().RequestGuildHomePage();
+    Exchange();
+    const auto& chat = guild().GetGuildHomePageInfo()->m_chat;
+    ASSERT_EQ(chat.Count(), 50);
+    int32_t greetings = 0;
+    for (const auto& line : chat) {
+        greetings += line->m_code == kBram ? 1 : 0;
+    }
+    EXPECT_EQ(greetings, 25) << "the three lines of before have gone";
+    EXPECT_EQ(chat[0]->m_chatCfgId, 1);
+    EXPECT_EQ(chat[48]->m_chatCfgId, 2) << "the last phrase";
+    EXPECT_EQ(chat[49]->m_code, kBram);
+}
+
+TEST_F(GuildServerTest, TheChairPassesToWhomTheChairmanNamesOrToTheNextWhenTheChairmanLeaves)
+{
+    GiveOnServer(kDiamonds, 100);
+    guild().RequestGuildCreate("Hearth", 1, 1, 0, 1);
+    EXPECT_THAT(Results(), ElementsAre(0));
+    constexpr int64_t kHeron = -7;
+    const auto joinedByHeron = [this](const std::string& name) {
+        OnServer([&name](DevServer::Player& server) {
+            for (GuildRecord& each : server.World().State<Guilds>().all) {
+                if (each.name == name) {
+                    each.members.push_back({.userId = kHeron, .code = 90007, .name = "Heron"});
+                }
+            }
+        });
+    };
+    joinedByHeron("Hearth");
+    std::vector<int32_t> refusedSettings;
+    replies.Bind([&refusedSettings](const Msg::G2U_GuildSetFailed& msg) { refusedSettings.push_back(msg.m_reason); });
+    guild().RequestGuildChangeChairMan(kHeron);
+    EXPECT_THAT(Results(), ElementsAre(0));
+    guild().RequestGuildMember();
+    Exchange();
+    const int64_t me = NetPlayer::sharedInstance().playerData().uid;
+    std::map<int64_t, int32_t> types;
+    for (const auto& member : *guild().GetGuildMemberList()) {
+        types[member->m_userId] = member->m_memberType;
+    }
+    EXPECT_EQ(types, (std::map<int64_t, int32_t>{{kHeron, 1}, {me, 0}}));
+    // Now a member, the player may neither expel nor change the settings.
+    guild().RequestGuildKickOut(kHeron);
+    EXPECT_THAT(Results(), ElementsAre(-2));
+    guild().RequestGuildSet(2, Engine::MakeShared<Msg::GuildSetInfo>());
+    Exchange();
+    EXPECT_THAT(refusedSettings, ElementsAre(-2));
+
+    // A chairman who leaves hands the chair to the next member.
+    guild().RequestGuildQuit();
+    GiveOnServer(kDiamonds, 100);
+    guild().RequestGuildCreate("Second Hearth", 1, 1, 0, 1);
+    EXPECT_THAT(Results(), ElementsAre(0));
+    joinedByHeron("Second Hearth");
+    guild().RequestGuildQuit();
+    Exchange();
+    OnServer([](DevServer::Player& server) {
+        const auto& all = server.World().State<Guilds>().all;
+        const auto second = std::ranges::find(all, std::string("Second Hearth"), &GuildRecord::name);
+        ASSERT_NE(second, all.end());
+        ASSERT_EQ(second->members.size(), 1U);
+        EXPECT_EQ(second->members[0].memberType, 1) << "Heron leads";
+    });
+}
+
+TEST_F(GuildServerTest, ASearchFindsTheTwentyFirstFoundedOfTheGuildsThatItMatches)
+{
+    OnServer([](DevServer::Player& server) {
+        Guilds guilds{.lastCode = 22, .seeded = true};
+        for (int32_t code = 1; code <= 22; ++code) {
+            guilds.all.push_back({.code = code, .name = "Oak " + std::to_string(code)});
+        }
+        server.World().State<Guilds>() = guilds;
+    });
+    std::vector<int32_t> found;
+    replies.Bind([&found](const Msg::G2U_GuildSearch& msg) {
+        for (const auto& each : msg.m_list) {
+            found.push_back(each->m_code);
+        }
+    });
+    guild().RequestGuildSearch("oak");
+    Exchange();
+    std::vector<int32_t> expected(20);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(GuildServerTest, ABoxClaimedInOneGuildIsNotClaimedInTheNextGuildJoinedThatDay)
+{
+    guild().RequestGuildJoin(kWardens);
+    guild().RequestGuildTaskReward(1);
+    guild().RequestGuildTaskTotalReward(1);
+    EXPECT_THAT(Results(), ElementsAre(0, 0));
+    guild().RequestGuildQuit();
+    guild().RequestGuildJoin(kKeepers);
+    Exchange();
+    EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_taskTotalReward, 0);
+    guild().RequestGuildTaskTotalReward(1);
+    EXPECT_THAT(Results(), ElementsAre(-3)) << "the Keepers' points have not reached it";
+}
+
+/// Each gift of energy between members is of four points.
+class GenerousGuildTest : public GuildServerTest {
+protected:
+    GenerousGuildTest() : GuildServerTest(GlobalWith("Guild_EnergNum,1,,,", "Guild_EnergNum,4,,,")) {}
+
+    static InlineTables GlobalWith(std::string_view row, std::string_view replacement)
+    {
+        InlineTables tables = SampleTables({"Global"});
+        std::string& global = tables.at("Global");
+        global.replace(global.find(row), row.size(), replacement);
+        return tables;
+    }
+};
+
+TEST_F(GenerousGuildTest, EachGiftOfEnergyIsTheGuildsMeasureAndCountsAsTheGiversHelp)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    const auto helpOf = [this](std::string_view name) {
+        guild().RequestGuildMember();
+        Exchange();
+        const auto& members = *guild().GetGuildMemberList();
+        const auto found = std::ranges::find(members, name, [](const auto& member) { return member->m_name; });
+        return found == members.end() ? -1 : (*found)->m_help;
+    };
+    const int32_t willow = helpOf("Willow");
+    // Willow answers each of the day's three requests at once.
+    for (int32_t k = 0; k < 3; ++k) {
+        guild().RequestGuildPowerApply();
+        Exchange();
+        Engine::Clock::Advance(kHour);
+    }
+    EXPECT_THAT(Results(), ElementsAre(0, 0, 0));
+    EXPECT_EQ(helpOf("Willow"), willow + 3);
+    const int32_t energy = Energy();
+    guild().RequestGuildPowerReward();
+    EXPECT_THAT(Results(), ElementsAre(0));
+    EXPECT_EQ(Energy(), energy + 12) << "three gifts of four";
+
+    guild().RequestGuildPowerGift();
+    Exchange();
+    EXPECT_EQ(Energy(), energy + 8) << "a gift to Pip";
 }
 
 } // namespace

@@ -24,51 +24,6 @@ namespace DevServer {
 
 using DBConfig::Row;
 
-// The parts of a saved guild, named for the guild since they are seen by the whole server.
-
-/// A member of a guild. Computer players have negative ids, and no account.
-struct GuildMemberRecord {
-    int64_t userId = 0;
-    int32_t code = 0;
-    std::string name;
-    int32_t head = 0;
-    int32_t headBox = 0;
-    int8_t memberType = 0;
-    int32_t contribution = 0;
-    int32_t help = 0;
-    int32_t mainStageId = 0;
-    /// When a computer player went away; 0 while online.
-    int32_t lastOffLine = 0;
-    /// A computer player who answers a request for energy with a gift at once.
-    bool gifts = false;
-    SAVED(GuildMemberRecord, userId, code, name, head, headBox, memberType, contribution, help, mainStageId,
-          lastOffLine, gifts);
-};
-
-/// A member's open request for energy.
-struct GuildEnergyRequest {
-    int64_t userId = 0;
-    std::string name;
-    int32_t head = 0;
-    int32_t headBox = 0;
-    SAVED(GuildEnergyRequest, userId, name, head, headBox);
-};
-
-/// A guild, with its members, its chat and its members' open requests for energy. Its task points are the day's.
-struct GuildRecord {
-    int32_t code = 0;
-    std::string name;
-    int32_t icon = 1;
-    int32_t exp = 0;
-    int32_t taskTotal = 0;
-    int32_t taskDay = -1;
-    Wire::GuildSetInfo setInfo{.label = 0, .type = 1, .joinLevel = 1};
-    std::vector<GuildMemberRecord> members;
-    std::vector<Wire::GuildChat> chat;
-    std::vector<GuildEnergyRequest> requests;
-    SAVED(GuildRecord, code, name, icon, exp, taskTotal, taskDay, setInfo, members, chat, requests);
-};
-
 namespace {
 
 using Member = GuildMemberRecord;
@@ -85,14 +40,6 @@ constexpr size_t kFoundAtMost = 20;
 constexpr size_t kChatKept = 50;
 constexpr int32_t kBitsOfBoxes = 8;
 constexpr int32_t kJoinLevels = 5;
-
-/// Every guild of the server, with two of computer players to find and join.
-struct Guilds {
-    std::vector<GuildRecord> all;
-    int32_t lastCode = 0;
-    bool seeded = false;
-    SAVED(Guilds, all, lastCode, seeded);
-};
 
 /// The player's side: the guild, the day's requests for energy, the gifts that wait, and the day's guild tasks and
 /// boxes claimed.
