@@ -33,4 +33,33 @@ TEST(Calendar, TheDayTurnsAtTheServersMidnightAndTheWeekOnItsMonday)
     }
 }
 
+// 2027-01-04 00:00 eight hours east is 1798992000, a Sunday's 16:00 in UTC; 2027-02-01 00:00 there is 1801411200.
+TEST(Calendar, EachCountOfDaysWeeksAndMonthsTurnsAtTheServersOwnMidnight)
+{
+    struct Case {
+        std::string_view turn;
+        int32_t at;
+        bool week, month;
+    };
+    const Case cases[] = {
+        {"Monday's midnight", 1798992000, true, false},
+        {"Tuesday's midnight", 1798992000 + 86400, false, false},
+        {"the first of February's midnight, a Monday", 1801411200, true, true},
+    };
+    const Features none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const int32_t before = c.at - 1;
+        Realm realm({.clock = [before] { return int64_t{before} * 1000; }, .timeZone = 8 * 3600}, none);
+        realm.Transact([&realm, &c, before] {
+            const Player& player = realm.player(realm.CreateAccount());
+            EXPECT_EQ(player.dayOf(before), player.today());
+            EXPECT_EQ(player.dayOf(c.at), player.today() + 1);
+            EXPECT_EQ(player.weekOf(before), player.thisWeek());
+            EXPECT_EQ(player.weekOf(c.at) != player.weekOf(before), c.week);
+            EXPECT_EQ(player.monthOf(c.at) != player.monthOf(before), c.month);
+        });
+    }
+}
+
 } // namespace

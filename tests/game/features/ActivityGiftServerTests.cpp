@@ -100,6 +100,18 @@ TEST_F(ActivityGiftServer, AGiftIsClaimedFreeThenForVideosAndNoMore)
     EXPECT_EQ(record->m_buyCount, 3);
 }
 
+TEST_F(ActivityGiftServer, AVideoWatchedPaysOneClaimOnly)
+{
+    // 110102: one free claim and two after videos.
+    Claim(110102);
+    Send<Msg::U2G_AdBegin>({.type = kAdvertForAGift, .id = 110102});
+    Exchange();
+    Claim(110102);
+    Claim(110102);
+    EXPECT_EQ(claims, 2) << "the second after the video wants a video of its own";
+    EXPECT_EQ(held(kDiamonds), 40);
+}
+
 TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
 {
     SignIn(110302);

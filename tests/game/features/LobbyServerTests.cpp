@@ -1,5 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Saved.h"
+#include "devserver/wire/NoticeWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
 #include "devserver/wire/TaskWire.h"
@@ -40,6 +42,7 @@
 #include "game/guides/NetGuide.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/NoticeMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/messages/StageMessages.h"
@@ -57,6 +60,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -66,6 +71,26 @@ using namespace TansyGame;
 using namespace Testing;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+namespace {
+
+/// The development server's portraits, as it saves them.
+struct Portrait {
+    int32_t head = 0;
+    int32_t frame = 0;
+    int32_t flag = 0;
+    std::set<int32_t> earned;
+    SAVED(Portrait, head, frame, flag, earned);
+};
+
+/// And its notice board, which belongs to the world.
+struct NoticeBoard {
+    std::vector<Wire::Notice> list;
+    std::vector<int32_t> advert;
+    SAVED(NoticeBoard, list, advert);
+};
+
+} // namespace
 
 TEST_F(LobbyServerTest, ANewPlayerStartsAtTheFirstStageWithFullEnergy)
 {
@@ -101,6 +126,48 @@ TEST_F(LobbyServerTest, APortraitIsChosenAmongThoseOwned)
     EXPECT_FALSE(heads.GetHeadIsActive(3));
 }
 
+TEST_F(LobbyServerTest, AnEarnedPortraitIsOwnedAndChosenAndItsNeighbourIsNot)
+{
+    // Portrait 2, the ranger, is earned; 3, the rogue, the next in the table, is not.
+    OnServer([](DevServer::Player& server) { server.State<Portrait>().earned = {2}; });
+    LogIn();
+    NetHead& heads = NetHead::sharedInstance();
+    EXPECT_TRUE(heads.GetHeadIsActive(2));
+    EXPECT_FALSE(heads.GetHeadIsActive(3));
+    heads.RequestSetHead(3);
+    Exchange();
+    EXPECT_EQ(heads.head(), 1);
+    heads.RequestSetHead(2);
+    Exchange();
+    EXPECT_EQ(heads.head(), 2);
+}
+
+TEST_F(LobbyServerTest, TheBoardSendsTheTwentyNoticesOfTheHighestSortOfAnyNumberWritten)
+{
+    // Notice n is sorted by n, so the twenty sent of 25 are 25 down to 6.
+    OnServer([](DevServer::Player& server) {
+        NoticeBoard& board = server.World().State<NoticeBoard>();
+        board.list.clear();
+        for (int32_t id = 1; id <= 25; ++id) {
+            board.list.push_back({.id = id, .sort = id, .title = "Notice", .content = "Words"});
+        }
+    });
+    std::vector<int32_t> sent;
+    NetMessageReg replies;
+    replies.Bind([&sent](const Msg::G2U_NoticeInfo& reply) {
+        for (const Engine::Shared<Msg::Notice>& notice : reply.m_list) {
+            sent.push_back(notice->m_id);
+        }
+    });
+    Send<Msg::U2G_NoticeInfo>({});
+    Exchange();
+    std::vector<int32_t> expected;
+    for (int32_t id = 25; id >= 6; --id) {
+        expected.push_back(id);
+    }
+    EXPECT_EQ(sent, expected);
+}
+
 TEST_F(LobbyServerTest, TheDefaultLeaderFightsWithItsSlotsUnlearnt)
 {
     NetRole& roles = NetRole::sharedInstance();
@@ -117,6 +184,10 @@ TEST_F(LobbyServerTest, TheDefaultLeaderFightsWithItsSlotsUnlearnt)
     EXPECT_EQ(log.Take("error code " + std::to_string(Msg::RoleLeaderRefusal::kNotOwned)), 1)
         << "a refused leader is only logged, with the refusal's code";
     EXPECT_EQ(roles.curaMasterId(), 1) << "no leader 7";
+    roles.MasterFight(4);
+    Exchange();
+    EXPECT_EQ(log.Take("error code " + std::to_string(Msg::RoleLeaderRefusal::kNotOwned)), 1);
+    EXPECT_EQ(roles.curaMasterId(), 1) << "leader 4 is won, not had from the start";
     roles.MasterFight(1);
     Exchange();
     EXPECT_EQ(roles.curaMasterId(), 1);
@@ -199,6 +270,20 @@ TEST_F(LobbyServerTest, TheAwardsShownAreTheGoldPickedUpWithTheStagesOwn)
     Play(1001, 1, 90);
     EXPECT_THAT(awards, ElementsAre(std::pair{kGold, 20}, std::pair{101, 30})) << "a stage played again";
     EXPECT_EQ(bag().GetItemNumByID(kGold), 75);
+}
+
+TEST_F(LobbyServerTest, APickUpOfNoneIsLeftOutOfTheAwardsAndOneOfOneIsShown)
+{
+    OrvenKit::List<Engine::Shared<Msg::Item>> found;
+    for (const auto& [item, num] : {std::pair{kGold, 35}, std::pair{204001, 0}, std::pair{204002, 1}}) {
+        auto line = Engine::MakeShared<Msg::Item>();
+        line->m_cfgId = item;
+        line->m_num = num;
+        found.Add(line);
+    }
+    Play(1001, 1, 90, found);
+    EXPECT_THAT(awards, ElementsAre(std::pair{kGold, 55}, std::pair{204002, 1}, std::pair{101, 30}));
+    EXPECT_EQ(bag().GetItemNumByID(204002), 1);
 }
 
 TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
@@ -688,6 +773,21 @@ TEST_F(LobbyServerTest, AnOfferIsShownAsOftenAsItsRowAllowsAndNoMore)
     Exchange();
     replies.Dispose();
     EXPECT_EQ(answers, expected);
+}
+
+TEST_F(LobbyServerTest, AnOfferOnShowIsStillOnShowAfterANewLogin)
+{
+    NetPushGift::sharedInstance().RequestPushGift(1, Msg::GiftState::PushSuccess);
+    Exchange();
+    int32_t now = 0;
+    OnServer([&now](DevServer::Player& server) { now = server.now(); });
+    Engine::Clock::Advance(60);
+    NetPushGift::sharedInstance().Init();
+    LogIn();
+    const NetPushGift::Info offer = NetPushGift::sharedInstance().GetGiftInfo(1);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->m_time, now) << "shown since the report";
+    EXPECT_TRUE(NetPushGift::IsValidGift(*offer));
 }
 
 TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerAsksAgain)

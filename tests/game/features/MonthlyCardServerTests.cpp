@@ -135,6 +135,27 @@ TEST_F(MonthlyCardServerTest, ABoughtCardRunsThirtyDaysAndIsRenewedNearItsEnd)
     EXPECT_EQ(EnergyCapAdded(), 0);
 }
 
+TEST_F(MonthlyCardServerTest, ACardIsRenewedWithExactlyItsFiveDaysLeftAndNotASecondBefore)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    HearTheTime();
+    GiveOnServer(kDiamonds, 900);
+    Buy(kAdventurer);
+    ShownTips tips;
+    Engine::Clock::Advance(25 * kDay - 1);
+    HearTheTime();
+    Buy(kAdventurer);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The card still runs for a while: renew it nearer its end."));
+    EXPECT_EQ(Diamonds(), 600);
+
+    Engine::Clock::Advance(1);
+    HearTheTime();
+    Buy(kAdventurer);
+    EXPECT_THAT(tips.Take(), testing::IsEmpty());
+    EXPECT_EQ(Diamonds(), 300);
+    EXPECT_EQ(DaysLeft(kAdventurer), 35);
+}
+
 TEST_F(MonthlyCardServerTest, ACardWhoseAnswerWasLostIsShownAsTheServerHoldsItAndPaidOnce)
 {
     HearTheTime();

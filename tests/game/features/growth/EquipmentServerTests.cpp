@@ -203,6 +203,24 @@ TEST_F(EquipmentServerTest, ARefinementPaysTheRowsFromTheLevelHeldAndRefusesALev
     EXPECT_EQ(bag().GetEquipFortify(1), 3) << "kept";
 }
 
+TEST_F(EquipmentServerTest, EachOfTheEightPositionsIsRefinedAndNoOtherIs)
+{
+    Give({{kOre, 10}, {kGold, 1000}});
+    // The first step of a position costs an ore and 100 gold.
+    for (const int32_t position : {0, 1, 8, 9}) {
+        SCOPED_TRACE(position);
+        bag().RequestEquipFortifyUp(position, 1);
+        Exchange();
+        log.Clear();
+    }
+    EXPECT_EQ(bag().GetEquipFortify(1), 1);
+    EXPECT_EQ(bag().GetEquipFortify(8), 1);
+    EXPECT_EQ(bag().GetEquipFortify(0), 0);
+    EXPECT_EQ(bag().GetEquipFortify(9), 0);
+    EXPECT_EQ(Held(kOre), 8);
+    EXPECT_EQ(Held(kGold), 800);
+}
+
 TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsUse)
 {
     constexpr int32_t kBox = 207001;

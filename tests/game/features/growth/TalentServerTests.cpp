@@ -88,6 +88,7 @@ TEST_F(TalentServerTest, EachRefusalOfALearnHasItsTipAndATalentCostsExactlyItsPo
         {4, 5, 3, 1010089, 1, 5, "the third before the second"},
         {4, 1, 2, 1010090, 1, 1, "the second one point short"},
         {4, 2, 2, 0, 2, 0, "the second for its two"},
+        {4, 5, 1, 1010089, 2, 5, "the first again after the second"},
         {4, 2, 3, 1010090, 2, 2, "the third one point short"},
         {4, 3, 3, 0, 3, 0, "the third for its three, at level 4"},
     };
