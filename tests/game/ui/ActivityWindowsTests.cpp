@@ -6,12 +6,14 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/messages/ItemMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/activities/SevenDayActivityWindow.h"
 #include "game/ui/activities/WatchTVWindow.h"
+#include "game/ui/widgets/EquipItem.h"
 
 #include <fmt/format.h>
 
@@ -79,6 +81,14 @@ TEST_F(ActivityWindows, OpenTheWeekOnTodayWithTheLaterDaysLockedAndTheTasksSorte
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TaskList/Content/#1/TextDes"), "Log in on 3 days");
     EXPECT_TRUE(Exists("SevenDayActivityWindow/TaskList/Content/#1/BtnGet"));
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TaskList/Content/#2/TxtProgress"), "1/5");
+    // Each row's reward is its task's own item and count, beside its points.
+    const auto reward = [](int32_t row) {
+        const Shared<Msg::Item>& item =
+            Get<EquipItem>(fmt::format("SevenDayActivityWindow/TaskList/Content/#{}/Reward/Item", row))->item();
+        return std::pair{item->m_cfgId, item->m_num};
+    };
+    EXPECT_EQ(reward(1), (std::pair{202, 15}));
+    EXPECT_EQ(reward(2), (std::pair{102, 10}));
     // Tasks 1 to 3 are claimed: 30 points, past the first box.
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "30");
     EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.15F);

@@ -7,6 +7,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
 #include "game/messages/BossRushMessages.h"
+#include "game/messages/ItemMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/Sig.h"
@@ -15,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/guild/GuildDetailWindows.h"
 #include "game/ui/guild/GuildItems.h"
+#include "game/ui/widgets/EquipItem.h"
 
 #include <fmt/format.h>
 
@@ -414,6 +416,14 @@ TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches
             << box;
     }
     Screenshot("guild_tasks");
+    // Task 2's row shows its own three rewards, each with its own count.
+    std::vector<std::pair<int32_t, int32_t>> rewards;
+    for (int32_t k = 1; k <= 3; ++k) {
+        const Shared<Msg::Item>& item =
+            Get<EquipItem>(fmt::format("GuildTaskWindow/TaskList/Content/#1/ItemList/#{}", k))->item();
+        rewards.emplace_back(item->m_cfgId, item->m_num);
+    }
+    EXPECT_EQ(rewards, (std::vector<std::pair<int32_t, int32_t>>{{202, 10}, {201, 300}, {102, 5}}));
 
     Tap("GuildTaskWindow/TaskList/Content/#1/BtnGet");
     const auto claims = TakeSent<Wire::U2G_GuildTaskReward>();

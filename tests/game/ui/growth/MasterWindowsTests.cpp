@@ -8,11 +8,14 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/messages/ItemMessages.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/MasterWindow.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace TansyGame {
@@ -219,6 +222,33 @@ TEST_F(MasterWindows, TheMedalCountsOnlyTheClaimedTasks)
     Tap("MedalUpGradeWindow/BtnUpGrade");
     EXPECT_TRUE(TakeSent<Wire::U2G_MedalUpLv>().empty());
     EXPECT_EQ(log.Take("Claim every task first"), 1);
+    manager->Close(WindowIDsStatic::MedalUpGradeWindow());
+    manager->Close(WindowIDsStatic::MasterWindow());
+    Settle();
+    NetMedal::Destroy();
+}
+
+TEST_F(MasterWindows, AMedalTaskReachedClaimsItsOwnPlaceAndEachShowsItsOwnReward)
+{
+    NetMedal::Create();
+    Lead(1);
+    // The first task claimed, the second reached (one of one), the third not yet.
+    Receive(Wire::G2U_MedalInfo{.level = 0, .cond1 = -1, .cond2 = 1, .cond3 = 0});
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Medal");
+    const auto reward = [](int32_t task) {
+        const Shared<Msg::Item>& item =
+            Get<EquipItem>(fmt::format("MedalUpGradeWindow/TaskList/#{}/Row/Item", task))->item();
+        return std::pair{item->m_cfgId, item->m_num};
+    };
+    EXPECT_EQ(reward(2), (std::pair{201, 200}));
+    EXPECT_EQ(reward(3), (std::pair{201, 300}));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#1/Row/BtnGet")) << "claimed";
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#3/Row/BtnGet")) << "not yet";
+    Tap("MedalUpGradeWindow/TaskList/#2/Row/BtnGet");
+    const auto claims = TakeSent<Wire::U2G_MedalCondReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].type, 2) << "the second task's own place";
     manager->Close(WindowIDsStatic::MedalUpGradeWindow());
     manager->Close(WindowIDsStatic::MasterWindow());
     Settle();
