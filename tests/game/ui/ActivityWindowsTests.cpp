@@ -125,6 +125,22 @@ TEST_F(ActivityWindows, AfterTheWeekTheLastDayShowsWithEveryDayOpen)
     EXPECT_FALSE(Exists(Tab(4) + "/Lock"));
 }
 
+TEST_F(ActivityWindows, TheWeekCountsDownToTheEndOfItsEightDays)
+{
+    // The activity lasts 691200 seconds from the role's first midnight.
+    const struct {
+        int32_t secondsIn;
+        std::string_view shown;
+    } cases[] = {{8 * kDay - 90, "Ends in 1m 30s"}, {8 * kDay + 30, "Ends in 0s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        OpenWeek(c.secondsIn);
+        EXPECT_EQ(TextOf("SevenDayActivityWindow/LeftTime"), c.shown);
+        manager->Close(WindowIDsStatic::SevenDayActivityWindow());
+        Settle();
+    }
+}
+
 TEST_F(ActivityWindows, ALayoutWithFewerTabsThanDaysSelectsNoTab)
 {
     OpenWeek(5);
@@ -257,6 +273,7 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "50s");
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "50s");
     EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv"));
+    EXPECT_FALSE(Exists("WatchTvWindow/BtnFree")) << "without a month card each video is watched";
     EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), "Videos left today: 2");
     Screenshot("videos");
     RunSeconds(50.5);
@@ -286,6 +303,26 @@ TEST_F(VideoRewards, HideTheClaimsOnceTheDaysVideosAreWatched)
     EXPECT_FALSE(Exists("WatchTvWindow/BtnAdv"));
     EXPECT_FALSE(Exists("WatchTvWindow/BtnFree"));
     EXPECT_FALSE(Exists("WatchTvWindow/TodayCount"));
+}
+
+TEST_F(VideoRewards, TheDaysLastVideoLightsItsDayOnTheStars)
+{
+    // A month card claims without a video; one day of the first stage of three is lit.
+    Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = kCreated + 30 * kDay}}});
+    GameTime::SetServerTime(kCreated + kDay);
+    Receive(Wire::G2U_ActivityTvInfo{.time = kCreated + kDay - 500, .days = 1, .count = 2});
+    Open(WindowIDsStatic::WatchTvWindow(), DBConfig::MainMenu::Get(200005));
+    EXPECT_TRUE(Exists("WatchTvWindow/StarList/#1/Lit"));
+    EXPECT_FALSE(Exists("WatchTvWindow/StarList/#2/Lit"));
+    Tap("WatchTvWindow/BtnFree");
+    ASSERT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), 1U);
+    Receive(Wire::G2U_ActivityTvRewardResult{.type = 1, .id = 1002, .cfgId = 1, .result = 0});
+    RunSeconds(1.5);
+    EXPECT_TRUE(Exists("WatchTvWindow/StarList/#2/Lit")) << "the third video of three";
+    EXPECT_FALSE(Exists("WatchTvWindow/StarList/#3/Lit"));
+    RunSeconds(1);
+    Tap("WatchTvWindow/BtnAdv2");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ActivityTvReward>().empty()) << "the picture claims nothing past the day's last";
 }
 
 TEST_F(VideoRewards, AMonthCardClaimsOnceForTwoTapsAndARefusalGivesTheCloseButtonBack)

@@ -40,5 +40,19 @@ TEST_F(BuyEnergyWindows, PriceTheNextPurchaseAndGreyAWayThatIsUsedUp)
     EXPECT_EQ(BuyEnergyWindow::PurchasesLeft(), -2);
 }
 
+TEST_F(BuyEnergyWindows, TheNextVideoGivesItsOwnEnergyWhileTheDaysPurchasesAreUsedUp)
+{
+    Testing::LoadSampleTables({{"Global", "id,clint_value_1,clint_value_2,clint_value_3,clint_value_4\n"
+                                          "EnergyAdvertising,,5 10 15,,\nEnergyToll,,,15 50; 15 100,\n"}});
+    player().buyEnergyCount = 2;
+    player().advEnergyCount = 1;
+    Open(WindowIDsStatic::BuyEnergyWindow());
+    EXPECT_EQ(TextOf("BuyEnergyWindow/AdvEnergyCount"), "x10") << "the second video's";
+    EXPECT_EQ(TextOf("BuyEnergyWindow/AdvTimesTxt"), "Videos left today: 2");
+    EXPECT_TRUE(Usable("BuyEnergyWindow/BtnAdv"));
+    EXPECT_EQ(TextOf("BuyEnergyWindow/BuyTimesTxt"), "Purchases left today: 0");
+    EXPECT_FALSE(Usable("BuyEnergyWindow/BtnBuy")) << "both purchases of the day are made";
+}
+
 } // namespace
 } // namespace TansyGame
