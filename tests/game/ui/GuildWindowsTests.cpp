@@ -136,6 +136,29 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(Tipped("No requests for energy are left today"));
 }
 
+TEST_F(GuildWindows, ARequestsCoolDownCountsToItsLastSecondAndThenGoes)
+{
+    // Asked 90 seconds short of the hour's cool-down.
+    GameTime::SetServerTime(1'000'000);
+    InTheGuild(1, Now() - 3600 + 90);
+    Open(WindowIDsStatic::GuildMainWindow());
+    EXPECT_EQ(TextOf("GuildMainWindow/CoolDown/ApllyPowerTime"), "1m 30s");
+    RunSeconds(89.5);
+    EXPECT_EQ(TextOf("GuildMainWindow/CoolDown/ApllyPowerTime"), "1s");
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("GuildMainWindow/CoolDown")) << "gone with its last second";
+}
+
+TEST_F(GuildWindows, TheGiftsOfEnergyNameEachGiverAndAddUp)
+{
+    InTheGuild(0, 0);
+    Receive(Wire::G2U_GuildHomePage{{.rewardPower = {"Willow", "@90003"}, .guildBaseInfo = {.code = 1001}}});
+    Open(WindowIDsStatic::GuildGetPowerWindow());
+    EXPECT_EQ(TextOf("GuildGetPowerWindow/PowerList/Viewport/Content/#1/Text"), "Willow gave you energy");
+    EXPECT_EQ(TextOf("GuildGetPowerWindow/PowerList/Viewport/Content/#2/Text"), "Player 90003 gave you energy");
+    EXPECT_EQ(TextOf("GuildGetPowerWindow/Total"), "2 energy in all") << "one energy from each";
+}
+
 TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
 {
     Open(WindowIDsStatic::GuildCreateWindow());
@@ -332,6 +355,25 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     Tap("GuildDetailWindow/MemberList/Viewport/Content/#1/BtnHead");
     EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
     EXPECT_FALSE(Exists("GuildDetailWindow/BtnEditor"));
+}
+
+TEST_F(GuildWindows, TheDetailsShowTheSettingsLabelsAndEachMembersOwnFiguresAndNoEditorToAMember)
+{
+    InTheGuild(0, 0, 0);
+    Receive(Wire::G2U_GuildHomePage{
+        {.exp = 150, .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 2, .num = 1}}});
+    Open(WindowIDsStatic::GuildDetailWindow());
+    Receive(Wire::G2U_GuildMemberList{
+        .list = {{.userId = 1, .code = kMe, .name = "Me", .contribution = 70, .help = 4, .memberType = 0}},
+        .setInfo = {.label = 0b101, .type = 1, .joinLevel = 3}});
+    Settle();
+    EXPECT_EQ(TextOf("GuildDetailWindow/Info/GuildLv"), "Level: 2");
+    EXPECT_EQ(TextOf("GuildDetailWindow/Info/GuildLimit"), "Join level: 3");
+    EXPECT_EQ(TextOf("GuildDetailWindow/Labels/LabelList/#1/Label"), "Friendly") << "bit 0, label 1";
+    EXPECT_EQ(TextOf("GuildDetailWindow/Labels/LabelList/#2/Label"), "Casual") << "bit 2, label 3";
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#1/HelpCount"), "4");
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#1/Contribute"), "70");
+    EXPECT_FALSE(Exists("GuildDetailWindow/BtnEditor")) << "only the chairman edits";
 }
 
 TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwnRow)
