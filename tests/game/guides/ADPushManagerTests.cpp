@@ -21,16 +21,16 @@ constexpr int32_t kNow = 1'000'000;
 
 /// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
 /// offers the first of 12, 11 and 14 that can be had, each once in two hours. A lost one offers 15 once month card 1
-/// has run out. Menu 1 opens `OfferWindow`.
+/// has run out. A won arena fight offers 16, which jumps to menu 1 with 5. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
     {
         LoadTables({{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
-                    {"ADpush",
-                     "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 14,2\n3,1,0,14,0\n4,4,0,15,0\n"},
+                    {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 "
+                               "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n"},
                     {"ADpushList", "id,checkType,checkValue,meunID,jump_meun\n"
-                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n"}});
+                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n"}});
         OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "777");
         GameSetting::InitSetting();
         GameTime::SetServerTime(kNow);
@@ -156,6 +156,35 @@ TEST_F(ADPushManagerTest, AMonthCardsOfferComesOnlyOnceTheCardHasRunOutAndItsWin
     pushes().CompletePush();
     EXPECT_FALSE(pushes().isPushing);
     NetActivityManager::Destroy();
+}
+
+TEST_F(ADPushManagerTest, AnOfferOpensItsMenusWindowWithItsOwnIdOrWithItsJumpsArgument)
+{
+    /// The windows opened by class, each with the argument after the menu's row.
+    struct Opened final : WindowLink {
+        bool OpenOrRefreshClassWith(std::string_view windowClass, Args args) override
+        {
+            opened.emplace_back(windowClass, args.size() >= 2 ? args[1].As<int32_t>() : 0);
+            return true;
+        }
+        std::vector<std::pair<std::string, int32_t>> opened;
+    };
+    auto link = std::make_unique<Opened>();
+    const auto& opened = link->opened;
+    WindowLink::Install(std::move(link));
+    pushes().IsOn = true;
+    struct Case {
+        ADPushType when;
+        int32_t argument;
+    };
+    for (const Case c : {Case{ADPushType::Login, 11}, Case{ADPushType::ArenaWin, 5}}) {
+        pushes().ADPush(c.when);
+        pushes().Push();
+        pushes().CompletePush();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), std::pair(std::string("OfferWindow"), c.argument));
+    }
+    WindowLink::Install(std::make_unique<WindowLink>());
 }
 
 } // namespace
