@@ -1,6 +1,9 @@
+#include "engine/platform/Md5.h"
 #include "kit/core/lua/database/LuaDatabase.h"
 #include "kit/core/lua/scripts/LuaSources.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
+#include "kit/core/patch/AssetsVersionManifest.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "support/kit/LuaTest.h"
 
@@ -78,6 +81,13 @@ TEST_F(LuaScripts, PrecompiledCodeInTheAssetRootRunsOnlyAsItWasInstalled)
     }
     Files::WriteText(ProjectPath::GetAssetRoot() + "/LuaRoot/installed.luac", chunk);
     EXPECT_EQ(Run("package.loaded.installed = nil return require('installed')[1]"), "5");
+
+    // One that a patch put in place before it could record what it installed: the patch's own list vouches for it.
+    AssetsVersionManifest pending;
+    pending.UpdateAssetInfo("LuaRoot/pending.luac", Md5::Hex(chunk), static_cast<int32_t>(chunk.size()));
+    InstalledFiles::RecordPending(pending.ToJson());
+    Files::WriteText(ProjectPath::GetAssetRoot() + "/LuaRoot/pending.luac", chunk);
+    EXPECT_EQ(Run("return require('pending')[1]"), "5");
 }
 
 TEST_F(LuaScripts, AFileComesBeforeThePackageAndDebugModePrefersSource)

@@ -91,18 +91,30 @@ TEST_F(Download, EndsWithTheRightBytesWhateverItFindsOrMeets)
     std::ranges::transform(shouted->hash, shouted->hash.begin(), [](char c) { return std::toupper(c); });
     EXPECT_EQ(Await(Send({shouted})), Result::Success);
     EXPECT_EQ(TakeRanges(), Ranges{""});
+
+    // What lies on the disk of a file of unknown size may be all of it, so that the server has nothing after it to
+    // send: the file is then fetched again from its start.
+    const auto unsized = Published("unsized");
+    unsized->hash.clear();
+    unsized->size = 0;
+    Files::WriteText(unsized->savePath, body);
+    EXPECT_EQ(Await(Send({unsized})), Result::Success);
+    EXPECT_EQ(Files::ReadText(unsized->savePath), body);
+    EXPECT_EQ(TakeRanges(), (Ranges{"bytes=1000-", ""}));
 }
 
 TEST_F(Download, ABatchGivesUpAfterTwoRetries)
 {
     const auto oversized = Published("oversized");
     oversized->size = 900;
-    const auto batch = Send({Published("good"), oversized});
+    const auto shortened = Published("shortened");
+    shortened->size = 1100;
+    const auto batch = Send({Published("good"), oversized, shortened});
     int completions = 0;
     batch->completed += [&](DownloadRequestBatch&) { ++completions; };
     EXPECT_EQ(Await(batch), Result::Failed);
-    EXPECT_EQ(batch->error(), "Failed to download 1 files.");
-    EXPECT_EQ(TakeRanges().size(), 4U);
+    EXPECT_EQ(batch->error(), "Failed to download 2 files.");
+    EXPECT_EQ(TakeRanges().size(), 7U);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(Files::Exists(oversized->savePath) || Downloader::IsDownloading());
 }
@@ -121,7 +133,9 @@ TEST_F(Download, AListedEmptyFileTakesNoMoreThanNothing)
     // An empty file that is there is whole.
     TakeRanges();
     Files::WriteText(empty->savePath, "");
-    EXPECT_EQ(Await(Send({empty})), Result::Success);
+    const auto whole = Send({empty});
+    EXPECT_EQ(Await(whole), Result::Success);
+    EXPECT_EQ(whole->progress(), 1);
     EXPECT_EQ(TakeRanges(), Ranges{});
 }
 

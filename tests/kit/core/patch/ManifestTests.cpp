@@ -97,6 +97,7 @@ TEST_F(Manifests, TheAnnouncementIsChosenByDeviceAndApplicationVersion)
     const Value root = Json::Parse(R"({"test_devices": ["other", ["BRIGHTMOOR-DEVICE"]], "Android": {
         "dev": {"USA": {"en": {"resVersion": 99}}, "Japan": {"en": 5}},
         "Japan": {"en": {"resVersion": 7}},
+        "Brazil": {"en": {"resVersion": -5}}, "Mexico": {"en": {"resVersion": 4294967297}},
         "USA": {"en": [{"appVersion": "1.0.0", "resVersion": 1},
                        {"appVersion": "1.1.0", "resVersion": 2, "downloadURLs": "http://h/$(REGION)/$(APP_VERSION)/"},
                        {"appVersion": "1.2.0", "resVersion": 3}]}}})");
@@ -109,6 +110,9 @@ TEST_F(Manifests, TheAnnouncementIsChosenByDeviceAndApplicationVersion)
     EXPECT_TRUE(choose("USA", "1.1.0", true)->development);
     EXPECT_EQ(choose("Japan", "1.1.0", true)->resVersion, 7);
     EXPECT_FALSE(choose("Korea", "1.1.0", true));
+    // A version out of range is held to the nearest one, never wrapped round to an older one.
+    EXPECT_EQ(choose("Brazil", "1.1.0", false)->resVersion, 0);
+    EXPECT_EQ(choose("Mexico", "1.1.0", false)->resVersion, INT32_MAX);
 
     for (const auto& [version, fixed] :
          {std::pair{"", "0.0.0"}, {"1.2.3.4", "1.2.3"}, {"1.2b.3", "1.3.0"}, {"3..1", "3.1.0"}}) {

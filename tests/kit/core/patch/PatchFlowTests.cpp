@@ -5,6 +5,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/native/NativeAPI.h"
 #include "kit/core/native/UnzipHelper.h"
 #include "kit/core/patch/InstalledFiles.h"
 #include "kit/core/patch/PatchSystem.h"
@@ -65,6 +66,10 @@ void Unpack(const std::string& package, const std::string& out, std::mutex&, con
 {
     using namespace NativeCore::UnzipHelper;
     ASSERT_TRUE(fits(1, 1));
+    // The files need ten mebibytes to spare besides their own size.
+    const int64_t free = NativeAPI::GetDiskFreeSpace(out);
+    ASSERT_FALSE(fits(1, free));
+    ASSERT_TRUE(fits(1, free - (20 << 20)));
     Unzip(package, out,
           {.srcDirs = {"assets"}, .excludeDirs = {"*.ab", "*/AssetsVersion.json"}, .useSubUnzipPath = true});
     UnzipFile(ZipOpen(package), "assets/AssetsVersion.json", out, true);
@@ -104,12 +109,16 @@ protected:
     Status Start(const std::function<void()>& onStep = [] {})
     {
         Restart();
+        // As the boot does before the game patches, so that the disk's room is measured.
+        NativeAPI::Setup();
         const auto ui = MakeShared<PatchSystem::UIApi>();
         ui->Android_UnpackFromAPK = Unpack;
         ui->SetText = [&](std::string_view text, bool) {
             lastText = text;
             onStep();
         };
+        ui->AppendRawText = [&](std::string_view text, bool) { shownSize = text; };
+        ui->SetProgress = [&](float value) { shownProgress = value; };
         const auto system = SceneObject::Create("Updater")->AddComponent<PatchSystem>();
         const RoutineHandle flow = system->StartRoutine(system->StartTask(ui));
         EXPECT_TRUE(RunUntil([&] { return onStep(), !flow.isRunning(); }, 10'000));
@@ -166,6 +175,9 @@ protected:
     const fs::path installed = ProjectPath::persistentDataPath_StreamingAssets();
     const fs::path cache = fs::path(options.application.dataDir) / "__download_cache__";
     std::string lastText;
+    /// What the line that announces the download adds to it, and where the bar stood last.
+    std::string shownSize;
+    float shownProgress = -1;
 };
 
 TEST_F(Patch, FetchesOnlyWhatChanged)
@@ -173,6 +185,8 @@ TEST_F(Patch, FetchesOnlyWhatChanged)
     EXPECT_EQ(Start(), Status::Successed);
     EXPECT_EQ(lastText, "版本补丁更新完成");
     EXPECT_EQ(Fetched(), (Names{"t", "ui", "unscanned", "100% 新#"}));
+    EXPECT_EQ(shownSize, "1020 B");
+    EXPECT_EQ(shownProgress, 1);
     ExpectPatched();
     EXPECT_TRUE(fs::is_empty(cache));
 
@@ -185,6 +199,24 @@ TEST_F(Patch, FetchesOnlyWhatChanged)
     EXPECT_EQ(Start(), Status::Successed);
     EXPECT_EQ(Fetched(), Names{"same"});
     EXPECT_EQ(InstalledVersion(), 3);
+
+    // A file that scans pass over is fetched when the copy that lies in its place is not the one listed.
+    next["PreloadBundles/unscanned.ab"] = "not scanned, changed";
+    Publish(next, 4);
+    EXPECT_EQ(Start(), Status::Successed);
+    EXPECT_EQ(Fetched(), Names{"unscanned"});
+    EXPECT_EQ(Files::ReadText(installed / "PreloadBundles/unscanned.ab"), "not scanned, changed");
+}
+
+TEST_F(Patch, TheSizeShownIsWhatIsLeftToFetch)
+{
+    // 300 of the bundle's 1000 bytes came before the last run was cut.
+    const AssetsVersionManifest patched = ManifestOf(kPatched, 2, platform);
+    Files::WriteText(cache / patched.Find("AssetBundles/ui.ab")->ToString(),
+                     kPatched.at("AssetBundles/ui.ab").substr(0, 300));
+    EXPECT_EQ(Start(), Status::Successed);
+    EXPECT_EQ(shownSize, "720 B");
+    ExpectPatched();
 }
 
 TEST_F(Patch, ResumesACutAndRefusesWrongBytes)
@@ -194,6 +226,8 @@ TEST_F(Patch, ResumesACutAndRefusesWrongBytes)
     server.AddFault({.kind = HttpFault::Kind::WrongBytes, .pathPart = "/t_", .times = 4});
     EXPECT_EQ(Start(), Status::Successed);
     EXPECT_EQ(log.Take("Failed to download versions with error 'Failed to download 1 files.'"), 1);
+    // The announcement came at the third attempt, so no failure of it is told.
+    EXPECT_EQ(log.Count("RemoteVersioning.json' failed"), 0);
     ExpectPatched();
 
     std::string ranges;
@@ -350,7 +384,7 @@ TEST_F(Patch, AnUnusableAnswerChangesNothing)
     server.AddFault({.times = 3});
     EXPECT_EQ(Start(), Status::Break);
     EXPECT_EQ(lastText, "获取最新补丁版本信息结束");
-    EXPECT_TRUE(log.Contains("RemoteVersioning.json' failed: ProtocolError"));
+    EXPECT_EQ(log.Count("RemoteVersioning.json' failed: ProtocolError"), 1);
     EXPECT_FALSE(fs::exists(installed));
 }
 
