@@ -5,6 +5,8 @@
 #include "engine/platform/OnlineServices.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/images/Image.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
 #include "kit/base/runtime/host/IBehaviour.h"
@@ -29,6 +31,15 @@ int32_t g_debugGuiPasses = 0;
 bool g_advertsFail = false;
 /// What the boot did with the game's service bridge.
 std::vector<std::string> g_services;
+/// Where the loading bar stood as the services began and as the game was made, when the boot shows one.
+std::vector<float> g_barAtSteps;
+
+void NoteBar()
+{
+    if (const Ref<Image> bar = Scenes::FindComponent<Image>()) {
+        g_barAtSteps.push_back(bar->fillAmount());
+    }
+}
 
 } // namespace
 } // namespace Launcher
@@ -44,6 +55,7 @@ struct SDK_APIBridge {
         if (Launcher::g_advertsFail) {
             throw std::runtime_error("no adverts");
         }
+        Launcher::NoteBar();
         Launcher::g_services.emplace_back("adverts begun");
         co_await NextFrame();
         Launcher::g_services.emplace_back("adverts started");
@@ -72,7 +84,11 @@ class TestGame final : public IBehaviour {
 
 public:
     Ref<IBehaviour> Create(Ref<SceneObject>) override { return this; }
-    void OnCreation() override { Note("creation"); }
+    void OnCreation() override
+    {
+        NoteBar();
+        Note("creation");
+    }
     void OnFrame() override { Note("frame"); }
     void OnLateFrame() override { Note("late"); }
     void OnDebugGui() override { ++g_debugGuiPasses; }
@@ -101,6 +117,7 @@ protected:
         g_debugGuiPasses = 0;
         g_advertsFail = false;
         g_services.clear();
+        g_barAtSteps.clear();
         files["AssetBundles/DefaultAssetBundleManifest.json"] = R"({"assets": {}, "bundles": {}})";
         Install();
     }
@@ -110,7 +127,14 @@ protected:
         const std::string settings = R"({"m_entryName": ")" + entryName + R"(", "m_enableDevelopmentDebugLog": )" +
                                      (debugLog ? "true" : "false") + "}";
         const Testing::TestNode node{"Entry", {{"BehaviourEntry", settings}}};
-        Testing::TestBundle().Template("Assets/Resources/Default/Entry.prefab", node).UseAsBuiltIn();
+        Testing::TestBundle bundle;
+        bundle.Template("Assets/Resources/Default/Entry.prefab", node);
+        if (withLoadingScreen) {
+            const Testing::TestNode bar{"Text", {}, {{"Value", {{"Label"}}}, {"Progressor", {{"Image"}}}}};
+            bundle.Template("Assets/Resources/Default/UI/DefaultLoadingUI.prefab",
+                            {"Canvas", {}, {{"DefaultLoadingUI", {}, {bar}}}});
+        }
+        bundle.UseAsBuiltIn();
         entry = Clone(Resources::Load<SceneObject>("Default/Entry"))->GetComponent<BehaviourEntry>();
     }
 
@@ -121,6 +145,7 @@ protected:
     }
 
     Ref<BehaviourEntry> entry;
+    bool withLoadingScreen = false;
 };
 
 using Calls = std::vector<std::string>;
@@ -214,6 +239,13 @@ TEST_F(BootTest, LaunchesAfterAFailedLoadButNotAtTheQuit)
     EXPECT_EQ(g_calls, Calls{});
 }
 
+TEST_F(BootTest, TheBarStandsAtAQuarterAsTheServicesBeginAndIsFullAtTheLaunch)
+{
+    withLoadingScreen = true;
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(g_barAtSteps, (std::vector<float>{0.25F, 1}));
+}
+
 TEST_F(BootTest, ConnectsTheAttributionOnceTheAdvertsHaveStarted)
 {
     EXPECT_TRUE(Launch());
@@ -285,6 +317,8 @@ TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
     const Case cases[] = {{"th", SystemLanguage::English, "US", Language::th},
                           {"th-TH", SystemLanguage::Thai, "TH", Language::th},
                           {"fr-FR", SystemLanguage::French, "FR", Language::en},
+                          // A culture that the package does not offer leaves the choice to the system's language.
+                          {"ko", SystemLanguage::Thai, "KR", Language::th},
                           {"zh-CHT", SystemLanguage::ChineseTraditional, "US", Language::en},
                           {"zh-TW", SystemLanguage::ChineseTraditional, "TW", Language::zh},
                           // The device's choice is the language already shown, so the system's fallbacks decide.
@@ -302,6 +336,18 @@ TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
     Restart();
     Boot::InitLocale();
     EXPECT_EQ(Locale::curLanguage(), Language::zh);
+
+    // Where the package offers both, a device set to simplified Chinese is shown the simplified script first.
+    files["Locale.cfg"] = R"({"current": {"region": "Universal", "language": "en", "languagesMask": "zh_CN-zh_Hans-en"},
+        "regions": {"Universal": {"languages": ["zh_CN", "zh_Hans", "en"], "default_language": "en"}}})";
+    Install();
+    LocalPrefs::DeleteAll();
+    LocalPrefs::Save();
+    std::tie(device.culture, device.language, device.region) =
+        std::tuple("en", SystemLanguage::ChineseSimplified, "CN");
+    Restart();
+    Boot::InitLocale();
+    EXPECT_EQ(Locale::curLanguage(), Language::zh_Hans);
 }
 
 TEST_F(BootTest, MarksTheLogForThreeFingersThatKeepStill)

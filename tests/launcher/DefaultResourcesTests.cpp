@@ -219,6 +219,17 @@ TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
     EXPECT_EQ(list.count(), 0);
 }
 
+TEST_F(DefaultResourcesTest, ABundleListThatGivesASizeBelowNothingOrPastTwoGibibytesIsRefused)
+{
+    for (const int64_t size : {int64_t{-2}, int64_t{INT32_MAX} + 1}) {
+        SCOPED_TRACE(size);
+        BundleInfoList list;
+        EXPECT_FALSE(list.Load(R"({"files": ["a", "b"], "size": [1, )" + std::to_string(size) + "]}"));
+        EXPECT_EQ(list.count(), 0);
+        EXPECT_EQ(log.Take("The bundle list gives 'b' a size of " + std::to_string(size) + " bytes"), 1);
+    }
+}
+
 TEST_F(DefaultResourcesTest, ABundleListThatNamesAFileOutsideItsFolderIsRefused)
 {
     // A package is unpacked by these names: one bad name refuses the whole list.

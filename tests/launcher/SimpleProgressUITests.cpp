@@ -2,7 +2,9 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
+#include "kit/core/patch/PatchSystem.h"
 #include "launcher/LauncherTest.h"
+#include "launcher/env/BuildbotInfo.h"
 #include "launcher/screen/SimpleProgressUI.h"
 
 namespace Launcher::SimpleProgressUI {
@@ -15,14 +17,16 @@ protected:
         const Testing::TestNode group{"Text", {}, {{"Value", {{"Label"}}}, {"Progressor", {{"Image"}}}}};
         Testing::TestBundle()
             .Template("Assets/Resources/Default/UI/DefaultLoadingUI.prefab",
-                      {"Canvas", {}, {{"DefaultLoadingUI", {}, {group}}}})
+                      {"Canvas", {}, {{"DefaultLoadingUI", {}, {group, {"Version", {{"Label"}}}}}}})
             .UseAsBuiltIn();
         Open();
-        line = Scenes::FindComponent<Label>();
+        line = Scenes::Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
+        version = Scenes::Find("DefaultLoadingUI/Version")->GetComponent<Label>();
         bar = Scenes::FindComponent<Image>();
     }
 
     Ref<Label> line;
+    Ref<Label> version;
     Ref<Image> bar;
 };
 
@@ -57,6 +61,19 @@ TEST_F(LoadingScreenTest, ALineThatWaitsEndsInMovingDots)
     }
     EXPECT_EQ(AppendRawText(" 3 MB"), "Hello 3 MB");
     EXPECT_EQ(line->text(), "Hello 3 MB");
+}
+
+TEST_F(LoadingScreenTest, ShowsTheResourceVersionWhereItIsKnown)
+{
+    const std::string build = " (" + std::to_string(BuildbotInfo::sharedInstance().buildNumber) + ")";
+    for (const auto& [app, resources, shown] : {std::tuple{"1.2.3", 0, "Version: 1.2.3-0"},
+                                                {"1.2.3", 7, "Version: 1.2.3-7"},
+                                                {"1.2.3", -1, "Version: 1.2.3"}}) {
+        SetVersion(app, resources);
+        EXPECT_EQ(version->text(), shown + build);
+    }
+    SetVersion("", 2);
+    EXPECT_EQ(version->text(), "Version: " + PatchSystem::GetAppVersion() + "-2" + build);
 }
 
 TEST(LoadingScreen, RoundsThePercentage)
