@@ -162,6 +162,50 @@ TEST_F(Assets, APayloadInBlocksIsDecompressedOnlyWhereItIsRead)
     EXPECT_TRUE(std::ranges::equal(damagedBlocks.Read(0, 10), ByteView(payload).first(10)));
 }
 
+/// Each block ends in the checksum that its entry lists, so that the blocks of another payload of the same sizes, in
+/// their place, are damage and never that payload's content.
+TEST_F(Assets, ABlockIsTakenOnlyWhereItsEntryListsIt)
+{
+    constexpr size_t kBlock = 4096;
+    const auto write = [](const std::string& noise) {
+        BundleWriter writer("fonts", kBlock);
+        writer.Add("a.ttf", {{.type = "Engine.Font", .payload = ToBytes(noise), .isInBlocks = true}});
+        writer.Add("b.txt", {{.type = "Engine.TextAsset", .payload = ToBytes("after the blocks")}});
+        return writer.Finish();
+    };
+    const auto blocksOf = [](ByteView file) {
+        const std::unique_ptr<BundleReader> reader = BundleReader::FromMemory(file);
+        const size_t entries = BundleFormat::kHeaderSize + (file[12] << 24 | file[13] << 16 | file[14] << 8 | file[15]);
+        const BundleReader::Entry& entry = *reader->Find("a.ttf");
+        return std::pair(entries + entry.offset + entry.size, entries + reader->Find("b.txt")->offset);
+    };
+    std::string noise = Noise(3 * kBlock);
+    Bytes file = write(noise);
+    std::ranges::reverse(noise);
+    const Bytes other = write(noise);
+    const auto [begin, end] = blocksOf(file);
+    const auto [otherBegin, otherEnd] = blocksOf(other);
+    ASSERT_EQ(end - begin, otherEnd - otherBegin);
+    std::copy(other.begin() + otherBegin, other.begin() + otherEnd, file.begin() + begin);
+
+    const std::unique_ptr<BundleReader> reader = BundleReader::FromMemory(file);
+    const BundleFormat::StoredAsset asset = reader->Read(*reader->Find("a.ttf"));
+    for (size_t block = 0; block < 3; ++block) {
+        EXPECT_THROW(asset[0].blocks->Read(block * kBlock, 1), BundleFormat::Damaged) << block;
+    }
+}
+
+TEST_F(Assets, ABundleOfAnotherVersionOfTheFormatIsRefused)
+{
+    const Bytes whole = TestBundle().Text("a.txt", "once").bytes();
+    for (const uint8_t version : {0, 3}) {
+        Bytes other = whole;
+        other[11] = version;
+        EXPECT_FALSE(Bundle::OpenMemory(other)) << int{version};
+        EXPECT_EQ(log.Take("it was written in another version of the format"), 1);
+    }
+}
+
 TEST_F(Assets, DamageGivesNullAndOneErrorNeverOtherContent)
 {
     // Kept in blocks, a payload's damage is found as it is read: a text reads its payload whole as it loads.
@@ -243,6 +287,7 @@ TEST_F(Assets, ABadTemplateLeavesNothingBehind)
                                                                   {"Tale"},
                                                                   {"Teller", R"({"stool": 1})"},
                                                                   {"Teller", R"({"seat": {"$node": 2}})"},
+                                                                  {"Teller", R"({"seat": {"$node": -1}})"},
                                                                   {"Teller", R"({"tale": {"$node": 0}})"}}) {
         SCOPED_TRACE(part.type + part.fields);
         const Ref<Bundle> bundle = TestBundle().Template("a.prefab", {"a", {}, {{"b", {part}}}}).Open();
