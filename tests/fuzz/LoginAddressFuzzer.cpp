@@ -11,15 +11,18 @@
 #include "support/kit/KitTest.h"
 
 #include <cstdlib>
+#include <memory>
 
 using namespace TansyGame;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Never ended: at exit it would end after the statics of the kit's log, which its services still write to.
-    static Testing::TestRun& run = *new Testing::TestRun;
-    [[maybe_unused]] static const bool isStarted = (Testing::StartKit(run), true);
-    run.log.Clear();
+    // Ended at exit before the statics that the kit made as it started, its log's among them, which its services still
+    // write to as they end: a run ended with the other statics would end after them, and one never ended would leave
+    // its threads writing into its folder as the folder goes.
+    static auto run = std::make_unique<Testing::TestRun>();
+    [[maybe_unused]] static const bool isStarted = (Testing::StartKit(*run), std::atexit([] { run.reset(); }) == 0);
+    run->log.Clear();
     const std::string_view text = Engine::AsText({data, size});
 
     LocalPrefs::DeleteAll();

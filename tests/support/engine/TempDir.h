@@ -5,7 +5,9 @@
 
 namespace Testing {
 
-/// A fresh folder that is removed, with all that is in it, at the end of the scope.
+/// A fresh folder that is removed, with all that is in it, at the end of the scope. Every one of a test program lies in
+/// a folder of the program's, which goes when the program ends, so that one that outlives its owner leaves nothing
+/// behind; a program that the test starts, as a death test's, makes its own there too.
 class TempDir {
 public:
     TempDir();
