@@ -35,6 +35,9 @@ struct WindowRequests : TansyGame::WindowLink {
         opened.emplace_back(window);
         if (window == TansyGame::WindowNames::ConfirmWindow && !args.empty()) {
             questions.push_back(args[0].Get<std::array<std::string, 4>>()[1]);
+            if (args.size() >= 3) {
+                buttons = {args[1].Get<Engine::Delegate<>>(), args[2].Get<Engine::Delegate<>>()};
+            }
         }
         return false;
     }
@@ -50,6 +53,8 @@ struct WindowRequests : TansyGame::WindowLink {
     std::vector<std::string> closed;
     std::vector<std::string> tips;
     std::vector<std::string> questions;
+    /// What the first and the second button of the last question do.
+    std::array<Engine::Delegate<>, 2> buttons;
 };
 
 /// The texts of the tips shown while it lives, through the `WindowRequests` of a `ManagerTest`.

@@ -367,6 +367,10 @@ TEST_F(LoginFlowTest, ARestartFromTheServerPhaseKeepsWhatTheLoginKnows)
     EXPECT_EQ(flow.context()->loginAccountInfo.account, "alice");
     flow.Restart();
     EXPECT_NE(flow.context(), context) << "a login from the start begins afresh";
+    const Engine::Shared<LoginContext> started = flow.context();
+    RunFrames(2);
+    flow.Restart(LoginActionId::Finished);
+    EXPECT_NE(flow.context(), started) << "and so does one after a login that has finished";
 }
 
 } // namespace
