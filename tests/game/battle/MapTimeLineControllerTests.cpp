@@ -17,6 +17,7 @@ using Rook::Fix2D::Position2D;
 
 // A base score of 100 that grows by 5 in each tick of every tenth second, and a boss bonus that falls by 10 every
 // second second. A kill of the time-line row scores 100 x 2 x 150% of the base at the time; a boss brings 4 bases.
+// Monsters 11 to 15 are of the types 0, 2, 1, 3 and 5.
 class MapTimeLineControllerTest : public Testing::KitTest {
 protected:
     MapTimeLineControllerTest()
@@ -24,7 +25,7 @@ protected:
         Testing::LoadTables({
             {"Maps", "id,monster_score,type\n1,100,1"},
             {"Global", "id,clint_value_2\nScore_timevalue,10 500\nScore_boss_timevalue,2 1000"},
-            {"Monster", "id,type\n11,0\n12,2"},
+            {"Monster", "id,type\n11,0\n12,2\n13,1\n14,3\n15,5"},
             {"MonsterProp", "id,score_mul,score_mul_2\n3,2,4"},
             {"MapsTimeline", "id,group,monster_base,score_level,time_end\n21,9,3,150,1000"},
         });
@@ -49,6 +50,21 @@ protected:
     }
 
     Entity Enemy() { return world.Create(Unit_CampType{2}, TimeLineCompoent{21}, Position2D({0, 0})); }
+    /// A boss unit of the time-line's row, spawned and announced.
+    Shared<MonsterUnit> UnitBoss(int32_t id, UnitCampType camp)
+    {
+        auto boss = MakeShared<MonsterUnit>();
+        boss->Init(world.Create(Position2D({0, 0}), TimeLineCompoent{21}),
+                   Engine::SceneObject::Create("boss")->transform(), id);
+        boss->SetCamp(camp);
+        MonsterEntityInfo info;
+        info.id = id;
+        info.hp = 100;
+        info.monsterType = MonsterUnit::kUnitBossType;
+        boss->OnSpawn(info);
+        BattleEvents::NotifyUnitBossSpawn(boss.get(), id, {0, 0});
+        return boss;
+    }
 
     GameWorld& game = GameWorld::sharedInstance();
     Engine::EntityWorld& world = game.world();
@@ -100,13 +116,79 @@ TEST_F(MapTimeLineControllerTest, KillsScoreByTheirRowAndABossPaysItsDecayedBonu
     controller->OnEntityBossSpawn(boss, 12, {0, 0}, false);
     EXPECT_FLOAT_EQ(controller->bossExtScore(), 400);
     EXPECT_FALSE(controller->IsBossDead());
-    Ticks(20); // the bonus falls at 2 s, not at 1 s
+    Ticks(10);
+    EXPECT_FLOAT_EQ(controller->bossExtScore(), 400);
+    Ticks(10); // the bonus falls at 2 s, not at 1 s
+    EXPECT_FLOAT_EQ(controller->bossExtScore(), 390);
+    Ticks(10);
     EXPECT_FLOAT_EQ(controller->bossExtScore(), 390);
     BattleEvents::NotifyEntityBossDead(boss);
     EXPECT_EQ(controller->bossScre(), 690);
     EXPECT_FLOAT_EQ(controller->bossExtScore(), 0);
     EXPECT_EQ(controller->bossKillCount(), 1);
     EXPECT_TRUE(controller->IsBossDead());
+}
+
+TEST_F(MapTimeLineControllerTest, EachKindOfMonsterCountsAndScoresAsItsTypeSays)
+{
+    // A kill of the row scores 300: as a monster's score for the types that are counted, as a boss's for the bosses,
+    // and not at all for type 5.
+    struct Case {
+        int32_t monsterId;
+        int32_t counted;
+        int32_t monsterScore;
+        int32_t bossScore;
+    };
+    for (const Case& c :
+         {Case{11, 1, 300, 0}, Case{13, 1, 300, 0}, Case{12, 0, 0, 300}, Case{14, 0, 0, 300}, Case{15, 0, 0, 0}}) {
+        SCOPED_TRACE(c.monsterId);
+        const int32_t killed = controller->monsterKilledCount();
+        const int32_t living = controller->monsterCount();
+        const int32_t monsterScore = controller->monsterScore();
+        const int32_t bossScore = controller->bossScre();
+        const Entity monster = Enemy();
+        BattleEvents::NotifyMonsterSpawn(monster, c.monsterId);
+        BattleEvents::NotifyMonsterDead(monster, c.monsterId, false);
+        EXPECT_EQ(controller->monsterKilledCount() - killed, c.counted);
+        EXPECT_EQ(controller->monsterCount() - living, 1 - c.counted) << "only the counted kinds leave the living";
+        EXPECT_EQ(controller->monsterScore() - monsterScore, c.monsterScore);
+        EXPECT_EQ(controller->bossScre() - bossScore, c.bossScore);
+    }
+}
+
+TEST_F(MapTimeLineControllerTest, OnlyTheLastEnemyBossToDieLetsTheTimeLineGoOn)
+{
+    for (const bool units : {false, true}) {
+        SCOPED_TRACE(units ? "unit bosses" : "sprite bosses");
+        // The limited time-line holds its clock while its bosses are fought.
+        controller->PauseBySpecileMonsterSpawn();
+        std::vector<Shared<MonsterUnit>> held;
+        std::vector<Entity> sprites;
+        for (const int32_t id : {12, 14}) {
+            if (units) {
+                held.push_back(UnitBoss(id, UnitCampType::enemy));
+            } else {
+                sprites.push_back(Enemy());
+                controller->OnEntityBossSpawn(sprites.back(), id, {0, 0}, false);
+            }
+        }
+        ASSERT_EQ(controller->enemyBossCount(), 2);
+        const auto Kill = [&](size_t index) {
+            if (units) {
+                BattleEvents::NotifyUnitBossDead(held[index]->monsterId());
+            } else {
+                BattleEvents::NotifyEntityBossDead(sprites[index]);
+            }
+        };
+        Kill(0);
+        EXPECT_TRUE(controller->pausedBySpecialMonster()) << "a boss is still there";
+        Kill(1);
+        EXPECT_FALSE(controller->pausedBySpecialMonster());
+        EXPECT_TRUE(controller->IsBossDead());
+        for (const Shared<MonsterUnit>& boss : held) {
+            boss->UnInit();
+        }
+    }
 }
 
 TEST_F(MapTimeLineControllerTest, ADyingMonsterStopsAndPlaysOutItsDeath)
@@ -139,21 +221,8 @@ namespace {
 
 TEST_F(MapTimeLineControllerTest, AUnitBossCountsFromItsSpawnToItsRemoval)
 {
-    const auto Boss = [&](int32_t id, UnitCampType camp) {
-        auto boss = MakeShared<MonsterUnit>();
-        boss->Init(world.Create(Position2D({0, 0}), TimeLineCompoent{21}),
-                   Engine::SceneObject::Create("boss")->transform(), id);
-        boss->SetCamp(camp);
-        MonsterEntityInfo info;
-        info.id = id;
-        info.hp = 100;
-        info.monsterType = MonsterUnit::kUnitBossType;
-        boss->OnSpawn(info);
-        BattleEvents::NotifyUnitBossSpawn(boss.get(), id, {0, 0});
-        return boss;
-    };
-    const auto ally = Boss(11, UnitCampType::player);
-    const auto boss = Boss(12, UnitCampType::enemy);
+    const auto ally = UnitBoss(11, UnitCampType::player);
+    const auto boss = UnitBoss(12, UnitCampType::enemy);
     EXPECT_EQ(controller->enemyBossCount(), 1) << "an allied boss is no enemy";
     controller->GameEnd();
     EXPECT_TRUE(boss->willGameEnd) << "the stage time ran out while it lived";

@@ -342,12 +342,20 @@ TEST_F(TimeLineSpawningTest, AWarGameWaveEndsByKillsAndTheNextReusesIt)
     EXPECT_TRUE(wave->factories().empty());
     EXPECT_EQ(controller->monsterKilledCount(), 2) << "a cleared wave has none left to kill, until the next begins";
 
+    for (int i = 0; i < 15; ++i) {
+        controller->Tick(100);
+    }
     EXPECT_TRUE(controller->SwitchNextGroup(1002));
+    EXPECT_EQ(controller->currentTime(), 0) << "each wave's clock starts again";
     EXPECT_EQ(controller->monsterKilledCount(), 0);
     EXPECT_EQ(controller->runKilledCount(), 1) << "the ordinary monster; the run's count goes on across the waves";
     EXPECT_EQ(controller->curTimeLine(), wave);
     EXPECT_EQ(controller->curWarGameId(), 1002);
     EXPECT_EQ(wave->factories().at(0)->MonsterID(), 12);
+    // Sprite bosses of both types count as well.
+    BattleEvents::NotifyMonsterDead(world.Create(), 13, false);
+    BattleEvents::NotifyMonsterDead(world.Create(), 15, false);
+    EXPECT_TRUE(wave->isDone());
     EXPECT_FALSE(controller->SwitchNextGroup(0));
 }
 

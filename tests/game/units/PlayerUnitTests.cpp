@@ -27,13 +27,15 @@ using Index = UnitPropTypeIndex;
 // Role 101: hit points 1000, attack 100, speed 300; property 999 names nothing and 103 0 is no pair to add.
 // Skills 11 and 12 share the damage entry 5 (shown as 1 and 3); skill 13 counts in entry 6 and in the on-screen tally
 // 40; skill 14 counts nowhere. Items: 1 experience 10, 2 gold 10, 3 the same with two values, 4 a box, 5 kind 8, 6 an
-// income of item 201, 7 a box that stands in for item 8 when it exists. Levels 2 and 3 take 10 and 20.
+// income of item 201, 7 a box that stands in for item 8 when it exists, 9 a health bag (effect 71), 10 a bomb (skill
+// 15) and 11 an income of one item 202. Levels 2 and 3 take 10 and 20.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
     {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
               "11,1,1,5,1,40\n12,2,1,5,1,0\n13,3,1,6,3,40\n14,4,1,0,0,0\n15,5,1,5,3,0"},
     {"BattlefieldItem", "id,add_type,add_para,vip_item\n"
-                        "1,1,10,\n2,2,10,\n3,1,10 20,\n4,3,1 2 3,\n5,8,1,\n6,9,201 30,\n7,4,,8\n8,2,7,"},
+                        "1,1,10,\n2,2,10,\n3,1,10 20,\n4,3,1 2 3,\n5,8,1,\n6,9,201 30,\n7,4,,8\n8,2,7,\n9,5,71,\n"
+                        "10,6,15,\n11,9,202 1,"},
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
 };
 
@@ -158,10 +160,35 @@ TEST_F(PlayerUnitTest, ItemsGiveByTheirKind)
     EXPECT_EQ(hero->expValue(), 0) << "experience with two values is no item";
     EXPECT_EQ(boxes, std::vector<int32_t>{4});
     Sig().Battle.GetBattleBox.RemoveAll(this);
+    hero->PickUpItem({}, 11, false);
+    EXPECT_EQ(hero->itemIncome()[202], 1) << "an income of one item is brought home too";
 
     hero->DoDead();
     hero->PickUpItem({}, 2, false);
     EXPECT_EQ(hero->goldCount(), 80) << "a dead hero collects nothing";
+}
+
+TEST_F(PlayerUnitTest, OnlyAHealthBagOrABombThatAnAdvertGaveCountsAsUsed)
+{
+    const auto hero = Make();
+    struct Case {
+        int32_t item;
+        bool byAd;
+        int32_t healthBags;
+        int32_t bombs;
+    };
+    int32_t healthBags = 0;
+    int32_t bombs = 0;
+    for (const Case& c : {Case{9, false, 0, 0}, Case{9, true, 1, 0}, Case{10, false, 0, 0}, Case{10, true, 0, 1},
+                          Case{6, true, 0, 0}}) {
+        SCOPED_TRACE(c.item);
+        SCOPED_TRACE(c.byAd);
+        hero->PickUpItem({}, c.item, c.byAd);
+        healthBags += c.healthBags;
+        bombs += c.bombs;
+        EXPECT_EQ(hero->useHealthbagCount(), healthBags);
+        EXPECT_EQ(hero->useBoomCount(), bombs);
+    }
 }
 
 TEST_F(PlayerUnitTest, EachCheckRisesOneLevel)

@@ -134,6 +134,35 @@ TEST_F(FlowTest, AnOrNodeFiresOnceForTheFirstOfTwoImpulses)
     EXPECT_EQ(ProbeNode::trace, "| | | i3 | u3 | ");
 }
 
+TEST_F(FlowTest, AnAndNodeFiresOnlyOnceBothOfItsInputsHaveCome)
+{
+    struct Case {
+        std::string_view links;
+        bool fires;
+    };
+    for (const Case& c :
+         {Case{R"({"name": "1", "to": [7, "1"]})", false}, Case{R"({"name": "1", "to": [7, "2"]})", false},
+          Case{R"({"name": "1", "to": [7, "1"]}, {"name": "2", "to": [7, "2"]})", true}}) {
+        SCOPED_TRACE(c.links);
+        ProbeNode::trace.clear();
+        const NodeList nodes = Graph(fmt::format(R"([
+            {{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [9, "In"]}}]}},
+            {{"kind": "ParallelNode", "id": 9, "inputs": ["In"], "outputs": [{}]}},
+            {{"kind": "AndNode", "id": 7, "inputs": ["1", "2"], "outputs": [{{"name": "Out", "to": [3, "In"]}}]}},
+            {{"kind": "ProbeNode", "id": 3, "inputs": ["In"]}}
+        ])",
+                                                 c.links));
+        Run(nodes, 5);
+        EXPECT_EQ(ProbeNode::trace.find("i3") != std::string::npos, c.fires) << ProbeNode::trace;
+        // The end of the flow forgets what came.
+        const auto andNode = FlowBase::GetSpecNode<AndNode>(nodes);
+        andNode->DeactForEnd();
+        EXPECT_FALSE(andNode->condition1());
+        EXPECT_FALSE(andNode->condition2());
+        flow = Engine::MakeShared<FlowBase>();
+    }
+}
+
 TEST_F(FlowTest, ALinkBackIntoItsOwnPathEndsTheChainAndTheGraphStillRuns)
 {
     // 2 -> 3 -> 2 loops; the chain lists each once, and the loop is played one node a tick.

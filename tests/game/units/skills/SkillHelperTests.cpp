@@ -95,17 +95,21 @@ struct FakeBattle final : SkillPoolBattle {
 };
 
 // Rogue group 1: actives 10 to 17, passive 20, and super skill 90 made of 10 at level 2 (used up) and passive 20.
-// Group 0 is the filler offer, and group 2 draws a 0. Groups 5 and 6 are for the weights alone. Box 7 reveals 1 skill
-// by its weights, box 8 always 5.
+// Group 0 is the filler offer, and group 2 draws a 0. Group 3 holds the passives 30 to 36, the last weighing most.
+// Group 4 holds actives 50 and 51, passive 60, and the super skills 92 and 93 that 50 and 51 at level 2 make with it.
+// Groups 5 and 6 are for the weights alone. Box 7 reveals 1 skill by its weights, box 8 always 5.
 const Testing::InlineTables kTables{
     {"Maps", "id,rogue_group\n1,1"},
     {"Global", "id,clint_value_1\nRoguePassiveLevel,3"},
     {"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
                         "1,1,10,2,10\n2,1,11,2,10\n3,1,12,2,10\n4,1,13,2,10\n5,1,14,2,10\n6,1,15,2,10\n"
                         "7,1,16,2,10\n8,1,17,2,10\n9,1,20,3,10\n10,1,90,0,10\n11,0,70,2,1\n12,0,71,2,1\n13,2,0,2,10\n"
-                        "21,5,1,2,1\n22,5,2,2,0\n23,5,3,2,3\n24,6,4,2,1\n25,6,5,0,1\n26,6,6,0,1"},
+                        "21,5,1,2,1\n22,5,2,2,0\n23,5,3,2,3\n24,6,4,2,1\n25,6,5,0,1\n26,6,6,0,1\n"
+                        "30,3,30,3,1\n31,3,31,3,1\n32,3,32,3,1\n33,3,33,3,1\n34,3,34,3,1\n35,3,35,3,1\n36,3,36,3,5\n"
+                        "50,4,50,2,1\n51,4,51,2,1\n60,4,60,3,1\n92,4,92,0,1\n93,4,93,0,1"},
     {"SkillMix", "id,mix_skill_id,main_skill_id,main_skill_type,main_skill_lv,main_skill_del,"
-                 "sub_skill_id,sub_skill_type,sub_skill_lv,sub_skill_del\n1,90,10,0,2,1,20,1,1,0"},
+                 "sub_skill_id,sub_skill_type,sub_skill_lv,sub_skill_del\n1,90,10,0,2,1,20,1,1,0\n"
+                 "2,92,50,0,2,1,60,1,1,0\n3,93,51,0,2,1,60,1,1,0"},
     {"BattlefieldItem", "id,add_para\n7,5 0 0\n8,0 0 5"},
 };
 
@@ -182,6 +186,44 @@ TEST_F(SkillPool, OffersDistinctSkillsAndPassivesOnlyAboveTheirLevel)
         passiveSeen = Holds(Offer(9), 20);
     }
     EXPECT_TRUE(passiveSeen);
+}
+
+TEST_F(SkillPool, AFullHandOfPassivesOffersOnlyThoseHeld)
+{
+    // Six passives are a full hand: a seventh, 36, comes only while one of them is missing.
+    pool().SetSkillRogueGroup(3);
+    pool().ResetSkillPool();
+    for (const Numbers& held : {Numbers{30, 31, 32, 33, 34, 35}, Numbers{30, 31, 32, 33, 34}}) {
+        SCOPED_TRACE(held.size());
+        hero().skills.Clear();
+        for (const int32_t group : held) {
+            hero().Own(group, 1);
+        }
+        bool seen = false;
+        for (int32_t round = 0; round < 40 && !seen; ++round) {
+            seen = Holds(Offer(3), 36);
+        }
+        EXPECT_EQ(seen, held.size() < 6);
+    }
+}
+
+TEST_F(SkillPool, ABoxDrawsEachSuperSkillThatCanBeMixedOnceAndFirst)
+{
+    pool().SetSkillRogueGroup(4);
+    pool().ResetSkillPool();
+    hero().Own(50, 2);
+    hero().Own(51, 2);
+    hero().Own(60, 1);
+    OrvenKit::List<Row<DBConfig::SkillRogueGroup>> rows;
+    OrvenKit::List<int32_t> indexes;
+    for (int32_t round = 0; round < 10; ++round) {
+        const Engine::Shared<OrvenKit::List<int32_t>> shown = pool().GetBattleBoxSkill(rows, indexes, 8);
+        ASSERT_TRUE(shown);
+        const Numbers groups(shown->begin(), shown->end());
+        ASSERT_GE(groups.size(), 3u);
+        EXPECT_EQ((Numbers{std::min(groups[0], groups[1]), std::max(groups[0], groups[1])}), (Numbers{92, 93}));
+        EXPECT_EQ(std::ranges::count(groups, 92) + std::ranges::count(groups, 93), 2);
+    }
 }
 
 TEST_F(SkillPool, AMixableSuperSkillComesFirstAndHidesWhatItUsesUp)
