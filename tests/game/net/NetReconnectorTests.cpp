@@ -264,6 +264,30 @@ TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSecond
     EXPECT_FALSE(guard().StartReconnect());
 }
 
+TEST_F(NetReconnectorTest, ThePlayersRetryGivesASilentServerFourMoreAttemptsEachOfItsWholePatience)
+{
+    NetReconnector::Disconnect();
+    EXPECT_EQ(log.Take("[Socket] Disconnect"), 1);
+    guard().CheckNetStatus(false);
+    // Ten seconds from the second in which the attempt began.
+    RunSeconds(10.5);
+    EXPECT_EQ(FakeLink::current().timesOpened, 2);
+    RunSeconds(1);
+    EXPECT_EQ(FakeLink::current().timesOpened, 3);
+    ASSERT_TRUE(RunUntilTrue([&] { return shell->question.has_value(); }));
+    const int32_t links = FakeLink::current().timesOpened;
+    const size_t tips = shell->tips.size();
+    shell->Answer(false);
+    RunSeconds(49);
+    EXPECT_EQ(FakeLink::current().timesOpened - links, 4);
+    EXPECT_EQ(shell->tips.size() - tips, 3U);
+    EXPECT_FALSE(shell->question);
+    ASSERT_TRUE(RunUntilTrue([&] { return shell->question.has_value(); })) << "asked again";
+    shell->Answer(true);
+    RunSeconds(1);
+    EXPECT_EQ(shell->state, GameStateId::Login);
+}
+
 TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
 {
     guard().StartReconnect(300);

@@ -119,7 +119,8 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
     LoadTables({{"Collection", "id\n1"},
                 {"CollectionStar", "id,base_prop,up_prop,star_effect\n102,103 50; 0 1,103 5; 0 1,1 9 2"},
                 {"CollectionEffect",
-                 "id,cond_step,max_step,activate_afk_exp,activate_prop,activate_passive\n1,5,2,3,102 10,1\n2,0,2,,,2"},
+                 "id,cond_step,max_step,activate_afk_exp,activate_afk_gold,activate_prop,activate_passive\n"
+                 "1,5,2,3,4,102 10,1\n2,0,2,,,,2"},
                 {"SkillPassive", kPassives}});
     PropertySums base{{103, 1000.0f}};
     PropertySums amounts;
@@ -129,7 +130,7 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
     Collection::GetProperty(1, 2, 10, 0, base, patrol, amounts, rates, passives);
     EXPECT_EQ(base.Keys().ToArray(), (Numbers{103, 102}));
     EXPECT_EQ(base[103], 1095);
-    EXPECT_EQ(patrol.Keys().ToArray(), Numbers{1});
+    EXPECT_EQ(patrol.Keys().ToArray(), (Numbers{1, 0}));
     EXPECT_EQ(std::pair(amounts[103], rates[103]), std::pair(12.0f, 300.0f));
 
     struct Case {
@@ -145,10 +146,17 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
     Collection::GetProperty(1, 3, 1, 0, base, patrol, amounts, rates, passives);
     EXPECT_EQ(passives.ToArray(), (Numbers{1, 2}));
 
-    // Ten of the condition are two steps of the first effect, of 5 each: 3 patrol experience a step.
+    // Ten of the condition are two steps of the first effect, of 5 each: a step is 3 patrol experience, 4 patrol gold
+    // and 10 of property 102.
     Collection::PatrolBonuses farther;
-    Collection::GetProperty(1, 2, 10, 10, base, farther, amounts, rates, passives);
+    PropertySums fartherBase;
+    Collection::GetProperty(1, 2, 10, 10, fartherBase, farther, amounts, rates, passives);
     EXPECT_EQ(farther[1], 6);
+    EXPECT_EQ(farther[0], 8);
+    EXPECT_EQ(fartherBase[102], 20);
+    PropertySums none;
+    Collection::GetBaseProperty(1, 2, 0, none);
+    EXPECT_EQ(none.Count(), 0) << "no level, no properties";
 
     for (const auto [count, steps] : {std::pair(4, 0), {9, 1}, {10, 2}, {40, 2}}) {
         EXPECT_EQ(CollectionEffect::Get(1)->GetSteps(count), steps);
@@ -163,6 +171,7 @@ TEST_F(GrowthTables, ABattleLevelRisesOneAtATime)
     EXPECT_EQ(RoleComexp::GetNextLv(3, 100), 4);
     EXPECT_EQ(RoleComexp::GetNextLv(3, 1000), 4);
     EXPECT_EQ(RoleComexp::GetNextLv(5, 1000), 5);
+    EXPECT_EQ(RoleComexp::GetExpByLv(5), 200);
     EXPECT_EQ(RoleComexp::GetExpByLv(6), 0);
 }
 
