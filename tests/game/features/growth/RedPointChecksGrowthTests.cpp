@@ -221,6 +221,7 @@ TEST_F(RedPointChecksGrowthTest, MedalTasksLightUntilClaimedAndTheLevelOnlyOnceA
     const Case cases[] = {
         {5, 4, 0, {1, 0, 0}, 1, 0},
         {-1, 5, 5, {0, 1, 1}, 1, 0},
+        {-1, -1, 5, {0, 0, 1}, 1, 0},
         {-1, -1, -1, {0, 0, 0}, 0, 1},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@ namespace {
 constexpr int32_t kMidnight = 20000 * 86400;
 
 /// Arena level 1 has robot group 3, whose robot 31 holds ranks 1 to 10 and has no leader, and robot 32 ranks 11 to 20
-/// with leader 2, whose body is role 102. Fund 4 has the steps 41 and 42 at indexes 1 and 2. The ranking shows 3
-/// places; the settlement lasts 5 minutes.
+/// with leader 2, whose body is role 102. Fund 4 has the steps 41 and 42 at indexes 1 and 2; step 51 names a fund that
+/// the tables lack. The ranking shows 3 places; the settlement lasts 5 minutes.
 class NetArenaTest : public ManagerTest {
 protected:
     NetArenaTest()
@@ -36,7 +36,7 @@ protected:
                     {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
                     {"Role", "id\n102\n"},
                     {"ArenaFund", "id\n4\n"},
-                    {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n"},
+                    {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n51,5,1,7\n"},
                     {"Cond", "id,type,count\n7,2,10\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kMidnight + 3600);
@@ -202,6 +202,7 @@ TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
         EXPECT_EQ(fundRefreshes, c.refreshes);
     }
     arena().RequestFundReward(99);
+    arena().RequestFundReward(51);
     arena().RequestFundReward(41);
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaFundReward>().size(), 1U);
 }
@@ -214,6 +215,8 @@ TEST_F(NetArenaTest, AFundStepCountsLocallyUntilTheServerReportsIt)
     Receive(Wire::G2U_ArenaFundCondInfoChange{{41, 3}});
     EXPECT_EQ(arena().GetFundProgress(41), 3) << "the server's count wins, also when it is lower";
     EXPECT_EQ(arena().GetFundProgress(42), 9);
+    Receive(Wire::G2U_ArenaFundInfo{});
+    EXPECT_EQ(arena().GetFundProgress(41), 9) << "a new snapshot forgets the counts that it does not name";
 }
 
 TEST_F(NetArenaTest, TheAttackLineUpIsKeptForEachPlayer)
