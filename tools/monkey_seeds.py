@@ -8,8 +8,9 @@ that taps reach that only one seed opened, and those that none of them opened.
     tools/monkey_seeds.py --language ChineseSimplified   # on a device that speaks Chinese
     tools/monkey_seeds.py --seeds 4 --logs /tmp/monkey   # each seed's moves and screens in /tmp/monkey/seed4.log
 
-The environment passes through to the journeys, as the sanitizers' options do. Exits with 1 when a seed fails or a
-window that taps reach was not seen.
+The environment passes through to the journeys, as the sanitizers' options do. Exits with 1 when a seed fails. A window
+that taps reach and no seed saw is named, but fails nothing: which windows a few seeds see is their luck, and the
+journeys' taps hold each such window to opening (tools/window_reach.py).
 """
 
 import argparse
@@ -105,7 +106,7 @@ def main():
     print(f"{len(unseen)} of the {len(reachable)} that taps reach not seen: {','.join(unseen) or 'none'}")
     if failed:
         print(f"failed: {','.join(map(str, failed))}")
-    return 1 if failed or unseen else 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
