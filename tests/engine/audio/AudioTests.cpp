@@ -102,6 +102,11 @@ TEST_F(Sound, AClipIsHeardAtItsPitchAndVolume)
         EXPECT_GT(panned.left, 0.1);
         EXPECT_LT(panned.right, 0.001);
 
+        source->mute = true;
+        EXPECT_LT(Listen(600).total(), 0.001);
+        source->mute = false;
+        EXPECT_GT(Listen(600).total(), 0.1);
+
         DestroyNow(source->sceneObject());
         EXPECT_LT(Listen(600).total(), 0.001);
     }
@@ -143,6 +148,10 @@ TEST_F(Sound, ASpatialSoundFadesWithDistanceAndComesFromItsSide)
         source->rolloff = rolloff;
         EXPECT_NEAR(Listen().left, near.right * gain, 0.005);
     }
+    // Past its farthest distance a sound keeps the gain that it has there.
+    source->transform()->SetPosition({25, 0, 0});
+    source->rolloff = AudioRolloff::Inverse;
+    EXPECT_NEAR(Listen().left, near.right * 0.2, 0.005);
 
     source->spreadCurve = Curve::Constant(0, 1, 1);
     const Loudness spread = Listen();

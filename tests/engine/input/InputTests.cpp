@@ -52,5 +52,31 @@ TEST_F(Inputs, LeftButtonIsAFingerCountedFromTheBottom)
     EXPECT_EQ(Input::touchCount(), 1);
 }
 
+TEST_F(Inputs, AFingerIsPressedAndReleasedOnceHoweverItsEventsRepeat)
+{
+    struct Step {
+        InputEvent event;
+        bool pressed;
+        bool released;
+        int32_t touches;
+    };
+    for (const Step& step : {
+             Step{InputEvent::PointerDown({10, 10}), true, false, 1},
+             Step{InputEvent::PointerDown({10, 10}), false, false, 1},
+             Step{InputEvent::PointerUp({10, 10}, 1), false, false, 1},
+             Step{InputEvent::PointerDown({20, 10}, 1), true, false, 2},
+             Step{InputEvent::PointerUp({20, 10}, 1), false, true, 1},
+             Step{InputEvent::PointerUp({10, 10}), false, true, 0},
+             Step{InputEvent::PointerUp({10, 10}), false, false, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "finger " << step.event.pointer << " at " << step.event.position.x);
+        Input::Inject(step.event);
+        RunFrames();
+        EXPECT_EQ(Input::WasPointerPressed(), step.pressed);
+        EXPECT_EQ(Input::WasPointerReleased(), step.released);
+        EXPECT_EQ(Input::touchCount(), step.touches);
+    }
+}
+
 } // namespace
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/debug/DebugLabels.h"
 #include "engine/ui/events/EventSystem.h"
@@ -131,6 +132,87 @@ TEST_F(Controls, GroupKeepsOneToggleOn)
     tabs[1]->SetOn(false);
     tabs[1]->SetOn(true);
     EXPECT_THAT(heard, ElementsAre("1-", "1+"));
+}
+
+TEST_F(Controls, AButtonDimsWhileItTakesNoTapAndDipsOnlyUnderAFingerThatItTakes)
+{
+    const auto button = Add<Image, Button>({0, 0, 100, 100});
+    struct Look {
+        float tint;
+        float width;
+    };
+    // How its branch is drawn: the red of its tint, and the width that its box of 100 takes.
+    const auto look = [&] {
+        CanvasState state;
+        button->Modify(state);
+        return Look{state.tint.r, state.toCanvas.MultiplyPoint({100, 0, 0}).x - state.toCanvas.MultiplyPoint({}).x};
+    };
+    const auto pressed = [&] {
+        Send(InputEvent::PointerDown({50, 50}));
+        RunSeconds(0.2);
+        const Look under = look();
+        Lift();
+        RunSeconds(0.2);
+        return under;
+    };
+    const Look idle = look();
+    EXPECT_EQ(idle.width, 100);
+    const Look dipped = pressed();
+    EXPECT_LT(dipped.width, 100);
+    EXPECT_LT(dipped.tint, idle.tint);
+    EXPECT_EQ(look().width, 100) << "it comes back up as the finger leaves";
+
+    button->SetInteractable(false);
+    const Look dimmed = look();
+    EXPECT_LT(dimmed.tint, idle.tint);
+    const Look disabledUnder = pressed();
+    EXPECT_EQ(disabledUnder.width, 100) << "a button that takes no tap does not dip under the finger";
+    EXPECT_EQ(disabledUnder.tint, dimmed.tint);
+
+    button->SetInteractable(true);
+    const BusyHold hold(button);
+    const Look busy = look();
+    EXPECT_EQ(busy.width, dipped.width) << "busy, it stays down as under the finger";
+    EXPECT_LT(busy.tint, dipped.tint) << "and dims as one that takes no tap";
+}
+
+TEST_F(Controls, AToggleShowsItsStateAndOneThatTakesNoTapKeepsIt)
+{
+    const auto toggle = Add<Image, Toggle>({0, 0, 100, 100});
+    const Ref<SceneObject> on = Node({0, 0, 10, 10}, toggle->transform())->sceneObject();
+    const Ref<SceneObject> off = Node({0, 0, 10, 10}, toggle->transform())->sceneObject();
+    Author(toggle, {{"whenOn", on}, {"whenOff", off}});
+    const auto shows = [&](bool isOn) {
+        EXPECT_EQ(toggle->isOn(), isOn);
+        EXPECT_EQ(on->activeSelf(), isOn);
+        EXPECT_EQ(off->activeSelf(), !isOn);
+    };
+    Tap({50, 50});
+    shows(true);
+    toggle->SetInteractable(false);
+    Tap({50, 50});
+    shows(true);
+    toggle->SetOn(false);
+    shows(false);
+}
+
+TEST_F(Controls, ASliderFollowsTheFingerInWholeStepsWithinItsRangeAndTellsOnlyOfChanges)
+{
+    const auto slider = Add<Image, Slider>({0, 0, 1000, 100});
+    Author(slider, {{"maxValue", 10}, {"wholeNumbers", true}});
+    std::vector<float> heard;
+    slider->onValueChanged.Add([&](float value) { heard.push_back(value); });
+    Tap({260, 50});
+    Tap({300, 50});
+    Drag({300, 50}, {200, 0}, 2);
+    Lift();
+    Drag({900, 50}, {500, 0}, 1);
+    Lift();
+    EXPECT_THAT(heard, ElementsAre(3, 5, 7, 9, 10)) << "2.6 and 3.0 are both 3, and past its end it stays at 10";
+
+    slider->SetInteractable(false);
+    Tap({100, 50});
+    EXPECT_EQ(slider->value(), 10) << "one that takes no tap stays where it is";
 }
 
 TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)

@@ -60,6 +60,35 @@ TEST_F(Scrolling, LeavesACrosswiseDragToTheViewAroundIt)
     EXPECT_FALSE(strip->isDragging());
 }
 
+TEST_F(Scrolling, TheWheelScrollsDownAndAlongAndAViewWithoutInertiaStopsWithTheFinger)
+{
+    Send(InputEvent::Wheel({250, 250}, {0, -1}));
+    RunSeconds(1);
+    const float down = OnScreen(content).y + 1500;
+    EXPECT_GT(down, 100) << "a notch towards the player brings up what lies below";
+
+    const auto strip = Add<Image, Mask, ScrollView>({500, 0, 500, 500});
+    const Ref<RectTransform> row = Node({0, 0, 2000, 500}, strip->transform());
+    strip->SetContent(row);
+    strip->SetHorizontal(true);
+    strip->SetVertical(false);
+    Send(InputEvent::Wheel({750, 250}, {0, -1}));
+    RunSeconds(1);
+    EXPECT_NEAR(500 - OnScreen(row).x, down, 0.2f) << "and, in a view that goes along, what lies to the right";
+
+    Author(view, {{"inertia", false}});
+    Drag({250, 100}, {0, 20}, 10);
+    Lift();
+    const Rect letGo = OnScreen(content);
+    RunSeconds(1);
+    EXPECT_EQ(OnScreen(content), letGo);
+
+    // Content shorter than its view hides nothing, and stands at the start.
+    const auto shortView = Add<Image, Mask, ScrollView>({0, 600, 500, 500});
+    shortView->SetContent(Node({0, 200, 500, 300}, shortView->transform()));
+    EXPECT_EQ(shortView->normalizedPosition(), Vector2());
+}
+
 class Recycling : public InterfaceTest {
 protected:
     template <class Group>
@@ -144,6 +173,36 @@ TEST_F(Recycling, ScrollsToACellAsFarAsTheEndAllows)
     view->ScrollToCell(0, 20000);
     RunSeconds(1);
     EXPECT_NEAR(PlaceOf(0).yMax(), 480, 0.2f);
+}
+
+TEST_F(Recycling, ACellAskedForPastTheEndIsTheLastAndTheSecondCellLandsAtTheTop)
+{
+    Start<ColumnLayout>(10);
+    view->Refill(50);
+    RunSeconds(1);
+    ASSERT_TRUE(view->content()->Find("9")) << "the last cell stands at the top, as any asked for does";
+    EXPECT_NEAR(PlaceOf(9).yMax(), 500, 0.2f);
+    view->ScrollToCellWithinTime(1, 0);
+    EXPECT_NEAR(PlaceOf(1).yMax(), 500, 0.2f) << "only the first line has the padding before it";
+    view->ScrollToCellWithinTime(500, 0);
+    EXPECT_NEAR(PlaceOf(9).y, 20, 0.2f);
+}
+
+TEST_F(Recycling, AGridDraggedOnPlacesEachCellByItsLineAndColumn)
+{
+    Start<GridLayout>(100)->SetColumns(3);
+    view->Refill();
+    Drag({250, 100}, {0, 50}, 20);
+    const Ref<Transform> cells = view->content();
+    ASSERT_GT(cells->childCount(), 0);
+    const int32_t first = std::stoi(cells->child(0)->name());
+    EXPECT_GT(first, 15) << "lines that have left at the top were dropped";
+    for (int32_t i = 0; i < cells->childCount(); ++i) {
+        const int32_t index = std::stoi(cells->child(i)->name());
+        SCOPED_TRACE(index);
+        EXPECT_NEAR(PlaceOf(index).x, 20 + index % 3 * 100, 0.2f);
+        EXPECT_NEAR(PlaceOf(first).y - PlaceOf(index).y, (index / 3 - first / 3) * 100, 0.2f);
+    }
 }
 
 TEST_F(Recycling, GoesOnBelowZeroWhenEndless)

@@ -144,6 +144,37 @@ TEST_F(Labels, WrapsEachScriptWhereItsReadersExpect)
     // A word joiner keeps a count in brackets with the ideograph before it, as a no-break space does a word.
     EXPECT_THAT(LinesOf("勇者出发\u2060（1）", 500), ElementsAre("勇者出", "发\u2060（1）"));
     EXPECT_THAT(LinesOf("ภาษาไทยง่าย", 300), ElementsAre("ภาษา", "ไทย", "ง่าย"));
+    // A hyphen before a digit is a minus, which holds to its number.
+    EXPECT_THAT(LinesOf("Attack -5%", 450), ElementsAre("Attack ", "-5%"));
+}
+
+TEST_F(Labels, EachLineIsAsWideAsItsLettersAndAsHighAsItsOwnTextWithTheSpacingBetweenLines)
+{
+    // The space that a line wraps at hangs past its end, so that a centred line is centred on its letters.
+    ASSERT_THAT(LinesOf("one two three", 530), ElementsAre("one two ", "three"));
+    const float wrapped = label->layout().lines().front().box.width;
+    label->SetText("one two");
+    EXPECT_FLOAT_EQ(wrapped, label->preferredWidth());
+
+    label->SetText("一二三\n<size=50>四五</size>");
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 130 + 65);
+    label->SetLineSpacing(2);
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 130 * 2 + 65);
+}
+
+TEST_F(Labels, AShrunkTextKeepsTheLinesThatFitWithinItsMarginAndNeverFewerThanOne)
+{
+    label->SetOverflow(TextOverflow::Shrink);
+    // Two lines of 130 stand in 240 once their ink's margin below is left out.
+    label->rectTransform()->SetSize({300, 240});
+    label->SetText("一二三四五六");
+    EXPECT_EQ(label->layout().lines().size(), 2);
+    EXPECT_FALSE(label->layout().ellipsis());
+
+    label->rectTransform()->SetSize({300, 20});
+    label->SetText("一二三四五六七八九十");
+    EXPECT_EQ(label->layout().lines().size(), 1);
+    EXPECT_TRUE(label->layout().ellipsis());
 }
 
 TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
@@ -483,24 +514,28 @@ TEST_F(Labels, MeasuresShrinksAndTruncates)
 TEST_F(Labels, EndsATruncatedTextInAnEllipsisWithinItsBox)
 {
     label->SetOverflow(TextOverflow::Truncate);
-    label->rectTransform()->SetSize({450, 140});
-    label->SetText("one two three four");
-    const TextLayout& layout = label->layout();
-    ASSERT_EQ(layout.lines().size(), 1);
-    ASSERT_TRUE(layout.ellipsis());
-    const TextLayout::Glyph& ellipsis = *layout.ellipsis();
-    EXPECT_NE(ellipsis.id, 0);
-    // It follows the last letter kept, with no space between them, and ends within the box.
-    const TextLayout::Line& line = layout.lines().back();
-    const TextLayout::Glyph& last = layout.glyphs()[line.end - 1];
-    EXPECT_FALSE(last.isSpace);
-    EXPECT_NEAR(ellipsis.pen.x, last.pen.x + last.advance, 0.01F);
-    EXPECT_LE(ellipsis.pen.x + ellipsis.advance, label->rectTransform()->rect().xMax() + 0.01F);
-    size_t letters = 0;
-    for (size_t index = line.begin; index < line.end; ++index) {
-        letters += layout.glyphs()[index].isSpace ? 0 : 1;
+    // At 450 the ellipsis takes the room of the last letters; at 530 the space before it would leave it room too.
+    for (const float width : {450, 530}) {
+        SCOPED_TRACE(width);
+        label->rectTransform()->SetSize({width, 140});
+        label->SetText("one two three four");
+        const TextLayout& layout = label->layout();
+        ASSERT_EQ(layout.lines().size(), 1);
+        ASSERT_TRUE(layout.ellipsis());
+        const TextLayout::Glyph& ellipsis = *layout.ellipsis();
+        EXPECT_NE(ellipsis.id, 0);
+        // It follows the last letter kept, with no space between them, and ends within the box.
+        const TextLayout::Line& line = layout.lines().back();
+        const TextLayout::Glyph& last = layout.glyphs()[line.end - 1];
+        EXPECT_FALSE(last.isSpace);
+        EXPECT_NEAR(ellipsis.pen.x, last.pen.x + last.advance, 0.01F);
+        EXPECT_LE(ellipsis.pen.x + ellipsis.advance, label->rectTransform()->rect().xMax() + 0.01F);
+        size_t letters = 0;
+        for (size_t index = line.begin; index < line.end; ++index) {
+            letters += layout.glyphs()[index].isSpace ? 0 : 1;
+        }
+        EXPECT_EQ(label->UpdateMesh(1).quads().size(), letters + 1);
     }
-    EXPECT_EQ(label->UpdateMesh(1).quads().size(), letters + 1);
 
     label->rectTransform()->SetSize({450, 1000});
     EXPECT_FALSE(label->layout().ellipsis());
