@@ -48,6 +48,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
     const auto property = [](const std::vector<int32_t>& numbers) { return GetPropertyString(numbers); };
     const std::pair<std::string, std::string> cases[] = {
         {ConvertNumber(99'999), "99999"},
+        {ConvertNumber(100'000), "100K"},
         {ConvertNumber(-500'000), "-500000"},
         {ConvertNumber(150'000), "150K"},
         {ConvertNumber(123'456), "123.5K"},

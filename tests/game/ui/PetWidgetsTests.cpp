@@ -48,17 +48,17 @@ class PetWidgets : public Testing::BattleWindowTest {
 protected:
     PetWidgets()
     {
-        RestartWith(
-            {{"templates/petcells.lua", std::string(kCells)}},
-            {{"Pets", "id,name,quality,show_res,tag,activate_item,activate_num,slot_max\n"
-                      "1,2003001,20,Item/egg,1,101,10,2\n2,2003002,30,Item/egg,2,101,10,0\n"},
-             {"PetsSlot", "id,pets_id,order,unlock_lv\n101,1,1,1\n102,1,2,5\n"},
-             {"PetsEffect", "id,name,icon,quality\n7001,2003001,Skill/fire,40\n"},
-             {"PetsGacha", "id,name,des,cost_item,cost_num,cost_time,count_limt,overclock_cost,overclock_num,"
-                           "unlock_lv,des_lv\n"
-                           "1,2003001,2003002,101,2,1,5,6,3,5,1513003\n3,2003003,2003002,101,2,1,5,6,3,5,1513003\n"},
-             {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 10 1; 20 3\n"},
-             {"Vip", "id,services\n1,14 1\n"}});
+        RestartWith({{"templates/petcells.lua", std::string(kCells)}},
+                    {{"Pets", "id,name,quality,show_res,tag,activate_item,activate_num,slot_max\n"
+                              "1,2003001,20,Item/egg,1,101,10,2\n2,2003002,30,Item/egg,2,101,10,0\n"},
+                     {"PetsSlot", "id,pets_id,order,unlock_lv\n101,1,1,1\n102,1,2,5\n"},
+                     {"PetsEffect", "id,name,icon,quality\n7001,2003001,Skill/fire,40\n"},
+                     {"PetsGacha",
+                      "id,name,des,cost_item,cost_num,cost_time,count_limt,overclock_cost,overclock_num,"
+                      "unlock_lv,des_lv,immediately\n"
+                      "1,2003001,2003002,101,2,1,5,6,3,5,1513003,3\n3,2003003,2003002,101,2,1,5,6,3,5,1513003,3\n"},
+                     {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 10 1; 20 3\n"},
+                     {"Vip", "id,services\n1,14 1\n"}});
         Connect();
         GameTime::SetServerTime(kNow);
         NetPlayer::Create();
@@ -98,6 +98,8 @@ TEST_F(PetWidgets, ALockedCardShowsItsActivationAndOffersThePreviewUntilItIsAffo
     EXPECT_FLOAT_EQ(Node("Cells/Cards/Locked/lockGroup/progress")->sizeDelta().x, 126);
     EXPECT_EQ(TextOf("Cells/Cards/Locked/lockGroup/activeBtn/activeText"), "Not enough");
     EXPECT_EQ(TextOf("Cells/Cards/Locked/lockGroup/_cost/costNum"), "3/10");
+    const auto costText = [this] { return Part<UIText>("Cells/Cards/Locked/lockGroup/_cost/costNum")->text(); };
+    EXPECT_EQ(costText(), "<color=#ff0000>3</color>/10") << "what is held, in red while it is short of the need";
     Tap("Cells/Cards/Locked/lockGroup/activeBtn");
     EXPECT_TRUE(Exists("PreviewProbe"));
     EXPECT_TRUE(TakeSent<U2G_PetActive>().empty());
@@ -108,6 +110,7 @@ TEST_F(PetWidgets, ALockedCardShowsItsActivationAndOffersThePreviewUntilItIsAffo
     Settle();
     EXPECT_FLOAT_EQ(Node("Cells/Cards/Locked/lockGroup/progress")->sizeDelta().x, 420);
     EXPECT_EQ(TextOf("Cells/Cards/Locked/lockGroup/_cost/costNum"), "10/10") << "what is held is shown up to the need";
+    EXPECT_EQ(costText(), "<color=#ffffff>10</color>/10");
     Tap("Cells/Cards/Locked/lockGroup/activeBtn");
     EXPECT_EQ(TakeSent<U2G_PetActive>().size(), 1U);
 }
@@ -196,7 +199,9 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     EXPECT_FALSE(continuous->isOn());
     EXPECT_FALSE(factory->GetContinuState());
 
-    RunSeconds(3);
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("Cells/Factory/speedNum"), "3") << "the diamonds that the minute left takes, not those held";
+    RunSeconds(2);
     Settle();
     EXPECT_TRUE(Exists("Cells/Factory/_actions/collectBtn"));
     EXPECT_FALSE(Exists("Cells/Factory/_actions/speedBtn"));

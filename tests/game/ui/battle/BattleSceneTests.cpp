@@ -1,9 +1,14 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/player/CommonUtilsAdverts.h"
+#include "game/features/player/CommonUtilsItems.h"
 
+#include "engine/platform/Device.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/images/Image.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
+#include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -17,6 +22,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/widgets/UIText.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
@@ -29,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -653,6 +660,184 @@ TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpee
     EffectUtility::DoEffect(hero->entity(), hero->entity(), 75, Entity{}, false, 1);
     EXPECT_FLOAT_EQ(skill->coolTime(), 0.8F);
     EXPECT_FLOAT_EQ(skill->coolDown(), 0.8F);
+}
+
+/// The same battle with rows of its windows' own: two items offered for adverts, the gold twice with a cool-down of
+/// 10 s and the energy once, and a third offered no times; a shake of the phone of 30 ms for each of the hero's hurts;
+/// and the result's words for the gold picked up.
+Testing::InlineTables WithTheHudsRows()
+{
+    Testing::InlineTables tables = kTables;
+    tables["Maps"] = "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,battleitem_ad\n"
+                     "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5";
+    tables["Global"] = "id,clint_value_1\nhurt_vib_time,30";
+    tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
+    return tables;
+}
+
+struct BattleWindowsInPlay : BattleSceneTest {
+    BattleWindowsInPlay() : BattleSceneTest(WithTheHudsRows()) {}
+};
+
+TEST_F(BattleWindowsInPlay, TheHudCountsTheKillsTheGoldAndTheTimeLeft)
+{
+    Start();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    // A hundred seconds into the stage's 300, seven kills and 35 gold in.
+    BattleCache cache;
+    cache.gameTime = 100;
+    cache.killMonsterCount = 7;
+    cache.goldValue = 35;
+    scene->mapCtr()->ResetWithCache(cache);
+    scene->player()->ResetWithBattleCache(cache);
+    RunFrames(2);
+    const Ref<Transform> hud = WindowIDsStatic::BattleWindow()->windowInstance()->transform();
+    const std::function<Ref<Transform>(const Ref<Transform>&, std::string_view)> named =
+        [&named](const Ref<Transform>& node, std::string_view name) -> Ref<Transform> {
+        for (int32_t i = 0; i < node->childCount(); ++i) {
+            const Ref<Transform> child = node->child(i);
+            if (child->name() == name) {
+                return child;
+            }
+            if (const Ref<Transform> found = named(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    const auto text = [&](std::string_view name) {
+        return std::string(named(hud, name)->GetComponent<UIText>()->text());
+    };
+    EXPECT_EQ(text("KillCount"), "7");
+    EXPECT_EQ(text("GoldCount"), "35");
+    EXPECT_EQ(text("GameTime"), "03:20");
+    EXPECT_NEAR(named(hud, "GameProgress")->GetComponent<Slider>()->value(), 1.0F / 3, 0.01F);
+}
+
+TEST_F(BattleWindowsInPlay, TheHudsGaugesFollowTheHeroAndTheBossAndOnlyTheHerosHurtShakesThePhone)
+{
+    struct Shaken : Engine::Device {
+        bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t>) override
+        {
+            played.emplace_back(milliseconds.begin(), milliseconds.end());
+            return true;
+        }
+        std::vector<std::vector<int64_t>> played;
+    };
+    auto device = std::make_unique<Shaken>();
+    const Shaken& phone = *device;
+    Engine::Device::Install(std::move(device));
+    Start();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> hud = WindowIDsStatic::BattleWindow()->windowInstance()->transform();
+    const auto fill = [&hud](std::string_view path) { return hud->Find(path)->GetComponent<Image>()->fillAmount(); };
+    const PlayerUnit& hero = *scene->player();
+    BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
+
+    ui.onEntityHpChanged.Raise(hero.entity(), 30, 120);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Hp/Fill"), 0.25F);
+    const Entity boss = ECS::GameWorld::sharedInstance().world().Create(Position2D(), ECS::BossComponent{1});
+    ui.onEntityHpChanged.Raise(boss, 90, 120);
+    EXPECT_FLOAT_EQ(fill("BossNode/BossHp"), 0.75F);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Hp/Fill"), 0.25F);
+
+    // The shots left of the hero's main skill alone; a skill that counts none shows its gauge full.
+    ui.onMissileEmit.Raise(hero.GetMianSkillID(), 4, 1);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 0.25F);
+    ui.onMissileEmit.Raise(hero.GetMianSkillID() + 1, 4, 3);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 0.25F);
+    ui.onMissileEmit.Raise(hero.GetMianSkillID(), 0, 0);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 1);
+
+    BattleEvents::onUnitHurted.Raise(HurtShown{.unit = boss, .hurt = 5});
+    EXPECT_TRUE(phone.played.empty());
+    BattleEvents::onUnitHurted.Raise(HurtShown{.unit = hero.entity(), .hurt = 5});
+    EXPECT_EQ(phone.played, (std::vector<std::vector<int64_t>>{{30}})) << "for the sample's 30 ms";
+}
+
+TEST_F(BattleWindowsInPlay, TheResultTellsOfTheGoldPickedUpWhereverItsAwardsHoldAnotherAmount)
+{
+    Start();
+    constexpr int32_t kGold = 201;
+    struct Case {
+        int32_t picked;
+        std::vector<std::pair<int32_t, int32_t>> awards;
+        std::string_view told;
+    };
+    for (const Case& c : {
+             // A stage adds its own to what was picked up, in two rows or one.
+             Case{35, {{101, 30}, {kGold, 20}, {kGold, 35}}, "Gold picked up: 35 · rewarded: 55"},
+             Case{35, {{kGold, 15}, {101, 30}, {kGold, 20}}, ""},
+             // A defeat keeps none, and a floor of the tower pays only its own rewards.
+             Case{35, {}, "Gold picked up: 35 · rewarded: 0"},
+             Case{35, {{kGold, 10}}, "Gold picked up: 35 · rewarded: 10"},
+             Case{0, {{kGold, 10}}, ""},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.picked << " picked up, told \"" << c.told << '"');
+        BattleCache cache;
+        cache.goldValue = c.picked;
+        scene->player()->ResetWithBattleCache(cache);
+        List<Shared<Msg::Item>> awards;
+        for (const auto& [id, count] : c.awards) {
+            awards.Add(CommonUtils::MakeItem(id, count));
+        }
+        windows->Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 1, 2, 3, 1, awards);
+        RunFrames(2);
+        const Ref<Transform> line =
+            WindowIDsStatic::BattleResultWindow()->windowInstance()->transform()->Find("Panel/WinTitle");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->sceneObject()->activeSelf(), !c.told.empty());
+        EXPECT_EQ(line->GetComponent<UIText>()->text(), c.told);
+        windows->Close(WindowIDsStatic::BattleResultWindow());
+        RunFrames(2);
+    }
+}
+
+TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfterEachOne)
+{
+    Start();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> bar = WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find("BattleItemRoot");
+    const auto slot = [&bar](int32_t index) { return bar->child(index); };
+    const auto shows = [](const Ref<Transform>& slot, std::string_view part) {
+        return slot->Find(part)->sceneObject()->activeSelf();
+    };
+    const auto text = [](const Ref<Transform>& slot, std::string_view part) {
+        return std::string(slot->Find(part)->GetComponent<UIText>()->text());
+    };
+    const auto shown = [&bar] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < bar->childCount(); ++i) {
+            count += bar->child(i)->sceneObject()->activeSelf() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(shown(), 2) << "an item offered no times has no slot";
+    EXPECT_EQ(text(slot(0), "count"), "×2");
+    EXPECT_EQ(text(slot(1), "count"), "×1");
+    EXPECT_TRUE(shows(slot(0), "ad"));
+    EXPECT_FALSE(shows(slot(0), "mask"));
+
+    scene->adItems()[0]->OnVideoWatched();
+    RunSeconds(1.5);
+    EXPECT_EQ(text(slot(0), "count"), "×1");
+    EXPECT_TRUE(shows(slot(0), "mask"));
+    EXPECT_FALSE(shows(slot(0), "ad")) << "it cools down before another advert";
+    EXPECT_EQ(text(slot(0), "mask/cd"), "8");
+    RunSeconds(9);
+    EXPECT_FALSE(shows(slot(0), "mask"));
+    EXPECT_TRUE(shows(slot(0), "ad"));
+
+    scene->adItems()[1]->OnVideoWatched();
+    RunFrames(2);
+    EXPECT_FALSE(slot(1)->sceneObject()->activeSelf()) << "its last use takes its slot away";
+    windows->Close(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    EXPECT_EQ(shown(), 1);
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.

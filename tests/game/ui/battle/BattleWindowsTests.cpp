@@ -52,6 +52,10 @@ TEST_F(BattleWindows, TheHudPausesThroughItsButtonAndGoesOnFromThePauseScreen)
     EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#1/StarList/Star2/Lit"));
     EXPECT_FALSE(Exists("BattlePauseWindow/ActiveSkillList/#1/StarList/Star3/Lit"));
     EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#2/NoneSkill"));
+    // Six slots for the hero's active and passive skills, and three for the pets'.
+    EXPECT_TRUE(Exists("BattlePauseWindow/PassiveSkillList/#6"));
+    EXPECT_TRUE(Exists("BattlePauseWindow/PetSkillList/#3"));
+    EXPECT_FALSE(Exists("BattlePauseWindow/PetSkillList/#4"));
     EXPECT_EQ(TextOf("BattlePauseWindow/Rescoin/CoinList/#1/Num"), "0");
 
     // Giving up asks first; "stay" leaves the battle paused behind the pause screen.
@@ -385,6 +389,9 @@ TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)
     EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
     EXPECT_TRUE(Exists("BattleResultWindow/ItemList/#2"));
     EXPECT_TRUE(Exists("BattleResultWindow/AwardsTitle"));
+    // By their items: the gold before the gems that came first.
+    EXPECT_EQ(SpriteOf("BattleResultWindow/ItemList/#1/Icon"), "gold");
+    EXPECT_EQ(SpriteOf("BattleResultWindow/ItemList/#2/Icon"), "gem");
 }
 
 TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
@@ -524,6 +531,28 @@ TEST_F(BattleWindows, NoticesRunTheirCloseActionOnceHoweverTheyClose)
     Open(WindowIDsStatic::BattleSkillDetailWindow(), Row<DBConfig::MainMaps>{}, count);
     EXPECT_FALSE(Exists("BattleSkillDetailWindow"));
     EXPECT_EQ(closed, 3);
+}
+
+TEST_F(BattleWindows, GivingUpSaysWhatTheBattleLoses)
+{
+    NetWarGame::Create();
+    struct Case {
+        BattleArgs::Type type;
+        std::string_view said;
+    };
+    for (const Case& c :
+         {Case{BattleArgs::Type::Main, "Leave the battle? What you have gathered is lost."},
+          Case{BattleArgs::Type::WarGame, "Leave the drill? The waves you have cleared still count."}}) {
+        SCOPED_TRACE(c.said);
+        scene->battleArgs()->type = c.type;
+        Open(WindowIDsStatic::BattlePauseWindow());
+        Tap("BattlePauseWindow/Buttons/BtnMain");
+        EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), c.said);
+        Tap("ConfirmWindow/Buttons/BtnNo");
+        manager->Close(WindowIDsStatic::BattlePauseWindow());
+        Settle();
+    }
+    NetWarGame::Destroy();
 }
 
 TEST_F(BattleWindows, ThePauseScreenCountsOnlyWhatItHasAPictureFor)
