@@ -5,6 +5,7 @@
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/BossRushWire.h"
 #include "devserver/wire/CollectionWire.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GuildWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/MailWire.h"
@@ -27,6 +28,7 @@
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
+#include "game/net/GlobalNetHandlers.h"
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
@@ -99,7 +101,11 @@ protected:
 
 TEST_F(RefusalTips, ARefusalThatTheWindowsCannotForeseeIsSaidWhenItComes)
 {
+    RegisterGlobalNetHandlers();
     const RefusalCase cases[] = {
+        {"a request that the server could not serve",
+         [this] { Receive(Wire::G2U_ErrorMsgId{.id = Wire::U2G_GuildJoin::kId}); },
+         "The game server could not do that, and nothing has changed."},
         {"a full guild", [this] { Receive(Wire::G2U_GuildJoinFailed{.reason = Wire::GuildJoinRefusal::kFull}); },
          "That guild is full"},
         {"a guild above the player's level",

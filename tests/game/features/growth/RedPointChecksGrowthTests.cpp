@@ -233,6 +233,8 @@ TEST_F(RedPointChecksGrowthTest, MedalTasksLightUntilClaimedAndTheLevelOnlyOnceA
         EXPECT_EQ(CheckMedalTaskReward(SValue::nil), c.any);
         EXPECT_EQ(CheckMedalCanUpLevel(SValue::nil), c.up);
     }
+    Bag(0, 0, 0);
+    EXPECT_EQ(CheckMedalCanUpLevel(SValue::nil), 0) << "its cost is not held";
     Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = -1, .cond2 = -1, .cond3 = -1});
     EXPECT_EQ(CheckMedalCanUpLevel(SValue::nil), 0) << "at the top";
     EXPECT_EQ(CheckMedalTaskReward(SValue::nil), 0);

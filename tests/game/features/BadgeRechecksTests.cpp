@@ -1,0 +1,122 @@
+// An answer that changes what a badge reads asks the badges of that condition to look again, so that a claimed reward
+// or a new notice shows on its button without waiting for another change.
+
+#include "devserver/wire/AchievementWire.h"
+#include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/CompetitionWire.h"
+#include "devserver/wire/NoticeWire.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/lobby/NetNotice.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
+#include "game/features/tasks/NetAchievement.h"
+#include "game/guides/RedPointSystem.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+/// A badge for each condition that the cases name, each read by a checker that notes its condition. Arena fund 4 and
+/// activity fund 5 have one step each, 41 and 51; competition 7 is of group 1.
+class BadgeRechecks : public ManagerTest {
+protected:
+    BadgeRechecks()
+    {
+        LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
+                                 "122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n143,143,0,0,0,\n"},
+                    {"ArenaFund", "id\n4\n"},
+                    {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
+                    {"ActivityFund", "id,activity_id\n5,10\n"},
+                    {"ActivityFundList", "id,fund_id,index\n51,5,1\n"},
+                    {"Competition", "id,group\n7,1\n"}});
+        NetPlayer::Create();
+        NetArena::Create();
+        NetActivityManager::Create();
+        NetNotice::Create();
+        NetAchievement::Create();
+        NetCompetition::Create();
+        RedPointSystem& tree = RedPointSystem::sharedInstance();
+        tree.Init();
+        for (const CondType cond :
+             {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1}) {
+            tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
+                checked.push_back(cond);
+                return 0;
+            });
+            Badge(static_cast<int32_t>(cond));
+        }
+        Drain();
+        checked.clear();
+    }
+    ~BadgeRechecks() override
+    {
+        RedPointSystem::Destroy();
+        NetCompetition::Destroy();
+        NetAchievement::Destroy();
+        NetNotice::Destroy();
+        NetActivityManager::Destroy();
+        NetArena::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    /// A button with the badge of that id under it.
+    void Badge(int32_t id)
+    {
+        const Ref<Engine::SceneObject> button = Engine::SceneObject::Create("Button");
+        const Ref<Engine::SceneObject> child = Engine::SceneObject::Create("RedPoint", button->transform());
+        child->SetActive(false);
+        const Ref<RedPointComponent> badge = child->AddComponent<RedPointComponent>();
+        badge->SetID(id);
+        badge->m_RedPointObjs[0] = Engine::SceneObject::Create("Dot", child->transform());
+        child->SetActive(true);
+    }
+
+    static void Drain()
+    {
+        RedPointSystem& tree = RedPointSystem::sharedInstance();
+        while (tree.queueLength() > 0) {
+            tree.OnUpdate();
+        }
+    }
+
+    std::vector<CondType> checked;
+};
+
+TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        CondType cond;
+    };
+    const Case cases[] = {
+        {"an arena fund's step claimed", [this] { Receive(Wire::G2U_ArenaFundRewardResult{41, 0}); },
+         CondType::FundGroup},
+        {"an activity fund's step claimed", [this] { Receive(Wire::G2U_ActivityFundRewardResult{0, 10, 51, 0}); },
+         CondType::FundGroup},
+        {"the notices told", [this] { Receive(Wire::G2U_NoticeInfo{.list = {{.id = 1}}}); }, CondType::Notice},
+        {"an achievement's count changed", [this] { Receive(Wire::G2U_CondInfoChange{{.type = 2, .count = 3}}); },
+         CondType::AchievementTask},
+        {"a competition signed up for", [this] { Receive(Wire::G2U_CompetitionSignUpResult{7, 0, 100, 1}); },
+         CondType::Competition1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        Drain();
+        EXPECT_THAT(std::exchange(checked, {}), testing::Contains(c.cond));
+    }
+}
+
+} // namespace
