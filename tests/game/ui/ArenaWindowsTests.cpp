@@ -282,18 +282,21 @@ TEST_F(ArenaWindows, EachRankingsTabCountsDownToTheEndOfItsOwnPeriodEverySecond)
     // and a half to the first of July.
     Base(5, 0);
     Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+    // Each tab lists its own period's bands: the first place's diamonds, and the second band's places.
     struct Case {
-        std::string_view tab, now, aSecondLater;
+        std::string_view tab, now, aSecondLater, firstDiamonds, secondBand;
     };
     const Case cases[] = {
-        {"TabWeekly", "Weekly ranking, ends in 4d 12h", "Weekly ranking, ends in 4d 11h"},
-        {"TabSeason", "Season ranking, ends in 20d 12h", "Season ranking, ends in 20d 11h"},
-        {"TabDaily", "Daily ranking, ends in 12h 0m", "Daily ranking, ends in 11h 59m"},
+        {"TabWeekly", "Weekly ranking, ends in 4d 12h", "Weekly ranking, ends in 4d 11h", "500", "2-10"},
+        {"TabSeason", "Season ranking, ends in 20d 12h", "Season ranking, ends in 20d 11h", "2000", "2-10"},
+        {"TabDaily", "Daily ranking, ends in 12h 0m", "Daily ranking, ends in 11h 59m", "100", "2-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         GameTime::SetServerTime(kNoon);
         Tap("ArenaSeasonRewardWindow/" + std::string(c.tab));
+        EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/Ranks/Viewport/Content/#1/items/#1/Num"), c.firstDiamonds);
+        EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/Ranks/Viewport/Content/#2/rank_num"), c.secondBand);
         EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), c.now);
         RunSeconds(1.05);
         EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), c.aSecondLater);
@@ -328,6 +331,8 @@ TEST_F(ArenaWindows, ARankingRewardListsEveryGrantedRowAndThePlaceOfTheLast)
         {"a day's twelfth place", 30012, 0, 0, 2, "", "12"},
         {"a day's first place", 10001, 0, 0, 2, "Badge1", ""},
         {"a day and a season", 30004, 0, 210001, 4, "Badge1", ""},
+        {"a week's third place, the podium's last", 0, 120003, 0, 2, "Badge3", ""},
+        {"a day's fourth place, the first off the podium", 30004, 0, 0, 2, "", "4"},
         {"a row that the tables lack", 9990007, 0, 0, 0, "", "0"},
     };
     for (const Case& c : cases) {

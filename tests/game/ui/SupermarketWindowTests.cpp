@@ -1,4 +1,5 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/activities/NetActivityManager.h"
@@ -251,6 +252,29 @@ TEST_F(ResBuy, ProposesThePurchasesThatMakeUpTheShortfall)
         OpenFor(c.need, c.left);
         EXPECT_EQ(Dialog()->buyCount(), c.proposed) << c.need << " " << c.left;
         EXPECT_EQ(TextOf("ResBuyWindow/Cost/CostCount"), c.price) << c.need << " " << c.left;
+        Close();
+    }
+}
+
+TEST_F(ResBuy, TheTipNamesThePurchasesProposedAndTheTapBuysThatMany)
+{
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 1000}}});
+    struct Case {
+        int32_t need, left;
+        std::string_view tip;
+        int32_t sent;
+    };
+    // 25 energy lacking is three purchases of 10, or the two that are left.
+    for (const Case& c :
+         {Case{25, 5, "Buy 3 × Energy to have enough", 3}, Case{25, 2, "Buy 2 × Energy to have enough", 2}}) {
+        SCOPED_TRACE(c.left);
+        OpenFor(c.need, c.left);
+        EXPECT_EQ(TextOf("ResBuyWindow/Tips"), c.tip);
+        Tap("ResBuyWindow/BtnBuy");
+        const auto sent = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0].cfgId, 901);
+        EXPECT_EQ(sent[0].count, c.sent);
         Close();
     }
 }
