@@ -390,6 +390,41 @@ TEST_F(ArenaWindows, ADefencePlaceIsChosenAmongTheCandidatesAndSavedWhole)
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a leader");
 }
 
+TEST_F(ArenaWindows, ASupportOpensAtExactlyItsFightsAndALockedPlaceSaysWhyItDoesNotOpen)
+{
+    // Fifty fights fought: the second support's own number.
+    Receive(Wire::G2U_ArenaBaseInfo{.info = {.seasonId = 1, .level = 1, .challengeCount = 5, .allFightCount = 50}});
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .support = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    Tap("ArenaDefendSettingWindow/Partner1");
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow"));
+    EXPECT_EQ(log.Take("Not open yet"), 1) << "the partners are not open yet";
+
+    Tap("ArenaDefendSettingWindow/Support");
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow/Candidates/#2/lock"));
+    Tap("ArenaSelectDefenderWindow/Candidates/#2");
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow/Locked"));
+    Tap("ArenaSelectDefenderWindow/BtnConfirm");
+    const auto sent = TakeSent<Wire::U2G_ArenaDefendInfoSet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].info.support, 2) << "in the support's own place";
+    EXPECT_EQ(sent[0].info.pet, 0);
+    EXPECT_EQ(sent[0].info.roleLeader, 1);
+}
+
+TEST_F(ArenaWindows, TheHistorySaysSoWhenThereIsNoFightAndListsEachOtherwise)
+{
+    Open(WindowIDsStatic::ArenaRecordsWindow());
+    EXPECT_TRUE(Exists("ArenaRecordsWindow/Empty"));
+    manager->Close(WindowIDsStatic::ArenaRecordsWindow());
+    Settle();
+    Receive(Wire::G2U_ArenaChallengeHistory{.list = {{.beginTop = 12, .endTop = 9, .code = 90002, .name = "Willow"}}});
+    Open(WindowIDsStatic::ArenaRecordsWindow());
+    EXPECT_FALSE(Exists("ArenaRecordsWindow/Empty"));
+    EXPECT_TRUE(Exists("ArenaRecordsWindow/Records/Viewport/Content/#1"));
+    EXPECT_FALSE(Exists("ArenaRecordsWindow/Records/Viewport/Content/#2"));
+}
+
 /// Fern (1), who is everybody's, and Hoot (3), who was found, have joined; Shade (2) waits for the first stage. The
 /// partners open at level 8.
 class ArenaPartners : public ArenaWindows {
