@@ -137,6 +137,19 @@ TEST_F(LoopActivityWindows, TheBigPrizeMarksItsBoxAndTheChoiceOffersTheLevelsRea
     EXPECT_FALSE(Exists(board + "#2/Vip"));
 }
 
+TEST_F(LoopActivityWindows, TheBoardShowsTheKeysHeldTheTimeLeftAndWithoutTheBigPrizeOnlyTheLevelsRewards)
+{
+    StartRound(90);
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 3501, .num = 3}}});
+    Receive(Wire::G2U_LoopActivityBoxInfo{.level = 1, .box = {{.pos = 4, .index = 2}}});
+    OpenTab(1);
+    EXPECT_EQ(TextOf(kPages + "ActivityBox/Key/KeyText"), "3") << "the lantern keys held";
+    EXPECT_EQ(TextOf(kPages + "ActivityBox/Head/Time"), "Time left: 1m 30s");
+    Tap(kPages + "ActivityBox/BtnSelectReward");
+    EXPECT_EQ(TextOf("ActivityBoxSelectRevardWindow/Ribbon/Title"), "The levels' rewards");
+    EXPECT_FALSE(Exists("ActivityBoxSelectRevardWindow/BtnGet")) << "nothing to choose before the big prize";
+}
+
 TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
 {
     StartRound();
@@ -310,6 +323,13 @@ TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses
     EXPECT_TRUE(Exists(offer + "Goods/#1/SoldOut"));
     EXPECT_FALSE(Exists(offer + "Goods/#1/BtnBuy"));
     EXPECT_EQ(TextOf(offer + "Goods/#2/Name"), "Supply of keys");
+    EXPECT_EQ(TextOf(offer + "Goods/#1/Items/#1/Num"), "5000");
+    EXPECT_EQ(TextOf(offer + "Goods/#1/Items/#2/Num"), "3") << "each of the goods' items with its own count";
+    // Another goods bought leaves the offer, half of whose goods are left, on show.
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 1, .result = 0});
+    Settle();
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_TRUE(TakeSent<Wire::U2G_PushGift>().empty());
     Tap(offer + "Goods/#2/BtnBuy");
     log.Take("");
     EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "no diamonds";
@@ -327,6 +347,18 @@ TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses
     ASSERT_EQ(reports.size(), 1U);
     EXPECT_EQ(reports[0].state, 2) << "taken up";
     EXPECT_EQ(NetPushGift::sharedInstance().GetAllValidGift().Count(), 0);
+}
+
+TEST_F(PushGiftWindows, AGoodsWithoutPaidTakesIsSoldOutOnceItsFreeTakeIsUsed)
+{
+    Testing::LoadSampleTables(
+        {{"Shop", "id,type,hide,order,name,drop,free_num,ad_num,cost_num,cost_type,cost_value,show_cost_value,discount,"
+                  "ad_CD\n9731,12,1,1,3970092,9731,1,0,0,202,60,120,,0\n9732,12,1,2,3970093,9732,0,0,1,202,30,,,0\n"}});
+    Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 1}}});
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9731, .buyCount = 1}}});
+    Open(WindowIDsStatic::PushGiftWindow(), 1);
+    EXPECT_TRUE(Exists("PushGiftWindow/Offers/#1/Goods/#1/SoldOut"));
+    EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#2/SoldOut"));
 }
 
 /// The milestones of one gacha, by id.
