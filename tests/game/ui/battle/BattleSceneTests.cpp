@@ -21,9 +21,11 @@
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/units/JoystickUnitTarget.h"
+#include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
@@ -50,10 +52,12 @@ using Status = BattleScene::Status;
 using Result = BattleScene::E_BattleResult;
 
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
-// far beyond the tests. Map 2 has no row at all. Buff 61 is the hero's, for ever. The field's items 1 to 3 bring home
-// 30 of item 201, one of item 3501 and two of item 102.
+// far beyond the tests. Map 2 has no row at all. Map 3 grants three revives, one of them by advert, at 1, 2 and 3
+// items; map 4 two that cost nothing, which no player can pay for. Buff 61 is the hero's, for ever. The field's items 1
+// to 3 bring home 30 of item 201, one of item 3501 and two of item 102.
 const Testing::InlineTables kTables{
-    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5"},
+    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5\n3,3,1,1 2 3,300,5\n"
+             "4,2,0,0,300,5"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
     {"Monster", "id\n11"},
     {"MonsterProp", "id\n3"},
@@ -108,9 +112,9 @@ protected:
         EmptyFlowBattleTest::Enter(args);
     }
     /// Entered, with a hero, and started.
-    void Start(BattleArgs::Type type = BattleArgs::Type::Main)
+    void Start(BattleArgs::Type type = BattleArgs::Type::Main, int32_t mapId = 1)
     {
-        Enter(1, type);
+        Enter(mapId, type);
         auto hero = MakeShared<PlayerUnit>();
         Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
         hero->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
@@ -376,6 +380,62 @@ TEST_F(BattleSceneTest, ATestBattlesWinOrLossTellsTheHudAloneAndItsQuitLeavesFor
     EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(BattleSceneTest, AtTheEndOfTheStagesTimeTheModeDecidesAndALivingBossHoldsTheWinUntilThreeSecondsAfterItFalls)
+{
+    using Type = BattleArgs::Type;
+    enum class Boss { None, Sprite, Unit };
+    struct Case {
+        Type type;
+        Boss boss;
+        int8_t result;
+    };
+    for (const Case& c :
+         {Case{Type::Main, Boss::None, 1}, Case{Type::Arena, Boss::None, -1}, Case{Type::BossRush, Boss::Sprite, 1},
+          Case{Type::Main, Boss::Sprite, 1}, Case{Type::Main, Boss::Unit, 1}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.type));
+        SCOPED_TRACE(static_cast<int32_t>(c.boss));
+        reported.clear();
+        Start(c.type);
+        Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+        Shared<MonsterUnit> unit;
+        const Entity sprite = world.Create(Position2D(), ECS::Unit_CampType{2});
+        if (c.boss == Boss::Sprite) {
+            scene->mapCtr()->OnEntityBossSpawn(sprite, 1, {}, false);
+        } else if (c.boss == Boss::Unit) {
+            unit = MakeShared<MonsterUnit>();
+            unit->Init(world.Create(Position2D()), SceneObject::Create("boss")->transform(), 11);
+            unit->SetCamp(UnitCampType::enemy);
+            MonsterEntityInfo info;
+            info.id = 11;
+            info.hp = 100;
+            info.monsterType = MonsterUnit::kUnitBossType;
+            unit->OnSpawn(info);
+            BattleEvents::NotifyUnitBossSpawn(unit.get(), 11, {});
+        }
+        scene->mapCtr()->GameEnd();
+        const bool waits = c.boss != Boss::None && c.type != Type::BossRush;
+        ASSERT_EQ(reported.size(), waits ? 0U : 1U);
+        if (waits) {
+            RunSeconds(5);
+            EXPECT_TRUE(reported.empty()) << "the boss still stands";
+            if (unit) {
+                BattleEvents::NotifyUnitBossDead(11);
+            } else {
+                BattleEvents::NotifyEntityBossDead(sprite);
+            }
+            RunSeconds(2.5);
+            EXPECT_TRUE(reported.empty());
+            RunSeconds(1);
+            ASSERT_EQ(reported.size(), 1U);
+        }
+        EXPECT_EQ(reported[0].result, c.result);
+        if (unit) {
+            unit->UnInit();
+        }
+        scene->UnloadScene();
+    }
+}
+
 TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
 {
     Start();
@@ -481,6 +541,49 @@ TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)
     EXPECT_FALSE(Offered());
     EXPECT_EQ(scene->reviveCount, 0);
     EXPECT_EQ(scene->reviveByItmeIndex, 2);
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+}
+
+TEST_F(BattleSceneTest, EachDeathOffersItsReviveAtItsOwnPriceAndSaysHowManyAreLeft)
+{
+    using Counts = ReviveWindow::Counts;
+    enum class Pay { Item, Advert };
+    struct Death {
+        // As the window reads them: video revives left, the item cost, revives in all and left, and the next video
+        // and item revives' indexes.
+        Counts offered;
+        Pay pay;
+    };
+    Start(BattleArgs::Type::Main, 3);
+    for (const Death& d : {Death{{1, 1, 3, 3, 0, 0}, Pay::Item}, Death{{1, 2, 3, 2, 0, 1}, Pay::Advert},
+                           Death{{0, 2, 3, 1, 1, 1}, Pay::Item}}) {
+        SCOPED_TRACE(d.offered[3]);
+        scene->OnPlayerDead();
+        RunSeconds(3);
+        ASSERT_TRUE(Offered());
+        const auto window = WindowIDsStatic::ReviveWindow()->windowInstance().As<ReviveWindow>();
+        EXPECT_EQ(window->GetArg<Counts>(0), d.offered);
+        windows->Close(WindowIDsStatic::ReviveWindow());
+        if (d.pay == Pay::Item) {
+            scene->ReviveByItem();
+        } else {
+            scene->ReviveByAd();
+        }
+    }
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    EXPECT_FALSE(Offered()) << "the three are spent";
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+    scene->UnloadScene();
+
+    // Revives that cost nothing and no video to watch are no revive at all.
+    reported.clear();
+    Start(BattleArgs::Type::Main, 4);
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    EXPECT_FALSE(Offered());
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
 }
