@@ -93,6 +93,31 @@ TEST_F(ClockActions, ACurveModifierPlaysOneCurveOnOneClockAndGivesTheScaleBack)
     EXPECT_EQ(SceneScale(), 0.7F);
 }
 
+TEST_F(ClockActions, ACurvePlayedAgainStartsOverWithinItsBoundsAndStillGivesBackTheScaleFromBefore)
+{
+    OrvenKit::UConfig::sharedInstance()->SetValue("Rise", Curve({{0, 0}, {1.5F, 1}}));
+    const Ref<GOA_GlobalClockCurveModifier> curve =
+        SceneObject::Create("curve")->AddComponent<GOA_GlobalClockCurveModifier>();
+    curve->m_timeScaleMin = 0.5F;
+    curve->m_timeScaleMax = 2;
+    // Its first run gives back 1; the scale that a later run finds is the one it gives back.
+    ASSERT_TRUE(curve->Play("Rise", 0, 4));
+    curve->Stop();
+    clocks->GetClock(GlobalClock::Scene)->localTimeScale = 0.7F;
+    const Curve* rise = GOU_CurveModifier::FindConfiguredCurve("Rise");
+    // Four times the curve: 0 at its start, held up to the least scale; a third of the way, 4/3.
+    for (int32_t play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(play);
+        ASSERT_TRUE(curve->Play("Rise", 0, 4));
+        RunFrames();
+        EXPECT_EQ(SceneScale(), 0.5F);
+        RunSeconds(0.5);
+        EXPECT_NEAR(SceneScale(), rise->Evaluate(1.0F / 3) * 4, 0.05F);
+    }
+    curve->Stop();
+    EXPECT_EQ(SceneScale(), 0.7F);
+}
+
 TEST_F(ClockActions, JitterWithoutWeightStaysAtRest)
 {
     const Ref<SceneObject> camera = SceneObject::Create("camera");

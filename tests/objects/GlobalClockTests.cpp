@@ -4,6 +4,10 @@
 #include "objects/clocks/GlobalClockManager.h"
 #include "support/kit/KitTest.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -39,6 +43,46 @@ TEST_F(GlobalClocks, PausesNestAndReachTheClocksBelow)
     EXPECT_EQ(ScaleOf(GlobalClock::Players), 1);
 }
 
+TEST_F(GlobalClocks, APauseStopsItsClockAndEveryClockBelowIt)
+{
+    // Root above Game above Scene above Unit, which holds the enemies' and the players' clocks.
+    constexpr std::array kAll{GlobalClock::Root, GlobalClock::Game,    GlobalClock::Scene,
+                              GlobalClock::Unit, GlobalClock::Enemies, GlobalClock::Players};
+    struct Case {
+        GlobalClock paused;
+        std::vector<GlobalClock> stopped;
+    };
+    for (const Case& c :
+         {Case{GlobalClock::Scene, {GlobalClock::Scene, GlobalClock::Unit, GlobalClock::Enemies, GlobalClock::Players}},
+          Case{GlobalClock::Unit, {GlobalClock::Unit, GlobalClock::Enemies, GlobalClock::Players}},
+          Case{GlobalClock::Players, {GlobalClock::Players}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.paused));
+        clocks->Pause(true, c.paused);
+        for (const GlobalClock clock : kAll) {
+            const bool stopped = std::ranges::find(c.stopped, clock) != c.stopped.end();
+            EXPECT_EQ(ScaleOf(clock), stopped ? 0 : 1) << static_cast<int32_t>(clock);
+        }
+        clocks->Pause(false, c.paused);
+    }
+}
+
+TEST_F(GlobalClocks, WithoutACurveAClocksOwnScaleIsKeptOrGoesBackToOneOrToItsBase)
+{
+    using Mode = GlobalClockModifierResetMode;
+    struct Case {
+        Mode mode;
+        float scale;
+    };
+    for (const Case& c : {Case{Mode::Keep, 0.3F}, Case{Mode::ResetToNormal, 1}, Case{Mode::ResetToBase, 0.6F}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.mode));
+        clocks->SetClockModifierResetMode(GlobalClock::Unit, c.mode);
+        clocks->GetClockModifier(GlobalClock::Unit)->baseValue = 0.6F;
+        clocks->GetClock(GlobalClock::Unit)->localTimeScale = 0.3F;
+        RunFrames();
+        EXPECT_FLOAT_EQ(clocks->GetClock(GlobalClock::Unit)->localTimeScale, c.scale);
+    }
+}
+
 TEST_F(GlobalClocks, ALockHoldsAgainstAllButForce)
 {
     clocks->Pause(true);
@@ -63,6 +107,24 @@ TEST_F(GlobalClocks, ACurveSlowsTheSceneAndAStandstillEndsByItself)
     EXPECT_EQ(ScaleOf(GlobalClock::Enemies), 0);
     RunFrames(60);
     EXPECT_EQ(ScaleOf(GlobalClock::Enemies), 1);
+}
+
+TEST_F(GlobalClocks, AStandstillOfTheSceneEndsEightSecondsAfterItBeganCountedAfreshWhenItMoves)
+{
+    const Ref<NamedClock> scene = clocks->GetClock(GlobalClock::Scene);
+    scene->localTimeScale = 0;
+    RunSeconds(5);
+    EXPECT_EQ(scene->localTimeScale, 0);
+    scene->localTimeScale = 1;
+    RunFrames();
+    scene->localTimeScale = 0;
+    RunSeconds(5);
+    // Its own mode given again is no change of mode.
+    clocks->SetClockModifierResetMode(GlobalClock::Scene, GlobalClockModifierResetMode::Keep);
+    RunFrames(178);
+    EXPECT_EQ(scene->localTimeScale, 0) << "the count began again when it moved";
+    RunFrames(4);
+    EXPECT_EQ(scene->localTimeScale, 1) << "eight seconds, at 60 frames a second";
 }
 
 TEST_F(GlobalClocks, ChannelsRunAtOnceAndTheirTasksInTurn)

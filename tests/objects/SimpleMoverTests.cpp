@@ -97,6 +97,37 @@ TEST_F(SimpleMovers, TweensRepeatFromTheirStartAndTakeASecondWithoutSpeed)
     EXPECT_TRUE(mover->tweenMoving());
 }
 
+TEST_F(SimpleMovers, AMoveGainsItsAccelerationEachSecondAndTheNextSetsOutFromWhereItEnded)
+{
+    mover->m_acceleration = 2;
+    ASSERT_TRUE(mover->Move(1, 4));
+    RunSeconds(0.5);
+    EXPECT_NEAR(mover->curSpeed(), 1, 0.1) << "2 units/s² for half a second";
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(X(), 1);
+
+    ASSERT_TRUE(mover->Move(-1, 4));
+    RunFrames(3);
+    EXPECT_LT(X(), 1) << "back from where it stands, never on past it";
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(X(), 0);
+}
+
+TEST_F(SimpleMovers, AnEndlessTweenNeverFinishes)
+{
+    ASSERT_TRUE(mover->TweenBetween({0, 0, 0}, {1, 0, 0}, EaseType::Linear, 0.5F, -1));
+    int32_t starts = 0;
+    float last = X();
+    for (double run = 0; run < 3; run += options.drivenFrameSeconds) {
+        RunFrames();
+        starts += X() < last ? 1 : 0;
+        last = X();
+    }
+    EXPECT_GE(starts, 5) << "a play every half second";
+    EXPECT_TRUE(mover->enabled());
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(SimpleMovers, TweenBetweenNodesHeadsAwayFromTheNodeItSitsOn)
 {
     mover->m_startNode = SceneObject::Create("start")->transform();

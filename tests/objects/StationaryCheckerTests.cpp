@@ -49,6 +49,51 @@ TEST_F(StationaryCheckers, ASwingAboutOnePlaceRestsWhenMovesAreSummed)
     EXPECT_EQ(checker->state(), StationaryState::Moving) << "each check sees it move";
 }
 
+TEST_F(StationaryCheckers, AMoveOrAPauseStartsTheQuietCountAgainInEitherMode)
+{
+    for (const auto mode : {GOU_StationaryChecker::Mode::Simple, GOU_StationaryChecker::Mode::AccumulateDistance}) {
+        SCOPED_TRACE(static_cast<int32_t>(mode));
+        checker->m_mode = mode;
+        // The moves of the last two checks are summed.
+        checker->m_maxAccumulateCount = 2;
+        checker->transform()->SetPosition({});
+        RunFrames();
+        NextCheck();
+        ASSERT_EQ(checker->state(), StationaryState::Stationary);
+        checker->transform()->SetPosition({1, 0, 0});
+        NextCheck();
+        EXPECT_EQ(checker->state(), StationaryState::Moving);
+        NextCheck();
+        EXPECT_EQ(checker->state(), StationaryState::Moving) << "one quiet check after a move is not a rest";
+        NextCheck();
+        EXPECT_EQ(checker->state(), StationaryState::Stationary);
+
+        checker->SetEnabled(false);
+        checker->SetEnabled(true);
+        RunFrames();
+        EXPECT_NE(checker->state(), StationaryState::Stationary) << "the count starts again with the checker";
+        NextCheck();
+        EXPECT_EQ(checker->state(), StationaryState::Stationary);
+    }
+}
+
+TEST_F(StationaryCheckers, APlainCheckerRestsAtItsSecondQuietCheckAndAMoveStartsItsCountAgain)
+{
+    struct Check {
+        float x;
+        bool resting;
+    };
+    SimpleStationaryChecker plain;
+    plain.Update({}, {});
+    int32_t index = 0;
+    for (const Check c : {Check{0, false}, Check{0, true}, Check{1, false}, Check{1, false}, Check{1, true}}) {
+        SCOPED_TRACE(index++);
+        RunSeconds(0.25);
+        plain.Update({c.x, 0, 0}, {});
+        EXPECT_EQ(plain.state() == StationaryState::Stationary, c.resting);
+    }
+}
+
 TEST_F(StationaryCheckers, APlainCheckerIsFedItsPose)
 {
     SimpleStationaryChecker plain;

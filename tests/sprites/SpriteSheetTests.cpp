@@ -79,6 +79,26 @@ TEST_F(SpriteSheetTest, TweensEndOnTimeAndKeepTheFacing)
     }
 }
 
+TEST_F(SpriteSheetTest, ATweenOfNoTimeEndsAtOnceAndAShadowThatTurnsBackStaysAtItsEnd)
+{
+    EntityWorld& world = *field->world;
+    const Entity prototype = Convert({Color::Red()});
+    const Entity sprite = field->Spawn(prototype, {}, {1, 1, 0, 0});
+    const Entity unshadowed = field->Spawn(prototype, {}, kPlain);
+    world.Add(sprite, TweenColorData{{4, 4, 4, 1}, {1, 1, 1, 1}, 0, 0, 1, 0, EaseType::Linear});
+    world.Add(sprite, TweenDistanceWithShadow{
+                          .to = 1, .easeType = EaseType::Linear, .duration = 0.5F, .times = -1, .pingPong = true});
+    world.Add(unshadowed,
+              TweenDistanceWithShadow{.to = 1, .easeType = EaseType::Linear, .duration = 0.5F, .times = -1});
+
+    for (const float distance : {0.5F, 1.0F, 1.0F, 1.0F}) {
+        runtime->RunFrame(0.25);
+        EXPECT_EQ(world.Get<SpriteSheetColor>(sprite).color.x, 1) << "at its end from the first frame";
+        EXPECT_EQ(world.Get<SpriteSheetScale>(sprite).value.w, distance);
+        EXPECT_EQ(world.Get<SpriteSheetScale>(unshadowed).value.w, -1) << "a sprite without a shadow keeps none";
+    }
+}
+
 TEST_F(SpriteSheetTest, AFramesPlaceIsAFractionOfTheFirstFramesTexture)
 {
     const struct {

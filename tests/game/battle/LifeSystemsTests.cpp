@@ -2,9 +2,13 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
+#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace TansyGame::ECS {
 namespace {
@@ -54,6 +58,49 @@ TEST(LifeSystem, AParentTakesItsLinkedChildrenWithItOnce)
     for (const Entity child : linked) {
         EXPECT_FALSE(world.Exists(child));
     }
+}
+
+TEST(LifeSystem, ASpentBossTellsItsDeathUnlessItsUnitTellsIt)
+{
+    Engine::EntityWorld world;
+    world.simulation().Add<LifeSystem>();
+    const Entity sprite = world.Create(LifeAuth{.lifeTime = 0, .deadCountDown = true}, BossComponent{7});
+    world.Create(LifeAuth{.lifeTime = 0, .deadCountDown = true}, BossComponent{8}, UnitSrcTag{});
+    const Engine::EventTarget listener;
+    std::vector<Entity> told;
+    BattleEvents::onEntityBossDead.Add(&listener, [&told](Entity boss) { told.push_back(boss); });
+    world.Simulate(0.1F);
+    EXPECT_EQ(told, std::vector<Entity>{sprite});
+}
+
+/// The notice of a death comes in the frame's late update.
+class MonsterLifeSystemTest : public Testing::KitTest {};
+
+TEST_F(MonsterLifeSystemTest, AMonsterDiesOnceItsLifeTimeReachesZero)
+{
+    Engine::EntityWorld world;
+    world.simulation().Add<MonsterLifeSystem>();
+    const Entity monster = world.Create(MonsterLifeTimeCompoent{0.5F});
+    const Engine::EventTarget listener;
+    std::vector<Entity> told;
+    BattleEvents::onBeforeMonsterDead.Add(&listener, [&told](Entity dying) { told.push_back(dying); });
+    world.Simulate(0.25F);
+    RunFrames();
+    EXPECT_TRUE(told.empty());
+    world.Simulate(0.25F);
+    RunFrames();
+    EXPECT_EQ(told, std::vector<Entity>{monster}) << "at 0, not only below it";
+}
+
+TEST(MonsterSelfKillSystem, AMonsterKillsItselfAsThePlayerComesWithinItsRangeAndNotBefore)
+{
+    Engine::EntityWorld world;
+    MonsterSelfKillSystem& selfKill = world.System<MonsterSelfKillSystem>();
+    const Entity within = world.Create(Position2D({0, 2}), KillSelfCompnent{2});
+    world.Create(Position2D({0, 2.5F}), KillSelfCompnent{2});
+    std::vector<Entity> told;
+    selfKill.Check({}, [&](Entity entity) { told.push_back(entity); });
+    EXPECT_EQ(told, std::vector<Entity>{within});
 }
 
 TEST(BuffSystem, ABuffActivatesAfterItsDelayThenEveryCoolDownOrOnce)

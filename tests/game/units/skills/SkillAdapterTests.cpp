@@ -50,14 +50,16 @@ const Testing::InlineTables kTables{
 
 // Group 9 casts at once, cools down for 6 s and brings sub-skills 902 (after its parent's cast time of 1 s) and 903
 // (0.2 s after that); it stands still for 0.3 s, shows its range, and its second level has no sub-skills. Groups 10
-// and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later.
+// and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later. Group 12 holds its sub-skill 1202 back
+// for its own 0.4 s, shorter than its cast time of 1 s.
 const Testing::InlineTables kChains{
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,cast_time,group_cast,skill_group,stop_time,"
               "skill_range_res,skill_range_slot,damage_fix,kill_self\n"
               "901,9,1,905,1,250 90,5000,1000,0,902 903,300,range,slot_range,10000,0\n"
               "905,9,2,0,1,250 90,5000,1000,0,,300,range,slot_range,10000,0\n"
               "902,0,1,0,1,250 90,5000,0,-1,,0,,,10000,0\n903,0,1,0,1,250 90,5000,0,200,,0,,,10000,0\n"
-              "1001,10,1,0,1,250 90,5000,800,0,,0,,,10000,-1\n1101,11,1,0,1,250 90,5000,800,0,,0,,,10000,500"},
+              "1001,10,1,0,1,250 90,5000,800,0,,0,,,10000,-1\n1101,11,1,0,1,250 90,5000,800,0,,0,,,10000,500\n"
+              "1201,12,1,0,1,250 90,5000,1000,400,1202,0,,,10000,0\n1202,0,1,0,1,250 90,5000,0,0,,0,,,10000,0"},
 };
 
 class ActiveSkill : public Testing::KitTest {
@@ -301,6 +303,10 @@ TEST_F(ActiveSkill, SubSkillsCastBehindTheirParentOneDelayAfterAnother)
     // The parent casts in tick 1. The first sub-skill waits the parent's 1 s, which ten ticks of 0.1 take below 0, and
     // the second its 0.2 s from the tick that the first fired in.
     EXPECT_EQ(Emissions(*skill, 40), (std::vector<std::pair<int32_t, int32_t>>{{1, 901}, {11, 902}, {13, 903}}));
+
+    // A parent's own wait holds its sub-skills back for that long, and not for its cast time: five ticks take its
+    // 0.4 s below 0, and the sub-skill, which waits no more, casts in the tick after.
+    EXPECT_EQ(Emissions(*Make(12, 1), 20), (std::vector<std::pair<int32_t, int32_t>>{{1, 1201}, {7, 1202}}));
 
     skill->UpdateProp(static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE), 100, 0);
     EXPECT_EQ(skill->subSkills()[0]->damageFix(), 10100) << "changes reach the sub-skills";
