@@ -6,6 +6,7 @@
 #include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/assets/format/BundleWriter.h"
+#include "engine/assets/format/Frames.h"
 #include "engine/assets/format/PayloadBlocks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -192,6 +193,25 @@ TEST_F(Assets, ABlockIsTakenOnlyWhereItsEntryListsIt)
     const BundleFormat::StoredAsset asset = reader->Read(*reader->Find("a.ttf"));
     for (size_t block = 0; block < 3; ++block) {
         EXPECT_THROW(asset[0].blocks->Read(block * kBlock, 1), BundleFormat::Damaged) << block;
+    }
+}
+
+/// A frame's header names the size of what it holds, and no compression makes 64 MiB of twenty bytes: such a frame is
+/// refused before room is made for what it claims.
+TEST_F(Assets, AFrameThatClaimsFarMoreThanItCouldHoldIsRefusedUnread)
+{
+    constexpr uint64_t kClaimed = uint64_t{64} << 20;
+    // The magic number, then a header of one segment whose size takes eight bytes.
+    Bytes frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0};
+    for (int shift = 0; shift < 64; shift += 8) {
+        frame.push_back(static_cast<uint8_t>(kClaimed >> shift));
+    }
+    frame.resize(20);
+    try {
+        BundleFormat::Decompress(frame);
+        ADD_FAILURE() << "read";
+    } catch (const BundleFormat::Damaged& error) {
+        EXPECT_STREQ(error.what(), "its compressed data has no valid size");
     }
 }
 

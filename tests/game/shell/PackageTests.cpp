@@ -31,7 +31,13 @@ protected:
 
 TEST_F(Package, OnlyAWholeUnpackingIsMarked)
 {
-    EXPECT_FALSE(Unpack([](int32_t, int64_t) { return false; }));
+    // The disk is asked for room for what is unpacked ahead of its use: here the table alone.
+    std::pair<int32_t, int64_t> asked;
+    EXPECT_FALSE(Unpack([&asked](int32_t files, int64_t bytes) {
+        asked = {files, bytes};
+        return false;
+    }));
+    EXPECT_EQ(asked, (std::pair<int32_t, int64_t>{1, 4}));
     // A file stands where a folder has to go.
     fs::create_directories(target);
     Files::Write(target / "Database", ToBytes("in the way"));
@@ -55,6 +61,10 @@ TEST_F(Package, ABundleIsExtractedWhenItIsFirstNeeded)
     EXPECT_EQ(PatchLoader::OnBundlePreloadTask(bundle, true), bundle);
     EXPECT_EQ(Files::Size(bundle), 6);
     EXPECT_TRUE(PatchLoader::CheckBundleIsReady("a"));
+    // One that is there, as a patch left it, is read as it is and not taken from the package again.
+    Files::WriteText(bundle, "patched");
+    EXPECT_EQ(PatchLoader::OnBundlePreloadTask(bundle, true), bundle);
+    EXPECT_EQ(Files::ReadText(bundle), "patched");
     PatchLoader::MoveBundleInfos({{"A", {.latest = false}}});
     EXPECT_FALSE(PatchLoader::CheckBundleIsReady("a"));
 
@@ -77,6 +87,9 @@ TEST_F(Package, AMissingBundleIsReadFromThePackageFolderOnlyWhereThereIsOne)
         const std::string folderCopy = ProjectPath::streamingAssetsPath() + "/AssetBundles/c.ab";
         EXPECT_EQ(PatchLoader::OnBundlePreloadTask(requested, true), hasFolder ? folderCopy : requested)
             << EnumName(platform);
+        Files::WriteText(requested, "patched");
+        EXPECT_EQ(PatchLoader::OnBundlePreloadTask(requested, true), requested) << EnumName(platform);
+        fs::remove(requested);
     }
 }
 
