@@ -125,6 +125,11 @@ TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheCla
     Receive(Wire::G2U_CompetitionRankInfo{11, {}});
     EXPECT_EQ(competitions().GetRankByCompetitionId(11), 2) << "a ranking without a list is ignored";
 
+    // Unclaimed, it lasts until its end, and the next comes once the pause after that is over.
+    for (const auto [now, cid] : {std::pair(8999, 11), {9000, 0}, {9599, 0}, {9600, 12}}) {
+        At(now);
+        EXPECT_EQ(competitions().GetCompetitionCid(1), cid) << now;
+    }
     Receive(Wire::G2U_CompetitionRankRewardResult{11, -3});
     EXPECT_FALSE(competitions().GetCompetitionInfo(11)->m_reward);
     At(10000);

@@ -251,6 +251,8 @@ TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
     EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -9"), 1);
     Receive(Wire::G2U_ArenaTaskRewardResult{2, 0});
     EXPECT_EQ(arena().GetTaskProgress(2), -1) << "a task of the list is marked as well";
+    Receive(Wire::G2U_ArenaTaskChange{{1, 4}});
+    EXPECT_EQ(arena().GetTaskProgress(1), 4) << "a change is the new count";
 }
 
 TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)

@@ -108,6 +108,9 @@ TEST_F(NetAchievementTest, SnapshotReplacesTheConditionsAndChangesUpdateThem)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->ID(), 12) << "the first record's triple stays";
     EXPECT_EQ(achievements().GetAchievementInfo(12345), nullptr);
+
+    Receive(Wire::G2U_AchievementInfo{.condParamTwoList = {{4, 5, 6, 2}}});
+    EXPECT_EQ(achievements().GetAchieveProgress(4), 2) << "the count of (4, 5, 6)";
 }
 
 TEST_F(NetAchievementTest, InitForgetsTheLastLogin)

@@ -1,5 +1,7 @@
 #include "devserver/wire/TaskWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
@@ -24,8 +26,8 @@ protected:
     {
         LoadTables({{"Task", "id,cond_id,total,type\n1,7,10,0\n2,7,20,0\n3,7,50,1\n4,0,5,0\n"},
                     {"TaskTotal", "id,index,type\n11,1,0\n12,2,0\n13,3,0\n21,1,1\n"},
-                    {"Cond", "id,type,count\n7,12,3\n"},
-                    {"Maintask", "id,cond_id\n12,7\n13,7\n"},
+                    {"Cond", "id,type,count\n7,12,3\n8,2,10\n"},
+                    {"Maintask", "id,cond_id\n12,7\n13,7\n14,8\n"},
                     {"texts", "id,en\n1010178,Not done yet\n"}});
         NetTask::Create();
         NetMainTask::Create();
@@ -117,6 +119,13 @@ TEST_F(NetTaskTest, TheMainTaskMovesOnOnlyWhenClaimed)
     EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskProcess, 0);
     Receive(Wire::G2U_MainTaskInfoChange{1});
     EXPECT_EQ(mainTask().GetMainTaskProgress(), 1);
+
+    // Main task 14 asks for level 10; a count of none from the server is measured from the player's own level.
+    NetPlayer::Create();
+    NetPlayer::sharedInstance().playerData().level = 6;
+    Receive(Wire::G2U_MainTaskInfo{.mainTaskId = 14, .mainTaskProcess = 0});
+    EXPECT_EQ(mainTask().GetMainTaskProgress(), 6);
+    NetPlayer::Destroy();
 }
 
 } // namespace

@@ -205,6 +205,9 @@ TEST_F(RedPointChecksTasksTest, ANoticeListPastTheBoardsRoomIsCutAndSaysSo)
     EXPECT_EQ(NetNotice::sharedInstance().noticeStatus().Count(), 100);
     EXPECT_EQ(log.Take("the server sent 130 notices and 0 adverts; the board shows 100 of each at most"), 1);
     EXPECT_FALSE(NetNotice::sharedInstance().GetNoticeStatus(100));
+    NetNotice::sharedInstance().SetNoticeStatus(0, true);
+    EXPECT_TRUE(NetNotice::sharedInstance().GetNoticeStatus(0)) << "unfolded";
+    EXPECT_FALSE(NetNotice::sharedInstance().GetNoticeStatus(1));
 }
 
 TEST_F(RedPointChecksTasksTest, UnfoldingEveryNoticeOfTheListPutsTheBadgeOut)
