@@ -118,6 +118,7 @@ for _, how in ipairs { "emptied", "halved", "flipped" } do
     expect_text(guest, "Enter as a guest", 30)
     expect(read(texts) == patched, "the patched texts are fetched again after they were " .. how)
 end
+expect(#logged "could not be downloaded again" == 0, "a file that was fetched again is never told as lost")
 
 -- Without the patch server, the player is told which file is lost, and the game closes.
 quit()
