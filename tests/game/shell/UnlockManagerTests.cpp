@@ -1,9 +1,13 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
+#include "devserver/wire/CompetitionWire.h"
 #include "devserver/wire/LoopActivityWire.h"
+#include "devserver/wire/ShopWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
@@ -265,12 +269,57 @@ TEST_F(UnlockRotatingActivityTest, TheMenuWaitsOutThePauseAndThenMovesToTheNextL
         bool open;
         int32_t loop;
     };
-    for (const Case c : {Case{-5, true, 2}, Case{50, false, 2}, Case{100, false, 3}}) {
+    for (const Case c : {Case{-5, true, 2}, Case{0, false, 2}, Case{50, false, 2}, Case{100, false, 3}}) {
         SCOPED_TRACE(c.sinceEnd);
         Receive(Wire::G2U_LoopActivityInfo{2, kNow - c.sinceEnd});
         EXPECT_EQ(unlocks.CheckAdditionCond(menu), c.open);
         EXPECT_EQ(NetLoopActivity::sharedInstance().activityLoopInfo()->m_loop, c.loop);
     }
+}
+
+/// Menu 3 stays while goods 5 can be bought, twice for money, once free and once for an advert; menu 4's goods 6 are
+/// never sold out. Menu 7 shows group 1's competition, whose sign-up lasts an hour.
+class GoodsAndCompetitionMenusTest : public ManagerTest {
+protected:
+    GoodsAndCompetitionMenusTest()
+    {
+        LoadTables({{"MainMenu", "id,sp_cond,sp_value\n3,3,5\n4,3,6\n7,7,1\n"},
+                    {"Shop", "id,cost_num,free_num,ad_num\n5,2,1,1\n6,-1,0,0\n"},
+                    {"Competition", "id,group,competitiontype\n11,1,1\n"},
+                    {"CompetitionType", "id,joinTime,continueTime,endTime\n1,3600,7200,9000\n"}});
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNow);
+        NetShop::Create();
+        NetCompetition::Create();
+    }
+    ~GoodsAndCompetitionMenusTest() override
+    {
+        UnlockManager::Destroy();
+        NetCompetition::Destroy();
+        NetShop::Destroy();
+    }
+
+    static bool Open(int32_t menu)
+    {
+        return UnlockManager::sharedInstance().CheckAdditionCond(DBConfig::MainMenu::Get(menu));
+    }
+
+    static constexpr int32_t kNow = 1'700'000'000;
+};
+
+TEST_F(GoodsAndCompetitionMenusTest, AGoodsMenuStaysUntilTheyAreSoldOutAndACompetitionsUntilItsSignUpEnds)
+{
+    EXPECT_TRUE(Open(3)) << "never bought";
+    for (const auto [bought, open] : {std::pair(3, true), {4, false}}) {
+        Receive(Wire::G2U_ShopGoodsInfo{
+            .normal = {{.cfgId = 5, .buyCount = static_cast<uint16_t>(bought)}, {.cfgId = 6, .buyCount = 100}}});
+        EXPECT_EQ(Open(3), open) << bought;
+        EXPECT_TRUE(Open(4));
+    }
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = kNow - 3599}}});
+    EXPECT_TRUE(Open(7));
+    GameTime::SetServerTime(kNow + 1);
+    EXPECT_FALSE(Open(7)) << "its sign-up is over";
 }
 
 } // namespace

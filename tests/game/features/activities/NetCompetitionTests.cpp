@@ -124,6 +124,8 @@ TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheCla
     }
     Receive(Wire::G2U_CompetitionRankInfo{11, {}});
     EXPECT_EQ(competitions().GetRankByCompetitionId(11), 2) << "a ranking without a list is ignored";
+    Receive(Wire::G2U_CompetitionRankInfo{11, {{.code = 5, .value = 9}}});
+    EXPECT_EQ(competitions().IsCanGetReward(1), 0) << "the player is not ranked";
 
     // Unclaimed, it lasts until its end, and the next comes once the pause after that is over.
     for (const auto [now, cid] : {std::pair(8999, 11), {9000, 0}, {9599, 0}, {9600, 12}}) {

@@ -119,6 +119,8 @@ TEST_F(NetTaskTest, TheMainTaskMovesOnOnlyWhenClaimed)
     EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskProcess, 0);
     Receive(Wire::G2U_MainTaskInfoChange{1});
     EXPECT_EQ(mainTask().GetMainTaskProgress(), 1);
+    Receive(Wire::G2U_MainTaskInfoChange{3});
+    EXPECT_EQ(mainTask().GetMainTaskProgress(), 3) << "a change is the new count";
 
     // Main task 14 asks for level 10; a count of none from the server is measured from the player's own level.
     NetPlayer::Create();
