@@ -7,6 +7,7 @@
 #include "game/guides/NetGuide.h"
 #include "game/login/LoginFlow.h"
 #include "game/login/LoginPrefs.h"
+#include "game/login/LoginScreen.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
 #include "kit/base/runtime/text/Format.h"
@@ -40,6 +41,21 @@ void SaveFastLogin(std::string_view address)
     LoginPrefs::SaveConnectSign("sign");
 }
 
+/// The login window as the flow sees it, which shows nothing and chooses the listed server.
+class QuietScreen final : public LoginScreen::Finder, public LoginScreen {
+public:
+    LoginScreen* Find(bool) override { return this; }
+    void SetUIElements(UIElement, UIElement) override {}
+    void ResetUIElements() override {}
+    void ShowServerNote(std::string_view) override {}
+    std::string GetIPPortFromUI(std::string& ip, int32_t& port, bool) const override
+    {
+        ip = "127.0.0.1";
+        port = 20000;
+        return std::string(kAddress);
+    }
+};
+
 /// A flow at the game server, whose windows and shell are the managers' stand-ins, with one open server listed and the
 /// sample game's texts in English.
 class LoginServerPhase : public Testing::NetTest {
@@ -66,12 +82,15 @@ protected:
         flow.emplace();
         server = {};
         m_keyed = FakeLink::current().timesOpened;
+        m_toCut = false;
     }
 
     /// What the test's server does with a login: a connection is given its session key at once where it `keys`, and a
     /// login request is answered where it `answers`, with the player's progress where it `sendsProgress`.
     struct Server {
         bool keys = true;
+        /// Where it gives no key, whether it cuts the link instead.
+        bool cuts = false;
         enum class Answer : uint8_t { None, Success, KickOut } answers = Answer::None;
         bool sendsProgress = true;
     };
@@ -87,6 +106,12 @@ protected:
                     if (server.keys) {
                         Receive(Wire::G2U_ClientMsgKey{});
                     }
+                    m_toCut = server.cuts;
+                }
+                // Once the client has seen it stand.
+                if (m_toCut && Networker::sharedInstance().isConnected()) {
+                    m_toCut = false;
+                    link.Close();
                 }
                 if (server.answers != Server::Answer::None && !TakeSent<Wire::U2G_RequestLogin>().empty()) {
                     if (server.answers == Server::Answer::KickOut) {
@@ -117,6 +142,7 @@ protected:
 
 private:
     int32_t m_keyed = 0;
+    bool m_toCut = false;
 };
 
 TEST_F(LoginServerPhase, EachStepThatTheServerLeavesUndoneIsTriedThreeTimesAndThenTheLoginGivesUpWithItsTip)
@@ -134,10 +160,23 @@ TEST_F(LoginServerPhase, EachStepThatTheServerLeavesUndoneIsTriedThreeTimesAndTh
         std::string_view tip;
         std::string_view listed = kListed;
         std::string_view notes = "{}";
+        bool cuts = false;
     };
     for (const Case& c : {
              Case{"no connection", false, true, Answer::None, true, {8, 12, 16}, -4, kUnreachable},
              Case{"no session key", true, false, Answer::None, true, {8, 8, 8}, -5, kUnreachable},
+             // A link that drops is given up at once.
+             Case{"the link cut before the key",
+                  true,
+                  false,
+                  Answer::None,
+                  true,
+                  {0, 0, 0},
+                  -5,
+                  kUnreachable,
+                  kListed,
+                  "{}",
+                  true},
              Case{"no answer to the login", true, true, Answer::None, true, {8, 12, 16}, -6, kUnreachable},
              Case{"no progress",
                   true,
@@ -167,7 +206,7 @@ TEST_F(LoginServerPhase, EachStepThatTheServerLeavesUndoneIsTriedThreeTimesAndTh
         RunFrames(2);
         flow->context()->loginAccountInfo.account = "alice";
         FakeLink::current().accepts = c.accepts;
-        server = {.keys = c.keys, .answers = c.answers, .sendsProgress = c.sendsProgress};
+        server = {.keys = c.keys, .cuts = c.cuts, .answers = c.answers, .sendsProgress = c.sendsProgress};
         const int32_t before = FakeLink::current().timesOpened;
         std::vector<int32_t> opened;
 
@@ -367,6 +406,51 @@ TEST_F(LoginServerPhase, ANewGuestsAccountComesFromTheServerAndTheNextLoginSends
     }
     EXPECT_EQ(uids, (std::vector<std::string>{"", "guest-7"}));
     EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs({}, true), "guest-7");
+}
+
+TEST_F(LoginServerPhase, ADevelopersSignInLogsInWithTheTypedAccountAndKeepsItAndWithoutOneGivesUpAfterTwoMinutes)
+{
+    LoginScreen::Install(std::make_unique<QuietScreen>());
+    flow->Restart(std::nullopt, LoginMode::Default);
+    RunSeconds(5);
+    // As the start button gives it.
+    flow->context()->loginAccountInfo.account = "alice";
+    std::vector<std::string> uids;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const Wire::U2G_RequestLogin& request : TakeSent<Wire::U2G_RequestLogin>()) {
+            uids.push_back(request.info.uid);
+        }
+        return !uids.empty();
+    }));
+    EXPECT_EQ(uids, std::vector<std::string>{"alice"});
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs({}, false), "alice") << "for the next start";
+
+    Begin();
+    LoginScreen::Install(std::make_unique<QuietScreen>());
+    const int32_t start = Utils::GetSystemTicksSec();
+    flow->Restart(std::nullopt, LoginMode::Default);
+    ASSERT_TRUE(RunUntil([&] { return flow->context()->failed(); }, 200));
+    EXPECT_EQ(flow->errorCode(), -71);
+    EXPECT_EQ(log.Take("Login flow error -71"), 1);
+    // Counted from the sign-in, a second after the start, in whole seconds.
+    EXPECT_GE(Utils::GetSystemTicksSec() - start, 121);
+    EXPECT_LE(Utils::GetSystemTicksSec() - start, 124);
+    EXPECT_TRUE(FakeLink::current().written.empty()) << "nothing reaches the game server";
+}
+
+TEST_F(LoginServerPhase, AnApplicationTooOldForTheServerAsksOnceUntilThePlayerAnswersAndLogsInNoMore)
+{
+    LoginFlow::DoApplicationNeedToUpdatePrompt();
+    LoginFlow::DoApplicationNeedToUpdatePrompt();
+    flow->Restart(std::nullopt, LoginMode::Guest);
+    RunSeconds(3);
+    EXPECT_EQ(windows().questions.size(), 1U);
+    EXPECT_EQ(windows().tips.size(), 1U);
+    EXPECT_TRUE(TakeSentNames().empty()) << "no login while the application is too old";
+
+    windows().buttons.at(0)();
+    LoginFlow::DoApplicationNeedToUpdatePrompt();
+    EXPECT_EQ(windows().questions.size(), 2U) << "asked again once answered";
 }
 
 } // namespace

@@ -103,6 +103,13 @@ TEST_F(LoginPrefsTest, ADamagedOrIncompleteRecordAllowsNoFastLogin)
     LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:1");
     LoginPrefs::DeleteLastLoginRequestInfo();
     EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    // The sign went with the record: the next login's record alone allows none.
+    LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:1");
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    LoginPrefs::SaveConnectSign("sign");
+    EXPECT_TRUE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    LoginPrefs::SaveConnectSign("");
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign)) << "an empty sign forgets the last";
 }
 
 TEST_F(LoginPrefsTest, TheGuestsAccountSurvivesTheLossOrDamageOfAnyOneFile)
@@ -222,6 +229,8 @@ TEST_F(LoginPrefsTest, AccountsAreTrimmedAndModesReadByTheirExactName)
 
     LoginPrefs::SaveLoginIPAddressToPrefs("", 1, "bob", false, LoginMode::Guest);
     EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Mode)) << "nothing without an address";
+    LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", -1, "bob", false, LoginMode::Guest);
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Mode)) << "nor with a negative port";
     LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", 1, std::nullopt, true, LoginMode::Guest);
     EXPECT_EQ(LoginPrefs::GetLoginModeType(), LoginMode::Guest);
     LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "guest");
@@ -239,6 +248,12 @@ TEST_F(LoginPrefsTest, DeletingABindingNeedsItsToken)
     LoginPrefs::GetGuestBindingToken(type, address);
     EXPECT_EQ(type, -1) << "an undefined account type";
     EXPECT_TRUE(LoginPrefs::DeleteGuestBindingToken());
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingAccountType));
+
+    // An empty token is none: it deletes the one before.
+    LoginPrefs::SaveGuestBindingToken("t", 1, "a:1");
+    LoginPrefs::SaveGuestBindingToken("", 1, "a:1");
+    EXPECT_EQ(LoginPrefs::GetGuestBindingToken(type, address), "");
     EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingAccountType));
 }
 

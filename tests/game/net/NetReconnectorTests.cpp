@@ -288,6 +288,40 @@ TEST_F(NetReconnectorTest, ThePlayersRetryGivesASilentServerFourMoreAttemptsEach
     EXPECT_EQ(shell->state, GameStateId::Login);
 }
 
+TEST_F(NetReconnectorTest, AGuestAloneAsksForABindingTokenWhichTheServerGrantsOrWhoseRefusalForgetsTheLastOne)
+{
+    constexpr int8_t kFacebook = 3;
+    NetReconnector::SaveConnectionInfo(net().ip(), net().port(), true, kFacebook, "someone", 77);
+    EXPECT_FALSE(guard().RequestGuestAccountBindingToken(kFacebook));
+    EXPECT_THAT(TakeSentNames(), IsEmpty());
+
+    NetReconnector::SaveConnectionInfo(net().ip(), net().port(), true, kGuest, "secret guest", 77);
+    shell->bindToken = "old";
+    EXPECT_TRUE(guard().RequestGuestAccountBindingToken(kFacebook));
+    EXPECT_EQ(TakeSent<Wire::U2G_BindToken>().at(0).accountType, kFacebook);
+    EXPECT_EQ(shell->bindToken, "") << "the last token is gone as soon as another is asked for";
+    Receive(Wire::G2U_BindTokenResult{.result = 0, .accountType = kFacebook, .bindToken = "granted"});
+    EXPECT_EQ(shell->bindToken, "granted");
+    Receive(Wire::G2U_BindTokenResult{.result = -1, .accountType = kFacebook});
+    EXPECT_EQ(shell->bindToken, "");
+}
+
+TEST_F(NetReconnectorTest, AWayBackToTheLoginOfferedWhileAKickOutIsToldAsksNothingMore)
+{
+    Receive(Wire::G2U_KickOut{.reason = -1});
+    RunFrames(2);
+    NetReconnector::ShowReturnToLoginStateMessageBox("again", false, -2);
+    ASSERT_TRUE(shell->question);
+    EXPECT_EQ(shell->question->content, Tip{1010269}) << "the first kick-out's";
+}
+
+TEST_F(NetReconnectorTest, EachSignThatTheServerSendsIsKeptForTheNextStart)
+{
+    EXPECT_EQ(shell->sign, "secret sign");
+    Receive(Wire::G2U_ReconectSign{"newer sign"});
+    EXPECT_EQ(shell->sign, "newer sign");
+}
+
 TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
 {
     guard().StartReconnect(300);
