@@ -1,6 +1,8 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ShopWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
@@ -21,16 +23,20 @@ constexpr int32_t kNow = 1'000'000;
 
 /// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
 /// offers the first of 12, 11 and 14 that can be had, each once in two hours. A lost one offers 15 once month card 1
-/// has run out. A won arena fight offers 16, which jumps to menu 1 with 5. Menu 1 opens `OfferWindow`.
+/// has run out. A won arena fight offers 16, which jumps to menu 1 with 5. A war game offers 17 while goods 7 can be
+/// bought, once, and 18 for goods 8, which never sell out. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
     {
-        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
-                    {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 "
-                               "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n"},
-                    {"ADpushList", "id,checkType,checkValue,meunID,jump_meun\n"
-                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n"}});
+        LoadTables(
+            {{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
+             {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 "
+                        "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n6,6,0,17 18,0\n"},
+             {"ADpushList",
+              "id,checkType,checkValue,meunID,jump_meun\n"
+              "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n17,6,7,1,\n18,6,8,1,\n"},
+             {"Shop", "id,cost_num\n7,1\n8,-1\n"}});
         OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "777");
         GameSetting::InitSetting();
         GameTime::SetServerTime(kNow);
@@ -185,6 +191,18 @@ TEST_F(ADPushManagerTest, AnOfferOpensItsMenusWindowWithItsOwnIdOrWithItsJumpsAr
         EXPECT_EQ(opened.back(), std::pair(std::string("OfferWindow"), c.argument));
     }
     WindowLink::Install(std::make_unique<WindowLink>());
+}
+
+TEST_F(ADPushManagerTest, AGoodsOfferComesWhileTheGoodsCanBeBought)
+{
+    NetShop::Create();
+    for (const auto [bought, offered] : {std::pair(0, 2), {1, 1}}) {
+        Receive(Wire::G2U_ShopGoodsInfo{
+            .normal = {{.cfgId = 7, .buyCount = static_cast<uint16_t>(bought)}, {.cfgId = 8, .buyCount = 100}}});
+        pushes().ADPush(ADPushType::WarGame);
+        EXPECT_EQ(pushes().queueLength(), offered) << bought;
+    }
+    NetShop::Destroy();
 }
 
 } // namespace

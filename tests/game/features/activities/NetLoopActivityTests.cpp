@@ -75,6 +75,10 @@ TEST_F(NetLoopActivityTest, AWindowShowsTheLoopsPagesOncePerTypeListed)
     }
     EXPECT_EQ(pages, (std::vector<int32_t>{2, 1, 1}));
     EXPECT_EQ(loop().GetLoopActivityTime(), 50);
+    GameTime::SetServerTime(kNow + 49);
+    EXPECT_TRUE(loop().CheckActivityIsOpen());
+    GameTime::SetServerTime(kNow + 50);
+    EXPECT_FALSE(loop().CheckActivityIsOpen()) << "its end";
     GameTime::SetServerTime(kNow + 80);
     EXPECT_EQ(loop().GetLoopActivityTime(), 0);
     EXPECT_FALSE(loop().CheckActivityIsOpen());
@@ -116,6 +120,10 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
     EXPECT_EQ(reward.itemId(), 8);
     EXPECT_EQ(reward.itemNum(), 4);
     EXPECT_TRUE(reward.isUnlock());
+    for (const auto [level, unlocked] : {std::pair(3, true), {2, false}}) {
+        Receive(Wire::G2U_LoopActivityBoxInfo{.level = static_cast<int8_t>(level)});
+        EXPECT_EQ(reward.isUnlock(), unlocked) << level;
+    }
 }
 
 TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
