@@ -129,6 +129,17 @@ TEST_F(DefaultResourcesTest, TheCacheServesLaterRunsAndMendsItself)
     EXPECT_FALSE(Files::Exists(Cached("1.ab")));
 }
 
+TEST_F(DefaultResourcesTest, ABundleThatCannotBeCachedIsOpenedFromWhatCame)
+{
+    // A file stands where the cache's folder goes, as good as a disk that takes nothing more.
+    std::filesystem::remove_all(WWWLoaderImp::GetROOT());
+    Files::WriteText(WWWLoaderImp::GetROOT(), "in the way");
+    EXPECT_EQ(Preload(), Status::Loaded);
+    // The folder could not be made, nor a copy of any of the six bundles written.
+    EXPECT_EQ(log.Take("Not a directory"), 7);
+    EXPECT_EQ(Files::ReadText(WWWLoaderImp::GetROOT()), "in the way");
+}
+
 TEST_F(DefaultResourcesTest, ACachedCopyThatDiffersFromThePackagesRecordIsReadAgain)
 {
     const std::string bundle = BundleFile("a");

@@ -43,6 +43,10 @@ TEST_F(Manifests, OneThatListsMoreFilesOrBytesThanAGameHasIsRefused)
     constexpr int64_t kLargest = INT32_MAX;
     EXPECT_EQ(WithEntries(entries(16, kLargest)).totalSize(), 16 * kLargest);
     EXPECT_THROW(WithEntries(entries(17, kLargest)), ValueError);
+    // To the byte: all that may be listed is taken, and a byte more is refused.
+    EXPECT_EQ(WithEntries(entries(16, kLargest) + R"(, {"name": "g", "size": 16})").totalSize(),
+              Manifest::kMaxTotalBytes);
+    EXPECT_THROW(WithEntries(entries(16, kLargest) + R"(, {"name": "g", "size": 17})"), ValueError);
     EXPECT_EQ(WithEntries(entries(Manifest::kMaxFiles, 0)).totalFileCount(), 100'000);
     try {
         WithEntries(entries(Manifest::kMaxFiles + 1, 0));
