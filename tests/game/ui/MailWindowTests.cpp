@@ -5,6 +5,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/mail/MailWindow.h"
 #include "game/ui/widgets/ItemRows.h"
+#include "game/ui/widgets/UIColorEffect.h"
 
 namespace TansyGame {
 namespace {
@@ -69,10 +70,13 @@ TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
     EXPECT_EQ(TextOf("MailDetailWindow/ContentTextAward"), "Here are 20 energy to play more stages.");
     EXPECT_FALSE(Exists("MailDetailWindow/ContentText"));
     EXPECT_EQ(TextOf("MailDetailWindow/BtnGet"), "Collect");
+    const auto greyed = [] { return Get<UIColorEffect>("MailDetailWindow/BtnGet")->colorFactor() == 1; };
+    EXPECT_FALSE(greyed());
     Screenshot("mail");
     Tap("MailDetailWindow/BtnGet");
     EXPECT_EQ(TakeSent<Wire::U2G_ReceiveAttachment>().at(0).mailId, 7);
     Receive(Wire::G2U_ReceiveAttachmentResult{.mailId = 7, .result = 0});
+    EXPECT_TRUE(greyed()) << "collected";
     Tap("MailDetailWindow/BtnGet");
     EXPECT_TRUE(TakeSent<Wire::U2G_ReceiveAttachment>().empty()) << "collected already";
 
@@ -80,6 +84,20 @@ TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
     Settle();
     Open(WindowIDsStatic::MailDetailWindow(), mail);
     EXPECT_EQ(TextOf("MailDetailWindow/BtnGet"), "Collected");
+    EXPECT_TRUE(greyed());
+}
+
+TEST_F(MailWindows, OfferCollectingAllForItemsLeftInReadMailsAndSayWhenTheBoxIsEmptyAgain)
+{
+    Receive(Wire::G2U_PlayerAllMail{
+        .all = {{.mailId = 1, .mailTitle = "Read, not collected", .read = true, .items = {{.cfgId = 201, .num = 5}}}}});
+    Open(WindowIDsStatic::MailWindow());
+    EXPECT_TRUE(Exists("MailWindow/BtnGetAllMail")) << "its items are still to be collected";
+    EXPECT_FALSE(Exists("MailWindow/NullMail"));
+    Receive(Wire::G2U_DeleteMailResult{.mailId = 1, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists("MailWindow/NullMail"));
+    EXPECT_FALSE(Exists("MailWindow/BtnGetAllMail"));
 }
 
 TEST_F(MailWindows, ReadTitlesAndBodiesByTheirRules)

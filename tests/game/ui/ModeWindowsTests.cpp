@@ -62,7 +62,8 @@ protected:
 
 TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
 {
-    Progress({.nowFinishStageId = 1002});
+    // One quick patrol of the day's three for energy and one of its two for a video already taken.
+    Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 1, .dayAdvRewardCount = 1});
     Open(WindowIDsStatic::PatrolWindow());
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), 1U) << "asked at the opening";
     // Seven periods of ten minutes, and five minutes into the eighth.
@@ -78,7 +79,7 @@ TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "7") << "a polish for each period";
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#4/Num"), "5") << "the drop found once";
     EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Collect");
-    EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Left today: 5");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Left today: 3");
     Screenshot("patrol");
     Tap("PatrolWindow/BtnGet");
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolReward>().size(), 1U);
