@@ -113,7 +113,8 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
 TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
 {
     Progress({.nowFinishStageId = 1002, .dayAdvRewardCount = 1});
-    NetPlayer::sharedInstance().playerData().energy = 60;
+    // Exactly the energy that a quick patrol costs.
+    NetPlayer::sharedInstance().playerData().energy = 15;
     Open(WindowIDsStatic::QuickPatrolWindow());
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#1/Num"), "900");
     EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#2/Num"), "1350");
@@ -141,6 +142,13 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Left today: -1") << "counted by the reply, not clamped";
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=No quick patrols are left today."));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
+    log.Take("No quick patrols are left today.");
+
+    // Both of the day's videos watched: the video's way says so too.
+    Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3, .dayAdvRewardCount = 2});
+    Tap("QuickPatrolWindow/BtnAdvertising");
+    EXPECT_EQ(log.Take("No quick patrols are left today."), 1);
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
 }
 

@@ -140,6 +140,7 @@ TEST_F(PartnerFightWindows, TheResultShowsTheRewardOfTheBattleJustWon)
         EXPECT_EQ(Exists("PartnerFightResultWindow/SkillNode"), c.skill);
         if (c.item) {
             EXPECT_FALSE(Exists("PartnerFightResultWindow/ItemList/#2"));
+            EXPECT_EQ(TextOf("PartnerFightResultWindow/ItemList/#1/Num"), "10");
         }
         if (c.skill) {
             EXPECT_EQ(TextOf("PartnerFightResultWindow/SkillName"),
