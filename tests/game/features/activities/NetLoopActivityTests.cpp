@@ -146,6 +146,8 @@ TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
     Receive(Wire::G2U_LoopActivityTaskGetResult{3, 0});
     EXPECT_EQ(loop().GetLoopTaskProgress(6), 1);
     EXPECT_EQ(loop().GetLoopTaskProgress(3), -1);
+    Receive(Wire::G2U_LoopActivityTaskInfoChange{{6, 2}});
+    EXPECT_EQ(loop().GetLoopTaskProgress(6), 2) << "a change is the new count";
     EXPECT_THAT(tips.Take(), testing::ElementsAre("The bag is full.")) << "a full bag is said";
 }
 
@@ -156,6 +158,8 @@ TEST_F(NetLoopActivityTest, TheActivitysGachaCountsItsDrawsAndItsClaims)
     EXPECT_EQ(loop().GetTotalInfo(8).m_count, 3);
     EXPECT_EQ(loop().GetTotalInfo(9).m_count, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"drawn", "gacha", "drawn"}));
+    Receive(Wire::G2U_GachaLotterySuccess{8, 2, {1, 2}, 3});
+    EXPECT_EQ(loop().GetTotalInfo(8).m_count, 5) << "each draw adds its awards";
 
     Receive(Wire::G2U_LoopActivityGachaTotalRewardResult{61, -2});
     Receive(Wire::G2U_LoopActivityGachaTotalRewardResult{61, 0});
