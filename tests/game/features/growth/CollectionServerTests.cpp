@@ -89,7 +89,9 @@ TEST_F(CollectionServerTest, LevelsArePaidFromTheLevelHeldToTheOneBeforeTheTarge
         {"short of gold for 5 and 6", 100, 0, 6, 4, 108, 0},
         // Steps 4 and 5: 8 + 10 polish and 500 gold.
         {"from 4 to 6", 0, 1000, 6, 6, 90, 500},
-        {"past the cap of star 1", 1000, 10000, 11, 6, 1090, 10500},
+        // Steps 6 to 9: 12 + 14 + 16 + 18 polish and 3000 gold.
+        {"to the cap of star 1", 0, 2500, 10, 10, 30, 0},
+        {"past the cap of star 1", 1000, 10000, 11, 10, 1030, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +128,21 @@ TEST_F(CollectionServerTest, AStarTakesItsShardsThenTheSubstitutes)
         EXPECT_EQ(Held(kShard), c.shardsLeft);
         EXPECT_EQ(Held(kWildShard), c.wildLeft);
     }
+}
+
+TEST_F(CollectionServerTest, TheTenthStarIsTheLast)
+{
+    Activate(2);
+    Give({{kShard, 100}});
+    for (int32_t k = 0; k < 10; ++k) {
+        collections().RequestCollectionUpStar(2);
+        Exchange();
+    }
+    log.Clear();
+    EXPECT_EQ(collections().GetCollectionInfo(2)->m_star, 10);
+    EXPECT_EQ(Held(kShard), 10) << "nine stars of ten shards";
+    LogIn();
+    EXPECT_EQ(collections().GetCollectionInfo(2)->m_star, 10);
 }
 
 TEST_F(CollectionServerTest, AnActivationALevelOrAStarWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)

@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/MasterData.h"
@@ -211,6 +212,18 @@ TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)
     EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderEvolutionEat>().empty());
     LogIn();
     EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5) << "kept";
+}
+
+TEST_F(LeaderServerTest, ABandsCapHoldsToItsTopLevel)
+{
+    // Level 9 is the last of the stew's band of 5 steps.
+    OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 9; });
+    LogIn();
+    Give({{kStew, 5}});
+    roles().RequestMasterEvolution();
+    Exchange();
+    EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5);
+    EXPECT_EQ(Held(kStew), 0);
 }
 
 } // namespace

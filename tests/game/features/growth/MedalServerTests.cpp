@@ -44,6 +44,15 @@ protected:
 
     static NetMedal& medal() { return NetMedal::sharedInstance(); }
     static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    void WinTheFirstStage()
+    {
+        NetStage::sharedInstance().SetSelectedMapId(1001);
+        NetStage::sharedInstance().RequestMainStageBegin();
+        Exchange();
+        NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
+        Exchange();
+    }
 };
 
 TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllThreeAndTheGold)
@@ -64,11 +73,7 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     EXPECT_EQ(medal().GetLevel().first, 0) << "two tasks left";
 
     // The first stage won and level 2 reached.
-    NetStage::sharedInstance().SetSelectedMapId(1001);
-    NetStage::sharedInstance().RequestMainStageBegin();
-    Exchange();
-    NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
-    Exchange();
+    WinTheFirstStage();
     EXPECT_EQ(medal().taskCondProgress()[0], 1) << "told as the stage was won, not at the next login";
     OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
     for (const int8_t task : {1, 3}) {
@@ -92,11 +97,7 @@ TEST_F(MedalServerTest, TheUpgradeWaitsForItsThreeTasksAndCostsExactlyItsGold)
     std::vector<int32_t> results;
     NetMessageReg replies;
     replies.Bind([&](const Msg::G2U_MedalUpLvResult& reply) { results.push_back(reply.m_result); });
-    NetStage::sharedInstance().SetSelectedMapId(1001);
-    NetStage::sharedInstance().RequestMainStageBegin();
-    Exchange();
-    NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
-    Exchange();
+    WinTheFirstStage();
     OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
     struct Case {
         int32_t task, gold, result, level, goldLeft;
@@ -124,6 +125,23 @@ TEST_F(MedalServerTest, TheUpgradeWaitsForItsThreeTasksAndCostsExactlyItsGold)
         EXPECT_EQ(Held(kGold), c.goldLeft);
     }
     replies.Dispose();
+}
+
+TEST_F(MedalServerTest, TheNextLevelsTasksComeUnclaimed)
+{
+    WinTheFirstStage();
+    OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
+    HoldOnServer(kGold, 500);
+    for (const int8_t task : {1, 2, 3}) {
+        medal().RequestMedalCondReward(task);
+    }
+    medal().RequestMedalUpLv();
+    Exchange();
+    LogIn();
+    ASSERT_EQ(medal().GetLevel().first, 1);
+    // Level 2's tasks: stage 1002, not finished, and two of the player's level, 2 now; none of them claimed.
+    const auto& info = *medal().medalInfo();
+    EXPECT_EQ(std::vector<int32_t>({info.m_cond1, info.m_cond2, info.m_cond3}), std::vector<int32_t>({0, 2, 2}));
 }
 
 TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)

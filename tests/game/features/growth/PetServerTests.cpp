@@ -7,6 +7,7 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/PetMessages.h"
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -38,9 +40,9 @@ constexpr int32_t kHoot = 2;
 /// One fight place is open below level 10.
 class PetServerTest : public ManagerTest {
 protected:
-    PetServerTest()
+    explicit PetServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetPet::Create();
@@ -109,6 +111,50 @@ TEST_F(PetServerTest, ActivateLevelAndBreakThroughForWhatTheRowsCost)
     EXPECT_EQ(Pet(kEmber)->breakLevel(), 1);
 }
 
+TEST_F(PetServerTest, EachLevelBreakAndSlotLevelPaysBothOfItsCostsAndTheLastSlotOpensAtItsLevel)
+{
+    Hold({{kEgg, 5}, {kTreat, 100}, {DevServer::kGold, 10000}, {kCrystal, 1}, {kRune, 3}, {kDust, 2}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    struct Case {
+        std::string_view what;
+        std::function<void()> request;
+        int32_t level, breakLevel, treats, gold, crystals;
+    };
+    // Level L costs 2L treats and 100L gold; the first break-through a crystal and 500 gold, at the stage's cap only.
+    const Case cases[] = {
+        {"level 2", [] { Pets().PetLevelUp(kEmber, 2); }, 2, 0, 98, 9900, 1},
+        {"level 3", [] { Pets().PetLevelUp(kEmber, 3); }, 3, 0, 94, 9700, 1},
+        {"level 4", [] { Pets().PetLevelUp(kEmber, 4); }, 4, 0, 88, 9400, 1},
+        {"a break-through a level short of the cap", [] { Pets().PetBreak(kEmber); }, 4, 0, 88, 9400, 1},
+        {"level 5", [] { Pets().PetLevelUp(kEmber, 5); }, 5, 0, 80, 9000, 1},
+        {"the break-through", [] { Pets().PetBreak(kEmber); }, 5, 1, 80, 8500, 0},
+        {"level 6", [] { Pets().PetLevelUp(kEmber, 6); }, 6, 1, 70, 8000, 0},
+        {"level 7", [] { Pets().PetLevelUp(kEmber, 7); }, 7, 1, 58, 7400, 0},
+        {"level 8", [] { Pets().PetLevelUp(kEmber, 8); }, 8, 1, 44, 6700, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.request();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(Pet(kEmber)->level(), c.level);
+        EXPECT_EQ(Pet(kEmber)->breakLevel(), c.breakLevel);
+        EXPECT_EQ(Held(kTreat), c.treats);
+        EXPECT_EQ(Held(DevServer::kGold), c.gold);
+        EXPECT_EQ(Held(kCrystal), c.crystals);
+    }
+    // Ember's third and last slot opens at level 8; a slot's first strengthening costs 2 dust and 200 gold.
+    Pets().PetSlotFix(kEmber, 3);
+    Exchange();
+    EXPECT_GT(Pet(kEmber)->GetSlot(3)->effectGroupId(), 0);
+    Pets().PetSlotLevelUp(kEmber, 3);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(3)->effectlv(), 2);
+    EXPECT_EQ(Held(kDust), 0);
+    EXPECT_EQ(Held(DevServer::kGold), 6500);
+}
+
 TEST_F(PetServerTest, KeepAFirstRollAndHoldAReRollUntilItIsSaved)
 {
     Hold({{kEgg, 5}, {kRune, 3}, {kDust, 2}, {DevServer::kGold, 200}});
@@ -148,6 +194,23 @@ TEST_F(PetServerTest, KeepAFirstRollAndHoldAReRollUntilItIsSaved)
     Pets().PetSlotFix(kEmber, 2);
     Exchange();
     EXPECT_EQ(log.Take("error code -7"), 1);
+}
+
+TEST_F(PetServerTest, ASavedReRollIsNoLongerHeldToSave)
+{
+    Hold({{kEgg, 5}, {kRune, 2}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    Pets().PetSlotFixSave(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 2);
+    Pets().PetSlotFixSave(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -2"), 1) << "nothing is held to save";
 }
 
 // A request whose answer the link lost is sent again as the session resumes, past the one-at-a-time gate, which stays
@@ -300,6 +363,44 @@ TEST_F(PetServerTest, AFactorysRunsYieldItsCycleInOrderAndItsLastRowStartsItAgai
         EXPECT_EQ(Held(kRune), c.runes);
     }
     EXPECT_EQ(Held(DevServer::kGold), 0) << "three runs begun";
+}
+
+/// Factory 1 overclocked: 1500 gold for a run three times as fast, and 4 diamonds a minute to finish it early.
+class OverclockedFactoryTest : public PetServerTest {
+protected:
+    OverclockedFactoryTest()
+        : PetServerTest({{"PetsGacha", "id,cost_item,cost_num,cost_time,count_limt,immediately,overclock_cost,"
+                                       "overclock_num,overclock_immediately,unlock_lv\n"
+                                       "1,201,500,1,5,2,1500,3,4,1"}})
+    {}
+};
+
+TEST_F(OverclockedFactoryTest, ARunCostsItsOwnPriceEndsInAThirdOfTheTimeAndIsFinishedForItsMinutesLeft)
+{
+    Hold({{DevServer::kGold, 3000}, {DevServer::kDiamonds, 10}});
+    Pets().PetGachaBegin(1, true);
+    Exchange();
+    EXPECT_EQ(Held(DevServer::kGold), 1500);
+    // Twenty seconds: collected at none left, and not a second before.
+    Engine::Clock::Advance(19);
+    Pets().PetGacha(1, 0);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -3"), 1) << "not yet";
+    Engine::Clock::Advance(1);
+    Pets().PetGacha(1, 0);
+    Exchange();
+    EXPECT_EQ(Held(kTreat), 5);
+
+    // Ten seconds left are a minute to pay.
+    Pets().PetGachaBegin(1, true);
+    Exchange();
+    Engine::Clock::Advance(10);
+    Pets().PetGacha(1, 1);
+    Exchange();
+    EXPECT_EQ(Held(DevServer::kDiamonds), 6);
+    EXPECT_EQ(Held(kRune), 1);
+    LogIn();
+    EXPECT_EQ(Pets().GetGachaData(1)->totalCount(), 2) << "the runs in all";
 }
 
 TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
