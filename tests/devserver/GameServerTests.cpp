@@ -170,6 +170,56 @@ TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
     EXPECT_TRUE(client.Await<G2U_LoginSuccess>().newAccount);
 }
 
+TEST_F(GameServerTest, ABindToAnAccountThatHasAGameLeavesBothGamesToTheirOwners)
+{
+    const GameServer server;
+    Client ann(server);
+    ann.Send(U2G_RequestLogin{.info = {.accountType = kSocial, .uid = "ann"}});
+    const int64_t annsGame = ann.Await<G2U_LoginSuccess>().userId;
+    Client guest(server);
+    guest.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const std::string uid = guest.Await<G2U_VisitorUid>().uid;
+    const int64_t guestsGame = guest.Await<G2U_LoginSuccess>().userId;
+    guest.Send(U2G_BindToken{kSocial});
+    const std::string token = guest.Await<G2U_BindTokenResult>().bindToken;
+    guest.Send(U2G_RequestLoginAndBind{.info = {.accountType = kSocial, .uid = "ann"}, .bindToken = token});
+    EXPECT_EQ(guest.Await<G2U_LoginSuccess>().userId, annsGame);
+
+    Client again(server);
+    again.Send(U2G_RequestLogin{.info = {.accountType = kGuest, .uid = uid}});
+    EXPECT_EQ(again.Await<G2U_LoginSuccess>().userId, guestsGame) << "the guest stays a guest";
+    again.Send(U2G_RequestLogin{.info = {.accountType = kSocial, .uid = "ann"}});
+    EXPECT_EQ(again.Await<G2U_LoginSuccess>().userId, annsGame);
+}
+
+TEST_F(GameServerTest, AnAccountOfAProviderThatNamesNoneIsTheDevices)
+{
+    const GameServer server;
+    Client client(server);
+    std::vector<int64_t> games;
+    for (const std::string_view device : {"tablet", "phone", "tablet"}) {
+        client.Send(U2G_RequestLogin{.info = {.accountType = kSocial, .deviceId = std::string(device)}});
+        games.push_back(client.Await<G2U_LoginSuccess>().userId);
+    }
+    EXPECT_NE(games[0], games[1]);
+    EXPECT_EQ(games[2], games[0]);
+}
+
+TEST_F(GameServerTest, ACredentialOpensOnlyAnAccountOfItsOwnKind)
+{
+    const GameServer server;
+    Client guest(server);
+    guest.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const std::string uid = guest.Await<G2U_VisitorUid>().uid;
+    const int64_t guestsGame = guest.Await<G2U_LoginSuccess>().userId;
+    // A social account named as the guest's id is another account.
+    Client social(server);
+    social.Send(U2G_RequestLogin{.info = {.accountType = kSocial, .uid = uid}});
+    const G2U_LoginSuccess login = social.Await<G2U_LoginSuccess>();
+    EXPECT_TRUE(login.newAccount);
+    EXPECT_NE(login.userId, guestsGame);
+}
+
 TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
 {
     Features features;

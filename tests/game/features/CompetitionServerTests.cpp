@@ -29,9 +29,9 @@ using DevServer::kGold;
 /// the next four, three two and seven one.
 class CompetitionServerTest : public Testing::ManagerTest {
 protected:
-    CompetitionServerTest()
+    explicit CompetitionServerTest(const Testing::InlineTables& tables = {})
     {
-        Testing::LoadSampleTables();
+        Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -181,6 +181,96 @@ TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
     Engine::Clock::Advance(kDay);
     LogInAt();
     EXPECT_THAT(removed, ElementsAre(1, 2)) << "neither has a follow-up";
+}
+
+TEST_F(CompetitionServerTest, TheRewardTimeEndsAtTheThirdDaysLastSecond)
+{
+    SignUp(1);
+    SignUp(2);
+    Engine::Clock::Advance(3 * kDay - 1);
+    Claim(1);
+    Engine::Clock::Advance(1);
+    Claim(2);
+    EXPECT_THAT(claims, ElementsAre(Pair(1, 0), Pair(2, -4)));
+}
+
+TEST_F(CompetitionServerTest, APlayerLevelWithRacersWhoTookLongerIsPaidThePlaceAboveThem)
+{
+    // Two stages of the sprint, level with three robots who cleared theirs later: third, in the box of places 2 and 3,
+    // where the robots' places are in that of 4 to 10.
+    SignUp(1);
+    Finish(1002);
+    Engine::Clock::Advance(2 * kDay);
+    LogInAt();
+    const int32_t diamonds = Held(kDiamonds);
+    const int32_t tickets = Held(2101);
+    Claim(1);
+    EXPECT_THAT(claims, ElementsAre(Pair(1, 0)));
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 200);
+    EXPECT_EQ(Held(2101) - tickets, 20);
+}
+
+/// The sprint leads to competition 4 when its sign-up is missed, and to 3 a day after its claim; 5 is a race to the
+/// furthest stage itself.
+class CompetitionsThatFollowTest : public CompetitionServerTest {
+protected:
+    CompetitionsThatFollowTest()
+        : CompetitionServerTest(
+              {{"Competition", "id,group,competitiontype,rewardGroup,nextId,nextTime,timeOutNextID\n"
+                               "1,1,101,1,3,86400,4\n3,1,101,1,0,86400,0\n4,1,101,1,0,86400,0\n5,2,301,2,0,86400,0\n"},
+               {"CompetitionType", "id,joinTime,continueTime,endTime\n101,86400,172800,259200\n"
+                                   "301,86400,172800,259200\n"}})
+    {}
+
+    int32_t ServerNow()
+    {
+        int32_t now = 0;
+        OnServer([&now](DevServer::Player& player) { now = player.now(); });
+        return now;
+    }
+};
+
+TEST_F(CompetitionsThatFollowTest, ASignUpMissedLeadsToItsOwnFollowUpFromTheCloseOfTheSignUp)
+{
+    const int32_t opened = ServerNow();
+    Engine::Clock::Advance(kDay);
+    LogInAt();
+    const Msg::CompetitionInfo* next = competitions().GetCompetitionInfoByGroup(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_cfgId, 4);
+    EXPECT_EQ(next->m_beginTime, opened + kDay);
+}
+
+TEST_F(CompetitionsThatFollowTest, AClaimLeadsToItsFollowUpADayAfterTheClaim)
+{
+    SignUp(1);
+    Engine::Clock::Advance(2 * kDay);
+    const int32_t claimed = ServerNow();
+    Claim(1);
+    const auto sprint = [] {
+        const Msg::CompetitionInfo* info = competitions().GetCompetitionInfoByGroup(1);
+        return info ? std::pair(info->m_cfgId, info->m_beginTime) : std::pair(0, 0);
+    };
+    for (const int32_t wait : {0, kDay - 1}) {
+        Engine::Clock::Advance(wait);
+        LogInAt();
+        EXPECT_EQ(sprint().first, 1) << wait << " seconds after the claim";
+    }
+    Engine::Clock::Advance(1);
+    LogInAt();
+    EXPECT_EQ(sprint(), std::pair(3, claimed + kDay));
+}
+
+TEST_F(CompetitionsThatFollowTest, TheRobotsOfARaceToTheFurthestStageAreRankedByTheStagesThemselves)
+{
+    SignUp(5);
+    const Engine::Shared<Msg::G2U_CompetitionRankInfo> ranking = [this] {
+        OwnRank(5);
+        return *competitions().rankInfos().Find(5);
+    }();
+    ASSERT_GE(ranking->m_list.Count(), 3);
+    EXPECT_EQ(ranking->m_list[0]->m_value, 1005) << "Ada has cleared five stages";
+    EXPECT_EQ(ranking->m_list[1]->m_value, 1004);
 }
 
 } // namespace

@@ -286,6 +286,44 @@ TEST_F(LobbyServerTest, APickUpOfNoneIsLeftOutOfTheAwardsAndOneOfOneIsShown)
     EXPECT_EQ(bag().GetItemNumByID(204002), 1);
 }
 
+TEST_F(LobbyServerTest, TheFurthestStageFinishedAndTheBestScoreLostOnTheNextOutlastWeakerBattles)
+{
+    Play(1001, 1);
+    Play(1002, 1);
+    Play(1001, 1);
+    for (const int32_t score : {50, 30}) {
+        stages().SetSelectedMapId(1003);
+        stages().RequestMainStageBegin();
+        Exchange();
+        auto cheatValue = Engine::MakeShared<Msg::StageCheatValue>();
+        cheatValue->m_score = score;
+        Send<Msg::U2G_StageMainEnd>({.cfgId = 1003, .usedTime = 40, .result = -1, .cheatValue = cheatValue});
+        Exchange();
+    }
+    LogIn();
+    EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1002) << "a stage played again lowers nothing";
+    EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeMaxScore, 50);
+}
+
+/// The first stage's award is earned by finishing it, or by surviving a minute of it.
+class SurvivalAwardTest : public LobbyServerTest {
+protected:
+    SurvivalAwardTest()
+        : LobbyServerTest(
+              {{"MainAward", "id,cond_des,cond_name,item,item_num,main_maps,next_id,order,times\n"
+                             "1,3520101,3520102,202,50,1001,2,1,60\n2,3520101,3520102,201,500,1002,0,2,0\n"}})
+    {}
+};
+
+TEST_F(SurvivalAwardTest, AnAwardIsEarnedBySurvivingExactlyItsTime)
+{
+    for (const int32_t survived : {59, 60}) {
+        Play(1001, -1, survived);
+        LogIn();
+        EXPECT_EQ(stages().stageMainInfo()->m_nowFinishRewardId, survived == 60 ? 1 : 0) << survived;
+    }
+}
+
 TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
 {
     // Stage 1001 is fought on the guided map 1000 the first time, and on 10001 after.
@@ -473,6 +511,18 @@ TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
 }
 
+TEST_F(LobbyServerTest, TheMainTasksProgressIsToldOnceAsItChanges)
+{
+    std::vector<int32_t> told;
+    NetMessageReg replies;
+    replies.Bind([&told](const Msg::G2U_MainTaskInfoChange& change) { told.push_back(change.m_count); });
+    // The first task is stage 1001 finished: its battles after the first win change nothing.
+    Play(1001, 1);
+    Play(1001, 1);
+    Play(1001, -1);
+    EXPECT_THAT(told, ElementsAre(1));
+}
+
 // A task's second reward, 10 diamonds for tasks 1 and 2, comes when it is claimed within its hour of the claim before
 // it, or of the account's making for the first, the hour's last second included; task 3 pays 20 diamonds and has none.
 TEST_F(LobbyServerTest, TheMainTasksSecondRewardComesWithinItsHourToTheSecond)
@@ -597,6 +647,54 @@ TEST_F(LobbyServerTest, ThePatrolPaysItsWholePeriodsUpToItsCapAndItsDropOnceInSi
         EXPECT_EQ(paid, (std::vector<int32_t>{c.gold, c.polish, c.diamonds})) << "gold, polish and diamonds";
     }
     replies.Dispose();
+}
+
+TEST_F(LobbyServerTest, ThePatrolYieldsAtTheRatesOfTheFurthestStageFinishedAndAQuickOneCostsItsEnergy)
+{
+    // A period yields 20 gold at stage 1001 and 30 at 1002; a quick patrol for energy costs 15 of it.
+    Engine::Clock::Advance(10 * 60);
+    Play(1001, 1);
+    EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{20});
+    Engine::Clock::Advance(10 * 60);
+    Play(1002, 1);
+    EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{30});
+
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageMainFastPatrolReward& reply) { results.push_back(reply.m_result); });
+    for (const int32_t energy : {14, 15}) {
+        OnServer([energy](DevServer::Player& server) { DevServer::Record(server).energy = energy; });
+        stages().RequestQuickPatrol(NetStage::kPatrolWithEnergy);
+        Exchange();
+    }
+    log.Clear();
+    EXPECT_THAT(results, ElementsAre(Msg::QuickPatrolRefusal::kTooLittleEnergy, 0));
+}
+
+TEST_F(LobbyServerTest, EnergyComesBackAPointInTenMinutesKeepingWhatItWaitedOfTheNextAndStopsAtItsCap)
+{
+    const auto energy = [this] {
+        int32_t held = 0;
+        OnServer([&held](DevServer::Player& server) { held = DevServer::Record(server).energy; });
+        return held;
+    };
+    OnServer([](DevServer::Player& server) { ASSERT_TRUE(DevServer::SpendEnergy(server, 10)); });
+    struct Case {
+        std::string_view what;
+        double wait;
+        int32_t energy;
+    };
+    // Level 1 holds 60.
+    const Case cases[] = {
+        {"a point and half of the next", 15 * 60, 51},
+        {"the other half", 5 * 60, 52},
+        {"eight hours", 8 * 3600, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Clock::Advance(c.wait);
+        EXPECT_EQ(energy(), c.energy);
+    }
 }
 
 TEST_F(LobbyServerTest, QuickPatrolsPayThirtyPeriodsAndTheirDropThreeForEnergyAndTwoForVideosADay)

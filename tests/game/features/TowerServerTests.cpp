@@ -1,14 +1,21 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Saved.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetTower.h"
 #include "game/messages/TowerMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
+
+#include <map>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 
@@ -17,13 +24,19 @@ namespace {
 constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 
+/// The development server's tower ranking, as it saves it: each account's highest floor and when it was cleared.
+struct TowerRanks {
+    std::map<int64_t, std::pair<int32_t, int32_t>> best;
+    SAVED(TowerRanks, best);
+};
+
 /// The tower's manager against the development server, on the sample's tables: five floors, five climbs and one free
 /// sweep a day.
 class TowerServer : public Testing::ManagerTest {
 protected:
-    TowerServer()
+    explicit TowerServer(const Testing::InlineTables& tables = {})
     {
-        Testing::LoadSampleTables();
+        Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetTower::Create();
@@ -159,6 +172,61 @@ TEST_F(TowerServer, TheDaysClimbsAndSweepEndAtTheirLimitAndComeBackAtMidnight)
         tower().RequestTowerStageEnd(2, 60, -1);
         Exchange();
     }
+}
+
+TEST_F(TowerServer, TheRankingIsOfTheHundredBestTheEarlierOfEqualFloorsFirstInPagesOfTwenty)
+{
+    // 105 players on floor 5, the k-th of them cleared at second k.
+    OnServer([](DevServer::Player& server) {
+        auto& best = server.World().State<TowerRanks>().best;
+        for (int32_t k = 105; k >= 1; --k) {
+            best[1000 + k] = {5, k};
+        }
+    });
+    std::vector<Engine::Shared<Msg::G2U_TowerStageRank>> pages;
+    NetMessageReg replies;
+    replies.Bind([&pages](const Msg::G2U_TowerStageRank& page) {
+        pages.push_back(Engine::MakeShared<Msg::G2U_TowerStageRank>(page));
+    });
+    for (const int32_t page : {1, 5}) {
+        tower().RequestTowerStageRank(page);
+        Exchange();
+    }
+    ASSERT_EQ(pages.size(), 2U);
+    const auto times = [](const Msg::G2U_TowerStageRank& page) {
+        std::vector<int32_t> times;
+        for (const auto& row : page.m_rankList) {
+            times.push_back(row->m_time);
+        }
+        return times;
+    };
+    std::vector<int32_t> first(20);
+    std::iota(first.begin(), first.end(), 1);
+    std::vector<int32_t> fifth(20);
+    std::iota(fifth.begin(), fifth.end(), 81);
+    EXPECT_EQ(times(*pages[0]), first);
+    EXPECT_EQ(times(*pages[1]), fifth);
+    EXPECT_EQ(pages[0]->m_allNum, 100) << "the hundred best";
+    EXPECT_EQ(pages[0]->m_ownTop, 0) << "the player has cleared no floor";
+}
+
+/// A tower of one floor that pays four items.
+class TowerOfFourItemsAFloor : public TowerServer {
+protected:
+    TowerOfFourItemsAFloor()
+        : TowerServer({{"TowerMaps", "id,name,icon,maps,quick_drop,item_1,item_1_num,item_2,item_2_num,item_3,"
+                                     "item_3_num,item_4,item_4_num\n"
+                                     "1,3951101,Menu/tower,9011,9101,202,30,201,300,2301,3,2302,4\n"}})
+    {}
+};
+
+TEST_F(TowerOfFourItemsAFloor, AFloorWonPaysEachOfItsItemsInItsOwnCount)
+{
+    Climb(1, 1);
+    EXPECT_EQ(held(kDiamonds), 30);
+    EXPECT_EQ(held(kGold), 300);
+    EXPECT_EQ(held(2301), 3);
+    EXPECT_EQ(held(2302), 4);
 }
 
 } // namespace
