@@ -55,8 +55,8 @@ TEST_F(GrowthTables, EquipmentGrowsWithItsLevel)
 TEST_F(GrowthTables, EveryPassiveThatQualityUnlocksCounts)
 {
     LoadTables({{"Equip", "id,passive_1,passive_2,passive_3,passive_4,passive_5,passive_6\n"
-                          "1,1,2,3,4,,\n2,1,,,,,\n3,9,0,,,,4\n4,1,,,,,"},
-                {"Item", "id,quality\n1,35\n2,9\n3,90"},
+                          "1,1,2,3,4,,\n2,1,,,,,\n3,9,0,,,,4\n4,1,,,,,\n5,1,2,3,,,"},
+                {"Item", "id,quality\n1,35\n2,9\n3,90\n5,20"},
                 {"SkillPassive", kPassives}});
     PropertySums amounts;
     PropertySums rates;
@@ -75,6 +75,7 @@ TEST_F(GrowthTables, EveryPassiveThatQualityUnlocksCounts)
     EXPECT_EQ(log.Take(Format(SkillPassive::kNoRowLine, 9)), 1);
     EXPECT_EQ(unlockedBy(4), Numbers{});
     EXPECT_EQ(log.Take(Format(Equip::kNoItemLine, 4)), 1);
+    EXPECT_EQ(unlockedBy(5), (Numbers{1, 2})) << "quality 20 is the second passive's own";
 }
 
 TEST_F(GrowthTables, ARecipeUsesUpOnlyPiecesWithRecipesOfTheirOwnThatMatchItsCost)
@@ -177,10 +178,11 @@ TEST_F(GrowthTables, ABattleLevelRisesOneAtATime)
 
 TEST_F(GrowthTables, Leaders)
 {
-    LoadTables({{"LeaderSkill",
-                 "id,leader_mainid,index,level\n71000,7,1,0\n72000,7,2,0\n72005,7,2,5\n71009,7,1,9\n81000,8,1,0"},
-                {"LeaderLevel", "id,level\n9,2"},
-                {"LeaderTrammels", "id,leader1_mainid,leader3_mainid,leader5_mainid\n1,3,5,3"}});
+    LoadTables(
+        {{"LeaderSkill",
+          "id,leader_mainid,index,level\n71000,7,1,0\n71001,7,1,1\n72000,7,2,0\n72005,7,2,5\n71009,7,1,9\n81000,8,1,0"},
+         {"LeaderLevel", "id,level\n9,2"},
+         {"LeaderTrammels", "id,leader1_mainid,leader3_mainid,leader5_mainid\n1,3,5,3"}});
     EXPECT_EQ(Ids(LeaderSkill::GetSkills(7)), (Numbers{71000, 72000}));
     EXPECT_EQ(Id(LeaderSkill::GetSkillByLvAndPos(7, 2, 5)), 72005);
     EXPECT_EQ(Id(LeaderSkill::GetLeaderSkillMaxLv(7, 2)), 72005);
