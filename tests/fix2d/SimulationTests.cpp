@@ -357,6 +357,32 @@ TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)
     EXPECT_EQ(trace, "01234567");
 }
 
+TEST_F(SimulationTest, AContactsInertiaFactorsTurnEachBodyByItsOwn)
+{
+    // A box that strikes another below its middle turns both, unless a factor of 0 holds the struck one's turn.
+    const Entity striker = AddMoving(Box({1, 1}, {.Flags = MaterialFlags::EnableMassFactors}), {}, {2, 0});
+    const Entity struck = AddMoving(Box({1, 1}), {1, 0.6f});
+    physics.ScheduleCallback(PostCreateConstraints, [&](PhysicsWorld&) {
+        static_cast<DefaultSimulation&>(simulation()).WorkItems()[0].modifiers[0].MassFactors.InverseInertiaFactorB = 0;
+    });
+    Step();
+    EXPECT_NE(world.Get<PhysicsVelocity>(striker).Angular, 0);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(struck).Angular, 0);
+    EXPECT_GT(VelocityOf(struck).x, 0) << "pushed all the same";
+}
+
+TEST_F(SimulationTest, ASurfaceVelocityCarriesWhatLandsOnItItsOwnWay)
+{
+    // The moving body is A and the floor B: friction works the body's velocity against the floor towards it.
+    AddStatic(Box({100, 2}, {.Flags = MaterialFlags::EnableSurfaceVelocity}), {0, -1});
+    const Entity ball = AddMoving(Ball(), {0, 0.45f}, {0, -1});
+    physics.ScheduleCallback(PostCreateConstraints, [&](PhysicsWorld&) {
+        static_cast<DefaultSimulation&>(simulation()).WorkItems()[0].modifiers[0].SurfaceVelocity = {1, 0};
+    });
+    Step();
+    EXPECT_GT(VelocityOf(ball).x, 0);
+}
+
 /// A callback that ends one moving entity and makes another keeps their count, but not their order in the query.
 TEST_F(SimulationTest, EachBodyGoesBackToItsEntityThoughACallbackReorderedThem)
 {

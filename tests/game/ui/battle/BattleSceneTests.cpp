@@ -53,11 +53,12 @@ using Result = BattleScene::E_BattleResult;
 
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
 // far beyond the tests. Map 2 has no row at all. Map 3 grants three revives, one of them by advert, at 1, 2 and 3
-// items; map 4 two that cost nothing, which no player can pay for. Buff 61 is the hero's, for ever. The field's items 1
-// to 3 bring home 30 of item 201, one of item 3501 and two of item 102.
+// items; map 4 two that cost nothing, which no player can pay for; map 5 is map 1 with a base score of 10. Buff 61 is
+// the hero's, for ever. The field's items 1 to 3 bring home 30 of item 201, one of item 3501 and two of item 102; item
+// 4 is a health bag, of effect 71; items 5 and 6 are worth one and two base scores.
 const Testing::InlineTables kTables{
-    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5\n3,3,1,1 2 3,300,5\n"
-             "4,2,0,0,300,5"},
+    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score\n1,2,0,1 2,300,5,0\n"
+             "3,3,1,1 2 3,300,5,0\n4,2,0,0,300,5,0\n5,2,0,1 2,300,5,10"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
     {"Monster", "id\n11"},
     {"MonsterProp", "id\n3"},
@@ -65,7 +66,8 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
                   "61,2,5,0,0,0,,,1"},
-    {"BattlefieldItem", "id,add_type,add_para\n1,9,201 30\n2,9,3501 1\n3,9,102 2"},
+    {"BattlefieldItem", "id,add_type,add_para,score\n1,9,201 30,0\n2,9,3501 1,0\n3,9,102 2,0\n4,5,71,0\n"
+                        "5,9,201 1,1\n6,9,201 1,2"},
 };
 
 struct Reported {
@@ -586,6 +588,60 @@ TEST_F(BattleSceneTest, EachDeathOffersItsReviveAtItsOwnPriceAndSaysHowManyAreLe
     EXPECT_FALSE(Offered());
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
+}
+
+TEST_F(BattleSceneTest, TheRecordOfAWinTellsTheBossesKilledAndTheHealthBagsThatVideosGave)
+{
+    Start();
+    for (const bool byAdvert : {true, true, false}) {
+        scene->player()->PickUpItem({}, 4, byAdvert);
+    }
+    KillAGameEndingBoss();
+    RunSeconds(4);
+    ASSERT_EQ(reported.size(), 1U);
+    const std::optional<BattleResult::Record>& record = reported[0].record;
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bossKills, 1);
+    EXPECT_EQ(record->monsterKills, 0);
+    EXPECT_EQ(record->healthbagsUsed, 2);
+    EXPECT_EQ(record->boomsUsed, 0);
+}
+
+TEST_F(BattleSceneTest, EachItemPickedUpAddsItsBaseScoresToTheScore)
+{
+    Start(BattleArgs::Type::Main, 5);
+    for (const int32_t item : {5, 6, 6}) {
+        scene->player()->PickUpItem({}, item, false);
+    }
+    EXPECT_EQ(scene->itemScore(), 10 * (1 + 2 + 2));
+    EXPECT_EQ(scene->gameScore(), 50);
+}
+
+TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
+{
+    Start(BattleArgs::Type::Main, 3);
+    Ticks(200);
+    for (const bool byAdvert : {false, true, false}) {
+        scene->OnPlayerDead();
+        RunSeconds(3);
+        windows->Close(WindowIDsStatic::ReviveWindow());
+        if (byAdvert) {
+            scene->ReviveByAd();
+        } else {
+            scene->ReviveByItem();
+        }
+    }
+    KillAGameEndingBoss();
+    BattleCache record;
+    ASSERT_TRUE(scene->FillResumeRecord(record));
+    EXPECT_EQ(record.mapId, 7) << "the stage, not the map";
+    EXPECT_FLOAT_EQ(record.gameTime, 20 - BattleCache::kResumeRewindSeconds);
+    EXPECT_EQ(record.killMonsterCount, 0) << "a boss is no monster";
+    // The three revives spent, one of them by advert.
+    EXPECT_EQ(record.reviveCount, 0);
+    EXPECT_EQ(record.reviveByAdCount, 0);
+    EXPECT_EQ(record.reviveByAdIndex, 1);
+    EXPECT_EQ(record.reviveByItmeIndex, 2);
 }
 
 TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
