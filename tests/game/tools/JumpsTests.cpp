@@ -1,0 +1,75 @@
+// A jump to a feature from another window: through its menu's button when the lobby has one, or to its window.
+
+#include "game/features/ManagerTest.h"
+#include "game/guides/IUnlock.h"
+#include "game/guides/UnlockManager.h"
+#include "game/tools/CommonUtils.h"
+#include "support/game/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+/// The windows opened by class, and how often the top layer was closed.
+struct Jumps final : WindowRequests {
+    bool OpenOrRefreshClassWith(std::string_view windowClass, Args) override
+    {
+        classes.emplace_back(windowClass);
+        return true;
+    }
+    void CloseTopLayer() override { ++topLayerClosed; }
+
+    std::vector<std::string> classes;
+    int topLayerClosed = 0;
+};
+
+struct Button final : IUnlock {
+    bool IsUnlock() override { return true; }
+    void OnButtonClick() override { ++clicks; }
+    int clicks = 0;
+};
+
+/// Menu 1 has a button; menu 2 opens `PageWindow` under menu 3, which waits for level 99; menu 4 opens `OtherWindow`.
+class JumpsTest : public ManagerTest {
+protected:
+    JumpsTest()
+    {
+        LoadTables({{"MainMenu", "id,sys_type,unlock_type,unlock_value,window_name\n1,0,0,0,\n2,3,0,0,PageWindow\n"
+                                 "3,0,2,99,\n4,0,0,0,OtherWindow\n"},
+                    {"texts", "id,en\n1010110,Not yet\n"}});
+        auto link = std::make_unique<Jumps>();
+        jumps = link.get();
+        WindowLink::Install(std::move(link));
+    }
+    ~JumpsTest() override { UnlockManager::Destroy(); }
+
+    Jumps* jumps = nullptr;
+};
+
+TEST_F(JumpsTest, AJumpClosesTheTopLayerWhenAskedAndStopsAtALockedMenuOrParent)
+{
+    const auto button = std::make_shared<Button>();
+    UnlockManager::sharedInstance().AddUnlockSystem(1, button);
+    for (const auto [closeOther, closed] : {std::pair(false, 0), {true, 1}}) {
+        CommonUtils::JumpToSystem(1, closeOther, true);
+        EXPECT_EQ(jumps->topLayerClosed, closed) << closeOther;
+    }
+    EXPECT_EQ(button->clicks, 2);
+
+    CommonUtils::JumpToSystem(2, false, true);
+    CommonUtils::JumpToSystem(4, false, true);
+    EXPECT_EQ(jumps->classes, std::vector<std::string>{"OtherWindow"}) << "menu 2's parent is locked";
+
+    ShownTips tips;
+    CommonUtils::JumpToSystem(3, false, true);
+    EXPECT_TRUE(tips.Take().empty()) << "told not to say";
+    CommonUtils::JumpToSystem(3, false, false);
+    EXPECT_EQ(tips.Take(), std::vector<std::string>{"Not yet"});
+}
+
+} // namespace
