@@ -91,7 +91,10 @@ TEST_F(DevelopmentAids, TheFileReceiverCarriesOutEachCommand)
     EXPECT_EQ(Files::ReadText(root + "/a/b/c/deep.txt"), "three levels");
     handle(Message("a\\b\\c\\deep.txt", "", ""));
     EXPECT_EQ(Files::ReadText(root + "/a/b/c/deep.txt"), "");
+    // Content that is not of the size that its message names, short or long, is written nowhere.
     handle(Message("a/b/c/deep.txt", "anything", "x", 2));
+    EXPECT_EQ(Files::ReadText(root + "/a/b/c/deep.txt"), "");
+    handle(Message("a/b/c/deep.txt", "write", "xyz", 2));
     EXPECT_EQ(Files::ReadText(root + "/a/b/c/deep.txt"), "");
     handle(Message("a/b/c/deep.txt", "PING", ""));
     handle(Message("a/b/c/deep.txt", "DELETE", ""));
