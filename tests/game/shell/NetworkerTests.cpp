@@ -221,6 +221,23 @@ TEST_F(NetworkerTest, AMessageWithoutAHandlerHoldsTheQueueForAWhile)
     EXPECT_TRUE(net.isRecvQueueEmpty());
 }
 
+TEST_F(NetworkerTest, EachMessageWithoutAHandlerHoldsTheQueueForItsOwnWhile)
+{
+    // In frames of 50 ms, five seconds outlast the sixty frames.
+    link.Deliver(Packet::Of(Wire::G2U_Heart{}));
+    link.Deliver(Packet::Of(Wire::G2U_Heart{}));
+    std::vector<int> popped;
+    for (int update = 1; update <= 400 && popped.size() < 2; ++update) {
+        net.Update(0.05F);
+        if (log.Take("Netmsg:G2U_Heart not handled, out of blocking time, pop it.") > 0) {
+            popped.push_back(update);
+        }
+    }
+    ASSERT_EQ(popped.size(), 2U);
+    EXPECT_GT(popped[0], 100) << "five seconds";
+    EXPECT_NEAR(popped[1] - popped[0], popped[0], 1) << "the second waits as long as the first";
+}
+
 TEST_F(NetworkerTest, ReceivedFramesComeFromThePoolEachUnderAnIdOfItsOwn)
 {
     // Emptied, the pool has to make records anew, and knows how without a complaint.
