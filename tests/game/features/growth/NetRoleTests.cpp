@@ -279,6 +279,19 @@ TEST_F(NetRoleTest, APartnerPastItsLastChallengeStaysOnIt)
     EXPECT_FALSE(bond->CheckLevelUp());
 }
 
+/// A bond rises once every partner of it that is unlocked has the next level's stars: one not yet unlocked does not
+/// hold it back, as it could not rise itself.
+TEST_F(NetRoleTest, ABondRisesOnTheStarsOfItsUnlockedPartnersTheLockedOnesNotCounted)
+{
+    // Partner 10 opens only when the server says; partner 11, owned from the start, has both stars.
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{11, 1, 0, 2}}, .trammels = {701}});
+    ASSERT_FALSE(roles().GetPartnerData(10)->IsUnlocked());
+    const Engine::Shared<PartnerTrammalData> bond = roles().GetTrammalData(7);
+    ASSERT_TRUE(bond->active());
+    EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(1, 2));
+    EXPECT_TRUE(bond->CheckLevelUp()) << "the locked partner's stars are not counted";
+}
+
 TEST_F(NetRoleTest, AChallengeEndNamesTheRowsPartnerAndABondResultWithoutARowIsStillTold)
 {
     roles().PartnerChallengeEnd(2002, 1);
