@@ -85,6 +85,27 @@ TEST_F(NetPetTest, TheSnapshotBuildsPetsWithTheirSlotsAndBonuses)
     EXPECT_EQ(pets().GetPetActiveCount(), 1);
 }
 
+/// A pet's card and its strengthening window show the slots that are open and have learned a skill: an open slot that
+/// has learned none is left out, and a slot opens at exactly its level.
+TEST_F(NetPetTest, ThePetsShownSlotsAreThoseOpenWithASkillLearned)
+{
+    struct Case {
+        uint16_t level;
+        std::vector<Wire::PetSlot> slots;
+        std::vector<int32_t> shown;
+    };
+    for (const Case& c : {Case{10, {{1, 12, 0}}, {1}}, Case{10, {{1, 12, 0}, {4, 14, 0}}, {1, 4}},
+                          Case{9, {{1, 12, 0}, {4, 14, 0}}, {1}}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.slots.size() << " learned");
+        Receive(Wire::G2U_PetInfo{.info = {{7, c.level, 1, c.slots}}});
+        std::vector<int32_t> shown;
+        for (const auto& slot : pets().GetPet(7)->GetActivedAndUnlockedSlots()) {
+            shown.push_back(slot->pos());
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
 {
     Receive(Wire::G2U_PetInfo{.info = {{300, 1, 0, {}}}});
