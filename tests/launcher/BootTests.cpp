@@ -1,4 +1,5 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/Frame.h"
 #include "engine/core/types/Register.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
@@ -17,6 +18,7 @@
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/boot/BootSteps.h"
+#include "launcher/bundles/DefaultResources.h"
 #include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
@@ -244,6 +246,34 @@ TEST_F(BootTest, TheBarStandsAtAQuarterAsTheServicesBeginAndIsFullAtTheLaunch)
     withLoadingScreen = true;
     ASSERT_TRUE(Launch());
     EXPECT_EQ(g_barAtSteps, (std::vector<float>{0.25F, 1}));
+}
+
+/// The default bundles fill the half of the bar that the steps before them leave, in step with their own progress.
+TEST_F(BootTest, TheDefaultBundlesFillTheBarsSecondHalf)
+{
+    files["AssetBundles/DefaultAssetBundleManifest.json"] =
+        R"({"assets": {"Assets/a.txt": "a"}, "bundles": {"a": {"deps": ["1", "2", "3", "4", "5"]}}})";
+    for (const std::string name : {"a", "1", "2", "3", "4", "5"}) {
+        files["AssetBundles/" + name + ".ab"] =
+            AsText(Testing::TestBundle(name).Text("Assets/" + name + ".txt", name).bytes());
+    }
+    options.drivenFrameSeconds = 0.1;
+    Install();
+    // The last start took a second to load them.
+    LocalPrefs::SetFloat("DEFAULT_RESOURCES_LOADING_TIME", 1);
+    withLoadingScreen = true;
+    std::vector<std::pair<float, float>> shown;
+    const Subscription sampling = Frame::On(Phase::Update).Subscribe([&] {
+        const Ref<Image> bar = Scenes::FindComponent<Image>();
+        if (bar && DefaultResources::valid() && !(entry && entry->main())) {
+            shown.emplace_back(bar->fillAmount(), DefaultResources::sharedInstance()->progress());
+        }
+    });
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(std::ranges::any_of(shown, [](const auto& sample) { return sample.second > 0; }));
+    for (const auto& [fill, progress] : shown) {
+        EXPECT_LE(fill, 0.5F + progress / 2 + 1e-6F) << progress;
+    }
 }
 
 TEST_F(BootTest, ConnectsTheAttributionOnceTheAdvertsHaveStarted)
