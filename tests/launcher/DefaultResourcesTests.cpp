@@ -3,6 +3,7 @@
 #include "engine/platform/Zip.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/bundles/StreamingAssetsPackage.h"
@@ -138,6 +139,22 @@ TEST_F(DefaultResourcesTest, ABundleThatCannotBeCachedIsOpenedFromWhatCame)
     // The folder could not be made, nor a copy of any of the six bundles written.
     EXPECT_EQ(log.Take("Not a directory"), 7);
     EXPECT_EQ(Files::ReadText(WWWLoaderImp::GetROOT()), "in the way");
+}
+
+/// The bar of the next start is paced by how long this load took, when that differs by a second or more from the last.
+TEST_F(DefaultResourcesTest, TheLoadingTimeIsRememberedWhereItChangedByASecond)
+{
+    constexpr std::string_view kLoadingTime = "DEFAULT_RESOURCES_LOADING_TIME";
+    for (const auto& [remembered, isKept] : {std::pair{5.0F, false}, {0.5F, true}}) {
+        SCOPED_TRACE(remembered);
+        Install();
+        LocalPrefs::SetFloat(kLoadingTime, remembered);
+        set = DefaultResources::sharedInstance();
+        ASSERT_TRUE(RunUntil([this] { return set->status() == Status::Loaded; }));
+        const float now = LocalPrefs::GetFloat(kLoadingTime, 0);
+        EXPECT_EQ(now == remembered, isKept) << now;
+        EXPECT_LT(now, isKept ? 1 : remembered - 1);
+    }
 }
 
 TEST_F(DefaultResourcesTest, ACachedCopyThatDiffersFromThePackagesRecordIsReadAgain)
