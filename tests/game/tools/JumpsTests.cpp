@@ -1,4 +1,5 @@
-// A jump to a feature from another window: through its menu's button when the lobby has one, or to its window.
+// A jump to a feature from another window: through its menu's button when the lobby has one, or to its window; and
+// to a page outside the game.
 
 #include "game/features/ManagerTest.h"
 #include "game/guides/IUnlock.h"
@@ -23,9 +24,15 @@ struct Jumps final : WindowRequests {
         return true;
     }
     void CloseTopLayer() override { ++topLayerClosed; }
+    void OpenOrRefreshWith(std::string_view window, Args args) override
+    {
+        refreshed += window == WindowNames::PropertyChangeTipsWindow ? 1 : 0;
+        WindowRequests::OpenOrRefreshWith(window, args);
+    }
 
     std::vector<std::string> classes;
     int topLayerClosed = 0;
+    int refreshed = 0;
 };
 
 struct Button final : IUnlock {
@@ -41,7 +48,7 @@ protected:
     {
         LoadTables({{"MainMenu", "id,sys_type,unlock_type,unlock_value,window_name\n1,0,0,0,\n2,3,0,0,PageWindow\n"
                                  "3,0,2,99,\n4,0,0,0,OtherWindow\n"},
-                    {"texts", "id,en\n1010110,Not yet\n"}});
+                    {"texts", "id,en\n1010110,Not yet\n3600063,Visit {0}\n"}});
         auto link = std::make_unique<Jumps>();
         jumps = link.get();
         WindowLink::Install(std::move(link));
@@ -70,6 +77,31 @@ TEST_F(JumpsTest, AJumpClosesTheTopLayerWhenAskedAndStopsAtALockedMenuOrParent)
     EXPECT_TRUE(tips.Take().empty()) << "told not to say";
     CommonUtils::JumpToSystem(3, false, false);
     EXPECT_EQ(tips.Take(), std::vector<std::string>{"Not yet"});
+}
+
+TEST_F(JumpsTest, APageThatCannotBeOpenedIsToldByItsAddressWithoutItsScheme)
+{
+    ShownTips tips;
+    CommonUtils::OpenPage("ftp://example.org/rules");
+    RunFrames(2);
+    EXPECT_EQ(tips.Take(), std::vector<std::string>{"Visit example.org/rules"});
+}
+
+TEST_F(JumpsTest, ThePowersChangeIsShownInTheLobbyAlone)
+{
+    struct At final : StateRequests {
+        GameStateId curStateId() const override { return state; }
+        GameStateId state = GameStateId::World;
+    };
+    auto shell = std::make_unique<At>();
+    At& at = *shell;
+    NetShell::Install(std::move(shell));
+    for (const auto [state, shown] : {std::pair(GameStateId::World, false), {GameStateId::Lobby, true}}) {
+        at.state = state;
+        CommonUtils::ShowPropertyChange({{1, 5}});
+        EXPECT_EQ(jumps->refreshed, shown ? 1 : 0);
+        jumps->refreshed = 0;
+    }
 }
 
 } // namespace
