@@ -8,6 +8,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/patch/AssetsVersionManifest.h"
 #include "launcher/debug/BootDiagnostics.h"
 #include "launcher/debug/GOU_RemoteFileReceiver.h"
 #include "launcher/debug/RemoteConsoleServer.h"
@@ -109,6 +110,19 @@ TEST_F(DevelopmentAids, TheFileReceiverCarriesOutEachCommand)
         EXPECT_FALSE(Files::Exists(std::filesystem::path(root).parent_path() / "escaped.txt")) << outside;
     }
     EXPECT_EQ(log.Take("refused a path outside"), 3);
+}
+
+TEST_F(DevelopmentAids, AFilePushedOverTheInstalledOnesIsRecordedAmongThemAndNoOtherIs)
+{
+    const std::string root = ProjectPath::persistentDataPath();
+    Files::WriteText(ProjectPath::assetsTransferredTagFilePath(), AssetsVersionManifest().ToJson());
+    for (const char* path : {"StreamingAssets/Database/t.lua", "elsewhere.txt"}) {
+        GOU_RemoteFileReceiver::Handle(*RemoteFileMessage::Parse(Message(path, "write", "pushed")), root);
+    }
+    const auto installed =
+        AssetsVersionManifest::FromJson(Files::ReadText(ProjectPath::assetsTransferredTagFilePath()));
+    EXPECT_EQ(installed.totalFileCount(), 1);
+    EXPECT_TRUE(installed.Find("Database/t.lua"));
 }
 
 TEST_F(DevelopmentAids, AMessageNeedsAPlausibleLength)
