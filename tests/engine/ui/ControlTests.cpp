@@ -170,10 +170,21 @@ TEST_F(Controls, AButtonDimsWhileItTakesNoTapAndDipsOnlyUnderAFingerThatItTakes)
     EXPECT_EQ(disabledUnder.tint, dimmed.tint);
 
     button->SetInteractable(true);
-    const BusyHold hold(button);
-    const Look busy = look();
-    EXPECT_EQ(busy.width, dipped.width) << "busy, it stays down as under the finger";
-    EXPECT_LT(busy.tint, dipped.tint) << "and dims as one that takes no tap";
+    {
+        const BusyHold hold(button);
+        const Look busy = look();
+        EXPECT_EQ(busy.width, dipped.width) << "busy, it stays down as under the finger";
+        EXPECT_LT(busy.tint, dipped.tint) << "and dims as one that takes no tap";
+    }
+
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    button->SetEnabled(false);
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 0) << "a button switched off takes no tap";
+    button->SetEnabled(true);
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Controls, AToggleShowsItsStateAndOneThatTakesNoTapKeepsIt)

@@ -170,6 +170,7 @@ TEST_F(Labels, AShrunkTextKeepsTheLinesThatFitWithinItsMarginAndNeverFewerThanOn
     label->SetText("一二三四五六");
     EXPECT_EQ(label->layout().lines().size(), 2);
     EXPECT_FALSE(label->layout().ellipsis());
+    EXPECT_EQ(label->layout().scale(), 1) << "at their full size";
 
     label->rectTransform()->SetSize({300, 20});
     label->SetText("一二三四五六七八九十");

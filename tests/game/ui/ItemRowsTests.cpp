@@ -86,6 +86,10 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     row->SetMailData(other);
     EXPECT_EQ(TextOf("Mail/MailDate"), "2026年5月28日 20:26");
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    // It is deleted thirty days after it was sent: a day and two hours later, 28 days and 22 hours are left.
+    GameTime::SetServerTime(1'780'000'000 + 26 * 3600);
+    row->SetMailData(other);
+    EXPECT_EQ(TextOf("Mail/DeleteTime"), "Deleted in 28d 22h");
 
     Get<SimpleItem>("Simple")->SetData(201, 30);
     EXPECT_EQ(TextOf("Simple/Num"), "x30");

@@ -118,6 +118,9 @@ TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
     EXPECT_TRUE(Exists("Cost/CostIcon"));
     cost->SetCostInfo(0, 5, 0);
     EXPECT_FALSE(Exists("Cost/CostIcon")) << "free";
+    cost->SetCostInfo(1, 5, 0);
+    EXPECT_TRUE(Exists("Cost/CostIcon")) << "a price again after a free one";
+    EXPECT_EQ(TextOf("Cost/CostCount"), "5");
     NetItem::Destroy();
 }
 
@@ -136,6 +139,8 @@ TEST_F(Widgets, AnItemCellShowsPiecesAtLevelOneAndNeverWhatItShowedBefore)
     EXPECT_EQ(frame(), "ItemQuality_30");
     cell->SetData(1, 0, false);
     EXPECT_EQ(TextOf("Box/ViewItem/Num"), "");
+    cell->SetData(1, 1, false);
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), "1") << "a single one is counted too";
 
     cell->SetData(5, 7, true);
     EXPECT_EQ(cell->type(), ItemType::Equip);

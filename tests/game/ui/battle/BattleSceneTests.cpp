@@ -871,6 +871,13 @@ TEST_F(BattleWindowsInPlay, TheHudCountsTheKillsTheGoldAndTheTimeLeft)
     EXPECT_EQ(text("GoldCount"), "35");
     EXPECT_EQ(text("GameTime"), "03:20");
     EXPECT_NEAR(named(hud, "GameProgress")->GetComponent<Slider>()->value(), 1.0F / 3, 0.01F);
+
+    // The pause screen counts the same kills.
+    windows->Open(WindowIDsStatic::BattlePauseWindow());
+    RunFrames(2);
+    const Ref<Transform> coins = named(WindowIDsStatic::BattlePauseWindow()->windowInstance()->transform(), "CoinList");
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(std::string(coins->child(1)->Find("Num")->GetComponent<UIText>()->text()), "7");
 }
 
 TEST_F(BattleWindowsInPlay, TheHudsGaugesFollowTheHeroAndTheBossAndOnlyTheHerosHurtShakesThePhone)

@@ -434,6 +434,10 @@ TEST_F(BattleHud, AWarningOfThreeSecondsShowsForTwo)
     EXPECT_TRUE(Exists("BattleWindow/Warning"));
     RunSeconds(0.6);
     EXPECT_FALSE(Exists("BattleWindow/Warning"));
+
+    // A row that names no warning shows none.
+    hud->warnings().ShowWarning(0, 3);
+    EXPECT_FALSE(Exists("BattleWindow/Warning"));
 }
 
 /// Each part of the display hears the battle's events that it answers from the window's opening to its closing, and
@@ -496,6 +500,13 @@ TEST_F(BattleHud, TheBossBarTakesItsFiveColoursInTurnWithTheNextUnderIt)
         EXPECT_EQ(sprite("BossNode/BossHp"), c.bar);
         EXPECT_EQ(sprite("BossNode/BossHpBack"), c.under);
     }
+    // The next battle's bar starts again from the first colour.
+    bar->TakeNextColour();
+    manager->Close(WindowIDsStatic::BattleWindow());
+    Settle();
+    Open(WindowIDsStatic::BattleWindow());
+    bar->TakeNextColour();
+    EXPECT_EQ(sprite("BossNode/BossHp"), "battle_boss_2");
 }
 
 } // namespace
