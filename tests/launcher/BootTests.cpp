@@ -276,6 +276,23 @@ TEST_F(BootTest, TheDefaultBundlesFillTheBarsSecondHalf)
     }
 }
 
+TEST_F(BootTest, WaitsForTheAnalyticsToCheckWhatTheyNeed)
+{
+    struct Late : Analytics {
+        bool isAvailable() const override { return true; }
+        void CheckDependencies(std::function<void()> done) override { answer = std::move(done); }
+        std::function<void()> answer;
+    };
+    auto late = std::make_unique<Late>();
+    Late& analytics = *late;
+    Analytics::Install(std::move(late));
+    Wake();
+    EXPECT_FALSE(RunUntil([this] { return static_cast<bool>(entry->main()); }, 40));
+    ASSERT_TRUE(analytics.answer);
+    analytics.answer();
+    EXPECT_TRUE(RunUntil([this] { return static_cast<bool>(entry->main()); }));
+}
+
 TEST_F(BootTest, ConnectsTheAttributionOnceTheAdvertsHaveStarted)
 {
     EXPECT_TRUE(Launch());
