@@ -206,6 +206,21 @@ TEST_F(CompetitionWindows, LeavingTheRewardTimeWithNothingToClaimEndsTheWait)
     Receive(Wire::G2U_CompetitionRankRewardResult{.cfgId = 1, .result = 0});
     Settle();
     EXPECT_FALSE(Exists("CompetitionWindow1"));
+
+    // At the race's last second the wait for the rewards begins; while the race runs the award only shows itself.
+    Hold(1, 2 * kDay, true);
+    OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
+    Rank(1, 25, 2);
+    EXPECT_EQ(TextOf("CompetitionWindow1/TargetDesc"), "Claim the rewards within 1d 0h");
+    manager->Close(WindowIDsStatic::CompetitionWindow1());
+    Settle();
+    Claims();
+    Hold(1, 3600, true);
+    OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
+    Rank(1, 25, 2);
+    Tap("CompetitionWindow1/Mine/Award/BtnRankAward");
+    EXPECT_EQ(Claims(), 0U);
+    EXPECT_TRUE(Exists("RewardPreviewWindow"));
 }
 
 TEST_F(CompetitionWindows, AnyRowsChestClaimsThePlayersRewardAndOtherwiseShowsItsPlacesOwn)
@@ -268,6 +283,17 @@ TEST_F(CompetitionWindows, TheTracksRaceTowardsTheBestScoreAndTheBoxesClaim)
     // Somebody else's box only shows what it holds.
     Tap("CompetitionWindow2/BtnRankAward1");
     EXPECT_EQ(Claims(), 1U) << "the box claims what the player's place wins";
+    RedPointSystem::Destroy();
+}
+
+TEST_F(CompetitionWindows, ABoxOfTheTracksOnlyShowsWhatItHoldsWhileTheRaceRuns)
+{
+    Hold(2, 30, true);
+    OpenRace<CompetitionWindow2>(WindowIDsStatic::CompetitionWindow2(), 2);
+    Rank(2, 6, 1);
+    Tap("CompetitionWindow2/BtnRankAward2");
+    EXPECT_EQ(Claims(), 0U) << "nothing waits while the race runs";
+    EXPECT_TRUE(Exists("RewardPreviewWindow"));
     RedPointSystem::Destroy();
 }
 

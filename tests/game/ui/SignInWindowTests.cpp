@@ -66,6 +66,37 @@ TEST_F(SignInWindows, LightTheNextDayOnlyAndClaimItByItsCellOrItsReward)
     EXPECT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10024);
 }
 
+TEST_F(SignInWindows, EachRewardShowsItsOwnCountAndABoxOpensAtExactlyItsDays)
+{
+    // 30 days in loop 2, its first three boxes claimed: the fourth asks for exactly 30.
+    Receive(Wire::G2U_SignInInfo{.dayReward = 3, .totalSignin = 30, .totalLoop = 2, .totalLoopReward = 0b111});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    EXPECT_TRUE(Exists(At("TotalSignIn/Total4/light")));
+    EXPECT_FALSE(Exists(At("TotalSignIn/Total4/Geted")));
+    EXPECT_EQ(TextOf(At("DaySignIn/Day4/Day/EquipItem/Num")), "2000");
+    EXPECT_EQ(TextOf(At("DaySignIn/Day7/Day/EquipItem2/Num")), "5000") << "the seventh day's second reward";
+    // The last day claimed is claimed, not to come.
+    Tap(At("DaySignIn/Day3/Day/Text"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "Day 3 is claimed");
+    // A box not reached shows what it holds, with its count.
+    Tap(At("TotalSignIn/Total5/Box"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_SignInTotalReward>().empty());
+    EXPECT_EQ(TextOf("RewardPreviewWindow/PopBg/#1/Num"), "120");
+}
+
+TEST_F(SignInWindows, TheDaysSignedInTakeTheWordOfTheirNumber)
+{
+    for (const auto& [total, unit] : {std::pair{0, "Days"}, std::pair{1, "Day"}, std::pair{2, "Days"}}) {
+        SCOPED_TRACE(total);
+        Receive(Wire::G2U_SignInInfo{.totalSignin = total, .totalLoop = 1});
+        Open(WindowIDsStatic::SignInWindow());
+        EXPECT_EQ(TextOf(At("TotalSignIn/Days/Unit")), unit);
+        manager->Close(WindowIDsStatic::SignInWindow());
+        Settle();
+    }
+}
+
 TEST_F(SignInWindows, StartTheCycleAgainAfterTheSeventhDayAndShowTheLastLoopClaimedPastTheTable)
 {
     Receive(Wire::G2U_SignInInfo{.dayReward = 7, .totalSignin = 40, .totalLoop = 3});
