@@ -157,6 +157,26 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
     }
 }
 
+TEST_F(RenameWindowTest, AGiftCodeIsSentWithoutItsSpacesAndABlankOneSaysWhatIsWanted)
+{
+    Open(WindowIDsStatic::CodeWindow());
+    const auto type = [this](std::string_view code) {
+        Node("CodeWindow/Middle/InputField")->GetComponent<InputField>()->SetText(code);
+        Tap("CodeWindow/Middle/Btns/BtnYes");
+    };
+    for (const std::string_view blank : {"", "   "}) {
+        SCOPED_TRACE(testing::Message() << '"' << blank << '"');
+        type(blank);
+        EXPECT_TRUE(TakeSent<Wire::U2G_UseActivationCode>().empty());
+        EXPECT_EQ(Tip(), "Type a valid gift code.");
+        log.Take("Type a valid gift code.");
+    }
+    type("  SPRING24 ");
+    const auto sent = TakeSent<Wire::U2G_UseActivationCode>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].code, "SPRING24");
+}
+
 TEST_F(RenameWindowTest, TheNameThatTheServerGaveIsChangedForFree)
 {
     // A guest is given a name, and has never renamed: the server charges nothing for the first choice.

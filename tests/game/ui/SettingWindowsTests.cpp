@@ -109,10 +109,13 @@ TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)
     input->SetText("x");
     Tap("ClearDataWindow/BtnClearData");
     EXPECT_FALSE(Exists("ConfirmWindow")) << "not a number: nothing";
-    input->SetText(std::to_string((window->code() + 1) % 10000));
-    Tap("ClearDataWindow/BtnClearData");
-    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "The digits are wrong.");
-    EXPECT_FALSE(Exists("ConfirmWindow"));
+    for (const int32_t off : {1, 5}) {
+        SCOPED_TRACE(off);
+        input->SetText(std::to_string((window->code() + off) % 10000));
+        Tap("ClearDataWindow/BtnClearData");
+        EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "The digits are wrong.");
+        EXPECT_FALSE(Exists("ConfirmWindow"));
+    }
     // Without its leading zeros too.
     input->SetText(std::to_string(window->code()));
     Tap("ClearDataWindow/BtnClearData");
