@@ -1,3 +1,4 @@
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
@@ -75,6 +76,20 @@ TEST_F(BattleSceneDropsTest, AFallenMonsterDropsWhatItsRowGivesByEachChanceAndOn
         std::vector<int32_t> dropped;
         std::ranges::set_difference(OnTheGround(), before, std::back_inserter(dropped));
         EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+TEST_F(BattleSceneDropsTest, AMonsterThatTheBattleItselfRemovesDropsNothing)
+{
+    for (const bool bySystem : {false, true}) {
+        SCOPED_TRACE(bySystem);
+        const std::vector<int32_t> before = OnTheGround();
+        game.world().Create(ECS::LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = bySystem},
+                            ECS::TimeLineCompoent{2}, Rook::Fix2D::Position2D());
+        RunFrames(2);
+        std::vector<int32_t> dropped;
+        std::ranges::set_difference(OnTheGround(), before, std::back_inserter(dropped));
+        EXPECT_EQ(dropped, bySystem ? std::vector<int32_t>{} : std::vector<int32_t>{3});
     }
 }
 

@@ -52,10 +52,10 @@ using Status = BattleScene::Status;
 using Result = BattleScene::E_BattleResult;
 
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
-// far beyond the tests. Map 2 has no row at all. Map 3 grants three revives, one of them by advert, at 1, 2 and 3
-// items; map 4 two that cost nothing, which no player can pay for; map 5 is map 1 with a base score of 10. Buff 61 is
-// the hero's, for ever. The field's items 1 to 3 bring home 30 of item 201, one of item 3501 and two of item 102; item
-// 4 is a health bag, of effect 71; items 5 and 6 are worth one and two base scores.
+// far beyond the tests. Map 2 has no row at all. Map 3 grants three revives, one
+// of them by advert, at 1, 2 and 3 items; map 4 two that cost nothing, which no player can pay for; map 5 is map 1 with
+// a base score of 10. Buff 61 is the hero's, for ever. The field's items 1 to 3 bring home 30 of item 201, one of item
+// 3501 and two of item 102; item 4 is a health bag, of effect 71; items 5 and 6 are worth one and two base scores.
 const Testing::InlineTables kTables{
     {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score\n1,2,0,1 2,300,5,0\n"
              "3,3,1,1 2 3,300,5,0\n4,2,0,0,300,5,0\n5,2,0,1 2,300,5,10"},
@@ -615,6 +615,20 @@ TEST_F(BattleSceneTest, EachItemPickedUpAddsItsBaseScoresToTheScore)
     }
     EXPECT_EQ(scene->itemScore(), 10 * (1 + 2 + 2));
     EXPECT_EQ(scene->gameScore(), 50);
+}
+
+TEST_F(BattleSceneTest, AnItemThatTheBattleItselfRemovesIsNotPickedUp)
+{
+    Start();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    for (const bool bySystem : {false, true}) {
+        SCOPED_TRACE(bySystem);
+        const int32_t income = scene->player()->itemIncome().GetValueOrDefault(201);
+        world.Create(ECS::LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = bySystem},
+                     ECS::ItemAuth{.id = 1});
+        RunFrames(2);
+        EXPECT_EQ(scene->player()->itemIncome().GetValueOrDefault(201) - income, bySystem ? 0 : 30);
+    }
 }
 
 TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
