@@ -110,7 +110,8 @@ TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
         {"龙骑士龙骑士龙骑士", 0, -1, 60}, // 18 by weight
         {"龙骑士Wren", 0, 0, 60},          // the first name, free
         {"Robin", 0, -3, 60},              // inside the cool-down
-        {"Robin", 61, 0, 10},              // paid
+        {"Robin", 59, -3, 60},             // its last minute
+        {"Robin", 1, 0, 10},               // paid at the hour's end
         {"Jay", 61, -3, 10},               // too few diamonds
     };
     for (const Case& c : cases) {
@@ -122,6 +123,9 @@ TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
     }
     EXPECT_EQ(player().name(), "Robin");
     EXPECT_EQ(player().reName, "Robin");
+    OnServer([](DevServer::Player& server) {
+        EXPECT_EQ(server.World().State<NameBook>().owners.count("龙骑士Wren"), 0U) << "the name left is free again";
+    });
 
     EXPECT_GT(net.lastRenameTime, 0) << "the record tells when";
 

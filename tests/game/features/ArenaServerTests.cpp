@@ -252,6 +252,29 @@ TEST_F(ArenaServer, TheDaysFreeFightsComeBackOnceTheSettlementAfterMidnightIsOve
     log.Take(BattleCache::kNoUserLine);
 }
 
+TEST_F(ArenaServer, TheSettlementRefusesAFightFromMidnightToItsFifthMinutesLastSecond)
+{
+    struct Case {
+        std::string_view when;
+        double wait;
+        uint16_t place;
+        std::string_view tip;
+    };
+    // The clock starts at noon; a fight won takes the place, so the next is fought for the place above.
+    const Case cases[] = {
+        {"a second before midnight", 12 * 3600 - 1, 1000, ""},
+        {"midnight", 1, 999, kTips[4]},
+        {"five minutes past", 5 * 60, 999, kTips[4]},
+        {"a second later", 1, 999, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        EXPECT_EQ(Fight(c.place), c.tip);
+    }
+    log.Take(BattleCache::kNoUserLine);
+}
+
 TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
 {
     std::vector<int32_t> changed;

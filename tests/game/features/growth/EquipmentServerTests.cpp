@@ -241,6 +241,16 @@ TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsU
     EXPECT_EQ(uses, 1) << "one box is too few, and ore is not used";
     EXPECT_EQ(Held(kBox), 1);
     EXPECT_EQ(Held(kOre), 6);
+
+    // None of them is refused too.
+    std::vector<int32_t> refused;
+    NetMessageReg replies;
+    replies.Bind([&refused](const Msg::G2U_UseItemFailed& msg) { refused.push_back(msg.m_reason); });
+    bag().RequestUseItem(kBox, 0);
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(refused, std::vector<int32_t>{Msg::ItemUseRefusal::kTooFew});
+    EXPECT_EQ(Held(kBox), 1);
 }
 
 TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
@@ -258,6 +268,7 @@ TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
         {"more picks than chests", kChest, {{70011, 2}}, 1, 0, 0},
         {"a pick of none", kChest, {{70011, 0}}, 1, 0, 0},
         {"an option of no group of the chest", kChest, {{70011, 1}, {99, 1}}, 1, 0, 0},
+        {"an option of another chest's group", kChest, {{71011, 1}}, 1, 0, 0},
         {"no choice chest", kBoxOfDrops, {{70011, 1}}, 1, 0, 0},
     };
     int uses = 0;
@@ -305,6 +316,17 @@ protected:
         LogIn();
     }
 
+    /// Asks to merge the source with the materials, and lets the server answer.
+    void Mix(int32_t recipe, int64_t source, const std::vector<int64_t>& materials)
+    {
+        OrvenKit::List<int64_t> list;
+        for (const int64_t id : materials) {
+            list.Add(id);
+        }
+        bag().RequestMixEquip(recipe, source, list);
+        Exchange();
+    }
+
     /// The ids of the pieces of an item.
     static std::vector<int64_t> PiecesOf(int32_t cfgId)
     {
@@ -344,6 +366,52 @@ TEST_F(EquipmentMixTest, AMergeUsesUpItsMaterialsAndLeavesOneNewPiece)
     LogIn();
     EXPECT_EQ(PiecesOf(kTrident).size(), 1U) << "kept";
     EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
+}
+
+TEST_F(EquipmentMixTest, AWornPieceIsNoMaterialAndAMergeTakesNoMoreThanItsPlacesAndEachReplacement)
+{
+    // Bow 7 in hand; two bows more (9 and 10), and a second sword (11), a rare weapon.
+    OnServer([](DevServer::Player& player) {
+        DevServer::WornPositions(player)[1] = 7;
+        DevServer::AddEquip(player, kBow, 1);
+        DevServer::AddEquip(player, kBow, 1);
+        DevServer::AddEquip(player, 10201, 1);
+    });
+    LogIn();
+    struct Case {
+        std::string_view name;
+        int32_t recipe;
+        int64_t source;
+        std::vector<int64_t> materials;
+    };
+    const Case cases[] = {
+        {"the worn bow as a material", kBow, kBowPiece, {7, 8}},
+        {"three bows for two places", kBow, kBowPiece, {8, 9, 10}},
+        {"one sword for two places and no lodestone", 10201, kSword, {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mix(c.recipe, c.source, c.materials);
+        log.Clear();
+        EXPECT_EQ(PiecesOf(kBow).size(), 5U);
+        EXPECT_EQ(PiecesOf(10201).size(), 2U);
+        EXPECT_TRUE(PiecesOf(kLongbow).empty());
+        EXPECT_TRUE(PiecesOf(kTrident).empty());
+    }
+}
+
+TEST_F(EquipmentMixTest, AQuickMergeLeavesAWornPieceAndWantsItsReplacements)
+{
+    // Bow 7 in hand leaves two bows, a place short; the sword has neither rare weapons nor lodestones.
+    OnServer([](DevServer::Player& player) { DevServer::WornPositions(player)[1] = 7; });
+    LogIn();
+    bag().RequestQuickMix();
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(PiecesOf(kBow).size(), 3U);
+    EXPECT_TRUE(bag().GetEquip(kSword));
+    EXPECT_TRUE(PiecesOf(kLongbow).empty());
+    EXPECT_TRUE(PiecesOf(kTrident).empty());
 }
 
 TEST_F(EquipmentMixTest, AMergeWhoseAnswerWasLostIsToldAgainAfterTheResumeAndMergesOnce)
@@ -402,12 +470,7 @@ TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Give({{kLodestone, c.lodestones}});
-        OrvenKit::List<int64_t> materials;
-        for (const int64_t id : c.materials) {
-            materials.Add(id);
-        }
-        bag().RequestMixEquip(c.recipe, c.source, materials);
-        Exchange();
+        Mix(c.recipe, c.source, c.materials);
         log.Clear();
         EXPECT_EQ(PiecesOf(kBow).size(), 3U);
         EXPECT_TRUE(bag().GetEquip(kSword));
