@@ -246,6 +246,13 @@ TEST_F(Windows, WarnEveryWindowOfAnExclusiveLayerAndGoBackAcrossAdditiveOnes)
     }
     manager->Back();
     EXPECT_TRUE(first->IsOpen()) << "one entry stays";
+
+    // A window of a layer kept out of the history adds nothing to it.
+    LayerIDsStatic::TopLayer()->includedOnHistory = false;
+    b->layerID = LayerIDsStatic::TopLayer();
+    manager->Open(b);
+    EXPECT_TRUE(second->IsOpen());
+    EXPECT_EQ(manager->history(), WindowsManager::WindowIds{a});
 }
 
 TEST_F(Windows, LoadAndUnloadByGroup)
