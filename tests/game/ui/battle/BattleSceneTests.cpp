@@ -837,7 +837,7 @@ TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpee
 
 /// The same battle with rows of its windows' own: two items offered for adverts, the gold twice with a cool-down of
 /// 10 s and the energy once, and a third offered no times; a shake of the phone of 30 ms for each of the hero's hurts;
-/// and the result's words for the gold picked up.
+/// the result's words for the gold picked up; and 80 experience to the second level and 100 to the third.
 Testing::InlineTables WithTheHudsRows()
 {
     Testing::InlineTables tables = kTables;
@@ -845,6 +845,7 @@ Testing::InlineTables WithTheHudsRows()
                      "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5";
     tables["Global"] = "id,clint_value_1\nhurt_vib_time,30";
     tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
+    tables["RoleComexp"] = "id,exp_need\n2,80\n3,100";
     return tables;
 }
 
@@ -972,6 +973,20 @@ TEST_F(BattleWindowsInPlay, TheResultTellsOfTheGoldPickedUpWhereverItsAwardsHold
         windows->Close(WindowIDsStatic::BattleResultWindow());
         RunFrames(2);
     }
+}
+
+TEST_F(BattleWindowsInPlay, TheExperienceBarFillsTowardsTheNextLevel)
+{
+    Start();
+    windows->Open(WindowIDsStatic::BattleExpWindow());
+    BattleCache cache;
+    cache.playerLevel = 2;
+    cache.playerExp = 50;
+    scene->player()->ResetWithBattleCache(cache);
+    RunSeconds(0.5);
+    const Ref<Transform> bar = WindowIDsStatic::BattleExpWindow()->windowInstance()->transform()->Find("Bar");
+    EXPECT_EQ(std::string(bar->Find("Badge/Level")->GetComponent<UIText>()->text()), "2");
+    EXPECT_FLOAT_EQ(bar->Find("Fill")->GetComponent<Image>()->fillAmount(), 0.5F) << "50 of the third level's 100";
 }
 
 TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfterEachOne)
