@@ -203,5 +203,19 @@ TEST_F(Download, TheSchedulerKeepsToItsLimitAndItsSlice)
     EXPECT_EQ(next->result(), Request::Result::Success);
 }
 
+TEST_F(Download, AFrameStopsStartingWorkOnceItsSliceIsSpent)
+{
+    const auto slice = static_cast<double>(Scheduler::settings().MaxUpdateTimeSlice);
+    for (const auto& [share, nextWaits] : {std::pair(0.75, false), std::pair(1.5, true)}) {
+        SCOPED_TRACE(share);
+        ActionRequest::CallAsync([&] { Clock::Advance(share * slice); });
+        const auto next = ActionRequest::CallAsync({});
+        RunFrames();
+        EXPECT_EQ(next->status() == Request::Status::Wait, nextWaits);
+        RunFrames();
+        EXPECT_EQ(next->result(), Request::Result::Success);
+    }
+}
+
 } // namespace
 } // namespace OrvenKit::Downloads
