@@ -747,6 +747,17 @@ TEST_F(BattleSceneTest, ABattleWithoutAFlowIsGivenUp)
     EXPECT_EQ(reported[0].result, 0);
 }
 
+TEST_F(BattleSceneTest, AnArenaFightOffersNoReviveWhateverItsMapGrants)
+{
+    Start(BattleArgs::Type::Arena);
+    EXPECT_EQ(scene->reviveCount, 0);
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    EXPECT_FALSE(Offered());
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+}
+
 TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
 {
     Enter(2);
