@@ -118,8 +118,8 @@ TEST_F(ServerListTest, EachPingEndsOnceThoughItsListIsGone)
 }
 
 /// A list of `count` open servers on this machine, whose ports repeat after `ports`; `ip` empty gives hosts that never
-/// answer.
-std::string LongList(int32_t count, int32_t ports, std::string_view ip, int32_t firstPort)
+/// answer; only the first `named` have names, all of them when it is negative.
+std::string LongList(int32_t count, int32_t ports, std::string_view ip, int32_t firstPort, int32_t named = -1)
 {
     std::string servers;
     std::string names;
@@ -127,7 +127,9 @@ std::string LongList(int32_t count, int32_t ports, std::string_view ip, int32_t 
         servers += fmt::format(R"({}{{"name": "s{}", "type": "Prod", "status": "Normal", "enable": true, "ip": "{}",
             "port": {}}})",
                                i == 0 ? "" : ",", i, ip, firstPort + i % ports);
-        names += fmt::format(R"({}"s{}": {{"en": "S{}"}})", i == 0 ? "" : ",", i, i);
+        if (named < 0 || i < named) {
+            names += fmt::format(R"({}"s{}": {{"en": "S{}"}})", i == 0 ? "" : ",", i, i);
+        }
     }
     return fmt::format(R"({{"status": "Published", "serverList": [{}], "serverDisplayNames": {{{}}}}})", servers,
                        names);
@@ -145,6 +147,26 @@ TEST_F(ServerListTest, ReadsTheFirstServersOfALongListAndSaysSo)
     EXPECT_TRUE(read.Parse(LongList(100, 100, "127.0.0.1", 41000)));
     EXPECT_EQ(read.serverList.size(), 100U);
     EXPECT_TRUE(log.errors().empty());
+
+    // Servers past the first are told of though all their names were read.
+    EXPECT_TRUE(read.Parse(LongList(101, 101, "127.0.0.1", 41000, 100)));
+    EXPECT_EQ(log.Take("more than 100 servers; 1 servers and 0 of their names and notes are left out"), 1);
+}
+
+TEST_F(ServerListTest, APingIsGreenToATenthOfASecondYellowToHalfASecondThenRedAndGreyWhileUnknown)
+{
+    const auto colourAt = [](int32_t ping) { return ServerInfo{.ping = ping}.GUIColor_Ping(); };
+    const Color unknown = colourAt(-1);
+    const Color good = colourAt(0);
+    const Color fair = colourAt(300);
+    const Color poor = colourAt(5000);
+    EXPECT_NE(unknown, good);
+    EXPECT_NE(good, fair);
+    EXPECT_NE(fair, poor);
+    EXPECT_NE(poor, unknown);
+    for (const auto& [ping, colour] : {std::pair{100, good}, {101, fair}, {500, fair}, {501, poor}}) {
+        EXPECT_EQ(colourAt(ping), colour) << ping;
+    }
 }
 
 TEST_F(ServerListTest, PingsEachAddressOnceAndAFewAtATime)

@@ -62,7 +62,8 @@ class LoginServerPhase : public Testing::NetTest {
 protected:
     LoginServerPhase() { Begin(); }
 
-    /// Also a fresh run of the game, whose first login may be a fast one. `listed` is the one server of the list.
+    /// Also a fresh run of the game, whose first login may be a fast one. `listed` is the one server of the list, and
+    /// `notes` its notes.
     void Begin(std::string_view listed = kListed, std::string_view notes = "{}")
     {
         flow.reset();

@@ -1,4 +1,5 @@
 #include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
 #include "game/login/LoginPrefs.h"
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
@@ -27,6 +28,18 @@ protected:
         window->onStartGame.Add(Delegate<const LoginWindow::Result&>(
             [this](const LoginWindow::Result& result) { starts.push_back(result); }));
         return window;
+    }
+
+    /// Opens the window and, once its server button has come, lists these servers of a published game.
+    void OpenWithServers(std::vector<Shared<Launcher::ServerInfo>> servers)
+    {
+        OpenLogin();
+        // The button comes once the package's servers have answered their pings.
+        ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/BtnServerSelect"); }, 30));
+        const auto list = MakeShared<Launcher::ServerList>();
+        list->status = Launcher::VersionStatus::Published;
+        list->serverList = std::move(servers);
+        Launcher::ServerListDataHelper::sharedInstance()->SetData(list);
     }
 
     void ExpectShown(std::string_view path, bool shown) { EXPECT_EQ(Exists(path), shown) << path; }
@@ -119,17 +132,11 @@ TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAdd
 
 TEST_F(LoginWindowTest, TheServerListShowsWhatThisVersionMaySeeBestFirstMarksTheChosenOneAndKeepsANewChoice)
 {
-    OpenLogin();
-    // The button comes once the package's servers have answered their pings.
-    ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/BtnServerSelect"); }, 30));
-    const auto list = MakeShared<Launcher::ServerList>();
-    list->status = Launcher::VersionStatus::Published;
     const Shared<Launcher::ServerInfo> workshop = Server("Workshop", "127.0.0.6", 20004);
     workshop->type = Launcher::ServerType::Dev;
-    list->serverList = {Server("Meadowlands", "127.0.0.2", 20001), workshop, Server("Riverside", "127.0.0.5", 20003),
-                        Server("Highlands", "127.0.0.3", 20002, true)};
+    OpenWithServers({Server("Meadowlands", "127.0.0.2", 20001), workshop, Server("Riverside", "127.0.0.5", 20003),
+                     Server("Highlands", "127.0.0.3", 20002, true)});
     Launcher::ServerListDataHelper& servers = *Launcher::ServerListDataHelper::sharedInstance();
-    servers.SetData(list);
     Launcher::ServerListDataHelper::SaveCurrentServerName("Riverside");
 
     Tap("LoginWindow/BtnServerSelect");
@@ -154,6 +161,46 @@ TEST_F(LoginWindowTest, TheServerListShowsWhatThisVersionMaySeeBestFirstMarksThe
     std::string current;
     servers.TryGetCurrentServerName(current);
     EXPECT_EQ(current, "Meadowlands") << "for the next start";
+}
+
+TEST_F(LoginWindowTest, EachServerShowsItsPingCutAtTenSecondsOrDashesWhileUnknownAndAPingThatEndsShowsOnItsOwnRow)
+{
+    const Shared<Launcher::ServerInfo> unknown = Server("Meadowlands", "127.0.0.2", 20001);
+    const Shared<Launcher::ServerInfo> slow = Server("Riverside", "127.0.0.5", 20003);
+    const Shared<Launcher::ServerInfo> quick = Server("Highlands", "127.0.0.3", 20002, true);
+    slow->ping = 20000;
+    quick->ping = 0;
+    OpenWithServers({unknown, slow, quick});
+
+    Tap("LoginWindow/BtnServerSelect");
+    // The default first; an unknown ping is the slowest.
+    const std::string rows = "LoginWindow/ServerList/Servers/";
+    struct Case {
+        std::string_view name, ping;
+    };
+    const auto expectRows = [&](std::initializer_list<Case> cases) {
+        int32_t row = 0;
+        for (const Case c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = rows + "#" + std::to_string(++row);
+            EXPECT_EQ(TextOf(path), c.name);
+            EXPECT_EQ(TextOf(path + "/ping"), c.ping);
+        }
+    };
+    expectRows({{"Highlands", "0/ms"}, {"Riverside", "10000/ms"}, {"Meadowlands", "--"}});
+
+    unknown->ping = 42;
+    Launcher::ServerListDataHelper::onPingFinished().Raise(unknown);
+    expectRows({{"Highlands", "0/ms"}, {"Riverside", "10000/ms"}, {"Meadowlands", "42/ms"}});
+}
+
+TEST_F(LoginWindowTest, TheAccountFieldShowsTheAccountLastTypedAndNotTheGuests)
+{
+    LoginPrefs::SaveLoginAccountToPrefs("guest", false, true);
+    LoginPrefs::SaveLoginAccountToPrefs("alice", false, false);
+    const Ref<LoginWindow> window = OpenLogin();
+    window->SetUIElements(LoginWindow::UIElement::AccountInputField, LoginWindow::UIElement::AccountInputField);
+    EXPECT_EQ(Node("LoginWindow/EditorNode/InputUser")->GetComponent<InputField>()->text(), "alice");
 }
 
 TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)
