@@ -220,6 +220,25 @@ TEST_F(GameServerTest, ACredentialOpensOnlyAnAccountOfItsOwnKind)
     EXPECT_NE(login.userId, guestsGame);
 }
 
+TEST_F(GameServerTest, AGuestOfEitherKindOfPhoneIsToldItsIdAndComesBackByIt)
+{
+    constexpr int8_t kGuestOnAnotherPhone = 5;
+    const GameServer server;
+    for (const int8_t type : {kGuest, kGuestOnAnotherPhone}) {
+        SCOPED_TRACE(int{type});
+        Client first(server);
+        first.Send(U2G_RequestLogin{.info = {.accountType = type, .deviceId = "shared"}});
+        const std::string uid = first.Await<G2U_VisitorUid>().uid;
+        const G2U_LoginSuccess made = first.Await<G2U_LoginSuccess>();
+        EXPECT_TRUE(made.newAccount);
+        Client again(server);
+        again.Send(U2G_RequestLogin{.info = {.accountType = type, .deviceId = "shared", .uid = uid}});
+        const G2U_LoginSuccess back = again.Await<G2U_LoginSuccess>();
+        EXPECT_FALSE(back.newAccount);
+        EXPECT_EQ(back.userId, made.userId);
+    }
+}
+
 TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
 {
     Features features;

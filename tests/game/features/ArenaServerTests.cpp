@@ -461,6 +461,23 @@ TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAs
     }
 }
 
+TEST_F(ArenaServer, ABandsLastPlaceIsPaidItsBandsReward)
+{
+    // Place 10 is the last of the day's band of places 4 to 10: row 3, 60 diamonds and 1,000 gold.
+    ASSERT_EQ(Fight(10), "");
+    log.Take(BattleCache::kNoUserLine);
+    ASSERT_EQ(arena().ownTop(), 10);
+    Engine::Clock::Advance(18 * 3600);
+    const int32_t diamondsBefore = diamonds();
+    const int32_t goldBefore = NetItem::sharedInstance().GetItemNumByID(kGold);
+    arena().ReqArenaBaseInfo();
+    Exchange();
+    EXPECT_EQ(diamonds() - diamondsBefore, 60);
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - goldBefore, 1000);
+    ASSERT_TRUE(arena().showRewards());
+    EXPECT_EQ(arena().showRewards()->m_dayReward, 30010);
+}
+
 TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
 {
     // Ember hatches from five eggs; the second partner joins after the first stage, which this player has not finished.
