@@ -18,6 +18,7 @@
 #include "game/shell/states/LoginState.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
@@ -185,6 +186,48 @@ TEST_F(LevelChanges, AChangeDuringAnotherWaitsForItsEnd)
     LevelLoadingState::ChangeState(Lobby);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Lobby}));
     EXPECT_EQ(SceneLoader::current(), "Assets/Scenes/output/Lobby.scene");
+}
+
+TEST_F(LevelChanges, ALevelsRecordIsHeldWhileItsSceneIsAndGoesWithItsSceneOrTheNext)
+{
+    const std::string meadow = "Assets/Scenes/output/TestMeadow.scene";
+    const std::string cached = "Assets/Scenes/output/CachedMeadow.scene";
+    // A record that stands for a level by another path than its scene's, as one that comes from no bundle may.
+    const std::string elsewhere = "Assets/Scenes/output/Elsewhere.scene";
+    struct Step {
+        std::string scene;
+        /// Empty: the record held already is handed in again.
+        std::string newRecord;
+        bool async;
+        std::string current;
+    };
+    const Step steps[] = {
+        {"TestMeadow", meadow, false, meadow},       {"CachedMeadow", cached, true, cached},
+        {"TestMeadow", elsewhere, false, elsewhere}, {"CachedMeadow", "", false, elsewhere},
+        {"TestMeadow", "", true, elsewhere},         {"CachedMeadow", meadow, true, meadow},
+    };
+    SceneLoader::LevelAsset held;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.scene + " " + step.newRecord);
+        const SceneLoader::LevelAsset previous = held;
+        if (!step.newRecord.empty()) {
+            held = step.newRecord == elsewhere ? SceneLoader::MakeEmptyRecord(elsewhere) : ABMApi::Load(step.newRecord);
+            ASSERT_TRUE(held);
+        }
+        if (step.async) {
+            ASSERT_TRUE(SceneLoader::LoadSceneAsync(step.scene, held));
+        } else {
+            ASSERT_TRUE(SceneLoader::LoadScene(step.scene, held));
+        }
+        RunFrames(10);
+        ASSERT_TRUE(SceneLoader::GetSceneRoot(step.scene));
+        EXPECT_EQ(SceneLoader::current(), step.current);
+        EXPECT_TRUE(held);
+        EXPECT_EQ(static_cast<bool>(previous), previous == held) << "a record taken over is let go";
+    }
+    SceneLoader::CloseScene();
+    EXPECT_EQ(SceneLoader::current(), "");
+    EXPECT_FALSE(held);
 }
 
 TEST_F(LevelChanges, ALevelThatDoesNotLoadLeadsBackToTheLogin)
