@@ -2,7 +2,9 @@
 #include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/CommonUtilsItems.h"
 
+#include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/images/Image.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -22,6 +24,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/battle/ReviveWindow.h"
+#include "game/ui/battle/hud/BattleLeaderSkills.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/units/JoystickUnitTarget.h"
@@ -848,7 +851,8 @@ TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpee
 
 /// The same battle with rows of its windows' own: two items offered for adverts, the gold twice with a cool-down of
 /// 10 s and the energy once, and a third offered no times; a shake of the phone of 30 ms for each of the hero's hurts;
-/// the result's words for the gold picked up; and 80 experience to the second level and 100 to the third.
+/// the result's words for the gold picked up; 80 experience to the second level and 100 to the third; and a leader's
+/// skill that cools for 3 s.
 Testing::InlineTables WithTheHudsRows()
 {
     Testing::InlineTables tables = kTables;
@@ -857,6 +861,7 @@ Testing::InlineTables WithTheHudsRows()
     tables["Global"] = "id,clint_value_1\nhurt_vib_time,30";
     tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
     tables["RoleComexp"] = "id,exp_need\n2,80\n3,100";
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000\n4201,42,1,0,3000";
     return tables;
 }
 
@@ -998,6 +1003,40 @@ TEST_F(BattleWindowsInPlay, TheExperienceBarFillsTowardsTheNextLevel)
     const Ref<Transform> bar = WindowIDsStatic::BattleExpWindow()->windowInstance()->transform()->Find("Bar");
     EXPECT_EQ(std::string(bar->Find("Badge/Level")->GetComponent<UIText>()->text()), "2");
     EXPECT_FLOAT_EQ(bar->Find("Fill")->GetComponent<Image>()->fillAmount(), 0.5F) << "50 of the third level's 100";
+}
+
+TEST_F(BattleWindowsInPlay, ALeadersSkillButtonCoolsDownAfterAUseAndTakesNoSecondMeanwhile)
+{
+    Start();
+    // A button as the display's list makes one, for a skill of the leader's.
+    const auto leaderSkill = [](int32_t skill) {
+        const Ref<SceneObject> node = SceneObject::Create("LeaderSkill");
+        const Ref<SceneObject> cooling = SceneObject::Create("Cd");
+        cooling->transform()->SetParent(node->transform());
+        const Ref<BattleMasterSkillComponent> leader = node->AddComponent<BattleMasterSkillComponent>();
+        Engine::WriteFields(*leader, Engine::Value::Map{{"m_cdNode", cooling},
+                                                        {"m_cdTxt", cooling->AddComponent<UIText>()},
+                                                        {"m_icon", node->AddComponent<Image>()},
+                                                        {"m_btn", node->AddComponent<Button>()}});
+        leader->SetData(skill);
+        return std::pair{node, cooling};
+    };
+    EXPECT_FALSE(leaderSkill(9999).first->activeSelf()) << "a skill that the hero cannot hold has no button";
+    const auto [node, cooling] = leaderSkill(4201);
+    const Ref<Button> button = node->GetComponent<Button>();
+    ASSERT_TRUE(node->activeSelf());
+    EXPECT_FALSE(cooling->activeSelf());
+    const auto seconds = [&] { return std::string(cooling->GetComponent<UIText>()->text()); };
+
+    button->onClick.Raise();
+    EXPECT_TRUE(cooling->activeSelf());
+    EXPECT_EQ(seconds(), "3");
+    RunSeconds(1.5);
+    button->onClick.Raise();
+    EXPECT_TRUE(cooling->activeSelf());
+    // Had the second press been taken, it would cool until 4.5 s.
+    RunSeconds(2.7);
+    EXPECT_FALSE(cooling->activeSelf()) << seconds();
 }
 
 TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfterEachOne)
