@@ -203,6 +203,15 @@ TEST_F(LoginWindowTest, TheAccountFieldShowsTheAccountLastTypedAndNotTheGuests)
     EXPECT_EQ(Node("LoginWindow/EditorNode/InputUser")->GetComponent<InputField>()->text(), "alice");
 }
 
+TEST_F(LoginWindowTest, AListWithNoServerThatThisVersionMaySeeOpensNoEmptyChoice)
+{
+    const Shared<Launcher::ServerInfo> workshop = Server("Workshop", "127.0.0.6", 20004);
+    workshop->type = Launcher::ServerType::Dev;
+    OpenWithServers({workshop});
+    Tap("LoginWindow/BtnServerSelect");
+    ExpectShown("LoginWindow/ServerList", false);
+}
+
 TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)
 {
     OpenLogin();
