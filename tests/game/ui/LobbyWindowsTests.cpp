@@ -168,6 +168,24 @@ TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTim
     EXPECT_EQ(player.lastRecoverTime, GameTime::GetServerTime(false));
 }
 
+TEST_F(OnlineLobbyWindows, TheEnergysRecoveryComesWithItsCountdownsLastSecond)
+{
+    // Two below the cap, two seconds of the ten minutes left.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = player.curLv = 1;
+    player.energy = player.curEnergy = 58;
+    player.lastRecoverTime = kNow - 598;
+    Open(WindowIDsStatic::TopResWindow());
+    const int32_t shown[] = {102};
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "2s");
+    RunSeconds(1.05);
+    EXPECT_EQ(player.lastRecoverTime, kNow - 598);
+    RunSeconds(1);
+    EXPECT_EQ(player.lastRecoverTime, GameTime::GetServerTime(false)) << "the next ten minutes begin";
+    EXPECT_TRUE(Exists("TopResWindow/CoinList/#1/CountDown")) << "still below the cap";
+}
+
 TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOneBeginInASecond)
 {
     // Stage 1001 is cleared; the best score on the stage after it is 4321.

@@ -169,6 +169,7 @@ TEST_F(MasterWindows, ASkillShowsWhatItsNextLevelNeedsAndItsTop)
     EXPECT_EQ(TextOf("MasterSkillResetWindow/Refunds/#1/value"), "×1200") << "what its three levels cost";
     Tap("MasterSkillResetWindow/reset_btn");
     EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderSkillReSet>().empty()) << "no diamonds for the reset";
+    EXPECT_EQ(log.Take("Not enough materials"), 1) << "and says so";
 
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 50}}});
     Tap("MasterSkillResetWindow/BtnClose");

@@ -70,6 +70,10 @@ TEST_F(StorageWindowTest, ListTheSparePiecesInRowsAndTheItemsUnderTheirTitle)
     EXPECT_TRUE(Exists("StorageWindow/Position7/Lock")) << "position 7 opens at level 10";
     Tap("StorageWindow/Position7/Lock");
     EXPECT_EQ(log.Take("This slot opens at level 10"), 1) << "and its lock says so";
+    EXPECT_TRUE(Exists("StorageWindow/Position8/Lock"));
+    Tap("StorageWindow/Position8/Lock");
+    EXPECT_EQ(log.Take("This slot opens at level 20"), 1) << "the last position's own level";
+    EXPECT_FALSE(Exists("StorageWindow/Position6/Lock")) << "open from the start";
     EXPECT_FALSE(Exists("StorageWindow/Position1/Lock"));
     EXPECT_TRUE(Exists("StorageWindow/Position2/Empty"));
     Screenshot("storage");
