@@ -40,6 +40,7 @@ TEST_F(EquipRefineWindowTest, RefiningManyLevelsStopsAtTheStagesBreakthroughAndA
         {"the stage ends first", 100, 10000, 0, 2},
         // The same item over two levels is counted once against what is held: 100 + 200 gold.
         {"the gold for one level", 100, 299, 0, 1},
+        {"exactly the gold for two", 100, 300, 0, 2},
         {"not one level", 0, 10000, 0, 0},
         {"the next stage", 100, 10000, 3, 5},
     };
@@ -63,6 +64,19 @@ TEST_F(EquipRefineWindowTest, RefiningManyLevelsStopsAtTheStagesBreakthroughAndA
         manager->Close(WindowIDsStatic::EquipRefineWindow());
         Settle();
     }
+}
+
+TEST_F(EquipRefineWindowTest, AResonanceIsActivatedOnceEveryPositionReachesItsStage)
+{
+    // Every position at level 3, the first of stage 2.
+    Wire::G2U_EquipFortify all;
+    for (int8_t pos = 1; pos <= 8; ++pos) {
+        all.list.push_back({.pos = pos, .level = 3});
+    }
+    Receive(all);
+    Open(WindowIDsStatic::EquipTrammalWindow());
+    EXPECT_EQ(TextOf("EquipTrammalWindow/Resonances/#1/State"), "Activated") << "stage 2's";
+    EXPECT_EQ(TextOf("EquipTrammalWindow/Resonances/#2/State"), "Not reached") << "stage 3's";
 }
 
 TEST_F(EquipRefineWindowTest, TheLastLevelOffersNothingMore)
