@@ -20,6 +20,7 @@
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/GlobalStatus.h"
@@ -132,6 +133,48 @@ TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)
 
     DestroyNow(coin->instance()->sceneObject());
     EXPECT_EQ(log.Take("didn't despawn to pool"), 1);
+}
+
+// An effect's pool settings reach its copy in each language of the region; the universal region's Chinese is the effect
+// itself.
+TEST_F(AssetSystem, AnEffectsPoolSettingsReachItsCopyInEachLanguageOfTheRegion)
+{
+    struct Case {
+        std::string region, languages;
+        std::vector<std::string> reached;
+    };
+    const Case cases[] = {
+        {"Universal", "zh-en-th", {"VFX/test/spark", "Localized/Universal/en/VFX/test/spark"}},
+        {"China", "zh", {"VFX/test/spark", "Localized/China/zh/VFX/test/spark"}},
+    };
+    const std::vector<std::string> all{"VFX/test/spark", "Localized/Universal/en/VFX/test/spark",
+                                       "Localized/Universal/zh/VFX/test/spark", "Localized/China/zh/VFX/test/spark"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        LocalPrefs::SetString("Locale.region", c.region);
+        LocalPrefs::SetString("Locale.language", c.languages.substr(0, 2));
+        LocalPrefs::SetString("Locale.languagesMask", c.languages);
+        std::string templates = "use \"objects\"\n";
+        for (const std::string& key : all) {
+            templates += "template(\"" + key + "\", node \"spark\" {})\n";
+        }
+        RestartWithContentPackedApart({{"templates/test_spark.lua", templates}});
+        ASSERT_EQ(StringUtils::Format("{0}", Locale::curRegion()), c.region);
+        AssetSettings::InitPrefabPoolSettings(Json::Parse(R"({"Assets/Resources/VFX/test/spark.prefab": {"num": 4}})"));
+
+        std::vector<std::string> reached;
+        for (const std::string& key : all) {
+            SceneObjectPool::sharedInstance()
+                ->GetPool(PoolName::VFX)
+                ->ModifyPrefabPoolSettings(key, [&](auto settings) {
+                    if (settings.preloadAmount == 4) {
+                        reached.push_back(key);
+                    }
+                    return settings;
+                });
+        }
+        EXPECT_EQ(reached, c.reached);
+    }
 }
 
 TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)
