@@ -31,6 +31,7 @@ PetGachaData::PetGachaData(int32_t id, int32_t count, int32_t endTime, int32_t t
 {
     if (m_endtime > 0) {
         m_leftTime = SecondsUntil(endTime);
+        UpdateSpeedCost();
         StartTickTime();
     }
 }

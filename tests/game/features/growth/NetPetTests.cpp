@@ -234,11 +234,14 @@ TEST_F(NetPetTest, AFactorySlotWithoutItsRowStartsWithoutALength)
 
 TEST_F(NetPetTest, AFactoryCountsDownToTheSecondAtTodaysServerTime)
 {
-    LoadTables({{"PetsGacha", "id,cost_time\n1,30\n"}});
+    LoadTables({{"PetsGacha", "id,cost_time,immediately\n1,30,5\n"}});
     constexpr int32_t kNow = 1'700'000'000;
     GameTime::SetServerTime(kNow);
     Receive(Wire::G2U_PetInfo{.gacha = {{.cfgId = 1, .canGachaTime = kNow + 90}}});
     EXPECT_EQ(pets().GetGachaData(1)->time(), 90.0F);
+    // A production found running is priced as it is found, not only from its first second's tick: its factory window
+    // would offer it free meanwhile.
+    EXPECT_EQ(pets().GetGachaData(1)->speedCostNum(), 10) << "two minutes begun, at 5 each";
 }
 
 } // namespace
