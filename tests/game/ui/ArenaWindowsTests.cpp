@@ -516,6 +516,18 @@ TEST_F(ArenaPartners, AnActivatedPetGoesAlongWhenPicked)
     Screenshot("arena-pet");
 }
 
+TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}});
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .pet = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    Tap("ArenaDefendSettingWindow/Pet");
+    Tap("ArenaSelectDefenderWindow/Candidates/#2");
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Locked")) << "the owl is not the player's yet";
+    Tap("ArenaSelectDefenderWindow/BtnConfirm");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfoSet>().empty());
+}
+
 TEST_F(ArenaPartners, AFourthPartnerIsRefusedAndALockedMenuListsNone)
 {
     // A line-up kept from a longer roster.
