@@ -239,6 +239,23 @@ TEST_F(GameServerTest, AGuestOfEitherKindOfPhoneIsToldItsIdAndComesBackByIt)
     }
 }
 
+TEST_F(GameServerTest, AGuideGroupKeepsItsLatestStep)
+{
+    const GameServer server;
+    Client first(server);
+    first.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const std::string uid = first.Await<G2U_VisitorUid>().uid;
+    for (const int8_t step : {3, 5}) {
+        first.Send(U2G_GuideInfo{.info = {.group = 1, .process = step}});
+        first.Await<G2U_GuideInfo>();
+    }
+    Client again(server);
+    again.Send(U2G_RequestLogin{.info = {.accountType = kGuest, .uid = uid}});
+    const std::vector<GuideInfo> steps = again.Await<G2U_GuideInfoList>().list;
+    ASSERT_EQ(steps.size(), 1U);
+    EXPECT_EQ(steps[0].process, 5);
+}
+
 TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
 {
     Features features;

@@ -51,6 +51,8 @@ TEST_F(ServedRequestsTest, OnlyTheFirstOfItsSlotAfterAResumeAskingTheSameWithinI
         {"sent again as the session resumes", ResendWindow::Moments, 0, false, kAsked, true},
         {"the same asked long after the resume", ResendWindow::Moments, 60, false, kAsked, false},
         {"the same asked anew just after the resume", ResendWindow::Moments, 0, true, kAsked, false},
+        {"sent again at the window's last second", ResendWindow::Moments, 30, false, kAsked, true},
+        {"a second past it", ResendWindow::Moments, 31, false, kAsked, false},
         {"the next of its slot, however late", ResendWindow::UntilTheNext, 3600, true, kAsked, true},
         {"something else asked", ResendWindow::UntilTheNext, 0, false, kAsked + 1, false},
     };

@@ -351,6 +351,7 @@ TEST_F(ShopServerTest, TheTreesShakesArePricedExactlyAndCountedUntilTheDayTurns)
     const Case cases[] = {
         {0, 9, 1, 0, 9, "one short of the first"},
         {0, 10, 1, 1, 0, "the first paid exactly"},
+        {0, 100, 1, 1, 100, "the first asked again"},
         {0, 19, 2, 1, 19, "one short of the second"},
         {0, 100, 3, 1, 100, "the third asked before the second"},
         {12 * 3600 - 1, 20, 2, 2, 0, "the second at a second to midnight"},
