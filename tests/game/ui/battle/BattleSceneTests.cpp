@@ -185,6 +185,16 @@ TEST_F(BattleSceneTest, TheTickMovesTheClockByTenthsAndStandsInAPause)
     EXPECT_FLOAT_EQ(scene->gameTime(), 0.4F);
 }
 
+TEST_F(BattleSceneTest, AHeldBattleStaysPausedThroughAResumeUntilItIsReleased)
+{
+    Start();
+    scene->Hold();
+    scene->Resume();
+    EXPECT_TRUE(scene->isPaused());
+    scene->Release();
+    EXPECT_FALSE(scene->isPaused());
+}
+
 TEST_F(BattleSceneTest, AnAdvertResumesOnlyTheBattleThatItPaused)
 {
     Start();
