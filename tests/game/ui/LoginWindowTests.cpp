@@ -3,11 +3,15 @@
 #include "game/login/LoginPrefs.h"
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/servers/ServerListDataHelper.h"
 #include "support/game/WindowTest.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
 
 namespace TansyGame {
 namespace {
@@ -244,6 +248,61 @@ TEST_F(LoginWindowTest, TheNoticeButtonSaysSoWhenTheServerHasNoNoticeAndStaysUnt
     EXPECT_EQ(TextOf("LoginWindow/NoticeContent"), "There is no notice from this server at the moment.");
     Tap("LoginWindow/BtnCloseNotice");
     EXPECT_FALSE(Exists("LoginWindow/Notice"));
+}
+
+TEST_F(LoginWindowTest, AStartWithAnAccountPutsTheAccountFieldAway)
+{
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "Default");
+    const Ref<LoginWindow> window = OpenLogin();
+    constexpr auto kShown = LoginWindow::UIElement::AccountInputField | LoginWindow::UIElement::StartButton;
+    window->SetUIElements(kShown, kShown);
+    Settle();
+    Node("LoginWindow/EditorNode/InputUser")->GetComponent<InputField>()->SetText("  bob ");
+    Tap("LoginWindow/Bottom/BtnEnterGame");
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].account, "bob");
+    ExpectShown("LoginWindow/EditorNode/InputUser", false);
+    ExpectShown("LoginWindow/EditorNode/User", false);
+}
+
+TEST_F(LoginWindowTest, TheRefreshComesWithTheServersAndPingsThemAgainIntoTheList)
+{
+    OpenWithServers({Server("Highlands", "127.0.0.3", 20002, true)});
+    ASSERT_TRUE(Exists("LoginWindow/BtnRefresh"));
+    Tap("LoginWindow/BtnRefresh");
+    ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/ServerList"); }, 30));
+    EXPECT_EQ(TextOf("LoginWindow/ServerList/Servers/#1"), "Highlands");
+}
+
+TEST_F(LoginWindowTest, ADeveloperTypesTheAddressOnlyWhenNoServerListCame)
+{
+    const bool wasDebug = UDebug::SetEnable(true, false);
+    const Ref<LoginWindow> window = OpenLogin();
+    for (const bool hasList : {true, false}) {
+        SCOPED_TRACE(hasList);
+        if (!hasList) {
+            Launcher::ServerListDataHelper::sharedInstance()->SetData(nullptr);
+        }
+        window->ResetUIElements();
+        ExpectShown("LoginWindow/EditorNode/Dropdown", !hasList);
+        ExpectShown("LoginWindow/EditorNode/ServerTitle", !hasList);
+    }
+    UDebug::SetEnable(wasDebug, false);
+}
+
+TEST_F(LoginWindowTest, TheServerListThatDoesNotComeIsAskedForFourTimes)
+{
+    std::atomic<int> asked = 0;
+    LogFile& file = ULogFile::sharedInstance();
+    const LogFile::HookId hook = file.AddLogHook([&asked](const LogFile::EngineLogArgs& entry) {
+        if (entry.message.find("EngineWebRequest.Get(") != std::string::npos &&
+            entry.message.find("ServerList.json") != std::string::npos) {
+            ++asked;
+        }
+    });
+    OpenLogin();
+    file.RemoveLogHook(hook);
+    EXPECT_EQ(asked, 4) << "once, then three times again";
 }
 
 } // namespace
