@@ -268,6 +268,20 @@ TEST_F(LevelChanges, QuittingNeedsNoArguments)
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Login}));
 }
 
+TEST_F(LevelChanges, AQuitForgetsTheServersAddressAndAtTheLoginDoesNothing)
+{
+    Networker& net = Networker::sharedInstance();
+    ASSERT_TRUE(net.SetIPAddress("10.1.2.3", 20001));
+    GameSceneManager::curScene()->OnQuitToLogin();
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Login}));
+    EXPECT_FALSE(net.hasConnectionInfo()) << "the next login chooses its server afresh";
+
+    ASSERT_TRUE(net.SetIPAddress("10.1.2.3", 20001));
+    GameSceneManager::curScene()->OnQuitToLogin();
+    EXPECT_EQ(StatesVisited(), std::vector<GameStateId>()) << "the login is not loaded again";
+    EXPECT_TRUE(net.hasConnectionInfo());
+}
+
 TEST_F(LevelChanges, PreloadedAssetsAreHeldUntilTheyAreUnloaded)
 {
     const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();

@@ -297,6 +297,15 @@ TEST_F(NetworkerTest, ReportsEachOutcomeOfAConnectUnlessToldNotTo)
     EXPECT_FALSE(net.AsyncConnect());
 }
 
+TEST_F(NetworkerTest, AnEmptyAddressIsRefusedAndTheOneBeforeItKept)
+{
+    ASSERT_TRUE(net.SetIPAddress("10.1.2.3", 20001));
+    EXPECT_FALSE(net.SetIPAddress("", 20002));
+    EXPECT_EQ(net.ip(), "10.1.2.3");
+    EXPECT_EQ(net.port(), 20001);
+    EXPECT_TRUE(net.hasConnectionInfo());
+}
+
 TEST_F(NetworkerTest, SimulatesASlowNetworkAndTraces)
 {
     net.SetSendDelayRange({5, 1});

@@ -1,6 +1,8 @@
 // What the player is told when the phone's storage refuses the game's writes.
 
+#include "engine/core/Dispatcher.h"
 #include "engine/platform/Files.h"
+#include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Lobby.h"
@@ -63,6 +65,24 @@ TEST_F(WriteFailureTip, AFullDiskIsToldOnceInARunHoweverOftenItsWritesFail)
     }
     EXPECT_EQ(risen, 1);
     EXPECT_EQ(log.Take("A write to storage has failed; the game goes on from memory"), 1);
+}
+
+TEST_F(WriteFailureTip, AFullDiskIsToldAtTheLoginToo)
+{
+    GameSceneManager::curScene()->OnQuitToLogin();
+    for (int32_t frame = 0; frame < 400 && GameSceneManager::curStateId() != GameStateId::Login; ++frame) {
+        RunFrames(1);
+        Engine::Dispatcher::WaitForWorkers();
+    }
+    ASSERT_EQ(GameSceneManager::curStateId(), GameStateId::Login);
+    Engine::Files::NoteWriteFailure(ENOSPC);
+    EXPECT_FALSE(Told());
+    RunFrames(2);
+    EXPECT_EQ(GameSceneManager::curStateId(), GameStateId::Login);
+    EXPECT_TRUE(Told());
+    // No server list is served here, so the login falls back to its own.
+    log.Take("ServerList.json' failed");
+    log.Take("Fallback to local ServerList");
 }
 
 } // namespace
