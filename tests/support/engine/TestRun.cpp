@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Service.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,14 @@ TestRun::TestRun()
     options.application.packagePath = folder / "package.zip";
     std::filesystem::create_directories(options.application.dataDir);
     Restart();
+}
+
+TestRun::~TestRun()
+{
+    // A fixture's teardown that calls into the game once the run has ended makes services outside any run, such as a
+    // store of preferences whose thread writes into the data folder: they end before the folder goes, as a run's would.
+    runtime.reset();
+    Detail::EndServices();
 }
 
 void TestRun::Restart()

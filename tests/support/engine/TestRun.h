@@ -14,6 +14,9 @@ namespace Testing {
 class TestRun {
 public:
     TestRun();
+    TestRun(const TestRun&) = delete;
+    TestRun& operator=(const TestRun&) = delete;
+    ~TestRun();
 
     /// Ends the run, if there is one, and starts another with the same data folder and with `options` as they are now.
     void Restart();
