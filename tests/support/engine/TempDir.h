@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
 /// A fresh folder that is removed, with all that is in it, at the end of the scope. Every one of a test program lies in
-/// a folder of the program's, which goes when the program ends, so that one that outlives its owner leaves nothing
-/// behind; a program that the test starts, as a death test's, makes its own there too.
+/// a folder of the program's, which goes when the program ends; a program that the test starts, as a death test's,
+/// makes its own there too, so that even its crash leaves nothing behind. One of the program's own that is still there
+/// as it ends fails it, named (`ScratchLeftBehind`).
 class TempDir {
 public:
     TempDir();
@@ -24,6 +26,11 @@ public:
 private:
     std::string m_path;
 };
+
+/// What is there of this program's folders whose owners have gone, as a thread that writes after its owner leaves
+/// it: each path relative to the program's folder, down to two levels below the folder that it names. As the program
+/// ends, what it holds and what is there of the folders whose owners were never destroyed fail the program, named.
+std::vector<std::string> ScratchLeftBehind();
 
 /// Damages a file as bad luck would: `flip` turns four bytes in its middle, `half` keeps its first half, and `delete`
 /// removes it.
