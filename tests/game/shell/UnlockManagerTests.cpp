@@ -1,11 +1,13 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/CompetitionWire.h"
+#include "devserver/wire/FireExpansionWire.h"
 #include "devserver/wire/LoopActivityWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
+#include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
@@ -13,9 +15,11 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
+#include "game/login/LoginMode.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/SceneNetHandlers.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
@@ -277,9 +281,25 @@ TEST_F(UnlockRotatingActivityTest, TheMenuWaitsOutThePauseAndThenMovesToTheNextL
     }
 }
 
+/// Menus that open on a condition of their own, asked at a server time set here.
+class MenuConditionsTest : public ManagerTest {
+protected:
+    MenuConditionsTest()
+    {
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNow);
+    }
+    static bool Open(int32_t menu)
+    {
+        return UnlockManager::sharedInstance().CheckAdditionCond(DBConfig::MainMenu::Get(menu));
+    }
+
+    static constexpr int32_t kNow = 1'700'000'000;
+};
+
 /// Menu 3 stays while goods 5 can be bought, twice for money, once free and once for an advert; menu 4's goods 6 are
 /// never sold out. Menu 7 shows group 1's competition, whose sign-up lasts an hour.
-class GoodsAndCompetitionMenusTest : public ManagerTest {
+class GoodsAndCompetitionMenusTest : public MenuConditionsTest {
 protected:
     GoodsAndCompetitionMenusTest()
     {
@@ -287,8 +307,6 @@ protected:
                     {"Shop", "id,cost_num,free_num,ad_num\n5,2,1,1\n6,-1,0,0\n"},
                     {"Competition", "id,group,competitiontype\n11,1,1\n"},
                     {"CompetitionType", "id,joinTime,continueTime,endTime\n1,3600,7200,9000\n"}});
-        GameTime::SetTimeZone(0);
-        GameTime::SetServerTime(kNow);
         NetShop::Create();
         NetCompetition::Create();
     }
@@ -298,13 +316,6 @@ protected:
         NetCompetition::Destroy();
         NetShop::Destroy();
     }
-
-    static bool Open(int32_t menu)
-    {
-        return UnlockManager::sharedInstance().CheckAdditionCond(DBConfig::MainMenu::Get(menu));
-    }
-
-    static constexpr int32_t kNow = 1'700'000'000;
 };
 
 TEST_F(GoodsAndCompetitionMenusTest, AGoodsMenuStaysUntilTheyAreSoldOutAndACompetitionsUntilItsSignUpEnds)
@@ -320,6 +331,52 @@ TEST_F(GoodsAndCompetitionMenusTest, AGoodsMenuStaysUntilTheyAreSoldOutAndACompe
     EXPECT_TRUE(Open(7));
     GameTime::SetServerTime(kNow + 1);
     EXPECT_FALSE(Open(7)) << "its sign-up is over";
+}
+
+/// Menu 6 shows the fire packs of the cycle under way, at its indexes 1 and 3; menu 8 is a guest's.
+class FirePackAndGuestMenusTest : public MenuConditionsTest {
+protected:
+    FirePackAndGuestMenusTest()
+    {
+        LoadSampleTables({{"MainMenu", "id,sp_cond\n6,6\n8,11\n"},
+                          {"FireExpansion", "id,group,index,finishTime,nextTime,next_group\n1,1,1,3000,1000,2\n"
+                                            "2,1,3,3000,1000,2\n3,2,1,3000,1000,1\n"}});
+        NetFireExpansion::Create();
+        // Its settings, which these menus do not read, are missing here.
+        NetReconnector::Create();
+        log.Take("config 'Global' does not exist");
+    }
+    ~FirePackAndGuestMenusTest() override
+    {
+        UnlockManager::Destroy();
+        NetReconnector::Destroy();
+        NetFireExpansion::Destroy();
+    }
+};
+
+TEST_F(FirePackAndGuestMenusTest, TheFirePacksMenuStaysWhileAPackHasADayToClaimAndTheGuestsIsAGuestsAlone)
+{
+    struct Case {
+        std::vector<Wire::FireExpansion> claimed;
+        bool open;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{{1, 0b111}}, true},
+        {{{1, 0b111}, {3, 0b011}}, true},
+        {{{1, 0b111}, {3, 0b111}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed.size());
+        Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kNow, .info = c.claimed});
+        EXPECT_EQ(Open(6), c.open);
+    }
+
+    using enum GameServerAccountType;
+    for (const auto [type, open] : {std::pair(Guest_Android, true), {Guest_iOS, true}, {Facebook_Android, false}}) {
+        NetReconnector::sharedInstance()->SetAccountType(static_cast<int32_t>(type));
+        EXPECT_EQ(Open(8), open) << EnumName(type);
+    }
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {SetTextFormatColorByQuality(7, 25), "<color=#81FF11>7</color>"},
         {SetTextFormatColorByQuality("plain", 5), "plain"},
         {GetPlayerName("", 12), "Player 12"},
+        {GetPlayerName("", 1), "Player 1"},
         {GetPlayerName("", 0), "Wanderer"},
         {GetPlayerName("<b>Moss</b>", 12), "<lt>b>Moss<lt>/b>"},
         // A name of only spaces shows none, and one longer than any name may be is cut after sixteen characters.
@@ -98,6 +99,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
     EXPECT_EQ(GetStringLength("ab字"), 4);
     EXPECT_EQ(GetStringLength("龙骑士Wren"), 10);
     EXPECT_EQ(GetStringLength("<b>Moss</b>"), 11);
+    EXPECT_EQ(GetStringLength("\u4DFF\u4E00\u9FFF\uA000"), 6) << "wide from U+4E00 to U+9FFF alone";
 }
 
 TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)
