@@ -4,6 +4,7 @@
 #include "devserver/wire/LoginWire.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
+#include "game/messages/GuildMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/messages/MessageFactory.h"
@@ -33,7 +34,8 @@ protected:
     {
         RestartWithPackage({{"Global.cfg", R"({"net_request_cfg": {
             "U2G_Ping": {"responses": "G2U_Ping", "retry": 1},
-            "U2G_BindToken": {"responses": "G2U_BindTokenResult", "overlapAble": true}}})"}});
+            "U2G_BindToken": {"responses": "G2U_BindTokenResult", "overlapAble": true},
+            "U2G_GuildJoin": {"responses": "G2U_GuildJoinSuccess", "retry": 0, "overlapAble": true}}})"}});
         Connect();
         shell = &StartConnectionServices();
         Receive(Wire::G2U_ClientMsgKey{});
@@ -227,6 +229,18 @@ TEST_F(NetReconnectorTest, SendsAgainWhatIsOwedBeforeItAcknowledgesTheSignThatFo
     AnswerReconnect(0);
     Receive(Wire::G2U_ReconectSign{"next sign"});
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_BindToken", "U2G_EquipFastMix", "U2G_ReconectSign"));
+}
+
+TEST_F(NetReconnectorTest, ARequestConfiguredWithoutReplaysIsStillSentOnceMoreThoughMerged)
+{
+    net().SendMessage(Msg::U2G_GuildJoin::sharedInstance());
+    net().SendMessage(Msg::U2G_GuildJoin::sharedInstance());
+    TakeSentNames();
+    FakeLink::current().Close();
+    net().Update(0);
+    NetReconnector::SendRequest();
+    AnswerReconnect(0);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_GuildJoin", "U2G_EquipFastMix"));
 }
 
 TEST_F(NetReconnectorTest, ARequestWithoutReplaysLeftGetsThemBackFromThePlayer)
