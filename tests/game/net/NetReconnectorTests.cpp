@@ -1,6 +1,7 @@
 #include "ConnectionFixture.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GuideWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/LoginWire.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
@@ -55,7 +56,8 @@ protected:
         net().SendMessage(request);
     }
 
-    void AnswerReconnect(int8_t result)
+    /// `beforeResult` comes on the new link before the result does.
+    void AnswerReconnect(int8_t result, const std::function<void()>& beforeResult = {})
     {
         const int32_t links = FakeLink::current().timesOpened;
         ASSERT_TRUE(RunUntilTrue([&] { return FakeLink::current().timesOpened > links; }));
@@ -66,6 +68,9 @@ protected:
         EXPECT_EQ(requests[0].sign, "secret sign");
         EXPECT_EQ(requests[0].userId, 77);
         TakeSentNames();
+        if (beforeResult) {
+            beforeResult();
+        }
         Receive(Wire::G2U_ReconectResult{result});
     }
 
@@ -175,6 +180,13 @@ TEST_F(NetReconnectorTest, ARequestThatTheServerCouldNotServeIsNotSentAgain)
     EXPECT_TRUE(guard().isReconnecting());
     AnswerReconnect(0);
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_BindToken"));
+
+    // A refusal ends requests alone: a plain message owed from the old link is still sent, as is the unanswered token.
+    FakeLink::current().Close();
+    net().Update(0);
+    NetReconnector::SendRequest();
+    AnswerReconnect(0, [this] { Receive(Wire::G2U_ErrorMsgId{.id = Wire::U2G_EquipFastMix::kId}); });
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_BindToken", "U2G_EquipFastMix"));
 }
 
 TEST_F(NetReconnectorTest, AnAnswerFinishesEveryRecordOfItsRequestAndTellsOfThoseFinishedBefore)
