@@ -271,6 +271,16 @@ TEST_F(NetReconnectorTest, ARequestWithoutReplaysLeftGetsThemBackFromThePlayer)
     EXPECT_FALSE(guard().isReconnecting());
 }
 
+TEST_F(NetReconnectorTest, AStartDuringAnotherBringsItsWaitAndItsOverlayForward)
+{
+    EXPECT_TRUE(guard().StartReconnect(3000, 5000));
+    EXPECT_FALSE(guard().StartReconnect(1000, 0));
+    RunSeconds(0.9);
+    EXPECT_TRUE(shell->waits.empty());
+    RunSeconds(0.3);
+    EXPECT_EQ(shell->waits.size(), 1U) << "the overlay comes at once";
+}
+
 TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
 {
     NetReconnector::Disconnect();
