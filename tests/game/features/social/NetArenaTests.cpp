@@ -9,6 +9,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/ArenaRank.h"
 #include "game/tables/Equip.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
@@ -236,6 +237,13 @@ TEST_F(NetArenaTest, TheAttackLineUpIsKeptForEachPlayer)
     arena().Init();
     NetPlayer::sharedInstance().playerData().code = 1234;
     EXPECT_EQ(arena().fightPartners(), (OrvenKit::List<int32_t>{7, 9}));
+}
+
+TEST_F(NetArenaTest, ASavedLineUpKeepsOnlyItsWholeIds)
+{
+    OrvenKit::LocalPrefs::SetString("1234_arena_fight_partners", "7,9x,,12,-,x3");
+    arena().Init();
+    EXPECT_EQ(arena().fightPartners(), (OrvenKit::List<int32_t>{7, 12}));
 }
 
 TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
