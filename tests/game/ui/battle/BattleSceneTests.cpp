@@ -4,6 +4,7 @@
 
 #include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/images/Image.h"
@@ -1093,6 +1094,50 @@ TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfter
     windows->Open(WindowIDsStatic::BattleWindow());
     RunFrames(2);
     EXPECT_EQ(shown(), 1);
+
+    // Its last use while the window is away leaves it nothing to offer: the slot that it had is put away as it opens.
+    windows->Close(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    scene->adItems()[0]->OnVideoWatched();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    EXPECT_EQ(shown(), 0);
+}
+
+/// The same battle with bosses due at a quarter, a half and three quarters of the stage's 300 s.
+struct BossesOnTheTimeBar : BattleSceneTest {
+    static Testing::InlineTables Tables()
+    {
+        Testing::InlineTables tables = WithTheHudsRows();
+        tables["MapsTimeline"] = "id,group,monster_id,monster_base,time_start,time_end\n"
+                                 "31,5,11,3,150000,900000\n32,5,11,3,75000,900000\n33,5,11,3,225000,900000";
+        return tables;
+    }
+    BossesOnTheTimeBar() : BattleSceneTest(Tables()) {}
+};
+
+TEST_F(BossesOnTheTimeBar, EachBossIsMarkedOnTheTimeBarWhereItsTimeFallsFromTheBarsStart)
+{
+    Start();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> bar =
+        WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find("Top/GameProgress/GamePointRoot");
+    ASSERT_TRUE(bar);
+    const float width = bar->As<RectTransform>()->sizeDelta().x;
+    ASSERT_GT(width, 0);
+    // The marks lie about the bar's middle, from its start at minus half its width.
+    std::vector<float> shares;
+    for (int32_t i = 0; i < bar->childCount(); ++i) {
+        if (bar->child(i)->sceneObject()->activeSelf()) {
+            shares.push_back(bar->child(i)->localPosition().x / width);
+        }
+    }
+    std::ranges::sort(shares);
+    ASSERT_EQ(shares.size(), 3);
+    EXPECT_FLOAT_EQ(shares[0], -0.25F);
+    EXPECT_NEAR(shares[1], 0, 1e-6);
+    EXPECT_FLOAT_EQ(shares[2], 0.25F);
 }
 
 /// The same battle with the sample game's revive: its constants, its pickups, and their buffs and effects.
