@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/states/UpdateState.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/patch/PatchSystem.h"
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
