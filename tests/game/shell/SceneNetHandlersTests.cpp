@@ -1,6 +1,7 @@
 // What the scene does with the server's word that the player is signed out.
 
 #include "devserver/wire/LoginWire.h"
+#include "engine/core/types/Enum.h"
 #include "game/features/ManagerTest.h"
 #include "game/login/LoginPrefs.h"
 #include "game/net/NetMessageReg.h"
@@ -59,7 +60,7 @@ TEST_F(SceneKickOutTest, OnlyAnAccountThatTheServerDeletedIsForgottenHere)
 TEST_F(SceneKickOutTest, AKickLeadsBackToTheLoginAfterAWhileUnlessThePlayerIsThere)
 {
     for (const auto [state, toLogin] : {std::pair(GameStateId::Lobby, 1), {GameStateId::Login, 0}}) {
-        SCOPED_TRACE(EnumName(state));
+        SCOPED_TRACE(Engine::EnumName(state));
         scene->state = state;
         scene->toLogin = 0;
         scene->signedOut = false;
