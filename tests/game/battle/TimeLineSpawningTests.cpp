@@ -15,6 +15,8 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 
 namespace TansyGame {
@@ -327,6 +329,9 @@ TEST_F(TimeLineSpawningTest, AWarGameWaveEndsByKillsAndTheNextReusesIt)
     Load("id,group,monster_id,monster_base,time_start,time_end\n81,7,11,3,100,100\n82,8,12,3,100,100");
     Start(3);
     EXPECT_FALSE(controller->curTimeLine());
+    std::vector<int32_t> finished;
+    const Engine::EventTarget listener;
+    BattleEvents::onGameWarTimeLineFinished.Add(&listener, [&](int32_t id) { finished.push_back(id); });
     BattleEvents::NotifyGameWarTimeLineBegin(1001);
     const Ref<MapTimeLineInfinite> wave = controller->curTimeLine().As<MapTimeLineInfinite>();
     ASSERT_TRUE(wave);
@@ -341,6 +346,12 @@ TEST_F(TimeLineSpawningTest, AWarGameWaveEndsByKillsAndTheNextReusesIt)
     EXPECT_TRUE(wave->isDone());
     EXPECT_TRUE(wave->factories().empty());
     EXPECT_EQ(controller->monsterKilledCount(), 2) << "a cleared wave has none left to kill, until the next begins";
+    // A unit boss that the wave's clearing kills dies after the wave is done: it neither counts nor ends the wave
+    // again, which would show one foe fewer than none and report the wave twice.
+    BattleEvents::NotifyUnitBossDead(15);
+    EXPECT_EQ(controller->monsterKilledCount(), 2);
+    RunFrames();
+    EXPECT_THAT(finished, testing::ElementsAre(1001));
 
     for (int i = 0; i < 15; ++i) {
         controller->Tick(100);

@@ -73,6 +73,11 @@ void MapTimeLineInfinite::OnMonsterDead(Engine::Entity /*e*/, int32_t monsterId,
 
 void MapTimeLineInfinite::OnUnitBossDead(int32_t /*bossId*/)
 {
+    // A unit boss that the wave's own clearing kills dies after the wave is done; the kills of a done wave stay as they
+    // were, so counting it would show one foe fewer than none and report the wave a second time.
+    if (m_done) {
+        return;
+    }
     ++m_monsterKilledCount;
     CheckFinished();
 }
