@@ -17,6 +17,8 @@
 using namespace TansyGame;
 using namespace Testing;
 
+using DevServer::Bag;
+
 namespace {
 
 constexpr int32_t kExperience = 101;
@@ -25,12 +27,6 @@ constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kScroll = 204001;
 constexpr int32_t kTome = 204002;
-
-/// The development server's bag, as it saves it.
-struct Bag {
-    std::map<int32_t, int32_t> items;
-    SAVED(Bag, items);
-};
 
 /// The bag on the development server, whose first tab, where gold, diamonds and the books lie, holds three kinds; drop
 /// 1 names two items, a count of none and an item of none.

@@ -1,4 +1,6 @@
+#include "devserver/game/features/Head.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Notices.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Saved.h"
 #include "devserver/wire/NoticeWire.h"
@@ -72,25 +74,8 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace {
-
-/// The development server's portraits, as it saves them.
-struct Portrait {
-    int32_t head = 0;
-    int32_t frame = 0;
-    int32_t flag = 0;
-    std::set<int32_t> earned;
-    SAVED(Portrait, head, frame, flag, earned);
-};
-
-/// And its notice board, which belongs to the world.
-struct NoticeBoard {
-    std::vector<Wire::Notice> list;
-    std::vector<int32_t> advert;
-    SAVED(NoticeBoard, list, advert);
-};
-
-} // namespace
+using DevServer::NoticeBoard;
+using DevServer::Portrait;
 
 TEST_F(LobbyServerTest, ANewPlayerStartsAtTheFirstStageWithFullEnergy)
 {

@@ -145,6 +145,16 @@ protected:
 
     bool Offered() const { return windows->IsWindowOpen(WindowIDsStatic::ReviveWindow()); }
 
+    /// The hero dies where no revive is to be had: no window offers one, and the battle reports itself lost.
+    void ExpectADeathWithoutAReviveToLose()
+    {
+        scene->OnPlayerDead();
+        RunSeconds(3);
+        EXPECT_FALSE(Offered());
+        ASSERT_EQ(reported.size(), 1U);
+        EXPECT_EQ(reported[0].result, -1);
+    }
+
     std::vector<Reported> reported;
 };
 
@@ -597,11 +607,7 @@ TEST_F(BattleSceneTest, EachDeathOffersItsReviveAtItsOwnPriceAndSaysHowManyAreLe
     // Revives that cost nothing and no video to watch are no revive at all.
     reported.clear();
     Start(BattleArgs::Type::Main, 4);
-    scene->OnPlayerDead();
-    RunSeconds(3);
-    EXPECT_FALSE(Offered());
-    ASSERT_EQ(reported.size(), 1U);
-    EXPECT_EQ(reported[0].result, -1);
+    ExpectADeathWithoutAReviveToLose();
 }
 
 TEST_F(BattleSceneTest, TheRecordOfAWinTellsTheBossesKilledAndTheHealthBagsThatVideosGave)
@@ -765,11 +771,7 @@ TEST_F(BattleSceneTest, AnArenaFightOffersNoReviveWhateverItsMapGrants)
 {
     Start(BattleArgs::Type::Arena);
     EXPECT_EQ(scene->reviveCount, 0);
-    scene->OnPlayerDead();
-    RunSeconds(3);
-    EXPECT_FALSE(Offered());
-    ASSERT_EQ(reported.size(), 1U);
-    EXPECT_EQ(reported[0].result, -1);
+    ExpectADeathWithoutAReviveToLose();
 }
 
 TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)

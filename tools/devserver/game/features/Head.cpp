@@ -1,7 +1,9 @@
-#include "game/tables/system/Head.h"
+#include "devserver/game/features/Head.h"
+
 #include "devserver/game/realm/BitWords.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/HeadWire.h"
+#include "game/tables/system/Head.h"
 #include "game/tables/system/WorldZone.h"
 
 #include <set>
@@ -14,15 +16,6 @@ namespace {
 
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kOffered = 1;
-
-struct Portrait {
-    int32_t head = 0;
-    int32_t frame = 0;
-    int32_t flag = 0;
-    /// Rows earned; the free ones are everybody's.
-    std::set<int32_t> earned;
-    SAVED(Portrait, head, frame, flag, earned);
-};
 
 bool IsFree(const DBConfig::Head& row)
 {

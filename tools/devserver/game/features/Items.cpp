@@ -29,11 +29,6 @@ int8_t OnTheWire(Wire::ItemChangeType reason)
     return static_cast<int8_t>(reason);
 }
 
-struct Bag {
-    std::map<int32_t, int32_t> items;
-    SAVED(Bag, items);
-};
-
 /// What a change says of the item: the new total, or for an item that the bag does not count, the gain.
 Wire::Item Reported(Player& player, int32_t cfgId, int32_t gain)
 {

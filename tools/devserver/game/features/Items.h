@@ -1,15 +1,23 @@
 #pragma once
 
 #include "devserver/game/realm/Player.h"
+#include "devserver/game/realm/Saved.h"
 #include "devserver/wire/ItemWire.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace DevServer {
+
+/// The player's bag as it is saved: each item counted in it, by id, to its count.
+struct Bag {
+    std::map<int32_t, int32_t> items;
+    SAVED(Bag, items);
+};
 
 constexpr int32_t kExperience = 101;
 constexpr int32_t kEnergy = 102;

@@ -1,3 +1,5 @@
+#include "devserver/game/features/Notices.h"
+
 #include "devserver/game/realm/Feature.h"
 #include "devserver/game/realm/Language.h"
 #include "devserver/wire/NoticeWire.h"
@@ -14,23 +16,6 @@ namespace {
 
 /// The most notices sent, those of the highest `sort`: a board shows a few, however many a test writes.
 constexpr size_t kNoticesSent = 20;
-
-/// What the notice board shows every player. It belongs to the world, where a test may write others.
-struct NoticeBoard {
-    std::vector<Wire::Notice> list = {
-        {.id = 1,
-         .sort = 10,
-         .title = "Welcome to Brightmoor",
-         .content = "The meadows are restless again. Clear the campaign's stages, grow stronger and come back every "
-                    "day for new rewards."},
-        {.id = 2,
-         .sort = 5,
-         .title = "Server opening",
-         .content = "Log in during the first week and every stage you clear gives double gold."},
-    };
-    std::vector<int32_t> advert = {1, 2};
-    SAVED(NoticeBoard, list, advert);
-};
 
 /// The board's own notices in Chinese, by their titles, so that a notice written in their place keeps its words.
 const std::map<std::string, std::pair<std::string, std::string>, std::less<>>& InChinese()
