@@ -25,9 +25,9 @@ constexpr int32_t kDiamonds = 202;
 /// finished (10 diamonds), level 1 (200 gold) and level 2 (300 gold), and it costs 500 gold.
 class MedalServerTest : public ManagerTest {
 protected:
-    MedalServerTest()
+    explicit MedalServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -45,14 +45,15 @@ protected:
     static NetMedal& medal() { return NetMedal::sharedInstance(); }
     static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
 
-    void WinTheFirstStage()
+    void Win(int32_t stage)
     {
-        NetStage::sharedInstance().SetSelectedMapId(1001);
+        NetStage::sharedInstance().SetSelectedMapId(stage);
         NetStage::sharedInstance().RequestMainStageBegin();
         Exchange();
-        NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
+        NetStage::sharedInstance().RequestMainStageEnd(stage, 30, 1, {});
         Exchange();
     }
+    void WinTheFirstStage() { Win(1001); }
 };
 
 TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllThreeAndTheGold)
@@ -158,6 +159,33 @@ TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAn
     medal().RequestMedalCondReward(2);
     Exchange();
     EXPECT_EQ(Held(kGold), 200) << "a claim asked for anew is refused";
+}
+
+/// The sample's medal 1 with its tasks turned about: level 1, then the first stage finished, then the second.
+class MedalOfTwoStages : public MedalServerTest {
+protected:
+    MedalOfTwoStages()
+        : MedalServerTest({{"Medal", "id,level,name,bg,stars,base_prop,cond1_id,item1,item1_num,cond2_id,item2,"
+                                     "item2_num,cond3_id,item3,item3_num,cost_item,cost_itemNum\n"
+                                     "1,1,3650201,Item/medal,1,102 100,1301,201,200,1,202,10,2,202,20,201,500\n"}})
+    {}
+};
+
+TEST_F(MedalOfTwoStages, EachTaskIsToldItsOwnChangeAsAStageIsWon)
+{
+    std::vector<int32_t> third;
+    NetMessageReg told;
+    told.Bind([&](const Msg::G2U_MedalCond3Change& change) { third.push_back(change.m_cond); });
+    Win(1001);
+    EXPECT_EQ(medal().taskCondProgress()[1], 1);
+    EXPECT_EQ(medal().taskCondProgress()[2], 0);
+    EXPECT_TRUE(third.empty()) << "the second stage is not won yet";
+    // The third task reaches what the second has held since the first stage.
+    Win(1002);
+    EXPECT_EQ(third, std::vector<int32_t>{1});
+    EXPECT_EQ(medal().taskCondProgress()[1], 1);
+    EXPECT_EQ(medal().taskCondProgress()[2], 1);
+    told.Dispose();
 }
 
 } // namespace

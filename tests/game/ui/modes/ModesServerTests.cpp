@@ -276,6 +276,8 @@ TEST_F(ModesServerTest, ATrialPaysItsRewardAtItsFirstEndHoweverItEndsAndNeverAga
         {false, true, 1, kNotBegun, 0, 1, words(kNotBegun), "an end without its begin"},
         {true, true, 1, -1, 50, -1, "", "the first end, lost"},
         {true, true, 1, 1, 0, 1, "", "the second, won"},
+        // An end that comes again, as after a lost answer, is answered as the battle's own end was, whatever it says.
+        {false, true, 1, 1, 0, -1, "", "that end again, as lost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
