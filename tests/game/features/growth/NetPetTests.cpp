@@ -126,6 +126,7 @@ TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
     pets().PetSlotFixCancelSave(300, 1, 5);
     Receive(Wire::G2U_PetUpLevelResult{300, 2, 0});
     EXPECT_EQ(pets().GetPet(300)->level(), 2);
+    EXPECT_THAT(pets().GetPet(300)->GetlevelUpProps(), ElementsAre(Pair(1, 200))) << "the bonus of its new level";
     EXPECT_EQ(propertyChanges, 1);
 }
 

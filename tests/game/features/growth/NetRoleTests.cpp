@@ -1,15 +1,18 @@
 #include "devserver/wire/RoleWire.h"
+#include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/CommonUtilsItems.h"
+#include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/MasterSignals.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/PartnerMain.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
 #include "kit/base/runtime/text/Format.h"
@@ -66,14 +69,14 @@ protected:
 TEST_F(NetRoleTest, TheLeaderSnapshotMergesSkillsIntoTheDefaultsAndReadsTheBondMask)
 {
     Receive(Wire::G2U_RoleLeaderInfo{
-        .leaderLv = 7, .list = {{2, {{2, 3}, {5, 9}, {1, 1}}}}, .trammels = (int64_t{1} << 0) | (int64_t{1} << 40)});
+        .leaderLv = 7, .list = {{2, {{2, 1}, {5, 9}, {1, 1}}}}, .trammels = (int64_t{1} << 0) | (int64_t{1} << 40)});
     EXPECT_EQ(roles().curaMasterId(), 2) << "no leader set: the default one";
     const Engine::Shared<MasterData> leader = roles().GetFightMaster();
     ASSERT_TRUE(leader);
     EXPECT_TRUE(leader->IsUnlock());
     EXPECT_EQ(leader->lv(), 7);
     EXPECT_THAT(leader->skills(), ElementsAre(1, 2)) << "slot 5 has no level-0 row";
-    EXPECT_THAT(SkillLevels(*leader), ElementsAre(1, 3));
+    EXPECT_THAT(SkillLevels(*leader), ElementsAre(1, 1));
     EXPECT_THAT(leader->GetActiveSkills(), ElementsAre(501)) << "one skill given by two slots counts once";
 
     for (int32_t bond = 1; bond <= 64; ++bond) {
@@ -263,6 +266,7 @@ TEST_F(NetRoleTest, APartnerPastItsLastChallengeStaysOnIt)
     EXPECT_TRUE(partner->isMaxChalengeLv());
     EXPECT_EQ(partner->partnerChallenge()->id, 2002);
     EXPECT_EQ(partner->skillId1(), 941);
+    EXPECT_EQ(partner->skillId2(), 942);
     EXPECT_EQ(partner->partnerLevelCfg()->id, 1002);
     EXPECT_TRUE(partner->IsUnlocked());
     EXPECT_EQ(roles().partners().Count(), 1) << "99 has no row";
@@ -277,6 +281,34 @@ TEST_F(NetRoleTest, APartnerPastItsLastChallengeStaysOnIt)
     EXPECT_EQ(bond->GetActiveProgress(), std::make_pair(2, 2));
     EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(1, 2)) << "row 702 asks for two stars";
     EXPECT_FALSE(bond->CheckLevelUp());
+}
+
+TEST_F(NetRoleTest, APartnerOfAMainStageOpensOnceThatStageIsFinished)
+{
+    LoadTables({{"PartnerMain", "id,type,value\n12,1,5\n"}});
+    NetStage::Create();
+    struct Case {
+        int32_t finished;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, false}, Case{5, true}, Case{6, true}}) {
+        SCOPED_TRACE(c.finished);
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        PartnerData partner(DBConfig::PartnerMain::Get(12));
+        EXPECT_EQ(partner.IsUnlocked(), c.unlocked);
+    }
+    NetStage::Destroy();
+}
+
+TEST_F(NetRoleTest, AHiddenPartnerIsNoPartOfItsBond)
+{
+    LoadTables({{"PartnerMain", "id,type,if_hide\n10,2,0\n11,0,1\n"},
+                {"PartnerTrammels", "id,group,level,partner1_mainid,partner2_mainid,stars\n701,7,1,10,11,0\n"
+                                    "702,7,2,10,11,2\n"}});
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}, .trammels = {701}});
+    const Engine::Shared<PartnerTrammalData> bond = roles().GetTrammalData(7);
+    EXPECT_EQ(bond->GetActiveProgress(), std::make_pair(1, 1));
+    EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(0, 1));
 }
 
 /// A bond rises once every partner of it that is unlocked has the next level's stars: one not yet unlocked does not

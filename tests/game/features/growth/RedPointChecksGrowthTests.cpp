@@ -648,6 +648,23 @@ TEST_F(RedPointChecksPetsTest, APetNotYetActivatedLightsNothingWhileItsActivatio
     EXPECT_EQ(CheckPetHead(SValue::Ctor(Pet(7))), 1);
 }
 
+/// The pets' window puts first the cards that can be activated: a pet not yet the player's whose items are enough,
+/// exactly enough included.
+TEST_F(RedPointChecksPetsTest, APetCanBeActivatedOnceItsItemsAreEnoughAndOnlyUntilItIs)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{8, 1, 0, {}}}});
+    struct Case {
+        int32_t held;
+        bool canActivate;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        SCOPED_TRACE(c.held);
+        Hold({{.cfgId = 401, .num = c.held}});
+        EXPECT_EQ(Pet(7)->IsCanActive(), c.canActivate);
+        EXPECT_FALSE(Pet(8)->IsCanActive()) << "already the player's";
+    }
+}
+
 TEST_F(RedPointChecksPetsTest, AFightPositionLightsOnceOpenAndEmptyWithAPetToFillIt)
 {
     struct Case {
