@@ -24,7 +24,7 @@ using Rook::Fix2D::Position2D;
 
 // Skill 1 is a volley of 3 shots 500 ms apart that live 5 s; 2 a fan of one missile over 60 degrees; 3 a fan of four
 // over 90 that pierces; 4 an area of 2 s that follows its monster and hits every 250 ms; 5 a volley with a parameter
-// short.
+// short; 6 a fan of two cast as its monster dies.
 class MonsterSkillFiringTest : public Testing::KitTest {
 protected:
     MonsterSkillFiringTest()
@@ -34,7 +34,8 @@ protected:
                                               "2,2,1 60 400 1000 0,5000,arrow,100,0,0\n"
                                               "3,2,4 90 400 1000 1,5000,arrow,100,0,0\n"
                                               "4,3,2000 1 250,2500,arrow,100,0,0\n"
-                                              "5,1,3 500 400 1000,5000,arrow,100,0,0"}});
+                                              "5,1,3 500 400 1000,5000,arrow,100,0,0\n"
+                                              "6,2,2 60 400 1000 0,5000,arrow,100,0,2"}});
         for (const std::string name : {"SpriteSheet", "SpriteSheet_CPUBatching"}) {
             Shader::FromText(Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/shaders/Instanced/" + name + ".shader"));
         }
@@ -45,13 +46,7 @@ protected:
         // Missiles are drawn at the monster's scale of 2.
         resources->TryCreateSpriteEntity("arrow", 2,
                                          Testing::SpriteField::Author("arrow", {Color::Red()})->sceneObject());
-        FaceDirComponent face;
-        face.value = {1, 0};
-        Engine::EntityBuffer<PropElementData> props;
-        for (int32_t i = 0; i <= static_cast<int32_t>(UnitPropTypeIndex::ATK); ++i) {
-            props.Add({i == static_cast<int32_t>(UnitPropTypeIndex::ATK) ? 40.0f : 0.0f, true});
-        }
-        monster = world.Create(Position2D({2, 3}), face, BodyScaleComponent{2}, props);
+        monster = Monster();
     }
     void TearDown() override
     {
@@ -60,6 +55,16 @@ protected:
         KitTest::TearDown();
     }
 
+    Entity Monster()
+    {
+        FaceDirComponent face;
+        face.value = {1, 0};
+        Engine::EntityBuffer<PropElementData> props;
+        for (int32_t i = 0; i <= static_cast<int32_t>(UnitPropTypeIndex::ATK); ++i) {
+            props.Add({i == static_cast<int32_t>(UnitPropTypeIndex::ATK) ? 40.0f : 0.0f, true});
+        }
+        return world.Create(Position2D({2, 3}), face, BodyScaleComponent{2}, props);
+    }
     std::vector<Entity> Missiles() { return world.Query<SkillComponent, Layer_Tag_Projectiles>().Entities(); }
 
     GameWorld& game = GameWorld::sharedInstance();
@@ -132,6 +137,38 @@ TEST_F(MonsterSkillFiringTest, AnAreaFollowsItsMonsterAndAFrozenOrDeadMonsterFir
     // At its death it still casts what it casts at death.
     MonsterSkill::EmitShutScatteringSkill(2, monster, true);
     EXPECT_EQ(Missiles().size(), 2u);
+}
+
+TEST_F(MonsterSkillFiringTest, ASkillCastAtDeathFiresAsItsMonsterDiesAndNotWhenTheBattleRemovesIt)
+{
+    // A monster keeps its skills linked to it. As it dies, the time-line lets them go, and each ends a moment later as
+    // its own death; the battle's own removals (the stage's end, a wave cleared, one left far behind) take them with
+    // their monster, and nothing is cast.
+    struct Case {
+        const char* end;
+        bool byTheBattle;
+        size_t missiles;
+    };
+    for (const Case& c : {Case{"dies", false, 2}, Case{"removed by the battle", true, 0}}) {
+        SCOPED_TRACE(c.end);
+        const Entity host = Monster();
+        const Entity skill = MonsterSkill::AddSkillToEntity(6, host);
+        ASSERT_TRUE(world.Exists(skill));
+        game.LinkToEntity(skill, host, {0, 0});
+        const size_t before = Missiles().size();
+        if (c.byTheBattle) {
+            world.Add(host, kSystemKill);
+        } else {
+            world.Add(host, DeadTag{});
+            world.Add(host, LifeAuth{.lifeTime = 1, .deadCountDown = true});
+            game.DelinkFromEntityWithTag<MonsterSkillComponent>(host);
+        }
+        for (int32_t frame = 0; frame < 4; ++frame) {
+            world.Simulate(0.1f);
+        }
+        EXPECT_FALSE(world.Exists(skill));
+        EXPECT_EQ(Missiles().size() - before, c.missiles);
+    }
 }
 
 TEST_F(MonsterSkillFiringTest, AVolleyFiresFromWhereTheMonsterStoodWhenItBegan)

@@ -159,6 +159,23 @@ TEST_F(BuffUtilityTest, ABuffEndsTheBuffsItMutesAndKeepsThemOut)
     EXPECT_EQ(Count(target, 9), 1);
 }
 
+TEST_F(BuffUtilityTest, ABuffThatTheBattleItselfRemovesIsNotUndone)
+{
+    // A buff's end undoes its effect; the battle's own removal of its entity is no end of it.
+    for (const bool byTheBattle : {false, true}) {
+        SCOPED_TRACE(byTheBattle);
+        const Entity target = Monster();
+        BuffUtility::AddBuff(Entity{}, target, 9);
+        Frames(1);
+        ASSERT_TRUE(world.Get<HealthComponent>(target).ignorHurt);
+        const Entity buff = world.Get<Buffs>(target)[0].entity;
+        world.Add(buff, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = byTheBattle});
+        Frames(1);
+        EXPECT_FALSE(world.Exists(buff));
+        EXPECT_EQ(world.Get<HealthComponent>(target).ignorHurt, byTheBattle);
+    }
+}
+
 TEST_F(BuffUtilityTest, TargetTypesPickTheUnitsABuffReaches)
 {
     const Entity player = world.Create(PlayerAuth{});
