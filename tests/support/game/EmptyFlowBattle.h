@@ -5,19 +5,8 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "support/game/AssetTest.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
-
-namespace TansyGame {
-
-class PlayerUnit;
-
-/// What the battle tests reach inside the scene: the hero it plays and its fixed step.
-struct BattleSceneTestAccess {
-    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
-    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
-};
-
-} // namespace TansyGame
 
 namespace Testing {
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/battle/session/BattleScene.h"
+
+namespace TansyGame {
+
+class PlayerUnit;
+
+/// What the battle tests reach inside the scene: the hero it plays and its fixed step.
+struct BattleSceneTestAccess {
+    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
+    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
+};
+
+} // namespace TansyGame
