@@ -153,6 +153,23 @@ TEST_F(ServerListTest, ReadsTheFirstServersOfALongListAndSaysSo)
     EXPECT_EQ(log.Take("more than 100 servers; 1 servers and 0 of their names and notes are left out"), 1);
 }
 
+TEST_F(ServerListTest, APingConnectsToTheServersHostOnItsPortOrTheWebsWithoutOne)
+{
+    struct Case {
+        std::string_view ip;
+        int32_t port;
+        std::pair<std::string, int32_t> target;
+    };
+    for (const Case& c : {Case{"10.0.0.9", 20000, {"10.0.0.9", 20000}}, Case{"10.0.0.9", 0, {"10.0.0.9", 80}},
+                          Case{"game.example", -1, {"game.example", 80}}, Case{"game.example", 1, {"game.example", 1}},
+                          Case{"wss://edge.example/eu/game.example", 0, {"game.example", 80}},
+                          Case{"ws://game.example", 8080, {"game.example", 8080}}}) {
+        SCOPED_TRACE(c.ip);
+        EXPECT_EQ(ServerListDataHelper::PingTarget(ServerInfo{.ip = std::string(c.ip), .port = c.port}), c.target)
+            << c.port;
+    }
+}
+
 TEST_F(ServerListTest, APingIsGreenToATenthOfASecondYellowToHalfASecondThenRedAndGreyWhileUnknown)
 {
     const auto colourAt = [](int32_t ping) { return ServerInfo{.ping = ping}.GUIColor_Ping(); };

@@ -6,6 +6,8 @@
 #include "launcher/servers/ServerList.h"
 
 #include <span>
+#include <string>
+#include <utility>
 
 namespace Launcher {
 
@@ -79,6 +81,9 @@ public:
     static int32_t pingsOpen();
     static bool HasAnyPingFinished(std::span<const ID64> taskIds, bool defaultValue = false);
 
+    /// The host and port that a ping of the server opens its connection to: the part after the last "/" of a "ws://" or
+    /// "wss://" address, else the address itself, and the server's port, or the web's, 80, for one listed without.
+    static std::pair<std::string, int32_t> PingTarget(const ServerInfo& server);
     /// Writes the round trip into the server's `ping`. The task ends with the answer, or after four seconds.
     static ID64 Ping(Shared<ServerInfo> server);
     /// Starts the pings of the round that wait, while connections are free. Each ping calls it as it ends.

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace Launcher {
 
@@ -22,17 +23,6 @@ constexpr int32_t kWebPort = 80;
 /// A round of pings opens at most this many connections at once, and starts none later than `kTimeoutSeconds` after
 /// it began, so that a long list neither floods the hosts that it names nor holds the login for long.
 constexpr int32_t kPingsAtOnce = 6;
-
-std::string AddressOf(const ServerInfo& server)
-{
-    const bool isWebSocket = server.ip.starts_with("ws://") || server.ip.starts_with("wss://");
-    return isWebSocket ? server.ip.substr(server.ip.rfind('/') + 1) : server.ip;
-}
-
-int32_t PortOf(const ServerInfo& server)
-{
-    return server.port > 0 ? server.port : kWebPort;
-}
 
 struct Measurement;
 
@@ -53,9 +43,10 @@ PingQueue& Queue()
 /// One ping of a host and port, for every server of the list at that address, kept by its two queued actions. It
 /// keeps the servers' records, which may leave the list meanwhile.
 struct Measurement {
-    explicit Measurement(std::vector<Shared<ServerInfo>> targets)
-        : servers(std::move(targets)), address(AddressOf(*servers.front())), port(PortOf(*servers.front()))
-    {}
+    explicit Measurement(std::vector<Shared<ServerInfo>> targets) : servers(std::move(targets))
+    {
+        std::tie(address, port) = ServerListDataHelper::PingTarget(*servers.front());
+    }
 
     /// The id of its poll.
     ID64 Start(const Shared<Measurement>& self)
@@ -93,7 +84,7 @@ struct Measurement {
         probe.reset();
         --Queue().open;
         for (const Shared<ServerInfo>& server : servers) {
-            if (AddressOf(*server) == address) {
+            if (ServerListDataHelper::PingTarget(*server).first == address) {
                 server->ping = milliseconds;
             }
             Utils::PCall([&server] { ServerListDataHelper::onPingFinished().Raise(server); });
@@ -103,7 +94,7 @@ struct Measurement {
 
     std::vector<Shared<ServerInfo>> servers;
     std::string address;
-    int32_t port;
+    int32_t port = 0;
     std::optional<Engine::Ping> probe;
     int32_t startMS = 0;
     ID64 poll;
@@ -119,7 +110,7 @@ std::vector<std::vector<Shared<ServerInfo>>> GroupByAddress(const ServerListData
         if (!server->isOpen() || (server->isDev() && !UDebug::enabled())) {
             continue;
         }
-        const auto [place, isNew] = groupOf.try_emplace({AddressOf(*server), PortOf(*server)}, groups.size());
+        const auto [place, isNew] = groupOf.try_emplace(ServerListDataHelper::PingTarget(*server), groups.size());
         if (isNew) {
             groups.emplace_back();
         }
@@ -134,6 +125,13 @@ bool IsAlive(ID64 task)
 }
 
 } // namespace
+
+std::pair<std::string, int32_t> ServerListDataHelper::PingTarget(const ServerInfo& server)
+{
+    const bool isWebSocket = server.ip.starts_with("ws://") || server.ip.starts_with("wss://");
+    return {isWebSocket ? server.ip.substr(server.ip.rfind('/') + 1) : server.ip,
+            server.port > 0 ? server.port : kWebPort};
+}
 
 Event<Shared<ServerInfo>>& ServerListDataHelper::onPingFinished()
 {

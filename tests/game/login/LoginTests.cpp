@@ -9,6 +9,7 @@
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/SocialPlatformsHelper.h"
 #include "game/messages/LoginMessages.h"
+#include "kit/base/runtime/time/Clock.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/kit/KitTest.h"
 
@@ -355,6 +356,28 @@ TEST_F(LoginFlowTest, ASignInWithoutItsWindowFailsTheLoginAndForgetsTheMode)
 
     flow.RaiseError(0, "no error", 1);
     EXPECT_EQ(flow.errorCode(), -70);
+}
+
+TEST_F(LoginFlowTest, AProviderThatNeverAnswersEndsTheLoginTwentySecondsOnAndNotBefore)
+{
+    // A build that carries this provider's SDK, ready to sign in; its authorization check never answers.
+    AuthenticationProvidersSDK::WeChat_Brenn() = SdkAvailability(true);
+    ASSERT_TRUE(AuthenticationHelper::SetProviderStatus(AuthenticationType::WeChat_Brenn, ProviderStatus::Initialized));
+    LoginFlow flow;
+    // Signing out first asks the provider whether anyone is signed in, and waits for its answer.
+    flow.SetArgs(Engine::MakeShared<LoginArgs>(LoginArgs{.logout = LogoutMode::WithLogout}));
+    // The limit counts the clock's whole seconds: begun halfway through one, the login gives up 20.5 s on.
+    RunUntil([] { return Utils::GetSystemTicksMS64() % 1000 >= 500; }, 1);
+    flow.Restart(std::nullopt, LoginMode::WeChat_Brenn);
+    RunSeconds(20.4);
+    EXPECT_TRUE(flow.isLogining());
+    EXPECT_EQ(flow.errorCode(), 0);
+    EXPECT_FALSE(flow.context()->failed());
+    RunSeconds(0.2);
+    EXPECT_FALSE(flow.isLogining());
+    EXPECT_EQ(flow.errorCode(), -81);
+    EXPECT_TRUE(flow.context()->failed());
+    EXPECT_EQ(log.Take("Login flow error -81"), 1);
 }
 
 TEST_F(LoginFlowTest, EachLoginFirstResetsTheManagersThatItWasGiven)
