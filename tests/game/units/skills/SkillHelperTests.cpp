@@ -97,7 +97,8 @@ struct FakeBattle final : SkillPoolBattle {
 // Rogue group 1: actives 10 to 17, passive 20, and super skill 90 made of 10 at level 2 (used up) and passive 20.
 // Group 0 is the filler offer, and group 2 draws a 0. Group 3 holds the passives 30 to 36, the last weighing most.
 // Group 4 holds actives 50 and 51, passive 60, and the super skills 92 and 93 that 50 and 51 at level 2 make with it.
-// Groups 5 and 6 are for the weights alone. Box 7 reveals 1 skill by its weights, box 8 always 5.
+// Groups 5 and 6 are for the weights alone. Group 7 holds actives 14 and 15, and the super skill 94 that uses up both,
+// 14 at level 2 and 15 at 1. Box 7 reveals 1 skill by its weights, box 8 always 5.
 const Testing::InlineTables kTables{
     {"Maps", "id,rogue_group\n1,1"},
     {"Global", "id,clint_value_1\nRoguePassiveLevel,3"},
@@ -106,10 +107,11 @@ const Testing::InlineTables kTables{
                         "7,1,16,2,10\n8,1,17,2,10\n9,1,20,3,10\n10,1,90,0,10\n11,0,70,2,1\n12,0,71,2,1\n13,2,0,2,10\n"
                         "21,5,1,2,1\n22,5,2,2,0\n23,5,3,2,3\n24,6,4,2,1\n25,6,5,0,1\n26,6,6,0,1\n"
                         "30,3,30,3,1\n31,3,31,3,1\n32,3,32,3,1\n33,3,33,3,1\n34,3,34,3,1\n35,3,35,3,1\n36,3,36,3,5\n"
-                        "50,4,50,2,1\n51,4,51,2,1\n60,4,60,3,1\n92,4,92,0,1\n93,4,93,0,1"},
+                        "50,4,50,2,1\n51,4,51,2,1\n60,4,60,3,1\n92,4,92,0,1\n93,4,93,0,1\n"
+                        "94,7,94,0,1\n95,7,14,2,1\n96,7,15,2,1"},
     {"SkillMix", "id,mix_skill_id,main_skill_id,main_skill_type,main_skill_lv,main_skill_del,"
                  "sub_skill_id,sub_skill_type,sub_skill_lv,sub_skill_del\n1,90,10,0,2,1,20,1,1,0\n"
-                 "2,92,50,0,2,1,60,1,1,0\n3,93,51,0,2,1,60,1,1,0"},
+                 "2,92,50,0,2,1,60,1,1,0\n3,93,51,0,2,1,60,1,1,0\n4,94,14,0,2,1,15,0,1,1"},
     {"BattlefieldItem", "id,add_para\n7,5 0 0\n8,0 0 5"},
 };
 
@@ -369,6 +371,25 @@ TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
     EXPECT_EQ(hero().calls, (std::vector<std::string>{"del 10", "add 90 as 2 at 1 or up", "add 20 as 3 at 1 or up"}));
 }
 
+TEST_F(SkillPool, ASuperSkillWhoseUsedUpSecondSkillIsTheWeaponTakesTheWeaponsPlace)
+{
+    pool().SetSkillRogueGroup(7);
+    pool().ResetSkillPool();
+    hero().Own(14, 2);
+    hero().Own(15, 1);
+    struct Case {
+        int32_t weapon;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{15, {"del 14", "weapon 94"}}, Case{1, {"del 14", "del 15", "add 94 as 2 at 1 or up"}}}) {
+        SCOPED_TRACE(c.weapon);
+        hero().calls.clear();
+        hero().weaponGroup = c.weapon;
+        pool().AddSkill(94);
+        EXPECT_EQ(hero().calls, c.calls);
+    }
+}
+
 } // namespace
 } // namespace TansyGame
 
@@ -376,7 +397,8 @@ namespace TansyGame {
 namespace {
 
 // Pet 7 fights at breakthrough 2, whose row gives skill 50; pet 8 does not fight, and its row gives 51. No partner is
-// unlocked and no master is set, so neither 60 nor 61 enters the pool.
+// unlocked and no master is set, so neither 60 nor 61 enters the pool. 52 to 54 are pets' skills that no pet of the
+// line-up gives, as a hero may hold from before.
 class SkillPoolOfTheLineUp : public Testing::ManagerTest {
 protected:
     SkillPoolOfTheLineUp()
@@ -386,7 +408,8 @@ protected:
             {"Pets", "id,slot_max,group_lv\n7,0,3\n8,0,3\n"},
             {"PetsBreak", "id,pets_id,brek,base_skill\n702,7,2,50\n801,8,1,51\n"},
             {"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
-                                "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1"},
+                                "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1\n"
+                                "6,3,52,8,1\n7,3,53,9,1\n8,3,54,8,1"},
         });
         NetPlayer::Create();
         NetMedal::Create();
@@ -407,6 +430,27 @@ TEST_F(SkillPoolOfTheLineUp, KeepsOnlyTheSkillsOfTheFightingLineUp)
 {
     const OrvenKit::List<int32_t> kept = SkillHelper::sharedInstance().GetValidRogueSkills(3).Keys();
     EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 62}));
+}
+
+TEST_F(SkillPoolOfTheLineUp, AHandOfThreePetsSkillsTakesNoOther)
+{
+    SkillHelper& pool = SkillHelper::sharedInstance();
+    const auto battle = Engine::MakeShared<FakeBattle>();
+    pool.SetBattle(battle);
+    pool.Init();
+    pool.SetSkillRogueGroup(3);
+    pool.ResetSkillPool();
+    for (const Numbers& held : {Numbers{52, 53, 54}, Numbers{52, 53}}) {
+        SCOPED_TRACE(held.size());
+        battle->hero.skills.Clear();
+        for (const int32_t group : held) {
+            battle->hero.Own(group, 1);
+        }
+        const OrvenKit::List<int32_t>& offer = pool.RandomBattleSkill(3);
+        EXPECT_EQ(offer.Contains(50), held.size() < 3) << "the fighting pet's skill";
+        EXPECT_TRUE(offer.Contains(62));
+    }
+    pool.UnInit();
 }
 
 } // namespace
