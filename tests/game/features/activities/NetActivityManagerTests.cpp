@@ -109,6 +109,10 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
         EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, days);
         EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_signInTime, kNow - 5);
     }
+    // A claim counts on the sign-in of its own kind, though another kind's has the same id.
+    Receive(Wire::G2U_ActivitySignInInfo{.type = 1, .id = 10, .days = 5, .signInTime = kNow - 5});
+    Receive(Wire::G2U_ActivitySignInGetResult{1, 10, 1, 0});
+    EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 1) << "the first kind's";
 
     Receive(Wire::G2U_ActivityShopInfo{0, 10, {{.cfgId = 5, .buyCount = 3}}});
     Receive(Wire::G2U_ActivityShopInfo{0, 11, {{.cfgId = 5, .buyCount = 1}}});

@@ -107,6 +107,7 @@ TEST_F(NetCollectionTest, ABondIsActivatedAndRaisedByItsRows)
     EXPECT_EQ(bond->id(), 701);
     EXPECT_TRUE(bond->CheckActive());
     EXPECT_FALSE(bond->CheckLevelUp());
+    EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(0, 2)) << "not active, so none is on the way to a level";
 
     std::vector<int32_t> told;
     Sig().Collection.CollectionTrammalLevelUp.Add(this, [&](int32_t id) { told.push_back(id); });

@@ -68,6 +68,20 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedWhileThereIsRoomAndNoneOfItsGroupIsOnSh
     EXPECT_TRUE(SentStates().size() == 2U);
 }
 
+/// An offer that a lacking item brings up waits for that item to run short; the lobby's look proposes the others.
+TEST_F(NetPushGiftTest, TheLobbysLookProposesOnlyTheOffersThatNoLackingItemBringsUp)
+{
+    LoadTables(
+        {{"Global", "id,clint_value_1\nPushMaxNum,2\n"},
+         {"Push", "id,duration,group_id,push_cd,push_count,push_cond,itme_lack\n3,2,3,5,3,,\n7,2,7,5,3,,501\n"}});
+    EXPECT_TRUE(gifts().TryPushOffers());
+    std::vector<int32_t> proposed;
+    for (const auto& sent : TakeSent<Wire::U2G_PushGift>()) {
+        proposed.push_back(sent.cfgId);
+    }
+    EXPECT_EQ(proposed, std::vector<int32_t>{3});
+}
+
 TEST_F(NetPushGiftTest, AnOfferWaitsOutItsWholeCoolDownAndForRoomOnShow)
 {
     EXPECT_TRUE(gifts().TryPushGift(3));
@@ -91,6 +105,21 @@ TEST_F(NetPushGiftTest, AnOfferIsOnShowUpToItsLastPushAndNotPastIt)
     EXPECT_EQ(valid[0]->m_cfgId, 3) << "its third push of three";
 }
 
+TEST_F(NetPushGiftTest, AnOfferIsProposedNoMoreOnceItsPushesAreSpent)
+{
+    struct Case {
+        int32_t pushes;
+        bool proposed;
+    };
+    for (const Case& c : {Case{2, true}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.pushes);
+        gifts().Init();
+        // Its last show ended long ago, past its cool-down.
+        Receive(Wire::G2U_PushGiftInfo{.list = {{3, 1, kStart - 10 * kHour, c.pushes, {}}}});
+        EXPECT_EQ(gifts().TryPushGift(3), c.proposed) << "three pushes in all";
+    }
+}
+
 TEST_F(NetPushGiftTest, TheTimeLeftIsThatOfTheFirstToEnd)
 {
     Shown(3);
@@ -110,6 +139,8 @@ TEST_F(NetPushGiftTest, TheServersProgressOrTheSnapshotDoesNotReplaceWhatIsHeld)
 {
     Receive(Wire::G2U_PushCondChange{4, {9, 2}});
     EXPECT_FALSE(gifts().CheckPushCond(4, 9));
+    Receive(Wire::G2U_PushCondChange{4, {9, 1}});
+    EXPECT_FALSE(gifts().CheckPushCond(4, 9)) << "the server's count is the count, not one to add";
     Receive(Wire::G2U_PushCondChange{4, {9, 3}});
     EXPECT_TRUE(gifts().CheckPushCond(4, 9));
     EXPECT_EQ(gifts().GetGiftInfo(4)->m_cond.Count(), 1) << "the entry is updated, not added";
