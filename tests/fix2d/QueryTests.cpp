@@ -1,5 +1,6 @@
 #include "RandomScene.h"
 #include "fix2d/queries/ManifoldQueries.h"
+#include "fix2d/queries/RaycastQueries.h"
 #include "fix2d/queries/Simplex.h"
 #include "fix2d/world/BvhLeafProcessor.h"
 
@@ -171,6 +172,65 @@ TEST(Queries, CollectorsKeepWhatTheyShould)
     EXPECT_EQ(closest.ClosestHit->Entity, (Entity{7, 1}));
     EXPECT_EQ(closest.ClosestHit->Fraction, 0.25f);
     EXPECT_EQ(all.AllHits.size(), 2u) << "a ray that only ends on the third circle does not hit it";
+}
+
+TEST(Queries, EachQueryKeepsToItsFilterAndToItsCollectorsReach)
+{
+    // A circle of radius 1 at (3, 0), on layer 1 alone; the probes are circles of radius 0.5.
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1}, {1, 1});
+    const PhysicsBody body{circle, {{3, 0}, 0}};
+    const BvhLeafProcessor world({&body, 1});
+    const CollisionFilter apart{2, 2};
+    const ColliderRef probe = Collider::Create(CircleGeometry{{}, 0.5f});
+    const ColliderRef probeApart = Collider::Create(CircleGeometry{{}, 0.5f}, apart);
+    const CollisionFilter all = CollisionFilter::Default();
+
+    const auto point = [&](CollisionFilter filter) {
+        AnyHitCollector<OverlapPointHit> hits(1);
+        return world.PointLeaf({{3.5f, 0}, filter}, 0, hits);
+    };
+    const auto overlap = [&](CollisionFilter filter) {
+        AnyHitCollector<OverlapColliderHit> hits(1);
+        return world.ColliderLeaf({probe, {{3.5f, 0}, 0}, filter}, 0, hits);
+    };
+    // The origin lies 2 from the circle, and the probe there 1.5.
+    const auto pointDistance = [&](float reach, CollisionFilter filter) {
+        ClosestHitCollector<DistanceHit> hits(reach);
+        return world.DistanceLeaf(PointDistanceInput{{}, filter}, 0, hits);
+    };
+    const auto colliderDistance = [&](float reach, const ColliderRef& collider) {
+        ClosestHitCollector<DistanceHit> hits(reach);
+        return world.DistanceLeaf(ColliderDistanceInput{collider, {}}, 0, hits);
+    };
+    const auto cast = [&](const ColliderRef& collider) {
+        ClosestHitCollector<ColliderCastHit> hits(1);
+        return world.ColliderCastLeaf({collider, Ray::Between({}, {6, 0}), {}}, 0, hits);
+    };
+    struct Case {
+        std::string_view query;
+        bool hit;
+        bool expected;
+    };
+    for (const Case& c : {Case{"point", point(all), true}, Case{"point apart", point(apart), false},
+                          Case{"overlap", overlap(all), true}, Case{"overlap apart", overlap(apart), false},
+                          Case{"point distance", pointDistance(2.5f, all), true},
+                          Case{"point distance short", pointDistance(1.5f, all), false},
+                          Case{"point distance apart", pointDistance(2.5f, apart), false},
+                          Case{"collider distance", colliderDistance(2, probe), true},
+                          Case{"collider distance short", colliderDistance(1, probe), false},
+                          Case{"collider distance apart", colliderDistance(2, probeApart), false},
+                          Case{"cast", cast(probe), true}, Case{"cast apart", cast(probeApart), false}}) {
+        EXPECT_EQ(c.hit, c.expected) << c.query;
+    }
+}
+
+TEST(Queries, ARayAlongTheLineOfABoxsSideButOutsideItMissesIt)
+{
+    const ColliderRef box = Collider::Create(BoxGeometry{{2, 2}});
+    for (const Ray& ray : {Ray::Between({-5, 1.5f}, {5, 1.5f}), Ray::Between({1.5f, -5}, {1.5f, 5})}) {
+        EXPECT_FALSE(RaycastQueries::RayConvex(ray, box->Hull(), 1)) << ray.Origin.x << ", " << ray.Origin.y;
+    }
+    EXPECT_TRUE(RaycastQueries::RayConvex(Ray::Between({-5, 0.5f}, {5, 0.5f}), box->Hull(), 1));
 }
 
 TEST(Manifolds, BoxesTouchAtTwoPoints)

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/Files.h"
 #include "kit/base/runtime/files/ProjectPath.h"
@@ -69,6 +70,26 @@ TEST_F(LogReports, ACrashReportStaysUntilItsUploadIsConfirmed)
     Reports::ConfirmUploaded(item);
     EXPECT_TRUE(Engine::CrashReports::All().empty());
     EXPECT_FALSE(Reports::CrashReportExists());
+}
+
+TEST_F(LogReports, CrashReportsComeOldestFirstAndNoneNamesAFileOutsideTheirFolder)
+{
+    for (const std::string_view text : {"first", "second", "third"}) {
+        Engine::CrashReports::Record(text);
+    }
+    std::vector<std::string> texts;
+    for (const Engine::CrashReport& report : Engine::CrashReports::All()) {
+        texts.push_back(report.text);
+    }
+    EXPECT_THAT(texts, ElementsAre("first", "second", "third"));
+
+    // An id comes back from the upload queue, so it is taken for a name and never for a path.
+    const std::filesystem::path beside = std::filesystem::path(Engine::Application::info().dataDir) / "beside.txt";
+    Files::WriteText(beside, "kept");
+    EXPECT_FALSE(Engine::CrashReports::Remove({"../beside.txt", 0, {}}));
+    EXPECT_TRUE(Files::Exists(beside));
+    Engine::CrashReports::RemoveAll();
+    EXPECT_TRUE(Engine::CrashReports::All().empty());
 }
 
 TEST_F(LogReports, AnAuthorIsKnownOrUnknown)

@@ -24,12 +24,15 @@ TEST(Text, RefusesMalformedSequences)
         EXPECT_EQ(Text::ToUpper(bad), bad);
     }
     EXPECT_TRUE(Text::IsValidUtf8("\uFFFD"));
+    EXPECT_EQ(Text::Decode("\U0010FFFF"), U"\U0010FFFF");
     EXPECT_FALSE(Text::EqualsIgnoreCase("\x80", "\x81"));
 }
 
 TEST(Text, CountsAndCutsSixteenBitUnits)
 {
     EXPECT_EQ(Text::Length16("a补😀b"), 5u);
+    // Full-width forms lie above the surrogates and are still one unit each.
+    EXPECT_EQ(Text::Length16("！ｗ"), 2u);
     EXPECT_EQ(Text::Substring16("a补😀b", 1, 3), "补😀");
     EXPECT_EQ(Text::Substring16("a补😀b", 0, 3), "a补");
     EXPECT_EQ(Text::Substring16("a补😀b", 3), "b");

@@ -101,6 +101,7 @@ TEST(Json, RefusesMalformedAndBottomlessText)
         EXPECT_FALSE(Json::TryParse(bad)) << bad.substr(0, 9);
     }
     EXPECT_TRUE(Json::TryParse(std::string(Json::kMaxDepth, '[') + std::string(Json::kMaxDepth, ']')));
+    EXPECT_FALSE(Json::TryParse(std::string(Json::kMaxDepth + 1, '[') + std::string(Json::kMaxDepth + 1, ']')));
     EXPECT_THAT([] { Json::Parse("{\n\n?"); }, ThrowsMessage<JsonError>(HasSubstr("line 3")));
 }
 

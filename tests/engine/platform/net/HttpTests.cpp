@@ -83,7 +83,10 @@ TEST_F(Http, ResumesACutDownloadThroughAnErrorPage)
     m_server.AddFault({.kind = Fault::ErrorStatus});
     EXPECT_EQ(Resume().result, HttpResult::ConnectionError);
     EXPECT_EQ(saved(), "0123");
-    EXPECT_EQ(Resume().status, 503);
+    const HttpResponse refused = Resume();
+    EXPECT_EQ(refused.status, 503);
+    // The error page is no part of the download, on disk or in memory.
+    EXPECT_TRUE(refused.body.empty());
     EXPECT_EQ(saved(), "0123");
 
     EXPECT_TRUE(Resume().succeeded());
@@ -135,8 +138,11 @@ TEST_F(Http, StoresAnEmptyAnswerAndReportsAFullDisk)
 
     Files::WriteText(m_saved, "stale");
     Files::WriteText(m_root / "empty", "");
-    EXPECT_TRUE(Fetch({.url = m_server.Url("empty"), .saveTo = m_saved}).succeeded());
+    HttpRequest empty({.url = m_server.Url("empty"), .saveTo = m_saved});
+    EXPECT_TRUE(empty.Wait().succeeded());
     EXPECT_EQ(saved(), "");
+    // Nothing was expected and nothing came: the download is whole.
+    EXPECT_EQ(empty.progress(), 1);
 }
 
 TEST_F(Http, RefusesAnAnswerLongerThanItsBound)
@@ -188,7 +194,11 @@ TEST_F(Http, FollowsRedirectsButNotToLocalFilesAndRefusesForgedHeaders)
 {
     m_server.Route("/go",
                    [](const WebRequest& request) { return WebReply{302, "moved", {{"Location", request.query}}}; });
-    EXPECT_EQ(Fetch({m_server.Url("go?/some%20digits")}).text(), kDigits);
+    const HttpResponse moved = Fetch({m_server.Url("go?/some%20digits")});
+    EXPECT_EQ(moved.text(), kDigits);
+    // The headers are the last answer's alone, not the redirect's.
+    EXPECT_EQ(moved.Header("Content-Length"), "10");
+    EXPECT_EQ(moved.Header("Location"), std::nullopt);
     EXPECT_FALSE(Fetch({m_server.Url("go?file:///proc/self/status")}).succeeded());
     EXPECT_FALSE(Fetch({m_url, {{"Name", "value\r\nOther: forged"}}}).succeeded());
 }
