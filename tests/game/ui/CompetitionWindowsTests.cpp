@@ -147,9 +147,12 @@ TEST_F(CompetitionWindows, TheRankingPutsADividerAfterTheRewardedPlaces)
     struct Case {
         int32_t own;
         bool award;
+        /// The chest of the player's own place: each of the podium's has its own, the rest share one.
+        std::string_view box;
     };
     Hold(1, 3000, true);
-    for (const Case& c : {Case{9, true}, Case{10, false}}) {
+    for (const Case& c : {Case{2, true, "CompetitionBox_3"}, Case{3, true, "CompetitionBox_4"},
+                          Case{9, true, "CompetitionBox_4"}, Case{10, false, ""}}) {
         SCOPED_TRACE(c.own);
         const Ref<CompetitionWindow1> window = OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
         Rank(1, 25, c.own);
@@ -157,6 +160,9 @@ TEST_F(CompetitionWindows, TheRankingPutsADividerAfterTheRewardedPlaces)
         EXPECT_EQ(Rows("CompetitionWindow1/Ranks"), 26);
         EXPECT_EQ(TextOf("CompetitionWindow1/Mine/Rank"), std::to_string(c.own + 1));
         EXPECT_EQ(Exists("CompetitionWindow1/Mine/Award"), c.award);
+        if (c.award) {
+            EXPECT_EQ(SpriteOf("CompetitionWindow1/Mine/Award/BtnRankAward/BtnRankAwardIcon"), c.box);
+        }
         EXPECT_EQ(TextOf("CompetitionWindow1/TimeLeft"), "1d 23h");
         EXPECT_EQ(TextOf("CompetitionWindow1/TargetDesc"),
                   "Clear stages 1 to 5: whoever clears the most, first, wins.");

@@ -20,6 +20,11 @@
 #include "game/ui/offers/LoopPushWindows.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -359,6 +364,41 @@ TEST_F(PushGiftWindows, AGoodsWithoutPaidTakesIsSoldOutOnceItsFreeTakeIsUsed)
     Open(WindowIDsStatic::PushGiftWindow(), 1);
     EXPECT_TRUE(Exists("PushGiftWindow/Offers/#1/Goods/#1/SoldOut"));
     EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#2/SoldOut"));
+}
+
+TEST_F(PushGiftWindows, TheOfferJustProposedComesFirstAndTheOthersKeepTheirOrder)
+{
+    // Three offers on show together, a day, two and three days long, told apart by the time each has left.
+    std::string offers = "id,duration,gift_icon,group_id,itme_lack,push_bg,push_cd,push_cond,push_count,push_icon,"
+                         "push_iconBG,push_type\n";
+    for (const int32_t id : {1, 2, 3}) {
+        offers +=
+            fmt::format("{},{},Item/gift,1,,Common/card,24,3901,3,Item/chest,Common/well,9731 9732\n", id, 24 * id);
+    }
+    Testing::LoadSampleTables({{"Push", offers}});
+    Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 1},
+                                            {.cfgId = 2, .state = 1, .time = kNow - 3600, .count = 1},
+                                            {.cfgId = 3, .state = 1, .time = kNow - 3600, .count = 1}}});
+    const std::string_view day = "Ends in 23h 0m";
+    const std::string_view twoDays = "Ends in 1d 23h";
+    const std::string_view threeDays = "Ends in 2d 23h";
+    struct Case {
+        int32_t proposed;
+        std::vector<std::string_view> shown;
+    };
+    for (const Case& c :
+         {Case{1, {day, twoDays, threeDays}}, Case{2, {twoDays, day, threeDays}}, Case{3, {threeDays, day, twoDays}}}) {
+        SCOPED_TRACE(c.proposed);
+        GameTime::SetServerTime(kNow);
+        Open(WindowIDsStatic::PushGiftWindow(), c.proposed);
+        std::vector<std::string> times;
+        for (int32_t row = 1; row <= 3; ++row) {
+            times.push_back(TextOf(fmt::format("PushGiftWindow/Offers/#{}/Time", row)));
+        }
+        EXPECT_EQ(std::vector<std::string_view>(times.begin(), times.end()), c.shown);
+        manager->Close(WindowIDsStatic::PushGiftWindow());
+        Settle();
+    }
 }
 
 /// The milestones of one gacha, by id.

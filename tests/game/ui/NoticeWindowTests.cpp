@@ -1,0 +1,68 @@
+#include "devserver/wire/NoticeWire.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/lobby/NetNotice.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/notices/NoticeWindow.h"
+
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// The board on the sample's two banners.
+class NoticeBoard : public Testing::BattleWindowTest {
+protected:
+    NoticeBoard() { NetNotice::Create(); }
+    ~NoticeBoard() override { NetNotice::Destroy(); }
+};
+
+TEST_F(NoticeBoard, ShowsTheStripForAnyBannerTurnsItOnlyForTwoAndSaysItIsEmptyOnlyWithNothingAtAll)
+{
+    constexpr std::string_view kMeadows = "The meadows need heroes!";
+    struct Case {
+        std::vector<int32_t> adverts;
+        int32_t notices;
+        bool strip, turns, empty;
+        std::string_view banner, what;
+    };
+    const Case cases[] = {
+        {{}, 0, false, false, true, "", "nothing at all"},
+        {{1}, 0, true, false, false, kMeadows, "one banner alone"},
+        {{1, 2}, 0, true, true, false, kMeadows, "two banners"},
+        {{}, 1, false, false, false, "", "a notice alone"},
+        {{2}, 1, true, false, false, "Follow Brightmoor for news", "a banner and a notice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ref<NoticeWindow> board = Open(WindowIDsStatic::NoticeWindow()).As<NoticeWindow>();
+        EXPECT_EQ(TakeSent<Wire::U2G_NoticeInfo>().size(), 1U) << "asked for as it opens";
+        Wire::G2U_NoticeInfo info{.advert = c.adverts};
+        for (int32_t i = 1; i <= c.notices; ++i) {
+            info.list.push_back({.id = i, .sort = i, .title = "News", .content = "Short"});
+        }
+        Receive(info);
+        Settle();
+        EXPECT_EQ(Exists("NoticeWindow/Strip"), c.strip);
+        EXPECT_EQ(Exists("NoticeWindow/NoticeArea"), c.notices > 0);
+        EXPECT_EQ(Exists("NoticeWindow/None"), c.empty);
+        if (c.strip) {
+            EXPECT_EQ(TextOf("NoticeWindow/Strip/#1/title"), c.banner) << "the first banner in sight";
+            EXPECT_EQ(Get<RecyclingScrollView>("NoticeWindow/Strip")->horizontal(), c.turns)
+                << "dragged only where there is another banner to bring up";
+            const int32_t shown = board->scrollIndex();
+            RunSeconds(2.1);
+            EXPECT_EQ(board->scrollIndex(), shown + (c.turns ? 1 : 0));
+        }
+        if (c.adverts.size() == 1 && c.notices == 0) {
+            Screenshot("notice_board_one_banner");
+        }
+        manager->Close(WindowIDsStatic::NoticeWindow());
+        Settle();
+    }
+}
+
+} // namespace
+} // namespace TansyGame
