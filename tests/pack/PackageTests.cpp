@@ -2,8 +2,10 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
+#include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "pack/PackTest.h"
 
@@ -66,14 +68,27 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
     EXPECT_EQ(launchers["bundles"].size(), 3U);
     EXPECT_TRUE(launchers["bundles"][lamp]["flags"].AsInteger() & 16);
 
+    // The lamp's bundle needs two and none needs it; the material's needs one, and only the lamp's needs it; the
+    // sheet's needs none, and two need it.
+    using OrvenKit::BundleFlags;
+    const auto flagsOf = [&](const std::string& path) {
+        return static_cast<BundleFlags>(manifest["bundles"][idOf(path).AsString()]["flags"].AsInteger());
+    };
+    EXPECT_EQ(flagsOf("First/Lamp.prefab"), BundleFlags::DefaultBundle | BundleFlags::Ref_0);
+    EXPECT_EQ(flagsOf("Glow.mat"), BundleFlags::Ref_1);
+    EXPECT_EQ(flagsOf("UI/Atlas/Dots.png"), BundleFlags::Leaf);
+
     const Value info = JsonIn(report, "AssetBundles/BundleInfo.json");
     ASSERT_EQ(info["totalCount"], Value(4));
+    size_t totalSize = 0;
     for (size_t index = 0; index < 4; ++index) {
         const Bytes file =
             ZipReader(report.package).Read("assets/AssetBundles/" + info["files"][index].AsString() + ".ab");
         EXPECT_EQ(info["md5"][index], Value(Md5::Hex(file)));
         EXPECT_EQ(info["size"][index], Value(file.size()));
+        totalSize += file.size();
     }
+    EXPECT_EQ(info["totalSize"], Value(totalSize));
 
     EXPECT_EQ(JsonIn(report, "AtlasSpriteDatabase.json"),
               Json::Parse(R"({"sheetPath2Index": ["Assets/Resources/UI/Atlas/Dots.png"],
@@ -130,6 +145,15 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
     EXPECT_EQ(std::ranges::count_if(listed, [](const auto& file) { return file.first.ends_with(".ab"); }),
               static_cast<std::ptrdiff_t>(launching.size()));
 
+    // Without a beacon of its own, the downloader's settings are the package's.
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"}})
+        bundle("built-in", {builtIn = true, "Default/"}))");
+    Write("config/Global.cfg", R"({"beacons": {"internalURL": "http://package/dot"}})");
+    EXPECT_EQ(Json::Parse(AsText(ZipReader(Pack::Run(packing).downloaderPackage).Read("assets/Global.cfg"))),
+              Json::Parse(R"({"beacons": {"internalURL": "http://package/dot"}})"));
+
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
                              regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lantern.prefab"}})
@@ -140,6 +164,7 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
 
 TEST_F(Package, ProfileRecordsGiveEachAssetItsMemoryAndAllThatItNeeds)
 {
+    Write("data/b.lua", R"(use "paint" atlas("Wide", {wide = picture {size = {96, 24}}}))");
     const Pack::Report report = Pack::Run(packing);
     OrvenKit::BinaryProfileRecords records;
     ASSERT_TRUE(records.LoadFromMemory(ZipReader(report.package).Read("assets/RTProfileRecords.bin")));
@@ -160,6 +185,17 @@ TEST_F(Package, ProfileRecordsGiveEachAssetItsMemoryAndAllThatItNeeds)
     // The sheet counts as its pixels: at least the 8 by 8 dot, four bytes each.
     EXPECT_GE(records.GetRecord(dots)->memorySize, 8 * 8 * 4);
     EXPECT_EQ(records.DecompressPath(dots), "Assets/Resources/UI/Atlas/Dots.png");
+
+    // Exactly: the pixels of a sheet wider than it is high, and the few hundred bytes of its and its sprite's fields.
+    const int32_t wide = records.CompressPathToIndex("Assets/Resources/UI/Atlas/Wide.png", type);
+    ASSERT_GE(wide, 0);
+    const int64_t memory = records.GetRecord(wide)->memorySize;
+    Install(report.package);
+    const Ref<Texture> sheet = LoadAll<Texture>("UI/Atlas/Wide.png").at(0);
+    ASSERT_GT(sheet->width(), sheet->height());
+    const int64_t pixelBytes = int64_t{4} * sheet->width() * sheet->height();
+    EXPECT_GE(memory, pixelBytes);
+    EXPECT_LT(memory, pixelBytes + 1024);
 }
 
 TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
@@ -180,12 +216,16 @@ TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
     const std::filesystem::path served = report.serverFolder / "Patches/Android/1.2.0";
     const auto installed = Listed(JsonIn(report, "AssetsVersion.json"));
     std::vector<std::string> changed;
-    for (const auto& [name, nameOnServer] : Listed(Json::Parse(Files::ReadText(served / "AssetsVersion_8.json")))) {
+    const Value versionList = Json::Parse(Files::ReadText(served / "AssetsVersion_8.json"));
+    size_t servedSize = 0;
+    for (const auto& [name, nameOnServer] : Listed(versionList)) {
         EXPECT_THAT(nameOnServer, testing::HasSubstr("_" + Md5::HexOfFile(served / nameOnServer) + "."));
         if (installed.at(name) != nameOnServer) {
             changed.push_back(name);
         }
+        servedSize += Files::Read(served / nameOnServer).size();
     }
+    EXPECT_EQ(versionList["totalSize"], Value(servedSize)) << "the size of the whole patch";
     // A bigger sheet also takes more memory.
     EXPECT_THAT(changed, UnorderedElementsAre("Global.cfg", "AtlasSpriteDatabase.json", "RTProfileRecords.bin",
                                               testing::EndsWith(".ab")));

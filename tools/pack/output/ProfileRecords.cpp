@@ -16,7 +16,8 @@ namespace {
 
 constexpr size_t kPngWidthOffset = 16;
 constexpr int64_t kBytesPerPixel = 4;
-constexpr std::string_view kPngSignature = "\x89PNG";
+/// Compared as bytes: the first, 0x89, is negative as a `char`.
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
 
 uint32_t BigEndian32(const Engine::Bytes& bytes, size_t offset)
 {
@@ -28,7 +29,7 @@ int64_t MemoryOf(const Asset::Object& object)
 {
     const Engine::Bytes& payload = object.payload;
     const bool isPng = payload.size() >= kPngWidthOffset + 8 &&
-                       std::equal(kPngSignature.begin(), kPngSignature.end(), payload.begin());
+                       std::equal(std::begin(kPngSignature), std::end(kPngSignature), payload.begin());
     const int64_t stored =
         isPng ? kBytesPerPixel * BigEndian32(payload, kPngWidthOffset) * BigEndian32(payload, kPngWidthOffset + 4)
               : static_cast<int64_t>(payload.size());
