@@ -50,12 +50,42 @@ TEST(TableCompiler, RefusesABadLineWithItsPlaceAndReason)
         {"id,group\n1,\xFF", "2: the line is not UTF-8"},
         {"id,name\n1,40", "2: name: there is no text 40"},
         {"id,next\n1,7 0 -1 8", "2: next: there is no Loot.group 8"},
+        {"id,next\n1,1", "2: next: there is no Loot.group 1"},
         {"id,rewards\n1,1 99 99; 2 1", "2: rewards: there is no Loot 2"},
     };
     for (const auto& [csv, fault] : cases) {
         EXPECT_EQ(FaultsOf({{"tables/Loot.csv", csv}}), "tables/Loot.csv:" + fault);
     }
     EXPECT_THAT(FaultsOf({{"tables/Loot.csv", "id,group\n1,\"2"}}), HasSubstr(":2: a quote is not closed"));
+}
+
+TEST(TableCompiler, ChecksEachPlaceOfARowByTheReferenceOfItsPlace)
+{
+    static constexpr ColumnSchema kPrizeColumns[] = {{"prizes", CellKind::IntArray2d, "", "_,_,Loot"}};
+    static constexpr TableSchema kPrizes[] = {kSchemas[0], kSchemas[1], {"Prize", "prize", 3, false, kPrizeColumns}};
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"id,prizes\n1,9 9 1; 8 8", ""},
+        {"id,prizes\n1,9 9 1; 8 8 4", "tables/Prize.csv:2: prizes: there is no Loot 4"},
+    };
+    for (const auto& [csv, fault] : cases) {
+        SCOPED_TRACE(csv);
+        EXPECT_EQ(FaultsOf({{"tables/Loot.csv", "id\n1"}, {"tables/Prize.csv", std::string(csv)}}, kPrizes), fault);
+    }
+}
+
+TEST(TableCompiler, TakesAStringIdUnlessItIsEmptyOrBeginsWithTwoUnderscores)
+{
+    static constexpr ColumnSchema kNamedColumns[] = {{"size", CellKind::Int}};
+    static constexpr TableSchema kNamed[] = {{"Named", "named", 3, true, kNamedColumns}};
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"id,size\n_wide,1\nx__,2", ""},
+        {"id,size\n__wide,1", "tables/Named.csv:2: the id '__wide' is empty or begins with '__'"},
+        {"id,size\n ,1", "tables/Named.csv:2: the id '' is empty or begins with '__'"},
+    };
+    for (const auto& [csv, fault] : cases) {
+        SCOPED_TRACE(csv);
+        EXPECT_EQ(FaultsOf({{"tables/Named.csv", std::string(csv)}}, kNamed), fault);
+    }
 }
 
 TEST(TableCompiler, ReportsEveryFaultAcrossFiles)
@@ -146,6 +176,8 @@ TEST(TableCompiler, ARowHoldsOnlyWhatDiffersFromTheCommonestValues)
         CompileTables({{"tables/Loot.csv", "id,group,next\n1,,7\n2,,7\n3,9,7 9"}}, {.schemas = kSchemas});
 
     EXPECT_THAT(files.at("loot.lua"), HasSubstr("[1]={__mask=\"A\"}"));
+    // A cell of one number that holds only spaces is a number, not a list of none.
+    EXPECT_NO_THROW(CompileTables({{"tables/Loot.csv", "id,group\n1, "}}, {.schemas = kSchemas}));
     // Columns 0 and 2 make 5, the sixth digit.
     EXPECT_THAT(files.at("loot.lua"),
                 testing::ContainsRegex(R"(\[3\]=\{\["group"\]=9,\["next"\]=lists\[.\],__mask="F"\})"));
