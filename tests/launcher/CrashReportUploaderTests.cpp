@@ -251,6 +251,37 @@ TEST_F(CrashReportUploads, TheServiceAnswersOnlyWholeSignedPosts)
     Engine::HttpRequest post(unsigned_.PostTo(server.Url("announcement/debug-log/upload/log")));
     EXPECT_EQ(post.Wait().status, 400);
     EXPECT_EQ(post.response().text(), "missing field");
+
+    // Signed, a report is kept only as a file of a plain name in a folder of a plain name.
+    struct Case {
+        std::string_view uid, fileName;
+        int32_t status;
+        std::string_view answer;
+    };
+    const Case cases[] = {
+        {"7", "log.txt", 200, "ok"},
+        {"7", "", 400, "missing field"},
+        {"", "log.txt", 400, "missing field"},
+        {"7/8", "log.txt", 400, "bad file name"},
+        {"7", "../log.txt", 400, "bad file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.uid << "' '" << c.fileName << "'");
+        Engine::HttpForm form;
+        form.AddField("uid", c.uid);
+        form.AddField("time", "2");
+        form.AddField("token", Engine::Md5::Hex(std::string(c.uid) + "_" + std::string(kKey) + "_2"));
+        // A report without a file's name is a plain field, not a file.
+        if (c.fileName.empty()) {
+            form.AddField("CrashReport", "stack");
+        } else {
+            form.AddFile("CrashReport", c.fileName, Engine::AsBytes("stack"));
+        }
+        Engine::HttpRequest signed_(form.PostTo(server.Url("debug-log/upload/log")));
+        EXPECT_EQ(signed_.Wait().status, c.status);
+        EXPECT_EQ(signed_.response().text(), c.answer);
+    }
+    EXPECT_EQ(uploads.uploads().size(), 1U);
 }
 
 } // namespace
