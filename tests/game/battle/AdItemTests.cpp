@@ -58,5 +58,17 @@ TEST_F(AdItemTest, AUseGrantsAtOnceAndCoolsDownInBattleTicks)
     EXPECT_EQ(ticks, 300);
 }
 
+TEST_F(AdItemTest, ACountSetToNoneHidesTheButtonAndStopsItsTicks)
+{
+    item->ResetAdCount(1);
+    EXPECT_EQ(calls, "");
+    EXPECT_TRUE(item->isShow());
+    item->ResetAdCount(0);
+    EXPECT_EQ(calls, "hide ");
+    EXPECT_FALSE(item->isShow());
+    Ticks(3);
+    EXPECT_EQ(ticks, 0);
+}
+
 } // namespace
 } // namespace TansyGame

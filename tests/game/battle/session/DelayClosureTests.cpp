@@ -93,6 +93,24 @@ TEST(DelayClosureQueue, AnActionMayQueueMoreWorkOnItsOwnQueue)
     EXPECT_TRUE(queue.isEmpty());
 }
 
+TEST(DelayClosureQueue, WorkQueuedAfterTheQueueRanDryRunsToo)
+{
+    Log log;
+    DelayClosureQueue queue;
+    queue.Enqueue(DelayClosure::Create(0, &Log::Fire, &log, std::string("a"), 1));
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        queue.Tick(0.1f);
+    }
+    EXPECT_TRUE(queue.isEmpty());
+    queue.Enqueue(DelayClosure::Create(0, &Log::Fire, &log, std::string("b"), 2));
+    EXPECT_FALSE(queue.isEmpty());
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        queue.Tick(0.1f);
+    }
+    EXPECT_EQ(log.fired, (std::vector<std::string>{"a1", "b2"}));
+    EXPECT_TRUE(queue.isEmpty());
+}
+
 TEST(CoolDownAction, CoolsAndRepeatsByItsRules)
 {
     struct Case {
