@@ -7,9 +7,10 @@ namespace TansyGame {
 
 class PlayerUnit;
 
-/// What the battle tests reach inside the scene: the hero it plays and its fixed step.
+/// What the battle tests reach inside the scene: the hero it plays, the rival it fights, and its fixed step.
 struct BattleSceneTestAccess {
     static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
+    static void SetRival(BattleScene& scene, Shared<PlayerUnit> rival) { scene.m_playerEnemy = std::move(rival); }
     static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
 };
 
