@@ -21,7 +21,8 @@ constexpr int32_t kWeekDays = 7;
 struct GameTimeState {
     int32_t serverTime = 0;
     int32_t lastSystemTime = 0;
-    int32_t curDay = 0;
+    /// The server's day and week of the last check, counted whole from a Monday.
+    int32_t curDay = kUnknown;
     int32_t week = kUnknown;
     int32_t timeZone = kUnknown;
 };
@@ -39,6 +40,12 @@ int32_t SystemSeconds()
 int32_t SecondsIntoDay(DateTime date)
 {
     return date.hour() * HOUR_SECONDS + date.minute() * MINUTE_SECONDS + date.second();
+}
+
+/// The server's days since 1 January of the year 1, a Monday, so that every seven of them make one of its weeks.
+int32_t ServerDaysFromMonday()
+{
+    return static_cast<int32_t>(GetServerDate().ticks() / DateTime::kTicksPerDay);
 }
 
 Vector4Int UntilMidnightAfter(int32_t days)
@@ -70,17 +77,19 @@ void CheckNextDay()
     if (timeZone() == kUnknown) {
         return;
     }
-    const int32_t day = GetServerDate().day();
-    const int32_t week = GetWeekByTime(GetServerTime(true));
+    // Counted whole rather than by the day of the month and of the week, so that a clock set again a month or a week
+    // later, as after a device has slept, still brings the day's and the week's resets.
+    const int32_t day = ServerDaysFromMonday();
+    const int32_t week = day / kWeekDays;
     const int32_t lastDay = std::exchange(gameTimeState().curDay, day);
     const int32_t lastWeek = std::exchange(gameTimeState().week, week);
-    if (lastDay == 0 || lastDay == day) {
+    if (lastDay == kUnknown || lastDay == day) {
         return;
     }
     // A new day is an ordinary event, which the refreshes that follow the signal rely on.
     Log::Info(kNextDayLine);
     Sig().Main.TheNextDay.Raise();
-    if (week < lastWeek) {
+    if (week != lastWeek) {
         Log::Info(kNextWeekLine);
         Sig().Main.TheNextWeek.Raise();
     }

@@ -25,7 +25,7 @@ void SetTimeZone(int32_t timeZone);
 
 /// Sets the clock, and checks for a new day.
 void SetServerTime(int32_t time);
-/// Emits `TheNextDay`, and then `TheNextWeek`, when they have begun since the last check.
+/// Emits `TheNextDay`, and then `TheNextWeek`, when a day or a week has begun since the last check, however long ago.
 void CheckNextDay();
 
 int32_t GetServerTime(bool useTimeZone);

@@ -53,3 +53,40 @@ TEST_F(GameTimeTest, AnnouncesEachNewDayAndWeekOnce)
     EXPECT_EQ(log.Count(GameTime::kNextDayLine), 3);
     EXPECT_TRUE(log.errors().empty()) << "a new day is no error";
 }
+
+// A device that sleeps between two settings of the clock must still bring the resets of every day and week it missed,
+// whatever the day of the month and of the week it wakes on.
+TEST_F(GameTimeTest, ANewDayAndWeekAreAnnouncedHoweverLongTheClockWasAway)
+{
+    constexpr int32_t kDay = 24 * kHour;
+    struct Case {
+        std::string_view name;
+        int32_t zoneHours;
+        int32_t from, to;
+        std::string_view heard;
+    };
+    const Case cases[] = {
+        {"a later hour of the same day", 0, kDay + kHour, kDay + 23 * kHour, ""},
+        {"Tuesday to Wednesday", 0, 2 * kDay + 10 * kHour, 3 * kDay + 9 * kHour, "D"},
+        {"Sunday to Monday", 0, 23 * kHour, kDay + kHour, "DW"},
+        {"Monday to the last second of its Sunday", 0, kDay, 8 * kDay - 1, "D"},
+        {"exactly seven days", 0, 3 * kDay + 12 * kHour, 10 * kDay + 12 * kHour, "DW"},
+        {"Wednesday to the next week's Thursday", 0, 3 * kDay, 11 * kDay, "DW"},
+        {"3 July to 3 August", 0, 5 * kDay, 36 * kDay, "DW"},
+        {"Thursday 31 December to Friday 1 January", 0, 186 * kDay, 187 * kDay, "D"},
+        {"Sunday 31 December to Monday 1 January", 0, 918 * kDay - 1, 918 * kDay, "DW"},
+        {"midnight in UTC, morning in the server's zone", 8, kDay - kHour, kDay + kHour, ""},
+        {"the server's Monday, at 16:00 on Sunday in UTC", 8, 16 * kHour - 1, 16 * kHour, "DW"},
+    };
+    std::string heard;
+    Sig().Main.TheNextDay.Add([&] { heard += 'D'; });
+    Sig().Main.TheNextWeek.Add([&] { heard += 'W'; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTime::SetTimeZone(c.zoneHours * kHour);
+        GameTime::SetServerTime(kSunday + c.from);
+        heard.clear();
+        GameTime::SetServerTime(kSunday + c.to);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
