@@ -3,6 +3,7 @@
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/LoginWire.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
 #include "game/messages/GuildMessages.h"
@@ -31,12 +32,16 @@ constexpr int32_t kTipNotRestored = 1010128;
 /// Logged in, with the test playing a server that answers nothing by itself.
 class NetReconnectorTest : public NetTest {
 protected:
-    NetReconnectorTest()
+    /// Frames of whole seconds meet each check of the requests at a whole number of seconds after a send.
+    explicit NetReconnectorTest(double frameSeconds = 1.0 / 60)
     {
+        options.drivenFrameSeconds = frameSeconds;
         RestartWithPackage({{"Global.cfg", R"({"net_request_cfg": {
             "U2G_Ping": {"responses": "G2U_Ping", "retry": 1},
             "U2G_BindToken": {"responses": "G2U_BindTokenResult", "overlapAble": true},
-            "U2G_GuildJoin": {"responses": "G2U_GuildJoinSuccess", "retry": 0, "overlapAble": true}}})"}});
+            "U2G_GuildJoin": {"responses": "G2U_GuildJoinSuccess", "retry": 0, "overlapAble": true},
+            "U2G_GuildLook": {"responses": "G2U_GuildLook", "blockUIDelay": 0, "timeout": 2},
+            "U2G_GuildList": {"responses": "G2U_GuildList", "blockUIDelay": 2, "timeout": 3}}})"}});
         Connect();
         shell = &StartConnectionServices();
         Receive(Wire::G2U_ClientMsgKey{});
@@ -281,6 +286,14 @@ TEST_F(NetReconnectorTest, AStartDuringAnotherBringsItsWaitAndItsOverlayForward)
     EXPECT_EQ(shell->waits.size(), 1U) << "the overlay comes at once";
 }
 
+// The player must not be able to tap through the first frames of a new link that is meant to be covered at once.
+TEST_F(NetReconnectorTest, AReconnectionWithoutAnOverlayDelayCoversTheScreenFromTheFrameItStarts)
+{
+    EXPECT_TRUE(guard().StartReconnect(0, 0));
+    RunFrames(1);
+    EXPECT_EQ(shell->waits.size(), 1U);
+}
+
 TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
 {
     NetReconnector::Disconnect();
@@ -435,6 +448,72 @@ INSTANTIATE_TEST_SUITE_P(Results, ResumeResultTest,
                              const int32_t result = info.param.result;
                              return (result < 0 ? "Minus" : "Plus") + std::to_string(result < 0 ? -result : result);
                          });
+
+struct LatenessCase {
+    std::string_view name;
+    void (*send)();
+    /// The seconds of a long frame spent outside the lobby and the world after the send; none when 0.
+    int32_t longFrameSeconds;
+    /// The seconds after the send, or after the return, at which the overlay comes and the link is made again.
+    int32_t overlayAt, lateAt;
+};
+
+void PrintTo(const LatenessCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void SendUserIsExist()
+{
+    Networker::sharedInstance().SendMessage(Msg::U2G_UserIsExist::sharedInstance());
+}
+
+/// Frames of a quarter of a second, which the game's time follows whole, as it does not follow a longer frame.
+class RequestLatenessTest : public NetReconnectorTest, public testing::WithParamInterface<LatenessCase> {
+protected:
+    RequestLatenessTest() : NetReconnectorTest(0.25) {}
+};
+
+// The requests are checked every second from the reconnector's start, so that a request sent just after a check meets
+// each later one a whole number of seconds after its send, and so its overlay's delay and its time-out exactly: the
+// overlay comes only once it has waited longer than its delay, and the new link as soon as it has waited its time-out.
+TEST_P(RequestLatenessTest, ARequestIsCoveredPastItsDelayAndLateAtExactlyItsTimeOut)
+{
+    const LatenessCase& c = GetParam();
+    RunSeconds(1);
+    if (c.longFrameSeconds > 0) {
+        shell->state = GameStateId::LevelLoading;
+    }
+    c.send();
+    if (c.longFrameSeconds > 0) {
+        RunSeconds(1);
+        Engine::Clock::Advance(c.longFrameSeconds);
+        RunSeconds(1);
+        EXPECT_THAT(shell->waits, IsEmpty());
+        shell->state = GameStateId::Lobby;
+    }
+    int32_t overlayAt = 0;
+    int32_t lateAt = 0;
+    for (int32_t second = 1; second <= 10 && lateAt == 0; ++second) {
+        RunSeconds(1);
+        overlayAt = overlayAt == 0 && !shell->waits.empty() ? second : overlayAt;
+        lateAt = guard().isReconnecting() ? second : 0;
+    }
+    EXPECT_EQ(overlayAt, c.overlayAt);
+    EXPECT_EQ(lateAt, c.lateAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RequestLatenessTest,
+    testing::Values(LatenessCase{"TheCataloguesFourAndEightSeconds", SendUserIsExist, 0, 5, 8},
+                    LatenessCase{"TwoAndThreeSeconds",
+                                 [] { Networker::sharedInstance().SendMessage(Msg::U2G_GuildList::sharedInstance()); },
+                                 0, 3, 3},
+                    LatenessCase{"NoDelayAndTwoSeconds",
+                                 [] { Networker::sharedInstance().SendMessage(Msg::U2G_GuildLook::sharedInstance()); },
+                                 0, 1, 2},
+                    LatenessCase{"CountedFromTheReturnAfterALongFrameAway", SendUserIsExist, 14, 5, 8}),
+    [](const testing::TestParamInfo<LatenessCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NetReconnectorTest, NoSecretReachesTheLogEvenInDebugMode)
 {

@@ -280,6 +280,47 @@ TEST_F(NetworkerTest, TheBudgetPutsOffYoungMessagesOnly)
     EXPECT_TRUE(net.isRecvQueueEmpty());
 }
 
+// A frame's dispatch that has spent exactly its 8 ms goes on, and so does one whose loading took exactly 8 ms; a
+// message a whole second old is put off no more, and neither is one once half a second of dispatch has been put off.
+TEST_F(NetworkerTest, TheBudgetHoldsAtItsOwnMillisecond)
+{
+    struct Case {
+        std::string_view name;
+        int32_t msPerPing;
+        int32_t ageMS;
+        int64_t loadingMS[2];
+        std::vector<int32_t> afterEach[2];
+    };
+    const Case cases[] = {
+        {"a dispatch that has spent exactly its budget", 8, 0, {0, 0}, {{1, 2}, {1, 2, 3}}},
+        {"a dispatch a millisecond past it", 9, 0, {0, 0}, {{1}, {1, 2}}},
+        {"a loading of exactly the budget", 0, 0, {8, 8}, {{1, 2, 3}, {1, 2, 3}}},
+        {"a loading a millisecond past it", 0, 0, {9, 9}, {{}, {}}},
+        {"messages a millisecond short of a second old", 0, 999, {9, 9}, {{}, {}}},
+        {"messages a second old", 0, 1000, {9, 9}, {{1, 2, 3}, {1, 2, 3}}},
+        {"a millisecond short of half a second put off", 499, 0, {0, 9}, {{1}, {1}}},
+        {"half a second put off", 500, 0, {0, 9}, {{1}, {1, 2, 3}}},
+    };
+    int64_t loadingMS = 0;
+    OrvenKit::ABMApi::slots().Func_GetLoadingTimeMSPerFrame = [&] { return loadingMS; };
+    OrvenKit::ABMApi::slots().Func_GetFPS = [] { return 60.0F; };
+    OrvenKit::ABMApi::slots().Func_GetAvgFPS = [] { return 60.0F; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        secondsPerPing = c.msPerPing / 1000.0;
+        DeliverPings({1, 2, 3});
+        Engine::Clock::Advance(c.ageMS / 1000.0);
+        for (int update = 0; update < 2; ++update) {
+            loadingMS = c.loadingMS[update];
+            net.Update(kFrame);
+            EXPECT_EQ(serials, c.afterEach[update]) << "after update " << update + 1;
+        }
+        secondsPerPing = 0;
+        net.Update(0);
+        serials.clear();
+    }
+}
+
 TEST_F(NetworkerTest, ReportsEachOutcomeOfAConnectUnlessToldNotTo)
 {
     net.Disconnect(false);
