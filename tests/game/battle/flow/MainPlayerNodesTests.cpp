@@ -3,6 +3,7 @@
 #include "devserver/wire/RoleWire.h"
 #include "devserver/wire/WarGameWire.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
@@ -55,14 +56,17 @@ std::string SkillRows(std::initializer_list<int32_t> groups)
     return rows;
 }
 
-// What the player brings: pet 7 fights at breakthrough 2, which gives skill 10 at level 2 and effect 1, and its slot's
-// effect gives buff 1 and passive 51. Partner 2 fights in the boss rush and gives skill 20, whose mixed form is 22;
-// partner 3 in the arena gives 30, mixed 32. Trial stage 3 lends weapon 5 (skill 40 at level 3), skill 41 and
-// passive 50. A war game's effect 5, bought twice, gives buff 32 and effect 2 each time. Effects 1 and 2 give buffs 41
-// and 42. The war game draws its rounds of two from the skills 60 and 61 of pool 9.
+// What the player brings: leader 8 holds skill 701 (group 70) from its first slot at level 1; pet 7 fights at
+// breakthrough 2, which gives skill 10 at level 2 and effect 1, and its slot's effect gives buff 1 and passive 51.
+// Partner 2 fights in the boss rush and gives skill 20, whose mixed form is 22; partner 3 in the arena gives 30,
+// mixed 32. Trial stage 3 lends weapon 5 (skill 40 at level 3), skill 41 and passive 50. A war game's effect 5, bought
+// twice, gives buff 32 and effect 2 each time. Effects 1 and 2 give buffs 41 and 42. The war game draws its rounds of
+// two from the skills 60 and 61 of pool 9.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 103 100; 105 300"},
-    {"Skill", SkillRows({10, 20, 22, 30, 32, 40, 41, 60, 61})},
+    {"Skill", SkillRows({10, 20, 22, 30, 32, 40, 41, 60, 61, 70})},
+    {"LeaderMain", "id\n8"},
+    {"LeaderSkill", "id,leader_mainid,index,level,skill_active\n81000,8,1,0,0\n81001,8,1,1,701"},
     {"SkillMix", "id,mix_skill_id,main_skill_id\n1,22,20\n2,32,30"},
     {"SkillPassive", SkillRows({50, 51})},
     {"Pets", "id,slot_max\n7,1"},
@@ -80,12 +84,18 @@ const Testing::InlineTables kTables{
     {"Global", "id,clint_value_1\nWarGameWeaponNum,2"},
 };
 
+/// A player's id, as a login gives it, under which a battle keeps its resume record.
+struct LoggedIn final : Testing::StateRequests {
+    std::string userId() const override { return "7"; }
+};
+
 /// The flow's hero nodes, one after another, for a hero on the field and every source of its skills and buffs filled.
 class HeroNodesTest : public Testing::ManagerTest {
 protected:
     HeroNodesTest()
     {
         Testing::LoadTables(kTables);
+        NetShell::Install(std::make_unique<LoggedIn>());
         game.Init();
         NetPlayer::Create();
         NetMedal::Create();
@@ -94,6 +104,7 @@ protected:
         NetWarGame::Create();
         NetBossRush::Create();
         NetArena::Create();
+        Receive(DevServer::Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .setLeaderId = 8, .list = {{8, {{1, 1}}}}});
         Receive(DevServer::Wire::G2U_PetInfo{.info = {{7, 1, 2, {{1, 3, 1}}}}, .upPet = {7}});
         NetPlayer::sharedInstance().playerData().CalculatePetProperty();
         Receive(DevServer::Wire::G2U_RolePartnerInfo{.list = {{2, 1, 0, 0}, {3, 1, 0, 0}}});
@@ -111,15 +122,22 @@ protected:
         NetPet::Destroy();
         NetMedal::Destroy();
         NetPlayer::Destroy();
+        BattleCache::Clear();
         game.UnInit();
-        // Nobody has logged in, so there is no resume record to look for.
-        log.Take(BattleCache::kNoUserLine);
         ManagerTest::TearDown();
     }
 
-    /// A battle of the type whose hero has just come onto the field.
-    void Battle(Type type)
+    /// A battle of the type whose hero has just come onto the field, taken up again from a record that holds skill 10
+    /// at level 3, 60 at 1 and passive 51 at 2 when `resumed`.
+    void Battle(Type type, bool resumed)
     {
+        BattleCache::Clear();
+        if (resumed) {
+            BattleCache record;
+            record.skillList = {{10, 3}, {60, 1}};
+            record.passiveList = {{51, 2}};
+            Engine::Service<Engine::Preferences>().SetString(BattleCache::GetCacheKey(), record.ToJson());
+        }
         auto args = Engine::MakeShared<BattleArgs>();
         args->type = type;
         args->mapId = 1;
@@ -186,33 +204,29 @@ TEST_F(HeroNodesTest, EachModeGivesTheHeroItsOwnSourcesSkillsAtTheirLevelsItsBuf
     struct Case {
         const char* name;
         Type type;
+        bool resumed;
         Held skills;
         Held buffs;
         int32_t rounds;
     };
-    // The player's own buff 1 and effect 1 (buff 41) come in every mode; a war game adds its bought buff and effect
-    // as many times as they were bought.
+    // The player's own buff 1 and effect 1 (buff 41) come in every mode, and the leader's skill, held apart; a war
+    // game adds its bought buff and effect as many times as they were bought.
     const Held own{{1, 1}, {41, 1}};
+    const Held bought{{1, 1}, {32, 2}, {41, 1}, {42, 2}};
     const Case cases[] = {
-        {"a main stage: the player's own, as they stand", Type::Main, {{10, 2}, {51, 1}}, own, 0},
-        {"a trial: its kit alone", Type::Trial, {{40, 3}, {41, 1}, {50, 1}}, own, 0},
-        {"a boss rush: its partner's too, each mixed or at the top",
-         Type::BossRush,
-         {{10, 4}, {22, 1}, {51, 4}},
-         own,
-         0},
-        {"the arena: its partner's too, each mixed or at the top", Type::Arena, {{10, 4}, {32, 1}, {51, 4}}, own, 0},
-        {"a war game: at the top, with what was bought and two rounds",
-         Type::WarGame,
-         {{10, 4}, {51, 4}},
-         {{1, 1}, {32, 2}, {41, 1}, {42, 2}},
-         2},
+        {"a stage: the player's own", Type::Main, false, {{10, 2}, {51, 1}}, own, 0},
+        {"a stage taken up again: the record's first", Type::Main, true, {{10, 3}, {51, 2}, {60, 1}}, own, 0},
+        {"a trial: its kit alone", Type::Trial, false, {{40, 3}, {41, 1}, {50, 1}}, own, 0},
+        {"a boss rush: its partner's, mixed or at the top", Type::BossRush, false, {{10, 4}, {22, 1}, {51, 4}}, own, 0},
+        {"the arena: its partner's, mixed or at the top", Type::Arena, false, {{10, 4}, {32, 1}, {51, 4}}, own, 0},
+        {"a war game: at the top, its buys, two rounds", Type::WarGame, false, {{10, 4}, {51, 4}}, bought, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Battle(c.type);
+        Battle(c.type, c.resumed);
         EXPECT_EQ(Play(), c.rounds);
         EXPECT_EQ(Skills(), c.skills);
+        EXPECT_TRUE(hero->holdSkills().ContainsKey(70)) << "the leader's";
         EXPECT_EQ(Buffs(), c.buffs);
         EXPECT_EQ(Play(), c.rounds) << "played again after the flow's end";
         SkillHelper::sharedInstance().UnInit();
