@@ -113,6 +113,9 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     Receive(Wire::G2U_ActivitySignInInfo{.type = 1, .id = 10, .days = 5, .signInTime = kNow - 5});
     Receive(Wire::G2U_ActivitySignInGetResult{1, 10, 1, 0});
     EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 1) << "the first kind's";
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
+    EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 2);
+    EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_signInTime, kNow) << "claimed now, so not again today";
 
     Receive(Wire::G2U_ActivityShopInfo{0, 10, {{.cfgId = 5, .buyCount = 3}}});
     Receive(Wire::G2U_ActivityShopInfo{0, 11, {{.cfgId = 5, .buyCount = 1}}});

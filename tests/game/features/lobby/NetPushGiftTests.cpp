@@ -1,8 +1,11 @@
 #include "devserver/wire/PushGiftWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetPushGift.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -118,6 +121,20 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedNoMoreOnceItsPushesAreSpent)
         Receive(Wire::G2U_PushGiftInfo{.list = {{3, 1, kStart - 10 * kHour, c.pushes, {}}}});
         EXPECT_EQ(gifts().TryPushGift(3), c.proposed) << "three pushes in all";
     }
+}
+
+/// The lobby holds back what it has to present while an offer is being pushed; a refused one lets it look again.
+TEST_F(NetPushGiftTest, AnOfferThatTheServerRefusesLetsTheLobbyLookForWhatOpened)
+{
+    UnlockManager::Create();
+    UnlockManager::sharedInstance().UI_Init = true;
+    int32_t looks = 0;
+    Sig().Main.ShowMask.Add(this, [&looks](bool isShow) { looks += isShow ? 1 : 0; });
+    Receive(Wire::G2U_PushGiftResult{3, static_cast<int8_t>(GiftState::PushFailed)});
+    EXPECT_EQ(looks, 1);
+    Shown(6);
+    EXPECT_EQ(looks, 1) << "an offer on show pops up instead";
+    UnlockManager::Destroy();
 }
 
 TEST_F(NetPushGiftTest, TheTimeLeftIsThatOfTheFirstToEnd)

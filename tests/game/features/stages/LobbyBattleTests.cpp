@@ -1,0 +1,181 @@
+#include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
+#include "devserver/wire/TowerWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/CommonUtilsItems.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleCache.h"
+#include "game/features/stages/BattleResult.h"
+#include "game/features/stages/CommonUtilsBattle.h"
+#include "game/features/stages/NetDailyStage.h"
+#include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
+#include "game/features/stages/NetTower.h"
+#include "game/guides/ADPushManager.h"
+#include "game/guides/GuideSystem.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "support/game/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+using Type = BattleArgs::Type;
+
+/// A player signed in, whose main stage 1001 was left 42 seconds in.
+class LobbyBattleTest : public ManagerTest {
+protected:
+    struct SignedIn : StateRequests {
+        std::string userId() const override { return "7"; }
+    };
+
+    LobbyBattleTest()
+    {
+        LoadTables();
+        NetShell::Install(std::make_unique<SignedIn>());
+        NetStage::Create();
+        NetStageChallenge::Create();
+        NetDailyStage::Create();
+        NetTower::Create();
+        BattleCache left;
+        left.mapType = static_cast<int32_t>(Type::Main);
+        left.mapId = 1001;
+        left.gameTime = 42;
+        BattleCache::Save(left);
+    }
+    ~LobbyBattleTest() override
+    {
+        BattleCache::Clear();
+        NetTower::Destroy();
+        NetDailyStage::Destroy();
+        NetStageChallenge::Destroy();
+        NetStage::Destroy();
+    }
+
+    /// Which kind's end the lobby hands the next result to: a main stage's, a challenge's, or none of these.
+    Type ReportedKind()
+    {
+        BattleResult::Lobby()->Report(5, 1, 1, {});
+        if (!TakeSent<DevServer::Wire::U2G_StageMainEnd>().empty()) {
+            return Type::Main;
+        }
+        return TakeSent<DevServer::Wire::U2G_StageChallengeEnd>().empty() ? Type::GMTest : Type::Challenge;
+    }
+};
+
+TEST_F(LobbyBattleTest, AGivenUpBattleEndsAsWaivedAndTheNewOneStarts)
+{
+    ASSERT_TRUE(BattleCache::Get());
+    ADPushManager::sharedInstance().IsOn = true;
+    GuideSystem::sharedInstance().SetIsOn(true);
+    int32_t started = 0;
+    CommonUtils::StartBattle(Type::Challenge, Delegate<>([&started] { ++started; }));
+    ASSERT_EQ(windows().questions.size(), 1U) << "resume or give up";
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(ADPushManager::sharedInstance().IsOn) << "no offer comes over the battle";
+    EXPECT_FALSE(GuideSystem::sharedInstance().IsOn()) << "nor a step of the guide";
+
+    windows().buttons[0]();
+    const auto ends = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends[0].cfgId, 1001);
+    EXPECT_EQ(ends[0].usedTime, 42);
+    EXPECT_EQ(ends[0].result, static_cast<int8_t>(Msg::BattleOutcome::Waive));
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(BattleCache::Get()) << "not offered again";
+    EXPECT_TRUE(shell().battles.empty());
+    EXPECT_EQ(ReportedKind(), Type::Challenge);
+}
+
+TEST_F(LobbyBattleTest, AResumedBattleIsTheLeftOneAndReportsAsItsKind)
+{
+    int32_t started = 0;
+    CommonUtils::StartBattle(Type::Challenge, Delegate<>([&started] { ++started; }));
+    windows().buttons[1]();
+    ASSERT_EQ(shell().battles.size(), 1U);
+    EXPECT_EQ(shell().battles[0]->type, Type::Main);
+    EXPECT_EQ(shell().battles[0]->cfgId, 1001);
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(BattleCache::Get()) << "the battle scene restores it";
+    EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_StageMainEnd>().empty());
+    EXPECT_EQ(ReportedKind(), Type::Main);
+    EXPECT_FALSE(BattleCache::Get()) << "its end forgets it";
+}
+
+/// A battle that cannot be resumed forgets the left one and starts without a question.
+TEST_F(LobbyBattleTest, AKindThatCannotBeResumedForgetsTheLeftBattle)
+{
+    for (const Type type : {Type::Trial, Type::Partner, Type::WarGame, Type::Arena}) {
+        SCOPED_TRACE(static_cast<int32_t>(type));
+        BattleCache left;
+        left.mapType = static_cast<int32_t>(Type::Main);
+        left.mapId = 1001;
+        RunSeconds(1);
+        BattleCache::Save(left);
+        ASSERT_TRUE(BattleCache::Get());
+        int32_t started = 0;
+        CommonUtils::StartBattle(type, Delegate<>([&started] { ++started; }));
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(windows().questions.empty());
+        EXPECT_FALSE(BattleCache::Get());
+    }
+}
+
+/// What the battle picked up goes to the server with the end of its kind, every item and its count.
+TEST_F(LobbyBattleTest, AnEndCarriesTheBattlesRewardsToItsKind)
+{
+    const List<Shared<Msg::Item>> rewards{CommonUtils::MakeItem(5, 3), CommonUtils::MakeItem(9, 1)};
+    const auto picked = [](const std::vector<DevServer::Wire::Item>& list) {
+        std::vector<std::pair<int32_t, int32_t>> items;
+        for (const DevServer::Wire::Item& item : list) {
+            items.emplace_back(item.cfgId, item.num);
+        }
+        return items;
+    };
+    const std::vector<std::pair<int32_t, int32_t>> expected{{5, 3}, {9, 1}};
+    const auto win = static_cast<int8_t>(Msg::BattleOutcome::Win);
+
+    CommonUtils::OnBattleResult(Type::Main, 1001, 42, win, rewards);
+    const auto main = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
+    ASSERT_EQ(main.size(), 1U);
+    EXPECT_EQ(picked(main[0].rewardList), expected);
+    EXPECT_EQ(main[0].usedTime, 42);
+    EXPECT_EQ(main[0].result, win);
+
+    CommonUtils::OnBattleResult(Type::Daily, 2001, 42, win, rewards);
+    const auto daily = TakeSent<DevServer::Wire::U2G_StageDailyEnd>();
+    ASSERT_EQ(daily.size(), 1U);
+    EXPECT_EQ(picked(daily[0].rewardList), expected);
+
+    CommonUtils::OnBattleResult(Type::DailyChallenge, 3001, 42, win, rewards);
+    const auto challenge = TakeSent<DevServer::Wire::U2G_StageChallengeDayEnd>();
+    ASSERT_EQ(challenge.size(), 1U);
+    EXPECT_EQ(picked(challenge[0].rewardList), expected);
+}
+
+/// A lost main stage, day's challenge or tower floor leads the player on to what makes them stronger.
+TEST_F(LobbyBattleTest, ALossLeadsOnwardOnlyWhereAStrongerHeroWouldWin)
+{
+    struct Case {
+        Type type;
+        Msg::BattleOutcome outcome;
+        bool leadsOnward;
+    };
+    using enum Msg::BattleOutcome;
+    for (const Case& c :
+         {Case{Type::Main, Lose, true}, Case{Type::DailyChallenge, Lose, true}, Case{Type::Tower, Lose, true},
+          Case{Type::Daily, Lose, false}, Case{Type::Challenge, Lose, false}, Case{Type::Tower, Win, false}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.type) * 10 + static_cast<int32_t>(c.outcome));
+        BattleResult::Lobby()->challengeFailed = false;
+        CommonUtils::OnBattleResult(c.type, 1001, 42, static_cast<int8_t>(c.outcome), {});
+        EXPECT_EQ(BattleResult::Lobby()->challengeFailed, c.leadsOnward);
+    }
+}
+
+} // namespace
