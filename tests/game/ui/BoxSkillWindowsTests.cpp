@@ -1,10 +1,13 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/BattleSkillFakes.h"
+#include "game/ui/BattleWindowTest.h"
 
+#include "devserver/wire/StageWire.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/stages/NetStage.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
@@ -62,9 +65,12 @@ std::vector<int32_t> DrawingPlace(Ref<Transform> node)
     return places;
 }
 
-class SkillBox : public Testing::WindowTest {
+/// A box of the campaign's pool, over a battle of fakes; `Base` gives the windows, and a connection where a test plays
+/// what the server says.
+template <class Base>
+class SkillBoxOf : public Base {
 protected:
-    SkillBox()
+    SkillBoxOf()
     {
         battle = Engine::MakeShared<Testing::FakeBattle>();
         pool().SetBattle(battle);
@@ -78,7 +84,7 @@ protected:
     void TearDown() override
     {
         pool().UnInit();
-        WindowTest::TearDown();
+        Base::TearDown();
     }
 
     static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
@@ -89,7 +95,7 @@ protected:
         for (int32_t i = 0; i < prize.Count(); ++i) {
             winning.Add(i);
         }
-        Open(WindowIDsStatic::BattleBoxWindow(), rows, winning, prize);
+        this->Open(WindowIDsStatic::BattleBoxWindow(), rows, winning, prize);
     }
 
     int32_t Grants() const
@@ -102,6 +108,7 @@ protected:
     Pool rows;
 };
 
+using SkillBox = SkillBoxOf<Testing::WindowTest>;
 using SkillBoxAllocations = Testing::HeapCounted<SkillBox>;
 
 TEST_F(SkillBox, ReelsStopTwoCellsShortOfTheirPrizeEachLaterOneLonger)
@@ -125,8 +132,15 @@ TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
     const auto box = WindowIDsStatic::BattleBoxWindow()->windowInstance().As<BattleBoxWindow>();
     EXPECT_EQ(box->reelsStopped(), 0);
     Tap("BattleBoxWindow/Buttons/BtnSkip");
-    RunSeconds(0.8);
+    // Left alone, the first reel would turn for another half second.
+    RunSeconds(0.1);
+    EXPECT_EQ(box->reelsStopped(), 1) << "the first reel hurried to its stop";
+    RunSeconds(0.7);
     EXPECT_EQ(box->reelsStopped(), 1);
+    // A second skip hurries the second reel, and the third turns on.
+    Tap("BattleBoxWindow/Buttons/BtnSkip");
+    RunSeconds(0.1);
+    EXPECT_EQ(box->reelsStopped(), 2);
     // The roll itself grants nothing.
     EXPECT_EQ(Grants(), 0);
     EXPECT_EQ(AudioAPIWrapper::CurMusic(), BattleBoxWindow::selectSkillMusic) << "played through the music switch";
@@ -266,6 +280,52 @@ TEST_F(SkillBox, ClosingThePrizesEarlyStillGrantsThemAll)
     EXPECT_EQ(Grants(), 5);
     RunSeconds(2);
     EXPECT_EQ(Grants(), 5) << "each prize is granted once";
+}
+
+/// The box as the player's progress through the stages offers its skip of every reel.
+class SkillBoxAfterStages : public SkillBoxOf<Testing::BattleWindowTest> {
+protected:
+    SkillBoxAfterStages() { NetStage::Create(); }
+    ~SkillBoxAfterStages() override { NetStage::Destroy(); }
+
+    void Finished(int32_t stage) { Receive(DevServer::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = stage}}); }
+};
+
+TEST_F(SkillBoxAfterStages, TheSkipOfEveryReelIsOfferedFromItsStageAndShowsThePrizesOnce)
+{
+    // The sample offers it once stage 1001 is finished.
+    for (const auto& [finished, offered] : {std::pair{1000, false}, std::pair{1001, true}}) {
+        SCOPED_TRACE(finished);
+        Finished(finished);
+        OpenBox({1002, 1003, 3010});
+        EXPECT_EQ(Exists("BattleBoxWindow/Buttons/BtnSkipAll"), offered);
+        manager->Close(WindowIDsStatic::BattleBoxWindow());
+        Settle();
+    }
+
+    // Before the box is open: the prizes come at once, and no reel turns.
+    OpenBox({1002, 1003, 3010});
+    Tap("BattleBoxWindow/Buttons/BtnSkipAll");
+    RunSeconds(0.1);
+    EXPECT_FALSE(Exists("BattleBoxWindow"));
+    ASSERT_TRUE(Exists("GetBoxSkillWindow"));
+    RunSeconds(1);
+    EXPECT_TRUE(Exists("GetBoxSkillWindow/SkillList/#3"));
+    EXPECT_FALSE(Exists("GetBoxSkillWindow/SkillList/#4"));
+    Tap("GetBoxSkillWindow/BtnClose");
+    EXPECT_EQ(Grants(), 3);
+
+    // While its three reels turn: each of them ends with the skip, and the prizes show once.
+    OpenBox({1004, 1005, 3010});
+    RunSeconds(1.2);
+    Tap("BattleBoxWindow/Buttons/BtnSkipAll");
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("BattleBoxWindow"));
+    ASSERT_TRUE(Exists("GetBoxSkillWindow"));
+    Tap("GetBoxSkillWindow/BtnClose");
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("GetBoxSkillWindow")) << "the prizes shown once";
+    EXPECT_EQ(Grants(), 6);
 }
 
 } // namespace

@@ -523,6 +523,32 @@ TEST_F(BattleSceneTest, ASkillBoxPickedUpAsTheBossFallsLeavesTheResultInFrontAnd
     }
 }
 
+TEST_F(BattleSceneTest, ClosingASkillBoxsPrizesBringsBackTheExperienceBarOnceTheBossHasFallen)
+{
+    // A boss whose death leaves the battle going on: the stage plays on without its bar of experience until then.
+    for (const bool fallen : {false, true}) {
+        SCOPED_TRACE(fallen ? "fallen" : "standing");
+        Start();
+        const Entity boss = ECS::GameWorld::sharedInstance().world().Create(Position2D(), ECS::Unit_CampType{2});
+        scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, false);
+        if (fallen) {
+            scene->mapCtr()->OnEntityBossDead(boss);
+        }
+        windows->Close(WindowIDsStatic::BattleExpWindow());
+        scene->Pause();
+        scene->curStatus = BattleUIStatus::OpenSkillBox;
+        windows->Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{1002});
+        RunSeconds(1);
+        windows->Close(WindowIDsStatic::GetBoxSkillWindow());
+        RunSeconds(1);
+        EXPECT_EQ(windows->IsWindowOpen(WindowIDsStatic::BattleExpWindow()), fallen);
+        EXPECT_FALSE(scene->isPaused());
+        EXPECT_EQ(scene->curStatus, BattleUIStatus::Normal);
+        windows->Close(WindowIDsStatic::BattleExpWindow());
+        scene->UnloadScene();
+    }
+}
+
 TEST_F(BattleSceneTest, TheHerosSkillTellsTheHudEveryStepOfItsCoolDown)
 {
     Start();
