@@ -1,6 +1,8 @@
 #include "devserver/wire/GmWire.h"
 #include "engine/ui/text/Label.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tables/system/Language.h"
 #include "game/ui/BattleSkillFakes.h"
@@ -122,6 +124,23 @@ TEST_F(SkillChoice, NoCardLeavesAWordOrACharacterOrTwoAloneUnderItsDescription)
             manager->Close(WindowIDsStatic::BattleSkillWindow());
             Settle();
         }
+    }
+}
+
+TEST_F(SkillChoice, APetsSlotShowsItsLockUntilThePlayersLevelOpensIt)
+{
+    // The sample opens the first pet's slot at level 1, and the second and third at 10 and 20 with a medal besides.
+    for (const auto& [level, locks] : {std::pair{0, "LLL"}, std::pair{1, "-LL"}}) {
+        SCOPED_TRACE(level);
+        NetPlayer::sharedInstance().playerData().level = level;
+        Offer({1002});
+        std::string shown;
+        for (int32_t slot = 1; slot <= 3; ++slot) {
+            shown += Exists(fmt::format("BattleSkillWindow/Owned/PetSkillList/#{}/lock", slot)) ? 'L' : '-';
+        }
+        EXPECT_EQ(shown, locks);
+        manager->Close(WindowIDsStatic::BattleSkillWindow());
+        Settle();
     }
 }
 
