@@ -105,6 +105,13 @@ TEST_F(CachedAssets, AnotherTypeIsRefusedAndAFailureIsRemembered)
     EXPECT_FALSE(assets().Load("1.txt", &TypeOf<SceneObject>()));
     EXPECT_FALSE(assets().LoadAsync("1.txt", {}, &TypeOf<SceneObject>()));
     EXPECT_EQ(log.Take("asset with error type: SceneObject, asset type : TextAsset"), 2);
+    // A load of any object serves a later one that names the asset's own type.
+    HandleRef<IAssetHandle> untyped = assets().Load("2.txt", &TypeOf<Object>(), AssetTag::None, kStrong);
+    HandleRef<IAssetHandle> typed = Hold("2.txt");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(TextOf(typed->asset()), "text 2");
+    Free(untyped);
+    Free(typed);
 
     EXPECT_FALSE(Hold("missing.txt")->asset());
     HoldAsync("missing.txt");

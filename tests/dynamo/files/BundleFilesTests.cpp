@@ -267,9 +267,14 @@ TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
 {
     StartWithTexts(1);
     AssetBundleCache& cache = Service<AssetBundleCache>();
-    cache.SetupNativeBundleDecompressor([&](auto&&...) { return ++decompressions, -4; });
+    // Each attempt leaves half a file, which a failure does not leave behind.
+    cache.SetupNativeBundleDecompressor([&](auto, const auto& out, auto&&...) {
+        Files::WriteText(out, "half");
+        return ++decompressions, -4;
+    });
     EXPECT_FALSE(Load(1));
     EXPECT_EQ(decompressions.exchange(0), 10);
+    EXPECT_FALSE(Files::Exists(CopyOf(1) + ".tmp"));
     EXPECT_EQ(log.Take("ABM: Error: NativeDecompressBundle decode failed!"), 1);
 
     std::vector<bool> granted;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 
 using namespace OrvenKit;
@@ -376,4 +377,111 @@ TEST_F(SoundSystem, ASoundMovedTwiceToOnePlaceBeforeAFrameStillGoesThere)
     system->UpdateSFXInstancePos(id, Vector3(5, 0, 0));
     RunFrames(1);
     EXPECT_EQ(system->GetCurrentAudioSource(id)->transform()->position(), Vector3(5, 0, 0));
+}
+
+TEST_F(SoundSystem, AMutedTypeFallsSilentAtOnceAndComesBackAlone)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    ASSERT_TRUE(system->PlayAmbient("rain"));
+    RunSeconds(1);
+    system->SetMute(SoundType::Music, true);
+    system->SetMute(SoundType::Ambient, true);
+    for (const double level : Hear({&kTheme, &kRain})) {
+        EXPECT_LT(level, 0.005);
+    }
+
+    // The music comes back; the ambience stays muted, and a new play of it is not heard.
+    system->SetMute(SoundType::Music, false);
+    system->CrossFadeMusic("theme", {}, 0, 0.1F);
+    system->CrossFadeAmbient("rain", 0, 0.1F);
+    RunSeconds(1);
+    const std::vector<double> after = Hear({&kTheme, &kRain});
+    EXPECT_NEAR(after[0], full * kMusic, kNear);
+    EXPECT_LT(after[1], 0.005);
+}
+
+TEST_F(SoundSystem, AnEffectFadedToItsEndStopsThereWhileOtherKindsDoNotFade)
+{
+    const int32_t hum = system->PlayByName("hum", PlaySettings{.loop = true});
+    ASSERT_NE(hum, 0);
+    ASSERT_TRUE(system->PlayAmbient("rain"));
+    RunSeconds(0.2);
+    system->FadeSFXToEnd(hum, 0.5F);
+    system->FadeSFXToEnd(system->GetAmbientHandle(), 0.5F);
+    RunSeconds(1);
+    EXPECT_TRUE(system->IsSoundFinished(hum));
+    EXPECT_FALSE(system->IsAmbientFinished());
+    const std::vector<double> after = Hear({&kHum, &kRain});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * kAmbient, kNear);
+}
+
+TEST_F(SoundSystem, AFadeToAVolumeOutsideZeroToOneIsRefused)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    system->FadeMusicTo(2, 0.1F);
+    system->FadeMusicTo(-1, 0.1F);
+    RunSeconds(0.5);
+    EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
+}
+
+TEST_F(SoundSystem, EveryWayOfStoppingReachesASoundStillWaitingToStart)
+{
+    struct Case {
+        std::string_view stop;
+        std::function<void(int32_t)> run;
+    };
+    for (const Case& c : {Case{"all", [&](int32_t) { system->StopAll(); }},
+                          Case{"effects", [&](int32_t) { system->StopNormalSounds(); }},
+                          Case{"effects by type", [&](int32_t) { system->Stop(SoundType::Normal); }},
+                          Case{"by id", [&](int32_t id) { system->StopSound(id); }}}) {
+        SCOPED_TRACE(c.stop);
+        const int32_t posted = system->PostSound("hum", false, 0.5F, PlaySettings{.loop = true, .tag = 3});
+        ASSERT_NE(posted, 0);
+        EXPECT_FALSE(system->IsSoundFinished(posted));
+        c.run(posted);
+        EXPECT_TRUE(system->IsSoundFinished(posted));
+        RunSeconds(1);
+        EXPECT_LT(Hear(kHum), 0.005);
+    }
+}
+
+TEST_F(SoundSystem, StoppingOneKindLeavesTheOthersPlaying)
+{
+    for (const SoundType type : {SoundType::Music, SoundType::Ambient, SoundType::Speech}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        // A stopped music is let go, and a cross-fade loads it again before it plays.
+        system->CrossFadeMusic("theme", {}, 0, 0.1F);
+        system->CrossFadeAmbient("rain", 0, 0.1F);
+        ASSERT_NE(system->PlayByName("voice", PlaySettings{.loop = true}), 0);
+        RunSeconds(0.5);
+        system->Stop(type);
+        RunSeconds(1.5);
+        const std::vector<double> heard = Hear({&kTheme, &kRain, &kVoice});
+        EXPECT_EQ(heard[0] < 0.005, type == SoundType::Music);
+        EXPECT_EQ(heard[1] < 0.005, type == SoundType::Ambient);
+        EXPECT_EQ(heard[2] < 0.005, type == SoundType::Speech);
+        system->StopAll();
+    }
+}
+
+TEST_F(SoundSystem, AVolumeSetOnASoundStillWaitingIsTheOneItStartsWith)
+{
+    const int32_t posted = system->PostSound("hum", false, 0.2F, PlaySettings{.loop = true});
+    ASSERT_TRUE(system->SetVolume(posted, 0.5F));
+    RunSeconds(0.5);
+    EXPECT_NEAR(Hear(kHum), full * kEffects * 0.5, kNear);
+}
+
+TEST_F(SoundSystem, ASoundWaitingWhenTheSystemIsSuspendedStartsOnceItResumes)
+{
+    const int32_t posted = system->PostSound("hum", false, 0.2F, PlaySettings{.loop = true});
+    system->SuspendSystem();
+    RunSeconds(0.5);
+    EXPECT_LT(Hear(kHum), 0.005);
+    system->ResumeSystem();
+    RunSeconds(0.5);
+    EXPECT_NEAR(Hear(kHum), full * kEffects, kNear);
+    EXPECT_FALSE(system->IsSoundFinished(posted));
 }
