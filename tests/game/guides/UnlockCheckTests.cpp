@@ -80,4 +80,11 @@ TEST_F(UnlockCheckTest, AStageThatAClearOpensIsPresentedOnceAndOnlyWhenNothingEl
     EXPECT_FALSE(unlocks.IsUnlocking);
 }
 
+TEST_F(UnlockCheckTest, AClearPresentsOnlyTheStageThatItOpens)
+{
+    LoadTables({{"MainMaps", "id,unlock_id,unlock_level\n1003,1002,1\n1004,1001,1\n"}});
+    UnlockManager::sharedInstance().CheckSystemUnlock();
+    EXPECT_EQ(StageUnlocksShown(), 0) << "the stage after it waits for another";
+}
+
 } // namespace

@@ -277,7 +277,10 @@ TEST_F(Login, ModesGiveTheServerTheAccountTypeOfThePlatform)
     };
     for (const Case& c :
          {Case{LoginMode::Guest, Guest_Android, Guest_iOS}, Case{LoginMode::Facebook, Facebook_Android, Facebook_iOS},
-          Case{LoginMode::Google, Google, Google}, Case{LoginMode::Default, None, None}}) {
+          Case{LoginMode::Google, Google, Google}, Case{LoginMode::GooglePlay, GooglePlay, GooglePlay},
+          Case{LoginMode::Apple, Apple, Apple}, Case{LoginMode::AppleGameCenter, AppleGameCenter, AppleGameCenter},
+          Case{LoginMode::WeChat, WeChat, WeChat}, Case{LoginMode::WeChat_Quess, WeChat_Quess, WeChat_Quess},
+          Case{LoginMode::WeChat_Brenn, WeChat_Brenn, WeChat_Brenn}, Case{LoginMode::Default, None, None}}) {
         SCOPED_TRACE(Engine::EnumName(c.mode));
         options.application.profile.platform = Engine::Platform::Android;
         Restart();

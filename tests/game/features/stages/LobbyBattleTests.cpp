@@ -159,6 +159,21 @@ TEST_F(LobbyBattleTest, AnEndCarriesTheBattlesRewardsToItsKind)
     EXPECT_EQ(picked(challenge[0].rewardList), expected);
 }
 
+TEST_F(LobbyBattleTest, AnEndTellsWhichSkillsTheHeroHeldActiveAndPassiveApart)
+{
+    BattleResult::Record record;
+    record.skillGroups = {11, 12};
+    record.passiveSkillGroups = {21};
+    BattleResult::Lobby()->record = record;
+    CommonUtils::OnBattleResult(Type::Main, 1001, 42, static_cast<int8_t>(Msg::BattleOutcome::Lose), {});
+    const auto told = TakeSent<DevServer::Wire::U2G_StageSelectSkill>();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].type, static_cast<int8_t>(Msg::BattleOutcome::Lose));
+    EXPECT_EQ(told[0].skillGroupIdList, (std::vector<int32_t>{11, 12}));
+    EXPECT_EQ(told[0].skillGroupPassiveIdList, std::vector<int32_t>{21});
+    BattleResult::Lobby()->record.reset();
+}
+
 /// A lost main stage, day's challenge or tower floor leads the player on to what makes them stronger.
 TEST_F(LobbyBattleTest, ALossLeadsOnwardOnlyWhereAStrongerHeroWouldWin)
 {
