@@ -155,18 +155,25 @@ protected:
     /// Plays the nodes through, and gives the rounds of skills that the war game's node offered.
     int32_t Play()
     {
-        const size_t before = windows().opened.size();
+        const int32_t before = Rounds();
         flow->Init(nodes, 0);
         flow->Start();
-        for (int tick = 0; tick < 20; ++tick) {
-            flow->Tick(0.1F);
-        }
-        const std::vector<std::string>& opened = windows().opened;
-        const auto rounds = std::count(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end(),
-                                       std::string(WindowNames::BattleSkillWindow));
+        Ticks(20);
         EXPECT_TRUE(nodes.back()->isLogicDone());
         flow->MarkDone();
-        return static_cast<int32_t>(rounds);
+        return Rounds() - before;
+    }
+    void Ticks(int count)
+    {
+        for (int tick = 0; tick < count; ++tick) {
+            flow->Tick(0.1F);
+        }
+    }
+    /// The skill choices opened so far.
+    static int32_t Rounds()
+    {
+        const std::vector<std::string>& opened = windows().opened;
+        return static_cast<int32_t>(std::count(opened.begin(), opened.end(), WindowNames::BattleSkillWindow));
     }
 
     Held Skills() const
@@ -231,6 +238,38 @@ TEST_F(HeroNodesTest, EachModeGivesTheHeroItsOwnSourcesSkillsAtTheirLevelsItsBuf
         EXPECT_EQ(Play(), c.rounds) << "played again after the flow's end";
         SkillHelper::sharedInstance().UnInit();
     }
+}
+
+/// Windows whose skill choice, once opened, stays open until the player has chosen.
+struct SkillChoiceWindows final : Testing::WindowRequests {
+    bool OpenWith(std::string_view window, Args args) override
+    {
+        choosing = choosing || window == WindowNames::BattleSkillWindow;
+        return WindowRequests::OpenWith(window, std::move(args));
+    }
+    bool IsOpen(std::string_view window) const override { return choosing && window == WindowNames::BattleSkillWindow; }
+    bool choosing = false;
+};
+
+TEST_F(HeroNodesTest, AWarGameOffersEachRoundOnceTheChoiceBeforeHasClosedAndGoesOnAfterTheLast)
+{
+    auto owned = std::make_unique<SkillChoiceWindows>();
+    SkillChoiceWindows& choice = *owned;
+    WindowLink::Install(std::move(owned));
+    Battle(Type::WarGame, false);
+    flow->Init(nodes, 0);
+    flow->Start();
+    Ticks(10);
+    EXPECT_EQ(Rounds(), 1) << "while the first choice is open";
+    choice.choosing = false;
+    Ticks(1);
+    EXPECT_EQ(Rounds(), 2);
+    EXPECT_FALSE(nodes.back()->isLogicDone());
+    Ticks(1);
+    EXPECT_TRUE(nodes.back()->isLogicDone()) << "the last choice need not have closed";
+    EXPECT_EQ(Rounds(), 2);
+    flow->MarkDone();
+    SkillHelper::sharedInstance().UnInit();
 }
 
 } // namespace
