@@ -6,6 +6,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/lua/behaviour/LuaBehaviour.h"
+#include "support/engine/TellingServices.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -22,24 +23,6 @@ using Type = SDK_APIBridge::RewardVideoEvent::Type;
 
 /// What the services were told, in order.
 std::vector<std::string> g_told;
-
-struct TellingAnalytics : Engine::Analytics {
-    bool isAvailable() const override { return true; }
-    void LogEvent(std::string_view name) override { g_told.push_back("analytics " + std::string(name)); }
-    void LogEvent(std::string_view name, std::string_view parameter, const Value& value) override
-    {
-        g_told.push_back(fmt::format("analytics {} {}={}", name, parameter, value.ToString()));
-    }
-};
-
-struct TellingAttribution : Engine::Attribution {
-    bool isAvailable() const override { return true; }
-    void SendEvent(std::string_view name) override { g_told.push_back("attribution " + std::string(name)); }
-    void SendEvent(std::string_view name, std::string_view value) override
-    {
-        g_told.push_back(fmt::format("attribution {} {}", name, value));
-    }
-};
 
 struct Adverts : Engine::Adverts {
     bool isAvailable() const override { return true; }
@@ -58,8 +41,8 @@ protected:
     ServiceBridge()
     {
         g_told.clear();
-        Engine::Analytics::Install(std::make_unique<TellingAnalytics>());
-        Engine::Attribution::Install(std::make_unique<TellingAttribution>());
+        Engine::Analytics::Install(std::make_unique<Testing::TellingAnalytics>(g_told));
+        Engine::Attribution::Install(std::make_unique<Testing::TellingAttribution>(g_told));
         SDK_APIBridge::onRewardVideoEvent().Reset();
         SDK_APIBridge::onRewardVideoEvent().Add(
             Delegate<SDK_APIBridge::RewardVideoEvent&>([](SDK_APIBridge::RewardVideoEvent& event) {

@@ -3,6 +3,7 @@
 #include "devserver/wire/ShopWire.h"
 #include "engine/input/Input.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/render/textures/Sprite.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
@@ -22,6 +23,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "support/engine/TellingServices.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -199,6 +201,50 @@ TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)
     EXPECT_EQ(log.Take("FB_DataCollect"), 0);
     DataCollect(DataCollectType::UpLevel, 10, 3);
     EXPECT_EQ(log.Take("FB_DataCollect"), 3);
+}
+
+TEST_F(Helpers, EachMilestoneCrossedOrReachedIsToldToTheAnalytics)
+{
+    Testing::LoadSampleTables({{"DataCollect", "id,collect_type,collect_param,show_name\n1,7,3,three\n2,3,5,stage\n"
+                                               "3,7,5,five\n4,7,10,ten\n"}});
+    std::vector<std::string> told;
+    Engine::Analytics::Install(std::make_unique<Testing::TellingAnalytics>(told));
+    struct Case {
+        int32_t level, before;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {5, 0, {"analytics QJ_7_three arg1=3", "analytics QJ_7_five arg1=5"}},
+        {5, 3, {"analytics QJ_7_five arg1=5"}},
+        {10, -1, {"analytics QJ_7_ten arg1=10"}},
+        {9, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " to " << c.level);
+        told.clear();
+        DataCollect(DataCollectType::UpLevel, c.level, c.before);
+        EXPECT_EQ(told, c.told);
+    }
+}
+
+TEST_F(Helpers, AFlagShowsOnlyForARegionThatCanBeChosen)
+{
+    const Ref<Image> flag = SceneObject::Create("Flag")->AddComponent<Image>();
+    struct Case {
+        int32_t region;
+        std::string_view sprite;
+    };
+    // Region 0 is the first; 8 cannot be chosen, and 99 is none.
+    for (const Case& c : {Case{3, "north_america"}, Case{8, ""}, Case{0, "europe"}, Case{99, ""}}) {
+        SCOPED_TRACE(c.region);
+        SetFlagIcon(flag, c.region);
+        RunFrames(1);
+        EXPECT_EQ(flag->sceneObject()->activeSelf(), !c.sprite.empty());
+        if (!c.sprite.empty()) {
+            ASSERT_TRUE(flag->sprite());
+            EXPECT_EQ(flag->sprite()->name(), c.sprite);
+        }
+    }
 }
 
 /// Stands for the game's scene, in the state that the test gives.
@@ -414,6 +460,29 @@ TEST_F(Helpers, AReviewGivenIsNeverAskedForAgainAndOneNotGivenIsAskedForAfterIts
     RunSeconds(1.2);
     EXPECT_EQ(log.Take(kReviewGivenLine), 1);
     EXPECT_EQ(store.launches, 2);
+}
+
+TEST_F(Helpers, AReviewWaitsForAStepOfTheGuideThatAWindowHasQueued)
+{
+    auto made = std::make_unique<ReviewStore>();
+    ReviewStore& store = *made;
+    Engine::StoreReview::Install(std::move(made));
+    InstallStateShell();
+    GameTime::SetServerTime(1'700'000'000);
+    Testing::LoadSampleTables({{"Guide", "id,group_id,order,next_id,type,trigger_window,record_id\n"
+                                         "3001,3,1,0,0,MailWindow,3001\n"}});
+    GuideSystem& guides = GuideSystem::sharedInstance();
+    guides.SetIsOn(false);
+    guides.GuideInit();
+    guides.BeginGuideByOpenWindow("MailWindow");
+    ASSERT_EQ(guides.queue().Count(), 1);
+
+    OpenGogglePlayEvaluate();
+    RunSeconds(2);
+    EXPECT_EQ(store.launches, 0) << "over a step about to begin";
+    guides.GuideInit();
+    RunSeconds(1.2);
+    EXPECT_EQ(store.launches, 1);
 }
 
 TEST_F(Helpers, AReviewWaitsForAFreeLobbyAndForgoesOneThatThePlayerLeavesForABattle)

@@ -140,6 +140,23 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_EQ(activities().tvInfo()->m_time, kNow);
 }
 
+// A snapshot that names no fund says nothing of the funds held: their claimed steps and counts stay. One that names
+// funds holds those alone.
+TEST_F(NetActivityManagerTest, AFundSnapshotWithoutFundsLeavesTheClaimedStepsAndCountsAsTheyWere)
+{
+    Receive(Wire::G2U_ActivityFundInfo{.list = {{.cfgId = 4, .reward = int64_t{1} << 39}},
+                                       .cond = {{.cfgId = 41, .count = 3}}});
+    ASSERT_TRUE(activities().CheckIsReceivedFund(4, 40));
+    Receive(Wire::G2U_ActivityFundInfo{.cond = {{.cfgId = 41, .count = 9}}});
+    EXPECT_TRUE(activities().CheckIsReceivedFund(4, 40));
+    EXPECT_EQ(activities().GetFundProgress(41), 3);
+
+    Receive(Wire::G2U_ActivityFundInfo{.list = {{.cfgId = 5}}, .cond = {{.cfgId = 42, .count = 2}}});
+    EXPECT_FALSE(activities().CheckIsReceivedFund(4, 40));
+    EXPECT_EQ(activities().GetFundProgress(41), 3) << "a count that the snapshot does not name stays";
+    EXPECT_EQ(activities().GetFundProgress(42), 2);
+}
+
 TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
 {
     struct Case {

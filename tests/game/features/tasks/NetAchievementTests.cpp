@@ -4,6 +4,7 @@
 #include "game/messages/AchievementMessages.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
+#include "support/engine/TellingServices.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,19 @@ TEST_F(NetAchievementTest, SnapshotReplacesTheConditionsAndChangesUpdateThem)
 
     Receive(Wire::G2U_AchievementInfo{.condParamTwoList = {{4, 5, 6, 2}}});
     EXPECT_EQ(achievements().GetAchieveProgress(4), 2) << "the count of (4, 5, 6)";
+}
+
+TEST_F(NetAchievementTest, OnlyTheLoginDaysAreToldToTheAnalyticsAsAMilestone)
+{
+    LoadTables({{"DataCollect", "id,collect_type,collect_param,show_name\n1,6,3,days\n2,6,7,week\n"}});
+    std::vector<std::string> told;
+    Engine::Analytics::Install(std::make_unique<TellingAnalytics>(told));
+    constexpr int32_t kLoginDays = 1;
+    constexpr int32_t kOtherCondition = 12;
+    Receive(Wire::G2U_CondInfoChange{{.type = kOtherCondition, .count = 7}});
+    Receive(Wire::G2U_CondInfoChange{{.type = kLoginDays, .count = 3}});
+    Receive(Wire::G2U_CondInfoChange{{.type = kLoginDays, .count = 4}});
+    EXPECT_THAT(told, testing::ElementsAre("analytics QJ_6_days arg1=3"));
 }
 
 TEST_F(NetAchievementTest, InitForgetsTheLastLogin)
