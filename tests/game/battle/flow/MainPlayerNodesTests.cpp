@@ -244,11 +244,16 @@ TEST_F(HeroNodesTest, EachModeGivesTheHeroItsOwnSourcesSkillsAtTheirLevelsItsBuf
 struct SkillChoiceWindows final : Testing::WindowRequests {
     bool OpenWith(std::string_view window, Args args) override
     {
-        choosing = choosing || window == WindowNames::BattleSkillWindow;
-        return WindowRequests::OpenWith(window, std::move(args));
+        if (window == WindowNames::BattleSkillWindow) {
+            choosing = true;
+            choices.push_back(args.empty() ? 0 : args[0].Get<OrvenKit::List<int32_t>>().Count());
+        }
+        return WindowRequests::OpenWith(window, args);
     }
     bool IsOpen(std::string_view window) const override { return choosing && window == WindowNames::BattleSkillWindow; }
     bool choosing = false;
+    /// How many skills each choice offered.
+    std::vector<int32_t> choices;
 };
 
 TEST_F(HeroNodesTest, AWarGameOffersEachRoundOnceTheChoiceBeforeHasClosedAndGoesOnAfterTheLast)
@@ -268,6 +273,7 @@ TEST_F(HeroNodesTest, AWarGameOffersEachRoundOnceTheChoiceBeforeHasClosedAndGoes
     Ticks(1);
     EXPECT_TRUE(nodes.back()->isLogicDone()) << "the last choice need not have closed";
     EXPECT_EQ(Rounds(), 2);
+    EXPECT_EQ(choice.choices, (std::vector<int32_t>{2, 2})) << "as many skills a round as there are rounds";
     flow->MarkDone();
     SkillHelper::sharedInstance().UnInit();
 }
