@@ -4,14 +4,18 @@
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/LoginWire.h"
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
 #include "game/messages/GuildMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/messages/MessageFactory.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
+#include "support/engine/TestCanvas.h"
 #include "support/game/NetTest.h"
 
 #include <gmock/gmock.h>
@@ -292,6 +296,49 @@ TEST_F(NetReconnectorTest, AReconnectionWithoutAnOverlayDelayCoversTheScreenFrom
     EXPECT_TRUE(guard().StartReconnect(0, 0));
     RunFrames(1);
     EXPECT_EQ(shell->waits.size(), 1U);
+}
+
+// A button takes no second tap, as a second purchase, until the server has answered all that the first sent; what only
+// keeps the link alive holds nothing, and a lost link lets go once the reconnection begins, which answers for what was
+// owed.
+TEST_F(NetReconnectorTest, ATappedButtonWaitsForTheServerToAnswerAllThatItsTapSent)
+{
+    const Testing::TestCanvas screen;
+    const auto button = screen.Add<Engine::Image, Engine::Button>({0, 0, 100, 100});
+    std::function<void()> onTap;
+    button->onClick.Add([&] { onTap(); });
+    const auto tap = [this] {
+        Engine::Input::Inject(Engine::InputEvent::PointerDown({50, 50}));
+        RunFrames(1);
+        Engine::Input::Inject(Engine::InputEvent::PointerUp({50, 50}));
+        RunFrames(1);
+    };
+
+    onTap = [this] { AskWhetherExists("someone"); };
+    tap();
+    EXPECT_TRUE(button->isBusy());
+    const auto pings = TakeSent<Wire::U2G_Ping>();
+    ASSERT_EQ(pings.size(), 1U) << "one ping, after all that the tap sent";
+    EXPECT_EQ(pings[0].type, NetReconnector::kLatencyPing);
+    Receive(Wire::G2U_Ping{NetReconnector::kLatencyPing, pings[0].serial + 1});
+    EXPECT_TRUE(button->isBusy()) << "another ping's answer";
+    Receive(Wire::G2U_Ping{NetReconnector::kLatencyPing, pings[0].serial});
+    EXPECT_FALSE(button->isBusy());
+
+    onTap = [] { net().SendMessage(Msg::U2G_Heart::sharedInstance()); };
+    tap();
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_THAT(TakeSent<Wire::U2G_Ping>(), IsEmpty());
+
+    onTap = [this] { AskWhetherExists("someone else"); };
+    tap();
+    EXPECT_TRUE(button->isBusy());
+    FakeLink::current().Close();
+    net().Update(0);
+    // The network's check, every five seconds, finds the link gone.
+    RunSeconds(5.1);
+    EXPECT_TRUE(guard().isReconnecting());
+    EXPECT_FALSE(button->isBusy());
 }
 
 TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
