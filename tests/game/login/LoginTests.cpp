@@ -6,6 +6,7 @@
 #include "game/login/LoginFlow.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
+#include "game/login/LoginScreen.h"
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/SocialPlatformsHelper.h"
 #include "game/messages/LoginMessages.h"
@@ -299,6 +300,84 @@ TEST_F(Login, ModesGiveTheServerTheAccountTypeOfThePlatform)
         EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(LoginModes::GetAuthenticationTypeFromLoginMode(mode)),
                   mode);
     }
+}
+
+/// The login window as the stand-in sign-in sees it: it keeps what it was told to show.
+class RecordingScreen final : public LoginScreen::Finder, public LoginScreen {
+public:
+    LoginScreen* Find(bool) override { return isThere ? this : nullptr; }
+    void SetUIElements(UIElement active, UIElement mask) override { shown.emplace_back(active, mask); }
+    void ResetUIElements() override {}
+    void ShowServerNote(std::string_view) override {}
+    std::string GetIPPortFromUI(std::string&, int32_t&, bool) const override { return {}; }
+
+    bool isThere = true;
+    std::vector<std::pair<UIElement, UIElement>> shown;
+};
+
+/// Without a sign-in service, the developers' mode asks for the account on the login window, and a guest's is the
+/// server's to give; either is answered a moment later.
+TEST_F(Login, TheStandInSignInLeavesTheAccountToTheDevelopersModeAlone)
+{
+    using E = LoginScreen::UIElement;
+    auto installed = std::make_unique<RecordingScreen>();
+    RecordingScreen& screen = *installed;
+    LoginScreen::Install(std::move(installed));
+    struct Case {
+        LoginMode mode;
+        bool isThere;
+        int32_t code;
+        std::vector<std::pair<E, E>> shown;
+    };
+    const Case cases[] = {
+        {LoginMode::Default, true, 0, {{E::AccountInputField | E::StartButton, E::AccountInputField | E::StartButton}}},
+        {LoginMode::Guest, true, 0, {{E::None, E::AccountInputField}}},
+        {LoginMode::Default, false, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Engine::EnumName(c.mode) << (c.isThere ? "" : " without a window"));
+        screen.isThere = c.isThere;
+        screen.shown.clear();
+        std::optional<int32_t> code;
+        LoginModes::ChannelSDK_Login([&code](int32_t answer, std::string) { code = answer; }, c.mode);
+        EXPECT_FALSE(code);
+        RunSeconds(2);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(screen.shown, c.shown);
+    }
+
+    // Only the first ask for the account shows its field.
+    screen.isThere = true;
+    for (const int32_t asked : {0, 1}) {
+        screen.shown.clear();
+        bool answered = false;
+        LoginModes::ChannelSDK_RequestUserIdWithAccessToken(
+            [&answered](std::string, std::string, std::string) { answered = true; }, LoginMode::Default, asked);
+        RunSeconds(2);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(screen.shown.size(), asked == 0 ? 1U : 0U);
+    }
+}
+
+/// The stand-in remembers a developers' sign-in for five minutes, until it signs out.
+TEST_F(Login, TheStandInsSignInStaysFreshForFiveMinutes)
+{
+    struct Case {
+        std::string_view mode;
+        int64_t agoMS;
+        bool isFresh;
+    };
+    for (const Case& c : {Case{"Default", 299'999, true}, Case{"default", 0, true}, Case{"Default", 300'000, false},
+                          Case{"Guest", 0, false}, Case{"Facebook", 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.agoMS);
+        LocalPrefs::SetString("_CHANNEL_SDK_LOGINMODE", c.mode);
+        LocalPrefs::SetString("_CHANNEL_SDK_LOGINTIME", std::to_string(Utils::NowUnixTimeMS() - c.agoMS));
+        EXPECT_EQ(LoginModes::Editor_IsLoggedIn(), c.isFresh);
+    }
+    LocalPrefs::SetString("_CHANNEL_SDK_LOGINMODE", "Default");
+    LoginModes::Editor_Logout();
+    EXPECT_FALSE(LoginModes::Editor_IsLoggedIn());
+    EXPECT_FALSE(LocalPrefs::HasKey("_CHANNEL_SDK_LOGINTIME"));
 }
 
 TEST_F(Login, OnlyTheServicesWithoutAnSdkAreSupportedHere)

@@ -105,17 +105,19 @@ TEST(RequestDefs, TakesTheConfigurationFirstAndTheCatalogueAfter)
     EXPECT_FALSE(defs.FindByRequest(MSG_U2G_GuildJoin));
 
     defs.Reload(Engine::Json::Parse(R"({"net_request_cfg": {
-        "U2G_Ping": {"responses": "G2U_Ping|MSG_G2U_Heart, G2U_KickOut", "timeout": 2},
+        "U2G_Ping": {"responses": "G2U_Ping|MSG_G2U_Heart, G2U_KickOut", "timeout": 2, "blockUIDelay": 1},
         "MSG_U2G_Ping": {"responses": "G2U_AppUpdate"},
         "U2G_Heart": {"responses": "Nonsense"}, "U2G_Reconect": {}, "Nonsense": 3}})"));
     EXPECT_THAT(defs.FindByRequest(MSG_U2G_Ping)->responses, ElementsAre(MSG_G2U_Ping, MSG_G2U_Heart, MSG_G2U_KickOut));
     EXPECT_EQ(defs.FindByResponse(MSG_G2U_KickOut)->timeout, 2);
+    EXPECT_EQ(defs.FindByRequest(MSG_U2G_Ping)->blockUIDelay, 1);
     EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Heart));
     EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Reconect));
     EXPECT_EQ(defs.FindByResponse(MSG_G2U_GuildJoinSuccess)->timeout, 8);
 
     // An empty section tracks exactly the requests whose answers the catalogue lists, with the defaults.
     defs.Reload(Engine::Json::Parse(R"({"net_request_cfg": {}})"));
+    EXPECT_FALSE(defs.FindByResponse(MSG_G2U_KickOut)) << "what the configuration before made an answer is forgotten";
     for (const Engine::EnumEntry& entry : Engine::EnumEntries<MessageType>()) {
         const auto type = static_cast<MessageType>(entry.value);
         const OrvenKit::TArrayView<MessageType> answers = MessageFactory::GetMessageResponses(type);
