@@ -14,12 +14,14 @@
 #include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/messages/ItemMessages.h"
+#include "game/net/NetShell.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,11 +63,13 @@ using Result = BattleScene::E_BattleResult;
 // of them by advert, at 1, 2 and 3 items; map 4 two that cost nothing, which no player can pay for; map 5 is map 1 with
 // a base score of 10. Buff 61 is the hero's, for ever. The field's items 1 to 3 bring home 30 of item 201, one of item
 // 3501 and two of item 102; item 4 is a health bag, of effect 71; items 5 and 6 are worth one and two base scores.
+// Monster 53 opens an event of one kill, worth two base scores.
 const Testing::InlineTables kTables{
     {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score\n1,2,0,1 2,300,5,0\n"
              "3,3,1,1 2 3,300,5,0\n4,2,0,0,300,5,0\n5,2,0,1 2,300,5,10"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
-    {"Monster", "id\n11"},
+    {"Monster", "id,type,event\n11,0,0\n53,5,3"},
+    {"MapsEvent", "id,type,para,fail_time,event_timeline,score_mul\n3,2,0 1 0,0,5,2"},
     {"MonsterProp", "id\n3"},
     {"Role", "id,props\n101,102 1000"},
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
@@ -597,6 +602,17 @@ TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)
     EXPECT_EQ(reported[0].result, -1);
 }
 
+TEST_F(BattleSceneTest, ABlowToAFallenHeroPutsOffNothing)
+{
+    // The offer comes as the zoom on the fall ends, two seconds after it, whatever blows come meanwhile.
+    Start();
+    scene->OnPlayerDead();
+    RunSeconds(1);
+    scene->OnPlayerDead();
+    RunSeconds(1.2);
+    EXPECT_TRUE(Offered());
+}
+
 TEST_F(BattleSceneTest, EachDeathOffersItsReviveAtItsOwnPriceAndSaysHowManyAreLeft)
 {
     using Counts = ReviveWindow::Counts;
@@ -663,6 +679,26 @@ TEST_F(BattleSceneTest, EachItemPickedUpAddsItsBaseScoresToTheScore)
     EXPECT_EQ(scene->gameScore(), 50);
 }
 
+TEST_F(BattleSceneTest, AMapEventWonAddsItsBaseScoresToTheScore)
+{
+    Start(BattleArgs::Type::Main, 5);
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    auto unit = MakeShared<EventUnit>();
+    unit->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("event")->transform(), 53);
+    MonsterEntityInfo info;
+    info.id = 53;
+    info.hp = 100;
+    info.monsterType = 5;
+    unit->OnSpawn(info);
+    const Ref<MapEventManager> events = MapEventManager::sharedInstance();
+    events->OnEventMonsterSpawn(unit, Vector2(2, 3));
+    events->ActiveEvent(unit->entity());
+    const int32_t before = scene->gameScore();
+    BattleEvents::NotifyMonsterDead(world.Create(Position2D()), 11, false);
+    RunSeconds(1.5);
+    EXPECT_EQ(scene->gameScore() - before, 2 * 10);
+}
+
 TEST_F(BattleSceneTest, AnItemThatTheBattleItselfRemovesIsNotPickedUp)
 {
     Start();
@@ -702,6 +738,39 @@ TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
     EXPECT_EQ(record.reviveByAdCount, 0);
     EXPECT_EQ(record.reviveByAdIndex, 1);
     EXPECT_EQ(record.reviveByItmeIndex, 2);
+}
+
+/// A player signed in, whose id names the resume record.
+struct SignedIn final : NetShell {
+    std::string userId() const override { return "7"; }
+};
+
+TEST_F(BattleSceneTest, ABattleResumedFromItsStoredRecordOffersTheRevivesThatTheRecordLeft)
+{
+    // The record of a battle of map 3 that has spent its video revive and its first item revive: the next costs the
+    // second price, and no video is left.
+    NetShell::Install(std::make_unique<SignedIn>());
+    BattleCache stored;
+    stored.mapId = 7;
+    stored.reviveCount = 1;
+    stored.reviveByAdCount = 0;
+    stored.reviveByAdIndex = 1;
+    stored.reviveByItmeIndex = 1;
+    BattleCache::Save(stored);
+    Start(BattleArgs::Type::Main, 3);
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    ASSERT_TRUE(Offered());
+    const auto window = WindowIDsStatic::ReviveWindow()->windowInstance().As<ReviveWindow>();
+    EXPECT_EQ(window->GetArg<ReviveWindow::Counts>(0), (ReviveWindow::Counts{0, 2, 3, 1, 1, 1}));
+    windows->Close(WindowIDsStatic::ReviveWindow());
+    scene->ReviveByItem();
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    EXPECT_FALSE(Offered()) << "the last revive is spent";
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+    NetShell::Install(std::make_unique<NetShell>());
 }
 
 TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
