@@ -260,6 +260,23 @@ TEST(Manifolds, TwoCirclesAreAsFarApartAsTheSquareOverTheRootOfTheirGap)
     EXPECT_EQ(coincident.Points[0].Distance, -2);
 }
 
+TEST(Manifolds, ABevelledBoxMeetsACircleAtItsRoundedOutline)
+{
+    // A box of 2 by 2 with its corners rounded by 0.2, so that its core's corner is at (0.8, 0.8), and a circle of 0.5.
+    const ColliderRef box = Collider::Create(BoxGeometry{{2, 2}, {}, 0, 0.2f});
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 0.5f});
+    struct Case {
+        Vector2 at;
+        float gap;
+    };
+    for (const Case& c : {Case{{2, 0}, 0.5f}, Case{{0, -1.25f}, -0.25f}, Case{{2, 2}, 1.2f * std::sqrt(2.0f) - 0.7f}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        const Manifold manifold = ManifoldQueries::ConvexConvex(*box, *circle, {}, {c.at, 0}, 3);
+        ASSERT_EQ(manifold.NumContacts, 1);
+        EXPECT_NEAR(manifold.contacts()[0].Distance, c.gap, 1e-4);
+    }
+}
+
 TEST(Manifolds, RoundShapesGiveTheTrueGapOutsideAndAWayOutInside)
 {
     constexpr float kReach = 0.3f;

@@ -79,6 +79,14 @@ TEST_F(BundleFiles, ACopyServesLaterRunsUntilAPatchChangesItsSource)
     ABMApi::Close();
     TestBundle("0000000000000001").Text(BundleShelf::TextPath(1), "text 2").Save(BundleShelf::FileOf(1));
     EXPECT_EQ(TextOf(Load(1)), "text 2");
+    // A copy that is still open keeps its place in the counts when the cache is cleared under it.
+    const int32_t opened = files().curOpenedFileCount() + files().curMemoryFileSize();
+    ASSERT_GT(opened, 0);
+    ABMApi::ClearBundleCachedFiles();
+    EXPECT_EQ(files().curOpenedFileCount() + files().curMemoryFileSize(), opened);
+    ABMApi::Close();
+    EXPECT_EQ(files().curOpenedFileCount() + files().curMemoryFileSize(), 0);
+    EXPECT_EQ(TextOf(Load(1)), "text 2");
     ABMApi::Close();
     EXPECT_EQ(files().curCacheFileSize(), *Files::Size(CopyOf(1)));
     EXPECT_EQ(ABMApi::ClearBundleCachedFiles(), *Files::Size(BundleShelf::FileOf(1)));
@@ -120,6 +128,9 @@ TEST_F(BundleFiles, BundlesAreReadIntoMemoryAsOpenFilesRunShort)
         // The eighth is small, and finds less than a quarter of the files left. The tenth finds none.
         EXPECT_EQ(LoaderOf(guid)["isLoadFromMemory"], Value(guid == 8 || guid == 10)) << guid;
     }
+    // Every file that may be open is, and that is not past the limit; the package's files take no room in the cache.
+    EXPECT_FALSE(log.Contains("EnsureSpace failed"));
+    EXPECT_EQ(files().curCacheFileSize(), 0);
     ABMApi::Close();
     EXPECT_EQ(files().curOpenedFileCount() + files().curLoadedFileCount() + files().curMemoryFileSize(), 0);
 }

@@ -265,6 +265,9 @@ TEST_F(Controls, InputFieldShowsTagsAsTheyWereTyped)
     EXPECT_EQ(label->text(), "<color=red>");
     EXPECT_FALSE(label->richText());
     EXPECT_EQ(label->layout().glyphs().size(), 11);
+    // A space is typed as any other character is; a tab is not.
+    Send(InputEvent::Typed(" \ta"));
+    EXPECT_EQ(label->text(), "<color=red> a");
 }
 
 TEST_F(Controls, InputFieldKeepsTheCaretInSight)
