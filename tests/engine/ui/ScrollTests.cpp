@@ -188,6 +188,20 @@ TEST_F(Recycling, ACellAskedForPastTheEndIsTheLastAndTheSecondCellLandsAtTheTop)
     EXPECT_NEAR(PlaceOf(9).y, 20, 0.2f);
 }
 
+TEST_F(Recycling, AListShorterThanItsViewStaysAtItsStartWhicheverCellIsAskedFor)
+{
+    // Three cells fill 340 of the view's 500, padding and all: the first stands at the top whatever is asked.
+    Start<ColumnLayout>(3);
+    view->Refill();
+    for (const int32_t asked : {2, 1, 50, 0}) {
+        SCOPED_TRACE(asked);
+        view->ScrollToCellWithinTime(asked, 0);
+        ASSERT_TRUE(view->content()->Find("0"));
+        EXPECT_NEAR(PlaceOf(0).yMax(), 480, 0.2f);
+        EXPECT_NEAR(PlaceOf(2).y, 180, 0.2f);
+    }
+}
+
 TEST_F(Recycling, AGridDraggedOnPlacesEachCellByItsLineAndColumn)
 {
     Start<GridLayout>(100)->SetColumns(3);

@@ -10,6 +10,26 @@
 
 namespace Testing {
 
+/// Connects the run's network to its fake link, so that a test plays the server. A message that no handler takes is
+/// dropped.
+inline void ConnectToFakeLink()
+{
+    FakeLink::current();
+    TansyGame::Networker& net = TansyGame::Networker::sharedInstance();
+    net.defaultHandler = [](const TansyGame::BaseMessage&) { return true; };
+    net.SetIPAddress("127.0.0.1", TansyGame::Networker::DefaultPort);
+    net.AsyncConnect();
+    net.Update(0);
+}
+
+/// The server's message, handled when this returns.
+template <class Message>
+void ReceiveFromFakeLink(const Message& message)
+{
+    FakeLink::current().Deliver(DevServer::Packet::Of(message));
+    TansyGame::Networker::sharedInstance().Update(0);
+}
+
 /// Real windows of the battle, with a connection whose requests a test reads and whose messages it plays.
 class BattleWindowTest : public WindowTest {
 protected:
@@ -21,12 +41,7 @@ protected:
         if (!TansyGame::NetItem::valid()) {
             TansyGame::NetItem::Create();
         }
-        FakeLink::current();
-        TansyGame::Networker& net = TansyGame::Networker::sharedInstance();
-        net.defaultHandler = [](const TansyGame::BaseMessage&) { return true; };
-        net.SetIPAddress("127.0.0.1", TansyGame::Networker::DefaultPort);
-        net.AsyncConnect();
-        net.Update(0);
+        ConnectToFakeLink();
     }
 
     /// Runs the badges' queued checks until none is left, and settles what they lit.
@@ -42,8 +57,7 @@ protected:
     template <class Message>
     void Receive(const Message& message)
     {
-        FakeLink::current().Deliver(DevServer::Packet::Of(message));
-        TansyGame::Networker::sharedInstance().Update(0);
+        ReceiveFromFakeLink(message);
     }
 
     template <class Request>

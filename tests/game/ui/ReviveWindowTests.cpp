@@ -7,6 +7,13 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ReviveWindow.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundFX.h"
+#include "kit/core/sound/playback/SoundFXInstance.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
+
+#include <map>
+#include <string>
 
 namespace TansyGame {
 namespace {
@@ -127,6 +134,26 @@ TEST_F(Revive, CountsDownAndThenWaitsUntilThePlayerDeclinesOnce)
     Tap("ReviveWindow/BtnClose");
     EXPECT_EQ(declined, 1);
     EXPECT_FALSE(Exists("ReviveWindow"));
+}
+
+TEST_F(Revive, EachSecondOfTheCountDownSoundsOnce)
+{
+    const Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
+    ASSERT_TRUE(sounds);
+    std::map<std::string, int32_t> started;
+    const Engine::Subscription heard = OrvenKit::UniSoundSystemCore::defaultSoundFXListener().Subscribe(
+        [&](OrvenKit::SoundFXInstance& sound, OrvenKit::SFXCallbackMsgType type) {
+            if (type == OrvenKit::SFXCallbackMsgType::Start) {
+                if (const auto definition = sounds->GetSFXInfo(sound.m_soundFXId)) {
+                    ++started[definition->sfxName];
+                }
+            }
+        });
+    OpenWith({1, 1, 1, 1, 0, 0});
+    RunSeconds(11);
+    EXPECT_EQ(TextOf("ReviveWindow/Seconds"), "0");
+    EXPECT_EQ(started, (std::map<std::string, int32_t>{{"reborn", 1}, {"reborn_time", 10}}))
+        << "the window's sound as it opens, and one tick for each second gone";
 }
 
 TEST_F(Revive, AnyButtonFreezesTheCountDown)

@@ -2,8 +2,10 @@
 #include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/CommonUtilsItems.h"
 
+#include "devserver/wire/ActivityWire.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
@@ -18,14 +20,20 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/messages/ItemMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tables/economy/Privileges.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/battle/hud/BattleLeaderSkills.h"
 #include "game/ui/framework/WindowIDsStatic.h"
@@ -1168,6 +1176,7 @@ TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfter
         return count;
     };
     ASSERT_EQ(shown(), 2) << "an item offered no times has no slot";
+    EXPECT_EQ(slot(0)->Find("bg")->GetComponent<Image>()->sprite()->name(), "battle_154") << "without a card";
     EXPECT_EQ(text(slot(0), "count"), "×2");
     EXPECT_EQ(text(slot(1), "count"), "×1");
     EXPECT_TRUE(shows(slot(0), "ad"));
@@ -1199,6 +1208,45 @@ TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfter
     windows->Open(WindowIDsStatic::BattleWindow());
     RunFrames(2);
     EXPECT_EQ(shown(), 0);
+}
+
+/// The same battle for a player whose monthly card lends the battle's items, for whom the stage offers others.
+struct BattleItemsOfTheCard : BattleSceneTest {
+    static Testing::InlineTables Tables()
+    {
+        Testing::InlineTables tables = WithTheHudsRows();
+        tables["Maps"] =
+            "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,battleitem_ad,battleitem_ad_vip\n"
+            "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5,3 4 10";
+        tables["MonthlyCard"] = "id,services\n9,6 1";
+        return tables;
+    }
+    BattleItemsOfTheCard() : BattleSceneTest(Tables())
+    {
+        NetPlayer::Create();
+        NetActivityManager::Create();
+        Testing::ConnectToFakeLink();
+        Testing::ReceiveFromFakeLink(
+            DevServer::Wire::G2U_MonthlyCardInfo{{{.id = 9, .endTime = GameTime::GetServerTime(false) + 3600}}});
+    }
+    ~BattleItemsOfTheCard() override
+    {
+        NetActivityManager::Destroy();
+        NetPlayer::Destroy();
+    }
+};
+
+TEST_F(BattleItemsOfTheCard, TheHudsItemBarShowsTheCardsItemsOnTheCardsBackground)
+{
+    ASSERT_GT(NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(MonthCardAddEffect::BattleItemVip), 0);
+    Start();
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> slot =
+        WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find("BattleItemRoot")->child(0);
+    ASSERT_TRUE(slot->sceneObject()->activeSelf());
+    EXPECT_EQ(std::string(slot->Find("count")->GetComponent<UIText>()->text()), "×4") << "the card's own offer";
+    EXPECT_EQ(slot->Find("bg")->GetComponent<Image>()->sprite()->name(), "battle_153");
 }
 
 /// The same battle with bosses due at a quarter, a half and three quarters of the stage's 300 s.
