@@ -236,13 +236,17 @@ TEST_P(Playback, EndsWithItsClipOrWhenDisabled)
     const Ref<AudioSource> orphaned = Playing(Tone(1));
     const Ref<AudioSource> disabled = Playing(Tone(1));
     const Ref<AudioSource> empty = Playing(Tone(0));
+    const Ref<AudioSource> swapped = Playing(Tone(1));
     empty->loop = true;
     RunFrames(2);
     DestroyNow(orphaned->clip());
     disabled->SetEnabled(false);
     disabled->Play();
+    // Another clip waits for its own play.
+    swapped->SetClip(Tone(1));
     RunFrames();
-    EXPECT_FALSE(orphaned->isPlaying() || disabled->isPlaying() || empty->isPlaying());
+    EXPECT_FALSE(orphaned->isPlaying() || disabled->isPlaying() || empty->isPlaying() || swapped->isPlaying());
+    EXPECT_EQ(swapped->time(), 0);
 
     disabled->SetEnabled(true);
     RunFrames(2);

@@ -27,6 +27,10 @@ TEST(Decimal, TakesIntegersExactlyAndRealsToTheirSignificantDigits)
         {Decimal(-2.0 / 3), "-0.666666666666667"},
         {Decimal(7e28), "70000000000000000000000000000"},
         {Decimal(1.26e-27), "0.0000000000000000000000000013"},
+        // Past the last decimal a tie goes to the even digit, and the smallest step is still a step.
+        {Decimal(2.5e-28), "0.0000000000000000000000000002"},
+        {Decimal(3.5e-28), "0.0000000000000000000000000004"},
+        {Decimal(1e-28), "0.0000000000000000000000000001"},
         {Decimal(-4e-29), "0"},
         {Decimal(1e-300), "0"},
     };

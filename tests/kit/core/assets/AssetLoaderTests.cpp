@@ -200,12 +200,18 @@ TEST_F(AssetLoading, GlobalAssetsAreSharedAliasedAndReleasedByHandle)
     EXPECT_EQ(cache.count(), 2);
 
     ReleaseAssetHandle(dead.assetRef);
+    // Those who show the cache look again when its version moves: at each entry made, released or cleared.
+    const int32_t version = cache.version();
     EXPECT_TRUE(cache.Release(hello.assetRef));
+    EXPECT_EQ(cache.version(), version + 1);
     EXPECT_EQ(cache.GetAll().at(0).first, "Assets/Resources/other.txt") << "a dead entry is not taken for the match";
 
     GlobalAssetHandle again = LoadGlobalAsset("", nullptr, "", "greeting");
     EXPECT_TRUE(ReleaseGlobalAsset(again));
     EXPECT_FALSE(ReleaseGlobalAsset(again));
+    const int32_t beforeClear = cache.version();
+    cache.Clear();
+    EXPECT_EQ(cache.version(), beforeClear + 1);
     EXPECT_EQ(AssetReference::liveCount(), 0);
 }
 
