@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
 #include "game/messages/ItemMessages.h"
+#include "game/net/NetShell.h"
 #include "game/tables/Drop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
@@ -11,6 +12,7 @@
 #include "game/tools/SFX.h"
 #include "game/tools/WordFilter.h"
 #include "kit/base/pools/BlockPool.h"
+#include "kit/core/locale/Language.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/sound/SoundWaveformBank.h"
 #include "support/allocations/Allocations.h"
@@ -39,6 +41,45 @@ TEST_F(Tools, SettingsAreKeptForEachPlayer)
     LocalPrefs::SetString(kPlayerCodeTextKey, "");
     Save("lost", 1);
     EXPECT_EQ(Get("lost", 7), 7);
+}
+
+/// A new player hears the sound and the music, feels the screen shake and sees the stick, but the phone does not
+/// vibrate; whoever reads them after the start, with whatever default, reads these.
+TEST_F(Tools, ANewPlayersSettingsAreOnSaveTheVibration)
+{
+    using namespace GameSetting;
+    EXPECT_TRUE(isPlaySound() && isPlayMusic() && isScreenShake() && isShowJotstick());
+    EXPECT_FALSE(isDeviceShake());
+    InitSetting();
+    for (const std::string_view key :
+         {SETTING_KEY_PLAY_SOUND, SETTING_KEY_PLAY_MUSIC, SETTING_KEY_PLAY_SHAKE_SCREEN, SETTING_KEY_SHOW_JOYSTICK}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Get(key, 0), 1);
+    }
+    EXPECT_EQ(Get(SETTING_KEY_PLAY_SHAKE_DEVICE, 1), 0);
+    EXPECT_TRUE(isPlaySound() && isPlayMusic() && isScreenShake() && isShowJotstick());
+    EXPECT_FALSE(isDeviceShake());
+}
+
+/// The texts of another language come with the login, so a new language takes the player back to it.
+TEST_F(Tools, AnotherLanguageLeadsBackToTheLogin)
+{
+    RestartWithPackage({{"Locale.cfg", "{}"}});
+    struct Shell final : NetShell {
+        void ChangeStateToLogin(bool logOutSDK) override { logins.push_back(logOutSDK); }
+        std::vector<bool> logins;
+    };
+    auto installed = std::make_unique<Shell>();
+    Shell& shell = *installed;
+    NetShell::Install(std::move(installed));
+    GameSetting::SetLanguage(GameSetting::GetLanguage());
+    EXPECT_TRUE(shell.logins.empty()) << "the language in use";
+    const int32_t other = GameSetting::GetLanguage() == static_cast<int32_t>(OrvenKit::Language::en)
+                              ? static_cast<int32_t>(OrvenKit::Language::zh)
+                              : static_cast<int32_t>(OrvenKit::Language::en);
+    GameSetting::SetLanguage(other);
+    EXPECT_EQ(GameSetting::GetLanguage(), other);
+    EXPECT_EQ(shell.logins, std::vector<bool>{true}) << "signed out of the service too";
 }
 
 TEST_F(Tools, WithoutAWordListEveryNamePasses)
@@ -118,6 +159,12 @@ TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)
     for (int32_t i = 0; i < 300; ++i) {
         const int32_t draw = XorShiftRandom(RandomHelper::random()).NextInt(25);
         ASSERT_EQ(RandomHelper::RandomFromPool(lowered), draw <= 5 ? 7 : 9) << draw;
+    }
+    // A row in the middle wins the draws above the sum before it up to its own, that sum included.
+    const Rows even{{7, 10}, {8, 10}, {9, 10}};
+    for (int32_t i = 0; i < 300; ++i) {
+        const int32_t draw = XorShiftRandom(RandomHelper::random()).NextInt(30);
+        ASSERT_EQ(RandomHelper::RandomFromPool(even), draw <= 10 ? 7 : draw <= 20 ? 8 : 9) << draw;
     }
 }
 
