@@ -153,6 +153,14 @@ TEST(FixVelocitySystem, BudgetsOfDelayAndSpeedChange)
     EXPECT_EQ(world.Get<FaceDirComponent>(limited).offset, Vector2(1, 0));
     frames.Run(0.25F);
     EXPECT_EQ(world.Get<FaceDirComponent>(limited).offset, Vector2(1, 0)) << "the budget is spent";
+
+    // Half a second of time is two frames of a quarter.
+    const Entity timed = world.Create(VelocityFixComponent{.accVelocity = {4, 0}, .timeLimit = true, .lastsTime = 0.5F},
+                                      FaceDirComponent{.value = {1, 0}}, PhysicsVelocity{{3, 0}, 0});
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        frames.Run(0.25F);
+    }
+    EXPECT_EQ(world.Get<FaceDirComponent>(timed).offset, Vector2(2, 0));
 }
 
 TEST(AttractedSystem, PullsTowardTheAttractorFacingAway)

@@ -38,6 +38,7 @@ TEST(MoveToTargetSystem, TurnsAtMostItsAngleInsideItsWindow)
     const Entity late = missile(above, 30, 0.1F);
     const Entity onTop = world.Create(FaceDirComponent{.value = {1, 0}}, Position2D({3, 3}),
                                       MoveToTargetComponent{.entity = diagonal, .endTime = 1, .offesetAngle = 90});
+    const Entity mourning = missile(world.Create(Position2D({0, 5}), DeadTag{}), 90);
     steps.Run();
     const Vector2 turned = world.Get<FaceDirComponent>(limited).value;
     EXPECT_NEAR(turned.x, std::cos(0.5235988F), 1e-6);
@@ -46,6 +47,7 @@ TEST(MoveToTargetSystem, TurnsAtMostItsAngleInsideItsWindow)
     EXPECT_NEAR(world.Get<FaceDirComponent>(free).value.y, std::sqrt(0.5F), 1e-6);
     EXPECT_EQ(world.Get<FaceDirComponent>(late).value, Vector2(1, 0)) << "time equal to the start is outside";
     EXPECT_EQ(world.Get<FaceDirComponent>(onTop).value, Vector2(1, 0));
+    EXPECT_EQ(world.Get<FaceDirComponent>(mourning).value, Vector2(1, 0)) << "a dead target draws nothing";
     EXPECT_FLOAT_EQ(world.Get<MoveToTargetComponent>(limited).tick, 0.2F);
 
     steps.Run();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace TansyGame {
 namespace {
 
@@ -319,6 +321,63 @@ TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
         EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnSecond) << c.distory;
     }
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(a).hp, 970);
+}
+
+TEST_F(PhysicsEventManagerTest, AKnockBackPushesAtThreeTimesTheSpeedOrTwiceAsTheMonsterDiesThenCoolsDown)
+{
+    struct Case {
+        const char* name;
+        float hp;
+        float coolDown;
+        std::optional<float> pushedAt;
+    };
+    const Case cases[] = {
+        {"hurt", 100, 1, 6},
+        {"killed", 5, 1, 4},
+        {"never knocked back", 100, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entity monster = Monster(2, c.hp, 1);
+        world.Add(monster, HitBackCoolDownComponent{.time = 0, .internalTime = c.coolDown});
+        world.Add(monster, SpeedComponent{2});
+        const auto hit = [&] {
+            const Entity shot = Projectile(5);
+            world.Edit<SkillComponent>(shot).hitBack = true;
+            events.OnPhysicsEvent({monster, shot, {}}, PhysicsEventState::OnceTrigger);
+            events.Update();
+        };
+        hit();
+        ASSERT_EQ(world.Has<HitBackComponent>(monster), c.pushedAt.has_value());
+        if (!c.pushedAt) {
+            continue;
+        }
+        EXPECT_FLOAT_EQ(world.Get<HitBackComponent>(monster).speed, *c.pushedAt);
+        EXPECT_FLOAT_EQ(world.Get<HitBackComponent>(monster).time, 0.1F);
+        EXPECT_FLOAT_EQ(world.Get<HitBackCoolDownComponent>(monster).time, c.coolDown);
+        world.Remove<HitBackComponent>(monster);
+        hit();
+        EXPECT_FALSE(world.Has<HitBackComponent>(monster)) << "cooling down";
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, AMonsterOfEndlessHealthKeepsItAndAUnitDiesOnce)
+{
+    const Entity endless = Monster(2, 100, 1);
+    world.Edit<HealthComponent>(endless).hpInfinite = true;
+    events.OnPhysicsEvent({endless, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+    events.Update();
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(endless).hp, 100);
+
+    // A unit that is not a hero goes a tenth of a second after its death, counted from the first.
+    const Entity unit = world.Create(Position2D({0, 0}));
+    PhysicsEventManager::OnUnitDead(world, unit);
+    ASSERT_TRUE(world.Has<DeadTag>(unit));
+    EXPECT_FLOAT_EQ(world.Get<LifeAuth>(unit).lifeTime, 0.1F);
+    EXPECT_TRUE(world.Get<LifeAuth>(unit).deadCountDown);
+    world.Edit<LifeAuth>(unit).lifeTime = 0.05F;
+    PhysicsEventManager::OnUnitDead(world, unit);
+    EXPECT_FLOAT_EQ(world.Get<LifeAuth>(unit).lifeTime, 0.05F);
 }
 
 TEST_F(PhysicsEventManagerTest, AHitMonstersLooksAndItsDeathAreProfiledApart)

@@ -33,10 +33,10 @@ struct FixMonsterPositionTest : Testing::KitTest {
                             OutViewLifeTime());
     }
 
-    /// A frame with the player at the origin, and a view of 20 by 36 units around it.
-    void Frame(float deltaTime = 0.5F)
+    /// A frame with the player at the origin, and a view of 20 by 36 units around it unless narrower.
+    void Frame(float deltaTime = 0.5F, float halfWidth = 10)
     {
-        system->CheckMonsters({}, Matrix4x4::Ortho(-10, 10, -18, 18, -1, 1), deltaTime);
+        system->CheckMonsters({}, Matrix4x4::Ortho(-halfWidth, halfWidth, -18, 18, -1, 1), deltaTime);
         world.commands().Playback(world);
     }
 
@@ -100,6 +100,22 @@ TEST_F(FixMonsterPositionTest, OutOfViewASeenMonsterGoesAtOnceAndAnUnseenOneWhen
     EXPECT_TRUE(Removed(unseen));
     EXPECT_EQ(At(unseen), Vector2(12, 0)) << "removed where it is";
     EXPECT_FALSE(Removed(close));
+}
+
+TEST_F(FixMonsterPositionTest, AMonsterOnceSeenGoesAsItLeavesTheViewAndOneOutOfViewButNearStays)
+{
+    const Entity passing = Monster({0, 0});
+    const Entity beside = Monster({6, 0}, 0, true);
+    Frame(0.5F, 5);
+    EXPECT_FALSE(Removed(passing));
+    world.Edit<Position2D>(passing).Value = {12, 0};
+    Frame(0.5F, 5);
+    EXPECT_TRUE(Removed(passing)) << "seen in view, so taken at once when far";
+    EXPECT_EQ(At(passing), Vector2(112, 100));
+    // Out of a narrow view, but not far on either axis: neither its time nor its having been seen takes it.
+    Frame(3, 5);
+    EXPECT_FALSE(Removed(beside));
+    EXPECT_EQ(At(beside), Vector2(6, 0));
 }
 
 TEST(CheckAndFixNaNPosition, RestoresTheLastNumberAndZeroesABrokenRotation)

@@ -122,6 +122,45 @@ TEST_F(BattleFieldTest, AnAreaHitIsReleasedWhetherItsEventIsDealtRefusedOrDroppe
     }
 }
 
+TEST_F(BattleFieldTest, ABlastHitsTheSideItsHitTypeNamesAndCarriesThatType)
+{
+    struct Case {
+        UnitCampType caster;
+        SkillHitType hitType;
+        UnitCampType hit;
+    };
+    const Case cases[] = {
+        {UnitCampType::player, SkillHitType::Enemy, UnitCampType::enemy},
+        {UnitCampType::enemy, SkillHitType::Enemy, UnitCampType::player},
+        {UnitCampType::enemy, SkillHitType::Unkown, UnitCampType::player},
+        {UnitCampType::enemy, SkillHitType::Self, UnitCampType::enemy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int32_t>(c.caster) << " " << static_cast<int32_t>(c.hitType));
+        const Entity host = world.Create(Unit_CampType{static_cast<int32_t>(c.caster)}, Props{});
+        const Entity monster = Monster({-1, 0});
+        const ColliderRef ball = Collider::Create(CircleGeometry{{}, 0.5F}, CollisionFilter{1U << 1, ~0U, 0});
+        const Entity hero = world.Create(Position2D({1, 0}), PhysicsColliderBlob{ball}, Unit_CampType{1},
+                                         HealthComponent(100, 100, false, false, false), Props{});
+        Frames(1);
+        Recorder recorder;
+        BattleEvents::onPhysicsEvent.Add(&recorder, &Recorder::On);
+        DamageWhenDeadComponent blast = Blast(host);
+        blast.campType = static_cast<int32_t>(c.caster);
+        blast.hitType = static_cast<int32_t>(c.hitType);
+        scene->killMonsterWithRange(blast, Vector2(0, 0));
+        BattleEvents::onPhysicsEvent.Remove(&recorder, &Recorder::On);
+
+        ASSERT_EQ(recorder.events.size(), 1U);
+        EXPECT_EQ(recorder.events[0].EntityB, c.hit == UnitCampType::player ? hero : monster);
+        EXPECT_EQ(world.Get<HitType>(recorder.events[0].EntityA).type, static_cast<int32_t>(c.hitType));
+        world.Destroy(recorder.events[0].EntityA);
+        for (const Entity entity : {host, monster, hero}) {
+            world.Destroy(entity);
+        }
+    }
+}
+
 TEST_F(BattleFieldTest, AFollowersAreaStrikeHitsWithTheStrengthOfTheUnitItFollows)
 {
     // Skill 1301 strikes once all around within 2 units, at 100% of the attack.
