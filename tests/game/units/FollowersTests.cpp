@@ -14,12 +14,14 @@ using Rook::Fix2D::PhysicsColliderBlob;
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-// Roles 301 and 302 walk in the chain, 303 roams by its AI. Chain members trail one unit behind. Skill group 50 (two
-// levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as the
-// companion skills of the sample game belong to its fox.
+// Roles 301, 302 and 304 walk in the chain, 303 and 305 roam by their AI, 305 with the one behaviour of following
+// between 1.5 and 4 units. Chain members trail one unit behind. Skill group 50 (two levels, a strike every second from
+// the start) and passive group 70 belong to a follower of role 303, as the companion skills of the sample game belong
+// to its fox.
 const Testing::InlineTables kTables{
-    {"Role", "id,follow_type\n301,0\n302,0\n303,1"},
+    {"Role", "id,follow_type,follow_ai\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
+    {"BattleAi", "id,type,priority,para_1,para_2\n1,1,3,150,400"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
               "5001,50,1,5002,1,250 90,1000,10000,303\n5002,50,2,0,1,250 90,1000,10000,303"},
     {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303"},
@@ -117,6 +119,26 @@ TEST_F(FollowersTest, AChainLinksEachMemberBehindTheOneAhead)
     EXPECT_GE(distance, 2);
     EXPECT_LE(distance, 3);
     EXPECT_FALSE(leader->AddFollowCharacter(999, false)) << "no role";
+}
+
+TEST_F(FollowersTest, EachNewMemberOfAChainWalksBehindTheLastAndARoamerTakesItsRolesBehaviours)
+{
+    Shared<CharacterUnit> ahead = leader;
+    for (const int32_t role : {301, 302, 304}) {
+        SCOPED_TRACE(role);
+        const Shared<CharacterUnit> member = leader->AddFollowCharacter(role, false);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(member->parent(), ahead);
+        EXPECT_EQ(ahead->child(), member);
+        ahead = member;
+    }
+    EXPECT_EQ(ahead->positon(), Vector2(-3, 0));
+    // A role of one behaviour roams by it; one of none has no mind of its own.
+    const Shared<CharacterUnit> follower = leader->AddFollowCharacter(305, false);
+    const Shared<CharacterUnit> idle = leader->AddFollowCharacter(303, false);
+    ASSERT_TRUE(follower && idle);
+    EXPECT_TRUE(follower->ai());
+    EXPECT_FALSE(idle->ai());
 }
 
 TEST_F(FollowersTest, TheUnitBehindMovesOnceTheTrackIsLongerThanTheFollowDistance)

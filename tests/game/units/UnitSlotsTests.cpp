@@ -84,6 +84,10 @@ TEST_F(SlotsTest, ChildrenAreKeptOnePerNameAndHiddenRatherThanDropped)
     unit->LateUpdate();
     EXPECT_NEAR(back->localEulerAngles().z, 0, 1e-4F) << "(1, 0) before any move";
     EXPECT_EQ(hand->localEulerAngles(), Vector3()) << "only the slots that follow the moves turn";
+    unit->TurnTo({0, 1});
+    unit->LateUpdate();
+    EXPECT_NEAR(back->localEulerAngles().z, 90, 1e-3F) << "turned up with the move";
+    EXPECT_EQ(hand->localEulerAngles(), Vector3());
 }
 
 TEST_F(SlotsTest, AWeaponTurnsToItsAimAndStaysUprightFacingLeft)
