@@ -70,6 +70,7 @@ TEST_F(MonsterUnitTest, SkillsStartOnTheFirstTickAfterTheBornTime)
 {
     const auto late = Spawn(1);
     EXPECT_EQ(game.world().Get<HealthComponent>(late->entity()).hp, 800);
+    EXPECT_EQ(late->GetProp(Index::CUR_HP), 800) << "what a share of its present health counts from";
     EXPECT_EQ(late->GetProp(Index::ATK), 0);
     EXPECT_EQ(TicksToSkills(*late), 4) << "0.25 s reaches -0.05 on the third tick";
     EXPECT_EQ(late->GetProp(Index::ATK), 35);

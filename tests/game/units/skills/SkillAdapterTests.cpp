@@ -354,6 +354,9 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
     const ECS::StopMoveComponent stop = game.world().Get<ECS::StopMoveComponent>(host->self);
     EXPECT_TRUE(stop.value);
     EXPECT_EQ(stop.keepTime, 0.3f);
+    host->self = game.world().Create(ECS::LifeAuth{});
+    Make(10, 1)->OnBeforeSkillEmit();
+    EXPECT_FALSE(game.world().Has<ECS::StopMoveComponent>(host->self)) << "no stop time, no stop";
     game.UnInit();
 }
 
