@@ -205,6 +205,8 @@ TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
     world.Add(host->self, face);
     world.Add(host->self, SkillPropComponent{.atk = 10});
     const auto charge = Make(11);
+    const OrvenKit::List<TargetInfo> none;
+    EXPECT_FALSE(charge->Use(&none)) << "nothing to dash at";
     const OrvenKit::List<TargetInfo> targets = At({0, 5});
     EXPECT_FALSE(charge->Use(&targets)) << "the first dash has not run yet";
     RunSeconds(0.9);

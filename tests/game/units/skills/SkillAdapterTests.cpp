@@ -1,3 +1,4 @@
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/units/skills/SkillAdapter.h"
@@ -6,6 +7,7 @@
 #include "support/kit/KitTest.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -319,6 +321,21 @@ TEST_F(ActiveSkill, SubSkillsCastBehindTheirParentOneDelayAfterAnother)
     EXPECT_EQ(Emissions(*skill, 20), (std::vector<std::pair<int32_t, int32_t>>{{1, 905}}));
     EXPECT_EQ(host->calls, (std::vector<std::string>{"show range in slot_range", "hide range in slot_range",
                                                      "show range in slot_range"}));
+}
+
+TEST_F(ActiveSkill, AnEmissionTellsItsGroupAndItsCasterAsTheFrameEnds)
+{
+    // What a cast sets off, as a passive that answers it, hears the skill's group and the unit that cast it.
+    struct Heard : Engine::EventTarget {
+        std::vector<std::pair<int32_t, Entity>> casts;
+    } heard;
+    BattleEvents::onSkillEmit.Add(&heard,
+                                  [&heard](int32_t group, Entity caster) { heard.casts.emplace_back(group, caster); });
+    Make(7, 1)->OnBeforeSkillEmit();
+    EXPECT_TRUE(heard.casts.empty()) << "not within the cast";
+    RunFrames(1);
+    EXPECT_EQ(heard.casts, (std::vector<std::pair<int32_t, Entity>>{{7, host->self}}));
+    BattleEvents::onSkillEmit.RemoveAll(&heard);
 }
 
 TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
