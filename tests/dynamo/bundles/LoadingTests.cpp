@@ -237,6 +237,7 @@ TEST_F(BundleLoading, ABadDependencyFailsItsLoadsOnlyAndIsTriedAgain)
         ASSERT_TRUE(RunUntilNoted(2));
         EXPECT_THAT(texts, ::testing::UnorderedElementsAre("nothing", "text 4"));
         EXPECT_EQ(log.Take("Load Assets/Resources/9.txt failed. assetType = Mix"), 1);
+        EXPECT_GE(log.Take("ABM: dump begin..."), 1) << "a failed load leaves the state of the bundles in the log";
         EXPECT_EQ(ABMApi::slots().Func_GetAssetBundleStatus(2).second, "Error");
         EXPECT_FALSE(Load(9));
         log.Take(file);

@@ -54,6 +54,10 @@ TEST(BinaryWordFilter, RefusesAFileThatPointsAstray)
         EXPECT_EQ(filter.CountOfMaskedWords("ab"), 0);
     }
     EXPECT_FALSE(BinaryWordFilter().LoadBytes(ByteView(sound).first(20)));
+    // The first child's list moved one on, so that it ends one past the list of children.
+    Bytes oneOver = sound;
+    oneOver[36] = 2;
+    EXPECT_FALSE(BinaryWordFilter().LoadBytes(oneOver));
 }
 
 } // namespace

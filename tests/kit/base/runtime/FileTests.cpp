@@ -163,5 +163,31 @@ TEST_F(KitFiles, SurvivesADamagedPackageButQuitsWithoutOne)
     EXPECT_EQ(Application::exitCode(), -1);
 }
 
+TEST(KitStreams, AStreamThatFailsMidwayIsAnErrorAndNotAShortRead)
+{
+    // Gives four bytes, and then the disk fails.
+    class Failing : public std::streambuf {
+    protected:
+        int_type underflow() override
+        {
+            if (std::exchange(m_given, true)) {
+                throw std::runtime_error("read error");
+            }
+            setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + m_bytes.size());
+            return traits_type::to_int_type(m_bytes[0]);
+        }
+
+    private:
+        std::array<char, 4> m_bytes{'a', 'b', 'c', 'd'};
+        bool m_given = false;
+    };
+    Failing failing;
+    std::istream stream(&failing);
+    EXPECT_THROW(Loader::ReadBytesFromStream(stream, 100), std::ios::failure);
+    std::istringstream whole("abcd");
+    const Bytes bytes = Loader::ReadBytesFromStream(whole, 100);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abcd");
+}
+
 } // namespace
 } // namespace OrvenKit
