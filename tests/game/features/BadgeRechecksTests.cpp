@@ -5,12 +5,14 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/CompetitionWire.h"
+#include "devserver/wire/GachaWire.h"
 #include "devserver/wire/NoticeWire.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
+#include "game/features/activities/NetGacha.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
@@ -34,7 +36,8 @@ protected:
     BadgeRechecks()
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
-                                 "122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n143,143,0,0,0,\n"},
+                                 "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n"
+                                 "136,136,0,0,0,\n143,143,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
                     {"ActivityFund", "id,activity_id\n5,10\n"},
@@ -46,10 +49,11 @@ protected:
         NetNotice::Create();
         NetAchievement::Create();
         NetCompetition::Create();
+        NetGacha::Create();
         RedPointSystem& tree = RedPointSystem::sharedInstance();
         tree.Init();
-        for (const CondType cond :
-             {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1}) {
+        for (const CondType cond : {CondType::AchievementTask, CondType::Notice, CondType::FundGroup,
+                                    CondType::Competition1, CondType::GachaFree, CondType::TV}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -62,6 +66,7 @@ protected:
     ~BadgeRechecks() override
     {
         RedPointSystem::Destroy();
+        NetGacha::Destroy();
         NetCompetition::Destroy();
         NetAchievement::Destroy();
         NetNotice::Destroy();
@@ -110,6 +115,9 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::AchievementTask},
         {"a competition signed up for", [this] { Receive(Wire::G2U_CompetitionSignUpResult{7, 0, 100, 1}); },
          CondType::Competition1},
+        {"the draws told", [this] { Receive(Wire::G2U_GachaInfo{}); }, CondType::GachaFree},
+        {"an advert watched for its reward", [this] { Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0}); },
+         CondType::TV},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -125,6 +125,11 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_EQ(activities().GetActivityShopGoods(0, 10, 6)->m_buyCount, 2);
     EXPECT_EQ(activities().GetActivityShopGoods(0, 11, 5)->m_buyCount, 1);
     EXPECT_EQ(activities().GetActivityShopGoods(0, 10, 5)->m_buyCount, 3);
+    // A purchase counts in the shop of its own kind, though another kind's has the same id.
+    Receive(Wire::G2U_ActivityShopInfo{1, 10, {{.cfgId = 6, .buyCount = 7}}});
+    Receive(Wire::G2U_ActivityShopBuyResult{1, 10, 6, 1, 0});
+    EXPECT_EQ(activities().GetActivityShopGoods(1, 10, 6)->m_buyCount, 8);
+    EXPECT_EQ(activities().GetActivityShopGoods(0, 10, 6)->m_buyCount, 2);
 
     Receive(Wire::G2U_ActivityFundBuyResult{0, 10, 4, -1});
     EXPECT_FALSE(activities().CheckIsReceivedFund(4, 1));
