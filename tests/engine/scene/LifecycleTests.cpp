@@ -1,6 +1,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
+#include "engine/core/Timers.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -104,12 +105,14 @@ TEST_F(LifecycleTest, AFrameRunsInTheDesignedOrder)
     probe->StartRoutine(NoteAfter(EndOfFrame(), "end-of-frame"));
     probe->StartRoutine(NoteAfter(NextFrame(), "routine"));
     probe->CallAfter(0, [&] { Note("timer"); });
+    // A timer of no delay made in the frame's update is due in that frame.
+    Frame::On(Phase::Update).Add([&] { Timers::After({}, 0, [&] { Note("timer-of-update"); }); });
     Destroy(probe);
 
     runtime->RunFrame(0.05);
     EXPECT_EQ(Take(),
-              "Begin Input first fixed Fixed fixed Fixed frame Update routine timer Routines Animation Simulation "
-              "late Late Presentation Layout Draw end-of-frame End disabled teardown");
+              "Begin Input first fixed Fixed fixed Fixed frame Update routine timer timer-of-update Routines Animation "
+              "Simulation late Late Presentation Layout Draw end-of-frame End disabled teardown");
 }
 
 TEST_F(LifecycleTest, ComponentsWakeAtTheirFirstActivationInExecutionOrder)
