@@ -14,6 +14,8 @@ namespace {
 
 /// `Post` and the function that called it.
 constexpr int32_t kOwnFrames = 2;
+/// What a kept entry's texts hold from the start: a line of the usual length, with its time and frame in front.
+constexpr size_t kKeptRoom = 256;
 
 thread_local std::optional<LogFile::LogTitle> t_title;
 thread_local int32_t t_stackTraceMask =
@@ -39,6 +41,12 @@ std::string TitleText(const LogFile::LogTitle& title)
 
 } // namespace
 
+LogFile::KeptEntry::KeptEntry()
+{
+    entry.message.reserve(kKeptRoom);
+    format.reserve(kKeptRoom);
+}
+
 /// Ties the open files and the hooks to the engine's run.
 struct LogFile::Run {
     ~Run() { ULogFile::sharedInstance().EndRun(); }
@@ -49,23 +57,25 @@ struct LogFile::Run {
     if (!m_enable) {
         return;
     }
-    // The kept entry serves one call at a time: another thread's call, or one made by a hook or by a value's text
-    // while it is lent, takes an entry of its own.
-    if (m_kept.lent.exchange(true, std::memory_order_acquire)) {
-        EngineLogArgs entry;
-        std::string format;
+    // Each kept entry serves one call at a time: a call that finds them all lent takes an entry of its own.
+    for (KeptEntry& kept : m_kept) {
+        if (kept.lent.exchange(true, std::memory_order_acquire)) {
+            continue;
+        }
+        struct Return {
+            std::atomic<bool>& lent;
+            ~Return() { lent.store(false, std::memory_order_release); }
+        } giveBack{kept.lent};
+        EngineLogArgs& entry = kept.entry;
         entry.type = type;
-        Write(entry, format, group, message);
+        entry.stackTrace.clear();
+        Write(entry, kept.format, group, message);
         return;
     }
-    struct Return {
-        std::atomic<bool>& lent;
-        ~Return() { lent.store(false, std::memory_order_release); }
-    } giveBack{m_kept.lent};
-    EngineLogArgs& entry = m_kept.entry;
+    EngineLogArgs entry;
+    std::string format;
     entry.type = type;
-    entry.stackTrace.clear();
-    Write(entry, m_kept.format, group, message);
+    Write(entry, format, group, message);
 }
 
 // Inlined, so that `Post` is still called from the logging call's own frame.

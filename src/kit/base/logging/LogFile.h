@@ -5,6 +5,7 @@
 #include "kit/base/runtime/text/ColorIndex.h"
 #include "kit/base/runtime/text/Format.h"
 
+#include <array>
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -110,12 +111,18 @@ private:
     struct Run;
     using Hooks = std::vector<std::pair<HookId, Hook>>;
 
-    /// An entry whose texts keep their room from one call to the next, lent to one call at a time.
+    /// An entry whose texts keep their room from one call to the next, lent to one call at a time, with room from the
+    /// start for a line of the usual length.
     struct KeptEntry {
+        KeptEntry();
+
         EngineLogArgs entry;
         std::string format;
         std::atomic<bool> lent = false;
     };
+    /// The first serves nearly every call; the others a call made meanwhile on another thread, or by a hook or by a
+    /// value's text while one is lent.
+    static constexpr size_t kKeptEntries = 4;
 
     void Write(LogType type, std::string_view group, FormatArgs message);
     void Write(EngineLogArgs& entry, std::string& format, std::string_view group, FormatArgs message);
@@ -128,7 +135,7 @@ private:
     std::shared_ptr<LogWriter> writer() const;
 
     std::atomic<bool> m_enable = true;
-    KeptEntry m_kept;
+    std::array<KeptEntry, kKeptEntries> m_kept;
     mutable std::mutex m_mutex;
     std::shared_ptr<LogWriter> m_writer;
     /// Replaced whole on each change, so that a notification walks a list that stays as it is.

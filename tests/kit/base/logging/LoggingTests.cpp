@@ -6,10 +6,16 @@
 #include "kit/base/logging/LogGroup.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/base/logging/UDebug.h"
+#include "support/allocations/Allocations.h"
 #include "support/kit/KitTest.h"
 
 #include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
+#include <stop_token>
+#include <thread>
 
 namespace OrvenKit {
 namespace {
@@ -138,6 +144,61 @@ TEST_F(Logging, EveryThreadsEntriesAreOnDiskAfterTheRun)
     threads.clear();
     Stop();
     EXPECT_EQ(Occurrences(Files::ReadText(path), "entry "), 2000U);
+}
+
+/// A line that another thread logs while one is in hand, as the preferences' writer logs a save's line beside the
+/// lines of a frame, is formatted into an entry that the log keeps as well: it made texts of its own for each.
+TEST_F(Logging, ALineThatAnotherThreadLogsWhileOneIsInHandTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    // The frame's line waits in a hook for the other thread's, which comes while the first's entry is in hand.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t asked = 0;
+    int32_t answered = 0;
+    const LogFile::HookId hook = file.AddLogHook([&](const LogFile::EngineLogArgs& entry) {
+        if (entry.message.find("a frame's line") == std::string::npos) {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        ++asked;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answered == asked; });
+    });
+    std::jthread other([&](std::stop_token stop) {
+        for (int32_t round = 0;; ++round) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return asked > answered || stop.stop_requested(); });
+            if (stop.stop_requested()) {
+                return;
+            }
+            file.Log("the save's line of round {0} is on the disk", round);
+            ++answered;
+            changed.notify_all();
+        }
+    });
+    const auto frame = [this](int32_t round) { file.Log("a frame's line, round {0}", round); };
+    for (int32_t round = 0; round < 2; ++round) {
+        frame(round);
+        file.Flush();
+    }
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t round = 2; round < 6; ++round) {
+        frame(round);
+    }
+    file.Flush();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    {
+        const std::lock_guard lock(mutex);
+        other.request_stop();
+        changed.notify_all();
+    }
+    other.join();
+    file.RemoveLogHook(hook);
+    EXPECT_EQ(answered, 6);
+    EXPECT_THAT(Files::ReadText(file.GetLogFilePath()), HasSubstr("the save's line of round 5 is on the disk"));
 }
 
 TEST_F(Logging, ExitEndsLoggingForThisRunOnly)
