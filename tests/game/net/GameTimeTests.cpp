@@ -38,6 +38,28 @@ TEST_F(GameTimeTest, CountsDownInTheServersZone)
     EXPECT_EQ(GameTime::GetDateTimeMonthLastDay({2028, 2, 3}).day(), 29);
 }
 
+// Near a midnight the server's date is a day ahead of UTC's, or a day behind, and each refresh counts to the server's.
+TEST_F(GameTimeTest, TheRefreshesCountToTheServersMidnightsWhenUTCIsOnAnotherDay)
+{
+    struct Case {
+        std::string_view name;
+        int32_t zoneHours, utcHours;
+        Vector4Int day, week, month;
+    };
+    const Case cases[] = {
+        {"Wednesday 1 July 02:00, UTC's Tuesday 30 June", 8, 66, {0, 22, 0, 0}, {4, 22, 0, 0}, {30, 22, 0, 0}},
+        {"Tuesday 30 June 21:00, UTC's Wednesday 1 July", -5, 74, {0, 3, 0, 0}, {5, 3, 0, 0}, {0, 3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTime::SetTimeZone(c.zoneHours * kHour);
+        GameTime::SetServerTime(kSunday + c.utcHours * kHour);
+        EXPECT_EQ(GameTime::GetDayRefreshTime(), c.day);
+        EXPECT_EQ(GameTime::GetWeekRefreshTime(), c.week);
+        EXPECT_EQ(GameTime::GetMonthRefreshTime(), c.month);
+    }
+}
+
 TEST_F(GameTimeTest, AnnouncesEachNewDayAndWeekOnce)
 {
     std::string heard;

@@ -498,6 +498,34 @@ INSTANTIATE_TEST_SUITE_P(Results, ResumeResultTest,
                              return (result < 0 ? "Minus" : "Plus") + std::to_string(result < 0 ? -result : result);
                          });
 
+/// Frames of half a second, on which the heartbeat's look at the link comes every two and a half seconds from its
+/// start.
+class HalfSecondFrames : public NetReconnectorTest {
+protected:
+    HalfSecondFrames() : NetReconnectorTest(0.5) {}
+};
+
+// A link is dropped once no answer has come for more than a minute, and a frame of four seconds or more is a stall,
+// after which the silence counts only up to the main thread's last beat before it.
+TEST_F(HalfSecondFrames, TheHeartbeatDropsALinkSilentPastAMinuteAndForgivesAStallOfFourSeconds)
+{
+    shell->state = GameStateId::Login;
+    RunSeconds(57);
+    shell->pulse = OrvenKit::Utils::GetSystemTicksMS();
+    Engine::Clock::Advance(3.5);
+    RunFrames(1);
+    EXPECT_TRUE(net().isConnected()) << "a minute and a second, after a stall that began at 57 seconds";
+    RunSeconds(2.5);
+    EXPECT_FALSE(net().isConnected());
+
+    Connect();
+    Receive(Wire::G2U_ClientMsgKey{});
+    RunSeconds(60);
+    EXPECT_TRUE(net().isConnected()) << "exactly a minute";
+    RunSeconds(2.5);
+    EXPECT_FALSE(net().isConnected());
+}
+
 struct LatenessCase {
     std::string_view name;
     void (*send)();

@@ -221,6 +221,28 @@ TEST_F(NetworkerTest, AMessageWithoutAHandlerHoldsTheQueueForAWhile)
     EXPECT_TRUE(net.isRecvQueueEmpty());
 }
 
+// Held for more than five seconds and more than sixty updates: exactly five seconds is not more.
+TEST_F(NetworkerTest, AMessageWithoutAHandlerIsDroppedOnlyPastBothItsSecondsAndItsUpdates)
+{
+    struct Case {
+        float frameSeconds;
+        int dropsAtUpdate;
+    };
+    for (const Case& c : {Case{0.0625F, 82}, Case{0.25F, 62}, Case{0.1F, 62}}) {
+        SCOPED_TRACE(c.frameSeconds);
+        link.Deliver(Packet::Of(Wire::G2U_Heart{}));
+        DeliverPings({1});
+        for (int update = 1; update < c.dropsAtUpdate; ++update) {
+            net.Update(c.frameSeconds);
+        }
+        EXPECT_THAT(serials, IsEmpty());
+        net.Update(c.frameSeconds);
+        EXPECT_THAT(serials, ElementsAre(1));
+        EXPECT_EQ(log.Take("Netmsg:G2U_Heart not handled, out of blocking time, pop it."), 1);
+        serials.clear();
+    }
+}
+
 TEST_F(NetworkerTest, EachMessageWithoutAHandlerHoldsTheQueueForItsOwnWhile)
 {
     // In frames of 50 ms, five seconds outlast the sixty frames.
