@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/UDebug.h"
@@ -235,6 +236,29 @@ TEST_F(PlaySFX, TakesTheSoundsSettingsPlaysOnEnableButNotWhilePreloaded)
     const Ref<GOA_PlaySFX> fresh = button->AddComponent<GOA_PlaySFX>();
     EXPECT_EQ(fresh->m_name, "");
     EXPECT_EQ(fresh->instId(), 0) << "an action without a name plays nothing";
+}
+
+TEST_F(PlaySFX, AnActionsOwnLoopAndVolumeHoldOverTheSoundsAndItsSoundGoesWithIt)
+{
+    const Ref<GOA_PlaySFX> plain = Action("bell", button);
+    plain->Play();
+    const Ref<GOA_PlaySFX> tuned = Action("bell", SceneObject::Create("speaker"));
+    tuned->m_overwriteSettings = true;
+    tuned->m_loop = false;
+    tuned->m_volume = 0.25F;
+    tuned->Play();
+    RunFrames(1);
+    const Ref<AudioSource> heard = sounds->GetCurrentAudioSource(tuned->instId());
+    const Ref<AudioSource> usual = sounds->GetCurrentAudioSource(plain->instId());
+    ASSERT_TRUE(heard && usual);
+    EXPECT_TRUE(usual->loop);
+    EXPECT_FALSE(heard->loop);
+    EXPECT_FLOAT_EQ(heard->volume, usual->volume * 0.25F);
+
+    // A sound that loops for ever ends with the object that plays it.
+    const int32_t looping = plain->instId();
+    DestroyNow(button);
+    EXPECT_TRUE(sounds->IsSoundFinished(looping));
 }
 
 TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)

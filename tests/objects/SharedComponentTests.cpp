@@ -42,6 +42,24 @@ TEST_F(SharedComponents, TheLastReleaseUnderANameRemovesWhatTheFirstDemandAdded)
     EXPECT_TRUE(GOU_CounterGroup::ReleaseComponentWithKey(camera, never, "never acquired")) << "it counts as 0";
 }
 
+TEST_F(SharedComponents, ACountNeverFallsBelowNoneAndACopyKeepsBothKindsOfCount)
+{
+    using Key = GOU_CounterGroup::ObjectKey;
+    const Ref<GOU_CounterGroup> counters = camera->AddComponent<GOU_CounterGroup>();
+    counters->AddCounter("shake");
+    EXPECT_EQ(counters->ReleaseCounter("shake", false), 0);
+    EXPECT_EQ(counters->ReleaseCounter("shake", false), 0);
+    EXPECT_EQ(counters->AddCounter("shake"), 1) << "a release too many takes nothing from the next user";
+    EXPECT_EQ(counters->AddCounter(Key()), 0) << "an unset key counts nothing";
+    EXPECT_FALSE(counters->TryGet(Key()));
+
+    const Ref<SceneObject> listener = SceneObject::Create("listener");
+    counters->AddCounter(Key(listener));
+    const Ref<GOU_CounterGroup> copied = Clone(camera)->GetComponent<GOU_CounterGroup>();
+    EXPECT_EQ(copied->TryGet("shake"), 1);
+    EXPECT_EQ(copied->TryGet(Key(listener)), 1);
+}
+
 TEST_F(SharedComponents, AComponentThatWasThereBeforeOutlivesItsUsers)
 {
     camera->AddComponent<Proxy>();

@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/core/Timers.h"
 #include "engine/scene/Behaviour.h"
 #include "support/engine/EngineTest.h"
 
@@ -108,6 +109,29 @@ TEST_F(RoutineTest, CanBeSteppedByHandAndIsRefusedOnAnInactiveObject)
     actor->sceneObject()->SetActive(false);
     EXPECT_FALSE(actor->StartRoutine(Outer([] {})));
     EXPECT_EQ(log.Take("inactive"), 1);
+}
+
+TEST_F(RoutineTest, ARepeatingTimerSkipsTheBeatsThatAHitchMissedRatherThanBurstingThem)
+{
+    int beats = 0;
+    actor->CallEvery(0.1F, 0.1F, [&] { ++beats; });
+    runtime->RunFrame(1);
+    RunFrames(3);
+    // Once in the long frame and once as it catches up with the frame after it, and then on its beat again.
+    EXPECT_EQ(beats, 2);
+}
+
+TEST_F(RoutineTest, CancellingAnOwnersTimersCancelsTheOneShotsAsWellAsTheRepeatingOnes)
+{
+    int fired = 0;
+    const TimerId shot = actor->CallAfter(0.5F, [&] { ++fired; });
+    actor->CallEvery(0.5F, 0.5F, [&] { ++fired; });
+    const Ref<Actor> other = actor->sceneObject()->AddComponent<Actor>();
+    other->CallAfter(0.5F, [&] { fired += 10; });
+    Timers::CancelAll(actor);
+    EXPECT_FALSE(Timers::IsPending(shot));
+    RunSeconds(1);
+    EXPECT_EQ(fired, 10);
 }
 
 TEST_F(RoutineTest, TimersRepeatUntilCancelledOrOwnerless)
