@@ -1,9 +1,12 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/CommonWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
+#include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
@@ -34,9 +37,9 @@ protected:
                     {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
                     {"ActivityFund", "id,activity_id\n4,10\n"},
                     {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
-                    {"ActivityTv", "id,loop_days\n1,5\n"},
+                    {"ActivityTv", "id,loop_days\n1,5\n2,-1\n"},
                     {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
-                    {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n"},
+                    {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
                     {"texts", "id,en\n1010013,Closed\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
@@ -162,12 +165,37 @@ TEST_F(NetActivityManagerTest, AFundSnapshotWithoutFundsLeavesTheClaimedStepsAnd
     EXPECT_EQ(activities().GetFundProgress(42), 2);
 }
 
+/// Card 4 gives an advert's reward without the advert, card 5 takes away the wait between adverts.
+TEST_F(NetActivityManagerTest, ACardGivesAnAdvertsRewardWithoutItOrWithoutItsWaitAsItsPrivilegeSays)
+{
+    NetPlayer::Create();
+    struct Case {
+        std::vector<Wire::MonthlyCardInfo> cards;
+        bool rewardedAtOnce;
+        int32_t waitLeft;
+    };
+    const Case cases[] = {{{}, false, 50}, {{{4, kNow + 100}}, true, 50}, {{{5, kNow + 100}}, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cards.empty() ? 0 : int32_t{c.cards[0].id});
+        Receive(Wire::G2U_MonthlyCardInfo{c.cards});
+        EXPECT_EQ(CommonUtils::IsVIP(), c.rewardedAtOnce);
+        EXPECT_EQ(CommonUtils::GetAdvCD(kNow - 10, 60), c.waitLeft);
+        if (c.rewardedAtOnce) {
+            int32_t rewarded = 0;
+            CommonUtils::PlayVideo(Msg::AdvType::Energy, Delegate<>([&rewarded] { ++rewarded; }));
+            EXPECT_EQ(rewarded, 1);
+            EXPECT_TRUE(TakeSent<Wire::U2G_AdBegin>().empty()) << "no advert begun";
+        }
+    }
+    NetPlayer::Destroy();
+}
+
 TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
 {
     struct Case {
         int32_t days, length, counted, row;
     };
-    for (const Case c : {Case{0, 3, 0, 1}, Case{5, 4, 2, 2}, Case{12, 5, 2, 4}}) {
+    for (const Case c : {Case{0, 3, 0, 1}, Case{3, 4, 0, 2}, Case{5, 4, 2, 2}, Case{12, 5, 2, 4}}) {
         SCOPED_TRACE(c.days);
         Receive(Wire::G2U_ActivityTvInfo{0, c.days, 0});
         const auto [length, counted, row] = activities().GetLoopDay(DBConfig::ActivityTv::Get(1));
@@ -175,6 +203,12 @@ TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
         EXPECT_EQ(counted, c.counted);
         EXPECT_EQ(row->id, c.row);
     }
+    // An activity that does not repeat stays at the start of its last band.
+    Receive(Wire::G2U_ActivityTvInfo{0, 12, 0});
+    const auto [length, counted, row] = activities().GetLoopDay(DBConfig::ActivityTv::Get(2));
+    EXPECT_EQ(length, -1);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(row->id, 4);
 }
 
 TEST_F(NetActivityManagerTest, MonthlyCardsInForceSumTheirPrivilegesForThePlayer)
