@@ -933,16 +933,18 @@ TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt
 {
     // The first revive of the battle before, paid with diamonds, is the same request as the next battle's first.
     constexpr int32_t kByDiamonds = 2;
+    enum class Next { Campaign, Tower, Trial };
     struct Case {
         std::string_view name;
         bool reportSent;
         bool cutInBattle;
-        bool nextInTheTower;
+        Next next;
     };
     const Case cases[] = {
-        {"the skill report lost with the link", false, false, false},
-        {"the link down in the battle, after the revive's answer", true, true, false},
-        {"the report lost, and a tower floor next", false, false, true},
+        {"the skill report lost with the link", false, false, Next::Campaign},
+        {"the link down in the battle, after the revive's answer", true, true, Next::Campaign},
+        {"the report lost, and a tower floor next", false, false, Next::Tower},
+        {"the report lost, and a trial next", false, false, Next::Trial},
     };
     OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
     stages().SetSelectedMapId(1001);
@@ -963,8 +965,10 @@ TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt
         if (!c.reportSent) {
             LoseAnswersAndResume();
         }
-        if (c.nextInTheTower) {
+        if (c.next == Next::Tower) {
             NetTower::sharedInstance().RequestTowerStageBegin(1);
+        } else if (c.next == Next::Trial) {
+            stages().RequestTrialBegin(1);
         } else {
             stages().RequestMainStageBegin();
         }
@@ -973,8 +977,10 @@ TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt
         stages().RequestRevive(kByDiamonds, 0);
         Exchange();
         EXPECT_LT(bag().GetItemNumByID(kDiamonds), before) << "the next battle's first revive is paid";
-        if (c.nextInTheTower) {
+        if (c.next == Next::Tower) {
             NetTower::sharedInstance().RequestTowerStageEnd(1, 30, 0);
+        } else if (c.next == Next::Trial) {
+            stages().RequestTrialEnd(1, 30, -1);
         } else {
             stages().RequestMainStageEnd(1001, 30, -1, {});
         }

@@ -1,4 +1,6 @@
 #include "devserver/wire/NoticeWire.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/ui/BattleWindowTest.h"
@@ -62,6 +64,37 @@ TEST_F(NoticeBoard, ShowsTheStripForAnyBannerTurnsItOnlyForTwoAndSaysItIsEmptyOn
         manager->Close(WindowIDsStatic::NoticeWindow());
         Settle();
     }
+}
+
+TEST_F(NoticeBoard, ADragTurnsTheStripOneBannerItsWayAndPutsOffTheNextTurnByASecond)
+{
+    const Ref<NoticeWindow> board = Open(WindowIDsStatic::NoticeWindow()).As<NoticeWindow>();
+    Receive(Wire::G2U_NoticeInfo{.advert = {1, 2}});
+    Settle();
+    const Ref<RectTransform> strip = Node("NoticeWindow/Strip");
+    const Vector2 middle = strip->LocalToScreen(strip->rect().center());
+    const auto drag = [&](float across) {
+        Input::Inject(InputEvent::PointerDown(middle));
+        RunFrames();
+        for (int32_t step = 1; step <= 10; ++step) {
+            Input::Inject(InputEvent::PointerMove(middle + Vector2(across * static_cast<float>(step) / 10, 0)));
+            RunFrames();
+        }
+        Input::Inject(InputEvent::PointerUp(middle + Vector2(across, 0)));
+        RunFrames();
+    };
+    const int32_t first = board->scrollIndex();
+    drag(200);
+    EXPECT_EQ(board->scrollIndex(), first - 1) << "dragged right, it brings up the banner before";
+    drag(-200);
+    drag(-200);
+    EXPECT_EQ(board->scrollIndex(), first + 1) << "and dragged left, the one after";
+    // The strip counts a fixed step of 0.02 s each frame, so its two seconds between turns pass in 100 frames; after a
+    // drag it counts one more, 150 frames.
+    RunSeconds(2);
+    EXPECT_EQ(board->scrollIndex(), first + 1);
+    RunSeconds(0.7);
+    EXPECT_EQ(board->scrollIndex(), first + 2);
 }
 
 } // namespace

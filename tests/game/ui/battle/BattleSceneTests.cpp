@@ -1210,7 +1210,8 @@ TEST_F(BattleWindowsInPlay, TheHudsItemBarCountsEachItemsUsesAndCoolsItDownAfter
     EXPECT_EQ(shown(), 0);
 }
 
-/// The same battle for a player whose monthly card lends the battle's items, for whom the stage offers others.
+/// The same battle for a player whose monthly card lends the battle's items, for whom the stage offers others, and
+/// skips the adverts.
 struct BattleItemsOfTheCard : BattleSceneTest {
     static Testing::InlineTables Tables()
     {
@@ -1218,7 +1219,7 @@ struct BattleItemsOfTheCard : BattleSceneTest {
         tables["Maps"] =
             "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,battleitem_ad,battleitem_ad_vip\n"
             "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5,3 4 10";
-        tables["MonthlyCard"] = "id,services\n9,6 1";
+        tables["MonthlyCard"] = "id,services\n9,6 1; 1 1";
         return tables;
     }
     BattleItemsOfTheCard() : BattleSceneTest(Tables())
@@ -1236,7 +1237,7 @@ struct BattleItemsOfTheCard : BattleSceneTest {
     }
 };
 
-TEST_F(BattleItemsOfTheCard, TheHudsItemBarShowsTheCardsItemsOnTheCardsBackground)
+TEST_F(BattleItemsOfTheCard, TheHudsItemBarShowsTheCardsItemsOnTheCardsBackgroundWithoutAdverts)
 {
     ASSERT_GT(NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(MonthCardAddEffect::BattleItemVip), 0);
     Start();
@@ -1247,6 +1248,7 @@ TEST_F(BattleItemsOfTheCard, TheHudsItemBarShowsTheCardsItemsOnTheCardsBackgroun
     ASSERT_TRUE(slot->sceneObject()->activeSelf());
     EXPECT_EQ(std::string(slot->Find("count")->GetComponent<UIText>()->text()), "×4") << "the card's own offer";
     EXPECT_EQ(slot->Find("bg")->GetComponent<Image>()->sprite()->name(), "battle_153");
+    EXPECT_FALSE(slot->Find("ad")->sceneObject()->activeSelf()) << "no advert to watch for it";
 }
 
 /// The same battle with bosses due at a quarter, a half and three quarters of the stage's 300 s.
