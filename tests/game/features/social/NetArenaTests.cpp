@@ -32,8 +32,8 @@ protected:
         LoadTables({{"Global", "id,clint_value_1\nArenaRankShowNum,3\nArenaEndProtection,5\n"},
                     {"ArenaGroup", "id,robot_group\n1,3\n"},
                     {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner,robot_leader,robot_prop,"
-                                   "robot_weapon\n31,3,1,10,500,4 0 6 8,,,\n"
-                                   "32,3,11,20,600,,2,102 1200; 103 80 5; 103 90; 102 7; 0 4; 105 0,10101\n"},
+                                   "robot_weapon,robot_head,robot_frame,robot_medal\n31,3,1,10,500,4 0 6 8,,,,,,\n"
+                                   "32,3,11,20,600,,2,102 1200; 103 80 5; 103 90; 102 7; 0 4; 105 0,10101,601,701,3\n"},
                     {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
                     {"Role", "id\n102\n"},
                     {"ArenaFund", "id\n4\n"},
@@ -115,8 +115,16 @@ TEST_F(NetArenaTest, ARobotsPlaceNamesTheLeaderAndTheWeaponThatItFightsWith)
     EXPECT_EQ(robot->m_fight, 600);
     EXPECT_EQ(robot->m_roleLeader, 2);
     EXPECT_EQ(robot->m_equipCfgId, 10101);
+    EXPECT_EQ(robot->m_head, 601);
+    EXPECT_EQ(robot->m_headBox, 701) << "its frame, not its portrait";
+    EXPECT_EQ(robot->m_medal, 3);
     EXPECT_EQ(NetArena::CreateRobotRankInfo(1, 3)->m_roleLeader, 0) << "robot 31 has no leader";
     EXPECT_FALSE(NetArena::CreateRobotRankInfo(1, 21));
+
+    // Robot 31's line-up: its row's first three partners, where a 0 leaves the place empty.
+    const Engine::Shared<Msg::ArenaDefendInfo> lineUp = NetArena::CreateRobotFightInfo(1, 3);
+    ASSERT_TRUE(lineUp);
+    EXPECT_EQ(std::tuple(lineUp->m_rolePartner1, lineUp->m_rolePartner2, lineUp->m_rolePartner3), std::tuple(4, 0, 6));
 }
 
 TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
