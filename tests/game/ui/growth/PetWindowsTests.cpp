@@ -184,6 +184,46 @@ TEST_F(PetWindows, GoBackFromTheDiscardQuestionToTheChoiceWithTheFirstEffectStil
     EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotSave>().empty());
 }
 
+TEST_F(PetWindows, ASlotsFirstRollAndItsReRollEachAskTheirOwnPriceAndSayWhenItIsShort)
+{
+    // A first roll of one rune and a re-roll of three; a roll short of runes leads to where they are found.
+    RestartWith({}, {{"PetsSlot", "id,pets_id,order,unlock_lv,frist_item,frist_num,again_item,again_num,random_group\n"
+                                  "11,1,1,1,2304,1,2304,3,1\n"}});
+    Connect();
+    NetPlayer::sharedInstance().playerData().level = 8;
+    NetPet::Create();
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
+    struct Case {
+        std::string_view window, button;
+        int32_t runes;
+        std::string_view price;
+        bool rolls;
+    };
+    for (const Case& c :
+         {Case{"PetSlotActiveWindow", "BtnActive", 1, "1/1", true},
+          Case{"PetSlotActiveWindow", "BtnActive", 0, "0/1", false},
+          Case{"PetSlotFixWindow", "BtnFix", 2, "2/3", false}, Case{"PetSlotFixWindow", "BtnFix", 3, "3/3", true}}) {
+        SCOPED_TRACE(testing::Message() << c.window << " with " << c.runes);
+        Hold({{.cfgId = 2304, .num = c.runes}});
+        const Ref<WindowID> id = WindowIDsStatic::Find(c.window);
+        Open(id, OrvenKit::List<int32_t>{kEmber, 1});
+        EXPECT_EQ(TextOf(fmt::format("{}/CostValue", c.window)), c.price);
+        Tap(fmt::format("{}/{}", c.window, c.button));
+        ASSERT_EQ(TakeSent<Wire::U2G_PetSlot>().size(), c.rolls ? 1U : 0U);
+        if (c.rolls) {
+            Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 1, .result = 0});
+        }
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::PetWindow()), !c.rolls) << "led to where runes are found";
+        manager->Close(WindowIDsStatic::PetWindow());
+        manager->Close(id);
+        Settle();
+    }
+    // With no roll to keep or throw away, the re-roll's window closes at once.
+    Open(WindowIDsStatic::PetSlotFixWindow(), OrvenKit::List<int32_t>{kEmber, 1});
+    Tap("PetSlotFixWindow/BtnClose");
+    EXPECT_FALSE(Exists("PetSlotFixWindow"));
+}
+
 TEST_F(PetWindows, StrengthenASlotOnceWhileItsRequestWaitsAndShowTheTopLevel)
 {
     Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 2}})});
