@@ -231,6 +231,11 @@ TEST_F(PetWindows, StrengthenASlotOnceWhileItsRequestWaitsAndShowTheTopLevel)
     const OrvenKit::List<int32_t> slot{kEmber, 1};
     Open(WindowIDsStatic::PetSlotStrengthWindow(), slot);
     EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_lv_2"), "Lv.3");
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_desc_1"), "Hero attack +10");
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_desc_2"), "Hero attack +15");
+    // Level 2's step up costs 4 rune dust and 400 gold.
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/CostValue1"), "10/4");
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/CostValue2"), "1000/400");
     Tap("PetSlotStrengthWindow/BtnStrength");
     Tap("PetSlotStrengthWindow/BtnStrength");
     EXPECT_EQ(TakeSent<Wire::U2G_PetSlotUpLevel>().size(), 1U);
@@ -240,6 +245,30 @@ TEST_F(PetWindows, StrengthenASlotOnceWhileItsRequestWaitsAndShowTheTopLevel)
     EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_lv_1"), "Lv.3");
     EXPECT_TRUE(Exists("PetSlotStrengthWindow/MaxNode")) << "level 3 has no next row";
     EXPECT_FALSE(Exists("PetSlotStrengthWindow/NormalNode"));
+}
+
+TEST_F(PetWindows, AStrengthAsksNothingWhileItsSecondCostIsShortAndAsksAgainAfterEachStep)
+{
+    // Level 1's step up costs 2 rune dust and 200 gold.
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
+    Hold({{.cfgId = kDust, .num = 10}, {.cfgId = 201, .num = 199}});
+    const OrvenKit::List<int32_t> slot{kEmber, 1};
+    Open(WindowIDsStatic::PetSlotStrengthWindow(), slot);
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/CostValue2"), "199/200");
+    Tap("PetSlotStrengthWindow/BtnStrength");
+    EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotUpLevel>().empty());
+    manager->Close(WindowIDsStatic::PetSlotStrengthWindow());
+    Settle();
+
+    Hold({{.cfgId = kDust, .num = 10}, {.cfgId = 201, .num = 1000}});
+    Open(WindowIDsStatic::PetSlotStrengthWindow(), slot);
+    for (const int32_t level : {1, 2}) {
+        SCOPED_TRACE(level);
+        Tap("PetSlotStrengthWindow/BtnStrength");
+        EXPECT_EQ(TakeSent<Wire::U2G_PetSlotUpLevel>().size(), 1U);
+        Receive(Wire::G2U_PetSlotUpLevelResult{.cfgId = kEmber, .pos = 1, .result = 0});
+        Settle();
+    }
 }
 
 TEST_F(PetWindows, OfferToPutInOrTakeOutTheChosenPetOrSayThatThePlacesAreFull)
