@@ -1,5 +1,6 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
+#include "devserver/wire/PlayerWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/CommonUtilsAdverts.h"
@@ -10,6 +11,7 @@
 #include "game/net/GameTime.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Activity.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"
 #include "game/tables/activities/ActivityTask.h"
@@ -25,22 +27,25 @@ namespace {
 
 constexpr int32_t kNow = 1'700'000'000;
 
-/// Activity 10 is scheduled by the server, 20 runs from the role's creation; 30 has start type 2. Activity 10's
-/// tasks are 101 (worth 5) and 102 (worth 7); its cumulative rewards 1, 2 and 3 have the indexes 7, 2 and 5. Fund 4
-/// of activity 10 has the steps 41 (index 40) and 42 (index 8).
+/// Activity 10 is scheduled by the server, 20 runs from the role's creation, and 21 for its first ten minutes from the
+/// midnight of the role's first day; 30 has start type 2. Activity 10's tasks are 101 (worth 5, counting the player's
+/// level) and 102 (worth 7); its cumulative rewards 1, 2 and 3 have the indexes 7, 2 and 5. Fund 4 of activity 10 has
+/// the steps 41 (index 40) and 42 (index 8).
 class NetActivityManagerTest : public ManagerTest {
 protected:
     NetActivityManagerTest()
     {
-        LoadTables({{"Activity", "id,start_type,duration_time\n10,0,0\n20,1,600\n30,2,600\n"},
-                    {"ActivityTask", "id,activity_id,total\n101,10,5\n102,10,7\n"},
-                    {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
-                    {"ActivityFund", "id,activity_id\n4,10\n"},
-                    {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
-                    {"ActivityTv", "id,loop_days\n1,5\n2,-1\n"},
-                    {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
-                    {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
-                    {"texts", "id,en\n1010013,Closed\n"}});
+        LoadTables(
+            {{"Activity", "id,start_type,duration_time,start_day\n10,0,0,0\n20,1,600,0\n30,2,600,0\n21,1,600,1\n"},
+             {"ActivityTask", "id,activity_id,total,cond_id\n101,10,5,1\n102,10,7,0\n"},
+             {"Cond", "id,type\n1,2\n"},
+             {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
+             {"ActivityFund", "id,activity_id\n4,10\n"},
+             {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
+             {"ActivityTv", "id,loop_days\n1,5\n2,-1\n"},
+             {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
+             {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
+             {"texts", "id,en\n1010013,Closed\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
         NetActivityManager::Create();
@@ -146,6 +151,72 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     Sig().Main.TheNextDay.Raise();
     EXPECT_EQ(activities().tvInfo()->m_count, 0);
     EXPECT_EQ(activities().tvInfo()->m_time, kNow);
+}
+
+TEST_F(NetActivityManagerTest, AServersActivityRunsFromItsBeginningToTheSecondBeforeItsEnd)
+{
+    struct Case {
+        int32_t begin, end;
+        bool active;
+    };
+    for (const Case c : {Case{kNow, kNow + 1, true}, Case{kNow + 1, kNow + 9, false}, Case{kNow - 9, kNow, false}}) {
+        SCOPED_TRACE(c.begin - kNow);
+        Receive(Wire::G2U_ActivityInfo{{{.id = 55, .beginTime = c.begin, .endTime = c.end, .cfgId = 10}}});
+        EXPECT_EQ(activities().CheckActivityIsActive(10), c.active);
+    }
+}
+
+// A list of the running activities replaces those that the last list held, and the goods bought in one are counted by
+// its running id.
+TEST_F(NetActivityManagerTest, TheRunningActivitiesAreTheLastListsAndTheirGoodsAreCountedByTheRunningId)
+{
+    Receive(Wire::G2U_ActivityInfo{{{.id = 55, .beginTime = kNow - 10, .endTime = kNow + 90, .cfgId = 10}}});
+    Receive(Wire::G2U_ActivityShopInfo{0, 55, {{.cfgId = 5, .buyCount = 3}}});
+    Receive(Wire::G2U_ActivityShopInfo{0, 10, {{.cfgId = 5, .buyCount = 1}}});
+    EXPECT_EQ(activities().TimesBought(*DBConfig::Activity::Get(10), 5), 3);
+
+    Receive(Wire::G2U_ActivityInfo{{{.id = 56, .beginTime = kNow - 10, .endTime = kNow + 90, .cfgId = 30}}});
+    EXPECT_FALSE(activities().CheckActivityIsActive(10));
+    EXPECT_EQ(activities().GetActivityId(10), 10);
+}
+
+// An activity of the role's days is timed from the midnight where the player lives, and so is what is left of it.
+TEST_F(NetActivityManagerTest, ARolesActivityCountsDownFromTheMidnightWhereThePlayerLives)
+{
+    constexpr int32_t kZone = 8 * 3600;
+    constexpr int32_t kCreated = 19'700 * 86'400 - kZone + 100; // 100 s past a midnight where the player lives
+    GameTime::SetTimeZone(kZone);
+    GameTime::SetServerTime(kCreated);
+    NetPlayer::Create();
+    Receive(Wire::G2U_PlayerData{.data = {.createTime = kCreated}});
+    EXPECT_TRUE(activities().CheckActivityIsActive(21));
+    EXPECT_EQ(activities().GetActivityTimeLeft(21), 500);
+    NetPlayer::Destroy();
+}
+
+// The server counts a task in the record of its own activity; one it has not counted yet shows what its condition
+// measures now.
+TEST_F(NetActivityManagerTest, ATasksProgressIsItsActivitysCountOrWhatItsConditionMeasures)
+{
+    NetPlayer::Create();
+    Receive(Wire::G2U_PlayerData{.data = {.level = 6}});
+    const Row<DBConfig::ActivityTask> task = DBConfig::ActivityTask::Get(101);
+    EXPECT_EQ(activities().GetActivityTaskProgress(task), 6) << "no record yet";
+    Receive(Wire::G2U_ActivityTaskInfo{0, 77, {{101, 2}}, 0});
+    EXPECT_EQ(activities().GetActivityTaskProgress(task), 6) << "another activity's record";
+    Receive(Wire::G2U_ActivityTaskInfo{0, 10, {{101, 3}}, 0});
+    EXPECT_EQ(activities().GetActivityTaskProgress(task), 3);
+    NetPlayer::Destroy();
+}
+
+// A change of a fund's count replaces that count alone.
+TEST_F(NetActivityManagerTest, AFundsCountChangesByItsOwnMessage)
+{
+    Receive(Wire::G2U_ActivityFundInfo{.list = {{.cfgId = 4}},
+                                       .cond = {{.cfgId = 41, .count = 3}, {.cfgId = 42, .count = 1}}});
+    Receive(Wire::G2U_ActivityFundCondInfoChange{.type = 0, .id = 10, .value = {.cfgId = 41, .count = 5}});
+    EXPECT_EQ(activities().GetFundProgress(41), 5);
+    EXPECT_EQ(activities().GetFundProgress(42), 1);
 }
 
 // A snapshot that names no fund says nothing of the funds held: their claimed steps and counts stay. One that names

@@ -19,13 +19,13 @@ using namespace Testing;
 namespace {
 
 /// Daily tasks 1 and 2 are worth 10 and 20, weekly task 3 is worth 50; boxes 11 to 13 are daily with the indexes 1 to
-/// 3, box 21 is weekly with index 1.
+/// 3, box 18 daily with index 8, box 21 is weekly with index 1.
 class NetTaskTest : public ManagerTest {
 protected:
     NetTaskTest()
     {
         LoadTables({{"Task", "id,cond_id,total,type\n1,7,10,0\n2,7,20,0\n3,7,50,1\n4,0,5,0\n"},
-                    {"TaskTotal", "id,index,type\n11,1,0\n12,2,0\n13,3,0\n21,1,1\n"},
+                    {"TaskTotal", "id,index,type\n11,1,0\n12,2,0\n13,3,0\n18,8,0\n21,1,1\n"},
                     {"Cond", "id,type,count\n7,12,3\n8,2,10\n"},
                     {"Maintask", "id,cond_id\n12,7\n13,7\n14,8\n"},
                     {"texts", "id,en\n1010178,Not done yet\n"}});
@@ -61,6 +61,13 @@ TEST_F(NetTaskTest, TheSnapshotSumsTheClaimedTasksOnce)
     EXPECT_FALSE(tasks().IsGotDayReward(21));
     EXPECT_EQ(tasks().GetTaskProgress(1), Msg::kClaimedProgress);
     EXPECT_EQ(tasks().GetTaskProgress(4), 0) << "no Cond row";
+}
+
+TEST_F(NetTaskTest, TheTopBitOfTheDaysMaskIsTheBoxOfTheEighthIndex)
+{
+    Receive(Wire::G2U_TaskInfo{.dayReward = static_cast<int8_t>(0x80)});
+    EXPECT_TRUE(tasks().IsGotDayReward(18));
+    EXPECT_FALSE(tasks().IsGotDayReward(11));
 }
 
 TEST_F(NetTaskTest, ClaimsCountOnlyWhenAccepted)
