@@ -5,6 +5,7 @@
 #include "game/guides/IUnlock.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tools/CommonUtils.h"
+#include "kit/base/logging/UDebug.h"
 #include "support/game/Tables.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,20 @@ TEST_F(JumpsTest, ThePowersChangeIsShownInTheLobbyAlone)
         EXPECT_EQ(jumps->refreshed, shown ? 1 : 0);
         jumps->refreshed = 0;
     }
+}
+
+/// A tip for the developers says what a player's build keeps to its log.
+TEST_F(JumpsTest, ADevelopersTipIsShownInDebugModeAlone)
+{
+    ShownTips tips;
+    CommonUtils::ShowDebugTips("the hero's path");
+    EXPECT_TRUE(tips.Take().empty());
+    OrvenKit::UDebug::SetEnable(true, false);
+    CommonUtils::ShowDebugTips("the hero's path");
+    const std::vector<std::string> shown = tips.Take();
+    OrvenKit::UDebug::SetEnable(false, false);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].find("the hero's path"), std::string::npos);
 }
 
 } // namespace

@@ -29,16 +29,22 @@ class NetArenaTest : public ManagerTest {
 protected:
     NetArenaTest()
     {
-        LoadTables({{"Global", "id,clint_value_1\nArenaRankShowNum,3\nArenaEndProtection,5\n"},
-                    {"ArenaGroup", "id,robot_group\n1,3\n"},
-                    {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner,robot_leader,robot_prop,"
-                                   "robot_weapon,robot_head,robot_frame,robot_medal\n31,3,1,10,500,4 0 6 8,,,,,,\n"
-                                   "32,3,11,20,600,,2,102 1200; 103 80 5; 103 90; 102 7; 0 4; 105 0,10101,601,701,3\n"},
-                    {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
-                    {"Role", "id\n102\n"},
-                    {"ArenaFund", "id\n4\n"},
-                    {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n51,5,1,7\n"},
-                    {"Cond", "id,type,count\n7,2,10\n"}});
+        LoadTables(
+            {{"Global", "id,clint_value_1\nArenaRankShowNum,3\nArenaEndProtection,5\n"},
+             {"ArenaGroup", "id,robot_group\n1,3\n"},
+             {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner,robot_leader,robot_prop,"
+                            "robot_weapon,robot_head,robot_frame,robot_medal,robot_pet\n31,3,1,10,500,4 0 6 8,,,,,,,\n"
+                            "32,3,11,20,600,,2,102 1200; 103 80 5; 103 90; 102 7; 0 4; 105 0,10101,601,701,3,\n"
+                            "33,3,31,40,700,40,2,,,,,,7\n"},
+             {"PartnerMain", "id,base_skill2\n40,402\n"},
+             {"PartnerChange", "id,partner_mainid,change_lv,skill2\n4001,40,1,499\n"},
+             {"Pets", "id\n7\n"},
+             {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv\n700,7,0,77,3\n"},
+             {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
+             {"Role", "id\n102\n"},
+             {"ArenaFund", "id\n4\n"},
+             {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n51,5,1,7\n"},
+             {"Cond", "id,type,count\n7,2,10\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kMidnight + 3600);
         NetPlayer::Create();
@@ -167,6 +173,20 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     EXPECT_EQ(arena().ownTop(), 3);
     EXPECT_EQ(arena().fightList().Count(), 0) << "the rivals of the place before are drawn again";
     EXPECT_EQ(shell().states, (std::vector{GameStateId::Lobby, GameStateId::Lobby})) << "back to the lobby after each";
+}
+
+/// A robot's partners fight with their base skills, as no challenge of theirs was won, and its pet with the skill of
+/// its first breakthrough at that skill's own level.
+TEST_F(NetArenaTest, ARobotRivalsPartnerAndPetBringTheirFirstSkills)
+{
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+    Receive(Wire::G2U_ArenaChallengeBeginRobot{35});
+    ASSERT_TRUE(arena().curPlayer());
+    std::vector<std::pair<int32_t, int32_t>> skills;
+    for (const auto& [group, level] : arena().curPlayer()->activeSkills) {
+        skills.emplace_back(group, level);
+    }
+    EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
 }
 
 TEST_F(NetArenaTest, ARobotRivalFightsWithThePropertiesOfItsOwnRow)
