@@ -135,6 +135,20 @@ TEST_F(LuaNetProtoTest, AShortMessageReadsNilWhereAValueDoesNotFitAndGoesOn)
     EXPECT_EQ(log.Take("shorter than its list \"l\" said: it held 1 of the 3 records"), 1);
 }
 
+TEST_F(LuaNetProtoTest, ReadsBytesWorkedOutByHandByTypeLetter)
+{
+    // An unsigned 64-bit count, a text padded with a zero, and records by the first and the last letters of a slot.
+    const std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                        3,    0,    'a',  'b',  0,    7,    0xFE, 0xFF};
+    FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
+    LuaNetProto::BeginRead(&reader);
+    EXPECT_EQ(Run("local r = LuaNetProto.Deserialize({[10] = {fields = 'x,w'}, [22] = {fields = 'y,v'}, "
+                  "fields = 'big,name,first,last,qnam'}) "
+                  "return tostring(r.big) .. ' ' .. r.name .. ' ' .. #r.name .. ' ' .. r.first.x .. ' ' .. r.last.y"),
+              "1.844674407371e+19 ab 2 7 -2");
+    LuaNetProto::EndRead();
+}
+
 TEST_F(LuaNetProtoTest, AListEndsAtTheMessagesEndAndSaysSoOnce)
 {
     // A record that holds a list of its own kind, as a tree of items would.
@@ -144,6 +158,8 @@ TEST_F(LuaNetProtoTest, AListEndsAtTheMessagesEndAndSaysSoOnce)
         std::string_view chunk;
         std::string_view read;
         int cuts;
+        /// The list that the line names: the first that the message cut short.
+        std::string_view named = {};
     };
     const Case cases[] = {
         // 32,767 records declared and two there, the second's own list cut as well: one line for the message.
@@ -151,7 +167,8 @@ TEST_F(LuaNetProtoTest, AListEndsAtTheMessagesEndAndSaysSoOnce)
          "local r = LuaNetProto.Deserialize({node, fields = '$l,1'}) "
          "return #r.l .. ' ' .. r.l[1].x .. ' ' .. #r.l[1].sub .. ' ' .. r.l[2].x .. ' ' .. #r.l[2].sub",
          "2 5 0 6 0",
-         1},
+         1,
+         "list \"sub\" said: it held 0 of the 32767 records"},
         // One byte left that no record can take: the record that began there is read, and no more.
         {{0xFF, 0x7F, 9},
          "local r = LuaNetProto.Deserialize({node, fields = '$l,1'}) "
@@ -180,6 +197,7 @@ TEST_F(LuaNetProtoTest, AListEndsAtTheMessagesEndAndSaysSoOnce)
         LuaNetProto::BeginRead(&reader);
         EXPECT_EQ(Run(std::string(tree) + std::string(c.chunk)), c.read);
         LuaNetProto::EndRead();
+        EXPECT_TRUE(log.Contains(c.named));
         EXPECT_EQ(log.Take("the message was shorter than its list"), c.cuts);
     }
 }
