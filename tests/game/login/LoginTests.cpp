@@ -462,6 +462,18 @@ TEST_F(LoginFlowTest, AProviderThatNeverAnswersEndsTheLoginTwentySecondsOnAndNot
     EXPECT_EQ(log.Take("Login flow error -81"), 1);
 }
 
+TEST_F(LoginFlowTest, AProviderNotReadyIsNotAskedBeforeTheSignOutAndTheLoginGoesOnToTheSignIn)
+{
+    AuthenticationProvidersSDK::WeChat_Brenn() = SdkAvailability(true);
+    LoginFlow flow;
+    flow.SetArgs(Engine::MakeShared<LoginArgs>(LoginArgs{.logout = LogoutMode::WithLogout}));
+    flow.Restart(std::nullopt, LoginMode::WeChat_Brenn);
+    RunSeconds(21);
+    EXPECT_TRUE(flow.isLogining());
+    EXPECT_EQ(flow.errorCode(), 0) << "nothing waited for the provider's silence";
+    EXPECT_EQ(flow.context()->curAction(), LoginActionId::LoginSDK);
+}
+
 TEST_F(LoginFlowTest, EachLoginFirstResetsTheManagersThatItWasGiven)
 {
     static int resets = 0;
