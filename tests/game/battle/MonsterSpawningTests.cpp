@@ -81,6 +81,42 @@ protected:
     Ref<MapTimeLineController> controller;
 };
 
+class MonsterRecordTest : public Testing::KitTest {};
+
+TEST_F(MonsterRecordTest, ARecordTakesEachFieldFromItsOwnColumn)
+{
+    Testing::LoadTables(
+        {{"Monster", "id,hp_type,atk_cd,repel_cd,shadow_height,shadow_offset,spd_monster,spd_min_monster\n"
+                     "21,1,700,300,50,20,200,100\n"
+                     "22,0,700,300,50,20,100,100"}});
+    const MonsterEntityInfo lasting = MonsterFactory::CreateMonsterBaseInfo(*DBConfig::Monster::Get(21));
+    EXPECT_TRUE(lasting.hpInfinite);
+    EXPECT_FLOAT_EQ(lasting.damageCoolDown, 0.7F);
+    EXPECT_FLOAT_EQ(lasting.hitBackCoolDown, 0.3F);
+    EXPECT_FLOAT_EQ(lasting.shadowHight, 0.5F);
+    EXPECT_FLOAT_EQ(lasting.shadowOffsetX, 0.2F);
+    EXPECT_TRUE(lasting.speedLimit) << "slowed near the player from 2 to 1";
+    const MonsterEntityInfo plain = MonsterFactory::CreateMonsterBaseInfo(*DBConfig::Monster::Get(22));
+    EXPECT_FALSE(plain.hpInfinite);
+    EXPECT_FALSE(plain.speedLimit) << "its slowest is its speed";
+}
+
+TEST_F(MonsterRecordTest, ARowsOwnPropertiesAddToTheChangesAndAShrineDoesNoHarm)
+{
+    // Monster 23 is a shrine (type 4) whose row adds 300 to its top health and 500 to its crit.
+    Testing::LoadTables({{"Monster", "id,type,props\n23,4,1 300; 6 500"}});
+    const int32_t maxHp = static_cast<int32_t>(UnitPropTypeIndex::MAX_HP);
+    MonsterProps changes{{kCrit, {300, 0}}};
+    const MonsterEntityInfo shrine = MonsterFactory::CreateMonsterInfo(
+        *DBConfig::Monster::Get(23), {0, 0}, {1, 0}, 50, 1000, UnitCampType::unkown, &changes, 0, false, false);
+    EXPECT_FLOAT_EQ(shrine.hp, 1300);
+    EXPECT_FLOAT_EQ(shrine.atk, 0);
+    EXPECT_FLOAT_EQ(shrine.mass, 0);
+    EXPECT_EQ(shrine.propIndices, (std::vector<int32_t>{kSpeed, kAtk, kCurHp, maxHp, kCrit}));
+    EXPECT_FLOAT_EQ(shrine.propValues[1], 0);
+    EXPECT_FLOAT_EQ(shrine.propValues.back(), 800);
+}
+
 TEST_F(MonsterSpawningTest, ChangesApplyInOrderToTheirOwnProperty)
 {
     const DBConfig::Monster& bat = *DBConfig::Monster::Get(12);

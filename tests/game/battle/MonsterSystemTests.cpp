@@ -74,7 +74,8 @@ TEST(MonsterSector, AnglesAreTheFullOpeningAndBodiesReachIn)
 
 TEST_F(MonsterSystemTest, SearchesFindTheLivingOfTheCampNearestFirst)
 {
-    const Entity far = Body({3, 0}, kEnemyLayer, 0.25F, Unit_CampType{2}, MonsterTypeComponent{1});
+    // A boss of type 3 is the last kind that searches find; type 4 below is the first that they leave out.
+    const Entity far = Body({3, 0}, kEnemyLayer, 0.25F, Unit_CampType{2}, MonsterTypeComponent{3});
     const Entity near = Body({1, 0}, kEnemyLayer, 0.25F, Unit_CampType{2});
     const Entity player = Body({0, 2}, kPlayerLayer, 0.25F, Unit_CampType{1});
     const Entity campless = Body({-2.5F, 0}, kEnemyLayer, 0.25F);

@@ -368,6 +368,10 @@ TEST_F(PhysicsEventManagerTest, AMonsterOfEndlessHealthKeepsItAndAUnitDiesOnce)
     events.OnPhysicsEvent({endless, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
     events.Update();
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(endless).hp, 100);
+    const Entity brittle = Monster(2, 5, 1);
+    events.OnPhysicsEvent({brittle, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+    events.Update();
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(brittle).hp, 0) << "a blow of 10 leaves none, not less";
 
     // A unit that is not a hero goes a tenth of a second after its death, counted from the first.
     const Entity unit = world.Create(Position2D({0, 0}));
