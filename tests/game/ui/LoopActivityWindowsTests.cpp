@@ -366,6 +366,31 @@ TEST_F(PushGiftWindows, AGoodsWithoutPaidTakesIsSoldOutOnceItsFreeTakeIsUsed)
     EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#2/SoldOut"));
 }
 
+TEST_F(PushGiftWindows, AnOfferTakenUpMayBeProposedAgainAfterItsCoolDownHoweverOftenItWasBefore)
+{
+    // Proposed three times, as often as it may be, and without conditions.
+    Testing::LoadSampleTables(
+        {{"Push", "id,duration,gift_icon,group_id,itme_lack,push_bg,push_cd,push_cond,push_count,push_icon,push_iconBG,"
+                  "push_type\n1,24,Item/gift,1,,Common/card,24,,3,Item/chest,Common/well,9731 9732\n"}});
+    Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 3}}});
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9731, .buyCount = 1}}});
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
+    const Ref<Window> window = Open(WindowIDsStatic::PushGiftWindow(), 1);
+    Tap("PushGiftWindow/Offers/#1/Goods/#2/BtnBuy");
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 9732, .count = 1, .result = 0});
+    Settle();
+    ASSERT_FALSE(window->IsOpen()) << "taken up";
+    TakeSent<Wire::U2G_PushGift>();
+    NetPushGift& offers = NetPushGift::sharedInstance();
+    GameTime::SetServerTime(kNow + 24 * 3600);
+    EXPECT_FALSE(offers.TryPushGift(1)) << "cooling down";
+    GameTime::SetServerTime(kNow + 24 * 3600 + 1);
+    EXPECT_TRUE(offers.TryPushGift(1)) << "the count of its proposals starts again with its purchase";
+    const auto proposed = TakeSent<Wire::U2G_PushGift>();
+    ASSERT_EQ(proposed.size(), 1U);
+    EXPECT_EQ(proposed[0].state, 1);
+}
+
 TEST_F(PushGiftWindows, TheOfferJustProposedComesFirstAndTheOthersKeepTheirOrder)
 {
     // Three offers on show together, a day, two and three days long, told apart by the time each has left.
