@@ -184,6 +184,24 @@ TEST_F(PetWindows, GoBackFromTheDiscardQuestionToTheChoiceWithTheFirstEffectStil
     EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotSave>().empty());
 }
 
+TEST_F(PetWindows, ASavedRollBecomesThePetsEffectAndTheWindowOffersTheNextRoll)
+{
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
+    Hold({{.cfgId = 2304, .num = 2}});
+    Open(WindowIDsStatic::PetSlotFixWindow(), OrvenKit::List<int32_t>{kEmber, 1});
+    Tap("PetSlotFixWindow/BtnFix");
+    Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 2, .result = 0});
+    Settle();
+    Tap("PetSlotFixWindow/BtnSave");
+    ASSERT_EQ(TakeSent<Wire::U2G_PetSlotSave>().size(), 1U);
+    Receive(Wire::G2U_PetSlotSaveResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), "Frost");
+    EXPECT_TRUE(Exists("PetSlotFixWindow/BtnFix"));
+    EXPECT_FALSE(Exists("PetSlotFixWindow/BtnSave"));
+    EXPECT_TRUE(Exists("PetSlotFixWindow/Unknown")) << "the next roll not yet made";
+}
+
 TEST_F(PetWindows, ASlotsFirstRollAndItsReRollEachAskTheirOwnPriceAndSayWhenItIsShort)
 {
     // A first roll of one rune and a re-roll of three; a roll short of runes leads to where they are found.
