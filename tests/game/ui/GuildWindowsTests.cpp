@@ -180,6 +180,7 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
     EXPECT_EQ(Node("GuildCreateWindow/InputGuildName")->GetComponent<InputField>()->text(), "");
     EXPECT_FALSE(Exists("GuildCreateWindow/BtnClear"));
     Tap("GuildCreateWindow/BtnJoinCreate");
+    EXPECT_EQ(TextOf("GuildCreateWindow/CreateCost/CostCount"), "100") << "diamonds to found a guild";
     EXPECT_EQ(TextOf("GuildCreateWindow/TxtLimit"), "1");
     Tap("GuildCreateWindow/BtnLimitLeft");
     EXPECT_EQ(TextOf("GuildCreateWindow/TxtLimit"), "5") << "before the first is the last";
@@ -198,6 +199,7 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
         {"A", "A name takes 2 to 16 letters; a Chinese character counts as two."},
         {"龙骑士龙骑士龙骑士", "A name takes 2 to 16 letters; a Chinese character counts as two."},
         {"TheAdmin", "That has a forbidden word in it."},
+        {"Wr\u202Een", "A name cannot hold that character."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -207,6 +209,13 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
         EXPECT_TRUE(TakeSent<Wire::U2G_GuildCreate>().empty());
     }
 
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 99}}});
+    Type("GuildCreateWindow/InputCreateGuildName", "龙骑士Oaks");
+    Tap("GuildCreateWindow/BtnCreate");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildCreate>().empty()) << "a diamond short";
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow())) << "where diamonds are found";
+    manager->Close(WindowIDsStatic::ResGetWayWindow());
+    Settle();
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
     Type("GuildCreateWindow/InputCreateGuildName", "龙骑士Oaks");
     Tap("GuildCreateWindow/BtnCreate");
@@ -297,6 +306,20 @@ TEST_F(GuildWindows, TheEditorStartsFromTheGuildsOwnSettings)
     EXPECT_EQ(sent[0].setInfo.label, 0b101) << "a save without changes keeps the settings";
     EXPECT_EQ(sent[0].setInfo.type, 0);
     EXPECT_EQ(sent[0].setInfo.joinLevel, 3);
+}
+
+TEST_F(GuildWindows, TheEditorStartsAtTheFirstJoinLevelForTheFirstOrOneNotOffered)
+{
+    InTheGuild(0, 0, 1);
+    for (const uint16_t joinLevel : {1, 7}) {
+        SCOPED_TRACE(joinLevel);
+        Receive(Wire::G2U_GuildMemberList{.list = {{.userId = 1, .code = kMe, .memberType = 1}},
+                                          .setInfo = {.joinLevel = joinLevel}});
+        Open(WindowIDsStatic::GuildEditorWindow());
+        EXPECT_EQ(TextOf("GuildEditorWindow/TxtLimit"), "1");
+        manager->Close(WindowIDsStatic::GuildEditorWindow());
+        Settle();
+    }
 }
 
 TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
