@@ -250,6 +250,23 @@ TEST_F(BundleLoading, ABadDependencyFailsItsLoadsOnlyAndIsTriedAgain)
     }
 }
 
+TEST_F(BundleLoading, ABundlesFileIsFoundWhateverTheCaseOfTheManifestsName)
+{
+    // The manifest's names ignore case, which the file system may not: the file is in lower case.
+    const std::string upper = "ABCDEF0000000001";
+    TestBundle(upper).Text(BundleShelf::TextPath(1), "text 1").Save(BundleShelf::Folder() + "/abcdef0000000001.ab");
+    const Value manifest = Value::Map{
+        {"header", Value::Map{{"target", "Android"}}},
+        {"assets", Value::Map{{BundleShelf::TextPath(1), upper}}},
+        {"bundles",
+         Value::Map{
+             {upper, Value::Map{{"deps", Value::List{}}, {"flags", 0}, {"etype", Engine::BitsOf(AssetType::Mix)}}}}}};
+    Files::WriteText(BundleShelf::Folder() + "/AssetBundleManifest.json", Json::Write(manifest));
+    Files::WriteText(ProjectPath::assetsTransferredTagFilePath(), "{}");
+    ASSERT_TRUE(BundleShelf::StartOverInstalledFiles());
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+}
+
 TEST_F(BundleLoading, AnAssetThatTheManifestLacksIsRefusedAtOnce)
 {
     StartWithTexts(1);

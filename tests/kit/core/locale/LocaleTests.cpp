@@ -123,6 +123,9 @@ TEST(LocalizedPaths, GoThereAndBack)
           {"Other/x", "Other/x"}}) {
         EXPECT_EQ(ToLocalizedPath(path, Japan, ja), expected);
     }
+    // Without a region or a language a path goes back to the one of every language.
+    EXPECT_EQ(ToLocalizedPath("Assets/Resources/Localized/Japan/ja/x", Japan, Language::NotSet), "Assets/Resources/x");
+    EXPECT_EQ(ToLocalizedPath("Assets/Resources/x", DistributionRegion::NotSet, ja), "Assets/Resources/x");
     const std::string voice = "Assets/CVLocalized/USA/en/x";
     LocaleInfo found;
     {

@@ -416,6 +416,16 @@ TEST_F(SoundSystem, AnEffectFadedToItsEndStopsThereWhileOtherKindsDoNotFade)
     EXPECT_NEAR(after[1], full * kAmbient, kNear);
 }
 
+TEST_F(SoundSystem, AnEffectsFadeToItsEndLastsAtMostThreeSeconds)
+{
+    const int32_t slow = system->PlayByName("hum", PlaySettings{.loop = true});
+    system->FadeSFXToEnd(slow, 10);
+    RunSeconds(2.9);
+    EXPECT_FALSE(system->IsSoundFinished(slow));
+    RunSeconds(0.2);
+    EXPECT_TRUE(system->IsSoundFinished(slow));
+}
+
 TEST_F(SoundSystem, AFadeToAVolumeOutsideZeroToOneIsRefused)
 {
     ASSERT_TRUE(system->PlayMusic("theme"));
