@@ -147,6 +147,32 @@ TEST_F(RedPointChecksGrowthTest, ALevelIsPaidWithBothItsCostsAndNeverPastTheStar
     }
 }
 
+// The level held names the row of the next level's price, as the server charges it.
+TEST_F(RedPointChecksGrowthTest, ALevelIsPricedByTheRowOfTheLevelHeld)
+{
+    LoadTables(
+        {{"Collection", "id,group_lv,max_star\n1,1,2\n"},
+         {"CollectionStar", "id,group_id,star,max_lv\n101,1,1,3\n"},
+         {"CollectionLv", "id,cost_id_1,cost_num_1,cost_id_2,cost_num_2\n1001,204,1,205,1\n1002,204,5,205,5\n"}});
+    struct Case {
+        uint16_t level;
+        int32_t held, lit;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{2, 1, 0}, Case{2, 5, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.level << " " << c.held);
+        NetCollection::sharedInstance().Init();
+        Receive(Wire::G2U_CollectionInfo{.list = {{.cfgId = 1, .level = c.level, .star = 1}}});
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = 204, .num = c.held}, {.cfgId = 205, .num = c.held}}});
+        EXPECT_EQ(CheckCollectionUpLevel(Collection(1)), c.lit);
+    }
+}
+
+TEST_F(RedPointChecksGrowthTest, ACollectionNeitherOwnedNorAffordableLightsNothing)
+{
+    Bag(9, 9, 0);
+    EXPECT_EQ(CheckCollection(Collection(2)), 0);
+}
+
 TEST_F(RedPointChecksGrowthTest, EveryCollectionWhoseBonusHasGrownByAStepIsCounted)
 {
     struct Case {
@@ -605,6 +631,7 @@ TEST_F(RedPointChecksPetsTest, ASkillSlotIsLearnedOnceOpenAndLevelledBelowItsLas
         {3, 12, 2, 0, 1, 0, 0, 1, 0},
         {3, 12, 2, 0, 0, 0, 0, 0, 0},
         {3, 12, 2, 13, 9, 0, 0, 0, 0},
+        {3, 12, 2, 1, 9, 0, 0, 0, 0}, // the skill of the first group is one learned
         // Slot 1's skill at level 1 goes up for both costs.
         {2, 12, 1, 0, 0, 2, 1, 0, 1},
         {2, 12, 1, 0, 0, 1, 1, 0, 0},
@@ -700,6 +727,18 @@ TEST_F(RedPointChecksPetsTest, AFightPositionLightsOnceOpenAndEmptyWithAPetToFil
         }
         EXPECT_EQ(CheckPetIntoBattle(SValue::nil), any);
     }
+}
+
+// The first pet of the table has the id 1, and fights in its position like any other.
+TEST_F(RedPointChecksPetsTest, APositionThatTheFirstPetHoldsIsTaken)
+{
+    LoadTables({{"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
+                {"Pets", "id,group_lv\n1,3\n7,3\n"},
+                {"Medal", "id,level\n1,1\n"}});
+    NetPlayer::sharedInstance().playerData().level = 20;
+    Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 1}, {.cfgId = 7, .lv = 1}}, .upPet = {1}});
+    EXPECT_EQ(CheckPetIntoBattle(SValue::Ctor(0)), 0);
+    EXPECT_EQ(CheckPetIntoBattle(SValue::Ctor(1)), 1);
 }
 
 TEST_F(RedPointChecksPetsTest, AFactoryStartsOnceOpenAndIdleAndIsCollectedWhenItsRunIsOver)
