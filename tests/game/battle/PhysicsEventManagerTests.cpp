@@ -384,6 +384,43 @@ TEST_F(PhysicsEventManagerTest, AMonsterOfEndlessHealthKeepsItAndAUnitDiesOnce)
     EXPECT_FLOAT_EQ(world.Get<LifeAuth>(unit).lifeTime, 0.05F);
 }
 
+TEST_F(PhysicsEventManagerTest, WhatBouncesTurnsAboutTheNormalAndOffAMonsterOnceUntilItMeetsAnotherThing)
+{
+    const auto meet = [&](Entity a, Entity b, Vector2 normal) {
+        events.OnPhysicsEvent({a, b, normal}, PhysicsEventState::OnceTrigger);
+        events.Update();
+    };
+    const auto heading = [&](Entity entity) { return world.Get<FaceDirComponent>(entity).value; };
+    // A monster off a wall, slantwise: it turns about the wall's normal and loses its sideways push.
+    const Vector2 slant = Engine::Normalized(Vector2(1, 1));
+    const Entity wall = world.Create(Layer_Tag_Barrier{});
+    const Entity bouncer = world.Create(Layer_Tag_Monster{}, Position2D(), ReflectionTypeComponent{},
+                                        FaceDirComponent{.value = slant, .offset = {0.5F, 0}});
+    meet(bouncer, wall, {-1, 0});
+    EXPECT_NEAR(heading(bouncer).x, -slant.x, 1e-6);
+    EXPECT_NEAR(heading(bouncer).y, slant.y, 1e-6);
+    EXPECT_EQ(world.Get<FaceDirComponent>(bouncer).offset, Vector2());
+
+    // A shot that bounces off monsters, and off walls, where a tile's side is the normal whatever the contact says.
+    const Entity shot = Projectile(-1);
+    world.Add(shot, FaceDirComponent{.value = {1, 0}});
+    world.Add(shot, ReflectionTypeComponent{});
+    world.Add(shot, ReflectionWithTargetComponent{});
+    world.Add(shot, EnemyReflectionComponent{});
+    world.Add(shot, BerrierReflectionComponent{});
+    const Entity monster = Monster(2, 1000, 1);
+    const Entity tile = world.Create(Layer_Tag_Barrier{}, TileInfo{TileInfo::Direction::left});
+    meet(monster, shot, {-1, 0});
+    EXPECT_EQ(heading(shot), Vector2(-1, 0));
+    EXPECT_EQ(world.Get<ReflectionTypeComponent>(shot).value, -1);
+    meet(monster, shot, {-1, 0});
+    EXPECT_EQ(heading(shot), Vector2(-1, 0)) << "not twice off the same monster";
+    meet(tile, shot, {0, 1});
+    EXPECT_EQ(heading(shot), Vector2(1, 0)) << "off the tile's left side";
+    meet(monster, shot, {-1, 0});
+    EXPECT_EQ(heading(shot), Vector2(-1, 0)) << "the tile between lets the monster turn it again";
+}
+
 TEST_F(PhysicsEventManagerTest, AHitMonstersLooksAndItsDeathAreProfiledApart)
 {
     std::vector<std::string> samples;
