@@ -4,6 +4,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
 #include "engine/platform/net/Http.h"
+#include "kit/base/runtime/time/DateTime.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/net/SimpleDownloader.h"
@@ -17,11 +18,11 @@ using Fault = DevServer::HttpFault;
 class BeaconTest : public Testing::LauncherTest {
 protected:
     /// The status of the answer; 0 when nothing was posted.
-    int32_t PostAndWait(int32_t action)
+    int32_t PostAndWait(int32_t action, bool record = true)
     {
         int32_t status = 0;
         const auto onAnswer = [&status](const PostResult& answer) { status = answer.status; };
-        if (WebGameProgressor::RPost(action, 0, {}, true, true, onAnswer).status == PostResult::kProcessing) {
+        if (WebGameProgressor::RPost(action, 0, {}, record, true, onAnswer).status == PostResult::kProcessing) {
             RunUntil([&status] { return status != 0; });
         }
         return status;
@@ -42,21 +43,32 @@ TEST_F(BeaconTest, ReportsEachStepOnce)
 
     WebGamePost::RecordAction(true, 200, 11150);
     EXPECT_EQ(LocalPrefs::GetInt("WebGameProgressor.LastAction"), 11200);
+
+    // A post not to be recorded is sent whatever was recorded, and changes nothing recorded.
+    EXPECT_EQ(PostAndWait(11100, false), 200);
+    EXPECT_EQ(PostAndWait(12000, false), 200);
+    EXPECT_EQ(LocalPrefs::GetInt("WebGameProgressor.LastAction"), 11200);
 }
 
 TEST_F(BeaconTest, DescribesTheDeviceInEscapedJson)
 {
     options.application.profile.deviceModel = R"(Tab 10",X;\)";
+    options.application.profile.processorCount = 6;
+    options.application.profile.systemMemoryMb = 3 * 1024;
     Restart();
     WebGameProgressor::SetAccountType(3);
     PostAndWait(5);
     EXPECT_EQ(AsText(*Base64::Decode(server.TakeRequests().at(0).body)),
               R"({"deviceId":"brightmoor-device","language":9,"version":"1.0.0","accountType":3,"subPlatformName":"",)"
-              R"("model":"tab 10\" x \\","action":5,"desc":"","cpu":8,"memory":8,"modelLevel":2})");
+              R"("model":"tab 10\" x \\","action":5,"desc":"","cpu":6,"memory":3,"modelLevel":2})");
 
     const Value form = Json::Parse(WebGameProgressor::GetTemplateJSON(7));
     EXPECT_EQ(form["sign"].AsString(),
               Md5::Hex(R"(brightmoor-devicetab 10" x \7)" + std::to_string(form["time"].AsInteger()) + "salt"));
+    // The form leaves the language out, and its time is a file time: 11 644 473 600 s from 1601 to 1970 and more.
+    EXPECT_TRUE(form["language"].isNull());
+    EXPECT_EQ(form["desc"], Value(""));
+    EXPECT_GT(form["time"].AsInteger(), int64_t{11'644'473'600} * DateTime::kTicksPerSecond);
 }
 
 TEST_F(BeaconTest, SendsNothingInTheClearWhenToldSo)

@@ -51,12 +51,15 @@ TEST_F(EnvironmentTest, ANamedContentServerReplacesThePackages)
 
     // Only an address on the package's server moves, not one on a server whose address merely begins alike.
     files["Global.cfg"] = R"({"envs": {"cdn": "http://127.0.0.1:80", "current": "P", "prod": {"name": "P",
-        "remoteVersioningURL": "http://127.0.0.1:80/Patches/v.json", "appStoreURL": "http://127.0.0.1:8080/store"}}})";
+        "remoteVersioningURL": "http://127.0.0.1:80/Patches/v.json", "appStoreURL": "http://127.0.0.1:8080/store"}},
+        "beacons": {"internalURL": "http://127.0.0.1:8080/gather/dot"}})";
     Install();
     const std::optional<ApplicationWorkingEnv::EnvInfo> current = ApplicationWorkingEnv::TryGetCurrent();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->remoteVersioningURL, "http://127.0.0.1:1/mirror/Patches/v.json");
     EXPECT_EQ(current->appStoreURL, "http://127.0.0.1:8080/store");
+    WebGamePost::LoadSettings();
+    EXPECT_EQ(WebGamePost::URLDefault(), "http://127.0.0.1:8080/gather/dot");
 }
 
 TEST_F(EnvironmentTest, AnAnswerAloneMakesNoDevelopmentEnvironment)
