@@ -24,7 +24,7 @@ using Rook::Fix2D::Position2D;
 
 // Skill 1 is a volley of 3 shots 500 ms apart that live 5 s; 2 a fan of one missile over 60 degrees; 3 a fan of four
 // over 90 that pierces; 4 an area of 2 s that follows its monster and hits every 250 ms; 5 a volley with a parameter
-// short; 6 a fan of two cast as its monster dies.
+// short. Cast as their monster dies: 7 a volley of two shots 100 ms apart, 8 a fan of two and 9 an area, each of 10 s.
 class MonsterSkillFiringTest : public Testing::KitTest {
 protected:
     MonsterSkillFiringTest()
@@ -35,7 +35,9 @@ protected:
                                               "3,2,4 90 400 1000 1,5000,arrow,100,0,0\n"
                                               "4,3,2000 1 250,2500,arrow,100,0,0\n"
                                               "5,1,3 500 400 1000,5000,arrow,100,0,0\n"
-                                              "6,2,2 60 400 1000 0,5000,arrow,100,0,2"}});
+                                              "7,1,2 100 400 10000 0,5000,arrow,100,0,2\n"
+                                              "8,2,2 60 400 10000 0,5000,arrow,100,0,2\n"
+                                              "9,3,10000 0 250,2500,arrow,100,0,2"}});
         for (const std::string name : {"SpriteSheet", "SpriteSheet_CPUBatching"}) {
             Shader::FromText(Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/shaders/Instanced/" + name + ".shader"));
         }
@@ -145,14 +147,15 @@ TEST_F(MonsterSkillFiringTest, ASkillCastAtDeathFiresAsItsMonsterDiesAndNotWhenT
     // its own death; the battle's own removals (the stage's end, a wave cleared, one left far behind) take them with
     // their monster, and nothing is cast.
     struct Case {
-        const char* end;
+        int32_t skill;
         bool byTheBattle;
         size_t missiles;
     };
-    for (const Case& c : {Case{"dies", false, 2}, Case{"removed by the battle", true, 0}}) {
-        SCOPED_TRACE(c.end);
+    for (const Case& c : {Case{7, false, 2}, Case{8, false, 2}, Case{9, false, 1}, Case{7, true, 0}, Case{8, true, 0},
+                          Case{9, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << (c.byTheBattle ? ", removed by the battle" : ""));
         const Entity host = Monster();
-        const Entity skill = MonsterSkill::AddSkillToEntity(6, host);
+        const Entity skill = MonsterSkill::AddSkillToEntity(c.skill, host);
         ASSERT_TRUE(world.Exists(skill));
         game.LinkToEntity(skill, host, {0, 0});
         const size_t before = Missiles().size();

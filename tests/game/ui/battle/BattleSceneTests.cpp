@@ -69,12 +69,14 @@ using Result = BattleScene::E_BattleResult;
 // Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
 // far beyond the tests. Map 2 has no row at all. Map 3 grants three revives, one
 // of them by advert, at 1, 2 and 3 items; map 4 two that cost nothing, which no player can pay for; map 5 is map 1 with
-// a base score of 10. Buff 61 is the hero's, for ever. The field's items 1 to 3 bring home 30 of item 201, one of item
-// 3501 and two of item 102; item 4 is a health bag, of effect 71; items 5 and 6 are worth one and two base scores.
-// Monster 53 opens an event of one kill, worth two base scores.
+// a base score of 10, and map 6 map 1 whose adverts give item 4 twice and item 5 once. Buff 61 is the hero's, for ever.
+// The field's items 1 to 3 bring home 30 of item 201, one of item 3501 and two of item 102; item 4 is a health bag, of
+// effect 71; items 5 and 6 are worth one and two base scores. Monster 53 opens an event of one kill, worth two base
+// scores.
 const Testing::InlineTables kTables{
-    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score\n1,2,0,1 2,300,5,0\n"
-             "3,3,1,1 2 3,300,5,0\n4,2,0,0,300,5,0\n5,2,0,1 2,300,5,10"},
+    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score,battleitem_ad\n"
+             "1,2,0,1 2,300,5,0,\n3,3,1,1 2 3,300,5,0,\n4,2,0,0,300,5,0,\n5,2,0,1 2,300,5,10,\n"
+             "6,2,0,1 2,300,5,0,4 2 30; 5 1 30"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
     {"Monster", "id,type,event\n11,0,0\n53,5,3"},
     {"MapsEvent", "id,type,para,fail_time,event_timeline,score_mul\n3,2,0 1 0,0,5,2"},
@@ -134,6 +136,11 @@ protected:
     void Start(BattleArgs::Type type = BattleArgs::Type::Main, int32_t mapId = 1)
     {
         Enter(mapId, type);
+        BeginWithAHero();
+    }
+    /// The battle entered is given its hero and started.
+    void BeginWithAHero()
+    {
         auto hero = MakeShared<PlayerUnit>();
         Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
         hero->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
@@ -748,23 +755,38 @@ TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
     EXPECT_EQ(record.reviveByItmeIndex, 2);
 }
 
-/// A player signed in, whose id names the resume record.
-struct SignedIn final : NetShell {
-    std::string userId() const override { return "7"; }
+/// A player signed in for the scope, whose id names the resume record.
+class SignedInPlayer {
+public:
+    SignedInPlayer() { NetShell::Install(std::make_unique<Shell>()); }
+    ~SignedInPlayer() { NetShell::Install(std::make_unique<NetShell>()); }
+    SignedInPlayer(const SignedInPlayer&) = delete;
+    SignedInPlayer& operator=(const SignedInPlayer&) = delete;
+
+    /// Stores the record of a battle of stage 7 that was left before its end, for the next battle to take up.
+    static void Store(BattleCache record)
+    {
+        record.mapId = 7;
+        BattleCache::Save(record);
+    }
+
+private:
+    struct Shell final : NetShell {
+        std::string userId() const override { return "7"; }
+    };
 };
 
 TEST_F(BattleSceneTest, ABattleResumedFromItsStoredRecordOffersTheRevivesThatTheRecordLeft)
 {
     // The record of a battle of map 3 that has spent its video revive and its first item revive: the next costs the
     // second price, and no video is left.
-    NetShell::Install(std::make_unique<SignedIn>());
+    const SignedInPlayer player;
     BattleCache stored;
-    stored.mapId = 7;
     stored.reviveCount = 1;
     stored.reviveByAdCount = 0;
     stored.reviveByAdIndex = 1;
     stored.reviveByItmeIndex = 1;
-    BattleCache::Save(stored);
+    player.Store(stored);
     Start(BattleArgs::Type::Main, 3);
     scene->OnPlayerDead();
     RunSeconds(3);
@@ -778,7 +800,38 @@ TEST_F(BattleSceneTest, ABattleResumedFromItsStoredRecordOffersTheRevivesThatThe
     EXPECT_FALSE(Offered()) << "the last revive is spent";
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, -1);
-    NetShell::Install(std::make_unique<NetShell>());
+}
+
+TEST_F(BattleSceneTest, ABattleResumedFromItsStoredRecordGivesBackWhatTheHeroHadAndTheAdvertsLeft)
+{
+    // The record of a battle of map 6 whose hero reached level 4 with 120 gold and 30 of item 201 picked up, changed
+    // weapon once, and watched the one advert of item 5.
+    const SignedInPlayer player;
+    BattleCache stored;
+    stored.playerLevel = 4;
+    stored.goldValue = 120;
+    stored.itemList = {{.Id = 201, .num = 30}};
+    stored.weaponIndex = 1;
+    stored.adItemCaches = {{.id = 4, .count = 2}, {.id = 5, .count = 0}};
+    player.Store(stored);
+    Enter(6);
+    const Engine::EventTarget listener;
+    std::vector<int32_t> hidden;
+    for (const Shared<AdItem>& item : scene->adItems()) {
+        item->onHide.Add(&listener, [&hidden, id = item->id()] { hidden.push_back(id); });
+    }
+    BeginWithAHero();
+    const PlayerUnit& hero = *scene->player();
+    EXPECT_EQ(hero.level(), 4);
+    EXPECT_EQ(hero.goldCount(), 120);
+    EXPECT_EQ(hero.itemIncome().GetValueOrDefault(201), 30);
+    EXPECT_EQ(scene->weaponIndex, 1);
+    std::vector<std::pair<int32_t, int32_t>> adverts;
+    for (const Shared<AdItem>& item : scene->adItems()) {
+        adverts.emplace_back(item->id(), item->adCount());
+    }
+    EXPECT_EQ(adverts, (std::vector<std::pair<int32_t, int32_t>>{{4, 2}, {5, 0}}));
+    EXPECT_EQ(hidden, std::vector<int32_t>{5}) << "the spent advert's button goes";
 }
 
 TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
