@@ -15,6 +15,7 @@
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
+#include "game/shell/loading/LoadingSteps.h"
 #include "game/shell/states/LoginState.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
@@ -260,6 +261,23 @@ TEST_F(LevelChanges, ABattleWeighsItsLevelLoadEvenWithoutALevelAndReportsMemoryA
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
     EXPECT_EQ(count("]: Load level done"), 2);
     EXPECT_EQ(count("ReportMemoryStat:"), 4) << "without a level only the scene objects' step reports";
+}
+
+/// The loading bar fills as the level's bundles come and then as its scene does, and never goes back.
+TEST_F(LevelChanges, ALevelsProgressGoesFromItsBundlesToItsSceneWithoutGoingBack)
+{
+    const LoadingTask::ProgressFunction load = LoadingSteps::LoadLevel("CachedMeadow");
+    std::vector<float> seen;
+    LoadingTask::Step step{LoadingTask::State::Loading, 0};
+    for (int32_t frame = 0; frame < 400 && step.state == LoadingTask::State::Loading; ++frame) {
+        step = load(LoadingTask::State::Loading);
+        seen.push_back(step.progress);
+        RunFrames(1);
+        Dispatcher::WaitForWorkers();
+    }
+    EXPECT_EQ(step.state, LoadingTask::State::Done);
+    EXPECT_TRUE(std::ranges::is_sorted(seen)) << testing::PrintToString(seen);
+    EXPECT_EQ(seen.back(), 1.0F);
 }
 
 TEST_F(LevelChanges, QuittingNeedsNoArguments)

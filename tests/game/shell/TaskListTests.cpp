@@ -41,6 +41,21 @@ TEST_F(TaskLists, LoadingProgressFollowsTheWeights)
     EXPECT_TRUE(list.done());
 }
 
+TEST_F(TaskLists, AStepFillsNoMoreThanItsShare)
+{
+    LoadingTask list;
+    list.Add("over", 1, [calls = 0](State) mutable {
+        return LoadingTask::Step{++calls < 3 ? State::Loading : State::Done, 4.0F};
+    });
+    list.AddAction("last", 1, [] {});
+    list.Start();
+    for (const float expected : {0.0F, 0.5F, 0.5F, 1.0F}) {
+        list.Tick();
+        EXPECT_EQ(list.progress(), expected);
+    }
+    EXPECT_TRUE(list.done());
+}
+
 TEST_F(TaskLists, ALoadingTaskThatThrowsStopsTheList)
 {
     LoadingTask list;
