@@ -109,6 +109,28 @@ TEST_F(NetTowerTest, AClearedFloorIsRecordedEvenWithoutARecordAndBringsItsReward
     EXPECT_EQ(log.Take(LoggedWords<Msg::TowerSweepRefusal>(Msg::TowerSweepRefusal::kBagFull)), 1);
 }
 
+TEST_F(NetTowerTest, ARefusedClimbOrSweepSaysWhyWhereItsRefusalHasWords)
+{
+    LoadTables({{"texts", "id,en\n1010223,No such floor\n1010224,Not the next\n1010225,No climbs left\n"
+                          "1010226,Nothing to sweep\n1010227,Too few diamonds\n"}});
+    ShownTips tips;
+    struct Case {
+        int8_t result;
+        std::string_view tip;
+    };
+    for (const Case& c : {Case{-1, "No such floor"}, Case{-2, "Not the next"}, Case{-4, "No climbs left"}}) {
+        SCOPED_TRACE(int32_t{c.result});
+        Receive(Wire::G2U_TowerStageBeginResult{3, c.result});
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    for (const Case& c : {Case{-1, "Nothing to sweep"}, Case{-3, "Too few diamonds"}, Case{-4, ""}}) {
+        SCOPED_TRACE(int32_t{c.result});
+        Receive(Wire::G2U_TowerSweepResult{c.result});
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(log.Take(LoggedWords<Msg::TowerSweepRefusal>(Msg::TowerSweepRefusal::kBagFull)), 1);
+}
+
 TEST_F(NetTowerTest, RankingPagesAreAskedForUntilTheRankingIsWhole)
 {
     for (const int32_t page : {1, 3, 4}) {

@@ -58,13 +58,16 @@ TEST_F(NetWarGameTest, WaveIdsFollowTheAssignedStagesGroup)
     struct Case {
         uint16_t cleared;
         int32_t id, next, finished;
+        bool allWon;
     };
-    for (const Case c : {Case{0, 5001, 5001, 5000}, Case{3, 5004, 5004, 5003}, Case{4, 5004, 5004, 5004}}) {
+    for (const Case c :
+         {Case{0, 5001, 5001, 5000, false}, Case{3, 5004, 5004, 5003, false}, Case{4, 5004, 5004, 5004, true}}) {
         SCOPED_TRACE(c.cleared);
         Receive(Wire::G2U_WarInfo{.nowWave = c.cleared});
         EXPECT_EQ(war().GetWarGameId(), c.id);
         EXPECT_EQ(war().GetNextWave(), c.next);
         EXPECT_EQ(war().GetWarGameFinishId(), c.finished);
+        EXPECT_EQ(war().AllWavesWon(), c.allWon);
     }
     const auto rewards = NetWarGame::GetWarGameWaveReward(5002);
     ASSERT_EQ(rewards.Count(), 2) << "a pair without a count is left out";
