@@ -16,7 +16,9 @@
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/loading/LoadingSteps.h"
+#include "game/shell/states/LobbyState.h"
 #include "game/shell/states/LoginState.h"
+#include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
@@ -278,6 +280,17 @@ TEST_F(LevelChanges, ALevelsProgressGoesFromItsBundlesToItsSceneWithoutGoingBack
     EXPECT_EQ(step.state, LoadingTask::State::Done);
     EXPECT_TRUE(std::ranges::is_sorted(seen)) << testing::PrintToString(seen);
     EXPECT_EQ(seen.back(), 1.0F);
+}
+
+TEST_F(LevelChanges, TheLobbyPlaysItsMusic)
+{
+    AudioAPIWrapper::InitMusicState();
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_NE(AudioAPIWrapper::CurMusic(), LobbyState::Music);
+    GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
+    RunFrames(2);
+    EXPECT_EQ(AudioAPIWrapper::CurMusic(), LobbyState::Music);
 }
 
 TEST_F(LevelChanges, QuittingNeedsNoArguments)
