@@ -7,6 +7,7 @@
 #include "engine/ui/text/FontFace.h"
 #include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
+#include "pack/Asset.h"
 #include "pack/PackTest.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +96,29 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
         "sheetName2Index": {"Dots": 0}, "sheetsDataList": [{"dot": {}}]})"));
     Install(report.package);
     EXPECT_EQ(Resources::Load<TextAsset>("Default/Hello")->text(), "hello");
+}
+
+TEST_F(Package, ABundleOfTwoKindsIsMixedAndWhatNeedsItNeedsAllThatItNeeds)
+{
+    // The lamp needs the glow, which shares a bundle with a thing that needs the shine, which the lamp does not.
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}})
+        bundle("built-in", {builtIn = true, "Default/"})
+        bundle("first", {default = true, "First/"})
+        bundle("looks", {"Glow.mat", "Other/"}))");
+    Write("data/b.lua", R"(use "objects"
+        asset("Shine.mat", data "Material" {})
+        template("Other/Thing", node "Thing" {component "SpriteRenderer" {materials = {"Shine.mat"}}}))");
+    const Value manifest = JsonIn(Pack::Run(packing), "AssetBundles/AssetBundleManifest.json");
+    const auto idOf = [&](const std::string& path) { return manifest["assets"]["Assets/Resources/" + path]; };
+    const Value& looks = manifest["bundles"][idOf("Glow.mat").AsString()];
+    EXPECT_EQ(idOf("Other/Thing.prefab"), idOf("Glow.mat"));
+    EXPECT_EQ(looks["etype"], Value(static_cast<int>(Pack::AssetKind::Mix)));
+    EXPECT_EQ(looks["tmask"], Value(1 << static_cast<int>(Pack::AssetKind::Material) |
+                                    1 << static_cast<int>(Pack::AssetKind::Template)));
+    EXPECT_THAT(manifest["bundles"][idOf("First/Lamp.prefab").AsString()]["deps"].AsList(),
+                UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png"), idOf("Shine.mat")));
 }
 
 TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)

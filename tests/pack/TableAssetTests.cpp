@@ -18,7 +18,9 @@ TEST_F(TableAssets, ACellThatNamesAnAssetIsRefusedUnlessTheContentMakesIt)
                                 "3,,Portrait,\n"
                                 "4,,Portraits/wolf,\n"
                                 "5,,Portrait/boar,\n"
-                                "6,,,Common/dusty\n");
+                                "6,,,Common/dusty\n"
+                                "7,,Portrait/Portrait,\n"
+                                "8,,Portrait/wolf/1,\n");
     Write("tables/Maps.csv", "id,mapres,music,battle_flow\n"
                              "1,Battle_moor,battle,Assets/Resources/BattleFlow/arena\n"
                              "2,Battle_mire,battles,BattleFlow/arna\n");
@@ -38,6 +40,9 @@ TEST_F(TableAssets, ACellThatNamesAnAssetIsRefusedUnlessTheContentMakesIt)
              "tables/Monster.csv:6: mark_res: the atlas 'Portrait' has no sprite 'boar'",
              "tables/Monster.csv:7: vfx_born: there is no effect 'Common/dusty': nothing makes "
              "Assets/Resources/VFX/Common/dusty.prefab",
+             // The atlas's own texture is no sprite.
+             "tables/Monster.csv:8: mark_res: the atlas 'Portrait' has no sprite 'Portrait'",
+             "tables/Monster.csv:9: mark_res: the sprite 'Portrait/wolf/1' is not \"atlas/sprite\"",
              "tables/Maps.csv:3: mapres: there is no scene 'Battle_mire'",
              "tables/Maps.csv:3: music: there is no sound 'battles' in the sound list",
              "tables/Maps.csv:3: battle_flow: there is no data asset 'BattleFlow/arna'",
