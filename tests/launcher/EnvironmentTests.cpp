@@ -127,7 +127,8 @@ TEST_F(EnvironmentTest, RanksADeviceByTheSlowerOfItsTwoEntries)
     for (const Case& c :
          {Case{"other", "three", "", "B"}, Case{"other", "threx", "", "B"}, Case{"other", "abcdefgxx", "", ""},
           Case{"other", "late", "", ""}, Case{"Slow (EU)", "three", "", "D"}, Case{"old,1", "none", "", "D"},
-          Case{"fast", "three", "", "B"}, Case{"slow", "abcdefghi", "QCOM  F1", "A+"}}) {
+          Case{"fast", "three", "", "B"}, Case{"slow", "abcdefghi", "QCOM  F1", "A+"},
+          Case{"fast", "abcdefghi", "QCOM  S1", "D"}}) {
         EXPECT_EQ(DeviceRankInfo::GetDeviceRank(c.model, c.gpu, c.cpu), c.rank) << c.model << ", " << c.gpu;
     }
     EXPECT_EQ(DeviceRankInfo::GetDeviceRankWithMark("other", "three").gpuMark, "m1");
