@@ -383,6 +383,26 @@ TEST_F(SimulationTest, ASurfaceVelocityCarriesWhatLandsOnItItsOwnWay)
     EXPECT_GT(VelocityOf(ball).x, 0);
 }
 
+TEST_F(SimulationTest, AFloorPushingOutABallThatAWallStoppedRollsItForTheSpeedItCameWith)
+{
+    // Sunk into the floor, the ball is pushed out faster than it fell, so friction works on its velocity from before
+    // the step's contacts, less what they turned about. The first iteration's floor stops its slip and the wall its
+    // speed; a speed brought to nothing has turned about nothing, so the second iteration's floor reads the speed it
+    // came with again and rolls it further.
+    const auto spin = [](int32_t iterations) {
+        Arena arena;
+        arena.settings.Gravity = {0, -10};
+        arena.settings.NumSolverIterations = iterations;
+        arena.AddStatic(Box({100, 2}), {0, -1});
+        arena.AddStatic(Box({2, 100}), {1.5f, 0});
+        const Entity ball = arena.AddMoving(Ball(), {0, 0.3f}, {2, 0});
+        arena.Step();
+        EXPECT_EQ(arena.VelocityOf(ball).x, 0) << "stopped by the wall";
+        return arena.world.Get<PhysicsVelocity>(ball).Angular;
+    };
+    EXPECT_LT(spin(2), spin(1));
+}
+
 /// A callback that ends one moving entity and makes another keeps their count, but not their order in the query.
 TEST_F(SimulationTest, EachBodyGoesBackToItsEntityThoughACallbackReorderedThem)
 {
