@@ -48,6 +48,7 @@ TEST_F(SharedComponents, ACountNeverFallsBelowNoneAndACopyKeepsBothKindsOfCount)
     const Ref<GOU_CounterGroup> counters = camera->AddComponent<GOU_CounterGroup>();
     counters->AddCounter("shake");
     EXPECT_EQ(counters->ReleaseCounter("shake", false), 0);
+    EXPECT_EQ(counters->TryGet("shake"), 0) << "kept at none, as asked";
     EXPECT_EQ(counters->ReleaseCounter("shake", false), 0);
     EXPECT_EQ(counters->AddCounter("shake"), 1) << "a release too many takes nothing from the next user";
     EXPECT_EQ(counters->AddCounter(Key()), 0) << "an unset key counts nothing";

@@ -53,18 +53,23 @@ TEST_F(Controls, ClickNeedsPressAndReleaseOnAUsableButton)
 
     Tap({50, 50});
     EXPECT_EQ(clicks, 1);
+    // A press whose release was lost is called off and clicks nothing; the press after it clicks.
+    Send(InputEvent::PointerDown({50, 50}));
+    Send(InputEvent::PointerDown({50, 50}));
+    Send(InputEvent::PointerUp({50, 50}));
+    EXPECT_EQ(clicks, 2);
     Drag({50, 50}, {100, 0}, 1);
     Lift();
     Drag({150, 50}, {-100, 0}, 1);
     Lift();
     group->SetInteractable(false);
     Tap({50, 50});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 
     group->SetInteractable(true);
     button->onClick.Add([&] { DestroyNow(canvas->sceneObject()); });
     Tap({50, 50});
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(Controls, WhatATapSetsGoingHoldsItsButtonBusyUntilItIsDone)
