@@ -165,6 +165,10 @@ TEST_F(JoystickTest, TheControllerSteersItsTargetAlongTheStickThroughTheCamera)
     RunFrames(10);
     EXPECT_EQ(target->transform()->position(), stopped);
     EXPECT_FALSE(target->isDraging());
+
+    // Given back to its pool, it waits for its next battle where it was made.
+    target->OnDespawned();
+    EXPECT_EQ(target->transform()->position(), Vector3(0, 0, 0));
 }
 
 TEST(JoystickController, WithoutACameraEveryDegreeRollsToTheRight)
