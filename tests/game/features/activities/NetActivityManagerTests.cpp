@@ -6,6 +6,7 @@
 #include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
@@ -45,7 +46,7 @@ protected:
              {"ActivityTv", "id,loop_days\n1,5\n2,-1\n"},
              {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
              {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
-             {"texts", "id,en\n1010013,Closed\n"}});
+             {"texts", "id,en\n1010013,Closed\n1010131,The advert failed\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
         NetActivityManager::Create();
@@ -259,6 +260,34 @@ TEST_F(NetActivityManagerTest, ACardGivesAnAdvertsRewardWithoutItOrWithoutItsWai
         }
     }
     NetPlayer::Destroy();
+}
+
+/// The server hears each notice of the advert, by its number; the reward comes with its notice alone, and a video that
+/// cannot be shown says so.
+TEST_F(NetActivityManagerTest, AnAdvertsNoticesGoToTheServerAndItsRewardComesWithItsOwn)
+{
+    using Notice = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent;
+    int32_t rewarded = 0;
+    CommonUtils::RegisterVedioCallBack(Delegate<>([&rewarded] { ++rewarded; }));
+    ShownTips tips;
+    struct Case {
+        Notice::Type type;
+        int32_t rewards;
+        std::string_view tip;
+    };
+    for (const Case& c : {Case{Notice::Type::RewardVideoPlayStart, 0, ""},
+                          Case{Notice::Type::RewardVideoShowFailed, 0, "The advert failed"},
+                          Case{Notice::Type::RewardVideoReward, 1, ""}}) {
+        SCOPED_TRACE(Engine::EnumName(c.type));
+        Notice notice;
+        notice.type = c.type;
+        OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(notice);
+        EXPECT_EQ(rewarded, c.rewards);
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        const auto told = TakeSent<Wire::U2G_AdStatue>();
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_EQ(told[0].statue, static_cast<int8_t>(c.type));
+    }
 }
 
 TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
