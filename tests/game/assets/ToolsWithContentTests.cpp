@@ -21,6 +21,7 @@ TEST_F(ToolsWithContent, TheRegionDecidesWhichLanguagesAreOffered)
 TEST_F(ToolsWithContent, ThePackedWordListMasksNames)
 {
     EXPECT_FALSE(WordFilter::ContainsMaskedWords("Bramble"));
+    EXPECT_TRUE(WordFilter::ContainsMaskedWords("The Admin")) << "one word is enough to refuse a name";
     EXPECT_EQ(WordFilter::MaskWords("The Admin客服"), "The *******");
 }
 
