@@ -174,6 +174,24 @@ TEST_F(LobbyBattleTest, AnEndTellsWhichSkillsTheHeroHeldActiveAndPassiveApart)
     BattleResult::Lobby()->record.reset();
 }
 
+/// The end tells what the battle counted: its kills, bosses among them, and each kind of thing that it used.
+TEST_F(LobbyBattleTest, AnEndTellsTheKillsWithTheBossesAndEachKindOfThingUsed)
+{
+    BattleResult::Lobby()->record = BattleResult::Record{
+        .monsterKills = 10, .bossKills = 2, .healthbagsUsed = 3, .boomsUsed = 4, .score = 500, .superSkillCount = 1};
+    CommonUtils::OnBattleResult(Type::Main, 1001, 42, static_cast<int8_t>(Msg::BattleOutcome::Win), {});
+    const auto ended = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
+    ASSERT_EQ(ended.size(), 1U);
+    const DevServer::Wire::StageCheatValue& told = ended[0].cheatValue;
+    EXPECT_EQ(told.monsterKill, 12);
+    EXPECT_EQ(told.bossKill, 2);
+    EXPECT_EQ(told.healthNum, 3);
+    EXPECT_EQ(told.bombNum, 4);
+    EXPECT_EQ(told.score, 500);
+    EXPECT_EQ(told.superSkill, 1);
+    BattleResult::Lobby()->record.reset();
+}
+
 /// A lost main stage, day's challenge or tower floor leads the player on to what makes them stronger.
 TEST_F(LobbyBattleTest, ALossLeadsOnwardOnlyWhereAStrongerHeroWouldWin)
 {

@@ -104,6 +104,7 @@ TEST_F(StageChoiceTest, AResumedSessionKeepsTheChosenStageWhileItCanBePlayed)
         {"a new login brings the next stage", 1003, 1002, true, 1003, 1004},
         {"new progress brings the next stage", 1002, 1002, false, 1003, 1004},
         {"a stage played once and cleared goes", 1003, 1001, false, 1003, 1004},
+        {"a stage played once goes as soon as it is cleared", 1001, 1001, false, 1001, 1002},
         {"a stage not yet unlocked goes", 1002, 1004, false, 1002, 1003},
         {"no stage by that id goes", 1003, 1999, false, 1003, 1004},
     };
