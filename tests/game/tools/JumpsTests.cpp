@@ -2,6 +2,8 @@
 // to a page outside the game.
 
 #include "game/features/ManagerTest.h"
+#include "game/features/player/CommonUtilsItems.h"
+#include "game/features/player/NetItem.h"
 #include "game/guides/IUnlock.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tools/CommonUtils.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace TansyGame;
@@ -117,6 +120,33 @@ TEST_F(JumpsTest, ADevelopersTipIsShownInDebugModeAlone)
     OrvenKit::UDebug::SetEnable(false, false);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_NE(shown[0].find("the hero's path"), std::string::npos);
+}
+
+/// An item that the player lacks leads to where it can be had: straight there when there is one place, and to the
+/// list of the places when there are more.
+TEST_F(JumpsTest, ALackingItemLeadsStraightToItsOnePlaceOrListsItsPlaces)
+{
+    struct WithWindows final : WindowRequests {
+        bool HasManager() const override { return true; }
+    };
+    auto installed = std::make_unique<WithWindows>();
+    WithWindows& link = *installed;
+    WindowLink::Install(std::move(installed));
+    LoadTables({{"MainMenu", "id,sys_type,unlock_type,unlock_value,window_name\n1,0,0,0,\n4,0,0,0,OtherWindow\n"},
+                {"Item", "id,lack_jump\n501,1\n502,1 4\n"}});
+    NetItem::Create();
+    const auto button = std::make_shared<Button>();
+    UnlockManager::sharedInstance().AddUnlockSystem(1, button);
+    const auto listed = [&link] { return std::ranges::count(link.opened, std::string(WindowNames::ResGetWayWindow)); };
+
+    EXPECT_FALSE(CommonUtils::CheckResEnough(501, 5, true, ""));
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_EQ(listed(), 0);
+
+    EXPECT_FALSE(CommonUtils::CheckResEnough(502, 5, true, ""));
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(button->clicks, 1) << "the player chooses from the list";
+    NetItem::Destroy();
 }
 
 } // namespace
