@@ -100,15 +100,19 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
 
 TEST_F(Package, ABundleOfTwoKindsIsMixedAndWhatNeedsItNeedsAllThatItNeeds)
 {
-    // The lamp needs the glow, which shares a bundle with a thing that needs the shine, which the lamp does not.
+    // The lamp needs the glow, which shares a bundle with a thing that needs the shine, which shares a bundle with a
+    // spark that needs the sparks' sheet: the lamp's bundle needs all four.
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
                              regions = {"Universal"}, languages = {"en"}})
         bundle("built-in", {builtIn = true, "Default/"})
         bundle("first", {default = true, "First/"})
-        bundle("looks", {"Glow.mat", "Other/"}))");
+        bundle("looks", {"Glow.mat", "Other/"})
+        bundle("shiny", {"Shine.mat", "Shiny/"}))");
     Write("data/b.lua", R"(use "objects"
+        atlas("Sparks", {spark = {size = {1, 1}}})
         asset("Shine.mat", data "Material" {})
+        asset("Shiny/Spark.mat", data "Material" {mainTexture = "UI/Atlas/Sparks.png"})
         template("Other/Thing", node "Thing" {component "SpriteRenderer" {materials = {"Shine.mat"}}}))");
     const Value manifest = JsonIn(Pack::Run(packing), "AssetBundles/AssetBundleManifest.json");
     const auto idOf = [&](const std::string& path) { return manifest["assets"]["Assets/Resources/" + path]; };
@@ -118,7 +122,8 @@ TEST_F(Package, ABundleOfTwoKindsIsMixedAndWhatNeedsItNeedsAllThatItNeeds)
     EXPECT_EQ(looks["tmask"], Value(1 << static_cast<int>(Pack::AssetKind::Material) |
                                     1 << static_cast<int>(Pack::AssetKind::Template)));
     EXPECT_THAT(manifest["bundles"][idOf("First/Lamp.prefab").AsString()]["deps"].AsList(),
-                UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png"), idOf("Shine.mat")));
+                UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png"), idOf("Shine.mat"),
+                                     idOf("UI/Atlas/Sparks.png")));
 }
 
 TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
