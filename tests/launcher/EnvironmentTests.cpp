@@ -95,6 +95,10 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
     const Shared<ConfigFile> held = ConfigManager::global();
     EXPECT_FALSE(ConfigManager::LoadByPath(ConfigManager::globalConfigPath()));
     EXPECT_EQ(ConfigManager::global(), held);
+    const std::string missing = ConfigManager::globalConfigPath() + ".missing";
+    EXPECT_FALSE(ConfigManager::LoadByPath(missing, true));
+    EXPECT_EQ(log.Take(missing), 1);
+    EXPECT_EQ(ConfigManager::global(), held) << "a load that fails keeps what was held";
 }
 
 TEST_F(EnvironmentTest, TheSoftIdLastsAndIsReplacedWhenDamaged)
