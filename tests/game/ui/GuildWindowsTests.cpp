@@ -8,6 +8,7 @@
 #include "game/features/social/NetGuild.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/Sig.h"
@@ -500,6 +501,22 @@ TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches
     EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Reach level 5\u00A0(1/5)");
 }
 
+TEST_F(GuildWindows, ATasksClaimLightsTheBoxThatItsPointsReach)
+{
+    // 70 points and task 2's 30 to claim reach the last box's 100.
+    Receive(Wire::G2U_GuildInfo{.code = 1001, .ownInfo = {.task = {{1, -1}, {2, 5}, {3, 1}}, .taskGroup = 1}});
+    Receive(Wire::G2U_GuildHomePage{{.taskTotal = 70, .guildBaseInfo = {.code = 1001}}});
+    Open(WindowIDsStatic::GuildTaskWindow());
+    Receive(Wire::G2U_GuildHomePage{{.taskTotal = 70, .guildBaseInfo = {.code = 1001}}});
+    Settle();
+    EXPECT_FALSE(Exists("GuildTaskWindow/BoxList/#3/Light"));
+    Tap("GuildTaskWindow/TaskList/Content/#1/BtnGet");
+    Receive(Wire::G2U_GuildTaskRewardResult{.cfgId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "100");
+    EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#3/Light"));
+}
+
 TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnce)
 {
     Testing::LoadSampleTables({{"GuildTask", "id,group,cond_id,total\n1,1,0,20\n2,1,4999,30\n3,1,1403,50\n"}});
@@ -533,6 +550,16 @@ TEST_F(GuildWindows, ARankRewardTellsThePlaceAndShowsTheItems)
     EXPECT_EQ(Node("GuildRankRewardWindow/ItemList")->childCount(), 2);
     Tap("GuildRankRewardWindow/BtnGet");
     EXPECT_FALSE(Exists("GuildRankRewardWindow"));
+
+    // The war game's names its place by its ranking row: row 102 is the second place.
+    auto war = Engine::MakeShared<Msg::G2U_WarRankRewardShow>();
+    war->m_rankRewardId = 102;
+    war->m_rewardList = CommonUtils::RewardItems({{201, 300}});
+    Open(WindowIDsStatic::GuildRankRewardWindow(), war);
+    EXPECT_EQ(TextOf("GuildRankRewardWindow/TxtRank"), "Your guild's place: 2");
+    EXPECT_NE(TextOf("GuildRankRewardWindow/TxtDesc"), "What your guild earned in the boss rush");
+    EXPECT_TRUE(Exists("GuildRankRewardWindow/ItemList/#1"));
+    EXPECT_FALSE(Exists("GuildRankRewardWindow/ItemList/#2"));
 }
 
 } // namespace
