@@ -4,6 +4,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/GetItemWindow.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -52,6 +53,18 @@ TEST_F(GetItems, ShowsTheItemsByIdThenTheEquipmentOneAfterAnother)
     EXPECT_EQ(TextOf("GetItemWindow/ItemList/#3/Num"), "40");
     Tap("GetItemWindow/BtnBack");
     EXPECT_FALSE(Exists("GetItemWindow"));
+}
+
+TEST_F(GetItems, LeavingTheListSendsWhatItGainedFlyingToItsCounter)
+{
+    IconFlyDataManager::RegisterFlyIconToItem(201, SceneObject::Create("GoldCounter")->transform());
+    CommonUtils::ShowCommonItemTips({Item(201, 900)}, {}, 18);
+    Settle();
+    RunSeconds(0.5);
+    Tap("GetItemWindow/BtnBack");
+    EXPECT_FALSE(Exists("GetItemWindow"));
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow())) << "the gold flies to its counter";
+    IconFlyDataManager::ClearFlyToCache();
 }
 
 TEST_F(GetItems, TheListGrowsByRowsUpToMostOfTheScreen)
