@@ -246,6 +246,15 @@ TEST_F(MasterWindows, AMedalTaskReachedClaimsItsOwnPlaceAndEachShowsItsOwnReward
     EXPECT_EQ(reward(3), (std::pair{201, 300}));
     EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#1/Row/BtnGet")) << "claimed";
     EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#3/Row/BtnGet")) << "not yet";
+    // Each card says what its task is, and only a reached one is drawn as ready.
+    const std::pair<const char*, const char*> looks[] = {
+        {"Collected", "task3"}, {"Done: claim it", "task2"}, {"Under way", "task3"}};
+    for (int32_t task = 1; task <= 3; ++task) {
+        const std::string card = fmt::format("MedalUpGradeWindow/TaskList/#{}", task);
+        EXPECT_EQ(TextOf(card + "/txtTitle"), looks[task - 1].first) << task;
+        EXPECT_EQ(SpriteOf(card), looks[task - 1].second) << task;
+    }
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/CostList/#1/CostCount"), "0/500") << "the first level's gold";
     Tap("MedalUpGradeWindow/TaskList/#2/Row/BtnGet");
     const auto claims = TakeSent<Wire::U2G_MedalCondReward>();
     ASSERT_EQ(claims.size(), 1U);
