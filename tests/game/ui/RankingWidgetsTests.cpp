@@ -119,6 +119,16 @@ TEST_F(RankingWidgets, AScoreIsShortenedAndThePodiumHasItsBadgesAndChests)
     row->SetRankData(1, own, 2);
     EXPECT_EQ(SpriteOf("Rows/BossRush/RankBg"), "rank_2");
     EXPECT_EQ(TextOf("Rows/BossRush/PlayerName"), "Wren");
+
+    // A name of spaces is none; the chest previews the place's reward of the row's own boss, the third's here.
+    Msg::BossRushUserRank blank;
+    blank.m_code = 9;
+    blank.m_name = "  ";
+    row->SetRankData(3, blank, 2);
+    Settle();
+    EXPECT_EQ(TextOf("Rows/BossRush/PlayerName"), "Player 9");
+    Tap("Rows/BossRush/BtnReward");
+    EXPECT_TRUE(Exists("RewardPreviewWindow"));
 }
 
 TEST_F(RankingWidgets, ACompetitionRowPreviewsItsBracketAndShowsTheStageReached)
