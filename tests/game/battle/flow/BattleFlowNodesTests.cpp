@@ -264,12 +264,12 @@ TEST_F(BattleFlowNodesTest, ABranchThatReachesTheTimeLineNodeStopsThereAlone)
 
 TEST_F(BattleFlowNodesTest, SkillsWithAMinorRoleComeOneAfterAnother)
 {
-    // A trial stage lends skills 1001 and 1002, and the passive 2001 whose follower is role 1, whose followers make
-    // them wait their turn, and a weapon whose skill 1003 comes at once. 0.3 s in 0.1 s updates: the first waits from
-    // the 1st update to the 5th, each next four more.
+    // A trial stage lends skills 1001 and 1002, whose followers are roles 7 and 1, and the passive 2001 whose follower
+    // is role 1; their followers make them wait their turn. A weapon's skill 1003 comes at once. 0.3 s in 0.1 s
+    // updates: the first waits from the 1st update to the 5th, each next four more.
     Testing::LoadTables({{"TrialMaps", "id,trial_equip,skill,passive\n3,5,1001 1002,2001"},
                          {"Equip", "id,skill,skill_lv\n5,1003,2"},
-                         {"Skill", "id,group_id,lv,minor_role\n1,1001,1,7\n2,1002,1,7\n3,1003,2,0"},
+                         {"Skill", "id,group_id,lv,minor_role\n1,1001,1,7\n2,1002,1,1\n3,1003,2,0"},
                          {"SkillPassive", "id,group_id,lv,minor_role\n2001,2001,1,1"}});
     Battle(BattleArgs::Type::Trial);
     struct Case {

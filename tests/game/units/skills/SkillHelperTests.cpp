@@ -440,14 +440,25 @@ TEST_F(SkillPoolOfTheLineUp, AHandOfThreePetsSkillsTakesNoOther)
     pool.Init();
     pool.SetSkillRogueGroup(3);
     pool.ResetSkillPool();
-    for (const Numbers& held : {Numbers{52, 53, 54}, Numbers{52, 53}}) {
-        SCOPED_TRACE(held.size());
+    // The fighting pet's 50 comes while the hand has room for it, or while the hero holds it below its top level.
+    struct Case {
+        const char* hand;
+        Numbers held;
+        int32_t levelOf50;
+        bool offered;
+    };
+    for (const Case& c : {Case{"full", {52, 53, 54}, 0, false}, Case{"with room", {52, 53}, 0, true},
+                          Case{"full, 50 held", {52, 53}, 1, true}, Case{"full, 50 at its top", {52, 53}, 5, false}}) {
+        SCOPED_TRACE(c.hand);
         battle->hero.skills.Clear();
-        for (const int32_t group : held) {
+        for (const int32_t group : c.held) {
             battle->hero.Own(group, 1);
         }
+        if (c.levelOf50 > 0) {
+            battle->hero.Own(50, c.levelOf50);
+        }
         const OrvenKit::List<int32_t>& offer = pool.RandomBattleSkill(3);
-        EXPECT_EQ(offer.Contains(50), held.size() < 3) << "the fighting pet's skill";
+        EXPECT_EQ(offer.Contains(50), c.offered);
         EXPECT_TRUE(offer.Contains(62));
     }
     pool.UnInit();
