@@ -253,6 +253,10 @@ TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)
     field->SetContent(InputContent::Integer);
     field->SetText("-1x-2");
     EXPECT_EQ(field->text(), "-12");
+    Tap({900, 50});
+    Send(InputEvent::KeyDown(KeyCode::Home));
+    Send(InputEvent::Typed("-"));
+    EXPECT_EQ(field->text(), "-12") << "no second sign goes before the first";
 
     Tap({900, 50});
     field->sceneObject()->SetActive(false);

@@ -32,6 +32,12 @@ TEST_F(Layouts, RowSharesSpareRoomAndFollowsItsChildren)
     RunFrames(3);
     EXPECT_EQ(Layout::rebuildCount(), settled) << "a row that nothing changed was laid out again";
 
+    // With less room than its children want, the flexible ones get what they want, which is nothing, and never less.
+    row->rectTransform()->SetWidth(100);
+    RunFrames();
+    EXPECT_EQ(OnScreen(one).width, 0);
+    EXPECT_EQ(OnScreen(two).width, 0);
+
     one->sceneObject()->SetActive(false);
     DestroyNow(two->sceneObject());
     RunFrames();
