@@ -5,6 +5,8 @@ start { scene = "Off" }
 call("Mischief.Fetch", "/Android/Universal/1.0.0/ServerList.json")
 local list = wait_until(function() return call "Mischief.fetched" end, "the server list", 3)
 expect(list:find(('"port":%d'):format(server.game_port()), 1, true), "the list to name the game server's port")
+expect(list:find(('"port":%d,"default":true'):format(server.game_port()), 1, true),
+    "the game server's own entry to be the list's default")
 
 local function connect()
     call("Mischief.ConnectAsGuest", server.game_port())
