@@ -1,5 +1,6 @@
 #include "InterfaceTest.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -44,6 +45,16 @@ TEST_F(Scrolling, CoastsAfterAFlingAndSpringsBackFromTheEnd)
     Lift();
     RunSeconds(2);
     EXPECT_NEAR(OnScreen(content).y, 0, 0.2f);
+}
+
+TEST_F(Scrolling, ADragEndsWhenTheEventSystemStopsUnderIt)
+{
+    Drag({250, 100}, {0, 20}, 5);
+    ASSERT_TRUE(view->isDragging());
+    const Ref<EventSystem> events = EventSystem::current();
+    events->SetEnabled(false);
+    EXPECT_FALSE(view->isDragging());
+    events->SetEnabled(true);
 }
 
 TEST_F(Scrolling, LeavesACrosswiseDragToTheViewAroundIt)
