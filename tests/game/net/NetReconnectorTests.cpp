@@ -343,6 +343,23 @@ TEST_F(NetReconnectorTest, ATappedButtonWaitsForTheServerToAnswerAllThatItsTapSe
     EXPECT_FALSE(button->isBusy());
 }
 
+// The server changes keys when it reads the acknowledgement, so that what follows it must go under the new key.
+TEST_F(NetReconnectorTest, ANewKeyIsAcknowledgedAndWhatFollowsGoesUnderIt)
+{
+    net().SetSignedKey({0x10, -1});
+    Receive(Wire::G2U_RefreshClientMsgKey{.key = {0x22, 0x33}});
+    AskWhetherExists("someone");
+    DevServer::RequestCutter cutter;
+    cutter.Add(std::exchange(FakeLink::current().written, {}));
+    const auto acknowledgement = cutter.Next(Engine::Bytes{0x22, 0x33});
+    ASSERT_TRUE(acknowledgement);
+    EXPECT_EQ(acknowledgement->packet.id, Wire::U2G_ClientMsgKeySetSuccess::kId);
+    const auto request = cutter.Next(Engine::Bytes{0x22, 0x33});
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->isIntact);
+    EXPECT_EQ(request->packet.As<Wire::U2G_UserIsExist>().uid, "someone");
+}
+
 TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
 {
     NetReconnector::Disconnect();
