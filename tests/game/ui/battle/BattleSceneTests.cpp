@@ -694,24 +694,31 @@ TEST_F(BattleSceneTest, EachItemPickedUpAddsItsBaseScoresToTheScore)
     EXPECT_EQ(scene->gameScore(), 50);
 }
 
-TEST_F(BattleSceneTest, AMapEventWonAddsItsBaseScoresToTheScore)
+TEST_F(BattleSceneTest, EachMapEventWonAddsItsBaseScoresToTheScore)
 {
     Start(BattleArgs::Type::Main, 5);
     Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
-    auto unit = MakeShared<EventUnit>();
-    unit->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("event")->transform(), 53);
-    MonsterEntityInfo info;
-    info.id = 53;
-    info.hp = 100;
-    info.monsterType = 5;
-    unit->OnSpawn(info);
     const Ref<MapEventManager> events = MapEventManager::sharedInstance();
-    events->OnEventMonsterSpawn(unit, Vector2(2, 3));
-    events->ActiveEvent(unit->entity());
+    std::vector<Shared<EventUnit>> units;
+    for (int32_t i = 0; i < 2; ++i) {
+        auto unit = MakeShared<EventUnit>();
+        unit->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("event")->transform(), 53);
+        MonsterEntityInfo info;
+        info.id = 53;
+        info.hp = 100;
+        info.monsterType = 5;
+        unit->OnSpawn(info);
+        events->OnEventMonsterSpawn(unit, Vector2(2, 3));
+        units.push_back(unit);
+    }
     const int32_t before = scene->gameScore();
-    BattleEvents::NotifyMonsterDead(world.Create(Position2D()), 11, false);
-    RunSeconds(1.5);
-    EXPECT_EQ(scene->gameScore() - before, 2 * 10);
+    for (int32_t won = 1; won <= 2; ++won) {
+        SCOPED_TRACE(won);
+        events->ActiveEvent(units[won - 1]->entity());
+        BattleEvents::NotifyMonsterDead(world.Create(Position2D()), 11, false);
+        RunSeconds(1.5);
+        EXPECT_EQ(scene->gameScore() - before, won * 2 * 10);
+    }
 }
 
 TEST_F(BattleSceneTest, AnItemThatTheBattleItselfRemovesIsNotPickedUp)
