@@ -13,6 +13,8 @@
 #include "game/features/stages/NetTower.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/IUnlock.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "support/game/Tables.h"
@@ -209,6 +211,45 @@ TEST_F(LobbyBattleTest, ALossLeadsOnwardOnlyWhereAStrongerHeroWouldWin)
         CommonUtils::OnBattleResult(c.type, 1001, 42, static_cast<int8_t>(c.outcome), {});
         EXPECT_EQ(BattleResult::Lobby()->challengeFailed, c.leadsOnward);
     }
+}
+
+/// After a lost stage the lobby opens the first menu of its row that is open, over whatever was on top, save the menus
+/// that a loss must not open.
+TEST_F(LobbyBattleTest, ALostStageLeadsToItsFirstOpenMenuInPlaceOfTheTopLayer)
+{
+    struct TopLayer final : WindowRequests {
+        void CloseTopLayer() override { ++closed; }
+        int closed = 0;
+    };
+    struct Menu final : IUnlock {
+        explicit Menu(bool isOpen) : isOpen(isOpen) {}
+        bool IsUnlock() override { return isOpen; }
+        void OnButtonClick() override { ++clicks; }
+        bool isOpen;
+        int clicks = 0;
+    };
+    auto installed = std::make_unique<TopLayer>();
+    TopLayer& link = *installed;
+    WindowLink::Install(std::move(installed));
+    LoadTables(
+        {{"MainMaps", "id,lose_jump\n1001,29 30\n1002,10044\n"}, {"MainMenu", "id,sys_type\n29,0\n30,0\n10044,0\n"}});
+    const auto locked = std::make_shared<Menu>(false);
+    const auto open = std::make_shared<Menu>(true);
+    const auto quiet = std::make_shared<Menu>(true);
+    UnlockManager& menus = UnlockManager::sharedInstance();
+    menus.AddUnlockSystem(29, locked);
+    menus.AddUnlockSystem(30, open);
+    menus.AddUnlockSystem(10044, quiet);
+
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001}});
+    CommonUtils::OnChallengeFailed();
+    EXPECT_EQ(std::tuple(locked->clicks, open->clicks, link.closed), std::tuple(0, 1, 1));
+
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1002}});
+    CommonUtils::OnChallengeFailed();
+    EXPECT_EQ(quiet->clicks, 0);
+    EXPECT_EQ(link.closed, 1);
+    UnlockManager::Destroy();
 }
 
 } // namespace
