@@ -167,6 +167,22 @@ TEST_F(MonsterSpawningTest, ChangesApplyInOrderToTheirOwnProperty)
     }
 }
 
+TEST_F(MonsterSpawningTest, OnlyAMonsterOfTheEnemiesCampChasesThePlayer)
+{
+    const DBConfig::Monster& bat = *DBConfig::Monster::Get(11);
+    for (const UnitCampType camp : {UnitCampType::enemy, UnitCampType::player, UnitCampType::unkown}) {
+        SCOPED_TRACE(static_cast<int32_t>(camp));
+        MonsterEntityInfo record = MonsterFactory::CreateMonsterInfo(bat, {3, 0}, {1, 0}, 10, 500, UnitCampType::unkown,
+                                                                     nullptr, 0, false, false);
+        record.campType = camp;
+        std::vector<Entity> spawned;
+        MapTimeLineController::SpawnMonster(std::span(&record, 1), bat, &spawned);
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(world.Has<EnemyComponent>(spawned[0]), camp == UnitCampType::enemy);
+        EXPECT_EQ(world.Has<MoveToPlayerComponent>(spawned[0]), camp == UnitCampType::enemy);
+    }
+}
+
 TEST_F(MonsterSpawningTest, TwoSpawnsOfOneRowGetTheSameProperties)
 {
     controller->FixAllEnemyProp(UnitPropTypeIndex::ATK, 10, 0);
