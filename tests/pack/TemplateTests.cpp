@@ -148,6 +148,8 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {play('bell', 1, 'H4')})", "'H4' is not a note"},
         {"sound('a', {tone {wave = 'sin'}})", "must be one of sine, "},
         {"sound('a', {distance = {20, 20}, tone {}})", "a whole number from 21 to"},
+        {"sound('a', {distance = {1.5, 20}, tone {}})", "a whole number from 1 to"},
+        {"sound('a', {distance = {1, 20, 30}, tone {}})", "must be a list of 2"},
     };
     for (const auto& [script, reason] : cases) {
         const std::string faults = FaultsOf("use 'ui' use 'paint' use 'music'\n" + script);
