@@ -215,6 +215,11 @@ TEST_F(DefaultResourcesTest, MountsArchivesInOrderAndRetriesTheirDownload)
 
 TEST_F(DefaultResourcesTest, MountsAnUnreadablePackageEmptyAndLooksPastAnEmptyManifest)
 {
+    // Until it is set up, what it holds is nobody's.
+    EXPECT_TRUE(StreamingAssetsPackage::Open(Archive({{"AssetBundles/AssetBundleManifest.json", "{}"}})));
+    EXPECT_FALSE(StreamingAssetsPackage::containsAssetBundle());
+    StreamingAssetsPackage::Close();
+
     StreamingAssetsPackage::Setup();
     EXPECT_TRUE(StreamingAssetsPackage::Open(Archive({{"AssetBundles/AssetBundleManifest.json", ""}})));
     EXPECT_EQ(log.Take("StreamingAssetsPackage.Open\nTotal Count = 1, Size = 0 B, Unmanaged = False\n\n\n"), 1);
