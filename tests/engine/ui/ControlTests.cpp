@@ -192,6 +192,26 @@ TEST_F(Controls, AButtonDimsWhileItTakesNoTapAndDipsOnlyUnderAFingerThatItTakes)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Controls, AButtonWhoseReleaseWasLostComesBackUpAtTheNextPress)
+{
+    const auto first = Add<Image, Button>({0, 0, 100, 100});
+    const auto second = Add<Image, Button>({200, 0, 100, 100});
+    // The width that its box of 100 is drawn at: less while it is down.
+    const auto width = [](const auto& button) {
+        CanvasState state;
+        button->Modify(state);
+        return state.toCanvas.MultiplyPoint({100, 0, 0}).x - state.toCanvas.MultiplyPoint({}).x;
+    };
+    Send(InputEvent::PointerDown({50, 50}));
+    RunSeconds(0.2);
+    ASSERT_LT(width(first), 100);
+    Send(InputEvent::PointerDown({250, 50}));
+    RunSeconds(0.2);
+    EXPECT_EQ(width(first), 100);
+    EXPECT_LT(width(second), 100);
+    Lift();
+}
+
 TEST_F(Controls, AToggleShowsItsStateAndOneThatTakesNoTapKeepsIt)
 {
     const auto toggle = Add<Image, Toggle>({0, 0, 100, 100});
