@@ -108,6 +108,14 @@ TEST_F(NetPushGiftTest, AnOfferIsOnShowUpToItsLastPushAndNotPastIt)
     EXPECT_EQ(valid[0]->m_cfgId, 3) << "its third push of three";
 }
 
+TEST_F(NetPushGiftTest, OnlyAnOfferPushedWithSuccessIsOnShow)
+{
+    Receive(Wire::G2U_PushGiftInfo{.list = {{1, -1, kStart, 1, {}}, {3, 1, kStart, 1, {}}, {6, 2, kStart, 1, {}}}});
+    const auto valid = gifts().GetAllValidGift();
+    ASSERT_EQ(valid.Count(), 1);
+    EXPECT_EQ(valid[0]->m_cfgId, 3) << "neither the refused one nor the one bought";
+}
+
 TEST_F(NetPushGiftTest, AnOfferIsProposedNoMoreOnceItsPushesAreSpent)
 {
     struct Case {

@@ -74,6 +74,14 @@ TEST_F(NetBossRushTest, ABeginSendsTheRealRolesAndItsReplyCountsThem)
     EXPECT_FALSE(rush().CheckRoleIsUsed(7));
 }
 
+// A partner is used once the list counts a fight of it; one listed with none is free to fight.
+TEST_F(NetBossRushTest, APartnerListedWithNoFightTodayIsFree)
+{
+    Receive(Wire::G2U_BossRushInfo{.role = {{3, 0}, {5, 1}}});
+    EXPECT_FALSE(rush().CheckRoleIsUsed(3));
+    EXPECT_TRUE(rush().CheckRoleIsUsed(5));
+}
+
 TEST_F(NetBossRushTest, ABeginBeforeTheStateIsLoggedAndStillRecordsTheLineUp)
 {
     EXPECT_FALSE(rush().CheckRoleIsUsed(3));
