@@ -239,6 +239,26 @@ TEST_F(SkillBoxAllocations, ABoxMadeAheadShowsOverTheFullestFightIntoTheRoomThat
     EXPECT_GT(withTheBox, fight) << "the box drawn over the fight";
 }
 
+TEST_F(SkillBox, ABoxRollsTheLargestOfItsSizesThatItsPrizesFill)
+{
+    // A box rolls one, three or five reels: two prizes fill only the first size, four the second.
+    struct Case {
+        List<int32_t> prizes;
+        int32_t reels;
+    };
+    for (const Case& c :
+         {Case{{1002}, 1}, Case{{1002, 1003}, 1}, Case{{1002, 1003, 3010}, 3}, Case{{1002, 1003, 1004, 3010}, 3}}) {
+        SCOPED_TRACE(c.prizes.Count());
+        OpenBox(c.prizes);
+        // A reel comes every half second once the chest is open.
+        RunSeconds(1.6);
+        EXPECT_TRUE(Exists(fmt::format("BattleBoxWindow/Reels/#{}", c.reels)));
+        EXPECT_FALSE(Exists(fmt::format("BattleBoxWindow/Reels/#{}", c.reels + 1)));
+        manager->Close(WindowIDsStatic::BattleBoxWindow());
+        Settle();
+    }
+}
+
 TEST_F(SkillBox, ABoxClosedWhileItsReelsComeUpStartsNoneOfThem)
 {
     // Each reel starts to turn at the end of its entrance; the box goes away before some have ended theirs.
