@@ -48,6 +48,21 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
     EXPECT_EQ(PixelOf(disc, 9, 30), Color32(255, 0, 0, 0)) << "clear pixels beside an edge take its colour";
 }
 
+TEST_F(Media, AnAtlasLaysItsSpritesOnShelvesOneClearOfAnother)
+{
+    // Each is too wide to share a shelf of the first sheet's 64 pixels, and lower than the one before it.
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("B", {tall = {size = {40, 30}}, mid = {size = {40, 20}}, low = {size = {40, 10}}}))",
+                         "UI/Atlas/B.png");
+    const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("UI/Atlas/B.png");
+    ASSERT_EQ(sprites.size(), 3U);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        for (size_t j = i + 1; j < sprites.size(); ++j) {
+            EXPECT_FALSE(sprites[i]->rect().Overlaps(sprites[j]->rect())) << i << " and " << j;
+        }
+    }
+}
+
 TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
 {
     PackAndLoad<Texture>(R"(use "paint"
