@@ -174,14 +174,21 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
     EXPECT_EQ(std::ranges::count_if(listed, [](const auto& file) { return file.first.ends_with(".ab"); }),
               static_cast<std::ptrdiff_t>(launching.size()));
 
-    // Without a beacon of its own, the downloader's settings are the package's.
+    // Without a beacon of its own, the downloader's settings are the package's; and what the expansion brings stays
+    // out of it, though the start needs it.
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
-                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"}})
+                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"},
+                             expansion = {"Glow.mat"}})
         bundle("built-in", {builtIn = true, "Default/"}))");
     Write("config/Global.cfg", R"({"beacons": {"internalURL": "http://package/dot"}})");
-    EXPECT_EQ(Json::Parse(AsText(ZipReader(Pack::Run(packing).downloaderPackage).Read("assets/Global.cfg"))),
+    const Pack::Report plain = Pack::Run(packing);
+    const ZipReader plainDownloader(plain.downloaderPackage);
+    EXPECT_EQ(Json::Parse(AsText(plainDownloader.Read("assets/Global.cfg"))),
               Json::Parse(R"({"beacons": {"internalURL": "http://package/dot"}})"));
+    const std::string glow =
+        JsonIn(plain, "AssetBundles/AssetBundleManifest.json")["assets"]["Assets/Resources/Glow.mat"].AsString();
+    EXPECT_FALSE(plainDownloader.Find("assets/AssetBundles/" + glow + ".ab"));
 
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
