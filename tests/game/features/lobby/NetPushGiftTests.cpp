@@ -1,6 +1,8 @@
 #include "devserver/wire/PushGiftWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetPushGift.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
@@ -176,6 +178,37 @@ TEST_F(NetPushGiftTest, TheServersProgressOrTheSnapshotDoesNotReplaceWhatIsHeld)
     Receive(Wire::G2U_PushGiftInfo{.list = {{2, 0, 0, 9, {}}, {3, 1, kStart, 1, {}}}});
     EXPECT_EQ(gifts().GetGiftInfo(2)->m_count, 1) << "the push result's record stays";
     EXPECT_EQ(gifts().GetGiftInfo(3)->m_count, 1);
+}
+
+// A push starts its offer's conditions again: what the server counted before it is spent.
+TEST_F(NetPushGiftTest, APushSpendsTheCountsOfItsConditions)
+{
+    Receive(Wire::G2U_PushCondChange{4, {9, 3}});
+    ASSERT_TRUE(gifts().CheckPushCond(4, 9));
+    Shown(4);
+    EXPECT_FALSE(gifts().CheckPushCond(4, 9));
+}
+
+// Without a count of the server's, a condition is what the player has now.
+TEST_F(NetPushGiftTest, AConditionTheServerHasNotCountedIsWhatThePlayerHas)
+{
+    LoadTables({{"Cond", "id,type,count\n9,2,5\n"}, {"Push", "id,duration,push_count,push_cond\n4,2,3,9\n"}});
+    NetPlayer::Create();
+    for (const int32_t level : {4, 5}) {
+        SCOPED_TRACE(level);
+        NetPlayer::sharedInstance().playerData().level = level;
+        EXPECT_EQ(gifts().CheckPushCond(4, 9), level >= 5);
+    }
+    NetPlayer::Destroy();
+}
+
+// The lobby's look proposes every offer that has room, not only the first.
+TEST_F(NetPushGiftTest, TheLobbysLookProposesEveryOfferThatHasRoom)
+{
+    LoadTables({{"Global", "id,clint_value_1\nPushMaxNum,2\n"},
+                {"Push", "id,duration,group_id,push_cd,push_count,push_cond\n3,2,3,5,3,\n6,2,6,5,3,\n"}});
+    EXPECT_TRUE(gifts().TryPushOffers());
+    EXPECT_EQ(SentStates(), (std::vector<int8_t>{1, 1}));
 }
 
 } // namespace

@@ -276,6 +276,7 @@ TEST_F(NetArenaTest, ASavedLineUpKeepsOnlyItsWholeIds)
 
 TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
 {
+    EXPECT_EQ(arena().GetTaskProgress(1), 0) << "not yet listed: not begun, not claimed";
     Receive(Wire::G2U_ArenaTaskInfo{{{1, 3}, {1, 8}, {2, 0}}});
     EXPECT_EQ(arena().GetTaskProgress(1), 3) << "the first of a repeated id";
     Receive(Wire::G2U_ArenaTaskChange{{2, 5}});
