@@ -1,5 +1,6 @@
 #include "dynamo/LibraryTest.h"
 
+#include "dynamo/bundles/AssetBundleItem.h"
 #include "dynamo/files/AssetBundleCache.h"
 #include "dynamo/files/BundleFileCache.h"
 #include "dynamo/files/BundleHeader.h"
@@ -301,6 +302,49 @@ TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
     EXPECT_EQ(std::ranges::count(granted, true), 1);
     EXPECT_EQ(log.Count("Not enough disk space. retry..."), 9);
     EXPECT_EQ(log.Take("error output file!"), 1);
+}
+
+// A loader that something still holds is handed to the next load of its bundle only while its copy is the one it took.
+TEST_F(BundleFiles, ALoaderIsHandedOutAgainOnlyWhileItsCopyIsUnchanged)
+{
+    StartWithTexts(1);
+    DecompressByCopying();
+    ASSERT_EQ(TextOf(Load(1)), "text 1");
+    const Shared<AssetBundleItem> record = bundles().GetLoadedBundle(1);
+    ASSERT_TRUE(record);
+    const Shared<BundleInfo> info = record->bundleInfo;
+    const std::string source = record->loader->file().srcFilePath;
+    const EnginePriority priority = record->priority;
+    ABMApi::Close();
+    const auto loaderOf = [&] {
+        return Service<AssetBundleCache>().LoadFromCacheOrDownload(source, info, FileLocation::Writeable, priority,
+                                                                   true);
+    };
+    const Shared<ABLoader> first = loaderOf();
+    ASSERT_EQ(first->file().dstFileLocation, FileLocation::Cache);
+    EXPECT_EQ(loaderOf(), first);
+
+    Files::WriteText(CopyOf(1), "cut short");
+    const Shared<ABLoader> second = loaderOf();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->disposed());
+    EXPECT_TRUE(second->assetBundle());
+    EXPECT_EQ(decompressions, 2);
+    second->Dispose();
+}
+
+TEST_F(BundleFiles, ADecompressorThatReportsSuccessWithNothingWrittenFailsTheLoad)
+{
+    StartWithTexts(1);
+    Service<AssetBundleCache>().SetupNativeBundleDecompressor([&](auto in, auto out, int32_t& size, auto&&...) {
+        ++decompressions;
+        Files::Write(out, Files::Read(in));
+        size = 0;
+        return 0;
+    });
+    EXPECT_FALSE(Load(1));
+    EXPECT_GT(log.Take("bundle is invalid: " + CopyOf(1) + ".tmp"), 0);
+    EXPECT_FALSE(Files::Exists(CopyOf(1)));
 }
 
 TEST_F(BundleFiles, AnOpenThatIsUnderWayIsFinishedOrUndoneAsTheSettingsSay)
