@@ -115,6 +115,16 @@ TEST_F(TasksServerTest, BattlesAdvanceTheDaysTasksAndTheAchievementsAndANewDaySt
     EXPECT_EQ(Held(kGold) - gold, 200);
 }
 
+TEST_F(TasksServerTest, AWeeksTaskCountsTheBattlesOfEveryDayOfItsWeekAndADaysTaskItsDaysAlone)
+{
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 6); });
+    Engine::Clock::Advance(24 * 3600); // Thursday
+    LogIn();
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    EXPECT_EQ(tasks().GetTaskProgress(2002), 9);
+    EXPECT_EQ(tasks().GetTaskProgress(1003), 3);
+}
+
 TEST_F(TasksServerTest, TheWeeksTasksPointsAndBoxesLastUntilMondaysMidnight)
 {
     // Weekly task 2002 is ten campaign battles, for 50 points; the week's first box asks for 40.

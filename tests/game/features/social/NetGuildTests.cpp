@@ -101,6 +101,15 @@ TEST_F(NetGuildTest, JoiningAndCreatingKeepTheGuildWithTheTasksOfTheOwnRecord)
     EXPECT_EQ(guild().GetGuildTaskProgress(6), 0);
 }
 
+TEST_F(NetGuildTest, ALookAtTheOwnGuildOpensItsOwnDetailsAndAtAnotherTheOthers)
+{
+    InAGuild();
+    windows().opened.clear();
+    Receive(Wire::G2U_GuildLook{{.base = {.code = 900}}});
+    Receive(Wire::G2U_GuildLook{{.base = {.code = 901}}});
+    EXPECT_EQ(windows().opened, (std::vector<std::string>{"GuildDetailWindow", "GuildOtherDetailWindow"}));
+}
+
 TEST_F(NetGuildTest, MemberEventsBecomeLinesOfTheChat)
 {
     InAGuild();
