@@ -196,6 +196,8 @@ TEST_F(AssetLoading, GlobalAssetsAreSharedAliasedAndReleasedByHandle)
     GlobalAssetHandle dead = LoadGlobalAsset("Assets/Resources/other.txt");
     GlobalAssetHandle hello = LoadGlobalAsset(kHello, nullptr, "", "greeting");
     EXPECT_EQ(LoadGlobalAsset("", nullptr, "", "greeting").asset, hello.asset);
+    // The memory report and the collector know its record by the path that it was asked by, not by its alias.
+    EXPECT_EQ(hello.assetRef->asset()->managerKey(), kHello);
     EXPECT_FALSE(LoadGlobalAsset("Assets/Resources/none.txt").asset);
     EXPECT_EQ(cache.count(), 2);
 
