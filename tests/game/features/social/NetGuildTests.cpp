@@ -5,6 +5,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
 #include "game/messages/GuildMessages.h"
+#include "game/net/GameTime.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
@@ -28,7 +29,8 @@ protected:
     {
         LoadTables({{"GuildTask", "id,cond_id,total\n5,1,30\n6,1,10\n"},
                     {"GuildTaskTotal", "id,index\n11,1\n12,2\n13,3\n"},
-                    {"texts", "id,en\n1000230,Player {0}\n1000528,{0} joined\n1000529,{0} left\n1000530,{0} leads\n"}});
+                    {"texts", "id,en\n1000230,Player {0}\n1000528,{0} joined\n1000529,{0} left\n1000530,{0} leads\n"
+                              "1000442,Energy asked for\n"}});
         NetPlayer::Create();
         NetHead::Create();
         NetGuild::Create();
@@ -161,6 +163,28 @@ TEST_F(NetGuildTest, CollectingEnergyClearsTheGiftsWhateverTheResult)
     EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, 0);
     Receive(Wire::G2U_GuildPowerApplyResult{0});
     EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, 1);
+}
+
+// An accepted request for energy is told, and the wait for the next counts from it; the player's own chat line is
+// dated a second before now, so that it shows as sent.
+TEST_F(NetGuildTest, AnAcceptedRequestForEnergyIsToldAndTimedFromNowAndTheOwnChatLineIsDated)
+{
+    constexpr int32_t kNow = 1'700'000'000;
+    GameTime::SetServerTime(kNow);
+    InAGuild();
+    ShownTips tips;
+    Receive(Wire::G2U_GuildPowerApplyResult{1});
+    EXPECT_TRUE(tips.Take().empty());
+    EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyTime, 0);
+    Receive(Wire::G2U_GuildPowerApplyResult{0});
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Energy asked for"));
+    EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyTime, kNow);
+
+    Receive(Wire::G2U_GuildChat{4});
+    const auto& chat = guild().GetGuildHomePageInfo()->m_chat;
+    ASSERT_GT(chat.Count(), 0);
+    EXPECT_EQ(chat[chat.Count() - 1]->m_code, kMe);
+    EXPECT_EQ(chat[chat.Count() - 1]->m_time, kNow - 1);
 }
 
 TEST_F(NetGuildTest, EnergyGivenAnswersTheOldestRequestFirst)
