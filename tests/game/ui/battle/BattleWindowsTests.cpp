@@ -2,9 +2,12 @@
 #include "engine/animation/Tween.h"
 #include "engine/platform/OnlineServices.h"
 #include "engine/ui/images/Image.h"
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleSkillPoolLink.h"
+#include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/world/GameWorld.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/login/services/SDK_APIBridge.h"
@@ -23,8 +26,10 @@
 #include "game/ui/battle/BattleResultWindow.h"
 #include "game/ui/battle/SetUpBattleTest.h"
 #include "game/ui/battle/SkillSummaryWindow.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "support/allocations/Allocations.h"
+#include "support/game/BattleSceneAccess.h"
 
 #include <fmt/format.h>
 
@@ -35,6 +40,9 @@ namespace TansyGame {
 namespace {
 
 namespace Wire = DevServer::Wire;
+
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
 
 using BattleWindows = Testing::SetUpBattleTest;
 using BattleWindowAllocations = Testing::HeapCounted<BattleWindows>;
@@ -105,6 +113,33 @@ TEST_F(BattleWindows, TheArenaIntroLetsTheFightBeginOnceAndTheLastSecondsAreCoun
     Settle();
     BattleEvents::NotifyArenaBattleWillEnd(3);
     EXPECT_EQ(ready, 1);
+}
+
+TEST_F(BattleWindows, TheArenasPlatesEachShowTheirOwnFightersHealth)
+{
+    scene->battleArgs()->type = BattleArgs::Type::Arena;
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    const auto fighter = [&world](const char* name) {
+        auto unit = MakeShared<PlayerUnit>();
+        unit->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create(name)->transform(), 101);
+        return unit;
+    };
+    const Shared<PlayerUnit> hero = fighter("hero");
+    const Shared<PlayerUnit> rival = fighter("rival");
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    BattleSceneTestAccess::SetRival(*scene, rival);
+    BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
+    Open(WindowIDsStatic::ArenaBattleWindow(), Delegate<>([] {}));
+    ui.onEntityHpChanged.Raise(hero->entity(), 50, 200);
+    EXPECT_EQ(TextOf("ArenaBattleWindow/LeftPlate/Hp/HpValue"), "25%");
+    EXPECT_EQ(TextOf("ArenaBattleWindow/RightPlate/Hp/HpValue"), "100%");
+    ui.onEntityHpChanged.Raise(rival->entity(), 30, 60);
+    EXPECT_EQ(TextOf("ArenaBattleWindow/LeftPlate/Hp/HpValue"), "25%");
+    EXPECT_EQ(TextOf("ArenaBattleWindow/RightPlate/Hp/HpValue"), "50%");
+    manager->Close(WindowIDsStatic::ArenaBattleWindow());
+    Settle();
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+    BattleSceneTestAccess::SetRival(*scene, nullptr);
 }
 
 TEST_F(BattleWindows, AnArenaResultShowsTheNewPlaceOfAWinAndTheSeasonsItemsForTheOutcome)
