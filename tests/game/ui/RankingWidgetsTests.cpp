@@ -148,6 +148,9 @@ TEST_F(RankingWidgets, ACompetitionRowPreviewsItsBracketAndShowsTheStageReached)
     EXPECT_FALSE(Exists("Rows/Competition/RankInfo/StarObj")) << "a competition of stages";
     EXPECT_EQ(TextOf("Rows/Competition/RankInfo/Scroe"), "Stage Wanderer");
 
+    row->SetRankData(DBConfig::Competition::Get(6), &entry, 50, rewards);
+    Settle();
+    EXPECT_TRUE(Exists("Rows/Competition/RankInfo/BtnReward")) << "the last bracket's last place";
     row->SetRankData(DBConfig::Competition::Get(6), &entry, 60, rewards);
     Settle();
     EXPECT_FALSE(Exists("Rows/Competition/RankInfo/BtnReward")) << "beyond the last bracket";
