@@ -356,6 +356,16 @@ TEST_F(RankingWidgets, ARivalShowsItsDefenceAndAsksForItsFightPage)
     Get<ArenaFightPlayerComponent>("Rows/Rival")->ShowUI(ArenaFightPlayerComponent::Challenge(), rival);
     Settle();
     EXPECT_FALSE(Exists("Rows/Rival/master_icon")) << "a leader without a row";
+
+    // Each partner's place shows its own, by the partner's role.
+    rival->m_defendInfo->m_rolePartner1 = 1;
+    rival->m_defendInfo->m_rolePartner2 = 2;
+    rival->m_defendInfo->m_rolePartner3 = 3;
+    Get<ArenaFightPlayerComponent>("Rows/Rival")->ShowUI(ArenaFightPlayerComponent::Challenge(), rival);
+    Settle();
+    EXPECT_EQ(SpriteOf("Rows/Rival/partner1_icon"), "ranger");
+    EXPECT_EQ(SpriteOf("Rows/Rival/partner2_icon"), "rogue");
+    EXPECT_EQ(SpriteOf("Rows/Rival/partner3_icon"), "owl");
 }
 
 /// The rows of the guilds', the war game's and the tower's rankings, in a window over the others.
@@ -465,6 +475,14 @@ TEST_F(ModeRankRows, ATowerRowShowsTheFloorWholeAndBadgesOnlyThePodium)
             EXPECT_EQ(SpriteOf("ModeRanks/Rows/Tower/RankIcon"), c.badge);
         }
         EXPECT_EQ(SpriteOf("ModeRanks/Rows/Tower/RankBg"), c.background);
+    }
+    // One floor takes the word of one; none, as many, take the word of many.
+    for (const auto& [floors, word] : {std::pair{1, "Floor"}, std::pair{0, "Floors"}, std::pair{2, "Floors"}}) {
+        Msg::TowerRankInfo climber;
+        climber.m_value = floors;
+        row->SetRankData(climber, 5);
+        Settle();
+        EXPECT_EQ(TextOf("ModeRanks/Rows/Tower/ScroeDes"), word) << floors;
     }
 }
 
