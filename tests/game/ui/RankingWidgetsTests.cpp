@@ -53,7 +53,8 @@ template("UI/Window/Prefabs/ModeRanks", box "ModeRanks" {
 })
 )";
 
-/// Competition 5 ranks stages; ArenaRank 3 is the third place alone, 7 the places 51 to 100. Arena level 1 holds 50.
+/// Competition 5 ranks stages; ArenaRank 2, 4 and 3 are the second, the third and the fifth place alone, 7 the places
+/// 51 to 100 and 8 the places 50 to 60. Arena level 1 holds 50.
 /// The war game's group 1 rewards its first and fourth places (drops 61 and 62), the guilds' ranking its first (63).
 class RankingWidgets : public Testing::BattleWindowTest {
 protected:
@@ -64,7 +65,8 @@ protected:
                      {"MainMaps", "id,maps_title\n12,1000848\n"},
                      {"ArenaRank", "id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,"
                                    "item_4,item_4_num\n2,2,2,201,1,0,0,0,0,0,0\n3,5,5,201,1,0,0,0,0,0,0\n"
-                                   "7,51,100,201,10,202,0,203,3,204,4\n"},
+                                   "4,3,3,201,1,0,0,0,0,0,0\n7,51,100,201,10,202,0,203,3,204,4\n"
+                                   "8,50,60,201,1,0,0,0,0,0,0\n"},
                      {"ArenaGroup", "id,group_num\n1,50\n"},
                      {"Item", "id,quality,icon\n201,10,Item/gold\n202,10,Item/gem\n203,10,Item/key\n204,10,Item/egg\n"},
                      {"WarGameRank", "id,group_id,rank,drop\n101,1,1,61\n104,1,4,62\n"},
@@ -197,11 +199,16 @@ TEST_F(RankingWidgets, ASeasonRewardRowNamesItsPlacesAndListsItsItems)
     Receive(DevServer::Wire::G2U_ArenaBaseInfo{.info = {.level = 1}});
     row->ShowUI(DBConfig::ArenaRank::Get(7));
     EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "50+");
+    row->ShowUI(DBConfig::ArenaRank::Get(8));
+    EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "50-60") << "a band that starts within the level's places";
 
     row->ShowUI(DBConfig::ArenaRank::Get(2));
     Settle();
     EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "2");
     EXPECT_EQ(SpriteOf("Rows/Reward/rank_bg"), "rank2");
+    row->ShowUI(DBConfig::ArenaRank::Get(4));
+    Settle();
+    EXPECT_EQ(SpriteOf("Rows/Reward/rank_bg"), "rank3");
     row->ShowUI(DBConfig::ArenaRank::Get(3));
     Settle();
     EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "5");
@@ -244,7 +251,7 @@ TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
     };
     // An empty place, or one off the podium, loads no hero even when asked to; a robot of the ladder holds its place
     // under its name.
-    for (const Case& c : {Case{5, "", 2, true}, Case{0, "", 1, false}, Case{5, "", 4, false},
+    for (const Case& c : {Case{5, "", 2, true}, Case{5, "", 3, true}, Case{0, "", 1, false}, Case{5, "", 4, false},
                           Case{0, "Grand Champion", 1, true}, Case{0, "Arena Knight", 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.code << " " << c.top);
         Msg::ArenaTopInfo entry;
@@ -256,6 +263,7 @@ TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
         Settle();
         EXPECT_EQ(Exists("Rows/Place/rank_top_node"), c.filled);
         EXPECT_EQ(Exists("Rows/Place/rank_empty_node"), !c.filled);
+        EXPECT_EQ(Exists("Rows/Place/medal_icon"), c.filled) << "no medal yet shows the first";
         if (c.filled && c.code == 0) {
             EXPECT_EQ(TextOf("Rows/Place/rank_top_node/name"), c.name);
             EXPECT_EQ(TextOf("Rows/Place/rank_top_node/fight_num"), "1200");
