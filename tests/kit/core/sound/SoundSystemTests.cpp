@@ -197,6 +197,38 @@ TEST_F(SoundSystem, AVolumeChangeInACrossFadeStillEndsTheOldMusicOnTime)
     EXPECT_NEAR(after[1], full * 0.8, kNear);
 }
 
+TEST_F(SoundSystem, ASliderMovedThroughAWholeCrossFadeStillEndsTheOldMusic)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    const int32_t next = system->CrossFadeMusic("battle", {}, 0, 0.5F);
+    // Each move calls the fade off again, up to and past the moment that the old music was to end.
+    for (int frame = 0; frame < 60; ++frame) {
+        system->SetGlobalVolume(SoundType::Music, 0.8F);
+        system->FadeMusicTo(0.8F, 0.1F);
+        RunFrames();
+    }
+    RunSeconds(2);
+    EXPECT_EQ(system->GetMusicHandle(), next);
+    const std::vector<double> after = Hear({&kTheme, &kBattle});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * 0.8, kNear);
+}
+
+TEST_F(SoundSystem, ASecondCrossFadeCallsOffTheFirst)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    system->CrossFadeMusic("battle", {}, 0, 1);
+    RunSeconds(0.2);
+    system->CrossFadeMusic("", {}, 0, 0.1F);
+    RunSeconds(2.5);
+    EXPECT_TRUE(system->IsMusicFinished());
+    const std::vector<double> after = Hear({&kTheme, &kBattle});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_LT(after[1], 0.005);
+}
+
 TEST_F(SoundSystem, AListenerMayStartAnotherCrossFadeFromInsideTheOne)
 {
     ASSERT_TRUE(system->PlayMusic("theme"));
@@ -424,6 +456,22 @@ TEST_F(SoundSystem, AnEffectsFadeToItsEndLastsAtMostThreeSeconds)
     EXPECT_FALSE(system->IsSoundFinished(slow));
     RunSeconds(0.2);
     EXPECT_TRUE(system->IsSoundFinished(slow));
+}
+
+// The sound system's frames are smoothed; a hitch that reaches it whole still takes at most a tenth of a second off a
+// fade to the end, which the player hears through rather than as a cut.
+TEST_F(SoundSystem, AHitchTakesAtMostATenthOfASecondOffAFadeToTheEnd)
+{
+    const int32_t hum = system->PlayByName("hum", PlaySettings{.loop = true});
+    ASSERT_NE(hum, 0);
+    RunSeconds(0.2);
+    system->FadeSFXToEnd(hum, 0.5F);
+    for (int hitch = 0; hitch < 3; ++hitch) {
+        system->ManualUpdate(1);
+    }
+    EXPECT_FALSE(system->IsSoundFinished(hum));
+    RunSeconds(1);
+    EXPECT_TRUE(system->IsSoundFinished(hum));
 }
 
 TEST_F(SoundSystem, AFadeToAVolumeOutsideZeroToOneIsRefused)
