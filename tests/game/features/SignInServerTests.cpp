@@ -97,4 +97,18 @@ TEST_F(SignInServerTest, AWeekClaimedToItsEndStartsAgainTheNextDay)
     EXPECT_EQ(signIn().GetTotalSignin(), 8);
 }
 
+TEST_F(SignInServerTest, ALoginOnTheDayOfTheWeeksLastSignInShowsTheWholeWeekSigned)
+{
+    for (int32_t day = 1; day <= 7; ++day) {
+        if (day > 1) {
+            Engine::Clock::Advance(kDay);
+        }
+        signIn().RequestSignInDayReward();
+        Exchange();
+    }
+    LogIn();
+    EXPECT_EQ(signIn().GetDayReward(), 7);
+    EXPECT_TRUE(signIn().GetDaySignIn());
+}
+
 } // namespace

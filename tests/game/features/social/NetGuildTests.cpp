@@ -226,8 +226,9 @@ TEST_F(NetGuildTest, TasksAddTheirPointsAndCumulativeRewardsSetTheirPositionsBit
 {
     InAGuild();
     Receive(Wire::G2U_GuildTaskCond{6, 7});
+    Receive(Wire::G2U_GuildTaskCond{5, 3});
     Receive(Wire::G2U_GuildTaskRewardResult{5, -2});
-    EXPECT_EQ(guild().GetGuildTaskProgress(5), 2);
+    EXPECT_EQ(guild().GetGuildTaskProgress(5), 3) << "the count told replaces the snapshot's";
     Receive(Wire::G2U_GuildTaskRewardResult{5, 0});
     EXPECT_EQ(guild().GetGuildTaskProgress(5), -1);
     EXPECT_EQ(guild().GetGuildTaskProgress(6), 7);
