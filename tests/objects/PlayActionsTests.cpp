@@ -132,6 +132,7 @@ TEST_F(PlayAnimation, ClipsThatAreMissingOrRepeatedLeaveSlotsNamedByTheirPlaceIn
 constexpr std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="click"><Sample FileName="Sound/click.wav" Volume="0.5"/></Sound>
   <Sound SFXName="bell"><Sample FileName="Sound/click.wav" PlayType="Loop"/></Sound>
+  <Sound SFXName="hum" MinDist="1" MaxDist="20"><Sample FileName="Sound/click.wav" PlayType="Loop"/></Sound>
 </Sounds>)";
 
 /// Half a second of silence in a WAV file.
@@ -259,6 +260,24 @@ TEST_F(PlaySFX, AnActionsOwnLoopAndVolumeHoldOverTheSoundsAndItsSoundGoesWithIt)
     const int32_t looping = plain->instId();
     DestroyNow(button);
     EXPECT_TRUE(sounds->IsSoundFinished(looping));
+}
+
+TEST_F(PlaySFX, AThreeDimensionalActionIsHeardWhereItsObjectIsAndFollowsIt)
+{
+    const Ref<SceneObject> engine = SceneObject::Create("engine");
+    engine->transform()->SetPosition({3, 4, 0});
+    const Ref<GOA_PlaySFX> action = Action("hum", engine);
+    action->m_overwriteSettings = true;
+    action->m_is3D = true;
+    action->Play();
+    RunFrames(1);
+    const Ref<AudioSource> heard = sounds->GetCurrentAudioSource(action->instId());
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->transform()->position(), Vector3(3, 4, 0));
+
+    engine->transform()->SetPosition({-5, 2, 0});
+    RunFrames(2);
+    EXPECT_EQ(heard->transform()->position(), Vector3(-5, 2, 0));
 }
 
 TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)
