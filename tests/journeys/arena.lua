@@ -132,7 +132,10 @@ wait_until(function()
     return skills:find("1102:1", 1, true) ~= nil
 end, "Fern's skill among the hero's")
 expect_equal(skills, "1101:1 1102:1")
-wait(2)
+-- The rival comes once the intro is over, the camera has drawn back and the stick shows, just before the fight
+-- begins: it stands in the hero's sight across the arena, drawn.
+wait_until(function() return call("BattleReadings.RivalInSight") end, "the rival on the field", 10)
+wait(0.5)
 screenshot "fight"
 battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)
 wait(0.5)

@@ -1,4 +1,5 @@
 #include "engine/core/types/Register.h"
+#include "engine/render/renderers/SpriteRenderer.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/tables/Item.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -7,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Journey {
@@ -32,6 +34,19 @@ struct BattleReadings {
         return skills;
     }
 
+    /// Whether the arena's rival stands on the field, alive, with a sprite of its own that a camera draws now; false
+    /// before it comes, after it falls and outside a battle.
+    static bool RivalInSight()
+    {
+        const Ref<BattleScene> scene = BattleScene::Current();
+        const PlayerUnit* rival = scene ? scene->playerEnemy() : nullptr;
+        if (!rival || rival->isDead() || !rival->go()) {
+            return false;
+        }
+        return std::ranges::any_of(rival->go()->GetComponentsInChildren<SpriteRenderer>(),
+                                   [](Ref<SpriteRenderer> body) { return body->sprite() && body->IsVisible(); });
+    }
+
     /// The id of the item that the item cell at a journey's path shows; 0 for an empty cell or no cell there.
     static int32_t ItemShown(const std::string& path)
     {
@@ -44,6 +59,7 @@ struct BattleReadings {
 ENGINE_REGISTER(BattleReadings)
 {
     type.Method("HeroSkills", &BattleReadings::HeroSkills);
+    type.Method("RivalInSight", &BattleReadings::RivalInSight);
     type.Method("ItemShown", &BattleReadings::ItemShown);
 }
 
