@@ -10,6 +10,7 @@
 using namespace Engine;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -332,6 +333,8 @@ TEST(EntityQuery, PicksByComponentsAndHidesPrototypesAndDisabledEntities)
     EXPECT_THAT((store.Query().WithAny<Name, Dead>().Entities()), ElementsAre(named, dead));
     EXPECT_THAT(store.Query<PrototypeTag>().Entities(), ElementsAre(prototype));
     EXPECT_THAT(store.Query<DisabledTag>().Entities(), ElementsAre(disabled));
+    EXPECT_THAT((store.Query().WithAny<PrototypeTag, DisabledTag>().Entities()),
+                UnorderedElementsAre(prototype, disabled));
     EXPECT_EQ(store.Query().Singleton<Name>()->value, "b");
     EXPECT_THROW(store.Query().Singleton<Health>(), std::logic_error);
 

@@ -44,6 +44,22 @@ TEST_F(Layouts, RowSharesSpareRoomAndFollowsItsChildren)
     EXPECT_EQ(OnScreen(fixed).x, 390);
 }
 
+TEST_F(Layouts, ANegativeFlexibilityIsNoneInARowAndAcrossIt)
+{
+    const auto row = Add<RowLayout>({0, 0, 300, 100});
+    const auto grows = Add<LayoutElement>({0, 0, 50, 20}, row->transform());
+    const auto stays = Add<LayoutElement>({0, 0, 50, 20}, row->transform());
+    grows->SetFlexibleWidth(1);
+    stays->SetFlexibleWidth(-1);
+    stays->SetFlexibleHeight(-1);
+    RunFrames();
+    EXPECT_EQ(OnScreen(grows).width, 250);
+    const Rect stayed = OnScreen(stays);
+    EXPECT_EQ(stayed.x, 250);
+    EXPECT_EQ(stayed.width, 50);
+    EXPECT_EQ(stayed.height, 20);
+}
+
 TEST_F(Layouts, NestedFittersGrowWithAWrappedText)
 {
     const auto outer = Add<ContentFitter, ColumnLayout>({0, 0, 10, 10});
@@ -119,6 +135,9 @@ TEST_F(Layouts, GridFillsRowsOrColumns)
     grid->SetRows(2);
     RunFrames();
     EXPECT_EQ(OnScreen(fifth), Rect(220, 900, 100, 100));
+    grid->SetColumns(3);
+    RunFrames();
+    EXPECT_EQ(OnScreen(fifth), Rect(220, 900, 100, 100)) << "the rows hold over the columns";
 }
 
 } // namespace
