@@ -1,0 +1,105 @@
+#include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/battle/world/PathSystems.h"
+#include "game/units/PlayerUnit.h"
+#include "support/game/BattleSceneAccess.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+using Props = Engine::EntityBuffer<PropElementData>;
+
+/// A battle whose hero of 100 hit points stands at the origin, known to the scene as its player.
+class BattleHeroTest : public Testing::KitTest {
+protected:
+    BattleHeroTest()
+    {
+        Testing::LoadTables();
+        game.Init();
+        scene = BattleScene::Create();
+        BattleSceneTestAccess::MakeUnits(*scene);
+        Props props;
+        props.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+        const Entity body = world.Create(Layer_Tag_Player{}, Unit_CampType{1}, Position2D({0, 0}), PhysicsVelocity(),
+                                         HealthComponent(100, 100, false, false, false), ProtectedComponent{0}, props);
+        hero = Engine::MakeShared<PlayerUnit>();
+        hero->Init(body, Engine::SceneObject::Create("hero")->transform(), 0);
+        scene->AddUnit(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+    }
+    void TearDown() override
+    {
+        BattleSceneTestAccess::SetHero(*scene, nullptr);
+        hero->UnInit();
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    /// A monster touching the hero that hits for `atk`.
+    Entity Monster(float atk)
+    {
+        Props props;
+        props.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+        SkillPropComponent prop;
+        prop.atk = atk;
+        return world.Create(Layer_Tag_Monster{}, Unit_CampType{2}, Position2D({0, 0}),
+                            HealthComponent(100, 100, false, false, false), prop, props, DamageCoolDownComponent{0.5f});
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Ref<BattleScene> scene;
+    Shared<PlayerUnit> hero;
+};
+
+TEST_F(BattleHeroTest, AHeroStruckDownIsProtectedForASecondAndTheNextTouchDoesNoHarm)
+{
+    PhysicsEventManager events(world);
+    events.Init();
+    const auto touch = [&](float atk) {
+        events.OnPhysicsEvent({hero->entity(), Monster(atk), {}}, PhysicsEventState::OnceTrigger);
+        events.Update();
+        return world.Get<HealthComponent>(hero->entity()).hp;
+    };
+    EXPECT_FLOAT_EQ(touch(30), 70);
+    EXPECT_FLOAT_EQ(world.Get<ProtectedComponent>(hero->entity()).time, 0) << "a blow short of death protects nothing";
+    EXPECT_FLOAT_EQ(touch(80), 0);
+    EXPECT_FLOAT_EQ(world.Get<ProtectedComponent>(hero->entity()).time, 1);
+    // Revived to full, the hero is still inside that second.
+    world.Edit<HealthComponent>(hero->entity()).hp = 100;
+    EXPECT_FLOAT_EQ(touch(30), 100);
+    events.UnInit();
+}
+
+TEST_F(BattleHeroTest, AHeroDrawsPickupsInFromItsPullOrFromOneUnitWithoutIt)
+{
+    struct Case {
+        float pull; // the hero's pull, in hundredths
+        float distance;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, 0.9F, true}, {0, 1.2F, false}, {-200, 0.9F, true}, {300, 2.9F, true}, {300, 3.2F, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pull << " " << c.distance);
+        hero->ResetBaseProp(UnitPropTypeIndex::ATTRACT, c.pull);
+        Engine::EntityWorld pickups;
+        pickups.simulation().Add<ExpMoveSystem>();
+        const Entity item = pickups.Create(Position2D({c.distance, 0}), ItemAuth());
+        pickups.Simulate(0.02F);
+        EXPECT_EQ(pickups.Get<ItemAuth>(item).move, c.drawn);
+    }
+}
+
+} // namespace
+} // namespace TansyGame
