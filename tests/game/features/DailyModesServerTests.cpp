@@ -8,10 +8,12 @@
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
+#include "game/messages/StageMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "support/game/Tables.h"
 
 #include <optional>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -176,6 +178,34 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
     daily().RequestStageChallengeDayReward(1);
     Exchange();
     EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
+}
+
+// The challenge of the other kind waits for its own day; once the three bosses are beaten none begins; a battle given
+// up beats none.
+TEST_F(DailyModesServerTest, TheChallengeBeginsOnlyForTodaysKindAndBossesLeftAndAGivenUpBattleBeatsNone)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&results](const Msg::G2U_StageChallengeDayBeginResult& reply) { results.push_back(reply.m_result); });
+    const int32_t today = Challenge().m_rewardCfgId;
+    const int32_t otherKind = today >= 20'000 ? today - 10'000 : today + 10'000;
+    daily().RequestStageChallengeDayBegin(otherKind);
+    Exchange();
+
+    daily().RequestStageChallengeDayBegin(today);
+    Exchange();
+    BattleResult::Lobby()->record = BattleResult::Record{.bossKills = 2};
+    daily().RequestStageChallengeDayEnd(today, 60, static_cast<int8_t>(Msg::BattleOutcome::Waive), {});
+    Exchange();
+    BattleResult::Lobby()->record.reset();
+    EXPECT_EQ(Challenge().m_bossKill, 0);
+
+    BeatBosses(3);
+    daily().RequestStageChallengeDayBegin(today);
+    Exchange();
+    replies.Dispose();
+    using Refusal = Msg::DailyChallengeBeginRefusal;
+    EXPECT_EQ(results, (std::vector<int32_t>{Refusal::kNotToday, 0, 0, Refusal::kAllBeaten}));
 }
 
 } // namespace

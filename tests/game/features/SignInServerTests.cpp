@@ -97,6 +97,22 @@ TEST_F(SignInServerTest, AWeekClaimedToItsEndStartsAgainTheNextDay)
     EXPECT_EQ(signIn().GetTotalSignin(), 8);
 }
 
+// Ten days signed open all five boxes of the first loop, the fifth too, and the next loop begins.
+TEST_F(SignInServerTest, TheFifthBoxOfALoopOpensAndEndsTheLoop)
+{
+    for (int32_t day = 1; day <= 10; ++day) {
+        signIn().RequestSignInDayReward();
+        Exchange();
+        Engine::Clock::Advance(kDay);
+    }
+    for (int32_t box = 10011; box <= 10015; ++box) {
+        signIn().RequestSignInTotalReward(box);
+    }
+    Exchange();
+    EXPECT_EQ(signIn().GetTotalLoop(), 2);
+    EXPECT_EQ(signIn().GetTotalLoopReward(), 0);
+}
+
 TEST_F(SignInServerTest, ALoginOnTheDayOfTheWeeksLastSignInShowsTheWholeWeekSigned)
 {
     for (int32_t day = 1; day <= 7; ++day) {
