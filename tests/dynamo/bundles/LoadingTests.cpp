@@ -315,4 +315,40 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
     EXPECT_FALSE(Load(1));
 }
 
+// An engine load still on its way takes its share of the frame's allowance, so that a burst of loads of large assets
+// does not start them all at once.
+TEST_F(BundleLoading, LoadsWaitingOnTheEngineKeepTheFramesAllowanceOfLoads)
+{
+    settings().MaxAssetLoadingNum = 2;
+    constexpr uint64_t kCount = 8;
+    std::vector<uint64_t> large;
+    for (uint64_t guid = 1; guid <= kCount; ++guid) {
+        // Letters that no compression shrinks, so that each takes the engine a frame's reading.
+        std::string text(size_t{2} << 20, ' ');
+        uint32_t state = static_cast<uint32_t>(guid);
+        for (char& letter : text) {
+            state = state * 1664525U + 1013904223U;
+            letter = static_cast<char>('a' + (state >> 24) % 26);
+        }
+        shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), text), {});
+        large.push_back(guid);
+    }
+    // Its load opens the others' bundles, so that their loads all reach the engine in the first frame.
+    shelf.AddText(kCount + 1, {.deps = large});
+    ASSERT_TRUE(shelf.Start());
+    ASSERT_TRUE(Load(kCount + 1));
+    for (const uint64_t guid : large) {
+        LoadAsync(guid, Note());
+    }
+    const AssetRequestQueue& requests = AssetBundleManager::sharedInstance().requests();
+    int32_t most = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            most = std::max(most, requests.curAssetLoadAsyncReqCount());
+            return texts.size() == kCount;
+        },
+        30));
+    EXPECT_EQ(most, 3);
+}
+
 } // namespace Dynamo
