@@ -273,6 +273,7 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "50s");
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "50s");
     EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv"));
+    EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv2")) << "the picture waits for the same video";
     EXPECT_FALSE(Exists("WatchTvWindow/BtnFree")) << "without a month card each video is watched";
     EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), "Videos left today: 2");
     Screenshot("videos");
@@ -280,6 +281,7 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "Watch");
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "Collect");
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv"));
+    EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv2"));
 }
 
 TEST_F(VideoRewards, AVideoThatComesReadyAfterTheWindowClosedAsksTheBadgesAgain)

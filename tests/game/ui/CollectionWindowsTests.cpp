@@ -174,12 +174,12 @@ TEST_F(CollectionWindows, ALevelShortOfOneOfItsCostsNamesThatOne)
     struct Case {
         std::string_view name;
         int32_t level, polish;
-        std::string_view tip;
+        std::string_view tip, gold;
     };
     // Step 3 costs 6 polish; step 5 costs 10 polish and 500 gold, and no gold is held.
     const Case cases[] = {
-        {"short of polish", 3, 5, "Not enough Polish"},
-        {"polish held, short of gold", 5, 10, "Not enough Gold"},
+        {"short of polish", 3, 5, "Not enough Polish", ""},
+        {"polish held, short of gold", 5, 10, "Not enough Gold", "0/500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +187,10 @@ TEST_F(CollectionWindows, ALevelShortOfOneOfItsCostsNamesThatOne)
         Hold({{.cfgId = kPolish, .num = c.polish}});
         OpenDetail(2);
         ASSERT_EQ(DetailType(), CollectionDetailWindow::WindowType::UpLevel);
+        EXPECT_EQ(Exists("CollectionDetailWindow/CostList/#2"), !c.gold.empty());
+        if (!c.gold.empty()) {
+            EXPECT_EQ(TextOf("CollectionDetailWindow/CostList/#2/CostCount"), c.gold) << "held of needed";
+        }
         Tap("CollectionDetailWindow/BtnUpLv");
         EXPECT_TRUE(TakeSent<Wire::U2G_CollectionUpLevel>().empty());
         EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), c.tip);

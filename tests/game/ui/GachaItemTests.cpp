@@ -9,6 +9,8 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/shop/GachaItem.h"
 
+#include <gmock/gmock.h>
+
 namespace TansyGame {
 namespace {
 
@@ -121,10 +123,22 @@ TEST_F(GachaPanel, EachButtonPaysWithTicketsWhileThereAreEnoughAndElseWithItsCos
     Tap("Plain/Draws/_BtnBuyOne/BtnBuyOne");
     EXPECT_EQ(Draws(), (std::vector<int32_t>{5, 1}));
 
+    // Exactly ten tickets pay the ten draw.
+    Hold(10, 1000);
+    Panel("Plain")->SetData(DBConfig::Gacha::Get(5), 0);
+    Settle();
+    EXPECT_EQ(TextOf("Plain/Draws/_BtnBuyTen/Cost"), "10/10");
+    Tap("Plain/Draws/_BtnBuyTen/BtnBuyTen");
+    EXPECT_EQ(Draws(), (std::vector<int32_t>{4}));
+
     Hold(0, 0);
     Panel("Plain")->SetData(DBConfig::Gacha::Get(5), 0);
     Settle();
     EXPECT_EQ(TextOf("Plain/Draws/_BtnBuyOne/Cost"), "100") << "too few gems show the price alone";
+    Tap("Plain/Draws/_BtnBuyOne/BtnBuyOne");
+    Settle();
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_THAT(TextOf("RollUpTipsWindow/#1"), testing::StartsWith("Not enough")) << "a price not held says so";
 
     // Without a button of its own, an available free draw takes the first button, and needs no advert.
     LastFreeDraw(86400);

@@ -210,12 +210,16 @@ TEST_F(ModeWindows, ALockedStageTellsWhatOpensItTheStageBeforeItFirst)
 
 TEST_F(ModeWindows, PatrolRewardsFollowTheBonusesAndTheDropsWon)
 {
-    Testing::LoadSampleTables({{"MainMaps", "id,afk_gold,afk_exp,afk_special,afk_collection,afk_item_1,afk_auto_item\n"
-                                            "1,30,45,102 2,202 3,1002 6,1001\n"}});
+    Testing::LoadSampleTables(
+        {{"MainMaps", "id,afk_gold,afk_exp,afk_special,afk_collection,afk_item_1,afk_item_2,afk_auto_item\n"
+                      "1,30,45,102 2,202 3,1002 6,1001 4,1001\n"}});
     const DBConfig::MainMaps& stage = *DBConfig::MainMaps::Get(1);
     EXPECT_THAT(Listed(PatrolRewards::Accrued(stage, {.patrolDrop1Count = 2}, {})),
                 ElementsAre(Pair(202, 0), Pair(202, 10)))
         << "without a period: the collection items at 0, and the drops already won";
+    EXPECT_THAT(Listed(PatrolRewards::Accrued(stage, {.patrolDrop1Count = 2, .patrolDrop2Count = 3}, {})),
+                ElementsAre(Pair(202, 0), Pair(202, 10), Pair(202, 30)))
+        << "each drop is rolled as often as it was won";
     EXPECT_THAT(Listed(PatrolRewards::Accrued(stage, {.patrolNormalCount = 3}, {.monthly = 50, .collectionGold = 50})),
                 ElementsAre(Pair(201, 180), Pair(101, 202), Pair(102, 6), Pair(202, 9)));
     EXPECT_THAT(Listed(PatrolRewards::Quick(stage, 2, {.rankCollection = 50})),

@@ -111,6 +111,8 @@ TEST_F(RewardRows, ASignInDayIsDrawnAsClaimedClaimableOrCountingToTheServersMidn
         EXPECT_EQ(Exists("Rows/Sign/BtnReceived"), c.claimedMark);
         EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), c.desc);
     }
+    RunSeconds(60.5);
+    EXPECT_EQ(TextOf("Rows/Sign/TxtDesc"), "Opens in 8m 30s") << "the countdown runs down each second";
     log.Take(GameTime::kNextDayLine);
     log.Take(GameTime::kNextWeekLine);
 }

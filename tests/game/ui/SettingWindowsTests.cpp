@@ -1,3 +1,4 @@
+#include "devserver/wire/PlayerWire.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
@@ -11,6 +12,7 @@
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/notices/FunctionNoticeWindow.h"
 #include "game/ui/settings/AccountWindows.h"
@@ -150,6 +152,26 @@ TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)
     Settle();
     EXPECT_TRUE(Exists("GmWindow/Orders/#3"));
     EXPECT_FALSE(Exists("GmButton"));
+}
+
+/// The settings of a player who is told by the server that they follow the game.
+class FollowedSettings : public Testing::BattleWindowTest {
+protected:
+    FollowedSettings()
+    {
+        NetPlayer::Create();
+        GameSetting::InitSetting();
+    }
+    ~FollowedSettings() override { NetPlayer::Destroy(); }
+};
+
+TEST_F(FollowedSettings, TheFollowButtonShowsItsRewardWithItsCountOnceTheServerSaysSo)
+{
+    Open(WindowIDsStatic::SettingWindow());
+    EXPECT_FALSE(Exists("SettingWindow/ConcernReward"));
+    Receive(DevServer::Wire::G2U_PayAttentionTo{});
+    Settle();
+    EXPECT_EQ(TextOf("SettingWindow/ConcernReward/RewardNum"), "x100");
 }
 
 /// The preview's conditions, for a player whose role was made at 23:00 of a server day.

@@ -104,6 +104,24 @@ TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapp
     EXPECT_EQ(boxes[0].cfgId, 101);
 }
 
+TEST_F(TaskWindows, AWeeklyClaimKeepsTheWeeksTasksOnTheirTab)
+{
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, 1}, {1002, 0}, {2001, 3}, {2002, 4}, {2003, 0}}});
+    Open(WindowIDsStatic::TaskWindow());
+    Tap("TaskWindow/BtnWeek");
+    ASSERT_EQ(TextOf(Line(1, "TxtProgress")), "3/3");
+    const std::string claimedTask = TextOf(Line(1, "TextDes"));
+
+    Tap(Line(1, "BtnGet"));
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 2001, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("TaskWindow/Ribbon/Title"), "Weekly tasks");
+    EXPECT_EQ(TextOf(Line(1, "TxtProgress")), "4/10") << "the week's tasks still in progress come first";
+    EXPECT_EQ(TextOf(Line(3, "TextDes")), claimedTask) << "the claimed weekly task went to the end";
+    EXPECT_TRUE(Exists(Line(3, "Got")));
+    EXPECT_FALSE(Exists(Line(4, "TxtProgress"))) << "no daily task joins the week's list";
+}
+
 TEST_F(TaskWindows, EachTabCountsDownToTheEndOfItsOwnPeriod)
 {
     // The week ends as Sunday turns into Monday, on the server's clock (here UTC).
