@@ -180,6 +180,41 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
     EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
 }
 
+// A reset waits for all three boxes, the third paying its own drop; the day has two resets, for 50 and for 100
+// diamonds.
+TEST_F(DailyModesServerTest, AResetWaitsForTheThirdBoxAndTheDayHasTwo)
+{
+    const auto claim = [this](int32_t box) {
+        daily().RequestStageChallengeDayReward(box);
+        Exchange();
+    };
+    const auto reset = [this] {
+        const int32_t diamonds = Held(kDiamonds);
+        daily().RequestStageChallengeDayReset();
+        Exchange();
+        return diamonds - Held(kDiamonds);
+    };
+    BeatBosses(3);
+    claim(1);
+    claim(2);
+    EXPECT_EQ(reset(), 0) << "the third box is unclaimed";
+    const int32_t gold = Held(kGold);
+    const int32_t diamonds = Held(kDiamonds);
+    claim(3);
+    EXPECT_EQ(Held(kGold) - gold, 4000);
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 80);
+    EXPECT_EQ(reset(), 50);
+    for (const int32_t price : {100, 0}) {
+        SCOPED_TRACE(price);
+        BeatBosses(3);
+        for (int32_t box = 1; box <= 3; ++box) {
+            claim(box);
+        }
+        EXPECT_EQ(reset(), price);
+    }
+    EXPECT_EQ(Challenge().m_resetCount, 2);
+}
+
 // The challenge of the other kind waits for its own day; once the three bosses are beaten none begins; a battle given
 // up beats none.
 TEST_F(DailyModesServerTest, TheChallengeBeginsOnlyForTodaysKindAndBossesLeftAndAGivenUpBattleBeatsNone)
