@@ -191,6 +191,20 @@ TEST_F(BundleLoading, ALoadCancelledAtAnyStageLeavesItsSuccessorAndTheCountsInta
     }
 }
 
+TEST_F(BundleLoading, ALoadThatACallbackStartsWaitsForTheNextFrame)
+{
+    StartWithTexts(1);
+    ID64 second;
+    LoadAsync(1, [&](HandleRef<AssetObject> asset) {
+        texts.push_back(TextOf(asset));
+        second = LoadAsync(1, Note());
+    });
+    ASSERT_TRUE(RunUntilNoted(1));
+    EXPECT_EQ(ABMApi::GetLoadingProgress(second), 0);
+    ASSERT_TRUE(RunUntilNoted(2));
+    EXPECT_THAT(texts, ElementsAre("text 1", "text 1"));
+}
+
 TEST_F(BundleLoading, CallbacksMayLoadCancelThrowAndClose)
 {
     StartWithTexts(2);
