@@ -318,6 +318,17 @@ TEST_F(SampleHero, WearsAnotherBodyAndComesBackToItsOwn)
     EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "in its own body nothing changes";
 }
 
+TEST_F(SampleHero, TheBattleSpawnsAHeroAtItsRolesScaleInHundredthsWhereItIsToldUnprotected)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const Shared<CharacterUnit> hero = scene->SpawnRootPlayer(102, Vector2(1, 2), UnitCampType::player);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->trans()->localScale(), Vector3(2, 2, 2)) << "a scale of 200";
+    EXPECT_TRUE(hero->go()->activeSelf());
+    EXPECT_EQ(game.world().Get<Position2D>(hero->entity()).Value, Vector2(1, 2));
+    EXPECT_FLOAT_EQ(game.world().Get<ECS::ProtectedComponent>(hero->entity()).time, 0);
+}
+
 TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
 {
     const auto hero = MakeShared<PlayerUnit>();

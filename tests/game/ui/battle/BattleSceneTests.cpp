@@ -199,6 +199,23 @@ TEST_F(BattleSceneTest, EnteringBuildsTheBattleAndLeavingTearsItDown)
     EXPECT_FALSE(BattleCache::Get());
 }
 
+TEST_F(BattleSceneTest, ATargetAimedAtTwiceCarriesOneMarkWhereItWasFirstAimedAt)
+{
+    Enter();
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+    const Entity target = world.Create(Position2D({4, 1}), ECS::Unit_CampType{2});
+    scene->AimAt(target, Vector2(4, 1));
+    scene->AimAt(target, Vector2(6, 3));
+    std::vector<Entity> marks;
+    for (const ECS::LinkedGroup& child : world.Get<Engine::EntityBuffer<ECS::LinkedGroup>>(target)) {
+        if (world.Exists(child.Value) && world.Has<ECS::AimAtTag>(child.Value)) {
+            marks.push_back(child.Value);
+        }
+    }
+    ASSERT_EQ(marks.size(), 1U);
+    EXPECT_EQ(world.Get<Position2D>(marks[0]).Value, Vector2(4, 1));
+}
+
 TEST_F(BattleSceneTest, TheTickMovesTheClockByTenthsAndStandsInAPause)
 {
     Start();
