@@ -10,8 +10,10 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
+#include "game/tools/AudioAPIWrapper.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/SFX.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/notices/FunctionNoticeWindow.h"
@@ -19,9 +21,17 @@
 #include "game/ui/settings/GmWindows.h"
 #include "kit/core/locale/Language.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundFX.h"
+#include "kit/core/sound/playback/SoundFXInstance.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "support/game/WindowTest.h"
 
 #include <fmt/format.h>
+
+#include <set>
+#include <string>
+#include <utility>
 
 namespace TansyGame {
 namespace {
@@ -68,6 +78,64 @@ TEST_F(SettingWindows, ShowTheOptionsAsKeptAndCopyThePlayersCode)
     Tap("SettingWindow/BtnCopyID");
     EXPECT_EQ(Engine::Device::current().clipboard(), "12345");
     EXPECT_EQ(TextOf("SettingWindow/Language"), "English");
+}
+
+/// The sounds that start while it lives, but for the controls' own clicks, which every tap plays.
+class Heard {
+public:
+    Heard()
+        : m_sounds(OrvenKit::UniSoundSystem::sharedInstance()),
+          m_heard(OrvenKit::UniSoundSystemCore::defaultSoundFXListener().Subscribe(
+              [this](OrvenKit::SoundFXInstance& sound, OrvenKit::SFXCallbackMsgType type) {
+                  if (type == OrvenKit::SFXCallbackMsgType::Start) {
+                      const auto definition = m_sounds->GetSFXInfo(sound.m_soundFXId);
+                      if (definition && definition->sfxName != "click_select") {
+                          m_started.insert(definition->sfxName);
+                      }
+                  }
+              }))
+    {}
+
+    std::multiset<std::string> Take() { return std::exchange(m_started, {}); }
+
+private:
+    Engine::Ref<OrvenKit::UniSoundSystem> m_sounds;
+    std::multiset<std::string> m_started;
+    Engine::Subscription m_heard;
+};
+
+TEST_F(SettingWindows, SwitchedOffSoundsAndMusicAreNotHeardAndTheMusicLastAskedForComesBack)
+{
+    Heard heard;
+    Open(WindowIDsStatic::SettingWindow());
+    AudioAPIWrapper::PlayMusic("main_menu");
+    SFX::PostUI("coin_count");
+    RunSeconds(1);
+    EXPECT_EQ(heard.Take(), (std::multiset<std::string>{"main_menu", "coin_count"}));
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "main_menu");
+
+    Tap("SettingWindow/SoundSetting/on");
+    EXPECT_EQ(SFX::PostUI("coin_count"), 0);
+    RunSeconds(1);
+    EXPECT_TRUE(heard.Take().empty()) << "no effect starts while sounds are off";
+
+    // Music switched off and straight back on, within its fade, keeps playing.
+    Tap("SettingWindow/MusicSetting/on");
+    Tap("SettingWindow/MusicSetting/off");
+    RunSeconds(2);
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "main_menu");
+    heard.Take();
+
+    Tap("SettingWindow/MusicSetting/on");
+    RunSeconds(2);
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "") << "faded out and stopped";
+    EXPECT_FALSE(AudioAPIWrapper::PlayMusic("battle"));
+    RunSeconds(1);
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "");
+    Tap("SettingWindow/MusicSetting/off");
+    RunSeconds(1);
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "battle") << "the music asked for while it was off";
+    EXPECT_EQ(heard.Take(), (std::multiset<std::string>{"battle"}));
 }
 
 TEST_F(SettingWindows, HideTheLanguagesOfARegionThatHasOne)
