@@ -63,6 +63,12 @@ TEST_F(NetHeadTest, OwnershipTakesTheWordByPlaceAndTheBitByNumber)
     }
 }
 
+TEST_F(NetHeadTest, TheSnapshotsFrameIsTheFrameWorn)
+{
+    Receive(Wire::G2U_HeadList{.list = {0b100}, .head = 1, .headBox = 3});
+    EXPECT_EQ(heads().headFrame(), 3);
+}
+
 TEST_F(NetHeadTest, DefaultsUntilTheSnapshotAndThenTheChoice)
 {
     EXPECT_EQ(heads().head(), 0) << "no free head here";

@@ -1,5 +1,7 @@
 #include "devserver/wire/AchievementWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/signals/Sig.h"
@@ -43,6 +45,16 @@ protected:
 
     int rewardSignals = 0;
 };
+
+// An achievement whose condition the server has not counted shows what the player has now.
+TEST_F(NetAchievementTest, AConditionNotCountedIsWhatThePlayerHas)
+{
+    LoadTables({{"Achievement", "id,cond_id,index\n1,7,1\n"}, {"Cond", "id,type,count\n7,2,5\n"}});
+    NetPlayer::Create();
+    NetPlayer::sharedInstance().playerData().level = 4;
+    EXPECT_EQ(achievements().GetAchieveProgress(1), 4);
+    NetPlayer::Destroy();
+}
 
 TEST_F(NetAchievementTest, KeysJoinTheTripleWithoutASeparator)
 {
