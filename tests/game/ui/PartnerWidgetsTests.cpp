@@ -137,6 +137,13 @@ TEST_F(PartnerWidgets, TheRosterListsTheShownPartnersAndSelectsTheLastOneAgain)
     roster()->Show();
     Settle();
     EXPECT_EQ(selected, (std::vector<int32_t>{10, 10})) << "reopened on the partner selected last";
+
+    // Five stars fill their row, which stays in sight.
+    roster()->Hide();
+    Own(2, 5);
+    roster()->Show();
+    Settle();
+    EXPECT_EQ(Cells("Roster/partnerList/#1/starList"), 5);
 }
 
 TEST_F(PartnerWidgets, ALockedPartnerShowsWhyAndHasNoStars)
