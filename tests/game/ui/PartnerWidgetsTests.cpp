@@ -293,6 +293,7 @@ TEST_F(PartnerWidgets, ALadderEntryIsWonNextOrOutOfReach)
     Settle();
     EXPECT_TRUE(Exists("Ladder/Fight1/finish"));
     EXPECT_TRUE(Exists("Ladder/Fight1/item"));
+    EXPECT_EQ(TextOf("Ladder/Fight1/item/Num"), "2") << "its reward's count";
     EXPECT_TRUE(Exists("Ladder/Fight2/unlockGroup/currentGroup"));
     EXPECT_TRUE(Exists("Ladder/Fight2/skill")) << "battle 2 teaches a skill";
     EXPECT_FALSE(Exists("Ladder/Fight2/item"));
