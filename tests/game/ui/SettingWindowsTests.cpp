@@ -138,6 +138,24 @@ TEST_F(SettingWindows, SwitchedOffSoundsAndMusicAreNotHeardAndTheMusicLastAskedF
     EXPECT_EQ(heard.Take(), (std::multiset<std::string>{"battle"}));
 }
 
+// A crowd of pick-ups sounds as a few, and a window's sound keeps its own pitch where the battle's vary.
+TEST_F(SettingWindows, EffectsOfATagStopAtItsLimitAndTheWindowsOwnKeepTheirPitch)
+{
+    Heard heard;
+    const Engine::Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
+    const SFX::Options pickUp{.tag = 7, .tagLimit = 2};
+    for (int32_t i = 0; i < 3; ++i) {
+        SFX::Post("levelup", pickUp);
+        RunSeconds(0.1);
+    }
+    EXPECT_EQ(heard.Take(), (std::multiset<std::string>{"levelup", "levelup"}));
+    EXPECT_EQ(sounds->GetTaggedItemCount(7), 2U);
+
+    const int32_t window = SFX::PostUI("coin_count");
+    RunSeconds(0.1);
+    EXPECT_EQ(sounds->GetPitch(window), 1.0F);
+}
+
 TEST_F(SettingWindows, HideTheLanguagesOfARegionThatHasOne)
 {
     RestartWith({}, {{"LanguageSet", "id,language,engine_language\n1,English,en"}});
