@@ -98,6 +98,21 @@ TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
     EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
 }
 
+// The first week runs eight days from the midnight of the role's first day, the clock's noon: its tasks are claimed to
+// its last second and not at its end.
+TEST_F(ActivityServerTest, TheWeeksTasksAreClaimedToItsLastSecondAndNotAtItsEnd)
+{
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles); });
+    Engine::Clock::Advance(8 * kDay - 12 * 3600 - 1);
+    activities().RequestActivityTaskGet(1, kWeek, 1);
+    Exchange();
+    EXPECT_EQ(Held(kDiamonds), 10) << "the last second";
+    Engine::Clock::Advance(1);
+    activities().RequestActivityTaskGet(1, kWeek, 2);
+    Exchange();
+    EXPECT_EQ(Progress(2), 1) << "the end";
+}
+
 /// The week's one box, open at the first task's 10 points, holds three items in counts of their own. A table's index
 /// lasts for the run, so the box is in place before the first look.
 class ActivityBoxTest : public ActivityServerTest {
