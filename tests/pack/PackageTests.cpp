@@ -101,12 +101,13 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
 TEST_F(Package, ABundleOfTwoKindsIsMixedAndWhatNeedsItNeedsAllThatItNeeds)
 {
     // The lamp needs the glow, which shares a bundle with a thing that needs the shine, which shares a bundle with a
-    // spark that needs the sparks' sheet: the lamp's bundle needs all four.
+    // spark that needs the sparks' sheet: the lamp's bundle needs all four. Its bundle's id comes before the glow's, so
+    // it is closed while the glow's still holds only what it needs itself.
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
                              regions = {"Universal"}, languages = {"en"}})
         bundle("built-in", {builtIn = true, "Default/"})
-        bundle("first", {default = true, "First/"})
+        bundle("lamp", {default = true, "First/"})
         bundle("looks", {"Glow.mat", "Other/"})
         bundle("shiny", {"Shine.mat", "Shiny/"}))");
     Write("data/b.lua", R"(use "objects"
