@@ -98,6 +98,22 @@ TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
     EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
 }
 
+TEST_F(ActivityServerTest, ATaskNotReachedAndABoxClaimedAlreadyAreRefused)
+{
+    activities().RequestActivityTaskGet(1, kWeek, 2);
+    Exchange();
+    EXPECT_EQ(Progress(2), 0) << "no battle yet";
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles); });
+    activities().RequestActivityTaskGet(1, kWeek, 1);
+    activities().RequestActivityTaskGet(1, kWeek, 2);
+    Exchange();
+    const int32_t gold = Held(kGold);
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1101);
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1101);
+    Exchange();
+    EXPECT_EQ(Held(kGold) - gold, 1000) << "paid once";
+}
+
 // The first week runs eight days from the midnight of the role's first day, the clock's noon: its tasks are claimed to
 // its last second and not at its end.
 TEST_F(ActivityServerTest, TheWeeksTasksAreClaimedToItsLastSecondAndNotAtItsEnd)

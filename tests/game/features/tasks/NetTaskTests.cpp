@@ -5,6 +5,7 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/messages/ClaimedProgress.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
@@ -135,6 +136,16 @@ TEST_F(NetTaskTest, TheMainTaskMovesOnOnlyWhenClaimed)
     Receive(Wire::G2U_MainTaskInfo{.mainTaskId = 14, .mainTaskProcess = 0});
     EXPECT_EQ(mainTask().GetMainTaskProgress(), 6);
     NetPlayer::Destroy();
+}
+
+// A claimed main task starts the next from now, which the next's timed reward counts from.
+TEST_F(NetTaskTest, AClaimedMainTaskBeginsTheNextNow)
+{
+    constexpr int32_t kNow = 1'700'000'000;
+    GameTime::SetServerTime(kNow);
+    Receive(Wire::G2U_MainTaskInfo{.mainTaskId = 12, .mainTaskProcess = 0, .mainTaskBeginTime = kNow - 500});
+    Receive(Wire::G2U_MainTaskRewardResult{0});
+    EXPECT_EQ(mainTask().mainTaskInfo().m_mainTaskBeginTime, kNow);
 }
 
 } // namespace
