@@ -16,6 +16,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Language.h"
 #include "game/tables/MainMenu.h"
+#include "game/tables/PlayerLv.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/widgets/UIText.h"
@@ -254,6 +255,22 @@ TEST_F(LobbyBars, AFeatureThatRunsForAWhileKeepsItsNameOverTheTimeItHasLeft)
 // (the sun's rim is soft, and the glow round it shades off smoothly), and the unfolded left bar's room, its fold button
 // with it, shows none of the flowers at the meadow's foot behind the names (the hills and the trees far off, in their
 // haze, may lie there). On a tall screen and on a wide one, where the backdrop is cut.
+TEST_F(LobbyBars, TheEnergyCountdownGoesWhenTheEnergyReachesItsCapAtTheEndOfAPeriod)
+{
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.energy = player.curEnergy = 30;
+    player.lastRecoverTime = GameTime::GetServerTime(false);
+    Open(WindowIDsStatic::MainWindow());
+    const int32_t shown[] = {102, 101, 103};
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
+    Settle();
+    ASSERT_TRUE(Exists("TopResWindow/CoinList/#1/CountDown"));
+    // The server fills the energy to its cap meanwhile; the countdown's next end sees it and goes.
+    player.energy = DBConfig::PlayerLv::Get(1)->MaxEnergy;
+    RunSeconds(601);
+    EXPECT_FALSE(Exists("TopResWindow/CoinList/#1/CountDown"));
+}
+
 TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUnfoldedLeftBar)
 {
     // Six more features on the left bar, more than its room holds unfolded, so that its scroll takes the whole room.

@@ -191,6 +191,20 @@ TEST_F(LoopActivityWindows, TheTasksPageCountsDownToTheDaysEndBesideTheFestivals
     EXPECT_EQ(TextOf(kPages + "ActivityTask/Refresh/RefreshTime"), "Resets in 16h 0m");
 }
 
+TEST_F(LoopActivityWindows, ATradeLightsOnlyWhileEachOfItsCostsIsHeld)
+{
+    RedPointSystem::sharedInstance().Init();
+    StartRound();
+    // 300 tokens spent and 300 held, and no gold: the last trade, for 300 tokens and 1000 gold, is open but unpaid.
+    Receive(Wire::G2U_LoopActivityExchangeInfo{.info = {{1, 0}}, .item = {{kToken, 300}}});
+    Receive(Wire::G2U_ItemChange{.changeList = {{kToken, 300}}, .reason = kQuietGain});
+    OpenTab(3);
+    const std::string trades = kPages + "ActivityExchange/ItemList/";
+    EXPECT_TRUE(Exists(trades + "#1/BtnExchange/RedPoint")) << "50 tokens, held";
+    EXPECT_FALSE(Exists(trades + "#4/Unlock"));
+    EXPECT_FALSE(Exists(trades + "#4/BtnExchange/RedPoint")) << "its gold is not held";
+}
+
 TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
 {
     // As at login, before the window registers its tabs' badges.

@@ -97,6 +97,7 @@ TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep
     Open(WindowIDsStatic::TowerWindow());
     Tap("TowerWindow/BtnSweep");
     EXPECT_EQ(TextOf("TowerSweepRewardWindow/Floor"), "Sweep floor 2");
+    EXPECT_EQ(TextOf("TowerSweepRewardWindow/Sweeps"), "Sweeps 1/1");
     EXPECT_EQ(Count("TowerSweepRewardWindow/Rewards"), 2);
     EXPECT_TRUE(Exists("TowerSweepRewardWindow/Free"));
     EXPECT_FALSE(Exists("TowerSweepRewardWindow/SweepPrice"));
@@ -110,6 +111,7 @@ TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep
 
     // Opened with the sweeps used, it shows no price, and its sweep says that none is left instead of asking.
     Open(WindowIDsStatic::TowerSweepRewardWindow());
+    EXPECT_EQ(TextOf("TowerSweepRewardWindow/Sweeps"), "Sweeps 0/1");
     EXPECT_FALSE(Exists("TowerSweepRewardWindow/SweepPrice"));
     EXPECT_FALSE(Exists("TowerSweepRewardWindow/Free"));
     Tap("TowerSweepRewardWindow/BtnSweep");
