@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/OnlineServices.h"
 #include "engine/render/textures/Sprite.h"
+#include "game/battle/session/AdItem.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
@@ -408,6 +409,29 @@ TEST_F(Adverts, AMonthCardSkipsTheAdvertsAndTheirCoolDownsWhileItLasts)
         EXPECT_EQ(GetAdvCD(kNow - 61, 60), 0) << "a second past its end";
         rewards = 0;
         adverts->shown = 0;
+        Settle();
+    }
+}
+
+TEST_F(Adverts, ABattleItemsAdvertIsOfItsKindAndNoneIsPlayedOnceItsAdvertsAreSpent)
+{
+    // Battle items of the kinds magnet, skill box, bomb and medkit, by their `add_type`.
+    Testing::LoadTables({{"BattlefieldItem", "id,add_type\n1,7\n2,3\n3,6\n4,1"}});
+    struct Case {
+        int32_t item;
+        int32_t adverts;
+        std::optional<Msg::AdvType> played;
+    };
+    for (const Case& c : {Case{1, 1, Msg::AdvType::Magnet}, Case{2, 1, Msg::AdvType::SkillBox},
+                          Case{3, 1, Msg::AdvType::Bomb}, Case{4, 1, Msg::AdvType::MedKit}, Case{4, 0, std::nullopt}}) {
+        SCOPED_TRACE(testing::Message() << c.item << " " << c.adverts);
+        const auto item = MakeShared<AdItem>(c.item, c.adverts, CoolDownAction(30, ActionClosure<>([] {}), false));
+        item->Use();
+        const auto begun = TakeSent<DevServer::Wire::U2G_AdBegin>();
+        ASSERT_EQ(begun.size(), c.played ? 1U : 0U);
+        if (c.played) {
+            EXPECT_EQ(begun[0].type, static_cast<int32_t>(*c.played));
+        }
         Settle();
     }
 }
