@@ -123,7 +123,7 @@ TEST_F(EnvironmentTest, RanksADeviceByTheSlowerOfItsTwoEntries)
 {
     files["SoCRankList.csv"] =
         "Level,soc,gpu\nc,1,Three,m1\nA,2,three\nB,3,THREE\nshort,row\nA+,4,abcdefghi\n\nD,5,late\n";
-    files["DeviceRankList.csv"] = "level,cpu,model,alias\nD,s1,slow,old\nA+,f1,fast\n";
+    files["DeviceRankList.csv"] = "level,cpu,model,alias\nD,s1,slow,old\nA+,f1,fast\nC,b1,(big) phone\n";
     Install();
     struct Case {
         std::string_view model, gpu, cpu, rank;
@@ -132,7 +132,7 @@ TEST_F(EnvironmentTest, RanksADeviceByTheSlowerOfItsTwoEntries)
          {Case{"other", "three", "", "B"}, Case{"other", "threx", "", "B"}, Case{"other", "abcdefgxx", "", ""},
           Case{"other", "late", "", ""}, Case{"Slow (EU)", "three", "", "D"}, Case{"old,1", "none", "", "D"},
           Case{"fast", "three", "", "B"}, Case{"slow", "abcdefghi", "QCOM  F1", "A+"},
-          Case{"fast", "abcdefghi", "QCOM  S1", "D"}}) {
+          Case{"fast", "abcdefghi", "QCOM  S1", "D"}, Case{"(Big) Phone", "none", "", "C"}}) {
         EXPECT_EQ(DeviceRankInfo::GetDeviceRank(c.model, c.gpu, c.cpu), c.rank) << c.model << ", " << c.gpu;
     }
     EXPECT_EQ(DeviceRankInfo::GetDeviceRankWithMark("other", "three").gpuMark, "m1");
