@@ -231,9 +231,12 @@ TEST_F(DefaultResourcesTest, MountsAnUnreadablePackageEmptyAndLooksPastAnEmptyMa
     EXPECT_EQ(log.Take("The Expasion package 'broken' is already mounted."), 1);
     EXPECT_EQ(StreamingAssetsLoader::GetPackageFileSize("AssetBundles/x"), -1);
 
-    EXPECT_TRUE(StreamingAssetsPackage::OpenExPackage("good", Archive({{"AssetBundleManifest.json", "{}"}})));
+    // Its folder's entry is no file.
+    EXPECT_TRUE(
+        StreamingAssetsPackage::OpenExPackage("good", Archive({{"AssetBundleManifest.json", "{}"}, {"Bundles/", ""}})));
     EXPECT_EQ(log.Take("StreamingAssetsPackage.OpenExPackage( 'good' )\nTotal Count = 1, Size = 2 B, Unmanaged = True"),
               1);
+    EXPECT_EQ(StreamingAssetsLoader::GetPackageFileSize("AssetBundles/Bundles/"), -1);
     EXPECT_TRUE(StreamingAssetsPackage::containsAssetBundle());
     StreamingAssetsPackage::Close();
     EXPECT_FALSE(StreamingAssetsPackage::containsAssetBundle());
