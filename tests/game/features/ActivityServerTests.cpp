@@ -204,12 +204,13 @@ TEST_F(ActivityServerTest, ARefusedVideoRewardIsToldInThePlayersLanguage)
         int32_t activity, video, waited;
         std::string_view tip;
     };
-    // In turn: a video that is none, one of another activity, then the day's three, the second asked too soon.
+    // In turn: a video that is none, one of another activity, then the day's three, the second asked too soon twice.
     const Case cases[] = {
         {en, kVideos, 9, 0, "There is no such video reward."},
         {zh, kWeek, 1, 0, "没有该视频奖励"},
         {en, kVideos, 1, 0, ""},
         {en, kVideos, 1, 0, "The advert is not ready yet."},
+        {en, kVideos, 1, 59, "The advert is not ready yet."}, // its minute's last second
         {en, kVideos, 1, 61, ""},
         {en, kVideos, 1, 61, ""},
         {en, kVideos, 1, 61, "Sold out"},
