@@ -204,6 +204,8 @@ TEST_F(DailyModesServerTest, AResetWaitsForTheThirdBoxAndTheDayHasTwo)
     EXPECT_EQ(Held(kGold) - gold, 4000);
     EXPECT_EQ(Held(kDiamonds) - diamonds, 80);
     EXPECT_EQ(reset(), 50);
+    EXPECT_EQ(daily().dailyChallengeInfo()->m_bossKill, 0) << "told with the reset, not asked for";
+    EXPECT_EQ(daily().dailyChallengeInfo()->m_bossKillReward, 0);
     for (const int32_t price : {100, 0}) {
         SCOPED_TRACE(price);
         BeatBosses(3);
