@@ -403,6 +403,31 @@ TEST_F(SimulationTest, AFloorPushingOutABallThatAWallStoppedRollsItForTheSpeedIt
     EXPECT_LT(spin(2), spin(1));
 }
 
+TEST_F(SimulationTest, ABallThatABouncyWallTurnedBackIsRolledByTheFloorOnlyOnce)
+{
+    // As above, but the wall turns the ball back. A speed that has changed sign is no speed to the friction that reads
+    // the velocity from before the step, along the floor (the ball's x) as along the wall (its y, which the floor's
+    // push turned up): once the first iteration has bounced it, later ones find no slip to roll it by.
+    for (const float restitution : {0.5f, 1.0f}) {
+        SCOPED_TRACE(fmt::format("restitution {}", restitution));
+        const auto spin = [restitution](int32_t iterations) {
+            Arena arena;
+            arena.settings.Gravity = {0, -10};
+            arena.settings.NumSolverIterations = iterations;
+            arena.AddStatic(Box({100, 2}), {0, -1});
+            arena.AddStatic(Box({2, 100}, {.Restitution = restitution}), {1.5f, 0});
+            const Entity ball = arena.AddMoving(Ball({.Restitution = restitution}), {0, 0.3f}, {2, 0});
+            arena.Step();
+            EXPECT_LT(arena.VelocityOf(ball).x, 0) << "turned back by the wall";
+            return arena.world.Get<PhysicsVelocity>(ball).Angular;
+        };
+        const float once = spin(1);
+        EXPECT_LT(once, 0) << "rolled forwards";
+        EXPECT_EQ(spin(2), once);
+        EXPECT_EQ(spin(3), once);
+    }
+}
+
 /// A callback that ends one moving entity and makes another keeps their count, but not their order in the query.
 TEST_F(SimulationTest, EachBodyGoesBackToItsEntityThoughACallbackReorderedThem)
 {
