@@ -25,6 +25,18 @@ ENGINE_REGISTER(Letter)
 
 using BundleLoading = LibraryTest;
 
+/// A bundle of one text of letters that no compression shrinks, so that it takes the engine a frame's reading.
+void AddLargeText(BundleShelf& shelf, uint64_t guid)
+{
+    std::string text(size_t{2} << 20, ' ');
+    uint32_t state = static_cast<uint32_t>(guid);
+    for (char& letter : text) {
+        state = state * 1664525U + 1013904223U;
+        letter = static_cast<char>('a' + (state >> 24) % 26);
+    }
+    shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), text), {});
+}
+
 TEST_F(BundleLoading, OpensDependenciesFirstAndCountsThemUntilTheRecordGoes)
 {
     const std::string path = BundleShelf::FullPath("letter.asset");
@@ -205,6 +217,34 @@ TEST_F(BundleLoading, ALoadThatACallbackStartsWaitsForTheNextFrame)
     EXPECT_THAT(texts, ElementsAre("text 1", "text 1"));
 }
 
+// A delivered asset that no callback keeps is unloaded with its record, unless a callback has loaded its path again:
+// that load is given the very object, still loaded, rather than one read anew.
+TEST_F(BundleLoading, AnAssetNobodyKeepsIsUnloadedUnlessACallbackLoadsItAgain)
+{
+    StartWithTexts(1);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        Ref<Object> first;
+        Ref<Object> second;
+        LoadAsync(1, [&](HandleRef<AssetObject> asset) {
+            first = asset->obj();
+            texts.push_back(TextOf(asset));
+            if (again) {
+                LoadAsync(1, [&](HandleRef<AssetObject> later) {
+                    texts.push_back(TextOf(later));
+                    EXPECT_EQ(later->obj(), first);
+                    second = later->obj();
+                    AssetObject::Delete(later);
+                });
+            }
+        });
+        ASSERT_TRUE(RunUntilNoted(again ? 2 : 1));
+        EXPECT_FALSE(first) << "unloaded with the last record";
+        EXPECT_FALSE(second);
+        texts.clear();
+    }
+}
+
 TEST_F(BundleLoading, CallbacksMayLoadCancelThrowAndClose)
 {
     StartWithTexts(2);
@@ -337,14 +377,7 @@ TEST_F(BundleLoading, LoadsWaitingOnTheEngineKeepTheFramesAllowanceOfLoads)
     constexpr uint64_t kCount = 8;
     std::vector<uint64_t> large;
     for (uint64_t guid = 1; guid <= kCount; ++guid) {
-        // Letters that no compression shrinks, so that each takes the engine a frame's reading.
-        std::string text(size_t{2} << 20, ' ');
-        uint32_t state = static_cast<uint32_t>(guid);
-        for (char& letter : text) {
-            state = state * 1664525U + 1013904223U;
-            letter = static_cast<char>('a' + (state >> 24) % 26);
-        }
-        shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), text), {});
+        AddLargeText(shelf, guid);
         large.push_back(guid);
     }
     // Its load opens the others' bundles, so that their loads all reach the engine in the first frame.
@@ -363,6 +396,33 @@ TEST_F(BundleLoading, LoadsWaitingOnTheEngineKeepTheFramesAllowanceOfLoads)
         },
         30));
     EXPECT_EQ(most, 3);
+}
+
+// A load cancelled while the engine still reads its asset counts as read until the reading ends, so that the cache is
+// not swept under it, and what the reading brings is let go.
+TEST_F(BundleLoading, ALoadCancelledWhileTheEngineReadsItCountsAsReadUntilTheReadingEnds)
+{
+    AddLargeText(shelf, 1);
+    AddLargeText(shelf, 2);
+    ASSERT_TRUE(shelf.Start());
+    LoadAsync(1, Note());
+    ID64 cancelled = LoadAsync(2, [](HandleRef<AssetObject>) { ADD_FAILURE(); });
+    const AssetRequestQueue& requests = AssetBundleManager::sharedInstance().requests();
+    // Both reach the engine in one frame, which reads only the first in the next.
+    ASSERT_TRUE(RunUntil([&] { return requests.curAssetLoadAsyncReqCount() == 2; }, 10));
+    ASSERT_TRUE(AssetLoader::CancelAsyncLoading(cancelled));
+    RunFrames(1);
+    EXPECT_EQ(requests.curAssetLoadAsyncReqCount(), 1) << "still read by the engine";
+    EXPECT_TRUE(IsOpen(2));
+    // The frame that reads it delivers the first, and makes no record of what the cancelled one read.
+    RunFrames(1);
+    EXPECT_EQ(texts.size(), 1U);
+    EXPECT_EQ(requests.curAssetLoadAsyncReqCount(), 0);
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+    RunFrames(5);
+    ABMApi::Sweep(true);
+    EXPECT_EQ(OpenCount(), 0U);
+    EXPECT_EQ(AssetObject::liveCount(), 0);
 }
 
 } // namespace Dynamo
