@@ -24,7 +24,7 @@ bool Ensure()
         return true;
     }
     if (!std::exchange(Service<SetupStatus>().initializeFailed, true)) {
-        ULogFile::sharedInstance().LogError("UniSoundSystem.Initialize failed.");
+        ULogFile::sharedInstance().LogError(kInitializeFailedLine);
     }
     return false;
 }

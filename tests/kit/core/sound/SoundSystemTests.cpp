@@ -6,7 +6,10 @@
 #include "engine/core/Service.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/sound/SoundAssetHost.h"
+#include "kit/core/sound/UniSoundSetup.h"
 #include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundBufferEx.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "kit/core/sound/player/SFXPlayer.h"
 #include "support/engine/TestBundle.h"
@@ -542,4 +545,120 @@ TEST_F(SoundSystem, ASoundWaitingWhenTheSystemIsSuspendedStartsOnceItResumes)
     RunSeconds(0.5);
     EXPECT_NEAR(Hear(kHum), full * kEffects, kNear);
     EXPECT_FALSE(system->IsSoundFinished(posted));
+}
+
+TEST_F(SoundSystem, APausedSoundIsSilentUntilResumedAndItsListenerHearsEachChange)
+{
+    struct Case {
+        std::string_view sound;
+        float delay;
+    };
+    for (const Case& c : {Case{"playing", 0}, Case{"waiting to start", 0.3F}}) {
+        SCOPED_TRACE(c.sound);
+        std::vector<SFXCallbackMsgType> told;
+        const SoundFXListener listener = [&told](SoundFXInstance*, SFXCallbackMsgType type, SoundFXNotifyInfo) {
+            if (type == SFXCallbackMsgType::Pause || type == SFXCallbackMsgType::Resume) {
+                told.push_back(type);
+            }
+        };
+        const int32_t id = system->PostSound("hum", false, c.delay, PlaySettings{.loop = true, .callback = listener});
+        ASSERT_NE(id, 0);
+        system->Pause(id, true);
+        RunSeconds(1);
+        EXPECT_LT(Hear(kHum), 0.005);
+        EXPECT_FALSE(system->IsSoundFinished(id));
+
+        system->Pause(id, false);
+        RunSeconds(0.5);
+        EXPECT_NEAR(Hear(kHum), full * kEffects, kNear);
+        EXPECT_FALSE(system->IsSoundFinished(id));
+        EXPECT_EQ(told, (std::vector{SFXCallbackMsgType::Pause, SFXCallbackMsgType::Resume}));
+        system->StopAll(false);
+    }
+}
+
+TEST_F(SoundSystem, APostedSoundWaitsItsDelayAtItsOwnSpeed)
+{
+    struct Case {
+        float speed;
+        double silentUntil;
+        double heardBy;
+    };
+    // A delay of a second, counted down at the post's speed.
+    for (const Case& c : {Case{2, 0.3, 0.7}, Case{0.5, 1.6, 2.4}}) {
+        SCOPED_TRACE(c.speed);
+        const int32_t id = system->PostSoundEase("hum", false, {}, {}, 1, c.speed);
+        ASSERT_NE(id, 0);
+        RunSeconds(c.silentUntil);
+        EXPECT_TRUE(system->IsPostSoundPending(id));
+        RunSeconds(c.heardBy - c.silentUntil);
+        EXPECT_FALSE(system->IsPostSoundPending(id));
+        EXPECT_FALSE(system->IsSoundFinished(id));
+        system->StopAll(false);
+    }
+}
+
+TEST_F(SoundSystem, SpeechDucksTheMusicToAShareOfItsOwnVolumeEvenAsItFadesIn)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(0.1);
+    ASSERT_NE(system->PlayByName("voice"), 0);
+    RunSeconds(0.6);
+    EXPECT_NEAR(Hear(kTheme), full * kMusic / 2.5, kNear);
+}
+
+TEST_F(SoundSystem, AReloadedListGoesOnWithThePlayingMusicButNotWithOneFadingOut)
+{
+    for (const bool fadingOut : {false, true}) {
+        SCOPED_TRACE(fadingOut ? "fading out" : "playing");
+        ASSERT_TRUE(system->PlayMusic("theme"));
+        RunSeconds(1);
+        if (fadingOut) {
+            system->FadeMusicTo(0, 2, true);
+            RunSeconds(0.2);
+        }
+        EXPECT_TRUE(system->Reload());
+        EXPECT_EQ(log.Take("Invalid sound file path: Sound/../Config.wav"), 1);
+        RunSeconds(2.5);
+        if (fadingOut) {
+            EXPECT_LT(Hear(kTheme), 0.005);
+            EXPECT_TRUE(system->IsMusicFinished());
+        } else {
+            EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
+        }
+        system->StopAll(false);
+    }
+}
+
+// What the asset loader is told of a sound's samples: whether each one's clip is there.
+TEST_F(SoundSystem, AMusicLetsItsClipGoWhenItStopsAndASweepSparesOnlyASoundThatIsHeld)
+{
+    SoundAssetHost host(system);
+    const auto isLoaded = [&host](std::string_view name) {
+        return static_cast<bool>(host.GetSamples(name, ISoundHost::Prefetch::No).at(0).clip);
+    };
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(0.5);
+    system->StopMusic();
+    EXPECT_FALSE(isLoaded("theme"));
+    EXPECT_TRUE(static_cast<bool>(host.GetSamples("theme", ISoundHost::Prefetch::Now).at(0).clip))
+        << "asked for now, it is loaded at once";
+
+    EXPECT_TRUE(system->AddSoundFXStrongRef("hum"));
+    EXPECT_TRUE(system->AddSoundFXStrongRef("horn"));
+    EXPECT_TRUE(system->ReleaseSoundFXStrongRef("horn"));
+    UniSoundBufferEx::Sweep(DataCacheSweepLevel::ForceCollect);
+    EXPECT_TRUE(isLoaded("hum"));
+    EXPECT_FALSE(isLoaded("horn"));
+}
+
+using SoundSetup = Testing::KitTest;
+
+TEST_F(SoundSetup, ASoundSystemThatCannotStartSaysSoOnceHoweverOftenItIsAskedFor)
+{
+    UniSoundSystem::SetDisableAudio(true);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(UniSoundSetup::Ensure());
+    }
+    EXPECT_EQ(log.Take(UniSoundSetup::kInitializeFailedLine), 1);
 }
