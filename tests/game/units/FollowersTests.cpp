@@ -14,12 +14,12 @@ using Rook::Fix2D::PhysicsColliderBlob;
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-// Roles 301, 302 and 304 walk in the chain, 303 and 305 roam by their AI, 305 with the one behaviour of following
-// between 1.5 and 4 units. Chain members trail one unit behind. Skill group 50 (two levels, a strike every second from
-// the start) and passive group 70 belong to a follower of role 303, as the companion skills of the sample game belong
-// to its fox.
+// Roles 301, 302, 304 and 306 walk in the chain, 303 and 305 roam by their AI, 305 with the one behaviour of following
+// between 1.5 and 4 units; 306 walks on a body of its own, as the hero does. Chain members trail one unit behind. Skill
+// group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
+// the companion skills of the sample game belong to its fox.
 const Testing::InlineTables kTables{
-    {"Role", "id,follow_type,follow_ai\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1"},
+    {"Role", "id,follow_type,follow_ai\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
     {"BattleAi", "id,type,priority,para_1,para_2\n1,1,3,150,400"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
@@ -43,6 +43,8 @@ struct CountingProducer final : IProducer {
     static inline std::vector<Entity> casts;
 };
 
+constexpr int32_t kOnABodyOfItsOwn = 306;
+
 /// A leader whose followers are made here, as the battle would make them.
 class Leader final : public CharacterUnit {
 protected:
@@ -52,6 +54,9 @@ protected:
         auto follower = MakeShared<PlayerUnit>();
         follower->Init(world.Create(Position2D(), PhysicsVelocity(), PhysicsColliderBlob()),
                        SceneObject::Create("follower")->transform(), followId);
+        if (followId == kOnABodyOfItsOwn) {
+            follower->ResetPositionEntity(world.Create(Position2D(), PhysicsVelocity(), PhysicsColliderBlob()));
+        }
         return follower;
     }
 };
@@ -139,6 +144,18 @@ TEST_F(FollowersTest, EachNewMemberOfAChainWalksBehindTheLastAndARoamerTakesItsR
     ASSERT_TRUE(follower && idle);
     EXPECT_TRUE(follower->ai());
     EXPECT_FALSE(idle->ai());
+}
+
+TEST_F(FollowersTest, AFollowerOnABodyOfItsOwnTakesItsBodyWithItWhenItGoes)
+{
+    const Shared<CharacterUnit> rider = leader->AddFollowCharacter(kOnABodyOfItsOwn, false);
+    ASSERT_TRUE(rider);
+    const Entity unit = rider->entity();
+    const Entity body = rider->positionEntity();
+    ASSERT_NE(body, unit);
+    leader->RemoveFollowCharacter(rider);
+    EXPECT_FALSE(world.Exists(unit));
+    EXPECT_FALSE(world.Exists(body)) << "its body goes too";
 }
 
 TEST_F(FollowersTest, TheUnitBehindMovesOnceTheTrackIsLongerThanTheFollowDistance)

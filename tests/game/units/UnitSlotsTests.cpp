@@ -1,10 +1,13 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/UnitSlots.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXffect.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -19,11 +22,20 @@ using Rook::Fix2D::Position2D;
 
 class Fighter final : public CharacterUnit {};
 
-/// Two weapon models of one child name, a shield, a sword and a bow with a point of its own.
+/// Two weapon models of one child name, a shield, a sword and a bow with a point of its own; and two effects, a spark
+/// that plays once and a glow that plays until it is stopped.
 struct SlotsTest : Testing::KitTest {
     SlotsTest()
     {
-        Testing::TestBundle()
+        Testing::TestBundle bundle;
+        for (const auto& [name, loop] : {std::pair{"spark", "false"}, std::pair{"glow", "true"}}) {
+            bundle.Template(
+                fmt::format("Assets/Resources/VFX/{}.prefab", name),
+                {name,
+                 {{"VFXffect"}},
+                 {{"burst", {{"ParticleSystem", fmt::format(R"({{"main": {{"duration": 1, "loop": {}}}}})", loop)}}}}});
+        }
+        bundle
             .Template("Assets/Resources/Prefab/a/gun.prefab", {"gun", {}, {{"_root", {}, {{"slots", {}, {{"fire"}}}}}}})
             .Template("Assets/Resources/Prefab/b/gun.prefab", {"gun"})
             .Template("Assets/Resources/Prefab/shield.prefab", {"shield"})
@@ -57,6 +69,20 @@ struct SlotsTest : Testing::KitTest {
     ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
     Ref<Transform> hand;
     Ref<Transform> back;
+};
+
+/// The slots in a battle, which plays their effects.
+struct SlotEffectsTest : SlotsTest {
+    SlotEffectsTest()
+    {
+        OrvenKit::VFXManager::sharedInstance();
+        BattleScene::Create();
+    }
+    void TearDown() override
+    {
+        BattleScene::Destroy();
+        SlotsTest::TearDown();
+    }
 };
 
 TEST_F(SlotsTest, ChildrenAreKeptOnePerNameAndHiddenRatherThanDropped)
@@ -160,6 +186,69 @@ TEST_F(SlotsTest, ASkillThatBringsItsWeaponSwapsItIntoTheHandAndTheMainWeaponCom
     EXPECT_FALSE(shows(shield));
     unit->ResetMainWeapon();
     EXPECT_TRUE(shows(sword));
+}
+
+TEST_F(SlotEffectsTest, ASlotLetsItsOldestSparksGoPastTwentyButNeverALoopingGlow)
+{
+    const auto unit = Make();
+    SlotNode* slot = unit->GetSlot("back");
+    ASSERT_TRUE(slot);
+    const Ref<VFXffect> glow = slot->PlayVfx("glow", 1, 0, VfxTag::Cast);
+    ASSERT_TRUE(glow && glow->isLoop());
+    struct Step {
+        int32_t sparks;
+        int32_t hanging;
+    };
+    // Twenty-one sparks still hang there beside the glow; the next lets the ten oldest go before it comes.
+    for (const Step s : {Step{21, 22}, Step{1, 13}}) {
+        for (int32_t i = 0; i < s.sparks; ++i) {
+            ASSERT_TRUE(slot->PlayVfx("spark", 1, 0, VfxTag::Cast));
+        }
+        EXPECT_EQ(back->childCount(), s.hanging) << "after " << s.sparks;
+    }
+    slot->ClearVfx();
+    EXPECT_EQ(back->childCount(), 1) << "the glow is its skill's to stop";
+    EXPECT_EQ(glow->transform()->parent(), back);
+}
+
+TEST_F(SlotEffectsTest, ACastPlaysUnturnedAtItsWeaponsPointTurnedToItsAimElsewhereAndNotForTheFallen)
+{
+    // Groups 5 and 8 cast from the gun's point "fire", a spark and a glow; group 6 a spark from a point the gun lacks.
+    Testing::LoadTables({{"Skill", "id,group_id,lv,skill_type,skill_para,skill_cast_slot,skill_cast_res\n"
+                                   "501,5,1,1,250 90,fire,spark\n601,6,1,1,250 90,muzzle,spark\n"
+                                   "801,8,1,1,250 90,fire,glow"}});
+    const auto unit = Make();
+    const auto gun = MakeShared<EquipUnit>(unit);
+    gun->SetWeaponToSlot("Prefab/a/gun", "hand");
+    const Ref<Transform> fire = gun->body() ? gun->body()->Find("_root/slots/fire") : nullptr;
+    ASSERT_TRUE(fire);
+    const auto skill = [&](int32_t group) {
+        auto made = MakeShared<SkillAdapter>(group, unit, true, false);
+        made->Init(1);
+        gun->SetSkill(made);
+        return made;
+    };
+    struct Case {
+        int32_t group;
+        bool atTheGun;
+        float angle;
+    };
+    // The gun turns to the aim itself, so what plays at its point is not turned again.
+    for (const Case c : {Case{5, true, 0}, Case{6, false, 90}}) {
+        SCOPED_TRACE(c.group);
+        const Ref<VFXffect> cast = gun->PlayCastVfxAt(*skill(c.group), {0, 1});
+        ASSERT_TRUE(cast);
+        EXPECT_EQ(cast->transform()->parent() == fire, c.atTheGun);
+        EXPECT_NEAR(cast->transform()->localEulerAngles().z, c.angle, 1e-3F);
+    }
+
+    // An emission hands back only the effect that it must stop itself.
+    EXPECT_FALSE(skill(5)->OnSkillEmit({}, {1, 0}, true)) << "a spark ends by itself";
+    const Ref<VFXffect> glow = skill(8)->OnSkillEmit({}, {1, 0}, true);
+    EXPECT_TRUE(glow && glow->isLoop());
+
+    unit->MarkDead();
+    EXPECT_FALSE(gun->PlayCastVfxAt(*skill(5), {0, 1})) << "the fallen cast nothing";
 }
 
 } // namespace

@@ -22,6 +22,8 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     /// The unit it follows, whose properties its skills hit with; none for a unit of its own.
     Entity root;
     Vector2 position;
+    /// How far its model's slots, such as the one it casts from, stand from where it is.
+    Vector2 slotOffset;
     Vector2 direction{1, 0};
     TansyGame::UnitCampType camp = TansyGame::UnitCampType::player;
     std::vector<std::string> calls;
@@ -35,7 +37,7 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     TansyGame::UnitCampType skillCamp() const override { return camp; }
     Vector2 skillPosition() const override { return position; }
     Vector2 skillMoveDirection() const override { return direction; }
-    Vector2 SlotPosition(std::string_view) const override { return position; }
+    Vector2 SlotPosition(std::string_view) const override { return position + slotOffset; }
     bool HasSlot(std::string_view) const override { return false; }
     Engine::Ref<OrvenKit::VFXffect> PlayVfxInSlot(std::string_view, std::string_view, float, float,
                                                   TansyGame::VfxTag) override

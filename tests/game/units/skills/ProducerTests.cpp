@@ -28,7 +28,7 @@ using Rook::Fix2D::Position2D;
 // Missile 1 flies straight at 10 a second for 20 units. Group 2 shoots three at each target 0.1 s apart, spread over
 // 30°; 3 fans three over 90° and 4 one; 5 makes its missile at the target; 6 puts it in orbit at 90° a second; 8
 // shoots from 3 units right of the target; 9 has a clip of two that refills in 1.5 s; 10 a clip of one that refills
-// at once; 11 dashes 5 units in 0.5 s with twice the attack.
+// at once; 11 dashes 5 units in 0.5 s with twice the attack, and 12 the same with none.
 const Testing::InlineTables kTables{
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,bullet_num,targer_num,damage,damage_fix\n"
@@ -36,7 +36,7 @@ const Testing::InlineTables kTables{
               "401,4,1,3,1 1 90 0,2000 0,0,1,10000,10000\n501,5,1,4,1,1000,0,1,10000,10000\n"
               "601,6,1,5,1 1 90,1000,0,1,10000,10000\n801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
               "901,9,1,2,1 1 0,100 1500 0,2,1,10000,10000\n1001,10,1,4,1,1000,1,1,10000,10000\n"
-              "1101,11,1,9,500 500,1000,0,1,20000,10000"},
+              "1101,11,1,9,500 500,1000,0,1,20000,10000\n1201,12,1,9,500 500,1000,0,1,0,10000"},
 };
 
 class Producers : public Testing::KitTest {
@@ -146,6 +146,13 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
     ASSERT_TRUE(Make(3)->Use(&live));
     // Not the stored (0, 9) but the enemy at (0, 5), moved with the fire point by (1, 0): straight up from it.
     EXPECT_EQ(Degrees(), (std::vector<int32_t>{105, 75, 45}));
+
+    // Without a weapon, a missile leaves from the point that the unit's model casts from, not from its feet.
+    missiles.clear();
+    host->slotOffset = {0, 2};
+    const OrvenKit::List<TargetInfo> ahead = At({5, 2});
+    ASSERT_TRUE(Make(4)->Use(&ahead));
+    EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, Vector2(1, 2));
 }
 
 TEST_F(Producers, AnOrbitCirclesTheFirePointThroughItsTarget)
@@ -232,6 +239,25 @@ TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
     charge->LevelUp();
     RunSeconds(1.5);
     EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3);
+}
+
+TEST_F(Producers, ADashStrikesWithItsOwnShareOfTheAttackAndOneOfNoDamageWithNone)
+{
+    struct Case {
+        int32_t group;
+        float atk;
+    };
+    for (const Case c : {Case{11, 20}, Case{12, 0}}) {
+        SCOPED_TRACE(c.group);
+        host->self = world.Create(Position2D(), SpeedComponent{3}, SkillPropComponent{.atk = 10});
+        world.Add(host->self, FaceDirComponent{});
+        const OrvenKit::List<TargetInfo> targets = At({0, 5});
+        const auto charge = Make(c.group);
+        charge->Use(&targets);
+        RunSeconds(1.2);
+        ASSERT_EQ(world.Get<SpeedComponent>(host->self).value, 10) << "dashing";
+        EXPECT_EQ(world.Get<SkillPropComponent>(host->self).atk, c.atk);
+    }
 }
 
 // Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill.
