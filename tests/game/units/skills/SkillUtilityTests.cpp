@@ -8,10 +8,15 @@
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/core/presentation/VFXManager.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundFX.h"
+#include "kit/core/sound/playback/SoundFXInstance.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GlobalCameraShakerManager.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/AssetTest.h"
+#include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -357,6 +362,52 @@ TEST_F(HitShake, AMissilesHitShakesTheCameraByTheMissilesOwnShake)
     EXPECT_FALSE(Shaking());
     SkillUtility::PlayHitVfx(32, {});
     EXPECT_TRUE(Shaking());
+}
+
+TEST_F(HitShake, ACastShakesTheCameraForItsOwnTimeAndSoundsNoMoreOftenAtOnceThanItsLimit)
+{
+    // Skills 33 and 35 shake for 0.2 s and 0.6 s at a strength of 1 as they are cast, skill 36 for 0.2 s at 3; skill 34
+    // shoots with a sound that two may play at once.
+    Testing::LoadSampleTables(
+        {{"Skill", "id,group_id,lv,skill_type,skill_para,camshake_cast,cast_sound,cast_sound_max\n"
+                   "33,33,1,1,250 90,0 200 100 0,,0\n35,35,1,1,250 90,0 600 100 0,,0\n"
+                   "36,36,1,1,250 90,0 200 300 0,,0\n34,34,1,1,250 90,,shoot,2"}});
+    const auto host = Engine::MakeShared<Testing::FakeSkillHost>();
+    const auto cast = [&host](int32_t group) {
+        auto skill = Engine::MakeShared<SkillAdapter>(group, host, true, false);
+        skill->Init(1);
+        skill->OnSkillEmit({}, {1, 0}, false);
+    };
+    // In steps of 0.05 s.
+    const auto shaken = [&](int32_t group) {
+        cast(group);
+        int32_t steps = 0;
+        for (; Shaking() && steps < 200; ++steps) {
+            RunSeconds(0.05);
+        }
+        return steps;
+    };
+    const int32_t shortShake = shaken(33);
+    EXPECT_GT(shortShake, 0);
+    EXPECT_NEAR(shaken(35) - shortShake, 8, 1) << "0.4 s longer";
+    EXPECT_EQ(shaken(36), shortShake) << "a stronger shake of the same time";
+
+    const Engine::Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
+    int32_t shots = 0;
+    const Engine::Subscription heard = OrvenKit::UniSoundSystemCore::defaultSoundFXListener().Subscribe(
+        [&](OrvenKit::SoundFXInstance& sound, OrvenKit::SFXCallbackMsgType type) {
+            const auto definition = sounds->GetSFXInfo(sound.m_soundFXId);
+            shots += type == OrvenKit::SFXCallbackMsgType::Start && definition && definition->sfxName == "shoot";
+        });
+    // Once its clip has come, each cast's sound starts in the next frame, and the third finds two still playing.
+    cast(34);
+    RunSeconds(1);
+    ASSERT_EQ(shots, 1);
+    for (int32_t i = 0; i < 3; ++i) {
+        cast(34);
+        RunFrames(1);
+    }
+    EXPECT_EQ(shots, 3);
 }
 
 } // namespace
