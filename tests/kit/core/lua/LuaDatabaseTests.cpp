@@ -152,6 +152,20 @@ TEST_F(Datasets, ADamagedOneIsStoppedAtTheMemoryBoundAndSaysSo)
     EXPECT_TRUE(database()->Load("good"));
 }
 
+// The collector rests while a dataset loads, but a table that grows gives back its old room at once.
+TEST_F(Datasets, OneIsBoundedByWhatItHoldsNotByWhatItsTablesGaveBackAsTheyGrew)
+{
+    // The last room of the keys takes 80 MiB, and all those before it another 80 MiB.
+    packaged["Database/wide.lua"] = "local keys = {} "
+                                    "for i = 1, 2^20 + 1 do keys[i + 0.5] = true end "
+                                    "local n = 0 "
+                                    "for _, v in ipairs({1, 2}) do n = n + v end "
+                                    "for _ in pairs({a = 1}) do n = n + 1 end "
+                                    "return {[1] = {sum = n}}";
+    ASSERT_TRUE(database()->Load("wide"));
+    EXPECT_EQ(database()->CreateQuery("wide[1]").GetInt("sum"), 4) << "with ipairs and pairs, as any dataset has";
+}
+
 TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)
 {
     WriteAsset("UConfig.lua", R"({

@@ -44,6 +44,13 @@ TEST_F(LuaScripts, ReachNothingOutsideTheMachine)
     EXPECT_THAT(Run("setmetatable({}, {__gc = error})"), HasSubstr("scripts cannot set __gc"));
 }
 
+TEST_F(LuaScripts, PrintWritesItsArgumentsOnOneLineBetweenTabs)
+{
+    Run("print('<', 1, nil, true)");
+    EXPECT_EQ(log.Count("\t<"), 0) << "nothing comes before the first";
+    EXPECT_EQ(log.Take("<\t1\tnil\ttrue"), 1);
+}
+
 TEST_F(LuaScripts, PrecompiledCodeIsTakenOnlyFromTheAssetRootAndThePackage)
 {
     const std::string chunk = Compiled(L, "return {5}");

@@ -58,6 +58,12 @@ TEST_F(LuaValues, AHostObjectIsOneUserdataThatKeepsItAlive)
     EXPECT_FALSE(kept.RInvoke<Ref<SceneObject>>());
     keep.Invoke(object);
     EXPECT_EQ(Run("return kept"), "nil");
+
+    // Another object may come where the destroyed one was, and is another userdata.
+    RunFrames(1);
+    const Ref<SceneObject> next = SceneObject::Create("next");
+    keep.Invoke(next);
+    EXPECT_EQ(kept.RInvoke<Ref<SceneObject>>(), next);
 }
 
 TEST_F(LuaValues, ACollectorCallbackRunsOnceAndIsNoHostObject)
@@ -88,6 +94,8 @@ TEST_F(LuaValues, ConvertToTheShapeThatIsAskedFor)
         {"true", Codec<float>::kShape, 1.0},
         {"3", Codec<std::string>::kShape, "3"},
         {"0", Codec<bool>::kShape, false},
+        {"-1", Codec<bool>::kShape, true},
+        {"true", Codec<std::string>::kShape, "True"},
         {"2^31", Codec<Value>::kShape, 2147483648.0},
         {"{}", Codec<int32_t>::kShape, nullptr},
         {"'x'", Codec<int32_t>::kShape, nullptr},
@@ -105,6 +113,18 @@ TEST_F(LuaValues, ConvertToTheShapeThatIsAskedFor)
     LuaBinder::PushObject(L, Value::Map{{"list", Value::List{1, "two"}}});
     L.SetGlobal("pushed");
     EXPECT_EQ(Run("return pushed.list[1] .. pushed.list[2]"), "1two");
+}
+
+TEST_F(LuaValues, TheFirstReadHookThatAnswersIsTheOneTaken)
+{
+    const auto answering = [](Value answer) {
+        return [answer](NativeLuaState, int32_t, const Shape*) { return answer; };
+    };
+    LuaBinder::hooks().FP_ReadObject = {answering({}), answering("second"), answering("third")};
+    L.PushInteger(4);
+    EXPECT_EQ(LuaBinder::ReadObjectAsLuaType(L, -1), "second");
+    LuaBinder::hooks().FP_ReadObject.clear();
+    EXPECT_EQ(LuaBinder::ReadObjectAsLuaType(L, -1), 4);
 }
 
 TEST_F(LuaValues, ATableViewFollowsItsTableUntilItLeavesTheStack)
