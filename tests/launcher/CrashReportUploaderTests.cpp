@@ -1,4 +1,5 @@
 #include "devserver/http/LogUploads.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
 #include "launcher/LauncherTest.h"
@@ -282,6 +283,23 @@ TEST_F(CrashReportUploads, TheServiceAnswersOnlyWholeSignedPosts)
         EXPECT_EQ(signed_.response().text(), c.answer);
     }
     EXPECT_EQ(uploads.uploads().size(), 1U);
+
+    // A whole signed form sent by any other method than a post is refused, and nothing is kept.
+    Engine::HttpForm form;
+    form.AddField("uid", "7");
+    form.AddField("time", "2");
+    form.AddField("token", Engine::Md5::Hex("7_" + std::string(kKey) + "_2"));
+    form.AddFile("CrashReport", "put.txt", Engine::AsBytes("stack"));
+    const Engine::HttpOptions options = form.PostTo("");
+    DevServer::WebRequest put{
+        .method = "PUT", .path = "/debug-log/upload/log", .body = std::string(Engine::AsText(*options.body))};
+    for (const auto& [name, value] : options.headers) {
+        put.headers[Engine::Text::ToLower(name)] = value;
+    }
+    EXPECT_EQ(uploads.Answer(put).status, 405);
+    EXPECT_EQ(uploads.uploads().size(), 1U);
+    put.method = "POST";
+    EXPECT_EQ(uploads.Answer(put).status, 200) << "the same form posted";
 }
 
 } // namespace
