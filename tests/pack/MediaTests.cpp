@@ -4,6 +4,7 @@
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/render/textures/Sprite.h"
 #include "pack/PackTest.h"
+#include "pack/art/ShelfPacking.h"
 
 #include <numbers>
 
@@ -12,6 +13,8 @@
 namespace PackTests {
 
 using namespace Engine;
+using Pack::PackOnShelves;
+using Pack::SheetLayout;
 
 using Media = Testing::PackTest;
 
@@ -59,6 +62,33 @@ TEST_F(Media, AnAtlasLaysItsSpritesOnShelvesOneClearOfAnother)
     for (size_t i = 0; i < sprites.size(); ++i) {
         for (size_t j = i + 1; j < sprites.size(); ++j) {
             EXPECT_FALSE(sprites[i]->rect().Overlaps(sprites[j]->rect())) << i << " and " << j;
+        }
+    }
+}
+
+TEST(ShelfPacking, TriesEachSideFromTheSmallestUpToTheLargest)
+{
+    // Each cell keeps a pixel clear on every side; the sheet's side doubles from 64, or starts at the largest if lower.
+    struct Case {
+        int maxSide;
+        std::vector<SheetLayout::Cell> cells;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {128, {{.width = 100, .height = 100}}, std::pair(102, 102)},
+        {128, {{.width = 127, .height = 10}}, std::nullopt},
+        {32, {{.width = 30, .height = 30}}, std::pair(32, 32)},
+        {64, {{.width = 40, .height = 20}, {.width = 40, .height = 30}}, std::pair(42, 54)},
+        {64, {{.width = 31, .height = 10}, {.width = 30, .height = 10}}, std::pair(33, 24)},
+        // Two shelves would be too high for 64, so both lie on one of 128.
+        {128, {{.width = 40, .height = 40}, {.width = 40, .height = 30}}, std::pair(84, 42)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("largest {}, first cell {}", c.maxSide, c.cells[0].width));
+        const std::optional<SheetLayout> layout = PackOnShelves(c.cells, 1, c.maxSide);
+        ASSERT_EQ(layout.has_value(), c.size.has_value());
+        if (layout) {
+            EXPECT_EQ(std::pair(layout->width, layout->height), *c.size);
         }
     }
 }
