@@ -127,6 +127,23 @@ TEST_F(Package, ABundleOfTwoKindsIsMixedAndWhatNeedsItNeedsAllThatItNeeds)
                                      idOf("UI/Atlas/Sparks.png")));
 }
 
+TEST_F(Package, ASceneUnderARulesPrefixHasABundleOfItsOwnUnlessTheRuleIsBuiltIn)
+{
+    // The client takes a bundle to hold either a scene or assets, so only the built-in bundle takes both.
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}})
+        bundle("built-in", {builtIn = true, "Default/", "Assets/Scenes/output/Boot.scene"})
+        bundle("first", {default = true, "First/", "Assets/Scenes/"}))");
+    Write("scenes/a.lua", R"(scene("Off", {}) scene("Boot", {}))");
+    const Value manifest = JsonIn(Pack::Run(packing), "AssetBundles/AssetBundleManifest.json");
+    const Value& scene = manifest["assets"]["Assets/Scenes/output/Off.scene"];
+    ASSERT_TRUE(scene.isString());
+    EXPECT_NE(scene, manifest["assets"]["Assets/Resources/First/Lamp.prefab"]);
+    EXPECT_EQ(manifest["bundles"][scene.AsString()]["etype"], Value(static_cast<int>(Pack::AssetKind::Scene)));
+    EXPECT_TRUE(manifest["assets"]["Assets/Scenes/output/Boot.scene"].isNull()) << "built in";
+}
+
 TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
 {
     // The lamp is needed from the start, but not the sound; the launcher needs only its note.
@@ -272,6 +289,53 @@ TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
     packing.patches.clear();
     Pack::Run(packing);
     EXPECT_FALSE(Files::Exists(served / "AssetsVersion_8.json"));
+}
+
+TEST_F(Package, TheExpansionIsTheInstalledReleasesBundlesThoughAPatchChangesThem)
+{
+    // A downloader build fetches what its expansion brings to go with the package it came in, so the expansion on the
+    // server is the first release's bundles, each listed with its own digest and size, however the patch changed them.
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"},
+                             expansion = {"UI/Atlas/Dots.png", "Glow.mat"}})
+        bundle("built-in", {builtIn = true, "Default/"})
+        bundle("first", {default = true, "First/"}))");
+    folder.Write("patch/art/more.lua", "atlas('Dots', {blank = {size = {1, 1}}})");
+    packing.patches = {folder / "patch"};
+    const Pack::Report report = Pack::Run(packing);
+    const Value manifest = JsonIn(report, "AssetBundles/AssetBundleManifest.json");
+    const auto idOf = [&](const std::string& path) {
+        return manifest["assets"]["Assets/Resources/" + path].AsString();
+    };
+    const auto installed = [&](const std::string& id) {
+        return ZipReader(report.package).Read("assets/AssetBundles/" + id + ".ab");
+    };
+    const std::string dots = idOf("UI/Atlas/Dots.png");
+    const std::filesystem::path served = report.serverFolder / "Patches/Android/1.2.0";
+    const auto patched = Listed(Json::Parse(Files::ReadText(served / "AssetsVersion_8.json")));
+    ASSERT_NE(Files::Read(served / patched.at("AssetBundles/" + dots + ".ab")), installed(dots))
+        << "the patch changed the sheet";
+
+    const std::filesystem::path expansion = report.serverFolder / "Expansions/pkg_launcher_ex";
+    const Value info = Json::Parse(Files::ReadText(expansion / "BundleInfo.json"));
+    ASSERT_EQ(info["totalCount"], Value(2));
+    std::set<std::string> listed;
+    size_t totalSize = 0;
+    for (size_t index = 0; index < 2; ++index) {
+        const std::string id = info["files"][index].AsString();
+        const Bytes bundle = installed(id);
+        listed.insert(id);
+        EXPECT_EQ(Files::Read(expansion / (id + ".ab")), bundle);
+        EXPECT_EQ(
+            ZipReader(report.serverFolder / "Expansions/pkg_launcher_ex.zip").Read("pkg_launcher_ex/" + id + ".ab"),
+            bundle);
+        EXPECT_EQ(info["md5"][index], Value(Md5::Hex(bundle)));
+        EXPECT_EQ(info["size"][index], Value(bundle.size()));
+        totalSize += bundle.size();
+    }
+    EXPECT_EQ(listed, (std::set{dots, idOf("Glow.mat")}));
+    EXPECT_EQ(info["totalSize"], Value(totalSize));
 }
 
 TEST_F(Package, OnlyWhatChangedIsMadeAnewAndTheBytesDoNotDependOnIt)
