@@ -15,6 +15,7 @@
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -135,8 +136,8 @@ protected:
 
     static Engine::Bytes ToBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-    /// How loud each tone is in the next `seconds` of output, left and right together.
-    std::vector<double> Hear(std::initializer_list<const Clip*> clips, double seconds = 0.1)
+    /// How loud each tone is on the left and on the right in the next `seconds` of output.
+    std::vector<std::array<double, 2>> HearEachSide(std::initializer_list<const Clip*> clips, double seconds = 0.1)
     {
         // Changes reach the mixer a few frames late.
         RunFrames(4);
@@ -144,14 +145,24 @@ protected:
         RunSeconds(seconds);
         const std::vector<float> samples = Service<Audio>().TakeCaptured();
         const double frames = static_cast<double>(samples.size()) / 2;
-        std::vector<double> levels;
+        std::vector<std::array<double, 2>> levels;
         for (const Clip* clip : clips) {
             std::complex<double> sums[2];
             for (size_t i = 0; i < samples.size(); ++i) {
                 const double time = static_cast<double>(i / 2) / AudioOutput::kFrequency;
                 sums[i % 2] += static_cast<double>(samples[i]) * std::polar(2 / frames, kTurn * clip->hertz * time);
             }
-            levels.push_back(std::hypot(std::abs(sums[0]), std::abs(sums[1])));
+            levels.push_back({std::abs(sums[0]), std::abs(sums[1])});
+        }
+        return levels;
+    }
+
+    /// How loud each tone is in the next `seconds` of output, left and right together.
+    std::vector<double> Hear(std::initializer_list<const Clip*> clips, double seconds = 0.1)
+    {
+        std::vector<double> levels;
+        for (const std::array<double, 2>& sides : HearEachSide(clips, seconds)) {
+            levels.push_back(std::hypot(sides[0], sides[1]));
         }
         return levels;
     }
@@ -661,4 +672,87 @@ TEST_F(SoundSetup, ASoundSystemThatCannotStartSaysSoOnceHoweverOftenItIsAskedFor
         EXPECT_FALSE(UniSoundSetup::Ensure());
     }
     EXPECT_EQ(log.Take(UniSoundSetup::kInitializeFailedLine), 1);
+}
+
+TEST_F(SoundSystem, ASoundPannedToOneSideIsHeardOnlyThere)
+{
+    for (const float pan : {-1.0F, 1.0F}) {
+        SCOPED_TRACE(pan);
+        const int32_t id = system->PlayByName("hum", PlaySettings{.loop = true, .pan = pan});
+        ASSERT_NE(id, 0);
+        const std::array<double, 2> sides = HearEachSide({&kHum})[0];
+        const size_t heard = pan < 0 ? 0 : 1;
+        EXPECT_GT(sides[heard], full * kEffects / 2);
+        EXPECT_LT(sides[1 - heard], 0.005);
+        system->StopSound(id);
+    }
+}
+
+TEST_F(SoundSystem, ApplyBringsASoundBackWhereItWasAndWithTheListenerOnlyWhenAskedTo)
+{
+    struct Case {
+        std::string_view captured;
+        SystemStateType mask;
+        int32_t stopsTold;
+    };
+    for (const Case& c : {Case{"with listeners", SystemStateType::All, 1},
+                          Case{"without", SystemStateType::SFX_Normal | SystemStateType::Volume, 0}}) {
+        SCOPED_TRACE(c.captured);
+        int32_t stopsTold = 0;
+        const SoundFXListener listener = [&stopsTold](SoundFXInstance*, SFXCallbackMsgType type, SoundFXNotifyInfo) {
+            stopsTold += type == SFXCallbackMsgType::Stop ? 1 : 0;
+        };
+        // Two seconds long, and caught with half a second to go.
+        const int32_t tock = system->PlayByName("tock", PlaySettings{.callback = listener});
+        RunSeconds(1.5);
+        const Shared<SystemStateBlock> state = system->Capture(c.mask);
+        system->StopAll(false);
+        ASSERT_TRUE(system->Apply(state));
+        EXPECT_NEAR(Hear(kTock), full * kEffects, kNear);
+        RunSeconds(0.6);
+        EXPECT_TRUE(system->IsSoundFinished(tock));
+        EXPECT_EQ(stopsTold, c.stopsTold);
+    }
+}
+
+TEST_F(SoundSystem, ADuckNeitherCallsOffAFadeToTheEndNorRepeatsOneThatIsOver)
+{
+    // The effects were faded out to their end before, and the music is fading out to its own.
+    system->FadeTo(SoundType::Normal, 0, 0.2F, true);
+    RunSeconds(0.5);
+    system->SetGlobalVolume(SoundType::Normal, static_cast<float>(kEffects));
+    const int32_t hum = system->PlayByName("hum", PlaySettings{.loop = true});
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    system->FadeMusicTo(0, 1.5F, true);
+    RunSeconds(0.2);
+
+    ASSERT_NE(system->PlayByName("voice"), 0);
+    RunSeconds(2.5);
+    EXPECT_TRUE(system->IsMusicFinished());
+    EXPECT_FALSE(system->IsSoundFinished(hum));
+    EXPECT_NEAR(Hear(kHum), full * kEffects, kNear);
+}
+
+TEST_F(SoundSystem, AfterSpeechTheEffectsComeBackSoonerThanTheMusic)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    ASSERT_NE(system->PlayByName("hum", PlaySettings{.loop = true}), 0);
+    RunSeconds(1);
+    ASSERT_NE(system->PlayByName("voice"), 0);
+    RunSeconds(1.3);
+    const std::vector<double> back = Hear({&kTheme, &kHum});
+    EXPECT_LT(back[0], full * kMusic * 0.8);
+    EXPECT_NEAR(back[1], full * kEffects, kNear);
+}
+
+TEST_F(SoundSystem, StoppingSpeechWhenNoneWasHeardLeavesTheMusicAsItWasTurnedDown)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    system->FadeMusicTo(0.2F, 0.1F);
+    RunSeconds(0.5);
+    system->StopSpeech();
+    RunSeconds(1.5);
+    EXPECT_NEAR(Hear(kTheme), full * 0.2, kNear);
 }
