@@ -86,6 +86,19 @@ TEST_F(BeaconTest, ASilentServerDoesNotHoldUpTheQuit)
     Stop();
 }
 
+TEST_F(BeaconTest, APostInTheBackgroundToASilentServerIsGivenUpAfterSixteenSeconds)
+{
+    server.AddFault({.kind = Fault::Kind::Stall, .times = Fault::kAlways});
+    bool heard = false;
+    const auto onAnswer = [&heard](const PostResult&) { heard = true; };
+    ASSERT_EQ(WebGameProgressor::RPost(5, 0, {}, false, true, onAnswer).status, PostResult::kProcessing);
+    RunSeconds(15.5);
+    EXPECT_EQ(Engine::HttpRequest::runningCount(), 1) << "still waited for";
+    RunSeconds(1);
+    EXPECT_EQ(Engine::HttpRequest::runningCount(), 0);
+    EXPECT_FALSE(heard);
+}
+
 TEST_F(BeaconTest, AnAddressThatLostItsRootReachesNoHost)
 {
     const std::string withoutScheme = server.Url("gather/dot").substr(std::string_view("http://").size());
