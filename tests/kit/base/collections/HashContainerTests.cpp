@@ -111,6 +111,9 @@ TEST(HashContainers, GrowThroughTheirPrimeSizes)
     EXPECT_THAT(setCapacities, ElementsAre(3, 7, 17, 37, 89, 197));
     EXPECT_EQ(HashHelpers::ToPrime(13845164), 13845163);
     EXPECT_EQ(HashHelpers::GetPrime(7199370), 7199371);
+    for (const int32_t square : {9, 25, 121, 2687 * 2687}) {
+        EXPECT_FALSE(HashHelpers::IsPrime(square)) << square;
+    }
 }
 
 TEST(Dictionary, KeepsItsEntriesAndTheirOrderAsItTakesRoomAhead)

@@ -33,6 +33,16 @@ TEST(Hashtable, AgreesWithAMapUnderHeavyCollisions)
     }
 }
 
+TEST(Hashtable, FindsANumberWhetherItIsWrittenWholeOrReal)
+{
+    Hashtable table;
+    table.Add(3, "three");
+    table.Add(2.5, "half");
+    EXPECT_EQ(table[3.0], "three");
+    EXPECT_EQ(table[2.5F], "half");
+    EXPECT_THROW(table.Add(3.0, "again"), std::invalid_argument);
+}
+
 TEST(Hashtable, RefusesMisuse)
 {
     Hashtable table;

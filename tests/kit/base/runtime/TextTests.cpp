@@ -93,6 +93,10 @@ TEST(Format, FollowsNumberSpecifiers)
     expect(1234567, "#,0", "1,234,567");
     expect(5, "00", "05");
     expect(std::nanf(""), "f2", "NaN");
+    expect(0, "X0", "0");
+    expect(42, "D10", "0000000042");
+    expect(1.5, "G0", "1.5");
+    expect(1.2345678f, "E7", "1.2345678E+000");
 }
 
 TEST(Format, GivesNothingForABadFormatUnlessAskedToThrow)
