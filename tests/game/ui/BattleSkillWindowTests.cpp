@@ -20,8 +20,12 @@ namespace {
 // of one, and Vitality (3010) is a passive.
 class SkillChoice : public Testing::BattleWindowTest {
 protected:
-    SkillChoice()
+    /// With these tables of the sample's replaced before the skill pool first reads them.
+    explicit SkillChoice(const Testing::InlineTables& replacements = {})
     {
+        if (!replacements.empty()) {
+            Testing::LoadSampleTables(replacements);
+        }
         battle = Engine::MakeShared<Testing::FakeBattle>();
         battle->hero.Own(10022, 1002, 2);
         battle->hero.Own(3010, 3010, 1);
@@ -142,6 +146,19 @@ TEST_F(SkillChoice, APetsSlotShowsItsLockUntilThePlayersLevelOpensIt)
         manager->Close(WindowIDsStatic::BattleSkillWindow());
         Settle();
     }
+}
+
+/// The skill choice of a hero whose Vitality a mix made.
+class MixedSkillChoice : public SkillChoice {
+protected:
+    MixedSkillChoice() : SkillChoice({{"SkillMix", "id,mix_skill_id\n1,3010"}}) {}
+};
+
+TEST_F(MixedSkillChoice, AHeldSkillThatAMixMadeIsFramedAsAMixedOne)
+{
+    Offer({1003});
+    EXPECT_EQ(SpriteOf("BattleSkillWindow/Owned/ActiveSkillList/#1/Icon/border"), BattleSkillWindow::activceSkillBg);
+    EXPECT_EQ(SpriteOf("BattleSkillWindow/Owned/PassiveSkillList/#1/Icon/border"), BattleSkillWindow::superSkillBg);
 }
 
 TEST_F(SkillChoice, GrantsTheTappedSkillAndCloses)

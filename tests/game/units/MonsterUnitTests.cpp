@@ -1,5 +1,6 @@
 #include "game/units/MonsterUnit.h"
 
+#include "engine/animation/Animator.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/GameWorld.h"
@@ -110,6 +111,26 @@ TEST_F(MonsterUnitTest, ARemovedBossStaysInViewForItsDelayThenGoes)
     EXPECT_FALSE(small);
     EXPECT_EQ(bossDeaths.size(), 1U);
     BattleEvents::onUnitBossDead.RemoveAll(this);
+}
+
+TEST_F(MonsterUnitTest, AMonsterWalksWhileItMovesAtAnySpeedAndStandsOnlyWhenItStops)
+{
+    const Ref<SceneObject> model = SceneObject::Create("bat");
+    const Ref<Animator> animator = SceneObject::Create(Unit::ROOT, model->transform())->AddComponent<Animator>();
+    animator->layers.push_back({.name = "body", .states = {{.name = "idle"}, {.name = "walk"}}});
+    const auto unit = MakeShared<MonsterUnit>();
+    const Entity entity = game.world().Create(Position2D(), PhysicsVelocity());
+    unit->Init(entity, model->transform(), 2);
+    struct Case {
+        Vector2 velocity;
+        std::string_view state;
+    };
+    for (const Case& c : {Case{{0.5F, 0}, "walk"}, Case{{}, "idle"}, Case{{0, -0.1F}, "walk"}, Case{{3, 4}, "walk"}}) {
+        SCOPED_TRACE(testing::Message() << c.velocity.x << "," << c.velocity.y);
+        game.world().Edit<PhysicsVelocity>(entity).Linear = c.velocity;
+        unit->UpdatePosition({}, {1, 0}, false);
+        EXPECT_EQ(animator->CurrentState().name, c.state);
+    }
 }
 
 TEST_F(MonsterUnitTest, EventAndTrapUnitsTakeNoDamage)

@@ -9,6 +9,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ItemMessages.h"
@@ -250,6 +251,30 @@ TEST_F(BattleWindows, TheMapAllowsItsRerollsOfTheSkillChoice)
     SkillHelper::sharedInstance().advRefreshCount = 1;
     Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
     EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
+}
+
+TEST_F(BattleWindows, TheChoiceAdvisesItsStagesSkillsUntilTheHeroReachesTheAdvisedLevel)
+{
+    // Stage 1001 advises Frost Nova; the sample advises below level 10.
+    Testing::LoadSampleTables({{"MainMaps", "id,recommend_skill\n1001,1003"}});
+    scene->battleArgs()->cfgId = 1001;
+    struct Case {
+        int32_t level;
+        bool advised;
+    };
+    for (const Case c : {Case{9, true}, Case{10, false}}) {
+        SCOPED_TRACE(c.level);
+        auto hero = MakeShared<PlayerUnit>();
+        hero->LevelUp(c.level);
+        log.Take(BattleCache::kNoUserLine);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1003, 1002});
+        EXPECT_EQ(Exists("BattleSkillWindow/SkillPool/#1/CommendNode"), c.advised);
+        EXPECT_FALSE(Exists("BattleSkillWindow/SkillPool/#2/CommendNode")) << "not the stage's";
+        manager->Close(WindowIDsStatic::BattleSkillWindow());
+        Settle();
+    }
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 /// A mediation with a video always ready.
