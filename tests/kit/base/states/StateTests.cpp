@@ -107,6 +107,31 @@ TEST_F(StateStack, TerminateReplacesDownToTheStop)
     EXPECT_EQ(Frames(1), "A- A:release C- C:release ");
 }
 
+TEST_F(StateStack, ARecursiveCoverStopsAtTheStateThatStopsIt)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(2);
+    Push(b, {ReservedAction::OnlyTick, false, true});
+    EXPECT_EQ(Frames(2), "B+ A B ");
+    Push(c, {ReservedAction::Suspend, true});
+    EXPECT_EQ(Frames(2), "B:suspend C+ A C ") << "what runs under the stop goes on";
+}
+
+TEST_F(StateStack, ASecondPopWhileTheTopIsLeavingTakesTheOneBelowAndEachKnowsWhatComesNext)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(2);
+    Push(b, ReservedAction::Suspend);
+    Frames(2);
+    b->framesToLeave = 2;
+    EXPECT_TRUE(scene->PopState());
+    EXPECT_EQ(scene->GetCurrentStateCue()->nextState(), a);
+    EXPECT_TRUE(scene->PopState());
+    EXPECT_EQ(Frames(4), "B- A- ") << "a state on its way out is not resumed";
+    EXPECT_EQ(scene->GetCurrentState(), nullptr);
+    EXPECT_FALSE(scene->PopState());
+}
+
 TEST_F(StateStack, AStateThatThrowsIsLoggedAndRunsOn)
 {
     Push(a, ReservedAction::Suspend);
@@ -134,6 +159,33 @@ TEST(StateScene, AnExitWithNothingStackedStillReleasesAndIsTheLastUpdate)
     manager.Uninitialize();
     manager.Update(0.1F);
     EXPECT_EQ(trace, "A:release exit ");
+}
+
+TEST(StateScene, ASceneRunsOnceItsTransitionIsOverAndTheNextMayFollowIt)
+{
+    struct TracedScene : IGameScene {
+        TracedScene(std::string sceneName, std::string& into) : name(std::move(sceneName)), trace(into) {}
+        void OnEnterScene() override { trace += name + "+ "; }
+        bool OnProcessTransition() override { return framesToEnter-- <= 0; }
+        void OnUpdate(float) override { trace += name + " "; }
+        void OnExitScene() override { trace += name + "- "; }
+        std::string name;
+        std::string& trace;
+        int framesToEnter = 2;
+    };
+    std::string trace;
+    IGameSceneManager manager;
+    const auto frames = [&](int count) {
+        while (count-- > 0) {
+            manager.Update(0.1F);
+        }
+        return std::exchange(trace, "");
+    };
+    EXPECT_TRUE(manager.LaunchGameScene(MakeShared<TracedScene>("A", trace)));
+    EXPECT_EQ(frames(5), "A+ A ");
+    EXPECT_TRUE(manager.LaunchGameScene(MakeShared<TracedScene>("B", trace)));
+    EXPECT_FALSE(manager.LaunchGameScene(MakeShared<TracedScene>("C", trace))) << "one change at a time";
+    EXPECT_EQ(frames(5), "A- B+ B ");
 }
 
 struct Light : FSMState<int> {
