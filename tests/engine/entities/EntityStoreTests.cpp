@@ -425,4 +425,23 @@ TEST(EntityCommands, WhatACommandRecordsWaitsForTheNextPlaybackOrOneOfItsOwn)
     }
 }
 
+TEST(EntityStore, AMemberDestroyedAloneIsNotBroughtBackByItsRootsClone)
+{
+    EntityStore store;
+    const Entity root = store.Create(Health{1});
+    const Entity kept = store.Create(Health{2}, Handle{9});
+    const Entity member = store.Create(Health{3});
+    store.Add(root, AttachedEntities{{kept, member}});
+    store.Destroy(kept);
+
+    const Entity clone = store.Clone(root);
+    ASSERT_EQ(store.Get<AttachedEntities>(clone).entities.size(), 1U);
+    EXPECT_EQ(store.Get<Health>(store.Get<AttachedEntities>(clone).entities[0]).value, 3);
+    std::vector<int32_t> healths;
+    for (const Entity entity : store.Query<Health>().Entities()) {
+        healths.push_back(store.Get<Health>(entity).value);
+    }
+    EXPECT_THAT(healths, UnorderedElementsAre(1, 3, 1, 3));
+}
+
 } // namespace

@@ -139,4 +139,18 @@ TEST_F(EntityWorldTest, TemplateBecomesAPrototypeWhoseClonesHaveTheirOwnChildren
     EXPECT_EQ(world->entityCount(), 2);
 }
 
+TEST_F(EntityWorldTest, ASystemSeesTheRowsThatADestructionMoved)
+{
+    const Entity first = world->Create(Score());
+    world->Create(Score{3});
+    AddTo<0>(world->simulation(), [&] {
+        const uint64_t since = world->System<Scripted<0>>().lastVersion();
+        trace += std::to_string(world->Query<Score>().ChangedSince<Score>(since).Count());
+    });
+    RunFrames(2);
+    world->Destroy(first);
+    RunFrames(2);
+    EXPECT_EQ(trace, "2010") << "the second score took the first one's row";
+}
+
 } // namespace

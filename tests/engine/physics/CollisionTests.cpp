@@ -171,4 +171,77 @@ TEST_F(Collisions, ATriggerTellsWhoPassesThroughWhereABodyTakesPart)
     EXPECT_EQ(gateEar->heard.back(), "trigger exit wheel");
 }
 
+TEST_F(Collisions, ABodyWithinTheToleranceOfATouchTouchesAndOneFurtherOffDoesNot)
+{
+    Physics::SetGravity({});
+    const Ref<BoxCollider> floor = Floor();
+    const Ref<Ear> floorEar = floor->sceneObject()->AddComponent<Ear>();
+    const Ref<Ear> deaf = floor->sceneObject()->AddComponent<Ear>();
+    deaf->SetEnabled(false);
+    // Balls of radius 0.5 over the floor's top at 0: 0.005 off, within the tolerance of 0.01, and 0.02 off.
+    const Ref<Rigidbody> close = Body<SphereCollider>("close", {0, 0.505F, 0});
+    const Ref<Rigidbody> apart = Body<SphereCollider>("apart", {3, 0.52F, 0});
+    const Ref<Ear> closeEar = close->sceneObject()->AddComponent<Ear>();
+    const Ref<Ear> apartEar = apart->sceneObject()->AddComponent<Ear>();
+    RunSeconds(0.1);
+    EXPECT_EQ(closeEar->heard, (std::vector<std::string>{"enter floor", "stay floor"}));
+    EXPECT_EQ(floorEar->heard, (std::vector<std::string>{"enter close", "stay close"}));
+    ASSERT_EQ(closeEar->last.contacts.size(), 1);
+    EXPECT_NEAR(closeEar->last.contacts[0].normal.y, 1, 1e-4F);
+    EXPECT_TRUE(apartEar->heard.empty());
+    EXPECT_TRUE(deaf->heard.empty()) << "a handler that is switched off";
+
+    close->transform()->SetPosition({0, 3, 0});
+    RunSeconds(0.1);
+    for (const auto& [ear, exit] : {std::pair{closeEar, "exit floor"}, {floorEar, "exit close"}}) {
+        EXPECT_EQ(ear->heard.back(), exit);
+        EXPECT_TRUE(ear->last.contacts.empty()) << exit;
+    }
+}
+
+TEST_F(Collisions, ABodyGivenNoMassIsTheLightestThereIsAndIsPushedAheadByWhatMeetsIt)
+{
+    Physics::SetGravity({});
+    for (const float mass : {0.0F, -1.0F}) {
+        SCOPED_TRACE(mass);
+        const Ref<Rigidbody> feather = Body<SphereCollider>("feather", {0, 0, 0});
+        const Ref<Rigidbody> ball = Body<SphereCollider>("ball", {-2, 0, 0});
+        feather->SetMass(mass);
+        ball->SetVelocity({4, 0, 0});
+        RunSeconds(1);
+        EXPECT_NEAR(ball->velocity().x, 4, 1e-3F);
+        EXPECT_TRUE(std::isfinite(feather->position().x));
+        EXPECT_GT(feather->position().x, ball->position().x + 0.9F);
+        DestroyNow(feather->sceneObject());
+        DestroyNow(ball->sceneObject());
+    }
+}
+
+TEST_F(Collisions, ASleepingBodyWakesOnlyWhenSomethingSinksIntoItPastTwiceTheOverlapLeftToRestingBodies)
+{
+    Physics::SetGravity({});
+    // Balls of radius 0.5, the visitor placed that deep into the sleeper; resting bodies are left 0.005.
+    for (const auto& [depth, wakes] : {std::pair{0.007F, false}, {0.02F, true}}) {
+        SCOPED_TRACE(depth);
+        const Ref<Rigidbody> sleeper = Body<SphereCollider>("sleeper", {0, 0, 0});
+        sleeper->Sleep();
+        const Ref<Rigidbody> visitor = Body<SphereCollider>("visitor", {1 - depth, 0, 0});
+        RunSeconds(0.1);
+        EXPECT_EQ(sleeper->IsSleeping(), !wakes);
+        DestroyNow(sleeper->sceneObject());
+        DestroyNow(visitor->sceneObject());
+    }
+}
+
+TEST_F(Collisions, ACrateSlidingOnTheFloorIsSlowedByFrictionInProportionToItsWeight)
+{
+    Floor();
+    const Ref<Rigidbody> crate = Body<BoxCollider>("crate", {0, 0.495F, 0});
+    crate->SetVelocity({5, 0, 0});
+    RunSeconds(0.5);
+    // Friction of 0.6 of its weight takes 0.6 × 9.81 m/s of its speed each second.
+    EXPECT_NEAR(crate->velocity().x, 5 - 0.6F * 9.81F * 0.5F, 0.3F);
+    EXPECT_GT(crate->position().x, 1.5F);
+}
+
 } // namespace

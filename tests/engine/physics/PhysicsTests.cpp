@@ -1,3 +1,4 @@
+#include "engine/core/Frame.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
@@ -201,6 +202,45 @@ TEST_F(Bodies, DragSlowsABodyAndAStillBodyFallsAsleepTillWoken)
     body->WakeUp();
     RunSeconds(0.1);
     EXPECT_LT(body->velocity().y, 0);
+}
+
+TEST_F(Bodies, EachDragSlowsItsOwnMotionAndAStillBodySleepsAtItsTenthStillStepEachTime)
+{
+    Physics::SetGravity({});
+    const Ref<Rigidbody> spinning = Body({});
+    spinning->SetAngularDrag(5);
+    spinning->SetAngularVelocity({0, 1, 0});
+    spinning->SetVelocity({1, 0, 0});
+    RunSeconds(0.2);
+    // Each step keeps 1 - 5 × 0.02 = 0.9 of the spin, and all of the speed.
+    EXPECT_NEAR(spinning->angularVelocity().y, std::pow(0.9F, 10), 0.02F);
+    EXPECT_EQ(spinning->velocity().x, 1);
+
+    const Ref<Rigidbody> still = Body({5, 0, 0});
+    int32_t steps = 0;
+    const Subscription counting = Frame::On(Phase::FixedStep).Subscribe([&] { ++steps; });
+    ASSERT_TRUE(RunUntil([&] { return still->IsSleeping(); }, 2));
+    EXPECT_EQ(steps, Rigidbody::kStillStepsToSleep);
+
+    still->WakeUp();
+    steps = 0;
+    ASSERT_TRUE(RunUntil([&] { return still->IsSleeping(); }, 2));
+    EXPECT_EQ(steps, Rigidbody::kStillStepsToSleep) << "woken, it counts its still steps from none";
+
+    // Still for a while, then moved by gravity: once it is still again, it counts from none.
+    still->WakeUp();
+    const auto runSteps = [&](int32_t count) {
+        steps = 0;
+        ASSERT_TRUE(RunUntil([&] { return steps == count; }, 2));
+    };
+    runSteps(5);
+    Physics::SetGravity({0, -10, 0});
+    runSteps(5);
+    Physics::SetGravity({});
+    still->SetVelocity({});
+    steps = 0;
+    ASSERT_TRUE(RunUntil([&] { return still->IsSleeping(); }, 2));
+    EXPECT_EQ(steps, Rigidbody::kStillStepsToSleep);
 }
 
 } // namespace

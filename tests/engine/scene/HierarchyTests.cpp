@@ -148,3 +148,103 @@ TEST_F(HierarchyTest, AChangedFlagHearsOfEveryMoveAbove)
 }
 
 } // namespace
+
+namespace {
+
+/// Notes what its object's other components hear as it is torn down: a message sent to the object, and its children
+/// changing as it lets its first child go.
+class Parting : public Behaviour {
+    ENGINE_TYPE(Parting, Behaviour);
+
+public:
+    static inline bool s_wasReceived = false;
+
+protected:
+    void OnTeardown() override
+    {
+        const Value damage = 1;
+        s_wasReceived = sceneObject()->SendMessage("Hit", {&damage, 1});
+        if (transform()->childCount() > 0) {
+            transform()->child(0)->SetParent(nullptr);
+        }
+    }
+};
+
+/// Counts the changes to its object's children that it hears.
+class ChildWatcher : public Behaviour {
+    ENGINE_TYPE(ChildWatcher, Behaviour);
+
+public:
+    static inline int32_t s_heard = 0;
+
+protected:
+    void OnChildrenChanged() override { ++s_heard; }
+};
+
+ENGINE_REGISTER(Parting) {}
+ENGINE_REGISTER(ChildWatcher) {}
+
+TEST_F(HierarchyTest, WhatIsBeingTornDownHearsNeitherAMessageNorItsChildrenChanging)
+{
+    const Ref<Transform> tower = Node("tower");
+    const Ref<Transform> barrel = Node("barrel", tower);
+    tower->sceneObject()->AddComponent<Turret>();
+    tower->sceneObject()->AddComponent<ChildWatcher>();
+    tower->sceneObject()->AddComponent<Parting>();
+    Parting::s_wasReceived = true;
+    ChildWatcher::s_heard = 0;
+
+    barrel->SetParent(nullptr);
+    EXPECT_EQ(ChildWatcher::s_heard, 1) << "while the tower stands";
+    barrel->SetParent(tower);
+    ChildWatcher::s_heard = 0;
+    DestroyNow(tower->sceneObject());
+    EXPECT_FALSE(Parting::s_wasReceived) << "the turret was torn down before the message";
+    EXPECT_EQ(ChildWatcher::s_heard, 0) << "the watcher was torn down before the barrel left";
+    EXPECT_TRUE(barrel);
+    DestroyNow(barrel->sceneObject());
+}
+
+TEST_F(HierarchyTest, ABroadcastReachesOnlyWhatIsActiveAndTheCountOfAHierarchyEveryObjectAndComponent)
+{
+    const Ref<Turret> tower = Node("tower")->sceneObject()->AddComponent<Turret>();
+    const Ref<Turret> shown = Node("shown", tower->transform())->sceneObject()->AddComponent<Turret>();
+    const Ref<Turret> hidden = Node("hidden", tower->transform())->sceneObject()->AddComponent<Turret>();
+    Node("empty", hidden->transform());
+    hidden->sceneObject()->SetActive(false);
+
+    const Value damage = 3;
+    EXPECT_TRUE(tower->sceneObject()->BroadcastMessage("Hit", {&damage, 1}));
+    EXPECT_EQ(tower->health, 7);
+    EXPECT_EQ(shown->health, 7);
+    EXPECT_EQ(hidden->health, 10);
+    // Four objects, each with its transform, and three turrets.
+    EXPECT_EQ(tower->sceneObject()->ObjectsInHierarchy(), 4 + 4 + 3);
+}
+
+TEST_F(HierarchyTest, AComponentAboveIsFoundOnlyWhereItsObjectIsActiveInTheHierarchy)
+{
+    const Ref<Transform> top = Node("top");
+    const Ref<Transform> middle = Node("middle", top);
+    const Ref<Turret> turret = middle->sceneObject()->AddComponent<Turret>();
+    const Ref<Transform> leaf = Node("leaf", middle);
+    EXPECT_EQ(leaf->GetComponentInParent<Turret>(), turret);
+
+    top->sceneObject()->SetActive(false);
+    EXPECT_TRUE(middle->sceneObject()->activeSelf());
+    EXPECT_FALSE(leaf->GetComponentInParent<Turret>()) << "its object is switched on, but what lies above it is not";
+    EXPECT_EQ(leaf->GetComponentInParent<Turret>(Inactive::Include), turret);
+}
+
+TEST_F(HierarchyTest, ALayerOutsideTheThirtyTwoIsRefusedAndTheLastOneKept)
+{
+    const Ref<SceneObject> object = Node("object")->sceneObject();
+    object->SetLayer(Layers::kCount - 1);
+    for (const int32_t refused : {Layers::kCount, -1}) {
+        object->SetLayer(refused);
+        EXPECT_EQ(log.Take("must be from 0 to 31, not " + std::to_string(refused)), 1);
+        EXPECT_EQ(object->layer(), Layers::kCount - 1);
+    }
+}
+
+} // namespace

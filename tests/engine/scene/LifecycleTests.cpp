@@ -287,4 +287,15 @@ TEST_F(LifecycleTest, AStallIsCappedAndAStoppedScaleTakesNoFixedSteps)
     EXPECT_EQ(steps, 16);
 }
 
+TEST_F(LifecycleTest, NewcomersStartInExecutionOrderAndThoseOfOneOrderInTheOrderTheyCame)
+{
+    for (const char* name : {"a.", "b."}) {
+        SceneObject::Create(name)->AddComponent<Probe>();
+    }
+    SceneObject::Create("c.")->AddComponent<EarlyProbe>();
+    Take();
+    runtime->RunFrame(0.001);
+    EXPECT_EQ(Take(), "c.first a.first b.first c.frame a.frame b.frame c.late a.late b.late");
+}
+
 } // namespace

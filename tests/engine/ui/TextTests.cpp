@@ -714,5 +714,22 @@ TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
     }
 }
 
+TEST_F(Labels, FontsWhoseFallbacksLeadBackToThemListEachFaceOnce)
+{
+    const std::filesystem::path fonts = "/usr/share/fonts/truetype/noto";
+    const Ref<Font> latin = Font::FromBytes(Files::Read(fonts / "NotoSans-Bold.ttf"));
+    const Ref<Font> thai = Font::FromBytes(Files::Read(fonts / "NotoSansThai-Bold.ttf"));
+    latin->SetFallbacks({thai, latin});
+    thai->SetFallbacks({latin});
+
+    const TextLayout::Faces faces = Font::FacesOf(latin);
+    ASSERT_GE(faces.size(), 2U);
+    EXPECT_EQ(faces[1], Font::FacesOf(thai).front());
+    EXPECT_EQ(std::set(faces.begin(), faces.end()).size(), faces.size());
+    label->SetFont(latin);
+    label->SetText("A ภาษา");
+    EXPECT_EQ(label->layout().glyphs().size(), 6U);
+}
+
 } // namespace
 } // namespace Engine
