@@ -13,6 +13,7 @@
 #include "support/game/Tables.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace TansyGame;
@@ -243,6 +244,60 @@ TEST_F(DailyModesServerTest, TheChallengeBeginsOnlyForTodaysKindAndBossesLeftAnd
     replies.Dispose();
     using Refusal = Msg::DailyChallengeBeginRefusal;
     EXPECT_EQ(results, (std::vector<int32_t>{Refusal::kNotToday, 0, 0, Refusal::kAllBeaten}));
+}
+
+TEST_F(DailyModesServerTest, ATierOpensOnceItsOwnStageIsFinished)
+{
+    // The training grounds' first tier, 21, opens with stage 1002.
+    for (const int32_t stage : {1001, 1002}) {
+        SCOPED_TRACE(stage);
+        PlayStage(stage);
+        begun.reset();
+        daily().RequestStageDailyBegin(21);
+        Exchange();
+        ASSERT_TRUE(begun);
+        EXPECT_EQ(*begun, stage == 1002 ? 0 : Msg::DailyStageBeginRefusal::kLocked);
+    }
+}
+
+// Box 1 holds gold and diamonds: two kinds of the currencies' tab.
+TEST_F(DailyModesServerTest, AChallengesBoxThatNeedsPlacesTheBagLacksStaysToBeClaimed)
+{
+    BeatBosses(1);
+    struct Case {
+        int32_t places;
+        int32_t gold, diamonds, claimed;
+    };
+    for (const Case& c : {Case{1, 0, 0, 0}, Case{2, 1000, 20, 0b1}}) {
+        SCOPED_TRACE(c.places);
+        LoadSampleTables({{"ItemBag", "id,name,showUI,maxCell\n1,0,0," + std::to_string(c.places)}});
+        const int32_t gold = Held(kGold);
+        const int32_t diamonds = Held(kDiamonds);
+        daily().RequestStageChallengeDayReward(1);
+        Exchange();
+        EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(Held(kDiamonds) - diamonds, c.diamonds);
+        EXPECT_EQ(Challenge().m_bossKillReward, c.claimed);
+    }
+}
+
+// Effects of types 1 to 3 bless the player and 4 to 7 curse the monsters; the day's of each are drawn from their own.
+TEST_F(DailyModesServerTest, TheDaysBlessingAndCurseAreEachOfTheirOwnTypes)
+{
+    struct Case {
+        int32_t type;
+        bool blessing, curse;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {3, true, false},
+                          {4, false, true},  {7, false, true}, {8, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        LoadSampleTables({{"MapsEffect", "id,name,des,type,value_1,value_2,value_3\n301,3522101,3522102," +
+                                             std::to_string(c.type) + ",4003,,\n"}});
+        const Msg::G2U_StageChallengeDayInfo& day = Challenge();
+        EXPECT_EQ(day.m_gainBuffId, c.blessing ? 301 : 0);
+        EXPECT_EQ(day.m_deBuffId, c.curse ? 301 : 0);
+    }
 }
 
 } // namespace

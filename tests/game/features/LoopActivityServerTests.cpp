@@ -1,3 +1,4 @@
+#include "devserver/game/features/Tasks.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
@@ -90,6 +91,16 @@ TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
     Engine::Clock::Advance(kDay);
     LogIn();
     EXPECT_GE(loop().GetLoopTaskProgress(kDailyLogin), 1) << "claimable again on a new day";
+}
+
+TEST_F(LoopActivityServerTest, BattlesAdvanceTheBattleTasksAsTheyAreFoughtAndReachedOnesAreClaimed)
+{
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), 3);
+    loop().ReqLoopActivityTaskGet(kThreeBattles);
+    Exchange();
+    EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), -1);
+    EXPECT_EQ(Held(kKey), 4);
 }
 
 TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheNextLevel)

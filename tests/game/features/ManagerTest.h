@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DelegateTarget.h"
+#include "game/features/stages/NetStage.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
@@ -85,6 +86,18 @@ protected:
         Connect();
         TansyGame::NetShell::Install(std::make_unique<StateRequests>());
         TansyGame::WindowLink::Install(std::make_unique<WindowRequests>());
+    }
+
+    /// Plays campaign stage `stage` through the client, begun and ended with `result` 30 s on: a win by default. The
+    /// test creates `NetStage`.
+    void PlayStage(int32_t stage, int32_t result = 1)
+    {
+        TansyGame::NetStage& stages = TansyGame::NetStage::sharedInstance();
+        stages.SetSelectedMapId(stage);
+        stages.RequestMainStageBegin();
+        Exchange();
+        stages.RequestMainStageEnd(stage, 30, result, {});
+        Exchange();
     }
 
     static StateRequests& shell() { return static_cast<StateRequests&>(TansyGame::NetShell::current()); }

@@ -82,6 +82,25 @@ TEST_F(SignInServerTest, ADaysRewardPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(Held(206001), 4);
 }
 
+TEST_F(SignInServerTest, ADaysRewardThatNeedsAPlaceTheBagLacksWaitsForOne)
+{
+    // The currencies' tab holds one kind: diamonds held leave no place for day 1's gold.
+    LoadSampleTables({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1"}});
+    struct Case {
+        int32_t diamonds;
+        int32_t day, gold;
+    };
+    for (const Case& c : {Case{5, 0, 0}, Case{0, 1, 1000}}) {
+        SCOPED_TRACE(c.diamonds);
+        HoldOnServer(kDiamonds, c.diamonds);
+        signIn().RequestSignInDayReward();
+        Exchange();
+        EXPECT_EQ(signIn().GetDayReward(), c.day);
+        EXPECT_EQ(signIn().GetDaySignIn(), c.day != 0);
+        EXPECT_EQ(Held(kGold), c.gold);
+    }
+}
+
 TEST_F(SignInServerTest, AWeekClaimedToItsEndStartsAgainTheNextDay)
 {
     for (int32_t day = 1; day <= 7; ++day) {

@@ -1,5 +1,6 @@
 #include "devserver/game/features/Tasks.h"
 #include "engine/core/Clock.h"
+#include "game/features/LobbyServerTest.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
+constexpr int32_t kDay = 24 * 3600;
 
 /// The tasks and achievements against the development server, on the sample's tables: daily task 1001 is the login,
 /// 1002 a campaign battle; the first daily box asks for 20 points and holds 200 gold; achievement 1 is a day logged
@@ -157,6 +159,55 @@ TEST_F(TasksServerTest, TheWeeksTasksPointsAndBoxesLastUntilMondaysMidnight)
     LogIn();
     EXPECT_EQ(tasks().weekTaskScore(), 0) << "the new week's battles are yet to be fought";
     EXPECT_FALSE(tasks().IsGotWeekReward(201));
+}
+
+TEST_F(TasksServerTest, TheWeeksLoginTaskCountsTheDaysLoggedInSinceMonday)
+{
+    // Weekly task 2001 is three days logged in. The driven clock starts on Wednesday 10 June 2026 at noon.
+    struct Case {
+        double wait;
+        int32_t days;
+        std::string_view when;
+    };
+    const Case cases[] = {
+        {0, 1, "Wednesday"}, {3600, 1, "Wednesday again"}, {kDay, 2, "Thursday"},
+        {kDay, 3, "Friday"}, {3 * kDay, 1, "Monday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(tasks().GetTaskProgress(2001), c.days);
+    }
+}
+
+/// The lobby with goals beside the sample's: daily task 1901 asks for stage 1001 finished, and achievements 901 and
+/// 902 for two campaign battles each, of goals that share their type and first parameter and differ in their second.
+class GoalsServerTest : public LobbyServerTest {
+protected:
+    GoalsServerTest()
+        : LobbyServerTest({{"Cond/goals", "id,type,value_1,value_2,count,des\n9001,30,1001,0,1,3700102\n"
+                                          "9002,90,5,0,2,3700102\n9003,90,5,7,2,3700102\n"},
+                           {"Task/goals", "id,cond_id,menu_id,total,type\n1901,9001,0,10,0\n"},
+                           {"Achievement/goals", "id,cond_id,group_id,index,item,item_num,menu_id\n"
+                                                 "901,9002,4,10,202,1,0\n902,9003,5,11,202,1,0\n"}})
+    {}
+
+    static NetTask& tasks() { return NetTask::sharedInstance(); }
+    static NetAchievement& achievements() { return NetAchievement::sharedInstance(); }
+};
+
+TEST_F(GoalsServerTest, AStagesGoalIsReachedWithThatStageAndGoalsOfTwoParametersAreCountedApart)
+{
+    EXPECT_EQ(tasks().GetTaskProgress(1901), 0);
+    Play(1001, 1);
+    EXPECT_EQ(tasks().GetTaskProgress(1901), 1) << "the stage itself finished";
+    Play(1001, 1);
+    EXPECT_EQ(achievements().GetAchieveProgress(901), 2) << "as the battles are fought";
+    EXPECT_EQ(achievements().GetAchieveProgress(902), 2);
+    LogIn();
+    EXPECT_EQ(achievements().GetAchieveProgress(901), 2) << "as the login tells them";
+    EXPECT_EQ(achievements().GetAchieveProgress(902), 2);
 }
 
 } // namespace
