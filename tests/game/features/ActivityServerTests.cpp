@@ -129,6 +129,48 @@ TEST_F(ActivityServerTest, TheWeeksTasksAreClaimedToItsLastSecondAndNotAtItsEnd)
     EXPECT_EQ(Progress(2), 1) << "the end";
 }
 
+TEST_F(ActivityServerTest, ATaskIsClaimedOnlyInItsOwnActivity)
+{
+    // Task 1, the first week's login for 10 diamonds, asked for as one of the video rewards'.
+    for (const auto [activity, diamonds] : {std::pair{kVideos, 0}, std::pair{kWeek, 10}}) {
+        SCOPED_TRACE(activity);
+        activities().RequestActivityTaskGet(1, activity, 1);
+        Exchange();
+        EXPECT_EQ(Held(kDiamonds), diamonds);
+    }
+    EXPECT_EQ(Progress(1), -1);
+}
+
+/// Activity 1003 runs the role's second day, from its midnight, twelve hours after the clock's start.
+class LaterActivityTest : public ActivityServerTest {
+protected:
+    LaterActivityTest()
+        : ActivityServerTest({{"Activity/later", "id,name,des,start_type,start_day,start_time,duration_time\n"
+                                                 "1003,3700401,3700402,1,2,0,86400\n"}})
+    {}
+};
+
+TEST_F(LaterActivityTest, AnActivityIsListedFromItsFirstSecondToItsLast)
+{
+    struct Case {
+        double wait;
+        bool listed;
+        std::string_view when;
+    };
+    const Case cases[] = {
+        {12 * 3600 - 1, false, "a second before"},
+        {1, true, "its first second"},
+        {kDay - 1, true, "its last second"},
+        {1, false, "its end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(activities().GetActivityInfoByCfgId(1003) != nullptr, c.listed);
+    }
+}
+
 /// The week's one box, open at the first task's 10 points, holds three items in counts of their own. A table's index
 /// lasts for the run, so the box is in place before the first look.
 class ActivityBoxTest : public ActivityServerTest {
@@ -175,6 +217,18 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     Exchange();
     EXPECT_EQ(activities().tvInfo()->m_count, 1);
     EXPECT_EQ(activities().tvInfo()->m_days, 1) << "not all of today's are watched";
+}
+
+TEST_F(ActivityServerTest, ADayOfVideosIsFullOnlyWithItsLast)
+{
+    for (int32_t video = 1; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        Engine::Clock::Advance(61);
+        activities().RequestTvReward(1, kVideos, 1);
+        Exchange();
+        LogIn();
+        EXPECT_EQ(activities().tvInfo()->m_days, video == 3 ? 1 : 0);
+    }
 }
 
 TEST_F(ActivityServerTest, EachVideoGivesOneRowOfItsDropWhole)

@@ -147,6 +147,30 @@ TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToI
     }
 }
 
+// The client asks for no more than the bound and takes what is free or for an advert one at a time: these are the
+// server's own refusals, asked for as another client might.
+TEST_F(ShopServerTest, APurchaseIsOfAtMostTheShopsBoundAndAFreeOrAdvertOneIsOfOne)
+{
+    struct Case {
+        int32_t goods, count, bought;
+        std::string_view what;
+    };
+    // Pack 301 is free once, then twice for adverts, then three times for 10 diamonds; 902 is sold without a limit for
+    // 5000 gold, at most 99 at once.
+    const Case cases[] = {
+        {301, 2, 0, "two free at once"},     {301, 1, 1, "the free one"}, {301, 2, 1, "two for adverts at once"},
+        {301, 1, 2, "an advert's"},          {301, 1, 3, "an advert's"},  {301, 3, 6, "the three paid at once"},
+        {902, 100, 0, "one past the bound"}, {902, 99, 99, "the bound"},
+    };
+    HoldOnServer(kGold, 100 * 5000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " x" << c.count << ": " << c.what);
+        Send<Msg::U2G_ShopGoodsInfoBuy>({.cfgId = c.goods, .count = c.count});
+        Exchange();
+        EXPECT_EQ(Bought(c.goods), c.bought);
+    }
+}
+
 TEST_F(ShopServerTest, GoodsBoughtSeveralAtOnceGiveTheirDropAsManyTimes)
 {
     struct Case {
@@ -321,6 +345,29 @@ TEST_F(ShopServerTest, ARandomOfferIsFreeThenForItsAdvertThenPaidUntilSoldOut)
     EXPECT_EQ(tips.Take(), ShownTips::Only("You cannot afford it."));
     LogIn();
     EXPECT_EQ(Bought(1), 3) << "kept for the day";
+}
+
+TEST_F(ShopServerTest, ARandomOffersAdvertTimesTheCoolDownOfTheNext)
+{
+    // Offer 1 gives 100 gold: free once, then twice for an advert.
+    LoadSampleTables({{"ShopRandom", "id,item,item_num,free_num,ad_num,cost_num,cost_type,cost_value,weight\n"
+                                     "1,201,100,1,2,0,0,0,10\n"}});
+    Engine::Clock::Advance(12 * 3600);
+    LogIn();
+    NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(1);
+    Exchange();
+    Engine::Clock::Advance(30);
+    Send<Msg::U2G_AdBegin>({.type = Msg::AdvType::RandmonShop, .id = 1});
+    NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(1);
+    Exchange();
+    int32_t watched = 0;
+    OnServer([&watched](DevServer::Player& player) { watched = player.now(); });
+    Engine::Clock::Advance(30);
+    LogIn();
+    const auto offer = NetShop::sharedInstance().randomShopGoodsInfos().Find(1);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ((*offer)->m_buyCount, 2);
+    EXPECT_EQ((*offer)->m_time, watched);
 }
 
 TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
@@ -509,4 +556,16 @@ TEST_F(ShopServerTest, AChapterGiftIsNotSoldBeforeItsStageIsFinished)
         EXPECT_EQ(Bought(gift), 0) << gift;
         EXPECT_EQ(Held(kDiamonds), 100) << gift;
     }
+}
+
+TEST_F(ShopServerTest, AChapterGiftIsSoldFromTheFinishOfItsStage)
+{
+    // Gift 311 opens with stage 1001 and holds 30 diamonds for 60; 312 waits for stage 1010.
+    PlayStage(1001);
+    for (const auto [gift, bought] : {std::pair{311, 1}, std::pair{312, 0}}) {
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(gift, 1);
+        Exchange();
+        EXPECT_EQ(Bought(gift), bought) << gift;
+    }
+    EXPECT_EQ(Held(kDiamonds), 100 - 60 + 30);
 }
