@@ -87,6 +87,10 @@ TEST_F(DataCacheTest, UseLiftsARipeEntryIntoTheNextGeneration)
     Clock::Advance(9);
     EXPECT_EQ(cache.Sweep(), 1);
     EXPECT_EQ(Contents(), "z");
+
+    Clock::Advance(33 * 60);
+    cache.Get("z", false);
+    EXPECT_EQ(Info("z").generation, 32) << "a ripe entry of the last generation is used and goes no further";
 }
 
 TEST_F(DataCacheTest, EachLevelOffersMore)

@@ -60,7 +60,8 @@ TEST_F(SpawnPools, AreRegisteredByNameUntilDestroyed)
 
 TEST_F(SpawnPools, ReuseTheLatestFreeInstanceAtTheAskedPose)
 {
-    const PrefabPoolOpArgs there{.pose = TransformWorldPose{{3, 4, 0}, {}}};
+    const Quaternion turned = Quaternion::Euler(0, 0, 90);
+    const PrefabPoolOpArgs there{.pose = TransformWorldPose{{3, 4, 0}, turned}};
     const Ref<Transform> first = pool->Spawn(*bat, InstantiatePrefab, 0, there);
     const Ref<Transform> second = pool->Spawn(*bat);
     EXPECT_EQ(first->position(), Vector3(3, 4, 0));
@@ -78,14 +79,17 @@ TEST_F(SpawnPools, ReuseTheLatestFreeInstanceAtTheAskedPose)
 
     EXPECT_EQ(pool->Spawn(*bat, InstantiatePrefab, 0, there), second);
     EXPECT_EQ(second->position(), Vector3(3, 4, 0));
+    EXPECT_EQ(second->rotation(), turned) << "a reused one takes the asked pose whole";
     second->sceneObject()->SetActive(false);
     pool->Despawn(second);
     EXPECT_EQ(heard, "back;bat out;back;");
     EXPECT_EQ(bats()->spawnedCountPeak().count, 2);
 
     bats()->instanceLockers().Set(second, 1);
+    first->GetComponent<SpawnPoolCallback>()->onSpawned += [&](auto) { heard += "held out;"; };
     EXPECT_EQ(pool->Spawn(*bat, InstantiatePrefab | DisableAutoActivation), first);
     EXPECT_FALSE(first->sceneObject()->activeSelf());
+    EXPECT_EQ(heard, "back;bat out;back;") << "one handed out switched off is not told it is out";
     EXPECT_FALSE(pool->Spawn(*bat, LoadPrefabAssetOnly));
 }
 
