@@ -1,5 +1,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
@@ -65,6 +67,23 @@ TEST_F(GetItems, LeavingTheListSendsWhatItGainedFlyingToItsCounter)
     EXPECT_FALSE(Exists("GetItemWindow"));
     EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow())) << "the gold flies to its counter";
     IconFlyDataManager::ClearFlyToCache();
+}
+
+TEST_F(GetItems, LeavingTheListShowsTheLevelThatItsExperienceReached)
+{
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = 1;
+    player.curLv = 2;
+    UnlockManager::sharedInstance().UI_Init = true;
+    CommonUtils::ShowCommonItemTips({Item(101, 120)}, {}, 18);
+    Settle();
+    RunSeconds(0.5);
+    EXPECT_FALSE(Exists("LevelUpWindow"));
+    Tap("GetItemWindow/BtnBack");
+    Settle();
+    EXPECT_FALSE(Exists("GetItemWindow"));
+    EXPECT_TRUE(Exists("LevelUpWindow"));
+    UnlockManager::Destroy();
 }
 
 TEST_F(GetItems, TheListGrowsByRowsUpToMostOfTheScreen)

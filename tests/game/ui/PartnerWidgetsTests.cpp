@@ -258,6 +258,21 @@ TEST_F(PartnerWidgets, TheStarTabShowsTheRowsOfFiveAndTheTop)
     EXPECT_EQ(LitIcons("Grow/starPage/starMaxGroup/maxStarList"), 5) << "stars 3 to 7";
 }
 
+TEST_F(PartnerWidgets, AStepThatCostsOneItemNotHeldSendsNothingAndAsksForIt)
+{
+    // Star 2 costs one item 101, which has no way to get it.
+    Own(1, 1);
+    Hold(0, 0);
+    grow()->Show(10, 2);
+    Settle();
+    EXPECT_TRUE(Exists("Grow/starPage/starNormalGroup/_costs/starCost1"));
+    EXPECT_EQ(TextOf("Grow/starPage/starNormalGroup/_costs/starCost1/num"), "0/1");
+    Tap("Grow/starPage/starUpBtn");
+    Settle();
+    EXPECT_TRUE(TakeSent<U2G_RolePartnerUpStar>().empty());
+    EXPECT_TRUE(Exists("RollUpTipsWindow"));
+}
+
 // Partner 10 is found only when the server says so: until then its growth buttons send nothing.
 TEST_F(PartnerWidgets, APartnerNotYetFoundIsNotGrown)
 {

@@ -61,6 +61,9 @@ TEST_F(ItemUseWindows, ABoxFromTheBagShowsWhatItHoldsAndUsesTheCountChosen)
     EXPECT_EQ(sent[0].cfgId, kBox);
     EXPECT_EQ(sent[0].num, 2);
     Screenshot("box");
+    Tap("ItemBoxUseWindow/BtnMax");
+    Tap("ItemBoxUseWindow/BtnAdd");
+    EXPECT_EQ(CountField()->text(), "5") << "not above what is held by the button either";
 
     // Success is the change of the items for the use.
     Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = kBox, .num = 3}}, .reason = 7});
@@ -94,6 +97,20 @@ TEST_F(ItemUseWindows, OutsideTheBagAnItemIsOnlyShown)
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "There is no way to get it yet");
 }
 
+TEST_F(ItemUseWindows, AnItemThatLeadsToItsFeatureIsUsedThereWithoutACount)
+{
+    // A box of the bag that is opened where its feature is, not here.
+    Testing::LoadSampleTables(
+        {{"Item",
+          fmt::format("id,name,des,icon,bag_type,quality,use_type,use_jump\n{},2000101,2000111,Item/exp,1,10,1,9\n",
+                      kBox)}});
+    Hold(5);
+    CommonUtils::ShowItemInfo(DBConfig::Item::Get(kBox), true);
+    Settle();
+    EXPECT_TRUE(Exists("ItemUseBaseWindow/UseNode"));
+    EXPECT_FALSE(Exists("ItemUseBaseWindow/SelectNumNode"));
+}
+
 /// The sample's choice chest, whose options are 1000 gold (70011), 5 forge ore (70012) and 2 manuals (70013).
 class ChoiceChestWindow : public ItemUseWindows {
 protected:
@@ -119,6 +136,8 @@ TEST_F(ChoiceChestWindow, PicksShareTheChestsHeldAndOnlyCountedOptionsAreSent)
 {
     Open(3);
     EXPECT_EQ(TextOf(Option(2, "OptionName")), "Forge ore");
+    EXPECT_EQ(TextOf(Option(2, "OptionItem/Num")), "5") << "what one pick gives";
+    EXPECT_EQ(TextOf(Option(3, "OptionItem/Num")), "2");
     EXPECT_EQ(TextOf(Option(2, "OptionOwned")), "4");
     EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "3");
     Tap("SelectMoreItemWindow/BtnUse");
@@ -159,8 +178,9 @@ TEST_F(ChoiceChestWindow, PicksShareTheChestsHeldAndOnlyCountedOptionsAreSent)
 TEST_F(ChoiceChestWindow, ChestsSpentElsewhereLeaveNoOptionBelowNought)
 {
     Open(3);
+    Tap(Option(1, "OptionAdd"));
     Tap(Option(1, "OptionMax"));
-    EXPECT_EQ(Count(1), "3");
+    EXPECT_EQ(Count(1), "3") << "an option's own picks are not taken from what it may have";
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = kChest, .num = 1}, {.cfgId = kOre, .num = 4}}});
     for (const std::string_view button : {"OptionMax", "OptionAdd10", "OptionAdd"}) {
         Tap(Option(2, button));

@@ -156,32 +156,43 @@ TEST_F(PetWindows, ColourAPetByItsQuality)
 
 TEST_F(PetWindows, GoBackFromTheDiscardQuestionToTheChoiceWithTheFirstEffectStillShown)
 {
-    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
-    Hold({{.cfgId = 2304, .num = 2}});
-    const Ref<PetSlotFixWindow> window =
-        Open(WindowIDsStatic::PetSlotFixWindow(), OrvenKit::List<int32_t>{kEmber, 1}).As<PetSlotFixWindow>();
-    Tap("PetSlotFixWindow/BtnFix");
-    ASSERT_EQ(TakeSent<Wire::U2G_PetSlot>().size(), 1U);
-    Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 2, .result = 0});
-    Settle();
-    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_2"), "Frost");
+    // Group 1 is Flame and group 2 Frost: a roll of either, the first group among them, is a roll to keep or throw.
+    struct Case {
+        int32_t held, rolled;
+        std::string_view heldName, rolledName;
+    };
+    for (const Case& c : {Case{1, 2, "Flame", "Frost"}, Case{2, 1, "Frost", "Flame"}}) {
+        SCOPED_TRACE(c.rolledName);
+        Own({Ember(1, 0, {{.pos = 1, .skillGroupId = c.held, .level = 1}})});
+        Hold({{.cfgId = 2304, .num = 2}});
+        const Ref<PetSlotFixWindow> window =
+            Open(WindowIDsStatic::PetSlotFixWindow(), OrvenKit::List<int32_t>{kEmber, 1}).As<PetSlotFixWindow>();
+        Tap("PetSlotFixWindow/BtnFix");
+        ASSERT_EQ(TakeSent<Wire::U2G_PetSlot>().size(), 1U);
+        Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = c.rolled, .result = 0});
+        Settle();
+        EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_2"), c.rolledName);
 
-    Tap("PetSlotFixWindow/BtnClose");
-    EXPECT_TRUE(Exists("PetSlotFixWindow/DiscardTips"));
-    Tap("PetSlotFixWindow/BtnKeep");
-    EXPECT_FALSE(Exists("PetSlotFixWindow/DiscardTips"));
-    EXPECT_TRUE(Exists("PetSlotFixWindow/BtnSave"));
-    EXPECT_EQ(window->newEffectGroup(), 2);
-    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), "Flame") << "the unsaved roll is not the pet's effect";
+        Tap("PetSlotFixWindow/BtnClose");
+        EXPECT_TRUE(Exists("PetSlotFixWindow/DiscardTips"));
+        Tap("PetSlotFixWindow/BtnKeep");
+        EXPECT_FALSE(Exists("PetSlotFixWindow/DiscardTips"));
+        EXPECT_TRUE(Exists("PetSlotFixWindow/BtnSave"));
+        EXPECT_FALSE(Exists("PetSlotFixWindow/BtnFix")) << "the roll is to be kept or thrown away first";
+        EXPECT_EQ(window->newEffectGroup(), c.rolled);
+        EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), c.heldName) << "the unsaved roll is not the pet's effect";
 
-    // Thrown away, the slot has its first group again and the window is idle.
-    Tap("PetSlotFixWindow/BtnCancel");
-    Tap("PetSlotFixWindow/BtnDiscard");
-    EXPECT_EQ(NetPet::sharedInstance().GetPet(kEmber)->GetSlot(1)->effectGroupId(), 1);
-    EXPECT_EQ(window->newEffectGroup(), 0);
-    EXPECT_TRUE(Exists("PetSlotFixWindow/BtnFix"));
-    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), "Flame");
-    EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotSave>().empty());
+        // Thrown away, the slot has its first group again and the window is idle.
+        Tap("PetSlotFixWindow/BtnCancel");
+        Tap("PetSlotFixWindow/BtnDiscard");
+        EXPECT_EQ(NetPet::sharedInstance().GetPet(kEmber)->GetSlot(1)->effectGroupId(), c.held);
+        EXPECT_EQ(window->newEffectGroup(), 0);
+        EXPECT_TRUE(Exists("PetSlotFixWindow/BtnFix"));
+        EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), c.heldName);
+        EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotSave>().empty());
+        manager->Close(WindowIDsStatic::PetSlotFixWindow());
+        Settle();
+    }
 }
 
 TEST_F(PetWindows, ASavedRollBecomesThePetsEffectAndTheWindowOffersTheNextRoll)

@@ -54,10 +54,12 @@ TEST_F(PropertyChangeTips, ShowThePowerGainedAndEachPropertyInTheColourOfItsDire
     EXPECT_NE(value(2), value(3));
     Screenshot("property_change");
 
-    // Unchanged power still shows its sign.
-    Show(Changes{{102, 80}});
+    // Unchanged power still shows its sign; a property's change of less than one, cut to 0, has none.
+    Show(Changes{{102, 80}, {104, 0}});
     EXPECT_EQ(ShownTips(), 2);
     EXPECT_EQ(TextOf("PropertyChangeTipsWindow/#2/#1/propertyValue"), "+0");
+    EXPECT_EQ(Node("PropertyChangeTipsWindow/#2/#3/propertyValue")->GetComponent<UIText>()->text(),
+              "<size=44>" + CommonUtils::SetTextFormatColorByQuality(0, 60) + "</size>");
 }
 
 TEST_F(PropertyChangeTips, CloseTwoSecondsAfterTheLastTipAndReuseTheTips)
