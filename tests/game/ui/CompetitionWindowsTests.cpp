@@ -125,6 +125,19 @@ TEST_F(CompetitionWindows, ItsTileOnTheModesPageKeepsItsNameOverTheTimeLeft)
     EXPECT_EQ(tile->Find("ModeName")->GetComponent<UIText>()->text(), "Stage sprint");
 }
 
+TEST_F(CompetitionWindows, ItsTileAsksForTheNextCompetitionWhenItsSignUpOpens)
+{
+    // The sprint's day of sign-up, which the player let pass, ended a day ago: the next one opens in three seconds.
+    Hold(1, 2 * kDay - 3, false);
+    Open(WindowIDsStatic::ChallengeRootWindow());
+    Settle();
+    TakeSent<Wire::U2G_Competition>();
+    RunSeconds(1);
+    EXPECT_TRUE(TakeSent<Wire::U2G_Competition>().empty());
+    RunSeconds(2);
+    EXPECT_FALSE(TakeSent<Wire::U2G_Competition>().empty());
+}
+
 TEST_F(CompetitionWindows, TheSignUpClosesByItselfWhenItsTimeRunsOut)
 {
     Hold(2, kDay - 3, false);

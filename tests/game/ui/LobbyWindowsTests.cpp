@@ -133,6 +133,28 @@ TEST_F(OnlineLobbyWindows, TheEnergyCapTakesInTheMonthlyCardsInForce)
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/75");
 }
 
+TEST_F(OnlineLobbyWindows, ABoughtMonthCardRaisesTheEnergyCapOnTheCounter)
+{
+    // The sample's card 2 costs 300 diamonds and raises the cap by 20. The server takes the price first, then sends
+    // the cards held, then its answer.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = player.curLv = 1;
+    player.energy = player.curEnergy = 60;
+    Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 300}}});
+    Open(WindowIDsStatic::TopResWindow());
+    const int32_t shown[] = {102, 202};
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
+    Settle();
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
+
+    Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 0}}});
+    Receive(DevServer::Wire::G2U_MonthlyCardInfo{{{.id = 2, .endTime = kNow + 30 * 86400}}});
+    Receive(DevServer::Wire::G2U_MonthlyCardBuyResult{.id = 2, .result = 0});
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/80");
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), "0");
+}
+
 TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTimer)
 {
     // One below the cap of 60, the last recovery a whole interval of ten minutes ago.
