@@ -177,6 +177,37 @@ TEST_F(SpawnPools, ReleaseAnIdleTemplateByFrameSweepsButNotAReferencedOne)
     EXPECT_FALSE(owl);
 }
 
+TEST_F(SpawnPools, SettingsGoWithTheFirstPoolOfTheirTemplateUnlessReadOnly)
+{
+    struct Case {
+        bool readOnly;
+        int32_t laterHigh;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 3}}) {
+        SCOPED_TRACE(c.readOnly);
+        ASSERT_TRUE(pool->SetPrefabPoolSettings("owl", {.globalReadonly = c.readOnly, .waterLevelHigh = 3}, true));
+        for (const int32_t high : {3, c.laterHigh}) {
+            const HandleRef<AssetObject> owl = MakeRecord("owl");
+            pool->Despawn(pool->Spawn(*owl));
+            EXPECT_EQ(pool->GetPrefabPool("owl")->settings().waterLevelHigh, high);
+            pool->TrimUnusedPools();
+        }
+    }
+    EXPECT_TRUE(pool->AddPrefabPoolSettings("crow", {.waterLevelHigh = 1}));
+    EXPECT_FALSE(pool->AddPrefabPoolSettings("crow", {.waterLevelHigh = 2})) << "the first is kept";
+    EXPECT_TRUE(pool->SetPrefabPoolSettings("crow", {.waterLevelHigh = 5}, true));
+    pool->Despawn(pool->Spawn(*MakeRecord("crow")));
+    EXPECT_EQ(pool->GetPrefabPool("crow")->settings().waterLevelHigh, 5);
+}
+
+TEST_F(SpawnPools, CountTheSpareApartFromThoseOut)
+{
+    MakeFree(2);
+    ASSERT_TRUE(pool->Spawn(*bat));
+    EXPECT_EQ(pool->TotalInstanceCount(), 2);
+    EXPECT_EQ(pool->TotalSpareInstanceCount(), 1);
+}
+
 TEST_F(SpawnPools, ClearByScopeAndByVariant)
 {
     const Ref<Transform> instance = pool->Spawn(*bat, InstantiatePrefab, 0b010);
