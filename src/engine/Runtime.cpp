@@ -9,6 +9,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/BehaviourScheduler.h"
 #include "engine/scene/Scenes.h"
 
@@ -27,6 +28,7 @@ Runtime::Runtime(RuntimeOptions options) : m_drivenFrameSeconds(options.drivenFr
     }
     Time::Reset();
     Random::StartRun(options.seed ? *options.seed : std::random_device()());
+    Files::ForgetWriteFailures();
     Dispatcher::Start();
     Application::Start(std::move(options.application));
 

@@ -276,6 +276,12 @@ std::optional<WriteFault> LatestWriteFault()
     return FaultOf(g_latestWriteFailure);
 }
 
+void ForgetWriteFailures()
+{
+    g_writeFailure = 0;
+    g_latestWriteFailure = 0;
+}
+
 bool IsSafeRelativeName(std::string_view name)
 {
     const std::vector<std::string> steps = Text::SplitAny(name, "/\\");

@@ -103,6 +103,8 @@ std::optional<WriteFault> TakeWriteFailure();
 /// The fault of the latest write that has failed in this run, taken or not: what a verdict on the game's files
 /// weighs, since a copy that could not be written is no damage of the files.
 std::optional<WriteFault> LatestWriteFault();
+/// Forgets the failed writes: a run starts without any, whatever the one before it met.
+void ForgetWriteFailures();
 
 /// Whether a name from outside stays inside the folder that it is joined to: it is not empty, not rooted, and has no
 /// ".." step, drive letter or control character. Both kinds of slash count as separators.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -395,6 +396,15 @@ TEST_F(Storage, AFailedWriteIsNotedUntilItIsTaken)
     }
     Files::WriteAtomically(m_file, AsBytes("x"));
     EXPECT_FALSE(Files::TakeWriteFailure());
+}
+
+TEST_F(Storage, ARunStartsWithoutTheFailedWritesOfTheOneBefore)
+{
+    Files::NoteWriteFailure(ENOSPC);
+    ASSERT_EQ(Files::LatestWriteFault(), Files::WriteFault::NoSpace);
+    Restart();
+    EXPECT_FALSE(Files::TakeWriteFailure());
+    EXPECT_FALSE(Files::LatestWriteFault());
 }
 
 TEST_F(Storage, AFailedWriteNamesItsCause)
