@@ -1,7 +1,9 @@
 #include "engine/platform/OnlineServices.h"
+#include "game/login/LoginModes.h"
 #include "game/login/services/AppRating.h"
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/Providers.h"
+#include "game/login/services/SocialPlatformsHelper.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/kit/KitTest.h"
 
@@ -117,6 +119,31 @@ TEST_F(FacebookProvider, AFreshLoginIsAnsweredByTheFirstOfTheServiceAndItsGuard)
     sdk->pending({.cancelled = true});
     EXPECT_EQ(answers.size(), 2U) << "a late result answers nobody";
     EXPECT_EQ(log.Take("User cancelled login"), 1);
+}
+
+/// A Facebook sign-in makes Facebook's the platform that the game asks for friends and boards, and tells the server the
+/// phone's kind of Facebook account; a guest's sign-in after it goes back to the local platform.
+TEST_F(FacebookProvider, AFacebookSignInBringsItsPlatformAndThePhonesKindOfAccount)
+{
+    struct Case {
+        Engine::Platform platform;
+        GameServerAccountType account;
+    };
+    for (const Case& c : {Case{Engine::Platform::Android, GameServerAccountType::Facebook_Android},
+                          Case{Engine::Platform::IOS, GameServerAccountType::Facebook_iOS}}) {
+        SCOPED_TRACE(Engine::EnumName(c.platform));
+        options.application.profile.platform = c.platform;
+        Restart();
+        SocialSignIn::Install(std::make_unique<Social>());
+        LoginModes::SwitchAuthSocialPlatformForLogin(LoginMode::Facebook);
+        EXPECT_EQ(SocialPlatformsHelper::current(), SocialPlatformType::Facebook);
+        EXPECT_EQ(Engine::SocialPlatform::active()->name(), "FacebookPlatform");
+        EXPECT_EQ(LoginModes::GetAccountTypeFromLoginMode(LoginMode::Facebook), c.account);
+
+        LoginModes::SwitchAuthSocialPlatformForLogin(LoginMode::Guest);
+        EXPECT_EQ(SocialPlatformsHelper::current(), SocialPlatformType::Local);
+        EXPECT_TRUE(Engine::SocialPlatform::active()->isOffline());
+    }
 }
 
 TEST_F(FacebookProvider, TheOtherServicesAnswerAsTheyCanOnThisBuild)

@@ -7,6 +7,8 @@
 #include "launcher/debug/BootDiagnostics.h"
 
 #include <filesystem>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace TansyGame {
 namespace {
@@ -46,6 +48,35 @@ TEST_F(SmallPackage, OnlyADebugBuildTakesItselfForTheDownloader)
     EXPECT_EQ(log.Take("downloading has been skipped: isDownloaderApp = True"), 1);
 }
 
+/// The downloader is the studio's build of a few small bundles: nineteen at most, under ten megabytes in all.
+TEST_F(SmallPackage, OnlyAPackageOfNineteenBundlesUnderTenMegabytesIsTheDownloader)
+{
+    options.application.profile.isDebugBuild = true;
+    struct Case {
+        int32_t bundles;
+        int64_t lastSize;
+        bool isDownloader;
+    };
+    constexpr int64_t kTenMegabytes = int64_t{10} << 20;
+    for (const Case& c :
+         {Case{19, 1, true}, Case{20, 1, false}, Case{2, kTenMegabytes - 2, true}, Case{2, kTenMegabytes - 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.bundles << " bundles, the last of " << c.lastSize);
+        std::vector<std::string> names;
+        std::vector<int64_t> sizes;
+        for (int32_t i = 0; i < c.bundles; ++i) {
+            names.push_back(fmt::format("\"b{}\"", i));
+            sizes.push_back(i + 1 == c.bundles ? c.lastSize : 1);
+        }
+        files["AssetBundles/BundleInfo.json"] =
+            fmt::format(R"({{"files": [{}], "size": [{}]}})", fmt::join(names, ", "), fmt::join(sizes, ", "));
+        EXPECT_TRUE(StartAndPoll());
+        EXPECT_EQ(log.Take(fmt::format("Internal: downloader = {0}, env = {0}, count = {1}",
+                                       c.isDownloader ? "True" : "False", c.bundles)),
+                  1);
+        log.Take("downloading has been skipped");
+    }
+}
+
 TEST_F(SmallPackage, TheDownloaderWaitsForItsExpansionAndTheNextStartDoesNot)
 {
     Launcher::BootDiagnostics::UseFreePorts(true);
@@ -60,6 +91,11 @@ TEST_F(SmallPackage, TheDownloaderWaitsForItsExpansionAndTheNextStartDoesNot)
 
     EXPECT_FALSE(StartAndPoll());
     EXPECT_EQ(log.Take("app.download.cancel"), 1);
+    // The countdown names every second from 30 down to 0, and the download starts a second after the last.
+    RunSeconds(30.9);
+    EXPECT_FALSE(log.Contains("app_download_pkg_n"));
+    RunSeconds(0.2);
+    EXPECT_TRUE(log.Contains("app_download_pkg_n"));
     EXPECT_TRUE(RunUntil([] { return ExpansionPackages::Poll(); }, 90));
     EXPECT_EQ(log.Take("app.download.pkg_launcher_ex finished: totalCount = 1/1"), 1);
     log.Take("template is missing");

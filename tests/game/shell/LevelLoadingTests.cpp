@@ -185,10 +185,15 @@ TEST_F(LevelChanges, AChangeDuringAnotherWaitsForItsEnd)
     EXPECT_EQ(StatesVisited(), (std::vector{World, LevelLoading, Lobby}));
     EXPECT_EQ(EngineUtils::GetActiveSceneName(), "Lobby");
 
-    // Loading the level that is there already must not lose its new record.
+    // Loading the level that is there already must not lose its new record. Where a battle's map is kept, the lobby
+    // comes back afresh.
+    const Ref<Scene> lobby = Scenes::FindScene("Lobby");
+    ASSERT_TRUE(lobby);
     LevelLoadingState::ChangeState(Lobby);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Lobby}));
     EXPECT_EQ(SceneLoader::current(), "Assets/Scenes/output/Lobby.scene");
+    EXPECT_FALSE(lobby);
+    EXPECT_TRUE(Scenes::FindScene("Lobby"));
 }
 
 TEST_F(LevelChanges, ALevelsRecordIsHeldWhileItsSceneIsAndGoesWithItsSceneOrTheNext)

@@ -1,5 +1,6 @@
 #include "engine/core/DelegateTarget.h"
 #include "engine/core/types/Member.h"
+#include "engine/core/types/Register.h"
 #include "engine/input/Input.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -16,6 +17,8 @@
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/TestCanvas.h"
 #include "support/kit/KitTest.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -169,6 +172,126 @@ TEST_F(JoystickTest, TheControllerSteersItsTargetAlongTheStickThroughTheCamera)
     // Given back to its pool, it waits for its next battle where it was made.
     target->OnDespawned();
     EXPECT_EQ(target->transform()->position(), Vector3(0, 0, 0));
+}
+
+/// A target with a speed of its own, as a battle's hero has, that takes half a second to slow down.
+class CoastingTarget final : public JoystickTarget {
+    ENGINE_TYPE(CoastingTarget, JoystickTarget);
+
+public:
+    Vector3 GetVelocity() override { return velocity; }
+    float GetSlowdownTime() override { return 0.5f; }
+
+    Vector3 velocity;
+};
+
+ENGINE_REGISTER(CoastingTarget) {}
+
+/// Frames of a quarter of a second and a target of two units a second, so that every step is half a unit, exactly.
+class CoastingTargetTest : public Testing::KitTest {
+protected:
+    struct Reports : Engine::EventTarget {
+        void Moved(Vector3 at) { text += fmt::format("move {} {} ", at.x, at.y); }
+        void Stopped(Vector3) { text += "stop "; }
+        std::string text;
+    };
+
+    Ref<CoastingTarget> MakeTarget(float moveThreshold)
+    {
+        const Ref<CoastingTarget> target = SceneObject::Create("Hero")->AddComponent<CoastingTarget>();
+        target->m_speed = 2;
+        target->m_refreshFrequency = 1;
+        target->m_moveThreshold = moveThreshold;
+        target->onMove.Add(&reports, &Reports::Moved);
+        target->onStop.Add(&reports, &Reports::Stopped);
+        Frames(1);
+        return target;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            runtime->RunFrame(0.25);
+        }
+    }
+    /// As the controller lets go of it.
+    void Release(const Ref<CoastingTarget>& target)
+    {
+        target->Write_JoystickCmdEnd();
+        target->Erase_JoystickCmd();
+        Frames(1);
+    }
+
+    Reports reports;
+};
+
+TEST_F(CoastingTargetTest, ALetGoTargetTakesALastStepOnlyWhileItsOwnSpeedRunsTheWayOfTheDrag)
+{
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        std::string reports;
+    };
+    // Three quarters of what its speed covers while it slows down: 2 * 0.5 * 0.75 past where the drag left it.
+    for (const Case& c :
+         {Case{"along", {2, 0, 0}, "move 0.5 0 move 1.25 0 "}, Case{"against", {-2, 0, 0}, "move 0.5 0 stop "},
+          Case{"across", {0, 2, 0}, "move 0.5 0 stop "}, Case{"at rest", {0, 0, 0}, "move 0.5 0 stop "}}) {
+        SCOPED_TRACE(c.what);
+        reports.text.clear();
+        const Ref<CoastingTarget> target = MakeTarget(0.5f);
+        target->velocity = c.velocity;
+        target->Write_JoystickCmd({1, 0}, std::nullopt);
+        Frames(1);
+        Release(target);
+        EXPECT_EQ(reports.text, c.reports);
+        Engine::Destroy(target->sceneObject());
+    }
+}
+
+TEST_F(CoastingTargetTest, ADragReportsEachStepThatGoesItsThresholdAndOtherwiseOnlyWhenItsTimeComes)
+{
+    // Every step is exactly the threshold.
+    const Ref<CoastingTarget> target = MakeTarget(0.5f);
+    target->Write_JoystickCmd({1, 0}, std::nullopt);
+    Frames(3);
+    EXPECT_EQ(reports.text, "move 0.5 0 move 1 0 move 1.5 0 ");
+
+    // A threshold further than a second's way: once a second, from the last report on.
+    reports.text.clear();
+    target->m_moveThreshold = 3;
+    Frames(8);
+    EXPECT_EQ(reports.text, "move 3.5 0 move 5.5 0 ");
+}
+
+TEST_F(CoastingTargetTest, AFingerBehindTheTargetTakesOneLastStepAndThenHoldsItUntilTheFingerIsAheadAgain)
+{
+    const Ref<CoastingTarget> target = MakeTarget(0.5f);
+    target->velocity = {2, 0, 0};
+    target->Write_JoystickCmd({1, 0}, Vector3(9, 0, 0));
+    Frames(1);
+    target->Write_JoystickCmd({1, 0}, Vector3(0, 0, 0));
+    Frames(4);
+    EXPECT_EQ(reports.text, "move 0.5 0 move 1.25 0 ");
+    EXPECT_EQ(target->transform()->position(), Vector3(1.25f, 0, 0));
+
+    target->Write_JoystickCmd({1, 0}, Vector3(9, 0, 0));
+    Frames(1);
+    EXPECT_EQ(reports.text, "move 0.5 0 move 1.25 0 move 1.75 0 ");
+}
+
+TEST_F(CoastingTargetTest, ALetGoForgetsTheWayAndThePlaceOfTheDragsLastReport)
+{
+    const Ref<CoastingTarget> target = MakeTarget(1.5f);
+    target->velocity = {2, 0, 0};
+    target->Write_JoystickCmd({1, 0}, std::nullopt);
+    Frames(1);
+    Release(target);
+    // The next drag starts with the finger behind: no last step the old way.
+    target->Write_JoystickCmd({1, 0}, Vector3(0, 0, 0));
+    Frames(1);
+    // Ahead again, within a second of the last report: the report is due by its distance from the world's origin.
+    target->Write_JoystickCmd({1, 0}, Vector3(9, 0, 0));
+    Frames(1);
+    EXPECT_EQ(reports.text, "move 0.5 0 move 1.25 0 stop move 1.75 0 ");
 }
 
 TEST(JoystickController, WithoutACameraEveryDegreeRollsToTheRight)

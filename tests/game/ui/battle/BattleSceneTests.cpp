@@ -44,6 +44,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "kit/core/sound/UniSoundSystem.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 #include "support/game/EmptyFlowBattle.h"
@@ -247,7 +248,8 @@ TEST_F(BattleSceneTest, AnAdvertResumesOnlyTheBattleThatItPaused)
 {
     Start();
     // Paused by a window (the revive window, the skill reroll), the battle stays paused once the advert over it
-    // closes; running, it stands for the advert and runs on after it.
+    // closes; running, it stands for the advert and runs on after it. The game is silent under the video either way.
+    const Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
     for (const bool pausedBefore : {true, false}) {
         SCOPED_TRACE(pausedBefore);
         if (pausedBefore) {
@@ -255,9 +257,11 @@ TEST_F(BattleSceneTest, AnAdvertResumesOnlyTheBattleThatItPaused)
         }
         CommonUtils::AppPause pause = CommonUtils::PauseApp();
         EXPECT_TRUE(scene->isPaused());
+        EXPECT_EQ(sounds->GetMasterVolumeScale(), 0);
         CommonUtils::ResumeApp(pause.token, pause.pausedBattle);
         EXPECT_EQ(pause.token, 0);
         EXPECT_EQ(scene->isPaused(), pausedBefore);
+        EXPECT_EQ(sounds->GetMasterVolumeScale(), 1);
         scene->Resume();
     }
 }
