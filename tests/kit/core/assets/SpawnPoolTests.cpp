@@ -290,6 +290,23 @@ TEST_F(SpawnPools, ReserveRedeemAndLapse)
     EXPECT_EQ(bats()->freeCount(), 4);
 }
 
+TEST_F(SpawnPools, AReservationLastsUntilBothItsTimeAndFramesHavePassedYieldsToASpareAndLocksItsPool)
+{
+    // One frame, but a hundred seconds.
+    Subscribe({.id = 5, .count = 1, .expireTime = 100, .expireFrame = 1});
+    RunSeconds(10);
+    ASSERT_TRUE(bats()->TryGetSubscription(5)) << "the time is not over";
+
+    // A spawn that finds a spare instance leaves a reservation for anyone alone, and the pool it holds too.
+    const Ref<Transform> spare = pool->Spawn(*bat, InstantiatePrefab, 0b10);
+    Subscribe({.id = SubscribeArgs::GenericId, .count = 1});
+    pool->Despawn(spare);
+    EXPECT_EQ(pool->Spawn(*bat), spare);
+    EXPECT_TRUE(bats()->TryGetSubscription(SubscribeArgs::GenericId));
+    pool->ClearWithAssetUsageScopeMask(0b10);
+    EXPECT_TRUE(bats()) << "a pool that holds reservations is locked";
+}
+
 TEST_F(SpawnPools, SpawnATemplateWithBindersFromAStrippedCopy)
 {
     bat->obj().As<SceneObject>()->AddComponent<BehaviourBinderRoot>();
