@@ -233,6 +233,45 @@ TEST(Queries, ARayAlongTheLineOfABoxsSideButOutsideItMissesIt)
     EXPECT_TRUE(RaycastQueries::RayConvex(Ray::Between({-5, 0.5f}, {5, 0.5f}), box->Hull(), 1));
 }
 
+TEST(Queries, APointOnAnOutlineOverlapsItAndACastFindsOnlyWhatItReachesFromOutside)
+{
+    // A circle of radius 1 at (3, 0) and a box of 2 by 2 at (0, 3).
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1});
+    const ColliderRef box = Collider::Create(BoxGeometry{{2, 2}});
+    const std::array<PhysicsBody, 2> bodies{{{circle, {{3, 0}, 0}}, {box, {{0, 3}, 0}}}};
+    const BvhLeafProcessor world(bodies);
+    struct PointCase {
+        Vector2 at;
+        int32_t body;
+        bool overlaps;
+    };
+    for (const PointCase& c : {PointCase{{4, 0}, 0, true}, PointCase{{4.01f, 0}, 0, false},
+                               PointCase{{1, 3.5f}, 1, true}, PointCase{{1.01f, 3.5f}, 1, false}}) {
+        AnyHitCollector<OverlapPointHit> hits(1);
+        EXPECT_EQ(world.PointLeaf({c.at, CollisionFilter::Default()}, c.body, hits), c.overlaps)
+            << c.at.x << ", " << c.at.y;
+    }
+
+    // Cast towards the circle: a disc of radius 0.5 that ends half a unit short or gets there, and a square of 1 by 1
+    // that starts within the circle's outline.
+    const ColliderRef disc = Collider::Create(CircleGeometry{{}, 0.5f});
+    const ColliderRef square = Collider::Create(BoxGeometry{{1, 1}});
+    struct CastCase {
+        std::string_view what;
+        ColliderRef probe;
+        Ray ray;
+        bool hits;
+    };
+    for (const CastCase& c : {CastCase{"ending short", disc, Ray::Between({-1, 0}, {1, 0}), false},
+                              CastCase{"getting there", disc, Ray::Between({-1, 0}, {2, 0}), true},
+                              CastCase{"starting inside", square, Ray::Between({1.7f, 0}, {3, 0}), false}}) {
+        ClosestHitCollector<ColliderCastHit> hits(1);
+        EXPECT_EQ(world.ColliderCastLeaf({c.probe, c.ray, {}}, 0, hits), c.hits) << c.what;
+    }
+    AnyHitCollector<OverlapPointHit> none(1);
+    EXPECT_THROW(world.PointLeaf({{}, CollisionFilter::Default()}, 2, none), std::out_of_range) << "no third body";
+}
+
 TEST(Manifolds, BoxesTouchAtTwoPoints)
 {
     const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});

@@ -104,6 +104,36 @@ TEST_F(SimulationTest, FrictionSlowsABoxAndSetsABallRolling)
     EXPECT_NEAR(world.Get<PhysicsVelocity>(ball).Angular, -8, 0.1);
 }
 
+TEST_F(SimulationTest, FrictionSlowsASlidingBoxAsMuchWhetherItIsBouncyOrNotAndLeavesItFlat)
+{
+    for (const float restitution : {0.0f, 0.5f}) {
+        SCOPED_TRACE(restitution);
+        Arena arena;
+        arena.settings.Gravity = {0, -10};
+        arena.settings.NumSolverIterations = 20;
+        arena.AddStatic(Box({100, 2}), {0, -1});
+        const Entity box = arena.AddMoving(Box({2, 0.5f}, {.Restitution = restitution}), {-20, 0.25f}, {6, 0});
+        arena.Step(32);
+        // A second of friction at 0.4 of its weight.
+        EXPECT_NEAR(arena.VelocityOf(box).x, 6 - 0.4 * 10, 0.15);
+        EXPECT_NEAR(arena.world.Get<Rotation2D>(box).Value, 0, 1e-3);
+        EXPECT_NEAR(arena.world.Get<PhysicsVelocity>(box).Angular, 0, 0.01);
+    }
+}
+
+TEST_F(SimulationTest, ACollisionEventsImpulseIsThatOfEveryPointOfTheContact)
+{
+    // A box of mass 3 touches a wall and comes flat at 2 against it: two points, which together stop it.
+    const Entity wall = AddStatic(Box({1, 9}, {.Flags = MaterialFlags::EnableCollisionEvents}), {1, 0});
+    const Entity box = AddMoving(Box({1, 1}), {}, {2, 0}, 3);
+    Step();
+    ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+    const CollisionEvent collision = simulation().CollisionEvents()[0];
+    EXPECT_EQ(std::pair(collision.EntityA, collision.EntityB), std::pair(box, wall));
+    EXPECT_EQ(collision.CalculateDetails(physics.PhysicsWorld).EstimatedContactPointPositions.size(), 2u);
+    EXPECT_NEAR(collision.SolverImpulse, 3 * 2, 0.1) << "within what the solver leaves of a resting overlap";
+}
+
 TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
 {
     settings.Gravity = {0, -32};
