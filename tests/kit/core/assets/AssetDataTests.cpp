@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Text.h"
 #include "engine/render/materials/ShaderVariantCollection.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
@@ -36,6 +37,8 @@ TEST_F(AssetData, PathsAreClassifiedAndCompleted)
         EXPECT_EQ(ClassifyAsset(bare), AssetType::Unknown) << bare;
     }
     EXPECT_EQ(LoadParams("fx/warm.shadervariants", nullptr).type->name(), TypeOf<ShaderVariantCollection>().name());
+    EXPECT_EQ(LoadParams("ui/icon.png", &TypeOf<Sprite>()).type->name(), TypeOf<Sprite>().name())
+        << "the type asked for comes before the extension's";
 
     struct Case {
         const char* path;
@@ -76,6 +79,7 @@ TEST_F(AssetData, AReferencePathNamesItsLoader)
         {"Assets/Scenes/output/Lobby.scene", Scene, "Lobby"},
         {"Assets/RawAssets/UI/AtlasSprites/Item/gold.png", AtlasSprite, "@Item"},
         {"Assets/Resources/RawAssets/AtlasSprites/Item/gold.png", Default, ""},
+        {"Assets/StreamingAssets/RawAssets/AtlasSprites/Item/gold.png", Default, ""},
         {"Assets/Resources/Sound/UI/click.wav", SFX, "click"},
         {"Assets/AudioMiddleware/ScriptableObjects/Event/1F.asset", AudioMiddlewareEvent, "{1F}"},
     };
@@ -85,6 +89,8 @@ TEST_F(AssetData, AReferencePathNamesItsLoader)
         EXPECT_EQ(path.path, c.path);
     }
     EXPECT_EQ(log.Take("SFXHandle does not exists for AudioClip: click"), 1);
+    EXPECT_TRUE(AssetReferencePath::CreateFromFullPath(cases[3].fullPath).isDefaultResource);
+    EXPECT_FALSE(AssetReferencePath::CreateFromFullPath(cases[1].fullPath).isDefaultResource);
 
     const auto scene = AssetReferencePath::CreateFromFullPath(cases[4].fullPath);
     EXPECT_EQ(scene.ToString(), "fullPath = Assets/Scenes/output/Lobby.scene\npath = Lobby\nloaderType = Scene\n");

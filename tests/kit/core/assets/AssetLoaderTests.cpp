@@ -77,6 +77,9 @@ TEST_F(AssetLoading, ARecordFindsItsObjectsAndUnloadsOnce)
         AssetObject::Delete(again);
     };
     EXPECT_TRUE(AssetObject::PostAttachAsset(record, kept, nullptr, deleteAgain, true));
+    EXPECT_FALSE(AssetObject::PostAttachAsset(record, Create<TextAsset>(ByteView()), nullptr, {}, false));
+    EXPECT_EQ(record->obj(), kept) << "a record that holds its object takes no other";
+    EXPECT_FALSE(record->FindObject(record->name(), &TypeOf<DataAsset>())) << "nor finds it as another type";
     AssetObject::Delete(record);
     EXPECT_TRUE(kept);
     EXPECT_EQ(calls, 1);
