@@ -75,12 +75,30 @@ TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
     EXPECT_EQ(levels, "333332");
 }
 
+TEST(FrameRateStatistics, AResyncTakesTheNextWindowWholeAndThenSmoothsAgain)
+{
+    LongTermFrameRate rate(0, 0.1f);
+    float now = 0;
+    const auto frames = [&](int count, float seconds) {
+        for (int i = 0; i < count; ++i) {
+            rate.CountFrame(now += seconds);
+        }
+    };
+    rate.Resync();
+    frames(1, 0.05f);
+    EXPECT_NEAR(rate.fps(), 20, 0.01);
+    // The next window is two frames long, at 40 a second, and counts for three quarters.
+    frames(2, 0.025f);
+    EXPECT_NEAR(rate.fps(), 35, 0.01);
+}
+
 TEST_F(FrameClock, TheTimeScaleSnapsToSixteenths)
 {
     for (const auto& [asked, snapped] : {std::pair{0.1f, 0.125f}, {0.09375f, 0.125f}, {0.03125f, 0}, {1.03f, 1}}) {
         TimeSettings::SetTimeScale(asked);
         EXPECT_EQ(TimeSettings::timeScale(), snapped);
     }
+    EXPECT_EQ(TimeSettings::RoundFloat(1.3f, 0, 0), 1.3f) << "without steps there is nothing to snap to";
 }
 
 TEST_F(FrameClock, AnObjectFollowsItsTimelineAndAClockFollowsAnother)
