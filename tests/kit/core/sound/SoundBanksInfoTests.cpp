@@ -11,13 +11,14 @@ using OrvenKit::Shared;
 
 namespace {
 
-/// Two voice languages of one line, a neutral hit that plays memory and stream media and posts the line and itself,
-/// music that sets a state, and a later bank that lists the hit's GUID again.
+/// Two voice languages of one line (and a third language's file of it), a neutral hit that plays memory and stream
+/// media and posts the line and itself, music that sets a state, and a later bank that lists the hit's GUID again.
 constexpr std::string_view kDescription = R"json({"SoundBanksInfo": {
   "StreamedFiles": [
     {"Id": "9001", "Language": "SFX"},
     {"Id": "9002", "Language": "Chinese(CHS)"},
-    {"Id": "9002", "Language": "Japanese(JPN)"}
+    {"Id": "9002", "Language": "Japanese(JPN)"},
+    {"Id": "9002", "Language": "English(US)"}
   ],
   "SoundBanks": [
     {"Language": "SFX", "ShortName": "Switches",
@@ -155,6 +156,10 @@ TEST_F(SoundBanksInfoTest, DependenciesAreBanksThenStreamsOfTheLanguagesAskedFor
                                                "Chinese(CHS)/9002.wem"}));
     EXPECT_EQ(languages, (std::vector{Language::SFX, Language::SFX, Language::CHS, Language::SFX, Language::CHS}));
     // The hit posts itself: the walk ends, and the repeat is reported.
+    EXPECT_EQ(log.Take("ActionPostEvent = 100"), 1);
+    // The middle one of the three files under one id.
+    info->GetDependencies("Play_Hit", &paths, static_cast<int32_t>(LanguageMask::JPN), true);
+    EXPECT_EQ(paths.back(), "Japanese(JPN)/9002.wem");
     EXPECT_EQ(log.Take("ActionPostEvent = 100"), 1);
 
     // Without a voice language or the neutral files, the walk still runs but names nothing.
