@@ -25,6 +25,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "support/engine/TellingServices.h"
+#include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -179,6 +180,47 @@ TEST_F(Helpers, AJumpGoesThroughTheMenuThatHostsIt)
     JumpToSystem(61);
     EXPECT_EQ(log.Count("[Tips]: This is not unlocked yet."), 1)
         << "a locked menu tells once, unless told not to; a shut parent says nothing";
+    UnlockManager::Destroy();
+}
+
+TEST_F(Helpers, AnItemShortIsSoldWithoutLimitOrLedToItsOneWayOrItsWaysWithTheRefusalsSound)
+{
+    // Item 4 is sold without a limit; item 5's one way of getting it is menu 51, item 6's one way is none, and item 7
+    // has two.
+    Testing::LoadSampleTables({{"Item", "id,quick_buy,lack_jump\n4,3,\n5,0,51\n6,0,0\n7,0,51 52"},
+                               {"Shop", "id,cost_num\n3,-1"},
+                               {"MainMenu", "id,sys_type,show_button,unlock_type\n51,0,0,0\n52,0,0,0\n"}});
+    const auto menu = std::make_shared<MenuButton>(true);
+    UnlockManager::sharedInstance().AddUnlockSystem(51, menu);
+    const Ref<WindowID> buy = WindowIDsStatic::ResBuyWindow();
+    const Ref<WindowID> ways = WindowIDsStatic::ResGetWayWindow();
+    Blank(buy);
+    Blank(ways);
+    Testing::Heard heard;
+    struct Case {
+        int32_t item;
+        bool buys, listsWays;
+        int32_t jumps;
+        std::multiset<std::string> sounds;
+    };
+    for (const Case& c : {Case{4, true, false, 0, {}}, Case{5, false, false, 1, {"error"}},
+                          Case{6, false, false, 0, {"error"}}, Case{7, false, true, 0, {"error"}}}) {
+        SCOPED_TRACE(c.item);
+        EXPECT_FALSE(CheckResEnough(c.item, 5, true, "Too few"));
+        RunSeconds(0.5);
+        EXPECT_EQ(manager->IsWindowOpen(buy), c.buys);
+        if (c.buys) {
+            EXPECT_EQ(buy->windowInstance()->GetArg<int32_t>(2), kUnlimitedPurchases);
+        }
+        EXPECT_EQ(manager->IsWindowOpen(ways), c.listsWays);
+        EXPECT_EQ(menu->clicks, c.jumps);
+        EXPECT_EQ(heard.Take(), c.sounds);
+        EXPECT_EQ(log.Take("[Tips]: Too few"), 0) << "a way offered needs no tip";
+        manager->Close(buy);
+        manager->Close(ways);
+        Settle();
+        menu->clicks = 0;
+    }
     UnlockManager::Destroy();
 }
 

@@ -25,6 +25,7 @@
 #include "kit/core/sound/list/UniSoundFX.h"
 #include "kit/core/sound/playback/SoundFXInstance.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
+#include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
 
 #include <fmt/format.h>
@@ -80,29 +81,7 @@ TEST_F(SettingWindows, ShowTheOptionsAsKeptAndCopyThePlayersCode)
     EXPECT_EQ(TextOf("SettingWindow/Language"), "English");
 }
 
-/// The sounds that start while it lives, but for the controls' own clicks, which every tap plays.
-class Heard {
-public:
-    Heard()
-        : m_sounds(OrvenKit::UniSoundSystem::sharedInstance()),
-          m_heard(OrvenKit::UniSoundSystemCore::defaultSoundFXListener().Subscribe(
-              [this](OrvenKit::SoundFXInstance& sound, OrvenKit::SFXCallbackMsgType type) {
-                  if (type == OrvenKit::SFXCallbackMsgType::Start) {
-                      const auto definition = m_sounds->GetSFXInfo(sound.m_soundFXId);
-                      if (definition && definition->sfxName != "click_select") {
-                          m_started.insert(definition->sfxName);
-                      }
-                  }
-              }))
-    {}
-
-    std::multiset<std::string> Take() { return std::exchange(m_started, {}); }
-
-private:
-    Engine::Ref<OrvenKit::UniSoundSystem> m_sounds;
-    std::multiset<std::string> m_started;
-    Engine::Subscription m_heard;
-};
+using Testing::Heard;
 
 TEST_F(SettingWindows, SwitchedOffSoundsAndMusicAreNotHeardAndTheMusicLastAskedForComesBack)
 {

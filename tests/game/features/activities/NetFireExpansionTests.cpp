@@ -130,6 +130,20 @@ TEST_F(NetFireExpansionTest, AClaimSetsItsDayOnlyOnSuccess)
     EXPECT_FALSE(fire().IsGetFireExpansion(1));
     EXPECT_FALSE(fire().IsCanGetFireExpansion(3, 0)) << "another cycle";
     EXPECT_EQ(log.Take("no pack 99"), 1);
+    Claimed(1, 8);
+    EXPECT_FALSE(fire().IsCanGetFireExpansion(1, 7)) << "the eighth day is the record's last bit";
+}
+
+TEST_F(NetFireExpansionTest, TheNextCyclesPacksAreNotClaimedByTheLastCyclesRecords)
+{
+    // Pack 3 of cycle 2 has the index of pack 1 of cycle 1, whose days are all claimed.
+    Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {{1, 0b111}}});
+    GameTime::SetServerTime(kStart + 4000);
+    log.Take(GameTime::kNextDayLine);
+    ASSERT_EQ(fire().GetFireExpansionGroup(), 2);
+    EXPECT_TRUE(fire().IsGetFireExpansion(1));
+    EXPECT_FALSE(fire().IsGetFireExpansion(3));
+    EXPECT_EQ(fire().GetFireExpansionInfo(3), nullptr);
 }
 
 TEST_F(NetFireExpansionTest, ARefusedClaimIsToldInThePlayersLanguage)

@@ -17,13 +17,14 @@ protected:
     NetHeadTest()
     {
         // Rows 1 to 3 are at key positions 0 to 2, 9 is free and listed, and row 200 sits at position 70, past the
-        // first word, with the last bit of its word.
+        // first word, with the last bit of its word. Frame 201 is free but kept out of the list, and 202 unlocks by
+        // default only once its value is reached.
         std::string heads = "id,type,type_index,unlock_type,unlock_value,hide\n1,1,1,2,5,1\n2,1,2,2,5,1\n3,2,3,2,5,1\n"
                             "9,2,9,1,0,1\n";
         for (int32_t id = 10; id < 76; ++id) {
             heads += std::to_string(id) + ",1," + std::to_string(id) + ",2,5,0\n";
         }
-        heads += "200,1,64,2,5,0\n";
+        heads += "200,1,64,2,5,0\n201,2,65,1,0,0\n202,2,66,1,3,1\n";
         LoadTables({{"Head", heads}});
         NetHead::Create();
         Sig().Player.UpdatePlayerInfo.Add(this, [this] { ++updates; });
@@ -76,6 +77,9 @@ TEST_F(NetHeadTest, DefaultsUntilTheSnapshotAndThenTheChoice)
     EXPECT_TRUE(heads().GetHeadIsActive(9));
     EXPECT_FALSE(heads().GetHeadIsActive(1));
     EXPECT_EQ(heads().playerActiveHeads().Count(), 1);
+    EXPECT_FALSE(heads().playerActiveHeads().ContainsKey(201)) << "a free row kept out of the list is not listed";
+    EXPECT_TRUE(heads().GetHeadIsActive(201));
+    EXPECT_FALSE(heads().GetHeadIsActive(202)) << "owned from the start only with nothing to reach";
 
     Receive(Wire::G2U_HeadList{.list = {0b1}, .head = 1, .headBox = 0, .flagId = 4});
     EXPECT_EQ(heads().head(), 1);
