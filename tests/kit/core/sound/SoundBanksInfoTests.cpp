@@ -32,11 +32,12 @@ constexpr std::string_view kDescription = R"json({"SoundBanksInfo": {
         "ReferencedStreamedFiles": [{"Id": "9001", "Language": "SFX"}],
         "ActionPostEvent": [{"Id": "300"}, {"Id": "100"}]},
        {"Id": "110", "Name": "Play_Music", "GUID": "{E-MUSIC}", "DurationType": "infinite",
-        "ActionSetState": [{"Id": "700"}]}
+        "ActionSetState": [{"Id": "700"}, {"Name": "without its id"}]}
      ]},
     {"Language": "Chinese(CHS)", "ShortName": "Voice",
      "IncludedEvents": [{"Id": "300", "Name": "Play_Line", "GUID": "{E-LINE-CHS}", "DurationMax": "2.5",
-                         "ReferencedStreamedFiles": [{"Id": "9002", "Language": "Chinese(CHS)"}]}]},
+                         "ReferencedStreamedFiles": [{"Id": "9002", "Language": "Chinese(CHS)"}],
+                         "SwitchContainers": [{"SwitchValue": "{SW-STONE}"}]}]},
     {"Language": "Japanese(JPN)", "ShortName": "Voice",
      "IncludedEvents": [{"Id": "301", "Name": "Play_Line", "GUID": "{E-LINE-JPN}", "DurationMax": "3",
                          "ReferencedStreamedFiles": [{"Id": "9002", "Language": "Japanese(JPN)"}]}]},
@@ -137,6 +138,16 @@ TEST_F(SoundBanksInfoTest, ReadsRecordsAsTheFileWritesThem)
     ASSERT_EQ(states->StateGroups.size(), 2U);
     EXPECT_EQ(states->StateGroups[1]->Id, 0U);
     EXPECT_EQ(states->StateGroups[1]->Name, "");
+
+    Shared<SoundBank> switches;
+    ASSERT_TRUE(info->TryGetFirstBankByName("Switches", switches));
+    EXPECT_EQ(switches->SwitchGroups.at(0)->Switches.at(0)->ObjectPath, "\\Surface\\Stone");
+    Shared<Event> music;
+    ASSERT_TRUE(info->TryGetEventByName("Play_Music", music));
+    EXPECT_EQ(music->ActionSetState, std::vector<uint32_t>{700}) << "an entry without its id is left out";
+    Shared<Event> line;
+    ASSERT_TRUE(info->TryGetEventByName("Play_Line", line, Language::CHS));
+    EXPECT_EQ(line->SwitchContainers.at(0)->SwitchValue, "{SW-STONE}");
 
     std::vector<std::string> names{"stale"};
     EXPECT_EQ(info->GetAllEventNames(names), (std::vector<std::string>{"Play_Hit", "Play_Music", "Play_Line"}));
