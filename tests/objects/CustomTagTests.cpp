@@ -1,3 +1,5 @@
+#include "engine/core/Value.h"
+#include "engine/core/types/Member.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/utilities/GOU_CustomTag.h"
@@ -84,6 +86,30 @@ TEST_F(CustomTags, CamerasAreFoundByTagWhenTheyAreOn)
     const std::vector<Ref<Camera>> cameras = GOU_CustomTag::FindCamerasWithTag("View");
     ASSERT_EQ(cameras.size(), 1U);
     EXPECT_EQ(cameras[0]->sceneObject()->name(), "main");
+}
+
+TEST_F(CustomTags, ASwitchedOffTagIsFoundOnlyWithTheInactiveAndAFlagGoesWhollyWhenRemoved)
+{
+    const Ref<GOU_CustomTag> off = Tagged("off", "Spawn", {"boss", "elite"});
+    Tagged("on", "Spawn");
+    off->SetEnabled(false);
+    EXPECT_EQ(Found("Spawn"), (std::vector<std::string>{"on"}));
+    EXPECT_EQ(Found("Spawn", true), (std::vector<std::string>{"off", "on"}));
+
+    EXPECT_TRUE(off->RemoveFlag("boss"));
+    EXPECT_EQ(off->defaultFlag(), "elite");
+    EXPECT_EQ(off->flags(), (std::vector<std::string>{"elite"}));
+}
+
+TEST_F(CustomTags, AsItIsMadeACopyKeepsOneOfEachOfItsFlagsAndNoEmptyOne)
+{
+    const Ref<GOU_CustomTag> tag = SceneObject::CreateTemplate("prefab")->AddComponent<GOU_CustomTag>();
+    WriteFields(*tag,
+                Value::Map{{"m_tag", Value("Spawn")},
+                           {"m_flags", Value(Value::List{Value("elite"), Value("boss"), Value("elite"), Value("")})}});
+    const Ref<GOU_CustomTag> copy = Clone(tag);
+    EXPECT_EQ(copy->flags(), (std::vector<std::string>{"boss", "elite"}));
+    EXPECT_EQ(Found("Spawn", false, GOU_CustomTag::Flags("boss")), (std::vector<std::string>{"prefab(Clone)"}));
 }
 
 TEST(CustomTagsAsset, ProposesTheFirstFreeNameAndKeepsOneOfEach)

@@ -103,6 +103,37 @@ TEST_F(Platforms, ResetPutsThePlatformBackToItsPoseAtStart)
     EXPECT_EQ(resets, 2);
 }
 
+TEST_F(Platforms, AnAcceleratingMoveStartsFromRestAndAMoveBackEndsAtTheOverriddenStartAndAResetUndoesATurn)
+{
+    platform->m_acceleration = 2;
+    platform->m_maxSpeed = 4;
+    ASSERT_TRUE(platform->MoveFoward());
+    EXPECT_EQ(platform->curMoveSpeed(), 0);
+    RunSeconds(0.5);
+    EXPECT_NEAR(platform->curMoveSpeed(), 2 * 0.5F, 0.1F);
+    ASSERT_TRUE(RunUntil([&] { return !stops.empty(); }, 20));
+
+    // At a constant speed, the step that would pass the end stops at it.
+    platform->m_acceleration = 0;
+    platform->m_maxSpeed = 3;
+    platform->m_overridedInitPosition = {0, 4, 0};
+    platform->m_useOverridedInitPose = true;
+    ASSERT_TRUE(platform->MoveBack());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            EXPECT_GE(Y(), 4) << "never past the end";
+            return stops.size() == 2;
+        },
+        20));
+    EXPECT_EQ(Y(), 4);
+
+    mover->SetRotation(Quaternion::Euler(0, 0, 30));
+    platform->ClearOverridedInitPosition();
+    platform->ResetToInitialStatus();
+    EXPECT_EQ(Y(), 0);
+    EXPECT_LT(Angle(mover->rotation(), Quaternion::Identity()), 1e-3F) << "the pose at start, turn and all";
+}
+
 TEST_F(Platforms, APeriodicPlatformSpinsAndSwaysByItsClockAlone)
 {
     const Ref<SceneObject> wheel = SceneObject::Create("wheel");

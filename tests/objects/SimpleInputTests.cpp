@@ -69,6 +69,27 @@ TEST_F(SimpleKeys, TheLastPressedOfAPairWins)
     EXPECT_EQ(input->_directionMask(), "111100001001");
 }
 
+TEST_F(SimpleKeys, InEachPairTheLaterPressedWinsWhileItIsHeld)
+{
+    struct Case {
+        KeyCode first, second;
+        Vector3Int firstHeld, bothHeld;
+    };
+    for (const Case& c :
+         {Case{KeyOf('w'), KeyOf('s'), {0, 1, 0}, {0, -1, 0}}, Case{KeyOf('s'), KeyOf('w'), {0, -1, 0}, {0, 1, 0}},
+          Case{KeyOf('q'), KeyOf('z'), {0, 0, 1}, {0, 0, -1}}, Case{KeyOf('z'), KeyOf('q'), {0, 0, -1}, {0, 0, 1}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.first));
+        Press({c.first});
+        EXPECT_EQ(input->direction(), c.firstHeld);
+        Press({c.second});
+        EXPECT_EQ(input->direction(), c.bothHeld);
+        Release(c.second);
+        EXPECT_EQ(input->direction(), c.firstHeld);
+        Release(c.first);
+        EXPECT_EQ(input->direction(), (Vector3Int{0, 0, 0}));
+    }
+}
+
 TEST_F(SimpleKeys, KeepsAnAuthoredKeyAndForgetsOnDisable)
 {
     const Ref<SceneObject> object = SceneObject::Create("only a");
@@ -78,6 +99,10 @@ TEST_F(SimpleKeys, KeepsAnAuthoredKeyAndForgetsOnDisable)
     object->SetActive(true);
     EXPECT_EQ(custom->m_a.code, 'x');
     EXPECT_FALSE(custom->m_up.isValid()) << "no reset";
+    custom->m_b.code2 = 'y';
+    Press({KeyOf('y')});
+    EXPECT_EQ(custom->buttonMask(), static_cast<Button>(0x202)) << "B by its second code";
+    Release(KeyOf('y'));
 
     Press({KeyCode::Up});
     input->SetEnabled(false);

@@ -142,6 +142,33 @@ TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
     EXPECT_EQ(Shown(simple)[0].position.x, -16.6666679F);
 }
 
+TEST_F(FloatingTextTest, TheSimpleRendererDrawsTenThousandQuadsAtMostAndStartsEachLineAtTheLeft)
+{
+    const auto simple = SceneObject::Create("simple")->AddComponent<GOU_SimpleFlutteringTextRenderer>();
+    simple->m_font = texts->fonts()[0];
+    const auto quadsShown = [&] {
+        size_t vertices = 0;
+        for (const Ref<MeshRenderer>& renderer : simple->GetComponentsInChildren<MeshRenderer>()) {
+            vertices += renderer->GetComponent<MeshFilter>()->mesh()->subMeshes()[0].vertexCount;
+        }
+        return vertices / 4;
+    };
+    // Two thousand texts of the five characters that a text holds at most fill the room; one more is left out.
+    for (int32_t i = 0; i < 2001; ++i) {
+        simple->Generate("00000", Color::Red(), 10, {}, {}, {}, 1);
+    }
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(simple->textCount(), 2001);
+    EXPECT_EQ(quadsShown(), 10000U);
+
+    simple->Clear();
+    simple->Generate("1\n1", Color::Red(), 10, {}, {}, {}, 1);
+    runtime->RunFrame(0.25);
+    ASSERT_EQ(Shown(simple).size(), 8U);
+    EXPECT_EQ(Shown(simple)[4].position.x, Shown(simple)[0].position.x);
+    EXPECT_LT(Shown(simple)[4].position.y, Shown(simple)[0].position.y);
+}
+
 TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHolds)
 {
     const struct {
