@@ -70,6 +70,28 @@ TEST_F(AssetMemory, ARecordCountsItsSizeOnceAndLeavesWithItsLastReference)
     EXPECT_EQ(all[1].id(), 0U);
 }
 
+TEST_F(AssetMemory, ARecordByNameProfilesThePathUpToItsEndAndGivesBackItselfAndItsDependencies)
+{
+    AssetMemoryRecordsManager::Create();
+    AssetMemoryRecordsManager& ledger = AssetMemoryRecordsManager::sharedInstance();
+    ledger.AddRef("hero", nullptr, AssetType::Texture, 10);
+    ledger.AddRef("cape", nullptr, AssetType::Texture, 5);
+    std::vector<std::string> profiled;
+    AssetMemoryRecord::profileObjectMethod() = [&profiled](std::string_view path, Ref<Object>) {
+        profiled.emplace_back(path);
+        using Data = AssetMemoryRecord::Data;
+        return std::pair{0, Data{.type = Data::Named, .size = 15, .s_deps = {"hero", {"cape"}}}};
+    };
+    AssetMemoryRecord record;
+    record.Collect(std::string_view("h\0ero", 5), Create<DataAsset>());
+    EXPECT_EQ(profiled, std::vector<std::string>{"h"}) << "a path ends at its first NUL";
+    EXPECT_EQ(record.data.size, 15);
+    EXPECT_TRUE(record.Release());
+    EXPECT_EQ(ledger.assetRefCount(), 0);
+    EXPECT_EQ(ledger.totalSize(), 0);
+    AssetMemoryRecord::profileObjectMethod() = nullptr;
+}
+
 TEST_F(AssetMemory, TheBudgetFollowsTheDevice)
 {
     struct Case {
@@ -230,6 +252,11 @@ TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
     AssetObject::Delete(nothing);
     EXPECT_EQ(ledger().totalSize(), 1230);
     EXPECT_EQ(ledger().assetObjectCount(), 3);
+    std::vector<HandleRef<AssetObject>> loaded;
+    ledger().GetAllLoadedAssets(&loaded, true);
+    ASSERT_EQ(loaded.size(), 3U);
+    EXPECT_EQ(loaded[0]->fullAssetPath(), "Assets/c.prefab") << "by size, the smallest first";
+    EXPECT_EQ(loaded[2]->fullAssetPath(), "Assets/a.prefab");
     EXPECT_EQ(Profiler::GetAssetPathFromRecordId(1), "Assets/a.prefab");
 
     a->UnloadWeak();
