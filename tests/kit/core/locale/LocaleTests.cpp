@@ -24,17 +24,23 @@ TEST_F(Locales, PreferencesFallBackWhereAHookIsEmptyOrThrows)
          .GetString = [](std::string_view, std::string_view) { return std::to_string(LocalPrefs::depth()); }});
     LocalPrefs::SetInt("level", 3);
     LocalPrefs::SetString("name", "stored");
+    LocalPrefs::SetFloat("volume", 0.75F);
     EXPECT_EQ(log.Take("broken"), 1);
     EXPECT_EQ(LocalPrefs::GetString("name"), "1");
     Restart();
     EXPECT_EQ(LocalPrefs::GetInt("level"), 3);
     EXPECT_EQ(LocalPrefs::GetString("name"), "stored");
+    EXPECT_EQ(LocalPrefs::GetFloat("volume"), 0.75F);
     EXPECT_EQ(LocalPrefs::depth(), 0);
 }
 
 TEST_F(Locales, AConfigurationIsReadOnceAndAPatchedCopyWins)
 {
-    RestartWithPackage({{"Global.cfg", R"({"n": 1})"}, {"Other.cfg", R"({"n": 1})"}, {"List.cfg", "[1]"}});
+    RestartWithPackage({{"Global.cfg", R"({"n": 1})"},
+                        {"Other.cfg", R"({"n": 1})"},
+                        {"List.cfg", "[1]"},
+                        {"Broken.cfg", "[2]"},
+                        {"Named.json", R"({"n": 4})"}});
     const std::string patched = ProjectPath::persistentDataPath_StreamingAssets() + "/Other.cfg";
     Files::WriteText(patched, R"({"n": 2})");
     EXPECT_EQ(&Config::Get("global"), &Config::global());
@@ -49,7 +55,9 @@ TEST_F(Locales, AConfigurationIsReadOnceAndAPatchedCopyWins)
 
     EXPECT_EQ(Config::Get("Optional", false), Value(Value::Map{{"__name__", "Optional"}}));
     EXPECT_TRUE(Config::Get("List").isMap() && Config::Get("Needed").isMap());
-    EXPECT_EQ(log.Take("does not exist!"), 2);
+    EXPECT_TRUE(Config::Get("Broken", false).isMap()) << "an optional one that is there but unreadable is told of";
+    EXPECT_EQ(log.Take("does not exist!"), 3);
+    EXPECT_EQ(Config::Get("Named.json")["n"], Value(4)) << "a name with its own extension";
 }
 
 TEST_F(Locales, SimpleTextsFallBackToTheirKey)

@@ -180,6 +180,18 @@ protected:
     float shownProgress = -1;
 };
 
+TEST_F(Patch, TheVersionsListLiesUnderTheContentServerHoweverItsAddressEndsAndScriptsAreStrictInAnyCase)
+{
+    options.application.contentUrl = server.Url() + "/";
+    Restart();
+    EXPECT_EQ(PatchSystem::Default_RemoteVersioningURL(),
+              server.Url() + "/Patches/" + std::string(AssetsVersionManifest::RemoteVersioningFileName));
+    for (const auto& [path, strict] :
+         {std::pair{"LuaRoot/a.lua", true}, {"game/luaroot/a.lua", true}, {"Art/a.png", false}}) {
+        EXPECT_EQ(PatchSystem::IsStrictDirectory(path), strict) << path;
+    }
+}
+
 TEST_F(Patch, FetchesOnlyWhatChanged)
 {
     EXPECT_EQ(Start(), Status::Successed);
