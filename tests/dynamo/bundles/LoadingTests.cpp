@@ -321,6 +321,63 @@ TEST_F(BundleLoading, ABundlesFileIsFoundWhateverTheCaseOfTheManifestsName)
     EXPECT_EQ(TextOf(Load(1)), "text 1");
 }
 
+/// A manifest of one text at `TextPath(1)`, in the bundle `guid` that holds `text`.
+void WriteManifest(std::string_view file, std::string_view target, uint64_t guid, std::string_view text)
+{
+    const std::string id = fmt::format("{:016x}", guid);
+    TestBundle(id).Text(BundleShelf::TextPath(1), std::string(text)).Save(BundleShelf::FileOf(guid));
+    const Value manifest = Value::Map{
+        {"header", Value::Map{{"target", Value(target)}}},
+        {"assets", Value::Map{{BundleShelf::TextPath(1), Value(id)}}},
+        {"bundles",
+         Value::Map{
+             {id, Value::Map{{"deps", Value::List{}}, {"flags", 0}, {"etype", Engine::BitsOf(AssetType::Mix)}}}}}};
+    Files::WriteText(BundleShelf::Folder() + "/" + std::string(file), Json::Write(manifest));
+    Files::WriteText(ProjectPath::assetsTransferredTagFilePath(), "{}");
+}
+
+TEST_F(BundleLoading, ADebugBuildReadsTheManifestWithDebugInformationFirstAndAGivenOneComesBeforeEither)
+{
+    for (const bool isDebug : {false, true}) {
+        SCOPED_TRACE(isDebug);
+        options.application.profile.isDebugBuild = isDebug;
+        Restart();
+        WriteManifest("AssetBundleManifest.json", "Android", 1, "plain");
+        WriteManifest("AssetBundleManifest_Debug.json", "Android", 2, "debug");
+        ASSERT_TRUE(BundleShelf::StartOverInstalledFiles());
+        EXPECT_EQ(TextOf(Load(1)), isDebug ? "debug" : "plain");
+        ABMApi::Destroy();
+    }
+    Restart();
+    WriteManifest("Given.json", "Android", 3, "given");
+    ASSERT_TRUE(BundleShelf::StartOverInstalledFiles());
+    ASSERT_TRUE(ABMApi::LoadManifest(BundleShelf::Folder() + "/Given.json"));
+    EXPECT_EQ(TextOf(Load(1)), "given");
+}
+
+TEST_F(BundleLoading, AManifestThatNamesNoTargetLeavesTheLibraryUnloaded)
+{
+    WriteManifest("AssetBundleManifest.json", "", 1, "text 1");
+    EXPECT_TRUE(BundleShelf::StartOverInstalledFiles()) << "it was read";
+    EXPECT_FALSE(ABMApi::loaded());
+}
+
+TEST_F(BundleLoading, ABundlesFlagsAndFirstGenerationAreSetByItsIdAndAGenerationBelowNoneLeavesItsOwn)
+{
+    StartWithTexts(2);
+    EXPECT_FALSE(ABMApi::SetAssetBundleMetaFlags(0x77, BundleFlags::None, 0)) << "no such bundle";
+    for (const int32_t generation : {3, 0, -1}) {
+        ASSERT_TRUE(ABMApi::SetAssetBundleMetaFlags(1, BundleFlags::None, generation));
+    }
+    Load(1);
+    Load(2);
+    AssetLoader::Dump();
+    // The 3 was put back to none, and -1 left it so: both bundles open at the first generation.
+    for (const char* id : {"0000000000000001", "0000000000000002"}) {
+        EXPECT_TRUE(log.Contains(fmt::format("[ {} : -- ] Flags = 00100 : gen = 1", id))) << id;
+    }
+}
+
 TEST_F(BundleLoading, AnAssetThatTheManifestLacksIsRefusedAtOnce)
 {
     StartWithTexts(1);
