@@ -1,6 +1,15 @@
+#include "engine/core/Arithmetic.h"
+#include "engine/render/tiles/Grid.h"
+#include "engine/render/tiles/Tilemap.h"
+#include "engine/render/tiles/TilemapRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/images/Image.h"
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/tiles/TilemapCameraViewer.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
@@ -12,17 +21,22 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
 #include "kit/base/logging/UDebug.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <gmock/gmock.h>
 
 #include <map>
+#include <ranges>
+#include <set>
 
 namespace TansyGame {
 namespace {
 
 using namespace ECS;
+using Engine::Rect;
+using CellSet = std::set<std::pair<int32_t, int32_t>>;
 
 // Map 1 runs time-line group 5; map 2 is an arena of 8 s; map 3 a war game whose waves 1001 and 1002 run groups 7
 // and 8 and end at two kills.
@@ -264,6 +278,119 @@ TEST_F(TimeLineSpawningTest, ABossHoldsTheClockUntilItIsPlacedAndEndsWithTheBatt
     controller = {};
     EXPECT_FALSE(boss->spawningBoss());
     RunSeconds(2);
+}
+
+/// A battle whose spawn point 5 stands at (4, 2), over a tile map of unit cells whose floor's viewer may know the
+/// map's bounds. Rows 81 and 82 bring bosses that no tick reaches, each walled in when it is called: a rectangle of 6
+/// by 4 and an ellipse of half-axes 4 and 3 about the point.
+class BossBarrierTest : public TimeLineSpawningTest {
+protected:
+    BossBarrierTest()
+    {
+        Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+             "81,5,13,3,1,0,5 0 6 4,900000,900000\n"
+             "82,5,13,3,1,0,5 1 4 3,900000,900000");
+        scene = BattleScene::Create();
+        const Ref<Engine::SceneObject> points = Engine::SceneObject::Create("SpawnRoot");
+        const Ref<Engine::SceneObject> point = Engine::SceneObject::Create("5");
+        point->transform()->SetParent(points->transform());
+        point->transform()->SetPosition({4, 2, 0});
+        BattleSceneTestAccess::SetSpawnPoints(*scene, points->transform());
+
+        const Ref<Engine::SceneObject> map = Engine::SceneObject::Create("walls");
+        map->AddComponent<Engine::Grid>();
+        const Ref<Engine::SceneObject> layer = Engine::SceneObject::Create("wall tiles");
+        layer->transform()->SetParent(map->transform());
+        layer->AddComponent<Engine::Tilemap>();
+        layer->AddComponent<Engine::TilemapRenderer>();
+        const Ref<TilemapColliderGenerator> generator = map->AddComponent<TilemapColliderGenerator>();
+        generator->m_defaultTile = Engine::Create<Engine::Tile>();
+        const Ref<Engine::SceneObject> floor = Engine::SceneObject::Create("floor");
+        viewer = floor->AddComponent<TilemapCameraViewer>();
+        viewer->m_grid = floor->AddComponent<Engine::Grid>();
+        Start(1);
+    }
+
+    /// The cells that the barrier of the row's boss walls, each with a solid box and a trigger on the barrier's layer.
+    CellSet Barrier(size_t row)
+    {
+        controller->curTimeLine()->factories().at(row)->Spawn(false);
+        RunSeconds(1.1);
+        std::map<std::pair<int32_t, int32_t>, int32_t> colliders;
+        world.Query<>().With<Layer_Tag_Barrier>().ForEach(
+            [&](Entity, const Rook::Fix2D::Position2D& position, const TileInfo& info) {
+                EXPECT_EQ(info.Type, TileInfo::ColliderType::DynamicBlock);
+                ++colliders[{Engine::FloorToInt(position.Value.x), Engine::FloorToInt(position.Value.y)}];
+            });
+        CellSet cells;
+        for (const auto& [cell, count] : colliders) {
+            EXPECT_EQ(count, 2) << cell.first << "," << cell.second;
+            cells.insert(cell);
+        }
+        return cells;
+    }
+
+    Ref<BattleScene> scene;
+    Ref<TilemapCameraViewer> viewer;
+};
+
+TEST_F(BossBarrierTest, ABossesRectangleOfWallsLosesEachSideThatTheMapsBoundsCutOff)
+{
+    // The rectangle's cells, chosen by their centres, are 1 to 6 across and 0 to 3 up. A side beyond the bounds lies
+    // on them, and only its corners are walled; the bounds are in cells of the viewer's grid.
+    struct Case {
+        const char* name;
+        Engine::Vector2 viewerPitch;
+        Rect bounds;
+        CellSet cells;
+    };
+    const CellSet ring{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {6, 1},
+                       {1, 2}, {6, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}};
+    const CellSet cutRightAndBottom{{1, 1}, {5, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}};
+    const Case cases[] = {
+        {"no bounds", {1, 1}, Rect(0, 0, 0, 0), ring},
+        {"bounds of no height", {1, 1}, Rect(0, 0, 5, 0), ring},
+        {"bounds of no width", {1, 1}, Rect(0, 0, 0, 5), ring},
+        {"bounds wider than the walls", {1, 1}, Rect::MinMax(-10, -10, 20, 20), ring},
+        {"right and bottom cut", {1, 1}, Rect::MinMax(-10, 1, 6, 20), cutRightAndBottom},
+        {"left and top cut",
+         {1, 1},
+         Rect::MinMax(2, -10, 20, 3),
+         {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {6, 1}, {2, 2}, {6, 2}}},
+        {"right and bottom cut in wide, low cells", {2, 0.5f}, Rect::MinMax(-5, 2, 3, 40), cutRightAndBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->m_grid->SetCellSize(c.viewerPitch);
+        viewer->SetTileBounds(c.bounds);
+        EXPECT_EQ(Barrier(0), c.cells);
+    }
+}
+
+TEST_F(BossBarrierTest, ABossesEllipseOfWallsKeepsWithinTheMapsBounds)
+{
+    // About the point's cell, (4, 2): its half-axes as the row gives them without bounds; with bounds, half the span
+    // from the point less its half-axis, or the bounds where they are nearer, to the point plus its half-axis less a
+    // cell, or the bounds.
+    struct Case {
+        const char* name;
+        Rect bounds;
+        Rect extent;
+    };
+    const Case cases[] = {
+        {"no bounds", Rect(0, 0, 0, 0), Rect::MinMax(0, -1, 8, 5)},
+        {"bounds wider than the walls", Rect::MinMax(-100, -100, 100, 100), Rect::MinMax(1, 0, 7, 4)},
+        {"right and bottom cut", Rect::MinMax(-100, 1, 6, 100), Rect::MinMax(1, 1, 7, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->SetTileBounds(c.bounds);
+        const CellSet cells = Barrier(1);
+        ASSERT_FALSE(cells.empty());
+        const auto [left, right] = std::ranges::minmax(cells | std::views::keys);
+        const auto [bottom, top] = std::ranges::minmax(cells | std::views::values);
+        EXPECT_EQ(Rect::MinMax(left, bottom, right, top), c.extent);
+    }
 }
 
 TEST_F(TimeLineSpawningTest, ABossNodeShowsTheBossToComeAndHidesItOnceFought)
