@@ -1,5 +1,6 @@
 #include "devserver/http/LogUploads.h"
 #include "engine/core/Text.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
 #include "launcher/LauncherTest.h"
@@ -94,6 +95,84 @@ TEST_F(CrashReportUploads, ABadKeyIsRefusedAndKeepsItsReportWhileTheNextStillGoe
     EXPECT_EQ(heard.back(), std::pair(1.0F, false)) << "not all went";
     ASSERT_EQ(Reports::Count(), 1) << "the refused one waits for the next upload";
     EXPECT_EQ(Reports::GetReportQueue().front().content, "first");
+}
+
+TEST_F(CrashReportUploads, ACrashGoesAsACrashReportAndIsForgottenOnceTheServiceHasIt)
+{
+    Engine::CrashReports::Record("stack of the crash");
+    ASSERT_EQ(Reports::PushAllEngineCrashReports(), 1);
+    uploader->Upload();
+    Drain();
+    const std::vector<Upload> got = uploads.uploads();
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got[0].part, "CrashReport");
+    EXPECT_TRUE(got[0].file.starts_with("crash_")) << got[0].file;
+    EXPECT_TRUE(Engine::CrashReports::All().empty()) << "it would be sent again by the next upload";
+}
+
+TEST_F(CrashReportUploads, AListenerHearsOfTheUploadAsUnderWayFromItsFirstWordToItsLast)
+{
+    std::vector<bool> uploading;
+    uploader->progressCallback.Add([&](float, bool) { uploading.push_back(GOU_CrashReportUploader::isUploading()); });
+    uploader->UploadOne("the boss froze");
+    Drain();
+    EXPECT_THAT(uploading, ElementsAre(true, true, true));
+
+    // With nothing to send, nothing starts and nobody hears.
+    heard.clear();
+    uploader->progressCallback.Add([this](float progress, bool succeeded) { heard.emplace_back(progress, succeeded); });
+    uploader->Upload();
+    EXPECT_FALSE(GOU_CrashReportUploader::isUploading());
+    RunFrames(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(log.Count("CrashReportUploader begin"), 1);
+}
+
+TEST_F(CrashReportUploads, AListenerThatStopsTheUploadAsAReportIsTakenKeepsTheReport)
+{
+    // Told of the first report at 0 and once taken at a half, then of the second once taken, before it is posted.
+    int32_t told = 0;
+    uploader->progressCallback.Add([&](float, bool) {
+        if (++told == 3) {
+            uploader->Stop();
+        }
+    });
+    Reports::PushCustomReport(1, "Log", {}, "first", DateTime(2024, 1, 1));
+    Reports::PushCustomReport(2, "Log", {}, "second", DateTime(2024, 1, 2));
+    uploader->Upload();
+    Drain();
+    EXPECT_EQ(heard.back(), std::pair(1.0F, false));
+    EXPECT_EQ(uploads.uploads().size(), 1U);
+    ASSERT_EQ(Reports::Count(), 1);
+    EXPECT_EQ(Reports::GetReportQueue().front().content, "second");
+}
+
+TEST_F(CrashReportUploads, AnUploadersOwnAddressTakesEveryReportWhateverTheReportNames)
+{
+    Reports::PushCustomReport(1, "Log", {}, "named", DateTime(2024, 1, 1));
+    Reports::GetReportQueue().front().url = "http://127.0.0.1:9/nowhere";
+    uploader->m_customURL = server.Url("debug-log/upload/log");
+    uploader->Upload();
+    Drain();
+    EXPECT_EQ(uploads.uploads().size(), 1U);
+    EXPECT_EQ(heard.back(), std::pair(1.0F, true));
+}
+
+/// The launcher's package, which names no debug-log service.
+using UploadsWithoutAService = Testing::LauncherTest;
+
+TEST_F(UploadsWithoutAService, NothingIsUploadingAndAReportWithNowhereToGoEndsTheUploadUnsuccessfully)
+{
+    EXPECT_FALSE(GOU_CrashReportUploader::isUploading());
+    EXPECT_EQ(GOU_CrashReportUploader::progress(), -1) << "before any uploader";
+    std::vector<std::pair<float, bool>> heard;
+    const Engine::Ref<GOU_CrashReportUploader> uploader = GOU_CrashReportUploader::sharedInstance();
+    uploader->progressCallback.Add([&](float progress, bool succeeded) { heard.emplace_back(progress, succeeded); });
+    uploader->UploadOne("the boss froze");
+    ASSERT_TRUE(RunUntil([] { return !GOU_CrashReportUploader::isUploading(); }, 20));
+    EXPECT_EQ(heard.back(), std::pair(1.0F, false));
+    EXPECT_EQ(log.Count("uploading is canceled. count = 1/1"), 1);
+    EXPECT_EQ(log.Take("there is no debug-log service to post to"), 1);
 }
 
 /// Holds the service's answers while it is shut, so that a stop can come while a post waits for its answer.
