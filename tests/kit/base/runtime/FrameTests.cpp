@@ -142,6 +142,8 @@ TEST_F(KitFrame, FrameRateIsSmoothedAndStaysFinite)
         counter.EndLoading();
     }
     EXPECT_EQ(counter.loadingTimeMSPerFrame(), 500);
+    count(1, 0.02);
+    EXPECT_EQ(counter.loadingTimeMSPerFrame(), 0) << "each frame counts its own loading";
 }
 
 TEST_F(KitFrame, LoadingPriorityFollowsTheNewestWish)

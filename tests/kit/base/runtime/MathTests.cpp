@@ -168,6 +168,9 @@ TEST(FrameTimeSmoother, OverwritesItsOldestSamples)
     five.Add(6);
     EXPECT_FLOAT_EQ(ring.Get(), (5 + 2 + 3) / 3.0f);
     EXPECT_EQ(five.Sum(), 20);
+    ring.Clear();
+    ring.Add(7);
+    EXPECT_EQ(ring.Get(), 7) << "a cleared one starts again from its first sample";
 }
 
 } // namespace
