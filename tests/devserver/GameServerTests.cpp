@@ -66,9 +66,21 @@ public:
         throw std::runtime_error("No " + Packet{Message::kId}.name());
     }
 
+    /// Whether the server closes the link, after all that it sent, within a few seconds.
+    bool AwaitClosed()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_arrived.wait_for(lock, 5s, [&] { return m_closed; });
+    }
+
 private:
     void OnOpened() override {}
-    void OnClosed(std::string) override {}
+    void OnClosed(std::string) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_arrived.notify_one();
+    }
     void OnReceived(ByteView bytes) override
     {
         const std::lock_guard lock(m_mutex);
@@ -80,6 +92,7 @@ private:
     std::condition_variable m_arrived;
     Bytes m_bytes;
     std::vector<int8_t> m_key;
+    bool m_closed = false;
     std::unique_ptr<Link> m_link;
 };
 
@@ -128,6 +141,7 @@ TEST_F(GameServerTest, AGuestComesBackByItsIdOrItsSignAfterARestart)
     third.Send(U2G_RequestLogin{.info = {.accountType = kGuest, .uid = uid}});
     EXPECT_FALSE(third.Await<G2U_LoginSuccess>().newAccount);
     EXPECT_EQ(second.Await<G2U_KickOut>().reason, -1);
+    EXPECT_TRUE(second.AwaitClosed()) << "let go once told why";
 }
 
 TEST_F(GameServerTest, TellsWhatItAnsweredToWhichRequestButNotWhatAFaultKept)

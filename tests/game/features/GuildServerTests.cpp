@@ -357,6 +357,38 @@ TEST_F(GuildServerTest, OnlyTheChairmanExpelsOrHandsOverAndNeverToThemselves)
     EXPECT_TRUE(guild().GetGuildInfo());
 }
 
+// The join level runs from 1 to 5, the door is closed (0) or open (1), and the icon is one of the table's.
+TEST_F(GuildServerTest, TheChairmansSettingsAreOfTheLevelsDoorsAndIconsThatTheGuildsHave)
+{
+    GiveOnServer(kDiamonds, 100);
+    guild().RequestGuildCreate("Solo", 1, 1, 0, 1);
+    guild().RequestGuildHomePage();
+    Exchange();
+    std::vector<int32_t> answers;
+    NetMessageReg settled;
+    settled.Bind([&answers](const Msg::G2U_GuildSetFailed& msg) { answers.push_back(msg.m_reason); });
+    settled.Bind([&answers](const Msg::G2U_GuildSet&) { answers.push_back(0); });
+    struct Case {
+        int32_t icon;
+        int8_t type;
+        uint16_t joinLevel;
+        int32_t answer;
+    };
+    const int32_t bad = Msg::GuildMemberRefusal::kBadSettings;
+    const Case cases[] = {{2, 1, 5, 0}, {2, 0, 1, 0}, {2, 1, 6, bad}, {2, 1, 0, bad}, {2, 2, 1, bad}, {99, 1, 1, bad}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "icon " << c.icon << ", door " << int{c.type} << ", level " << c.joinLevel);
+        auto info = Engine::MakeShared<Msg::GuildSetInfo>();
+        info->m_type = c.type;
+        info->m_joinLevel = c.joinLevel;
+        guild().RequestGuildSet(c.icon, info);
+        Exchange();
+        EXPECT_THAT(answers, ElementsAre(c.answer));
+        answers.clear();
+    }
+    settled.Dispose();
+}
+
 TEST_F(GuildServerTest, LeavingEndsTheMembershipAndAFoundedGuildWithItsLastMember)
 {
     GiveOnServer(kDiamonds, 100);
