@@ -50,6 +50,16 @@ protected:
         return object->AddComponent<T>();
     }
 
+    /// A call that tells the counter "then" or "else" by the truth of `data`.
+    Ref<GOA_ActiveCallIf> CallIf(const Ref<GOD_Given>& data)
+    {
+        const Ref<GOA_ActiveCallIf> call = Add<GOA_ActiveCallIf>();
+        call->m_testableValueSource = data;
+        call->m_then.calls = {{counter, "Then", Value()}};
+        call->m_else.calls = {{counter, "Else", Value()}};
+        return call;
+    }
+
     void Toggle()
     {
         object->SetActive(true);
@@ -63,10 +73,7 @@ protected:
 TEST_F(DataActions, ACallIfChoosesByTruthAndCountsItsRepeats)
 {
     const Ref<GOD_Given> data = Add<GOD_Given>();
-    const Ref<GOA_ActiveCallIf> call = Add<GOA_ActiveCallIf>();
-    call->m_testableValueSource = data;
-    call->m_then.calls = {{counter, "Then", Value()}};
-    call->m_else.calls = {{counter, "Else", Value()}};
+    const Ref<GOA_ActiveCallIf> call = CallIf(data);
     call->m_repeatTimes = 2;
     for (const OrvenKit::SValue& value : {OrvenKit::SValue::Ctor(std::string("")), OrvenKit::SValue::Ctor(7)}) {
         data->value = value;
@@ -79,6 +86,26 @@ TEST_F(DataActions, ACallIfChoosesByTruthAndCountsItsRepeats)
     data->value = OrvenKit::SValue::Ctor(false);
     call->Run();
     EXPECT_EQ(counter->heard.back(), "then");
+}
+
+TEST_F(DataActions, ACallIfTakesWhatIsThereNotEmptyAndNotZeroForTrue)
+{
+    const Ref<GOD_Given> data = Add<GOD_Given>();
+    const Ref<GOA_ActiveCallIf> call = CallIf(data);
+    using OrvenKit::SValue;
+    struct Case {
+        SValue value;
+        std::string_view heard;
+    };
+    for (const Case& c :
+         {Case{SValue(), "else"}, Case{SValue::Ctor(false), "else"}, Case{SValue::Ctor(true), "then"},
+          Case{SValue::Ctor(std::string()), "else"}, Case{SValue::Ctor(std::string("x")), "then"},
+          Case{SValue::Ctor(0), "else"}, Case{SValue::Ctor(-1), "then"}, Case{SValue::Ctor(0.5), "then"}}) {
+        SCOPED_TRACE(c.value.ToString(false));
+        data->value = c.value;
+        call->Run();
+        EXPECT_EQ(counter->heard.back(), c.heard);
+    }
 }
 
 TEST_F(DataActions, ARegionGivesItsNameDecorated)
@@ -123,6 +150,42 @@ TEST_F(DataActions, ADelayWithOnlyCodeListenersCompletesUncounted)
     RunSeconds(0.2);
     EXPECT_EQ(delay->triggered(), 0);
     EXPECT_EQ(heard, 0);
+}
+
+TEST_F(DataActions, ADelayCallWaitsItsMillisecondsAndNeverFiresWhenNegativeOrSwitchedOffFirst)
+{
+    const Ref<GOA_DelayCall> delay = Add<GOA_DelayCall>();
+    delay->onTimerComplete.calls = {{counter, "Then", Value()}};
+    delay->m_delayInMS = 100;
+    object->SetActive(true);
+    RunSeconds(0.05);
+    EXPECT_TRUE(counter->heard.empty()) << "half way";
+    RunSeconds(0.1);
+    EXPECT_EQ(counter->heard.size(), 1U);
+
+    Toggle();
+    object->SetActive(true);
+    RunSeconds(0.05);
+    object->SetActive(false);
+    RunSeconds(0.2);
+    EXPECT_EQ(counter->heard.size(), 1U) << "switched off before it was due";
+
+    delay->m_delayInMS = -1;
+    object->SetActive(true);
+    RunSeconds(0.2);
+    EXPECT_EQ(counter->heard.size(), 1U) << "a negative delay";
+}
+
+TEST_F(DataActions, ASwitchWithoutATargetSwitchesItsOwnObjectOnlyWhenItFallsBackOnIt)
+{
+    const Ref<GOA_SetActive> setter = Add<GOA_SetActive>();
+    for (const bool fallback : {false, true}) {
+        SCOPED_TRACE(fallback);
+        object->SetActive(true);
+        setter->m_fallback = fallback;
+        setter->SetInactive();
+        EXPECT_EQ(object->activeSelf(), !fallback);
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <set>
 
 using namespace SSR;
 using Testing::SpriteField;
@@ -140,6 +141,25 @@ TEST_F(SpriteSheetTest, ADyingSpriteNoLongerWritesToItsSlot)
     List<int32_t> ids;
     DynamicBufferManager::UpdateBuffers(field->world->Get<SpriteSheetMaterial>(prototype).material, ids, 3);
     EXPECT_EQ(std::vector(ids.begin(), ids.end()), (std::vector{1, 3, 4}));
+}
+
+TEST_F(SpriteSheetTest, SpritesBoundOneAfterAnotherTakeSlotsOfTheirOwnAndASheetThatIsNotThereTakesNoRoom)
+{
+    const Entity prototype = Convert({Color::Red()});
+    std::set<int32_t> slots;
+    for (const float at : {1.0F, 2.0F, 3.0F}) {
+        slots.insert(field->world->Get<BufferHook>(field->Spawn(prototype, {at, at}, kPlain)).bufferID);
+    }
+    EXPECT_EQ(slots.size(), 3U);
+    // Two that come after one has gone: the first takes its slot, the second one of its own.
+    const Entity gone = field->Spawn(prototype, {4, 4}, kPlain);
+    const int32_t freed = field->world->Get<BufferHook>(gone).bufferID;
+    SpriteSheetManager::DestroyEntity(gone);
+    const Entity first = field->Spawn(prototype, {5, 5}, kPlain);
+    const Entity second = field->Spawn(prototype, {6, 6}, kPlain);
+    EXPECT_EQ(field->world->Get<BufferHook>(first).bufferID, freed);
+    EXPECT_NE(field->world->Get<BufferHook>(second).bufferID, freed);
+    EXPECT_NO_THROW(DynamicBufferManager::ReserveSlots(Ref<Material>(), 8));
 }
 
 TEST_F(SpriteSheetTest, ASlotTakesEachValueOfItsSpriteThatChangesAloneAndTheFrameThatIsShown)
