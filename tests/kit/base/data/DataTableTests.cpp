@@ -66,6 +66,7 @@ TEST(DataTableEx, ConvertsAmongScalars)
     EXPECT_EQ(ValueOf(UINT64_MAX).Get<uint64_t>(), UINT64_MAX);
     EXPECT_EQ(ValueOf(UINT64_MAX).Get<int64_t>(), -1);
     EXPECT_EQ(ValueOf(INT64_MIN).Get<int64_t>(), INT64_MIN);
+    EXPECT_EQ(ValueOf(-2.75).Get<int64_t>(), -2) << "a real is cut toward zero, as into 32 bits";
 }
 
 TEST(DataTableEx, ReadsVectorsAndUserDataOnlyAsWhatTheyAre)

@@ -121,6 +121,7 @@ TEST(MathLib, HandlesItsEdges)
     EXPECT_EQ(MathLib::CeilPowerOfTwo(65), 128);
     EXPECT_EQ(MathLib::CeilPowerOfTwo((1 << 30) + 1), INT32_MIN);
     EXPECT_EQ(MathLib::Right_PowerOf2(0), 1U);
+    EXPECT_EQ(MathLib::Right_PowerOf2((1U << 31) + 1), 1U << 31) << "the largest power of two there is";
     for (const auto& [degree, normal] : {std::pair{-90.0f, 270.0f},
                                          {725.0f, 5.0f},
                                          {360.0f, 0.0f},
@@ -135,6 +136,9 @@ TEST(MathLib, HandlesItsEdges)
     const Quaternion turn = Quaternion::Euler(0, 0, 40);
     const Quaternion sameTurn(-turn.x, -turn.y, -turn.z, -turn.w);
     EXPECT_TRUE(Approximately(MathLib::Slerp({}, sameTurn, 2), Quaternion::Euler(0, 0, 80)));
+    // Three quarters of a turn one way is a quarter the other: halfway is an eighth back.
+    const Vector3 halfway = MathLib::Slerp({}, Quaternion::Euler(0, 0, 270), 0.5f) * Vector3(1, 0, 0);
+    EXPECT_TRUE(Approximately(halfway, Vector3(std::sqrt(0.5f), -std::sqrt(0.5f), 0)));
     const Matrix4x4 placement = Matrix4x4::TRS({1, 2, 3}, turn, {2, 3, 4});
     EXPECT_TRUE(Approximately(MathLib::Matrix_ExtractScale(placement), Vector3(2, 3, 4)));
     EXPECT_TRUE(Approximately(MathLib::Matrix_ExtractRotation(placement), turn));
