@@ -11,6 +11,19 @@ expect_text("WatchTvWindow/TodayCount", "Videos left today: 3")
 expect_text("WatchTvWindow/BtnAdv", "Watch")
 screenshot "videos"
 
+-- A video closed before its countdown ends pays nothing, and leaves the day's videos as they were.
+tap "WatchTvWindow/BtnAdv"
+wait_for("[RewardVideoPage]/Close", 10)
+expect_text("[RewardVideoPage]/Countdown", "Reward in 5 s")
+wait(1.5)
+expect_text("[RewardVideoPage]/Countdown", "Reward in 4 s")
+tap "[RewardVideoPage]/Close"
+wait_gone "[RewardVideoPage]"
+wait(1)
+expect(not exists "GetItemWindow", "no reward for a video closed early")
+expect_text("WatchTvWindow/TodayCount", "Videos left today: 3")
+expect_text("WatchTvWindow/BtnAdv", "Watch")
+
 tap "WatchTvWindow/BtnAdv"
 wait_for("[RewardVideoPage]/Close", 10)
 wait(6)
