@@ -169,10 +169,10 @@ TEST_F(Datasets, OneIsBoundedByWhatItHoldsNotByWhatItsTablesGaveBackAsTheyGrew)
 TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)
 {
     WriteAsset("UConfig.lua", R"({
-        __type_list__ = {On=0, Count=1, Time=2, Word=3, Shake=4, Odd=7, Absent=2},
+        __type_list__ = {On=0, Count=1, Time=2, Word=3, Shake=4, Odd=7, Absent=2, Rate=2},
         __desc_list__ = {Time='seconds', Odd='dropped'},
-        On=true, Count=3, Time=-2.9, Word=' 12 ', Unlisted=1,
-        Shake={postWrapMode=1, keys={{0,1,9,2,3}, {1,5}}},
+        On=true, Count=3, Time=-2.9, Rate=2.7, Word=' 12 ', Unlisted=1,
+        Shake={postWrapMode=1, preWrapMode=1, keys={{0,1,9,2,3}, {1,5}}},
     })");
     const Ref<UConfig> config = UConfig::sharedInstance();
     ASSERT_TRUE(config->LoadFromFile("UConfig.lua", ProjectPath::GetAssetRoot()));
@@ -181,8 +181,9 @@ TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)
     for (const UConfig::Value& value : config->values()) {
         keys += value.key + value.desc + " ";
     }
-    EXPECT_EQ(keys, "Absent Count On Shake Timeseconds Word ");
+    EXPECT_EQ(keys, "Absent Count On Rate Shake Timeseconds Word ");
     EXPECT_EQ(config->GetValue("Time", 0), -2);
+    EXPECT_EQ(config->GetValue("Rate", 0), 2) << "a real is cut toward zero either way";
     EXPECT_EQ(config->GetValue("Time", ""), "-2.9");
     EXPECT_EQ(config->GetValue("On", 0.5F), 1);
     EXPECT_EQ(config->GetValue("On", ""), "true");
@@ -194,9 +195,12 @@ TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)
     EXPECT_EQ(config->GetValue("Count"), UConfig::DefaultCurve());
     EXPECT_THAT(config->GetValue("Shake").keys(), ElementsAre(CurveKey{0, 1, 2, 3}, CurveKey{1, 5, 0, 0}));
     EXPECT_EQ(config->GetValue("Shake").postWrap, CurveWrap::Loop);
+    EXPECT_EQ(config->GetValue("Shake").preWrap, CurveWrap::Loop);
 
     const int32_t version = config->version();
     config->SetValue("Time", "TRUE");
+    EXPECT_TRUE(config->GetValue("Time", false));
+    config->SetValue("Time", "1");
     EXPECT_TRUE(config->GetValue("Time", false));
     EXPECT_EQ(config->version(), version);
     EXPECT_EQ(L.GetTop(), 0);
