@@ -62,4 +62,22 @@ TEST_F(DebuggerAids, ALongPressReportsEveryFrameAfterItsHoldWithTheMoveSinceTheL
     EXPECT_EQ(press.OnActive({}), State::Failed);
 }
 
+TEST_F(DebuggerAids, ALongPressOfTwoFingersMovesWithTheirMiddleAndFailsWithAnyOtherCount)
+{
+    LongPressingGestureRecognizer press(2);
+    std::vector<Vector2> moves;
+    press.OnLongPressing.Add(
+        [&](LongPressingGestureRecognizer& recognizer) { moves.push_back(recognizer.MoveDelta()); });
+    const Vector2 two[] = {{100, 100}, {120, 140}};
+    press.OnBegin(two);
+    RunSeconds(0.4);
+    // One finger moves 20 to the right: their middle moves 10.
+    const Vector2 moved[] = {{120, 100}, {120, 140}};
+    EXPECT_EQ(press.OnActive(moved), State::InProgress);
+    EXPECT_THAT(moves, testing::ElementsAre(Vector2(10, 0)));
+    const Vector2 three[] = {{100, 100}, {120, 140}, {0, 0}};
+    EXPECT_EQ(press.OnActive(three), State::Failed);
+    EXPECT_EQ(press.OnActive(std::span(two, 1)), State::Failed);
+}
+
 } // namespace

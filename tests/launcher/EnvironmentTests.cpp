@@ -90,6 +90,24 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
         <property name="a" type="int" value="1"/></properties></node></config>)";
     Install();
     EXPECT_EQ(BuildbotInfo::sharedInstance().buildNumber, -1);
+    EXPECT_FALSE(BuildbotInfo::sharedInstance().buildAppBundle);
+    EXPECT_EQ(BuildbotInfo::sharedInstance().buildbotName, "b");
+
+    // Each field from its own entry.
+    files["Global.cfg"] =
+        R"({"buildbot": {"buildTarget": "target", "buildAppBundle": true, "buildbotDeviceID": "device",
+        "buildbotIP": "10.0.0.9", "buildNumber": 417, "buildbotName": "bot", "pkgDownloadURL": "http://packages/",
+        "applicationIdentifier": "com.example.game"}})";
+    Install();
+    const BuildbotInfo& build = BuildbotInfo::sharedInstance();
+    EXPECT_EQ(build.buildTarget, "target");
+    EXPECT_TRUE(build.buildAppBundle);
+    EXPECT_EQ(build.buildbotDeviceID, "device");
+    EXPECT_EQ(build.buildbotIP, "10.0.0.9");
+    EXPECT_EQ(build.buildNumber, 417);
+    EXPECT_EQ(build.buildbotName, "bot");
+    EXPECT_EQ(build.pkgDownloadURL, "http://packages/");
+    EXPECT_EQ(build.applicationIdentifier, "com.example.game");
 
     ASSERT_TRUE(ConfigManager::MakesureLoaded());
     const Shared<ConfigFile> held = ConfigManager::global();
