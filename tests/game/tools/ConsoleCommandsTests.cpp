@@ -225,7 +225,7 @@ TEST_F(Console, TheSocialPlatformAnswersForItsLocalUserItsFriendsAndOtherUsers)
     Engine::SocialPlatform::SetActive(nullptr);
 }
 
-TEST_F(Console, TheSignInTellsWhatItKeptFromAnEarlierRun)
+TEST_F(Console, TheSignInTellsWhatItKeptFromAnEarlierRunAndForgetsItOnceSignedOut)
 {
     Engine::StandIns::Install();
     const auto retrieve = [&](std::string_view expected) {
@@ -248,6 +248,12 @@ TEST_F(Console, TheSignInTellsWhatItKeptFromAnEarlierRun)
     Engine::SocialSignIn::current().Init([] {}, [](bool) {});
     retrieve("Success: fb-7");
     EXPECT_FALSE(Logged("secret-token"));
+
+    // Signed out, the next run starts signed out too.
+    Engine::SocialSignIn::current().LogOut();
+    Engine::StandIns::Install();
+    Engine::SocialSignIn::current().Init([] {}, [](bool) {});
+    retrieve("Failure: Access Token could not be retrieved");
 }
 
 /// A sign-in that grants whatever it is asked, at once, and notes how it was asked.
