@@ -119,6 +119,13 @@ TEST_F(Tables, EachKindOfColumnGoesFromCsvToRow)
     }
 }
 
+TEST_F(Tables, AnEscapedCharacterBeforeADigitKeepsBoth)
+{
+    // A quote, a line's end and a backslash before digits, which a shorter escape would take for its own.
+    ServeCsv("Probe", "id,name\n1,\"\"\"7\\n08\\\\9\"");
+    EXPECT_EQ(Probe::Get(1)->Name, "\"7\n08\\9");
+}
+
 TEST_F(Tables, AMissingRowIsNullAndIdZeroLoadsNothing)
 {
     ServeCsv("Probe", "id,number\n1,5");
