@@ -563,6 +563,67 @@ TEST_F(GuildServerTest, ABoxClaimedInOneGuildIsNotClaimedInTheNextGuildJoinedTha
     EXPECT_THAT(Results(), ElementsAre(-3)) << "the Keepers' points have not reached it";
 }
 
+// The Keepers have no member who gives when asked: Tumble's request waits, and the player's own joins it.
+TEST_F(GuildServerTest, AGiftOfEnergyFillsAnotherMembersRequestAndCountsAsTheGiversHelp)
+{
+    guild().RequestGuildJoin(kKeepers);
+    guild().RequestGuildPowerApply();
+    Exchange();
+    const int64_t me = NetPlayer::sharedInstance().playerData().uid;
+    const auto help = [this, me] {
+        guild().RequestGuildMember();
+        Exchange();
+        const auto& members = *guild().GetGuildMemberList();
+        const auto found = std::ranges::find(members, me, [](const auto& member) { return member->m_userId; });
+        return found == members.end() ? -1 : (*found)->m_help;
+    };
+    const int32_t helped = help();
+    const int32_t energy = Energy();
+    guild().RequestGuildPowerGift();
+    guild().RequestGuildPowerGift();
+    Exchange();
+    EXPECT_EQ(Energy(), energy - 1) << "Tumble's, and never the player's own";
+    EXPECT_EQ(help(), helped + 1);
+}
+
+/// Boxes at the first and the last of the day's eight places, and one past them, each open at 20 points.
+class EightBoxGuildTest : public GuildServerTest {
+protected:
+    EightBoxGuildTest()
+        : GuildServerTest({{"GuildTaskTotal", "id,index,need_total,drop\n1,1,20,3801\n8,8,20,3802\n9,9,20,3803\n"}})
+    {}
+};
+
+TEST_F(EightBoxGuildTest, TheLastOfTheEightBoxesIsClaimedAndNoneBeyond)
+{
+    // The login's task gives 20 points and 5 diamonds; box 8's drop is 20 diamonds.
+    guild().RequestGuildJoin(kWardens);
+    guild().RequestGuildTaskReward(1);
+    guild().RequestGuildTaskTotalReward(8);
+    guild().RequestGuildTaskTotalReward(9);
+    EXPECT_THAT(Results(), ElementsAre(0, 0, Msg::GuildTaskRefusal::kNoSuchTask));
+    EXPECT_EQ(Held(kDiamonds), 5 + 20);
+}
+
+TEST_F(GuildServerTest, AMemberWhoLeavesTakesTheirRequestForEnergyAlong)
+{
+    guild().RequestGuildJoin(kKeepers);
+    guild().RequestGuildPowerApply();
+    guild().RequestGuildQuit();
+    Exchange();
+    std::vector<std::string> asking;
+    OnServer([&asking](DevServer::Player& server) {
+        for (const GuildRecord& each : server.World().State<Guilds>().all) {
+            for (const auto& request : each.requests) {
+                if (each.code == kKeepers) {
+                    asking.push_back(request.name);
+                }
+            }
+        }
+    });
+    EXPECT_THAT(asking, ElementsAre("Tumble")) << "the Keepers' own, who waits";
+}
+
 /// Each gift of energy between members is of four points.
 class GenerousGuildTest : public GuildServerTest {
 protected:
