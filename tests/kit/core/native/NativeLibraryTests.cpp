@@ -1,5 +1,6 @@
 #include "engine/assets/format/BundleFormat.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
 #include "engine/platform/Zip.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/native/DiskSpaceRequireHandler.h"
@@ -167,6 +168,11 @@ TEST_F(NativeLibrary, AKeyedFileOpensWithItsKeyOnly)
     EXPECT_EQ(BinaryLoader::BinFile_Load(out, "right"), ToBytes(content));
     EXPECT_FALSE(BinaryLoader::BinFile_Load(out, "wrong") || BinaryLoader::BinFile_Load(PathOf("icon"), "right"));
     EXPECT_FALSE(log.Contains("wrong"));
+
+    // Each sixteen bytes are turned over with a pad of their own: the digest of their offset and the key.
+    const std::string file = Files::ReadText(out);
+    const Md5::Digest pad = Md5::Of(AsBytes(std::string_view("16:right")));
+    EXPECT_EQ(static_cast<uint8_t>(file.at(4 + 16)), static_cast<uint8_t>(content[16] ^ pad[0]));
 }
 
 struct JsonTrace final : IJsonHandler {
@@ -201,9 +207,9 @@ TEST_F(NativeLibrary, JsonEventsFollowTheMaskAndTheHandler)
         const bool isWhole = JSONHelper::OrvenKit_JSONParseFromFile(folder.Write("a.json", json), handler, mask);
         return handler.text + (isWhole ? "ok" : "failed");
     };
-    const std::string_view json = R"({"a": [null, true, -1, 3000000000, -5000000000, 5000000000, 0.5, "é"]})";
-    EXPECT_EQ(trace(json, All), "{ ka [ n bTrue i-1 u3000000000 I-5000000000 U5000000000 d0.5 sé ]8 }1 ok");
-    EXPECT_EQ(trace(json, OnKey | OnEndArray), "ka ]8 ok");
+    const std::string_view json = R"({"a": [null, true, -1, -100000, 3000000000, -5000000000, 5000000000, 0.5, "é"]})";
+    EXPECT_EQ(trace(json, All), "{ ka [ n bTrue i-1 i-100000 u3000000000 I-5000000000 U5000000000 d0.5 sé ]9 }1 ok");
+    EXPECT_EQ(trace(json, OnKey | OnEndArray), "ka ]9 ok");
     EXPECT_EQ(trace(R"({"stop": 1})", All), "{ kstop failed");
     EXPECT_EQ(trace("{", None), "failed");
     // Told as met: a key given twice comes twice, a whole number past the signed range stays whole, and a malformed
