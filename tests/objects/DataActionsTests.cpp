@@ -134,6 +134,10 @@ TEST_F(DataActions, ADelayCallFiresOncePerSpawnWhenOneShot)
     Toggle();
     RunSeconds(0.2);
     EXPECT_EQ(delay->triggered(), 1) << "one shot";
+    object->SetActive(true);
+    RunSeconds(0.2);
+    EXPECT_EQ(delay->triggered(), 1) << "one shot, though switched on again";
+    object->SetActive(false);
     delay->OnDespawned();
     object->SetActive(true);
     RunSeconds(0.2);

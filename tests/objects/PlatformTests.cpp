@@ -1,3 +1,4 @@
+#include "engine/core/Errors.h"
 #include "engine/physics/PlatformMover.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -73,6 +74,12 @@ TEST_F(Platforms, AMoveAcceleratesBrakesAndArrivesExactly)
     EXPECT_EQ(stops.back(), "Down");
 }
 
+TEST_F(Platforms, AMoverRefusesAComponentThatDoesNotSteerPlatforms)
+{
+    EXPECT_THROW(mover->SetController(lift->transform()), ValueError);
+    EXPECT_EQ(mover->controller(), platform);
+}
+
 TEST_F(Platforms, MovesThatCannotGetAnywhereAreRefused)
 {
     platform->m_acceleration = 2;
@@ -119,6 +126,8 @@ TEST_F(Platforms, AnAcceleratingMoveStartsFromRestAndAMoveBackEndsAtTheOverridde
     platform->m_overridedInitPosition = {0, 4, 0};
     platform->m_useOverridedInitPose = true;
     ASSERT_TRUE(platform->MoveBack());
+    RunSeconds(0.5);
+    EXPECT_NEAR(mover->velocity().y, -3, 1e-3F) << "what rides on it is carried at its speed";
     ASSERT_TRUE(RunUntil(
         [&] {
             EXPECT_GE(Y(), 4) << "never past the end";

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "objects/actions/GOA_SimpleActions.h"
 #include "objects/utilities/GOU_CustomTag.h"
 #include "support/engine/EngineTest.h"
@@ -28,12 +29,12 @@ TEST_F(SimpleActions, ATextMatchesInAnyCaseOrTurnedAround)
         bool reverse;
     };
     for (const Case& c : {Case{"ABC", true, false}, Case{"ABC", true, true}, Case{"ABC", false, false},
-                          Case{"", false, true}, Case{"abc", false, false}}) {
+                          Case{"", false, true}, Case{"", false, false}, Case{"abc", false, false}}) {
         compare->m_ignoreCase = c.ignoreCase;
         compare->m_reverse = c.reverse;
         compare->Call(c.text);
     }
-    EXPECT_THAT(ran, ElementsAre("then", "else", "else", "then", "then"));
+    EXPECT_THAT(ran, ElementsAre("then", "else", "else", "then", "then", "then")) << "no text matches any";
 }
 
 TEST_F(SimpleActions, ABroadcastReachesTheReceiversOfItsFlagsPastOneThatFails)
@@ -66,6 +67,9 @@ TEST_F(SimpleActions, ABroadcastReachesTheReceiversOfItsFlagsPastOneThatFails)
     EXPECT_THAT(ran, ElementsAre("door", "lamp", "lamp", "bell"));
     sender->AnimEvent_Broadcast("nothing");
     EXPECT_EQ(ran.size(), 4U);
+    Scenes::Find("bell")->SetActive(false);
+    sender->AnimEvent_Broadcast("ring");
+    EXPECT_EQ(ran.size(), 4U) << "a receiver that is switched off";
     EXPECT_EQ(log.Take("the door sticks"), 1);
 }
 

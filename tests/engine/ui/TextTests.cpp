@@ -148,6 +148,15 @@ TEST_F(Labels, WrapsEachScriptWhereItsReadersExpect)
     EXPECT_THAT(LinesOf("Attack -5%", 450), ElementsAre("Attack ", "-5%"));
 }
 
+TEST_F(Labels, ALineMayBreakBesideAnIdeographOrAFullWidthFormWhateverIsOnItsOtherSide)
+{
+    // Eight digits fill a line of 480, and an ideograph or a full-width letter is one em of 100 wide.
+    for (const std::string_view first : {"勇", "Ａ", "ｶ"}) {
+        SCOPED_TRACE(first);
+        EXPECT_THAT(LinesOf(std::string(first) + "00000000", 480), ElementsAre(std::string(first), "00000000"));
+    }
+}
+
 TEST_F(Labels, EachLineIsAsWideAsItsLettersAndAsHighAsItsOwnTextWithTheSpacingBetweenLines)
 {
     // The space that a line wraps at hangs past its end, so that a centred line is centred on its letters.
