@@ -141,6 +141,13 @@ TEST_F(VFXEffects, ArePlacedByTheirParentAndSpace)
     const VFXPlayAtParams still("aura", {.direction = Vector3(), .parent = hero->transform()});
     EXPECT_TRUE(Approximately(still.GetPose().rotation, hero->transform()->rotation()));
     EXPECT_EQ(VFXPlayAtParams("aura", {.direction = Vector3()}).GetPose().rotation, Quaternion::Identity());
+    const VFXPlayAtParams almostStill("aura", {.direction = Vector3(1e-6F, 0, 0), .parent = hero->transform()});
+    EXPECT_TRUE(Approximately(almostStill.GetPose().rotation, hero->transform()->rotation())) << "too short to aim";
+    const Ref<SceneObject> rolled = SceneObject::Create("rolled");
+    rolled->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_TRUE(Approximately(VFXPlayAtParams("aura", {.parent = rolled->transform()}).GetPose().rotation,
+                              rolled->transform()->rotation()))
+        << "it keeps its parent's roll";
 
     VFXPlayParams follow{.prefabPath = "aura", .bind = VFXBindType::False, .localPosition = Vector3(0, 5, 0)};
     EXPECT_EQ(follow.GetPose(hero->transform()).position, Vector3(10, 0, 0)) << "an unbound effect has no offset";
