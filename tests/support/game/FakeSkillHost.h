@@ -27,6 +27,8 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     Vector2 direction{1, 0};
     TansyGame::UnitCampType camp = TansyGame::UnitCampType::player;
     std::vector<std::string> calls;
+    /// The directions that its skills were emitted in, as it was told of each.
+    std::vector<Vector2> emitted;
 
     bool isSkillHostDead() const override { return dead; }
     bool isArenaBattle() const override { return arena; }
@@ -63,7 +65,7 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     void UpdateProp(TansyGame::UnitPropTypeIndex, float, float) override {}
     float GetHostProp(TansyGame::UnitPropTypeIndex) const override { return 0; }
     void OnBeforeSkillEmit(TansyGame::SkillAdapter&) override {}
-    void OnSkillEmit(TansyGame::SkillAdapter&, Vector2, Vector2) override {}
+    void OnSkillEmit(TansyGame::SkillAdapter&, Vector2, Vector2 dir) override { emitted.push_back(dir); }
 };
 
 } // namespace Testing

@@ -197,6 +197,74 @@ TEST_F(BattleFieldTest, AFollowersAreaStrikeHitsWithTheStrengthOfTheUnitItFollow
     dealer.UnInit();
 }
 
+TEST_F(BattleFieldTest, AnAreaStrikeHitsWithinItsRadiusAndAngleAndStrikesAgainOnItsDelays)
+{
+    // Each strikes within 2.5 units and 90° of where it aims: 1501 at once, adding 5% of the target's full health,
+    // 1601 its one aim three times 0.1 s apart, 1701 its two aims 0.1 s apart.
+    Testing::LoadTables(
+        {{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,target_type,targer_delay,damage,damage_"
+                   "fix,damage_pre\n"
+                   "1501,15,1,1,250 90,1000,1,1,0,10000,10000,500\n1601,16,1,1,250 90,1000,3,0,100,10000,10000,0\n"
+                   "1701,17,1,1,250 90,1000,2,1,100,10000,10000,0"}});
+    const auto host = Engine::MakeShared<Testing::FakeSkillHost>();
+    host->self = world.Create(Position2D({0, 0}), Unit_CampType{1}, Props{});
+    // A monster ahead, one above, and one ahead beyond the reach.
+    const Entity ahead = Monster({2, 0});
+    const Entity above = Monster({0, 2});
+    Monster({3.5F, 0});
+    Frames(1);
+    Recorder recorder;
+    BattleEvents::onPhysicsEvent.Add(&recorder, &Recorder::On);
+    const auto aimedAt = [](std::initializer_list<Vector2> aims) {
+        OrvenKit::List<TargetInfo> targets;
+        for (const Vector2 aim : aims) {
+            targets.Add({aim, Entity::Null, false});
+        }
+        targets.Add({{}, Entity::Null, false});
+        return targets;
+    };
+    using Hits = std::vector<std::vector<Entity>>;
+    struct Case {
+        int32_t group;
+        OrvenKit::List<TargetInfo> targets;
+        /// What is hit as it casts, and in each of the two ticks of 0.1 s after.
+        Hits hits;
+    };
+    for (const Case& c : {Case{15, aimedAt({{1, 0}}), Hits{{ahead}, {}, {}}},
+                          Case{16, aimedAt({{1, 0}}), Hits{{ahead}, {ahead}, {ahead}}},
+                          Case{17, aimedAt({{1, 0}, {0, 1}}), Hits{{ahead}, {above}, {}}}}) {
+        SCOPED_TRACE(c.group);
+        const auto strike = Engine::MakeShared<SkillAdapter>(c.group, host, true, false);
+        strike->Init(1);
+        Hits hits;
+        for (int32_t tick = 0; tick < 3; ++tick) {
+            recorder.events.clear();
+            if (tick == 0) {
+                EXPECT_TRUE(strike->Use(&c.targets));
+            } else {
+                strike->Tick(0.1F);
+            }
+            hits.emplace_back();
+            for (const PhysicsEventData& hit : recorder.events) {
+                hits.back().push_back(hit.EntityB);
+                EXPECT_FLOAT_EQ(world.Get<SkillComponent>(hit.EntityA).hurtPre, c.group == 15 ? 0.05F : 0);
+            }
+        }
+        EXPECT_EQ(hits, c.hits);
+        strike->UnInit();
+    }
+
+    // With nothing to aim at but where it stands, it does not cast, and is ready again at once.
+    const auto strike = Engine::MakeShared<SkillAdapter>(15, host, true, false);
+    strike->Init(1);
+    recorder.events.clear();
+    const OrvenKit::List<TargetInfo> nothing = aimedAt({});
+    EXPECT_FALSE(strike->Use(&nothing));
+    EXPECT_FALSE(strike->isCooling());
+    EXPECT_TRUE(recorder.events.empty());
+    BattleEvents::onPhysicsEvent.Remove(&recorder, &Recorder::On);
+}
+
 TEST_F(BattleFieldTest, WhatAHitAndABlastTouchTakeTheBuffsAndEffectsOfTheSkillAndOfItsMissile)
 {
     // Skill 1401 flies missile 31. On each hit the skill puts buff 41 and effect 51 (5 hurt) on what it touches, and

@@ -4,9 +4,11 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/EquipUnit.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
+#include "game/units/skills/producers/SkillProducer.h"
 #include "sprites/sheets/SpriteAuth.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
@@ -27,17 +29,25 @@ using Rook::Fix2D::Position2D;
 
 // Missile 1 flies straight at 10 a second for 20 units. Group 2 shoots three at each target 0.1 s apart, spread over
 // 30°; 3 fans three over 90° and 4 one; 5 makes its missile at the target; 6 puts it in orbit at 90° a second; 8
-// shoots from 3 units right of the target; 9 has a clip of two that refills in 1.5 s; 10 a clip of one that refills
-// at once; 11 dashes 5 units in 0.5 s with twice the attack, and 12 the same with none.
+// shoots from 3 units right of the target, and 7 so too, following its caster; 9 has a clip of two that refills in 1.5
+// s; 10 a clip of one that refills at once; 11 dashes 5 units in 0.5 s with twice the attack, and 12 the same with
+// none.
 const Testing::InlineTables kTables{
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,bullet_num,targer_num,damage,damage_fix\n"
               "201,2,1,2,1 3 30,2000 0 100,0,1,10000,10000\n301,3,1,3,1 3 90 0,2000 0,0,1,10000,10000\n"
               "401,4,1,3,1 1 90 0,2000 0,0,1,10000,10000\n501,5,1,4,1,1000,0,1,10000,10000\n"
-              "601,6,1,5,1 1 90,1000,0,1,10000,10000\n801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
+              "601,6,1,5,1 1 90,1000,0,1,10000,10000\n701,7,1,8,1 1 0 300 0 1,1000 0 0,0,1,10000,10000\n"
+              "801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
               "901,9,1,2,1 1 0,100 1500 0,2,1,10000,10000\n1001,10,1,4,1,1000,1,1,10000,10000\n"
               "1101,11,1,9,500 500,1000,0,1,20000,10000\n1201,12,1,9,500 500,1000,0,1,0,10000"},
 };
+
+/// In whole degrees, counter-clockwise from +x.
+int32_t WholeDegrees(Vector2 dir)
+{
+    return static_cast<int32_t>(std::lround(std::atan2(dir.y, dir.x) * 180 / std::numbers::pi_v<float>));
+}
 
 class Producers : public Testing::KitTest {
 protected:
@@ -78,9 +88,7 @@ protected:
     {
         std::vector<int32_t> degrees;
         for (const Entity missile : missiles) {
-            const Vector2 dir = world.Get<FaceDirComponent>(missile).value;
-            degrees.push_back(
-                static_cast<int32_t>(std::lround(std::atan2(dir.y, dir.x) * 180 / std::numbers::pi_v<float>)));
+            degrees.push_back(WholeDegrees(world.Get<FaceDirComponent>(missile).value));
         }
         return degrees;
     }
@@ -153,6 +161,48 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
     const OrvenKit::List<TargetInfo> ahead = At({5, 2});
     ASSERT_TRUE(Make(4)->Use(&ahead));
     EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, Vector2(1, 2));
+
+    // From there, a missile made at its target still turns away from where the search was made, and a line that
+    // follows its caster moves its aim by as much as the cast point moved since the search.
+    struct Moved {
+        int32_t group;
+        Vector2 aim;
+        std::vector<int32_t> degrees;
+        Vector2 start;
+    };
+    for (const Moved& c : {Moved{5, {4, 3}, {37}, {4, 3}}, Moved{7, {5, 0}, {180}, {9, 2}}}) {
+        SCOPED_TRACE(c.group);
+        missiles.clear();
+        const OrvenKit::List<TargetInfo> aimed = At(c.aim);
+        ASSERT_TRUE(Make(c.group)->Use(&aimed));
+        EXPECT_EQ(Degrees(), c.degrees);
+        EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, c.start);
+    }
+}
+
+TEST_F(Producers, AFanTurnsItsCastersWeaponTowardItsAimAndNotTowardEachMissile)
+{
+    const OrvenKit::List<TargetInfo> targets = At({0, 5});
+    struct Case {
+        bool armed;
+        std::vector<int32_t> emitted;
+    };
+    // Unarmed, each missile of the fan is its own emission's direction.
+    for (const Case& c : {Case{false, {105, 75, 45}}, Case{true, {90, 90, 90}}}) {
+        SCOPED_TRACE(c.armed);
+        host->emitted.clear();
+        const auto fan = Make(3);
+        const auto weapon = Engine::MakeShared<EquipUnit>(Engine::Weak<CharacterUnit>());
+        if (c.armed) {
+            weapon->SetSkill(fan);
+        }
+        ASSERT_TRUE(fan->Use(&targets));
+        std::vector<int32_t> degrees;
+        for (const Vector2 dir : host->emitted) {
+            degrees.push_back(WholeDegrees(dir));
+        }
+        EXPECT_EQ(degrees, c.emitted);
+    }
 }
 
 TEST_F(Producers, AnOrbitCirclesTheFirePointThroughItsTarget)
@@ -183,6 +233,18 @@ TEST_F(Producers, AnEmptyClipRefusesCastsUntilItHasRefilled)
     EXPECT_FALSE(clip->Use(&targets));
     clip->Tick(0.1f);
     EXPECT_EQ(clip->CurrentBulletNum(), 2);
+    EXPECT_TRUE(clip->Use(&targets));
+    // A clip not yet empty does not refill; emptied again, it waits the whole time anew, which six ticks of 0.25 reach.
+    for (int32_t tick = 0; tick < 8; ++tick) {
+        clip->Tick(0.25f);
+    }
+    EXPECT_EQ(clip->CurrentBulletNum(), 1);
+    EXPECT_TRUE(clip->Use(&targets));
+    for (int32_t tick = 0; tick < 5; ++tick) {
+        clip->Tick(0.25f);
+    }
+    EXPECT_FALSE(clip->Use(&targets));
+    clip->Tick(0.25f);
     EXPECT_TRUE(clip->Use(&targets));
 
     const auto spawner = Make(10);
@@ -258,6 +320,85 @@ TEST_F(Producers, ADashStrikesWithItsOwnShareOfTheAttackAndOneOfNoDamageWithNone
         ASSERT_EQ(world.Get<SpeedComponent>(host->self).value, 10) << "dashing";
         EXPECT_EQ(world.Get<SkillPropComponent>(host->self).atk, c.atk);
     }
+}
+
+TEST_F(Producers, AMissileSkillStrikesWithItsMissilesOwnFiguresAndItsChangesFromTheirBase)
+{
+    // Skill 1301 of level 10's hero fires missile 2, which flies at 15 a second for 30 units, hits for 50% and 1% a
+    // level every 0.4 s, knocks back and bursts within 1.5 units; the skill's own row says otherwise.
+    Testing::LoadTables({
+        {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage,damage_lv,damage_repel,damage_type,"
+                         "explode_range,missile_tick\n2,1500,3000,1,5000,100,1,6,150,400"},
+        {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,damage,damage_lv,damage_fix,damage_repel\n"
+                  "1301,13,1,2,2 1 0,2000 0 0,1,20000,300,10000,0"},
+    });
+    host->level = 10;
+    const auto skill = Make(13);
+    const OrvenKit::List<TargetInfo> targets = At({5, 0});
+    ASSERT_TRUE(skill->Use(&targets));
+    ASSERT_EQ(missiles.size(), 1U);
+    const Entity missile = missiles[0];
+    const SkillComponent hit = world.Get<SkillComponent>(missile);
+    EXPECT_FLOAT_EQ(hit.hurt, 0.5F + 0.01F * 10);
+    EXPECT_TRUE(hit.hitBack);
+    EXPECT_EQ(world.Get<DamageWhenDeadComponent>(missile).range, 1.5F);
+    EXPECT_EQ(world.Get<DamageCoolDownComponent>(missile).coolInterval, 0.4F);
+    EXPECT_EQ(world.Get<BulletComponent>(missile).lifeDistance, 30);
+
+    struct Step {
+        std::function<void()> change;
+        float speed;
+    };
+    const auto speed = static_cast<int32_t>(UnitPropTypeIndex::MISSILE_SPEED);
+    // A change of speed works from the missile's own, however often it comes; a fix is for its own missile alone.
+    for (const Step& s :
+         {Step{[] {}, 15}, Step{[&] { skill->UpdateProp(speed, 5000, 0); }, 22.5F},
+          Step{[&] { skill->UpdateProp(speed, 5000, 0); }, 22.5F}, Step{[&] { skill->FixMissileSpeed(1, 2); }, 22.5F},
+          Step{[&] { skill->FixMissileSpeed(2, 2); }, 45}}) {
+        s.change();
+        skill->RestCd();
+        ASSERT_TRUE(skill->Use(&targets));
+        EXPECT_FLOAT_EQ(world.Get<SpeedComponent>(missiles.back()).value, s.speed);
+    }
+}
+
+TEST_F(Producers, ShotsAtLaterTargetsWaitTheirDelayFollowTheirCasterAndStopWithItsDeath)
+{
+    // Skill 1401 shoots one missile straight at each of its targets, 0.1 s apart; skill 1501 one within a unit of its
+    // target, made there.
+    Testing::LoadTables({
+        {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
+        {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,target_type,targer_delay,targer_offset,"
+                  "damage,damage_fix\n1401,14,1,2,1 1 0,2000 0 0,2,1,100,0,10000,10000\n"
+                  "1501,15,1,4,1,1000,1,1,0,100,10000,10000"},
+    });
+    // The caster has moved by (1, 0) since it found the enemy at (0, 9), which has moved to (0, 5), and another target.
+    const Entity enemy = world.Create(Position2D({0, 5}));
+    host->position = {1, 0};
+    OrvenKit::List<TargetInfo> targets;
+    targets.Add({{0, 9}, enemy, true});
+    targets.Add({{5, 0}, Entity::Null, false});
+    targets.Add({{}, Entity::Null, false});
+    const auto skill = Make(14);
+    ASSERT_TRUE(skill->Use(&targets));
+    EXPECT_EQ(Degrees(), std::vector<int32_t>{90}) << "straight up from the caster, at the enemy moved with it";
+    skill->Tick(0.1f);
+    EXPECT_EQ(missiles.size(), 2U);
+
+    missiles.clear();
+    skill->RestCd();
+    ASSERT_TRUE(skill->Use(&targets));
+    host->dead = true;
+    skill->Tick(0.1f);
+    EXPECT_EQ(missiles.size(), 1U) << "a fallen caster shoots no more";
+    host->dead = false;
+
+    // Made within a unit of the enemy where it is now, not where it was found.
+    missiles.clear();
+    const OrvenKit::List<TargetInfo> found = At({0, 9}, true, enemy);
+    ASSERT_TRUE(Make(15)->Use(&found));
+    ASSERT_EQ(missiles.size(), 1U);
+    EXPECT_NEAR(Engine::Distance(world.Get<Position2D>(missiles[0]).Value, Vector2(0, 5)), 1, 1e-4F);
 }
 
 // Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill.
@@ -392,6 +533,37 @@ TEST_F(FollowerSkills, EachKindHitsWithTheStrengthOfTheUnitItsKindTakesItFrom)
     }
     EXPECT_EQ(world.Get<SummonTag>(Summoned()).hostEntity, body) << "the summon is the follower's";
     EXPECT_EQ(world.Get<HealthComponent>(Summoned()).hpMax, 200);
+}
+
+TEST_F(FollowerSkills, ASummonComesAtOnceWithItsShareOfItsSummonersStrengthScaledByItsOwnMonster)
+{
+    // Skill 1301 brings summon 2 at once: monster 12, which has twice a monster's attack and half its hit points, with
+    // the whole of its summoner's attack and 6 more, and half its hit points. Skill 1401's summon 3 would have none.
+    Testing::LoadTables({
+        {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num\n1301,13,1,6,2,1000,1\n"
+                  "1401,14,1,6,3,1000,1"},
+        {"MonsterSummon", "id,monster,num,die,prop,summon_delay\n2,12,1,0,103 10000 6; 102 5000 0,0\n"
+                          "3,12,1,0,102 0 0,0"},
+        {"Monster", "id,type,res_id,spd_monster,camp,hp_monster,atk_monster\n12,0,bat,200,1,50,200"},
+    });
+    const OrvenKit::List<TargetInfo> targets = At({0, 2});
+    const auto skill = Engine::MakeShared<SkillAdapter>(13, follower, true, false);
+    skill->Init(1);
+    ASSERT_TRUE(skill->Use(&targets));
+    const Entity summoned = Summoned();
+    ASSERT_TRUE(world.Exists(summoned)) << "without waiting for a frame";
+    EXPECT_EQ(world.Get<SkillPropComponent>(summoned).atk, 2 * (30 + 6));
+    EXPECT_EQ(world.Get<HealthComponent>(summoned).hpMax, 0.5F * 0.5F * 200);
+    EXPECT_EQ(world.Get<FaceDirComponent>(summoned).value, Vector2(0, -1)) << "facing back toward the player's side";
+
+    const auto lifeless = Engine::MakeShared<SkillAdapter>(14, follower, true, false);
+    lifeless->Init(1);
+    lifeless->Use(&targets);
+    RunFrames(1);
+    EXPECT_EQ(Summoned(), summoned) << "nothing comes without hit points";
+    EXPECT_EQ(log.Take(fmt::format(SkillProducer::kNoHealthLine, 3)), 1);
+    skill->UnInit();
+    lifeless->UnInit();
 }
 
 } // namespace

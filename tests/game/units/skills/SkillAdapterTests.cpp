@@ -221,6 +221,23 @@ TEST_F(ActiveSkill, CoolDownsShrinkToAFloorAndGrowInTheArena)
     EXPECT_EQ(other->coolTime(), 0);
 }
 
+TEST_F(ActiveSkill, InTheArenaASkillHitsWithItsArenaShareOnlyWhereItsRowGivesOne)
+{
+    // Group 14 names no share of its damage for the arena, group 15 half.
+    Testing::LoadTables({{"Skill", "id,group_id,lv,skill_type,skill_para,damage_fix,damage_pvp\n"
+                                   "1401,14,1,1,250 90,10000,0\n1501,15,1,1,250 90,10000,5000"}});
+    struct Case {
+        int32_t group;
+        bool arena;
+        float damageFix;
+    };
+    for (const Case c : {Case{14, false, 10000}, Case{14, true, 10000}, Case{15, false, 10000}, Case{15, true, 5000}}) {
+        SCOPED_TRACE(testing::Message() << c.group << (c.arena ? " in the arena" : ""));
+        host->arena = c.arena;
+        EXPECT_EQ(Make(c.group, 1)->damageFix(), c.damageFix);
+    }
+}
+
 TEST_F(ActiveSkill, PropertyChangesWorkFromTheBaseOrAddUp)
 {
     const auto skill = Make(7, 1);
@@ -270,12 +287,12 @@ TEST_F(ActiveSkill, ARowWithoutItsProducerValuesNeverCasts)
 
 TEST_F(ActiveSkill, SubSkillDelaysFollowTheirGroupCast)
 {
-    Testing::LoadTables({{"Skill", "id,group_cast\n1,-1\n2,0\n3,200\n4,-2"}});
+    Testing::LoadTables({{"Skill", "id,group_cast\n1,-1\n2,0\n3,200\n4,-2\n5,1"}});
     struct Case {
         int32_t id;
         float expected;
     };
-    for (const Case c : {Case{1, 0.8f}, Case{2, 0}, Case{3, 0.2f}, Case{4, 0.4f}}) {
+    for (const Case c : {Case{1, 0.8f}, Case{2, 0}, Case{3, 0.2f}, Case{4, 0.4f}, Case{5, 0.001f}}) {
         SCOPED_TRACE(c.id);
         float delay = 0.4f;
         SkillAdapter::ReCaculatDelayTime(*DBConfig::Skill::Get(c.id), 0.8f, delay);

@@ -62,6 +62,14 @@ TEST_F(WarGameEffects, OffersOnlyWhatTheWaveAndThePicksAllow)
         waveThreeSeen = std::find(offer.begin(), offer.end(), 2) != offer.end();
     }
     EXPECT_TRUE(waveThreeSeen);
+
+    // From wave 3, four are there to draw, one of no weight: an offer holds three at most, and three are seen.
+    size_t most = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        helper().RandomEffect(3);
+        most = std::max(most, Offer().size());
+    }
+    EXPECT_EQ(most, 3u);
 }
 
 TEST_F(WarGameEffects, ADrawOfTheWholeTotalOffersNothing)

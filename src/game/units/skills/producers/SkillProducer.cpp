@@ -164,7 +164,7 @@ void SkillProducer::GenMonster(int32_t monsterId, Vector2 pos, Vector2 dir)
         }
     }
     if (summon->Prop.Length() > 0 && hp <= 0) {
-        OrvenKit::ULogFile::sharedInstance().LogError("召唤物无生命值属性:{0}", summon->id);
+        OrvenKit::ULogFile::sharedInstance().LogError(kNoHealthLine, summon->id);
         return;
     }
     if (const Ref<BattleScene> battle = BattleScene::TryGet()) {

@@ -38,6 +38,9 @@ struct SkillBaseData {
 /// dropped with the producer.
 class SkillProducer final : public IProducer, public std::enable_shared_from_this<SkillProducer> {
 public:
+    /// Logged, with the summon's id, for a summon whose properties leave it no hit points; it does not come.
+    static constexpr const char* kNoHealthLine = "召唤物无生命值属性:{0}";
+
     SkillProducer(SkillAdapter& adapter, SkillBaseData data);
     ~SkillProducer() override;
 
