@@ -29,6 +29,34 @@ ENGINE_REGISTER(Lamp)
     type.Field("onLevel", &Lamp::onLevel);
 }
 
+} // namespace
+
+namespace Street {
+namespace {
+
+/// Shares the lamp's object and the name of a method of the lamp's.
+class Lantern : public Behaviour {
+    ENGINE_TYPE(Lantern, Behaviour);
+
+public:
+    void Toggle() { ++toggles; }
+    static void Ring() { ++rings; }
+
+    int32_t toggles = 0;
+    static inline int32_t rings = 0;
+};
+
+ENGINE_REGISTER(Lantern)
+{
+    type.Method("Toggle", &Lantern::Toggle);
+    type.Method("Ring", &Lantern::Ring);
+}
+
+} // namespace
+} // namespace Street
+
+namespace {
+
 class DesignerEvents : public Testing::EngineTest {
 protected:
     Ref<SceneObject> object = SceneObject::Create("lamp");
@@ -49,6 +77,20 @@ TEST_F(DesignerEvents, CallsByNameWithThePassedOrTheFixedArgument)
     EXPECT_EQ(lamp->levels, (std::vector{0.5F, 0.25F}));
     EXPECT_EQ(lamp->toggles, 1);
     EXPECT_EQ(heard, (std::vector{0.5F})) << "the listeners after the calls";
+}
+
+TEST_F(DesignerEvents, ACallNamesItsTypeByItsShortOrFullNameAndMayReachAStaticMethod)
+{
+    const Ref<Street::Lantern> lantern = object->AddComponent<Street::Lantern>();
+    DesignerEvent<> event;
+    event.calls = {{object, "Street.Lantern.Toggle", Value()},
+                   {object, "Lantern.Toggle", Value()},
+                   {object, "Street.Lantern.Ring", Value()}};
+    Street::Lantern::rings = 0;
+    event.Invoke();
+    EXPECT_EQ(lantern->toggles, 2);
+    EXPECT_EQ(lamp->toggles, 0) << "the lamp comes first, but is of another type";
+    EXPECT_EQ(Street::Lantern::rings, 1);
 }
 
 TEST_F(DesignerEvents, ACallThatFailsIsLoggedAndTheOthersStillRun)
