@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/images/Image.h"
@@ -92,6 +93,19 @@ TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID);
     network.handleMessageHook.Raise(Msg::G2U_NoticeInfo(), 0, 0);
     EXPECT_FALSE(Exists("WaitingWindow"));
+
+    // A wait of no time limit outlasts the default one.
+    const int32_t endless = CommonUtils::StartWaiting(0);
+    RunSeconds(static_cast<double>(CommonUtils::kDefaultWaitingTimeout) + 1);
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    EXPECT_TRUE(CommonUtils::StopWaiting(endless));
+
+    // It counts the real seconds: a game stopped under it, as it is under an advert, does not hold it up.
+    Time::SetScale(0);
+    CommonUtils::StartWaiting(2);
+    RunSeconds(2.5);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+    Time::SetScale(1);
 }
 
 TEST_F(CommonWindows, AReplyStopsTheFirstWaiterListedForIt)
