@@ -17,8 +17,8 @@ constexpr int32_t kGold = 201;
 constexpr int32_t kOre = 204001;
 
 /// A sword of quality 37 whose passives sit in positions 1, 3 and 4 (piece 7); a helmet that breaks down into 5 ore
-/// (8) and a better one that does not (9), both for position 2 or 3. A step from level L costs L ore and 100 gold;
-/// the levels reached give back what they cost.
+/// (8) and a better one that does not and tops out at level 3 (9), both for position 2 or 3. A step from level L costs
+/// L ore and 100 gold, up to level 5, the last of the levels' rows; the levels reached give back what they cost.
 class EquipWindows : public Testing::BattleWindowTest {
 protected:
     EquipWindows()
@@ -31,7 +31,7 @@ protected:
                      {"Equip", "id,type,max_lv,group_lv,base_prop,up_prop,slot_use,passive_1,passive_3,passive_4,"
                                "debase_type,debase_id_1,debase_num_1\n"
                                "501,1,10,1,103 30,103 3,1,3510,3520,3530,0,,\n"
-                               "502,2,10,1,102 80,102 8,2 3,,,,1,204001,5\n503,2,10,1,102 90,102 9,2 3,,,,0,,\n"},
+                               "502,2,10,1,102 80,102 8,2 3,,,,1,204001,5\n503,2,3,1,102 90,102 9,2 3,,,,0,,\n"},
                      {"EquipLv", "id,group_id,lv,cost_id_1,cost_num_1,cost_id_2,cost_num_2,return_id_1,return_num_1\n"
                                  "1001,1,1,204001,1,201,100,,\n1002,1,2,204001,2,201,100,204001,1\n"
                                  "1003,1,3,204001,3,201,100,204001,3\n1004,1,4,204001,4,201,100,204001,6\n"
@@ -113,6 +113,33 @@ TEST_F(EquipWindows, TheQuickButtonAsksForAsManyLevelsAsOneBudgetPays)
         manager->Close(WindowIDsStatic::EquipDetailWindow());
         RunSeconds(6);
     }
+}
+
+TEST_F(EquipWindows, APieceGrowsNoFurtherThanItsTopLevelOrTheLastLevelRowWhateverIsHeld)
+{
+    Own({{.cfgId = kOre, .num = 100}, {.cfgId = kGold, .num = 1000}});
+    OpenPiece(9);
+    EXPECT_FALSE(Exists("EquipDetailWindow/reset")) << "a level-1 piece that does not break down";
+    Tap("EquipDetailWindow/quick");
+    std::vector<Wire::U2G_EquipUpLv> sent = TakeSent<Wire::U2G_EquipUpLv>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].level, 3);
+    manager->Close(WindowIDsStatic::EquipDetailWindow());
+    Receive(Wire::G2U_EquipUpLvResult{.id = 9, .level = 3, .result = 0});
+    OpenPiece(9);
+    EXPECT_EQ(TextOf("EquipDetailWindow/level"), "Lv.3/3");
+    EXPECT_TRUE(Exists("EquipDetailWindow/maxLvDesc"));
+    for (const std::string_view hidden : {"costList", "quick", "expand"}) {
+        EXPECT_FALSE(Exists(fmt::format("EquipDetailWindow/{}", hidden))) << hidden;
+    }
+    manager->Close(WindowIDsStatic::EquipDetailWindow());
+
+    // The sword may reach level 10, but the levels' rows end at 5.
+    Receive(Wire::G2U_EquipUpLvResult{.id = 7, .level = 5, .result = 0});
+    OpenPiece(7);
+    Tap("EquipDetailWindow/expand");
+    EXPECT_TRUE(TakeSent<Wire::U2G_EquipUpLv>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "The piece is at its top level");
 }
 
 TEST_F(EquipWindows, APieceReplacesOneOfItsTypeBeforeFillingAnEmptyPlace)
