@@ -276,6 +276,8 @@ TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
     Screenshot("skill_box_prizes");
     EXPECT_EQ(Grants(), 3);
     EXPECT_EQ(TextOf("GetBoxSkillWindow/SkillList/#1/SkillName"), "Fan of Knives");
+    EXPECT_EQ(SpriteOf("GetBoxSkillWindow/SkillList/#1/SkillBg"), "battle_40");
+    EXPECT_EQ(SpriteOf("GetBoxSkillWindow/SkillList/#3/SkillBg"), "battle_73") << "a passive skill's own frame";
     const Ref<RectTransform> panel = Node("GetBoxSkillWindow/Panel");
     ASSERT_TRUE(panel);
     // Each prize's burst plays on its skill's picture, drawn before its name and description, which read through it.

@@ -80,6 +80,8 @@ TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
     RunSeconds(1.2);
     Screenshot("waiting");
     EXPECT_EQ(TextOf("WaitingWindow/NetConnectTips"), "Connecting...");
+    RunSeconds(0.5);
+    EXPECT_EQ(TextOf("WaitingWindow/NetConnectTips"), "Connecting.") << "three dots at most, then one again";
 
     EXPECT_TRUE(CommonUtils::StopWaiting(stopped));
     EXPECT_FALSE(CommonUtils::StopWaiting(stopped));

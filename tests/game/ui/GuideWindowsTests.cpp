@@ -87,6 +87,9 @@ TEST_F(GuideWindows, SkippingEndsTheConversationAndRunsItsActionOnce)
     Tap("NarrativeWindow/SkipBtn");
     EXPECT_FALSE(Exists("NarrativeWindow"));
     EXPECT_EQ(done, 1);
+    manager->UnloadWindows({WindowIDsStatic::NarrativeWindow()});
+    Settle();
+    EXPECT_EQ(done, 1) << "not again as the window goes";
 
     // A scene without lines closes at once.
     Open(WindowIDsStatic::NarrativeWindow(), 99);
