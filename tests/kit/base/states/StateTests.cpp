@@ -132,6 +132,19 @@ TEST_F(StateStack, ASecondPopWhileTheTopIsLeavingTakesTheOneBelowAndEachKnowsWha
     EXPECT_FALSE(scene->PopState());
 }
 
+TEST_F(StateStack, ATerminateThatIsNotRecursiveReplacesOnlyTheTop)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(2);
+    Push(b, ReservedAction::Suspend);
+    Frames(2);
+    Push(c, ReservedAction::Terminate);
+    EXPECT_EQ(Frames(2), "B- C+ C ");
+    EXPECT_EQ(scene->GetCurrentState(), c);
+    EXPECT_TRUE(scene->PopState());
+    EXPECT_EQ(Frames(2), "C- A:resume A A ") << "what was under the top is still there";
+}
+
 TEST_F(StateStack, AStateThatThrowsIsLoggedAndRunsOn)
 {
     Push(a, ReservedAction::Suspend);

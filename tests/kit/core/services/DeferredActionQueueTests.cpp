@@ -76,6 +76,13 @@ TEST_F(DeferredActions, TasksEndByTheirAnswerTheirDeadlineOrTheirOwner)
     EXPECT_EQ(Frames(3), "|r||");
 }
 
+TEST_F(DeferredActions, AFramesBudgetIsNeverShorterThanASixtiethOfASecond)
+{
+    Application::SetTargetFrameRate(120);
+    EXPECT_EQ(FrameTimeStat::GetBudgetRemainMS(), 17);
+    FrameTimeStat::Destroy();
+}
+
 TEST_F(DeferredActions, SmoothActionsWaitForRoomButNotBeyondTheirWindow)
 {
     options.drivenFrameSeconds = 0.0625;

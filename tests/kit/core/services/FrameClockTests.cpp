@@ -55,6 +55,11 @@ TEST_F(FrameClock, VerticalSyncSetsTheTargetRateOverTheApplicationsOwn)
         Application::SetTargetFrameRate(c.targetFrameRate);
         EXPECT_EQ(GamePlayerLoop::GetTargetFPS(), c.expected) << c.vSyncCount << ", " << c.targetFrameRate;
     }
+    // A screen that gives no rate of its own is taken for the usual one.
+    options.application.profile.refreshRate = 0;
+    Restart();
+    Screen::SetVSyncCount(1);
+    EXPECT_EQ(GamePlayerLoop::GetTargetFPS(), 60);
 }
 
 TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
@@ -73,6 +78,15 @@ TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
         levels += std::to_string(grade.level());
     }
     EXPECT_EQ(levels, "333332");
+
+    // A grade that differs for exactly the second it must hold still waits one more update.
+    PerformanceLevel held;
+    levels.clear();
+    for (int update = 0; update < 4; ++update) {
+        held.Update(40, 100, 0.5f);
+        levels += std::to_string(held.level());
+    }
+    EXPECT_EQ(levels, "3331");
 }
 
 TEST(FrameRateStatistics, AResyncTakesTheNextWindowWholeAndThenSmoothsAgain)
@@ -99,6 +113,7 @@ TEST_F(FrameClock, TheTimeScaleSnapsToSixteenths)
         EXPECT_EQ(TimeSettings::timeScale(), snapped);
     }
     EXPECT_EQ(TimeSettings::RoundFloat(1.3f, 0, 0), 1.3f) << "without steps there is nothing to snap to";
+    EXPECT_EQ(TimeSettings::RoundFloat(1.3f, 1, 4), 1.25f) << "quarters counted from the default";
 }
 
 TEST_F(FrameClock, AnObjectFollowsItsTimelineAndAClockFollowsAnother)

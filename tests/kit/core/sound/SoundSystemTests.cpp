@@ -756,3 +756,13 @@ TEST_F(SoundSystem, StoppingSpeechWhenNoneWasHeardLeavesTheMusicAsItWasTurnedDow
     RunSeconds(1.5);
     EXPECT_NEAR(Hear(kTheme), full * 0.2, kNear);
 }
+
+TEST_F(SoundSystem, AnEffectPlayedWithATagIsCountedUnderIt)
+{
+    ASSERT_NE(system->PlaySFX("click", 7), 0);
+    ASSERT_NE(system->PlaySFX("tick"), 0);
+    EXPECT_EQ(system->GetTaggedItemCount(7), 1U);
+    system->StopNormalSounds(7);
+    EXPECT_EQ(system->GetTaggedItemCount(7), 0U);
+    EXPECT_NEAR(Hear(kTick), full * kEffects, kNear) << "the untagged one plays on";
+}
