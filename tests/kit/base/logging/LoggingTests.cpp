@@ -226,6 +226,7 @@ TEST_F(Logging, FullFileWrapsBehindItsFirstMegabyte)
     EXPECT_GT(text.find('x'), size_t{LogGroup::kKeptHeadSize});
     EXPECT_EQ(text.find(">>> Log file out of range!"), LogGroup::kKeptHeadSize + 30U);
     EXPECT_LT(text.find("last"), 3U * LogGroup::kKeptHeadSize);
+    EXPECT_GT(text.find("last"), LogGroup::kKeptHeadSize + 64 * 1024U) << "the entries after the wrap go on in turn";
 }
 
 TEST_F(Logging, EntriesWaitForAFileThatCannotBeOpened)
@@ -241,16 +242,30 @@ TEST_F(Logging, EntriesWaitForAFileThatCannotBeOpened)
     EXPECT_THAT(Files::ReadText(folder / "later/group.txt"), HasSubstr("kept"));
 }
 
+TEST_F(Logging, ABacklogStopsAtTwoHundredThousandEntries)
+{
+    LogGroup group(folder / "later/group.txt");
+    for (int i = 0; i < 200'001; ++i) {
+        group.Add("e");
+    }
+    fs::create_directory(folder / "later");
+    group.ToFile();
+    const std::string text = Files::ReadText(folder / "later/group.txt");
+    EXPECT_THAT(text, HasSubstr("<199999> "));
+    EXPECT_THAT(text, Not(HasSubstr("<200000> ")));
+}
+
 TEST_F(Logging, RunFoldersExpireAfterSevenDaysUnlessInUse)
 {
     const std::string recent = folder.Write("data/Log/2026-06-03 13-00-00 (0000)/default.txt", "");
     const std::string expired = folder.Write("data/Log/2026-06-03 11-00-00 (0000)/default.txt", "");
     const std::string inUse = folder.Write("data/Log/2020-01-01 00-00-00 (0000)/default.txt", "");
     const std::string foreign = folder.Write("data/Log/2020 crash/report.txt", "");
+    const std::string lookalike = folder.Write("data/Log/2020_01_01 00_00_00 [0000]/report.txt", "");
     LogGroup holder(inUse);
     holder.ToFile();
     Restart();
-    EXPECT_TRUE(fs::exists(recent) && fs::exists(inUse) && fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(recent) && fs::exists(inUse) && fs::exists(foreign) && fs::exists(lookalike));
     EXPECT_FALSE(fs::exists(fs::path(expired).parent_path()));
 }
 
