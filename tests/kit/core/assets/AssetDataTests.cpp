@@ -201,11 +201,13 @@ TEST_F(AssetData, APackageWithoutScriptDataSaysSoOnce)
 
 TEST_F(AssetData, ImageSizesComeFromThePackageOrAFile)
 {
-    RestartWithPackage({{"ImageInfo.json", R"({"root": "Assets/Art", "a.png": [1024, 70000], "odd": [1]})"}});
+    RestartWithPackage(
+        {{"ImageInfo.json", R"({"root": "Assets/Art", "a.png": [1024, 70000], "odd": [1], "deep": [1, 2, 3]})"}});
     ASSERT_TRUE(ImageInfo::Reload());
     EXPECT_EQ(ImageInfo::GetImageInfo("Assets/Art/a.png"), (ImageInfo{1024, 4464}));
-    EXPECT_FALSE(ImageInfo::GetImageInfo("Assets/Other/a.png") || ImageInfo::GetImageInfo("Assets/Art/odd"));
-    EXPECT_EQ(log.Take("can't be found"), 1);
+    EXPECT_FALSE(ImageInfo::GetImageInfo("Assets/Other/a.png") || ImageInfo::GetImageInfo("Assets/Art/odd") ||
+                 ImageInfo::GetImageInfo("Assets/Art/deep"));
+    EXPECT_EQ(log.Take("can't be found"), 2) << "a size is two numbers";
 
     EXPECT_FALSE(ImageInfo::Reload(folder.Write("i.json", R"({"a": [1, 2], "a": [3, 4]})")));
     log.Clear();

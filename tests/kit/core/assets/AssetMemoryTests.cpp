@@ -139,6 +139,7 @@ TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)
     EXPECT_EQ(record.memorySize, 300);
     ASSERT_EQ(record.depsLength, 2);
     EXPECT_EQ(records.DependencyAt(record, 1), 1);
+    EXPECT_EQ(records.DependencyAt(record, record.depsLength), -1) << "one past the last";
     EXPECT_EQ(records.GetRecordIndex(records.GetRecord(hero)), hero);
     for (const char* unknown : {"Assets/Other/hero.png", "Assets/Textures/hero", "Assets/textures/hero.png",
                                 "Assets/Textures/hero.mat", "Textures/hero.png"}) {
