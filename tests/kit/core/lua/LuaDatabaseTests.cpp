@@ -52,6 +52,19 @@ TEST_F(Datasets, ServeRowsAndKeysAndLeaveTheStackAlone)
     EXPECT_EQ(L.GetTop(), 3);
 }
 
+TEST_F(Datasets, RowsReadTheirDefaultsAndTheLoadedAreListedByName)
+{
+    packaged["Database/waves.lua"] = "return {[1] = setmetatable({}, {__index = {count = 4}})}";
+    ASSERT_TRUE(database()->Load("waves"));
+    EXPECT_EQ(database()->CreateQuery("waves[1]").GetInt("count"), 4) << "a row takes what its metatable gives";
+    for (const char* name : {"zone", "armor", "quest", "boss", "item", "gift"}) {
+        packaged[std::string("Database/") + name + ".lua"] = "return {}";
+        ASSERT_TRUE(database()->Load(name));
+    }
+    EXPECT_THAT(database()->GetAllLoadedDatasetNames(),
+                ElementsAre("armor", "boss", "gift", "item", "quest", "waves", "zone"));
+}
+
 TEST_F(Datasets, UnloadingKeepsSiblingsAndIsAnnouncedWhenLuaLetsGo)
 {
     WriteAsset("Database/a/b.lua", "return setmetatable({}, {})");
