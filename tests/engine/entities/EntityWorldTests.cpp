@@ -19,11 +19,18 @@ public:
     using EntitySystem::lastVersion;
 
     std::function<void()> onUpdate;
+    std::function<void()> onDestroy;
     int32_t destroyed = 0;
 
 private:
     void OnUpdate() override { onUpdate(); }
-    void OnDestroy() override { ++destroyed; }
+    void OnDestroy() override
+    {
+        ++destroyed;
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
 };
 
 class ScoreAuthoring final : public EntityAuthoring {
@@ -151,6 +158,30 @@ TEST_F(EntityWorldTest, ASystemSeesTheRowsThatADestructionMoved)
     world->Destroy(first);
     RunFrames(2);
     EXPECT_EQ(trace, "2010") << "the second score took the first one's row";
+}
+
+TEST_F(EntityWorldTest, AFixedStepsCommandsPlayBeforeTheNextStepAndADisposedWorldEndsEachSystemOnceLastFirst)
+{
+    const Entity entity = world->Create();
+    world->SetFixedTimeStep(0.25f);
+    AddTo<0>(world->fixedStep(), [&] {
+        trace += world->Exists(entity) ? "there " : "gone ";
+        world->fixedStepCommands().Destroy(entity);
+    });
+    world->Simulate(0.25f);
+    world->Simulate(0.25f);
+    EXPECT_EQ(trace, "there gone ");
+
+    trace.clear();
+    AddTo<1>(world->simulation(), [] {});
+    AddTo<2>(world->presentation(), [] {});
+    world->System<Scripted<0>>().onDestroy = [&] { trace += "0 "; };
+    world->System<Scripted<1>>().onDestroy = [&] { trace += "1 "; };
+    world->System<Scripted<2>>().onDestroy = [&] { trace += "2 "; };
+    world->Dispose();
+    EXPECT_EQ(trace, "2 1 0 ");
+    EXPECT_FALSE(world->DestroySystem<Scripted<1>>());
+    EXPECT_EQ(world->System<Scripted<1>>().destroyed, 1);
 }
 
 } // namespace

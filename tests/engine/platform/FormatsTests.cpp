@@ -119,6 +119,22 @@ TEST(Json, ALenientReadTakesCommentsAndTrailingCommas)
     EXPECT_FALSE(Json::TryParse("[1, // no\n 2]"));
 }
 
+namespace {
+
+/// Elements nested that deep.
+std::string NestedElements(int depth)
+{
+    std::string text;
+    for (const char* tag : {"<a>", "</a>"}) {
+        for (int i = 0; i < depth; ++i) {
+            text += tag;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 TEST(Xml, BuildsTheElementTree)
 {
     const XmlElement root = Xml::Parse(
@@ -136,13 +152,13 @@ TEST(Xml, RefusesMalformedAndBottomlessText)
 {
     EXPECT_THROW(Xml::Parse(""), XmlError);
     EXPECT_THAT([] { Xml::Parse("<a>\n</b>"); }, ThrowsMessage<XmlError>(HasSubstr("line 2")));
-    std::string deep;
-    for (const char* tag : {"<a>", "</a>"}) {
-        for (int i = 0; i < 100'000; ++i) {
-            deep += tag;
-        }
-    }
-    EXPECT_THROW(Xml::Parse(deep), XmlError);
+    EXPECT_THROW(Xml::Parse(NestedElements(100'000)), XmlError);
+}
+
+TEST(Xml, TakesElementsNestedToItsLimitAndNoDeeper)
+{
+    EXPECT_NO_THROW(Xml::Parse(NestedElements(Xml::kMaxDepth)));
+    EXPECT_THROW(Xml::Parse(NestedElements(Xml::kMaxDepth + 1)), XmlError);
 }
 
 TEST(Zip, ReadsWhatItWroteAndCarriesNoDate)
