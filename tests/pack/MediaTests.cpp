@@ -6,6 +6,7 @@
 #include "pack/PackTest.h"
 #include "pack/art/ShelfPacking.h"
 
+#include <cmath>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -215,6 +216,54 @@ TEST_F(Media, ASoundListEntryCarriesTheDistancesOverWhichItFades)
     }
     EXPECT_EQ(distances["boom"], Range("10", "45"));
     EXPECT_EQ(distances["beep"], Range("none", "none")) << "a sound heard the same everywhere has none";
+}
+
+TEST_F(Media, ASoundListEntryCarriesItsKindHowItPlaysItsVolumeAndItsPriority)
+{
+    Write("data/a.lua", R"(
+        sound("UI/theme", {loop = 2, type = "Music", volume = 0.5, priority = 0, {length = 0.01}})
+        sound("UI/beep", {{length = 0.01}}))");
+    const Pack::Report report = Pack::Run(packing);
+    const XmlElement list = Xml::Parse(AsText(ZipReader(report.package).Read("assets/Sound/Sound.xml")));
+    std::map<std::string, std::vector<std::string>> entries;
+    for (const XmlElement& sound : list.children) {
+        const XmlElement& sample = sound.children.at(0);
+        entries[std::string(sound.Attribute("SFXName").value_or(""))] = {
+            std::string(sound.Attribute("SoundType").value_or("none")),
+            std::string(sample.Attribute("PlayType").value_or("none")),
+            std::string(sample.Attribute("Volume").value_or("none")),
+            std::string(sample.Attribute("Priority").value_or("none"))};
+    }
+    EXPECT_THAT(entries["theme"], testing::ElementsAre("Music", "Loop", "0.5", "0"));
+    EXPECT_THAT(entries["beep"], testing::ElementsAre("Normal", "Once", "none", "none"));
+}
+
+TEST_F(Media, AToneFadesByItsOwnDecayAndASoundEchoesAfterItsDelayAtItsLevel)
+{
+    // Square waves of half the full scale, so that a window's loudest sample is its level.
+    PackAndLoad<AudioClip>(R"(use "music"
+        sound("Fading", {{wave = "square", pitch = 1000, length = 1, decay = 0.2, volume = 0.5}})
+        sound("Echoing", {echo = {0.25, 0.5}, {wave = "square", pitch = 1000, length = 0.01, volume = 0.5}}))",
+                           "Sound/Fading.wav");
+    const auto loudest = [](const Ref<AudioClip>& clip, double from, double to) {
+        const SoundData& data = clip->data();
+        const auto at = [&](double seconds) { return static_cast<std::ptrdiff_t>(seconds * data.frequency); };
+        int16_t most = 0;
+        for (auto sample = data.samples.begin() + at(from); sample < data.samples.begin() + at(to); ++sample) {
+            most = std::max<int16_t>(most, static_cast<int16_t>(std::abs(*sample)));
+        }
+        return static_cast<double>(most);
+    };
+    const Ref<AudioClip> fading = LoadAll<AudioClip>("Sound/Fading.wav").at(0);
+    // After two and a half decays, e to the minus 2.5 of the start is left; the end is not ramped down.
+    EXPECT_NEAR(loudest(fading, 0.5, 0.51) / loudest(fading, 0, 0.01), std::exp(-2.5), 0.01);
+    EXPECT_NEAR(loudest(fading, 0.97, 0.98) / loudest(fading, 0, 0.01), std::exp(-4.85), 0.01);
+
+    const Ref<AudioClip> echoing = LoadAll<AudioClip>("Sound/Echoing.wav").at(0);
+    const double first = loudest(echoing, 0, 0.01);
+    EXPECT_NEAR(loudest(echoing, 0.25, 0.26) / first, 0.5, 0.01);
+    EXPECT_NEAR(loudest(echoing, 0.5, 0.51) / first, 0.25, 0.01);
+    EXPECT_EQ(loudest(echoing, 0.1, 0.24), 0) << "silent between";
 }
 
 } // namespace PackTests

@@ -5,6 +5,7 @@
 #include "engine/render/textures/Texture.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
+#include "kit/base/data/BinaryWordFilter.h"
 #include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "pack/Asset.h"
@@ -214,6 +215,16 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
         bundle("built-in", {builtIn = true, "Default/"}))");
     EXPECT_THAT([&] { Pack::Run(packing); }, testing::ThrowsMessage<Pack::ContentError>(testing::HasSubstr(
                                                  "'Assets/Resources/First/Lantern.prefab' is in no bundle")));
+}
+
+TEST_F(Package, TheWordListTakesEachLineTrimmedButBlanksAndComments)
+{
+    Write("words/a.txt", "# no word\n  rude  \n\nbad\n");
+    OrvenKit::BinaryWordFilter filter;
+    ASSERT_TRUE(filter.LoadBytes(ZipReader(Pack::Run(packing).package).Read("assets/offstring.bin")));
+    std::string text = "so rude, bad # no word";
+    EXPECT_TRUE(filter.MaskWords(text));
+    EXPECT_EQ(text, "so ****, *** # no word");
 }
 
 TEST_F(Package, ProfileRecordsGiveEachAssetItsMemoryAndAllThatItNeeds)

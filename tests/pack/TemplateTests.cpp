@@ -150,6 +150,9 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {distance = {20, 20}, tone {}})", "a whole number from 21 to"},
         {"sound('a', {distance = {1.5, 20}, tone {}})", "a whole number from 1 to"},
         {"sound('a', {distance = {1, 20, 30}, tone {}})", "must be a list of 2"},
+        {"sound('a', {loop = 1})", "a sound needs at least one tone"},
+        {"sound('a', {tone {}}) sound('A', {tone {}})", "a sound 'a' is also made by data/a.lua:2"},
+        {"asset('Lamp.asset', data 'Lamp' {})", "a Lamp belongs in a template"},
     };
     for (const auto& [script, reason] : cases) {
         const std::string faults = FaultsOf("use 'ui' use 'paint' use 'music'\n" + script);
