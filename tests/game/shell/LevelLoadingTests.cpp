@@ -9,6 +9,7 @@
 #include "game/assets/UserAssetUsageScope.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/login/LoginPrefs.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
@@ -20,11 +21,14 @@
 #include "game/shell/states/LoginState.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/widgets/UIText.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
@@ -296,6 +300,59 @@ TEST_F(LevelChanges, TheLobbyPlaysItsMusic)
     GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
     RunFrames(2);
     EXPECT_EQ(AudioAPIWrapper::CurMusic(), LobbyState::Music);
+}
+
+TEST_F(LevelChanges, ABattlesMapPlaysItsOwnMusicAndOneWithoutAnyIsSilent)
+{
+    ASSERT_TRUE(UniSoundSystem::sharedInstance()) << "the sound system, up";
+    AudioAPIWrapper::InitMusicState();
+    constexpr int32_t kLoudMeadow = 5;
+    Testing::LoadSampleTables({{"Maps", "id,mapres,music\n1,TestMeadow,\n5,TestMeadow,battle\n"}});
+    GoToMap(kLoudMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "battle");
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "");
+    log.Take(BattleScene::kNoArgumentsLine);
+}
+
+// A sign-out forgets how the player signed in, so that the next login asks afresh; a return to the login that is no
+// sign-out keeps it.
+TEST_F(LevelChanges, OnlyASignOutForgetsHowThePlayerSignedIn)
+{
+    for (const bool signsOut : {false, true}) {
+        SCOPED_TRACE(signsOut);
+        LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "Guest");
+        LevelLoadingState::ChangeStateToLogin(nullptr, false, signsOut);
+        EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Login}));
+        EXPECT_EQ(LoginPrefs::GetLoginMode(), signsOut ? "" : "Guest");
+        GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
+        RunFrames(2);
+    }
+}
+
+// The battle starts once the loading bar has caught up with the load, so that the last the player sees of it is full.
+TEST_F(LevelChanges, ABattleStartsOnceTheLoadingBarReadsFull)
+{
+    Testing::StartWindows();
+    GoToMap(kMeadow);
+    std::string shown;
+    for (int32_t frame = 0; frame < 400 && GameSceneManager::curStateId() != World; ++frame) {
+        if (WindowIDsStatic::LoadingWindow()->HasWindowInstance()) {
+            for (const Ref<UIText> text :
+                 WindowIDsStatic::LoadingWindow()->windowInstance()->GetComponentsInChildren<UIText>()) {
+                if (text->sceneObject()->name() == "ProgressText") {
+                    shown = text->text();
+                }
+            }
+        }
+        RunFrames(1);
+        Dispatcher::WaitForWorkers();
+    }
+    EXPECT_EQ(GameSceneManager::curStateId(), World);
+    EXPECT_EQ(shown, "100%");
+    log.Take(BattleScene::kNoArgumentsLine);
 }
 
 TEST_F(LevelChanges, QuittingNeedsNoArguments)

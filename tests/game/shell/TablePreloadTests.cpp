@@ -6,8 +6,10 @@
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
 #include "game/tables/runtime/DBAutoLoadList.h"
+#include "game/tables/runtime/DBCache.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/lua/LuaStartup.h"
+#include "kit/core/lua/database/LuaDatabase.h"
 #include "support/game/AssetTest.h"
 
 namespace TansyGame {
@@ -67,9 +69,15 @@ TEST_F(TablePreload, WithAListTheOtherTablesAreReportedAsLate)
     EXPECT_EQ(log.Take("Unknown DBItem name: 'Nonsense'"), 1);
     EXPECT_FALSE(DBConfig::Global::IsLoaded());
     EXPECT_TRUE(DBConfig::Language::IsLoaded());
+    EXPECT_GT(DBConfig::Global::ReviveCountDown(), 0) << "a cached table keeps its rows without its dataset";
+    EXPECT_EQ(log.Take("Load DBItem 'Global.DBName"), 0);
 
     DBConfig::Item::Get(1);
     EXPECT_EQ(log.Take("Load DBItem 'Item.DBName"), 1);
+    // What a script loads late is the script's own to list.
+    const std::string_view item = DBConfig::DBCache::cacheFileNames(DBConfig::DBCache::IndexOfName("Item"));
+    LuaDatabase::datasetLoadedCallback().Raise(nullptr, nullptr, item, true);
+    EXPECT_EQ(log.Take("Load DBItem 'Item.DBName"), 0);
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "game/shell/startup/StartupTasks.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/boot/BehaviourEntry.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
+#include "objects/utilities/GOU_MotionImpulseListener.h"
+#include "objects/utilities/GlobalCameraShakerManager.h"
+#include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 namespace TansyGame {
@@ -91,6 +95,41 @@ TEST_F(TaskLists, StartupTasksShareAFrameUntilOneWaitsOrTimeIsUp)
     EXPECT_TRUE(log.Contains("Startup loading[0]: last done"));
 }
 
+TEST_F(TaskLists, TheLastStartupTaskFillsTheBarExactly)
+{
+    // Ten shares of a tenth add up to a little more than one in floats.
+    std::vector<StartupTask> list;
+    for (int32_t i = 0; i < 10; ++i) {
+        list.emplace_back("task", [] {});
+    }
+    StartupTasks tasks(std::move(list));
+    while (!tasks.done()) {
+        tasks.Tick();
+    }
+    EXPECT_EQ(tasks.progress(), 1.0F);
+}
+
+/// The battle's camera shakes carry one of eight tags, and the table caps how many of each may shake at once.
+TEST_F(TaskLists, TheTableCapsTheCameraShakesOfEachOfTheEightTags)
+{
+    const auto initMisc = [] {
+        std::vector<StartupTask> tasks = MakeStartupTaskList();
+        const auto found = std::ranges::find(tasks, "InitMisc", &StartupTask::info);
+        ASSERT_NE(found, tasks.end());
+        found->function();
+    };
+    Testing::LoadTables({{"Global", "id,clint_value_2\nCameraShakeNum,3 1 4 1 5 9 2 6\n"}});
+    initMisc();
+    const auto shaker = GOUtility::GlobalCameraShakerManager::sharedInstance()->Get();
+    ASSERT_TRUE(shaker && shaker->listener());
+    const std::array<int32_t, 32>& caps = shaker->listener()->m_maxTagCount;
+    EXPECT_EQ(std::vector(caps.begin(), caps.begin() + 9), (std::vector<int32_t>{3, 1, 4, 1, 5, 9, 2, 6, 0}));
+
+    Testing::LoadTables({{"Global", "id,clint_value_2\nCameraShakeNum,3 1 4 1 5 9 2 6 5\n"}});
+    EXPECT_THROW(initMisc(), std::out_of_range) << "a ninth cap has no tag";
+    log.Take("config 'DBList' does not exist!");
+}
+
 TEST_F(TaskLists, WithTheAudioMiddlewareTheSoundSetUpIsLeftOutAndTheGamesOwnSoundsAreSilent)
 {
     const auto hasSoundSetUp = [] {
@@ -111,6 +150,7 @@ TEST_F(TaskLists, LoadingHooksReachOnlyWhatIsAllowed)
         "pre": [["RflxSet", "StartupState", "LoadLuaDBInThread", "", true],
                 ["rflxset", "StartupState", "LoadLuaDB", "", false],
                 ["rflxset", "StartupState", "WarmupAllShaders", true],
+                ["rflxset", "StartupState", "WarmupAllShaders", "", true, "one too many"],
                 ["rflxset", "StartupState", "WarmupAllShaders", "", {}]],
         "post": [["rflxset", "TansyGame.StartupState", "WarmupAllShaders", "", true]]}}})"}});
     LoadingHooks::Allow("StartupState", "LoadLuaDBInThread");
