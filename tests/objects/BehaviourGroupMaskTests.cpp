@@ -41,6 +41,12 @@ TEST_F(GroupMasks, SwitchesTheEntriesThatShareABit)
     EXPECT_EQ(masks->Revert(), 2);
     EXPECT_FALSE(sign->activeSelf());
     EXPECT_EQ(masks->Revert(), 0) << "nothing applied since";
+
+    // Taken back into its pool, each entry is as it was at first, whatever was applied.
+    EXPECT_EQ(masks->ApplyMask(0b0101 | static_cast<int32_t>(1U << 31)), 2);
+    masks->OnDespawned();
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_FALSE(sign->activeSelf());
 }
 
 TEST_F(GroupMasks, FlipsFromTheInitialStateAndSkipsWhatIsGone)

@@ -96,6 +96,26 @@ TEST_F(CameraShakes, EachCameraMovesOnlyWhileItRendersTheFrontOneByTheOffsetAndT
     EXPECT_EQ(front->transform()->position(), Vector3());
 }
 
+TEST_F(CameraShakes, AShakeLastsItsTimeAndACameraMovedForARenderingGoesBackThoughTheShakerStoppedMeanwhile)
+{
+    const Ref<GOA_CameraShaker> shaker = Shaker();
+    shaker->m_time = 0.5F;
+    RunFrames(1);
+    shaker->CameraShake(1);
+    RunSeconds(0.25);
+    ASSERT_TRUE(shaker->shaker()->isPlaying());
+    const Ref<CameraCallbackProxy> proxy = shaker->proxy();
+    proxy->onPreCull.Raise(*proxy);
+    ASSERT_NE(front->transform()->position(), Vector3());
+    shaker->SetEnabled(false);
+    proxy->onPostRender.Raise(*proxy);
+    EXPECT_EQ(front->transform()->position(), Vector3());
+
+    shaker->SetEnabled(true);
+    RunSeconds(0.5);
+    EXPECT_FALSE(shaker->shaker()->isPlaying()) << "over after its half second";
+}
+
 TEST_F(CameraShakes, ADisabledShakerStillShakesButMovesNoCameraAndShakeAlwaysTakesTheFirstCurve)
 {
     const Ref<GOA_CameraShaker> shaker = Shaker();
