@@ -7,6 +7,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/EquipWindows.h"
+#include "game/ui/widgets/UIColorEffect.h"
 
 namespace TansyGame {
 namespace {
@@ -142,6 +143,21 @@ TEST_F(EquipWindows, APieceGrowsNoFurtherThanItsTopLevelOrTheLastLevelRowWhateve
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "The piece is at its top level");
 }
 
+TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndNotWithOneOreLess)
+{
+    // The sword's step from level 1 costs 1 ore and 100 gold.
+    for (const int32_t ore : {1, 0}) {
+        SCOPED_TRACE(ore);
+        Own({{.cfgId = kOre, .num = ore}, {.cfgId = kGold, .num = 100}});
+        OpenPiece(7);
+        Tap("EquipDetailWindow/expand");
+        EXPECT_EQ(TakeSent<Wire::U2G_EquipUpLv>().size(), ore == 1 ? 1U : 0U);
+        manager->Close(WindowIDsStatic::EquipDetailWindow());
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        Settle();
+    }
+}
+
 TEST_F(EquipWindows, APieceReplacesOneOfItsTypeBeforeFillingAnEmptyPlace)
 {
     // The first helmet is worn in position 3; position 2 is empty and listed first.
@@ -153,6 +169,28 @@ TEST_F(EquipWindows, APieceReplacesOneOfItsTypeBeforeFillingAnEmptyPlace)
     EXPECT_EQ(sent[0].pos, 3);
     EXPECT_EQ(sent[0].id, 9);
     EXPECT_FALSE(Exists("EquipDetailWindow"));
+}
+
+TEST_F(EquipWindows, AResetOpensOnBreakingDownOnlyAPieceThatBreaksDownAtLevelOne)
+{
+    Own({});
+    struct Case {
+        int64_t piece;
+        uint8_t level;
+        std::string_view title;
+        bool greyed;
+    };
+    for (const Case& c : {Case{8, 1, "Break down", false}, Case{8, 2, "Reset the level", false},
+                          Case{9, 1, "Reset the level", true}, Case{9, 2, "Reset the level", false}}) {
+        SCOPED_TRACE(testing::Message() << c.piece << " at " << c.level);
+        Receive(Wire::G2U_EquipUpLvResult{.id = c.piece, .level = c.level, .result = 0});
+        Open(WindowIDsStatic::EquipResetLvWindow(), NetItem::sharedInstance().GetEquip(c.piece));
+        EXPECT_EQ(TextOf("EquipResetLvWindow/Ribbon/Title"), c.title);
+        EXPECT_EQ(Node("EquipResetLvWindow/sure")->GetComponent<UIColorEffect>()->enabled(), c.greyed)
+            << "greyed only when there is nothing to do";
+        manager->Close(WindowIDsStatic::EquipResetLvWindow());
+        Settle();
+    }
 }
 
 TEST_F(EquipWindows, AResetOpensOnWhatThePieceAllowsAndListsWhatComesBack)
