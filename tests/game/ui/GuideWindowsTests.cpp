@@ -1,4 +1,6 @@
 #include "engine/scene/Transform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/controls/Button.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/NetGuide.h"
@@ -78,6 +80,29 @@ TEST_F(GuideWindows, AConversationGoesOnByTapsAtMostEveryPointSixSecondsAndEndsO
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(guides().IsOn());
     EXPECT_FALSE(guides().isGuiding);
+}
+
+// The owl of the first line comes in; the wizard's line leaves it greyed on its side; its second line, which keeps
+// what was on the stage, brings a new figure of it back to the front.
+TEST_F(GuideWindows, ASpeakerFadesInAtFirstAndComesBackToTheFrontWithoutABounce)
+{
+    Open(WindowIDsStatic::NarrativeWindow(), 1);
+    const Ref<Transform> right = Node("NarrativeWindow/RightRolesNode");
+    EXPECT_LT(right->child(0)->GetComponent<CanvasGroup>()->alpha(), 1) << "the first speaker fades in";
+    RunSeconds(0.7);
+    Tap("NarrativeWindow/NextDailogBtn");
+    RunSeconds(0.7);
+    // Pressed without the tap's settling, so that each frame of the return is seen.
+    Node("NarrativeWindow/NextDailogBtn")->GetComponent<Button>()->onClick.Raise();
+    ASSERT_EQ(right->childCount(), 2);
+    EXPECT_TRUE(right->child(0)->sceneObject()->activeSelf()) << "the first figure is not cleared away";
+    const Ref<Transform> back = right->child(1);
+    float largest = 0;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        RunSeconds(1.0 / 60);
+        largest = std::max(largest, std::abs(back->localScale().x));
+    }
+    EXPECT_NEAR(largest, 1, 1e-4F) << "it grows back to its size and no further";
 }
 
 TEST_F(GuideWindows, SkippingEndsTheConversationAndRunsItsActionOnce)

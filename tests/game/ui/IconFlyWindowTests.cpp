@@ -3,6 +3,7 @@
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
+#include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -49,6 +50,7 @@ TEST_F(IconFly, IconsLandOnTheirCountersAndTheWindowClosesAfterTheLastFlight)
     IconFlyDataManager::RegisterFlyIconFromItem(kDiamonds, Place(0, -200));
     IconFlyDataManager::RegisterFlyIconToItem(kGold, goldCounter);
     IconFlyDataManager::RegisterFlyIconToItem(kDiamonds, Place(-300, 900));
+    Testing::Heard heard;
     CommonUtils::OpenIconFlyWindow();
     Settle();
     ASSERT_TRUE(IsOpen());
@@ -67,6 +69,10 @@ TEST_F(IconFly, IconsLandOnTheirCountersAndTheWindowClosesAfterTheLastFlight)
 
     RunSeconds(1.5);
     Settle();
+    // Each item's own sound as it sets off, the diamonds' not the gold's, and the count once as the first icon lands.
+    const std::multiset<std::string> sounds = heard.Take();
+    EXPECT_EQ(sounds.count("gold_get"), 1U);
+    EXPECT_EQ(sounds.count("coin_count"), 1U);
     EXPECT_EQ(coinChanges, 2);
     EXPECT_FALSE(IsOpen());
     for (const Ref<Transform>& icon : root->children()) {
