@@ -25,7 +25,9 @@ for _, event in ipairs(server.service_events()) do
     told[#told + 1] = event
 end
 local seen = names(told)
-for _, wanted in ipairs {"attribution:complete_registration", "attribution:login", "analytics:login",
-                         "attribution:tutorial_completion", "analytics:QJ_3_stage", "attribution:QJ_3_stage"} do
+-- The store is the one that the build is for.
+for _, wanted in ipairs {"attribution:GooglePlay", "attribution:complete_registration", "attribution:login",
+                         "analytics:login", "attribution:tutorial_completion", "analytics:QJ_3_stage",
+                         "attribution:QJ_3_stage"} do
     expect(seen:find(wanted, 1, true), wanted .. " to reach the server, got " .. seen)
 end
