@@ -478,6 +478,112 @@ TEST_F(ArenaServer, ABandsLastPlaceIsPaidItsBandsReward)
     EXPECT_EQ(arena().showRewards()->m_dayReward, 30010);
 }
 
+TEST_F(ArenaServer, TheBaseInfoCountsTheDaysFreeFightsLeftAndTheFightsBought)
+{
+    GiveDiamonds(100);
+    struct Case {
+        int32_t fights;
+        uint8_t free, bought;
+    };
+    int32_t fought = 0;
+    for (const Case c : {Case{0, 5, 0}, Case{4, 1, 0}, Case{5, 0, 0}, Case{6, 0, 1}}) {
+        SCOPED_TRACE(c.fights);
+        for (; fought < c.fights; ++fought) {
+            ASSERT_EQ(Fight(static_cast<uint16_t>(1000 - fought)), "");
+        }
+        arena().ReqArenaBaseInfo();
+        Exchange();
+        ASSERT_TRUE(arena().baseInfo());
+        EXPECT_EQ(arena().baseInfo()->m_challengeCount, c.free);
+        EXPECT_EQ(arena().baseInfo()->m_buyCount, c.bought);
+    }
+    log.Take(BattleCache::kNoUserLine);
+}
+
+TEST_F(ArenaServer, AClaimedStepOfTheFundIsShownClaimedAtTheNextLogin)
+{
+    ASSERT_EQ(Fight(998), "");
+    log.Take(BattleCache::kNoUserLine);
+    arena().RequestFundReward(101);
+    Exchange();
+    LogIn();
+    EXPECT_TRUE(arena().CheckIsReceivedFund(1, 1));
+    EXPECT_FALSE(arena().CheckIsReceivedFund(1, 2));
+}
+
+/// The day's band of places 4 to 10 pays four items, each in a count of its own.
+class ArenaOfFourItemsADay : public ArenaServer {
+protected:
+    ArenaOfFourItemsADay()
+        : ArenaServer({{"ArenaRank", "id,group_id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num,item_3,"
+                                     "item_3_num,item_4,item_4_num\n3,1,4,10,202,60,201,1000,205001,2,206001,3\n"}})
+    {}
+};
+
+TEST_F(ArenaOfFourItemsADay, ADaysRankingRewardPaysEachOfItsItemsInItsOwnCount)
+{
+    ASSERT_EQ(Fight(5), "");
+    log.Take(BattleCache::kNoUserLine);
+    Engine::Clock::Advance(18 * 3600);
+    const auto held = [](int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); };
+    const std::array<int32_t, 4> before{held(kDiamonds), held(kGold), held(205001), held(206001)};
+    arena().ReqArenaBaseInfo();
+    Exchange();
+    const std::array<int32_t, 4> paid{held(kDiamonds) - before[0], held(kGold) - before[1], held(205001) - before[2],
+                                      held(206001) - before[3]};
+    EXPECT_EQ(paid, (std::array<int32_t, 4>{60, 1000, 2, 3}));
+}
+
+/// A player without a place draws a rival from each of the four places just above the ladder's end.
+class ArenaOfTheNearestRivals : public ArenaServer {
+protected:
+    ArenaOfTheNearestRivals()
+        : ArenaServer({{"ArenaMate", "id,group_id,rank_min,rank_max,opponent_rank_1,opponent_rank_2,opponent_rank_3,"
+                                     "opponent_rank_4\n1,1,1001,1001,1 1,2 2,3 3,4 4\n"}})
+    {}
+};
+
+TEST_F(ArenaOfTheNearestRivals, TheLaddersLastPlaceIsOfferedToThePlayerJustBelowIt)
+{
+    arena().ReqArenaSelectRival();
+    Exchange();
+    std::set<int32_t> places;
+    for (const auto& rival : arena().fightList()) {
+        places.insert(rival->m_topInfo->m_top);
+    }
+    EXPECT_EQ(places, (std::set<int32_t>{997, 998, 999, 1000}));
+}
+
+TEST_F(ArenaServer, APlayerDoesNotChallengeTheirOwnPlace)
+{
+    ASSERT_EQ(Fight(998), "");
+    ASSERT_EQ(arena().ownTop(), 998);
+    EXPECT_EQ(Fight(998), kTips[0]);
+    log.Take(BattleCache::kNoUserLine);
+}
+
+TEST_F(ArenaServer, ALostFightCountsAsFoughtAndNotAsWon)
+{
+    ASSERT_EQ(Fight(998, Msg::BattleOutcome::Lose), "");
+    log.Take(BattleCache::kNoUserLine);
+    EXPECT_EQ(arena().GetTaskProgress(1), 1) << "a fight fought";
+    EXPECT_EQ(arena().GetTaskProgress(3), 0) << "a fight won";
+}
+
+TEST_F(ArenaServer, TheHistoryKeepsTheTwentyLatestFights)
+{
+    for (int32_t fight = 1; fight <= 21; ++fight) {
+        ASSERT_EQ(Fight(998, Msg::BattleOutcome::Lose), "") << fight;
+        if (fight % 5 == 0) {
+            Engine::Clock::Advance(24 * 3600); // the day's free fights come back
+        }
+    }
+    log.Take(BattleCache::kNoUserLine);
+    arena().ReqArenaChallengeHistory();
+    Exchange();
+    EXPECT_EQ(arena().records().Count(), 20);
+}
+
 TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
 {
     // Ember hatches from five eggs; the second partner joins after the first stage, which this player has not finished.
