@@ -34,6 +34,18 @@ TEST(HitBackSystem, PushesBackForItsTimeThenLetsGoTheFrameAfter)
     EXPECT_EQ(world.Get<PhysicsVelocity>(monster).Linear, Vector2(2, 0));
 }
 
+TEST(HitBackSystem, APushThatEndsWithAFrameLetsGoInTheNext)
+{
+    Engine::EntityWorld world;
+    world.simulation().Add<HitBackSystem>();
+    const Entity monster = world.Create(FaceDirComponent{.value = {1, 0}}, HitBackComponent{0.25F, 6});
+    // Two frames of 0.125 s take exactly its 0.25 s.
+    for (const Vector2 offset : {Vector2(-6, 0), Vector2(-6, 0), Vector2()}) {
+        world.Simulate(0.125F);
+        EXPECT_EQ(world.Get<FaceDirComponent>(monster).offset, offset);
+    }
+}
+
 TEST(ChargeCoolDownSystem, AChargeEndsOnceAndPutsBackWhatItChanged)
 {
     Engine::EntityWorld world;

@@ -14,6 +14,8 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <gmock/gmock.h>
+
 namespace TansyGame {
 namespace {
 
@@ -263,6 +265,29 @@ TEST_F(BattleFieldTest, AnAreaStrikeHitsWithinItsRadiusAndAngleAndStrikesAgainOn
     EXPECT_FALSE(strike->isCooling());
     EXPECT_TRUE(recorder.events.empty());
     BattleEvents::onPhysicsEvent.Remove(&recorder, &Recorder::On);
+}
+
+TEST_F(BattleFieldTest, APausedBattleHoldsItsPushesCoolDownsChargesAndVolleys)
+{
+    const Entity pushed =
+        world.Create(FaceDirComponent{.value = {1, 0}}, HitBackComponent{1, 6}, HitBackCoolDownComponent{1, 1});
+    const Entity charger = world.Create(BeforeChargeComponent{.preSpeed = 2, .preAtk = 10, .time = 1},
+                                        SpeedComponent{9}, FaceDirComponent{.value = {1, 0}}, SkillPropComponent{});
+    const Entity skill = world.Create(MonsterSkillComponent{.coolDown = 2, .tick_coolDown = 1, .isCooling = true});
+    const Entity volley = world.Create(DelayEmitComponent{.count = 2, .delay = 1, .time = 1}, SkillPropComponent{});
+    // The time each has left.
+    const auto left = [&] {
+        return std::vector<float>{
+            world.Get<HitBackComponent>(pushed).time, world.Get<HitBackCoolDownComponent>(pushed).time,
+            world.Get<BeforeChargeComponent>(charger).time, world.Get<MonsterSkillComponent>(skill).tick_coolDown,
+            world.Get<DelayEmitComponent>(volley).time};
+    };
+    scene->Pause();
+    Frames(2);
+    EXPECT_EQ(left(), std::vector<float>(5, 1));
+    scene->Resume();
+    Frames(2);
+    EXPECT_THAT(left(), testing::Each(testing::FloatNear(0.5F, 1e-4F)));
 }
 
 TEST_F(BattleFieldTest, WhatAHitAndABlastTouchTakeTheBuffsAndEffectsOfTheSkillAndOfItsMissile)

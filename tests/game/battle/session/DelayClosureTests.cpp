@@ -140,6 +140,14 @@ TEST(CoolDownAction, CoolsAndRepeatsByItsRules)
         EXPECT_EQ(progress, c.progressAfterTicks);
         EXPECT_EQ(runs, c.runsAfterInvokeEachTick);
     }
+
+    // One that repeats by itself waits for its first run.
+    int32_t runs = 0;
+    CoolDownAction idle(0.5f, [&runs] { ++runs; }, true);
+    for (int32_t tick = 0; tick < 4; ++tick) {
+        idle.Tick(0.25f);
+    }
+    EXPECT_EQ(runs, 0);
 }
 
 } // namespace

@@ -98,6 +98,27 @@ TEST_F(UnitPositions, AUnitStandsWhereItsBodyIsShownAndTurnsToItsMotionUnlessIts
     EXPECT_EQ(where(), Vector3(-1, 2, 0));
 }
 
+/// Counts its fixed steps.
+class Stepping final : public CharacterUnit {
+public:
+    int32_t steps = 0;
+
+protected:
+    void OnFixedUpdate() override { ++steps; }
+};
+
+TEST_F(UnitPositions, AUnitTakesItsFixedStepsOnlyWhileTheBattleRuns)
+{
+    const auto unit = MakeShared<Stepping>();
+    unit->Init(world().Create(Position2D()), SceneObject::Create("unit")->transform(), 1);
+    scene->AddUnit(unit);
+    world().System<UpdateUnitPositionSystem>().Update();
+    EXPECT_EQ(unit->steps, 1);
+    scene->Pause();
+    world().System<UpdateUnitPositionSystem>().Update();
+    EXPECT_EQ(unit->steps, 1) << "paused";
+}
+
 } // namespace
 } // namespace ECS
 } // namespace TansyGame
