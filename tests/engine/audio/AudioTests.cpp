@@ -125,6 +125,8 @@ TEST_F(Sound, GroupsScaleWhatIsRoutedThroughThem)
     source->outputGroup = mixer->FindGroup("Master/Music");
     mixer->FindGroup("Master")->SetVolume(0.4f);
     EXPECT_NEAR(Listen().total(), full * 0.2, 0.003);
+    mixer->FindGroup("Master")->SetVolume(3);
+    EXPECT_NEAR(Listen().total(), full * 0.5, 0.003) << "a group is at most at full volume";
 }
 
 TEST_F(Sound, ASpatialSoundFadesWithDistanceAndComesFromItsSide)

@@ -1,5 +1,6 @@
 #include "engine/core/Service.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "support/engine/EngineTest.h"
@@ -75,6 +76,41 @@ TEST_F(Inputs, AFingerIsPressedAndReleasedOnceHoweverItsEventsRepeat)
         EXPECT_EQ(Input::WasPointerPressed(), step.pressed);
         EXPECT_EQ(Input::WasPointerReleased(), step.released);
         EXPECT_EQ(Input::touchCount(), step.touches);
+    }
+}
+
+TEST_F(Inputs, TheWindowsEventsBecomeTheGamesOwn)
+{
+    Screen::SetSize(100, 200);
+    EXPECT_FALSE(TranslateEvent({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_MIDDLE}}))
+        << "only the left button is a finger";
+
+    // A finger's place is a fraction of the screen from its top; the game's is in pixels from its bottom.
+    struct FingerCase {
+        uint32_t type;
+        InputEvent::Kind kind;
+    };
+    for (const FingerCase& c : {FingerCase{SDL_FINGERDOWN, InputEvent::Kind::PointerDown},
+                                FingerCase{SDL_FINGERMOTION, InputEvent::Kind::PointerMove},
+                                FingerCase{SDL_FINGERUP, InputEvent::Kind::PointerUp}}) {
+        SCOPED_TRACE(c.type);
+        const std::optional<InputEvent> finger =
+            TranslateEvent({.tfinger = {.type = c.type, .fingerId = 0, .x = 0.25F, .y = 0.25F}});
+        ASSERT_TRUE(finger);
+        EXPECT_EQ(finger->kind, c.kind);
+        EXPECT_EQ(finger->position, Vector2(25, 150));
+        EXPECT_EQ(finger->pointer, 1) << "the mouse is finger 0";
+    }
+
+    for (const auto& [key, code] : {std::pair{SDLK_AC_BACK, KeyCode::Escape},
+                                    {SDLK_RSHIFT, KeyCode::Shift},
+                                    {SDLK_RCTRL, KeyCode::Control},
+                                    {SDLK_KP_ENTER, KeyCode::Enter}}) {
+        SCOPED_TRACE(key);
+        const std::optional<InputEvent> pressed =
+            TranslateEvent({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = key}}});
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(pressed->key, code);
     }
 }
 

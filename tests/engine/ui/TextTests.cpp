@@ -723,6 +723,22 @@ TEST_F(FirstGlyphs, ALabelsMeshTakesTheRoomOfALongerTextAtOnce)
     }
 }
 
+TEST_F(Labels, AGlyphIsDrawnOverItsBitmapWithAPixelOfMarginOnEverySide)
+{
+    const Ref<Font> font = Font::FromBytes(Files::Read("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"));
+    const FontFace& face = *Font::FacesOf(font).front();
+    std::vector<ShapedGlyph> shaped;
+    face.Shape(U"A", 0, 1, shaped);
+    ASSERT_EQ(shaped.size(), 1U);
+    const GlyphLook look{.id = shaped[0].id, .pixelSize = 40};
+    const GlyphBitmap bitmap = face.Rasterize(look);
+    GlyphAtlas atlas;
+    const GlyphAtlas::Entry& entry = atlas.Find(face, look);
+    // From the pen, up is positive: the bitmap's top row lies `top` above the line.
+    EXPECT_EQ(entry.place.min(), Vector2(Vector2Int(bitmap.left - 1, bitmap.top - bitmap.height - 1)));
+    EXPECT_EQ(entry.place.size(), Vector2(Vector2Int(bitmap.width + 2, bitmap.height + 2)));
+}
+
 TEST_F(Labels, FontsWhoseFallbacksLeadBackToThemListEachFaceOnce)
 {
     const std::filesystem::path fonts = "/usr/share/fonts/truetype/noto";
