@@ -94,6 +94,33 @@ TEST(ShelfPacking, TriesEachSideFromTheSmallestUpToTheLargest)
     }
 }
 
+TEST_F(Media, EachKindOfTextureHasItsOwnSizeMipmapsAndWrapping)
+{
+    // An atlas holds the interface, shown smaller on a desktop, so it alone has mipmaps; a texture has no margin.
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("A", {icon = picture {size = {4, 4}, pixelsPerUnit = 50}})
+        sheet("Figures/S.png", {frame = {size = {4, 4}}})
+        texture("Tiles/Tiled.png", picture {size = {9, 5}, repeats = true})
+        texture("Tiles/Plain.png", picture {size = {9, 5}}))",
+                         "UI/Atlas/A.png");
+    struct Case {
+        std::string_view path;
+        bool mipmaps;
+        TextureWrap wrap;
+    };
+    for (const Case& c :
+         {Case{"UI/Atlas/A.png", true, TextureWrap::Clamp}, Case{"Figures/S.png", false, TextureWrap::Clamp},
+          Case{"Tiles/Tiled.png", false, TextureWrap::Repeat}, Case{"Tiles/Plain.png", false, TextureWrap::Clamp}}) {
+        SCOPED_TRACE(c.path);
+        const Ref<Texture> texture = LoadAll<Texture>(std::string(c.path)).at(0);
+        EXPECT_EQ(texture->mipmaps(), c.mipmaps);
+        EXPECT_EQ(texture->wrap(), c.wrap);
+    }
+    const Ref<Texture> plain = LoadAll<Texture>("Tiles/Plain.png").at(0);
+    EXPECT_EQ(std::pair(plain->width(), plain->height()), std::pair(9, 5));
+    EXPECT_EQ(LoadAll<Sprite>("UI/Atlas/A.png").at(0)->pixelsPerUnit(), 50);
+}
+
 TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
 {
     PackAndLoad<Texture>(R"(use "paint"
@@ -101,6 +128,7 @@ TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
             dot = picture {size = {16, 8}, rect {box = {4, 2, 3, 2}, fill = "#F00"}},
             edge = picture {size = {8, 8}, rect {box = {0, 0, 3, 8}, fill = "#0F0"}},
             full = picture {size = {4, 4}, rect {box = {0, 0, 4, 4}, fill = "#00F"}},
+            high = picture {size = {4, 8}, rect {box = {0, 0, 4, 3}, fill = "#FF0"}},
         }))",
                          "Figures/S.png");
     const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("Figures/S.png");
@@ -112,6 +140,7 @@ TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
     EXPECT_EQ(visible(0), Rect(3, 3, 5, 4));
     EXPECT_EQ(visible(1), Rect(0, 0, 4, 8));
     EXPECT_EQ(sprites.at(2)->visibleRect(), sprites.at(2)->rect());
+    EXPECT_EQ(visible(3), Rect(0, 4, 4, 4)) << "as wide as its frame, but not as high";
 }
 
 TEST_F(Media, ATrimmedSheetKeepsOnlyWhatItsFramesShow)
@@ -151,6 +180,11 @@ TEST_F(Media, ATrimmedSheetKeepsOnlyWhatItsFramesShow)
     const Packed whole = pack("");
     const Packed trimmed = pack("trimmed = true,");
     EXPECT_LT(trimmed.area, whole.area);
+    // A frame that its picture fills is kept whole, and its edge still goes on across the ring about it.
+    const Ref<Sprite> full = LoadAll<Sprite>("Figures/S.png").at(2);
+    for (const auto& [x, y] : {std::pair{1, -1}, std::pair{1, 4}, std::pair{-1, 1}, std::pair{4, 1}}) {
+        EXPECT_EQ(PixelOf(full, x, y), Color32(0, 0, 255)) << x << "," << y;
+    }
     ASSERT_EQ(trimmed.frames.size(), whole.frames.size());
     for (size_t index = 0; index < whole.frames.size(); ++index) {
         SCOPED_TRACE(index);

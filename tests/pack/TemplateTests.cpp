@@ -153,6 +153,8 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {loop = 1})", "a sound needs at least one tone"},
         {"sound('a', {tone {}}) sound('A', {tone {}})", "a sound 'a' is also made by data/a.lua:2"},
         {"asset('Lamp.asset', data 'Lamp' {})", "a Lamp belongs in a template"},
+        {"atlas('Empty', {})", "expected a table of pictures by their names"},
+        {"atlas('Dots', {dot = {size = {1, 1}}})", "the sprite 'dot' is also made by art/dot.lua:1"},
     };
     for (const auto& [script, reason] : cases) {
         const std::string faults = FaultsOf("use 'ui' use 'paint' use 'music'\n" + script);
