@@ -114,4 +114,22 @@ TEST_F(AnimatorTest, AClipFlipsItsFramesAndEndsInTheTimeOfItsClock)
     EXPECT_FALSE(player->isPlaying());
 }
 
+TEST_F(AnimatorTest, APingPongClipSaysItsEventsOnTheWayBackTooAndOneCurveMovesEveryAxis)
+{
+    const Ref<AnimationClip> clip = Clip("bounce", ClipWrap::PingPong, 8);
+    clip->events = {{0.25F, "Say", "a"}};
+    clip->tracks.push_back({.property = "Transform.localScale", .curves = {Curve::Linear(0, 1, 1, 3)}});
+    const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+    player->clips = {clip};
+    ASSERT_TRUE(player->Play("bounce"));
+    XAfter(2);
+    EXPECT_EQ(puppet->said, "a");
+    EXPECT_EQ(object->transform()->localScale(), Vector3(2, 2, 2));
+    // Back at a quarter of the way, at 1.75 s.
+    XAfter(4);
+    EXPECT_EQ(puppet->said, "a");
+    XAfter(1);
+    EXPECT_EQ(puppet->said, "aa");
+}
+
 } // namespace
