@@ -6,6 +6,7 @@
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/CompetitionWire.h"
 #include "devserver/wire/GachaWire.h"
+#include "devserver/wire/MedalWire.h"
 #include "devserver/wire/NoticeWire.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +14,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetGacha.h"
+#include "game/features/growth/NetMedal.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
@@ -37,7 +39,7 @@ protected:
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
                                  "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n"
-                                 "136,136,0,0,0,\n143,143,0,0,0,\n"},
+                                 "136,136,0,0,0,\n143,143,0,0,0,\n189,189,0,0,0,\n190,190,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
                     {"ActivityFund", "id,activity_id\n5,10\n"},
@@ -50,10 +52,12 @@ protected:
         NetAchievement::Create();
         NetCompetition::Create();
         NetGacha::Create();
+        NetMedal::Create();
         RedPointSystem& tree = RedPointSystem::sharedInstance();
         tree.Init();
-        for (const CondType cond : {CondType::AchievementTask, CondType::Notice, CondType::FundGroup,
-                                    CondType::Competition1, CondType::GachaFree, CondType::TV}) {
+        for (const CondType cond :
+             {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1,
+              CondType::GachaFree, CondType::TV, CondType::MedalTaskReward, CondType::MedalUpLevel}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -66,6 +70,7 @@ protected:
     ~BadgeRechecks() override
     {
         RedPointSystem::Destroy();
+        NetMedal::Destroy();
         NetGacha::Destroy();
         NetCompetition::Destroy();
         NetAchievement::Destroy();
@@ -115,9 +120,16 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::AchievementTask},
         {"a competition signed up for", [this] { Receive(Wire::G2U_CompetitionSignUpResult{7, 0, 100, 1}); },
          CondType::Competition1},
+        {"a competition's reward claimed", [this] { Receive(Wire::G2U_CompetitionRankRewardResult{7, 0}); },
+         CondType::Competition1},
         {"the draws told", [this] { Receive(Wire::G2U_GachaInfo{}); }, CondType::GachaFree},
         {"an advert watched for its reward", [this] { Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0}); },
          CondType::TV},
+        {"a medal's first task counted", [this] { Receive(Wire::G2U_MedalCond1Change{3}); }, CondType::MedalTaskReward},
+        {"a medal's second task counted", [this] { Receive(Wire::G2U_MedalCond2Change{3}); },
+         CondType::MedalTaskReward},
+        {"a medal's third task counted", [this] { Receive(Wire::G2U_MedalCond3Change{3}); }, CondType::MedalTaskReward},
+        {"a medal's task claimed", [this] { Receive(Wire::G2U_MedalCondRewardResult{1, 0}); }, CondType::MedalUpLevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

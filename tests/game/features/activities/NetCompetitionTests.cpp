@@ -140,6 +140,9 @@ TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheCla
     At(10600);
     EXPECT_EQ(competitions().GetCompetitionCid(1), 12);
     EXPECT_EQ(competitions().GetRankByCompetitionId(21), -1);
+    Receive(Wire::G2U_CompetitionRankInfo{11, {{.code = 77, .value = 9}}});
+    competitions().Init();
+    EXPECT_EQ(competitions().GetRankByCompetitionId(11), -1) << "a new login forgets the rankings of the last";
 }
 
 } // namespace

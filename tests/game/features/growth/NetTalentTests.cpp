@@ -113,12 +113,16 @@ TEST_F(NetTalentTest, AConditionRewardMarksItsEntryClaimed)
     EXPECT_EQ(medalRefreshes, 2);
     Receive(Wire::G2U_MedalCondRewardResult{3, 0});
     EXPECT_THAT(medal().taskCondProgress(), ElementsAre(2, -1, -1)) << "type 3 names the last";
+    Receive(Wire::G2U_MedalCondRewardResult{1, 0});
+    EXPECT_THAT(medal().taskCondProgress(), ElementsAre(-1, -1, -1)) << "type 1 names the first";
 
     Receive(Wire::G2U_MedalUpLvResult{0});
     EXPECT_EQ(medal().medalInfo()->m_level, 2);
     EXPECT_THAT(medal().taskCondProgress(), ElementsAre(0, 0, 0));
+    Receive(Wire::G2U_MedalCond1Change{7});
     medal().Init();
     EXPECT_FALSE(medal().medalInfo());
+    EXPECT_THAT(medal().taskCondProgress(), ElementsAre(0, 0, 0)) << "a new login has counted nothing yet";
 }
 
 } // namespace

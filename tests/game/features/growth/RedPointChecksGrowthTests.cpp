@@ -55,7 +55,8 @@ protected:
                                      "1002,204,1,205,2\n1003,204,1,205,2\n"},
                     {"Medal", "id,level,cond1_id,cond2_id,cond3_id,cost_item,cost_itemNum\n1,1,11,12,13,201,1\n"
                               "2,2,21,22,23,201,1\n3,3,31,32,33,201,1\n"},
-                    {"Cond", "id,count\n21,5\n22,5\n23,5\n"},
+                    // The second task of medal level 2 is to reach player level 5.
+                    {"Cond", "id,type,count\n21,0,5\n22,2,5\n23,0,5\n"},
                     {"Head", "id,type\n1,1\n2,2\n"}});
         NetPlayer::Create();
         NetItem::Create();
@@ -264,6 +265,14 @@ TEST_F(RedPointChecksGrowthTest, MedalTasksLightUntilClaimedAndTheLevelOnlyOnceA
     Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = -1, .cond2 = -1, .cond3 = -1});
     EXPECT_EQ(CheckMedalCanUpLevel(SValue::nil), 0) << "at the top";
     EXPECT_EQ(CheckMedalTaskReward(SValue::nil), 0);
+}
+
+TEST_F(RedPointChecksGrowthTest, AMedalTaskTheServerHasNotCountedIsWhatItsOwnConditionMeasures)
+{
+    NetPlayer::sharedInstance().playerData().level = 5;
+    Receive(Wire::G2U_MedalInfo{.level = 1, .cond1 = -1, .cond2 = 0, .cond3 = 0});
+    EXPECT_EQ(CheckMedalTaskReward(SValue::Ctor(1)), 1) << "the player's level reaches the second's count";
+    EXPECT_EQ(CheckMedalTaskReward(SValue::Ctor(2)), 0);
 }
 
 } // namespace

@@ -126,6 +126,9 @@ TEST_F(RedPointChecksModesTest, TheAdvertBadgeWaitsForItsCoolDownAndStopsAtItsCo
         Receive(Wire::G2U_ActivityTvInfo{.time = now - c.secondsAgo, .count = c.count});
         EXPECT_EQ(CheckTvReward(SValue::nil), c.lit);
     }
+    Receive(Wire::G2U_ActivityTvInfo{.time = now - 3600, .count = 1});
+    UnlockManager::sharedInstance().SetServerControlMenuState(200005, false);
+    EXPECT_EQ(CheckTvReward(SValue::nil), 0) << "its menu shut";
 }
 
 TEST_F(RedPointChecksModesTest, GuildEnergyCanBeAskedForUpToTheDaysAllowanceOnceTheIntervalHasPassed)
@@ -163,6 +166,23 @@ TEST_F(RedPointChecksModesTest, ABossLightsOnlyWithinItsHoursOfTheServersDay)
     EXPECT_EQ(CheckBossRankReward(SValue::Ctor(boss)), 1);
 }
 
+TEST_F(RedPointChecksModesTest, ABossRankRewardLightsForADayRewardOfAnyBossOrElseTheGuilds)
+{
+    struct Case {
+        int32_t dayReward;
+        bool guild;
+        int32_t lit;
+    };
+    for (const Case& c : {Case{1, false, 1}, Case{0, true, 1}, Case{0, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.dayReward << " " << c.guild);
+        Receive(Wire::G2U_BossRushInfoRead{.guildReward = c.guild});
+        Receive(Wire::G2U_BossRushInfo{.boss = {{.type = 1, .dayReward = c.dayReward}}});
+        EXPECT_EQ(CheckBossRankReward(SValue::nil), c.lit);
+        const auto boss = NetBossRush::sharedInstance().GetBossRushInfo()->m_boss[0];
+        EXPECT_EQ(CheckBossRankReward(SValue::Ctor(boss)), c.dayReward) << "the boss's own";
+    }
+}
+
 TEST_F(RedPointChecksModesTest, AWarGameRankRewardOfMinusOneLightsNothingByItself)
 {
     struct Case {
@@ -185,11 +205,13 @@ TEST_F(RedPointChecksModesTest, ArenaRewardsAndTheDefenceTeamsEmptyPlaces)
 {
     EXPECT_EQ(CheckArenaReward(SValue::nil), 0) << "no record";
     struct Case {
-        int32_t day, week, lit;
+        int32_t day, week, season, lit;
     };
-    for (const Case& c : {Case{30015, 0, 1}, Case{40015, 0, 0}, Case{0, 30001, 1}, Case{0, 0, 0}}) {
-        SCOPED_TRACE(c.day);
-        Receive(Wire::G2U_ArenaBaseInfo{.info = {.dayReward = c.day, .weekReward = c.week, .allFightCount = 2}});
+    for (const Case& c :
+         {Case{30015, 0, 0, 1}, Case{40015, 0, 0, 0}, Case{0, 30001, 0, 1}, Case{0, 0, 30001, 1}, Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.day << " " << c.week << " " << c.season);
+        Receive(Wire::G2U_ArenaBaseInfo{
+            .info = {.dayReward = c.day, .weekReward = c.week, .seasonReward = c.season, .allFightCount = 2}});
         EXPECT_EQ(CheckArenaReward(SValue::nil), c.lit);
     }
 
@@ -214,6 +236,7 @@ TEST_F(RedPointChecksModesTest, TheDefenceTeamLightsForAnEmptyPartnerPlaceOrAPet
     // Every case has its support place taken, and pet 7 is owned, active or not.
     const Case cases[] = {
         {"a partner place empty", {.rolePartner1 = 1, .rolePartner3 = 3, .pet = 7, .support = 1}, false, 1},
+        {"the last partner place empty", {.rolePartner1 = 1, .rolePartner2 = 2, .pet = 7, .support = 1}, false, 1},
         {"the pet place empty, no active pet",
          {.rolePartner1 = 1, .rolePartner2 = 2, .rolePartner3 = 3, .support = 1},
          false,
@@ -236,6 +259,11 @@ TEST_F(RedPointChecksModesTest, TheDefenceTeamLightsForAnEmptyPartnerPlaceOrAPet
         Receive(Wire::G2U_ArenaDefendInfo{.info = c.team});
         EXPECT_EQ(CheckArenaDefender(SValue::nil), c.lit);
     }
+    // With the partners' and the pets' menus shut, their empty places wait.
+    UnlockManager::sharedInstance().SetServerControlMenuState(100033, false);
+    UnlockManager::sharedInstance().SetServerControlMenuState(100036, false);
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.rolePartner1 = 1, .rolePartner3 = 3, .support = 1}});
+    EXPECT_EQ(CheckArenaDefender(SValue::nil), 0);
 }
 
 TEST_F(RedPointChecksModesTest, WithoutABossRecordTheRedRecordAnswers)
@@ -274,6 +302,24 @@ TEST_F(RedPointChecksModesTest, ASlotAtItsTopRefineLevelNeverLights)
     EXPECT_EQ(CheckEquipRefine(SValue::Ctor(9)), 1);
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = 201, .num = 4}}});
     EXPECT_EQ(CheckEquipRefine(SValue::Ctor(9)), 0) << "too few items";
+}
+
+TEST_F(RedPointChecksModesTest, ARefineLightsOnlyWithBothItsCostsHeldInAnySlotToTheLast)
+{
+    // Slot 1 costs 5 of item 201 and 3 of item 202; slot 8, the last, 1 of item 203.
+    LoadTables({{"EquipFortify", "id,cost_item,cost_itemNum,cost_item2,cost_itemNum2\n100000,201,5,202,3\n"
+                                 "100001,201,5,0,0\n800000,203,1,0,0\n800001,203,1,0,0\n"}});
+    struct Case {
+        int32_t first, second, last;
+        int32_t slotOne, any;
+    };
+    for (const Case c : {Case{5, 3, 0, 1, 1}, Case{5, 2, 0, 0, 0}, Case{4, 3, 0, 0, 0}, Case{0, 0, 1, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.last);
+        Receive(Wire::G2U_ItemList{
+            .list = {{.cfgId = 201, .num = c.first}, {.cfgId = 202, .num = c.second}, {.cfgId = 203, .num = c.last}}});
+        EXPECT_EQ(CheckEquipRefine(SValue::Ctor(1)), c.slotOne);
+        EXPECT_EQ(CheckEquipRefine(SValue::nil), c.any);
+    }
 }
 
 TEST_F(RedPointChecksModesTest, APreviewRewardWaitsUntilItsIndexIsClaimed)
@@ -459,6 +505,8 @@ TEST_F(RedPointChecksOtherModesTest, TheArenasChallengesAndEveryRungOfItsFundAre
         EXPECT_EQ(CheckArenaChallenge(SValue::nil), c.challenge);
         EXPECT_EQ(CheckArenaFund(SValue::nil), c.fund);
     }
+    Receive(Wire::G2U_ArenaFundInfo{.list = {{31, 0b11}}, .cond = {{301, 5}, {302, 10}, {311, 5}, {312, 0}}});
+    EXPECT_EQ(CheckArenaFund(SValue::nil), 1) << "the free rungs claimed, the paid fund's first is reached";
 }
 
 TEST_F(RedPointChecksOtherModesTest, UsableItemsLightTheirBagTab)
@@ -478,6 +526,8 @@ TEST_F(RedPointChecksOtherModesTest, UsableItemsLightTheirBagTab)
     const Case cases[] = {
         {{{.cfgId = 803, .num = 1}, {.cfgId = 804, .num = 1}}, 0, 0, 0},
         {{{.cfgId = 802, .num = 1}, {.cfgId = 804, .num = 1}}, 1, 0, 1},
+        // A usable item used up.
+        {{{.cfgId = 802, .num = 0}, {.cfgId = 804, .num = 1}}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held.front().cfgId);

@@ -208,6 +208,19 @@ TEST_F(RedPointChecksTasksTest, ANoticeListPastTheBoardsRoomIsCutAndSaysSo)
     NetNotice::sharedInstance().SetNoticeStatus(0, true);
     EXPECT_TRUE(NetNotice::sharedInstance().GetNoticeStatus(0)) << "unfolded";
     EXPECT_FALSE(NetNotice::sharedInstance().GetNoticeStatus(1));
+
+    // The adverts have a room of the same size.
+    struct Case {
+        int32_t adverts;
+        int32_t said;
+    };
+    for (const Case c : {Case{101, 1}, Case{100, 0}}) {
+        SCOPED_TRACE(c.adverts);
+        Wire::G2U_NoticeInfo full{.list = std::vector<Wire::Notice>(100)};
+        full.advert.resize(static_cast<size_t>(c.adverts));
+        Receive(full);
+        EXPECT_EQ(log.Take("the board shows 100 of each at most"), c.said);
+    }
 }
 
 TEST_F(RedPointChecksTasksTest, UnfoldingEveryNoticeOfTheListPutsTheBadgeOut)
