@@ -122,6 +122,19 @@ TEST_F(WindowAllocations, TakeTheirArgumentsIntoTheListKeptFromTheirLastOpening)
     }
 }
 
+TEST_F(Windows, OpenedAgainWhileOpenWarnNobodyAndGoIntoTheHistoryOnce)
+{
+    LayerIDsStatic::TopLayer()->includedOnHistory = true;
+    Spy(a);
+    int32_t warned = 0;
+    const Delegate<> count = [&] { ++warned; };
+    manager->SubscribeToWindowEvent(WindowEvent::OnWillOpen, a, count);
+    manager->Open(a);
+    manager->Open(a);
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(manager->history(), WindowsManager::WindowIds{a});
+}
+
 TEST_F(Windows, MayBeClosedOrOpenedFromAnyHook)
 {
     const Ref<SpyWindow> window = Spy(a);

@@ -561,16 +561,22 @@ TEST_F(BattleWindows, ASummaryRowShowsItsDamageAndItsShare)
         double hurt, total;
         const char* damage;
         const char* share;
+        int32_t type;
     };
-    // The share is a bar to read: its fill shows it, and it has no handle to grab.
+    // The share is a bar to read: its fill shows it, and it has no handle to grab. A super skill (type 2) has its
+    // own frame.
     EXPECT_FALSE(pattern->Find("Share/Travel"));
     const Ref<Image> fill = pattern->Find("Share/Bar/Track/Fill")->GetComponent<Image>();
-    for (const Case& c : {Case{300, 400, "300", "75.00%"}, Case{123456, 200000, "123.5K", "61.73%"},
-                          Case{200000, 200000, "200K", "100.00%"}, Case{5000, 20000, "5000", "25.00%"}}) {
-        row->Show(10021, 1, c.hurt, c.total);
+    for (const Case& c : {Case{300, 400, "300", "75.00%", 1}, Case{123456, 200000, "123.5K", "61.73%", 2},
+                          Case{200000, 200000, "200K", "100.00%", 1}, Case{5000, 20000, "5000", "25.00%", 1},
+                          Case{99999, 200000, "99999", "50.00%", 2}}) {
+        SCOPED_TRACE(c.damage);
+        row->Show(10021, c.type, c.hurt, c.total);
         EXPECT_EQ(text("Hurt"), c.damage);
         EXPECT_EQ(text("ShareText"), c.share);
         EXPECT_FLOAT_EQ(fill->fillAmount(), static_cast<float>(c.hurt / c.total));
+        EXPECT_EQ(pattern->Find("IconBox/Super")->sceneObject()->activeSelf(), c.type == 2);
+        EXPECT_EQ(pattern->Find("IconBox/Normal")->sceneObject()->activeSelf(), c.type != 2);
     }
 }
 
