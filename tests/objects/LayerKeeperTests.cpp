@@ -41,6 +41,13 @@ TEST_F(LayerKeeping, MovesTheTreeAndPutsEveryLayerBack)
         keeper->SetLayer(outside, true, 0);
         EXPECT_EQ(Layers(), (std::vector{0, 0, 8}));
     }
+    keeper->SetLayer(0, true, 0);
+    EXPECT_EQ(Layers(), (std::vector{0, 0, 0})) << "the first layer is one";
+
+    keeper->SetLayer(5, true, 0);
+    keeper->SetLayer(7, false, 0);
+    EXPECT_EQ(Layers(), (std::vector{7, 5, 5}));
+    EXPECT_FALSE(keeper->recursiveLayer()) << "the root alone moved";
 }
 
 TEST_F(LayerKeeping, LeavesIgnoredLayersAlone)
@@ -54,6 +61,20 @@ TEST_F(LayerKeeping, LeavesIgnoredLayersAlone)
     b->SetLayer(31);
     keeper->SetLayer(6, true, static_cast<int32_t>(1U << 31));
     EXPECT_EQ(Layers(), (std::vector{6, 6, 31}));
+
+    // The tree at one layer but for an ignored child is not all at that layer.
+    keeper->SetLayer(5, true, 0);
+    b->SetLayer(8);
+    keeper->SetLayer(5, true, layer8);
+    EXPECT_EQ(Layers(), (std::vector{5, 5, 8}));
+    EXPECT_FALSE(keeper->recursiveLayer());
+
+    // Put back alone, the root keeps a layer that is ignored.
+    keeper->SetLayer(9, false, 0);
+    keeper->ResetLayer(false, 1 << 9);
+    EXPECT_EQ(root->layer(), 9);
+    keeper->ResetLayer(false, 0);
+    EXPECT_NE(root->layer(), 9);
 }
 
 TEST_F(LayerKeeping, FollowsChildrenThatCome)

@@ -55,6 +55,20 @@ TEST_F(SceneObjectGroups, AMutexGroupLeavesOneOn)
     }
 }
 
+TEST_F(SceneObjectGroups, AGroupSwitchedOutsideTheMutexLeavesTheOthersAsTheyWere)
+{
+    const Ref<GOU_SceneObjectGroups> groups = SceneObject::Create("groups")->AddComponent<GOU_SceneObjectGroups>();
+    for (const char* name : {"A", "B"}) {
+        groups->groupInfos.push_back({name, {SceneObject::Create(name)}});
+    }
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        EXPECT_FALSE(groups->SetGroupActive("a", active, false));
+        EXPECT_EQ(groups->groupInfos[0].groupObjs[0]->activeSelf(), active);
+        EXPECT_TRUE(groups->groupInfos[1].groupObjs[0]->activeSelf());
+    }
+}
+
 TEST_F(SceneObjectGroups, AMutexKeepsTheLastEnabledOn)
 {
     const Ref<SceneObject> a = Tagged("A", "Light_Scene");

@@ -44,6 +44,13 @@ TEST_F(TransformSynchronizers, APoseFollowsItsTaggedSourceInTheSpaceAsked)
     source->SetPosition({4, 0, 0});
     RunFrames();
     EXPECT_EQ(sync->transform()->position(), Vector3(4, 0, 0));
+    sync->m_ignoreRotation = true;
+    sync->transform()->SetRotation(Quaternion::Identity());
+    source->SetPosition({5, 0, 0});
+    source->SetRotation(Quaternion::Euler(0, 45, 0));
+    RunFrames();
+    EXPECT_EQ(sync->transform()->position(), Vector3(5, 0, 0));
+    EXPECT_TRUE(Near(sync->transform()->rotation(), Quaternion::Identity())) << "its rotation left alone";
 
     const Ref<GOU_TransformSynchronizer> lost =
         SceneObject::Create("shield")->AddComponent<GOU_TransformSynchronizer>();
