@@ -158,6 +158,19 @@ TEST_F(ConfigFiles, RefusesADamagedBinaryFile)
     }
 }
 
+TEST_F(ConfigFiles, TakeTwoHundredAndFiftySevenLevelsOfNodesButNoMore)
+{
+    const auto nested = [](int levels) {
+        std::string bytes;
+        for (int level = 1; level < levels; ++level) {
+            bytes += Binary("n", 1, 0);
+        }
+        return bytes + Binary("n", 0, 0);
+    };
+    EXPECT_TRUE(LoadBinary(nested(257)));
+    EXPECT_THROW(LoadBinary(nested(258)), std::out_of_range);
+}
+
 TEST_F(ConfigFiles, PrefersXmlToBinaryAndTheDiskToThePackage)
 {
     const auto xml = [](std::string_view x) { return Document(Node("R", Property("x", "int", x))); };

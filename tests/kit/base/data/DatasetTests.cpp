@@ -143,7 +143,8 @@ TEST_F(Datasets, WritesAsJsonOnlyWhatHasAJsonForm)
 
     dataset.Set(1, Color32(1, 1, 0, 0));
     dataset.Add("vector", Vector2Int(1, 2)).Add("empty", Dataset::FromPool()).Add("big", UINT64_MAX);
-    EXPECT_EQ(dataset.ToJSONString(false), R"({"big":-1,"__arraypart":[257]})");
+    dataset.Add("letter", u'A');
+    EXPECT_EQ(dataset.ToJSONString(false), R"({"big":-1,"letter":65,"__arraypart":[257]})");
 }
 
 TEST_F(Datasets, AVeakrefRevokesEveryCopyOfItsHandle)

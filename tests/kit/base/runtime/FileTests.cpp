@@ -39,6 +39,9 @@ TEST_F(KitFiles, CreatesTheFoldersOfAPathButNotItsFile)
 
     EXPECT_FALSE(FileUtils::CreateDirectory(folder.Write("plain", "") + "/below"));
     EXPECT_EQ(log.Take("filesystem"), 1);
+    for (const char* nothing : {"", "/", "\\/"}) {
+        EXPECT_FALSE(FileUtils::CreateDirectory(nothing)) << "a path of separators names no folder: " << nothing;
+    }
 }
 
 TEST_F(KitFiles, WalksAndRemovesTreesWithoutHiddenFoldersOrLinkTargets)

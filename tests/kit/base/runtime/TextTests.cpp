@@ -213,6 +213,7 @@ TEST(EnumInt32, ListsAndParsesNames)
     EXPECT_EQ(EnumFlagsToString(Side{5}), "A | C ( 1 + 4 ) = 5");
     EXPECT_EQ(EnumFlagsToString(Side::AB, false), "A | B");
     EXPECT_EQ(EnumFlagsToString(Side{8}), "None (  ) = 8");
+    EXPECT_EQ(EnumFlagsToString(Side{}), "None");
     EXPECT_EQ(Unsafe::ToInt64(Mood::Lost), 4294967295);
 }
 
