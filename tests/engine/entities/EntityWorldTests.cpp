@@ -184,4 +184,15 @@ TEST_F(EntityWorldTest, AFixedStepsCommandsPlayBeforeTheNextStepAndADisposedWorl
     EXPECT_EQ(world->System<Scripted<1>>().destroyed, 1);
 }
 
+TEST_F(EntityWorldTest, AnObjectUnderAnInactiveOneBecomesADisabledEntityThoughItIsActiveItself)
+{
+    const Ref<SceneObject> root = SceneObject::CreateTemplate("root");
+    const Ref<SceneObject> off = SceneObject::Create("off", root->transform());
+    off->SetActive(false);
+    SceneObject::Create("child", off->transform())->AddComponent<ScoreAuthoring>();
+    world->Clone(EntityConversion::Convert(*world, root));
+    EXPECT_TRUE(world->Query<Score>().IsEmpty());
+    EXPECT_EQ((world->Query<Score, DisabledTag>().Count()), 1);
+}
+
 } // namespace
