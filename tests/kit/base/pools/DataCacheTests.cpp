@@ -79,6 +79,7 @@ TEST_F(DataCacheTest, UseLiftsARipeEntryIntoTheNextGeneration)
     EXPECT_EQ(Info("a").generation, 2);
     EXPECT_EQ(Info("z").generation, 32);
     EXPECT_FLOAT_EQ(cache.GetGCGenerationStrategy().CollectableWeight(2, Info("a").livedTime), 70.0F / 120);
+    EXPECT_EQ(cache.GetGCGenerationStrategy().CollectableWeight(0, 1000), 0) << "the first generation weighs nothing";
 
     EXPECT_EQ(cache.Get("absent"), 0) << "which also sweeps";
     EXPECT_EQ(released, "b");

@@ -39,6 +39,12 @@ TEST_F(FrameClock, MeasuresWorkAndDrawingAndGradesASlowdown)
         RunFrames();
     }
     EXPECT_NEAR(GamePlayerLoop::longTermFPS(), 15, 0.1);
+
+    // A hitch of five seconds counts as one in the frame rates.
+    bool hitched = false;
+    Frame::On(Phase::Update).Add([&hitched] { Clock::Advance(std::exchange(hitched, true) ? 0 : 5); });
+    RunFrames(2);
+    EXPECT_LT(GamePlayerLoop::momentaryFrameInterval(), 1000);
 }
 
 TEST_F(FrameClock, VerticalSyncSetsTheTargetRateOverTheApplicationsOwn)

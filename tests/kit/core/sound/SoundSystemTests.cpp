@@ -766,3 +766,15 @@ TEST_F(SoundSystem, AnEffectPlayedWithATagIsCountedUnderIt)
     EXPECT_EQ(system->GetTaggedItemCount(7), 0U);
     EXPECT_NEAR(Hear(kTick), full * kEffects, kNear) << "the untagged one plays on";
 }
+
+TEST_F(SoundSystem, ApplyBringsASoundInSpaceBackAsFarAsItWas)
+{
+    const int32_t id = system->Play3DSFX("hum", Vector3(30, 0, 0), 2, 40);
+    ASSERT_NE(id, 0);
+    const double before = Hear(kHum);
+    EXPECT_LT(before, full * kEffects * 0.8) << "heard from afar";
+    const Shared<SystemStateBlock> state = system->Capture();
+    system->StopAll(false);
+    ASSERT_TRUE(system->Apply(state));
+    EXPECT_NEAR(Hear(kHum), before, kNear);
+}
