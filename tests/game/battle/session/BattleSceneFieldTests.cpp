@@ -9,7 +9,9 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -376,6 +378,44 @@ TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
     Vector3 point(1, 1, 1);
     EXPECT_FALSE(scene->TryGetSpawnPoint(3, point)) << "no spawn points in this battle";
     EXPECT_EQ(point, Vector3(0, 0, 0));
+}
+
+TEST_F(BattleFieldTest, AMonsterPutOutsideTheMapComesInsideAndNoCloserThanFiveToTheHero)
+{
+    SceneObject::Create("Tiles")->AddComponent<TilemapColliderGenerator>();
+    scene->SetMapRect(60, 14);
+    Vector2 put(40, 1);
+    scene->CheckAndFixPosition(put);
+    EXPECT_EQ(put, Vector2(40, 1)) << "without a hero, nothing to keep away from";
+
+    // The inner rectangle is (-29, -6) to (29, 6), and the hero stands in its middle.
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(world.Create(Position2D({0, 0})), SceneObject::Create("hero")->transform(), 1);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    struct Case {
+        Vector2 put;
+        Vector2 least, most;
+    };
+    for (const Case& c : {
+             // On the inner edges it stays.
+             Case{{29, -6}, {29, -6}, {29, -6}},
+             Case{{-29, 6}, {-29, 6}, {-29, 6}},
+             // Brought in across x by a margin of up to 6, and pushed 5 to 15 away from the hero along y, but no
+             // nearer than a unit to the edge.
+             Case{{40, 1}, {23, 5}, {28.5F, 5}},
+             Case{{-40, -1}, {-28.5F, -5}, {-23, -5}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.put.x << "," << c.put.y);
+        for (int32_t draw = 0; draw < 20; ++draw) {
+            Vector2 pos = c.put;
+            scene->CheckAndFixPosition(pos);
+            EXPECT_GE(pos.x, c.least.x);
+            EXPECT_LE(pos.x, c.most.x);
+            EXPECT_GE(pos.y, c.least.y);
+            EXPECT_LE(pos.y, c.most.y);
+        }
+    }
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 TEST_F(BattleFieldTest, AnArenaHitTakesTheSkillsPvpDamageLessTheTargetsReduction)
