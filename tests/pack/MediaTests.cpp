@@ -214,6 +214,39 @@ TEST_F(Media, ABitmapFontsGlyphsPointAtTheirPictures)
     EXPECT_EQ(middleOf('O').a, 0);
     EXPECT_GT(font->FindGlyph('-')->minY, 0);
     EXPECT_GT(font->FindGlyph(' ')->advance, 0);
+    EXPECT_EQ(std::tuple(font->fontSize(), font->ascent(), font->lineHeight()), std::tuple(40, 40, 40));
+    // Each glyph's box is its picture's, clear rim and all, so that nothing of it shows beside the box.
+    const Bitmap& sheet = font->texture()->bitmap();
+    const auto pixels = [](float share, int side) {
+        return static_cast<int>(std::lround(share * static_cast<float>(side)));
+    };
+    for (const char code : {'O', '-', 'I'}) {
+        SCOPED_TRACE(code);
+        const BitmapGlyph& glyph = *font->FindGlyph(code);
+        const int width = pixels(glyph.uv.width, sheet.width());
+        const int height = pixels(glyph.uv.height, sheet.height());
+        EXPECT_EQ(glyph.maxX - glyph.minX, width);
+        EXPECT_EQ(glyph.maxY - glyph.minY, height);
+        const int left = pixels(glyph.uv.x, sheet.width());
+        const int top = sheet.height() - pixels(glyph.uv.yMax(), sheet.height());
+        for (int x = left - 1; x <= left + width; ++x) {
+            EXPECT_EQ(sheet.At(x, top - 1).a, 0) << x;
+            EXPECT_EQ(sheet.At(x, top + height).a, 0) << x;
+        }
+        for (int y = top; y < top + height; ++y) {
+            EXPECT_EQ(sheet.At(left - 1, y).a, 0) << y;
+            EXPECT_EQ(sheet.At(left + width, y).a, 0) << y;
+        }
+    }
+
+    // An outline of 2 widens the rim from one pixel to three, and each glyph advances by half of that more.
+    const BitmapGlyph plain = *font->FindGlyph('I');
+    const Ref<BitmapFont> outlined = PackAndLoad<BitmapFont>(R"(bitmapFont("G.fontsettings",
+        {font = "truetype/noto/NotoSans-Bold.ttf", size = 40, characters = "I", fill = "#0F0", outline = {2, "#000"}}))",
+                                                             "G.fontsettings");
+    const BitmapGlyph& wider = *outlined->FindGlyph('I');
+    EXPECT_EQ(wider.advance, plain.advance + 1);
+    EXPECT_EQ(wider.maxX - wider.minX, plain.maxX - plain.minX + 4);
 }
 
 TEST_F(Media, ANoteHasItsPitchAndALoopItsLength)

@@ -95,6 +95,19 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
     EXPECT_EQ(room->transform()->Find("Cellar")->GetComponent<Room>()->deskLamp->watts, 9);
 }
 
+TEST_F(Templates, ANodeIsActiveAndUntaggedUnlessItSaysOtherwise)
+{
+    const Ref<Room> room = PackAndLoad<Room>(R"(
+        use "objects"
+        template("Room", node "Room" {active = false, tag = "Player", component "Room" {m_desk_lamp = false}, node "Attic" {}}))",
+                                             "Room.prefab");
+    EXPECT_FALSE(room->sceneObject()->activeSelf());
+    EXPECT_EQ(room->sceneObject()->tag(), "Player");
+    const Ref<SceneObject> attic = room->transform()->Find("Attic")->sceneObject();
+    EXPECT_TRUE(attic->activeSelf());
+    EXPECT_EQ(attic->tag(), SceneObject::kUntagged);
+}
+
 TEST_F(Templates, ADialogIsAsTallAsItsContentAndPopsOpen)
 {
     std::filesystem::copy(BRIGHTMOOR_SOURCE_DIR "/content/art/common.lua", folder / "content/lib/common.lua");
@@ -154,6 +167,8 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {tone {}}) sound('A', {tone {}})", "a sound 'a' is also made by data/a.lua:2"},
         {"asset('Lamp.asset', data 'Lamp' {})", "a Lamp belongs in a template"},
         {"atlas('Empty', {})", "expected a table of pictures by their names"},
+        {"bitmapFont('F.fontsettings', {font = 'truetype/noto/NotoSans-Bold.ttf', size = 10, characters = ''})",
+         "a bitmap font needs at least one character"},
         {"atlas('Dots', {dot = {size = {1, 1}}})", "the sprite 'dot' is also made by art/dot.lua:1"},
     };
     for (const auto& [script, reason] : cases) {
