@@ -10,6 +10,7 @@
 #include "kit/core/sound/UniSoundSetup.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/list/UniSoundBufferEx.h"
+#include "kit/core/sound/list/UniSoundFX.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "kit/core/sound/player/SFXPlayer.h"
 #include "support/engine/TestBundle.h"
@@ -93,6 +94,9 @@ const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="tick"><Sample FileName="Sound/tick.wav"/></Sound>
   <Sound SFXName="tock"><Sample FileName="Sound/tock.wav"/></Sound>
   <Sound SFXName="either"><Sample FileName="Sound/hum.wav" Probability="100"/><Sample FileName="Sound/horn.wav" Probability="0"/></Sound>
+  <Sound SFXName="turns"><Sample FileName="Sound/hum.wav" Probability="50"/><Sample FileName="Sound/horn.wav" Probability="50"/></Sound>
+  <Sound SFXName="far" MaxDist="5" MinDist="50"><Sample FileName="Sound/click.wav" Volume="0.5" Pan="-0.25"/></Sound>
+  <Sound SFXName="half" MaxDist="30"><Sample FileName="Sound/click.wav"/></Sound>
   <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
 </Sounds>)";
 
@@ -345,6 +349,29 @@ TEST_F(SoundSystem, ASoundOfTwoSamplesWeighted100And0AlwaysPlaysTheFirst)
         system->StopSound(id);
     }
     EXPECT_EQ(system->GetSFXID("sneaky"), 0);
+}
+
+TEST_F(SoundSystem, TwoSamplesOfEqualWeightTakeTurns)
+{
+    std::string played;
+    for (int play = 0; play < 6; ++play) {
+        const int32_t id = system->PlayByName("turns");
+        ASSERT_NE(id, 0);
+        const std::vector<double> heard = Hear({&kHum, &kHorn});
+        played += heard[0] > heard[1] ? "m" : "h";
+        system->StopSound(id);
+    }
+    EXPECT_TRUE(played == "mhmhmh" || played == "hmhmhm") << played;
+}
+
+TEST_F(SoundSystem, AListsDistancesMakeASoundOneInSpaceOnlyWithBoth)
+{
+    const Shared<UniSoundFX> far = system->GetSFXInfo("far");
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(far->is3D);
+    EXPECT_EQ(std::pair(far->minDist, far->maxDist), std::pair(5.0F, 50.0F)) << "whichever way round they are written";
+    EXPECT_EQ(std::pair(far->samples.at(0).volume, far->samples.at(0).pan), std::pair(0.5F, -0.25F));
+    EXPECT_FALSE(system->GetSFXInfo("half")->is3D);
 }
 
 TEST_F(SoundSystem, APlayerPlaysItsSequenceOneSoundAfterTheOther)
@@ -649,9 +676,12 @@ TEST_F(SoundSystem, AMusicLetsItsClipGoWhenItStopsAndASweepSparesOnlyASoundThatI
         return static_cast<bool>(host.GetSamples(name, ISoundHost::Prefetch::No).at(0).clip);
     };
     ASSERT_TRUE(system->PlayMusic("theme"));
+    ASSERT_TRUE(system->PlayAmbient("rain"));
     RunSeconds(0.5);
     system->StopMusic();
+    system->StopAmbient();
     EXPECT_FALSE(isLoaded("theme"));
+    EXPECT_TRUE(isLoaded("rain")) << "only music is let go";
     EXPECT_TRUE(static_cast<bool>(host.GetSamples("theme", ISoundHost::Prefetch::Now).at(0).clip))
         << "asked for now, it is loaded at once";
 
