@@ -166,6 +166,22 @@ TEST_F(SettingWindows, AskUnderATitleBeforeSwitchingTheLanguageAndKeepTheOneInUs
     EXPECT_TRUE(Exists("ConfirmWindow"));
 }
 
+TEST_F(SettingWindows, TheLanguagesOpenOnTheOneInUseAndOneTheGameCannotReadAsksNothing)
+{
+    RestartWith({}, {{"LanguageSet", "id,language,engine_language\n1,English,en\n2,简体中文,zh\n3,Tlhngan,tlh\n"}});
+    DBConfig::Language::SetCurrent(OrvenKit::Language::zh);
+    Open(WindowIDsStatic::LanguageSelectWindow());
+    const auto isOn = [](std::string_view cell) {
+        return Get<Toggle>(fmt::format("LanguageSelectWindow/Languages/{}", cell))->isOn();
+    };
+    EXPECT_FALSE(isOn("#1"));
+    EXPECT_TRUE(isOn("#2")) << "Chinese, in use";
+    Tap("LanguageSelectWindow/Languages/#3");
+    EXPECT_FALSE(Exists("ConfirmWindow"));
+    EXPECT_EQ(GameSetting::GetLanguage(), static_cast<int32_t>(OrvenKit::Language::zh));
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+}
+
 TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)
 {
     const Ref<ClearDataWindow> window = Open(WindowIDsStatic::ClearDataWindow()).As<ClearDataWindow>();
