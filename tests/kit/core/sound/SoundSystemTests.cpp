@@ -808,3 +808,12 @@ TEST_F(SoundSystem, ApplyBringsASoundInSpaceBackAsFarAsItWas)
     ASSERT_TRUE(system->Apply(state));
     EXPECT_NEAR(Hear(kHum), before, kNear);
 }
+
+TEST_F(SoundSystem, APlayerThatChangesItsModeStopsWhatItPlays)
+{
+    const Ref<SFXPlayer> player = SceneObject::Create("radio")->AddComponent<SFXPlayer>();
+    ASSERT_TRUE(player->Play("rain", false));
+    RunSeconds(0.5);
+    player->SetSequenceMode(true);
+    EXPECT_LT(Hear(kRain), 0.005);
+}
