@@ -195,4 +195,16 @@ TEST_F(EntityWorldTest, AnObjectUnderAnInactiveOneBecomesADisabledEntityThoughIt
     EXPECT_EQ((world->Query<Score, DisabledTag>().Count()), 1);
 }
 
+TEST_F(EntityWorldTest, ASystemThatDestroysItselfLeavesTheNextToRunAndASwitchedOffOneSkipsItsTurns)
+{
+    AddTo<0>(world->simulation(), [&] { world->DestroySystem<Scripted<0>>(); });
+    AddTo<1>(world->simulation(), [&] { trace += "1"; });
+    AddTo<2>(world->simulation(), [&] { trace += "2"; });
+    RunFrames();
+    EXPECT_EQ(trace, "12");
+    world->System<Scripted<1>>().SetEnabled(false);
+    RunFrames();
+    EXPECT_EQ(trace, "122");
+}
+
 } // namespace

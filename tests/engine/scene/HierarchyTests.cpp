@@ -247,4 +247,21 @@ TEST_F(HierarchyTest, ALayerOutsideTheThirtyTwoIsRefusedAndTheLastOneKept)
     }
 }
 
+TEST_F(HierarchyTest, ACloneKeepsItsLayerTagAndPlaceInTheWorldAndIsNamedAsACopy)
+{
+    const Ref<Transform> parent = Node("parent");
+    parent->SetLocalPlacement({10, 0, 0}, Quaternion::Identity(), {2, 2, 2});
+    const Ref<Transform> child = Node("child", parent);
+    child->SetLocalPosition({1, 0, 0});
+    child->sceneObject()->SetLayer(7);
+    child->sceneObject()->SetTag("Grip");
+
+    const Ref<SceneObject> copy = Clone(child->sceneObject());
+    EXPECT_EQ(copy->name(), "child(Clone)");
+    EXPECT_EQ(copy->layer(), 7);
+    EXPECT_EQ(copy->tag(), "Grip");
+    EXPECT_FALSE(copy->transform()->parent());
+    ExpectNear(copy->transform()->position(), {12, 0, 0});
+}
+
 } // namespace
