@@ -227,6 +227,37 @@ TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
     EXPECT_EQ(rush().GetBossRushInfo()->m_role[0]->m_roleId, 1);
 }
 
+TEST_F(BossRushServerTest, ABossesHoursRunFromTheirFirstSecondToTheSecondBeforeTheirEnd)
+{
+    // The ogre (2) fights until noon, the cave troll (3) from noon.
+    AdvanceTo(12 * kHour - 1);
+    Begin(3);
+    Begin(2);
+    End(2, 1000);
+    AdvanceTo(12 * kHour);
+    Begin(2);
+    Begin(3);
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 3, -2}, Reply{"begin", 2, 0}, Reply{"end", 2, 1},
+                                     Reply{"begin", 2, -2}, Reply{"begin", 3, 0}));
+}
+
+// The game may have lost a fight begun and not ended: the player starts it again, so its attempt is still to have.
+TEST_F(BossRushServerTest, AFightBegunAndNotEndedLeavesItsAttemptToHave)
+{
+    Begin(1);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(Boss(1).m_count, 0);
+    End(1, 1000);
+    EXPECT_EQ(Boss(1).m_count, 1);
+}
+
+TEST_F(BossRushServerTest, AFightTakesUpToThreePartners)
+{
+    Begin(1, {1, 2, 3});
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 1, 0}));
+}
+
 TEST_F(BossRushServerTest, AFightBegunBeforeMidnightEndsInTheNewDayAndCountsThere)
 {
     AdvanceTo(24 * kHour - 60);

@@ -500,6 +500,24 @@ TEST_F(ShopServerTest, APackGivesEachOfItsOwnItemsInItsCountBesideItsPicks)
     EXPECT_EQ(Held(206001), 10) << "the other pick's ore";
 }
 
+TEST_F(ShopServerTest, AFreeRewardsAdvertClaimTimesTheCoolDownOfTheNext)
+{
+    // Reward 1 is free once, then once for an advert.
+    NetShop& shop = NetShop::sharedInstance();
+    shop.RequestFreeReward(0, 1);
+    Exchange();
+    Engine::Clock::Advance(30);
+    Send<Msg::U2G_AdBegin>({.type = Msg::AdvType::FreeReward, .id = 1});
+    shop.RequestFreeReward(1, 1);
+    Exchange();
+    int32_t watched = 0;
+    OnServer([&watched](DevServer::Player& player) { watched = player.now(); });
+    Engine::Clock::Advance(30);
+    LogIn();
+    ASSERT_TRUE(shop.GetFreeRewardInfo(1));
+    EXPECT_EQ(shop.GetFreeRewardInfo(1)->m_lastAdTime, watched);
+}
+
 TEST_F(ShopServerTest, AFreeRewardIsClaimedFreeThenForItsAdvertsAndAfreshEachDay)
 {
     ShownTips tips;
