@@ -115,6 +115,14 @@ TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
     EXPECT_EQ(StatusOf(1)["weakref"], Value(2));
     Touch(1);
     EXPECT_TRUE(StatusOf(1)["extraCollectable"].isNull());
+    // Skipped alone, it is not held weakly once more; and an answer of none keeps it as it is.
+    answer = -BitsOf(CollectOP::KeepAlive | CollectOP::Skip);
+    ABMApi::Sweep(true);
+    EXPECT_EQ(StatusOf(1)["extraCollectable"], Value(1));
+    EXPECT_EQ(StatusOf(1)["weakref"], Value(2));
+    answer = 0;
+    ABMApi::Sweep(true);
+    EXPECT_TRUE(IsOpen(1));
     answer = 1;
     ABMApi::Sweep(true);
     EXPECT_FALSE(IsOpen(1));
