@@ -66,6 +66,24 @@ TEST_F(NoticeBoard, ShowsTheStripForAnyBannerTurnsItOnlyForTwoAndSaysItIsEmptyOn
     }
 }
 
+TEST_F(NoticeBoard, TheWaitForTheBoardEndsWithItsAnswerOrAfterAMinute)
+{
+    Open(WindowIDsStatic::NoticeWindow());
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    RunSeconds(59.5);
+    EXPECT_TRUE(Exists("WaitingWindow")) << "within the minute";
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+
+    manager->Close(WindowIDsStatic::NoticeWindow());
+    Settle();
+    Open(WindowIDsStatic::NoticeWindow());
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    Receive(Wire::G2U_NoticeInfo{.advert = {1}});
+    RunFrames(1);
+    EXPECT_FALSE(Exists("WaitingWindow")) << "the answer ends it";
+}
+
 TEST_F(NoticeBoard, ADragTurnsTheStripOneBannerItsWayAndPutsOffTheNextTurnByASecond)
 {
     const Ref<NoticeWindow> board = Open(WindowIDsStatic::NoticeWindow()).As<NoticeWindow>();

@@ -45,7 +45,7 @@ protected:
                              "1,1,1,1,0,1,103 10,9\n"},
                     {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
                                      "9,9,0,1,1,103 7 2000\n"},
-                    {"Medal", "id,base_prop,change_prop\n2,104 30,103 6 1000\n"},
+                    {"Medal", "id,level,base_prop,change_prop\n2,2,104 30,103 6 1000\n"},
                     {"BattleProp", "id,battle_power,propchange_show\n102,1,1\n103,10,1\n104,5,0\n"}});
         NetPlayer::Create();
         NetItem::Create();
@@ -133,6 +133,18 @@ TEST_F(PlayerDataTest, TheMedalsPercentJoinsThePortraitsBeforeTheFinals)
     EXPECT_FLOAT_EQ(player().allProperty()[kAtk], 91);
     EXPECT_EQ(player().allProperty()[kDef], 30);
     EXPECT_EQ(player().allProperty()[kMaxHp], 1001);
+    NetMedal::Destroy();
+}
+
+TEST_F(PlayerDataTest, AMedalRaisedCountsAtOnce)
+{
+    NetMedal::Create();
+    Receive(Wire::G2U_HeadList{});
+    Receive(Wire::G2U_MedalInfo{.level = 1});
+    player().InitAllProperty();
+    EXPECT_EQ(player().allProperty().GetValueOrDefault(kDef), 0);
+    Receive(Wire::G2U_MedalUpLvResult{0});
+    EXPECT_EQ(player().allProperty()[kDef], 30) << "the second level's defence, with no other change to wait for";
     NetMedal::Destroy();
 }
 
