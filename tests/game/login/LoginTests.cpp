@@ -397,6 +397,31 @@ TEST_F(Login, OnlyTheServicesWithoutAnSdkAreSupportedHere)
     EXPECT_TRUE(SocialPlatformsHelper::Active(SocialPlatformType::Local)) << "also when it is current already";
 }
 
+// An SDK of the build decides at its first use whether it works, and keeps that answer for the rest of the run, even
+// when its check throws; one that is not in the build is never asked.
+TEST(SdkAvailabilityTest, AnSdkDecidesAtItsFirstUseAndKeepsThatAnswer)
+{
+    int32_t asked = 0;
+    bool answer = true;
+    SdkAvailability sdk(true, [&] { return ++asked, answer; });
+    EXPECT_TRUE(sdk.isAvailable());
+    answer = false;
+    EXPECT_TRUE(sdk.isAvailable());
+    EXPECT_EQ(asked, 1);
+
+    SdkAvailability absent(false, [&] { return ++asked, true; });
+    EXPECT_FALSE(absent.isAvailable());
+    EXPECT_EQ(asked, 1);
+
+    SdkAvailability broken(true, [&]() -> bool {
+        ++asked;
+        throw std::runtime_error("the SDK is broken");
+    });
+    EXPECT_THROW(broken.isAvailable(), std::runtime_error);
+    EXPECT_FALSE(broken.isAvailable());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(Login, TheCurrentServiceChangesOnceAndAProviderOnlyMovesOn)
 {
     int32_t changes = 0;

@@ -1,3 +1,5 @@
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/OnlineServices.h"
 #include "game/login/LoginModes.h"
 #include "game/login/services/AppRating.h"
@@ -19,8 +21,9 @@ using Engine::SocialSignIn;
 /// The social sign-in as a test drives it: its login waits until the test answers.
 struct Social : SocialSignIn {
     bool isAvailable() const override { return true; }
-    void Init(std::function<void()> done, std::function<void(bool)>) override
+    void Init(std::function<void()> done, std::function<void(bool)> covering) override
     {
+        onShown = std::move(covering);
         ++inits;
         isReady = initWorks;
         done();
@@ -42,6 +45,7 @@ struct Social : SocialSignIn {
     std::optional<AccessToken> token;
     std::vector<std::string> asked;
     std::function<void(const LoginResult&)> pending;
+    std::function<void(bool)> onShown;
 };
 
 struct BrokenAccounts : Engine::AccountService {
@@ -69,6 +73,34 @@ protected:
     Social* sdk = nullptr;
     std::vector<std::pair<Code, std::string>> answers;
 };
+
+// The game stands still while the service's own page covers it, and is ready only once its own start has run.
+TEST_F(FacebookProvider, TheGameStandsStillUnderTheServicesPageAndIsReadyOnlyOnceStarted)
+{
+    sdk->isReady = true;
+    EXPECT_FALSE(Providers::Facebook::IsReady()) << "started by nobody here";
+    Providers::Facebook::Init("ChannelSDK_Init");
+    ASSERT_TRUE(Providers::Facebook::IsReady());
+    ASSERT_TRUE(sdk->onShown);
+    sdk->onShown(false);
+    EXPECT_EQ(Engine::Time::scale(), 0);
+    sdk->onShown(true);
+    EXPECT_EQ(Engine::Time::scale(), 1);
+}
+
+// A signed-in player's id and token go to the server each in its place, and signing out signs the service out.
+TEST_F(FacebookProvider, TheServerHearsThePlayersIdAndTokenAndASignOutEndsTheSignIn)
+{
+    Providers::Facebook::Init("ChannelSDK_Init");
+    sdk->token = SocialSignIn::AccessToken{.token = "t", .userId = "7"};
+    std::vector<std::string> heard;
+    Providers::Facebook::RequestUserIdWithAccessToken(
+        [&heard](std::string userId, std::string token, std::string) { heard = {userId, token}; });
+    RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"7", "t"}));
+    Providers::Facebook::SignOut();
+    EXPECT_FALSE(sdk->isLoggedIn());
+}
 
 TEST_F(FacebookProvider, StartsOnceAndNotAgainAfterAFailure)
 {
@@ -111,13 +143,20 @@ TEST_F(FacebookProvider, AFreshLoginIsAnsweredByTheFirstOfTheServiceAndItsGuard)
     sdk->pending({.token = sdk->token});
     EXPECT_EQ(answers, (std::vector<std::pair<Code, std::string>>{{Code::OK, "fresh"}}));
     EXPECT_EQ(log.Take("perm: public_profile"), 1);
+    // A result that brings no token is no sign-in, though the service has one by then.
+    sdk->token.reset();
+    Providers::Facebook::SignIn(Recorder());
+    sdk->token = SocialSignIn::AccessToken{.token = "stale", .userId = "8"};
+    sdk->pending({});
+    EXPECT_EQ(answers.back().first, Code::Fail);
+    log.Take("perm: public_profile");
 
     sdk->token.reset();
     Providers::Facebook::SignIn(Recorder());
     RunSeconds(61);
     EXPECT_EQ(answers.back().first, Code::Fail) << "the guard's answer";
     sdk->pending({.cancelled = true});
-    EXPECT_EQ(answers.size(), 2U) << "a late result answers nobody";
+    EXPECT_EQ(answers.size(), 3U) << "a late result answers nobody";
     EXPECT_EQ(log.Take("User cancelled login"), 1);
 }
 
@@ -233,11 +272,14 @@ TEST_F(StoreReviewTest, OnePromptAtATimeEachWithFreshInformation)
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
     EXPECT_EQ(store.launches, 1);
     EXPECT_EQ(OrvenKit::SDK::AppRating::sharedInstance()->processingCount(), 0);
+    EXPECT_EQ(Engine::Device::current().lastOpenedUrl(), "") << "a prompt shown opens no page";
 
     store.launchError = 3;
     EXPECT_TRUE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note));
     RunFrames(4);
     EXPECT_EQ(results.back(), false) << "a failed prompt opens the store's page instead";
+    EXPECT_TRUE(
+        Engine::Device::current().lastOpenedUrl().starts_with("https://play.google.com/store/apps/details?id="));
     EXPECT_EQ(store.requests, 2) << "each prompt uses up its information";
 }
 

@@ -4,6 +4,7 @@
 #include "game/login/services/AdInfo.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/lua/behaviour/LuaBehaviour.h"
 #include "support/engine/TellingServices.h"
@@ -25,7 +26,7 @@ using Type = SDK_APIBridge::RewardVideoEvent::Type;
 std::vector<std::string> g_told;
 
 struct Adverts : Engine::Adverts {
-    bool isAvailable() const override { return true; }
+    bool isAvailable() const override { return available; }
     bool IsRewardVideoReady(std::string_view unit) override
     {
         if (throws) {
@@ -34,6 +35,7 @@ struct Adverts : Engine::Adverts {
         return unit == SDK_APIBridge::AdMediationSDK_adUnitId;
     }
     bool throws = false;
+    bool available = true;
 };
 
 class ServiceBridge : public Testing::KitTest {
@@ -59,9 +61,52 @@ TEST_F(ServiceBridge, AVideoIsReadyOnlyWhenTheServiceSaysSo)
     Adverts& installed = *adverts;
     Engine::Adverts::Install(std::move(adverts));
     EXPECT_TRUE(SDK_APIBridge::IsRewardVideoReady());
+    installed.available = false;
+    EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady()) << "a service that cannot run shows nothing";
+    installed.available = true;
     installed.throws = true;
     EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady());
     EXPECT_EQ(log.Take("the mediation is broken"), 1);
+}
+
+/// A mediation whose start ends when the test says so.
+struct SlowMediation : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    void Initialize(std::string_view, std::function<void(bool)> done) override { finished = std::move(done); }
+    void CancelInitialize() override { ++cancels; }
+    void LoadRewardVideo(std::string_view) override { ++loads; }
+    std::function<void(bool)> finished;
+    int32_t cancels = 0;
+    int32_t loads = 0;
+};
+
+// The videos' service has ten seconds to start: one that starts in time loads the first video, and one that answers
+// later has been given up, and loads nothing.
+TEST_F(ServiceBridge, TheVideosServiceHasTenSecondsToStartAndALateStartLoadsNothing)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        auto made = std::make_unique<SlowMediation>();
+        SlowMediation& mediation = *made;
+        Engine::Adverts::Install(std::move(made));
+        Root::coro()->RunCoroutine(SDK_APIBridge::AdMediationSDK_InitAsync());
+        RunFrames(1);
+        ASSERT_TRUE(mediation.finished);
+        RunSeconds(9.5);
+        EXPECT_EQ(mediation.cancels, 0);
+        if (!late) {
+            mediation.finished(true);
+            RunSeconds(1);
+            EXPECT_EQ(mediation.loads, 1);
+            EXPECT_EQ(mediation.cancels, 0);
+            continue;
+        }
+        RunSeconds(1);
+        EXPECT_EQ(mediation.cancels, 1);
+        mediation.finished(true);
+        RunSeconds(1);
+        EXPECT_EQ(mediation.loads, 0);
+    }
 }
 
 TEST_F(ServiceBridge, ANoticeFromAnotherThreadIsCountedUntilItArrivesAndRaisedTenFramesLater)
