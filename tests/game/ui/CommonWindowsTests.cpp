@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/NoticeMessages.h"
@@ -237,6 +238,19 @@ TEST_F(CommonWindows, InfoShowsAnItemOrJustATextUntilTheNextTouch)
     Open(WindowIDsStatic::ItemInfoWindow(), Anchor(0), "Fog", "Monsters are harder to see.");
     EXPECT_EQ(TextOf("ItemInfoWindow/TipsInfo/ItemDes"), "Monsters are harder to see.");
     EXPECT_FALSE(Exists("ItemInfoWindow/ItemInfo"));
+    TapAt({10, 10});
+
+    // A tap so quick that it goes down and up in one frame opens the bubble, which stays for the next touch.
+    const Ref<RectTransform> cover = RectTransform::Create("Cover", manager->transform());
+    cover->Stretch();
+    cover->sceneObject()->AddComponent<Image>();
+    const Ref<Transform> anchor = Anchor(0);
+    cover->sceneObject()->AddComponent<Button>()->onClick.Add(
+        [&] { manager->Open(WindowIDsStatic::ItemInfoWindow(), anchor, "Fog", "Monsters are harder to see."); });
+    Input::Inject(InputEvent::PointerDown({10, 10}));
+    Input::Inject(InputEvent::PointerUp({10, 10}));
+    RunFrames(2);
+    EXPECT_TRUE(Exists("ItemInfoWindow"));
 }
 
 } // namespace

@@ -417,6 +417,26 @@ protected:
     static bool Shown(std::string_view rest) { return Exists(Path(rest)); }
 };
 
+TEST_F(DailyChallengePanel, TheDaysBlessingAndCurseShowOnceADayEachOnItsOwnSide)
+{
+    Day(0, 0, 1);
+    GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, 0);
+    const Ref<SceneObject> panel = Node("StageSelectWindow/DailyChallengeNode")->sceneObject();
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first" : "again");
+        panel->SetActive(false);
+        panel->SetActive(true);
+        RunSeconds(0.5);
+        ASSERT_EQ(Exists("BuffShowWindow"), first);
+        if (first) {
+            EXPECT_EQ(TextOf("BuffShowWindow/Panel/Player/PlayerBuffName"), "Battle fury");
+            EXPECT_EQ(TextOf("BuffShowWindow/Panel/Monster/MonsterBuffName"), "Raging horde");
+            manager->Close(WindowIDsStatic::BuffShowWindow());
+            Settle();
+        }
+    }
+}
+
 TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
 {
     EXPECT_FALSE(Exists("StageSelectWindow/MainNode/Stage")) << "the panel takes the main one's place";
