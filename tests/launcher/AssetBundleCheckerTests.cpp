@@ -1,8 +1,10 @@
 #include "engine/assets/Bundle.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Files.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -87,7 +89,7 @@ TEST_F(AssetBundleCheckerTest, ChecksEveryBundleAndSkipsThoseThatCannotBeLoaded)
     files["AssetBundles/AssetBundleManifest.json"] = R"({
         "assets": {"Assets/a.txt": "a", "Assets/tree.prefab": "a", "Assets/b.txt": "b", "Assets/c.txt": "c",
                    "Assets/w.txt": "w", "Assets/map.scene": "map"},
-        "bundles": {"a": {"deps": ["b"]}, "b": {}, "c": {"deps": ["b", "gone"]}, "gone": {}, "w": {},
+        "bundles": {"a": {"deps": ["b"]}, "b": {}, "c": {"deps": ["gone", "b"]}, "gone": {}, "w": {},
                     "map": {"etype": 14}}})";
     files["AssetBundles/a.ab"] = Bytes(Plain("a").Template("Assets/tree.prefab", tree));
     files["AssetBundles/b.ab"] = Bytes(Plain("b"));
@@ -132,6 +134,17 @@ TEST_F(AssetBundleCheckerTest, OnAndroidCopiesWhatItReadsOutOfThePackage)
     EXPECT_FALSE(Files::Exists(ProjectPath::persistentDataPath() + "/__ab_tmp_cache__/a.ab")) << "cleared at the end";
 }
 
+TEST_F(AssetBundleCheckerTest, ABundleNamedWithItsFileHashIsFoundByIt)
+{
+    const std::string hash = "0123456789abcdef0123456789abcdef";
+    files["AssetBundles/AssetBundleManifest.json"] = R"({"assets": {"Assets/h.txt": "h"},
+        "bundles": {"h": {"flags": 262144, "fileHash": ")" +
+                                                     hash + R"("}}})";
+    files["AssetBundles/h_" + hash + ".ab"] = Bytes(Plain("h"));
+    ASSERT_TRUE(Check());
+    EXPECT_EQ(log.Count("AssetBundle.LoadAsset: 'Assets/h.txt'"), 1);
+}
+
 TEST_F(AssetBundleCheckerTest, TheDebugManifestGoesAssetByAsset)
 {
     files["AssetBundles/AssetBundleManifest_Debug.json"] = R"({
@@ -173,6 +186,18 @@ TEST_F(AssetBundleCheckerTest, ReportsBrokenAssetsAndShowsOnlyTemplates)
     EXPECT_FALSE(Checker::CheckAsset("Assets/none.mat", AssetType::Material, nullptr));
     EXPECT_FALSE(Checker::CheckAsset("Assets/m.mat", AssetType::Material, Create<Material>()));
     EXPECT_EQ(log.Take("Material's shader is missing: 'Assets/m.mat'."), 1);
+    // A shader that stands for one that failed is missing too.
+    for (const std::string_view name : {"Hidden/InternalErrorShader", "Hidden/Built-in/InternalErrorShader"}) {
+        const Ref<Material> material = Create<Material>(
+            Shader::FromText(fmt::format("@name {}\n@fragment\nvoid main() {{ outColor = vec4(1); }}", name)));
+        EXPECT_FALSE(Checker::CheckAsset("Assets/e.mat", AssetType::Material, material));
+        EXPECT_EQ(log.Take("Material's shader is missing: 'Assets/e.mat'."), 1) << name;
+    }
+    // What is neither a scene object nor data is unloaded once checked.
+    const Ref<TextAsset> text = Plain("t").Open()->Load<TextAsset>("Assets/t.txt");
+    ASSERT_TRUE(text);
+    Checker::CheckAsset("Assets/t.txt", AssetType::Text, text);
+    EXPECT_FALSE(text);
 
     const Ref<SceneObject> prefab =
         Testing::TestBundle("p").Template("Assets/p.prefab", {"P"}).Open()->Load<SceneObject>("Assets/p.prefab");
