@@ -21,7 +21,19 @@ using testing::IsEmpty;
 namespace {
 
 /// The war game's weeks, waves and sweeps, among the lobby's managers.
-using WarGameServerTest = LobbyServerTest;
+class WarGameServerTest : public LobbyServerTest {
+protected:
+    /// A battle of the war game whose first wave is won.
+    void WinABattlesWave()
+    {
+        NetWarGame& war = NetWarGame::sharedInstance();
+        war.RequestWarChanllengeBegin(6001);
+        Exchange();
+        war.RequestWarWaveSuccess(0);
+        war.RequestWarChanllengeEnd();
+        Exchange();
+    }
+};
 
 TEST_F(WarGameServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)
 {
@@ -153,14 +165,64 @@ TEST_F(WarGameOfFourItemsAWave, AWaveWonPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(Paid(win, {kGold, kDiamonds, 205001, 206001}), (std::vector<int32_t>{500, 10, 3, 4}));
 }
 
+/// Effect 1 may be taken once, from the first wave on; effect 2 three times, from the third.
+class WarGameOfRationedEffects : public LobbyServerTest {
+protected:
+    WarGameOfRationedEffects()
+        : LobbyServerTest({{"WarGameEffect", "id,name,des,icon,quality,max,wava,weight,add_effect\n"
+                                             "1,2007001,2007101,Skill/strength,30,1,1,100,5007\n"
+                                             "2,2007002,2007102,Skill/vigour,30,3,3,100,5008\n"}})
+    {}
+};
+
+TEST_F(WarGameOfRationedEffects, AnEffectIsTakenFromItsFirstWaveUpToItsCap)
+{
+    // Waves 1 and 3 offer an effect. A refused wave ends its battle, and the next goes on from the last wave won.
+    struct Case {
+        int32_t effect, wave;
+        std::string_view what;
+    };
+    const Case cases[] = {
+        {2, 0, "effect 2 before its third wave"}, {1, 1, "effect 1 at the first"}, {0, 2, "none after the second"},
+        {1, 2, "effect 1 a second time"},         {2, 3, "effect 2 at the third"},
+    };
+    NetWarGame& war = NetWarGame::sharedInstance();
+    bool fighting = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!fighting) {
+            war.RequestWarChanllengeBegin(6001);
+            Exchange();
+        }
+        const int32_t before = war.GetWarInfo().m_nowWave;
+        war.RequestWarWaveSuccess(c.effect);
+        Exchange();
+        EXPECT_EQ(war.GetWarInfo().m_nowWave, c.wave);
+        fighting = c.wave > before;
+    }
+    LogIn();
+    EXPECT_EQ(std::vector<int32_t>(war.GetWarInfo().m_effectId.begin(), war.GetWarInfo().m_effectId.end()),
+              (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(WarGameServerTest, TheDaysSweepsAndBattlesAreCountedApart)
+{
+    // A wave won on one day is swept the next, with no battle that day.
+    NetWarGame& war = NetWarGame::sharedInstance();
+    WinABattlesWave();
+    Engine::Clock::Advance(24 * 3600);
+    LogIn();
+    war.RequestWarDayReward();
+    Exchange();
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_dayChallengeCount, 0);
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 1);
+}
+
 TEST_F(WarGameServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfter)
 {
     NetWarGame& war = NetWarGame::sharedInstance();
-    war.RequestWarChanllengeBegin(6001);
-    Exchange();
-    war.RequestWarWaveSuccess(0);
-    war.RequestWarChanllengeEnd();
-    Exchange();
+    WinABattlesWave();
     ASSERT_EQ(war.GetWarInfo().m_nowWave, 1) << "the only one ranked, first";
     constexpr int32_t kWeek = 7 * 24 * 3600;
     constexpr int32_t kFirstPlace = 101;
