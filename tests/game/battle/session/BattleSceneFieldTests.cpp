@@ -2,6 +2,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/DamageRule.h"
+#include "game/battle/combat/MapEffectUtility.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -11,6 +12,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "kit/base/runtime/text/StringUtils.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
@@ -360,6 +362,8 @@ TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
     scene->SetMapRect(20, 12);
     EXPECT_EQ(scene->mapRect(), Vector4(0, 0, 0, 0)) << "without tiles the map has no border";
     SceneObject::Create("Tiles")->AddComponent<TilemapColliderGenerator>();
+    scene->SetMapRect(20, 0);
+    EXPECT_EQ(scene->mapRect(), Vector4(0, 0, 0, 0)) << "nor without a height";
     scene->SetMapRect(20, 12);
     EXPECT_EQ(scene->mapRect(), Vector4(-10, -6, 20, 12));
 
@@ -378,6 +382,18 @@ TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
     Vector3 point(1, 1, 1);
     EXPECT_FALSE(scene->TryGetSpawnPoint(3, point)) << "no spawn points in this battle";
     EXPECT_EQ(point, Vector3(0, 0, 0));
+}
+
+TEST_F(BattleFieldTest, EachOfTheBattlesMapEffectsIsPutOn)
+{
+    // Neither has a row here, which each says as it is put on.
+    auto args = MakeShared<BattleArgs>();
+    args->mapEffect = {8, 9};
+    scene->SetBattleArgs(args);
+    scene->SetMapEffect();
+    for (const int32_t effect : {8, 9}) {
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(MapEffectUtility::kNoRowLine, effect)), 1) << effect;
+    }
 }
 
 TEST_F(BattleFieldTest, AMonsterPutOutsideTheMapComesInsideAndNoCloserThanFiveToTheHero)
