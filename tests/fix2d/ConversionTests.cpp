@@ -90,6 +90,37 @@ TEST_F(ConversionTest, BadShapesAreSkipped)
               2);
 }
 
+TEST_F(ConversionTest, AnAuthoredBodyMovesByItsKindWhenSimulatedAndKeepsEachOfItsDrags)
+{
+    struct Case {
+        BodyKind2D kind;
+        bool simulated;
+        bool moves;
+        float inverseMass;
+    };
+    for (const Case& c : {Case{BodyKind2D::Dynamic, true, true, 0.5f}, Case{BodyKind2D::Kinematic, true, true, 0},
+                          Case{BodyKind2D::Dynamic, false, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << (c.simulated ? " simulated" : ""));
+        const Ref<SceneObject> object = SceneObject::CreateTemplate("body");
+        object->AddComponent<CircleShape2D>()->radius = 0.5f;
+        const Ref<Body2D> body = object->AddComponent<Body2D>();
+        body->kind = c.kind;
+        body->simulated = c.simulated;
+        body->mass = 2;
+        body->linearDrag = 0.25f;
+        body->angularDrag = 0.75f;
+        const Entity entity = EntityConversion::Convert(world, object);
+        EXPECT_EQ(world.Has<PhysicsVelocity>(entity), c.moves);
+        if (c.moves) {
+            EXPECT_FLOAT_EQ(world.Get<PhysicsMass>(entity).InverseMass, c.inverseMass);
+        }
+        if (c.moves && c.kind == BodyKind2D::Dynamic) {
+            EXPECT_FLOAT_EQ(world.Get<PhysicsDamping>(entity).Linear, 0.25f);
+            EXPECT_FLOAT_EQ(world.Get<PhysicsDamping>(entity).Angular, 0.75f);
+        }
+    }
+}
+
 TEST_F(ConversionTest, AuthoredSettingsKeepTheWorldMoving)
 {
     root->AddComponent<PhysicsSettingsAuthoring>()->Gravity = {32, 0};
