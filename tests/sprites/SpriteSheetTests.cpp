@@ -61,6 +61,23 @@ TEST_F(SpriteSheetTest, AnimationsHoldEachFrameAndLoopOrStop)
     EXPECT_FALSE(field->world->Get<SpriteSheetAnimation>(sprite).play);
 }
 
+TEST_F(SpriteSheetTest, AnAuthoredSpriteStartsAsItsFirstAnimationSaysAtItsObjectsScaleAndLeavesOutWhatHasNoFrames)
+{
+    using Repetition = SpriteSheetAnimation::RepetitionType;
+    std::vector<float> scales;
+    for (const float scale : {1.0F, 2.0F}) {
+        const Ref<SpriteAuth> auth = SpriteField::Author(fmt::format("bat{}", scale), {Color::Red(), Color::Green()});
+        auth->m_animations[0].loop = false;
+        auth->m_animations.push_back({.state = AnimationType::Run});
+        auth->transform()->SetLocalScale({scale, scale, scale});
+        const Entity sprite = EntityConversion::Convert(*field->world, auth->sceneObject());
+        EXPECT_EQ(field->world->Get<SpriteSheetAnimation>(sprite).repetition, Repetition::Once);
+        EXPECT_EQ(field->world->Get<EntityBuffer<SpriteFramBuffer>>(sprite).size(), 2) << "idle and dead";
+        scales.push_back(field->world->Get<Scale2D>(sprite).Value);
+    }
+    EXPECT_FLOAT_EQ(scales[1], 2 * scales[0]);
+}
+
 TEST_F(SpriteSheetTest, TweensEndOnTimeAndKeepTheFacing)
 {
     EntityWorld& world = *field->world;
