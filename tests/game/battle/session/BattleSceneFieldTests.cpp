@@ -205,13 +205,13 @@ TEST_F(BattleFieldTest, AFollowersAreaStrikeHitsWithTheStrengthOfTheUnitItFollow
 
 TEST_F(BattleFieldTest, AnAreaStrikeHitsWithinItsRadiusAndAngleAndStrikesAgainOnItsDelays)
 {
-    // Each strikes within 2.5 units and 90° of where it aims: 1501 at once, adding 5% of the target's full health,
-    // 1601 its one aim three times 0.1 s apart, 1701 its two aims 0.1 s apart.
-    Testing::LoadTables(
-        {{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,target_type,targer_delay,damage,damage_"
-                   "fix,damage_pre\n"
-                   "1501,15,1,1,250 90,1000,1,1,0,10000,10000,500\n1601,16,1,1,250 90,1000,3,0,100,10000,10000,0\n"
-                   "1701,17,1,1,250 90,1000,2,1,100,10000,10000,0"}});
+    // Each strikes the foes within 2.5 units and 90° of where it aims: 1501 at once, adding 5% of the target's full
+    // health, 1601 its one aim three times 0.1 s apart, 1701 its two aims 0.1 s apart.
+    Testing::LoadTables({{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,target_type,targer_delay,"
+                                   "damage,damage_fix,damage_pre,hit_type\n"
+                                   "1501,15,1,1,250 90,1000,1,1,0,10000,10000,500,2\n"
+                                   "1601,16,1,1,250 90,1000,3,0,100,10000,10000,0,2\n"
+                                   "1701,17,1,1,250 90,1000,2,1,100,10000,10000,0,2"}});
     const auto host = Engine::MakeShared<Testing::FakeSkillHost>();
     host->self = world.Create(Position2D({0, 0}), Unit_CampType{1}, Props{});
     // A monster ahead, one above, and one ahead beyond the reach.
@@ -254,6 +254,7 @@ TEST_F(BattleFieldTest, AnAreaStrikeHitsWithinItsRadiusAndAngleAndStrikesAgainOn
             for (const PhysicsEventData& hit : recorder.events) {
                 hits.back().push_back(hit.EntityB);
                 EXPECT_FLOAT_EQ(world.Get<SkillComponent>(hit.EntityA).hurtPre, c.group == 15 ? 0.05F : 0);
+                EXPECT_EQ(world.Get<HitType>(hit.EntityA).type, static_cast<int32_t>(SkillHitType::Enemy));
             }
         }
         EXPECT_EQ(hits, c.hits);
