@@ -81,6 +81,21 @@ TEST_F(TransformSynchronizers, ARotationRebindsWhenItsSourceGoesAndElseTurnsBack
     EXPECT_TRUE(Near(flag->transform()->rotation(), Quaternion::Euler(0, 0, 10))) << "back to rest";
 }
 
+TEST_F(TransformSynchronizers, ARotationGivenItsSourceByHandLooksForNoOtherWhenThatOneGoes)
+{
+    const Ref<Transform> given = SceneObject::Create("given")->transform();
+    const Ref<Transform> tagged = Tagged("tagged", "gust");
+    tagged->SetRotation(Quaternion::Euler(0, 30, 0));
+    const Ref<GOU_WorldRotationSynchronizer> sync =
+        SceneObject::Create("flag")->AddComponent<GOU_WorldRotationSynchronizer>();
+    sync->m_source = given;
+    RunFrames();
+    given->sceneObject()->SetActive(false);
+    RunFrames(2);
+    EXPECT_EQ(sync->m_source, given);
+    EXPECT_TRUE(Near(sync->transform()->rotation(), Quaternion::Identity()));
+}
+
 TEST_F(TransformSynchronizers, APivotTurnsTheRootWithinItsRangeAndOnlyFromInside)
 {
     const Ref<Transform> root = SceneObject::Create("lid")->transform();
