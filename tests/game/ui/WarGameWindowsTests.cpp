@@ -57,6 +57,16 @@ protected:
     }
 };
 
+TEST_F(WarGameWindows, TheEffectsTakenShowEachWithHowManyTimesItWasTaken)
+{
+    OpenOn({.nowWave = 3, .effectId = {1, 2, 1}});
+    Tap("WarGameWindow/BtnEffects");
+    ASSERT_TRUE(Exists("WarEffectWindow"));
+    EXPECT_EQ(TextOf("WarEffectWindow/EffectList/#1/Lv"), "x2");
+    EXPECT_EQ(TextOf("WarEffectWindow/EffectList/#2/Lv"), "x1");
+    EXPECT_FALSE(Exists("WarEffectWindow/EffectList/#3"));
+}
+
 TEST_F(WarGameWindows, TheSlotsShowTheWaveToFightBetweenTheLastClearedAndTheNext)
 {
     std::string csv = "id,group_id,order\n";

@@ -52,7 +52,7 @@ TEST_F(PartnerHeadItemTest, StarsShowInBlocksOfFive)
         int8_t star;
         int32_t shown;
     };
-    for (const Case& c : {Case{5, 5}, Case{6, 1}, Case{10, 5}, Case{15, 5}, Case{12, 2}}) {
+    for (const Case& c : {Case{1, 1}, Case{5, 5}, Case{6, 1}, Case{10, 5}, Case{15, 5}, Case{12, 2}}) {
         SCOPED_TRACE(int{c.star});
         Receive(DevServer::Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 10, .lv = 3, .star = c.star}}});
         head->SetInfo(10, true, false);
