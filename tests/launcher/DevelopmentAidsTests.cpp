@@ -2,6 +2,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/net/HttpServer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -171,16 +172,20 @@ TEST_F(DevelopmentAids, TheConsoleRoutesServeObjectsLogsAndFiles)
 
     SceneObject::Create(R"(Quote " and \ slash)");
     SceneObject::Create("Hidden")->SetActive(false);
+    Scenes::KeepAcrossLoads(SceneObject::Create("Kept"));
     const std::string list = get("/object/list.json");
     EXPECT_NE(list.find("application/json"), std::string::npos);
     const Value names = Json::Parse(body(list));
     ASSERT_TRUE(names.isList());
     bool found = false;
+    bool kept = false;
     for (const Value& name : names.AsList()) {
         found |= name.AsString() == R"(Quote " and \ slash)";
+        kept |= name.AsString() == "Kept";
         EXPECT_NE(name.AsString(), "Hidden");
     }
     EXPECT_TRUE(found);
+    EXPECT_TRUE(kept) << "the objects of the scene that is never unloaded are listed too";
 
     ULogFile::sharedInstance().GLog("Battle", "a battle line");
     ULogFile::sharedInstance().Flush();
@@ -193,6 +198,8 @@ TEST_F(DevelopmentAids, TheConsoleRoutesServeObjectsLogsAndFiles)
     EXPECT_EQ(body(get("/file/persistent_data=a%20b.txt")), "spaced");
     EXPECT_EQ(get("/file/persistent_data=..%2Fescaped.txt").substr(0, 12), "HTTP/1.1 404");
     EXPECT_EQ(log.Take("Refused a file outside"), 1);
+    Files::WriteText(root + "/folder/inside.txt", "");
+    EXPECT_EQ(get("/file/persistent_data=folder").substr(0, 12), "HTTP/1.1 404") << "a folder is no file";
     EXPECT_EQ(server.Answer("POST /object/list.json HTTP/1.1\r\n\r\n").substr(0, 12), "HTTP/1.1 405");
     EXPECT_EQ(body(server.Answer("HEAD /file/persistent_data=a%20b.txt HTTP/1.1\r\n\r\n")), "");
 }
@@ -232,17 +239,20 @@ TEST_F(DevelopmentAids, AReleaseBuildGetsTheAidsOnlyWhenATesterAsks)
     EXPECT_FALSE(HasUnderRoot(BootDiagnostics::kConsoleHostName));
     EXPECT_FALSE(HasUnderRoot(RemoteConsoleServer::kHostName));
 
-    // Once by a stored switch, which goes at once.
-    LocalPrefs::SetInt(BootDiagnostics::kDebugModeKey, 1);
-    Restart();
-    BootDiagnostics::InitDebugger();
-    EXPECT_TRUE(HasUnderRoot(BootDiagnostics::kConsoleHostName));
-    EXPECT_TRUE(HasUnderRoot(RemoteConsoleServer::kHostName));
-    EXPECT_TRUE(UDebug::enabled());
-    EXPECT_FALSE(LocalPrefs::HasKey(BootDiagnostics::kDebugModeKey));
-    Restart();
-    BootDiagnostics::InitDebugger();
-    EXPECT_FALSE(HasUnderRoot(RemoteConsoleServer::kHostName));
+    // Once by either stored switch, which goes at once.
+    for (const std::string_view key : {BootDiagnostics::kDebugModeKey, BootDiagnostics::kEnableConsoleKey}) {
+        SCOPED_TRACE(key);
+        LocalPrefs::SetInt(key, 1);
+        Restart();
+        BootDiagnostics::InitDebugger();
+        EXPECT_TRUE(HasUnderRoot(BootDiagnostics::kConsoleHostName));
+        EXPECT_TRUE(HasUnderRoot(RemoteConsoleServer::kHostName));
+        EXPECT_TRUE(UDebug::enabled());
+        EXPECT_FALSE(LocalPrefs::HasKey(key));
+        Restart();
+        BootDiagnostics::InitDebugger();
+        EXPECT_FALSE(HasUnderRoot(RemoteConsoleServer::kHostName));
+    }
 
     // At every start while the file is there.
     Files::WriteText(ProjectPath::persistentDataPath() + "/dbgmode", "");
@@ -253,6 +263,20 @@ TEST_F(DevelopmentAids, AReleaseBuildGetsTheAidsOnlyWhenATesterAsks)
     }
     EXPECT_FALSE(BootDiagnostics::ActiveInGameConsole(false)->enabled());
     EXPECT_FALSE(UDebug::enabled());
+    log.Take("port");
+}
+
+TEST_F(DevelopmentAids, ADebugBuildGetsTheConsolesUnaskedOutsideTheEditor)
+{
+    options.application.profile.isDebugBuild = true;
+    for (const bool isEditor : {false, true}) {
+        SCOPED_TRACE(isEditor);
+        options.application.profile.isEditor = isEditor;
+        Restart();
+        BootDiagnostics::InitDebugger();
+        EXPECT_EQ(HasUnderRoot(RemoteConsoleServer::kHostName), !isEditor);
+        EXPECT_EQ(HasUnderRoot(BootDiagnostics::kConsoleHostName), !isEditor);
+    }
     log.Take("port");
 }
 
