@@ -251,5 +251,25 @@ TEST_F(SlotEffectsTest, ACastPlaysUnturnedAtItsWeaponsPointTurnedToItsAimElsewhe
     EXPECT_FALSE(gun->PlayCastVfxAt(*skill(5), {0, 1})) << "the fallen cast nothing";
 }
 
+TEST_F(SlotEffectsTest, ALastingStrikePlaysItsGlowOnceWhileItLasts)
+{
+    // Group 9 strikes within 2.5 units, and glows as it casts until it is stopped.
+    Testing::LoadTables(
+        {{"Skill",
+          "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,skill_cast_res\n901,9,1,7,250 90,1000,1,glow"}});
+    const auto unit = Make();
+    const auto strike = MakeShared<SkillAdapter>(9, unit, true, false);
+    strike->Init(1);
+    OrvenKit::List<TargetInfo> targets;
+    targets.Add({{1, 0}, Entity::Null, false});
+    targets.Add({{}, Entity::Null, false});
+    const Ref<OrvenKit::VFXManager> effects = OrvenKit::VFXManager::sharedInstance();
+    for (int32_t strikes = 1; strikes <= 3; ++strikes) {
+        strike->RestCd();
+        ASSERT_TRUE(strike->Use(&targets));
+        EXPECT_EQ(effects->GetVfxTagCount(static_cast<int32_t>(VfxTag::Cast)), 1) << strikes;
+    }
+}
+
 } // namespace
 } // namespace TansyGame
