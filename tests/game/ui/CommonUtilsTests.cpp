@@ -551,6 +551,26 @@ TEST_F(Helpers, AReviewWaitsForAStepOfTheGuideThatAWindowHasQueued)
     EXPECT_EQ(store.launches, 1);
 }
 
+// A tap quick enough to press and lift between two frames is a touch too: the prompt waits for a second without any.
+TEST_F(Helpers, AReviewWaitsForASecondWithoutEvenAQuickTap)
+{
+    auto made = std::make_unique<ReviewStore>();
+    ReviewStore& store = *made;
+    Engine::StoreReview::Install(std::move(made));
+    InstallStateShell().state = GameStateId::Lobby;
+    GameTime::SetServerTime(1'700'000'000);
+    OpenGogglePlayEvaluate();
+    for (int32_t tap = 0; tap < 4; ++tap) {
+        RunSeconds(0.7);
+        Engine::Input::Inject(Engine::InputEvent::PointerDown({5, 5}));
+        Engine::Input::Inject(Engine::InputEvent::PointerUp({5, 5}));
+    }
+    RunSeconds(0.7);
+    EXPECT_EQ(store.launches, 0);
+    RunSeconds(0.6);
+    EXPECT_EQ(store.launches, 1);
+}
+
 TEST_F(Helpers, AReviewWaitsForAFreeLobbyAndForgoesOneThatThePlayerLeavesForABattle)
 {
     auto made = std::make_unique<ReviewStore>();
