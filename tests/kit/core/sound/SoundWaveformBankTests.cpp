@@ -38,7 +38,8 @@ TEST_F(SoundWaveforms, ReadEachWaveformAsTheFileWritesItAndListThemByName)
         std::vector<int64_t> timings;
         std::vector<int32_t> amplitudes;
     };
-    for (const Case& c : {Case{"THUD", 0.5F, {0, 40}, {255, 0}}, Case{"buzz", 1, {}, {9}}, Case{"tap", 0, {20, 30}, {}}}) {
+    for (const Case& c :
+         {Case{"THUD", 0.5F, {0, 40}, {255, 0}}, Case{"buzz", 1, {}, {9}}, Case{"tap", 0, {20, 30}, {}}}) {
         SCOPED_TRACE(c.name);
         Shared<const Waveform> waveform;
         ASSERT_TRUE(data.TryGet(c.name, waveform));
