@@ -80,6 +80,17 @@ TEST_F(MailServerTest, ANewPlayersMailsAreSentAsTheAccountIsMade)
     }
 }
 
+TEST_F(MailServerTest, AMailReadIsShownReadAtTheNextLogin)
+{
+    // Mail 1 is the welcome, which brings nothing.
+    mail().RequestReadMail(1);
+    Exchange();
+    LogIn();
+    ASSERT_TRUE(mail().GetAllMail().Find(1));
+    EXPECT_TRUE((*mail().GetAllMail().Find(1))->m_read);
+    EXPECT_FALSE((*mail().GetAllMail().Find(3))->m_read) << "the note not read";
+}
+
 TEST_F(MailServerTest, CollectOneMailOnceThenAllTheRestReadingThemAll)
 {
     ASSERT_EQ(mail().GetAllMail().Count(), 4);

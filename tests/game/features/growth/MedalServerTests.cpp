@@ -188,4 +188,16 @@ TEST_F(MedalOfTwoStages, EachTaskIsToldItsOwnChangeAsAStageIsWon)
     told.Dispose();
 }
 
+TEST_F(MedalOfTwoStages, TheLoginShowsEachTaskItsOwnProgressOrClaimed)
+{
+    // Level 1 reached and the first stage finished: the first task is claimed, the third waits for the second stage.
+    Win(1001);
+    medal().RequestMedalCondReward(1);
+    Exchange();
+    LogIn();
+    EXPECT_EQ(medal().taskCondProgress()[0], Msg::kClaimedProgress);
+    EXPECT_EQ(medal().taskCondProgress()[1], 1);
+    EXPECT_EQ(medal().taskCondProgress()[2], 0);
+}
+
 } // namespace
