@@ -8,6 +8,7 @@
 #include "devserver/wire/StageWire.h"
 #include "devserver/wire/TaskWire.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Text.h"
 #include "game/features/LobbyServerTest.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
@@ -654,6 +655,41 @@ TEST_F(LobbyServerTest, ThePatrolYieldsAtTheRatesOfTheFurthestStageFinishedAndAQ
     }
     log.Clear();
     EXPECT_THAT(results, ElementsAre(Msg::QuickPatrolRefusal::kTooLittleEnergy, 0));
+}
+
+/// The sample's campaign with a row of special items that each patrol period of the first stage brings: two axes.
+class PatrolOfSpecialItems : public LobbyServerTest {
+protected:
+    PatrolOfSpecialItems() : LobbyServerTest(WithSpecialItems()) {}
+
+    static Testing::InlineTables WithSpecialItems()
+    {
+        Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
+        std::string csv;
+        for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
+            if (line.empty() || line.starts_with('#')) {
+                csv.append(line).append("\n");
+                continue;
+            }
+            csv.append(line)
+                .append(line.starts_with("id,")     ? ",afk_special"
+                        : line.starts_with("1001,") ? ",206001 2"
+                                                    : ",")
+                .append("\n");
+        }
+        tables.at("MainMaps") = csv;
+        return tables;
+    }
+};
+
+TEST_F(PatrolOfSpecialItems, APatrolsPeriodsAndAQuickPatrolBringTheirSpecialItems)
+{
+    // A quick patrol is thirty periods.
+    constexpr int32_t kAxe = 206001;
+    Engine::Clock::Advance(3 * 10 * 60);
+    EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kAxe}), std::vector<int32_t>{3 * 2});
+    EXPECT_EQ(Paid([] { stages().RequestQuickPatrol(NetStage::kPatrolWithEnergy); }, {kAxe}),
+              std::vector<int32_t>{30 * 2});
 }
 
 TEST_F(LobbyServerTest, EnergyComesBackAPointInTenMinutesKeepingWhatItWaitedOfTheNextAndStopsAtItsCap)
