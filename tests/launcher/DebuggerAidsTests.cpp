@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 namespace {
 
 using GOUtility::GOU_EngineLogToDebuggerProxy;
@@ -34,6 +36,41 @@ TEST_F(DebuggerAids, TheLogProxyHearsEachEntryOnceHoweverOftenItIsEnabled)
     EXPECT_THAT(heard, testing::ElementsAre("1 proxied warning"));
     EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Exception), 4);
     EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Assert), 2);
+}
+
+TEST_F(DebuggerAids, TheLogProxyPassesEachFileEntryAtItsLevelWithItsExceptionAndStack)
+{
+    struct Heard {
+        int32_t level;
+        std::string text;
+        bool toFile;
+        bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    GOU_EngineLogToDebuggerProxy::sink = [&](int32_t level, const std::string& text, bool toFile) {
+        heard.push_back({level, text, toFile});
+    };
+    using OrvenKit::LogType;
+    using Entry = OrvenKit::LogFile::EngineLogArgs;
+    const std::runtime_error boom("boom");
+    struct Case {
+        Entry entry;
+        Heard expected;
+    };
+    const Case cases[] = {
+        {{.type = LogType::Error, .message = "e", .stackTrace = "at a"}, {3, "e\nat a", true}},
+        {{.type = LogType::Log, .message = "l", .stackTrace = "at b"}, {0, "l", true}},
+        {{.type = LogType::Exception, .message = "m", .exception = &boom}, {4, "m\nboom", true}},
+        {{.type = LogType::Exception, .message = "", .exception = &boom}, {4, "boom", true}},
+        {{.type = LogType::Warning, .message = "w", .exception = &boom}, {1, "w", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.text);
+        heard.clear();
+        GOU_EngineLogToDebuggerProxy::logFileReceived()(c.entry);
+        EXPECT_THAT(heard, testing::ElementsAre(c.expected));
+    }
+    GOU_EngineLogToDebuggerProxy::sink = nullptr;
 }
 
 TEST_F(DebuggerAids, ALongPressReportsEveryFrameAfterItsHoldWithTheMoveSinceTheLastReport)
