@@ -1,6 +1,8 @@
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "launcher/LauncherTest.h"
+#include "launcher/boot/LongPressChecker.h"
 #include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
 #include "launcher/debug/LongPressingGestureRecognizer.h"
 
@@ -115,6 +117,46 @@ TEST_F(DebuggerAids, ALongPressOfTwoFingersMovesWithTheirMiddleAndFailsWithAnyOt
     const Vector2 three[] = {{100, 100}, {120, 140}, {0, 0}};
     EXPECT_EQ(press.OnActive(three), State::Failed);
     EXPECT_EQ(press.OnActive(std::span(two, 1)), State::Failed);
+}
+
+TEST_F(DebuggerAids, ThreeFingersHeldStillForFiveSecondsMarkTheLogOnce)
+{
+    Launcher::LongPressChecker checker;
+    const auto hold = [&](std::vector<Vector2> fingers, float seconds, Vector2 drift = {}) {
+        for (size_t finger = 0; finger < fingers.size(); ++finger) {
+            Engine::Input::Inject(Engine::InputEvent::PointerDown(fingers[finger], static_cast<int32_t>(finger)));
+        }
+        const float start = Engine::Time::realNow();
+        bool drifted = false;
+        while (Engine::Time::realNow() - start < seconds) {
+            RunFrames(1);
+            checker.Update();
+            if (!drifted && drift != Vector2() && Engine::Time::realNow() - start > 1) {
+                Engine::Input::Inject(
+                    Engine::InputEvent::PointerMove(fingers.back() + drift, static_cast<int32_t>(fingers.size() - 1)));
+                drifted = true;
+            }
+        }
+        for (size_t finger = 0; finger < fingers.size(); ++finger) {
+            Engine::Input::Inject(Engine::InputEvent::PointerUp(fingers[finger], static_cast<int32_t>(finger)));
+        }
+        RunFrames(1);
+        checker.Update();
+    };
+    const std::vector<Vector2> three = {{100, 100}, {120, 100}, {140, 100}};
+    hold(three, 4.5F);
+    EXPECT_EQ(log.Count("......"), 0) << "not yet five seconds";
+    hold(three, 5.5F);
+    EXPECT_EQ(log.Count("[0]"), 1);
+    EXPECT_EQ(log.Count("......"), 1) << "once however long it is held";
+    hold({{100, 100}, {120, 100}, {140, 100}, {160, 100}}, 5.5F);
+    hold(three, 5.5F, {9, 0});
+    Engine::Input::Inject(Engine::InputEvent::KeyDown(Engine::KeyCode::Space));
+    hold(three, 5.5F);
+    Engine::Input::Inject(Engine::InputEvent::KeyUp(Engine::KeyCode::Space));
+    EXPECT_EQ(log.Count("......"), 1) << "four fingers, a finger that moves, or a key held mark nothing";
+    hold(three, 5.5F, {8, 0});
+    EXPECT_EQ(log.Count("[1]"), 1) << "a finger may move eight pixels";
 }
 
 } // namespace
