@@ -12,6 +12,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/FakeSkillHost.h"
