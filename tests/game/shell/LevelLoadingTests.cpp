@@ -22,6 +22,7 @@
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/widgets/UIText.h"
+#include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
@@ -391,6 +392,31 @@ TEST_F(LevelChanges, PreloadedAssetsAreHeldUntilTheyAreUnloaded)
     EXPECT_EQ(pool->strongRefCount(), 1);
     loader->Unload();
     EXPECT_EQ(pool->strongRefCount(), 0);
+}
+
+// Outside a level's loading the preloads start one a frame, so as not to hold up the game; while a level loads, with
+// the loads first, they all start in the frame.
+TEST_F(LevelChanges, PreloadsStartOneAFrameUnlessALevelIsLoading)
+{
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    for (const bool isLevelLoading : {false, true}) {
+        SCOPED_TRACE(isLevelLoading);
+        std::optional<EngineUtils::BackgroundLoadingPriority::Key> urgent;
+        if (isLevelLoading) {
+            urgent = EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
+        }
+        for (const char* path : {"Prefab/stone", "Prefab/role/monster/m_9", "chime"}) {
+            loader->PushLoadItem(path, PreloadType::Generic);
+        }
+        RunFrames(1);
+        EXPECT_EQ(loader->isLoading(), !isLevelLoading);
+        RunFrames(3);
+        EXPECT_FALSE(loader->isLoading());
+        loader->Unload();
+        if (urgent) {
+            urgent->Dispose();
+        }
+    }
 }
 
 TEST_F(LevelChanges, TheCommonListPreloadsItsTemplatesAndEffectsOnly)
