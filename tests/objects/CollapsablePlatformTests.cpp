@@ -195,6 +195,8 @@ TEST_F(CollapsablePlatformGroups, APauseFreezesTheDelayAndTheNextCentreFollowsTh
     EXPECT_EQ(At(0)->state(), Platform::State::Default);
     EXPECT_TRUE(group->Resume());
     EXPECT_FALSE(group->Resume());
+    RunSeconds(0.25);
+    EXPECT_EQ(At(0)->state(), Platform::State::Default) << "half of its delay was still to come";
     ASSERT_TRUE(RunUntil([&] { return At(0)->state() == Platform::State::Shaking; }, 1));
 
     // After the second has gone, the third is next: the top of its collider box.
