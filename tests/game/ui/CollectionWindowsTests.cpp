@@ -335,5 +335,17 @@ TEST_F(CollectionWindows, BondsThatCanRiseComeFirst)
     EXPECT_FALSE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn")) << "level 3 wants 5 stars";
 }
 
+TEST_F(CollectionWindows, ABondThatCanRiseComesBeforeOneThatCanBeActivated)
+{
+    // Bond 1 can rise to level 2; bond 2 has all its members now, and waits to be activated.
+    Own({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}});
+    Receive(Wire::G2U_CollectionInfo{.trammels = {101}});
+    Open(WindowIDsStatic::CollectionTrammalWindow());
+    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#1/title"), testing::StartsWith("Royal treasures"));
+    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn"));
+    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#2/title"), testing::StartsWith("Old road finds"));
+    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#2/active_btn"));
+}
+
 } // namespace
 } // namespace TansyGame

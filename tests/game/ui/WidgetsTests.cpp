@@ -224,6 +224,11 @@ TEST_F(Widgets, NavigationCentresACellAsFarAsTheContentAllows)
         Settle();
         EXPECT_NEAR(Get<ScrollView>("Short")->normalizedPosition().y, position, 0.001F) << cell;
     }
+    // A cell that the list no longer shows gives way to its first.
+    Get<CommonList>("Lines")->SetListData(9, nullptr);
+    Get<ScrollViewNevigation>("Short")->ScrollToCell(12, 0.2F);
+    Settle();
+    EXPECT_NEAR(Get<ScrollView>("Short")->normalizedPosition().y, 1, 0.001F);
 }
 
 TEST_F(Widgets, ATapPassesDownThroughEveryPenetrableSheet)
