@@ -324,6 +324,10 @@ TEST_F(LoopActivityWindows, AnOffersBannerIsTheRoundsOrElseItsWindowsOwnAndIsSho
     EXPECT_FALSE(weapon->IsOpen());
     // The weapon's window opens once the role is five days old.
     log.Take("");
+
+    // A round of another loop, which has no row of the weapon's, shows the window's own banner.
+    Receive(Wire::G2U_LoopActivityInfo{.loop = 2, .endTime = kNow + 3600});
+    EXPECT_EQ(weapon.As<WeaponPushWindow>()->BannerName(), "Weapon_1_PushItem");
 }
 
 class PushGiftWindows : public LoopActivityWindows {
