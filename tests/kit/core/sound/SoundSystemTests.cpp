@@ -6,6 +6,7 @@
 #include "engine/core/Service.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/assets/records/AssetObject.h"
 #include "kit/core/sound/SoundAssetHost.h"
 #include "kit/core/sound/UniSoundSetup.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -816,4 +817,44 @@ TEST_F(SoundSystem, APlayerThatChangesItsModeStopsWhatItPlays)
     RunSeconds(0.5);
     player->SetSequenceMode(true);
     EXPECT_LT(Hear(kRain), 0.005);
+}
+
+// A sound file's buffer, loaded through a stand-in loader that counts how often the file is fetched.
+TEST_F(SoundSystem, AFileThatFailsIsNotFetchedAgainUntilItIsUnloaded)
+{
+    UniSoundBufferEx::State& buffers = UniSoundBufferEx::state();
+    const Ref<AudioClip> tone = Create<AudioClip>(SoundData::Decode(ToBytes(Wav(kClick.hertz, kClick.seconds))));
+    const auto record = [](Ref<AudioClip> clip) {
+        return AssetObject::NewWithoutUnload(clip, {.loadPath = "Sound/late", .loadType = &TypeOf<AudioClip>()});
+    };
+    int fetches = 0;
+    bool isThere = false;
+    UniSoundBufferEx::LoadCallback arrive;
+    buffers.loader = [&](std::string_view, SoundSourceType, bool& isPlaceholder,
+                         const UniSoundBufferEx::LoadCallback& callback) {
+        ++fetches;
+        if (isPlaceholder) {
+            arrive = callback;
+        }
+        return SoundAssets{.clip = record(isThere && !isPlaceholder ? tone : UniSoundSystem::emptyClip())};
+    };
+
+    const Shared<UniSoundBuffer> buffer = MakeShared<UniSoundBuffer>(SoundSourceType::Wave);
+    ASSERT_EQ(buffer->Load("Sound/late", true), HSndErr::OK);
+    buffer->Prefetch(true);
+    ASSERT_TRUE(buffer->IsLoading());
+    ASSERT_TRUE(arrive);
+    // The loader found no file and brings its stand-in.
+    arrive({.clip = record(UniSoundSystem::emptyClip())});
+    EXPECT_TRUE(buffer->Loaded()) << "it has failed for good";
+    EXPECT_FALSE(buffer->assets().clip) << "the stand-in is no clip of the file";
+    buffer->Prefetch(true);
+    buffer->Prefetch(false);
+    EXPECT_EQ(buffer->Load("Sound/late", false), HSndErr::OK);
+    EXPECT_EQ(fetches, 1) << "a failed file is not fetched again";
+
+    isThere = true;
+    buffer->Unload();
+    EXPECT_EQ(buffer->Prefetch(false), tone) << "after an unload the file is fetched again";
+    EXPECT_EQ(fetches, 2);
 }
