@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Service.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
@@ -857,4 +858,21 @@ TEST_F(SoundSystem, AFileThatFailsIsNotFetchedAgainUntilItIsUnloaded)
     buffer->Unload();
     EXPECT_EQ(buffer->Prefetch(false), tone) << "after an unload the file is fetched again";
     EXPECT_EQ(fetches, 2);
+}
+
+TEST_F(SoundSystem, ASweepWhileASoundIsHeardCountsAsAUseOfItsClip)
+{
+    SoundAssetHost host(system);
+    ASSERT_TRUE(system->PlayAmbient("rain"));
+    RunSeconds(0.2);
+    // Longer than the clip's last generation lives without use. The first sweep spares it for its use at the start.
+    Clock::Advance(10 * 60);
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        UniSoundBufferEx::Sweep();
+        Clock::Advance(11);
+    }
+    system->StopAmbient();
+    Clock::Advance(11);
+    UniSoundBufferEx::Sweep();
+    EXPECT_TRUE(host.GetSamples("rain", ISoundHost::Prefetch::No).at(0).clip);
 }
