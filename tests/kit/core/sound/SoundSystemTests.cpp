@@ -97,6 +97,7 @@ const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="tock"><Sample FileName="Sound/tock.wav"/></Sound>
   <Sound SFXName="either"><Sample FileName="Sound/hum.wav" Probability="100"/><Sample FileName="Sound/horn.wav" Probability="0"/></Sound>
   <Sound SFXName="turns"><Sample FileName="Sound/hum.wav" Probability="50"/><Sample FileName="Sound/horn.wav" Probability="50"/></Sound>
+  <Sound SFXName="spoilt"><Sample FileName="Sound/hum.wav" Probability="50"/><Sample FileName="Sound/click.wav" Probability="-50"/><Sample FileName="Sound/horn.wav" Probability="50"/></Sound>
   <Sound SFXName="far" MaxDist="5" MinDist="50"><Sample FileName="Sound/click.wav" Volume="0.5" Pan="-0.25"/></Sound>
   <Sound SFXName="half" MaxDist="30"><Sample FileName="Sound/click.wav"/></Sound>
   <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
@@ -361,6 +362,19 @@ TEST_F(SoundSystem, TwoSamplesOfEqualWeightTakeTurns)
         ASSERT_NE(id, 0);
         const std::vector<double> heard = Hear({&kHum, &kHorn});
         played += heard[0] > heard[1] ? "m" : "h";
+        system->StopSound(id);
+    }
+    EXPECT_TRUE(played == "mhmhmh" || played == "hmhmhm") << played;
+}
+
+TEST_F(SoundSystem, ASampleOfNegativeWeightIsNeverChosen)
+{
+    std::string played;
+    for (int play = 0; play < 6; ++play) {
+        const int32_t id = system->PlayByName("spoilt");
+        ASSERT_NE(id, 0);
+        const std::vector<double> heard = Hear({&kHum, &kClick, &kHorn});
+        played += heard[1] > full * kEffects / 2 ? "c" : heard[0] > heard[2] ? "m" : "h";
         system->StopSound(id);
     }
     EXPECT_TRUE(played == "mhmhmh" || played == "hmhmhm") << played;
