@@ -511,6 +511,36 @@ TEST_F(ArenaServer, AClaimedStepOfTheFundIsShownClaimedAtTheNextLogin)
     EXPECT_FALSE(arena().CheckIsReceivedFund(1, 2));
 }
 
+/// The free track's steps at its first bit, its last and one beyond, each reached by a first win.
+class ArenaOfAFullFund : public ArenaServer {
+protected:
+    ArenaOfAFullFund()
+        : ArenaServer({{"ArenaFundList", "id,fund_id,index,cond_id,item,item_num,item2,item_num2\n"
+                                         "101,1,1,1211,201,100,,\n164,1,64,1211,201,640,,\n165,1,65,1211,201,650,,\n"}})
+    {}
+};
+
+TEST_F(ArenaOfAFullFund, TheFundsSixtyFourthStepIsPaidAndShownClaimedAndNoneBeyond)
+{
+    ASSERT_EQ(Fight(998), "");
+    log.Take(BattleCache::kNoUserLine);
+    struct Case {
+        int32_t step;
+        int32_t gold;
+    };
+    for (const Case& c : {Case{101, 100}, Case{164, 640}, Case{165, 0}, Case{164, 0}}) {
+        SCOPED_TRACE(c.step);
+        const int32_t gold = NetItem::sharedInstance().GetItemNumByID(kGold);
+        arena().RequestFundReward(c.step);
+        Exchange();
+        EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - gold, c.gold);
+    }
+    LogIn();
+    EXPECT_TRUE(arena().CheckIsReceivedFund(1, 1));
+    EXPECT_TRUE(arena().CheckIsReceivedFund(1, 64));
+    EXPECT_FALSE(arena().CheckIsReceivedFund(1, 63));
+}
+
 /// The day's band of places 4 to 10 pays four items, each in a count of its own.
 class ArenaOfFourItemsADay : public ArenaServer {
 protected:
