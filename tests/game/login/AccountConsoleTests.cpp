@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -356,6 +358,43 @@ TEST_F(AccountConsole, TheSocialSignInShowsItsSettingsButNotItsClientToken)
         }
     }
     EXPECT_EQ(Logged().find("client-secret"), std::string::npos);
+}
+
+TEST_F(AccountConsole, AnAdvertOnceShownIsNoLongerReady)
+{
+    Engine::Adverts& adverts = Engine::Adverts::current();
+    // Told on the service's thread.
+    std::atomic<bool> isLoaded = false;
+    adverts.SetListener([&isLoaded](const Engine::Adverts::Notice& notice) {
+        if (notice.name == "OnRewardVideoLoaded") {
+            isLoaded = true;
+        }
+    });
+    adverts.LoadRewardVideo("revive");
+    ASSERT_TRUE(RunUntil([&isLoaded] { return isLoaded.load(); }, 10));
+    ASSERT_TRUE(adverts.IsRewardVideoReady("revive"));
+    adverts.ShowRewardVideo("revive", "");
+    EXPECT_FALSE(adverts.IsRewardVideoReady("revive")) << "the same advert would be offered twice";
+    adverts.SetListener({});
+}
+
+TEST_F(AccountConsole, TheStoresReviewRequestTellsARefusalByItsStatusAndNoServerAsNoPrompt)
+{
+    struct Case {
+        int32_t status;
+        bool hasServer;
+        int32_t told;
+    };
+    for (const Case& c : {Case{200, true, 0}, Case{403, true, 403}, Case{200, false, -1}}) {
+        SCOPED_TRACE(c.status);
+        m_content.Route("/services/review",
+                        [&c](const DevServer::WebRequest&) { return DevServer::WebReply{.status = c.status}; });
+        Engine::StandIns::SetServerUrl(c.hasServer ? m_content.Url() : "");
+        std::optional<int32_t> told;
+        Engine::StoreReview::current().RequestFlow([&told](int32_t error) { told = error; });
+        ASSERT_TRUE(RunUntil([&told] { return told.has_value(); }, 10));
+        EXPECT_EQ(*told, c.told);
+    }
 }
 
 } // namespace
