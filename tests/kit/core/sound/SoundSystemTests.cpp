@@ -890,3 +890,23 @@ TEST_F(SoundSystem, ASweepWhileASoundIsHeardCountsAsAUseOfItsClip)
     UniSoundBufferEx::Sweep();
     EXPECT_TRUE(host.GetSamples("rain", ISoundHost::Prefetch::No).at(0).clip);
 }
+
+TEST_F(SoundSystem, OnlyAVitalPostWaitsForItsFile)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(0.5);
+    system->StopMusic();
+    // The music's clip is gone, and from now on no file arrives.
+    UniSoundBufferEx::state().loader = [](std::string_view, SoundSourceType, bool& isPlaceholder,
+                                          const UniSoundBufferEx::LoadCallback&) {
+        isPlaceholder = true;
+        return SoundAssets{};
+    };
+    const int32_t vital = system->PostSound("theme", true);
+    const int32_t other = system->PostSound("theme", false);
+    ASSERT_NE(vital, 0);
+    ASSERT_NE(other, 0);
+    RunFrames(3);
+    EXPECT_TRUE(system->IsPostSoundPending(vital));
+    EXPECT_FALSE(system->IsPostSoundPending(other));
+}
