@@ -910,3 +910,18 @@ TEST_F(SoundSystem, OnlyAVitalPostWaitsForItsFile)
     EXPECT_TRUE(system->IsPostSoundPending(vital));
     EXPECT_FALSE(system->IsPostSoundPending(other));
 }
+
+TEST_F(SoundSystem, AListenerFindsThePlaysOwnDataOnItsSound)
+{
+    std::vector<std::string> told;
+    const SoundFXListener listener = [&told](SoundFXInstance* sound, SFXCallbackMsgType, SoundFXNotifyInfo) {
+        told.push_back(sound->m_userData.As<std::string>());
+    };
+    const int32_t id =
+        system->PlayByName("hum", PlaySettings{.userdata = SValue::Ctor(std::string("gate")), .callback = listener});
+    ASSERT_NE(id, 0);
+    RunSeconds(0.2);
+    system->StopSound(id);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told, std::vector<std::string>(told.size(), "gate"));
+}
