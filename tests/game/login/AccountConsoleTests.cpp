@@ -1,11 +1,15 @@
 #include "devserver/game/services/Accounts.h"
 #include "devserver/game/services/OnlineServices.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/OnlineServices.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "engine/platform/net/Http.h"
 #include "engine/platform/standins/StandIns.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/controls/Button.h"
 #include "game/login/services/AuthenticationHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "support/kit/KitTest.h"
@@ -395,6 +399,41 @@ TEST_F(AccountConsole, TheStoresReviewRequestTellsARefusalByItsStatusAndNoServer
         ASSERT_TRUE(RunUntil([&told] { return told.has_value(); }, 10));
         EXPECT_EQ(*told, c.told);
     }
+}
+
+TEST_F(AccountConsole, TheSocialSignInRefusesAnEmptyTokenAndASecondSignInWhileItsPageAsks)
+{
+    m_content.Route("/signin/facebook", [](const DevServer::WebRequest&) {
+        return DevServer::WebReply{.body = R"({"token": "", "userId": "fb-1", "permissions": []})"};
+    });
+    // The sign-in's page, with no more than its Continue.
+    struct Pages final : Engine::ResourceProvider {
+        Ref<Engine::SceneObject> page = Engine::SceneObject::CreateTemplate("Page");
+        Ref<Engine::Object> Load(std::string_view path, const Engine::Type& type) override
+        {
+            return path.ends_with("/SocialSignInPage") ? page : ResourceProvider::Load(path, type);
+        }
+    };
+    auto pages = std::make_unique<Pages>();
+    Engine::SceneObject::Create("Continue", pages->page->transform())->AddComponent<Engine::Button>();
+    Engine::Resources::SetProvider(std::move(pages));
+    Engine::SocialSignIn& sdk = Engine::SocialSignIn::current();
+    sdk.Init([] {}, [](bool) {});
+    std::optional<Engine::SocialSignIn::LoginResult> first;
+    std::optional<Engine::SocialSignIn::LoginResult> second;
+    sdk.LogInWithReadPermissions({"public_profile"}, [&first](const auto& result) { first = result; });
+    sdk.LogInWithReadPermissions({"public_profile"}, [&second](const auto& result) { second = result; });
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->error, "a sign-in is already asking");
+    EXPECT_FALSE(first.has_value()) << "the page that asks answers for itself";
+
+    const auto proceed = Engine::Scenes::Find("[SocialSignInPage]/Continue");
+    ASSERT_TRUE(proceed);
+    proceed->GetComponent<Engine::Button>()->OnPointerClick({});
+    ASSERT_TRUE(RunUntil([&first] { return first.has_value(); }, 10));
+    EXPECT_FALSE(first->token.has_value());
+    EXPECT_FALSE(first->error.empty());
+    EXPECT_FALSE(sdk.isLoggedIn());
 }
 
 } // namespace
