@@ -925,3 +925,14 @@ TEST_F(SoundSystem, AListenerFindsThePlaysOwnDataOnItsSound)
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told, std::vector<std::string>(told.size(), "gate"));
 }
+
+TEST_F(SoundSystem, TheMusicsOwnVolumeSetAgainDuringSpeechBringsItBackAtOnce)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    ASSERT_NE(system->PlayByName("voice"), 0);
+    RunSeconds(0.5);
+    ASSERT_NEAR(Hear(kTheme), full * kMusic / 2.5, kNear);
+    system->SetGlobalVolume(SoundType::Music, static_cast<float>(kMusic));
+    EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
+}
