@@ -176,6 +176,16 @@ protected:
 
     double Hear(const Clip& clip, double seconds = 0.1) { return Hear({&clip}, seconds)[0]; }
 
+    /// Speech starts `musicFirst` seconds into the music.
+    void HearTheMusicDuckedBySpeech(double musicFirst)
+    {
+        ASSERT_TRUE(system->PlayMusic("theme"));
+        RunSeconds(musicFirst);
+        ASSERT_NE(system->PlayByName("voice"), 0);
+        RunSeconds(0.6);
+        EXPECT_NEAR(Hear(kTheme), full * kMusic / 2.5, kNear);
+    }
+
     double full = 0;
     Ref<UniSoundSystem> system;
 };
@@ -654,11 +664,7 @@ TEST_F(SoundSystem, APostedSoundWaitsItsDelayAtItsOwnSpeed)
 
 TEST_F(SoundSystem, SpeechDucksTheMusicToAShareOfItsOwnVolumeEvenAsItFadesIn)
 {
-    ASSERT_TRUE(system->PlayMusic("theme"));
-    RunSeconds(0.1);
-    ASSERT_NE(system->PlayByName("voice"), 0);
-    RunSeconds(0.6);
-    EXPECT_NEAR(Hear(kTheme), full * kMusic / 2.5, kNear);
+    HearTheMusicDuckedBySpeech(0.1);
 }
 
 TEST_F(SoundSystem, AReloadedListGoesOnWithThePlayingMusicButNotWithOneFadingOut)
@@ -928,11 +934,7 @@ TEST_F(SoundSystem, AListenerFindsThePlaysOwnDataOnItsSound)
 
 TEST_F(SoundSystem, TheMusicsOwnVolumeSetAgainDuringSpeechBringsItBackAtOnce)
 {
-    ASSERT_TRUE(system->PlayMusic("theme"));
-    RunSeconds(1);
-    ASSERT_NE(system->PlayByName("voice"), 0);
-    RunSeconds(0.5);
-    ASSERT_NEAR(Hear(kTheme), full * kMusic / 2.5, kNear);
+    HearTheMusicDuckedBySpeech(1);
     system->SetGlobalVolume(SoundType::Music, static_cast<float>(kMusic));
     EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
 }
