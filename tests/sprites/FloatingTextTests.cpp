@@ -51,6 +51,26 @@ TEST_F(FloatingTextTest, LaysOutAtMostSixQuadsAroundTheCentre)
     }
 }
 
+TEST_F(FloatingTextTest, ASpaceMovesThePenByTheSpaceTheFontKeepsAtCodeZero)
+{
+    const std::vector<BitmapGlyph> glyphs = {{.code = '1', .uv = {0, 0, 1, 1}, .maxX = 20, .maxY = 40, .advance = 30},
+                                             {.code = 0, .maxY = 40, .advance = 10}};
+    const FontData font(*Create<BitmapFont>(Testing::Stage::Solid(Color::White()), glyphs, 40));
+    const TextQuads quads = font.Layout("1 1", Color::Red());
+    ASSERT_EQ(quads.vertexCount, 12);
+    EXPECT_NEAR(quads.vertices[8].position.x - quads.vertices[0].position.x, 40 * FontData::UnitsPerPixel, 1e-5F);
+}
+
+TEST_F(FloatingTextTest, ATextGivenNoLifeIsGoneInItsFirstFrame)
+{
+    FixedText32 text;
+    TextBytesCache::Add(7, std::string_view("12"));
+    ASSERT_TRUE(TextBytesCache::TryGet(7, text));
+    EXPECT_TRUE(texts->AddText(text, {}, 0, Color::Red()));
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(field.world->entityCount(), 0);
+}
+
 TEST_F(FloatingTextTest, ATextPopsRisesFadesAndOutlivesItsCacheEntry)
 {
     FixedText32 cached;
