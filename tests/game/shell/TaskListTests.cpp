@@ -1,15 +1,19 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Service.h"
+#include "engine/platform/Device.h"
 #include "game/Game.h"
 #include "game/shell/loading/LoadingTask.h"
 #include "game/shell/startup/LoadingHooks.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/shell/startup/StartupTasks.h"
+#include "game/tools/GameSetting.h"
 #include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "objects/utilities/GlobalCameraShakerManager.h"
+#include "support/engine/TestBundle.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -165,6 +169,70 @@ TEST_F(TaskLists, LoadingHooksReachOnlyWhatIsAllowed)
     EXPECT_TRUE(options.WarmupAllShaders);
     EXPECT_EQ(log.Take("may not reach StartupState.LoadLuaDB"), 1);
     EXPECT_EQ(log.Take("Invalid lisp cmd: "), 1);
+}
+
+/// Once the sound is set up, a short effect that starts is felt too, if the player wants the phone to vibrate.
+TEST_F(TaskLists, AShortEffectThatStartsVibratesIfThePlayerWantsIt)
+{
+    RestartWithPackage(
+        {{"Global.cfg", "{}"},
+         {"Sound/Sound.xml", R"(<Sounds FolderName="Assets/Resources">
+  <Sound SFXName="hit"><Sample FileName="Sound/hit.wav"/></Sound>
+  <Sound SFXName="hum"><Sample FileName="Sound/hum.wav" PlayType="Loop"/></Sound>
+  <Sound SFXName="pair"><Sample FileName="Sound/hit.wav"/><Sample FileName="Sound/hum.wav"/></Sound>
+</Sounds>)"},
+         {"SoundWaveforms.json",
+          R"({"waveforms": {"hit": [0.5, 30, -1, 200], "hum": [0.5, 40, -1, 200], "pair": [0.5, 50, -1, 200]}})"}});
+    struct Recorder : Engine::Device {
+        bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t>) override
+        {
+            felt.push_back(milliseconds.empty() ? 0 : milliseconds.back());
+            return true;
+        }
+        std::vector<int64_t> felt;
+    };
+    // The list stands a clip not loaded yet for the built-in silence.
+    constexpr std::string_view kSilence{
+        "RIFF&\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x02\0\0\0\0\0", 46};
+    Testing::TestBundle()
+        .Add("Assets/Resources/Default/Sound/empty_sound.wav",
+             {{.type = "Engine.AudioClip", .name = "empty_sound", .payload = {kSilence.begin(), kSilence.end()}}})
+        .UseAsBuiltIn();
+    auto recorder = std::make_unique<Recorder>();
+    Recorder& device = *recorder;
+    Engine::Device::Install(std::move(recorder));
+    std::vector<StartupTask> tasks = MakeStartupTaskList();
+    const auto setUp = std::ranges::find(tasks, "UniSoundSetup", &StartupTask::info);
+    ASSERT_NE(setUp, tasks.end());
+    setUp->function();
+    const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet();
+    ASSERT_TRUE(sounds);
+
+    struct Case {
+        std::string_view sound;
+        bool vibration;
+        SFXCallbackMsgType type;
+        std::vector<int64_t> felt;
+    };
+    for (const Case& c : {
+             Case{"hit", true, SFXCallbackMsgType::Start, {30}},
+             Case{"hit", false, SFXCallbackMsgType::Start, {}},
+             Case{"hit", true, SFXCallbackMsgType::Stop, {}},
+             Case{"hit", true, SFXCallbackMsgType::Resume, {}},
+             Case{"hum", true, SFXCallbackMsgType::Start, {}},
+             Case{"pair", true, SFXCallbackMsgType::Start, {}},
+         }) {
+        SCOPED_TRACE(c.sound);
+        GameSetting::Save(GameSetting::SETTING_KEY_PLAY_SHAKE_DEVICE, c.vibration ? 1 : 0);
+        SoundFXInstance sound;
+        sound.m_soundFXId = sounds->GetSFXID(c.sound);
+        ASSERT_TRUE(sounds->GetSFXInfo(sound.m_soundFXId)) << c.sound;
+        device.felt.clear();
+        UniSoundSystemCore::defaultSoundFXListener().Raise(sound, c.type);
+        EXPECT_EQ(device.felt, c.felt) << c.vibration;
+    }
+    log.Take("config 'DBList' does not exist!");
+    log.Take("config 'Locale' does not exist!");
 }
 
 } // namespace
