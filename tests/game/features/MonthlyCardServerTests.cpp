@@ -29,9 +29,9 @@ constexpr int32_t kSupply = 4;
 /// The monthly cards on the development server, on the sample's tables, for a new player.
 class MonthlyCardServerTest : public ManagerTest {
 protected:
-    MonthlyCardServerTest()
+    explicit MonthlyCardServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetActivityManager::Create();
@@ -165,6 +165,27 @@ TEST_F(MonthlyCardServerTest, ACardWhoseAnswerWasLostIsShownAsTheServerHoldsItAn
     Exchange();
     EXPECT_EQ(Diamonds(), 30);
     EXPECT_EQ(DaysLeft(kSupply), 30);
+}
+
+/// Beside the sample's cards, one bought with money, whose recharge offer is 1001.
+class MonthlyCardOfMoney : public MonthlyCardServerTest {
+protected:
+    static constexpr int32_t kBoughtWithMoney = 6;
+    MonthlyCardOfMoney()
+        : MonthlyCardServerTest({{"MonthlyCard/money", "id,name,des,cost_type,cost_value,renewal_time,services\n"
+                                                       "6,3700550,3700551 3700552,0,1001,5,4 20\n"}})
+    {}
+};
+
+TEST_F(MonthlyCardOfMoney, ACardBoughtWithMoneyIsNotSoldForNothing)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    HearTheTime();
+    ShownTips tips;
+    Buy(kBoughtWithMoney);
+    EXPECT_EQ(tips.Take(), ShownTips::Only("There is no such card."));
+    EXPECT_EQ(DaysLeft(kBoughtWithMoney), 0);
+    EXPECT_EQ(EnergyCapAdded(), 0);
 }
 
 } // namespace

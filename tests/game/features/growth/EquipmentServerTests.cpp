@@ -203,6 +203,18 @@ TEST_F(EquipmentServerTest, ARefinementPaysTheRowsFromTheLevelHeldAndRefusesALev
     EXPECT_EQ(bag().GetEquipFortify(1), 3) << "kept";
 }
 
+TEST_F(EquipmentServerTest, ARefinementWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+{
+    Give({{kOre, 10}, {kGold, 1000}});
+    bag().RequestEquipFortifyUp(1, 3);
+    LoseAnswersAndResume();
+    bag().RequestEquipFortifyUp(1, 3);
+    Exchange();
+    EXPECT_EQ(bag().GetEquipFortify(1), 3);
+    EXPECT_EQ(Held(kOre), 6);
+    EXPECT_EQ(Held(kGold), 400);
+}
+
 TEST_F(EquipmentServerTest, EachOfTheEightPositionsIsRefinedAndNoOtherIs)
 {
     Give({{kOre, 10}, {kGold, 1000}});

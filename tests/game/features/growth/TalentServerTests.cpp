@@ -82,6 +82,7 @@ TEST_F(TalentServerTest, EachRefusalOfALearnHasItsTipAndATalentCostsExactlyItsPo
     // Talents 1 to 3 of the left branch open in turn at levels 1, 2 and 4 for 1, 2 and 3 points.
     const Case cases[] = {
         {1, 5, 99, 1010087, 0, 5, "no such talent"},
+        {2, 5, 2, 1010089, 0, 5, "the second before any"},
         {1, 5, 2, 1010088, 0, 5, "level 2's at level 1"},
         {1, 0, 1, 1010090, 0, 0, "one point short"},
         {1, 1, 1, 0, 1, 0, "the first for its one point"},
