@@ -103,17 +103,24 @@ const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
 </Sounds>)";
 
+/// A list of a folder of its own, which a sample of the shared default sounds leaves.
+const std::string_view kExtraList = R"(<Sounds FolderName="Assets/Resources/Extra">
+  <Sound SFXName="bell"><Sample FileName="Default/Sound/bell.wav"/></Sound>
+</Sounds>)";
+
 class SoundSystem : public Testing::KitTest {
 protected:
     SoundSystem()
     {
-        RestartWithPackage({{"Sound/Sound.xml", std::string(kList)}});
+        RestartWithPackage({{"Sound/Sound.xml", std::string(kList)}, {"Sound/Extra.xml", std::string(kExtraList)}});
         Testing::TestBundle clips;
         for (const Clip& clip : {kTheme, kBattle, kRain, kVoice, kHum, kHorn, kClick, kTick, kTock}) {
             clips.Add(
                 "Assets/Resources/Sound/" + clip.name + ".wav",
                 {{.type = "Engine.AudioClip", .name = clip.name, .payload = ToBytes(Wav(clip.hertz, clip.seconds))}});
         }
+        clips.Add("Assets/Resources/Default/Sound/bell.wav",
+                  {{.type = "Engine.AudioClip", .name = "bell", .payload = ToBytes(Wav(kTock.hertz, kTock.seconds))}});
         clips.Add("Assets/Resources/Default/Sound/empty_sound.wav",
                   {{.type = "Engine.AudioClip", .name = "empty_sound", .payload = ToBytes(Wav(100, 0.05))}});
         clips.UseAsBuiltIn();
@@ -440,6 +447,14 @@ TEST_F(SoundSystem, APlayerPlaysAtOnceAsAnEffectWhateverTheSoundsType)
     ASSERT_TRUE(player->Play("rain", false));
     RunSeconds(1);
     EXPECT_NEAR(Hear(kRain), full * kAmbient, kNear) << "a sequence plays each sound as its list says";
+}
+
+TEST_F(SoundSystem, AListsDefaultSoundIsFoundOutsideTheListsOwnFolder)
+{
+    ASSERT_TRUE(system->LoadBank(ProjectPath::GetAssetRoot() + "/Sound/Extra.xml", false));
+    ASSERT_TRUE(system->PrepareSoundFX("bell", true));
+    ASSERT_NE(system->PlayByName("bell"), 0);
+    EXPECT_NEAR(Hear(kTock), full * kEffects, kNear);
 }
 
 TEST_F(SoundSystem, AListThatCannotBeReadIsNotReportedAsLoaded)
