@@ -1,3 +1,4 @@
+#include "engine/animation/Clocks.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -145,6 +146,20 @@ TEST_F(CollapsablePlatforms, WithoutAShakeItFallsAtOnceAndALostPieceIsDropped)
     EXPECT_EQ(platform->bodies().size(), 5);
     EXPECT_FALSE(platform->bodies()[0].rigidbody->isKinematic());
     ASSERT_TRUE(RunUntil([&] { return platform->state() == Platform::State::Finished; }, 10));
+}
+
+TEST_F(CollapsablePlatforms, AGroupsDelayRunsAtThePaceOfItsTimeline)
+{
+    const Ref<SceneObject> root = SceneObject::Create("fast bridges");
+    root->AddComponent<LocalClock>()->localTimeScale = 4;
+    root->AddComponent<Timeline>();
+    const auto group = root->AddComponent<GOU_CollapsablePlatformGroup>();
+    const Ref<Platform> first = MakePlatform({}, root->transform());
+    group->ResetToInitialStatus();
+    group->SetCollapseInterval({1, 1});
+    group->StartCollapse();
+    RunSeconds(0.5);
+    EXPECT_EQ(first->state(), Platform::State::Shaking) << "a second of its timeline is a quarter of the engine's";
 }
 
 class CollapsablePlatformGroups : public CollapsablePlatforms {
