@@ -291,4 +291,63 @@ TEST_F(WarGameServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconne
     EXPECT_LT(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
 }
 
+TEST_F(WarGameServerTest, TheDaysBattlesAndSweepsEndAtTheirLimitsAndEachBoughtSweepCostsItsOwnPrice)
+{
+    // Three battles a day; one free sweep, then three bought at 20, 40 and 80 diamonds.
+    NetWarGame& war = NetWarGame::sharedInstance();
+    for (int32_t battle = 0; battle < 4; ++battle) {
+        WinABattlesWave();
+    }
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_dayChallengeCount, 3) << "the fourth battle was refused";
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 3);
+
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
+    // Each sweep of the third wave drops 5 diamonds, and the experience of the second and the fourth sweeps takes the
+    // player to levels 2 and 3, whose gifts are 20 diamonds each.
+    struct Case {
+        std::string_view name;
+        int32_t diamonds, sweeps;
+    };
+    const Case cases[] = {
+        {"the free sweep", 5, 1},         {"the first bought", 5 - 20 + 20, 2},
+        {"the second bought", 5 - 40, 3}, {"the third bought", 5 - 80 + 20, 4},
+        {"none is left", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Paid([&] { war.RequestWarDayReward(); }, {kDiamonds})[0], c.diamonds);
+        LogIn();
+        EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
+    }
+}
+
+TEST_F(WarGameServerTest, AWaveWhoseAnswerWasLostIsAnsweredAgainAndPaysOnceTimedFromTheBattlesFirstBegin)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    Engine::Clock::Advance(20);
+    // A begin whose answer was lost comes again: the battle goes on from its first begin.
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    Engine::Clock::Advance(10);
+    const int32_t gold = bag().GetItemNumByID(kGold);
+    war.RequestWarWaveSuccess(0);
+    LoseAnswersAndResume();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 0) << "the answer was lost";
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 1) << "answered as the wave won";
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    EXPECT_EQ(ends, std::vector<int32_t>{1}) << "the battle was not ended by a refusal";
+    EXPECT_EQ(bag().GetItemNumByID(kGold) - gold, 500) << "the wave paid once";
+
+    war.RequestWarRank();
+    Exchange();
+    ASSERT_EQ(war.GetWarRankData()->Count(), 1);
+    EXPECT_EQ((*war.GetWarRankData())[0]->m_time, 30);
+}
+
 } // namespace
