@@ -264,6 +264,22 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
 }
 
+TEST_F(PlayerUnitTest, ADespawnedStickNoLongerMovesItsHero)
+{
+    const auto hero = Make();
+    const auto stick = Stick();
+    hero->BindJoystickTarget(stick);
+    RunFrames(1);
+    stick->OnDespawned();
+    world.commands().Playback(world);
+    world.Set(hero->positionEntity(), PhysicsVelocity{});
+    // Taken again, the stick is dragged: the hero it was bound to before hears nothing of it.
+    stick->Write_JoystickCmd({0, 1}, {});
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
+}
+
 } // namespace
 } // namespace TansyGame
 

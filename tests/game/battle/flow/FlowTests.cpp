@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace TansyGame::Flow {
 
 /// Writes "i<id>" for each impulse it takes and "u<id>" for each update, and finishes on its `finishOn`th update.
@@ -89,6 +91,29 @@ TEST_F(FlowTest, RunsItsNodesInOrderOneTickAfterTheirImpulse)
     EXPECT_TRUE(flow->nodesInChain().empty());
 }
 
+TEST_F(FlowTest, IgnoresASecondStartAndReplaysItsChainOnARestart)
+{
+    const NodeList nodes = Graph(kChain);
+    Run(nodes, 5);
+    ProbeNode::trace.clear();
+
+    // The chain has run to its end: starting it again while it is begun changes nothing.
+    flow->Start();
+    flow->Tick(0.1f);
+    flow->Tick(0.1f);
+    EXPECT_EQ(ProbeNode::trace, "");
+    EXPECT_TRUE(flow->tickDone());
+
+    // A restart takes the chain from its entry again, its finished nodes among it.
+    flow->Restart();
+    for (int tick = 1; tick <= 3; ++tick) {
+        ProbeNode::trace += "| ";
+        flow->Tick(0.1f);
+    }
+    EXPECT_EQ(ProbeNode::trace, "| i2 | u2 i3 | u3 ");
+    EXPECT_TRUE(flow->tickDone());
+}
+
 TEST_F(FlowTest, GlobalNodesRunBesideTheChainFromTheStart)
 {
     const NodeList nodes = Graph(R"([
@@ -100,6 +125,22 @@ TEST_F(FlowTest, GlobalNodesRunBesideTheChainFromTheStart)
     EXPECT_EQ(ProbeNode::trace, "i9 | i2 u9 | u2 u9 | u9 | ");
     EXPECT_EQ(flow->totalWeight(), 5);
     EXPECT_TRUE(flow->globalList().empty());
+}
+
+TEST_F(FlowTest, MarksTheNodesAStateNamesFinishedInTheChainAndAmongTheGlobals)
+{
+    const NodeList nodes = Graph(R"([
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]},
+        {"kind": "ProbeNode", "id": 2, "inputs": ["In"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
+        {"kind": "ProbeNode", "id": 3, "inputs": ["In"]},
+        {"kind": "ProbeNode", "id": 8, "global": true},
+        {"kind": "ProbeNode", "id": 9, "global": true}
+    ])");
+    flow->Init(nodes, 0);
+    flow->ResetNodesState({2, 9}, {});
+    for (const Shared<NodeBase>& node : nodes) {
+        EXPECT_EQ(node->isLogicDone(), node->ID() == 2 || node->ID() == 9) << "node " << node->ID();
+    }
 }
 
 TEST_F(FlowTest, UpdatesEachNodeOnceAPassWhenOneLeavesTheTickList)
@@ -215,6 +256,15 @@ TEST_F(FlowTest, HashesAndPrintsTheGraph)
                               R"("dataOutputs":[0],"data":9}],"hashCode":60})");
 }
 
+TEST_F(FlowTest, ASecondNodeKindOfOneNameIsRefusedAndTheFirstKept)
+{
+    const NodeKinds::Kind* first = NodeKinds::Find("ProbeNode");
+    ASSERT_NE(first, nullptr);
+    EXPECT_THROW(NodeKinds::Add({"ProbeNode", nullptr}), std::logic_error);
+    EXPECT_EQ(NodeKinds::Find("ProbeNode"), first);
+    EXPECT_NE(first->make, nullptr);
+}
+
 TEST_F(FlowTest, RefusesAGraphItCannotRead)
 {
     struct Case {
@@ -222,6 +272,7 @@ TEST_F(FlowTest, RefusesAGraphItCannotRead)
     };
     const Case cases[] = {
         {R"([{"kind": "LaunchMissilesNode", "id": 1}])", "there is no node kind \"LaunchMissilesNode\""},
+        {R"([{"kind": "ProbeNode", "id": 0}])", "an id of 1 or more, not 0"},
         {R"([{"kind": "ProbeNode", "id": 1, "speed": 3}])", "speed"},
         {R"([{"kind": "ProbeNode", "id": 1}, {"kind": "ProbeNode", "id": 1}])", "two nodes have the id 1"},
         {R"([{"kind": "ProbeNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]}])", "does not exist"},
@@ -229,6 +280,10 @@ TEST_F(FlowTest, RefusesAGraphItCannotRead)
         {R"([{"kind": "OutputIntNode", "id": 1, "outputs": [{"name": "r", "type": "long", "to": [2, "b"]}]},
              {"kind": "ProbeNode", "id": 2, "inputs": [{"name": "b", "type": "bool"}]}])",
          "different types"},
+        {R"([{"kind": "OutputIntNode", "id": 1, "outputs": [{"name": "r", "type": "long", "to": [3, "n"]}]},
+             {"kind": "OutputIntNode", "id": 2, "outputs": [{"name": "r", "type": "long", "to": [3, "n"]}]},
+             {"kind": "ProbeNode", "id": 3, "inputs": [{"name": "n", "type": "long"}]}])",
+         "the data input \"n\" takes one link only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graph);
