@@ -48,6 +48,13 @@ TEST_F(LayerKeeping, MovesTheTreeAndPutsEveryLayerBack)
     keeper->SetLayer(7, false, 0);
     EXPECT_EQ(Layers(), (std::vector{7, 5, 5}));
     EXPECT_FALSE(keeper->recursiveLayer()) << "the root alone moved";
+
+    keeper->SetLayer(5, true, 0);
+    keeper->ResetLayer(false, 0);
+    EXPECT_EQ(Layers(), (std::vector{0, 5, 5}));
+    EXPECT_FALSE(keeper->recursiveLayer()) << "the root alone went back";
+    keeper->SetLayer(5, true, 0);
+    EXPECT_EQ(Layers(), (std::vector{5, 5, 5}));
 }
 
 TEST_F(LayerKeeping, LeavesIgnoredLayersAlone)
