@@ -953,3 +953,17 @@ TEST_F(SoundSystem, TheMusicsOwnVolumeSetAgainDuringSpeechBringsItBackAtOnce)
     system->SetGlobalVolume(SoundType::Music, static_cast<float>(kMusic));
     EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
 }
+
+TEST_F(SoundSystem, AnUnchangingSoundTakesItsOwnSettingsOnAChannelThatHadAnother)
+{
+    system->MarkCurrentSoundImmutable(true);
+    for (const float volume : {0.25F, 1.0F, 0.5F}) {
+        SCOPED_TRACE(volume);
+        const int32_t id = system->PlayByName("click", PlaySettings{.volume = volume, .loop = true});
+        ASSERT_NE(id, 0);
+        EXPECT_NEAR(Hear(kClick), full * kEffects * static_cast<double>(volume), kNear);
+        system->StopSound(id);
+        RunFrames(2);
+    }
+    system->MarkCurrentSoundImmutable(false);
+}
