@@ -1,6 +1,8 @@
 #include "game/battle/world/PhysicsPairSystems.h"
 
 #include "engine/entities/EntityWorld.h"
+#include "game/battle/session/BattleScene.h"
+#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@ class PairRecorder final : public PhysicsSystemBase {
 public:
     std::vector<std::string> log;
     int32_t frame = 0;
+
+    /// A frame of the battle's loop: the update, then the step's reports, which are none here.
+    void Step() { Update(true); }
 
 protected:
     void OnEventStart(const PhysicsEventData& e) override { Write("begin", e); }
@@ -83,6 +88,24 @@ TEST(PhysicsPairs, AnEntityOnARecycledIndexIsANewPair)
     const auto log = Play({{10, {{kA, kB}}}, {11, {{kA, kB}}}, {12, {{recycled, kB}}}, {13, {{recycled, kB}}}}, 20);
     EXPECT_EQ(log, (std::vector<std::string>{"11 begin Entity(1:1)-Entity(2:1)", "13 begin Entity(1:2)-Entity(2:1)",
                                              "13 end Entity(1:1)-Entity(2:1)", "15 end Entity(1:2)-Entity(2:1)"}));
+}
+
+struct PausedPairs : Testing::KitTest {};
+
+TEST_F(PausedPairs, APausedBattleNeitherBeginsNorEndsAPair)
+{
+    Engine::EntityWorld world;
+    PairRecorder& pairs = world.System<PairRecorder>();
+    pairs.DoEvent(10, kA, kB, {0, 1});
+    BattleScene::Create()->Pause();
+    for (pairs.frame = 11; pairs.frame <= 13; ++pairs.frame) {
+        pairs.Step();
+    }
+    EXPECT_TRUE(pairs.log.empty());
+    EXPECT_EQ(pairs.pairCount(), 1);
+    BattleScene::Destroy();
+    pairs.Step();
+    EXPECT_EQ(pairs.log, (std::vector<std::string>{"14 begin Entity(1:1)-Entity(2:1)"}));
 }
 
 } // namespace
