@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "kit/core/lua/values/LuaReferences.h"
 #include "support/kit/LuaTest.h"
@@ -173,6 +174,10 @@ TEST_F(LuaBinding, ThreadFunctionsSuspendACoroutineAndFailOutsideOne)
               "0");
     EXPECT_EQ(Run("return LuaThread.InvokeCallback('f')"), "false");
     EXPECT_EQ(Run("return math.type and 1 or LuaThread.GetTime() % 1 + LuaThread.GetElapsedTime() % 1"), "0");
+    RunFrames(2);
+    EXPECT_NEAR(std::stod(Run("return LuaThread.GetElapsedTime()")), static_cast<double>(Engine::Time::delta()) * 1000,
+                1)
+        << "the last frame's time, in milliseconds";
 }
 
 } // namespace
