@@ -85,6 +85,16 @@ TEST_F(TowerServer, ARefusedClimbStartsNoBattle)
     EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 5);
 }
 
+TEST_F(TowerServer, ABeginWhoseAnswerWasLostComesAgainAndCountsOneClimb)
+{
+    tower().RequestTowerStageBegin(1);
+    LoseAnswersAndResume();
+    Climb(1, 1);
+    LogIn();
+    EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 1);
+    EXPECT_EQ(tower().GetTowerInfo().m_id, 1);
+}
+
 TEST_F(TowerServer, AWonFloorIsClearedOncePaidAndRanked)
 {
     Climb(1, 1);
