@@ -94,6 +94,25 @@ TEST_F(SceneObjectGroups, AMutexKeepsTheLastEnabledOn)
     EXPECT_TRUE(c->activeSelf());
 }
 
+TEST_F(SceneObjectGroups, AMemberWhoseParentIsOffInTheHierarchyIsNotSwitchedOnInItsTurn)
+{
+    const Ref<SceneObject> a = Tagged("A", "Lamps");
+    const Ref<SceneObject> b = Tagged("B", "Lamps");
+    const Ref<SceneObject> c = Tagged("C", "Lamps");
+    for (const Ref<SceneObject>& object : {b, a, c}) {
+        object->SetActive(true);
+    }
+    ASSERT_EQ(Names("Lamps"), (std::vector<std::string>{"C", "B", "A"}));
+
+    // B's parent is on itself, but under one that is off.
+    const Ref<SceneObject> outer = SceneObject::Create("outer");
+    outer->SetActive(false);
+    b->transform()->SetParent(SceneObject::Create("inner", outer->transform())->transform());
+    c->SetActive(false);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(a->activeSelf()) << "the next one whose parent is on";
+}
+
 TEST_F(SceneObjectGroups, AMemberMovesWithItsTag)
 {
     const Ref<SceneObject> a = Tagged("A", "one");
