@@ -104,6 +104,8 @@ TEST_F(LuaScripts, AFileComesBeforeThePackageAndDebugModePrefersSource)
     WriteAsset("LuaRoot/a/b.lua", "\xEF\xBB\xBFreturn 'source', x");
     WriteAsset("LuaRoot/a/b.luac", Compiled(L, "return 'compiled'"));
     EXPECT_EQ(Run("return LuaBinder.DoFile 'a/b.lua'"), "compiled");
+    WriteAsset("LuaRoot/a/SHOUT.LUAC", Compiled(L, "return 'capitals'"));
+    EXPECT_EQ(Run("return LuaBinder.DoFile 'a/SHOUT.LUAC'"), "capitals") << "a precompiled name in capitals is its own";
     UDebug::SetEnable(true);
     EXPECT_EQ(Run("return LuaBinder.DoFile 'a/b.txt'"), "source");
     EXPECT_EQ(Run("return select(2, LuaBinder.LoadFile('a/b', '', {x = 3})())"), "3");
