@@ -4,6 +4,8 @@
 #include "objects/utilities/GOU_SceneObjectGroups.h"
 #include "support/kit/KitTest.h"
 
+#include <array>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -20,6 +22,16 @@ protected:
             object->AddComponent<GOU_SceneObjectMutex>();
         }
         return object;
+    }
+
+    /// Members A, B and C of that tag, switched on in the order given.
+    static std::array<Ref<SceneObject>, 3> ThreeSwitchedOn(std::string_view tag, std::string_view order)
+    {
+        const std::array members{Tagged("A", tag), Tagged("B", tag), Tagged("C", tag)};
+        for (const char name : order) {
+            members[static_cast<size_t>(name - 'A')]->SetActive(true);
+        }
+        return members;
     }
 
     static std::vector<std::string> Names(std::string_view tag)
@@ -71,12 +83,7 @@ TEST_F(SceneObjectGroups, AGroupSwitchedOutsideTheMutexLeavesTheOthersAsTheyWere
 
 TEST_F(SceneObjectGroups, AMutexKeepsTheLastEnabledOn)
 {
-    const Ref<SceneObject> a = Tagged("A", "Light_Scene");
-    const Ref<SceneObject> b = Tagged("B", "Light_Scene");
-    const Ref<SceneObject> c = Tagged("C", "Light_Scene");
-    for (const Ref<SceneObject>& object : {a, b, c}) {
-        object->SetActive(true);
-    }
+    const auto [a, b, c] = ThreeSwitchedOn("Light_Scene", "ABC");
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
     EXPECT_TRUE(c->activeSelf());
@@ -96,12 +103,7 @@ TEST_F(SceneObjectGroups, AMutexKeepsTheLastEnabledOn)
 
 TEST_F(SceneObjectGroups, AMemberWhoseParentIsOffInTheHierarchyIsNotSwitchedOnInItsTurn)
 {
-    const Ref<SceneObject> a = Tagged("A", "Lamps");
-    const Ref<SceneObject> b = Tagged("B", "Lamps");
-    const Ref<SceneObject> c = Tagged("C", "Lamps");
-    for (const Ref<SceneObject>& object : {b, a, c}) {
-        object->SetActive(true);
-    }
+    const auto [a, b, c] = ThreeSwitchedOn("Lamps", "BAC");
     ASSERT_EQ(Names("Lamps"), (std::vector<std::string>{"C", "B", "A"}));
 
     // B's parent is on itself, but under one that is off.
