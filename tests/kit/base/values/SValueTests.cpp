@@ -305,6 +305,7 @@ TEST(TypeID, NumbersOtherTypesAfterTheKindsAndMapsThemBack)
     for (const int32_t unused : {0, 29, -1}) {
         EXPECT_EQ(TypeID(unused).ToType(), nullptr);
     }
+    EXPECT_FALSE(TypeIDDatabase::ToTypeInfo(TypeID(0))) << "no type has the number 0";
 
     struct Fresh {};
     EXPECT_EQ(TypeIDDatabase::TryGetID(typeid(Fresh)), std::nullopt);
