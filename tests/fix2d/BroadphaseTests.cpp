@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -332,6 +333,13 @@ protected:
     PhysicsWorld world;
     DispatchPairSequencer sequencer;
 };
+
+TEST_F(SequencerTest, AWorldTakesAsManyBodiesAndJointsAsAPairCanNameAndNoMore)
+{
+    EXPECT_NO_THROW(world.Reset(1, 1, DispatchPair::kInvalidJointIndex));
+    EXPECT_THROW(world.Reset(1, 1, DispatchPair::kInvalidJointIndex + 1), std::length_error);
+    EXPECT_THROW(world.Reset(DispatchPair::kInvalidBodyIndex, 1, 0), std::length_error);
+}
 
 TEST_F(SequencerTest, FillsBatchesOfEightAndPutsStaticPairsLast)
 {
