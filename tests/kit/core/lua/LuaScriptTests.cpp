@@ -175,6 +175,13 @@ TEST_F(LuaScripts, AnEnvironmentDecidesWhatAScriptSeesAndWrites)
         EXPECT_EQ(Run("return written"), c.global);
     }
     EXPECT_EQ(log.Take("[\"written\"] = mine"), 1);
+
+    // What is given in place of a table leaves the script a fresh environment.
+    L.SetTop(0);
+    L.PushInteger(5);
+    EXPECT_EQ(LuaTasker::RunFileOnMainThreadEx("script", {}, EnvType::Default, -1), ResultCode::OK);
+    EXPECT_EQ(L.GetTop(), 3);
+    EXPECT_EQ(L.Describe(2) + L.Describe(3), "1mine");
 }
 
 TEST_F(LuaScripts, RunningAFileReportsBothKindsOfError)
