@@ -143,6 +143,8 @@ TEST_F(FrameClock, AnObjectFollowsItsTimelineAndAClockFollowsAnother)
     RunFrames();
     EXPECT_EQ(time.timeScale(), 1);
     EXPECT_FALSE(synchronizer->enabled());
+    synchronizer->Bind(target, target);
+    EXPECT_FALSE(synchronizer->enabled()) << "a clock does not follow itself";
 }
 
 } // namespace
