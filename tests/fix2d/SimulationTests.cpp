@@ -14,6 +14,18 @@ using enum PhysicsCallbacks::Phase;
 
 class SimulationTest : public Testing::EngineTest, public Arena {};
 
+TEST_F(SimulationTest, ABodyTurnedManyTimesOverComesOutOfAStepAtItsAngleWithinOneTurn)
+{
+    constexpr float kTurn = 6.2831853f;
+    for (const float turns : {3.0f, -3.0f}) {
+        SCOPED_TRACE(turns);
+        const Entity box = AddMoving(Box({1, 1}), {10 * turns, 0});
+        world.Set(box, Rotation2D{turns * kTurn + 0.5f});
+        Step();
+        EXPECT_NEAR(world.Get<Rotation2D>(box).Value, 0.5f, 1e-3f);
+    }
+}
+
 TEST_F(SimulationTest, GravityAndDampingMoveAFreeBody)
 {
     settings.Gravity = {0, -32};
