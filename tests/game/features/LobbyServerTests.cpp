@@ -601,6 +601,18 @@ TEST_F(LobbyServerTest, ThePatrolIsToldAtLoginSoItsBadgeWaitsForAWholePeriod)
     }
 }
 
+TEST_F(LobbyServerTest, EachOfThePatrolsDropsIsCountedByItsOwnRow)
+{
+    // The first stage has only its first drop, every sixth period: six periods roll it once, and the others never.
+    Engine::Clock::Advance(60 * 60);
+    LogIn();
+    const PatrolData patrol = stages().patrolData();
+    EXPECT_EQ(patrol.patrolNormalCount, 6);
+    EXPECT_EQ(patrol.patrolDrop1Count, 1);
+    EXPECT_EQ(patrol.patrolDrop2Count, 0);
+    EXPECT_EQ(patrol.patrolDrop3Count, 0);
+}
+
 TEST_F(LobbyServerTest, ThePatrolPaysItsWholePeriodsUpToItsCapAndItsDropOnceInSixPeriods)
 {
     // At the first stage a period of ten minutes yields 20 gold, 30 experience and a polish (204001), and every sixth
