@@ -511,12 +511,13 @@ TEST_F(ArenaServer, AClaimedStepOfTheFundIsShownClaimedAtTheNextLogin)
     EXPECT_FALSE(arena().CheckIsReceivedFund(1, 2));
 }
 
-/// The free track's steps at its first bit, its last and one beyond, each reached by a first win.
+/// The free track's steps at its first bit and its last, and one beyond each end, each reached by a first win.
 class ArenaOfAFullFund : public ArenaServer {
 protected:
     ArenaOfAFullFund()
         : ArenaServer({{"ArenaFundList", "id,fund_id,index,cond_id,item,item_num,item2,item_num2\n"
-                                         "101,1,1,1211,201,100,,\n164,1,64,1211,201,640,,\n165,1,65,1211,201,650,,\n"}})
+                                         "100,1,0,1211,201,50,,\n101,1,1,1211,201,100,,\n164,1,64,1211,201,640,,\n"
+                                         "165,1,65,1211,201,650,,\n"}})
     {}
 };
 
@@ -528,7 +529,7 @@ TEST_F(ArenaOfAFullFund, TheFundsSixtyFourthStepIsPaidAndShownClaimedAndNoneBeyo
         int32_t step;
         int32_t gold;
     };
-    for (const Case& c : {Case{101, 100}, Case{164, 640}, Case{165, 0}, Case{164, 0}}) {
+    for (const Case& c : {Case{101, 100}, Case{164, 640}, Case{165, 0}, Case{100, 0}, Case{164, 0}}) {
         SCOPED_TRACE(c.step);
         const int32_t gold = NetItem::sharedInstance().GetItemNumByID(kGold);
         arena().RequestFundReward(c.step);
@@ -539,6 +540,8 @@ TEST_F(ArenaOfAFullFund, TheFundsSixtyFourthStepIsPaidAndShownClaimedAndNoneBeyo
     EXPECT_TRUE(arena().CheckIsReceivedFund(1, 1));
     EXPECT_TRUE(arena().CheckIsReceivedFund(1, 64));
     EXPECT_FALSE(arena().CheckIsReceivedFund(1, 63));
+    EXPECT_EQ(log.Take("Step 100 of arena_fund_list is left out: its index is below 1"), 1)
+        << "the window leaves it out";
 }
 
 /// The day's band of places 4 to 10 pays four items, each in a count of its own.

@@ -128,6 +128,33 @@ TEST_F(LobbyServerTest, AnEarnedPortraitIsOwnedAndChosenAndItsNeighbourIsNot)
     EXPECT_EQ(heads.head(), 2);
 }
 
+/// Beside the sample's portraits, a frame of the first way of unlocking that still asks for three of its kind.
+class LobbyOfAFrameToEarn : public LobbyServerTest {
+protected:
+    LobbyOfAFrameToEarn()
+        : LobbyServerTest({{"Head/earned", "id,type,type_index,unlock_type,unlock_value,hide,icon,quality_bg,"
+                                           "quality_name,getfrom,popType1,popType1_para\n"
+                                           "104,2,7,1,3,1,Head/frame_3,Common/ItemQuality_40,3625203,3625213,,\n"}})
+    {}
+};
+
+TEST_F(LobbyOfAFrameToEarn, AFrameThatAsksForSomethingIsNotEverybodysAndAFrameChosenIsKeptAsTheFrame)
+{
+    NetHead& heads = NetHead::sharedInstance();
+    const int32_t frame = heads.headFrame();
+    EXPECT_FALSE(heads.GetHeadIsActive(104));
+    heads.RequestSetHead(104);
+    Exchange();
+    EXPECT_EQ(heads.headFrame(), frame);
+
+    // A frame chosen is the frame at the next login, and the portrait stays.
+    heads.RequestSetHead(102);
+    Exchange();
+    LogIn();
+    EXPECT_EQ(heads.headFrame(), 102);
+    EXPECT_EQ(heads.head(), 1);
+}
+
 TEST_F(LobbyServerTest, TheBoardSendsTheTwentyNoticesOfTheHighestSortOfAnyNumberWritten)
 {
     // Notice n is sorted by n, so the twenty sent of 25 are 25 down to 6.
