@@ -408,8 +408,8 @@ TEST_F(AccountConsole, TheSocialSignInRefusesAnEmptyTokenAndASecondSignInWhileIt
     });
     // The sign-in's page, with no more than its Continue.
     struct Pages final : Engine::ResourceProvider {
-        Ref<Engine::SceneObject> page = Engine::SceneObject::CreateTemplate("Page");
-        Ref<Engine::Object> Load(std::string_view path, const Engine::Type& type) override
+        Engine::Ref<Engine::SceneObject> page = Engine::SceneObject::CreateTemplate("Page");
+        Engine::Ref<Engine::Object> Load(std::string_view path, const Engine::Type& type) override
         {
             return path.ends_with("/SocialSignInPage") ? page : ResourceProvider::Load(path, type);
         }
