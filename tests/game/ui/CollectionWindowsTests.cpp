@@ -45,6 +45,19 @@ protected:
     }
     void Hold(std::vector<Wire::Item> items) { Receive(Wire::G2U_ItemList{.list = std::move(items)}); }
 
+    /// Opens the bonds with bond 1 active at level 1 and able to rise, which puts it first. Bond 2 comes after it,
+    /// waiting to be activated only when every one of its members is held.
+    void OpenBondsWithTheFirstRising(std::vector<Owned> owned, bool secondWaits)
+    {
+        Own(std::move(owned));
+        Receive(Wire::G2U_CollectionInfo{.trammels = {101}});
+        Open(WindowIDsStatic::CollectionTrammalWindow());
+        EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#1/title"), testing::StartsWith("Royal treasures Lv.1"));
+        EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn"));
+        EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#2/title"), testing::StartsWith("Old road finds"));
+        EXPECT_EQ(Exists("CollectionTrammalWindow/Bonds/#2/active_btn"), secondWaits);
+    }
+
     void OpenDetail(int32_t id)
     {
         WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::CollectionDetailWindow(),
@@ -318,13 +331,7 @@ TEST_F(CollectionWindows, GrownConditionsAreNoticedOneAfterAnother)
 TEST_F(CollectionWindows, BondsThatCanRiseComeFirst)
 {
     // Bond 1 (crown, ring, beads) is active at level 1, its members at 3 stars; bond 2 lacks the medal.
-    Own({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}});
-    Receive(Wire::G2U_CollectionInfo{.trammels = {101}});
-    Open(WindowIDsStatic::CollectionTrammalWindow());
-    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#1/title"), testing::StartsWith("Royal treasures Lv.1"));
-    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn"));
-    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#2/title"), testing::StartsWith("Old road finds"));
-    EXPECT_FALSE(Exists("CollectionTrammalWindow/Bonds/#2/active_btn"));
+    OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}}, false);
     Screenshot("bonds");
 
     Tap("CollectionTrammalWindow/Bonds/#1/level_up_btn");
@@ -338,13 +345,7 @@ TEST_F(CollectionWindows, BondsThatCanRiseComeFirst)
 TEST_F(CollectionWindows, ABondThatCanRiseComesBeforeOneThatCanBeActivated)
 {
     // Bond 1 can rise to level 2; bond 2 has all its members now, and waits to be activated.
-    Own({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}});
-    Receive(Wire::G2U_CollectionInfo{.trammels = {101}});
-    Open(WindowIDsStatic::CollectionTrammalWindow());
-    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#1/title"), testing::StartsWith("Royal treasures"));
-    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn"));
-    EXPECT_THAT(TextOf("CollectionTrammalWindow/Bonds/#2/title"), testing::StartsWith("Old road finds"));
-    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#2/active_btn"));
+    OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}, true);
 }
 
 } // namespace

@@ -129,6 +129,15 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
         std::vector<int32_t> degrees;
         Vector2 start;
     };
+    // Fires the case's group at its aim and reads where its missiles left from and which way they went.
+    const auto fire = [&](const Case& c) {
+        SCOPED_TRACE(c.group);
+        missiles.clear();
+        const OrvenKit::List<TargetInfo> targets = At(c.aim);
+        ASSERT_TRUE(Make(c.group)->Use(&targets));
+        EXPECT_EQ(Degrees(), c.degrees);
+        EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, c.start);
+    };
     for (const Case& c : {
              // A fan of three over 90° aimed up: the first on the far clockwise edge's side, none on the other edge.
              Case{3, {0, 5}, {105, 75, 45}, {0, 0}},
@@ -138,12 +147,7 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
              // From 3 units right of the target, back toward it.
              Case{8, {5, 0}, {180}, {8, 0}},
          }) {
-        SCOPED_TRACE(c.group);
-        missiles.clear();
-        const OrvenKit::List<TargetInfo> targets = At(c.aim);
-        ASSERT_TRUE(Make(c.group)->Use(&targets));
-        EXPECT_EQ(Degrees(), c.degrees);
-        EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, c.start);
+        fire(c);
     }
 
     // An aim that follows its unit, from a fire point that has moved since the search.
@@ -164,19 +168,8 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
 
     // From there, a missile made at its target still turns away from where the search was made, and a line that
     // follows its caster moves its aim by as much as the cast point moved since the search.
-    struct Moved {
-        int32_t group;
-        Vector2 aim;
-        std::vector<int32_t> degrees;
-        Vector2 start;
-    };
-    for (const Moved& c : {Moved{5, {4, 3}, {37}, {4, 3}}, Moved{7, {5, 0}, {180}, {9, 2}}}) {
-        SCOPED_TRACE(c.group);
-        missiles.clear();
-        const OrvenKit::List<TargetInfo> aimed = At(c.aim);
-        ASSERT_TRUE(Make(c.group)->Use(&aimed));
-        EXPECT_EQ(Degrees(), c.degrees);
-        EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, c.start);
+    for (const Case& c : {Case{5, {4, 3}, {37}, {4, 3}}, Case{7, {5, 0}, {180}, {9, 2}}}) {
+        fire(c);
     }
 }
 
