@@ -1,6 +1,8 @@
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "kit/base/logging/UDebug.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/LongPressChecker.h"
 #include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
@@ -38,6 +40,34 @@ TEST_F(DebuggerAids, TheLogProxyHearsEachEntryOnceHoweverOftenItIsEnabled)
     EXPECT_THAT(heard, testing::ElementsAre("1 proxied warning"));
     EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Exception), 4);
     EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Assert), 2);
+}
+
+TEST_F(DebuggerAids, TheLogProxyHearsAFileEntryOnceThoughTheFileEchoesItToTheEnginesConsole)
+{
+    std::vector<std::string> heard;
+    GOU_EngineLogToDebuggerProxy::sink = [&](int32_t level, const std::string& text, bool toFile) {
+        if (text.find("proxied") != std::string::npos) {
+            heard.push_back(std::to_string(level) + (toFile ? " file " : " console ") +
+                            text.substr(0, text.find('\n')));
+        }
+    };
+    const Engine::Ref<GOU_EngineLogToDebuggerProxy> proxy =
+        Engine::SceneObject::Create("proxy")->AddComponent<GOU_EngineLogToDebuggerProxy>();
+    ASSERT_TRUE(proxy);
+    // In debug mode the file echoes each entry, with its stack, to the engine's console, where the proxy hears the
+    // engine too.
+    const bool wasDebug = OrvenKit::UDebug::enabled();
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        OrvenKit::UDebug::SetEnable(debug, false);
+        heard.clear();
+        OrvenKit::ULogFile::sharedInstance().LogWarning("proxied entry");
+        OrvenKit::ULogFile::sharedInstance().Flush();
+        Engine::Log::Warning("proxied engine line");
+        EXPECT_THAT(heard, testing::ElementsAre("1 file proxied entry", "1 console proxied engine line"));
+    }
+    OrvenKit::UDebug::SetEnable(wasDebug, false);
+    GOU_EngineLogToDebuggerProxy::sink = nullptr;
 }
 
 TEST_F(DebuggerAids, TheLogProxyPassesEachFileEntryAtItsLevelWithItsExceptionAndStack)
