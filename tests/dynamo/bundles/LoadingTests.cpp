@@ -7,6 +7,8 @@
 #include "kit/base/data/Dataset.h"
 
 #include <ranges>
+#include <string>
+#include <utility>
 
 namespace Dynamo {
 
@@ -412,6 +414,9 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
 
     Load(1);
     LoadAsync(2, Note());
+    using Status = std::pair<int32_t, std::string>;
+    EXPECT_EQ(api.Func_GetAssetBundleStatus(1), (Status{3, "Loaded"}));
+    EXPECT_EQ(api.Func_GetAssetBundleStatus(2), (Status{0, "Invalid"})) << "still opening, so not in the table yet";
     ABMApi::SetDebugMode(true);
     EXPECT_TRUE(ABMApi::ValidateAsset("10.txt"));
     EXPECT_TRUE(log.Contains("ABM: ValidateAsset( '10.txt' ) -> loaded = 1/3"));

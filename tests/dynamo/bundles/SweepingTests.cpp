@@ -2,6 +2,10 @@
 
 #include "engine/core/Time.h"
 
+#include <array>
+#include <map>
+#include <utility>
+
 namespace Dynamo {
 
 using BundleSweeping = LibraryTest;
@@ -126,6 +130,39 @@ TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
     answer = 1;
     ABMApi::Sweep(true);
     EXPECT_FALSE(IsOpen(1));
+}
+
+TEST_F(BundleSweeping, TheHostWeighsABundleByItsSkipsInASweepAloneAndMayKeepItFromAReduction)
+{
+    StartWithTexts(3);
+    for (const uint64_t guid : {1, 2, 3}) {
+        Touch(guid);
+    }
+    constexpr int32_t kReducing = 0;
+    constexpr int32_t kSweeping = 1;
+    struct Seen {
+        int32_t weak = 0;
+        float weight = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    std::map<std::pair<uint64_t, int32_t>, Seen> seen;
+    ABMApi::SetExtraCheckBundleIsCollectableHandler([&](const BundleCacheItem& item, int32_t mode) {
+        const uint64_t guid = item.bundle->guid;
+        seen[{guid, mode}] = {item.refCount, item.collectableWeight};
+        if (mode == kSweeping) {
+            return guid == 1 ? -BitsOf(CollectOP::KeepAlive | CollectOP::Skip | CollectOP::Weak)
+                             : -BitsOf(CollectOP::KeepAlive);
+        }
+        // In a reduction only an answer above none lets the bundle go.
+        return std::array{0, 1, -BitsOf(CollectOP::KeepAlive)}.at(guid - 1);
+    });
+    ABMApi::Sweep(true);
+    ABMApi::Sweep(true);
+    EXPECT_EQ((seen[{1, kSweeping}]), (Seen{1, -1})) << "held weakly and skipped once, by the first sweep";
+    EXPECT_EQ((seen[{2, kSweeping}]), (Seen{0, 0}));
+    bundles().ReduceBundleCacheSize(0);
+    EXPECT_EQ((seen[{1, kReducing}]), (Seen{2, 0})) << "a reduction weighs no skips";
+    EXPECT_THAT((std::vector{IsOpen(1), IsOpen(2), IsOpen(3)}), ElementsAre(true, false, true));
 }
 
 TEST_F(BundleSweeping, AReductionTakesTheYoungest)
