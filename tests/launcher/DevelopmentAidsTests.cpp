@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 using namespace Launcher;
@@ -217,6 +218,33 @@ TEST_F(DevelopmentAids, TheConsoleAnswersOverTheLoopbackAndStopsAtOnce)
     EXPECT_NE(answer.find("over the wire"), std::string::npos);
     console->SetEnabled(false);
     EXPECT_EQ(console->livePort(), 0);
+}
+
+TEST_F(DevelopmentAids, AConsoleWhosePortIsTakenWarnsAndServesNothingTillItIsGivenAnother)
+{
+    const auto onPort = [](int32_t port) {
+        const Ref<RemoteConsoleServer> console = SceneObject::Create("Console")->AddComponent<RemoteConsoleServer>();
+        console->SetEnabled(false);
+        console->Port = port;
+        console->SetEnabled(true);
+        return console;
+    };
+    const Ref<RemoteConsoleServer> first = onPort(0);
+    const int32_t taken = first->livePort();
+    ASSERT_NE(taken, 0);
+    const Ref<RemoteConsoleServer> second = onPort(taken);
+    EXPECT_EQ(second->livePort(), 0);
+    EXPECT_EQ(log.Take("Remote console: port " + std::to_string(taken) + ": "), 1);
+    Files::WriteText(ProjectPath::persistentDataPath() + "/served.txt", "over the wire");
+    const std::string request = "GET /file/persistent_data=served.txt HTTP/1.1\r\n\r\n";
+    EXPECT_NE(SendInPieces(taken, {request}).find("over the wire"), std::string::npos) << "the first still serves";
+
+    second->SetEnabled(false);
+    second->Port = 0;
+    second->SetEnabled(true);
+    ASSERT_NE(second->livePort(), 0);
+    EXPECT_NE(second->livePort(), taken);
+    EXPECT_NE(SendInPieces(second->livePort(), {request}).find("over the wire"), std::string::npos);
 }
 
 } // namespace
