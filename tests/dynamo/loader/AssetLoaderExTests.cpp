@@ -1,9 +1,17 @@
 #include "dynamo/LibraryTest.h"
 
+#include "dynamo/common/BaseLoadReq.h"
+#include "dynamo/common/Settings.h"
 #include "dynamo/loader/AssetLoaderEx.h"
 #include "engine/scene/SceneObject.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/assets/spawning/PrefabPoolOpArgs.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace Dynamo {
 
@@ -147,6 +155,67 @@ TEST_F(Loader, ASubscriptionReservesItsInstances)
     EXPECT_EQ(instances.size(), 1U);
     EXPECT_EQ(pool->GetPrefabPool("slime")->subscriptionCount(), 3);
     EXPECT_EQ(pool->GetPrefabPool("slime")->strongRefCount(), 1);
+}
+
+TEST_F(Loader, ASubscriptionEndsWhereItsPermissionIsRefusedAndGivesItsCallerOneInstanceAtMost)
+{
+    // The queue asks for the whole of what is still to be reserved; the pool, for each instance, asks alone.
+    int32_t queueAsks = 0;
+    std::optional<int32_t> queueMayAsk;
+    SubscribeArgs::CheckSubscribePermissionHook() = [&](const SubscribeArgs&, const PrefabPool&,
+                                                        std::optional<int32_t> count) -> std::optional<bool> {
+        if (!count || !queueMayAsk) {
+            return std::nullopt;
+        }
+        return queueAsks++ < *queueMayAsk;
+    };
+    struct Case {
+        int32_t count;
+        std::optional<int32_t> queueMayAsk;
+        bool givesInstance;
+        int32_t reserved, spawned;
+    };
+    for (const Case& c : {
+             Case{4, {}, false, 4, 0},
+             // Four in reserve are about as many as the pool is likely to need.
+             Case{3, {}, true, 4, 1},
+             Case{2, 1, false, 5, 1},
+         }) {
+        SCOPED_TRACE(c.count);
+        instances.clear();
+        queueMayAsk = c.queueMayAsk;
+        Spawn("slime", {.options = AssetLoadOption::InstantiatePrefab | AssetLoadOption::SubscribePrefab,
+                        .poolOpArgs = {.subscribeArgs = SubscribeArgs{.id = 5, .count = c.count}}});
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(instances.size(), 1U);
+        EXPECT_EQ(static_cast<bool>(instances[0]), c.givesInstance);
+        const HandleRef<PrefabPool> slimes = pool->GetPrefabPool("slime");
+        EXPECT_EQ(slimes->subscriptionCount(), c.reserved);
+        EXPECT_EQ(slimes->spawnedCount(), c.spawned);
+    }
+    SubscribeArgs::CheckSubscribePermissionHook() = nullptr;
+}
+
+TEST_F(Loader, ASpawnTellsThePacingHookWhetherItReusesAFreeInstance)
+{
+    std::vector<int32_t> kinds;
+    hooks().ItsTimeToAsyncLoadHook = [&](auto&&, auto&&, std::string_view key, int32_t kind, auto&&) {
+        if (key == "slime") {
+            kinds.push_back(kind);
+        }
+        return std::optional<bool>();
+    };
+    for (int i = 0; i < 2; ++i) {
+        Spawn("slime");
+        ASSERT_TRUE(Settle());
+    }
+    pool->Despawn(instances.at(0));
+    Spawn("slime");
+    ASSERT_TRUE(Settle());
+    using enum BaseLoadReq::LoadType;
+    EXPECT_THAT(kinds, ElementsAre(static_cast<int32_t>(Instantiate), static_cast<int32_t>(Instantiate),
+                                   static_cast<int32_t>(SpawnPrefab)))
+        << "the second finds the pool there, but nothing free in it";
 }
 
 TEST_F(Loader, EverySpawnOfWhatIsNoTemplateIsAnsweredWithNull)
