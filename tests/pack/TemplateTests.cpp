@@ -63,6 +63,35 @@ ENGINE_REGISTER(ChestWindow)
     type.Field("transitionIn", &ChestWindow::transitionIn);
 }
 
+class Bulb : public Component {
+    ENGINE_TYPE(Bulb, Component);
+
+public:
+    int32_t watts = 0;
+    int32_t hours = 0;
+};
+
+ENGINE_REGISTER(Bulb)
+{
+    type.Field("watts", &Bulb::watts);
+    type.Field("hours", &Bulb::hours);
+}
+
+/// Its own `watts` hides the bulb's, and its count is one for every lamp of its kind.
+class Led final : public Bulb {
+    ENGINE_TYPE(Led, Bulb);
+
+public:
+    int32_t ownWatts = 0;
+    static inline int32_t count = 0;
+};
+
+ENGINE_REGISTER(Led)
+{
+    type.Field("watts", &Led::ownWatts);
+    type.Field("count", &Led::count);
+}
+
 using Templates = Testing::PackTest;
 
 TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
@@ -140,6 +169,9 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"template('T', node 'T' {component 'Lump' {}})", "no registered type 'Lump'"},
         {"template('T', node 'T' {component 'Lamp' {wats = 1}})", "Lamp has no field 'wats'; it has: "},
         {"template('T', node 'T' {component 'Lamp' {watts = 1.5}})", "Lamp.watts"},
+        // What belongs to the class rather than to the component, and what a field of its own hides, it has not.
+        {"template('T', node 'T' {component 'Led' {count = 1}})",
+         "Led has no field 'count'; it has: enabled, hours, watts"},
         {"template('T', node 'T' {component 'Lamp' {glow = '@Dots/dash'}})", "holds no Sprite 'dash'"},
         {"template('T', node 'T' {component 'Lamp' {glow = 'Dash.png'}})", "no asset 'Assets/Resources/Dash.png'"},
         {"template('Default/T', node 'T' {component 'Lamp' {glow = '@Dots/dot'}})", "is built in, so"},
