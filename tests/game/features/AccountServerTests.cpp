@@ -1,3 +1,4 @@
+#include "devserver/game/features/Head.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Player.h"
 #include "devserver/game/realm/Saved.h"
@@ -12,6 +13,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/GmMessages.h"
+#include "game/messages/HeadMessages.h"
 #include "game/messages/MainMenuMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/NetMessageReg.h"
@@ -22,6 +24,9 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <limits>
+#include <string>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -405,6 +410,35 @@ TEST_F(AccountServerTest, AFlagOfARegionThatIsNotOfferedLeavesTheOldOne)
         Exchange();
         EXPECT_EQ(heads.flagId(), 2) << refused;
     }
+}
+
+/// Sixty-five portraits, none of them free, each at the place among the rows of its own number.
+InlineTables SixtyFivePortraits()
+{
+    std::string heads = "id,type,type_index,unlock_type,unlock_value,hide\n";
+    for (int32_t id = 1; id <= 65; ++id) {
+        heads += std::to_string(id) + ",1," + std::to_string(id) + ",2,5,0\n";
+    }
+    return {{"Head", heads}};
+}
+
+class PortraitServerTest : public AccountServerTest {
+protected:
+    PortraitServerTest() : AccountServerTest(SixtyFivePortraits()) {}
+};
+
+TEST_F(PortraitServerTest, TheSixtyFourthPortraitIsTheLastBitOfTheFirstWordAndTheNextTheFirstOfTheSecond)
+{
+    std::vector<OrvenKit::List<int64_t>> lists;
+    replies.Bind([&lists](const Msg::G2U_HeadList& msg) { lists.push_back(msg.m_list); });
+    OnServer([](DevServer::Player& player) { player.State<DevServer::Portrait>().earned = {1, 64, 65}; });
+    LogIn();
+    ASSERT_EQ(lists.size(), 1U);
+    EXPECT_THAT(lists.back(), ElementsAre(std::numeric_limits<int64_t>::min() | 1, 1));
+    NetHead& heads = NetHead::sharedInstance();
+    EXPECT_TRUE(heads.GetHeadIsActive(64));
+    EXPECT_FALSE(heads.GetHeadIsActive(63));
+    EXPECT_TRUE(heads.GetHeadIsActive(65));
 }
 
 } // namespace
