@@ -100,6 +100,7 @@ const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="spoilt"><Sample FileName="Sound/hum.wav" Probability="50"/><Sample FileName="Sound/click.wav" Probability="-50"/><Sample FileName="Sound/horn.wav" Probability="50"/></Sound>
   <Sound SFXName="far" MaxDist="5" MinDist="50"><Sample FileName="Sound/click.wav" Volume="0.5" Pan="-0.25"/></Sound>
   <Sound SFXName="half" MaxDist="30"><Sample FileName="Sound/click.wav"/></Sound>
+  <Sound SFXName="chord" MixType="Blend"><Sample FileName="Sound/tick.wav"/><Sample FileName="Sound/tock.wav"/></Sound>
   <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
 </Sounds>)";
 
@@ -966,4 +967,81 @@ TEST_F(SoundSystem, AnUnchangingSoundTakesItsOwnSettingsOnAChannelThatHadAnother
         RunFrames(2);
     }
     system->MarkCurrentSoundImmutable(false);
+}
+
+TEST_F(SoundSystem, AMusicsListenerCannotPlayMusicWhileANewOneTakesItsPlace)
+{
+    int32_t replayed = -1;
+    const SoundFXListener listener = [&](SoundFXInstance*, SFXCallbackMsgType type, SoundFXNotifyInfo) {
+        if (type == SFXCallbackMsgType::Stop) {
+            replayed = system->PlayByName("theme", PlaySettings{.type = SoundType::Music});
+        }
+    };
+    ASSERT_NE(system->PlayByName("theme", PlaySettings{.type = SoundType::Music, .callback = listener}), 0);
+    RunSeconds(1);
+    ASSERT_TRUE(system->PlayMusic("battle"));
+    EXPECT_EQ(replayed, 0);
+    RunSeconds(1);
+    const std::vector<double> after = Hear({&kTheme, &kBattle});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * kMusic, kNear);
+}
+
+TEST_F(SoundSystem, WhenEveryPlaceForASoundIsTakenTheOldestOfItsTagGivesWay)
+{
+    constexpr uint32_t kHorns = 1;
+    const auto play = [&](std::string_view name, uint32_t tag) {
+        const int32_t id = system->PlayByName(name, PlaySettings{.volume = 0.01F, .loop = true, .tag = tag});
+        EXPECT_NE(id, 0);
+        return id;
+    };
+    const int32_t oldest = play("horn", kHorns);
+    RunFrames();
+    std::vector<int32_t> newer;
+    for (int32_t i = 1; i < 100; ++i) {
+        newer.push_back(play("horn", kHorns));
+    }
+    // Less important hums, each of a tag of its own, fill the other places, and take each other's channels once
+    // those run out.
+    for (int32_t i = 100; i < UniSoundSystemCore::kInstanceCount; ++i) {
+        play("hum", kHorns + 1 + static_cast<uint32_t>(i));
+    }
+    play("horn", kHorns);
+    EXPECT_TRUE(system->IsSoundFinished(oldest));
+    EXPECT_EQ(std::ranges::count_if(newer, [&](int32_t id) { return system->IsSoundFinished(id); }), 0);
+}
+
+TEST_F(SoundSystem, ApplyLeavesOutASampleThatHadEndedWhenTheSoundWasCaptured)
+{
+    // Both samples start together; the tick's is over after half a second, the tock's after two.
+    ASSERT_NE(system->PlayByName("chord"), 0);
+    RunSeconds(1);
+    const Shared<SystemStateBlock> state = system->Capture();
+    system->StopAll(false);
+    ASSERT_TRUE(system->Apply(state));
+    const std::vector<double> heard = Hear({&kTick, &kTock});
+    EXPECT_LT(heard[0], 0.005);
+    EXPECT_NEAR(heard[1], full * kEffects, kNear);
+}
+
+TEST_F(SoundSystem, ApplyTakesBackASoundThatItsListenerStartedAgainWhenItStopped)
+{
+    int32_t replays = 0;
+    SoundFXListener listener;
+    listener = [&](SoundFXInstance* sound, SFXCallbackMsgType type, SoundFXNotifyInfo) {
+        if (type == SFXCallbackMsgType::Stop && replays++ == 0) {
+            system->PlayByName("hum", PlaySettings{.reuseInstId = sound->m_instId, .loop = true, .callback = listener});
+        }
+    };
+    const int32_t id = system->PlayByName("hum", PlaySettings{.loop = true, .callback = listener});
+    ASSERT_NE(id, 0);
+    RunSeconds(0.2);
+    ASSERT_TRUE(system->Apply(system->Capture()));
+    EXPECT_EQ(replays, 1);
+    EXPECT_NEAR(Hear(kHum), full * kEffects, kNear);
+
+    // One sound under the id, which one stop ends.
+    system->StopSound(id);
+    EXPECT_TRUE(system->IsSoundFinished(id));
+    EXPECT_LT(Hear(kHum), 0.005);
 }
