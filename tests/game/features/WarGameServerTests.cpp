@@ -1,5 +1,8 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Standings.h"
+#include "devserver/game/realm/Player.h"
+#include "devserver/game/realm/Saved.h"
 #include "engine/core/Clock.h"
 #include "game/features/LobbyServerTest.h"
 #include "game/features/player/NetItem.h"
@@ -23,17 +26,42 @@ namespace {
 /// The war game's weeks, waves and sweeps, among the lobby's managers.
 class WarGameServerTest : public LobbyServerTest {
 protected:
-    /// A battle of the war game whose first wave is won.
-    void WinABattlesWave()
+    /// A battle of the war game whose first wave is won, `seconds` after it began.
+    void WinABattlesWave(int32_t seconds = 0)
     {
         NetWarGame& war = NetWarGame::sharedInstance();
         war.RequestWarChanllengeBegin(6001);
         Exchange();
+        Engine::Clock::Advance(seconds);
         war.RequestWarWaveSuccess(0);
         war.RequestWarChanllengeEnd();
         Exchange();
     }
 };
+
+/// The week's ranking, as the server saves it: the furthest wave of each account and the seconds it took.
+struct WarRanks {
+    DevServer::Standings<int64_t, std::pair<int32_t, int32_t>> weeks;
+    SAVED(WarRanks, weeks);
+};
+
+TEST_F(WarGameServerTest, TheWeeksPlaceGoesByTheFurthestWaveAndOfOneWaveByTheQuickerRun)
+{
+    WinABattlesWave(20);
+    // The player's first wave took 20 s. Three other accounts this week: the second wave in 90 s, and the first in
+    // 10 s and in 20 s, the last of them with a later account than the player's.
+    OnServer([](DevServer::Player& player) {
+        auto& scores = player.World().State<WarRanks>().weeks.scores;
+        ASSERT_EQ(scores.size(), 1U);
+        scores[player.userId() + 1] = {2, 90};
+        scores[player.userId() + 2] = {1, 10};
+        scores[player.userId() + 3] = {1, 20};
+    });
+    Engine::Clock::Advance(7 * 24 * 3600);
+    LogIn();
+    constexpr int32_t kThirdPlace = 103;
+    EXPECT_EQ(NetWarGame::sharedInstance().GetWarInfo().m_rankRewardId, kThirdPlace);
+}
 
 TEST_F(WarGameServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)
 {
