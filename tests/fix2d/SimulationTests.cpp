@@ -1,11 +1,15 @@
 #include "Arena.h"
 #include "engine/core/Arithmetic.h"
+#include "engine/entities/EntityComponents.h"
 #include "fix2d/queries/ManifoldQueries.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "support/engine/EngineTest.h"
 
 #include <bit>
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -114,6 +118,67 @@ TEST_F(SimulationTest, FrictionSlowsABoxAndSetsABallRolling)
     // A disc that has stopped slipping keeps two thirds of its speed.
     EXPECT_NEAR(VelocityOf(ball).x, 4, 0.02);
     EXPECT_NEAR(world.Get<PhysicsVelocity>(ball).Angular, -8, 0.1);
+}
+
+TEST_F(SimulationTest, ABounceLosesWhatGravityWouldTakeOverTheGapItStartsFrom)
+{
+    // A ball falling at 4 from a gap d comes back at the root of 4 * 4 - 2 * 10 * d.
+    for (const auto& [gap, bounce] : {std::pair{0.0f, 4.0f}, {0.05f, 3.8729833f}, {0.1f, 3.7416574f}}) {
+        SCOPED_TRACE(gap);
+        Arena arena;
+        arena.settings.Gravity = {0, -10};
+        arena.AddStatic(Box({100, 2}), {0, -1});
+        const Entity ball = arena.AddMoving(Ball({.Restitution = 1}), {0, 0.5f + gap}, {0, -4});
+        arena.Step();
+        EXPECT_THAT(arena.VelocityOf(ball), IsAt(0, bounce, 1e-5f));
+    }
+}
+
+/// Under gravity, a floor of far more friction than what lands on it can use.
+void LayARoughFloor(Arena& arena, int32_t iterations)
+{
+    arena.settings.Gravity = {0, -10};
+    arena.settings.NumSolverIterations = iterations;
+    arena.AddStatic(Arena::Box({100, 2}, {.Friction = 100}), {0, -1});
+}
+
+TEST_F(SimulationTest, ABounceTakesAQuarterOfFrictionsGripAtEachIteration)
+{
+    // A box that cannot turn lands at (4, -4) on a rough floor: without a bounce, one iteration stops its slide; with
+    // one, each iteration takes a quarter of what is left of it. Tilted, it lands on a corner, and one of the contact's
+    // two points bouncing is enough.
+    struct Case {
+        int32_t iterations;
+        float restitution, tilt, slide, rise;
+    };
+    for (const Case& c : {Case{1, 0, 0, 0, 0}, Case{4, 0, 0, 0, 0}, Case{1, 1, 0, 3, 4}, Case{2, 1, 0, 2.25f, 4},
+                          Case{4, 1, 0, 1.265625f, 4}, Case{1, 1, 0.2f, 3, 4}, Case{1, 1, -0.2f, 3, 4}}) {
+        SCOPED_TRACE(fmt::format("{} iterations, restitution {}, tilt {}", c.iterations, c.restitution, c.tilt));
+        Arena arena;
+        LayARoughFloor(arena, c.iterations);
+        const float height = 0.5f * (std::cos(c.tilt) + std::sin(std::abs(c.tilt)));
+        const Entity box =
+            arena.AddMoving(Box({1, 1}, {.Friction = 100, .Restitution = c.restitution}), {0, height}, {4, -4});
+        arena.world.Set(box, Rotation2D{c.tilt});
+        arena.world.Set(box, PhysicsMass{.InverseMass = 1});
+        arena.Step();
+        EXPECT_THAT(arena.VelocityOf(box), IsAt(c.slide, c.rise, 1e-5f));
+    }
+}
+
+TEST_F(SimulationTest, ABoxSlidingOnTwoPointsOfARoughFloorStopsSlidingWhereTheirMiddleLies)
+{
+    // Friction grips the middle of the two points: the box tips over it rather than stopping whole.
+    for (const float height : {0.5f, 2.0f}) {
+        SCOPED_TRACE(height);
+        Arena arena;
+        LayARoughFloor(arena, 1);
+        const Entity box = arena.AddMoving(Box({1, height}, {.Friction = 100}), {0, height / 2}, {4, 0});
+        arena.Step();
+        const float turning = arena.world.Get<PhysicsVelocity>(box).Angular;
+        EXPECT_GT(arena.VelocityOf(box).x, 1);
+        EXPECT_NEAR(arena.VelocityOf(box).x + turning * height / 2, 0, 1e-5f);
+    }
 }
 
 TEST_F(SimulationTest, FrictionSlowsASlidingBoxAsMuchWhetherItIsBouncyOrNotAndLeavesItFlat)
@@ -509,6 +574,21 @@ TEST_F(SimulationTest, StaticTreeFollowsItsEntities)
     EXPECT_EQ(bodiesAt({7, 0}), std::vector{1});
     EXPECT_EQ(physics.GetPhysicsBodyIndex(wall), -1);
     EXPECT_EQ(physics.GetPhysicsBody(mover).WorldTransform.Translation, PositionOf(mover));
+}
+
+TEST_F(SimulationTest, AStaticBodyUnderAParentStandsAtTheOriginWhateverItsPlace)
+{
+    const Entity parent = world.Create(Position2D({3, 0}));
+    const Entity child = AddStatic(Ball(), {5, 0});
+    world.Add(child, Engine::ParentLink{parent});
+    Step();
+    const auto bodiesAt = [&](Vector2 point) {
+        std::vector<int32_t> found;
+        physics.PhysicsWorld.OverlapAabb({{point, point}}, found);
+        return found;
+    };
+    EXPECT_THAT(bodiesAt({5, 0}), ::testing::IsEmpty());
+    EXPECT_EQ(bodiesAt({}), std::vector{physics.GetPhysicsBodyIndex(child)});
 }
 
 TEST_F(SimulationTest, InterpolatesBetweenStepsAndSnapsOnce)
