@@ -193,6 +193,33 @@ TEST_F(WarGameOfFourItemsAWave, AWaveWonPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(Paid(win, {kGold, kDiamonds, 205001, 206001}), (std::vector<int32_t>{500, 10, 3, 4}));
 }
 
+/// The first group holds a single wave.
+class WarGameOfOneWave : public LobbyServerTest {
+protected:
+    WarGameOfOneWave()
+        : LobbyServerTest({{"WarGame", "id,group_id,order,timeline,kill_num,hp_correction,atk_correction,extra_skill,"
+                                       "item_1,item_1_num,item_2,item_2_num,quick_drop\n"
+                                       "1001,1,1,16001,60,10000,10000,1,201,500,202,10,9301\n"}})
+    {}
+};
+
+TEST_F(WarGameOfOneWave, OnceItsOnlyWaveIsWonTheWeekHasNoBattleLeft)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    ASSERT_EQ(shell().battles.size(), 1U);
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    ASSERT_EQ(war.GetWarInfo().m_nowWave, 1);
+    ShownTips tips;
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    EXPECT_EQ(shell().battles.size(), 1U);
+    EXPECT_THAT(tips.Take(), testing::ElementsAre("今日次数已用完"));
+}
+
 /// Effect 1 may be taken once, from the first wave on; effect 2 three times, from the third.
 class WarGameOfRationedEffects : public LobbyServerTest {
 protected:
