@@ -696,6 +696,21 @@ TEST_F(LobbyServerTest, ThePatrolYieldsAtTheRatesOfTheFurthestStageFinishedAndAQ
     EXPECT_THAT(results, ElementsAre(Msg::QuickPatrolRefusal::kTooLittleEnergy, 0));
 }
 
+TEST_F(LobbyServerTest, APlayerWhoHasFinishedTheLastStagePatrolsItAtItsOwnRates)
+{
+    // A period yields 110 gold at the last stage, 1010, and 100 at the one before it.
+    for (int32_t stage = 1001; stage <= 1010; ++stage) {
+        OnServer([](DevServer::Player& server) {
+            DevServer::Record(server).level = 18;
+            DevServer::Record(server).energy = 5;
+        });
+        Play(stage, 1);
+    }
+    ASSERT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1010);
+    Engine::Clock::Advance(10 * 60);
+    EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{110});
+}
+
 /// The sample's campaign with a row of special items that each patrol period of the first stage brings: two axes.
 class PatrolOfSpecialItems : public LobbyServerTest {
 protected:
