@@ -184,6 +184,12 @@ TEST(BlockPool, LendsPowersOfTwoAndTakesOnlyThoseBack)
     EXPECT_EQ(pool.TryGet(8192), nullptr);
     EXPECT_TRUE(pool.Allocate(-3).empty());
     EXPECT_THROW(pool.Allocate((1 << 30) + 1), std::overflow_error);
+
+    // A size past those the pool knows of has one block made ahead of need, the one lent.
+    const int64_t allocatedBeforeLarge = MemoryHelper::TotalAllocated;
+    const std::vector<uint16_t> large = pool.Allocate(5000);
+    ASSERT_EQ(large.size(), 8192);
+    EXPECT_EQ(MemoryHelper::TotalAllocated - allocatedBeforeLarge, 8192 * 2);
 }
 
 TEST(BlockPool, SweepsOneSizeAtATimeDownToTwiceItsReadyBlocks)

@@ -319,3 +319,69 @@ TEST_F(SpawnPools, SpawnATemplateWithBindersFromAStrippedCopy)
 }
 
 } // namespace
+
+TEST_F(SpawnPools, DrainDownToTheAverageLevelAndNoFurther)
+{
+    pool->AddPrefabPoolSettings("bat",
+                                {.waterLevelHigh = 4, .waterLevelAvg = 4, .waterLevelControllingDelaySweepCycles = 0});
+    // Two instances twenty seconds older than the other four, so that the sweeps can take them first.
+    std::vector<Ref<Transform>> instances{pool->Spawn(*bat), pool->Spawn(*bat)};
+    RunSeconds(20);
+    for (int i = 0; i < 4; ++i) {
+        instances.push_back(pool->Spawn(*bat));
+    }
+    for (const Ref<Transform> instance : instances) {
+        pool->Despawn(instance);
+    }
+    for (const int32_t expected : {6, 4, 4, 4, 4}) {
+        RunSeconds(8);
+        bats()->Sweep();
+        EXPECT_EQ(bats()->freeCount(), expected);
+    }
+}
+
+TEST_F(SpawnPools, APoolWithoutAHighWaterLevelSweepsOnItsIntervalAlone)
+{
+    // The delay counts only for a pool above its high water level; this one has none.
+    pool->AddPrefabPoolSettings("bat", {.waterLevelControllingDelaySweepCycles = 5});
+    MakeFree(2);
+    for (int i = 0; i < 5; ++i) {
+        RunSeconds(8);
+        bats()->Sweep();
+    }
+    EXPECT_EQ(bats()->freeCount(), 0);
+}
+
+TEST_F(SpawnPools, KeepAnIdleTemplateWhileItHoldsMoreSpareInstancesThanItsAverageLevel)
+{
+    // Four spare, under the high water level, so that the pool does not drain them itself.
+    pool->AddPrefabPoolSettings("bat", {.waterLevelHigh = 6, .waterLevelAvg = 2});
+    MakeFree(4);
+    for (int i = 0; i < 65; ++i) {
+        RunSeconds(1);
+        pool->Sweep(false);
+    }
+    EXPECT_TRUE(bat);
+    EXPECT_EQ(pool->TotalSpareInstanceCount(), 4);
+}
+
+TEST_F(SpawnPools, APoolPreloadsOnceHoweverOftenItIsOffered)
+{
+    pool->SetPrefabPoolSettings("owl", {.preloadAmount = 3, .waterLevelHigh = 3});
+    const HandleRef<PrefabPool> owls = PrefabPool::New(*MakeRecord("owl"), pool, InstantiatePrefab, 0);
+    pool->CreatePrefabPool(owls);
+    ASSERT_EQ(pool->TotalSpareInstanceCount(), 3);
+    owls->Sweep(true);
+    ASSERT_EQ(pool->TotalSpareInstanceCount(), 0);
+    pool->CreatePrefabPool(owls);
+    EXPECT_EQ(pool->TotalSpareInstanceCount(), 0);
+}
+
+TEST_F(SpawnPools, NameEachInstanceApartFromThoseHeldInReserve)
+{
+    Subscribe({.id = 7, .count = 1});
+    const Ref<Transform> reserved = bats()->TryGetSubscription(7)->instance;
+    const Ref<Transform> spawned = pool->Spawn(*bat);
+    EXPECT_EQ(reserved->name(), "bat(Clone)1");
+    EXPECT_EQ(spawned->name(), "bat(Clone)2");
+}
