@@ -162,6 +162,17 @@ TEST_F(CollapsablePlatforms, AGroupsDelayRunsAtThePaceOfItsTimeline)
     EXPECT_EQ(first->state(), Platform::State::Shaking) << "a second of its timeline is a quarter of the engine's";
 }
 
+TEST_F(CollapsablePlatforms, AGroupWithoutPlatformsHasNoCentreToOffer)
+{
+    const auto group = SceneObject::Create("nothing")->AddComponent<GOU_CollapsablePlatformGroup>();
+    group->ResetToInitialStatus();
+    ASSERT_EQ(group->platformCount(), 0);
+    EXPECT_FALSE(group->GetFirstPlatformCenter());
+    Vector3 center{1, 1, 1};
+    EXPECT_FALSE(group->Stub_GetFirstPlatformCenter(center));
+    EXPECT_EQ(center, Vector3());
+}
+
 class CollapsablePlatformGroups : public CollapsablePlatforms {
 protected:
     /// Four platforms, 10 apart along x.

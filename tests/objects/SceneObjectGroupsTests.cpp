@@ -115,6 +115,25 @@ TEST_F(SceneObjectGroups, AMemberWhoseParentIsOffInTheHierarchyIsNotSwitchedOnIn
     EXPECT_TRUE(a->activeSelf()) << "the next one whose parent is on";
 }
 
+TEST_F(SceneObjectGroups, AMemberUnderASwitchedOffParentKeepsItsOwnSwitchWhenAnotherComesOn)
+{
+    // A has been in the group; it is switched on again while its parent is off, so the group hears nothing of it.
+    const Ref<SceneObject> a = Tagged("A", "Lamps");
+    a->SetActive(true);
+    a->SetActive(false);
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    a->transform()->SetParent(parent->transform());
+    a->SetActive(true);
+    const Ref<SceneObject> b = Tagged("B", "Lamps");
+    b->SetActive(true);
+    EXPECT_TRUE(a->activeSelf()) << "passed over, since its parent is off";
+    EXPECT_TRUE(b->activeSelf());
+    parent->SetActive(true);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_FALSE(b->activeSelf());
+}
+
 TEST_F(SceneObjectGroups, AMemberMovesWithItsTag)
 {
     const Ref<SceneObject> a = Tagged("A", "one");

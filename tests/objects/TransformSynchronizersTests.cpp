@@ -108,6 +108,9 @@ TEST_F(TransformSynchronizers, APivotTurnsTheRootWithinItsRangeAndOnlyFromInside
     rotator->SetRotate({30, 0, 0}, 45);
     rotator->SetRotate({30, 0, 0}, 45);
     EXPECT_EQ(rotator->m_rotateX, 45);
+    rotator->SetRotate({0, 10, 0}, 5);
+    EXPECT_EQ(rotator->m_rotateX, 45) << "a part of 0 leaves its angle, though outside the range given";
+    EXPECT_EQ(rotator->m_rotateY, 10);
     rotator->ResetRoot();
     rotator->SetRotateY(180);
     EXPECT_NEAR(Distance(root->localPosition(), Vector3(0, 0, 2)), 0, 1e-4) << "a half turn about a point 1 ahead";
