@@ -65,6 +65,37 @@ TEST_F(Datasets, RowsReadTheirDefaultsAndTheLoadedAreListedByName)
                 ElementsAre("armor", "boss", "gift", "item", "quest", "waves", "zone"));
 }
 
+TEST_F(Datasets, ADatasetFiledUnderAnotherNameIsNotServedUnderIt)
+{
+    packaged["Database/loot.lua"] = "return {[1]={name='gem'}}";
+    packaged["Database/gift.lua"] = "return {[1]={name='bow'}}";
+    ASSERT_TRUE(database()->Load("loot"));
+    ASSERT_TRUE(database()->Load("gift"));
+    Run("Database.loaded.loot = Database.loaded.gift");
+    EXPECT_TRUE(L.IsNil(database()->PushDatasetValue("loot", 1)));
+    EXPECT_EQ(database()->CreateQuery("gift[1]").GetStringPtr("name"), "bow");
+}
+
+TEST_F(Datasets, AFieldNamedByAPushedKeyReadsAsByItsName)
+{
+    packaged["Database/waves.lua"] = "return {[1] = {count = 3}, [2] = setmetatable({}, {__index = {count = 4}})}";
+    ASSERT_TRUE(database()->Load("waves"));
+    struct Case {
+        int32_t row;
+        int32_t count;
+    };
+    // The second takes its count from its metatable; the third is no row.
+    for (const Case& c : {Case{1, 3}, Case{2, 4}, Case{3, 0}}) {
+        SCOPED_TRACE(c.row);
+        L.PushString("count");
+        const int32_t key = L.GetTop();
+        const LuaDatabase::Query row(L, database()->PushDatasetValue("waves", c.row), key - 1);
+        EXPECT_EQ(row.GetInt(LuaKey("count", key)), c.count);
+        EXPECT_EQ(row.GetInt("count"), c.count);
+    }
+    EXPECT_EQ(L.GetTop(), 0);
+}
+
 TEST_F(Datasets, UnloadingKeepsSiblingsAndIsAnnouncedWhenLuaLetsGo)
 {
     WriteAsset("Database/a/b.lua", "return setmetatable({}, {})");

@@ -138,7 +138,14 @@ TEST_F(LuaValues, ATableViewFollowsItsTableUntilItLeavesTheStack)
     EXPECT_EQ(table.ArrayGet(1, 1), 1);
     EXPECT_FALSE(table.GetSubTable("size"));
     EXPECT_EQ(table.Get("size", 5), 2);
+    L.PushValue(1);
+    L.SetGlobal("kept");
     L.SetTop(0);
+    EXPECT_EQ(table.Get("size", 5), 5);
+    EXPECT_EQ(log.Take("invalid table!"), 1);
+
+    // Once lost it stays lost, even should a table at the same address come onto the stack.
+    L.GetGlobal("kept");
     EXPECT_EQ(table.Get("size", 5), 5);
     EXPECT_EQ(log.Take("invalid table!"), 1);
 }
