@@ -1,4 +1,5 @@
 #include "engine/core/types/Member.h"
+#include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -84,6 +85,34 @@ TEST_F(CameraSpaceNodes, KeepAnOffsetAlongTheTargetsAxesAndItsWorldScale)
     const Vector3 scale = node->transform()->localScale();
     EXPECT_NEAR(scale.x, 2, 1e-4f) << "the target's world scale over the parent's";
     EXPECT_NEAR(scale.z, 2, 1e-4f);
+}
+
+TEST_F(CameraSpaceNodes, TakeTheirPlaceAgainAsTheyAreEnabledBeforeAnyFrame)
+{
+    const Ref<Camera> eye = MakeCamera("Eye", "Eye", {1, 2, 3});
+    const Ref<SceneObject> node = MakeNode("Eye", Value::Map{{"m_autoSearch", true}});
+    RunFrames(1);
+    ASSERT_EQ(node->transform()->position(), Vector3(1, 2, 3));
+
+    node->SetActive(false);
+    eye->transform()->SetPosition({4, 5, 6});
+    node->SetActive(true);
+    EXPECT_EQ(node->transform()->position(), Vector3(4, 5, 6)) << "no frame drawn with it where it was";
+}
+
+TEST_F(CameraSpaceNodes, AnAspectFixerGivesItsCameraTheScreensShapeWhateverPartItDrawsIn)
+{
+    Engine::Screen::SetSize(800, 400);
+    const Ref<Camera> camera = MakeCamera("Main Camera", "MainCamera", {});
+    camera->SetRect({0, 0, 0.5f, 1});
+    ASSERT_FLOAT_EQ(camera->aspect(), 1) << "its half of the screen is square";
+    camera->sceneObject()->AddComponent<CameraAspectAutoFixer>();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(camera->aspect(), 2);
+
+    Engine::Screen::SetSize(600, 800);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(camera->aspect(), 0.75f) << "and follows the screen as it turns";
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "kit/core/gfx/lights/LightController.h"
 #include "support/kit/KitTest.h"
 
+#include <functional>
+#include <string>
+
 using namespace OrvenKit;
 using namespace OrvenKit::Gfx;
 
@@ -74,6 +77,59 @@ TEST_F(LightControllers, DriveTheLightAlongItsCurvesInUnitsOfTime)
     controller->OnSpawned();
     RunFrames(1);
     EXPECT_FLOAT_EQ(m_light->intensity(), 1.25f) << "a new spawn starts again";
+}
+
+TEST_F(LightControllers, SetEachNamedPropertyAndNoOther)
+{
+    // Under a holder moved and turned, so that a world value and a local one differ.
+    struct Case {
+        const char* component;
+        const char* property;
+        const char* type;
+        std::function<Vector3(const Light&, const Transform&)> read;
+        Vector3 expected;
+    };
+    const auto floats = [](const Light& light, const Transform&) {
+        return Vector3(light.range(), light.intensity(), 0);
+    };
+    for (const Case& c : {
+             Case{"Light", "range", "float", floats, {4, 1, 0}},
+             Case{"Light", "intensity", "Single", floats, {10, 4, 0}},
+             Case{"Transform",
+                  "position",
+                  "Vector3",
+                  [](const Light&, const Transform& t) { return t.position(); },
+                  {4, 6, 8}},
+             Case{"Transform",
+                  "localPosition",
+                  "Vector3",
+                  [](const Light&, const Transform& t) { return t.localPosition(); },
+                  {4, 6, 8}},
+             Case{"Transform",
+                  "eulerAngles",
+                  "Vector3",
+                  [](const Light&, const Transform& t) { return t.eulerAngles(); },
+                  {4, 6, 8}},
+             Case{"Transform",
+                  "localEulerAngles",
+                  "Vector3",
+                  [](const Light&, const Transform& t) { return t.localEulerAngles(); },
+                  {4, 6, 8}},
+         }) {
+        SCOPED_TRACE(std::string(c.component) + "." + c.property);
+        Make({MakeUnit(c.component, c.property, c.type, {4, 6, 8, 0}, {4, 6, 8, 0})});
+        const Ref<SceneObject> holder = SceneObject::Create("holder");
+        holder->transform()->SetPosition({0, 5, 0});
+        holder->transform()->SetEulerAngles({0, 90, 0});
+        m_effect->transform()->SetParent(holder->transform());
+        m_effect->SetActive(true);
+        RunFrames(1);
+        const Vector3 value = c.read(*m_light, *m_effect->transform());
+        EXPECT_NEAR(value.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(value.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(value.z, c.expected.z, 1e-3f);
+        DestroyNow(holder);
+    }
 }
 
 TEST_F(LightControllers, ListEachPropertyOfAComponentOnce)

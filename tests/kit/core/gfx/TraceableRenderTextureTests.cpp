@@ -37,6 +37,8 @@ TEST_F(TraceableRenderTextures, TheEstimateCountsLevelsSamplesAndDepthInSixtyFou
              Case{"mips asked for but not made", {256, 256, 0, 1, 24, true, false}, 524288},
              Case{"not a power of two", {200, 256, 0, 1, 0, true, true}, 200 * 256 * 4},
              Case{"16 depth bits, R8", {64, 64, 16, 1, 16}, 64 * 64 * 3},
+             Case{"32 depth bits", {64, 64, 0, 1, 32}, 64 * 64 * 8},
+             Case{"two samples", {64, 64, 0, 2, 0}, 64 * 64 * 4 * 2},
              Case{"the depth format has no extra depth", {64, 64, 1, 1, 24}, 64 * 64 * 3},
              Case{"an unknown format", {64, 64, 29, 1, 0}, 0},
              Case{"beyond 2 GiB", {16384, 16384, 11, 8, 0}, int64_t{1} << 35},

@@ -54,6 +54,13 @@ TEST_F(SceneLights, DirectionalLightPointsShadersTowardsItselfAndKeepsItsLastVal
     ExpectVector(Global("_User_WorldSpaceLightPos0"), {0, 1, 0, 0});
     ExpectVector(Global("_User_LightColor0"), {2, 1, 0.5f, 0.5f});
 
+    // Switched on, the light is the engine's to draw, and the shaders keep what they had.
+    light->SetEnabled(true);
+    light->SetColor(Color::White());
+    RunFrames(1);
+    ExpectVector(Global("_User_LightColor0"), {2, 1, 0.5f, 0.5f});
+    light->SetEnabled(false);
+
     // A second one is reported; only the last disable resets.
     const Ref<SceneObject> moon = SceneObject::Create("moon");
     moon->AddComponent<Light>();
@@ -88,6 +95,64 @@ TEST_F(SceneLights, SettingsHonourAComplexModeOnceThenScaleByTheGlobalFactor)
     EXPECT_EQ(GlobalFloat("_User_GlobalDirectLightIntensity"), 1.0f) << "defaults once none is enabled";
 }
 
+TEST_F(SceneLights, SettingsScaleEachIntensityByTheGlobalOneOnlyInTheComplexModes)
+{
+    struct Case {
+        const char* mode;
+        float direct;
+        float diffuse;
+        float specular;
+    };
+    for (const Case& c : {Case{"Complex", 6, 8, 10}, Case{"Complex_BakedOnly", 6, 8, 10}, Case{"Simple", 2, 2, 2},
+                          Case{"Simple_BakedOnly", 2, 2, 2}}) {
+        SCOPED_TRACE(c.mode);
+        const Ref<SceneObject> object = SceneObject::Create("settings");
+        object->SetActive(false);
+        const Ref<UserLightSettings> settings = object->AddComponent<UserLightSettings>();
+        Engine::WriteFields(Engine::Instance(*settings), Value::Map{{"m_GITuningMode", c.mode},
+                                                                    {"m_GlobalIntensity", 2},
+                                                                    {"m_GlobalDirectLightIntensity", 3},
+                                                                    {"m_GlobalIndirectDiffuseIntensity", 4},
+                                                                    {"m_GlobalIndirectSpecularIntensity", 5}});
+        object->SetActive(true);
+        EXPECT_EQ(GlobalFloat("_User_GlobalDirectLightIntensity"), c.direct);
+        EXPECT_EQ(GlobalFloat("_User_GlobalIndirectDiffuseIntensity"), c.diffuse);
+        EXPECT_EQ(GlobalFloat("_User_GlobalIndirectSpecularIntensity"), c.specular);
+        DestroyNow(object);
+    }
+}
+
+TEST_F(SceneLights, AViewLightShinesOnlyWithAColourAndAnIntensityAndFallsOffOverItsTwoRanges)
+{
+    const Ref<SceneObject> object = SceneObject::Create("settings");
+    object->SetActive(false);
+    const Ref<UserLightSettings> settings = object->AddComponent<UserLightSettings>();
+    struct Case {
+        const char* what;
+        float intensity;
+        const char* color;
+        bool shines;
+    };
+    for (const Case& c : {Case{"lit", 2, "#FFFFFFFF", true}, Case{"no intensity", 0, "#FFFFFFFF", false},
+                          Case{"black", 2, "#000000FF", false}}) {
+        SCOPED_TRACE(c.what);
+        object->SetActive(false);
+        Engine::WriteFields(Engine::Instance(*settings), Value::Map{{"m_ViewLight_Enabled", true},
+                                                                    {"m_ViewLight_Color", c.color},
+                                                                    {"m_ViewLight_Intensity", c.intensity},
+                                                                    {"m_ViewLight_SpreadAttenFactor", 8},
+                                                                    {"m_ViewLight_SpreadRange", 2},
+                                                                    {"m_ViewLight_ViewAttenFactor", 9},
+                                                                    {"m_ViewLight_ViewRange", 3}});
+        object->SetActive(true);
+        EXPECT_EQ(ShaderGlobals::Get().IsKeywordEnabled("_VIEW_LIGHT_ON"), c.shines);
+        if (c.shines) {
+            ExpectVector(Global("_View_LightColor"), {2, 2, 2, 2});
+            ExpectVector(Global("_View_LightAtten"), {8 / 4.0f, 9 / 9.0f, 2, 3});
+        }
+    }
+}
+
 TEST_F(SceneLights, SpotPointLightFollowsItsSettingsAndRaisesAZeroRange)
 {
     const Ref<SceneObject> object = SceneObject::Create("settings");
@@ -104,6 +169,13 @@ TEST_F(SceneLights, SpotPointLightFollowsItsSettingsAndRaisesAZeroRange)
     ExpectVector(Global("_SpotPointLight_Position"), {1, 2, 3, 0});
 
     settings->SetSpotPointLightEnabled(false);
+    EXPECT_FALSE(ShaderGlobals::Get().IsKeywordEnabled("_SPOT_POINT_LIGHT_ON"));
+    ExpectVector(Global("_SpotPointLight_Atten"), {0, 0, 0, 0});
+
+    // The last settings to go put the spot light out with the rest of the defaults.
+    settings->SetSpotPointLightEnabled(true);
+    ASSERT_NE(Global("_SpotPointLight_Atten")[0], 0.0f);
+    object->SetActive(false);
     EXPECT_FALSE(ShaderGlobals::Get().IsKeywordEnabled("_SPOT_POINT_LIGHT_ON"));
     ExpectVector(Global("_SpotPointLight_Atten"), {0, 0, 0, 0});
 }

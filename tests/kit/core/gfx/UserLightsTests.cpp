@@ -130,6 +130,40 @@ TEST_F(UserLights, FillTheLimitWithTheStrongestAndRankByBounceFirst)
     }
 }
 
+TEST_F(UserLights, PackPastTheFourthSlotIntoTheSecondSetWithEachColoursAlphaAndPassOverABlackLight)
+{
+    UserLightManager::SetMaxLightCount(MaxLightCount::Max8);
+    EXPECT_EQ(UserLightManager::maxLightCount(), MaxLightCount::Max8);
+    AddLight(0, 5, 0, Color::Black());
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}) {
+        AddLight(x, 1, 1, Color(1, 1, 1, 0.5f));
+    }
+    MakeGroup();
+    RunFrames(1);
+    EXPECT_EQ(PackedXs(), (std::vector<float>{1, 2, 3, 4, 5, 6})) << "a black light lights nothing";
+    ExpectVector(Global("_User_4LightPosX1"), {5, 6, 0, 0});
+    ExpectVector(SlotColor(5), {1, 1, 1, 0.5f});
+
+    // A lowered limit packs no more than it allows, at once.
+    UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
+    RunFrames(1);
+    EXPECT_EQ(PackedXs(), (std::vector<float>{1, 2, 3, 4}));
+}
+
+TEST_F(UserLights, RankByBrightnessAndByAShareOfTheBounceThatFallsAsTheBounceRises)
+{
+    // 1 + 100 / 2 for the dim light against 40 + 100 / 4 for the bright one that bounces more.
+    UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        AddLight(x, 1, 0);
+    }
+    AddLight(4, 1, 1);
+    AddLight(5, 40, 3);
+    MakeGroup();
+    RunFrames(1);
+    EXPECT_EQ(PackedXs(), (std::vector<float>{1, 2, 3, 5}));
+}
+
 TEST_F(UserLights, KeepEachSlotInPlaceAndGiveTheLastFreedOneToTheNextLight)
 {
     const Ref<Light> a = AddLight(1);
