@@ -205,4 +205,21 @@ TEST_F(CameraShakes, WithoutACameraTheShakeIsRefused)
     EXPECT_FALSE(shaker->shaker()->isPlaying());
 }
 
+TEST_F(CameraShakes, AShakeOfNoPowerShakesAtOneAndTheShakersDefaultsBecomeTheLastShakes)
+{
+    const Ref<GOA_CameraShaker> shaker = Shaker();
+    shaker->m_power = 0;
+    RunFrames(1);
+    shaker->CameraShake(1);
+    RunFrames(2);
+    EXPECT_GT(Length(*shaker->outputs()->front().value.Find<Vector3>()), 0.1F) << "a power of nothing shakes at one";
+
+    // Other shakes of the same object, which name no power or length of their own, take the camera's.
+    shaker->m_power = 3;
+    shaker->m_time = 0.75F;
+    shaker->CameraShake(1);
+    EXPECT_FLOAT_EQ(shaker->shaker()->defaultShakePower(), 3);
+    EXPECT_FLOAT_EQ(shaker->shaker()->defaultShakeTime(), 0.75F);
+}
+
 } // namespace

@@ -12,6 +12,10 @@
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -125,6 +129,41 @@ TEST_F(PlayAnimation, ClipsThatAreMissingOrRepeatedLeaveSlotsNamedByTheirPlaceIn
     EXPECT_EQ(shelfAction->lastPlayAnim(), "") << "a slot without a clip plays nothing";
     shelfAction->DoCommand("idle");
     EXPECT_EQ(shelfAction->lastPlayAnim(), "idle");
+}
+
+TEST_F(PlayAnimation, ASteppedPlayRunsAtItsSpeedEndsOnTheStepThatReachesItsEndAndAReplayStartsOver)
+{
+    action->m_speed = 2;
+    action->ManuallyUpdate(0);
+    action->Play();
+    action->ManuallyUpdate(0.25F);
+    EXPECT_FLOAT_EQ(x(), 5) << "a quarter second at twice the speed is half the clip";
+    action->ManuallyUpdate(0.25F);
+    EXPECT_EQ(heard, (std::vector<std::string>{"start open", "event open:half", "stop open"}));
+    EXPECT_FLOAT_EQ(action->normalizedTime(), 1);
+
+    action->Play();
+    EXPECT_FLOAT_EQ(action->normalizedTime(), 0);
+    EXPECT_EQ(heard.back(), "start open");
+}
+
+TEST_F(PlayAnimation, ACommandIsFoundByItsNameOrItsClipsAndOneWithoutAWrapKeepsTheLastOne)
+{
+    using WrapMode = GOA_PlayAnimation::WrapMode;
+    action->m_cmdList = {{.name = "Rest", .animation = "idle", .wrapMode = WrapMode::Loop},
+                         {.name = "Unlock", .animation = "open", .wrapMode = WrapMode::Default}};
+    struct Case {
+        std::string_view command, played;
+        WrapMode wrap;
+    };
+    for (const Case& step : {Case{"IDLE", "idle", WrapMode::Loop}, Case{"unlock", "open", WrapMode::Loop}}) {
+        SCOPED_TRACE(step.command);
+        action->DoCommand(step.command);
+        EXPECT_EQ(action->lastPlayAnim(), step.played);
+        EXPECT_EQ(action->m_wrapMode, step.wrap);
+    }
+    RunSeconds(1.5);
+    EXPECT_TRUE(action->isPlaying()) << "the door's clip loops, as the last command set";
 }
 
 // -- Sound ---------------------------------------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #include "objects/input/GOU_SimpleInput.h"
 #include "support/kit/KitTest.h"
 
+#include <string_view>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 using SimpleInput::Button;
@@ -77,7 +80,8 @@ TEST_F(SimpleKeys, InEachPairTheLaterPressedWinsWhileItIsHeld)
     };
     for (const Case& c :
          {Case{KeyOf('w'), KeyOf('s'), {0, 1, 0}, {0, -1, 0}}, Case{KeyOf('s'), KeyOf('w'), {0, -1, 0}, {0, 1, 0}},
-          Case{KeyOf('q'), KeyOf('z'), {0, 0, 1}, {0, 0, -1}}, Case{KeyOf('z'), KeyOf('q'), {0, 0, -1}, {0, 0, 1}}}) {
+          Case{KeyOf('q'), KeyOf('z'), {0, 0, 1}, {0, 0, -1}}, Case{KeyOf('z'), KeyOf('q'), {0, 0, -1}, {0, 0, 1}},
+          Case{KeyOf('a'), KeyOf('d'), {-1, 0, 0}, {1, 0, 0}}, Case{KeyOf('d'), KeyOf('a'), {1, 0, 0}, {-1, 0, 0}}}) {
         SCOPED_TRACE(static_cast<int32_t>(c.first));
         Press({c.first});
         EXPECT_EQ(input->direction(), c.firstHeld);
@@ -88,6 +92,67 @@ TEST_F(SimpleKeys, InEachPairTheLaterPressedWinsWhileItIsHeld)
         Release(c.first);
         EXPECT_EQ(input->direction(), (Vector3Int{0, 0, 0}));
     }
+}
+
+TEST_F(SimpleKeys, ADisableForgetsWhichOfAPairCameLaterSoAPairStillHeldFallsToLeftUpAndBack)
+{
+    struct Case {
+        KeyCode first, second;
+        Vector3Int bothHeld, afterDisable;
+    };
+    for (const Case& c :
+         {Case{KeyOf('a'), KeyOf('d'), {1, 0, 0}, {-1, 0, 0}}, Case{KeyOf('w'), KeyOf('s'), {0, -1, 0}, {0, 1, 0}},
+          Case{KeyOf('z'), KeyOf('q'), {0, 0, 1}, {0, 0, -1}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.first));
+        Press({c.first});
+        Press({c.second});
+        EXPECT_EQ(input->direction(), c.bothHeld);
+        input->SetEnabled(false);
+        input->SetEnabled(true);
+        RunFrames();
+        EXPECT_EQ(input->direction(), c.afterDisable);
+        Release(c.second);
+        Release(c.first);
+    }
+}
+
+TEST_F(SimpleKeys, AnAuthoredCodeIsTheKeyOfThatNumberUpToDelete)
+{
+    struct Case {
+        int32_t code;
+        KeyCode key;
+    };
+    for (const Case& c : {Case{276, KeyCode::Left}, Case{274, KeyCode::Down}, Case{127, KeyCode::Delete},
+                          Case{'A', KeyOf('a')}, Case{8, KeyCode::Backspace}}) {
+        SCOPED_TRACE(c.code);
+        input->m_a = {"", c.code};
+        Press({c.key});
+        EXPECT_EQ(input->buttonMask(), static_cast<Button>(0x101));
+        Release(c.key);
+    }
+}
+
+TEST_F(SimpleKeys, TheListenerPrintsEachChangeOfABitOnce)
+{
+    const Ref<GOU_SimpleInputListener> listener = input->sceneObject()->AddComponent<GOU_SimpleInputListener>();
+    listener->m_debugLog = true;
+    struct Case {
+        int32_t mask;
+        std::string_view printed, notPrinted;
+    };
+    for (const Case& c : {Case{0x404, "Direction key triggered: 'Left'", "Direction key pressed: 'Left'"},
+                          Case{0x4, "Direction key pressed: 'Left'", "Direction key triggered: 'Left'"},
+                          Case{0x40000, "Direction key un-triggered: 'Left'", "Direction key pressed: 'Left'"}}) {
+        SCOPED_TRACE(c.mask);
+        log.Clear();
+        listener->OnDirectionChanged(static_cast<Direction>(c.mask));
+        EXPECT_EQ(log.Count(c.printed), 1);
+        EXPECT_EQ(log.Count(c.notPrinted), 0);
+    }
+    log.Clear();
+    listener->OnButtonChanged(static_cast<Button>(0x202));
+    EXPECT_EQ(log.Count("Direction button triggered: 'B'"), 1);
+    EXPECT_EQ(log.Count("Direction button pressed"), 0);
 }
 
 TEST_F(SimpleKeys, KeepsAnAuthoredKeyAndForgetsOnDisable)

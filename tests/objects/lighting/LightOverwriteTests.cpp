@@ -222,4 +222,121 @@ TEST_F(LightOverwrites, TheSmoothingStepsEdgeCases)
     EXPECT_NEAR(static_cast<float>(spring), 1, 1e-3);
 }
 
+TEST_F(LightOverwrites, ASourceOfEqualPriorityTakesOverWithEveryValueOfItsLightAndAWokenTargetShowsIt)
+{
+    const Ref<GOU_LightSettingsOverwriteTarget> target =
+        sun->sceneObject()->AddComponent<GOU_LightSettingsOverwriteTarget>();
+    const Ref<Light> lamp = MakeLight("lamp", Color(1, 0, 0, 1));
+    lamp->SetRange(7);
+    lamp->SetIntensity(0.5f);
+    lamp->SetShadowBias(0.1f);
+    lamp->SetShadowNormalBias(0.2f);
+    lamp->SetShadowStrength(0.3f);
+    const Ref<GOU_LightSettingsOverwriteSource> first = Added<GOU_LightSettingsOverwriteSource>(lamp->sceneObject(), 5);
+    first->SetEnabled(true);
+    EXPECT_EQ(sun->range(), 7);
+    EXPECT_EQ(sun->intensity(), 0.5f);
+    EXPECT_EQ(sun->shadowBias(), 0.1f);
+    EXPECT_EQ(sun->shadowNormalBias(), 0.2f);
+    EXPECT_EQ(sun->shadowStrength(), 0.3f);
+
+    const Ref<GOU_LightSettingsOverwriteSource> second =
+        Added<GOU_LightSettingsOverwriteSource>(MakeLight("second", Color(0, 1, 0, 1))->sceneObject(), 5);
+    second->SetEnabled(true);
+    EXPECT_EQ(second->target(), target);
+    EXPECT_EQ(sun->color(), Color(0, 1, 0, 1)) << "the later of equal priorities is current";
+
+    target->SetEnabled(false);
+    sun->SetColor(Color::White());
+    target->SetEnabled(true);
+    EXPECT_EQ(sun->color(), Color(0, 1, 0, 1)) << "woken again, the target shows its current source";
+}
+
+TEST_F(LightOverwrites, OnlyTheCurrentPlacementFollowsItsObjectAndASavedDefaultKeepsItsTurn)
+{
+    const Ref<GOU_LightXFormOverwriteTarget> target = sun->sceneObject()->AddComponent<GOU_LightXFormOverwriteTarget>();
+    const auto source = [&](int32_t priority, float x) {
+        const Ref<SceneObject> object = SceneObject::Create("placement");
+        object->transform()->SetPosition({x, 0, 0});
+        return Added<GOU_LightXFormOverwriteSource>(object, priority);
+    };
+    const Ref<GOU_LightXFormOverwriteSource> current = source(1, 1);
+    const Ref<GOU_LightXFormOverwriteSource> below = source(2, 2);
+    current->SetEnabled(true);
+    below->SetEnabled(true);
+    below->transform()->SetPosition({9, 0, 0});
+    current->transform()->SetPosition({3, 0, 0});
+    RunFrames();
+    EXPECT_EQ(sun->transform()->position(), Vector3(3, 0, 0)) << "the one below does not move the light";
+    EXPECT_FALSE(target->Push(current, target->settings().back())) << "a placement is pushed once";
+    current->SetEnabled(false);
+    below->SetEnabled(false);
+
+    const Quaternion turned = Quaternion::Euler(0, 45, 0);
+    sun->transform()->SetPosition({0, 4, 0});
+    sun->transform()->SetRotation(turned);
+    target->SaveAsDefault();
+    current->SetEnabled(true);
+    current->SetEnabled(false);
+    EXPECT_EQ(sun->transform()->position(), Vector3(0, 4, 0));
+    EXPECT_LT(Angle(sun->transform()->rotation(), turned), 1e-3F);
+}
+
+TEST_F(LightOverwrites, AViewLightTurnsWithTheCameraTheWayItIsTurnedInItAndStaysPutWithoutOne)
+{
+    const Ref<SceneObject> eye = SceneObject::Create("camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->transform()->SetEulerAngles({0, 90, 0});
+    sun->sceneObject()->AddComponent<GOU_LightXFormOverwriteTarget>();
+    const Ref<SceneObject> object = SceneObject::Create("view light");
+    object->transform()->SetLocalPosition({0, 2, -1});
+    object->transform()->SetLocalRotation(Quaternion::Euler({30, 0, 0}));
+    const Ref<LocalView> view = Added<LocalView>(object, 0);
+    view->SetEnabled(true);
+    RunFrames();
+    const Quaternion expected = eye->transform()->rotation() * Quaternion::Euler({30, 0, 0});
+    EXPECT_LT(Angle(sun->transform()->rotation(), expected), 1e-3F) << "first turned in the camera's space";
+
+    const Vector3 placed = sun->transform()->position();
+    Destroy(eye);
+    RunFrames(2);
+    EXPECT_EQ(sun->transform()->position(), placed) << "without a camera the light stays where it was";
+}
+
+TEST_F(LightOverwrites, EachSmoothingReachesTheCameraAndARateOfNothingSnaps)
+{
+    using Interpolator = LocalView::Interpolator;
+    struct Case {
+        Interpolator interpolator;
+        float positionSpeed, rotationSpeed;
+    };
+    for (const Case& c : {Case{Interpolator::Exponential, 0, 2}, Case{Interpolator::Exponential, 2, 0},
+                          Case{Interpolator::Spring, 2, 2}, Case{Interpolator::DampedSpring, 2, 2}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.interpolator));
+        Restart();
+        const Ref<Light> light = MakeLight("light");
+        light->sceneObject()->AddComponent<GOU_LightXFormOverwriteTarget>();
+        const Ref<SceneObject> eye = SceneObject::Create("camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<Camera>();
+        const Ref<LocalView> view = Added<LocalView>(SceneObject::Create("view light"), 0);
+        view->_interpolator = c.interpolator;
+        view->m_positionSpeed = c.positionSpeed;
+        view->m_rotationSpeed = c.rotationSpeed;
+        view->SetEnabled(true);
+        RunFrames();
+
+        eye->transform()->SetPosition({4, 0, 0});
+        eye->transform()->SetEulerAngles({0, 90, 0});
+        RunFrames();
+        const Transform& placed = *light->transform();
+        EXPECT_EQ(Length(placed.position() - Vector3(4, 0, 0)) < 1e-4F, c.positionSpeed == 0);
+        EXPECT_EQ(Angle(placed.rotation(), eye->transform()->rotation()) < 1e-2F, c.rotationSpeed == 0);
+        RunSeconds(10);
+        EXPECT_LT(Length(placed.position() - Vector3(4, 0, 0)), 0.05F);
+        EXPECT_LT(Angle(placed.rotation(), eye->transform()->rotation()), 1.0F);
+    }
+}
+
 } // namespace
