@@ -586,6 +586,27 @@ TEST_F(GuildServerTest, AGiftOfEnergyFillsAnotherMembersRequestAndCountsAsTheGiv
     EXPECT_EQ(help(), helped + 1);
 }
 
+TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestMarksTheirGuildRed)
+{
+    guild().RequestGuildJoin(kKeepers);
+    Exchange();
+    // Wren, an account of the server, asked before Tumble.
+    const int64_t wren = NetPlayer::sharedInstance().playerData().uid + 1;
+    OnServer([wren](DevServer::Player& server) {
+        for (GuildRecord& each : server.World().State<Guilds>().all) {
+            if (each.code == kKeepers) {
+                each.requests.insert(each.requests.begin(), {.userId = wren, .name = "Wren"});
+            }
+        }
+    });
+    lettersToOthers.clear();
+    guild().RequestGuildPowerGift();
+    Exchange();
+    ASSERT_EQ(lettersToOthers.size(), 1U);
+    EXPECT_EQ(lettersToOthers[0].userId, wren);
+    EXPECT_TRUE(lettersToOthers[0].packet.Is<Wire::G2U_GuildRed>());
+}
+
 /// Boxes at the first and the last of the day's eight places, and one past them, each open at 20 points.
 class EightBoxGuildTest : public GuildServerTest {
 protected:

@@ -64,6 +64,8 @@ protected:
 
     /// The messages that no handler took, by name. They hold nothing up here.
     std::vector<std::string> unhandled;
+    /// What the server sent to other accounts, oldest first: what their clients would hear, were they online.
+    std::vector<DevServer::Realm::Letter> lettersToOthers;
 
 private:
     std::vector<DevServer::Packet> TakeSent(uint16_t id);

@@ -118,6 +118,8 @@ void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)
     for (const DevServer::Realm::Letter& letter : m_realm->Transact([&] { work(m_realm->player(m_userId)); })) {
         if (letter.userId == m_userId) {
             Receive(letter.packet);
+        } else {
+            lettersToOthers.push_back(letter);
         }
     }
 }
