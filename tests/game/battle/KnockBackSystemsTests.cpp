@@ -68,6 +68,18 @@ TEST(ChargeCoolDownSystem, AChargeEndsOnceAndPutsBackWhatItChanged)
     EXPECT_EQ(world.Get<SpeedComponent>(charger).value, 7) << "ended once";
 }
 
+TEST(ChargeCoolDownSystem, AChargeLastsUntilItsTimeIsGoneHoweverLittleIsLeft)
+{
+    Engine::EntityWorld world;
+    world.simulation().Add<ChargeCoolDownSystem>();
+    const Entity charger = world.Create(BeforeChargeComponent{.preSpeed = 2, .time = 0.25F}, SpeedComponent{9},
+                                        FaceDirComponent{}, SkillPropComponent{});
+    world.Simulate(0.2F);
+    EXPECT_EQ(world.Get<SpeedComponent>(charger).value, 9) << "0.05 s left";
+    world.Simulate(0.2F);
+    EXPECT_EQ(world.Get<SpeedComponent>(charger).value, 2);
+}
+
 TEST(ReverseSpriteBodySystem, MirrorsTaggedSpritesWhoseFacingIsFree)
 {
     Engine::EntityWorld world;

@@ -2,13 +2,18 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/materials/Shader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMonster.h"
+#include "game/units/PlayerUnit.h"
 #include "kit/core/services/ShaderCollection.h"
 #include "sprites/sheets/SpriteComponents.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
@@ -185,6 +190,20 @@ TEST_F(MonsterSkillFiringTest, AVolleyFiresFromWhereTheMonsterStoodWhenItBegan)
         EXPECT_FLOAT_EQ(world.Get<SkillPropComponent>(missile).atk, 40);
         EXPECT_LT(std::fabs(world.Get<Position2D>(missile).Value.y - 3), 1e-3);
     }
+}
+
+TEST_F(MonsterSkillFiringTest, AVolleyWaitsForTheBattleToHaveItsHero)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    MonsterSkill::AddSkillToEntity(1, monster);
+    RunSeconds(1.2);
+    EXPECT_TRUE(Missiles().empty());
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(world.Create(Position2D({0, 0})), SceneObject::Create("hero")->transform(), 1);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    RunSeconds(1.2);
+    EXPECT_EQ(Missiles().size(), 3u) << "its three shots, 0.5 s apart";
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 } // namespace

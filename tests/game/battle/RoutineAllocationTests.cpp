@@ -6,12 +6,18 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "game/battle/session/FightListeners.h"
 #include "game/battle/session/FightRoutines.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "support/allocations/Allocations.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -107,6 +113,35 @@ TEST_F(RoutineRoom, RoutinesOfAFightTakeTheirFramesHandlesAndListsFromTheBattles
     EXPECT_EQ(opened, 2 * (kActors * kEach + 1));
     const BlockPool::Stats blocks = Engine::RoutineBlocks().stats();
     EXPECT_EQ(blocks.ranDry + blocks.tooLarge + blocks.offThread, 0u);
+}
+
+using ListenerRoom = Testing::KitTest;
+
+TEST_F(ListenerRoom, AFightBegunWhileListenersHoldEveryBlockStillFindsRoomForItsOwn)
+{
+    BlockPool& blocks = ListenerBlocks();
+    std::vector<std::pair<void*, size_t>> held;
+    const auto hear = [&](size_t size, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            held.emplace_back(blocks.Take(size), size);
+        }
+    };
+    // A fight has begun, and listeners of 64 and 128 bytes (a method with its object, a function of a few pointers)
+    // now hold every block of their classes as the next one begins.
+    MakeRoomForAFightsListeners();
+    for (const size_t size : {64U, 128U}) {
+        const size_t kind = BlockPool::ClassOf(size);
+        const BlockPool::Stats stats = blocks.stats();
+        hear(size, stats.kept[kind] - stats.taken[kind]);
+    }
+    MakeRoomForAFightsListeners();
+    // Its windows and units take 203 and 103 at most, some twice that in its loading.
+    hear(64, 406);
+    hear(128, 206);
+    EXPECT_EQ(blocks.stats().ranDry, 0u);
+    for (const auto& [block, size] : held) {
+        blocks.Give(block, size);
+    }
 }
 
 } // namespace

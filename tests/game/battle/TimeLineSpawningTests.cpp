@@ -21,6 +21,8 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "support/engine/TestBundle.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -30,6 +32,8 @@
 #include <map>
 #include <ranges>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -42,11 +46,13 @@ using CellSet = std::set<std::pair<int32_t, int32_t>>;
 // and 8 and end at two kills.
 class TimeLineSpawningTest : public Testing::KitTest {
 protected:
-    void Load(std::string timeLines)
+    static constexpr const char* kMonsters = "id,type,face_type\n11,0,1\n12,1,1\n13,2,1\n14,4,1\n15,3,1";
+
+    void Load(std::string timeLines, std::string monsters = kMonsters)
     {
         Testing::LoadTables({
             {"Maps", "id,type,timeline_group,show_time\n1,1,5,0\n2,10,0,8\n3,6,0,0"},
-            {"Monster", "id,type,face_type\n11,0,1\n12,1,1\n13,2,1\n14,4,1\n15,3,1"},
+            {"Monster", std::move(monsters)},
             {"MonsterProp", "id,base_hp,base_atk\n3,1000,50"},
             {"WarGame", "id,timeline,kill_num\n1001,7,2\n1002,8,2"},
             {"MapsTimeline", std::move(timeLines)},
@@ -200,7 +206,10 @@ TEST_F(TimeLineSpawningTest, TheMultiplierAppliesToItsTypeOnly)
          "61,5,11,3,10,2,4,4,100,100\n"
          "62,5,11,3,10,2,4,3,100,100");
     Start(1);
-    controller->SetTimeLineIncreaseNum(4, 3);
+    // Set as a map's effect sets it, through the battle.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    BattleSceneTestAccess::SetMapController(*scene, controller);
+    scene->SetMonsterSpawnNum(4, 3);
     controller->Tick(100);
     const auto& factories = controller->curTimeLine()->factories();
     EXPECT_EQ(factories[0]->spawnPerCount, 30);
@@ -208,6 +217,26 @@ TEST_F(TimeLineSpawningTest, TheMultiplierAppliesToItsTypeOnly)
     // A spawn that ignores the limit ignores the multiplier too.
     factories[0]->Spawn(true);
     EXPECT_EQ(factories[0]->spawnPerCount, 10);
+}
+
+TEST_F(TimeLineSpawningTest, TheBattlesStartReservesTheWarningArrivalAndDeathOfItsBossesAndOfNoOtherRow)
+{
+    Testing::TestBundle bundle;
+    const std::vector<std::string> effects{"boss_warn", "boss_born", "boss_die", "imp_born", "imp_die"};
+    for (const std::string& name : effects) {
+        bundle.Template("Assets/Resources/VFX/" + name + ".prefab", {name, {{"VFXffect"}}});
+    }
+    bundle.UseAsBuiltIn();
+    const Ref<OrvenKit::VFXManager> manager = OrvenKit::VFXManager::sharedInstance();
+    // Row 71 brings imps in a ring, row 72 a boss.
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+         "71,5,11,3,10,2,4,900000,900000\n"
+         "72,5,13,3,1,0,5,900000,900000",
+         "id,type,face_type,vfx_born,vfx_die\n11,0,1,imp_born,imp_die\n13,2,1,boss_born,boss_die");
+    Start(1);
+    for (const std::string& name : effects) {
+        EXPECT_EQ(manager->ExistsInPool(name), name.starts_with("boss")) << name;
+    }
 }
 
 TEST_F(TimeLineSpawningTest, TheCapLimitsRingsButNeverABoss)

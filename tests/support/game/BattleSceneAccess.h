@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
+#include "engine/core/math/Vector.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/units/UnitManager.h"
 
@@ -10,7 +13,7 @@ namespace TansyGame {
 class PlayerUnit;
 
 /// What the battle tests reach inside the scene: the hero it plays, the rival it fights, the units it knows, its spawn
-/// points and its fixed step.
+/// points, its map, its time line and its fixed step.
 struct BattleSceneTestAccess {
     /// The scene's list of units, empty, as a battle's start makes it.
     static void MakeUnits(BattleScene& scene) { scene.m_units = Engine::MakeShared<UnitManager>(scene.transform()); }
@@ -21,6 +24,13 @@ struct BattleSceneTestAccess {
     static void SetSpawnPoints(BattleScene& scene, Engine::Ref<Engine::Transform> root)
     {
         scene.m_spawnRoot = Engine::MakeShared<SpawnPointRoot>(root);
+    }
+    /// The map's rectangle (x and y at its low corner, width and height), as a map of any size lays it.
+    static void SetMapRect(BattleScene& scene, Engine::Vector4 rect) { scene.m_mapRect = rect; }
+    /// The time line that runs the battle's monsters, as its start makes it.
+    static void SetMapController(BattleScene& scene, Engine::Ref<MapTimeLineController> controller)
+    {
+        scene.m_MapCtr = std::move(controller);
     }
 };
 

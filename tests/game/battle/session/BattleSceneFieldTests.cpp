@@ -1,4 +1,10 @@
 #include "engine/core/DelegateTarget.h"
+#include "engine/core/Object.h"
+#include "engine/render/tiles/Grid.h"
+#include "engine/render/tiles/Tilemap.h"
+#include "engine/render/tiles/TilemapRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/DamageRule.h"
@@ -384,6 +390,65 @@ TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
     Vector3 point(1, 1, 1);
     EXPECT_FALSE(scene->TryGetSpawnPoint(3, point)) << "no spawn points in this battle";
     EXPECT_EQ(point, Vector3(0, 0, 0));
+}
+
+TEST_F(BattleFieldTest, TheMapsWallsStandOnTheBarrierLayer)
+{
+    // A floor of unit cells with the tile that its walls are drawn with.
+    const Ref<SceneObject> map = SceneObject::Create("walls");
+    map->AddComponent<Engine::Grid>();
+    const Ref<SceneObject> layer = SceneObject::Create("wall tiles");
+    layer->transform()->SetParent(map->transform());
+    layer->AddComponent<Engine::Tilemap>();
+    layer->AddComponent<Engine::TilemapRenderer>();
+    map->AddComponent<TilemapColliderGenerator>()->m_defaultTile = Engine::Create<Engine::Tile>();
+    RunSeconds(0.1);
+    scene->SetMapRect(20, 12);
+    EXPECT_EQ(world.Query<Layer_Tag_Barrier>().Entities().size(), 4U) << "one wall on each side";
+    EXPECT_TRUE(world.Query<Layer_Tag_CameraBounds>().Entities().empty());
+}
+
+TEST_F(BattleFieldTest, ASpawnPointIsKeptInsideTheMapAndOnItsCentreAlongEachSideShorterThanAThousand)
+{
+    const Ref<SceneObject> points = SceneObject::Create("SpawnRoot");
+    for (const auto& [name, at] : {std::pair{"3", Vector3(1500, 1200, 0)}, std::pair{"4", Vector3(-3, 2, 0)},
+                                   std::pair{"5", Vector3(-1500, -1200, 0)}}) {
+        const Ref<SceneObject> point = SceneObject::Create(name);
+        point->transform()->SetParent(points->transform());
+        point->transform()->SetPosition(at);
+    }
+    BattleSceneTestAccess::SetSpawnPoints(*scene, points->transform());
+    struct Case {
+        /// The map's low corner, width and height.
+        Vector4 map;
+        int32_t point;
+        Vector3 at;
+    };
+    for (const Case& c : {
+             // A map of no size leaves it where it lies.
+             Case{{0, 0, 0, 0}, 3, {1500, 1200, 0}},
+             // Longer than a thousand both ways: half a unit inside each edge.
+             Case{{-1000, -1000, 2000, 2000}, 3, {999.5F, 999.5F, 0}},
+             Case{{-1000, -1000, 2000, 2000}, 5, {-999.5F, -999.5F, 0}},
+             Case{{-1000, -1000, 2000, 2000}, 4, {-3, 2, 0}},
+             // Long across and short up, whose centre line is y = 4: on that line.
+             Case{{-1000, -2, 2000, 12}, 3, {999.5F, 4, 0}},
+             Case{{-1000, -2, 2000, 12}, 4, {-3, 4, 0}},
+             // Short across and long up, whose centre line is x = 6.
+             Case{{-4, -1000, 20, 2000}, 3, {6, 999.5F, 0}},
+             Case{{-4, -1000, 20, 2000}, 4, {6, 2, 0}},
+             // Short both ways: at the centre.
+             Case{{-4, -2, 20, 12}, 3, {6, 4, 0}},
+             Case{{-4, -2, 20, 12}, 5, {6, 4, 0}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.map.z << "x" << c.map.w << " #" << c.point);
+        BattleSceneTestAccess::SetMapRect(*scene, c.map);
+        Vector3 at;
+        EXPECT_TRUE(scene->TryGetSpawnPoint(c.point, at));
+        EXPECT_EQ(at, c.at);
+    }
+    Vector3 at;
+    EXPECT_FALSE(scene->TryGetSpawnPoint(9, at)) << "no point 9";
 }
 
 TEST_F(BattleFieldTest, EachOfTheBattlesMapEffectsIsPutOn)

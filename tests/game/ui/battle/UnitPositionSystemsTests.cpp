@@ -1,16 +1,21 @@
 #include "game/battle/world/UnitPositionSystems.h"
 
+#include "engine/core/math/Vector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "support/game/EmptyFlowBattle.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace TansyGame {
 
@@ -96,6 +101,37 @@ TEST_F(UnitPositions, AUnitStandsWhereItsBodyIsShownAndTurnsToItsMotionUnlessIts
     scene->Pause();
     Present({-2, 2}, {-4, 2}, {-3, 2});
     EXPECT_EQ(where(), Vector3(-1, 2, 0));
+}
+
+TEST_F(UnitPositions, AMonsterPushedBackTakesItsPushAsTheWayItMoves)
+{
+    const auto monster = MakeShared<MonsterUnit>();
+    const Entity body = world().Create(
+        Position2D(), PhysicsVelocity(),
+        FaceDirComponent{.value = {1, 0}, .offset = {-6, 0}, .lockState = FaceDirComponent::LockByHitBack},
+        UpdateUnitPositionComponent{});
+    monster->Init(body, SceneObject::Create("monster")->transform(), 11);
+    scene->AddUnit(monster);
+    Present({0, 0}, {0, 0}, {0, 0});
+    EXPECT_EQ(monster->skillMoveDirection(), Vector2(-5, 0)) << "forwards, and six back";
+}
+
+TEST_F(UnitPositions, AMissileCirclesItsHeroOnlyWhileTheBattleRuns)
+{
+    const Entity orbiting = world().Create(
+        BulletComponent(), BulletSurroundComponent{.redius = 2, .angleSpeed = 1, .surroundType = 1, .host = entity},
+        Position2D({9, 9}), FaceDirComponent());
+    const auto orbit = [&] {
+        return std::pair(world().Get<BulletSurroundComponent>(orbiting).rad, world().Get<Position2D>(orbiting).Value);
+    };
+    scene->Pause();
+    RunSeconds(0.5);
+    EXPECT_EQ(orbit(), std::pair(0.0F, Vector2(9, 9))) << "paused";
+    scene->Resume();
+    RunSeconds(0.5);
+    const auto [turned, at] = orbit();
+    EXPECT_GT(turned, 0);
+    EXPECT_NEAR(Engine::Length(at), 2, 1e-4) << "two from the hero";
 }
 
 /// Counts its fixed steps.
