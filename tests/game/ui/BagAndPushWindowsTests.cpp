@@ -1,8 +1,10 @@
 #include "devserver/wire/ItemWire.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/ADPushManager.h"
+#include "game/tables/Item.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -97,6 +99,32 @@ TEST_F(BagWindows, APushShowsTheBannerOfItsFundAndGoLeadsToItsMenu)
     Tap("AdPushWindow/BtnGo");
     EXPECT_FALSE(Exists("AdPushWindow"));
     EXPECT_FALSE(ADPushManager::sharedInstance().isPushing) << "the push is over";
+}
+
+TEST_F(BagWindows, AnItemsBubbleCountsHowManyAreHeld)
+{
+    Hold({{.cfgId = 3101, .num = 6}});
+    const Ref<RectTransform> anchor = RectTransform::Create("Anchor", manager->transform());
+    Open(WindowIDsStatic::ItemInfoWindow(), Ref<Transform>(anchor), "Ore", "It grows a piece of equipment.",
+         DBConfig::Item::Get(3101));
+    EXPECT_EQ(TextOf("ItemInfoWindow/ItemInfo/Item/Num"), "6");
+    EXPECT_TRUE(Exists("ItemInfoWindow/ItemInfo/ItemNumTitle"));
+}
+
+TEST_F(BagWindows, GoOnAPushEndsThePushesQueuedBehindIt)
+{
+    SceneObjectPool::sharedInstance();
+    ADPushManager& pushes = ADPushManager::sharedInstance();
+    pushes.IsOn = true;
+    // The arena's fund is shown, and queued again behind itself.
+    pushes.Push(1);
+    Settle();
+    ASSERT_TRUE(Exists("AdPushWindow"));
+    pushes.Push(1);
+    Tap("AdPushWindow/BtnGo");
+    RunSeconds(0.5);
+    EXPECT_FALSE(Exists("AdPushWindow"));
+    EXPECT_FALSE(pushes.isPushing);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
@@ -328,6 +329,26 @@ TEST_F(LoopActivityWindows, AnOffersBannerIsTheRoundsOrElseItsWindowsOwnAndIsSho
     // A round of another loop, which has no row of the weapon's, shows the window's own banner.
     Receive(Wire::G2U_LoopActivityInfo{.loop = 2, .endTime = kNow + 3600});
     EXPECT_EQ(weapon.As<WeaponPushWindow>()->BannerName(), "Weapon_1_PushItem");
+}
+
+TEST_F(LoopActivityWindows, GoOnAFestivalsPushEndsThePushesQueuedBehindIt)
+{
+    StartRound();
+    ADPushManager& pushes = ADPushManager::sharedInstance();
+    pushes.IsOn = true;
+    // The festival's weapon is shown; its leader waits behind it.
+    pushes.Push(3);
+    Settle();
+    ASSERT_TRUE(Exists("WeaponPushWindow"));
+    pushes.Push(2);
+    Settle();
+    ASSERT_FALSE(Exists("RolePushWindow"));
+    Tap("WeaponPushWindow/BtnGo");
+    RunSeconds(0.5);
+    EXPECT_FALSE(Exists("WeaponPushWindow"));
+    EXPECT_FALSE(Exists("RolePushWindow"));
+    EXPECT_FALSE(pushes.isPushing);
+    log.Take("");
 }
 
 class PushGiftWindows : public LoopActivityWindows {

@@ -35,6 +35,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/battle/ReviveWindow.h"
+#include "game/ui/battle/SkillSummaryWindow.h"
 #include "game/ui/battle/hud/BattleLeaderSkills.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/widgets/UIText.h"
@@ -958,6 +959,29 @@ TEST_F(BattleSceneTest, AnArenaFightOffersNoReviveWhateverItsMapGrants)
     ExpectADeathWithoutAReviveToLose();
 }
 
+/// The same battle, where map 7 is an arena that shows 2 s.
+struct ArenaTimeTest : BattleSceneTest {
+    ArenaTimeTest() : BattleSceneTest(WithAnArena()) {}
+
+    static Testing::InlineTables WithAnArena()
+    {
+        Testing::InlineTables tables = kTables;
+        tables["Maps"] = "id,type,show_time\n7,10,2";
+        return tables;
+    }
+};
+
+TEST_F(ArenaTimeTest, AnArenaFightIsLostAsItsTimeRunsOut)
+{
+    Start(BattleArgs::Type::Arena, 7);
+    // Ticks of 0.1 s: it goes on at 1.9 s and is lost at 2.
+    Ticks(19);
+    EXPECT_TRUE(reported.empty()) << clock();
+    Ticks(1);
+    ASSERT_EQ(reported.size(), 1U) << clock();
+    EXPECT_EQ(reported[0].result, -1);
+}
+
 TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
 {
     Enter(2);
@@ -1065,6 +1089,35 @@ Testing::InlineTables WithTheHudsRows()
 struct BattleWindowsInPlay : BattleSceneTest {
     BattleWindowsInPlay() : BattleSceneTest(WithTheHudsRows()) {}
 };
+
+TEST_F(BattleWindowsInPlay, TheSummaryGivesEachSkillItsShareOfAllTheHerosDamage)
+{
+    Start();
+    BattleCache cache;
+    cache.hurtCache = {{.key = 41, .showId = 4101, .showType = 1, .hurt = 300},
+                       {.key = 42, .showId = 4201, .showType = 1, .hurt = 100}};
+    scene->player()->ResetWithBattleCache(cache);
+    windows->Open(WindowIDsStatic::SkillSummaryWindow());
+    RunFrames(2);
+    std::vector<std::string> shares;
+    for (const Ref<SkillHurt>& row :
+         WindowIDsStatic::SkillSummaryWindow()->windowInstance()->GetComponentsInChildren<SkillHurt>()) {
+        shares.emplace_back(row->transform()->Find("ShareText")->GetComponent<UIText>()->text());
+    }
+    std::ranges::sort(shares);
+    EXPECT_EQ(shares, (std::vector<std::string>{"25.00%", "75.00%"}));
+}
+
+TEST_F(BattleWindowsInPlay, TheWarGamesEffectsHoldTheBattleWhileTheyAreOpen)
+{
+    Start();
+    windows->Open(WindowIDsStatic::WarEffectWindow());
+    RunFrames(2);
+    EXPECT_TRUE(scene->isPaused());
+    windows->Close(WindowIDsStatic::WarEffectWindow());
+    RunFrames(2);
+    EXPECT_FALSE(scene->isPaused());
+}
 
 TEST_F(BattleWindowsInPlay, TheHudCountsTheKillsTheGoldAndTheTimeLeft)
 {
