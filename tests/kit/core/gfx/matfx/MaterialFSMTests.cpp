@@ -11,6 +11,8 @@
 #include "kit/core/gfx/matfx/ShaderFactory.h"
 #include "support/kit/KitTest.h"
 
+#include <stdexcept>
+
 using namespace OrvenKit;
 using namespace OrvenKit::Gfx;
 using namespace OrvenKit::Gfx::MatFX;
@@ -302,6 +304,71 @@ TEST_F(MaterialEffects, AnEffectWhoseHooksThrowKeepsRunningOnItsLastColour)
     effect.Reflush();
     effect.End(true);
     ExpectColor(effect.color(), {0.5F, 0.5F, 0.5F, 1});
+}
+
+TEST_F(MaterialEffects, OnlyTheBlinkTakesASecondOfItsKindAndATypeBeyondTheTableHasNoDetail)
+{
+    for (const ColorFX type : {ColorFX::Flickering, ColorFX::Poisoned, ColorFX::Frozen}) {
+        SCOPED_TRACE(static_cast<int32_t>(type));
+        EXPECT_GT(fsm().StartColorFX(type), 0);
+        EXPECT_EQ(fsm().StartColorFX(type), 0);
+        fsm().StopAllColorFX();
+    }
+    EXPECT_GT(fsm().StartColorFX(ColorFX::Blink), 0);
+    EXPECT_GT(fsm().StartColorFX(ColorFX::Blink), 0);
+    EXPECT_THROW(ColorModAddon::GetDetail(ColorFX::_Count), std::out_of_range);
+}
+
+TEST_F(MaterialEffects, AFlickerRunsTheBlinksCurveAgainEachSecond)
+{
+    fsm().StartColorFX(ColorFX::Flickering);
+    for (const float share : {0.0F, 0.25F, 0.5F, 0.75F, 0.0F, 0.25F}) {
+        Tick(0.25F);
+        ExpectColor(color(), {0.8F * share, 0.6F * share, 0.4F * share, 1});
+    }
+    EXPECT_EQ(fsm().addonsCount(), 1);
+}
+
+TEST_F(MaterialEffects, AFadeOutUnderAColourEffectKeepsBothThenTheModelIsWholeAgain)
+{
+    fsm().StartColorFX(ColorFX::Poisoned);
+    ASSERT_TRUE(fsm().TryTransTo(StateId::FadeOut));
+    EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), "Hidden/Test/Lit_fade");
+    const Color poisoned{0.8F * 0.6F, 0.6F, 0.4F * 0.16F, 1};
+    for (const float alpha : {0.75F, 0.5F, 0.25F, 0.0F}) {
+        Tick(0.5F);
+        ExpectColor(color(), poisoned.WithAlpha(alpha));
+    }
+    Tick(0.5F);
+    Tick(0.5F);
+    EXPECT_EQ(state(), StateId::Normal);
+    ExpectColor(color(), poisoned);
+}
+
+TEST_F(MaterialEffects, EachLitLookTakesItsKeywordAndSkinningTouchesNothing)
+{
+    for (const MainFX fx : {MainFX::Side_Lit, MainFX::Rim_Lit}) {
+        SCOPED_TRACE(static_cast<int32_t>(fx));
+        fsm().SetMainFX(fx);
+        EXPECT_EQ(fsm().GetActivedMainFXCount(), 1);
+        EXPECT_TRUE(
+            renderer->sharedMaterial()->IsKeywordEnabled(ShaderFactory::ShaderKeyword_MainFX[static_cast<size_t>(fx)]));
+    }
+    fsm().SetMainFX(MainFX::None);
+    EXPECT_EQ(fsm().GetActivedMainFXCount(), 0);
+
+    // No renderer here can swap to a static mesh for the skinning variant.
+    fsm().SetTechnique(Technique::Skinning);
+    EXPECT_EQ(fsm().GetActivedTechniqueCount(), 0);
+    EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_VERTEX_SKINNING"));
+}
+
+TEST_F(MaterialEffects, ACacheIsRequiredOnlyByTheNameOfACacheType)
+{
+    const Ref<SceneObject> model = renderer->sceneObject();
+    EXPECT_EQ(BaseMaterialsCache::Require(model, "MaterialsCache"), cache);
+    EXPECT_FALSE(BaseMaterialsCache::Require(model, "SpriteRenderer"));
+    EXPECT_FALSE(BaseMaterialsCache::Require(model, "NoSuchType"));
 }
 
 } // namespace
