@@ -105,6 +105,20 @@ TEST_F(Datasets, ComesBackFromThePoolOnceEmptyAndUnderANewId)
     EXPECT_FALSE(holder->GetRef<Dataset>());
 }
 
+TEST_F(Datasets, ACellIsEmptiedByItsDisposeWhetherItCameFromThePoolOrNot)
+{
+    for (const bool pooled : {true, false}) {
+        SCOPED_TRACE(pooled);
+        const Shared<Dataset::Value> cell = pooled ? Dataset::Value::FromPool() : MakeShared<Dataset::Value>();
+        const Shared<Dataset> inner = Dataset::FromPool();
+        inner->Add(1);
+        cell->Set(inner);
+        cell->Dispose();
+        EXPECT_FALSE(cell->HasValue());
+        EXPECT_EQ(inner->GetArrayCount(), 0);
+    }
+}
+
 TEST_F(Datasets, ClearingEmptiesTheTreeExceptWhatWasMovedOut)
 {
     const Shared<Dataset> kept = Dataset::FromPool();

@@ -1,8 +1,13 @@
+#include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/StandardLogUtils.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/base/states/FSM.h"
 #include "kit/base/states/IGameSceneManager.h"
 #include "support/kit/KitTest.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace OrvenKit {
 namespace {
@@ -289,10 +294,32 @@ TEST_F(Diagnostics, TheWatchdogReportsAMainThreadThatStandsStill)
         EXPECT_TRUE(log.Contains(line)) << line;
         return std::chrono::steady_clock::now() - start;
     };
+    const FunctionCallStackScope busy("loading the hall");
     waitFor("Main thread stuck! count = 1");
     // The guard rests a second after each wait, so misses are a wait and a rest apart.
     EXPECT_GE(waitFor("Main thread stuck! count = 2"), std::chrono::milliseconds(900));
     waitFor("Main thread stuck! count = 3");
+    // The call stack follows the third miss at once, and the fourth is a second away.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(log.Count("loading the hall"), 1) << "the call stack from the third miss on";
+}
+
+TEST_F(Diagnostics, TheWatchdogsPulseGoesOutOnTheFirstTickAfterItsCountdownFallsBelowZero)
+{
+    // Ticks a second apart: the countdown of five seconds reaches exactly zero on the fifth, and goes out on the
+    // seventh.
+    const Ref<ThreadGuard> guard = ThreadGuard::sharedInstance();
+    std::vector<int32_t> pulses;
+    for (int frame = 0; frame < 17 * 60; ++frame) {
+        RunFrames();
+        if (const int32_t stamp = guard->lastMainThreadTimeStamp(); pulses.empty() || stamp != pulses.back()) {
+            pulses.push_back(stamp);
+        }
+    }
+    ASSERT_EQ(pulses.size(), 4);
+    EXPECT_EQ(pulses[0], 0) << "none before the first";
+    EXPECT_EQ(pulses[2] - pulses[1], 7000);
+    EXPECT_EQ(pulses[3] - pulses[2], 7000);
 }
 
 TEST_F(Diagnostics, OnlyVitalTitlesShowOutsideDebugMode)
