@@ -1,6 +1,7 @@
 #include "RenderTest.h"
 
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/materials/BuiltinShaders.h"
@@ -136,4 +137,19 @@ TEST_F(CameraTest, TheFollowCameraCutsToItsTargetAndThenTrailsIt)
     RunFrames(15);
     EXPECT_NEAR(camera->transform()->position().x, 95, 0.01);
     EXPECT_EQ(camera->transform()->rotation(), Quaternion());
+
+    // Given a new target twice before the next frame, it still cuts to it.
+    const Ref<Transform> boss = SceneObject::Create("Boss")->transform();
+    boss->SetPosition({-50, 0, 0});
+    rig->SetFollow(boss);
+    rig->SetFollow(boss);
+    RunFrames();
+    EXPECT_EQ(camera->transform()->position(), Vector3(-50, 0, -10));
+
+    // Without damping it keeps to its target, even while time stands still.
+    rig->SetDamping(0);
+    Time::SetScale(0);
+    boss->SetPosition({-60, 0, 0});
+    RunFrames();
+    EXPECT_EQ(camera->transform()->position(), Vector3(-60, 0, -10));
 }

@@ -16,21 +16,6 @@ constexpr RectInt kScreen{0, 0, 128, 128};
 constexpr uint64_t kPanelState = 1;
 constexpr uint64_t kTextState = 2;
 
-const std::string kSwaying = R"(@name Test/Swaying
-@vertex
-void main()
-{
-    gl_Position = worldToClip * objectToWorld * vec4(inPosition.x + 10.0, inPosition.yz, 1.0);
-    color = inColor;
-    uv = inUv;
-}
-@fragment
-void main()
-{
-    outColor = color;
-}
-)";
-
 /// A glyph of ten by eight pixels, its bottom left corner given, its look told by its texture coordinate.
 Quad Glyph(float x, float y, float look = 0, Color32 color = kWhite)
 {
@@ -126,7 +111,7 @@ TEST(ChangedAreas, AreTheWholeScreenWhereTheyCannotBeTold)
         std::string_view change;
         std::function<void(Picture&, ChangedAreas&)> make;
     };
-    const Ref<Material> swaying = Create<Material>(Shader::FromText(kSwaying));
+    const Ref<Material> swaying = Create<Material>(Shader::FromText(kSwayingShader));
     const std::vector<Case> cases{
         {"forgotten", [](Picture&, ChangedAreas& areas) { areas.Forget(); }},
         {"a pass more", [](Picture& picture, ChangedAreas&) { picture.hasOverlay = true; }},

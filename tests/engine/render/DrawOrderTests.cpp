@@ -25,15 +25,6 @@ protected:
         EXPECT_EQ(Service<Display>().device(), nullptr);
         RenderTest::TearDown();
     }
-
-    static Ref<Mesh> QuadMesh(size_t vertexCount)
-    {
-        const Ref<Mesh> mesh = Create<Mesh>();
-        mesh->SetVertexCount(vertexCount);
-        mesh->WriteVertices(0, MakeQuad({0, 0, 8, 8}, {}, kWhite));
-        mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
-        return mesh;
-    }
 };
 
 } // namespace
@@ -79,6 +70,9 @@ TEST_F(DrawOrderTest, LeavesOutWhatTheCameraCannotSee)
     const std::function<void(Ref<SpriteRenderer>)> hidings[] = {
         [](auto renderer) { renderer->transform()->SetPosition({-9, 0, 0}); },
         [](auto renderer) { renderer->transform()->SetPosition({0, 0, -11}); },
+        [](auto renderer) { renderer->transform()->SetPosition({65, 0, 0}); },
+        [](auto renderer) { renderer->transform()->SetPosition({0, 65, 0}); },
+        [](auto renderer) { renderer->transform()->SetPosition({0, 0, 990.25f}); },
         [](auto renderer) { renderer->sceneObject()->SetLayer(5); },
         [](auto renderer) { renderer->sceneObject()->SetActive(false); },
         [](auto renderer) { renderer->SetEnabled(false); },
@@ -120,6 +114,22 @@ TEST_F(DrawOrderTest, AMeshThatIsDrawnDirectlyLastsOneFrame)
     EXPECT_EQ(Build().vertices()[2].position, Vector3(11, 12, 0));
     RunFrames();
     EXPECT_TRUE(Build().commands().empty());
+}
+
+TEST_F(DrawOrderTest, AMeshDrawnDirectlyIsSortedByItsMaterialsQueueAndLeftOutWhereTheCameraCannotSeeIt)
+{
+    const Ref<Mesh> mesh = QuadMesh(4);
+    const Ref<Material> later = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+    const Ref<Material> sooner = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+    later->SetRenderQueue(3000);
+    sooner->SetRenderQueue(2000);
+    Drawing::DrawMesh(mesh, Matrix4x4::Translate({3, 4, 0}), later);
+    Drawing::DrawMesh(mesh, Matrix4x4::Translate({20, 4, 0}), sooner);
+    Drawing::DrawMesh(mesh, Matrix4x4::Translate({200, 4, 0}), sooner);
+    ASSERT_EQ(Build().commands().size(), 2u);
+    EXPECT_EQ(Build().commands()[0].material, sooner);
+    EXPECT_EQ(Build().commands()[1].material, later);
+    EXPECT_EQ(Build().vertices().size(), 8u);
 }
 
 namespace {

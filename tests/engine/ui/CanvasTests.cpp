@@ -1,5 +1,6 @@
 #include "InterfaceTest.h"
 #include "engine/core/Service.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
@@ -163,6 +164,7 @@ TEST_F(Canvases, AMaskHidesWhatItCutsOfItsBranchDownToACanvasThatSortsOnItsOwn)
     const auto lifted = Add<Canvas, Image>(place, masked);
     Author(lifted->GetComponent<Canvas>(), {{"overrideSorting", true}, {"sortingOrder", 1}});
     const auto inLifted = Add<Image>(place, lifted->transform());
+    const auto nested = Add<Canvas, Image>(place, masked);
     struct Case {
         std::string_view what;
         Ref<Image> image;
@@ -174,6 +176,7 @@ TEST_F(Canvases, AMaskHidesWhatItCutsOfItsBranchDownToACanvasThatSortsOnItsOwn)
              Case{"beyond it", cut, {50, 50}, true},
              Case{"on a canvas that sorts on its own", lifted, {50, 50}, false},
              Case{"below that canvas", inLifted, {50, 50}, false},
+             Case{"on a canvas that sorts with its parent's", nested, {50, 50}, true},
          }) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Mask::Hides(*c.image->transform(), c.point), c.isHidden);
@@ -195,6 +198,39 @@ TEST_F(Canvases, DrawsWithMasksGroupAlphaAndGrey)
     EXPECT_EQ(picture.At(150, 1950).r, 0);
     EXPECT_EQ(picture.At(350, 1950).r, picture.At(350, 1950).g);
     EXPECT_GT(picture.At(350, 1950).r, 100);
+}
+
+TEST_F(Canvases, NestedGroupsAndMasksEachNarrowWhatTheOnesAboveThemLeave)
+{
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto outer = Add<Mask, CanvasGroup>({0, 0, 400, 100});
+    outer->SetAlpha(0.5f);
+    outer->SetBlocksRaycasts(false);
+    const auto inner = Add<Mask, CanvasGroup>({200, 0, 400, 100}, outer->transform());
+    inner->SetAlpha(0.5f);
+    const auto image = Add<Image>({-200, 0, 800, 100}, inner->transform());
+    image->SetColor(Color::Red());
+
+    // A quarter of the red over black, and only where both masks leave it.
+    const Bitmap picture = CaptureScreen();
+    EXPECT_NEAR(picture.At(300, 1950).r, 64, 2);
+    EXPECT_EQ(picture.At(300, 1950).g, 0);
+    EXPECT_EQ(picture.At(100, 1950), Color32(0, 0, 0));
+    EXPECT_EQ(picture.At(500, 1950), Color32(0, 0, 0));
+    EXPECT_THAT(EventSystem::RaycastAll({300, 50}), testing::Not(testing::Contains(image->sceneObject())));
+}
+
+TEST_F(Canvases, AScaledNodeDrawsItsGraphicsScaledAboutItsPivot)
+{
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto image = Add<Image>({0, 0, 200, 200});
+    image->SetColor(Color::Red());
+    image->transform()->SetLocalScale({0.5f, 0.5f, 1});
+
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(picture.At(100, 1900), Color32(255, 0, 0));
+    EXPECT_EQ(picture.At(20, 1980), Color32(0, 0, 0));
+    EXPECT_EQ(picture.At(180, 1820), Color32(0, 0, 0));
 }
 
 // A branch whose canvas sorts itself above its parent's lies over what comes after it on that canvas, and what comes
@@ -225,6 +261,11 @@ TEST_F(Canvases, SharesDrawCallsUnlessThatWouldChangeThePicture)
     EXPECT_EQ(Draw().commands().size(), 3);
     cover->rectTransform()->SetAnchoredPosition({800, 50});
     EXPECT_EQ(Draw().commands().size(), 2);
+
+    // Turned over in its place, it covers the same.
+    cover->rectTransform()->SetAnchoredPosition({150, 50});
+    cover->transform()->SetLocalRotation(Quaternion::Euler({0, 0, 180}));
+    EXPECT_EQ(Draw().commands().size(), 3);
 }
 
 TEST_F(Canvases, SlicesAndFillsImages)
