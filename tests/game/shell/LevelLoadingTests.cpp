@@ -20,6 +20,7 @@
 #include "game/shell/states/LobbyState.h"
 #include "game/shell/states/LoginState.h"
 #include "game/tools/AudioAPIWrapper.h"
+#include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
@@ -34,6 +35,10 @@
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -315,6 +320,20 @@ TEST_F(LevelChanges, ABattlesMapPlaysItsOwnMusicAndOneWithoutAnyIsSilent)
     GoToMap(kMeadow);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
     EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "");
+
+    // The battle's music ends with the battle, not under the loading screen on the way back to the lobby.
+    GoToMap(kLoudMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    LevelLoadingState::ChangeState(Lobby);
+    std::vector<std::string> heard;
+    for (int32_t frame = 0; frame < 400 && GameSceneManager::curStateId() != Lobby; ++frame) {
+        if (heard.empty() || heard.back() != AudioAPIWrapper::GetCurrentMusic()) {
+            heard.push_back(AudioAPIWrapper::GetCurrentMusic());
+        }
+        RunFrames(1);
+        Dispatcher::WaitForWorkers();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"battle", ""}));
     log.Take(BattleScene::kNoArgumentsLine);
 }
 
@@ -353,6 +372,64 @@ TEST_F(LevelChanges, ABattleStartsOnceTheLoadingBarReadsFull)
     }
     EXPECT_EQ(GameSceneManager::curStateId(), World);
     EXPECT_EQ(shown, "100%");
+    log.Take(BattleScene::kNoArgumentsLine);
+}
+
+/// The bar eases towards what the loads have done, and once they are all done it fills at once, so that the battle is
+/// not kept waiting for it.
+TEST_F(LevelChanges, OnceTheLoadsAreDoneTheBarFillsWithinATenthOfASecond)
+{
+    GoToMap(kMeadow);
+    const Shared<LevelLoadingState> state = GameSceneManager::curScene()->GetLoadedState<LevelLoadingState>();
+    ASSERT_TRUE(state);
+    int32_t nearlyFull = -1;
+    int32_t full = -1;
+    for (int32_t frame = 0; frame < 400 && full < 0; ++frame) {
+        RunFrames(1);
+        Dispatcher::WaitForWorkers();
+        if (nearlyFull < 0 && state->showProgress() >= 0.8F) {
+            nearlyFull = frame;
+        }
+        if (state->showProgress() == 1) {
+            full = frame;
+        }
+    }
+    ASSERT_GE(nearlyFull, 0);
+    EXPECT_LE(full - nearlyFull, 6);
+    EXPECT_TRUE(RunUntil([] { return GameSceneManager::curStateId() == World; }, 1));
+    log.Take(BattleScene::kNoArgumentsLine);
+}
+
+/// Each level's windows are loaded as the level loads, so that they open at once, and the windows of the level left go.
+TEST_F(LevelChanges, EachLevelsWindowsAreLoadedAheadAndThoseOfTheLevelLeftGo)
+{
+    Testing::StartWindows();
+    const auto loaded = [](Ref<GroupID> group) {
+        std::vector<std::string> names;
+        for (const Ref<WindowID>& id : WindowIDsStatic::Values()) {
+            if (id->groupID == group && id->HasWindowInstance()) {
+                names.push_back(id->name());
+            }
+        }
+        return names;
+    };
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    const std::vector<std::string> battle = loaded(GroupIDsStatic::BattleGroup());
+    EXPECT_FALSE(battle.empty());
+    EXPECT_EQ(loaded(GroupIDsStatic::MainGroup()), std::vector<std::string>());
+
+    LevelLoadingState::ChangeState(Lobby);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Lobby}));
+    // Also a window that the lobby does not open by itself, as the bag.
+    const std::vector<std::string> lobby = loaded(GroupIDsStatic::MainGroup());
+    EXPECT_NE(std::ranges::find(lobby, "BagWindow"), lobby.end());
+    EXPECT_EQ(loaded(GroupIDsStatic::BattleGroup()), std::vector<std::string>());
+
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(loaded(GroupIDsStatic::BattleGroup()), battle);
+    EXPECT_EQ(loaded(GroupIDsStatic::MainGroup()), std::vector<std::string>());
     log.Take(BattleScene::kNoArgumentsLine);
 }
 
