@@ -5,9 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "kit/base/data/Dataset.h"
+#include "kit/core/assets/bundles/AssetBundleRef.h"
+#include "kit/core/assets/bundles/BundleInfo.h"
+#include "kit/core/assets/loading/AssetType.h"
 
 #include <ranges>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace Dynamo {
@@ -132,16 +136,19 @@ TEST_F(BundleLoading, YieldsAfterFiveMillisecondsAtLowPriority)
     Touch(1);
     Touch(2);
     EngineUtils::BackgroundLoadingPriority::SetCurrent(LoadingPriority::Low);
-    std::vector<int32_t> frames;
-    const auto slow = [&](HandleRef<AssetObject>) {
-        frames.push_back(Time::frameCount());
-        Clock::Advance(0.006);
-    };
-    LoadAsync(1, slow, LoadingPriority::Low);
-    LoadAsync(2, slow, LoadingPriority::Low);
-    RunFrames(10);
-    ASSERT_EQ(frames.size(), 2U);
-    EXPECT_EQ(frames[1], frames[0] + 1);
+    for (const auto& [taken, framesApart] : {std::pair{0.006, 1}, {0.005, 0}}) {
+        SCOPED_TRACE(taken);
+        std::vector<int32_t> frames;
+        const auto slow = [&, taken](HandleRef<AssetObject>) {
+            frames.push_back(Time::frameCount());
+            Clock::Advance(taken);
+        };
+        LoadAsync(1, slow, LoadingPriority::Low);
+        LoadAsync(2, slow, LoadingPriority::Low);
+        RunFrames(10);
+        ASSERT_EQ(frames.size(), 2U);
+        EXPECT_EQ(frames[1], frames[0] + framesApart);
+    }
 }
 
 TEST_F(BundleLoading, ThePacingHookHoldsAStepBackAndHearsOfItsEnd)
@@ -425,10 +432,40 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
     EXPECT_TRUE(log.Contains("[ 0000000000000001 : -- ] Flags = 00100 : gen = 1"));
     EXPECT_TRUE(log.Contains("=> Assets/Resources/2.txt, None"));
 
+    using Meta = std::pair<BundleFlags, std::string>;
+    EXPECT_EQ(api.Func_GetAssetBundleMetaFlagsWithName(1), (Meta{BundleFlags::None, "0000000000000001"}));
+    EXPECT_EQ(api.Func_GetAssetBundleMetaFlagsWithName(0xC), (Meta{BundleFlags::None, ""}));
+
     ABMApi::Destroy();
     EXPECT_EQ(OpenCount(), 0U);
     EXPECT_FALSE(ABMApi::loaded());
+    EXPECT_TRUE(api.Func_IsSweepEnabled()) << "there is nothing to keep from a sweep";
     EXPECT_FALSE(Load(1));
+}
+
+TEST_F(BundleLoading, AVideoIsHeldStronglyThoughItsLoadDidNotAskForIt)
+{
+    shelf.AddText(8, {.type = AssetType::Video});
+    StartWithTexts(1);
+    for (const auto& [guid, weak, warned] : {std::tuple{1, 1, 0}, {8, 0, 1}}) {
+        SCOPED_TRACE(guid);
+        const HandleRef<AssetObject> asset = Load(guid, AssetLoadFlag::None);
+        EXPECT_EQ(TextOf(asset), fmt::format("text {}", guid));
+        EXPECT_EQ(StatusOf(guid)["weakref"], Value(weak));
+        EXPECT_EQ(log.Take("ABM: not strong references for video!"), warned);
+    }
+}
+
+TEST_F(BundleLoading, AnAssetsReferenceCarriesTheFlagsOfItsBundleAndOfEachDependency)
+{
+    shelf.AddText(1, {.flags = BundleFlags::Immortal});
+    shelf.AddText(2, {});
+    shelf.AddText(9, {.deps = {1, 2}, .flags = BundleFlags::Ref_0});
+    ASSERT_TRUE(shelf.Start());
+    const HandleRef<AssetObject> asset = Load(9);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->abRef().flags, BundleRefFlags::Ref_0);
+    EXPECT_THAT(asset->abRef().depFlags, ElementsAre(BundleRefFlags::Immortal, BundleRefFlags::None));
 }
 
 // An engine load still on its way takes its share of the frame's allowance, so that a burst of loads of large assets

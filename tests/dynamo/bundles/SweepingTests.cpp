@@ -175,6 +175,7 @@ TEST_F(BundleSweeping, AReductionTakesTheYoungest)
     for (const uint64_t guid : {1, 2, 3, 4}) {
         Touch(guid);
     }
+    hooks().OnBundleCacheSweepStart = [] { ADD_FAILURE() << "a reduction is no sweep to the host"; };
     bundles().ReduceBundleCacheSize(2);
     EXPECT_THAT((std::vector{IsOpen(1), IsOpen(2), IsOpen(3), IsOpen(4)}), ElementsAre(true, false, true, false));
 }
