@@ -11,6 +11,7 @@
 #include "kit/core/assets/loading/AssetPaths.h"
 #include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/assets/records/NTStringComparer.h"
+#include "kit/core/assets/records/ObjectNames.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "support/engine/TestBundle.h"
@@ -189,6 +190,24 @@ TEST_F(AssetData, ScriptDataBundlesAreKeptWhileReferenced)
     AssetObject::Delete(record);
 }
 
+TEST_F(AssetData, ScriptDataComesFromThePlatformsOwnFolder)
+{
+    struct Case {
+        Platform platform;
+        std::string_view folder;
+    };
+    for (const Case& c : {Case{Platform::Android, "Android"}, Case{Platform::IOS, "iOS"},
+                          Case{Platform::Linux, "Standalone"}, Case{Platform::Web, "Default"}}) {
+        SCOPED_TRACE(c.folder);
+        options.application.profile.platform = c.platform;
+        RestartWithPackage({{"ScriptData/" + std::string(c.folder) + "/AssetBundleManifest.json", kManifest}});
+        ScriptDataLoader& loader = ScriptDataLoader::sharedInstance();
+        EXPECT_TRUE(loader.LoadManifest());
+        EXPECT_EQ(log.Take("ScriptDataLoader load manifest: '"), 1);
+        loader.Close();
+    }
+}
+
 TEST_F(AssetData, APackageWithoutScriptDataSaysSoOnce)
 {
     RestartWithPackage({{"ImageInfo.json", "{}"}});
@@ -212,6 +231,22 @@ TEST_F(AssetData, ImageSizesComeFromThePackageOrAFile)
     EXPECT_FALSE(ImageInfo::Reload(folder.Write("i.json", R"({"a": [1, 2], "a": [3, 4]})")));
     log.Clear();
     EXPECT_EQ(ImageInfo::GetImageInfo("a"), (ImageInfo{1, 2}));
+}
+
+TEST_F(AssetData, ASheetThatAPatchPutAtThePathOfAnotherIsFoundByItsOwnNames)
+{
+    const auto sheet = [](std::initializer_list<std::string_view> names) {
+        std::vector<Ref<Object>> sprites;
+        for (const std::string_view name : names) {
+            sprites.push_back(Create<Sprite>());
+            sprites.back()->SetName(name);
+        }
+        return sprites;
+    };
+    std::vector<Ref<Object>> before = sheet({"a", "b"});
+    std::vector<Ref<Object>> patched = sheet({"c", "d"});
+    EXPECT_EQ(ObjectNames::For(before, "Art/hero", &TypeOf<Sprite>())->Find(before, "b", nullptr), before[1]);
+    EXPECT_EQ(ObjectNames::For(patched, "Art/hero", &TypeOf<Sprite>())->Find(patched, "c", nullptr), patched[0]);
 }
 
 TEST_F(AssetData, SpritesAreFoundByPatchBankAndGroupAndCounted)

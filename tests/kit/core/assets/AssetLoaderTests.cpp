@@ -12,6 +12,7 @@
 #include "kit/core/assets/loading/AssetLoadRecorder.h"
 #include "kit/core/assets/loading/AsyncOperationRecorder.h"
 #include "kit/core/assets/paths/StaticAssetReferencePath.h"
+#include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/services/SystemUI.h"
@@ -351,6 +352,20 @@ TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
     lost->isLost = true;
     EXPECT_TRUE(AsyncOperationRecorder::Sweep()) << "one whose state cannot be read is dropped";
     EXPECT_EQ(log.Take("lost"), 1);
+}
+
+TEST_F(AssetLoading, OnlyLoadsInsideAScopeWithoutStrongReferencesLeaveTheirBundlesFree)
+{
+    constexpr AssetLoadFlag kStrong = AssetLoadFlag::StrongReferences;
+    EXPECT_EQ(AssetReference::FixAssetLoadFlags(kStrong), kStrong);
+    {
+        const AssetReference::DisableStrongRef weakly;
+        {
+            const AssetReference::DisableStrongRef again;
+        }
+        EXPECT_EQ(AssetReference::FixAssetLoadFlags(kStrong), AssetLoadFlag::None);
+    }
+    EXPECT_EQ(AssetReference::FixAssetLoadFlags(kStrong), kStrong);
 }
 
 TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)

@@ -141,6 +141,8 @@ TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)
     EXPECT_EQ(records.DependencyAt(record, 1), 1);
     EXPECT_EQ(records.DependencyAt(record, record.depsLength), -1) << "one past the last";
     EXPECT_EQ(records.GetRecordIndex(records.GetRecord(hero)), hero);
+    EXPECT_EQ(records.GetRecordIndex(reinterpret_cast<const char*>(records.GetRecord(hero)) + 1), -1)
+        << "a pointer into a record is none";
     for (const char* unknown : {"Assets/Other/hero.png", "Assets/Textures/hero", "Assets/textures/hero.png",
                                 "Assets/Textures/hero.mat", "Textures/hero.png"}) {
         EXPECT_EQ(records.CompressPathToIndex(unknown, type), -1) << unknown;

@@ -47,7 +47,7 @@ public:
 
     /// Null outside the table.
     const Record* GetRecord(int32_t index) const;
-    /// -1 for an address outside the table.
+    /// -1 for an address that is not the start of a record of the table.
     int32_t GetRecordIndex(const void* record) const;
     /// Record `index`'s dependency `i`, which may be any number: the caller checks it.
     int32_t DependencyAt(const Record& record, int32_t i) const;
