@@ -12,6 +12,7 @@
 #include "support/kit/KitTest.h"
 
 #include <stdexcept>
+#include <vector>
 
 using namespace OrvenKit;
 using namespace OrvenKit::Gfx;
@@ -112,6 +113,8 @@ TEST_F(MaterialEffects, ReadAndBuildVariantNames)
     EXPECT_EQ(Info::MakeFullName("P", "M", StateId::FadeOut, "xray", "skinning"), "Hidden/P/xray^skinning#M_fade");
     EXPECT_EQ(Info::MakeFullName("P", "M", StateId::Dissolving, "", ""), "P/M");
     EXPECT_EQ(Info::MakeFullName("", "M", StateId::FadeIn, "", ""), "");
+    EXPECT_EQ(Info::MakeFullName("P", "M", StateId::None, "", "skinning"), "Hidden/P/skinning#M");
+    EXPECT_EQ(ShaderFactory::ShaderStateIdToName(StateId::_Count), "");
     EXPECT_EQ(ShaderFactory::StringToStateId("fadein"), StateId::FadeIn);
     EXPECT_EQ(ShaderFactory::StringToStateId("fade"), StateId::None);
 }
@@ -369,6 +372,98 @@ TEST_F(MaterialEffects, ACacheIsRequiredOnlyByTheNameOfACacheType)
     EXPECT_EQ(BaseMaterialsCache::Require(model, "MaterialsCache"), cache);
     EXPECT_FALSE(BaseMaterialsCache::Require(model, "SpriteRenderer"));
     EXPECT_FALSE(BaseMaterialsCache::Require(model, "NoSuchType"));
+}
+
+TEST_F(MaterialEffects, EachRenderingModeTakesItsBlendDepthKeywordsAndQueueInAFadeAndOutOfIt)
+{
+    using Mode = ShaderFactory::RenderingMode;
+    struct Look {
+        int32_t src, dst, zWrite;
+        bool alphaTest, alphaBlend;
+        int32_t queue;
+    };
+    struct Case {
+        Mode mode;
+        Look fading;
+        Look normal;
+    };
+    for (const Case& c : {
+             Case{Mode::Opaque, {5, 10, 0, false, true, 3000}, {1, 0, 1, false, false, 2020}},
+             Case{Mode::AlphaTest, {5, 10, 0, true, true, 3000}, {1, 0, 1, true, false, 2470}},
+             Case{Mode::Transparent, {5, 10, 0, false, true, 3000}, {5, 10, 0, false, true, 3020}},
+             Case{Mode::Additive, {5, 1, 0, false, true, 3000}, {5, 1, 0, false, false, 3020}},
+             Case{Mode::SoftAdditive, {4, 1, 0, false, true, 3000}, {4, 1, 0, false, false, 3020}},
+         }) {
+        SCOPED_TRACE(static_cast<int32_t>(c.mode));
+        fsm().Revert(-1);
+        source->SetInt(ShaderFactory::ids()._Mode, static_cast<int32_t>(c.mode));
+        const auto expect = [&](const Look& look) {
+            const Ref<Material> copy = renderer->sharedMaterial();
+            ASSERT_NE(copy, source);
+            EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._SrcBlend), look.src);
+            EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._DstBlend), look.dst);
+            EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._ZWrite), look.zWrite);
+            EXPECT_EQ(copy->IsKeywordEnabled("_ALPHATEST_ON"), look.alphaTest);
+            EXPECT_EQ(copy->IsKeywordEnabled("_ALPHABLEND_ON"), look.alphaBlend);
+            EXPECT_EQ(copy->renderQueue(), look.queue);
+        };
+        ASSERT_TRUE(fsm().TryTransTo(StateId::FadeIn));
+        expect(c.fading);
+        ASSERT_TRUE(fsm().TryTransTo(StateId::Normal));
+        expect(c.normal);
+    }
+}
+
+TEST_F(MaterialEffects, ATintKeepsTheCopiesWhenTheMachineFallsBackAndANewTintRestartsTheWait)
+{
+    const Color tinted{0.4F, 0.6F, 0.4F, 1};
+    fsm().SetTintColor(Color(0.5F, 1, 1, 1));
+    for (int i = 0; i < 4; ++i) {
+        Tick(1);
+    }
+    fsm().SetTintColor(Color(0.5F, 1, 1, 1));
+    for (int i = 0; i < 4; ++i) {
+        Tick(1);
+    }
+    EXPECT_EQ(state(), StateId::Normal) << "five seconds counted from the second tint";
+    for (int i = 0; i < 3 && state() != StateId::None; ++i) {
+        Tick(1);
+    }
+    ASSERT_EQ(state(), StateId::None);
+    EXPECT_NE(renderer->sharedMaterial(), source) << "the tinted copies stay";
+    ExpectColor(color(), tinted);
+}
+
+TEST_F(MaterialEffects, ACacheGivesBackEveryMaterialOfARendererAndLeavesOneItAlreadyOwned)
+{
+    const Ref<SceneObject> model = SceneObject::Create("two materials");
+    const Ref<SpriteRenderer> two = model->AddComponent<SpriteRenderer>();
+    const Ref<Material> second = Create<Material>(Shader::Find("Test/Lit"));
+    two->SetSharedMaterials({source, second});
+    const Ref<MaterialsCache> twoCache = BaseMaterialsCache::Require(model).As<MaterialsCache>();
+    ASSERT_EQ(twoCache->allRenderers()[0].materials.size(), 2U);
+    EXPECT_NE(two->sharedMaterials()[1], second);
+    twoCache->Revert();
+    EXPECT_EQ(std::vector(two->sharedMaterials().begin(), two->sharedMaterials().end()),
+              (std::vector<Ref<Material>>{source, second}));
+
+    // A renderer that had a material of its own before the cache copied keeps that one.
+    const Ref<Material> mine = renderer->materials()[0];
+    ASSERT_NE(mine, source);
+    ASSERT_EQ(cache->allRenderers()[0].materials[0]._2, mine);
+    cache->Revert();
+    EXPECT_TRUE(mine);
+    EXPECT_EQ(renderer->sharedMaterial(), mine);
+}
+
+TEST_F(MaterialEffects, AShadowCasterTagNamesTheSkinningVariant)
+{
+    for (const bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned);
+        source->SetKeyword("_VERTEX_SKINNING", skinned);
+        ShaderFactory::ShaderUsageInfo::ResetShadowCasterTag(*source);
+        EXPECT_EQ(source->GetTag("ShadowCaster"), skinned ? "Yes-Skinning" : "Yes");
+    }
 }
 
 } // namespace
