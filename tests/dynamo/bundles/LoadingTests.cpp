@@ -9,6 +9,7 @@
 #include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/loading/AssetType.h"
 
+#include <optional>
 #include <ranges>
 #include <string>
 #include <tuple>
@@ -30,18 +31,6 @@ ENGINE_REGISTER(Letter)
 }
 
 using BundleLoading = LibraryTest;
-
-/// A bundle of one text of letters that no compression shrinks, so that it takes the engine a frame's reading.
-void AddLargeText(BundleShelf& shelf, uint64_t guid)
-{
-    std::string text(size_t{2} << 20, ' ');
-    uint32_t state = static_cast<uint32_t>(guid);
-    for (char& letter : text) {
-        state = state * 1664525U + 1013904223U;
-        letter = static_cast<char>('a' + (state >> 24) % 26);
-    }
-    shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), text), {});
-}
 
 TEST_F(BundleLoading, OpensDependenciesFirstAndCountsThemUntilTheRecordGoes)
 {
@@ -109,10 +98,14 @@ TEST_F(BundleLoading, StartsNoMoreInAFrameThanTheBackgroundPriorityAllows)
     constexpr uint64_t kCount = 24;
     StartWithTexts(kCount);
     using enum LoadingPriority;
-    for (const auto& [priority, most] : {std::pair{Low, 2}, {BelowNormal, 3}, {Normal, 5}, {High, 17}}) {
-        SCOPED_TRACE(most);
+    // A frame's share that comes to less than one is the whole of it.
+    for (const auto& [priority, allowed, most] :
+         {std::tuple{Low, 4, 2}, {BelowNormal, 4, 3}, {Normal, 4, 5}, {High, 4, 17}, {Low, 2, 3}}) {
+        SCOPED_TRACE(fmt::format("{} of {}", most, allowed));
         Restart();
         shelf.Start();
+        settings().MaxBundleLoadingNum = allowed;
+        settings().MaxAssetLoadingNum = allowed;
         texts.clear();
         EngineUtils::BackgroundLoadingPriority::SetCurrent(priority);
         std::map<int32_t, int32_t> opensInFrame;
@@ -156,13 +149,21 @@ TEST_F(BundleLoading, ThePacingHookHoldsAStepBackAndHearsOfItsEnd)
     StartWithTexts(1);
     bool mayRun = false;
     int finished = 0;
-    ABMApi::SetupFrameAsyncLoadSmootherHooks(nullptr, [&](auto&&...) { return mayRun; }, [&](auto&) { ++finished; });
+    int stepsAsked = 0;
+    const auto step = [&](LoadingPriority, int32_t) {
+        ++stepsAsked;
+        return std::optional<bool>();
+    };
+    EXPECT_EQ(ABMApi::SetupFrameAsyncLoadSmootherHooks(
+                  step, [&](auto&&...) { return mayRun; }, [&](auto&) { ++finished; }),
+              3);
     const ID64 id = LoadAsync(1, Note());
     RunUntil([] { return false; }, 0.5);
     EXPECT_EQ(ABMApi::GetLoadingProgress(id), 0.5f);
     mayRun = true;
     ASSERT_TRUE(RunUntilNoted(1));
     EXPECT_EQ(finished, 3) << "the bundle, the asset and the delivery";
+    EXPECT_GT(stepsAsked, 0) << "and the step hook is asked, its silence leaving the library's own rule";
     EXPECT_EQ(ABMApi::GetLoadingProgress(id), -1);
 }
 

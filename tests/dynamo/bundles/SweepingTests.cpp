@@ -1,9 +1,12 @@
 #include "dynamo/LibraryTest.h"
 
+#include "dynamo/bundles/AssetRequestQueue.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace Dynamo {
@@ -75,6 +78,28 @@ TEST_F(BundleSweeping, NoSweepTakesAnImmortalAPinnedOrAReferencedBundle)
     ABMApi::Sweep(true);
     EXPECT_TRUE(IsOpen(1));
     bundles().UnloadUnused();
+    EXPECT_FALSE(IsOpen(1));
+}
+
+TEST_F(BundleSweeping, NoPassRunsWhileTheEngineReadsAnAsset)
+{
+    // The engine reads one large asset a frame, so that the last of three is read two frames after the others began.
+    for (const uint64_t guid : {2, 3, 4}) {
+        AddLargeText(shelf, guid);
+    }
+    StartWithTexts(1);
+    Touch(1);
+    for (const uint64_t guid : {2, 3, 4}) {
+        LoadAsync(guid, Note());
+    }
+    const AssetRequestQueue& requests = AssetBundleManager::sharedInstance().requests();
+    ASSERT_TRUE(RunUntil([&] { return requests.curAssetLoadAsyncReqCount() == 3; }, 10));
+    // Short of the thirty seconds after which a reading is given up.
+    Clock::Advance(25);
+    RunFrames(1);
+    EXPECT_TRUE(IsOpen(1));
+    ASSERT_TRUE(RunUntilNoted(3));
+    RunSeconds(25);
     EXPECT_FALSE(IsOpen(1));
 }
 
