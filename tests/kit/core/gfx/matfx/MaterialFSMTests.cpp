@@ -24,6 +24,7 @@ constexpr std::string_view kFamily = R"(@name {}
 @property sampler2D _MainTex
 @property vec4 _Color 1 1 1 1
 @property sampler2D _FluxayMaskTex
+@property sampler2D _XrayTex
 @fragment
 void main()
 {{
@@ -85,6 +86,7 @@ TEST_F(MaterialEffects, CombineColoursOnlyInTheMaskedChannels)
     ExpectColor(CombineColor(half, value, ColorModifyType::Modulate, ColorFieldMask::RGBA),
                 {0.25F, 0.25F, 0.25F, 0.5F});
     ExpectColor(CombineColor(half, value, ColorModifyType::Add, ColorFieldMask::R), {1, 0.5F, 0.5F, 1});
+    ExpectColor(CombineColor(half, value, ColorModifyType::Add, ColorFieldMask::B), {0.5F, 0.5F, 1, 1});
 
     const Ref<Material> red = Create<Material>(Shader::Find("Test/Lit"));
     red->SetColor({1, 0.5F, 0.5F, 1});
@@ -108,6 +110,9 @@ TEST_F(MaterialEffects, ReadAndBuildVariantNames)
     EXPECT_EQ(plain.group, "");
     EXPECT_EQ(plain.mode, "M");
     EXPECT_FALSE(info("Plain").mode);
+    const ShaderFactory::ShaderUsageInfo deep = info("Game/Units/Soft_Lit_fade");
+    EXPECT_EQ(deep.path, "Game/Units");
+    EXPECT_EQ(deep.mode, "Soft") << "the mode ends at the first underscore";
 
     using Info = ShaderFactory::ShaderUsageInfo;
     EXPECT_EQ(Info::MakeFullName("P", "M", StateId::FadeOut, "xray", "skinning"), "Hidden/P/xray^skinning#M_fade");
@@ -397,6 +402,7 @@ TEST_F(MaterialEffects, EachRenderingModeTakesItsBlendDepthKeywordsAndQueueInAFa
         SCOPED_TRACE(static_cast<int32_t>(c.mode));
         fsm().Revert(-1);
         source->SetInt(ShaderFactory::ids()._Mode, static_cast<int32_t>(c.mode));
+        source->SetRenderQueue(2000); // authored in the geometry queue, whatever its mode
         const auto expect = [&](const Look& look) {
             const Ref<Material> copy = renderer->sharedMaterial();
             ASSERT_NE(copy, source);
@@ -464,6 +470,30 @@ TEST_F(MaterialEffects, AShadowCasterTagNamesTheSkinningVariant)
         ShaderFactory::ShaderUsageInfo::ResetShadowCasterTag(*source);
         EXPECT_EQ(source->GetTag("ShadowCaster"), skinned ? "Yes-Skinning" : "Yes");
     }
+}
+
+TEST_F(MaterialEffects, AGroupOrATechniqueTakesItsVariantAndTheXrayGroupLeavesNoXrayTexture)
+{
+    Shader::FromText(fmt::format(kFamily, "Hidden/Test/skinning#Lit"));
+    EXPECT_TRUE(ShaderFactory::_ChangeShaderTechnique(source, "skinning"));
+    EXPECT_EQ(source->shader()->name(), "Hidden/Test/skinning#Lit");
+
+    Shader::FromText(fmt::format(kFamily, "Hidden/Test/xray^Lit"));
+    const Ref<Material> ray = Create<Material>(Shader::Find("Test/Lit"));
+    ray->SetInt(ShaderFactory::ids()._Mode, static_cast<int32_t>(ShaderFactory::RenderingMode::Opaque));
+    ray->SetTexture(ShaderFactory::ids()._XrayTex, Texture::FromBitmap(Bitmap(2, 2)));
+    EXPECT_TRUE(ShaderFactory::_ChangeShaderGroup(ray, "xray"));
+    EXPECT_EQ(ray->shader()->name(), "Hidden/Test/xray^Lit");
+    EXPECT_FALSE(ray->GetTexture(ShaderFactory::ids()._XrayTex));
+    EXPECT_FALSE(ShaderFactory::_ChangeShaderGroup(ray, "xray")) << "already in the group";
+}
+
+TEST_F(MaterialEffects, ADissolveMarksItsCopiesDissolvableUntilTheyLeaveIt)
+{
+    ASSERT_TRUE(fsm().TryTransTo(StateId::Dissolving));
+    EXPECT_TRUE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
+    ASSERT_TRUE(fsm().TryTransTo(StateId::Normal));
+    EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
 }
 
 } // namespace
