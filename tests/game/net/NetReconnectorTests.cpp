@@ -36,10 +36,12 @@ constexpr int32_t kTipNotRestored = 1010128;
 /// Logged in, with the test playing a server that answers nothing by itself.
 class NetReconnectorTest : public NetTest {
 protected:
-    /// Frames of whole seconds meet each check of the requests at a whole number of seconds after a send.
-    explicit NetReconnectorTest(double frameSeconds = 1.0 / 60)
+    /// Frames of whole seconds meet each check of the requests at a whole number of seconds after a send. Off the
+    /// driven clock, what the link's threads hand over is seen at once, within a frame.
+    explicit NetReconnectorTest(double frameSeconds = 1.0 / 60, bool isDriven = true)
     {
         options.drivenFrameSeconds = frameSeconds;
+        options.isDriven = isDriven;
         RestartWithPackage({{"Global.cfg", R"({"net_request_cfg": {
             "U2G_Ping": {"responses": "G2U_Ping", "retry": 1},
             "U2G_BindToken": {"responses": "G2U_BindTokenResult", "overlapAble": true},
@@ -340,6 +342,30 @@ TEST_F(NetReconnectorTest, ATappedButtonWaitsForTheServerToAnswerAllThatItsTapSe
     // The network's check, every five seconds, finds the link gone.
     RunSeconds(5.1);
     EXPECT_TRUE(guard().isReconnecting());
+    EXPECT_FALSE(button->isBusy());
+}
+
+class NetReconnectorOnTheMachinesClock : public NetReconnectorTest {
+protected:
+    NetReconnectorOnTheMachinesClock() : NetReconnectorTest(1.0 / 60, false) {}
+};
+
+// On the machine's clock the link can end between a tap's request and its ping, which go in one frame: the button then
+// lets go at once, since no answer to the ping can come, rather than at the network's next check.
+TEST_F(NetReconnectorOnTheMachinesClock, AButtonWhosePingCannotFollowItsRequestLetsGoAtOnce)
+{
+    const Testing::TestCanvas screen;
+    const auto button = screen.Add<Engine::Image, Engine::Button>({0, 0, 100, 100});
+    button->onClick.Add([this] {
+        AskWhetherExists("someone");
+        // As the link's thread would find the server gone.
+        FakeLink::current().Close();
+    });
+    Engine::Input::Inject(Engine::InputEvent::PointerDown({50, 50}));
+    RunFrames(1);
+    Engine::Input::Inject(Engine::InputEvent::PointerUp({50, 50}));
+    RunFrames(1);
+    EXPECT_EQ(TakeSentNames(), std::vector<std::string>{"U2G_UserIsExist"});
     EXPECT_FALSE(button->isBusy());
 }
 
