@@ -99,6 +99,7 @@ TEST_F(BagWindows, APushShowsTheBannerOfItsFundAndGoLeadsToItsMenu)
     Tap("AdPushWindow/BtnGo");
     EXPECT_FALSE(Exists("AdPushWindow"));
     EXPECT_FALSE(ADPushManager::sharedInstance().isPushing) << "the push is over";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "This is not unlocked yet.") << "the arena is still locked";
 }
 
 TEST_F(BagWindows, AnItemsBubbleCountsHowManyAreHeld)

@@ -1,4 +1,5 @@
 #include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tables/system/Language.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/BattleWindowTest.h"
 
@@ -13,11 +14,13 @@
 #include "game/ui/battle/BattleBoxWindow.h"
 #include "game/ui/battle/hud/BattleWindow.h"
 #include "support/allocations/Allocations.h"
+#include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -292,6 +295,37 @@ TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
     Tap("GetBoxSkillWindow/BtnClose");
     EXPECT_EQ(Grants(), 3);
     EXPECT_FALSE(Exists("GetBoxSkillWindow"));
+}
+
+TEST_F(SkillBox, APrizeAlreadyHeldReadsAsItsOwnLevel)
+{
+    // The second level of the knives (group 1002) is written up as the first of the hero's volley (group 1001).
+    std::string skills = Testing::SampleTables({"Skill"}).at("Skill");
+    const std::string second = "10022,1002,2,10023,2101002,2101502,";
+    ASSERT_NE(skills.find(second), std::string::npos);
+    skills.replace(skills.find(second), second.size(), "10022,1002,2,10023,2101001,2101501,");
+    Testing::LoadSampleTables({{"Skill", skills}});
+    const std::string volley = DBConfig::Language::GetString(2101501);
+    const std::string knives = DBConfig::Language::GetString(2101502);
+    ASSERT_NE(volley, knives);
+    struct Case {
+        int32_t held;
+        std::string described;
+    };
+    for (const Case& c : {Case{0, knives}, Case{2, volley}}) {
+        SCOPED_TRACE(c.held);
+        battle->hero.skills.Clear();
+        if (c.held > 0) {
+            battle->hero.Own(10020 + c.held, 1002, c.held);
+        }
+        // The pool looks again at what the hero holds as it draws.
+        pool().RandomBattleSkill(1);
+        ASSERT_EQ(static_cast<bool>(pool().GetOwnerSkilEntityByGroup(1002)), c.held > 0);
+        Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{1002});
+        RunSeconds(0.5);
+        EXPECT_EQ(TextOf("GetBoxSkillWindow/SkillList/#1/SkillDesc"), c.described);
+        Tap("GetBoxSkillWindow/BtnClose");
+    }
 }
 
 TEST_F(SkillBox, ClosingThePrizesEarlyStillGrantsThemAll)

@@ -224,6 +224,23 @@ TEST_F(Helpers, AnItemShortIsSoldWithoutLimitOrLedToItsOneWayOrItsWaysWithTheRef
     UnlockManager::Destroy();
 }
 
+TEST_F(Helpers, AWayOfGettingAnItemClosesThePopUpsAndOpensItsMenu)
+{
+    // Item 7's ways are menus 51 and 52, each a button of its own.
+    Testing::LoadSampleTables({{"Item", "id,quick_buy,lack_jump\n7,0,51 52"},
+                               {"MainMenu", "id,sys_type,show_button,unlock_type\n51,0,0,0\n52,0,0,0\n"}});
+    const auto menu = std::make_shared<MenuButton>(true);
+    UnlockManager::sharedInstance().AddUnlockSystem(51, menu);
+    EXPECT_FALSE(CheckResEnough(7, 5));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Exists("ResGetWayWindow/GetWayList/#2"));
+    Tap("ResGetWayWindow/GetWayList/#1/BtnGo");
+    RunSeconds(0.5);
+    EXPECT_EQ(menu->clicks, 1);
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()));
+    UnlockManager::Destroy();
+}
+
 TEST_F(ConnectedHelpers, GoodsBoughtBeyondTheirLimitAreSoldOut)
 {
     // Bought one more than its limit leaves -1 purchases, which must not read as an unlimited goods.
