@@ -65,6 +65,16 @@ TEST_F(BoundEffects, LetOneGoOrStopOnlyTheBoundOnes)
     EXPECT_NE(manager->Get(kept) ? manager->Get(kept)->state() : VFXState::Finished, VFXState::Playing);
 }
 
+TEST_F(BoundEffects, ForgetOneThatFinishedBeforeTheManagerLetItGo)
+{
+    const int32_t aura = player->Play({.prefabPath = "aura"});
+    const int32_t hit = player->Play({.prefabPath = "hit"});
+    ASSERT_TRUE(manager->Get(aura)->Stop());
+    ASSERT_EQ(manager->Get(aura)->state(), VFXState::Finished);
+    EXPECT_EQ(player->player()->Update(), 1);
+    EXPECT_EQ(player->player()->ids(), std::vector<int32_t>{hit});
+}
+
 class ModelLoading : public Testing::KitTest {
 protected:
     ModelLoading()

@@ -4,10 +4,13 @@
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "kit/core/services/FrameRateStatistics.h"
+#include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/TimeSettings.h"
 #include "kit/core/services/TimelineWrapper.h"
 #include "support/kit/KitTest.h"
+
+#include <utility>
 
 namespace OrvenKit {
 namespace {
@@ -47,6 +50,20 @@ TEST_F(FrameClock, MeasuresWorkAndDrawingAndGradesASlowdown)
     EXPECT_LT(GamePlayerLoop::momentaryFrameInterval(), 1000);
 }
 
+TEST_F(FrameClock, AFrameClockSetUpInsideAFrameMeasuresNoneUntilItSawOneBegin)
+{
+    RunFrames();
+    bool setUp = false;
+    Frame::On(Phase::Update).Add([&setUp] {
+        if (!std::exchange(setUp, true)) {
+            GamePlayerLoop::Setup();
+        }
+    });
+    RunFrames(2);
+    ASSERT_TRUE(setUp);
+    EXPECT_NEAR(GamePlayerLoop::lastFrameElapsedTime(), 1.0 / 60, 1e-3);
+}
+
 TEST_F(FrameClock, VerticalSyncSetsTheTargetRateOverTheApplicationsOwn)
 {
     struct Case {
@@ -66,6 +83,18 @@ TEST_F(FrameClock, VerticalSyncSetsTheTargetRateOverTheApplicationsOwn)
     Restart();
     Screen::SetVSyncCount(1);
     EXPECT_EQ(GamePlayerLoop::GetTargetFPS(), 60);
+}
+
+TEST_F(FrameClock, OnAPhoneTheTargetRateIsTheApplicationsOwnFromZeroUp)
+{
+    options.application.profile.isMobile = true;
+    options.application.profile.refreshRate = 90;
+    Restart();
+    Screen::SetVSyncCount(1);
+    for (const auto& [target, expected] : {std::pair{30, 30}, {0, 0}, {-1, 90}}) {
+        Application::SetTargetFrameRate(target);
+        EXPECT_EQ(GamePlayerLoop::GetTargetFPS(), expected) << target;
+    }
 }
 
 TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
@@ -110,6 +139,32 @@ TEST(FrameRateStatistics, AResyncTakesTheNextWindowWholeAndThenSmoothsAgain)
     // The next window is two frames long, at 40 a second, and counts for three quarters.
     frames(2, 0.025f);
     EXPECT_NEAR(rate.fps(), 35, 0.01);
+}
+
+TEST(FrameRateStatistics, TheLongTermWindowDoublesUpToFiveSeconds)
+{
+    // At ten frames a second, the windows of 0.5, 1, 2 and 4 seconds end 7.5 seconds in.
+    LongTermFrameRate rate(0, 0.1f);
+    for (int frame = 1; frame <= 75; ++frame) {
+        rate.CountFrame(static_cast<float>(frame) * 0.1f);
+    }
+    EXPECT_NEAR(rate.fps(), 10, 0.01);
+    // Then twenty a second for the next window, of five seconds, which counts for three quarters.
+    float now = 7.5f;
+    for (int i = 0; i < 100; ++i) {
+        rate.CountFrame(now += 0.05f);
+    }
+    EXPECT_NEAR(rate.fps(), 17.5, 0.05);
+}
+
+TEST_F(FrameClock, TheBudgetsFrameRateWaitsForAFifthOfASecondEvenAfterFiveFrames)
+{
+    const FrameTimeStat* stat = FrameTimeStat::Create();
+    const float before = stat->avgFps();
+    RunFrames(8);
+    EXPECT_EQ(stat->avgFps(), before) << "eight frames at 60 a second are not yet a fifth of a second";
+    RunFrames(8);
+    EXPECT_NE(stat->avgFps(), before);
 }
 
 TEST_F(FrameClock, TheTimeScaleSnapsToSixteenths)
