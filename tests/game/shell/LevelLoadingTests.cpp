@@ -433,6 +433,30 @@ TEST_F(LevelChanges, EachLevelsWindowsAreLoadedAheadAndThoseOfTheLevelLeftGo)
     log.Take(BattleScene::kNoArgumentsLine);
 }
 
+/// The way to the login passes through the empty level, which frees what the last level held, once a minute has gone
+/// since the last change ended, and not on a change that follows close on another.
+TEST_F(LevelChanges, TheWayToTheLoginEmptiesTheLevelOnlyAMinuteAfterTheLastChange)
+{
+    const std::string emptied = "SceneManager.LoadScene: Off";
+    // The game has run for more than a minute, which counts from the end of each change, not from the start.
+    RunSeconds(61);
+    for (const double stay : {1.0, 61.0}) {
+        SCOPED_TRACE(stay);
+        GoToMap(kMeadow);
+        EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+        RunSeconds(stay);
+        log.Take(emptied);
+        LevelLoadingState::ChangeStateToLogin(nullptr, true, false);
+        EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, Login}));
+        EXPECT_EQ(log.Take(emptied), stay > 60 ? 1 : 0);
+        GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
+        RunFrames(2);
+    }
+    log.Take(BattleScene::kNoArgumentsLine);
+    log.Take("ServerList.json' failed");
+    log.Take("Fallback to local ServerList");
+}
+
 TEST_F(LevelChanges, QuittingNeedsNoArguments)
 {
     GameSceneManager::curScene()->OnQuitToLogin();
