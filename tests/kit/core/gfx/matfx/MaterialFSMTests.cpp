@@ -11,7 +11,10 @@
 #include "kit/core/gfx/matfx/ShaderFactory.h"
 #include "support/kit/KitTest.h"
 
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 using namespace OrvenKit;
@@ -94,6 +97,10 @@ TEST_F(MaterialEffects, CombineColoursOnlyInTheMaskedChannels)
         red.get(), *red, ShaderFactory::ids()._Color, {0.2F, 0.2F, 0.2F, 1}, ColorFieldMask::RGB,
         ColorModifyType::Modulate, Color(0.5F, 1, 1, 1), ColorSourceType::Original);
     ExpectColor(tinted, {0.1F, 0.1F, 0.1F, 1});
+    const Color added = ShaderFactory::_GetModifiedColor(red.get(), *red, ShaderFactory::ids()._Color,
+                                                         {0.2F, 0.2F, 0.2F, 1}, ColorFieldMask::RGB,
+                                                         ColorModifyType::Add, std::nullopt, ColorSourceType::Original);
+    ExpectColor(added, {1.2F, 0.7F, 0.7F, 1});
 }
 
 TEST_F(MaterialEffects, ReadAndBuildVariantNames)
@@ -494,6 +501,37 @@ TEST_F(MaterialEffects, ADissolveMarksItsCopiesDissolvableUntilTheyLeaveIt)
     EXPECT_TRUE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
     ASSERT_TRUE(fsm().TryTransTo(StateId::Normal));
     EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
+}
+
+TEST_F(MaterialEffects, TheFlowingLightTakesTheVariantThatItsMaterialsMaskAllows)
+{
+    const Ref<Material> masked = Create<Material>(Shader::Find("Test/Lit"));
+    masked->SetTexture(ShaderFactory::ids()._FluxayMaskTex, Texture::FromBitmap(Bitmap(2, 2)));
+    const Ref<Material> plain = Create<Material>(Shader::Find("Test/Lit"));
+    const std::span<const std::string_view> keywords = ShaderFactory::ShaderKeyword_AddonFX;
+    struct Case {
+        bool isMasked;
+        int32_t asked;
+        int32_t taken;
+    };
+    for (const Case& c : {Case{false, 1, 1}, Case{false, 2, 1}, Case{true, 1, 2}, Case{true, 2, 2}, Case{true, 0, 0}}) {
+        SCOPED_TRACE(fmt::format("{} {}", c.isMasked, c.asked));
+        EXPECT_EQ(ShaderFactory::AddonFXKeywordModifier(c.isMasked ? *masked : *plain, c.asked, keywords), c.taken);
+    }
+}
+
+TEST_F(MaterialEffects, ALookTurnedOffGivesTheCopiesTheSourcesOwnSetting)
+{
+    source->SetInt(ShaderFactory::ids()._Main_FX, 2);
+    source->EnableKeyword("_MAIN_FX_NONE");
+    fsm().SetTintColor(Color(0.5F, 1, 1, 1)); // holds the copies
+    fsm().SetMainFX(MainFX::Side_Lit);
+    const Ref<Material> copy = renderer->sharedMaterial();
+    ASSERT_EQ(copy->GetInt(ShaderFactory::ids()._Main_FX), 1);
+    fsm().SetMainFX(MainFX::None);
+    EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._Main_FX), 2);
+    EXPECT_TRUE(copy->IsKeywordEnabled("_MAIN_FX_NONE"));
+    EXPECT_FALSE(copy->IsKeywordEnabled("_MAIN_FX_SIDE_LIT"));
 }
 
 } // namespace

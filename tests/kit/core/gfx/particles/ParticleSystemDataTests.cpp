@@ -10,6 +10,8 @@
 #include "kit/core/presentation/VFXffectData.h"
 #include "support/kit/KitTest.h"
 
+#include <vector>
+
 using namespace OrvenKit;
 using namespace OrvenKit::Gfx;
 
@@ -30,8 +32,9 @@ protected:
         const Ref<ParticleSystem> system = sparks->AddComponent<ParticleSystem>();
         system->SetRandomSeed(7);
         system->main.maxParticles = 12;
-        system->emission.bursts.assign(20, Engine::ParticleBurst{});
+        system->emission.bursts.assign(17, Engine::ParticleBurst{}); // one past the limit
         system->colorOverLifetime.enabled = true;
+        system->sizeBySpeed.enabled = true;
         return system;
     }
 };
@@ -60,6 +63,8 @@ TEST_F(ParticleRecords, RebuildASystemOnABarePooledOneWithOnlyTheModulesThatWere
     EXPECT_EQ(bare->main.maxParticles, 12);
     EXPECT_FALSE(bare->shape.enabled);
     EXPECT_TRUE(bare->colorOverLifetime.enabled);
+    EXPECT_TRUE(bare->sizeBySpeed.enabled);
+    EXPECT_FALSE(bare->sizeOverLifetime.enabled);
     EXPECT_EQ(bare->emission.bursts.size(), ParticleSystemData::MaxBursts) << "bursts beyond 16 are dropped";
 
     ParticleSystemData untagged;
@@ -169,6 +174,14 @@ TEST_F(ParticleRecords, WireSubEmittersByTheirPlaceInTheEffect)
     wiring.subEmittersModule->pop_back();
     wiring.ApplyTo(rebuilt, true, systems);
     EXPECT_EQ(rebuilt->subEmitters.size(), 2);
+
+    // A sub-emitter whose system is gone is wired to nothing, even where the effect's list has a gap.
+    const Ref<ParticleSystem> holder = VFXParticleSystemPool::CreateTemplate();
+    holder->subEmitters = {{Ref<ParticleSystem>()}};
+    ParticleSystemData gapWiring;
+    gapWiring.CopyFrom(holder, true, std::vector<Ref<ParticleSystem>>{parent, nullptr});
+    ASSERT_TRUE(gapWiring.subEmittersModule);
+    EXPECT_EQ((*gapWiring.subEmittersModule)[0].subEmitter, -1);
 }
 
 } // namespace
