@@ -1,8 +1,11 @@
+#include "engine/core/math/Color.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/materials/GOU_MaterialCache.h"
 #include "support/kit/KitTest.h"
+
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -123,6 +126,93 @@ TEST_F(MaterialCaching, ASwitcherAppliesGroupsByNameAndReverts)
     EXPECT_EQ(renderer->sharedMaterials()[0], blue) << "no material: the source goes back, the picture stays";
     EXPECT_EQ(cache->bindings()[0].materials.first.source, red);
     EXPECT_EQ(switcher->DoMaterialSwitch("Purple"), 0);
+}
+
+TEST_F(MaterialCaching, AnInstanceLetGoShowsItsSourceAndARestoreTheAuthoredMaterialEvenWithoutOne)
+{
+    const Ref<MeshRenderer> renderer = Bind({red});
+    Wake();
+    ASSERT_TRUE(cache->AssignNewSourceMaterialAsset(blue, renderer, 0, -1));
+    ASSERT_TRUE(cache->GetMaterialInstance(renderer, true, 0));
+    cache->RevertAllMaterialInstanceForRenderer(renderer, 0, false);
+    EXPECT_EQ(renderer->sharedMaterial(), blue) << "let go, the slot shows the source";
+
+    cache->GetMaterialInstance(renderer, true, 0);
+    cache->RevertAllMaterialInstanceForRenderer(renderer, 0, true);
+    EXPECT_EQ(renderer->sharedMaterial(), red);
+    EXPECT_EQ(cache->bindings()[0].materials.first.source, red) << "a restore takes the source back too";
+
+    // Placed by hand, without an instance: nothing is dirty, and a restore still puts the authored one back.
+    cache->RawSetSharedMaterialToRenderer(renderer, green, 0);
+    ASSERT_EQ(cache->dirtyMask(), 0);
+    cache->UnloadAll(true);
+    EXPECT_EQ(renderer->sharedMaterial(), red);
+}
+
+TEST_F(MaterialCaching, CloningAllMakesFreshCopiesOfTheSourcesAndPassesOverAnEmptyBinding)
+{
+    const Ref<MeshRenderer> renderer = Bind({red});
+    const Ref<MeshRenderer> bare = Bind({blue});
+    cache->m_materialBindings.back().materials.count = 0;
+    Wake();
+    red->SetColor(PropertyIdOf("_Color"), Color(1, 0, 0, 1));
+    const Ref<Material> faded = cache->GetMaterialInstance(renderer, true, 0);
+    faded->SetColor(PropertyIdOf("_Color"), Color(1, 0, 0, 0.5f));
+    cache->CloneAllSourceMaterials();
+    EXPECT_FALSE(faded) << "the earlier copy is let go";
+    ASSERT_NE(renderer->sharedMaterial(), red);
+    EXPECT_EQ(renderer->sharedMaterial()->GetColor(PropertyIdOf("_Color")), Color(1, 0, 0, 1));
+    EXPECT_EQ(bare->sharedMaterial(), blue) << "a binding of no materials";
+}
+
+TEST_F(MaterialCaching, TheMaskKeepsABitForEachBindingDirtyAndASlotPastTheRenderersIsNoInstance)
+{
+    const Ref<MeshRenderer> first = Bind({red});
+    const Ref<MeshRenderer> second = Bind({red});
+    cache->m_materialBindings.back().materials.first.index = 1;
+    Wake();
+    EXPECT_FALSE(cache->GetMaterialInstance(second, true, 1)) << "the renderer has one slot";
+    cache->RawSetSharedMaterialToRenderer(second, blue, 1);
+    EXPECT_EQ(second->sharedMaterials().size(), 1u);
+    EXPECT_EQ(second->sharedMaterial(), red);
+    EXPECT_EQ(cache->dirtyMask(), 2) << "a first slot that was tried counts";
+
+    cache->GetMaterialInstance(first, true, 0);
+    EXPECT_EQ(cache->dirtyMask(), 3);
+    cache->m_materialBindings.back().materials.first.index = 0;
+    cache->GetMaterialInstance(second, true, 0);
+    cache->RevertAllMaterialInstanceForRenderer(first, 0, false);
+    EXPECT_EQ(cache->dirtyMask(), 2) << "the other binding's bit stays";
+}
+
+TEST_F(MaterialCaching, ASwitcherNamesOnlyAGroupItAppliedAndSwitchesOnWakingOnlyWhenAsked)
+{
+    const Ref<MeshRenderer> renderer = Bind({red, red});
+    const Ref<MeshRenderer> unbound = SceneObject::Create("loose")->AddComponent<MeshRenderer>();
+    unbound->SetSharedMaterials({red});
+    const auto switcher = [&](bool onAwake) {
+        const Ref<SceneObject> holder = SceneObject::Create("switcher");
+        holder->SetActive(false);
+        const Ref<GOU_MaterialSwitcher> made = holder->AddComponent<GOU_MaterialSwitcher>();
+        made->m_materialCache = cache;
+        made->m_switchGroups = {{"Blue", {{renderer, blue, 0}}},
+                                {"Stray", {{unbound, blue, 0}, {renderer, green, -1}}}};
+        made->m_defaultGroup = "Blue";
+        made->m_switchOnAwake = onAwake;
+        holder->SetActive(true);
+        return made;
+    };
+    Wake();
+    const Ref<GOU_MaterialSwitcher> idle = switcher(false);
+    EXPECT_EQ(renderer->sharedMaterials()[0], red) << "not asked to switch on waking";
+    EXPECT_EQ(idle->DoMaterialSwitch("Stray"), 0);
+    EXPECT_EQ(idle->curGroup(), "") << "nothing applied: no group is current";
+    EXPECT_EQ(renderer->sharedMaterials()[0], red) << "a value without a slot is passed over";
+    EXPECT_EQ(renderer->sharedMaterials()[1], red);
+
+    const Ref<GOU_MaterialSwitcher> eager = switcher(true);
+    EXPECT_EQ(renderer->sharedMaterials()[0], blue);
+    EXPECT_EQ(eager->curGroup(), "Blue");
 }
 
 } // namespace

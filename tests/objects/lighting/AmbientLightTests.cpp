@@ -1,3 +1,4 @@
+#include "engine/core/math/Color.h"
 #include "engine/render/lights/Light.h"
 #include "engine/render/lights/RenderSettings.h"
 #include "engine/render/materials/Material.h"
@@ -96,6 +97,8 @@ TEST_F(AmbientLights, DrivesACopyOfTheAuthoredSkyFromTheSunAndGivesTheOriginalBa
     EXPECT_NE(driven, sky);
     EXPECT_EQ(driven, ambient->skyboxInstance);
     EXPECT_EQ(driven->GetColor(PropertyIdOf("_Color1")), Color(0, 0, 1, 1));
+    EXPECT_EQ(driven->GetColor(PropertyIdOf("_Color2")), Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(driven->GetFloat(PropertyIdOf("_Intensity")), 1.5f);
     EXPECT_EQ(driven->GetFloat(PropertyIdOf("_Exponent")), 0.7f);
     const Vector4 up = driven->GetVector(PropertyIdOf("_UpVector"));
     EXPECT_NEAR(up.y, 1, 1e-5) << "against the sun, which shines straight down";
@@ -129,6 +132,58 @@ TEST_F(AmbientLights, LeavesAnotherSkyAloneAndTheFirstGradientSkyDecidesForTheRu
     ASSERT_TRUE(second->skyboxInstance);
     EXPECT_EQ(second->skyboxInstance->GetColor(PropertyIdOf("_Color1")), Color())
         << "a sky without _UpVector was seen first";
+}
+
+TEST_F(AmbientLights, SaveTakesTheScenesValuesAndItsSkysWhichTheTrilightThenKeeps)
+{
+    const Color equator(0.1f, 0, 0, 1);
+    const Color ground(0.2f, 0, 0, 1);
+    const Ref<Material> sky = Create<Material>(Shader::FromText(GradientSky(true)));
+    sky->SetColor(PropertyIdOf("_Color1"), Color(0, 0, 0.3f, 1));
+    sky->SetColor(PropertyIdOf("_Color2"), Color(0, 0, 0.4f, 1));
+    sky->SetFloat(PropertyIdOf("_Intensity"), 2.5f);
+    sky->SetFloat(PropertyIdOf("_Exponent"), 0.25f);
+    scene.ambientMode = AmbientMode::Trilight;
+    scene.ambientEquatorColor = equator;
+    scene.ambientGroundColor = ground;
+    scene.ambientIntensity = 0.75f;
+    scene.skybox = sky;
+    const Ref<GOU_AmbientLight> ambient = Ambient(nullptr);
+    ambient->Save();
+    EXPECT_EQ(ambient->ambientMode, AmbientMode::Trilight);
+    EXPECT_EQ(ambient->ambientEquatorColor, equator);
+    EXPECT_EQ(ambient->ambientGroundColor, ground);
+    EXPECT_EQ(ambient->ambientIntensity, 0.75f);
+    EXPECT_EQ(ambient->skybox, sky);
+    EXPECT_EQ(ambient->skyboxTopColor, Color(0, 0, 0.3f, 1));
+    EXPECT_EQ(ambient->skyboxBottomColor, Color(0, 0, 0.4f, 1));
+    EXPECT_EQ(ambient->skyboxIntensity, 2.5f);
+    EXPECT_EQ(ambient->skyboxTopRangeExponent, 0.25f);
+
+    scene.ambientEquatorColor = Color::Black();
+    scene.ambientGroundColor = Color::Black();
+    RunFrames();
+    EXPECT_EQ(scene.ambientEquatorColor, equator);
+    EXPECT_EQ(scene.ambientGroundColor, ground);
+}
+
+TEST_F(AmbientLights, TheSkyModesNameTheScenesReflection)
+{
+    struct Case {
+        AmbientMode mode;
+        DefaultReflectionMode reflection;
+        bool skybox, customSkybox;
+    };
+    const Ref<GOU_AmbientLight> ambient = Ambient(nullptr);
+    for (const Case& c : {Case{AmbientMode::Skybox, DefaultReflectionMode::Skybox, true, false},
+                          Case{AmbientMode::Skybox, DefaultReflectionMode::Custom, false, true},
+                          Case{AmbientMode::Flat, DefaultReflectionMode::Custom, false, false}}) {
+        SCOPED_TRACE(EnumName(c.mode));
+        ambient->ambientMode = c.mode;
+        scene.defaultReflectionMode = c.reflection;
+        EXPECT_EQ(ambient->IsSkyboxMode(), c.skybox);
+        EXPECT_EQ(ambient->IsCustomSkyboxMode(), c.customSkybox);
+    }
 }
 
 } // namespace

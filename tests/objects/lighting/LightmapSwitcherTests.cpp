@@ -4,7 +4,11 @@
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/lighting/GOU_LightmapSwitcher.h"
+#include "objects/lighting/RenderSettingsFields.h"
 #include "support/kit/KitTest.h"
+
+#include <optional>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -124,6 +128,20 @@ TEST_F(LightmapSwitchers, EverythingGoesOffBeforeAnythingComesOn)
     EXPECT_TRUE(switcher->DoSwitch({}));
     EXPECT_EQ(journal, (std::vector<std::string>{"B off", "A on", "C on"}));
     EXPECT_EQ(switcher->m_lightSettings[0].objectStatus[0].behaviour, a) << "the authored order stays";
+}
+
+TEST_F(LightmapSwitchers, EachRenderSettingOfASetGoesToItsOwnPlaceAndASetWithoutMapsKeepsTheScenes)
+{
+    const std::vector<Ref<Texture>> maps = Textures(2);
+    switcher->m_lightSettings = {Set{.name = "day", .lightmaps = maps}, Set{.name = "fog"}};
+    ASSERT_TRUE(switcher->DoSwitch("day"));
+    std::optional<GOU_LightmapSwitcher::RenderSettings>& fog = switcher->m_lightSettings[1].renderSettings;
+    fog = GOU_LightmapSwitcher::RenderSettings{.subtractiveShadowColor = Color(0, 0, 1, 1)};
+    GOU_LightmapSwitcher::RenderSettings& settings = *fog;
+    Testing::ExpectEachRenderSettingInItsOwnPlace(settings, [&] { EXPECT_TRUE(switcher->DoSwitch("fog")); });
+    EXPECT_EQ(RenderSettings::Get().subtractiveShadowColor, Color(0, 0, 1, 1));
+    ASSERT_EQ(baked.lightmaps.size(), 2u) << "a set without light maps leaves the scene's";
+    EXPECT_EQ(baked.lightmaps[1].lightmapColor, maps[1]);
 }
 
 } // namespace

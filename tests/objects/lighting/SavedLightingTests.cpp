@@ -6,8 +6,13 @@
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/lighting/LightmapSavedData.h"
+#include "objects/lighting/RenderSettingsFields.h"
 #include "objects/lighting/RenderSettingsSavedData.h"
 #include "support/kit/KitTest.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -111,6 +116,47 @@ TEST_F(SavedLighting, RenderSettingsAreSetFromAValidRecordWithTheProbeByChannel)
     EXPECT_EQ(scene.ambientProbe.at(1, 8), 2);
     EXPECT_EQ(scene.ambientProbe.at(2, 4), 3);
     EXPECT_EQ(scene.ambientProbe.at(1, 0), 0);
+}
+
+TEST_F(SavedLighting, ARendererIsPlacedOnceAndAListedDirectionMapThatIsMissingInstallsNoMaps)
+{
+    const Ref<MeshRenderer> ground = SceneObject::Create("ground")->AddComponent<MeshRenderer>();
+    const Ref<LightmapSavedData> data = Woken<LightmapSavedData>([&](LightmapSavedData& d) {
+        d.m_RendererInfo = {{ground, 2, {1, 1, 0, 0}, nullptr}};
+        d.valid = true;
+    });
+    ASSERT_EQ(ground->lightmapIndex, 2);
+    ground->lightmapIndex = 0;
+    data->Load();
+    EXPECT_EQ(ground->lightmapIndex, 0) << "what was placed on waking is let go";
+
+    std::vector<Ref<Texture>> directions = Textures(2);
+    DestroyNow(directions[1]);
+    Woken<LightmapSavedData>([&](LightmapSavedData& d) {
+        d.m_Lightmaps = Textures(2);
+        d.m_LightmapDirs = directions;
+        d.valid = true;
+    });
+    EXPECT_TRUE(baked.lightmaps.empty());
+}
+
+TEST_F(SavedLighting, EachSettingAndEachCoefficientOfTheProbeGoesToItsOwnPlace)
+{
+    using SHL2 = RenderSettingsSavedData::SHL2;
+    const std::array<float SHL2::*, 27> coefficients = {
+        &SHL2::shr0, &SHL2::shr1, &SHL2::shr2, &SHL2::shr3, &SHL2::shr4, &SHL2::shr5, &SHL2::shr6,
+        &SHL2::shr7, &SHL2::shr8, &SHL2::shg0, &SHL2::shg1, &SHL2::shg2, &SHL2::shg3, &SHL2::shg4,
+        &SHL2::shg5, &SHL2::shg6, &SHL2::shg7, &SHL2::shg8, &SHL2::shb0, &SHL2::shb1, &SHL2::shb2,
+        &SHL2::shb3, &SHL2::shb4, &SHL2::shb5, &SHL2::shb6, &SHL2::shb7, &SHL2::shb8};
+    const Ref<RenderSettingsSavedData> data = Woken<RenderSettingsSavedData>([](RenderSettingsSavedData&) {});
+    data->valid = true;
+    for (size_t i = 0; i < coefficients.size(); ++i) {
+        data->ambientProbe.*coefficients[i] = static_cast<float>(i + 1);
+    }
+    Testing::ExpectEachRenderSettingInItsOwnPlace(*data, [&] { data->Load(); });
+    for (int32_t i = 0; i < 27; ++i) {
+        EXPECT_EQ(RenderSettings::Get().ambientProbe.at(i / 9, i % 9), static_cast<float>(i + 1)) << i;
+    }
 }
 
 } // namespace
