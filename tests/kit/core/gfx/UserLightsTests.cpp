@@ -1,3 +1,4 @@
+#include "engine/render/cameras/Camera.h"
 #include "engine/render/lights/Light.h"
 #include "engine/render/materials/PropertyId.h"
 #include "engine/render/materials/ShaderGlobals.h"
@@ -164,6 +165,25 @@ TEST_F(UserLights, RankByBrightnessAndByAShareOfTheBounceThatFallsAsTheBounceRis
     EXPECT_EQ(PackedXs(), (std::vector<float>{1, 2, 3, 5}));
 }
 
+TEST_F(UserLights, LightAsLongAsAQuarterMoreThanTheirRangeReachesIntoView)
+{
+    // A square view ten units across, looking along z at the lights: its right edge is at x = 5, and each light's
+    // range is 5.
+    const Ref<SceneObject> eye = SceneObject::Create("Main Camera");
+    eye->SetTag(Camera::kMainTag);
+    eye->transform()->SetPosition({0, 0, -10});
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);
+    camera->SetAspect(1);
+    const Ref<Light> within = AddLight(5 + 1.1f * 5);
+    const Ref<Light> beyond = AddLight(5 + 1.3f * 5);
+    MakeGroup();
+    RunFrames(1);
+    EXPECT_TRUE(UserLightGroup::manager().IsActived(within));
+    EXPECT_FALSE(UserLightGroup::manager().IsActived(beyond));
+}
+
 TEST_F(UserLights, KeepEachSlotInPlaceAndGiveTheLastFreedOneToTheNextLight)
 {
     const Ref<Light> a = AddLight(1);
@@ -240,27 +260,44 @@ TEST_F(UserLights, FadeALightPushedPastTheLimitAndLetItReturnAfterItsCoolDown)
 TEST_F(UserLights, AgeARankOverTheGroupsPeriod)
 {
     // After 10 s of candidacy, the brightness 52 of a group with period 10 and strength 25 counts as 52 / 26 = 2: still
-    // above a steady 1.9, which it falls below only at 10.55 s.
-    UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
-    const Ref<Light> ageing = AddLight(1, 52);
-    for (float x : {10.0f, 11.0f, 12.0f}) {
-        AddLight(x, 60);
-    }
-    const Ref<UserLightGroup> group = MakeGroup();
-    group->SetPeriod(10);
-    group->SetLifeAtten(25);
-    const Ref<SceneObject> steadyRoot = SceneObject::Create("steady");
-    const Ref<Light> steady = steadyRoot->AddComponent<Light>();
-    steady->SetIntensity(1.9f);
-    steadyRoot->AddComponent<UserLightGroup>();
-    RunFrames(1);
-    EXPECT_TRUE(UserLightGroup::manager().IsActived(ageing));
-    EXPECT_FALSE(UserLightGroup::manager().IsActived(steady));
+    // above a steady 1.9, which it falls below only at 10.55 s. A light that stops qualifying and comes back starts
+    // its age again.
+    for (const bool relit : {false, true}) {
+        SCOPED_TRACE(relit ? "relit at 10.3 s" : "left alone");
+        UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
+        m_root = SceneObject::Create("torches");
+        const Ref<Light> ageing = AddLight(1, 52);
+        for (float x : {10.0f, 11.0f, 12.0f}) {
+            AddLight(x, 60);
+        }
+        const Ref<UserLightGroup> group = MakeGroup();
+        group->SetPeriod(10);
+        group->SetLifeAtten(25);
+        const Ref<SceneObject> steadyRoot = SceneObject::Create("steady");
+        const Ref<Light> steady = steadyRoot->AddComponent<Light>();
+        steady->SetIntensity(1.9f);
+        steadyRoot->AddComponent<UserLightGroup>()->SetCd(0);
+        RunFrames(1);
+        EXPECT_TRUE(UserLightGroup::manager().IsActived(ageing));
+        EXPECT_FALSE(UserLightGroup::manager().IsActived(steady));
 
-    RunSeconds(10.3);
-    EXPECT_NE(StateOf(ageing), State::FadeOut);
-    RunSeconds(0.4);
-    EXPECT_EQ(StateOf(ageing), State::FadeOut) << "aged below the steady light";
+        RunSeconds(10.3);
+        EXPECT_NE(StateOf(ageing), State::FadeOut);
+        if (relit) {
+            ageing->SetIntensity(0);
+            RunFrames(1);
+            ageing->SetIntensity(52);
+            RunSeconds(2);
+            EXPECT_TRUE(UserLightGroup::manager().IsActived(ageing));
+            EXPECT_NE(StateOf(ageing), State::FadeOut) << "two seconds old, far above the steady light";
+        } else {
+            RunSeconds(0.4);
+            EXPECT_EQ(StateOf(ageing), State::FadeOut) << "aged below the steady light";
+        }
+        DestroyNow(m_root);
+        DestroyNow(steadyRoot);
+        RunFrames(1);
+    }
 }
 
 TEST_F(UserLights, ResetTheGlobalsWhenTheLastGroupGoesAndPackNothingWithoutSlots)
