@@ -1,4 +1,5 @@
 #include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/meshes/Mesh.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -28,12 +29,14 @@ TEST_F(ParticlePool, LendsItsBareSystemsAndTakesThemBackCleared)
     system->sceneObject()->SetActive(true);
     const Ref<ParticleSystemRenderer> renderer = system->GetComponent<ParticleSystemRenderer>();
     renderer->SetSharedMaterial(BuiltinMaterial(BuiltinShader::Plain));
+    renderer->mesh = Create<Mesh>();
     Ref<ParticleSystem> lent = system;
     pool->Free(lent, PoolingType::Recycled);
     EXPECT_FALSE(lent) << "the caller's reference is cleared";
     EXPECT_EQ(pool->freeCount(), 32);
     EXPECT_FALSE(system->sceneObject()->activeSelf());
     EXPECT_FALSE(renderer->sharedMaterial());
+    EXPECT_FALSE(renderer->mesh) << "nor does it hold on to a mesh";
     EXPECT_EQ(pool->Alloc(), system) << "the last one back is the next one out";
 
     // Emptied, it makes new ones and leaves its counts alone.
@@ -106,6 +109,18 @@ TEST_F(ParticlePool, TicksOnlyWhenTheAverageAndTheStockAgree)
     pool->ResetStatus(32);
     pool->UpdateStatus();
     EXPECT_TRUE(pool->tickForSupply()) << "10 is below half of 32, and so is the average";
+}
+
+TEST_F(ParticlePool, AveragesItsLastEightSamples)
+{
+    pool->ResizePool(65);
+    pool->ResetStatus(32);
+    while (pool->freeCount() > 32) {
+        pool->Pop();
+    }
+    pool->UpdateStatus();
+    pool->UpdateStatus();
+    EXPECT_EQ(pool->avgFreeCount(), (65 * 6 + 32 * 2) / 8);
 }
 
 TEST_F(ParticlePool, ItsStockDriftsTowardsTheWaterLevelInTheBackground)
