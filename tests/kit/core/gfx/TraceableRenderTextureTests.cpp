@@ -120,4 +120,25 @@ TEST_F(TraceableRenderTextures, TheSweepReleasesNoRecordForATextureThatNeverEnte
     EXPECT_TRUE(TraceableRenderTexture::s_collectedTemporaryRTs().empty());
 }
 
+TEST_F(TraceableRenderTextures, TheSweepLetsTheRecordsOfDestroyedBorrowedTexturesGoEveryFourthFrame)
+{
+    // The frames until a borrowed texture's record goes once the texture itself is gone.
+    const auto framesUntilReleased = [this] {
+        TraceableRenderTexture borrowed = TraceableRenderTexture::GetTemporary(16, 16, 0);
+        const Ref<RenderTexture> texture = borrowed;
+        const uint64_t id = TraceableRenderTexture::TraceIdOf(*texture);
+        borrowed.Dispose();
+        Destroy(texture);
+        int32_t frames = 0;
+        while (AssetMemoryRecordsManager::sharedInstance().Find(id) && frames < 20) {
+            RunFrames(1);
+            ++frames;
+        }
+        return frames;
+    };
+    framesUntilReleased(); // to a frame that swept
+    EXPECT_EQ(framesUntilReleased(), 4);
+    EXPECT_EQ(framesUntilReleased(), 4);
+}
+
 } // namespace
