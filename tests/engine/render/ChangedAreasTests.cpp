@@ -1,10 +1,17 @@
 #include "RenderTest.h"
 
 #include "engine/render/drawing/ChangedAreas.h"
+#include "engine/render/drawing/DrawList.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/meshes/Vertex.h"
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -132,5 +139,67 @@ TEST(ChangedAreas, AreTheWholeScreenWhereTheyCannotBeTold)
         picture.TakeIn(areas);
         test.make(picture, areas);
         EXPECT_EQ(picture.TakeIn(areas), std::nullopt) << test.change;
+    }
+}
+
+using ChangedAreasOfCalls = RenderTest;
+
+TEST_F(ChangedAreasOfCalls, CoverWhatEachKindOfCallChangedWhereItShowsAndNoMore)
+{
+    const Ref<Mesh> mesh = QuadMesh(1000);
+    struct Case {
+        std::string_view change;
+        std::function<void(DrawList&, bool)> draw;
+        std::optional<std::vector<RectInt>> areas;
+    };
+    const auto glyph = [](float x, float y) {
+        return [x, y](DrawList& list, bool later) { list.AddQuads({}, Glyph(later ? x : 10, y)); };
+    };
+    const std::vector<Case> cases{
+        {"a glyph that moves fifteen pixels on", glyph(37, 10), std::vector<RectInt>{{9, 9, 39, 10}}},
+        {"a glyph that moves sixteen pixels on", glyph(38, 10), std::vector<RectInt>{{9, 9, 12, 10}, {37, 9, 12, 10}}},
+        {"a glyph that moves above the screen", glyph(30, 130), std::vector<RectInt>{}},
+        {"a glyph that its clip hides",
+         [](DrawList& list, bool later) { list.AddQuads({.clip = Rect{0, 0, 64, 128}}, Glyph(later ? 100 : 80, 10)); },
+         std::vector<RectInt>{}},
+        {"a line that moves",
+         [](DrawList& list, bool later) {
+             const float x = later ? 40 : 10;
+             list.AddLines({}, std::array{Vertex{{x, 10, 0}}, Vertex{{x, 60, 0}}});
+         },
+         std::vector<RectInt>{{9, 9, 2, 52}, {39, 9, 2, 52}}},
+        {"a mesh that draws fewer of its indices",
+         [&](DrawList& list, bool later) {
+             mesh->SetSubMesh(0, {.indexStart = 0, .indexCount = later ? 3 : 6});
+             list.AddMesh({}, *mesh, 0, {});
+         },
+         std::nullopt},
+    };
+    for (const Case& test : cases) {
+        ChangedAreas areas;
+        DrawList list;
+        std::optional<std::vector<RectInt>> found;
+        for (const bool later : {false, true}) {
+            list.Begin(Matrix4x4::Ortho(0, 128, 0, 128, -1, 1), kScreen);
+            test.draw(list, later);
+            const std::vector<uint64_t> states(list.commands().size(), kTextState);
+            found = areas.Take(std::vector<ScreenPass>{{&list, Color::Black()}}, states, kScreen);
+        }
+        if (test.areas) {
+            EXPECT_THAT(found, testing::Optional(testing::UnorderedElementsAreArray(*test.areas))) << test.change;
+        } else {
+            EXPECT_EQ(found, std::nullopt) << test.change;
+        }
+    }
+
+    // States for more calls than the passes hold, or for fewer, tell nothing.
+    for (const size_t states : {2, 0}) {
+        ChangedAreas areas;
+        DrawList list;
+        list.Begin(Matrix4x4::Ortho(0, 128, 0, 128, -1, 1), kScreen);
+        list.AddQuads({}, Glyph(10, 10));
+        const std::vector<ScreenPass> passes{{&list, Color::Black()}};
+        areas.Take(passes, std::vector<uint64_t>{kTextState}, kScreen);
+        EXPECT_EQ(areas.Take(passes, std::vector<uint64_t>(states, kTextState), kScreen), std::nullopt) << states;
     }
 }

@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/render/textures/Sprite.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/render/tiles/Tilemap.h"
 #include "engine/render/tiles/TilemapRenderer.h"
@@ -97,4 +98,32 @@ TEST_F(TilemapTest, TilesLieWithinReachSoThatTheirBoundsAreExact)
     EXPECT_TRUE(painted->HasTile({1, 2}));
     EXPECT_EQ(painted->cellBounds(), (RectInt{1, 2, 1, 1}));
     EXPECT_EQ(log.Take("lies beyond reach"), 1);
+}
+
+TEST_F(TilemapTest, ATileWhosePictureReachesIntoViewFromACellBeyondItIsDrawnAndOnlyThen)
+{
+    // A picture of two cells, hung left of its cell's centre, from a cell right of the view.
+    const Ref<Texture> texture = FourColors();
+    const Ref<Tile> wide = Create<Tile>(Create<Sprite>(texture, Rect(0, 1, 1, 1), Vector2(1, 0.5f), 1.0f / 32));
+    map->SetTile({5, 1}, wide);
+    EXPECT_EQ(Build().vertices().size(), 4u);
+
+    // Cleared, the map forgets how far its pictures reached.
+    map->ClearAllTiles();
+    map->SetTile({5, 1}, red);
+    EXPECT_TRUE(Build().vertices().empty());
+
+    // Without a grid, cells are of one unit.
+    const Ref<Tilemap> loose = SceneObject::Create("Loose")->AddComponent<Tilemap>();
+    EXPECT_EQ(loose->CellCenterToWorld({2, -1}), Vector3(2.5f, -0.5f, 0));
+
+    // On a grid of cells wider than they are tall, each axis is measured by its own side.
+    const Ref<Grid> wideCells = SceneObject::Create("Wide cells")->AddComponent<Grid>();
+    wideCells->SetCellSize({4, 2});
+    const Ref<Tilemap> onWideCells = SceneObject::Create("Road", wideCells->transform())->AddComponent<Tilemap>();
+    EXPECT_EQ(onWideCells->WorldToCell({9, 5, 0}), Vector2Int(2, 2));
+
+    // Room made for cells leaves none behind.
+    onWideCells->ReserveCells(3);
+    EXPECT_TRUE(onWideCells->cells().empty());
 }
