@@ -75,6 +75,29 @@ TEST_F(SceneLights, DirectionalLightPointsShadersTowardsItselfAndKeepsItsLastVal
     ExpectVector(Global("_User_LightColor0"), {0, 0, 0, 1});
 }
 
+TEST_F(SceneLights, LinearSettingsTakeTheGammaFormOfAnIntensityAndTheLinearFormOfAColour)
+{
+    // Worked by hand from the sRGB curve: 2 in gamma form is 1.35326, and 0.5 in linear form 0.21404.
+    Engine::LightingSettings& lighting = Engine::LightingSettings::Get();
+    const Engine::LightingSettings before = lighting;
+    lighting.lightsUseLinearIntensity = true;
+    const Ref<SceneObject> sun = SceneObject::Create("sun");
+    const Ref<Light> light = sun->AddComponent<Light>();
+    light->SetColor(Color(1, 0.5f, 0.25f, 1));
+    light->SetIntensity(2);
+    sun->AddComponent<UserDirectionalLight>();
+    RunFrames(1);
+    ExpectVector(Global("_User_LightColor0"), {1.35326f, 0.67663f, 0.33832f, 1});
+
+    lighting = before;
+    lighting.linearColorSpace = true;
+    const Ref<UserLightSettings> settings = SceneObject::Create("settings")->AddComponent<UserLightSettings>();
+    Engine::WriteFields(Engine::Instance(*settings), Value::Map{{"m_SpotPointLight_Intensity", 0.5f}});
+    settings->SetSpotPointLightEnabled(true);
+    ExpectVector(Global("_SpotPointLight_Color"), {0.21404f, 0.21404f, 0.21404f, 0.5f});
+    lighting = before;
+}
+
 TEST_F(SceneLights, SettingsHonourAComplexModeOnceThenScaleByTheGlobalFactor)
 {
     const Ref<SceneObject> object = SceneObject::Create("settings");
