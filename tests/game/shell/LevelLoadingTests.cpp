@@ -26,10 +26,14 @@
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
+#include "kit/core/assets/records/AssetReference.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "support/game/AssetTest.h"
@@ -66,6 +70,7 @@ protected:
             }})
             scene("Login", {})
             template("Prefab/stone", node "stone" {})
+            for i = 1, 4 do template("VFX/test/spark" .. i, node "spark" {}) end
             template("Prefab/role/monster/m_9", node "m_9" {})
             template("Default/PlaceHolder/Model/PlaceHolder_monster", node "hidden monster" {})
             template("ScriptableObjects/Preload/LevelCommonPreloadList", node "list" {
@@ -518,6 +523,78 @@ TEST_F(LevelChanges, PreloadsStartOneAFrameUnlessALevelIsLoading)
             urgent->Dispose();
         }
     }
+}
+
+/// An effect's pool is filled ahead with as many instances as the item asks for, up to its high water level, and the
+/// pool keeps that stock while the level lasts.
+TEST_F(LevelChanges, AnEffectsPoolIsFilledAheadUpToItsHighWaterLevel)
+{
+    ASSERT_TRUE(VFXManager::Create());
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    struct Case {
+        PreloadPoolSize size;
+        int32_t made, high, average;
+    };
+    const Case cases[] = {
+        {{.num = 3, .avg = 2, .max = 5}, 5, 5, 2},
+        {{.num = 6, .avg = 2, .max = 4}, 4, 4, 2},
+        {{.num = 2, .avg = 7, .max = 3}, 3, 7, 3},
+        {{.num = 0, .avg = 2, .max = 4}, 0, 0, 0},
+    };
+    std::vector<HandleRef<PrefabPool>> pools;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        const std::string path = "test/spark" + std::to_string(i + 1);
+        ASSERT_TRUE(loader->PushLoadItem(path, PreloadType::VFXPoolSetup, 0, c.size));
+        EXPECT_TRUE(RunUntil([&] { return !loader->isLoading(); }, 2));
+        HandleRef<AssetReference> effect = AssetLoader::PreloadVFX(path);
+        ASSERT_TRUE(effect && effect->prefabPool());
+        const HandleRef<PrefabPool> pool = effect->prefabPool();
+        EXPECT_EQ(pool->freeCount(), c.made);
+        EXPECT_EQ(pool->settings().waterLevelHigh, c.high);
+        EXPECT_EQ(pool->settings().waterLevelAvg, c.average);
+        pools.push_back(pool);
+        AssetLoader::ReleaseAssetHandle(effect);
+    }
+    // The level's end gives the pools back their ordinary levels.
+    loader->Unload();
+    for (const HandleRef<PrefabPool>& pool : pools) {
+        if (pool) {
+            EXPECT_EQ(pool->settings().waterLevelHigh, 0);
+            EXPECT_EQ(pool->settings().waterLevelAvg, 0);
+        }
+    }
+}
+
+/// The loader's progress counts half for the items started and half for their loads that have come in, so that the bar
+/// neither stands still while the loads run nor reads full before they are done.
+TEST_F(LevelChanges, ThePreloadsProgressCountsTheLoadsUnderWayAsHalfDone)
+{
+    ASSERT_TRUE(VFXManager::Create());
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    const EngineUtils::BackgroundLoadingPriority::Key urgent =
+        EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
+    for (const char* path : {"Prefab/stone", "Prefab/role/monster/m_9"}) {
+        loader->PushLoadItem(path, PreloadType::Prefab);
+    }
+    loader->PushLoadItem("test/spark1", PreloadType::VFX);
+    EXPECT_EQ(loader->progress(), 0);
+    // All three start in the frame, and what they read comes in from the next one at the earliest.
+    RunFrames(1);
+    ASSERT_TRUE(loader->isLoading());
+    EXPECT_EQ(loader->progress(), 0.5F);
+    float last = 0.5F;
+    for (int32_t frame = 0; frame < 300 && loader->isLoading(); ++frame) {
+        EXPECT_LT(loader->progress(), 1);
+        EXPECT_GE(loader->progress(), last);
+        last = loader->progress();
+        RunFrames(1);
+    }
+    EXPECT_FALSE(loader->isLoading());
+    EXPECT_EQ(loader->progress(), 1);
+    loader->Unload();
+    EngineUtils::BackgroundLoadingPriority::Pop(urgent);
 }
 
 TEST_F(LevelChanges, TheCommonListPreloadsItsTemplatesAndEffectsOnly)
