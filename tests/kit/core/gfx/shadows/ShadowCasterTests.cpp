@@ -1,5 +1,6 @@
 #include "ShadowFixture.h"
 
+#include "engine/core/types/Member.h"
 #include "kit/core/gfx/shadows/Gloam_ShadowSimple.h"
 #include "kit/core/gfx/shadows/ShadowCaster.h"
 #include "kit/core/gfx/shadows/ShadowRenderer.h"
@@ -75,6 +76,54 @@ TEST_F(ShadowCasterTest, ForcedSimpleMarksNoModelAsARealTimeCaster)
     EXPECT_EQ(caster->type(), Type::Simple);
     EXPECT_FALSE(model->castShadows());
     EXPECT_TRUE(caster->simple()->enabled());
+}
+
+TEST_F(ShadowCasterTest, ABlobFallsOnlyWhereShadowsAreOnAndOnTheCastersLayers)
+{
+    ShadowCaster::SetGlobalTechnique(Technique::None);
+    const Ref<ShadowCaster> forced = CasterOn(Figure({0, 0, 5}), Quality::High);
+    forced->SetForceUseSimple(true);
+    EXPECT_EQ(forced->type(), Type::None) << "forcing the blob does not turn shadows on";
+    EXPECT_FALSE(forced->simple() && forced->simple()->enabled());
+
+    ShadowCaster::SetGlobalTechnique(Technique::Projector);
+    EXPECT_EQ(forced->type(), Type::Simple);
+    ASSERT_TRUE(forced->simple());
+    EXPECT_EQ(forced->simple()->layerMask, LayerUtils::Get().TerrainMask) << "the terrain unless authored";
+
+    const Ref<ModelInfoCache> model = Figure({0, 0, 5});
+    model->sceneObject()->SetActive(false);
+    const Ref<ShadowCaster> authored = model->sceneObject()->AddComponent<ShadowCaster>();
+    Engine::WriteFields(Engine::Instance(*authored), Value::Map{{"m_gloamLayerMask", 1 << kUnit}});
+    model->sceneObject()->SetActive(true);
+    authored->SetQuality(Quality::Low);
+    ASSERT_TRUE(authored->simple());
+    EXPECT_EQ(authored->simple()->layerMask, 1 << kUnit);
+}
+
+TEST_F(ShadowCasterTest, TheTechniqueSetsTheRenderersModeAndSubModelsCastDownEveryLevel)
+{
+    ShadowCaster::SetGlobalQuality(Quality::High);
+    ShadowCaster::SetGlobalTechnique(Technique::ShadowMap);
+    const Ref<ModelInfoCache> owner = Figure({0, 0, 5});
+    const Ref<ModelInfoCache> weapon = Figure({0, 0, 5});
+    const Ref<ModelInfoCache> gem = Figure({0, 0, 5});
+    const Ref<SceneObject> hand = SceneObject::Create("slot_r", owner->transform());
+    owner->m_subSlots = {hand->transform()};
+    weapon->transform()->SetParent(hand->transform());
+    const Ref<SceneObject> socket = SceneObject::Create("slot_m", weapon->transform());
+    weapon->m_subSlots = {socket->transform()};
+    gem->transform()->SetParent(socket->transform());
+    const Ref<ShadowCaster> caster = CasterOn(owner, Quality::High);
+    const Ref<ShadowRenderer> renderer = ShadowRenderer::sharedInstance();
+    EXPECT_FALSE(renderer->projectorMode());
+    EXPECT_TRUE(weapon->castShadows());
+    EXPECT_TRUE(gem->castShadows());
+
+    ShadowCaster::SetGlobalTechnique(Technique::Projector);
+    EXPECT_TRUE(renderer->projectorMode());
+    caster->SetQuality(Quality::Low);
+    EXPECT_FALSE(gem->castShadows());
 }
 
 TEST_F(ShadowCasterTest, TheGlobalQualitySetsTheRenderer)
