@@ -146,6 +146,14 @@ TEST_F(ShadowRendererTest, GivesReceiversCopiesThatCarryTheKeywordOnlyForTheirSh
     EXPECT_EQ(grounds[0]->sharedMaterials()[1], other);
     EXPECT_NE(LogFileText().find("ShadowReceiver count: 2, material count: 2"), std::string::npos);
 
+    // Only the projector's type of receiving counts, not the built-in one.
+    for (const float type :
+         {ShadowRenderer::ShadowType_Off, ShadowRenderer::ShadowType_Builtin, ShadowRenderer::ShadowType_Projector}) {
+        const Ref<Material> ground = Create<Material>(ShowroomShader("Diorama/Terrain"));
+        ground->SetFloat(PropertyIdOf("_ShadowType"), type);
+        EXPECT_EQ(ShadowRenderer::DoesSupportsProjectorShadow(ground), type == ShadowRenderer::ShadowType_Projector);
+    }
+
     // A copy is known by its name, and only refreshed.
     renderer->SetMode(false);
     EXPECT_EQ(grounds[0]->sharedMaterial(), copy);
