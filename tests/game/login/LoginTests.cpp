@@ -397,6 +397,17 @@ TEST_F(Login, OnlyTheServicesWithoutAnSdkAreSupportedHere)
     EXPECT_TRUE(SocialPlatformsHelper::Active(SocialPlatformType::Local)) << "also when it is current already";
 }
 
+// The record that an SDK has been set up holds until it is cleared, for the platform that there is.
+TEST_F(Login, AnSdksSetUpIsRecordedUntilItIsCleared)
+{
+    EXPECT_FALSE(SocialPlatformsHelper::CheckSDKInitFlag(SocialPlatformType::Local));
+    for (const bool done : {true, false, true}) {
+        SCOPED_TRACE(done);
+        EXPECT_TRUE(SocialPlatformsHelper::SetSDKInitFlag(SocialPlatformType::Local, done));
+        EXPECT_EQ(SocialPlatformsHelper::CheckSDKInitFlag(SocialPlatformType::Local), done);
+    }
+}
+
 // An SDK of the build decides at its first use whether it works, and keeps that answer for the rest of the run, even
 // when its check throws; one that is not in the build is never asked.
 TEST(SdkAvailabilityTest, AnSdkDecidesAtItsFirstUseAndKeepsThatAnswer)
