@@ -15,6 +15,10 @@
 #include "support/kit/KitTest.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -53,6 +57,19 @@ protected:
         return std::string(entry.handleRef->asset()->obj().As<TextAsset>()->text());
     }
 
+    /// A loader of the project's text `kArt`, which it asks for when its first frame comes.
+    static Ref<GOU_AssetsLoader> Loader(bool async, AssetPathType pathType = AssetPathType::Project)
+    {
+        const Ref<GOU_AssetsLoader> loader = SceneObject::Create("loader")->AddComponent<GOU_AssetsLoader>();
+        loader->m_assetReference = AssetReferencePath::CreateFromFullPath(kArt);
+        loader->m_assetReference.assetType = kTextType;
+        loader->m_assetReference.path = "notes";
+        loader->m_assetReference.pathType = pathType;
+        loader->m_async = async;
+        return loader;
+    }
+
+    static constexpr std::string_view kArt = "Assets/Art/notes.txt";
     std::vector<std::string> existing{"Assets/Resources/notes/en.txt", "Assets/Resources/notes/fr.txt"};
 };
 
@@ -96,7 +113,6 @@ TEST_F(AssetBanks, AGenericBankLoadsWhatExistsThroughItsPathRuleAndCountsTheMiss
 TEST_F(AssetBanks, AnAssetsLoaderHoldsTheProjectsAssetItLoadedUntilItGoes)
 {
     // The project's assets come from bundles alone; these stand in for the library.
-    constexpr std::string_view kArt = "Assets/Art/notes.txt";
     existing.emplace_back(kArt);
     const auto record = [] { return AssetObject::New(Create<TextAsset>(ByteView()), {}); };
     std::vector<AssetCallback> waiting;
@@ -108,19 +124,10 @@ TEST_F(AssetBanks, AnAssetsLoaderHoldsTheProjectsAssetItLoadedUntilItGoes)
         waiting.push_back(callback);
         return ID64(std::ssize(waiting));
     };
-    const auto loader = [&](bool async, AssetPathType pathType = AssetPathType::Project) {
-        const Ref<GOU_AssetsLoader> loader = SceneObject::Create("loader")->AddComponent<GOU_AssetsLoader>();
-        loader->m_assetReference = AssetReferencePath::CreateFromFullPath(kArt);
-        loader->m_assetReference.assetType = kTextType;
-        loader->m_assetReference.path = "notes";
-        loader->m_assetReference.pathType = pathType;
-        loader->m_async = async;
-        return loader;
-    };
-    const Ref<GOU_AssetsLoader> now = loader(false);
-    const Ref<GOU_AssetsLoader> later = loader(true);
-    const Ref<GOU_AssetsLoader> outside = loader(false, AssetPathType::Resources);
-    const Ref<GOU_AssetsLoader> unnamed = loader(false);
+    const Ref<GOU_AssetsLoader> now = Loader(false);
+    const Ref<GOU_AssetsLoader> later = Loader(true);
+    const Ref<GOU_AssetsLoader> outside = Loader(false, AssetPathType::Resources);
+    const Ref<GOU_AssetsLoader> unnamed = Loader(false);
     unnamed->m_assetReference.path.clear();
     RunFrames(1);
     EXPECT_TRUE(now->loaded());
@@ -135,6 +142,37 @@ TEST_F(AssetBanks, AnAssetsLoaderHoldsTheProjectsAssetItLoadedUntilItGoes)
     }
     RunFrames(1);
     EXPECT_EQ(AssetObject::liveCount(), 0) << "every record is given back when its loader goes";
+}
+
+TEST_F(AssetBanks, ARecordTwoLoadersShareIsTheFirstsToGiveBackAndALoaderThatGoesEarlyCancelsItsLoad)
+{
+    existing.emplace_back(kArt);
+    const HandleRef<AssetObject> shared = AssetObject::New(Create<TextAsset>(ByteView()), {});
+    ABMApi::slots().Func_Load = [&](std::string_view, const Type*, AssetLoadFlag) { return shared; };
+    ABMApi::slots().Func_LoadAsync = [](std::string_view, const AssetCallback&, const Type*, AssetLoadFlag,
+                                        std::optional<EnginePriority>) { return ID64(7); };
+    std::vector<ID64> cancelled;
+    AssetLoader::hooks().CancelAsyncLoadingHookFunc = [&](ID64& id) {
+        if (id != ID64::Zero) {
+            cancelled.push_back(id);
+        }
+        return true;
+    };
+    const Ref<GOU_AssetsLoader> first = Loader(false);
+    const Ref<GOU_AssetsLoader> second = Loader(false);
+    const Ref<GOU_AssetsLoader> waiting = Loader(true);
+    RunFrames(1);
+    ASSERT_TRUE(first->loaded() && second->loaded());
+
+    Destroy(second->sceneObject());
+    Destroy(waiting->sceneObject());
+    RunFrames(1);
+    EXPECT_EQ(AssetObject::liveCount(), 1) << "the second loader does not own what it shares";
+    EXPECT_EQ(cancelled, std::vector{ID64(7)});
+    Destroy(first->sceneObject());
+    RunFrames(1);
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+    AssetLoader::hooks().CancelAsyncLoadingHookFunc = nullptr;
 }
 
 TEST_F(AssetBanks, TheStaticLoadPreloadsOnlyTemplatesAndEffectsAsynchronously)

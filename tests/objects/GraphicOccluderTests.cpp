@@ -167,4 +167,38 @@ TEST_F(GraphicOccluders, TheDissolverPublishesTheBandFromTheCameraToTheTarget)
     EXPECT_EQ(ShaderGlobals::Get().GetFloat(PropertyIdOf(GOU_GraphicOccluderDissolver::kCrossFade)), 0);
 }
 
+TEST_F(GraphicOccluders, ChecksComeEachIntervalToTheFrameAndAWallFadingOutThatIsHitAgainFadesBackIn)
+{
+    checker->m_checkInterval = 0.5F;
+    checker->m_easyOutTime = 10;
+    const auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            runtime->RunFrame(0.25);
+        }
+    };
+    step(1);
+    ASSERT_TRUE(Faded(0));
+    const float firstHit = Faded(0)->activeTime;
+    step(2);
+    EXPECT_EQ(Faded(0)->activeTime, firstHit + 0.5F) << "checked again on the frame its interval ends";
+
+    target->SetPosition({20, 0, -10});
+    step(2);
+    EXPECT_EQ(Faded(0)->state, State::Normal) << "its last hit is half a second old";
+    step(2);
+    EXPECT_EQ(Faded(0)->state, State::FadeOut) << "its last hit is a second old";
+    target->SetPosition({0, 0, 10});
+    step(2);
+    ASSERT_TRUE(Faded(0));
+    EXPECT_EQ(Faded(0)->state, State::Normal) << "hit again, it is faded in again";
+}
+
+TEST_F(GraphicOccluders, NothingFartherThanTheLongestCastIsFaded)
+{
+    checker->m_maxDistance = 5;
+    RunFrames(1);
+    EXPECT_FALSE(Faded(0)) << "the wall is ten from the camera";
+    EXPECT_EQ(walls[0]->sharedMaterial(), solid);
+}
+
 } // namespace

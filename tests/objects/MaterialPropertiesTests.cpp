@@ -1,8 +1,17 @@
+#include "engine/core/math/Color.h"
+#include "engine/core/types/Codec.h"
+#include "engine/core/types/Register.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "objects/materials/GOU_MaterialProperties.h"
 #include "support/kit/KitTest.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -11,6 +20,28 @@ namespace {
 
 using Link = GOU_MaterialPropertySynchronizer::PropertyLink;
 using PropertyType = GOU_MaterialPropertySynchronizer::PropertyType;
+
+/// Offers a tint, a strength that has no value, and the plane's name for a number.
+class Dial final : public Behaviour, public IPropertySet {
+    ENGINE_TYPE(Dial, Behaviour);
+
+public:
+    Value GetProperty(std::string_view) override { return {}; }
+
+    int32_t GetAllProperties(std::vector<std::pair<std::string, Value>>& properties) override
+    {
+        properties.emplace_back("tint", ToValue(Color(0, 1, 0, 1)));
+        properties.emplace_back("strength", Value());
+        properties.emplace_back("level", ToValue(0.25F));
+        return 3;
+    }
+};
+
+} // namespace
+
+ENGINE_REGISTER(Dial) {}
+
+namespace {
 
 class MaterialProperties : public Testing::KitTest {
 protected:
@@ -66,6 +97,43 @@ TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)
     RunFrames();
     EXPECT_EQ(renderer->properties().GetVector(PropertyIdOf("_ClipPlane")), Vector4(0, 1, 0, 1));
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.7F);
+}
+
+TEST_F(MaterialProperties, ARateStopsAtItsMaximumAndLeavesTheRateToOthersThen)
+{
+    const Ref<SceneObject> ring = SceneObject::Create("ring");
+    ring->SetActive(false);
+    const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
+    rate->targetRenderer = renderer;
+    rate->maxValue = 0.33F;
+    rate->timeScale = 2;
+    ring->SetActive(true);
+    RunSeconds(1);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.33F) << "never past its maximum";
+    renderer->properties().SetFloat(PropertyIdOf("_Rate"), 0.1F);
+    RunFrames(2);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.1F);
+}
+
+TEST_F(MaterialProperties, ASynchronizerCopiesEachValueOfItsKindToItsOwnIdAndPassesOverOneWithout)
+{
+    const Ref<SceneObject> source = SceneObject::Create("dial");
+    source->AddComponent<Dial>();
+    const Ref<GOU_MaterialPropertySynchronizer> sync =
+        renderer->sceneObject()->AddComponent<GOU_MaterialPropertySynchronizer>();
+    sync->m_sourceObject = source;
+    sync->m_targetRenderer = renderer;
+    renderer->properties().SetFloat(PropertyIdOf("_Strength"), 0.5F);
+    sync->m_syncProperties = {Link{"tint", "_Tint", PropertyType::Color, 0},
+                              Link{"strength", "_Strength", PropertyType::Float, 0},
+                              Link{"level", "_Level", PropertyType::Range, PropertyIdOf("_Authored")},
+                              Link{"level", "", PropertyType::Float, 0}};
+    RunFrames();
+    EXPECT_EQ(renderer->properties().GetColor(PropertyIdOf("_Tint")), Color(0, 1, 0, 1));
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Strength")), 0.5F) << "a value of nothing is not copied";
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Authored")), 0.25F) << "an authored id is kept";
+    EXPECT_FALSE(renderer->properties().Find(PropertyIdOf("_Level")));
+    EXPECT_FALSE(renderer->properties().Find(PropertyIdOf(""))) << "a link without a name writes nothing";
 }
 
 } // namespace

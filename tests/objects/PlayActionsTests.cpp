@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/refs/HandleRef.h"
+#include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "objects/actions/GOA_PlayAnimation.h"
@@ -14,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -226,6 +229,28 @@ protected:
         return action;
     }
 
+    /// A bank of these clips on an object that is not yet awake: it loads them as it wakes and lets them go when put
+    /// away.
+    static Ref<GOU_AudioClipBank> Bank(std::vector<GOU_AudioClipBank::ClipRef> clips)
+    {
+        const Ref<SceneObject> jukebox = SceneObject::Create("jukebox");
+        jukebox->SetActive(false);
+        const Ref<GOU_AudioClipBank> bank = jukebox->AddComponent<GOU_AudioClipBank>();
+        bank->m_autoLoad = true;
+        bank->m_unloadWhenDisabled = true;
+        bank->m_clips = std::move(clips);
+        return bank;
+    }
+
+    /// The sound of that name, by the clip of that name.
+    static GOU_AudioClipBank::ClipRef Clip(std::string_view name)
+    {
+        GOU_AudioClipBank::ClipRef clip;
+        clip.pathRef.path = name;
+        clip.pathRef.subAssetName = name;
+        return clip;
+    }
+
     Ref<OrvenKit::UniSoundSystem> sounds;
     Ref<SceneObject> button;
 };
@@ -321,18 +346,12 @@ TEST_F(PlaySFX, AThreeDimensionalActionIsHeardWhereItsObjectIsAndFollowsIt)
 
 TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)
 {
-    const Ref<SceneObject> jukebox = SceneObject::Create("jukebox");
-    jukebox->SetActive(false);
-    const Ref<GOU_AudioClipBank> bank = jukebox->AddComponent<GOU_AudioClipBank>();
-    bank->m_autoLoad = true;
-    bank->m_unloadWhenDisabled = true;
-    GOU_AudioClipBank::ClipRef click;
+    GOU_AudioClipBank::ClipRef click = Clip("click");
     click.alias = "tick";
-    click.pathRef.path = "click";
-    click.pathRef.subAssetName = "click";
     GOU_AudioClipBank::ClipRef gong;
     gong.pathRef.path = "gong";
-    bank->m_clips = {click, gong};
+    const Ref<GOU_AudioClipBank> bank = Bank({click, gong});
+    const Ref<SceneObject> jukebox = bank->sceneObject();
     jukebox->SetActive(true);
     EXPECT_TRUE(bank->IsLoaded("click"));
     EXPECT_TRUE(bank->IsLoaded("tick"));
@@ -350,6 +369,25 @@ TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)
     bank->Clear();
     EXPECT_EQ(bank->audioCount(), 0);
     EXPECT_TRUE(bank->isFullLoaded());
+}
+
+TEST_F(PlaySFX, ABankLoadsAgainEachTimeItWakesFindsNoClipByAnEmptyNameAndGivesItsHoldBackOnClear)
+{
+    const Ref<GOU_AudioClipBank> bank = Bank({Clip("click")});
+    const Ref<SceneObject> jukebox = bank->sceneObject();
+    for (int wake = 0; wake < 2; ++wake) {
+        SCOPED_TRACE(wake);
+        jukebox->SetActive(true);
+        EXPECT_TRUE(bank->IsLoaded("click"));
+        EXPECT_FALSE(bank->GetClip("")) << "a clip without an alias is not named by nothing";
+        jukebox->SetActive(false);
+        EXPECT_FALSE(bank->IsLoaded("click"));
+    }
+    jukebox->SetActive(true);
+    const OrvenKit::HandleRef<OrvenKit::AssetReference> held = bank->m_clips[0].assetRef;
+    ASSERT_TRUE(held);
+    bank->Clear();
+    EXPECT_FALSE(held) << "the hold on the sound is given back";
 }
 
 } // namespace

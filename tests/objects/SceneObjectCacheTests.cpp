@@ -1,11 +1,15 @@
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "objects/lighting/LightmapSavedData.h"
 #include "objects/materials/SceneObjectCache.h"
 #include "support/kit/KitTest.h"
+
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -14,6 +18,17 @@ namespace {
 
 const std::string kScenery = R"(@name Test/Scenery
 @property float _ShadowType 0
+@fragment
+void main()
+{
+    outColor = vec4(1.0);
+}
+)";
+
+const std::string kMirror = R"(@name Test/Mirror
+@property float _PlaneReflection 0
+@property float _RefIntensity 0
+@property sampler2D _BumpMap
 @fragment
 void main()
 {
@@ -190,6 +205,49 @@ TEST_F(SceneObjectCaches, TheListHoldsLiveCachesAndTheBakedRootIsFoundBelowTheFi
     EXPECT_EQ(SceneObjectCache::firstSharedInstance(), second);
     DestroyNow(second->sceneObject());
     EXPECT_FALSE(SceneObjectCache::firstSharedInstance());
+}
+
+TEST_F(SceneObjectCaches, PlanarReflectorsGoOffToTheirReflectionAndTheBumpyKindLendsItsBumpMap)
+{
+    const Ref<Material> mirror = Create<Material>(Shader::FromText(kMirror));
+    mirror->SetFloat(PropertyIdOf("_PlaneReflection"), 2);
+    mirror->SetFloat(PropertyIdOf("_RefIntensity"), 0.75F);
+    const Ref<Texture> bumps = Create<Texture>();
+    mirror->SetTexture(PropertyIdOf("_BumpMap"), bumps);
+    const Ref<Material> still = Create<Material>(Shader::FromText(kMirror));
+    const Ref<SpriteRenderer> swapped = RendererUnder(root, {plain});
+    const Ref<SpriteRenderer> shared = RendererUnder(root, {Create<Material>(Shader::FromText(kMirror))});
+    cache->m_planarReflectionRenderers = {{swapped, 0, plain, other, false}, {shared, 0, mirror, still, true}};
+
+    EXPECT_EQ(cache->ActivePlanarReflectors(false), 2);
+    EXPECT_EQ(swapped->sharedMaterial(), other);
+    const Ref<Material> own = shared->material();
+    EXPECT_EQ(own->GetFloat(PropertyIdOf("_PlaneReflection")), 2);
+    EXPECT_EQ(own->GetFloat(PropertyIdOf("_RefIntensity")), 0.75F);
+    EXPECT_TRUE(own->IsKeywordEnabled("_PLANEREFLECTION_BUMPY"));
+    EXPECT_EQ(still->GetTexture(PropertyIdOf("_BumpMap")), bumps);
+
+    EXPECT_EQ(cache->ActivePlanarReflectors(true), 2);
+    EXPECT_EQ(swapped->sharedMaterial(), plain);
+    EXPECT_EQ(own->GetFloat(PropertyIdOf("_PlaneReflection")), 0);
+    EXPECT_TRUE(own->IsKeywordEnabled("_PLANEREFLECTION_OFF"));
+}
+
+TEST_F(SceneObjectCaches, ALightMapHolderIsLookedForNoDeeperThanTheGrandchildren)
+{
+    for (const int depth : {2, 3}) {
+        SCOPED_TRACE(depth);
+        const Ref<SceneObject> level = SceneObject::Create("level");
+        const Ref<SceneObjectCache> own = level->AddComponent<SceneObjectCache>();
+        Ref<SceneObject> node = level;
+        for (int i = 0; i < depth; ++i) {
+            node = SceneObject::Create("node", node->transform());
+        }
+        node->AddComponent<LightmapSavedData>();
+        RendererUnder(node, {plain});
+        own->CollectAllRenderers();
+        EXPECT_EQ(own->allStaticRendererInfos().size(), depth == 2 ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "objects/utilities/GOU_TargetFrameRateSettings.h"
 #include "support/kit/KitTest.h"
 
+#include <string>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -77,6 +79,23 @@ TEST_F(FrameRateSettings, ShowsTheCounterOnlyOnceAwake)
     RunFrames(1);
     EXPECT_EQ(drawn, 0);
     EXPECT_FALSE(entry->GetComponent<OrvenKit::BehaviourCallback_OnGUI>()->enabled());
+}
+
+TEST_F(FrameRateSettings, TheCounterRoundsTheRateAndFollowsItWhenItChanges)
+{
+    OrvenKit::UDebug::SetEnable(true, false);
+    const Ref<SceneObject> entry = SceneObject::Create("Entry");
+    entry->AddComponent<GOU_TargetFrameRateSettings>();
+    const auto shown = [] {
+        const Ref<SceneObject> label = Scenes::Find("[DebugLabels]/Label");
+        return label ? std::string(label->GetComponent<Label>()->text()) : std::string();
+    };
+    RunSeconds(1.5);
+    EXPECT_EQ(shown(), "FPS: 60");
+    for (int i = 0; i < 600; ++i) {
+        runtime->RunFrame(0.017);
+    }
+    EXPECT_EQ(shown(), "FPS: 59") << "frames of 17 ms are 58.8 a second";
 }
 
 } // namespace

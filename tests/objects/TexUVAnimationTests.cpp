@@ -116,4 +116,35 @@ TEST_F(TexUVAnimations, ALoopShowsEachFrameForItsTime)
     EXPECT_FALSE(loop->SkipToFrame("window"));
 }
 
+TEST_F(TexUVAnimations, WithoutAPrefixEveryImageIsListedAndAnIndexPastTheListChangesNothing)
+{
+    images->m_imagePrefix.clear();
+    images->m_texUVs.push_back({0, "window_01", {0, 0, 0.5F, 0.5F}, {4, 1, 0, 0}});
+    renderer->sceneObject()->SetActive(true);
+    RunFrames();
+    EXPECT_THAT(images->GetImageList(), ElementsAre("door-red_01", "door_01", "window_01", "door_02", "door_03"));
+    images->OnImageIndexChanged(5);
+    RunFrames();
+    EXPECT_EQ(images->curActiveImageId(), "door_01");
+}
+
+TEST_F(TexUVAnimations, ALoopLeavesAFrameOnTheStepItsTimeRunsOutAndASkipIsHeldToTheFramesRange)
+{
+    renderer->SetSharedMaterial(Create<Material>(Shader::FromText(kAtlasShader)));
+    const Ref<GOA_LoopSimpleTexUVAnimation> loop =
+        renderer->sceneObject()->AddComponent<GOA_LoopSimpleTexUVAnimation>();
+    loop->m_frames = {{"door_02", {500, 0}}, {"door_03", {30, 60}}};
+    renderer->sceneObject()->SetActive(true);
+    for (int step = 0; step < 4; ++step) {
+        runtime->RunFrame(0.25);
+    }
+    EXPECT_EQ(loop->curFrameImage(), "door_03") << "shown at the first step, left at the third";
+
+    EXPECT_TRUE(loop->SkipToFrame("door_03", 10));
+    EXPECT_EQ(loop->GetFrameInfo("door_03")->curDelayMS, 30) << "no shorter than its range";
+    EXPECT_TRUE(loop->SkipToFrame("door_02", 500));
+    ASSERT_EQ(loop->GetFrameInfo("door_02")->curDelayMS, 0);
+    EXPECT_EQ(loop->curFrameImage(), "door_02") << "a frame with no time left is still the loop's";
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
 
+#include <string>
+
 using namespace GOUtility;
 using Testing::SpriteField;
 
@@ -311,6 +313,26 @@ TEST_F(FloatingTextTest, EachFramesQuadsReachTheMeshWholeAsItGrowsAndShrinks)
                 << "vertex " << vertex;
         }
     }
+}
+
+TEST_F(FloatingTextTest, ASimpleTextLastsItsLifeToTheFrameAndAClearForgetsItsQuadsAtOnce)
+{
+    const auto simple = SceneObject::Create("simple")->AddComponent<GOU_SimpleFlutteringTextRenderer>();
+    simple->m_font = texts->fonts()[0];
+    simple->Generate("123", Color::Red(), 10, {}, {}, {}, 0.5F);
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(simple->textCount(), 1);
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(simple->textCount(), 0) << "gone in the frame that ends its half second";
+
+    simple->Generate("123", Color::Red(), 10, {}, {}, {}, 1);
+    runtime->RunFrame(0.25);
+    const std::string drawing = simple->usedMemory();
+    simple->Clear();
+    const std::string cleared = simple->usedMemory();
+    EXPECT_NE(cleared, drawing);
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(simple->usedMemory(), cleared) << "nothing is drawn once cleared";
 }
 
 } // namespace
