@@ -1,15 +1,19 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/images/Image.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
+#include "kit/base/runtime/host/ExitCodes.h"
 #include "kit/base/runtime/host/IBehaviour.h"
 #include "kit/base/runtime/scene/BehaviourCallbacks.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -22,6 +26,9 @@
 #include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
+
+#include <filesystem>
+#include <string>
 
 namespace Launcher {
 namespace {
@@ -169,6 +176,18 @@ TEST_F(BootTest, HandsTheEnginesCallbacksToTheGame)
     EXPECT_TRUE(Application::isQuitRequested());
     Stop();
     EXPECT_EQ(g_calls, (Calls{"frame3", "late9", "frame3", "late9", "pause6", "resume6", "quit10", "teardown11"}));
+}
+
+// A quit may end the process without its teardown, so what the player set is saved as the quit is asked for.
+TEST_F(BootTest, AQuitSavesThePreferencesAndEndsWithItsCode)
+{
+    ASSERT_TRUE(Launch());
+    LocalPrefs::SetInt("kept", 7);
+    BehaviourEntry::Quit(ExitCode::NoUpdate);
+    EXPECT_EQ(Application::exitCode(), static_cast<int32_t>(ExitCode::NoUpdate));
+    Service<Preferences>().Flush();
+    const std::string saved = Files::ReadText(std::filesystem::path(Application::info().dataDir) / "preferences.json");
+    EXPECT_NE(saved.find("\"kept\": 7"), std::string::npos) << saved;
 }
 
 TEST_F(BootTest, HandsTheDebugPassToTheGameOnlyWithDebugOutput)
