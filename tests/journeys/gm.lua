@@ -63,6 +63,12 @@ expect_equal(seen.SettingWindow, "script")
 expect_equal(seen.GlobalEffectWindow, "game")
 -- The icons fly after the player's own tap on the window of what was given.
 expect_equal(seen.IconFlyWindow, "tap")
+-- A window that the script opened counts as reached once a tap has opened it.
+tap "MainWindow/SettingBar/Menu"
+wait_for "SettingWindow/BtnQuit"
+call("WindowTour.Close", "SettingWindow")
+wait_gone "SettingWindow"
+expect_equal(windows_seen().SettingWindow, "tap")
 
 -- The test battle runs on the map typed.
 tap "GmButton/Btn"

@@ -39,6 +39,8 @@ expect_error "GM 击杀boss数量"
 tap "BattleGmWindow/BtnWin"
 wait_until(battle.result_shown, "the result", 30)
 expect(exists "BattleResultWindow/Win", "a victory")
+-- What the battle's tools brought up counts as no player's tap.
+expect_equal(windows_seen().BattleResultWindow, "script")
 expect(not exists "GmButton", "no debug button over the result")
 wait(0.5)
 screenshot "won"

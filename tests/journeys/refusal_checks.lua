@@ -40,3 +40,7 @@ wait(1.5)
 expect_error "TowerSweepRefusal.NoRow"
 refuse "fe"
 wait(1.5)
+
+-- One that comes as the game quits is held to its tip at the quit.
+refuse "ff"
+expect_failure("TowerSweepRefusal.NothingToSweep", quit)

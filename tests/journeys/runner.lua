@@ -28,10 +28,14 @@ call("Mischief.LogError", "Foreseen trouble")
 allow_error "Possible"
 call("Mischief.LogError", "Possible trouble")
 allow_error "Unlikely"
+-- So does what a frame's update throws, which the kit keeps from the log.
+call("Mischief.ThrowInAnUpdate", "Trouble in an update")
+expect_failure("Trouble in an update", frames, 2)
 
 local before = call "Mischief.time"
 suspend(60)
 expect_equal(call "Mischief.time" - before, 60, 0.1)
+expect(not call "Mischief.paused", "the game to go on once the phone wakes")
 
 -- The network keeps up with the driven clock.
 local ANNOUNCEMENT = "/Patches/RemoteVersioning.json"
@@ -53,6 +57,13 @@ expect(fetch():find "^200", "the server to be back")
 expect_failure("crashed", call, "Mischief.Die")
 start()
 kill()
+-- A client that ends with a failing status, as one does whose exit finds memory never freed, fails the journey,
+-- whether it ends so by itself or as it quits.
+start()
+expect_failure("exited with 3", call, "Mischief.ExitWith", 3)
+start()
+call("Mischief.ExitWithWhenItEnds", 4)
+expect_failure("exited with 4 while it was quitting", quit)
 expect_failure("no usable scene", start, { scene = "Absent" })
 restart { scene = "Off" }
 call "Mischief.Quit"

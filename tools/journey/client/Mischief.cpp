@@ -12,15 +12,29 @@
 #include "game/tools/CommonUtils.h"
 #include "kit/base/data/FastestBinaryReader.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/frame/GlobalUpdate.h"
+#include "kit/base/runtime/frame/UpdateProxies.h"
 
 #include <fmt/format.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <stdexcept>
 
 namespace Journey {
 
 using namespace Engine;
 using namespace TansyGame;
+
+/// Ends the client with its status as the services end.
+struct ExitAtTheEnd {
+    ExitAtTheEnd() = default;
+    ExitAtTheEnd(const ExitAtTheEnd&) = delete;
+    ExitAtTheEnd& operator=(const ExitAtTheEnd&) = delete;
+    ~ExitAtTheEnd() { std::_Exit(status); }
+
+    int32_t status = 0;
+};
 
 /// Makes the client do what the runner has to cope with, for the journey that tests the runner.
 struct Mischief {
@@ -29,6 +43,21 @@ struct Mischief {
     static void LogError(const std::string& text) { OrvenKit::ULogFile::sharedInstance().LogError(text); }
     static void Quit() { Application::Quit(); }
     static void Die() { std::raise(SIGKILL); }
+    /// Ends the client at once with that status, as one whose exit found memory never freed does.
+    static void ExitWith(int32_t status) { std::_Exit(status); }
+    /// The same as the client ends, once it has been told to quit.
+    static void ExitWithWhenItEnds(int32_t status) { Service<ExitAtTheEnd>().status = status; }
+    /// The next frame's update throws. A scene opened without the boot has the kit's updates from this on.
+    static void ThrowInAnUpdate(const std::string& what)
+    {
+        Service<Mischief>().thrown = what;
+        OrvenKit::PublishUpdateProxies();
+        OrvenKit::EngineUtils::RegisterGlobalUpdate([] {
+            if (const std::optional<std::string> what = std::exchange(Service<Mischief>().thrown, std::nullopt)) {
+                throw std::runtime_error(*what);
+            }
+        });
+    }
 
     /// Starts to fetch a file from the content server.
     static void Fetch(const std::string& path)
@@ -98,6 +127,7 @@ struct Mischief {
     Subscription update;
     std::string guestId;
     std::optional<int32_t> guideList;
+    std::optional<std::string> thrown;
 };
 
 ENGINE_REGISTER(Mischief)
@@ -105,6 +135,10 @@ ENGINE_REGISTER(Mischief)
     type.Method("LogError", &Mischief::LogError);
     type.Method("Quit", &Mischief::Quit);
     type.Method("Die", &Mischief::Die);
+    type.Method("ExitWith", &Mischief::ExitWith);
+    type.Method("ExitWithWhenItEnds", &Mischief::ExitWithWhenItEnds);
+    type.Method("ThrowInAnUpdate", &Mischief::ThrowInAnUpdate);
+    type.Property("paused", &Application::isPaused);
     type.Method("Fetch", &Mischief::Fetch);
     type.Method("ConnectAsGuest", &Mischief::ConnectAsGuest);
     type.Method("Overhear", &Mischief::Overhear);
