@@ -2,8 +2,14 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/meshes/Mesh.h"
+#include "engine/render/meshes/Vertex.h"
 #include "kit/core/gfx/shadows/Gloam_ShadowManager.h"
 #include "kit/core/gfx/shadows/Gloam_ShadowSimple.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
 
 using namespace Engine;
 using namespace OrvenKit;
@@ -37,6 +43,28 @@ protected:
         shadow->isStatic = isStatic;
         object->SetActive(true);
         return shadow;
+    }
+
+    /// The corners of a square of twice the girth around `centre` on the ground, in turn around it.
+    static void ExpectSquare(const Gloam_ShadowSimple& shadow, Vector2 centre, float girth)
+    {
+        const std::array<Vector3, 4>& corners = shadow.corners();
+        for (size_t k = 0; k < corners.size(); ++k) {
+            EXPECT_NEAR(std::abs(corners[k].x - centre.x), girth, 1e-4) << k;
+            EXPECT_NEAR(std::abs(corners[k].z - centre.y), girth, 1e-4) << k;
+            EXPECT_NEAR(Length(corners[(k + 1) % 4] - corners[k]), 2 * girth, 1e-4) << "a side, not a diagonal, " << k;
+        }
+    }
+
+    /// The quad indices of the moving mesh's first shadow, or nothing.
+    static std::vector<uint32_t> FirstQuad()
+    {
+        const auto& meshes = Gloam_ShadowManager::Manager()->movingMeshes();
+        if (meshes.empty() || !meshes[0]->builtMesh() || meshes[0]->builtMesh()->indices().size() < 6) {
+            return {};
+        }
+        const std::span<const uint32_t> indices = meshes[0]->builtMesh()->indices();
+        return {indices.begin(), indices.begin() + 6};
     }
 
     Ref<Material> material;
@@ -117,6 +145,77 @@ TEST_F(BlobShadowTest, ACornerRayAlongThePlaneFindsNoPoint)
     EXPECT_FLOAT_EQ(distance, 1);
     EXPECT_FALSE(Gloam_ShadowSimple::Raycast(Ray({0, 1, 0}, {0, 1, 0}), Vector3::Up(), {}, distance));
     EXPECT_FLOAT_EQ(distance, -1);
+}
+
+TEST_F(BlobShadowTest, AQuadStaysASquareAsItsObjectTurnsToTheLightAndAsItsGirthChanges)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({2, 0.5F, 3});
+    shadow->transform()->SetRotation(Quaternion::LookRotation({0, 1, 0}, {0, 0, 1})); // facing the sky
+    RunFrames(3);
+    ASSERT_TRUE(shadow->goodPlaneIntersect());
+    ExpectSquare(*shadow, {2, 3}, Gloam_ShadowSimple::DefaultGirth);
+
+    shadow->girth = 1;
+    RunFrames(2);
+    ExpectSquare(*shadow, {2, 3}, 1);
+
+    // Asked to follow a light that it has not, it goes by its direction.
+    shadow->useLightSource = true;
+    RunFrames(2);
+    EXPECT_FALSE(shadow->useLightSource);
+    EXPECT_TRUE(shadow->goodPlaneIntersect());
+}
+
+TEST_F(BlobShadowTest, ALayerTheCameraDoesNotDrawHidesTheShadowsOfChildrenButNotOfTopObjects)
+{
+    constexpr int32_t kHidden = 12;
+    camera->SetCullingMask(~(1U << kHidden));
+    const Ref<Gloam_ShadowSimple> top = Blob({0, 0.5F, 0});
+    top->sceneObject()->SetLayer(kHidden);
+    RunFrames(3);
+    EXPECT_EQ(FirstQuad(), (std::vector<uint32_t>{1, 2, 3, 3, 4, 1}));
+
+    top->transform()->SetParent(SceneObject::Create("holder")->transform());
+    RunFrames(2);
+    EXPECT_EQ(FirstQuad(), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(BlobShadowTest, AStaticMeshBuildsOnItsFirstFrameAndGivesEachNewQuadItsRoomAndItsOwnUVs)
+{
+    Blob({0, 0.5F, 0}, true);
+    RunFrames(2);
+    const Ref<Gloam_ShadowManagerMesh> mesh = Gloam_ShadowManager::Manager()->staticMeshes().at(0);
+    ASSERT_TRUE(mesh->builtMesh()) << "built without being asked";
+    ASSERT_GE(mesh->builtMesh()->indices().size(), 6U);
+    EXPECT_EQ(mesh->builtMesh()->indices()[0], 1U);
+
+    const Ref<Gloam_ShadowSimple> second = Blob({1, 0.5F, 0}, true);
+    mesh->recreateStaticGeometry();
+    const std::span<const Vertex> vertices = mesh->builtMesh()->vertices();
+    ASSERT_GE(vertices.size(), 9U);
+    const std::array<Vector2, 4> uvs = {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
+    for (size_t k = 0; k < uvs.size(); ++k) {
+        EXPECT_EQ(vertices[5 + k].uv, uvs[k]) << "the second quad's corner " << k;
+    }
+
+    // Thirty-two quads need 129 vertices, one more than the first block held.
+    while (mesh->registered().size() < 32U) {
+        mesh->registerGeometry(second);
+    }
+    mesh->recreateStaticGeometry();
+    const size_t count = mesh->builtMesh()->vertices().size();
+    EXPECT_GE(count, 129U);
+    for (const uint32_t index : mesh->builtMesh()->indices()) {
+        EXPECT_LT(index, count);
+    }
+}
+
+TEST_F(BlobShadowTest, ASecondManagerInTheSceneIsReported)
+{
+    SceneObject::Create("one")->AddComponent<Gloam_ShadowManager>();
+    SceneObject::Create("two")->AddComponent<Gloam_ShadowManager>();
+    RunFrames(1);
+    EXPECT_GE(log.Take("There should only be one Gloam_ShadowManger in the scene. Found 2"), 1);
 }
 
 } // namespace
