@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -145,6 +146,9 @@ TEST_F(BlobShadowTest, ACornerRayAlongThePlaneFindsNoPoint)
     EXPECT_FLOAT_EQ(distance, 1);
     EXPECT_FALSE(Gloam_ShadowSimple::Raycast(Ray({0, 1, 0}, {0, 1, 0}), Vector3::Up(), {}, distance));
     EXPECT_FLOAT_EQ(distance, -1);
+    EXPECT_TRUE(Gloam_ShadowSimple::Raycast(Ray({0, 0, 0}, {0, -1, 0}), Vector3::Up(), {}, distance))
+        << "a corner on the plane meets it where it is";
+    EXPECT_EQ(distance, 0);
 }
 
 TEST_F(BlobShadowTest, AQuadStaysASquareAsItsObjectTurnsToTheLightAndAsItsGirthChanges)
@@ -216,6 +220,46 @@ TEST_F(BlobShadowTest, ASecondManagerInTheSceneIsReported)
     SceneObject::Create("two")->AddComponent<Gloam_ShadowManager>();
     RunFrames(1);
     EXPECT_GE(log.Take("There should only be one Gloam_ShadowManger in the scene. Found 2"), 1);
+}
+
+TEST_F(BlobShadowTest, AShadowIsDrawnWhileTheGroundUnderItLiesWithinHalfAGirthMoreOfTheView)
+{
+    // The view's far edge on the ground lies 10 tan 30 from its middle; the edge plane stands at 60 degrees to the
+    // ground, so a point d beyond the edge lies d sin 60 from it, against a reach of 1.5 girths.
+    const float edge = 10 * std::tan(std::numbers::pi_v<float> / 6);
+    const float slope = std::sin(std::numbers::pi_v<float> / 3);
+    const Ref<Gloam_ShadowSimple> near = Blob({0, 0.5F, edge + 0.9F / slope});
+    const Ref<Gloam_ShadowSimple> far = Blob({0, 0.5F, edge + 1.2F / slope});
+    RunFrames(2);
+    EXPECT_TRUE(near->goodPlaneIntersect());
+    EXPECT_FALSE(far->goodPlaneIntersect());
+}
+
+TEST_F(BlobShadowTest, AShadowTurnsAHundredthOfTheWayAFrameAndLeavesNothingBehind)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({0, 0.5F, 0});
+    shadow->shadowHoverHeight = 0.8F; // above the ray's start: no more than opaque
+    RunFrames(3);
+    EXPECT_EQ(shadow->color().a, 1);
+    const Ref<Transform> pivot = shadow->transform()->Find(Gloam_ShadowSimple::PivotName);
+    ASSERT_TRUE(pivot);
+    const Quaternion before = pivot->rotation();
+    shadow->lightDirection = Normalized(Vector3(1, -1, 0));
+    RunFrames(1);
+    const float turned = 2 * std::acos(std::min(std::abs(Dot(before, pivot->rotation())), 1.0F));
+    EXPECT_LT(turned, 0.02F) << "a hundredth of the eighth of a turn to its new aim";
+
+    // Another material takes it to another mesh.
+    const Ref<Material> other = Create<Material>(Shader::Find("Shadows/Blob"));
+    shadow->shadowMaterial = other;
+    RunFrames(2);
+    const auto& meshes = Gloam_ShadowManager::Manager()->movingMeshes();
+    ASSERT_EQ(meshes.size(), 2U);
+    EXPECT_EQ(meshes[1]->shadowMaterial, other);
+
+    const Ref<SceneObject> object = shadow->sceneObject();
+    DestroyNow(shadow);
+    EXPECT_FALSE(object->transform()->Find(Gloam_ShadowSimple::PivotName)) << "its pivot goes with it";
 }
 
 } // namespace
