@@ -206,4 +206,35 @@ TEST_F(EffectSimplifier, TheSettingsComeFromTheGlobalConfigurationAndAreFalseWhe
     VFXffectSimplifier::ForgetSettings();
 }
 
+TEST_F(EffectSimplifier, ARebuiltCopyWakesOnlyWhatWasAwakeAndKeepsTheSystemsThatStartOthers)
+{
+    const Ref<SceneObject> root = SceneObject::Create("hit");
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    const Ref<ParticleSystem> flash = AddSystem("flash", root->transform());
+    const Ref<Transform> burst = SceneObject::Create("burst", root->transform())->transform();
+    AddSystem("sparks", burst)->sceneObject()->SetActive(false);
+    AddSystem("", burst); // named as nothing, which finds the node it lies in
+    AddSystem("starter", root->transform())->subEmitters = {{flash}};
+    data->CacheComponents();
+    root->AddComponent<VFXffect>();
+    const Ref<VFXffectSimplifier> simplifier = root->AddComponent<VFXffectSimplifier>();
+    simplifier->CaptureFrom(*data);
+    simplifier->AsDataOwner();
+    simplifier->RemoveAllPurePS(PoolingType::New);
+    EXPECT_FALSE(HasPart(simplifier, "flash"));
+    EXPECT_TRUE(HasPart(simplifier, "starter")) << "a system that starts others is not rebuilt";
+    ASSERT_TRUE(simplifier->Expire());
+    EXPECT_FALSE(simplifier->templateSimplifier()) << "a template is not its own";
+
+    const Ref<SceneObject> copy = root->CloneUnder(nullptr);
+    const Ref<VFXffectSimplifier> copied = copy->GetComponent<VFXffectSimplifier>();
+    copied->Build();
+    ASSERT_TRUE(HasPart(copied, "flash") && HasPart(copied, "burst/sparks"));
+    EXPECT_TRUE(copy->transform()->Find("flash")->sceneObject()->activeSelf());
+    EXPECT_FALSE(copy->transform()->Find("burst/sparks")->sceneObject()->activeSelf());
+
+    copied->RemoveAllPurePS(PoolingType::Recycled);
+    EXPECT_TRUE(HasPart(copied, "burst")) << "the node stays, whatever its systems are called";
+}
+
 } // namespace
