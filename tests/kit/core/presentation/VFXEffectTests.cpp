@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
+#include "engine/core/math/Curve.h"
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/ParticleValues.h"
 #include "engine/render/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -9,6 +11,8 @@
 #include "kit/core/presentation/VFXffect.h"
 
 #include "VFXTestScene.h"
+
+#include <vector>
 
 using namespace OrvenKit;
 
@@ -39,6 +43,23 @@ TEST(VFXEffect, FixesParticleCapsAndTagsByHand)
         VFXBase::CheckTag(tag);
         EXPECT_EQ(tag, 0);
     }
+}
+
+TEST_F(VFXEffects, LastAsLongAsTheirLongestSystemWithItsDelayAndLifetimeAtTheirHighest)
+{
+    const Ref<ParticleSystem> system = SceneObject::Create("sparks")->AddComponent<ParticleSystem>();
+    system->main.duration = 1;
+    system->main.loop = false;
+    // The delay peaks at 2 on its lower curve, the lifetime at 3 on its first key.
+    Engine::ParticleCurve delay;
+    delay.mode = Engine::ParticleCurveMode::TwoCurves;
+    delay.curveMin = Engine::Curve::Linear(0, 2, 1, 0);
+    delay.curveMax = Engine::Curve::Linear(0, 0, 1, 0.5F);
+    system->main.startDelay = delay;
+    system->main.startLifetime = Engine::ParticleCurve(Engine::Curve::Linear(0, 3, 1, 1));
+    bool isLoop = true;
+    EXPECT_FLOAT_EQ(VFXffect::LongestDuration({}, std::vector{system}, isLoop), 1 + 2 + 3);
+    EXPECT_FALSE(isLoop);
 }
 
 TEST_F(VFXEffects, KeepTheirRecordsWhenBuiltAtRunTime)
