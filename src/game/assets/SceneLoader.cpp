@@ -38,7 +38,6 @@ using namespace OrvenKit;
 namespace {
 
 constexpr std::string_view kLevelFolder = "Assets/Scenes/output/";
-constexpr std::string_view kEmptyScene = "Off";
 constexpr char kAssetOwner[] = "SceneLoader";
 
 struct LoaderState {
@@ -265,7 +264,7 @@ bool LoadLevel(std::string_view levelName)
 bool LoadScene(std::string_view name, LevelAsset assets)
 {
     TakeOver(assets);
-    ULogFile::sharedInstance().Log("SceneManager.LoadScene: {0}", name);
+    ULogFile::sharedInstance().Log(kLoadSceneLine, name);
     const auto record = RecordLoad(assets);
     if (!SceneLoading::Load(name)) {
         return false;
@@ -292,7 +291,7 @@ Shared<SceneRequest> LoadSceneAsync(std::string_view name, LevelAsset assets)
 void CloseScene()
 {
     if (EngineUtils::GetActiveSceneName() != kEmptyScene) {
-        ULogFile::sharedInstance().Log("SceneManager.LoadScene: {0}", kEmptyScene);
+        ULogFile::sharedInstance().Log(kLoadSceneLine, kEmptyScene);
         SceneLoading::Load(kEmptyScene);
     }
     TakeOver(nullptr);

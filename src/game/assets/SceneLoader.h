@@ -20,6 +20,10 @@ using LevelAsset = OrvenKit::HandleRef<OrvenKit::AssetObject>;
 
 /// In seconds of scaled time.
 inline constexpr float DefaultAsyncLoadingTimeout = 60;
+/// The scene that `CloseScene` switches to, which holds nothing.
+inline constexpr std::string_view kEmptyScene = "Off";
+/// Logged with the scene's name as each scene is switched to.
+inline constexpr std::string_view kLoadSceneLine = "SceneManager.LoadScene: {0}";
 
 /// Starts following the engine's scenes, for the rest of the run.
 void Setup();

@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,7 @@
 #include "game/ui/widgets/UIText.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
@@ -36,6 +38,7 @@
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/screen/SimpleProgressUI.h"
+#include "support/engine/LogLines.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
@@ -442,7 +445,7 @@ TEST_F(LevelChanges, EachLevelsWindowsAreLoadedAheadAndThoseOfTheLevelLeftGo)
 /// since the last change ended, and not on a change that follows close on another.
 TEST_F(LevelChanges, TheWayToTheLoginEmptiesTheLevelOnlyAMinuteAfterTheLastChange)
 {
-    const std::string emptied = "SceneManager.LoadScene: Off";
+    const std::string emptied = StringUtils::Format(SceneLoader::kLoadSceneLine, SceneLoader::kEmptyScene);
     // The game has run for more than a minute, which counts from the end of each change, not from the start.
     RunSeconds(61);
     for (const double stay : {1.0, 61.0}) {
@@ -595,6 +598,36 @@ TEST_F(LevelChanges, ThePreloadsProgressCountsTheLoadsUnderWayAsHalfDone)
     EXPECT_EQ(loader->progress(), 1);
     loader->Unload();
     EngineUtils::BackgroundLoadingPriority::Pop(urgent);
+}
+
+/// The loader stops waiting for a load after fifteen seconds, or thirty while loading is urgent, and says so.
+TEST_F(LevelChanges, ThePreloadsWaitForALoadFifteenSecondsOrThirtyWhileUrgent)
+{
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    struct Case {
+        bool urgent;
+        double seconds;
+        bool givenUp;
+    };
+    for (const Case& c : {Case{false, 15, false}, Case{false, 16, true}, Case{true, 30, false}, Case{true, 31, true}}) {
+        SCOPED_TRACE(testing::Message() << c.urgent << " " << c.seconds);
+        std::optional<EngineUtils::BackgroundLoadingPriority::Key> urgent;
+        if (c.urgent) {
+            urgent = EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
+        }
+        loader->PushLoadItem("Prefab/stone", PreloadType::Prefab);
+        RunFrames(1);
+        ASSERT_TRUE(loader->isLoading());
+        // The load is still on its way when the next frame looks at it.
+        Clock::Advance(c.seconds);
+        RunFrames(1);
+        EXPECT_EQ(log.Take(Testing::HeadOf(LevelAssetsLoader::kLoadTimedOutLine)), c.givenUp ? 1 : 0);
+        EXPECT_EQ(loader->isLoading(), !c.givenUp);
+        loader->Unload();
+        if (urgent) {
+            urgent->Dispose();
+        }
+    }
 }
 
 TEST_F(LevelChanges, TheCommonListPreloadsItsTemplatesAndEffectsOnly)

@@ -202,7 +202,7 @@ void LevelAssetsLoader::WatchLoads()
         }
         const bool isOverdue = now - load.beginTimeSec > timeout;
         if (isOverdue) {
-            ULogFile::sharedInstance().Log("[LevelAssetsLoader] Async loading timeout. '{0}'", load.reference->path());
+            ULogFile::sharedInstance().Log(kLoadTimedOutLine, load.reference->path());
         }
         return isOverdue;
     });

@@ -6,6 +6,7 @@
 #include <compare>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace OrvenKit {
@@ -45,6 +46,8 @@ class LevelAssetsLoader final : public OrvenKit::BehaviourSingleton<LevelAssetsL
 public:
     /// Twice as long at high priority.
     static constexpr int32_t DefaultAsyncTimeoutInSec = 15;
+    /// Logged with the asset's path when the loader stops waiting for its load.
+    static constexpr std::string_view kLoadTimedOutLine = "[LevelAssetsLoader] Async loading timeout. '{0}'";
 
     /// These refuse an empty name, and an item that they have accepted since the last `Unload`.
     bool PushLoadItem(std::string name, PreloadType type, int32_t instance = 0, PreloadPoolSize extra = {});
