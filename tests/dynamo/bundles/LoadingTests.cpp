@@ -194,6 +194,21 @@ TEST_F(BundleLoading, CallersOfOnePathShareARecordWhateverStageASynchronousLoadM
     EXPECT_THAT(texts, IsEmpty());
 }
 
+TEST_F(BundleLoading, ASynchronousLoadSharesTheRecordOfAnyTypeButNotOfOtherFlags)
+{
+    StartWithTexts(1);
+    LoadAsync(1, Note());
+    const HandleRef<AssetObject> shared = Load(1);
+    const HandleRef<AssetObject> untyped = ABMApi::Load(BundleShelf::TextPath(1), nullptr, kStrong);
+    const HandleRef<AssetObject> weak = Load(1, AssetLoadFlag::None);
+    EXPECT_EQ(log.Take("ABM: Load flags mismatch!"), 1);
+    ASSERT_TRUE(shared && weak);
+    EXPECT_EQ(untyped.get(), shared.get()) << "a load that names no type shares it";
+    EXPECT_NE(weak.get(), shared.get());
+    EXPECT_EQ(TextOf(weak), "text 1");
+    ASSERT_TRUE(RunUntilNoted(1));
+}
+
 TEST_F(BundleLoading, ALoadCancelledAtAnyStageLeavesItsSuccessorAndTheCountsIntact)
 {
     StartWithTexts(1);
@@ -370,6 +385,7 @@ TEST_F(BundleLoading, AManifestThatNamesNoTargetLeavesTheLibraryUnloaded)
     WriteManifest("AssetBundleManifest.json", "", 1, "text 1");
     EXPECT_TRUE(BundleShelf::StartOverInstalledFiles()) << "it was read";
     EXPECT_FALSE(ABMApi::loaded());
+    EXPECT_EQ(TextOf(AssetLoader::Load("1.txt")), "nothing") << "the loader does not look into its bundles";
 }
 
 TEST_F(BundleLoading, ABundlesFlagsAndFirstGenerationAreSetByItsIdAndAGenerationBelowNoneLeavesItsOwn)

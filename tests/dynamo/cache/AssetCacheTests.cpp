@@ -155,6 +155,11 @@ TEST_F(CachedAssets, AStaleCompletionLeavesTheNewerLoadAlone)
     const HandleRef<AssetObject> stale = Load(1);
     completions.at(0)(stale);
     EXPECT_FALSE(stale);
+    HandleRef<AssetObject> owned = Load(1);
+    owned->SetOwner(AssetOwner::Scope_Custom);
+    completions.at(0)(owned);
+    EXPECT_TRUE(owned) << "one that has an owner is the owner's to end";
+    AssetObject::Delete(owned);
     EXPECT_TRUE(handle->isLoading());
     completions.at(1)(Load(2));
     EXPECT_EQ(TextOf(handle->asset()), "text 2");

@@ -4,11 +4,13 @@
 #include "dynamo/common/Settings.h"
 #include "dynamo/loader/AssetLoaderEx.h"
 #include "engine/scene/SceneObject.h"
+#include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/PrefabPoolOpArgs.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,13 @@ TEST_F(Loader, LooksInTheBundlesAndThenAmongTheBuiltInResources)
     }
 }
 
+TEST_F(Loader, WhatABrokenBundleCannotGiveIsTakenFromTheBuiltInResources)
+{
+    std::filesystem::remove(BundleShelf::FileOf(1));
+    EXPECT_EQ(TextOf(AssetLoader::Load("1.txt")), "shadowed");
+    EXPECT_EQ(log.Take("NativeDecompressBundle error input file!"), 1);
+}
+
 TEST_F(Loader, AResourceRequestIsSharedOnlyWithLoadsOfItsOwnType)
 {
     std::vector<AssetObject*> received;
@@ -88,6 +97,8 @@ TEST_F(Loader, AResourceRequestIsSharedOnlyWithLoadsOfItsOwnType)
 
 TEST_F(Loader, AResourceLoadFromInsideItsOwnCallbackIsAnswered)
 {
+    const ID64 unheard = AssetLoader::LoadAsync("Default/note.txt", {});
+    EXPECT_TRUE(AssetLoaderEx::IsAsyncLoadingFinish(unheard)) << "nobody waits for it";
     ID64 cancelled = AssetLoader::LoadAsync("Default/note.txt", Note());
     EXPECT_TRUE(AssetLoader::CancelAsyncLoading(cancelled));
     EXPECT_FALSE(AssetLoader::CancelAsyncLoading(cancelled));
@@ -133,6 +144,28 @@ TEST_F(Loader, SpawnsShareOneTemplateWhoseBundlesGoWithItsPool)
     pool->TrimUnusedPools();
     ABMApi::Sweep(true);
     EXPECT_EQ(OpenCount(), 0U);
+}
+
+TEST_F(Loader, AnUrgentFrameSpawnsTwiceAsMany)
+{
+    EngineUtils::BackgroundLoadingPriority::SetCurrent(LoadingPriority::High);
+    for (int i = 0; i < 40; ++i) {
+        Spawn("slime");
+    }
+    ASSERT_TRUE(RunUntil([&] { return !instances.empty(); }));
+    EXPECT_EQ(instances.size(), 32U);
+    ASSERT_TRUE(Settle());
+}
+
+TEST_F(Loader, ASpawnWithdrawnAloneLeavesNothingLoading)
+{
+    ID64 id = Spawn("slime");
+    EXPECT_TRUE(AssetLoaderEx::IsLoading());
+    EXPECT_TRUE(AssetLoader::CancelAsyncLoading(id));
+    EXPECT_FALSE(AssetLoaderEx::IsLoading()) << "its template's load goes with it";
+    RunFrames(5);
+    EXPECT_THAT(instances, IsEmpty());
+    EXPECT_EQ(AssetObject::liveCount(), 0);
 }
 
 TEST_F(Loader, ASynchronousSpawnServesTheWaitingOnesToo)
