@@ -2,6 +2,7 @@
 #include "engine/core/math/Curve.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleValues.h"
+#include "engine/render/particles/TrailRenderer.h"
 #include "engine/render/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -60,6 +61,37 @@ TEST_F(VFXEffects, LastAsLongAsTheirLongestSystemWithItsDelayAndLifetimeAtTheirH
     bool isLoop = true;
     EXPECT_FLOAT_EQ(VFXffect::LongestDuration({}, std::vector{system}, isLoop), 1 + 2 + 3);
     EXPECT_FALSE(isLoop);
+}
+
+TEST_F(VFXEffects, GoBackToTheirPoolWithoutTheirTrails)
+{
+    const Ref<SceneObject> root = SceneObject::Create("streak");
+    const Ref<Engine::TrailRenderer> trail =
+        SceneObject::Create("tail", root->transform())->AddComponent<Engine::TrailRenderer>();
+    const Ref<VFXffect> effect = root->AddComponent<VFXffect>();
+    effect->OnSpawned();
+    ASSERT_TRUE(effect->Play(0, false));
+    for (int step = 1; step <= 5; ++step) {
+        root->transform()->SetPosition({static_cast<float>(step), 0, 0});
+        RunFrames(1);
+    }
+    ASSERT_GT(trail->pointCount(), 0);
+    effect->OnDespawned();
+    EXPECT_EQ(trail->pointCount(), 0) << "no streak from where it was last";
+}
+
+TEST_F(VFXEffects, SwitchTheirNodesFromTheDepthAsked)
+{
+    for (const int32_t depth : {0, 1}) {
+        SCOPED_TRACE(depth);
+        const Ref<SceneObject> root = SceneObject::Create("root");
+        const Ref<SceneObject> child = SceneObject::Create("child", root->transform());
+        const Ref<SceneObject> grandchild = SceneObject::Create("grandchild", child->transform());
+        VFXffect::SetAllChildActive(root->transform(), false, depth);
+        EXPECT_EQ(root->activeSelf(), depth > 0);
+        EXPECT_FALSE(child->activeSelf());
+        EXPECT_FALSE(grandchild->activeSelf());
+    }
 }
 
 TEST_F(VFXEffects, KeepTheirRecordsWhenBuiltAtRunTime)
