@@ -227,6 +227,8 @@ TEST(ColorHelper, EncodesColours)
     EXPECT_EQ(ColorHelper::GetColorHTML(ColorIndex::Yellow), "<color=#FFEB04FF>");
     EXPECT_EQ(ColorHelper::GetColorHEX(ColorIndex::Grey), "808080FF");
     EXPECT_EQ(ColorHelper::EncodeColor32(ColorHelper::GetNumberColor(27)), "EE82EEFF");
+    EXPECT_EQ(ColorHelper::EncodeColor32(ColorHelper::GetColor(ColorNumber::Gold)), "FFD700FF")
+        << "gold and silver come by name alone";
     EXPECT_THROW(ColorHelper::GetNumberColor(-1), std::out_of_range);
 }
 

@@ -19,6 +19,8 @@
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
+#include <vector>
+
 using namespace OrvenKit;
 using namespace OrvenKit::AssetLoader;
 
@@ -376,6 +378,19 @@ TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
     Restart();
     Load(kHello);
     EXPECT_EQ(AssetLoadRecorder::records().at(0).path, kHello);
+}
+
+TEST_F(AssetLoading, NoWaitingIsStoppedForATokenThatNoneWasShownFor)
+{
+    std::vector<int32_t> stopped;
+    SystemUI::hooks() = {[](float) { return 0; },
+                         [&stopped](int32_t token) {
+                             stopped.push_back(token);
+                             return true;
+                         }};
+    int32_t token = SystemUI::ShowWaitingUI();
+    EXPECT_FALSE(SystemUI::HideWaitingUI(token));
+    EXPECT_TRUE(stopped.empty());
 }
 
 TEST_F(AssetLoading, AWaitingTokenIsClearedEvenWhenStoppingFails)

@@ -1,3 +1,4 @@
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "kit/core/lua/values/LuaReferences.h"
@@ -41,6 +42,18 @@ class DeskLamp : public Lamp {
     ENGINE_TYPE(DeskLamp, Lamp);
 };
 
+/// Made only with a wattage, and showing its heat to scripts without letting them change it.
+class Bulb : public Engine::Object {
+    ENGINE_TYPE(Bulb, Engine::Object);
+
+public:
+    explicit Bulb(int32_t watts) : watts(watts) {}
+
+    int32_t heat() const { return watts * 2; }
+
+    int32_t watts;
+};
+
 ENGINE_REGISTER(Fixture)
 {
     type.Field("screws", &Fixture::screws);
@@ -60,6 +73,12 @@ ENGINE_REGISTER(Lamp)
 }
 
 ENGINE_REGISTER(DeskLamp) {}
+
+ENGINE_REGISTER(Bulb)
+{
+    type.Constructor<int32_t>();
+    type.Property("heat", &Bulb::heat);
+}
 
 } // namespace Workshop::Tools
 
@@ -117,6 +136,8 @@ TEST_F(LuaBinding, WhatIsNotRegisteredIsLoggedAndNoScriptCanAddIt)
     EXPECT_EQ(log.Take("the bulb burst"), 1);
     EXPECT_EQ(log.Take("InvokeInstanceMethod: Burst"), 1);
     EXPECT_EQ(Run("return Lamp.Boost(5, 1, 1)"), "nil");
+    EXPECT_EQ(Run("return 2^40 + 0.5"), "1099511627776.5") << "a number is told to fourteen digits";
+    EXPECT_EQ(Run("return 'a\\0b'"), std::string("a\0b", 3)) << "a text is read whole, past a zero byte";
     EXPECT_THAT(Run("return Lamp.watts"), HasSubstr("no class at first argument. (forgot ':' expression ?)"));
 
     const struct {
@@ -141,6 +162,22 @@ TEST_F(LuaBinding, WhatIsNotRegisteredIsLoggedAndNoScriptCanAddIt)
     log.Take("class type not found");
     EXPECT_EQ(Run("return getmetatable(Lamp):ctor('int, Wick')"), "false");
     EXPECT_EQ(Run("return getmetatable(Lamp):ctor('string')"), "false");
+}
+
+TEST_F(LuaBinding, AClassKeepsWhatItCannotDoFromScripts)
+{
+    Run("LuaBinder.DefineClass('Workshop.Tools.Bulb'):prop('heat'):EndDefine() Bulb = Workshop.Tools.Bulb");
+    EXPECT_EQ(Run("return getmetatable(Bulb):ctor()"), "false") << "it has no constructor without arguments";
+    EXPECT_EQ(Run("getmetatable(Bulb):ctor('int') local bulb = Bulb.new_1(30) bulb.heat = 5 return bulb.heat"), "60")
+        << "a property without a setter is not written";
+
+    // A method of an object that has gone answers one nil, as a call that failed does.
+    Run(kDefineLamp);
+    Run("function Keep(lamp) kept = lamp end");
+    const Ref<Lamp> lamp = Engine::Ref<Lamp>(new Lamp(7, "gone"));
+    LuaFunctor::Find(L, "Keep").Invoke(lamp);
+    DestroyNow(lamp);
+    EXPECT_EQ(Run("return select('#', kept:Boost(1, 1))"), "1");
 }
 
 TEST_F(LuaBinding, AliasesEnumerationsAndTheUsingList)

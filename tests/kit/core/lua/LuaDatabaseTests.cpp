@@ -96,6 +96,16 @@ TEST_F(Datasets, AFieldNamedByAPushedKeyReadsAsByItsName)
     EXPECT_EQ(L.GetTop(), 0);
 }
 
+TEST_F(Datasets, ATableReadFromTextSeesOnlyTheDataFunctionsAndLeavesTheGlobalsAlone)
+{
+    EXPECT_EQ(
+        Run("local t = DatabaseTool.DeserializeTable('{pairs ~= nil, print ~= nil, (function() leaked = 1 end)()}')"
+            " return tostring(t[1]) .. tostring(t[2]) .. tostring(leaked)"),
+        "truefalsenil");
+    EXPECT_EQ(Run("return DatabaseTool.DeserializeTable('5')"), "nil");
+    EXPECT_EQ(log.Take("DeserializeTable: the text gives 5, not a table"), 1);
+}
+
 TEST_F(Datasets, UnloadingKeepsSiblingsAndIsAnnouncedWhenLuaLetsGo)
 {
     WriteAsset("Database/a/b.lua", "return setmetatable({}, {})");

@@ -157,6 +157,13 @@ TEST_F(LuaScripts, TheStartUpScriptRunsAfterTheHookAndItsErrorIsLogged)
     EXPECT_EQ(LuaTasker::RunFileOnMainThreadEx("any"), ResultCode::Failed);
 }
 
+TEST_F(LuaScripts, WhatTheStartUpScriptReturnsIsNotLeftOnTheStack)
+{
+    packaged["LuaRoot/Startup.lua"] = "return 1, 2, 3";
+    Reopen();
+    EXPECT_EQ(L.GetTop(), 0);
+}
+
 TEST_F(LuaScripts, AnEnvironmentDecidesWhatAScriptSeesAndWrites)
 {
     struct Case {

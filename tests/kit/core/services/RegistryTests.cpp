@@ -59,6 +59,9 @@ TEST(TagCounter, CountsSmallAndOtherTags)
     EXPECT_EQ((std::array{tags.Remove(5), tags.Remove(40), tags.Remove(40), tags.Get(40), tags.Get(4), tags.Remove(4)}),
               (std::array{1, 0, -1, -1, 0, -1}));
     EXPECT_EQ(tags.GetTotalCount(), 2);
+    tags.ClearAll();
+    EXPECT_EQ(tags.GetTotalCount(), 0);
+    EXPECT_EQ(tags.Get(-1), -1) << "a large tag is gone as well as a small one";
 }
 
 TEST_F(Registries, RuntimePrefsLastForOneRun)

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/assets/records/AssetObject.h"
@@ -23,6 +25,7 @@
 #include <complex>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 using namespace OrvenKit;
 
@@ -1044,4 +1047,33 @@ TEST_F(SoundSystem, ApplyTakesBackASoundThatItsListenerStartedAgainWhenItStopped
     system->StopSound(id);
     EXPECT_TRUE(system->IsSoundFinished(id));
     EXPECT_LT(Hear(kHum), 0.005);
+}
+
+TEST_F(SoundSystem, APlayerOnAnObjectNotYetActiveStillPlaysFromThere)
+{
+    std::vector<double> levels;
+    for (const bool active : {true, false}) {
+        const Ref<SceneObject> radio = SceneObject::Create("radio");
+        radio->transform()->SetPosition(Vector3(45, 0, 0));
+        radio->SetActive(active);
+        ASSERT_TRUE(radio->AddComponent<SFXPlayer>()->Play("far", true));
+        levels.push_back(Hear(kClick));
+        system->StopAll(false);
+        RunFrames(2);
+    }
+    EXPECT_LT(levels[0], full * kEffects * 0.5 * 0.8) << "heard from afar, at the sample's half volume";
+    EXPECT_NEAR(levels[1], levels[0], kNear);
+}
+
+TEST_F(SoundSystem, APlayersSequenceWaitsItsDelaysInTheGamesTime)
+{
+    const Ref<SFXPlayer> player = SceneObject::Create("radio")->AddComponent<SFXPlayer>();
+    player->SetSequenceMode(true);
+    ASSERT_TRUE(player->bindSFXContainer().AddSeqNode("click", 1, false));
+    Time::SetScale(0.5F);
+    RunSeconds(1.5);
+    EXPECT_LT(Hear(kClick), 0.005) << "half a second of game time is left";
+    RunSeconds(1);
+    EXPECT_NEAR(Hear(kClick), full * kEffects, kNear);
+    Time::SetScale(1);
 }
