@@ -1,3 +1,4 @@
+#include "engine/core/math/Bounds.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -6,6 +7,8 @@
 #include "objects/utilities/CullingBounds.h"
 #include "objects/utilities/GOU_ABTreeViewer.h"
 #include "support/kit/KitTest.h"
+
+#include <array>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -167,6 +170,18 @@ TEST_F(TreeCulling, TrianglesComeFromTheDigitsOfTheMeshName)
         EXPECT_EQ(GOU_ABTreeViewer::ParseMeshTriangleCount(*renderers.back()), c.triangles);
         EXPECT_EQ(viewer->RecalculateTriangleCount(), c.triangles) << "the root sums its leaves";
     }
+}
+
+TEST(TreeCullingShapes, ABoxIsInsideOnlyWhollyAndASphereIsCutOnlyWhollyBehindAPlane)
+{
+    const Vector3 min{0, 0, 0};
+    const Vector3 max{2, 1, 2};
+    EXPECT_TRUE(GOU_ABTreeViewer::Bounds_Contains(min, max, Bounds({1, 0.5F, 1}, {1, 1, 1})));
+    EXPECT_FALSE(GOU_ABTreeViewer::Bounds_Contains(min, max, Bounds({1, 1, 1}, {1, 1, 1}))) << "it rises above";
+
+    const std::array<Plane, 1> ground{Plane({0, 1, 0}, Vector3())};
+    EXPECT_TRUE(GOU_ABTreeViewer::TestWithSphere(ground, {0, -0.5F, 0}, 1)) << "half in front";
+    EXPECT_FALSE(GOU_ABTreeViewer::TestWithSphere(ground, {0, -1.5F, 0}, 1));
 }
 
 } // namespace

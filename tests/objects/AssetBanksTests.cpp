@@ -7,6 +7,7 @@
 #include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/locale/Language.h"
 #include "objects/assets/GOU_AssetPathList.h"
 #include "objects/assets/GOU_AssetsLoader.h"
 #include "objects/assets/GOU_GenericAssetBank.h"
@@ -110,6 +111,18 @@ TEST_F(AssetBanks, AGenericBankLoadsWhatExistsThroughItsPathRuleAndCountsTheMiss
     EXPECT_TRUE(bank->isAllLoaded() == false && !bank->isLoading());
 }
 
+TEST_F(AssetBanks, AReferenceInAnotherLanguageIsAnEntryOfItsOwn)
+{
+    const Ref<GOU_GenericAssetBank> bank = SceneObject::Create("shelf")->AddComponent<GOU_GenericAssetBank>();
+    const GOU_GenericAssetBank::GenericAssetRef english = Entry("Assets/Resources/notes/en.txt");
+    GOU_GenericAssetBank::GenericAssetRef french = english;
+    french.m_pathReference.language = Language::fr;
+    for (const auto& entry : {english, french, french}) {
+        bank->AddGenericAssetRef(entry);
+    }
+    EXPECT_EQ(bank->genericAssetCount(), 2);
+}
+
 TEST_F(AssetBanks, AnAssetsLoaderHoldsTheProjectsAssetItLoadedUntilItGoes)
 {
     // The project's assets come from bundles alone; these stand in for the library.
@@ -190,15 +203,19 @@ TEST_F(AssetBanks, TheStaticLoadPreloadsOnlyTemplatesAndEffectsAsynchronously)
 
 TEST_F(AssetBanks, TheEditorOnlyMarkerHidesItsObjectOnlyWhenPlayingInTheEditor)
 {
-    for (const bool editor : {false, true}) {
-        SCOPED_TRACE(editor);
-        options.application.profile.isEditor = editor;
+    struct Case {
+        bool editor, playing, hidden;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.editor << " " << c.playing);
+        options.application.profile.isEditor = c.editor;
+        options.application.profile.isPlaying = c.playing;
         Restart();
         const Ref<SceneObject> gizmo = SceneObject::Create("gizmo");
         gizmo->AddComponent<GOA_HideWhenEditorPlaying>();
         EXPECT_EQ(gizmo->tag(), "EditorOnly");
         RunFrames(1);
-        EXPECT_EQ(gizmo->activeSelf(), !editor);
+        EXPECT_EQ(gizmo->activeSelf(), !c.hidden);
     }
 }
 

@@ -4,6 +4,9 @@
 #include "objects/utilities/GOU_CullingGroup.h"
 #include "support/kit/KitTest.h"
 
+#include <cstdint>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -90,6 +93,56 @@ TEST_F(CullingGroups, WithoutBandsOnlyTheCameraDecidesAndDisablingRestores)
     camera->transform()->SetPosition({0, 0, 500});
     RunFrames();
     EXPECT_FALSE(seen->activeSelf()) << "behind the camera now";
+}
+
+TEST_F(CullingGroups, APartGoesInTheFirstBandForWhichItIsSmallerMeasuredAcrossItsWholeBox)
+{
+    group->m_boundingDistances = {{10, 0}, {20, 1}, {40, 4}};
+    for (const float radius : {0.5F, 1.0F, 4.0F}) {
+        GOU_CullingGroup::CullingObject object;
+        // Tall, not wide: the sphere takes the box's whole half-diagonal.
+        object.bounds = Bounds(Vector3(0, 0, 5), Vector3(0, radius * 2, 0));
+        object.status.sceneObject = SceneObject::Create("part");
+        group->m_cullingObjects.push_back(object);
+    }
+    Wake();
+    EXPECT_EQ(group->cullingObjects()[0].maxDistanceBand, 1);
+    EXPECT_EQ(group->cullingObjects()[1].maxDistanceBand, 2) << "a band as large as the part is too small for it";
+    EXPECT_EQ(group->cullingObjects()[2].maxDistanceBand, 3);
+}
+
+TEST_F(CullingGroups, TheDistanceIsMeasuredFromWhatTheModeNamesAndByDefaultFromThePointBesideACamera)
+{
+    using Mode = GOU_CullingGroup::ReferenceMode;
+    struct Case {
+        Mode mode;
+        int32_t band;
+    };
+    const Ref<Transform> far = SceneObject::Create("far")->transform();
+    far->SetPosition({0, 0, 1000});
+    // Distances are measured only for a group that has its camera.
+    for (const Case& c :
+         {Case{Mode::Default, 0}, Case{Mode::Point, 0}, Case{Mode::Transform, 2}, Case{Mode::Camera, 1}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.mode));
+        group = Asleep();
+        group->m_boundingDistances = {{10, 0}, {20, 0}};
+        group->m_referenceMode = c.mode;
+        group->m_distanceReferenceNode = far;
+        group->SetTargetCamera(camera);
+        Part(1, 5);
+        Wake();
+        EXPECT_EQ(group->GetDistance(0), c.band);
+    }
+}
+
+TEST_F(CullingGroups, DisablingPutsBackAPartThatWasAuthoredOff)
+{
+    const Ref<SceneObject> seen = Part(1, 5);
+    group->m_cullingObjects.back().status.initActiveStatus = false;
+    Wake();
+    EXPECT_TRUE(seen->activeSelf());
+    group->SetEnabled(false);
+    EXPECT_FALSE(seen->activeSelf());
 }
 
 } // namespace

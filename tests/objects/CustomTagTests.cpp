@@ -5,6 +5,10 @@
 #include "objects/utilities/GOU_CustomTag.h"
 #include "support/engine/EngineTest.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -112,6 +116,17 @@ TEST_F(CustomTags, AsItIsMadeACopyKeepsOneOfEachOfItsFlagsAndNoEmptyOne)
     EXPECT_EQ(Found("Spawn", false, GOU_CustomTag::Flags("boss")), (std::vector<std::string>{"prefab(Clone)"}));
 }
 
+TEST_F(CustomTags, FlagsMadeOneOfEachAreInTheirOrderOfName)
+{
+    const Ref<GOU_CustomTag> tag = SceneObject::CreateTemplate("prefab")->AddComponent<GOU_CustomTag>();
+    Value::List flags;
+    for (const char* flag : {"fast", "elite", "cursed", "boss", "elite", "armoured", "giant"}) {
+        flags.emplace_back(flag);
+    }
+    WriteFields(*tag, Value::Map{{"m_tag", Value("Spawn")}, {"m_flags", Value(std::move(flags))}});
+    EXPECT_EQ(Clone(tag)->flags(), (std::vector<std::string>{"armoured", "boss", "cursed", "elite", "fast", "giant"}));
+}
+
 TEST(CustomTagsAsset, ProposesTheFirstFreeNameAndKeepsOneOfEach)
 {
     GOU_CustomTagsAsset asset;
@@ -123,6 +138,10 @@ TEST(CustomTagsAsset, ProposesTheFirstFreeNameAndKeepsOneOfEach)
     asset.RemoveByIndex(5);
     asset.RemoveByValue("CustomTag_2");
     EXPECT_EQ(asset._CustomTagList, (std::vector<std::string>{"CustomTag_0"}));
+    asset.RemoveByIndex(1);
+    EXPECT_EQ(asset._CustomTagList, (std::vector<std::string>{"CustomTag_0"})) << "one past the end removes nothing";
+    asset._CustomTagList.emplace_back("CustomTag_1");
+    EXPECT_EQ(asset.AddTag(), "CustomTag_2");
 }
 
 } // namespace

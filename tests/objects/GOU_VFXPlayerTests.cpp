@@ -169,4 +169,15 @@ TEST_F(VFXPlaying, TeardownStopsEverything)
     EXPECT_FALSE(manager->Get(loading));
 }
 
+TEST(VFXLevels, OnlyAnAdaptivePlayerHoldsItsParticleDensityToOne)
+{
+    for (const VFXLODMode mode : {VFXLODMode::Default, VFXLODMode::Hide, VFXLODMode::Adaptive}) {
+        SCOPED_TRACE(static_cast<int32_t>(mode));
+        OrvenKit::VFXLOD level = OrvenKit::VFXLOD::_3;
+        float density = 2;
+        GOU_VFXPlayer::FixVFXLOD(mode, level, density);
+        EXPECT_EQ(density, mode == VFXLODMode::Adaptive ? 1 : 2);
+    }
+}
+
 } // namespace

@@ -44,9 +44,33 @@ protected:
         const Ref<SceneObject> camera = SceneObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<Camera>();
+        // Every preset is the ramp.
+        preset.assetRef = OrvenKit::AssetReference::New(OrvenKit::AssetReferenceType::Generic);
+        preset.asset = Create<ShakeRamp>();
+        OrvenKit::AssetLoader::hooks().LoadGlobalAssetHookFunc = [this](std::string_view, const Type*, std::string_view,
+                                                                        std::string_view) { return preset; };
     }
 
+    ~GlobalCameraShakes() override
+    {
+        OrvenKit::AssetLoader::hooks().LoadGlobalAssetHookFunc = nullptr;
+        OrvenKit::AssetLoader::ReleaseAssetHandle(preset.assetRef);
+    }
+
+    /// A sender of that kind, turned to face +X, that posts nothing by itself.
+    static Ref<GlobalCameraImpulseEventSender> Sender(GlobalCameraImpulseEventSender::Type type)
+    {
+        const Ref<SceneObject> prop = SceneObject::Create("prop");
+        prop->transform()->SetEulerAngles({0, 90, 0});
+        const Ref<GlobalCameraImpulseEventSender> sender = prop->AddComponent<GlobalCameraImpulseEventSender>();
+        sender->m_type = type;
+        sender->m_randomize = false;
+        return sender;
+    }
+
+    OrvenKit::GlobalAssetHandle preset;
     Ref<GlobalCameraShakerManager> manager = GlobalCameraShakerManager::Create();
+    Ref<GOU_MotionImpulseListener> listener = manager->Get()->listener();
 };
 
 TEST_F(GlobalCameraShakes, TheListenerFollowsTheMainCameraUnderTheManager)
@@ -69,14 +93,6 @@ TEST_F(GlobalCameraShakes, ASenderWithoutGainPostsNothing)
 
 TEST_F(GlobalCameraShakes, AShakeLastsItsLengthAndGrowsWithItsPower)
 {
-    // Every preset is the ramp.
-    const Ref<ShakeRamp> ramp = Create<ShakeRamp>();
-    OrvenKit::GlobalAssetHandle preset;
-    preset.assetRef = OrvenKit::AssetReference::New(OrvenKit::AssetReferenceType::Generic);
-    preset.asset = ramp;
-    OrvenKit::AssetLoader::hooks().LoadGlobalAssetHookFunc = [&](std::string_view, const Type*, std::string_view,
-                                                                 std::string_view) { return preset; };
-    const Ref<GOU_MotionImpulseListener> listener = manager->Get()->listener();
     std::vector<float> strengths;
     for (const float power : {1.0F, 2.0F}) {
         SCOPED_TRACE(power);
@@ -90,8 +106,48 @@ TEST_F(GlobalCameraShakes, AShakeLastsItsLengthAndGrowsWithItsPower)
     }
     EXPECT_GT(strengths[0], 0);
     EXPECT_NEAR(strengths[1], 2 * strengths[0], 1e-4F);
-    OrvenKit::AssetLoader::hooks().LoadGlobalAssetHookFunc = nullptr;
-    OrvenKit::AssetLoader::ReleaseAssetHandle(preset.assetRef);
+}
+
+TEST_F(GlobalCameraShakes, EachKindOfSenderShakesTheCameraItsOwnWay)
+{
+    using Kind = GlobalCameraImpulseEventSender::Type;
+    struct Case {
+        Kind kind;
+        Vector3 along;
+    };
+    // The ramp runs along X from a shake that goes down: sideways it runs down, and along the sender's forward, +X, up.
+    for (const Case& c :
+         {Case{Kind::Vertical, {1, 0, 0}}, Case{Kind::Horizontal, {0, -1, 0}}, Case{Kind::Directional, {0, 1, 0}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.kind));
+        const Ref<GlobalCameraImpulseEventSender> sender = Sender(c.kind);
+        ASSERT_NE(sender->Post(), 0);
+        RunSeconds(0.1);
+        EXPECT_GT(Dot(Normalized(listener->curPositionResult()), c.along), 0.99F);
+        listener->StopAll();
+        RunFrames(2);
+    }
+}
+
+TEST_F(GlobalCameraShakes, ASendersDelayHoldsItsShakeAndItsShakeEndsWithItOnlyWhenAsked)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        const Ref<GlobalCameraImpulseEventSender> sender = Sender(GlobalCameraImpulseEventSender::Type::Vertical);
+        sender->m_delay = 0.3F;
+        sender->m_stopWhenDisabled = stop;
+        sender->m_playAutomatically = true;
+        sender->SetEnabled(false);
+        sender->SetEnabled(true);
+        RunSeconds(0.2);
+        EXPECT_EQ(listener->curPositionResult(), Vector3()) << "held for its delay";
+        RunSeconds(0.2);
+        EXPECT_GT(Length(listener->curPositionResult()), 0);
+        sender->SetEnabled(false);
+        RunFrames(2);
+        EXPECT_EQ(listener->isPlaying(), !stop);
+        listener->StopAll();
+        RunFrames(2);
+    }
 }
 
 } // namespace

@@ -161,6 +161,7 @@ TEST_F(GraphicOccluders, TheDissolverPublishesTheBandFromTheCameraToTheTarget)
     EXPECT_NEAR(heights.z, 0.7F, 1e-5F) << "from the camera's near clip at 0.3";
     EXPECT_NEAR(ShaderGlobals::Get().GetFloat(PropertyIdOf(GOU_GraphicOccluderDissolver::kCrossFade)), 0.75F, 1e-6F);
     EXPECT_GT(global(GOU_GraphicOccluderDissolver::kScreenFocusCenter).z, 0) << "the target's radius on the screen";
+    EXPECT_FLOAT_EQ(global(GOU_GraphicOccluderDissolver::kScreenFocusCenter).w, 1.0F / 64) << "over the fade's width";
 
     GOU_GraphicOccluderDissolver::ResetToDefault();
     EXPECT_EQ(global(GOU_GraphicOccluderDissolver::kWorldClipSpace), Vector4());

@@ -4,6 +4,8 @@
 #include "objects/utilities/GOU_LocalViewSpaceAnchor.h"
 #include "support/kit/KitTest.h"
 
+#include <string_view>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -88,6 +90,55 @@ TEST_F(Anchors, APoseLockerHoldsOnlyThePosition)
     EXPECT_EQ(object->transform()->localPosition(), Vector3());
     EXPECT_EQ(object->transform()->localScale(), (Vector3{2, 2, 2}));
     EXPECT_NEAR(object->transform()->localEulerAngles().y, 30, 1e-3F);
+}
+
+TEST_F(Anchors, APopShowsTheOverrideBelowUnlessItsOwnerIsGoneAndASpeedOfNothingTakesTheAnchors)
+{
+    const Ref<GOU_LocalViewSpaceAnchor> anchor = Anchor();
+    const Ref<SceneObject> low = SceneObject::Create("low");
+    const Ref<SceneObject> high = SceneObject::Create("high");
+    GOU_LocalViewSpaceAnchor::Settings still = Override(2);
+    still.smoothSpeed = 0;
+    ASSERT_TRUE(anchor->Push(low, still));
+    EXPECT_EQ(anchor->m_smoothSpeed, 5) << "an override without a speed takes the anchor's";
+    GOU_LocalViewSpaceAnchor::Settings near = Override(1);
+    near.anchorViewOffset = {0, 0, 1};
+    ASSERT_TRUE(anchor->Push(high, near));
+    EXPECT_TRUE(anchor->Pop(high));
+    EXPECT_EQ(anchor->m_anchorViewOffset, (Vector3{0, 0, 3})) << "the one below shows again";
+
+    ASSERT_TRUE(anchor->Push(high, near));
+    DestroyNow(high);
+    EXPECT_TRUE(anchor->Pop(low));
+    EXPECT_EQ(anchor->m_anchorViewOffset, (Vector3{1, 2, 4})) << "a gone owner's override is dropped with it";
+}
+
+TEST_F(Anchors, AnAnchorTakesACameraOfItsLayersThatCarriesNoOtherTag)
+{
+    Camera::main()->SetCullingMask(1U);
+    const auto camera = [](std::string_view tag, float turn) {
+        const Ref<Camera> made = SceneObject::Create("other camera")->AddComponent<Camera>();
+        made->SetCullingMask(2U);
+        made->sceneObject()->SetTag(tag);
+        made->transform()->SetEulerAngles({0, turn, 0});
+        return made;
+    };
+    camera("Player", 90);
+    camera(SceneObject::kUntagged, 0);
+    const Ref<GOU_LocalViewSpaceAnchor> anchor = Anchor({0, 0, 2});
+    anchor->m_cameraCullingMask = 2;
+    RunSeconds(3);
+    ExpectNear(anchor->home()->position(), Vector3{0, 1, -2});
+}
+
+TEST_F(Anchors, APoseLockerPutsALockedScaleBackToOne)
+{
+    const Ref<SceneObject> object = SceneObject::Create("locked");
+    object->AddComponent<GOU_LocalPoseLocker>()->m_lockComponents = GOU_LocalPoseLocker::ScaleX;
+    object->transform()->SetLocalPlacement({1, 2, 3}, Quaternion::Identity(), {2, 3, 4});
+    RunFrames();
+    EXPECT_EQ(object->transform()->localScale(), (Vector3{1, 3, 4}));
+    EXPECT_EQ(object->transform()->localPosition(), (Vector3{1, 2, 3}));
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "objects/utilities/GOU_StaticBatchingBaker.h"
 #include "support/kit/KitTest.h"
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -62,6 +66,24 @@ TEST_F(StaticBatching, KeysKeepLargeLightmapIndexesApart)
     EXPECT_NE(baker->KeyOf(*a), baker->KeyOf(*b));
     baker->Bake();
     EXPECT_FALSE(a->isPartOfStaticBatch()) << "only one of each";
+}
+
+TEST_F(StaticBatching, EachSettingThatTheKeyHoldsKeepsTwoPiecesApart)
+{
+    const std::vector<std::function<void(MeshRenderer&)>> changes = {
+        [](MeshRenderer& piece) { piece.receiveShadows = false; },
+        [](MeshRenderer& piece) { piece.sceneObject()->SetLayer(5); },
+        [](MeshRenderer& piece) { piece.shadowCastingMode = ShadowCastingMode::Off; },
+        [](MeshRenderer& piece) { piece.reflectionProbeUsage = ReflectionProbeUsage::Off; },
+        [](MeshRenderer& piece) { piece.renderingLayerMask = 2; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Ref<MeshRenderer> plain = Piece(stone);
+        const Ref<MeshRenderer> changed = Piece(stone);
+        changes[i](*changed);
+        EXPECT_NE(baker->KeyOf(*plain), baker->KeyOf(*changed));
+    }
 }
 
 } // namespace

@@ -40,16 +40,18 @@ TEST_F(FrameRateSettings, ChoosesTheRateForThePlatform)
     struct Case {
         bool mobile;
         int32_t target, vSync, overwrite;
-        int32_t wantedRate, wantedVSync;
+        int32_t wantedRate, wantedVSync, ownVSync;
     };
     const int32_t screen = Screen::refreshRate();
-    for (const Case& c : {Case{true, -1, 3, 60, 60, 0}, Case{true, -1, 0, 0, screen, 0}, Case{true, 45, 0, 60, 45, 0},
-                          Case{false, 0, 1, 60, -1, 1}, Case{false, 30, 2, 60, 30, 0}}) {
+    for (const Case& c :
+         {Case{true, -1, 3, 60, 60, 0, 3}, Case{true, -1, 0, 0, screen, 0, 0}, Case{true, 45, 0, 60, 45, 0, 0},
+          Case{false, 0, 1, 60, -1, 1, 1}, Case{false, 30, 2, 60, 30, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.mobile << " " << c.target << " " << c.overwrite);
         GOU_TargetFrameRateSettings::DefaultFrameRateOverwrite = c.overwrite;
-        Wake(c.mobile, c.target, c.vSync);
+        const Ref<GOU_TargetFrameRateSettings> settings = Wake(c.mobile, c.target, c.vSync);
         EXPECT_EQ(Application::targetFrameRate(), c.wantedRate);
         EXPECT_EQ(Screen::vSyncCount(), c.wantedVSync);
+        EXPECT_EQ(settings->vSyncCount, c.ownVSync) << "a desktop rate of its own gives up the sync";
     }
     GOU_TargetFrameRateSettings::DefaultFrameRateOverwrite = 60;
 }

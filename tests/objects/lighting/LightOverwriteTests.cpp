@@ -5,7 +5,10 @@
 #include "objects/lighting/GOU_LightSettingsOverwrite.h"
 #include "objects/lighting/GOU_LightXFormOverwrite.h"
 #include "objects/lighting/GOU_LightXFormOverwriteSource_LocalView.h"
+#include "objects/utilities/GOU_CustomTag.h"
 #include "support/kit/KitTest.h"
+
+#include <cstdint>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -337,6 +340,34 @@ TEST_F(LightOverwrites, EachSmoothingReachesTheCameraAndARateOfNothingSnaps)
         EXPECT_LT(Length(placed.position() - Vector3(4, 0, 0)), 0.05F);
         EXPECT_LT(Angle(placed.rotation(), eye->transform()->rotation()), 1.0F);
     }
+}
+
+TEST_F(LightOverwrites, AViewLightTakesACameraOfItsCustomTagThatSeesItsLayersElseAnUntaggedOne)
+{
+    const Ref<Camera> main = SceneObject::Create("main")->AddComponent<Camera>();
+    main->sceneObject()->SetTag("MainCamera");
+    main->SetCullingMask(1U);
+    const auto camera = [](Vector3 at, uint32_t mask) {
+        const Ref<Camera> made = SceneObject::Create("camera")->AddComponent<Camera>();
+        made->transform()->SetPosition(at);
+        made->SetCullingMask(mask);
+        return made;
+    };
+    const Ref<Camera> tagged = camera({3, 0, 0}, 1U);
+    tagged->sceneObject()->AddComponent<GOU_CustomTag>()->SetCustomTag("MainCamera");
+    camera({5, 0, 0}, 2U)->sceneObject()->SetTag("Player");
+    camera({7, 0, 0}, 2U);
+    sun->sceneObject()->AddComponent<GOU_LightXFormOverwriteTarget>();
+    const Ref<LocalView> view = Added<LocalView>(SceneObject::Create("view light"), 0);
+    view->m_cameraCullingMask = 2;
+    view->SetEnabled(true);
+    RunFrames();
+    EXPECT_EQ(sun->transform()->position(), Vector3(7, 0, 0))
+        << "the custom-tagged camera sees other layers and the other has an engine tag";
+
+    tagged->SetCullingMask(2U);
+    RunFrames();
+    EXPECT_EQ(sun->transform()->position(), Vector3(3, 0, 0)) << "the custom tag comes first";
 }
 
 } // namespace
