@@ -9,6 +9,12 @@
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/render/particles/TrailRenderer.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 using namespace Engine;
 using namespace Testing;
 
@@ -313,4 +319,147 @@ TEST_F(ParticleTest, ATrailFollowsItsObjectAndRunsOut)
     EXPECT_TRUE(trail);
     Run(0.125f);
     EXPECT_FALSE(trail);
+}
+
+TEST_F(ParticleTest, AParticlesQuadTakesItsPivotTurnFrameSpaceAndMesh)
+{
+    // A still particle of 8 by 8 at (32, 32): the corners of its quad, and the texture coordinates at each.
+    const auto quad = [this] {
+        const std::span<const Vertex> vertices = Build().vertices();
+        return std::vector<Vertex>(vertices.begin(), vertices.end());
+    };
+    const auto uvBounds = [](const std::vector<Vertex>& vertices) {
+        Rect box = Rect::MinMax(vertices.at(0).uv, vertices.at(0).uv);
+        for (const Vertex& vertex : vertices) {
+            box = Rect::MinMax(Min(box.min(), vertex.uv), Max(box.max(), vertex.uv));
+        }
+        return box;
+    };
+    const std::string still = R"("startSpeed": 0, "startSize": 8)";
+
+    const auto lifted = One(still + R"(, "startColor": "#fff")", R"("shape": {})");
+    lifted->GetComponent<ParticleSystemRenderer>()->pivot = {0, 1};
+    EXPECT_EQ(BoundsOf(quad()), Bounds::MinMax({28, 36}, {36, 44})) << "lifted by its height";
+    lifted->GetComponent<ParticleSystemRenderer>()->SetDrawnElsewhere(true);
+    EXPECT_TRUE(Build().vertices().empty()) << "drawn by an effect of the interface instead";
+    Destroy(lifted->sceneObject());
+    RunFrames();
+
+    // A positive turn is anticlockwise: the picture's top left comes to the bottom left.
+    const auto turned = One(still + R"(, "startRotation": 90)", R"("shape": {})");
+    const std::vector<Vertex> turnedQuad = quad();
+    const auto topLeft = std::ranges::find(turnedQuad, Vector2(0, 1), &Vertex::uv);
+    ASSERT_NE(topLeft, turnedQuad.end());
+    EXPECT_NEAR(topLeft->position.x, 28, 1e-4);
+    EXPECT_NEAR(topLeft->position.y, 28, 1e-4);
+    Destroy(turned->sceneObject());
+    RunFrames();
+
+    struct Sheet {
+        std::string_view animation;
+        Rect uv;
+    };
+    for (const Sheet& sheet : {Sheet{R"({"enabled": false, "numTilesX": 2, "numTilesY": 2})", {0, 0, 1, 1}},
+                               Sheet{R"({"enabled": true, "numTilesX": 2, "numTilesY": 1})", {0, 0, 0.5f, 1}}}) {
+        const auto framed = One(still, R"("shape": {}, "textureSheetAnimation": )" + std::string(sheet.animation));
+        EXPECT_EQ(uvBounds(quad()), sheet.uv) << sheet.animation;
+        Destroy(framed->sceneObject());
+        RunFrames();
+    }
+
+    // Born in the world, it stays where it was born when its emitter moves.
+    const auto inWorld = One(still + R"(, "simulationSpace": "World")", R"("shape": {})");
+    inWorld->transform()->SetPosition({42, 32, 0});
+    EXPECT_EQ(BoundsOf(quad()).center, Vector3(32, 32, 0));
+    Destroy(inWorld->sceneObject());
+    RunFrames();
+
+    // A mesh takes the particle's colour over its own and the frame's part of the texture.
+    const auto meshes =
+        One(R"("startSpeed": 0, "startSize": 1, "startColor": "#808080")",
+            R"("shape": {}, "textureSheetAnimation": {"enabled": true, "numTilesX": 2, "numTilesY": 2})");
+    const auto renderer = meshes->GetComponent<ParticleSystemRenderer>();
+    renderer->renderMode = ParticleRenderMode::Mesh;
+    renderer->mesh = Create<Mesh>();
+    WriteFields(*renderer->mesh, Json::Parse(R"({"indices": [0, 1, 2], "vertices": [
+        {"position": [0, 0], "uv": [0, 0], "color": "#f00"}, {"position": [0, 1], "uv": [0, 1], "color": "#f00"},
+        {"position": [1, 1], "uv": [1, 1], "color": "#f00"}]})"));
+    renderer->mesh->OnFieldsLoaded();
+    const std::vector<Vertex> meshQuad = quad();
+    ASSERT_EQ(meshQuad.size(), 3u);
+    EXPECT_THAT(meshQuad[0].color, IsAbout(Color32(128, 0, 0)));
+    EXPECT_EQ(meshQuad[2].uv, Vector2(0.5f, 1));
+    std::vector<ParticleSystemRenderer::ParticleQuad> quads;
+    renderer->BuildQuads(quads, Vector3::Right(), Vector3::Up());
+    EXPECT_TRUE(quads.empty()) << "the interface draws no quads of a mesh";
+}
+
+TEST_F(ParticleTest, ATrailLeftBehindOnlyWhileEmittingReachesItsWidestEndAndOutlivesBeingSwitchedOff)
+{
+    const auto trail = SceneObject::Create("Arrow")->AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->startWidth = 0;
+    trail->endWidth = 16;
+    trail->autodestruct = true;
+    for (float x = 0; x <= 32; x += 8) {
+        trail->transform()->SetPosition({x, 32, 0});
+        Run(0.125f);
+    }
+    EXPECT_EQ(trail->bounds(), Bounds::MinMax({-8, 24, -8}, {40, 40, 8}));
+
+    trail->sceneObject()->SetActive(false);
+    trail->sceneObject()->SetActive(true);
+    Run(0.125f);
+    EXPECT_TRUE(trail) << "its ribbon went with its switching off, not with its end";
+
+    trail->emitting = false;
+    for (float x = 40; x <= 64; x += 8) {
+        trail->transform()->SetPosition({x, 32, 0});
+        Run(0.125f);
+    }
+    EXPECT_TRUE(Build().vertices().empty());
+}
+
+TEST_F(ParticleTest, StoppingClearingSwitchingOffAndEmittingKeepEachTheirRules)
+{
+    // Stopped, it lets its particles play out; cleared while it emits, it goes on.
+    const auto stopped = One(R"("startSpeed": 4, "loop": false)", R"("shape": {})");
+    stopped->Stop();
+    EXPECT_TRUE(stopped->isPlaying());
+    const Vector3 before = stopped->particles()[0].position;
+    Run(0.125f);
+    EXPECT_NE(stopped->particles()[0].position, before) << "its particle moves on";
+
+    const auto emitting = Author(R"("main": {"startLifetime": 2}, "emission": {"rateOverTime": 8})");
+    Run(0.5f);
+    emitting->Clear();
+    EXPECT_EQ(emitting->particleCount(), 0);
+    EXPECT_TRUE(emitting->isPlaying());
+    Run(0.5f);
+    EXPECT_EQ(emitting->particleCount(), 4);
+
+    // Switched off, it drops its particles and takes none it is told to emit.
+    emitting->sceneObject()->SetActive(false);
+    EXPECT_EQ(emitting->particleCount(), 0);
+    emitting->Emit(3);
+    EXPECT_EQ(emitting->particleCount(), 0);
+
+    // A system is never its own sub-emitter.
+    const auto looped = One(R"("startSpeed": 0, "startLifetime": 0.25, "loop": false)", R"("shape": {})");
+    looped->subEmitters.push_back({looped});
+    Run(1);
+    EXPECT_EQ(looped->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, ASimulationRunsForTheTimeAskedAndPrewarmsOnlyALoop)
+{
+    const auto stream = Author(R"("emission": {"rateOverTime": 300}, "main": {"startLifetime": 2})");
+    stream->Simulate(0.01f);
+    EXPECT_EQ(stream->particleCount(), 3) << "a hundredth of a second, less than a step of its fast forward";
+
+    const auto once = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                "main": {"duration": 1, "startLifetime": 2, "loop": false, "prewarm": true})");
+    ASSERT_EQ(once->particleCount(), 0) << "its burst is yet to come";
+    Run(0.125f);
+    EXPECT_EQ(once->particleCount(), 1);
 }

@@ -20,7 +20,10 @@
 
 #include <algorithm>
 #include <istream>
+#include <memory>
+#include <numeric>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -445,21 +448,120 @@ TEST(FontFaces, LeaveNothingOfADamagedGlyphBehind)
 /// its box takes.
 TEST(FontFaces, DrawNothingOfAGlyphOfManyEms)
 {
-    // A square from the origin, `side` units wide.
-    const auto square = [](int16_t side) {
-        const auto hi = static_cast<uint8_t>(static_cast<uint16_t>(side) >> 8);
-        const auto lo = static_cast<uint8_t>(side);
-        const auto negativeHi = static_cast<uint8_t>(static_cast<uint16_t>(-side) >> 8);
-        const auto negativeLo = static_cast<uint8_t>(-side);
-        return Bytes{139, 139, 21, 28, hi, lo, 139, 139, 28, hi, lo, 28, negativeHi, negativeLo, 139, 5, 14};
+    // A box from the origin, `width` units wide and `height` high.
+    const auto box = [](int16_t width, int16_t height) {
+        const auto high = [](int16_t number) { return static_cast<uint8_t>(static_cast<uint16_t>(number) >> 8); };
+        const auto low = [](int16_t number) { return static_cast<uint8_t>(number); };
+        return Bytes{139,          139,         21, 28,           high(width), low(width), 139, 139, 28,
+                     high(height), low(height), 28, high(-width), low(-width), 139,        5,   14};
     };
-    for (const auto& [side, drawnSide] : {std::pair<int16_t, size_t>{10000, 500}, {30000, 0}}) {
-        SCOPED_TRACE(side);
-        const Bytes file = CharacterKeyedFont(0, square(side));
+    struct Case {
+        int16_t width;
+        int16_t height;
+        size_t drawn;
+    };
+    for (const Case& test : {Case{10000, 10000, 500 * 500}, Case{30000, 30000, 0}, Case{1000, 30000, 0}}) {
+        SCOPED_TRACE(fmt::format("{} by {}", test.width, test.height));
+        const Bytes file = CharacterKeyedFont(0, box(test.width, test.height));
         const std::unique_ptr<FontFace> face = FontFace::Open(file, 0);
         ASSERT_TRUE(face);
-        EXPECT_EQ(face->Rasterize({.id = 1, .pixelSize = 50}).coverage.size(), drawnSide * drawnSide);
+        EXPECT_EQ(face->Rasterize({.id = 1, .pixelSize = 50}).coverage.size(), test.drawn);
     }
+}
+
+/// A face opens only where its file holds one: in a collection, only a face of its list, and a directory that lies
+/// within the file.
+TEST(FontFaces, OpenOnlyAFaceThatTheirFileHolds)
+{
+    const Bytes plain = CharacterKeyedFont(0);
+    Bytes noTables = {'O', 'T', 'T', 'O'};
+    AppendBigEndian(noTables, 0, 8);
+    // A collection of one face, whose directory lies at 24, with the same number after its list.
+    Bytes collection = {'t', 't', 'c', 'f'};
+    AppendBigEndian(collection, 0x10000, 4);
+    AppendBigEndian(collection, 1, 4);
+    AppendBigEndian(collection, 24, 4);
+    AppendBigEndian(collection, 24, 4);
+    AppendBigEndian(collection, 0, 4);
+    collection.insert(collection.end(), {'O', 'T', 'T', 'O'});
+    AppendBigEndian(collection, 1, 2);
+    AppendBigEndian(collection, 0, 6);
+    collection.insert(collection.end(), {'h', 'e', 'a', 'd'});
+    AppendBigEndian(collection, 0, 12);
+    // One whose face's directory begins too near the file's end to be whole.
+    Bytes cut = {'t', 't', 'c', 'f'};
+    AppendBigEndian(cut, 0x10000, 4);
+    AppendBigEndian(cut, 1, 4);
+    AppendBigEndian(cut, 10, 4);
+    struct Case {
+        std::string_view file;
+        const Bytes& bytes;
+        int32_t faceIndex;
+        bool opens;
+    };
+    for (const Case& test :
+         {Case{"a plain font's face", plain, 0, true}, Case{"a face past a plain font's", plain, 1, false},
+          Case{"a directory of no tables", noTables, 0, false}, Case{"a collection's face", collection, 0, true},
+          Case{"a face past a collection's list", collection, 1, false},
+          Case{"a directory cut short", cut, 0, false}}) {
+        EXPECT_EQ(FontFace::OpenWhenNeeded(std::make_shared<ByteViewSource>(test.bytes), test.faceIndex) != nullptr,
+                  test.opens)
+            << test.file;
+    }
+}
+
+/// The bytes of a font of which only the first `readable` can be read.
+class FailingFile final : public ByteSource {
+public:
+    FailingFile(ByteView bytes, size_t readable) : m_bytes(bytes), m_readable(readable) {}
+
+    size_t size() const override { return m_bytes.size(); }
+    ByteView Read(size_t offset, size_t size) override
+    {
+        if (offset + size > m_readable) {
+            throw std::runtime_error("the disk has gone");
+        }
+        return m_bytes.subspan(offset, size);
+    }
+
+private:
+    ByteView m_bytes;
+    size_t m_readable;
+};
+
+TEST_F(Labels, AFontWhoseFileCannotBeReadSaysSoOnceAndCallsItNoFontOnlyWhenItWasRead)
+{
+    const Bytes latin = Files::Read("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf");
+    const std::unique_ptr<FontFace> face = FontFace::OpenWhenNeeded(std::make_shared<FailingFile>(latin, 4096), 0);
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->HasGlyph(U'A'));
+    EXPECT_TRUE(face->Rasterize({.id = 1, .pixelSize = 40}).coverage.empty());
+    EXPECT_EQ(log.Take("Cannot read a font's file"), 1);
+
+    // Bytes that could not be read were told of where they were read.
+    const Ref<Font> unread = Font::FromBytesWhenNeeded(std::span(latin).first(4096), [] { return Bytes(); });
+    EXPECT_FALSE(Font::FacesOf(unread).front()->HasGlyph(U'A'));
+    EXPECT_EQ(log.errors().size(), 0);
+}
+
+TEST_F(Labels, AFontWhoseTableRunsPastItsFileKeepsWhatIsThere)
+{
+    Bytes latin = Files::Read("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf");
+    const auto readAt = [&](size_t at) {
+        return uint32_t{latin[at]} << 24 | uint32_t{latin[at + 1]} << 16 | uint32_t{latin[at + 2]} << 8 | latin[at + 3];
+    };
+    const size_t tables = readAt(4) >> 16;
+    for (size_t record = 12; record < 12 + 16 * tables; record += 16) {
+        if (readAt(record) == 0x636D6170) { // "cmap"
+            const uint32_t length = static_cast<uint32_t>(latin.size()) - readAt(record + 8) + 100;
+            for (size_t i = 0; i < 4; ++i) {
+                latin[record + 12 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+            }
+        }
+    }
+    const std::unique_ptr<FontFace> face = FontFace::OpenWhenNeeded(std::make_shared<ByteViewSource>(latin), 0);
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(face->HasGlyph(U'A'));
 }
 
 TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)
@@ -477,6 +579,13 @@ TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)
             grownLook.outlineQuarters = kQuarters;
             const GlyphBitmap grown = shaped.face->Rasterize(grownLook);
             ASSERT_FALSE(plain.coverage.empty());
+            GlyphLook quarterLook = look;
+            quarterLook.outlineQuarters = 1;
+            const GlyphBitmap quarter = shaped.face->Rasterize(quarterLook);
+            const auto ink = [](const GlyphBitmap& bitmap) {
+                return std::accumulate(bitmap.coverage.begin(), bitmap.coverage.end(), 0);
+            };
+            EXPECT_GT(ink(quarter), ink(plain)) << "a quarter of a pixel";
 
             // Two pixels on each side, give or take one for the pixel grid; sharp corners may reach a little further.
             const int32_t left = plain.left - grown.left;
