@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/images/Image.h"
+#include "engine/ui/text/Label.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
 #include "kit/base/runtime/host/ExitCodes.h"
@@ -24,8 +25,10 @@
 #include "launcher/boot/BootSteps.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
+#include "launcher/device/SoftID.h"
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
+#include "launcher/screen/ApplicationStartupMarker.h"
 
 #include <filesystem>
 #include <string>
@@ -188,6 +191,43 @@ TEST_F(BootTest, AQuitSavesThePreferencesAndEndsWithItsCode)
     Service<Preferences>().Flush();
     const std::string saved = Files::ReadText(std::filesystem::path(Application::info().dataDir) / "preferences.json");
     EXPECT_NE(saved.find("\"kept\": 7"), std::string::npos) << saved;
+}
+
+// The marker shows the installation's id in its corner, is found again however its object was named, and runs what
+// waits for the start-up once, as it goes with the boot scene.
+TEST_F(BootTest, TheStartupMarkerShowsTheIdAndRunsWhatWaitsForTheStartUpOnceAsItGoes)
+{
+    Testing::TestBundle overlay;
+    overlay.Template("Assets/Resources/Default/UI/StartupMarker.prefab", {"MarkerCanvas", {}, {{"Id", {{"Label"}}}}});
+    overlay.UseAsBuiltIn();
+    int ran = 0;
+    const Subscription waiting = ApplicationStartupMarker::postStartupActions().Subscribe([&ran] { ++ran; });
+    const Ref<SceneObject> boot = SceneObject::Create("Boot");
+    const Ref<ApplicationStartupMarker> marker = boot->AddComponent<ApplicationStartupMarker>();
+    EXPECT_EQ(ApplicationStartupMarker::Ensure(), marker);
+    const Ref<Label> id = boot->GetComponentInChildren<Label>();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->text(), "ID:" + SoftID::id() + "-??");
+    EXPECT_EQ(ran, 0);
+    Destroy(boot);
+    RunFrames(1);
+    EXPECT_EQ(ran, 1);
+}
+
+// The game's clock stops while the phone sleeps, but not while an editor is put in the background.
+TEST_F(BootTest, TheGamesClockStopsWithTheAppOutsideTheEditor)
+{
+    for (const bool isEditor : {false, true}) {
+        SCOPED_TRACE(isEditor);
+        options.application.profile.isEditor = isEditor;
+        Install();
+        ASSERT_TRUE(Launch());
+        Application::SetPaused(true);
+        EXPECT_EQ(Utils::ResumeGlobalTimer(), !isEditor) << "the clock was stopped";
+        Utils::PauseGlobalTimer();
+        Application::SetPaused(false);
+        EXPECT_EQ(Utils::ResumeGlobalTimer(), isEditor) << "the clock goes on";
+    }
 }
 
 TEST_F(BootTest, HandsTheDebugPassToTheGameOnlyWithDebugOutput)

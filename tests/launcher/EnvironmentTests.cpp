@@ -1,13 +1,17 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/files/StreamingAssetsLoader.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/device/DeviceRankInfo.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
 #include "launcher/env/ConfigManager.h"
+#include "launcher/env/GlobalCfg.h"
 #include "launcher/net/WebGamePost.h"
+
+#include <string>
 
 namespace Launcher {
 namespace {
@@ -117,6 +121,23 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
     EXPECT_FALSE(ConfigManager::LoadByPath(missing, true));
     EXPECT_EQ(log.Take(missing), 1);
     EXPECT_EQ(ConfigManager::global(), held) << "a load that fails keeps what was held";
+}
+
+TEST_F(EnvironmentTest, GlobalCfgIsReadThoughSavedWithAByteOrderMarkOrHeldByTheBuiltInResourcesAlone)
+{
+    const std::string marked = "\xEF\xBB\xBF"
+                               R"({"buildbot": {"buildbotName": "marked"}})";
+    files["Global.cfg"] = marked;
+    Install();
+    StreamingAssetsLoader::AssetLocation location;
+    EXPECT_EQ(ReadGlobalCfg(location)["buildbot"]["buildbotName"].StringOr(""), "marked");
+
+    files.erase("Global.cfg");
+    Install();
+    Testing::TestBundle()
+        .Text("Assets/Resources/Default/__builtin__/Global.txt", R"({"buildbot": {"buildbotName": "built in"}})")
+        .UseAsBuiltIn();
+    EXPECT_EQ(ReadGlobalCfg(location)["buildbot"]["buildbotName"].StringOr(""), "built in");
 }
 
 TEST_F(EnvironmentTest, TheSoftIdLastsAndIsReplacedWhenDamaged)
