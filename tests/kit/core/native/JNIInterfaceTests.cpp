@@ -1,8 +1,12 @@
 #include "engine/platform/Java.h"
+#include "kit/core/native/DLLAPI.h"
 #include "kit/core/native/JNIInterface.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace OrvenKit::NativeCore {
 namespace {
@@ -85,6 +89,28 @@ TEST_F(JavaCalls, TheTestEntryFillsItsFormat)
     EXPECT_EQ(JNIInterface::Test("%s|%d|%%", arguments), "abc|7|%");
     EXPECT_EQ(log.Take("test_varaiable_paramter ret:abc|7|%"), 1);
     EXPECT_THROW(JNIInterface::Test("%d", {}), std::runtime_error);
+}
+
+TEST_F(JavaCalls, EachTypeKeepsItsRangeAnArraySkipsWholeAndANullAnswerIsNoText)
+{
+    java->answer = true;
+    const std::vector<Argument> arguments{char16_t{u'补'}, int16_t{-3}, JNIInterface::Unlisted{},
+                                          std::string("\u0080")};
+    EXPECT_EQ(JNIInterface::CallStatic<std::string>("com/brightmoor/A", "mix", "(CS[ILjava/lang/String;)Z", arguments),
+              "true");
+    ASSERT_EQ(java->given.size(), 1U);
+    EXPECT_EQ(java->given[0], (Value::List{int64_t{u'补'}, -3, Value(), "?"}));
+
+    // A null answer gives a block marked as holding no text.
+    java->answer = Value();
+    void* const block = DLLAPI::jni_call_static_java_class_method("com/brightmoor/A", "none", "()V", nullptr);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(static_cast<const uint8_t*>(block)[0], 0);
+    DLLAPI::crt_free(block);
+
+    const std::vector<Argument> wide{char16_t{u'补'}};
+    EXPECT_EQ(JNIInterface::Test("%c at 50%", wide), "? at 50%") << "a last % stands for itself";
+    EXPECT_EQ(log.Take("test_varaiable_paramter ret:? at 50%"), 1);
 }
 
 } // namespace

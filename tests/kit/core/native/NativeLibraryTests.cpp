@@ -10,6 +10,13 @@
 #include "kit/core/native/UnzipHelper.h"
 #include "support/kit/KitTest.h"
 
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace OrvenKit::NativeCore {
 namespace {
 
@@ -52,6 +59,12 @@ TEST_F(NativeLibrary, FilesAreReachedByLongNamesInAnyScript)
     EXPECT_EQ(NativeAPI::ReadFileBytesEx(path, buffer, 1, size), 2);
     EXPECT_EQ(std::pair(size, buffer[1]), std::pair(3, uint8_t{'c'}));
     EXPECT_EQ(NativeAPI::ReadFileBytesEx(path, buffer, 9, size), 0);
+    size = 77;
+    EXPECT_EQ(NativeAPI::ReadFileBytesEx(path, buffer, -1, size), -1);
+    EXPECT_EQ(size, 0) << "a refused read tells no size";
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(
+                                               std::chrono::sys_seconds(std::chrono::seconds(1000000000))));
+    EXPECT_EQ(IOUtil::GetLastWriteTime(path), 1000000000) << "the time it was written, not the time it was touched";
 
     EXPECT_TRUE(NativeAPI::DeleteFile(path));
     EXPECT_EQ(NativeAPI::GetFileSize(path), -1);
@@ -226,6 +239,12 @@ TEST(NativeRuntime, TextsAreConvertedInTheChosenLocale)
     std::array<char, 16> bytes{};
     EXPECT_EQ(DLLAPI::crt_wcstombs(bytes, u"é𝄞"), 6);
     EXPECT_EQ(DLLAPI::crt_wctomb(bytes, u'补'), 3);
+    std::vector<char> exact(MB_CUR_MAX);
+    EXPECT_EQ(DLLAPI::crt_wctomb(exact, u'补'), 3) << "a buffer of the longest character is enough";
+    ASSERT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::Numeric, "C.UTF-8"), "C.UTF-8");
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C.UTF-8");
+    EXPECT_EQ(std::string(std::setlocale(LC_MONETARY, nullptr)), "C");
+    NativeCommon::crt_setlocale(DLLAPI::CRT::Numeric, "C");
     NativeCommon::crt_setlocale(DLLAPI::CRT::CType, "C");
     EXPECT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, std::nullopt), "C");
 }
@@ -245,17 +264,33 @@ TEST(NativeRuntime, MatricesInvertMultiplyAndMovePoints)
     std::array<Vector3, 2> moved{};
     DLLAPI::OrvenKit_Math_Mat4_Mul_P3Array(moved, matrix, points);
     EXPECT_EQ(moved, (std::array{Vector3{3, 6, 11}, Vector3{2, 3, 4}}));
+    std::array<Vector3, 3> roomier{};
+    DLLAPI::OrvenKit_Math_Mat4_Mul_P3Array(roomier, matrix, std::span(points).first(2));
+    EXPECT_EQ(roomier, (std::array{Vector3{3, 6, 11}, Vector3{2, 3, 4}, Vector3{}})) << "no more than it was given";
+
+    // The left one applies last: scaled by 2, then moved by 1.
+    Matrix4x4 composed;
+    DLLAPI::OrvenKit_Math_Mat4_Mul(composed, Matrix4x4::TRS({1, 0, 0}, {}, {1, 1, 1}),
+                                   Matrix4x4::TRS({}, {}, {2, 2, 2}));
+    EXPECT_EQ(composed.MultiplyPoint({1, 1, 1}), (Vector3{3, 2, 2}));
 }
 
 TEST(NativeRuntimeDeathTest, TheHookHearsOfAFaultInAGuardedSection)
 {
-    const auto crash = [] {
-        DLLAPI::SigHandle_Setup([](int32_t) { return std::fputs("heard", stderr); });
-        DLLAPI::SigHandle_BeginPCall();
-        DLLAPI::OrvenKit_DebugBreak();
-        DLLAPI::OrvenKit_CrashMe();
-    };
-    EXPECT_DEATH(crash(), "heard");
+    // A stray end before the section leaves it guarded all the same.
+    for (const bool strayEnd : {false, true}) {
+        SCOPED_TRACE(strayEnd);
+        const auto crash = [strayEnd] {
+            DLLAPI::SigHandle_Setup([](int32_t) { return std::fputs("heard", stderr); });
+            if (strayEnd) {
+                DLLAPI::SigHandle_EndPCall();
+            }
+            DLLAPI::SigHandle_BeginPCall();
+            DLLAPI::OrvenKit_DebugBreak();
+            DLLAPI::OrvenKit_CrashMe();
+        };
+        EXPECT_DEATH(crash(), "heard");
+    }
 }
 
 } // namespace

@@ -16,7 +16,14 @@ public:
 
 private:
     void OnNativeCallResponse(NativeCallRequest& request) override { heard += request.rvalRaw.stringValue; }
-    void OnNativeCall(const NativeCallParams& params) override { heard += params.type; }
+    void OnNativeCall(const NativeCallParams& params) override
+    {
+        heard += params.type;
+        context = params.context;
+    }
+
+public:
+    int32_t context = -1;
 };
 
 ENGINE_REGISTER(SilentModule)
@@ -97,6 +104,48 @@ TEST_F(Plugins, AnAnswerReachesItsModuleAndCallerOnce)
     EXPECT_EQ(module->heard, "hello!");
 }
 
+TEST_F(Plugins, ACallWithoutItsOwnTimeoutWaitsTheDefaultAndAnAnswerFindsOnlyItsOwnCall)
+{
+    RunFrames(5);
+    const int32_t waiting =
+        central.AsyncCallMethod(&TypeOf<SilentModule>(), "Ignore", {}, finished, timedOut, 0, "", 0);
+    RunSeconds(3);
+    EXPECT_EQ(trace, "") << "a timeout of 0 asks for the default";
+    EXPECT_TRUE(central.IsPending(waiting));
+
+    // An id beyond 32 bits is no call's, however it would wrap; an answer without an id is only noted.
+    NativePluginsCentral::FinishRequest(fmt::format(R"({{"id": {}}})", (int64_t{1} << 32) + waiting));
+    EXPECT_EQ(log.Take("Invalid call: "), 1);
+    EXPECT_TRUE(central.IsPending(waiting));
+    NativePluginsCentral::FinishRequest(R"({"methodName": "other"})");
+    EXPECT_EQ(log.Take("Invalid call: "), 0);
+
+    // The echo gives back what it was given.
+    const Shared<NativeCallRequest> request = central.CreateRequest();
+    std::string echoed;
+    request->onFinish = [&](NativeCallRequest& answered) {
+        echoed = answered.rval ? answered.rval->ToJSONString(false) : "";
+    };
+    NativePluginsCentral::echo(fmt::format(R"({{"id": {}, "args": {{"content": "hi"}}}})", request->id));
+    EXPECT_EQ(echoed, R"(["hi"])");
+}
+
+TEST_F(Plugins, AModuleHearsItsContextAndOnlyItsOwnLeavingUnlistsIt)
+{
+    const auto module = SceneObject::Create("Module")->AddComponent<SilentModule>();
+    module->transform()->SetParent(central.transform());
+    const auto second = SceneObject::Create("Second", central.transform())->AddComponent<SilentModule>();
+    EXPECT_FALSE(central.RemoveModule(second)) << "not the one listed under its type";
+    ASSERT_EQ(central.GetModule(module->typeName()), module);
+
+    central.OnRecvNativeCall(Json::Write(Value::Map{{"module", module->typeName()}, {"context", 7}}));
+    EXPECT_EQ(module->context, 7);
+    EXPECT_EQ(NativeCallRequest::RValRaw::From(Value::Map{}).errorCode, 0) << "no error unless one is given";
+
+    module->transform()->SetParent(nullptr);
+    EXPECT_FALSE(central.GetModule(module->typeName())) << "a module taken out of the central leaves its list";
+}
+
 TEST_F(Plugins, ASimulatedCallEndsOneWayOrTheOther)
 {
     central.sceneObject()->SendMessage("_NativeCallSimulate", std::array<Value, 3>{Ref<Object>(), "", ""});
@@ -116,6 +165,7 @@ TEST_F(Plugins, VariantsBecomeJson)
     EXPECT_EQ(log.Take("Could not convert type") + log.Take("ArrayToJSON failed at index: 4"), 2);
     EXPECT_EQ(SValueFromJSON(json[1]).Get<float>(), 5);
     EXPECT_EQ(SValueFromJSON(json).Get<Value>(), json);
+    EXPECT_EQ(BaseValueToJSONObject(SValue::Ctor(char16_t{u'A'})), Value(65)) << "a character is its number";
 }
 
 } // namespace
