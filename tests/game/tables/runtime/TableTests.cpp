@@ -182,6 +182,13 @@ TEST_F(Tables, TheDefaultRowIsReadAgainWhoeverReloadsTheDataset)
     EXPECT_THAT(DBLoadedItems::GetAutoLoaded(), ElementsAre("probe"));
     DBLoadedItems::CacheAll();
     EXPECT_EQ(Probe::Get(1)->Number, 7);
+
+    // Emptying the caches of the tables in use has their rows read again.
+    ServeCsv("Probe", "id,number\n1,8\n2,8\n3,8");
+    DBLoadedItems::Reload();
+    EXPECT_EQ(Probe::Get(2)->Number, 7);
+    DBLoadedItems::ClearCache();
+    EXPECT_EQ(Probe::Get(2)->Number, 8);
 }
 
 TEST_F(Tables, MasksAreHonouredOnlyUnderTheRightHash)
@@ -235,6 +242,47 @@ TEST_F(Tables, OddValuesReadAsEmptyAndAFailingRowThrowsWithoutHarm)
     EXPECT_EQ(LuaTop(), 0);
 }
 
+TEST_F(Tables, EveryRowLeavesOutAValueThatIsNoRow)
+{
+    Serve(R"(return setmetatable({{number=3}, 5, {number=4}}, {__default={}, __hash=0x1234}))");
+    std::vector<int32_t> numbers;
+    for (const Row<Probe> row : Probe::All()) {
+        numbers.push_back(row->Number);
+    }
+    EXPECT_THAT(numbers, ElementsAre(3, 4));
+}
+
+// Caching a whole table reads it afresh, and from then on the cache alone answers, also for a row that is not there.
+TEST_F(Tables, ACacheOfTheWholeTableStartsAfreshAndThenAnswersAlone)
+{
+    ServeCsv("Probe", "id,number\n1,5\n2,6");
+    EXPECT_EQ(Probe::Get(2)->Number, 6);
+    ServeCsv("Probe", "id,number\n1,7");
+    Probe::Unload();
+    EXPECT_EQ(Probe::CacheAll(), 1);
+    EXPECT_FALSE(Probe::Get(2));
+    EXPECT_EQ(Probe::Get(1)->Number, 7);
+
+    // Only a reload reads what the dataset has gained since.
+    ServeCsv("Probe", "id,number\n1,7\n3,8");
+    Probe::Unload();
+    ASSERT_TRUE(Probe::Load());
+    EXPECT_FALSE(Probe::Get(3));
+    EXPECT_TRUE(Probe::Reload());
+    EXPECT_EQ(Probe::Get(3)->Number, 8);
+}
+
+// A table whose dataset was missing lists its keys once the dataset has loaded.
+TEST_F(Tables, TheKeysOfADatasetThatWasMissingComeWithItsLoad)
+{
+    Pack::ServeDatasets({}, folder / "db");
+    EXPECT_EQ(Probe::GetKeys().Count(), 0);
+    log.Take("FileName( 'probe' ) failed");
+    ServeCsv("Probe", "id\n3\n1");
+    EXPECT_TRUE(Probe::Load());
+    EXPECT_THAT(Probe::GetKeys().ToList(), ElementsAre(1, 3));
+}
+
 TEST_F(Tables, AMissingDatasetIsReportedOnceAndIsEmpty)
 {
     Pack::ServeDatasets({}, folder / "db");
@@ -249,6 +297,9 @@ TEST_F(Tables, KeysAscendUnlessAComparisonSaysOtherwise)
     ServeCsv("Probe", "id\n300\n4\n7\n2\n16777216");
     const auto oddFirstNeverEqual = [](int32_t a, int32_t b) { return a % 2 >= b % 2 ? -1 : 1; };
     EXPECT_THAT(Probe::GetKeys(oddFirstNeverEqual).ToList(), ElementsAre(7, 2, 4, 300, 16777216));
+    // A comparison that finds two keys alike leaves them in ascending order.
+    const auto byParityFirstOdd = [](int32_t a, int32_t b) { return b % 2 - a % 2; };
+    EXPECT_THAT(Probe::GetKeys(byParityFirstOdd).ToList(), ElementsAre(7, 2, 4, 300, 16777216));
     EXPECT_THAT(Probe::GetKeys().ToList(), ElementsAre(2, 4, 7, 300, 16777216));
 
     const Row<Probe> later = Probe::Get(300);
@@ -274,6 +325,13 @@ TEST_F(Tables, StringKeys)
     ServeCsv("Named", "id,number\nb,2\na,1");
     EXPECT_EQ(Named::Get(std::string("b"))->Number, 2);
     EXPECT_EQ(Named::Get("b"), Named::idCacheData()[0]);
+    {
+        // The table keeps its own copy of a key that it was asked by.
+        std::string asked = "a";
+        const Row<Named> first = Named::Get(asked);
+        asked[0] = 'z';
+        EXPECT_EQ(Named::Get("a"), first);
+    }
     EXPECT_FALSE(Named::Get("__name"));
     EXPECT_THAT(Named::GetKeys(), ElementsAre("a", "b"));
     EXPECT_EQ(Named::CacheAll(), 2);
