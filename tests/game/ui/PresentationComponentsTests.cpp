@@ -1,7 +1,9 @@
+#include "engine/core/math/Color.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/images/Image.h"
@@ -11,6 +13,7 @@
 #include "game/tables/Gm.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/PresentationComponents.h"
+#include "game/ui/widgets/UIColorEffect.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -103,6 +106,28 @@ TEST_F(Presentation, AFloatingButtonGoesFirstToTheBottomEdgeThenRoundTheOthers)
     // Half the area's width every two seconds: about 100 a second, mostly downward.
     EXPECT_LT(button->transform().As<RectTransform>()->anchoredPosition().y, -80);
     EXPECT_EQ(floating->GetIndex(), 2) << "the right edge comes next";
+}
+
+TEST_F(Presentation, AColourEffectBlendsABranchTowardItsOpaqueColourByItsFactorAndNoFurther)
+{
+    const Ref<UIColorEffect> effect = UiObject("dimmed")->AddComponent<UIColorEffect>();
+    effect->color = Color(0.5F, 0.25F, 0, 0.2F);
+    struct Case {
+        float factor, kept;
+        Color blend;
+    };
+    for (const Case& c :
+         {Case{0, 0, Color::White()}, Case{0.5F, 0.5F, Color(0.75F, 0.625F, 0.5F, 1)},
+          Case{1, 1, Color(0.5F, 0.25F, 0, 1)}, Case{3, 1, Color(0.5F, 0.25F, 0, 1)}, Case{-1, 0, Color::White()}}) {
+        SCOPED_TRACE(c.factor);
+        effect->SetColorFactor(c.factor);
+        EXPECT_EQ(effect->colorFactor(), c.kept);
+        // Over a branch that is drawn half see-through already.
+        CanvasState state;
+        state.tint = Color(1, 1, 1, 0.5F);
+        effect->Modify(state);
+        EXPECT_EQ(state.tint, Color(c.blend.r, c.blend.g, c.blend.b, 0.5F));
+    }
 }
 
 TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)

@@ -1,6 +1,8 @@
 #include "devserver/wire/WarGameWire.h"
 #include "engine/animation/Tween.h"
+#include "engine/core/Delegate.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/images/Image.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
@@ -14,6 +16,7 @@
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
 #include "game/tables/Language.h"
@@ -27,15 +30,20 @@
 #include "game/ui/battle/BattleResultWindow.h"
 #include "game/ui/battle/SetUpBattleTest.h"
 #include "game/ui/battle/SkillSummaryWindow.h"
+#include "game/ui/widgets/UIText.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/BattleSceneAccess.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -578,6 +586,68 @@ TEST_F(BattleWindows, ASummaryRowShowsItsDamageAndItsShare)
         EXPECT_EQ(pattern->Find("IconBox/Super")->sceneObject()->activeSelf(), c.type == 2);
         EXPECT_EQ(pattern->Find("IconBox/Normal")->sceneObject()->activeSelf(), c.type != 2);
     }
+}
+
+TEST_F(BattleWindows, AChoiceGoneLooksForTheNextLevelUpInAMoment)
+{
+    auto hero = MakeShared<PlayerUnit>();
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
+    battle->hero.calls.clear();
+    manager->Close(WindowIDsStatic::BattleSkillWindow());
+    EXPECT_TRUE(battle->hero.calls.empty());
+    RunSeconds(0.5);
+    EXPECT_EQ(battle->hero.calls, std::vector<std::string>{"check level-up"});
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+}
+
+/// Notes the states that it is asked to go to.
+struct StatesAsked final : NetShell {
+    void ChangeState(GameStateId state) override { asked.push_back(state); }
+    std::vector<GameStateId> asked;
+};
+
+TEST_F(BattleWindows, AnArenaResultShowsTheDamageOnRankAndGoesBackToTheLobbyOnConfirm)
+{
+    NetArena::Create();
+    auto shell = std::make_unique<StatesAsked>();
+    const StatesAsked& states = *shell;
+    NetShell::Install(std::move(shell));
+    Open(WindowIDsStatic::ArenaFightResultWindow(), true, 1);
+    Tap("ArenaFightResultWindow/BtnRank");
+    EXPECT_TRUE(Exists("SkillSummaryWindow"));
+    manager->Close(WindowIDsStatic::SkillSummaryWindow());
+    Settle();
+    EXPECT_TRUE(states.asked.empty());
+    Tap("ArenaFightResultWindow/BtnConfirm");
+    EXPECT_FALSE(Exists("ArenaFightResultWindow"));
+    EXPECT_EQ(states.asked, std::vector<GameStateId>{GameStateId::Lobby});
+    NetArena::Destroy();
+}
+
+TEST_F(BattleWindows, ASkillsIntroductionShowsItsLeaderItsSkillAndTheSuperSkillItLeadsTo)
+{
+    // Stage 1005 brings in Frost Nova (group 1003) with the ranger (role 103), leading to Blizzard (group 1102).
+    int32_t closed = 0;
+    const Delegate<> count([&closed] { ++closed; });
+    Open(WindowIDsStatic::BattleSkillDetailWindow(), DBConfig::MainMaps::Get(1005), count);
+    Screenshot("skill_introduction");
+    EXPECT_EQ(SpriteOf("BattleSkillDetailWindow/SkillRole"), "ranger");
+    EXPECT_EQ(TextOf("BattleSkillDetailWindow/Skill1/SkillName"), "Frost Nova");
+    EXPECT_EQ(TextOf("BattleSkillDetailWindow/Skill1/SkillDesc"), "Chills every foe around the hero at once.");
+    EXPECT_EQ(TextOf("BattleSkillDetailWindow/SkillSuper/SkillName"), "Blizzard");
+    EXPECT_EQ(TextOf("BattleSkillDetailWindow/SkillSuper/SkillDesc"), "Frost and haste become a storm that freezes.");
+    const Ref<Transform> window = WindowIDsStatic::BattleSkillDetailWindow()->windowInstance()->transform();
+    EXPECT_EQ(window->Find("Panel/SkillName")->GetComponent<UIText>()->text(), "Frost Nova");
+    manager->Close(WindowIDsStatic::BattleSkillDetailWindow());
+    Settle();
+    EXPECT_EQ(closed, 1);
+
+    // A leader and a skill without the super skill are no introduction: it closes at once.
+    Testing::LoadSampleTables({{"MainMaps", "id,new_show\n1005,103 1003"}});
+    Open(WindowIDsStatic::BattleSkillDetailWindow(), DBConfig::MainMaps::Get(1005), count);
+    EXPECT_FALSE(Exists("BattleSkillDetailWindow"));
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(BattleWindows, NoticesRunTheirCloseActionOnceHoweverTheyClose)
