@@ -1,4 +1,6 @@
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/core/math/Curve.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleValues.h"
@@ -13,6 +15,7 @@
 
 #include "VFXTestScene.h"
 
+#include <stdexcept>
 #include <vector>
 
 using namespace OrvenKit;
@@ -61,6 +64,15 @@ TEST_F(VFXEffects, LastAsLongAsTheirLongestSystemWithItsDelayAndLifetimeAtTheirH
     bool isLoop = true;
     EXPECT_FLOAT_EQ(VFXffect::LongestDuration({}, std::vector{system}, isLoop), 1 + 2 + 3);
     EXPECT_FALSE(isLoop);
+
+    // A looping clip makes the whole effect loop.
+    const Ref<ClipPlayer> animation = SceneObject::Create("swing")->AddComponent<ClipPlayer>();
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    clip->length = 0.5F;
+    clip->wrap = ClipWrap::Loop;
+    animation->clips = {clip};
+    EXPECT_FLOAT_EQ(VFXffect::LongestDuration(std::vector{animation}, std::vector{system}, isLoop), 6);
+    EXPECT_TRUE(isLoop);
 }
 
 TEST_F(VFXEffects, GoBackToTheirPoolWithoutTheirTrails)
@@ -107,6 +119,50 @@ TEST_F(VFXEffects, KeepTheirRecordsWhenBuiltAtRunTime)
     EXPECT_EQ(groups->particleSystems()[1]->main.maxParticles, 40) << "at the level, the authored cap holds";
     groups->SetParticleDensity(1.5F);
     EXPECT_EQ(groups->curParticleDensity(), 1);
+}
+
+TEST_F(VFXEffects, FinishOnceTheirSystemsStopEmittingAndCallAFailingClockOnlyOnce)
+{
+    const Ref<VFXffect> aura = Play("aura");
+    int32_t calls = 0;
+    aura->userClockSynchronizer = [&calls](VFXBase&) -> bool {
+        ++calls;
+        throw std::runtime_error("the clock failed");
+    };
+    for (int i = 0; i < 3; ++i) {
+        manager->Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(calls, 1) << "dropped after its failure";
+    EXPECT_EQ(log.Take("the clock failed"), 1);
+    EXPECT_EQ(aura->state(), VFXState::Playing) << "a looping glow goes on";
+
+    aura->StopEmitting();
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            manager->Tick(Engine::Time::delta());
+            return aura->state() != VFXState::Playing;
+        },
+        2));
+}
+
+TEST_F(VFXEffects, ScrubReplaysOnlyTheSystemsThatRunAtThatTime)
+{
+    const Ref<VFXffect> hit = Play("hit");
+    const Ref<ParticleSystem> burst = hit->particleSystems().at(0);
+    burst->Stop();
+    hit->SetTimeline(1);
+    EXPECT_TRUE(burst->isStopped()) << "its half second is over by then";
+    hit->SetTimeline(0.25F);
+    EXPECT_FALSE(burst->isStopped());
+}
+
+TEST_F(VFXEffects, HaveAClosingStateOnlyWithBothItsStates)
+{
+    const Ref<SceneObject> object = SceneObject::Create("closing");
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    animator->layers = {{.name = "Base", .states = {{.name = "idle"}, {.name = "finishing"}}}};
+    const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
+    EXPECT_FALSE(effect->HasFinishingState()) << "no finished state to end in";
 }
 
 TEST_F(VFXEffects, PauseInsteadOfFinishingWhenNotPlayedOnce)
