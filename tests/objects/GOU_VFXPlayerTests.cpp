@@ -169,6 +169,16 @@ TEST_F(VFXPlaying, TeardownStopsEverything)
     EXPECT_FALSE(manager->Get(loading));
 }
 
+TEST_F(VFXPlaying, StoppingTheBoundEffectsCancelsOnlyTheirLoads)
+{
+    const int32_t bound = player->Play(Async("aura"), true);
+    const int32_t loose = player->Play(Async("aura"), false);
+    ASSERT_TRUE(player->Pending(bound) && player->Pending(loose));
+    player->StopAllBindedVFX(true);
+    EXPECT_FALSE(player->Pending(bound));
+    EXPECT_TRUE(player->Pending(loose));
+}
+
 TEST(VFXLevels, OnlyAnAdaptivePlayerHoldsItsParticleDensityToOne)
 {
     for (const VFXLODMode mode : {VFXLODMode::Default, VFXLODMode::Hide, VFXLODMode::Adaptive}) {

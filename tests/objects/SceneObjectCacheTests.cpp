@@ -106,6 +106,8 @@ TEST_F(SceneObjectCaches, ShadowReceiversSwapTheirSlotsOrSetTheShadowTypeOfShare
     EXPECT_EQ(swapped->sharedMaterial(), plain);
     EXPECT_EQ(own->GetFloat(PropertyIdOf("_ShadowType")), 0);
     EXPECT_EQ(cache->ActiveGraphicOccluders(true), 0) << "an empty list switches nothing";
+    EXPECT_EQ(log.Count("ActiveGraphicOccluders"), 0) << "and tells nothing";
+    EXPECT_EQ(log.Count("DeactiveShadowReceivers() -> 3"), 1);
 }
 
 TEST_F(SceneObjectCaches, TheShadowTypeSetsItsKeywordsAndSaysWhetherAnythingChanged)
@@ -126,6 +128,9 @@ TEST_F(SceneObjectCaches, TheShadowTypeSetsItsKeywordsAndSaysWhetherAnythingChan
     EXPECT_TRUE(material->IsKeywordEnabled("_SHADOWTYPE_BUILTIN"));
     EXPECT_TRUE(material->IsKeywordEnabled("_ENABLE_BUILTIN_SHADOW"));
     EXPECT_FALSE(material->IsKeywordEnabled("USE_PROJECTOR_SHADOW"));
+    EXPECT_TRUE(SceneObjectCache::SetShadowType(material, 0));
+    EXPECT_TRUE(material->IsKeywordEnabled("_SHADOWTYPE_OFF"));
+    EXPECT_TRUE(material->IsKeywordEnabled("_ENABLE_BUILTIN_SHADOW")) << "no projector: the built-in shadow's switch";
 
     EXPECT_FALSE(SceneObjectCache::SetShadowType(plain, 2)) << "its shader has no shadow type";
     EXPECT_TRUE(plain->keywords().empty());

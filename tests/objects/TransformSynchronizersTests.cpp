@@ -42,8 +42,10 @@ TEST_F(TransformSynchronizers, APoseFollowsItsTaggedSourceInTheSpaceAsked)
     sync->m_localSpace = false;
     sync->m_ignorePosition = false;
     source->SetPosition({4, 0, 0});
+    source->SetRotation(Quaternion::Euler(0, 30, 0));
     RunFrames();
     EXPECT_EQ(sync->transform()->position(), Vector3(4, 0, 0));
+    EXPECT_TRUE(Near(sync->transform()->rotation(), Quaternion::Euler(0, 30, 0))) << "and its turn";
     sync->m_ignoreRotation = true;
     sync->transform()->SetRotation(Quaternion::Identity());
     source->SetPosition({5, 0, 0});
@@ -57,6 +59,16 @@ TEST_F(TransformSynchronizers, APoseFollowsItsTaggedSourceInTheSpaceAsked)
     lost->m_sourceCustomBindTagFlag = "none";
     RunFrames();
     EXPECT_EQ(log.Take("GOU_TransformSynchronizer.BindSource failed: 'shield' with flags 'none'"), 1);
+}
+
+TEST_F(TransformSynchronizers, APoseBindsASourceThatIsSwitchedOff)
+{
+    const Ref<Transform> source = Tagged("hand", "grip");
+    source->sceneObject()->SetActive(false);
+    const Ref<GOU_TransformSynchronizer> sync = SceneObject::Create("sword")->AddComponent<GOU_TransformSynchronizer>();
+    sync->m_sourceCustomBindTagFlag = "grip";
+    RunFrames();
+    EXPECT_EQ(sync->m_source, source);
 }
 
 TEST_F(TransformSynchronizers, ARotationRebindsWhenItsSourceGoesAndElseTurnsBackToRest)
@@ -111,6 +123,8 @@ TEST_F(TransformSynchronizers, APivotTurnsTheRootWithinItsRangeAndOnlyFromInside
     rotator->SetRotate({0, 10, 0}, 5);
     EXPECT_EQ(rotator->m_rotateX, 45) << "a part of 0 leaves its angle, though outside the range given";
     EXPECT_EQ(rotator->m_rotateY, 10);
+    rotator->SetRotate({-100, 0, 0}, 45);
+    EXPECT_EQ(rotator->m_rotateX, -45) << "held within the range both ways";
     rotator->ResetRoot();
     rotator->SetRotateY(180);
     EXPECT_NEAR(Distance(root->localPosition(), Vector3(0, 0, 2)), 0, 1e-4) << "a half turn about a point 1 ahead";

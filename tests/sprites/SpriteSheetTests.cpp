@@ -9,6 +9,8 @@
 #include "engine/scene/Scenes.h"
 #include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteAuth.h"
+#include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
 #include "sprites/sheets/SpriteSystems.h"
@@ -18,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -482,6 +485,34 @@ TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)
         AddSpriteSystems(*field->world);
     }
     EXPECT_EQ(objects.front(), objects.back());
+}
+
+TEST_F(SpriteSheetTest, ATrimmedFrameOfAWideSheetTakesItsPartByItsOwnWidthAndHeight)
+{
+    const Ref<Sprite> frame = Create<Sprite>(Texture::FromBitmap(Bitmap(12, 6, Color32(255, 0, 0))), Rect(0, 0, 6, 4));
+    frame->SetVisibleRect({3, 1, 2, 2});
+    const Ref<Sprite> frames[] = {frame};
+    const auto baked = SpriteSheetCache::BakeSprites(frames, "wide", 0);
+    ASSERT_EQ(baked.visibleParts.size(), 1U);
+    EXPECT_EQ(baked.visibleParts[0], Vector4(0.5F, 0.25F, 2.0F / 6, 0.5F));
+
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const Ref<SpriteAuth> auth = SceneObject::CreateTemplate("wide")->AddComponent<SpriteAuth>();
+    auth->m_animations = {{.samples = 1, .sprites = {frame}}};
+    field->Spawn(EntityConversion::Convert(*field->world, auth->sceneObject()), {32, 32}, {48, 48, 0, -1});
+    RunFrames();
+    const DrawList& list = field->stage.Build();
+    ASSERT_EQ(list.commands().size(), 1U);
+    float low = 1;
+    float high = 0;
+    for (const Vertex& corner : list.vertices().first(4)) {
+        low = std::min(low, corner.uv.y);
+        high = std::max(high, corner.uv.y);
+    }
+    // The frame is half the sheet's width and two thirds of its height; its part starts a quarter up it and covers
+    // half.
+    EXPECT_NEAR(low, 1.0F / 6, 1e-5F);
+    EXPECT_NEAR(high, 1.0F / 2, 1e-5F);
 }
 
 } // namespace
