@@ -12,6 +12,8 @@
 #include "game/net/NetShell.h"
 #include "game/tables/Gm.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
+#include "game/ui/framework/UIWindow.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "support/game/WindowTest.h"
@@ -128,6 +130,22 @@ TEST_F(Presentation, AColourEffectBlendsABranchTowardItsOpaqueColourByItsFactorA
         effect->Modify(state);
         EXPECT_EQ(state.tint, Color(c.blend.r, c.blend.g, c.blend.b, 0.5F));
     }
+}
+
+TEST_F(Presentation, AWindowsEffectPlaysUnderItsNodeUntilItIsStoppedAndItsIdForgotten)
+{
+    const Ref<UIWindow> window = Open(WindowIDsStatic::CommonHelpTipsWindow(), 1000194, 1000194).As<UIWindow>();
+    const Ref<Transform> anchor = UiObject("anchor", window->transform())->transform();
+    EXPECT_EQ(WindowEffectPlayer(*anchor), window->vfxPlayer()) << "a node's window plays its effects";
+    EXPECT_FALSE(WindowEffectPlayer(*UiObject("outside")->transform()));
+    int32_t id = PlayUIEffect(WindowEffectPlayer(*anchor), "UI/item_get_show", anchor);
+    RunFrames(2);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(anchor->childCount(), 1);
+    StopUIEffect(window->vfxPlayer(), id);
+    RunFrames(2);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(anchor->childCount(), 0);
 }
 
 TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)
