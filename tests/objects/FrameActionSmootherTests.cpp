@@ -85,4 +85,22 @@ TEST_F(FrameActions, CostsAreLearntSmoothlyAndTheLeastRecentlyUsedKindIsForgotte
     EXPECT_TRUE(smoother->TryGetRecord(100));
 }
 
+TEST_F(FrameActions, AQueuedStepTakesAnEmptyFrameAtOnceOrTheNextFramesUntouchedQueueWhateverItCosts)
+{
+    const Shared<FrameActionId> teacher = FrameActionId::New(kLoad);
+    ASSERT_TRUE(smoother->CheckExecutable(teacher, false));
+    Run(teacher, 0.2);
+    ASSERT_GT(teacher->timeCost, GOU_FrameActionSmoother::GetFrameBudget()) << "a kind dearer than a frame";
+    RunFrames();
+
+    const Shared<FrameActionId> first = FrameActionId::New(kLoad);
+    EXPECT_TRUE(smoother->CheckExecutable(first, true)) << "a frame without a queue takes it at once";
+    Run(first, 0.05);
+    const Shared<FrameActionId> second = FrameActionId::New(kLoad);
+    EXPECT_FALSE(smoother->CheckExecutable(second, true));
+    RunFrames();
+    EXPECT_NE(GOU_FrameActionSmoother::lastFrameTotalCost(), 0) << "the frame's cost beside its steps is known";
+    EXPECT_TRUE(smoother->CheckExecutable(second, true)) << "the queue made for this frame is untouched";
+}
+
 } // namespace

@@ -105,6 +105,14 @@ TEST_F(GraphicOccluders, AWallInTheWayFadesWhileItIsHitAndComesBackASecondAfterI
     EXPECT_FALSE(CrossFade(0)) << "the block goes with the fade";
 }
 
+TEST_F(GraphicOccluders, AWallWhoseLinkNamesAnotherRendererIsNotFaded)
+{
+    walls[0]->sceneObject()->GetComponent<GOU_ObjectsLinker>()->m_link.reference = Ref<Object>(walls[1]);
+    RunFrames(1);
+    EXPECT_FALSE(Faded(0));
+    EXPECT_EQ(walls[0]->sharedMaterial(), solid);
+}
+
 TEST_F(GraphicOccluders, ARendererWhoseBlockAnotherComponentFillsIsNeverFaded)
 {
     walls[0]->properties().SetFloat(PropertyIdOf("_Rate"), 1);

@@ -71,6 +71,16 @@ TEST_F(TransformSynchronizers, APoseBindsASourceThatIsSwitchedOff)
     EXPECT_EQ(sync->m_source, source);
 }
 
+TEST_F(TransformSynchronizers, ARotationThatNeverHadASourceIsLeftAlone)
+{
+    const Ref<SceneObject> flag = SceneObject::Create("flag");
+    const Ref<GOU_WorldRotationSynchronizer> turner = flag->AddComponent<GOU_WorldRotationSynchronizer>();
+    turner->m_sourceCustomBindTagFlag = "calm";
+    flag->transform()->SetRotation(Quaternion::Euler(0, 0, 10));
+    RunFrames(2);
+    EXPECT_TRUE(Near(flag->transform()->rotation(), Quaternion::Euler(0, 0, 10))) << "nothing was lost";
+}
+
 TEST_F(TransformSynchronizers, ARotationRebindsWhenItsSourceGoesAndElseTurnsBackToRest)
 {
     const Ref<Transform> first = Tagged("wind", "gust");
