@@ -119,5 +119,20 @@ TEST_F(Blinking, ANamedStyleIsChosenWithoutRegardToCase)
     ExpectFrames(Frames(3), {0.75F, 1, 1});
 }
 
+TEST_F(Blinking, EachPhaseTakesItsOwnTimeAndEasing)
+{
+    // Open for 0.1 s, closing linearly over 0.125 s, shut for no time, opening over 0.2 s as the square of what is
+    // left; each frame 0.05 s.
+    Value style = FixedStyle();
+    style.Set("openPauseDuration", Value::List{Value(0.1), Value(0.1)});
+    style.Set("closeDuration", Value::List{Value(0.125), Value(0.125)});
+    style.Set("openDuration", Value::List{Value(0.2), Value(0.2)});
+    style.Set("openEasingType", "EaseInQuad");
+    Character({{"eyes", "blinking"}}, Value::Map{{"m_defaultStyle", style}});
+    EXPECT_EQ(animator->layers[0].weight, 0) << "the layer fades in from nothing";
+    ExpectFrames(Frames(15), {0, 0, 0, 0.4F, 1, 1, 1, 0.5625F, 0.25F, 0.0625F, 0, 0, 0, 0, 0.4F});
+    EXPECT_EQ(animator->layers[0].weight, 1) << "and stops at full";
+}
+
 } // namespace
 } // namespace OrvenKit::Modules::FacialSystem
