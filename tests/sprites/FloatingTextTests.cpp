@@ -6,6 +6,7 @@
 #include "support/sprites/SpriteField.h"
 
 #include <string>
+#include <vector>
 
 using namespace GOUtility;
 using Testing::SpriteField;
@@ -333,6 +334,30 @@ TEST_F(FloatingTextTest, ASimpleTextLastsItsLifeToTheFrameAndAClearForgetsItsQua
     EXPECT_NE(cleared, drawing);
     runtime->RunFrame(0.25);
     EXPECT_EQ(simple->usedMemory(), cleared) << "nothing is drawn once cleared";
+}
+
+TEST_F(FloatingTextTest, ACrowdsRoomIsTwoAndAHalfGlyphsForHalfOfIt)
+{
+    texts->MakeRoomForACrowd(4000);
+    std::vector<size_t> room;
+    for (const Ref<MeshFilter>& filter : texts->GetComponentsInChildren<MeshFilter>()) {
+        room.push_back(filter->mesh()->vertexRoom());
+    }
+    // 2,000 texts of two and a half quads are 5,000 quads: one mesh's most.
+    EXPECT_EQ(room, std::vector<size_t>{20000});
+}
+
+TEST_F(FloatingTextTest, AGroupWhoseMeshesWereDestroyedIsMadeAfresh)
+{
+    const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+    batch->Prepare();
+    ASSERT_TRUE(batch->GetGroup(texts->fontMaterial())->isValid());
+    const auto children = batch->transform()->children();
+    for (const Ref<Transform>& child : std::vector<Ref<Transform>>(children.begin(), children.end())) {
+        DestroyNow(child->sceneObject());
+    }
+    batch->Prepare();
+    EXPECT_TRUE(batch->GetGroup(texts->fontMaterial())->isValid());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 using namespace SSR;
 using Testing::SpriteField;
@@ -513,6 +514,17 @@ TEST_F(SpriteSheetTest, ATrimmedFrameOfAWideSheetTakesItsPartByItsOwnWidthAndHei
     // half.
     EXPECT_NEAR(low, 1.0F / 6, 1e-5F);
     EXPECT_NEAR(high, 1.0F / 2, 1e-5F);
+}
+
+TEST_F(SpriteSheetTest, ANameRecordedAlreadyIsRefusedAndItsSheetKeepsItsFrames)
+{
+    const Ref<Texture> texture = Texture::FromBitmap(Bitmap(8, 8, Color32()));
+    const Ref<Sprite> one[] = {Create<Sprite>(texture, Rect(0, 0, 4, 4))};
+    const Ref<Sprite> two[] = {Create<Sprite>(texture, Rect(0, 0, 4, 4)), Create<Sprite>(texture, Rect(4, 0, 4, 4))};
+    const Ref<Material> first = SpriteSheetCache::BakeSprites(one, "twice", 0).material;
+    EXPECT_THROW(SpriteSheetCache::BakeSprites(two, "twice", 0), std::invalid_argument);
+    EXPECT_EQ(SpriteSheetCache::GetLength("twice"), 1);
+    EXPECT_EQ(SpriteSheetCache::GetMaterial("twice"), first);
 }
 
 } // namespace
