@@ -1,10 +1,15 @@
 #include "engine/entities/Authoring2D.h"
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "support/kit/KitTest.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace OrvenKit;
 
@@ -98,6 +103,45 @@ TEST_F(ModelInfo, FindsSlotsByValueOrNameAndWalksAttachedModels)
 
     DestroyNow(model->GetSlot("slot_head")->sceneObject());
     EXPECT_FALSE(model->GetSlot(SlotTool::Head)) << "a slot that is gone is dropped";
+}
+
+using Layering = Testing::KitTest;
+
+TEST_F(Layering, EachMaskTakesInOrLeavesOutItsOwnLayers)
+{
+    // The game's layers, named before the masks are first worked out.
+    const std::vector<std::pair<int32_t, std::string_view>> names{
+        {2, "Ignore Raycast"}, {9, "Unit"},           {11, "Distortion"}, {13, "UITop"},
+        {14, "Invisible"},     {15, "CutsceneActor"}, {16, "Trigger"},    {17, "UIJoystick"}};
+    for (const auto& [layer, name] : names) {
+        Engine::Layers::SetName(layer, name);
+    }
+    const int32_t ui = Engine::Layers::IndexOf("UI");
+    const LayerUtils& layers = LayerUtils::Get();
+    struct Case {
+        const char* what;
+        int32_t mask;
+        std::vector<int32_t> in, out;
+    };
+    for (const Case& c : {
+             Case{"main camera", layers.MainCameraCullingMask, {0, 9}, {15, 11, ui, 13, 14}},
+             Case{"cutscene camera", layers.CutsceneCameraCullingMask, {0, 15}, {9, 11, ui, 13, 14}},
+             Case{"scene", layers.SceneMask, {0, 9}, {2, 11, ui, 13, 14, 16}},
+             Case{"joystick", layers.UIJoystickMask, {17, ui, 13}, {0, 9}},
+         }) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t layer : c.in) {
+            EXPECT_NE(c.mask & LayerUtils::LayerToMask(layer), 0) << layer;
+        }
+        for (const int32_t layer : c.out) {
+            EXPECT_EQ(c.mask & LayerUtils::LayerToMask(layer), 0) << layer;
+        }
+    }
+    for (const auto& [slot, name] : {std::pair{SlotTool::FirePoint3, "slot_f_3"},
+                                     {SlotTool::FirePoint4, "slot_f_4"},
+                                     {SlotTool::RightBulletPoint, "slot_r_bp"}}) {
+        EXPECT_EQ(SlotTool::GetSlot(name), slot) << name;
+    }
 }
 
 } // namespace
