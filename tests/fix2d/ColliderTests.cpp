@@ -1,6 +1,9 @@
 #include "RandomScene.h"
 #include "fix2d/systems/PhysicsComponents.h"
 
+#include <cmath>
+#include <vector>
+
 namespace Rook::Fix2D::Tests {
 namespace {
 
@@ -28,7 +31,15 @@ TEST(Collider, RefusesBadGeometry)
         EXPECT_THROW(Collider::Create(PolygonGeometry{points}), std::invalid_argument);
     }
     EXPECT_THROW(Collider::Create(BoxGeometry{{-1, 1}}), std::invalid_argument);
+    EXPECT_THROW(Collider::Create(BoxGeometry{{1, 1}, {NAN, 0}}), std::invalid_argument);
+    EXPECT_THROW(Collider::Create(BoxGeometry{{1, 1}, {}, NAN}), std::invalid_argument);
     EXPECT_THROW(Collider::Create(CircleGeometry{{}, INFINITY}), std::invalid_argument);
+
+    std::vector<Vector2> sixteen;
+    for (int32_t i = 0; i < 16; ++i) {
+        sixteen.push_back(Matrix2x2::Rotate(static_cast<float>(i) * Math::kPi / 8).c0);
+    }
+    EXPECT_EQ(Collider::Create(PolygonGeometry{sixteen})->VertexCount(), 16) << "as many as a hull may have";
 }
 
 TEST(Collider, KnowsItsMassAndBounds)
@@ -60,6 +71,15 @@ TEST(Collider, KnowsItsMassAndBounds)
          std::sqrt(5.0f),
          {1, 1},
          {{0, 0}, {3, 3}}},
+        // A square and a triangle: their centres (1/2, 1/2) and (4/3, 1/3), weighed by their areas 1 and 1/2, away
+        // from the corners' mean (3/4, 1/2). The inertia is taken about that mean: 25/54 about the centre, and 1.5
+        // times the square of the 1/36 and 1/18 between them.
+        {Collider::Create(PolygonGeometry{{{0, 0}, {2, 0}, {1, 1}, {0, 1}}}),
+         1.5f,
+         15.0f / 32,
+         std::sqrt(137.0f) / 9,
+         {7.0f / 9, 4.0f / 9},
+         {{0, 0}, {2, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);

@@ -2,7 +2,12 @@
 #include "engine/core/Service.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/authoring/ConversionUtilities.h"
+#include "fix2d/authoring/PhysicsAuthoring.h"
+#include "fix2d/shapes/ConvexHull.h"
 #include "support/engine/EngineTest.h"
+
+#include <functional>
+#include <vector>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -17,8 +22,84 @@ protected:
         return world.TryGet<PhysicsColliderBlob>(entity).value_or(PhysicsColliderBlob()).Collider;
     }
 
+    /// The collider of a template with one shape, at that scale.
+    template <class Shape>
+    ColliderRef ConvertShape(Vector3 scale, const std::function<void(Shape&)>& setUp)
+    {
+        const Ref<SceneObject> object = SceneObject::CreateTemplate("shape");
+        object->transform()->SetLocalScale(scale);
+        setUp(*object->AddComponent<Shape>());
+        return ColliderOf(EntityConversion::Convert(world, object));
+    }
+
+    /// The points of a regular polygon about the origin, one unit out.
+    static std::vector<Vector2> RegularPolygon(int32_t count)
+    {
+        std::vector<Vector2> points;
+        for (int32_t i = 0; i < count; ++i) {
+            points.push_back(Matrix2x2::Rotate(2 * Math::kPi * static_cast<float>(i) / static_cast<float>(count)).c0);
+        }
+        return points;
+    }
+
     Ref<SceneObject> root = SceneObject::CreateTemplate("crate");
 };
+
+TEST_F(ConversionTest, EachShapeBecomesItsColliderAtItsObjectsScale)
+{
+    const Vector3 scale(2, 3, 1);
+    const ColliderRef circle = ConvertShape<CircleShape2D>(scale, [](CircleShape2D& shape) { shape.radius = 0.5f; });
+    EXPECT_FLOAT_EQ(circle->Radius(), 1.5f) << "by the larger of the two scales";
+
+    const ColliderRef box = ConvertShape<BoxShape2D>(scale, [](BoxShape2D&) {});
+    EXPECT_THAT(box->Size(), IsAt(2, 3));
+    EXPECT_FLOAT_EQ(box->BevelRadius(), 0.01f) << "a sharp box is given the least bevel";
+
+    for (const bool isVertical : {false, true}) {
+        SCOPED_TRACE(isVertical);
+        const ColliderRef capsule = ConvertShape<CapsuleShape2D>(scale, [&](CapsuleShape2D& shape) {
+            shape.size = isVertical ? Vector2(1, 2) : Vector2(2, 1);
+            shape.isVertical = isVertical;
+        });
+        // Scaled, the capsule is 2 by 6 upright and 4 by 3 lying: its radius is half its narrow side.
+        EXPECT_FLOAT_EQ(capsule->Radius(), isVertical ? 1 : 1.5f);
+        EXPECT_THAT(capsule->Vertex0(), isVertical ? IsAt(0, 2) : IsAt(0.5f, 0));
+    }
+
+    const ColliderRef polygon = ConvertShape<PolygonShape2D>(
+        Vector3::One(), [&](PolygonShape2D& shape) { shape.paths = {RegularPolygon(ConvexHull::kMaxVertices)}; });
+    ASSERT_TRUE(polygon) << "a path of as many points as a hull may have";
+    EXPECT_EQ(polygon->VertexCount(), ConvexHull::kMaxVertices);
+
+    EXPECT_FALSE(ConvertShape<BoxShape2D>(scale, [](BoxShape2D& shape) { shape.isMerged = true; }))
+        << "one merged into another has no collider of its own";
+}
+
+TEST_F(ConversionTest, AnAuthoredBodyWeighsItsAreaAtItsDensityAndATriggerRaisesNoCollisions)
+{
+    struct Case {
+        ColliderShape shape;
+        std::vector<Vector2> points;
+        float mass;
+    };
+    // A regular polygon of sixteen corners one unit out has an area of eight times the sine of a sixteenth turn.
+    for (const Case& c : {Case{ColliderShape::Circle, {}, 4 * 3.1416f},
+                          Case{ColliderShape::Polygon, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 4},
+                          Case{ColliderShape::Polygon, RegularPolygon(ConvexHull::kMaxVertices), 3.0614675f}}) {
+        SCOPED_TRACE(c.mass);
+        const Ref<SceneObject> object = SceneObject::CreateTemplate("body");
+        const Ref<PhysicsBodyAuth> body = object->AddComponent<PhysicsBodyAuth>();
+        body->Shape = c.shape;
+        body->CircleRadius = 2;
+        body->PolygonPoints = c.points;
+        body->IsTrigger = true;
+        body->FireEvents = true;
+        const Entity entity = EntityConversion::Convert(world, object);
+        EXPECT_NEAR(world.Get<PhysicsMass>(entity).InverseMass, 1 / c.mass, 1e-5f);
+        ASSERT_TRUE(ColliderOf(entity));
+        EXPECT_EQ(ColliderOf(entity)->Material().Flags, MaterialFlags::IsTrigger) << "a trigger raises no collisions";
+    }
+}
 
 TEST_F(ConversionTest, AuthoredBodyBecomesAPrototypeWhoseClonesShareItsCollider)
 {
@@ -123,12 +204,15 @@ TEST_F(ConversionTest, AnAuthoredBodyMovesByItsKindWhenSimulatedAndKeepsEachOfIt
 
 TEST_F(ConversionTest, AuthoredSettingsKeepTheWorldMoving)
 {
-    root->AddComponent<PhysicsSettingsAuthoring>()->Gravity = {32, 0};
+    const Ref<PhysicsSettingsAuthoring> authored = root->AddComponent<PhysicsSettingsAuthoring>();
+    authored->Gravity = {32, 0};
+    authored->NumberOfThreadsHint = 3;
     world.Clone(Convert());
     const Entity ball = AddMoving(Ball(), {});
     Step();
     EXPECT_THAT(VelocityOf(ball), IsAt(1, 0));
     EXPECT_EQ(settings.NumSolverIterations, 2);
+    EXPECT_EQ(settings.NumberOfThreadsHint, 3);
 }
 
 } // namespace
