@@ -65,6 +65,21 @@ TEST_F(BoundEffects, LetOneGoOrStopOnlyTheBoundOnes)
     EXPECT_NE(manager->Get(kept) ? manager->Get(kept)->state() : VFXState::Finished, VFXState::Playing);
 }
 
+TEST_F(BoundEffects, StopOnlyTheBoundOnesByTagAndEveryBoundOneWhenThePlayerGoes)
+{
+    player->Play({.prefabPath = "aura", .vfxTag = 2});
+    const int32_t loose = player->Play({.prefabPath = "aura", .bind = VFXBindType::False, .vfxTag = 2});
+    EXPECT_EQ(player->StopAllBindedWithTags(0b100), 1);
+    EXPECT_EQ(player->player()->ids(), std::vector<int32_t>{loose});
+
+    const int32_t bound = player->Play({.prefabPath = "aura"});
+    DestroyNow(player);
+    Frames(1);
+    EXPECT_TRUE(hero);
+    EXPECT_NE(manager->Get(bound) ? manager->Get(bound)->state() : VFXState::Finished, VFXState::Playing);
+    EXPECT_TRUE(manager->Get(loose)) << "an unbound one plays on";
+}
+
 TEST_F(BoundEffects, ForgetOneThatFinishedBeforeTheManagerLetItGo)
 {
     const int32_t aura = player->Play({.prefabPath = "aura"});

@@ -62,6 +62,7 @@ TEST_F(CameraLenses, ModifiersPlaceTheCameraNodeFromTheirSource)
     simple->m_constantSource = from;
     EXPECT_TRUE(simple->PerformTransformModify(nullptr, nullptr, to, 0.1F));
     EXPECT_EQ(to->position().x, 10);
+    EXPECT_NEAR(to->eulerAngles().y, 90, 1e-3) << "turned as its source";
 }
 
 TEST_F(CameraLenses, ATimeIsKeptWithinAClipThatDoesNotLoop)
