@@ -129,4 +129,26 @@ TEST_F(EffectData, DropsTheTimeControlsOfItsOwnObjectWhenItGathers)
     EXPECT_TRUE(below) << "only the data's own object";
 }
 
+TEST_F(EffectData, DropsHiddenSystemsOrdersTrailsByLevelAndKeepsThemFromDestroyingThemselves)
+{
+    root->SetName("  PlaceHolder_fx");
+    const Ref<ParticleSystem> shown = System("shown", 10);
+    System("hidden", 10)->GetComponent<ParticleSystemRenderer>()->SetEnabled(false);
+    const Ref<TrailRenderer> high = Node("level_3/high")->AddComponent<TrailRenderer>();
+    const Ref<TrailRenderer> low = Node("level_1/low")->AddComponent<TrailRenderer>();
+    high->autodestruct = true;
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->CacheComponents();
+
+    EXPECT_EQ(data->particleSystems(), std::vector<Ref<ParticleSystem>>{shown})
+        << "a switched-off renderer draws nothing";
+    EXPECT_EQ(data->trailRenderers(), (std::vector<Ref<TrailRenderer>>{low, high}));
+    EXPECT_FALSE(high->autodestruct);
+    EXPECT_EQ(log.Take("TrailRenderer.autodestruct is disabled for VFXffect"), 1);
+
+    const Ref<VFXffect> effect = SceneObject::Create("copy")->AddComponent<VFXffect>();
+    data->CopyTo(*effect);
+    EXPECT_TRUE(effect->isPlaceholder()) << "by its name, whatever spaces lead it";
+}
+
 } // namespace
