@@ -435,6 +435,7 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
     EXPECT_THAT(api.Func_GetAllBundleIdList(paths),
                 ElementsAre("000000000000000a", "0000000000000002", "0000000000000001", "000000000000000b"));
     EXPECT_TRUE(log.Contains("bundle not found for asset: nowhere"));
+    EXPECT_EQ(api.Func_CheckAssetBundlesStatus("nowhere"), -1);
 
     Load(1);
     LoadAsync(2, Note());

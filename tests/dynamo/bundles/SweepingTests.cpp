@@ -56,7 +56,9 @@ TEST_F(BundleSweeping, NoSweepTakesAnImmortalAPinnedOrAReferencedBundle)
     const auto command = [](const char* name) {
         return ABMApi::slots().Func_SetAssetBundleStatusFromJSON(1, Value::Map{{name, 0}});
     };
-    EXPECT_TRUE(command("pin") && command("pin") && !command("paint"));
+    EXPECT_TRUE(command("pin") && command("pin") && command("pin") && command("unpin") && !command("paint"));
+    EXPECT_EQ(StatusOf(1)["pinned"], Value(2));
+    EXPECT_FALSE(ABMApi::slots().Func_SetAssetBundleStatusFromJSON(1, Value("pin"))) << "commands come in a map";
 
     const std::vector<std::function<void()>> sweeps = {
         [&] { RunSeconds(9); },
