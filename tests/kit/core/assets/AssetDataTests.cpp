@@ -120,6 +120,36 @@ TEST_F(AssetData, TheManifestFindsBundlesAndFiltersDependencies)
     EXPECT_FALSE(manifest.FindById("d"));
 }
 
+TEST_F(AssetData, AManifestReadsEachFieldFromItsOwnNameAndFindsOnlyWhatItLists)
+{
+    const std::string a(32, 'a');
+    const std::string b(32, 'b');
+    const std::string text = fmt::format(
+        R"({{"header": {{"target": "Android"}},
+            "assets": {{"Assets/x/one.png": "1", "Assets/y/one.png": "2", "Assets/z.txt": "1"}},
+            "bundles": {{"1": {{"flags": 262144, "fileHash": "{0}", "typeHash": "{1}", "path": "p"}},
+                         "2": {{"fileHash": "{0}"}}}}}})",
+        a, b);
+    AssetBundleManifest manifest;
+    ASSERT_TRUE(manifest.LoadFromText(text, "m", false, true));
+    const Shared<BundleInfo> first = manifest.FindById("1");
+    const Shared<BundleInfo> second = manifest.FindById("2");
+    ASSERT_TRUE(first && second && first->debugInfo);
+    EXPECT_EQ(first->fileHash, a);
+    EXPECT_EQ(first->debugInfo->typeTreeHash, b);
+    EXPECT_EQ(second->fileHash, "") << "a hash only where the flag asks for one";
+    EXPECT_EQ(second->assetType, AssetType::Mix) << "a mixed bundle unless it says";
+    EXPECT_EQ(first->index, 0);
+    EXPECT_EQ(second->index, 1);
+    EXPECT_EQ(manifest.FindByName("one.png"), second) << "the last of a name";
+    EXPECT_EQ(manifest.InternAssetPathString("Assets/y.txt"), "") << "not the next one in order";
+
+    // A manifest that fails keeps nothing of what it held.
+    EXPECT_FALSE(manifest.LoadFromText("{", "m"));
+    EXPECT_TRUE(manifest.bundles().empty());
+    log.Clear();
+}
+
 TEST_F(AssetData, AnInvalidManifestIsRefusedWholeAndAFailedReloadKeepsTheOld)
 {
     for (const char* text :
