@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/types/Member.h"
 #include "engine/physics/Colliders.h"
 #include "engine/platform/Json.h"
@@ -101,15 +102,20 @@ TEST_F(ParticleTest, ModulesMoveAParticle)
 
 TEST_F(ParticleTest, AWorldSpaceTrailOfParticlesIsLaidAlongTheWay)
 {
-    const auto system = Author(R"("main": {"simulationSpace": "World", "startSpeed": 0},
-                                  "emission": {"rateOverTime": 0, "rateOverDistance": 1},
-                                  "inheritVelocity": {"enabled": true, "curve": 0.5})");
-    Run(0.125f);
-    system->transform()->SetPosition({4, 0, 0});
-    Run(0.125f);
-    ASSERT_EQ(system->particleCount(), 4);
-    EXPECT_EQ(system->particles()[0].position, Vector3(1, 0));
-    EXPECT_EQ(system->particles()[3].velocity, Vector3(16, 0));
+    // A switched-off module gives nothing of its own, whatever it holds.
+    for (const bool inherits : {true, false}) {
+        const auto system = Author(R"("main": {"simulationSpace": "World", "startSpeed": 0},
+                                      "emission": {"rateOverTime": 0, "rateOverDistance": 1},
+                                      "inheritVelocity": {"curve": 0.5, "enabled": )" +
+                                   std::string(inherits ? "true" : "false") + "}");
+        Run(0.125f);
+        system->transform()->SetPosition({4, 0, 0});
+        Run(0.125f);
+        ASSERT_EQ(system->particleCount(), 4);
+        EXPECT_EQ(system->particles()[0].position, Vector3(1, 0));
+        EXPECT_EQ(system->particles()[3].velocity, inherits ? Vector3(16, 0) : Vector3()) << inherits;
+        DestroyNow(system->sceneObject());
+    }
 }
 
 TEST_F(ParticleTest, PlaysUntilTheLastParticleDiesAndAgainWhenActivated)
@@ -180,6 +186,7 @@ TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollision
         std::vector<Ref<Transform>> planes;
         bool survives;
         bool staysAbove;
+        float radius = 0;
     };
     const Case cases[] = {
         {"a plane", R"("enabled": true, "radiusScale": 0)", {nullptr, plane}, true, true},
@@ -188,6 +195,12 @@ TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollision
         {"too slow", R"("enabled": true, "minKillSpeed": 100, "radiusScale": 0)", {plane}, false, true},
         {"off", R"("enabled": false)", {plane}, true, false},
         {"a plane facing away", R"("enabled": true, "radiusScale": 0)", {facingDown}, true, false},
+        {"the world, met by the particle's edge",
+         R"("enabled": true, "type": "World", "radiusScale": 1)",
+         {},
+         true,
+         true,
+         0.5f},
     };
     for (const Case& c : cases) {
         for (const char* space : {"Local", "World"}) {
@@ -209,7 +222,7 @@ TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollision
                 }
             }
             EXPECT_EQ(lived, c.survives) << c.what << " in " << space;
-            EXPECT_EQ(lowest >= 30 - 1e-4f, c.staysAbove) << c.what << " in " << space << ": " << lowest;
+            EXPECT_EQ(lowest >= 30 + c.radius - 1e-4f, c.staysAbove) << c.what << " in " << space << ": " << lowest;
             DestroyNow(system->sceneObject());
         }
     }
@@ -249,6 +262,17 @@ TEST_F(ParticleTest, ATriggerKillsOrHandsOnTheParticlesInsideOutsideOrCrossingIt
         EXPECT_EQ(got, handed) << actions;
         DestroyNow(system->sceneObject());
     }
+
+    // A switched-off collider is no trigger.
+    ball->SetEnabled(false);
+    const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                  "main": {"simulationSpace": "World", "startLifetime": 2, "startSpeed": 0,
+                                           "gravityModifier": 1},
+                                  "trigger": {"enabled": true, "radiusScale": 0, "inside": "Kill"})");
+    system->trigger.colliders = {ball};
+    system->transform()->SetPosition({32, 32, 0});
+    Run(1.5f);
+    EXPECT_EQ(system->particleCount(), 1);
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
@@ -462,4 +486,72 @@ TEST_F(ParticleTest, ASimulationRunsForTheTimeAskedAndPrewarmsOnlyALoop)
     ASSERT_EQ(once->particleCount(), 0) << "its burst is yet to come";
     Run(0.125f);
     EXPECT_EQ(once->particleCount(), 1);
+}
+
+TEST_F(ParticleTest, EachParticleStartsAsItsSettingsSayAndAReplayStartsAfresh)
+{
+    const auto tall = One(R"("startSpeed": 0, "startSize": 8, "startAspect": 2)", R"("shape": {})");
+    EXPECT_EQ(BoundsOf(Build().vertices()).size(), Vector3(8, 16, 0));
+    DestroyNow(tall->sceneObject());
+
+    const auto turned = Author(R"("main": {"simulationSpace": "World", "startSpeed": 0},
+                                  "emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                  "shape": {"enabled": false, "alignToDirection": true})");
+    turned->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    Run(0.125f);
+    ASSERT_EQ(turned->particleCount(), 1);
+    EXPECT_EQ(turned->particles()[0].rotation, 0);
+    DestroyNow(turned->sceneObject());
+
+    // A ring of half its radius in thickness spreads its particles over the whole of that half.
+    const auto ring = Author(R"("main": {"startSpeed": 0, "maxParticles": 200},
+                                "emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
+                                "shape": {"enabled": true, "shapeType": "Circle", "radius": 10, "arc": 360,
+                                          "radiusThickness": 0.5}, "randomSeed": 3)");
+    Run(0.125f);
+    ASSERT_EQ(ring->particleCount(), 200);
+    float nearest = 10;
+    for (const Particle& particle : ring->particles()) {
+        nearest = std::min(nearest, Length(particle.position));
+    }
+    EXPECT_GE(nearest, 5 - 1e-4f);
+    EXPECT_LT(nearest, 6);
+    DestroyNow(ring->sceneObject());
+
+    // Played again, it owes nothing of its last play, nor counts the way it was moved meanwhile.
+    for (const std::string_view emission : {R"("rateOverTime": 4)", R"("rateOverTime": 0, "rateOverDistance": 1)"}) {
+        const auto replayed =
+            Author(R"("main": {"simulationSpace": "World"}, "emission": {)" + std::string(emission) + "}");
+        Run(0.125f);
+        replayed->Stop();
+        replayed->Clear();
+        replayed->transform()->SetPosition({10, 0, 0});
+        replayed->Play();
+        Run(0.125f);
+        EXPECT_EQ(replayed->particleCount(), 0) << emission;
+        DestroyNow(replayed->sceneObject());
+    }
+}
+
+TEST_F(ParticleTest, ATrailsTailSlidesAlongItsLastStretchAndALocalSystemFallsAsTheWorldDoes)
+{
+    const auto trail = SceneObject::Create("Arrow")->AddComponent<TrailRenderer>();
+    trail->time = 0.3f;
+    trail->startWidth = 16;
+    trail->endWidth = 0;
+    for (float x = 0; x <= 64; x += 8) {
+        trail->transform()->SetPosition({x, 32, 0});
+        Run(0.125f);
+    }
+    // The point at 40 is 0.375 s old and the one at 48 0.25 s: the tail lies three fifths of the way between.
+    EXPECT_NEAR(BoundsOf(Build().vertices()).min().x, 44.8f, 1e-3f);
+
+    const auto turned = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                  "main": {"startLifetime": 2, "startSpeed": 0, "gravityModifier": 1})");
+    turned->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    Run(0.5f);
+    ASSERT_EQ(turned->particleCount(), 1);
+    const Vector3 fallen = turned->transform()->TransformPoint(turned->particles()[0].position);
+    EXPECT_LT(fallen.y, -0.5f);
+    EXPECT_NEAR(fallen.x, 0, 1e-3f);
 }

@@ -123,6 +123,16 @@ TEST_F(TilemapTest, ATileWhosePictureReachesIntoViewFromACellBeyondItIsDrawnAndO
     const Ref<Tilemap> onWideCells = SceneObject::Create("Road", wideCells->transform())->AddComponent<Tilemap>();
     EXPECT_EQ(onWideCells->WorldToCell({9, 5, 0}), Vector2Int(2, 2));
 
+    // A tile whose texture has gone draws nothing, and the map's bounds reach the pictures of its outermost cells.
+    const Ref<Texture> gone = FourColors();
+    map->ClearAllTiles();
+    map->SetTile({0, 0}, Create<Tile>(Create<Sprite>(gone, Rect(0, 1, 1, 1), Vector2(0.5f, 0.5f), 1.0f / 16)));
+    map->SetTile({2, 1}, Create<Tile>(green->sprite(), Color(1, 1, 1, 0.5f)));
+    DestroyNow(gone);
+    ASSERT_EQ(Build().vertices().size(), 4u);
+    EXPECT_EQ(Build().vertices()[0].color, Color32(255, 255, 255, 128)) << "tinted by its tile";
+    EXPECT_EQ(map->GetComponent<TilemapRenderer>()->bounds(), Bounds::MinMax({0, 0, 0}, {48, 32, 0}));
+
     // Room made for cells leaves none behind.
     onWideCells->ReserveCells(3);
     EXPECT_TRUE(onWideCells->cells().empty());

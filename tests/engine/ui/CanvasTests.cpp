@@ -13,6 +13,7 @@
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/canvas/Canvases.h"
+#include "engine/ui/canvas/QuadMesh.h"
 #include "engine/ui/canvas/UIParticle.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventSystem.h"
@@ -280,6 +281,11 @@ TEST_F(Canvases, SlicesAndFillsImages)
     }
     image->SetFillAmount(0.25f);
     EXPECT_TRUE(Approximately(image->UpdateMesh(1).Bounds().min(), Vector2()));
+    image->SetFillReversed(true);
+    const Rect reversed = image->UpdateMesh(1).Bounds();
+    EXPECT_TRUE(Approximately(Vector2(reversed.xMax(), reversed.yMin()), Vector2()))
+        << "the other way round from the top";
+    image->SetFillReversed(false);
 
     image->SetFill(ImageFill::None);
     image->SetSprite(
@@ -307,6 +313,49 @@ Rect UvBounds(const QuadMesh& mesh)
         }
     }
     return Rect::MinMax(min.x, min.y, max.x, max.y);
+}
+
+TEST_F(Canvases, SlicesEachBorderByItsOwnWidthWithinTheShorterSideAndTilesNoFurtherThanTheRectangle)
+{
+    // Borders of 10 on the left, 10 below, 20 on the right and 5 above, of a picture of 40 by 40.
+    const auto image = Add<Image>({0, 0, 200, 100});
+    image->SetSprite(
+        Create<Sprite>(Texture::FromBitmap(Bitmap(40, 40)), Rect(), Vector2(), 100, Vector4(10, 10, 20, 5)));
+    const QuadMesh& sliced = image->UpdateMesh(1);
+    ASSERT_EQ(sliced.quads().size(), 9);
+    EXPECT_EQ(sliced.quads()[8][0].uv, Vector2(0.5f, 0.875f));
+    image->rectTransform()->SetHeight(10);
+    EXPECT_NEAR(AreaOf(image->UpdateMesh(1)), 2000, 1) << "the borders shrink with the height too";
+
+    // Tiles of 40 across 100: the last shows its first half.
+    image->SetSprite(Create<Sprite>(Texture::FromBitmap(Bitmap(40, 40)), Rect(), Vector2(), 100));
+    image->SetTiled(true);
+    image->rectTransform()->SetHeight(40);
+    image->rectTransform()->SetWidth(100);
+    EXPECT_NEAR(AreaOf(image->UpdateMesh(1)), 4000, 1);
+
+    // A picture of one pixel tiles a large rectangle 64 times across at most.
+    image->SetSprite(Create<Sprite>(Texture::FromBitmap(Bitmap(1, 1)), Rect(), Vector2(), 100));
+    image->rectTransform()->SetWidth(1000);
+    image->rectTransform()->SetHeight(1000);
+    EXPECT_EQ(image->UpdateMesh(1).quads().size(), 64u * 64u);
+}
+
+TEST_F(Canvases, AQuadMeshRunsEachTextureInTurnAndTakesOnlyQuadsThatCoverSomething)
+{
+    const Ref<Texture> first = Texture::FromBitmap(Bitmap(1, 1));
+    const Ref<Texture> second = Texture::FromBitmap(Bitmap(1, 1));
+    QuadMesh mesh;
+    mesh.Add(first, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    mesh.Add(second, Rect(-20, 5, 10, 10), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    mesh.Add(second, Rect(30, 0, 10, 0), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    mesh.Add(second, Rect(30, 0, 0, 10), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    mesh.Add(second, Rect(10, 20, 5, 5), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    ASSERT_EQ(mesh.runs().size(), 2u);
+    EXPECT_EQ(mesh.runs()[0].texture, first);
+    EXPECT_EQ(mesh.runs()[1].texture, second);
+    EXPECT_EQ(mesh.runs()[1].end - mesh.runs()[1].begin, 2u);
+    EXPECT_EQ(mesh.Bounds(), Rect::MinMax(-20, 0, 15, 25));
 }
 
 TEST_F(Canvases, CoversItsRectangleWithTheMiddleOfThePictureUndistorted)

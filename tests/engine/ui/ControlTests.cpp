@@ -1,8 +1,11 @@
 #include "InterfaceTest.h"
 #include "engine/core/Frame.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Slider.h"
@@ -351,6 +354,90 @@ TEST_F(Controls, OverlayButtonsReportATapOnceToTheOneDrawnThere)
     drawSecond = true;
     RunFrames(2);
     EXPECT_THAT(heard, ElementsAre("second", "first")) << "a button that is gone takes no taps";
+}
+
+TEST_F(Controls, OverlayLabelsAndFillsShowWhatThisFrameAskedForOverEverythingInTheOrderAsked)
+{
+    bool asks = true;
+    bool fillFirst = true;
+    const auto label = [] {
+        DebugLabels::Draw({0, 0, 50, 40}, "<b>a line of many words</b>", {Color::Green(), 20, Alignment::Right});
+    };
+    const auto fill = [] { DebugLabels::Fill({0, 0, 100, 100}, Color::Blue()); };
+    const Subscription drawing = Frame::On(Phase::Update).Subscribe([&] {
+        if (asks) {
+            fillFirst ? (fill(), label()) : (label(), fill());
+            DebugLabels::Button({0, 1000, 100, 30}, "Go");
+        }
+    });
+    RunFrames(3);
+    const auto find = [](std::string_view path) {
+        const Ref<SceneObject> found = Scenes::Find(path);
+        return found ? found->transform() : nullptr;
+    };
+    const Ref<Transform> root = find("[DebugLabels]");
+    ASSERT_TRUE(root);
+    const Ref<Label> shown = find("[DebugLabels]/Label")->GetComponent<Label>();
+    const Ref<Image> filled = find("[DebugLabels]/Fill")->GetComponent<Image>();
+    EXPECT_EQ(shown->color(), Color::Green());
+    EXPECT_EQ(shown->fontSize(), 20);
+    EXPECT_EQ(shown->alignment(), Alignment::Right);
+    EXPECT_FALSE(shown->richText());
+    EXPECT_EQ(shown->layout().lines().size(), 1u) << "unwrapped";
+    EXPECT_FALSE(filled->raycastTarget());
+    EXPECT_FALSE(find("[DebugLabels]/Button/Label")->GetComponent<Label>()->raycastTarget());
+    EXPECT_EQ(root->childCount(), 3) << "each frame's asks take the nodes of the last";
+    EXPECT_LT(filled->transform()->siblingIndex(), shown->transform()->siblingIndex());
+    // A game's canvas made later and sorting itself high, red where the overlay fills blue.
+    const Ref<Canvas> game = RectTransform::Create("Game")->sceneObject()->AddComponent<Canvas>();
+    game->SetOverrideSorting(true);
+    game->SetSortingOrder(30000);
+    game->SetReferenceSize({1000, 2000});
+    Add<Image>({0, 1800, 200, 200}, game->transform())->SetColor(Color::Red());
+
+    RunFrames(1);
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(picture.At(80, 80), Color32(0, 0, 255)) << "over the game's canvas";
+    EXPECT_EQ(picture.At(150, 150), Color32(255, 0, 0));
+
+    fillFirst = false;
+    RunFrames(1);
+    EXPECT_GT(filled->transform()->siblingIndex(), shown->transform()->siblingIndex()) << "later over earlier";
+
+    asks = false;
+    RunFrames(1);
+    EXPECT_FALSE(shown->sceneObject()->activeSelf());
+    EXPECT_FALSE(filled->sceneObject()->activeSelf());
+    asks = true;
+    RunFrames(1);
+    EXPECT_TRUE(shown->sceneObject()->activeSelf());
+    EXPECT_TRUE(filled->sceneObject()->activeSelf());
+
+    // A node that something destroyed is made again.
+    DestroyNow(shown->sceneObject());
+    RunFrames(1);
+    const Ref<SceneObject> again = Scenes::Find("[DebugLabels]/Label");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->activeSelf());
+}
+
+TEST_F(Controls, AnOverlayButtonForgetsATapOnceAFrameLeavesItOut)
+{
+    const auto height = static_cast<float>(Screen::height());
+    bool asks = true;
+    int taps = 0;
+    const Subscription drawing = Frame::On(Phase::Update).Subscribe([&] {
+        if (asks && DebugLabels::Button({10, 10, 100, 30}, "Go")) {
+            ++taps;
+        }
+    });
+    RunFrames(1);
+    Send(InputEvent::PointerDown({60, height - 25}));
+    asks = false;
+    Send(InputEvent::PointerUp({60, height - 25}));
+    asks = true;
+    RunFrames(2);
+    EXPECT_EQ(taps, 0);
 }
 
 } // namespace

@@ -83,6 +83,24 @@ TEST_F(Layouts, NestedFittersGrowWithAWrappedText)
     EXPECT_EQ(OnScreen(outer).size(), Vector2(320, 350));
 }
 
+TEST_F(Layouts, AFitterHoldsEachSideToItsOwnLeast)
+{
+    for (const Vector2 least : {Vector2(0, 1000), Vector2(1000, 0)}) {
+        const auto label = Add<ContentFitter, Label>({0, 0, 10, 10});
+        const auto fitter = label->GetComponent<ContentFitter>();
+        fitter->SetFitWidth(true);
+        fitter->SetFitHeight(true);
+        fitter->SetMinSize(least);
+        label->SetFontSize(100);
+        label->SetText("一");
+        RunFrames();
+        const Vector2 size = OnScreen(label).size();
+        EXPECT_EQ(size.x, least.x > 0 ? 1000 : 100) << least.x;
+        EXPECT_EQ(size.y == 1000, least.y > 0) << least.y;
+        DestroyNow(label->sceneObject());
+    }
+}
+
 TEST_F(Layouts, AScrollThatFitsItsContentShowsAShortOneWholeAndScrollsALongOne)
 {
     // A popup around a scroll of rows, which is as tall as its rows and the frame around them, up to 250.
