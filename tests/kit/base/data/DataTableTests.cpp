@@ -1,6 +1,7 @@
 #include "kit/base/data/DataTable.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace OrvenKit {
 namespace {
@@ -98,6 +99,25 @@ TEST(DataTable, ListsNestedTablesIndented)
 
     table.Set(0, Vector3());
     EXPECT_EQ(table.GetValue(0)->valueType(), DataKind::UserData);
+    ASSERT_TRUE(table.GetValue(1)) << "setting an earlier entry keeps the later ones";
+    EXPECT_EQ(table.GetValue(1)->ToString(), "a");
+}
+
+TEST(DataTable, ListsTablesFiveHundredAndTwelveLevelsDeepButNoDeeper)
+{
+    const auto chain = [](int32_t inside) {
+        const auto root = MakeShared<DataTable>();
+        Shared<DataTable> last = root;
+        for (int32_t level = 0; level < inside; ++level) {
+            const auto inner = MakeShared<DataTable>();
+            inner->Set(0, level);
+            last->Set(0, inner);
+            last = inner;
+        }
+        return root;
+    };
+    EXPECT_NO_THROW(chain(512)->ToString());
+    EXPECT_THROW(chain(513)->ToString(), std::length_error);
 }
 
 } // namespace

@@ -177,6 +177,13 @@ TEST_F(Datasets, AVeakrefRevokesEveryCopyOfItsHandle)
     SimplePool<Dataset::Value>::sharedInstance().Clear();
     EXPECT_FALSE(second);
     EXPECT_EQ(cache.use_count(), 1);
+
+    // A deleted handle's cell is emptied as it goes, and with it a dataset that it held.
+    const Shared<Dataset> held = Dataset::FromPool();
+    held->Add(1);
+    Veakref::Handle holder = Veakref::AllocValue(SValue::Ctor(held));
+    EXPECT_TRUE(Veakref::Delete(holder));
+    EXPECT_EQ(held->GetArrayCount(), 0);
 }
 
 } // namespace

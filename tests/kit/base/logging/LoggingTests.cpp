@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
 #include "kit/base/logging/EngineLog.h"
@@ -12,10 +13,13 @@
 #include <gmock/gmock.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <sstream>
 #include <stop_token>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace OrvenKit {
 namespace {
@@ -127,6 +131,10 @@ TEST_F(Logging, CallStackBeginsAtTheLoggingCall)
         EXPECT_EQ(below(stack).size(), below(here).size());
         EXPECT_EQ(callers(stack), callers(here));
     }
+    // Asked for more frames than there are, it gives those there are.
+    const std::string all = UDebug::GetCallStack(1, 1000);
+    EXPECT_EQ(below(all).size(), below(here).size());
+    EXPECT_EQ(all.find("\n\n"), std::string::npos);
     log.Clear();
 }
 
@@ -317,14 +325,51 @@ TEST_F(Logging, DebugLevelFiltersWhatTheCountersStillCount)
     EXPECT_TRUE(UDebug::enabled() && !UDebug::hasWarning());
 }
 
+TEST_F(Logging, InDebugModeTheFilesEntriesReachTheConsoleAtTheirOwnLevels)
+{
+    options.application.profile.isDebugBuild = true;
+    Restart();
+    std::vector<std::pair<LogLevel, std::string>> heard;
+    const Log::Listener listener([&heard](const LogEntry& entry) {
+        if (Engine::Text::Contains(entry.message, "careful")) {
+            heard.emplace_back(entry.level, entry.message);
+        }
+    });
+    ULogFile::sharedInstance().LogWarning("careful");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front().first, LogLevel::Warning);
+}
+
+TEST_F(Logging, AColourOutsideTheTableOrAnEmptyLineLeavesTheTextUncoloured)
+{
+    UDebug::SetLogLevel(UDebug::LogLevel::Full);
+    const UDebug::SetColor odd(static_cast<ColorIndex>(99));
+    UDebug::Log("plain");
+    EXPECT_TRUE(log.Contains("plain"));
+    EXPECT_FALSE(log.Contains("<color=#"));
+
+    const UDebug::SetColor green(ColorIndex::Green);
+    EXPECT_EQ(UDebug::SafeFormatList({""}), "") << "an empty line takes no colour";
+    EXPECT_EQ(UDebug::SafeFormatList({"leaf"}), "<color=#00FF00FF>leaf</color>");
+}
+
 TEST_F(Logging, EnsureReportsItsPlaceAndAssertOnlyCounts)
 {
     EXPECT_TRUE(UDebug::Ensure(&file, "unseen"));
     EXPECT_FALSE(UDebug::Ensure(false, "slot {0}", 4));
     EXPECT_TRUE(log.Contains(StringUtils::Format("LoggingTests.cpp: {0})\n", __LINE__ - 1)));
     EXPECT_EQ(log.Take("Assertion failed!\nslot 4\n"), 1);
+    EXPECT_FALSE(UDebug::Ensure(false));
+    EXPECT_EQ(log.Count("Assertion failed!\n\n"), 0) << "no empty line stands for a message that is not there";
+    EXPECT_EQ(log.Take("Assertion failed!\n"), 1);
+    UDebug::ClearLogCounter();
     UDebug::Assert(false);
     EXPECT_EQ(UDebug::failCount(), 1);
+    EXPECT_TRUE(UDebug::hasError()) << "a failed assertion counts as an error";
+    EXPECT_TRUE(UDebug::hasWarning()) << "and an error as a warning";
+    UDebug::ClearLogCounter();
+    EXPECT_EQ(UDebug::failCount(), 0);
+    EXPECT_FALSE(UDebug::hasError());
 }
 
 TEST_F(Logging, CallStackDumpListsOpenScopesNewestFirst)
@@ -363,6 +408,15 @@ TEST_F(Logging, ExtraTextTakesLinesOfItsOwnWhenItBreaksPastItsFirstCharacter)
 
 TEST_F(Logging, CallStackStopsRecordingWhenEntriesPileUp)
 {
+    {
+        std::deque<FunctionCallStackScope> full(256);
+        full.pop_front();
+        EXPECT_EQ(log.Count("FunctionCallStackScope stack overflow!"), 0) << "256 entries are kept";
+        while (!full.empty()) {
+            full.pop_back();
+        }
+        FunctionCallStack::sharedInstance().Reset();
+    }
     std::deque<FunctionCallStackScope> scopes(257);
     scopes.pop_front();
     EXPECT_EQ(log.Take("FunctionCallStackScope stack overflow!"), 1);

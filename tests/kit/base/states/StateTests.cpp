@@ -1,4 +1,5 @@
 #include "kit/base/logging/FunctionCallStack.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/StandardLogUtils.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/base/states/FSM.h"
@@ -327,12 +328,23 @@ TEST_F(Diagnostics, OnlyVitalTitlesShowOutsideDebugMode)
     StandardLogUtils::PrintLuaError("the title", "a script failed");
     StandardLogUtils::PrintAssetError("an asset failed", "a hidden title", "");
     StandardLogUtils::PrintCSError("", "", "unwritten");
+    std::vector<LogType> types;
+    const LogFile::HookId hook = ULogFile::sharedInstance().AddLogHook(
+        [&types](const LogFile::EngineLogArgs& entry) { types.push_back(entry.type); });
+    StandardLogUtils::PrintConfigLog("the settings look odd", LogType::Warning);
+    StandardLogUtils::PrintNetworkError("the link dropped", "G2U_Login");
+    ULogFile::sharedInstance().RemoveLogHook(hook);
+    EXPECT_EQ(types, (std::vector{LogType::Warning, LogType::Error}));
     const std::string text = LogFileText();
-    for (const auto& [part, isThere] :
-         {std::pair{"the title", true}, {"a hidden title", false}, {"unwritten", false}}) {
+    for (const auto& [part, isThere] : {std::pair{"the title", true},
+                                        {"a hidden title", false},
+                                        {"unwritten", false},
+                                        {"[ConfigError]", true},
+                                        {R"(<a type="NetworkError" userdata="G2U_Login">)", true}}) {
         EXPECT_EQ(text.find(part) != std::string::npos, isThere) << part;
     }
     EXPECT_EQ(log.Take(" failed"), 2);
+    log.Take("the link dropped");
 }
 
 } // namespace
