@@ -403,6 +403,32 @@ TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
     EXPECT_FALSE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>()) << "its proxy is released";
 }
 
+TEST_F(ImpulseListening, ACameraMovedForARenderingGoesBackThoughTheListenerWasSwitchedOffMeanwhile)
+{
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->SetTag("MainCamera");
+    view->transform()->SetPosition({3, 4, -10});
+    view->AddComponent<Camera>();
+    const Ref<SceneObject> shaker = SceneObject::Create("shaker");
+    shaker->SetTag("MainCamera");
+    const Ref<GOU_CameraImpulseListener> cameraListener = shaker->AddComponent<GOU_CameraImpulseListener>();
+    const Ref<OrvenKit::Gfx::CameraCallbackProxy> proxy = cameraListener->proxy();
+    ASSERT_TRUE(proxy);
+    ASSERT_NE(cameraListener->listener()->Impulse(define, {}, 2, Vector3(1, 0, 0)), 0);
+    RunFrames(2);
+
+    proxy->onPreCull.Raise(*proxy);
+    ASSERT_NE(view->transform()->position(), Vector3(3, 4, -10));
+    cameraListener->SetEnabled(false);
+    proxy->onPostRender.Raise(*proxy);
+    EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10));
+    EXPECT_NEAR(view->transform()->eulerAngles().z, 0, 1e-3F);
+
+    proxy->onPreCull.Raise(*proxy);
+    EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10)) << "switched off, it moves no camera";
+    proxy->onPostRender.Raise(*proxy);
+}
+
 TEST_F(ImpulseListening, ACameraThatStaysATargetKeepsItsProxyWhenTheTargetsChange)
 {
     const Ref<SceneObject> view = SceneObject::Create("view");

@@ -164,7 +164,8 @@ void GOU_CameraImpulseListener::Displace(const Ref<Transform>& target)
 
 void GOU_CameraImpulseListener::Restore(const Ref<Transform>& target)
 {
-    if (Applies()) {
+    // Whatever was moved goes back, even when the shake ended or the listener was switched off in between.
+    if (m_output) {
         CameraRenderOffsets::Restore(*m_output, target);
     }
 }
