@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Dynamo {
 
@@ -124,6 +125,16 @@ TEST_F(BundleSweeping, AnIncrementalPassStopsWhenTimeIsUpOrAsTheHostSays)
     runPass();
     EXPECT_EQ(OpenCount(), 9U);
 
+    // Once over its budget, a pass stays over it, though the frame's time comes back.
+    int32_t asked = 0;
+    hooks().ItsTimeToABMStepFowardHook = [&](auto...) { return asked == 0 ? std::optional(false) : std::nullopt; };
+    ABMApi::slots().OnBundleUnloadPreCheck = [&](const BundleInfo&, bool overBudget) {
+        ++asked;
+        return !overBudget;
+    };
+    runPass();
+    EXPECT_EQ(OpenCount(), 9U);
+
     hooks().ItsTimeToABMStepFowardHook = nullptr;
     ABMApi::slots().OnBundleUnloadPreCheck = [](const BundleInfo&, bool overBudget) { return !overBudget; };
     runPass();
@@ -132,6 +143,36 @@ TEST_F(BundleSweeping, AnIncrementalPassStopsWhenTimeIsUpOrAsTheHostSays)
     ABMApi::slots().OnBundleUnloadPreCheck = nullptr;
     runPass();
     EXPECT_EQ(OpenCount(), 0U);
+}
+
+TEST_F(BundleSweeping, ABundleTakenUpAgainDuringAPassStaysOpen)
+{
+    StartWithTexts(3);
+    for (const uint64_t guid : {1, 2, 3}) {
+        Touch(guid);
+    }
+    // Asked about the first, the host takes up the others.
+    std::vector<HandleRef<AssetObject>> held;
+    ABMApi::slots().OnBundleUnloadPreCheck = [&](const BundleInfo& info, bool) {
+        for (const uint64_t guid : {1, 2, 3}) {
+            if (held.size() < 2 && guid != info.guid) {
+                held.push_back(Load(guid));
+            }
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 2000 && OpenCount() == 3; ++frame) {
+        RunFrames();
+    }
+    EXPECT_EQ(OpenCount(), 2U);
+    for (const HandleRef<AssetObject>& asset : held) {
+        EXPECT_EQ(TextOf(asset).substr(0, 5), "text ");
+        EXPECT_TRUE(IsOpen(asset->abRef().guid));
+    }
+    ABMApi::slots().OnBundleUnloadPreCheck = nullptr;
+    for (HandleRef<AssetObject>& asset : held) {
+        AssetObject::Delete(asset);
+    }
 }
 
 TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
