@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace OrvenKit::NativeCore {
@@ -117,6 +118,21 @@ TEST_F(NativeLibrary, UnzipTakesTheChosenFolders)
     EXPECT_TRUE(IOUtil::IsFile(out + "/x.ab"));
 }
 
+TEST_F(NativeLibrary, UnzipTakesAFolderEndingInASlashOrEverythingAndPassesOverFolderEntries)
+{
+    const std::string zip = Archive({{"data/", ""}, {"data/a", "12"}, {"more/b", "345"}});
+    struct Case {
+        std::vector<std::string> sources;
+        int32_t files, bytes;
+    };
+    for (const Case& c : {Case{{"data/"}, 1, 2}, Case{{""}, 2, 5}, Case{{}, 2, 5}}) {
+        SCOPED_TRACE(c.sources.empty() ? "none" : c.sources.front());
+        const UnzipHelper::UnzipArgs args{.srcDirs = c.sources, .useSubUnzipPath = true, .scanOnly = true};
+        const UnzipHelper::UnzipResult result = UnzipHelper::Unzip(zip, out, args);
+        EXPECT_EQ(std::tuple(result.error, result.fileCount, result.totalBytes), std::tuple(0, c.files, c.bytes));
+    }
+}
+
 TEST_F(NativeLibrary, AFailedExtractionSaysSoAndLeavesNoFile)
 {
     for (const std::string& name : {std::string("../escaped"), PathOf("escaped"), std::string("a/../../escaped")}) {
@@ -160,14 +176,19 @@ TEST_F(NativeLibrary, TheTagsCallbackMayRefuseSpace)
 TEST_F(NativeLibrary, AWholeBundleIsUsedInPlace)
 {
     const std::string header = std::string(AsText(BundleFormat::kSignature)) + std::string(11, '\0') + '\x16';
-    for (const auto& [content, expected] : {std::pair{header + "ab", DLLAPI::kBundleUsableInPlace},
-                                            {header + "a", DLLAPI::kBundleInvalid},
-                                            {"something else", AssetBundleUtil::ABDEC_INVALID_C_FUNCTION}}) {
+    for (const auto& [content, expected] :
+         {std::pair{header + "ab", DLLAPI::kBundleUsableInPlace},
+          {header + "a", DLLAPI::kBundleInvalid},
+          {header.substr(0, 16) + std::string("\0\0\1\0ab", 6), DLLAPI::kBundleInvalid},
+          {header.substr(0, 12), DLLAPI::kBundleInvalid},
+          {"something else", AssetBundleUtil::ABDEC_INVALID_C_FUNCTION}}) {
         int32_t size = 0;
         AssetBundleUtil::ABInfo info;
         EXPECT_EQ(AssetBundleUtil::Decompress(folder.Write("x.ab", content), out, size, 0, nullptr, info), expected);
         EXPECT_EQ(size, std::ssize(content));
     }
+    int32_t size = 0;
+    EXPECT_EQ(DLLAPI::AB_GetHeadOffset(PathOf("missing.ab").c_str(), size), DLLAPI::kBundleInputError);
 }
 
 TEST_F(NativeLibrary, AKeyedFileOpensWithItsKeyOnly)
