@@ -103,4 +103,15 @@ TEST_F(FrameActions, AQueuedStepTakesAnEmptyFrameAtOnceOrTheNextFramesUntouchedQ
     EXPECT_TRUE(smoother->CheckExecutable(second, true)) << "the queue made for this frame is untouched";
 }
 
+TEST_F(FrameActions, AKindLookedUpIsKeptOverOnesLookedUpLonger)
+{
+    for (int32_t key = 100; key < 100 + GOU_FrameActionSmoother::MaxRecordNum; ++key) {
+        ASSERT_TRUE(smoother->AddRecord({key, 0.001F}));
+    }
+    ASSERT_TRUE(smoother->TryGetRecord(100));
+    EXPECT_TRUE(smoother->AddRecord({99, 0.001F}));
+    EXPECT_TRUE(smoother->TryGetRecord(100)) << "used just now";
+    EXPECT_FALSE(smoother->TryGetRecord(101)) << "the least recently used goes";
+}
+
 } // namespace

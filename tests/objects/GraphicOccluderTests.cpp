@@ -210,4 +210,23 @@ TEST_F(GraphicOccluders, NothingFartherThanTheLongestCastIsFaded)
     EXPECT_EQ(walls[0]->sharedMaterial(), solid);
 }
 
+TEST_F(GraphicOccluders, TheDissolverPutsItsTargetOnTheGroundOnlyWhenAskedToFollowIt)
+{
+    const Ref<SceneObject> ground = SceneObject::Create("ground");
+    ground->SetLayer(8);
+    ground->transform()->SetPosition({0, -0.5F, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+    const Ref<GOU_GraphicOccluderDissolver> dissolver =
+        SceneObject::Create("dissolver")->AddComponent<GOU_GraphicOccluderDissolver>();
+    dissolver->m_target = target;
+    dissolver->m_targetGroundLayer = 1U << 8;
+    target->SetPosition({6, 5, -2});
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow);
+        dissolver->m_autoUpdate = follow;
+        RunFrames(2);
+        EXPECT_EQ(target->position(), Vector3(6, follow ? 0 : 5, -2));
+    }
+}
+
 } // namespace

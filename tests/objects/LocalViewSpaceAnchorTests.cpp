@@ -141,4 +141,34 @@ TEST_F(Anchors, APoseLockerPutsALockedScaleBackToOne)
     EXPECT_EQ(object->transform()->localPosition(), (Vector3{1, 2, 3}));
 }
 
+TEST_F(Anchors, AModifierPlacesItsTargetOnlyWhenItNamesAPlace)
+{
+    const Ref<Transform> target = SceneObject::Create("target")->transform();
+    for (const Vector3 place : {Vector3(), Vector3(1, 2, 3)}) {
+        SCOPED_TRACE(place.x);
+        target->SetPosition({5, 0, 0});
+        const Ref<SceneObject> holder = SceneObject::Create("modifier");
+        holder->SetActive(false);
+        const Ref<GOU_LocalViewSpaceAnchorModifier> modifier = holder->AddComponent<GOU_LocalViewSpaceAnchorModifier>();
+        modifier->m_target = target;
+        modifier->m_targetPosition = place;
+        holder->SetActive(true);
+        EXPECT_EQ(target->position(), place == Vector3() ? Vector3(5, 0, 0) : place);
+    }
+}
+
+TEST_F(Anchors, HomeTurnsAfterTheCameraAtItsSpeedRatherThanJumping)
+{
+    const Ref<GOU_LocalViewSpaceAnchor> anchor = Anchor({0, 0, 2});
+    RunFrames();
+    const Vector3 before = anchor->home()->position();
+    Camera::main()->transform()->SetEulerAngles({0, 90, 0});
+    RunFrames(1);
+    const Vector3 wanted{-2, 1, 0};
+    EXPECT_GT(Length(anchor->home()->position() - wanted), 0.1F) << "one frame does not get there";
+    EXPECT_NE(anchor->home()->position(), before);
+    RunSeconds(3);
+    ExpectNear(anchor->home()->position(), wanted);
+}
+
 } // namespace

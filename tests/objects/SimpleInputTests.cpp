@@ -174,4 +174,13 @@ TEST_F(SimpleKeys, KeepsAnAuthoredKeyAndForgetsOnDisable)
     EXPECT_EQ(input->directionMask(), Direction::None);
 }
 
+TEST_F(SimpleKeys, TheButtonsListenersHearTheMaskAsItChanges)
+{
+    std::vector<int32_t> buttons;
+    input->m_onButtonChanged.listeners.Add([&](Button mask) { buttons.push_back(static_cast<int32_t>(mask)); });
+    Press({KeyOf('b')});
+    Release(KeyOf('b'));
+    EXPECT_EQ(buttons, (std::vector<int32_t>{0x202, 0x20000}));
+}
+
 } // namespace
