@@ -192,6 +192,12 @@ TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
     ABMApi::Sweep(true);
     EXPECT_EQ(StatusOf(1)["extraCollectable"], Value(1));
     EXPECT_EQ(StatusOf(1)["weakref"], Value(2));
+    // It may also have the bundle count as used.
+    RunSeconds(5);
+    const int32_t untouchedSince = ABMApi::GetAssetBundleCacheInfo(1).lastTouchedTime;
+    answer = -BitsOf(CollectOP::KeepAlive | CollectOP::Touch);
+    ABMApi::Sweep(true);
+    EXPECT_GT(ABMApi::GetAssetBundleCacheInfo(1).lastTouchedTime, untouchedSince);
     answer = 0;
     ABMApi::Sweep(true);
     EXPECT_TRUE(IsOpen(1));

@@ -3,6 +3,7 @@
 #include "dynamo/common/BaseLoadReq.h"
 #include "dynamo/common/Settings.h"
 #include "dynamo/loader/AssetLoaderEx.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
@@ -102,10 +103,20 @@ TEST_F(Loader, AResourceLoadFromInsideItsOwnCallbackIsAnswered)
     ID64 cancelled = AssetLoader::LoadAsync("Default/note.txt", Note());
     EXPECT_TRUE(AssetLoader::CancelAsyncLoading(cancelled));
     EXPECT_FALSE(AssetLoader::CancelAsyncLoading(cancelled));
-    AssetLoader::LoadAsync("Default/note.txt",
-                           [&](HandleRef<AssetObject>) { AssetLoader::LoadAsync("Default/note.txt", Note()); });
+    std::vector<int32_t> frames;
+    AssetLoader::LoadAsync("Default/note.txt", [&](HandleRef<AssetObject>) {
+        frames.push_back(Time::frameCount());
+        // Read at once, as a load of every sub-asset is.
+        const auto note = [&](HandleRef<AssetObject> asset) {
+            frames.push_back(Time::frameCount());
+            texts.push_back(TextOf(asset));
+        };
+        AssetLoader::LoadAsync("Default/note.txt", note, nullptr, AssetLoadFlag::LoadAssetWithSubAssets);
+    });
     ASSERT_TRUE(Settle());
     EXPECT_THAT(texts, ElementsAre("built in"));
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_GT(frames[1], frames[0]) << "a load that a callback starts is answered in a later frame";
     EXPECT_EQ(AssetObject::liveCount(), 0);
 }
 
