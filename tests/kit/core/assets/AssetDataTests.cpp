@@ -1,6 +1,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Json.h"
 #include "engine/render/materials/ShaderVariantCollection.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,7 @@
 #include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/assets/records/NTStringComparer.h"
 #include "kit/core/assets/records/ObjectNames.h"
+#include "kit/core/assets/sprites/SpriteBank.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "support/engine/TestBundle.h"
@@ -148,6 +150,39 @@ TEST_F(AssetData, AManifestReadsEachFieldFromItsOwnNameAndFindsOnlyWhatItLists)
     EXPECT_FALSE(manifest.LoadFromText("{", "m"));
     EXPECT_TRUE(manifest.bundles().empty());
     log.Clear();
+}
+
+TEST_F(AssetData, ASpriteBankFindsEachSpriteOnItsSheetOrInItsGroup)
+{
+    // Five sheets, the second without a path; "big" has four sheets and eight names, so it keeps a table in which a
+    // name on two sheets is the later's.
+    const Value json = Engine::Json::Parse(R"({
+        "sheetPath2Index": ["s0", "", "s2", "s3", "s4"],
+        "sheetsDataList": [{"a": {}, "dup": {}, "b": {}}, {"x": {}}, {"c": {}, "notes": 3, "d": {}},
+                           {"dup": {}, "e": {}}, {"f": {}, "g": {}}],
+        "sheetName2Index": {"single": 2, "blank": {"x": 1}, "beyond": {"n": 5}, "gone": {"s": 3},
+                            "big": {"0": 0, "2": 2, "3": 3, "4": 4}}})");
+    SpriteBank bank(json, "bank");
+    struct Case {
+        const char* sprite;
+        const char* where;
+        bool inGroup;
+        int32_t sheet;
+    };
+    for (const Case& c : {Case{"c", "single", true, 2}, Case{"x", "blank", true, -1}, Case{"n", "beyond", true, -1},
+                          Case{"dup", "big", true, 3}, Case{"a", "big", true, 0}, Case{"notes", "s2", false, -1},
+                          Case{"d", "s2", false, 2}, Case{"x", "", false, -1}}) {
+        SCOPED_TRACE(fmt::format("{} in {}", c.sprite, c.where));
+        EXPECT_EQ(c.inGroup ? bank.FindInGroup(c.sprite, c.where) : bank.FindOnSheet(c.sprite, c.where), c.sheet);
+    }
+
+    const auto exists = [](std::string_view path) { return path == "s0" || path == "s2" || path == "s4"; };
+    EXPECT_EQ(bank.DropMissingSheets(exists), std::vector<std::string>{"s3"})
+        << "a sheet without a path is not looked for";
+    EXPECT_EQ(bank.FindInGroup("dup", "big"), -1) << "the table's sheet is gone";
+    EXPECT_EQ(bank.FindInGroup("e", "gone"), -1);
+    const std::vector<std::string> unusable = bank.DropUnusableGroups();
+    EXPECT_EQ(unusable, (std::vector<std::string>{"beyond", "gone"})) << "only those with nothing left on any sheet";
 }
 
 TEST_F(AssetData, AnInvalidManifestIsRefusedWholeAndAFailedReloadKeepsTheOld)
