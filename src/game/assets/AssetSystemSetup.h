@@ -21,6 +21,9 @@ void FullReload();
 void LoadAllShaders();
 /// Shaders of high priority always, and those of normal priority for a few seconds.
 void WarmupAllShaders();
+/// Logged at the end of the warm-up with the variants warmed, 0, whether it ended before the last shader, and the
+/// seconds that it took.
+inline constexpr std::string_view kWarmedUpLine = "WarmUp shader variants: {0}/{1}, done: {2}, elapsed: {3}/s";
 
 /// How much the bundles that were extracted to disk may take, given the space that there is for them.
 int64_t BundleCacheBudget(int64_t availableBytes);

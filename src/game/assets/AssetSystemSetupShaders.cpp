@@ -64,8 +64,7 @@ void WarmupAllShaders()
         item.variants->WarmUp();
         variantCount += item.variants->variantCount();
     }
-    ULogFile::sharedInstance().Log("WarmUp shader variants: {0}/{1}, done: {2}, elapsed: {3}/s", variantCount, 0,
-                                   endedEarly, elapsed());
+    ULogFile::sharedInstance().Log(kWarmedUpLine, variantCount, 0, endedEarly, elapsed());
 }
 
 } // namespace OrvenKit::AssetSystemSetup

@@ -12,6 +12,7 @@
 #include "game/assets/LoadPacing.h"
 #include "game/assets/PrefabPoolRef.h"
 #include "game/assets/SpawnableObject.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
 #include "kit/core/assets/caches/AssetManager.h"
@@ -269,6 +270,31 @@ TEST_F(AssetSystem, PreloadedBundlesStandInFrontOfTheBuiltInResources)
     EXPECT_EQ(load->asset().As<TextAsset>()->text(), "early");
     EXPECT_EQ(Resources::Load("x"), load->asset());
     EXPECT_TRUE(Resources::Load("Default/UI/EventSystem"));
+}
+
+/// The shaders are warmed up highest priority first, past those that have nothing to warm, and the warm-up ends at the
+/// first of low priority.
+TEST_F(AssetSystem, TheWarmUpTakesTheShadersByPriorityAndEndsAtTheFirstOfLowPriority)
+{
+    RestartWithContentPackedApart({{"templates/shaders.lua", R"(use "objects"
+        local shader = "Assets/Shaders/Instanced/SpriteSheet.shader"
+        local items = {}
+        for _, item in ipairs {{"A", "High", 2}, {"B", "Normal", 1}, {"BB", "Normal", 0}, {"C", "Low", 3}, {"D", "Normal", 1}} do
+            local warmUp = nil
+            if item[3] > 0 then
+                local variants = {}
+                for i = 1, item[3] do variants[i] = {shader = shader, keywords = {"K" .. i}} end
+                warmUp = "Shaders/Test/" .. item[1] .. ".shadervariants"
+                asset(warmUp, data "ShaderVariantCollection" {variants = variants})
+            end
+            items[#items + 1] = {name = item[1], shader = shader, variants = warmUp, priority = item[2]}
+        end
+        template("Shaders/ShaderCollection", node "ShaderCollection" {component "ShaderCollection" {m_shaders = items}})
+    )"}});
+    AssetSystemSetup::LoadAllShaders();
+    log.Clear();
+    AssetSystemSetup::WarmupAllShaders();
+    EXPECT_EQ(log.Take(StringUtils::Format(AssetSystemSetup::kWarmedUpLine, 4, 0, true, 0)), 1);
 }
 
 TEST_F(AssetSystem, ACrashOnRequestIsLoggedFirst)
