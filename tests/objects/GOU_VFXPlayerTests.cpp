@@ -179,6 +179,16 @@ TEST_F(VFXPlaying, StoppingTheBoundEffectsCancelsOnlyTheirLoads)
     EXPECT_TRUE(player->Pending(loose));
 }
 
+TEST_F(VFXPlaying, StoppingByTagStopsOnlyThatTagsEffects)
+{
+    const int32_t three = player->Play(VFXPlayAtParams("aura", {.vfxTag = 3}));
+    const int32_t four = player->Play(VFXPlayAtParams("aura", {.vfxTag = 4}));
+    EXPECT_EQ(player->StopAllWithTags(VFXBase::TagToMask(3)), 1);
+    Frames(1);
+    EXPECT_FALSE(player->Exists(three));
+    EXPECT_TRUE(player->Exists(four));
+}
+
 TEST(VFXLevels, OnlyAnAdaptivePlayerHoldsItsParticleDensityToOne)
 {
     for (const VFXLODMode mode : {VFXLODMode::Default, VFXLODMode::Hide, VFXLODMode::Adaptive}) {

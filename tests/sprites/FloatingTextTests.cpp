@@ -1,3 +1,4 @@
+#include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "sprites/texts/FontData.h"
 #include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
@@ -5,6 +6,7 @@
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,7 @@ TEST_F(FloatingTextTest, RoomMadeAheadInMeshesHoldsThatManyQuadsWithoutGrowing)
     } cases[] = {
         {1, {128}},
         {2560, {16384}},
+        {5000, {20000}},
         {6000, {20000, 4096}},
     };
     for (const auto& c : cases) {
@@ -358,6 +361,22 @@ TEST_F(FloatingTextTest, AGroupWhoseMeshesWereDestroyedIsMadeAfresh)
     }
     batch->Prepare();
     EXPECT_TRUE(batch->GetGroup(texts->fontMaterial())->isValid());
+}
+
+TEST_F(FloatingTextTest, AnAppendedMeshBringsItsTrianglesOnItsOwnVertices)
+{
+    const Ref<Mesh> square = Create<Mesh>();
+    square->SetVertices(std::vector<Vertex>(4));
+    square->SetIndices(std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+    const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+    batch->Prepare();
+    batch->AppendMesh(square, texts->fontMaterial());
+    batch->AppendMesh(square, texts->fontMaterial());
+    batch->Upload();
+    const Ref<MeshRenderer> renderer = batch->GetComponentInChildren<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    const auto indices = renderer->GetComponent<MeshFilter>()->mesh()->DrawableIndices(0);
+    EXPECT_EQ(std::vector(indices.begin(), indices.end()), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
 }
 
 } // namespace
