@@ -179,6 +179,24 @@ TEST_F(Loader, ASpawnWithdrawnAloneLeavesNothingLoading)
     EXPECT_EQ(AssetObject::liveCount(), 0);
 }
 
+TEST_F(Loader, AStepTheHostHoldsBackEndsTheFramesSpawningForEveryTemplate)
+{
+    bool mayRun = false;
+    bool slimeAsked = false;
+    hooks().ItsTimeToAsyncLoadHook = [&](auto&&, auto&&, std::string_view key, auto&&...) {
+        slimeAsked = slimeAsked || key == "slime";
+        return key == "slime" && !mayRun ? std::optional<bool>(false) : std::nullopt;
+    };
+    Spawn("slime");
+    ASSERT_TRUE(RunUntil([&] { return slimeAsked; })) << "its template is there";
+    Spawn("Default/note");
+    RunFrames(10);
+    EXPECT_THAT(instances, IsEmpty()) << "the note waits behind the slime";
+    mayRun = true;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(instances.size(), 2U);
+}
+
 TEST_F(Loader, ASynchronousSpawnServesTheWaitingOnesToo)
 {
     Spawn("slime");
