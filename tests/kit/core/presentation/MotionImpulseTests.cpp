@@ -92,6 +92,26 @@ TEST(ImpulseDamper, CoversNinetyNinePercentInTheDampTime)
     EXPECT_NEAR(Damper::Damp(1, 1, 1), 0.99F, kTolerance);
 }
 
+TEST(ImpulseNoise, OffsetsTheWaveAfterItsFrequencyAndOnEachAxisByItsOwn)
+{
+    // cos 2 pi (2 x 0.1 + 0.25) = cos 0.9 pi, at half the amplitude of 1.
+    const NoiseParams wave{.Frequency = 2, .Amplitude = 1, .Constant = true};
+    EXPECT_NEAR(wave.GetValueAt(0.1F, 0.25F), 0.5F * std::cos(0.9F * std::numbers::pi_v<float>), kTolerance);
+    const TransformNoiseParams axes{.X = wave, .Y = wave, .Z = wave};
+    const Vector3 value = axes.GetValueAt(0.1F, {0, 0.25F, 0.5F});
+    EXPECT_NEAR(value.x, wave.GetValueAt(0.1F, 0), kTolerance);
+    EXPECT_NEAR(value.y, wave.GetValueAt(0.1F, 0.25F), kTolerance);
+    EXPECT_NEAR(value.z, wave.GetValueAt(0.1F, 0.5F), kTolerance);
+}
+
+TEST(ImpulseTurns, GoTheShortWay)
+{
+    // The same quarter turn about y, written with its sign flipped: halfway is an eighth of a turn, not three.
+    const float half = std::sqrt(0.5F);
+    const Quaternion flipped(0, -half, 0, -half);
+    EXPECT_NEAR(SlerpFromIdentity(flipped, 0.5F).w, std::cos(std::numbers::pi_v<float> / 8), kTolerance);
+}
+
 TEST(ImpulseNoise, SumsCosinesAndNoiseOnEachAxis)
 {
     const NoiseParams wave{.Frequency = 1, .Amplitude = 2, .Constant = true};
@@ -129,6 +149,15 @@ protected:
     std::shared_ptr<MotionImpulseDefinition> definition = MotionImpulseDefinition::New();
     MotionImpulseManager& manager = MotionImpulseManager::Instance();
 };
+
+TEST_F(Impulses, StandStillUnderAnOverrideOfNoTime)
+{
+    RunFrames(1);
+    ASSERT_GT(MotionImpulseCore::DeltaTime(), 0);
+    MotionImpulseCore::UniformDeltaTimeOverride = 0;
+    EXPECT_EQ(MotionImpulseCore::DeltaTime(), 0);
+    MotionImpulseCore::UniformDeltaTimeOverride = -1;
+}
 
 TEST_F(Impulses, AreMadeOnlyWithASignalAndALength)
 {
