@@ -11,6 +11,7 @@
 #include "game/assets/CustomResourcesAPI.h"
 #include "game/assets/LoadPacing.h"
 #include "game/assets/PrefabPoolRef.h"
+#include "game/assets/SceneLoader.h"
 #include "game/assets/SpawnableObject.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
@@ -295,6 +296,16 @@ TEST_F(AssetSystem, TheWarmUpTakesTheShadersByPriorityAndEndsAtTheFirstOfLowPrio
     log.Clear();
     AssetSystemSetup::WarmupAllShaders();
     EXPECT_EQ(log.Take(StringUtils::Format(AssetSystemSetup::kWarmedUpLine, 4, 0, true, 0)), 1);
+}
+
+/// The collection of shaders lasts the run, whatever levels come and go.
+TEST_F(AssetSystem, TheShadersOutliveAChangeOfLevel)
+{
+    AssetSystemSetup::LoadAllShaders();
+    ASSERT_TRUE(ShaderCollection::valid());
+    TansyGame::SceneLoader::CloseScene();
+    RunFrames(2);
+    EXPECT_TRUE(ShaderCollection::valid());
 }
 
 TEST_F(AssetSystem, ACrashOnRequestIsLoggedFirst)
