@@ -2,8 +2,13 @@
 #include "engine/render/Display.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/debug/DebugDisplaySystems.h"
+#include "fix2d/debug/DebugLines.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/Stage.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -51,6 +56,30 @@ TEST_F(DebugDisplayTest, RecordsWhatIsAskedForAndDrawsItOverTheMainCamera)
 
     world.Destroy(singleton);
     EXPECT_EQ(LinesAfterAStep(), 0u);
+}
+
+TEST(DebugLines, AShapeWithoutSizeAddsNoLineAndACapsuleIsRoundedAtBothEnds)
+{
+    DebugLines lines;
+    const auto added = [&](const std::function<void()>& draw) {
+        lines.Clear();
+        draw();
+        return lines.segments().size();
+    };
+    EXPECT_EQ(added([&] { lines.Box({{0, 0}, {2, 0}}, Color::White()); }), 4u) << "a flat box is still drawn";
+    EXPECT_EQ(added([&] { lines.Box({{1, 1}, {1, 1}}, Color::White()); }), 0u);
+    EXPECT_EQ(added([&] { lines.Polygon(std::array{Vector2(0, 0), Vector2(1, 0)}, {}, Color::White()); }), 0u);
+
+    const ColliderRef capsule = Collider::Create(CapsuleGeometry{{0, 0}, {2, 0}, 0.5f});
+    EXPECT_EQ(added([&] { lines.DrawConvex(*capsule, {}, Color::White()); }), 2 + 2 * 16u);
+    float left = 0;
+    float right = 0;
+    for (const DebugLines::Segment& segment : lines.segments()) {
+        left = std::min({left, segment.from.x, segment.to.x});
+        right = std::max({right, segment.from.x, segment.to.x});
+    }
+    EXPECT_NEAR(left, -0.5f, 1e-5f);
+    EXPECT_NEAR(right, 2.5f, 1e-5f);
 }
 
 TEST_F(DebugDisplayTest, AuthoredFlagsCountOnlyInAnEditor)

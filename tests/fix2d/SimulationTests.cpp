@@ -462,6 +462,17 @@ TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)
     EXPECT_THAT(VelocityOf(pushed), IsAt(1.5f, 0));
     Step();
     EXPECT_EQ(trace, "01234567");
+
+    // A callback may schedule others: one of a later phase runs in the same step, one of its own phase does not.
+    trace.clear();
+    physics.ScheduleCallback(PreStepSimulation, [&](PhysicsWorld&) {
+        trace += "a";
+        physics.ScheduleCallback(PreStepSimulation, [&](PhysicsWorld&) { trace += "b"; });
+        physics.ScheduleCallback(PostExport, [&](PhysicsWorld&) { trace += "c"; });
+    });
+    Step();
+    Step();
+    EXPECT_EQ(trace, "ac");
 }
 
 TEST_F(SimulationTest, AContactsInertiaFactorsTurnEachBodyByItsOwn)
