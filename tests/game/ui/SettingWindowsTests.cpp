@@ -1,12 +1,17 @@
 #include "devserver/wire/PlayerWire.h"
+#include "engine/core/math/Vector.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/Handlers.h"
 #include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/ADPushManager.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
@@ -19,6 +24,7 @@
 #include "game/ui/notices/FunctionNoticeWindow.h"
 #include "game/ui/settings/AccountWindows.h"
 #include "game/ui/settings/GmWindows.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/locale/Language.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -225,6 +231,12 @@ TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)
 {
     const Ref<GMButton> button = Open(WindowIDsStatic::GmButton()).As<GMButton>();
     button->OnBeginDrag({});
+    // It follows the pointer.
+    PointerEvent drag;
+    drag.position = {300, 400};
+    button->OnDrag(drag);
+    const Ref<RectTransform> moved = Node("GmButton/Btn");
+    EXPECT_LT(Distance(moved->LocalToScreen(moved->rect().center()), Vector2(300, 400)), 0.5F);
     button->OnPointerClick({});
     Settle();
     EXPECT_FALSE(Exists("GmWindow"));
@@ -233,6 +245,31 @@ TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)
     Settle();
     EXPECT_TRUE(Exists("GmWindow/Orders/#3"));
     EXPECT_FALSE(Exists("GmButton"));
+}
+
+TEST_F(SettingWindows, TheGmCommandsShowTheServersTimeUnlockEverythingPushAnOfferAndGoBackToTheButton)
+{
+    GameTime::SetTimeZone(0);
+    GameTime::SetServerTime(1'700'000'000);
+    Open(WindowIDsStatic::GmWindow());
+    RunSeconds(0.1);
+    EXPECT_EQ(TextOf("GmWindow/ServerTime"), "2023-11-14 22:13:20");
+
+    Tap("GmWindow/UnlockSystem");
+    EXPECT_TRUE(UnlockManager::sharedInstance().GM_UnlockAll);
+
+    SceneObjectPool::sharedInstance();
+    ADPushManager::sharedInstance().IsOn = true;
+    Node("GmWindow/PushId")->GetComponent<InputField>()->SetText(" 1 ");
+    Tap("GmWindow/AdPush");
+    EXPECT_EQ(TextOf("AdPushWindow/Show/#1/_title"), "Arena fund") << "push 1, the arena's fund";
+    manager->Close(WindowIDsStatic::AdPushWindow());
+    Settle();
+
+    Tap("GmWindow/BtnClose");
+    EXPECT_FALSE(Exists("GmWindow"));
+    EXPECT_TRUE(Exists("GmButton"));
+    UnlockManager::Destroy();
 }
 
 /// The settings of a player who is told by the server that they follow the game.
