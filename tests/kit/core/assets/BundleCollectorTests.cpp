@@ -76,6 +76,53 @@ TEST_F(BundleCollector, AHeldBundleIsSparedForSomeSweepsAndThenMadeWeak)
     EXPECT_FALSE(slots.OnBundleUnloadPreCheck(*cache[2].bundle, true));
 }
 
+TEST_F(BundleCollector, EachKindOfBundleIsSparedForItsOwnNumberOfSweeps)
+{
+    struct Case {
+        const char* what;
+        AssetType type;
+        BundleFlags flags;
+        int32_t sweeps;
+    };
+    for (const Case& c : {Case{"a texture", AssetType::Texture, BundleFlags::None, 4},
+                          Case{"a prefab read from memory", AssetType::Prefab, BundleFlags::LoadFromMemory, 1},
+                          Case{"a prefab", AssetType::Prefab, BundleFlags::None, 2},
+                          Case{"a level", AssetType::Level, BundleFlags::None, 2},
+                          Case{"a material", AssetType::Material, BundleFlags::None, 3}}) {
+        SCOPED_TRACE(c.what);
+        ABMGC::Reset();
+        cache.clear();
+        Load(1, {2, 3});
+        BundleInfo& held = Load(2, {3}, c.flags);
+        held.assetType = c.type;
+        held.assetTypeMask = MaskOf(c.type);
+        Reference(1);
+        cache[2].collectableWeight = static_cast<float>(-c.sweeps);
+        EXPECT_EQ(check(cache[2], 1), -9) << "still spared";
+        cache[2].collectableWeight = static_cast<float>(-c.sweeps - 1);
+        EXPECT_EQ(check(cache[2], 1), -4) << "made weak";
+    }
+}
+
+TEST_F(BundleCollector, AHolderCountsEitherWayRoundAndNoLongerOnceTheHeldOneIsUnloadedItself)
+{
+    Load(1, {2});
+    Load(2, {1});
+    Load(3, {4});
+    Load(4);
+    Reference(1);
+    Reference(3);
+    EXPECT_EQ(check(cache[1], 0), kKeep) << "held by the bundle that it needs";
+    EXPECT_EQ(check(cache[4], 1), kKeep) << "a held bundle that needs nothing is kept";
+    cache[4].refCount = 1;
+    EXPECT_EQ(check(cache[4], 0), kCollect) << "one that is referenced itself is the library's to judge";
+    cache[4].refCount = 0;
+
+    Unload(4);
+    Load(4);
+    EXPECT_EQ(check(cache[4], 0), kCollect) << "loaded again, it starts without the holders it had";
+}
+
 TEST_F(BundleCollector, PlainDataNeedsNoReference)
 {
     using enum BundleRefFlags;
