@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -173,6 +174,30 @@ TEST_F(BundleSweeping, ABundleTakenUpAgainDuringAPassStaysOpen)
     for (HandleRef<AssetObject>& asset : held) {
         AssetObject::Delete(asset);
     }
+}
+
+TEST_F(BundleSweeping, AFramesPassStopsAtTheFifthOpenBundleWhateverFailedOnesItTakesFirst)
+{
+    for (uint64_t guid = 11; guid <= 16; ++guid) {
+        shelf.AddText(guid, {});
+    }
+    StartWithTexts(10);
+    for (uint64_t guid = 11; guid <= 16; ++guid) {
+        std::filesystem::remove(BundleShelf::FileOf(guid));
+        EXPECT_FALSE(Load(guid));
+    }
+    EXPECT_EQ(log.Take("NativeDecompressBundle error input file!"), 6);
+    for (uint64_t guid = 1; guid <= 10; ++guid) {
+        Touch(guid);
+    }
+    // Four bundles a frame, and the one at which the pass stops; a record that never opened costs nothing.
+    settings().DisableDeferredABSweeping = true;
+    std::vector<size_t> openAfterPasses;
+    hooks().OnBundleCacheSweepStart = [] {};
+    hooks().OnBundleCacheSweepEnd = [&] { openAfterPasses.push_back(OpenCount()); };
+    ASSERT_TRUE(RunUntil([&] { return OpenCount() < 10; }, 60));
+    EXPECT_EQ(openAfterPasses.back(), 5U);
+    EXPECT_EQ(ABMApi::slots().Func_GetAssetBundleStatus(16).second, "Invalid") << "the failed ones went first";
 }
 
 TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
