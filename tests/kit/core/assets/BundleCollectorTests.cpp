@@ -138,5 +138,21 @@ TEST_F(BundleCollector, PlainDataNeedsNoReference)
     EXPECT_EQ(AssetBundleRef::FromBundleInfo(leaf, &root), Ref_1 | Disable);
 }
 
+using BundleReferences = Testing::KitTest;
+
+TEST_F(BundleReferences, WithoutTheCollectorEachFlagOfTheBundleCarriesAsItsOwn)
+{
+    using enum BundleRefFlags;
+    struct Case {
+        BundleFlags flags;
+        BundleRefFlags carried;
+    };
+    for (const Case& c : {Case{BundleFlags::Ref_0, Ref_0}, Case{BundleFlags::Ref_1, Ref_1},
+                          Case{BundleFlags::Immortal | BundleFlags::Ref_1, Immortal | Ref_1},
+                          Case{BundleFlags::LoadFromMemory, BundleRefFlags::None}}) {
+        EXPECT_EQ(AssetBundleRef::FromBundleInfo(BundleInfo{.flags = c.flags}, nullptr), c.carried);
+    }
+}
+
 } // namespace
 } // namespace OrvenKit
