@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
+#include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/PrefabPoolOpArgs.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
@@ -195,6 +196,27 @@ TEST_F(Loader, AStepTheHostHoldsBackEndsTheFramesSpawningForEveryTemplate)
     mayRun = true;
     ASSERT_TRUE(Settle());
     EXPECT_EQ(instances.size(), 2U);
+}
+
+TEST_F(Loader, AHeldSpawnTellsTheHostHowLongItHasWaitedSinceItsFirstTurn)
+{
+    std::vector<ABMApi::LoadPeriods> asked;
+    hooks().ItsTimeToAsyncLoadHook = [&](auto&&, ABMApi::LoadPeriods periods, std::string_view key, auto&&...) {
+        if (key != "slime") {
+            return std::optional<bool>();
+        }
+        asked.push_back(periods);
+        return std::optional(asked.size() > 3);
+    };
+    Spawn("slime");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(asked.size(), 4U);
+    EXPECT_EQ(asked[0].waitPeriod, 0);
+    for (size_t i = 1; i < asked.size(); ++i) {
+        EXPECT_GT(asked[i].waitPeriod, asked[i - 1].waitPeriod);
+        EXPECT_GE(asked[i].livePeriod, asked[i].waitPeriod) << "it lived before its first turn";
+    }
+    EXPECT_EQ(instances.size(), 1U);
 }
 
 TEST_F(Loader, ASynchronousSpawnServesTheWaitingOnesToo)
