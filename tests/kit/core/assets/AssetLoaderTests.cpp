@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Scenes.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/caches/GlobalAssetCache.h"
@@ -354,6 +355,16 @@ TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
     lost->isLost = true;
     EXPECT_TRUE(AsyncOperationRecorder::Sweep()) << "one whose state cannot be read is dropped";
     EXPECT_EQ(log.Take("lost"), 1);
+}
+
+TEST_F(AssetLoading, AnOperationIsNeverOverdueInTheFrameItWasAdded)
+{
+    const auto late = MakeShared<ManualOperation>();
+    AsyncOperationRecorder::Add(late, {}, 100, Utils::GetSystemTicksMS() - 1000, "late");
+    EXPECT_FALSE(AsyncOperationRecorder::Sweep()) << "its time had run out before it came";
+    RunFrames(1);
+    EXPECT_TRUE(AsyncOperationRecorder::Sweep());
+    EXPECT_TRUE(log.Contains("hint: 'late'"));
 }
 
 TEST_F(AssetLoading, OnlyLoadsInsideAScopeWithoutStrongReferencesLeaveTheirBundlesFree)
