@@ -5,9 +5,17 @@
 #include "engine/render/textures/Sprite.h"
 #include "pack/PackTest.h"
 #include "pack/art/ShelfPacking.h"
+#include "pack/sound/Synthesiser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <numbers>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -25,6 +33,34 @@ Color32 PixelOf(Ref<Sprite> sprite, int x, int y)
     const Bitmap& sheet = sprite->texture()->bitmap();
     return sheet.At(static_cast<int>(sprite->rect().xMin()) + x,
                     sheet.height() - static_cast<int>(sprite->rect().yMax()) + y);
+}
+
+/// The samples of a clip from one time to another, in seconds.
+std::span<const int16_t> SamplesOf(const Ref<AudioClip>& clip, double from, double to)
+{
+    const SoundData& data = clip->data();
+    const auto at = [&](double seconds) { return static_cast<size_t>(seconds * data.frequency); };
+    return std::span(data.samples).subspan(at(from), at(to) - at(from));
+}
+
+double Loudest(const Ref<AudioClip>& clip, double from, double to)
+{
+    int16_t most = 0;
+    for (const int16_t sample : SamplesOf(clip, from, to)) {
+        most = std::max<int16_t>(most, static_cast<int16_t>(std::abs(sample)));
+    }
+    return static_cast<double>(most);
+}
+
+/// The periods of the wave that begin between the two times.
+int Periods(const Ref<AudioClip>& clip, double from, double to)
+{
+    const std::span<const int16_t> samples = SamplesOf(clip, from, to);
+    int periods = 0;
+    for (size_t index = 1; index < samples.size(); ++index) {
+        periods += samples[index - 1] < 0 && samples[index] >= 0;
+    }
+    return periods;
 }
 
 TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
@@ -50,6 +86,41 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
     }
     EXPECT_NEAR(area, std::numbers::pi * (20 * 20 - 10 * 10), 1);
     EXPECT_EQ(PixelOf(disc, 9, 30), Color32(255, 0, 0, 0)) << "clear pixels beside an edge take its colour";
+}
+
+TEST_F(Media, AShapeCoversJustItsArea)
+{
+    // A box rounded more than its shorter side allows is a pill: a 10 by 10 middle between two half discs of radius 5.
+    // The triangle's base is 16 and its height 16; the ring's radii are 10 and 8.
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("C", {pill = picture {size = {24, 14}, rect {box = {2, 2, 20, 10}, radius = 8, fill = "#FFF"}},
+                    peak = picture {size = {20, 20}, polygon {points = {{2, 2}, {18, 2}, {10, 18}}, fill = "#FFF"}},
+                    ring = picture {size = {20, 20}, ellipse {box = {0, 0, 20, 20}, stroke = 2, fill = "#FFF"}},
+                    vee = picture {size = {20, 20}, line {points = {{2, 2}, {10, 18}, {18, 2}}, grow = 1, fill = "#FFF"}},
+                    glow = picture {size = {20, 20}, rect {box = {6, 6, 8, 8}, blur = 8, fill = "#FFF"}}}))",
+                         "UI/Atlas/C.png");
+    std::map<std::string, Ref<Sprite>, std::less<>> sprites;
+    for (const Ref<Sprite>& sprite : LoadAll<Sprite>("UI/Atlas/C.png")) {
+        sprites.emplace(sprite->name(), sprite);
+    }
+    ASSERT_EQ(sprites.size(), 5U);
+    const auto area = [&](std::string_view name) {
+        const Ref<Sprite> sprite = sprites.find(name)->second;
+        const auto width = static_cast<int>(sprite->rect().width);
+        const auto height = static_cast<int>(sprite->rect().height);
+        double covered = 0;
+        for (int pixel = 0; pixel < width * height; ++pixel) {
+            covered += PixelOf(sprite, pixel % width, pixel / width).a / 255.0;
+        }
+        return covered;
+    };
+    EXPECT_NEAR(area("pill"), 10 * 10 + std::numbers::pi * 5 * 5, 1);
+    EXPECT_NEAR(area("peak"), 16 * 16 / 2.0, 1);
+    EXPECT_NEAR(area("ring"), std::numbers::pi * (10 * 10 - 8 * 8), 1);
+    EXPECT_EQ(PixelOf(sprites.find("vee")->second, 10, 7).a, 0) << "a line encloses nothing";
+    const Ref<Sprite> glow = sprites.find("glow")->second;
+    EXPECT_GT(PixelOf(glow, 4, 10).a, 0) << "a blur reaches past the edge";
+    EXPECT_LT(PixelOf(glow, 7, 10).a, 255) << "and into it";
 }
 
 TEST_F(Media, AnAtlasLaysItsSpritesOnShelvesOneClearOfAnother)
@@ -312,15 +383,7 @@ TEST_F(Media, AToneFadesByItsOwnDecayAndASoundEchoesAfterItsDelayAtItsLevel)
         sound("Fading", {{wave = "square", pitch = 1000, length = 1, decay = 0.2, volume = 0.5}})
         sound("Echoing", {echo = {0.25, 0.5}, {wave = "square", pitch = 1000, length = 0.01, volume = 0.5}}))",
                            "Sound/Fading.wav");
-    const auto loudest = [](const Ref<AudioClip>& clip, double from, double to) {
-        const SoundData& data = clip->data();
-        const auto at = [&](double seconds) { return static_cast<std::ptrdiff_t>(seconds * data.frequency); };
-        int16_t most = 0;
-        for (auto sample = data.samples.begin() + at(from); sample < data.samples.begin() + at(to); ++sample) {
-            most = std::max<int16_t>(most, static_cast<int16_t>(std::abs(*sample)));
-        }
-        return static_cast<double>(most);
-    };
+    const auto loudest = Loudest;
     const Ref<AudioClip> fading = LoadAll<AudioClip>("Sound/Fading.wav").at(0);
     // After two and a half decays, e to the minus 2.5 of the start is left; the end is not ramped down.
     EXPECT_NEAR(loudest(fading, 0.5, 0.51) / loudest(fading, 0, 0.01), std::exp(-2.5), 0.01);
@@ -331,6 +394,65 @@ TEST_F(Media, AToneFadesByItsOwnDecayAndASoundEchoesAfterItsDelayAtItsLevel)
     EXPECT_NEAR(loudest(echoing, 0.25, 0.26) / first, 0.5, 0.01);
     EXPECT_NEAR(loudest(echoing, 0.5, 0.51) / first, 0.25, 0.01);
     EXPECT_EQ(loudest(echoing, 0.1, 0.24), 0) << "silent between";
+}
+
+TEST_F(Media, AToneRisesOverItsAttackFallsOverItsReleaseSlidesToItsEndPitchWobblesAndIsMuffledByItsCutoff)
+{
+    // Waves of half the full scale, so that a window's loudest sample is its level.
+    PackAndLoad<AudioClip>(R"(use "music"
+        sound("Shaped", {{wave = "square", pitch = 1000, length = 1, attack = 0.2, release = 0.2, volume = 0.5},
+                         {wave = "square", pitch = 1000, length = 0.05, volume = 0.1}})
+        sound("Sliding", {{wave = "sine", pitch = 440, endPitch = 880, length = 2, attack = 0, volume = 0.5}})
+        sound("Wobbling", {{wave = "sine", pitch = 1000, length = 1, vibrato = 12, volume = 0.5}})
+        sound("Muffled", {{wave = "square", pitch = 1000, length = 1, cutoff = 100, volume = 0.5}})
+        sound("Triangle", {{wave = "triangle", pitch = 1000, length = 0.1, volume = 0.5}})
+        sound("Folded", {loop = 1, {wave = "sine", pitch = 1000, length = 0.5, volume = 0.5},
+                         {wave = "sine", pitch = 1000, start = 0.5, length = 1, volume = 0.5}}))",
+                           "Sound/Shaped.wav");
+    const Ref<AudioClip> shaped = LoadAll<AudioClip>("Sound/Shaped.wav").at(0);
+    const double full = Loudest(shaped, 0.5, 0.51);
+    EXPECT_NEAR(full, 0.5 * 32767, 100) << "a mix that is loud enough keeps its level";
+    EXPECT_NEAR(shaped->length(), 1, 0.01) << "a shorter tone cuts off none of a longer one";
+    EXPECT_NEAR(Loudest(shaped, 0.1, 0.101) / full, 0.5, 0.02) << "halfway through the attack";
+    EXPECT_NEAR(Loudest(shaped, 0.9, 0.901) / full, 0.5, 0.02) << "halfway through the release";
+
+    // An octave in two seconds: 440 times 2 to the t / 2 hertz, so from 1.9 s to 2 s
+    // 440 (2 - 2^0.95) / (ln 2 / 2) periods.
+    const Ref<AudioClip> sliding = LoadAll<AudioClip>("Sound/Sliding.wav").at(0);
+    EXPECT_NEAR(Periods(sliding, 1.9, 2), 86.5, 2);
+    EXPECT_NEAR(Periods(sliding, 0, 0.1), 44.7, 2) << "440 (2^0.05 - 1) / (ln 2 / 2)";
+    EXPECT_LT(std::abs(SamplesOf(sliding, 0, 0.01).front()), 100)
+        << "a sine starts from silence, so that no attack is needed";
+
+    // An octave up and down five and a half times a second: the first half of a swing above the pitch, the second
+    // below it.
+    const Ref<AudioClip> wobbling = LoadAll<AudioClip>("Sound/Wobbling.wav").at(0);
+    EXPECT_GT(Periods(wobbling, 0, 1 / 11.0), 1.5 * Periods(wobbling, 1 / 11.0, 2 / 11.0));
+
+    // A square wave through a filter of one pole at a tenth of its pitch rises and falls in each half period, of
+    // 1 / 2000 s, only as far as tanh(pi 100 / 2000) of its level.
+    const Ref<AudioClip> muffled = LoadAll<AudioClip>("Sound/Muffled.wav").at(0);
+    EXPECT_NEAR(Loudest(muffled, 0.5, 0.51) / full, std::tanh(std::numbers::pi * 100 / 2000), 0.01);
+
+    const std::span<const int16_t> triangle = LoadAll<AudioClip>("Sound/Triangle.wav").at(0)->data().samples;
+    EXPECT_NEAR(std::ranges::max(triangle), 0.5 * 32767, 100);
+    EXPECT_NEAR(std::ranges::min(triangle), -0.5 * 32767, 100) << "a triangle swings as far down as up";
+
+    // What rings past a loop's end is added to its start, here in step with the tone already there.
+    const Ref<AudioClip> folded = LoadAll<AudioClip>("Sound/Folded.wav").at(0);
+    EXPECT_NEAR(Loudest(folded, 0.1, 0.2) / Loudest(folded, 0.6, 0.7), 2, 0.05);
+}
+
+TEST(Wav, ASoundIsWrittenAsSixteenBitMonoAtItsRateWithEachSampleRounded)
+{
+    const float samples[] = {0.5F, -1, 2.75F / 32767};
+    const std::vector<uint8_t> file = Pack::EncodeWav(samples);
+    // Little-endian: 32000 is 00 7d 00 00, and the byte rate of 64000 is 00 fa 00 00.
+    const std::vector<uint8_t> expected = {'R', 'I', 'F',  'F',  42, 0,    0,    0,    'W',  'A', 'V', 'E',  'f',
+                                           'm', 't', ' ',  16,   0,  0,    0,    1,    0,    1,   0,   0x00, 0x7d,
+                                           0,   0,   0x00, 0xfa, 0,  0,    2,    0,    16,   0,   'd', 'a',  't',
+                                           'a', 6,   0,    0,    0,  0x00, 0x40, 0x01, 0x80, 3,   0};
+    EXPECT_EQ(file, expected);
 }
 
 } // namespace PackTests
