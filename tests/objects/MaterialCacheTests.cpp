@@ -215,4 +215,30 @@ TEST_F(MaterialCaching, ASwitcherNamesOnlyAGroupItAppliedAndSwitchesOnWakingOnly
     EXPECT_EQ(eager->curGroup(), "Blue");
 }
 
+TEST_F(MaterialCaching, AnAuthoredSourceStaysASlotIsFoundByItsIndexAndASwitchedOffPairIsLeftAlone)
+{
+    const Ref<MeshRenderer> renderer = Bind({red, green});
+    MaterialGroup& pairs = cache->m_materialBindings.back().materials;
+    // The pairs name their slots the other way round, and the second is authored from another source.
+    pairs.first.index = 1;
+    pairs.first.original = green;
+    pairs.first.source = green;
+    pairs.extras[0].index = 0;
+    pairs.extras[0].original = red;
+    pairs.extras[0].source = blue;
+    Wake();
+    EXPECT_EQ(pairs.extras[0].source, blue) << "an authored source is kept";
+    ASSERT_TRUE(cache->GetMaterialInstance(renderer, true, 0));
+    EXPECT_EQ(renderer->sharedMaterials()[1], green) << "slot 0's pair, not the first";
+    EXPECT_NE(renderer->sharedMaterials()[0], red);
+
+    cache->UnloadAll(true);
+    pairs.first.enabled = false;
+    cache->GetAllMaterialInstanceForRenderer(renderer, true);
+    EXPECT_EQ(renderer->sharedMaterials()[1], green) << "a switched-off pair gets no instance";
+    changes.clear();
+    cache->RawSetSharedMaterialToRenderer(renderer, green, 1);
+    EXPECT_TRUE(changes.empty()) << "placing what is there already tells nothing";
+}
+
 } // namespace

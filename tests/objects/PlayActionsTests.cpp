@@ -169,6 +169,35 @@ TEST_F(PlayAnimation, ACommandIsFoundByItsNameOrItsClipsAndOneWithoutAWrapKeepsT
     EXPECT_TRUE(action->isPlaying()) << "the door's clip loops, as the last command set";
 }
 
+TEST_F(PlayAnimation, ClipsAddedLaterAreKnownAndANameNoLongerAmongThemFallsToTheFirst)
+{
+    const Ref<AnimationClip> close = Slide("close", ClipWrap::Once);
+    player->clips.push_back(close);
+    action->m_name = "missing";
+    RunFrames(1);
+    EXPECT_EQ(action->m_name, "open");
+    action->DoCommand("close");
+    EXPECT_EQ(action->lastPlayAnim(), "close");
+}
+
+TEST_F(PlayAnimation, AHeldDefaultClipStartsAtItsLastPoseWhateverItsLength)
+{
+    const Ref<SceneObject> lid = SceneObject::Create("lid");
+    const Ref<ClipPlayer> clips = lid->AddComponent<ClipPlayer>();
+    clips->playOnEnable = false;
+    const Ref<AnimationClip> slow = Create<AnimationClip>();
+    slow->SetName("slow");
+    slow->length = 2;
+    slow->wrap = ClipWrap::Hold;
+    AnimationTrack track{.property = "Transform.localPosition.x"};
+    track.curves.push_back(Curve::Linear(0, 0, 2, 10));
+    slow->tracks.push_back(track);
+    clips->clips = {slow};
+    lid->AddComponent<GOA_PlayAnimation>();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(lid->transform()->localPosition().x, 10);
+}
+
 // -- Sound ---------------------------------------------------------------------------------------------------------
 
 constexpr std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
@@ -388,6 +417,17 @@ TEST_F(PlaySFX, ABankLoadsAgainEachTimeItWakesFindsNoClipByAnEmptyNameAndGivesIt
     ASSERT_TRUE(held);
     bank->Clear();
     EXPECT_FALSE(held) << "the hold on the sound is given back";
+}
+
+TEST_F(PlaySFX, ABankAskedForAClipStillLoadingSaysSoAndGivesNone)
+{
+    GOU_AudioClipBank::ClipRef click = Clip("click");
+    click.async = true;
+    const Ref<GOU_AudioClipBank> bank = Bank({click});
+    bank->sceneObject()->SetActive(true);
+    ASSERT_TRUE(bank->isLoading());
+    EXPECT_FALSE(bank->GetClip("click"));
+    EXPECT_EQ(log.Take("AudioClip 'click' is loading..."), 1);
 }
 
 } // namespace

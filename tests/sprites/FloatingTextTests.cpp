@@ -379,4 +379,11 @@ TEST_F(FloatingTextTest, AnAppendedMeshBringsItsTrianglesOnItsOwnVertices)
     EXPECT_EQ(std::vector(indices.begin(), indices.end()), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
 }
 
+TEST_F(FloatingTextTest, AFontThatIsGoneIsDroppedAtTheWarmUp)
+{
+    texts->SetFonts({texts->fonts()[0], nullptr});
+    texts->Warmup();
+    EXPECT_EQ(texts->fonts().size(), 1U);
+}
+
 } // namespace
