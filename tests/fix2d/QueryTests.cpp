@@ -4,6 +4,8 @@
 #include "fix2d/queries/Simplex.h"
 #include "fix2d/world/BvhLeafProcessor.h"
 
+#include <vector>
+
 namespace Rook::Fix2D::Tests {
 namespace {
 
@@ -282,6 +284,56 @@ TEST(Manifolds, BoxesTouchAtTwoPoints)
     EXPECT_NEAR(manifold.Points[0].Distance, -0.1, 1e-6);
     EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.2f).NumContacts, 0);
     EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.4f).NumContacts, 2);
+}
+
+TEST(Manifolds, BevelledHullsReachAsFarAsTheirRadiiMoreAndOfTwoEqualFacesTheFirstIsTaken)
+{
+    struct Case {
+        float bevel;
+        Vector2 at;
+        float reach;
+        Vector2 normal;
+        std::vector<float> heights;
+        float distance;
+    };
+    // Two unit boxes; their hulls are their outlines, and the bevels count only towards the reach.
+    for (const Case& c : {
+             Case{0, {1.2f, 0}, 0.05f, {}, {}, 0},
+             Case{0.1f, {1.2f, 0}, 0.05f, {-1, 0}, {0.5f, -0.5f}, 0.2f},
+             // B's left side overhangs A's right one by 0.05 and 0.15: the bevels lengthen A's side by 0.2.
+             Case{0.1f, {1.1f, 1.05f}, 0.05f, {-1, 0}, {0.55f, 0.7f}, 0.1f},
+             Case{0, {1.1f, 1.05f}, 0.15f, {}, {}, 0},
+             // Corner to corner, A's right side and its top are equally far in: the right one comes first.
+             Case{0, {0.9f, 0.9f}, 0, {-1, 0}, {0.4f, 0.5f}, -0.1f},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << " bevel " << c.bevel);
+        const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}, {}, 0, c.bevel});
+        const Manifold manifold = ManifoldQueries::ConvexConvex(*box, *box, {}, {c.at, 0}, c.reach);
+        ASSERT_EQ(manifold.NumContacts, std::ssize(c.heights));
+        if (c.heights.empty()) {
+            continue;
+        }
+        EXPECT_THAT(manifold.Normal, IsAt(c.normal.x, c.normal.y));
+        std::vector<float> heights;
+        for (const ContactPoint& point : manifold.contacts()) {
+            heights.push_back(point.Position.y);
+            EXPECT_NEAR(point.Distance, c.distance, 1e-5f);
+        }
+        EXPECT_THAT(heights, UnorderedElementsAre(testing::FloatNear(c.heights[0], 1e-5f),
+                                                  testing::FloatNear(c.heights[1], 1e-5f)));
+    }
+}
+
+TEST(Manifolds, ACapsuleLyingFlatAtTheEdgeOfTheReachTouchesAlongItsLength)
+{
+    // The axis lies 0.25 over the box's top, which is its radius and the reach together.
+    const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});
+    const ColliderRef capsule = Collider::Create(CapsuleGeometry{{-0.25f, 0}, {0.25f, 0}, 0.125f});
+    const Manifold manifold = ManifoldQueries::ConvexConvex(*box, *capsule, {}, {{0, 0.75f}, 0}, 0.125f);
+    ASSERT_EQ(manifold.NumContacts, 2);
+    for (const ContactPoint& point : manifold.contacts()) {
+        EXPECT_FLOAT_EQ(point.Distance, 0.125f);
+    }
 }
 
 TEST(Manifolds, TwoCirclesAreAsFarApartAsTheSquareOverTheRootOfTheirGap)
