@@ -20,6 +20,7 @@
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
+#include <deque>
 #include <vector>
 
 using namespace OrvenKit;
@@ -389,6 +390,15 @@ TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
     Restart();
     Load(kHello);
     EXPECT_EQ(AssetLoadRecorder::records().at(0).path, kHello);
+
+    // The latest 256 are kept, the oldest going first.
+    for (size_t i = 1; i <= AssetLoadRecorder::kKeptRecords; ++i) {
+        const AssetLoadRecorder::RecordScope scope(fmt::format("p{}", i), {});
+    }
+    const std::deque<AssetLoadRecorder::Record>& kept = AssetLoadRecorder::records();
+    ASSERT_EQ(kept.size(), AssetLoadRecorder::kKeptRecords);
+    EXPECT_EQ(kept.front().path, "p1");
+    EXPECT_EQ(kept.back().path, "p256");
 }
 
 TEST_F(AssetLoading, NoWaitingIsStoppedForATokenThatNoneWasShownFor)
