@@ -35,6 +35,7 @@ TEST_F(CommonWindows, LoadingClosesOnlyWhenCompleteAndAsked)
     EXPECT_EQ(TextOf("LoadingWindow/Doing"), "Loading");
     window->SetProgress(0.625F, true);
     Screenshot("loading");
+    EXPECT_EQ(Get<Image>("LoadingWindow/Fill")->fillAmount(), 0.625F) << "the bar fills as far";
     window->SetProgress(0.999F, true);
     EXPECT_EQ(TextOf("LoadingWindow/Progress"), "99%");
     window->SetProgress(1.5F, false);
@@ -171,6 +172,7 @@ TEST_F(CommonWindows, HelpShowsItsTextsAndATouchSparkles)
     CommonUtils::OpenHelpWindow(1000198, 1000200);
     Settle();
     EXPECT_EQ(TextOf("CommonHelpTipsWindow/Title"), "Legendary");
+    EXPECT_EQ(TextOf("CommonHelpTipsWindow/Tips"), "No advert is ready. Try again later.");
 
     Input::Inject(InputEvent::PointerDown({100, 200}));
     RunFrames(6);
