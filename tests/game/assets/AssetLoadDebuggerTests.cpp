@@ -27,9 +27,9 @@ TEST(AssetLoadDebuggerSizes, PadTheFigureToItsUnit)
         int64_t size;
         std::string_view text;
     };
-    for (const Case& c :
-         {Case{12, "000012  B"}, Case{1023, "001023  B"}, Case{1536, "001.50 KB"}, Case{1048575, "1024.00 KB"},
-          Case{1048576, "001.00 MB"}, Case{1073741824, "001.00 GB"}, Case{-12, "-012 B"}, Case{-1536, "-001.50 KB"}}) {
+    for (const Case& c : {Case{12, "000012  B"}, Case{1023, "001023  B"}, Case{1024, "001.00 KB"},
+                          Case{1536, "001.50 KB"}, Case{1048575, "1024.00 KB"}, Case{1048576, "001.00 MB"},
+                          Case{1073741824, "001.00 GB"}, Case{-12, "-012 B"}, Case{-1536, "-001.50 KB"}}) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(GOU_AssetLoadDebugger::FormatMemorySize(c.size), c.text);
     }
