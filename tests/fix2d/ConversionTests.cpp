@@ -71,6 +71,16 @@ TEST_F(ConversionTest, EachShapeBecomesItsColliderAtItsObjectsScale)
     ASSERT_TRUE(polygon) << "a path of as many points as a hull may have";
     EXPECT_EQ(polygon->VertexCount(), ConvexHull::kMaxVertices);
 
+    // On its body's own object, a path lies in the body's frame as it stands: the scale is not applied to it.
+    const ColliderRef onBody = ConvertShape<PolygonShape2D>(scale, [&](PolygonShape2D& shape) {
+        shape.paths = {RegularPolygon(4)};
+        shape.sceneObject()->AddComponent<Body2D>();
+    });
+    ASSERT_TRUE(onBody);
+    for (const Vector2 vertex : onBody->Vertices()) {
+        EXPECT_NEAR(Length(vertex), 1, 1e-5f);
+    }
+
     EXPECT_FALSE(ConvertShape<BoxShape2D>(scale, [](BoxShape2D& shape) { shape.isMerged = true; }))
         << "one merged into another has no collider of its own";
 }
