@@ -1,10 +1,13 @@
 #include "engine/core/types/Register.h"
 #include "engine/render/lights/ReflectionProbe.h"
 #include "engine/render/lights/RenderSettings.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/lighting/GOU_LightmapSwitcher.h"
 #include "objects/lighting/RenderSettingsFields.h"
+#include "objects/materials/GOU_MaterialCache.h"
 #include "support/kit/KitTest.h"
 
 #include <optional>
@@ -142,6 +145,29 @@ TEST_F(LightmapSwitchers, EachRenderSettingOfASetGoesToItsOwnPlaceAndASetWithout
     EXPECT_EQ(RenderSettings::Get().subtractiveShadowColor, Color(0, 0, 1, 1));
     ASSERT_EQ(baked.lightmaps.size(), 2u) << "a set without light maps leaves the scene's";
     EXPECT_EQ(baked.lightmaps[1].lightmapColor, maps[1]);
+}
+
+TEST_F(LightmapSwitchers, ASetSwitchesTheMaterialsOnlyToTheGroupItNames)
+{
+    const Ref<Material> red = Create<Material>();
+    const Ref<Material> blue = Create<Material>();
+    const Ref<MeshRenderer> wall = SceneObject::Create("wall")->AddComponent<MeshRenderer>();
+    wall->SetSharedMaterials({red});
+    const Ref<SceneObject> lighting = switcher->sceneObject();
+    lighting->SetActive(false);
+    MaterialBinding binding;
+    binding.renderer = wall;
+    binding.materials.first = MaterialPair(0, true, red);
+    lighting->AddComponent<GOU_MaterialCache>()->m_materialBindings.push_back(binding);
+    lighting->AddComponent<GOU_MaterialSwitcher>()->m_switchGroups = {{"Night", {{wall, blue, 0}}}};
+    lighting->SetActive(true);
+    switcher->m_lightSettings = {Set{.name = "day"}, Set{.name = "night", .materialGroup = "Night"}};
+    switcher->OnFieldsLoaded();
+
+    EXPECT_TRUE(switcher->DoSwitch("day"));
+    EXPECT_EQ(wall->sharedMaterial(), red) << "a set without a group leaves the materials";
+    EXPECT_TRUE(switcher->DoSwitch("night"));
+    EXPECT_EQ(wall->sharedMaterial(), blue);
 }
 
 } // namespace
