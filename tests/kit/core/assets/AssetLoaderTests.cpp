@@ -161,6 +161,19 @@ TEST_F(AssetLoading, TemplatesAreLoadedOnceAndReferencesGiveEverythingBack)
     EXPECT_FALSE(LoadPrefab("Prefab/none")->isLoaded());
 }
 
+TEST_F(AssetLoading, APrefabIsPlacedWhereItIsAskedForAndASubAssetIsLoadedWithItsParent)
+{
+    const TransformWorldPose pose{.position = {3, 4, 5}, .rotation = Quaternion::Identity()};
+    auto placed = LoadPrefab("Prefab/bat", {.poolOpArgs = {.pose = pose}});
+    ASSERT_TRUE(placed->instance());
+    EXPECT_EQ(placed->instance()->position(), Vector3(3, 4, 5));
+    ReleaseAssetHandle(placed);
+
+    auto part = LoadGeneric(kHello, nullptr, {.subAssetName = "part"});
+    EXPECT_TRUE(HasFlag(part->holdings().flags, AssetLoadFlag::LoadAssetWithSubAssets));
+    ReleaseAssetHandle(part);
+}
+
 TEST_F(AssetLoading, APoolWhoseTemplateWasDestroyedIsReplaced)
 {
     pool->Despawn(LoadPrefabFromPool("Prefab/bat", pool).second);
@@ -179,6 +192,7 @@ TEST_F(AssetLoading, AGenericLoadThatIsReleasedEarlyLeavesNothingBehind)
     auto kept = LoadGeneric(kHello, nullptr, {.async = true});
     RunFrames(5);
     EXPECT_EQ(kept->As<TextAsset>()->text(), "hello");
+    EXPECT_FALSE(kept->holdings().name.empty()) << "named once it has come";
     ReleaseAssetHandle(kept);
     EXPECT_EQ(AssetObject::liveCount(), 0);
 }
