@@ -239,6 +239,30 @@ TEST_F(AssetLoading, GlobalAssetsAreSharedAliasedAndReleasedByHandle)
     EXPECT_EQ(AssetReference::liveCount(), 0);
 }
 
+TEST_F(AssetLoading, AStaticReferenceOpensOnceLoadsOnceAndCopiesItsUnloadRule)
+{
+    StaticAssetReferencePath reference;
+    reference.path.fullPath = "Assets/Resources/Prefab/bat.prefab";
+    reference.path.customLoaderArgs = R"({"loaderType": "default"})";
+    EXPECT_FALSE(reference.Get()) << "closed";
+    EXPECT_TRUE(reference.Open());
+    EXPECT_FALSE(reference.Open()) << "open already";
+    const Ref<Object> first = reference.Get();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(reference.Get(), first);
+    EXPECT_EQ(reference.status(), StaticAssetReferencePath::Status::Tried);
+    EXPECT_EQ(AssetReference::liveCount(), 1) << "one load, however often it is asked";
+    EXPECT_FALSE(reference.Open());
+    log.Take("StaticAssetReferencePath.loader is ready.");
+
+    reference.releaseWithoutDeepUnload = true;
+    const StaticAssetReferencePath copy = reference;
+    EXPECT_TRUE(copy.releaseWithoutDeepUnload);
+    EXPECT_EQ(copy.status(), StaticAssetReferencePath::Status::Closed);
+    reference.Close();
+    EXPECT_EQ(AssetReference::liveCount(), 0);
+}
+
 TEST_F(AssetLoading, AStaticReferenceLoadsOnceAndEndsWithItsComponent)
 {
     const auto storage = SceneObject::Create("a")->AddComponent<StaticAssetReferenceStorage>();
