@@ -120,6 +120,11 @@ TEST_F(BundleInspector, RowsTakeTheColourOfTheirStrongestTag)
     EXPECT_EQ(first.front()->color(), Color::Red()) << "held strongly, though immortal too";
     EXPECT_EQ(second.front()->color(), Color::Green()) << "immortal";
     EXPECT_TRUE(second.front()->text().ends_with("ref~ = 0")) << second.front()->text();
+
+    ABMApi::SetSweepEnabled(false);
+    RunFrames(2);
+    ASSERT_EQ(Shown("0000000000000001:").size(), 1U);
+    EXPECT_EQ(Shown("0000000000000001:").front()->color(), (Color{0.5f, 0, 0, 1})) << "dimmed, while no sweep runs";
 }
 
 } // namespace
