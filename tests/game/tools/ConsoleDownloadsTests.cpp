@@ -9,6 +9,8 @@
 #include "support/kit/KitTest.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -124,6 +126,41 @@ TEST_F(ConsoleDownloads, APackageIsUnpackedAndMarkedOnceEveryBundleCameWhole)
     EXPECT_EQ(log.Take("Unzip file failed: 'b.ab'"), 1);
     EXPECT_EQ(log.Take("finished: totalCount = 1/2"), 1);
     EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+// A bundle that the list gives a hash is unpacked from its entry under the hashed name, and kept under it.
+TEST_F(ConsoleDownloads, AHashedBundleComesFromItsHashedEntry)
+{
+    const std::string hash(32, 'c');
+    Serve("pkg_t/BundleInfo.json", R"({"files": ["a", "b"], "size": [4, 6], "hash": [")" + hash + R"(", ""]})");
+    ServeArchive({{"pkg_t/a_" + hash + ".ab", "aaaa"}, {"pkg_t/b.ab", "bbbbbb"}});
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
+    EXPECT_EQ(Installed("a_" + hash + ".ab") + Installed("b.ab"), "aaaabbbbbb");
+    EXPECT_TRUE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+// One package job at a time: another asked for meanwhile is refused, and the first goes on.
+TEST_F(ConsoleDownloads, ASecondPackageWaitsForTheFirstToEnd)
+{
+    ConsoleCommands::SetWaitingForExpkgsStatus(1);
+    Engine::DebugConsole::Run("app.download.pkgn " + Address() + " t");
+    ASSERT_NE(ConsoleCommands::downloadTaskCurrentId(), 0);
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("Application is downloading already."), 1);
+    EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
+}
+
+// A lone question mark asks the build machine for the whole archive; two ask for it bundle by bundle.
+TEST_F(ConsoleDownloads, OneQuestionMarkFetchesTheArchiveFromTheBuildMachine)
+{
+    Download("app.download.pkgn ? t");
+    EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
+    std::vector<std::string> asked;
+    for (const DevServer::WebRequest& request : server.TakeRequests()) {
+        asked.push_back(request.path);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/pkg_t/BundleInfo.json", "/pkg_t.zip"}));
 }
 
 TEST_F(ConsoleDownloads, WhatTheBuildMachineSendsIsTakenWithinBounds)
