@@ -13,6 +13,7 @@
 #include "support/game/WindowTest.h"
 
 #include <limits>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -203,6 +204,24 @@ TEST_F(CommonWindows, APreviewStaysOnTheScreenUntilATapOutsideIt)
         EXPECT_TRUE(Exists("RewardPreviewWindow"));
         TapAt({10, 10});
         EXPECT_FALSE(Exists("RewardPreviewWindow"));
+    }
+}
+
+TEST_F(CommonWindows, APreviewKeepsOnTheScreenAtTheSizeOfItsOwnItems)
+{
+    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
+    const auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = 1;
+    item->m_num = 3;
+    // Near the right edge, one item and then six.
+    for (const size_t count : {1U, 6U}) {
+        SCOPED_TRACE(count);
+        CommonUtils::ShowRewardPreview(Anchor(500), std::vector<Shared<Msg::Item>>(count, item));
+        Settle();
+        const Ref<RectTransform> bubble = Node("RewardPreviewWindow/PopBg");
+        EXPECT_LE(500 + bubble->localPosition().x + bubble->size().x / 2, 540.01F);
+        TapAt({10, 10});
+        ASSERT_FALSE(Exists("RewardPreviewWindow"));
     }
 }
 
