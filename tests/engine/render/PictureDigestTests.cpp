@@ -7,7 +7,10 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/textures/RenderTexture.h"
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <span>
 
 using namespace Engine;
 using namespace Testing;
@@ -42,10 +45,12 @@ protected:
     std::optional<uint64_t> Digest()
     {
         if (!keepsList || list.commands().empty()) {
-            list.Begin({}, {0, 0, 64, 64});
-            list.AddQuads({.material = material, .texture = texture, .properties = &block},
+            list.Begin({}, viewport);
+            list.AddQuads({.material = material, .texture = texture, .properties = &block, .clip = clip},
                           MakeQuad({corner, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
             list.AddMesh({.material = material}, *mesh, 0, {});
+            list.AddMesh({.material = material}, *largeMesh, 0, largePlace);
+            list.AddInstances({.material = material}, *instanced, *arguments);
         }
         digest.Begin();
         digest.Add(list, clear);
@@ -61,9 +66,15 @@ protected:
     Ref<Material> material;
     Ref<Mesh> mesh;
     Ref<GpuBuffer> buffer;
+    Ref<Mesh> largeMesh;
+    Matrix4x4 largePlace;
+    Ref<Mesh> instanced;
+    Ref<GpuBuffer> arguments;
     PropertyBlock block;
     PropertyBlock globals;
     float corner = 0;
+    std::optional<Rect> clip;
+    RectInt viewport{0, 0, 64, 64};
     Color clear = Color::Black();
 
     void SetUp() override { Reset(); }
@@ -79,8 +90,15 @@ protected:
         buffer = Create<GpuBuffer>(4, int32_t{sizeof(float)});
         block = {};
         block.SetBuffer(PropertyIdOf("items"), buffer);
+        largeMesh = QuadMesh(300);
+        largePlace = {};
+        instanced = QuadMesh(4);
+        arguments = Create<GpuBuffer>(1, int32_t{sizeof(IndirectArguments)});
+        arguments->SetData(std::span<const IndirectArguments>(std::array{IndirectArguments{6, 2}}));
         globals = {};
         corner = 0;
+        clip.reset();
+        viewport = {0, 0, 64, 64};
         clear = Color::Black();
         list.Begin({}, {});
     }
@@ -104,6 +122,16 @@ TEST_F(PictureDigestTest, EveryChangeThatShowsChangesTheDigest)
         {"a buffer's contents", [this] { buffer->SetData(std::span<const float>(kItems)); }},
         {"a mesh's vertices", [this] { mesh->SetVertices(MakeQuad({1, 0, 4, 4}, {0, 0, 1, 1}, kWhite)); }, true},
         {"a quad's place", [this] { corner = 1; }, true},
+        {"the viewport", [this] { viewport = {0, 0, 32, 32}; }, true},
+        {"a quad's clip", [this] { clip = Rect{0, 0, 0.5f, 0.5f}; }, true},
+        {"a quad's clip made smaller", [this] { clip = Rect{0, 0, 0.25f, 0.25f}; }, true},
+        {"a large mesh's place", [this] { largePlace = Matrix4x4::Translate({1, 0, 0}); }, true},
+        {"a large mesh's part", [this] { largeMesh->SetSubMesh(0, {.indexStart = 0, .indexCount = 3}); }, true},
+        {"an instanced mesh's vertices",
+         [this] { instanced->SetVertices(MakeQuad({1, 0, 4, 4}, {0, 0, 1, 1}, kWhite)); }},
+        {"a small mesh's triangles", [this] { mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 3, 1, 2, 3}); }, true},
+        {"the counts of instances",
+         [this] { arguments->SetData(std::span<const IndirectArguments>(std::array{IndirectArguments{6, 3}})); }},
         {"a kept list's vertices moved in place", [this] { list.vertices()[0].position.x += 1; }},
         {"the clearing colour", [this] { clear = Color::White(); }},
         {"a global value that a shader reads", [this] { globals.SetFloat(PropertyIdOf("wind"), 1); }},
@@ -132,6 +160,17 @@ TEST_F(PictureDigestTest, EveryChangeThatShowsChangesTheDigest)
     const std::optional<uint64_t> wavy = Digest();
     globals.SetFloat(PropertyIdOf("elapsedTime"), 4);
     EXPECT_NE(Digest(), wavy);
+
+    // So does a shader of a later call, after one that does not read it.
+    Reset();
+    keepsList = true;
+    list.Begin({}, viewport);
+    list.AddQuads({.material = material}, MakeQuad({0, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
+    list.AddQuads({.material = Create<Material>(Shader::FromText(kWavy))},
+                  MakeQuad({8, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
+    const std::optional<uint64_t> later = Digest();
+    globals.SetFloat(PropertyIdOf("elapsedTime"), 5);
+    EXPECT_NE(Digest(), later);
 }
 
 // The digest takes long spans in lanes: quads that trade places trade words between the lanes too.
