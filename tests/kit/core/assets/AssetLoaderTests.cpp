@@ -309,6 +309,14 @@ TEST_F(AssetLoading, AnEffectPlaysUntilItsReferenceIsReleased)
         EXPECT_EQ(effects->pool()->Count(), 0);
     }
     EXPECT_EQ(AssetReference::liveCount(), 0);
+
+    // A reference that started nothing stops nothing when it goes.
+    auto playing = LoadVFX("spark");
+    EXPECT_EQ(playing->holdings().name, playing->asset()->loadPath()) << "named by the path it was loaded from";
+    auto preloaded = PreloadVFX("spark");
+    ReleaseAssetHandle(preloaded);
+    EXPECT_TRUE(effects->pool()->IsSpawned(playing->instance()));
+    ReleaseAssetHandle(playing);
     EXPECT_TRUE(PreloadVFX("spark")->isLoaded());
 }
 
