@@ -147,4 +147,14 @@ TEST_F(TexUVAnimations, ALoopLeavesAFrameOnTheStepItsTimeRunsOutAndASkipIsHeldTo
     EXPECT_EQ(loop->curFrameImage(), "door_02") << "a frame with no time left is still the loop's";
 }
 
+TEST_F(TexUVAnimations, AnEmptyIdIsRefusedSoTheImageKeepsTakingItsGroup)
+{
+    renderer->SetSharedMaterial(Create<Material>(Shader::FromText(kAtlasShader)));
+    renderer->sceneObject()->SetActive(true);
+    RunFrames();
+    images->SetImageId("", true);
+    images->SetImageGroup("red", true);
+    EXPECT_EQ(Shown(), 0) << "door-red_01";
+}
+
 } // namespace

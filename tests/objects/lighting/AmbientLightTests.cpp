@@ -186,4 +186,15 @@ TEST_F(AmbientLights, TheSkyModesNameTheScenesReflection)
     }
 }
 
+TEST_F(AmbientLights, WithoutTheSunsSyncTheSkyIsLeftAsAuthored)
+{
+    const Ref<Material> sky = Create<Material>(Shader::FromText(GradientSky(true)));
+    scene.skybox = sky;
+    const Ref<GOU_AmbientLight> ambient = Ambient(sky);
+    ambient->syncSunDirectionToSkybox = false;
+    RunFrames();
+    EXPECT_EQ(scene.skybox, sky);
+    EXPECT_FALSE(ambient->skyboxInstance);
+}
+
 } // namespace
