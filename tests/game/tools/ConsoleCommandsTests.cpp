@@ -126,6 +126,34 @@ TEST_F(Console, TheBundleViewIsMadeOnceAndIsTheFirstOfItsNameUnderTheRoot)
               2);
 }
 
+/// A tester selects an object by the name that its copy or window came from, walks to a child with "-" and back up with
+/// "../" or "..\\"; an inactive copy is not found, and the scene's dump lists the active roots only.
+TEST_F(Console, TheSelectionFindsCopiesByTheirNameAndWalksUpAndDown)
+{
+    const Ref<SceneObject> hud = SceneObject::Create("Hud(Clone)");
+    const Ref<SceneObject> bar = SceneObject::Create("Bar", hud->transform());
+    SceneObject::Create("Fill", bar->transform());
+    const Ref<SceneObject> bag = SceneObject::Create("Bag [12]");
+    SceneObject::Create("Gone(Clone)")->SetActive(false);
+    struct Step {
+        std::string_view path;
+        Ref<SceneObject> selected;
+    };
+    for (const Step& step : {Step{"Hud", hud}, Step{"-Bar", bar}, Step{"../", hud}, Step{"-Bar", bar},
+                             Step{"..\\", hud}, Step{"Bag", bag}, Step{"Gone", bag}}) {
+        SCOPED_TRACE(step.path);
+        ConsoleCommands::app_debug_go_select(step.path);
+        ASSERT_TRUE(ConsoleCommands::currentSelectGO());
+        EXPECT_EQ(ConsoleCommands::currentSelectGO()->sceneObject(), step.selected);
+    }
+    EXPECT_EQ(log.Take("Target SceneObject can't be found at path: 'Gone'"), 1);
+
+    log.Clear();
+    ConsoleCommands::app_debug_dump_scene();
+    EXPECT_TRUE(Logged("\nHud(Clone)\n    Bar\n        Fill\n"));
+    EXPECT_FALSE(Logged("Gone(Clone)"));
+}
+
 TEST_F(Console, TheSignInServicesAnswerWhatTheyKnowAndNoTokens)
 {
     EXPECT_TRUE(DebugConsole::Run("app.social.fb.IsLoggedIn"));
