@@ -2,6 +2,7 @@
 #include "devserver/wire/MedalWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "engine/core/Clock.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetMedal.h"
@@ -17,6 +18,9 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -83,6 +87,24 @@ TEST_F(MasterWindows, TheFightingLeaderSwapsPlacesWithTheFirstAndTheRestFollowTh
     EXPECT_EQ(TextOf("MasterWindow/master_name"), "Wanderer") << "the list is made again, from the first";
     EXPECT_THAT(Listed(), testing::ElementsAre(1, 4, 3, 2));
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "No longer followed");
+}
+
+TEST_F(MasterWindows, OneWeaponGoesFromLeaderToLeaderAsEachIsShown)
+{
+    Lead(1);
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Roles/#2");
+    Tap("MasterWindow/Roles/#1");
+    EXPECT_EQ(TextOf("MasterWindow/master_name"), "Wanderer");
+    // Each leader's model stays under the root once shown; only the one shown holds the weapon.
+    const Ref<Transform> root = Node("MasterWindow/ModelRoot");
+    std::vector<int32_t> held;
+    for (int32_t i = 0; i < root->childCount(); ++i) {
+        const Ref<Transform> hand = root->child(i)->Find("slot/hand");
+        held.push_back(hand ? hand->childCount() : -1);
+    }
+    std::ranges::sort(held);
+    EXPECT_EQ(held, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(MasterWindows, ALeaderSentToFightIsNamedOnceTheServerAgrees)
