@@ -2,6 +2,7 @@
 #include "engine/assets/TextAsset.h"
 #include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
+#include "kit/core/assets/memory/AssetMemoryReport.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "kit/core/assets/records/AssetObject.h"
 #include "support/kit/KitTest.h"
@@ -119,6 +120,36 @@ TEST_F(AssetMemory, TheBudgetFollowsTheDevice)
     EXPECT_EQ(log.Take("systemMemorySize = 256/MB\n  graphicsMemorySize = 256/MB\n  maxAssetMemorySize = 116~140/MB"),
               1)
         << "the log tells the sizes that the budget was taken from";
+}
+
+TEST_F(AssetMemory, TheReportTellsEachFigureAndTheLevelSwitchesEachTracingOnItsOwn)
+{
+    AssetMemoryRecordsManager::Create();
+    AssetMemoryRecordsManager::sharedInstance().AddRef("Assets/a.png", nullptr, AssetType::Texture, 1 << 20);
+    EXPECT_EQ(AssetMemoryReport::assetRefCount(), 1);
+    EXPECT_EQ(AssetMemoryReport::assetObjectCount(), 0) << "a record without a loaded object";
+    Profiler::Setup();
+    EXPECT_EQ(AssetMemoryReport::budgetLow(), Profiler::maxAssetMemorySizeRangeInMB().x);
+    EXPECT_EQ(AssetMemoryReport::budgetHigh(), Profiler::maxAssetMemorySizeRangeInMB().y);
+    EXPECT_LT(AssetMemoryReport::budgetLow(), AssetMemoryReport::budgetHigh());
+
+    bool scene = false;
+    bool textures = false;
+    Profiler::sceneMemoryTracing() = {.get = [&] { return scene; }, .set = [&](bool on) { scene = on; }};
+    Profiler::renderTextureMemoryTracing() = {.get = [&] { return textures; }, .set = [&](bool on) { textures = on; }};
+    using Mask = Profiler::MemoryTypeMask;
+    for (const Mask level : {Mask::Scene, Mask::RenderTextures}) {
+        SCOPED_TRACE(EnumName(level));
+        Profiler::SetLevel(level);
+        EXPECT_EQ(scene, level == Mask::Scene);
+        EXPECT_EQ(textures, level == Mask::RenderTextures);
+        EXPECT_EQ(Profiler::GetLevel(), level) << "no asset control without profile records";
+    }
+    Profiler::SetMemoryControlEnabled(true);
+    EXPECT_FALSE(Profiler::memoryControlEnabled()) << "nothing to control by without the records";
+    EXPECT_TRUE(log.Contains("memoryControlEnabled: False"));
+    Profiler::sceneMemoryTracing() = {};
+    Profiler::renderTextureMemoryTracing() = {};
 }
 
 TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)
