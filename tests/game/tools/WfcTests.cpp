@@ -120,6 +120,7 @@ TEST_F(TileModules, TrainingLearnsEachTileWithItsWeightAndNeighbours)
     // Appending keeps what is there; an empty map changes nothing.
     training->Training(nullptr, set, true);
     EXPECT_EQ(set->modules[1].weight, 6);
+    EXPECT_EQ(Names(set->modules[1].left), std::vector<std::string>{"sea_1"}) << "each neighbour once";
     map->ClearAllTiles();
     training->Training(nullptr, set);
     EXPECT_EQ(set->modules.size(), 2U);
