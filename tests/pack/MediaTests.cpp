@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -121,6 +122,29 @@ TEST_F(Media, AShapeCoversJustItsArea)
     const Ref<Sprite> glow = sprites.find("glow")->second;
     EXPECT_GT(PixelOf(glow, 4, 10).a, 0) << "a blur reaches past the edge";
     EXPECT_LT(PixelOf(glow, 7, 10).a, 255) << "and into it";
+}
+
+TEST_F(Media, APaintedTextSetsEachGlyphAfterTheOneBefore)
+{
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("T", {pair = picture {size = {100, 100},
+            text {text = "II", font = "truetype/noto/NotoSans-Bold.ttf", box = {0, 0, 100, 100}, fill = "#FFF"}}}))",
+                         "UI/Atlas/T.png");
+    const Ref<Sprite> pair = LoadAll<Sprite>("UI/Atlas/T.png").at(0);
+    // Across the middle, the runs of ink and of clear: two strokes apart, each whole. The font sets its I's further
+    // apart than a stroke is wide.
+    std::vector<std::pair<bool, int>> runs;
+    for (int x = 0; x < 100; ++x) {
+        const bool ink = PixelOf(pair, x, 50).a >= 128;
+        if (runs.empty() || runs.back().first != ink) {
+            runs.emplace_back(ink, 0);
+        }
+        ++runs.back().second;
+    }
+    ASSERT_EQ(runs.size(), 5U);
+    EXPECT_TRUE(runs[1].first && runs[3].first);
+    EXPECT_EQ(runs[1].second, runs[3].second);
+    EXPECT_GT(runs[2].second, runs[1].second);
 }
 
 TEST_F(Media, AnAtlasLaysItsSpritesOnShelvesOneClearOfAnother)
