@@ -53,6 +53,9 @@ expect_text("TopResWindow/CoinList/#2/Num", "1005")
 -- Of what opened, the runner counts as reached by the player's taps the panel that the button opened, but neither what
 -- its commands gave nor a window that the script opens by its id (tools/window_reach.py).
 call("WindowTour.Open", "SettingWindow", {})
+-- The tour looks at a window once it is open past its transition.
+expect_equal(call("WindowTour.StateOf", "SettingWindow"), "opening")
+wait_until(function() return call("WindowTour.StateOf", "SettingWindow") == "open" end, "the settings to be open")
 wait_for "SettingWindow"
 call("WindowTour.Close", "SettingWindow")
 wait_gone "SettingWindow"
