@@ -46,6 +46,8 @@ TEST_F(SpawnPools, AreRegisteredByNameUntilDestroyed)
     const Ref<SpawnPool> lower = SceneObjectPool::sharedInstance()->GetPool("vfx");
     EXPECT_NE(lower, pool);
     EXPECT_EQ(lower->poolType(), PoolName::VFX);
+    EXPECT_EQ(SceneObjectPool::sharedInstance()->GetPool(PoolName::UI)->poolType(), PoolName::UI)
+        << "a pool asked for by its kind is of that kind";
 
     DestroyNow(PoolManager::Pools().Create("VFX"));
     EXPECT_EQ(log.Take("already exists") + log.Take("Unable to remove"), 2);
@@ -91,6 +93,11 @@ TEST_F(SpawnPools, ReuseTheLatestFreeInstanceAtTheAskedPose)
     EXPECT_FALSE(first->sceneObject()->activeSelf());
     EXPECT_EQ(heard, "back;bat out;back;") << "one handed out switched off is not told it is out";
     EXPECT_FALSE(pool->Spawn(*bat, LoadPrefabAssetOnly));
+
+    callback->RemoveAllListeners();
+    callback->OnSpawned();
+    callback->OnDespawned();
+    EXPECT_EQ(heard, "back;bat out;back;") << "nobody is left to tell";
 }
 
 TEST_F(SpawnPools, ForgetInstancesThatOthersDestroy)
