@@ -229,4 +229,15 @@ TEST_F(GraphicOccluders, TheDissolverPutsItsTargetOnTheGroundOnlyWhenAskedToFoll
     }
 }
 
+TEST_F(GraphicOccluders, TheDissolversNearBandIsItsDistanceFromTheCamerasNearClipEitherWay)
+{
+    const Ref<GOU_GraphicOccluderDissolver> dissolver =
+        SceneObject::Create("dissolver")->AddComponent<GOU_GraphicOccluderDissolver>();
+    dissolver->m_target = target;
+    dissolver->m_viewNearClip = 0.1F;
+    RunFrames(1);
+    const Vector4 heights = ShaderGlobals::Get().GetVector(PropertyIdOf(GOU_GraphicOccluderDissolver::kYNClipScale));
+    EXPECT_NEAR(heights.z, 0.2F, 1e-5F) << "0.1 inside the near clip at 0.3";
+}
+
 } // namespace

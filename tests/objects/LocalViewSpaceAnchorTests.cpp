@@ -171,4 +171,18 @@ TEST_F(Anchors, HomeTurnsAfterTheCameraAtItsSpeedRatherThanJumping)
     ExpectNear(anchor->home()->position(), wanted);
 }
 
+TEST_F(Anchors, UnderAParentTheAimIsTheOffsetInTheAnchorsOwnSpace)
+{
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    parent->transform()->SetLocalScale({2, 2, 2});
+    const Ref<SceneObject> object = SceneObject::Create("anchor", parent->transform());
+    object->transform()->SetLocalPosition({1, 0, 0});
+    object->SetActive(false);
+    const Ref<GOU_LocalViewSpaceAnchor> anchor = object->AddComponent<GOU_LocalViewSpaceAnchor>();
+    anchor->m_anchorViewOffset = {0, 0, 0};
+    object->SetActive(true);
+    EXPECT_EQ(anchor->m_target, parent->transform()) << "the parent is the target";
+    ExpectNear(anchor->home()->position(), {2, 2, 0});
+}
+
 } // namespace
