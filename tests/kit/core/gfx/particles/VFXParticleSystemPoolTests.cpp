@@ -109,6 +109,20 @@ TEST_F(ParticlePool, TicksOnlyWhenTheAverageAndTheStockAgree)
     pool->ResetStatus(32);
     pool->UpdateStatus();
     EXPECT_TRUE(pool->tickForSupply()) << "10 is below half of 32, and so is the average";
+
+    // An average of 11 against a stock that has come back to 20, no less than half of 32: nothing to supply.
+    pool->Restock(20);
+    pool->UpdateStatus();
+    EXPECT_FALSE(pool->tickForSupply());
+}
+
+TEST_F(ParticlePool, DestroysItsOldestStockFirstAndLendsTheLatest)
+{
+    Ref<ParticleSystem> lent = pool->Alloc();
+    const Ref<ParticleSystem> latest = lent;
+    pool->Free(lent, PoolingType::Recycled);
+    ASSERT_TRUE(pool->Pop());
+    EXPECT_EQ(pool->Alloc(), latest);
 }
 
 TEST_F(ParticlePool, AveragesItsLastEightSamples)
