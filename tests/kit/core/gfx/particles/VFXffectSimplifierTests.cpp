@@ -237,4 +237,26 @@ TEST_F(EffectSimplifier, ARebuiltCopyWakesOnlyWhatWasAwakeAndKeepsTheSystemsThat
     EXPECT_TRUE(HasPart(copied, "burst")) << "the node stays, whatever its systems are called";
 }
 
+TEST_F(EffectSimplifier, AnOwnerPoolsItsSystemsUnlessToldNotToAndACopyLeavesTheTemplatesHandleAlone)
+{
+    const Ref<VFXParticleSystemPool> pool = VFXParticleSystemPool::sharedInstance();
+    for (const PoolingType pooling : {PoolingType::No, PoolingType::New}) {
+        const Ref<VFXffectSimplifier> simplifier = Template();
+        simplifier->AsDataOwner();
+        const int32_t before = pool->freeCount();
+        simplifier->RemoveAllPurePS(pooling);
+        EXPECT_EQ(pool->freeCount() - before, pooling == PoolingType::No ? 0 : 2) << static_cast<int>(pooling);
+        DestroyNow(simplifier->sceneObject());
+    }
+
+    const Ref<VFXffectSimplifier> simplifier = Template();
+    simplifier->AsDataOwner();
+    simplifier->RemoveAllPurePS(PoolingType::New);
+    ASSERT_TRUE(simplifier->Expire());
+    const Ref<SceneObject> copy = simplifier->sceneObject()->CloneUnder(nullptr);
+    DestroyNow(copy);
+    ASSERT_TRUE(simplifier->source);
+    EXPECT_EQ(simplifier->source->reference, simplifier.get()) << "a copy's end gives back no handle of the template's";
+}
+
 } // namespace
