@@ -1,6 +1,9 @@
+#include "engine/animation/AnimatedProperty.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Clocks.h"
+#include "engine/core/Errors.h"
+#include "engine/core/math/Color.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
@@ -14,14 +17,24 @@ class Puppet : public Component {
 
 public:
     void Say(std::string_view word) { said += word; }
+    void OnFieldsLoaded() override { ++loads; }
+    void OnDisabled() override { ++disablings; }
 
     std::string said;
     Ref<Object> face;
+    Color tint = Color::White();
+    bool shown = false;
+    int32_t count = 0;
+    int loads = 0;
+    int disablings = 0;
 };
 
 ENGINE_REGISTER(Puppet)
 {
     type.Field("face", &Puppet::face);
+    type.Field("tint", &Puppet::tint);
+    type.Field("shown", &Puppet::shown);
+    type.Field("count", &Puppet::count);
     type.Method("Say", &Puppet::Say);
 }
 
@@ -130,6 +143,79 @@ TEST_F(AnimatorTest, APingPongClipSaysItsEventsOnTheWayBackTooAndOneCurveMovesEv
     EXPECT_EQ(puppet->said, "a");
     XAfter(1);
     EXPECT_EQ(puppet->said, "aa");
+}
+
+TEST_F(AnimatorTest, AClipPlayerStartsItsFirstOrNamedClipFromItsStartAndEndsAOnceClipAtEitherEnd)
+{
+    const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+    player->clips = {Clip("walk", ClipWrap::Once, 4), Clip("run", ClipWrap::Once, 8)};
+    ASSERT_TRUE(player->Play());
+    EXPECT_TRUE(player->IsPlaying("walk"));
+    EXPECT_FLOAT_EQ(XAfter(2), 2);
+    ASSERT_TRUE(player->Play("walk"));
+    EXPECT_FLOAT_EQ(XAfter(1), 1) << "from its start again";
+
+    player->FindPlayback("run")->speed = -1;
+    ASSERT_TRUE(player->Play("run"));
+    XAfter(1);
+    EXPECT_FALSE(player->isPlaying()) << "played backwards past its start";
+
+    // One told not to play as it wakes stays still.
+    const Ref<SceneObject> pattern = SceneObject::CreateTemplate("statue");
+    const Ref<ClipPlayer> still = pattern->AddComponent<ClipPlayer>();
+    still->clips = {Clip("pose", ClipWrap::Loop, 4)};
+    still->playOnEnable = false;
+    EXPECT_FALSE(pattern->CloneUnder(nullptr)->GetComponent<ClipPlayer>()->isPlaying());
+}
+
+TEST_F(AnimatorTest, AnAnimationSwitchedOffAndMovedTakesTheTimeOfItsNewPlace)
+{
+    const Ref<SceneObject> frozen = SceneObject::Create("frozen");
+    frozen->AddComponent<LocalClock>()->paused = true;
+    frozen->AddComponent<Timeline>();
+    object->transform()->SetParent(frozen->transform());
+    const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+    player->clips = {Clip("walk", ClipWrap::Loop, 4)};
+    ASSERT_TRUE(player->Play());
+    EXPECT_FLOAT_EQ(XAfter(2), 0);
+
+    object->SetActive(false);
+    XAfter(1);
+    object->transform()->SetParent(nullptr);
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(XAfter(2), 2);
+}
+
+TEST_F(AnimatorTest, APropertyIsWrittenAxisByAxisInItsOwnKindAndTellsItsOwner)
+{
+    const int loads = puppet->loads;
+    AnimatedProperty(*object, "Puppet.tint.g").Set({0.5f, 0, 0, 0});
+    EXPECT_EQ(puppet->tint, Color(1, 0.5f, 1, 1));
+    AnimatedProperty(*object, "Puppet.tint").Set({0.1f, 0.2f, 0.3f, 0.4f});
+    EXPECT_EQ(puppet->tint, Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_THROW(AnimatedProperty(*object, "Transform.localPosition.w"), ValueError);
+
+    AnimatedProperty shown(*object, "Puppet.shown");
+    shown.Set({0.5f, 0, 0, 0});
+    EXPECT_TRUE(puppet->shown);
+    EXPECT_EQ(shown.Get(), Vector4(1, 1, 1, 1));
+    AnimatedProperty(*object, "Puppet.count").Set({2.6f, 0, 0, 0});
+    EXPECT_EQ(puppet->count, 3);
+    EXPECT_EQ(puppet->loads - loads, 4) << "each write of a field tells its owner";
+
+    // An axis written keeps the others as they are now.
+    AnimatedProperty x(*object, "Transform.localPosition.x");
+    object->transform()->SetLocalPosition({0, 5, 0});
+    x.Set({3, 0, 0, 0});
+    EXPECT_EQ(object->transform()->localPosition(), Vector3(3, 5, 0));
+
+    // The same object again writes nothing; switching off goes through the component.
+    AnimatedProperty face(*object, "Puppet.face");
+    face.SetObject(object);
+    face.SetObject(object);
+    EXPECT_EQ(puppet->loads - loads, 5);
+    AnimatedProperty(*object, "Puppet.enabled").Set({0, 0, 0, 0});
+    EXPECT_EQ(puppet->disablings, 1);
 }
 
 } // namespace

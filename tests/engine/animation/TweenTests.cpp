@@ -1,3 +1,4 @@
+#include "engine/animation/Ease.h"
 #include "engine/animation/Sequencer.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Time.h"
@@ -347,3 +348,25 @@ TEST_F(TweenAllocations, ASequencesCompletionOfAFewValuesTakesNothingFromTheHeap
 }
 
 } // namespace
+
+TEST(Eases, EachTakesItsOwnShapeAndStartsAndEndsExactly)
+{
+    struct Case {
+        Ease ease;
+        float atHalf;
+    };
+    // Worked out by hand: the powers, a quarter turn of the sine, and the bounce's second arc, 7.5625 (v - 1.5 / 2.75)²
+    // + 0.75.
+    for (const Case& test :
+         {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f}, Case{Ease::InCubic, 0.125f},
+          Case{Ease::OutCubic, 0.875f}, Case{Ease::InSine, 1 - std::sqrt(0.5f)}, Case{Ease::OutSine, std::sqrt(0.5f)},
+          Case{Ease::InBounce, 0.234375f}, Case{Ease::OutBounce, 0.765625f}}) {
+        EXPECT_NEAR(Eased(test.ease, 0.5f), test.atHalf, 1e-5f) << EnumName(test.ease);
+    }
+    for (int32_t index = 0; index <= static_cast<int32_t>(Ease::OutBounce); ++index) {
+        const auto ease = static_cast<Ease>(index);
+        EXPECT_EQ(Eased(ease, 0), 0) << EnumName(ease);
+        EXPECT_EQ(Eased(ease, 1), 1) << EnumName(ease);
+        EXPECT_EQ(Eased(ease, 2), 1) << EnumName(ease);
+    }
+}

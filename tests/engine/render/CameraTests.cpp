@@ -153,3 +153,23 @@ TEST_F(CameraTest, TheFollowCameraCutsToItsTargetAndThenTrailsIt)
     RunFrames();
     EXPECT_EQ(camera->transform()->position(), Vector3(-60, 0, -10));
 }
+
+TEST_F(CameraTest, ALineAloneIsDrawnAndACameraClearsAsItsModeSays)
+{
+    camera->onPostRender.Add([] { Drawing::DrawLine({0, 20.5f, 0}, {64, 20.5f, 0}, Color::Green()); });
+    camera->SetBackgroundColor(Color::Blue());
+    camera->SetClearMode(ClearMode::Skybox);
+    EXPECT_EQ(Pixel(30, 20), kGreen);
+    EXPECT_EQ(Pixel(30, 40), kBlue);
+
+    // A camera that clears nothing, seen through its image hook, shows nothing left in the texture it borrowed.
+    camera->SetClearMode(ClearMode::Nothing);
+    camera->onRenderImage.Add([](Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+        Drawing::Copy(source, destination, BuiltinMaterial(BuiltinShader::Copy));
+    });
+    const Ref<SpriteRenderer> block = Show(Solid(kRed), {0, 40, 8, 8});
+    EXPECT_EQ(Pixel(4, 44), kRed);
+    block->transform()->SetPosition({32, 40, 0});
+    EXPECT_EQ(Pixel(36, 44), kRed);
+    EXPECT_EQ(Pixel(4, 44), kBlack);
+}

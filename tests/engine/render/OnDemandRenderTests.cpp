@@ -74,3 +74,43 @@ TEST_F(OnDemandRenderTest, ACopyOfAMaterialIsNamedAsOne)
     material->SetName("Ground");
     EXPECT_EQ(Clone(material)->name(), "Ground(Clone)");
 }
+
+TEST_F(OnDemandRenderTest, AReplacementIsEachShadersOwnAndTakesTheValuesOfItsMaterialAtEachRender)
+{
+    constexpr std::string_view kTinted = R"(@name Test/Tinted
+@tag CastShadow Yes
+@fragment
+uniform vec4 tint;
+void main()
+{
+    outColor = tint;
+}
+)";
+    const Ref<Shader> tinted = Shader::FromText(std::string(kTinted));
+    const Ref<Shader> caster = Shader::FromText(std::string(kCaster));
+    const PropertyId tint = PropertyIdOf("tint");
+    const auto map = Create<RenderTexture>(64, 64, 0, RenderTextureFormat::R8);
+    camera->SetTargetTexture(map);
+    camera->SetBackgroundColor(Color::White());
+    camera->SetEnabled(false);
+    const Ref<Material> casting = PlainMaterial("Yes");
+    Show(Solid(Color::White()), {0, 0, 64, 64})->SetSharedMaterial(casting);
+    // A material that says it casts otherwise is left out of the pass, whatever it holds.
+    const Ref<Material> other = PlainMaterial("No");
+    other->SetColor(tint, Color::Black());
+    Show(Solid(Color::White()), {40, 0, 8, 8})->SetSharedMaterial(other);
+    Service<Display>().RequireDevice();
+
+    casting->SetColor(tint, Color::Red());
+    camera->RenderWithShader(tinted, "CastShadow");
+    EXPECT_EQ(At(map->ReadPixels(), 32, 32), kRed);
+    EXPECT_EQ(At(map->ReadPixels(), 44, 4), kRed);
+
+    casting->SetColor(tint, Color::Black());
+    camera->RenderWithShader(tinted, "CastShadow");
+    EXPECT_EQ(At(map->ReadPixels(), 32, 32), kBlack) << "the material's value as it is now";
+
+    casting->SetColor(tint, Color::Red());
+    camera->RenderWithShader(caster, "CastShadow");
+    EXPECT_EQ(At(map->ReadPixels(), 32, 32), kBlack) << "the other shader's copy";
+}
