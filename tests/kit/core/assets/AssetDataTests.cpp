@@ -146,6 +146,11 @@ TEST_F(AssetData, AManifestReadsEachFieldFromItsOwnNameAndFindsOnlyWhatItLists)
     EXPECT_EQ(manifest.FindByName("one.png"), second) << "the last of a name";
     EXPECT_EQ(manifest.InternAssetPathString("Assets/y.txt"), "") << "not the next one in order";
 
+    // A bundle listed twice takes its dependencies from its last entry alone.
+    AssetBundleManifest twice;
+    ASSERT_TRUE(twice.LoadFromText(R"({"bundles": {"1": {"deps": ["2"]}, "1": {"deps": ["3"]}}})", "m"));
+    EXPECT_EQ(twice.FindById("1")->depGuids, std::vector<uint64_t>{3});
+
     // A manifest that fails keeps nothing of what it held.
     EXPECT_FALSE(manifest.LoadFromText("{", "m"));
     EXPECT_TRUE(manifest.bundles().empty());
@@ -208,6 +213,12 @@ TEST_F(AssetData, AnInvalidManifestIsRefusedWholeAndAFailedReloadKeepsTheOld)
     folder.Write("m.json", Text::Replace(kManifest, "d.txt", "new.txt"));
     EXPECT_TRUE(manifest.Reload());
     EXPECT_FALSE(manifest.FindByName("d.txt"));
+
+    // A reload keeps the platform that the manifest was first read for.
+    folder.Write("m.json", Text::Replace(kManifest, "Android", "iOS"));
+    EXPECT_TRUE(manifest.Reload());
+    EXPECT_EQ(manifest.target(), "Android");
+    log.Clear();
 }
 
 TEST_F(AssetData, DependenciesAreCreatedInOrderAndDestroyedInReverse)
