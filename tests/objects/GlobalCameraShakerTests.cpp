@@ -150,4 +150,23 @@ TEST_F(GlobalCameraShakes, ASendersDelayHoldsItsShakeAndItsShakeEndsWithItOnlyWh
     }
 }
 
+TEST_F(GlobalCameraShakes, AVerticalShakeTurnsWithTheCameraAndAWorldVerticalOneDoesNot)
+{
+    using Kind = GlobalCameraImpulseEventSender::Type;
+    Camera::main()->transform()->SetEulerAngles({0, 0, 90});
+    manager->RefreshAllCameraTargets(true);
+    struct Case {
+        Kind kind;
+        Vector3 along;
+    };
+    for (const Case& c : {Case{Kind::Vertical, {0, 1, 0}}, Case{Kind::WorldVertical, {1, 0, 0}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.kind));
+        ASSERT_NE(Sender(c.kind)->Post(), 0);
+        RunSeconds(0.1);
+        EXPECT_GT(Dot(Normalized(listener->curPositionResult()), c.along), 0.99F);
+        listener->StopAll();
+        RunFrames(2);
+    }
+}
+
 } // namespace
