@@ -1,8 +1,15 @@
 #include "dynamo/LibraryTest.h"
 
 #include "dynamo/cache/AssetCache.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/caches/ImageInfo.h"
+#include "kit/core/services/ShaderCache.h"
+#include "support/engine/TempDir.h"
+
+#include <optional>
 
 namespace Dynamo {
 
@@ -163,6 +170,64 @@ TEST_F(CachedAssets, AStaleCompletionLeavesTheNewerLoadAlone)
     EXPECT_TRUE(handle->isLoading());
     completions.at(1)(Load(2));
     EXPECT_EQ(TextOf(handle->asset()), "text 2");
+}
+
+TEST_F(CachedAssets, AMaterialLoadedForItsImageTakesItsTexturesAlongUnlessDiscarded)
+{
+    struct Case {
+        const char* what;
+        AssetTag first;
+        AssetTag second;
+        bool discarded;
+        bool texturesGo;
+    };
+    for (const Case& c : {Case{"a plain load leaves them", AssetTag::None, AssetTag::None, false, false},
+                          Case{"a load for the image", AssetTag::Image2dMaterial, AssetTag::None, false, true},
+                          Case{"a later load for the image", AssetTag::None, AssetTag::Image2dMaterial, false, true},
+                          Case{"one discarded", AssetTag::Image2dMaterial, AssetTag::None, true, false}}) {
+        const Ref<Texture> main = Create<Texture>();
+        const Ref<Texture> alpha = Create<Texture>();
+        const auto load = [&](std::string_view path, const Type*, AssetLoadFlag) {
+            const Ref<Material> material = Create<Material>();
+            material->SetTexture(ShaderCache::PropId_MainTex, main);
+            material->SetTexture(ShaderCache::PropId_MainAlphaTex, alpha);
+            return AssetObject::New(material, {.loadPath = path});
+        };
+        AssetCache cache;
+        cache.Initialize();
+        cache.SetLoader(load, nullptr, nullptr);
+        HandleRef<IAssetHandle> first = cache.Load("m.mat", &TypeOf<Material>(), c.first, {});
+        HandleRef<IAssetHandle> second = cache.Load("m.mat", &TypeOf<Material>(), c.second, {});
+        ASSERT_TRUE(second && second->asset()) << c.what;
+        if (c.discarded) {
+            cache.DiscardAll();
+        }
+        Free(first);
+        Free(second);
+        cache.Sweep(true);
+        EXPECT_FALSE(second) << c.what;
+        EXPECT_EQ(!main, c.texturesGo) << c.what;
+        EXPECT_EQ(!alpha, c.texturesGo) << c.what;
+        cache.Uninitialize();
+    }
+}
+
+TEST_F(CachedAssets, AnImageLoadKnowsItsSizeFromTheImageTable)
+{
+    const Testing::TempDir folder;
+    ASSERT_TRUE(ImageInfo::Reload(folder.Write("i.json", R"({"root": "Assets/Art", "a.png": [64, 32]})")));
+    AssetCache cache;
+    cache.Initialize();
+    cache.SetLoader([](auto&&...) { return HandleRef<AssetObject>(); }, nullptr, nullptr);
+    for (const AssetTag tag : {AssetTag::Image2d, AssetTag::Image2dMaterial, AssetTag::None}) {
+        HandleRef<IAssetHandle> handle = cache.Load("Assets/Art/a.png", nullptr, tag, {});
+        EXPECT_EQ(handle->imageSize(), tag == AssetTag::Image2d ? std::optional(ImageInfo{64, 32}) : std::nullopt)
+            << static_cast<int>(tag);
+        EXPECT_EQ(handle->tag(), tag);
+        Free(handle);
+        cache.Uninitialize();
+        cache.Initialize();
+    }
 }
 
 } // namespace Dynamo
