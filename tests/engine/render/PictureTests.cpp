@@ -10,9 +10,11 @@
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
+#include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/meshes/GpuBuffer.h"
 #include "engine/render/meshes/Mesh.h"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
 
 #include <cstdlib>
@@ -350,6 +352,13 @@ TEST_F(WindowPictureTest, WhileAScreenAsksForSparsePicturesOnlyOneFrameInSoManyI
     loading.Ask(true);
     other.Ask(true);
     EXPECT_EQ(PicturesOver(2 * RenderLoop::kSparseInterval, true), 2);
+    // A window that was uncovered is given a picture at once all the same.
+    SDL_Event uncovered{};
+    uncovered.type = SDL_WINDOWEVENT;
+    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
+    uncovered.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&uncovered);
+    EXPECT_EQ(PicturesOver(1, false), 1);
     loading.Ask(false);
     EXPECT_EQ(PicturesOver(RenderLoop::kSparseInterval, true), 1);
     other.Ask(false);
@@ -430,6 +439,23 @@ TEST_F(WindowPictureTest, APictureDrawnWhereItChangedIsTheWholePicture)
     expectWhole("a window closed", 0);
     sprite->SetColor(kRed);
     expectWhole("a colour after it", 1);
+
+    // A global value that a shader reads changes the picture where no area changed.
+    const PropertyId wind = PropertyIdOf("wind");
+    ShaderGlobals::Get().SetFloat(wind, 0.25f);
+    const Ref<SpriteRenderer> blown = Show(Solid(kWhite), {4, 4, 8, 8});
+    blown->SetSharedMaterial(Create<Material>(Shader::FromText(R"(@name Test/Blown
+@fragment
+uniform float wind;
+void main()
+{
+    outColor = vec4(wind, 0.0, 0.0, 1.0);
+}
+)")));
+    expectWhole("a shader that reads a global value", 0);
+    ShaderGlobals::Get().SetFloat(wind, 0.75f);
+    expectWhole("that value changed", 0);
+    DestroyNow(blown->sceneObject());
 
     // A window that was resized, or has a new context, is drawn straight to, and then the kept picture whole.
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), Screen::width() - 10, Screen::height() + 10);
