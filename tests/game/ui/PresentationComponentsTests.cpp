@@ -16,7 +16,13 @@
 #include "game/ui/framework/UIWindow.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "game/ui/widgets/UIExtension.h"
+#include "objects/actions/GOA_PlaySFX.h"
+#include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
+
+#include <set>
+#include <string>
 
 namespace TansyGame {
 namespace {
@@ -146,6 +152,25 @@ TEST_F(Presentation, AWindowsEffectPlaysUnderItsNodeUntilItIsStoppedAndItsIdForg
     RunFrames(2);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(anchor->childCount(), 0);
+}
+
+TEST_F(Presentation, AControlClicksWithItsOwnSoundOrElseTheGamesAndOnlyWhenPressed)
+{
+    const Ref<Button> plain = UiObject("plain")->AddComponent<Button>();
+    const Ref<Button> own = UiObject("own")->AddComponent<Button>();
+    own->sceneObject()->AddComponent<GOUtility::GOA_PlaySFX>()->m_name = "coin_count";
+    int32_t pressed = 0;
+    for (const Ref<Button>& button : {plain, own}) {
+        UIExtension::OnClickSet(button, [&pressed] { ++pressed; });
+    }
+    EXPECT_EQ(UIExtension::ClickSound(*plain)->m_name, "click_select");
+    EXPECT_FALSE(UIExtension::ClickSound(*plain)->m_playAutomatically) << "it waits for a press";
+    Testing::Heard heard;
+    RunFrames(2);
+    EXPECT_TRUE(heard.Take().empty());
+    own->OnPointerClick({});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(heard.Take(), std::multiset<std::string>{"coin_count"});
 }
 
 TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)
