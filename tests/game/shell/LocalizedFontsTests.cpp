@@ -1,3 +1,4 @@
+#include "engine/core/types/Enum.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/text/Font.h"
 #include "game/shell/startup/LocalizedFonts.h"
@@ -5,6 +6,7 @@
 #include "game/ui/widgets/UITextHelper.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/locale/Locale.h"
 #include "support/engine/TestCanvas.h"
 #include "support/game/AssetTest.h"

@@ -9,8 +9,11 @@
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/StartupState.h"
+#include "kit/base/states/StateCue.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "support/game/AssetTest.h"
+
+#include <utility>
 
 namespace TansyGame {
 namespace {
