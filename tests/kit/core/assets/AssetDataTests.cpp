@@ -214,6 +214,12 @@ TEST_F(AssetData, AnInvalidManifestIsRefusedWholeAndAFailedReloadKeepsTheOld)
     EXPECT_TRUE(manifest.Reload());
     EXPECT_FALSE(manifest.FindByName("d.txt"));
 
+    // A manifest read with its bundles' paths is read so again, whichever entry has one.
+    AssetBundleManifest described;
+    ASSERT_TRUE(described.Load(folder.Write("d.json", R"({"bundles": {"1": {"path": "p"}, "2": {}}})"), false, true));
+    ASSERT_TRUE(described.Reload());
+    EXPECT_EQ(described.FindById("1")->path(), "p");
+
     // A reload keeps the platform that the manifest was first read for.
     folder.Write("m.json", Text::Replace(kManifest, "Android", "iOS"));
     EXPECT_TRUE(manifest.Reload());

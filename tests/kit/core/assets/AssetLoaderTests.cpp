@@ -176,6 +176,7 @@ TEST_F(AssetLoading, APrefabIsPlacedWhereItIsAskedForAndASubAssetIsLoadedWithIts
 
 TEST_F(AssetLoading, APoolWhoseTemplateWasDestroyedIsReplaced)
 {
+
     pool->Despawn(LoadPrefabFromPool("Prefab/bat", pool).second);
     DestroyNow(pool->GetPrefabPool("Prefab/bat")->prefabGO());
     EXPECT_TRUE(LoadPrefabFromPool("Prefab/bat", pool).second);
@@ -406,6 +407,10 @@ TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
 
 TEST_F(AssetLoading, AnOperationIsNeverOverdueInTheFrameItWasAdded)
 {
+    const auto done = MakeShared<ManualOperation>();
+    done->FinishNow();
+    EXPECT_FALSE(AsyncOperationRecorder::Add(done, {})) << "nothing to wait for";
+
     const auto late = MakeShared<ManualOperation>();
     AsyncOperationRecorder::Add(late, {}, 100, Utils::GetSystemTicksMS() - 1000, "late");
     EXPECT_FALSE(AsyncOperationRecorder::Sweep()) << "its time had run out before it came";
