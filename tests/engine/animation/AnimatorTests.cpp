@@ -8,6 +8,8 @@
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
+#include <optional>
+
 using namespace Engine;
 
 namespace {
@@ -216,6 +218,54 @@ TEST_F(AnimatorTest, APropertyIsWrittenAxisByAxisInItsOwnKindAndTellsItsOwner)
     EXPECT_EQ(puppet->loads - loads, 5);
     AnimatedProperty(*object, "Puppet.enabled").Set({0, 0, 0, 0});
     EXPECT_EQ(puppet->disablings, 1);
+}
+
+TEST_F(AnimatorTest, AnAnimatorRunsAtItsSpeedLeavesALayerOfNoWeightAndStartsAfreshWhenSwitchedBackOn)
+{
+    const Ref<AnimationClip> slow = Clip("s", ClipWrap::Loop, 40);
+    slow->length = 4;
+    slow->tracks[0].curves = {Curve::Linear(0, 0, 4, 40)};
+    const Ref<AnimationClip> grow = Clip("g", ClipWrap::Loop, 0);
+    grow->tracks = {{.property = "Transform.localScale.y", .curves = {Curve::Linear(0, 1, 1, 3)}}};
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    animator->layers = {
+        {.states = {{.name = "idle", .clip = Clip("i", ClipWrap::Loop, 4), .transitions = {{"slow", "go"}}},
+                    {.name = "slow", .clip = slow}}},
+        {.weight = 0, .states = {{.name = "grow", .clip = grow}}},
+    };
+    animator->speed = 2;
+    EXPECT_FLOAT_EQ(XAfter(1), 2);
+    EXPECT_EQ(object->transform()->localScale().y, 1) << "a layer of no weight";
+
+    animator->speed = 1;
+    ASSERT_TRUE(animator->Play("slow", std::nullopt, 0.25f));
+    EXPECT_FLOAT_EQ(XAfter(1), 12.5f) << "a quarter of its four seconds in, and a quarter of a second on";
+
+    animator->SetFloat("go", 1);
+    animator->SetEnabled(false);
+    XAfter(1);
+    animator->SetEnabled(true);
+    EXPECT_EQ(animator->CurrentState().name, "idle");
+    EXPECT_FLOAT_EQ(XAfter(1), 1) << "from its start, and what it was told is forgotten";
+    EXPECT_EQ(animator->CurrentState().name, "idle");
+}
+
+TEST_F(AnimatorTest, AStateTakesTheFirstTransitionThatHoldsAndAStateOfATimeParameterPosesAtIt)
+{
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    animator->layers = {
+        {.states = {
+             {.name = "idle", .clip = Clip("i", ClipWrap::Loop, 4), .transitions = {{"attack", "go"}, {"aim", "go"}}},
+             {.name = "attack", .clip = Clip("a", ClipWrap::Loop, 40)},
+             {.name = "aim", .clip = Clip("m", ClipWrap::Loop, 8), .timeParameter = "t"},
+         }}};
+    animator->SetFloat("go", 1);
+    XAfter(1);
+    EXPECT_EQ(animator->CurrentState().name, "attack");
+
+    ASSERT_TRUE(animator->Play("aim"));
+    animator->SetFloat("t", 0.5f);
+    EXPECT_FLOAT_EQ(XAfter(1), 4);
 }
 
 } // namespace
