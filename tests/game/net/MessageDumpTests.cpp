@@ -2,9 +2,15 @@
 #include "engine/platform/Json.h"
 #include "game/messages/AllMessages.h"
 #include "game/net/messages/MessageDump.h"
+#include "kit/base/data/FastestBinaryReader.h"
+#include "kit/base/data/FastestBinaryWriter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 namespace TansyGame {
@@ -45,6 +51,27 @@ TEST(MessageDump, KeysSignsTokensAndAccountIdsReadAsStars)
         SCOPED_TRACE(c.dumped);
         EXPECT_EQ(Engine::Json::Write(DumpMessage(c.message)), c.dumped);
     }
+}
+
+/// A message read only by the client cannot be written, and one only written cannot be read: the error names the
+/// message and what it lacks.
+TEST(Messages, OneThatGoesOneWayOnlySaysWhichWayItCannotGo)
+{
+    std::array<uint8_t, 16> room{};
+    OrvenKit::FastestBinaryWriter writer{std::span(room)};
+    OrvenKit::FastestBinaryReader reader{std::span<const uint8_t>(room)};
+    Msg::G2U_ClientMsgKey key;
+    Msg::U2G_LoginFast fast;
+    const auto what = [](const auto& call) {
+        try {
+            call();
+        } catch (const std::logic_error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_THAT(what([&] { key.Serialize(writer); }), testing::EndsWith("G2U_ClientMsgKey has no Serialize"));
+    EXPECT_THAT(what([&] { fast.Deserialize(reader); }), testing::EndsWith("U2G_LoginFast has no Deserialize"));
 }
 
 } // namespace
