@@ -359,9 +359,19 @@ TEST_F(AssetLoading, ASoundWaitsForAllItsClipsAndListsEachOnce)
     RunFrames();
     EXPECT_EQ(step->subAssets(), (std::vector{a, b}));
     EXPECT_EQ(step->audioClip(), b);
+    EXPECT_EQ(step->holdings().name, "step") << "named once all its clips have come";
     EXPECT_EQ(LoadSFX("step", "a")->path(), "Sound/a.wav");
     ReleaseAssetHandle(step);
     EXPECT_EQ(sounds->holds, 1);
+
+    // The first clip of the name is the one taken, and one clip alone makes no list.
+    sounds->samples.push_back({"Sound/c.wav"});
+    sounds->Arrive(2, "a");
+    EXPECT_EQ(LoadSFX("step", "a")->path(), "Sound/a.wav");
+    sounds->samples.resize(1);
+    const auto single = LoadSFX("step", "a");
+    EXPECT_TRUE(single->subAssets().empty());
+    EXPECT_EQ(single->audioClip(), a);
 }
 
 struct ManualOperation final : AsyncOperation {
