@@ -6,6 +6,7 @@
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/stages/BattleArgs.h"
@@ -171,6 +172,14 @@ TEST_F(Presentation, AControlClicksWithItsOwnSoundOrElseTheGamesAndOnlyWhenPress
     own->OnPointerClick({});
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(heard.Take(), std::multiset<std::string>{"coin_count"});
+
+    // A switch of its own sounds as it goes on and as it goes off.
+    const Ref<Toggle> lone = UiObject("lone")->AddComponent<Toggle>();
+    lone->sceneObject()->AddComponent<GOUtility::GOA_PlaySFX>()->m_name = "coin_count";
+    UIExtension::OnValueChangeSet(lone, [](bool) {});
+    lone->SetOn(true);
+    lone->SetOn(false);
+    EXPECT_EQ(heard.Take(), (std::multiset<std::string>{"coin_count", "coin_count"}));
 }
 
 TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)
