@@ -169,6 +169,16 @@ TEST_F(AssetLoading, APrefabIsPlacedWhereItIsAskedForAndASubAssetIsLoadedWithIts
     EXPECT_EQ(placed->instance()->position(), Vector3(3, 4, 5));
     ReleaseAssetHandle(placed);
 
+    auto asleep = LoadPrefab("Prefab/bat", {.disableAutoActivation = true});
+    ASSERT_TRUE(asleep->instance());
+    EXPECT_FALSE(asleep->instance()->sceneObject()->activeSelf()) << "the caller wakes it";
+    auto weak = PreloadPrefab("Prefab/bat", false, 0, [](auto, bool) {});
+    RunFrames(3);
+    ASSERT_TRUE(weak->prefabPool());
+    EXPECT_EQ(weak->prefabPool()->strongRefCount(), 0) << "a preload that holds nothing strongly";
+    ReleasePreloadHandle(weak);
+    ReleaseAssetHandle(asleep);
+
     auto part = LoadGeneric(kHello, nullptr, {.subAssetName = "part"});
     EXPECT_TRUE(HasFlag(part->holdings().flags, AssetLoadFlag::LoadAssetWithSubAssets));
     ReleaseAssetHandle(part);
