@@ -61,6 +61,21 @@ TEST_F(GroupMasks, FlipsFromTheInitialStateAndSkipsWhatIsGone)
     EXPECT_FALSE(tag->enabled()) << "flipped from its initial true";
 }
 
+TEST_F(GroupMasks, GivesBackTheEntriesItKeptAndNoneBeforeItHasAny)
+{
+    std::vector<Entry> given{{}};
+    EXPECT_EQ(masks->GetTargets(&given), 0);
+    EXPECT_EQ(given.size(), 1U) << "left as it was";
+    EXPECT_EQ(masks->GetTargets(nullptr), 0);
+
+    const Ref<SceneObject> lamp = SceneObject::Create("lamp");
+    const std::vector<Entry> entries{{}, {nullptr, lamp, false, false, 0b11}};
+    masks->SetTargets(&entries);
+    ASSERT_EQ(masks->GetTargets(&given), 1);
+    EXPECT_EQ(given[0].sceneObject, lamp);
+    EXPECT_EQ(given[0].mask, 0b11);
+}
+
 TEST_F(GroupMasks, AOneShotAppliesOnTheFirstEnablingOnly)
 {
     const Ref<SceneObject> lamp = SceneObject::Create("lamp");
