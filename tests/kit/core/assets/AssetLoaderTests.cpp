@@ -176,6 +176,9 @@ TEST_F(AssetLoading, APrefabIsPlacedWhereItIsAskedForAndASubAssetIsLoadedWithIts
     RunFrames(3);
     ASSERT_TRUE(weak->prefabPool());
     EXPECT_EQ(weak->prefabPool()->strongRefCount(), 0) << "a preload that holds nothing strongly";
+    auto window = LoadPrefab("Prefab/bat", {.poolName = PoolName::UI});
+    EXPECT_TRUE(HasFlag(window->holdings().options, AssetLoadOption::Warmup)) << "an interface pool warms up";
+    ReleaseAssetHandle(window);
     ReleasePreloadHandle(weak);
     ReleaseAssetHandle(asleep);
 
@@ -370,6 +373,7 @@ TEST_F(AssetLoading, ASoundWaitsForAllItsClipsAndListsEachOnce)
     EXPECT_EQ(step->subAssets(), (std::vector{a, b}));
     EXPECT_EQ(step->audioClip(), b);
     EXPECT_EQ(step->holdings().name, "step") << "named once all its clips have come";
+    EXPECT_EQ(step->holdings().deferredActionId, ID64::Zero) << "nothing left to wait for";
     EXPECT_EQ(LoadSFX("step", "a")->path(), "Sound/a.wav");
     ReleaseAssetHandle(step);
     EXPECT_EQ(sounds->holds, 1);
