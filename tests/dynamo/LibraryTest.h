@@ -17,16 +17,22 @@ using Testing::TestBundle;
 
 inline constexpr AssetLoadFlag kStrong = AssetLoadFlag::StrongReferences;
 
-/// A bundle of one text of letters that no compression shrinks, so that it takes the engine a frame's reading.
-inline void AddLargeText(BundleShelf& shelf, uint64_t guid)
+/// A text of letters that no compression shrinks, so that it takes the engine a frame's reading.
+inline std::string LargeText(uint64_t seed)
 {
     std::string text(size_t{2} << 20, ' ');
-    uint32_t state = static_cast<uint32_t>(guid);
+    uint32_t state = static_cast<uint32_t>(seed);
     for (char& letter : text) {
         state = state * 1664525U + 1013904223U;
         letter = static_cast<char>('a' + (state >> 24) % 26);
     }
-    shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), text), {});
+    return text;
+}
+
+/// A bundle of one large text.
+inline void AddLargeText(BundleShelf& shelf, uint64_t guid)
+{
+    shelf.Add(guid, BundleShelf::TextPath(guid), TestBundle().Text(BundleShelf::TextPath(guid), LargeText(guid)), {});
 }
 
 /// A test of the library over real bundle files. A bundle is named by its guid, and so is its text asset.

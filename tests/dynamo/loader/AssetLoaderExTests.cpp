@@ -5,8 +5,10 @@
 #include "dynamo/loader/AssetLoaderEx.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "kit/base/runtime/frame/BehaviourCallType.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/PrefabPoolOpArgs.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
@@ -14,7 +16,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Dynamo {
@@ -132,6 +136,68 @@ TEST_F(Loader, DeliversInTheLateUpdateUnlessAskedForTheUpdate)
         ASSERT_TRUE(Settle());
         EXPECT_THAT(phases, ElementsAre(expected, expected));
     }
+}
+
+TEST_F(Loader, AResourceLoadAloneThatAsksForTheUpdateIsDeliveredThere)
+{
+    std::vector<BehaviourCallType> phases;
+    AssetLoader::LoadAsync(
+        "Default/note.txt", [&](auto) { phases.push_back(BehaviourCallTypeGuard::current()); }, nullptr,
+        AssetLoadFlag::AsyncReturnBehaviourUpdateCall);
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(phases, ElementsAre(BehaviourCallType::Update));
+}
+
+TEST_F(Loader, AResourceWaitsForTheEngineToFinishReadingIt)
+{
+    const std::string text = LargeText(1);
+    TestBundle()
+        .Text("Assets/Resources/Default/long.txt", text)
+        .Text("Assets/Resources/Default/short.txt", "short")
+        .UseAsBuiltIn();
+    std::vector<std::pair<size_t, int32_t>> arrivals;
+    const auto note = [&](HandleRef<AssetObject> asset) {
+        arrivals.emplace_back(TextOf(asset).size(), Time::frameCount());
+    };
+    AssetLoader::LoadAsync("Default/long.txt", note);
+    AssetLoader::LoadAsync("Default/short.txt", note);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(arrivals.size(), 2U);
+    EXPECT_EQ(arrivals[0].first, text.size());
+    EXPECT_EQ(arrivals[1].first, 5U);
+    EXPECT_GT(arrivals[1].second, arrivals[0].second)
+        << "the engine reads the short one once the frame's reading is over";
+}
+
+TEST_F(Loader, ALateUpdateSpawnsOnceAFrameAndOtherPhasesAtEachTick)
+{
+    for (int i = 0; i < 40; ++i) {
+        Spawn("slime");
+    }
+    ASSERT_TRUE(RunUntil([&] { return !instances.empty(); }));
+    ASSERT_EQ(instances.size(), 16U);
+    struct Step {
+        BehaviourCallType phase;
+        size_t spawned;
+    };
+    for (const Step& s : {Step{BehaviourCallType::LateUpdate, 16}, Step{BehaviourCallType::None, 32},
+                          Step{BehaviourCallType::None, 40}}) {
+        const BehaviourCallTypeGuard phase(s.phase);
+        AssetLoader::TickAsyncLoading();
+        EXPECT_EQ(instances.size(), s.spawned) << static_cast<int>(s.phase);
+    }
+}
+
+TEST_F(Loader, OutsidePlayEveryTickServesLoads)
+{
+    options.application.profile.isPlaying = false;
+    Restart();
+    TestBundle().Text("Assets/Resources/Default/note.txt", "built in").UseAsBuiltIn();
+    shelf.Start();
+    AssetLoader::LoadAsync("Default/note.txt", Note());
+    const BehaviourCallTypeGuard phase(BehaviourCallType::Update);
+    AssetLoader::TickAsyncLoading();
+    EXPECT_THAT(texts, ElementsAre("built in"));
 }
 
 TEST_F(Loader, SpawnsShareOneTemplateWhoseBundlesGoWithItsPool)
