@@ -100,7 +100,7 @@ TEST_F(CameraSpaceNodes, TakeTheirPlaceAgainAsTheyAreEnabledBeforeAnyFrame)
     EXPECT_EQ(node->transform()->position(), Vector3(4, 5, 6)) << "no frame drawn with it where it was";
 }
 
-TEST_F(CameraSpaceNodes, AnAspectFixerGivesItsCameraTheScreensShapeWhateverPartItDrawsIn)
+TEST_F(CameraSpaceNodes, AnAspectFixerGivesItsCameraTheScreensShapeWhereverItDraws)
 {
     Engine::Screen::SetSize(800, 400);
     const Ref<Camera> camera = MakeCamera("Main Camera", "MainCamera", {});
