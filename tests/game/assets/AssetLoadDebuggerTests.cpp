@@ -11,7 +11,11 @@
 #include "kit/core/assets/records/AssetObject.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/locale/LocalPrefs.h"
+
 #include "support/game/AssetTest.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -124,6 +128,31 @@ TEST_F(AssetLoadDebugger, ADumpLogsItsObjectsThirtyLinesAtATime)
     for (HandleRef<AssetObject>& record : made) {
         AssetObject::Delete(record);
     }
+}
+
+/// The ledger lists the records of live objects first, scenes before the other kinds and the largest first, with their
+/// ids in a column of twenty and a size not known as question marks.
+TEST_F(AssetLoadDebugger, TheLedgerListsLiveRecordsFirstThenScenesThenTheLargest)
+{
+    AssetMemoryRecordsManager& records = AssetMemoryRecordsManager::sharedInstance();
+    HandleRef<AssetObject> loaded = AssetObject::New(Create<TextAsset>(ByteView()), {});
+    const auto object = [] { return Create<TextAsset>(ByteView()); };
+    records.AddRef("small-texture", object(), AssetType::Texture, 10);
+    records.AddRef("large-texture", object(), AssetType::Texture, 30);
+    records.AddRef("scene", object(), AssetType::Level, 5);
+    records.AddRef("gone-texture", nullptr, AssetType::Texture, 99);
+    records.AddRef("unsized-texture", object(), AssetType::Texture, -1);
+    GOU_AssetLoadDebugger::Dump();
+    const std::string text = LogFileText();
+    std::vector<size_t> places;
+    for (const std::string_view line :
+         {"id:                scene,", "id:        large-texture,", "id:        small-texture,",
+          "size: ??????  B, id:      unsized-texture,", "id:         gone-texture,"}) {
+        places.push_back(text.find(line));
+        EXPECT_NE(places.back(), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(places));
+    AssetObject::Delete(loaded);
 }
 
 TEST_F(AssetLoadDebugger, AsksForTheFullBundleCheckOnlyWithDebugOutput)
