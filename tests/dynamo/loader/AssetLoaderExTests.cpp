@@ -14,6 +14,8 @@
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -294,6 +296,41 @@ TEST_F(Loader, ASynchronousSpawnServesTheWaitingOnesToo)
     ASSERT_EQ(instances.size(), 1U);
     EXPECT_EQ(pool->GetPrefabPoolFromInstance(instances[0]), pool->GetPrefabPoolFromInstance(instance));
     EXPECT_EQ(AssetObject::liveCount(), 1);
+}
+
+TEST_F(Loader, ASynchronousSpawnTakesTheTemplateAWaitingQueueHoldsOrGivesItOne)
+{
+    bool mayRun = true;
+    // Holds the spawning back, but not the template's load.
+    hooks().ItsTimeToAsyncLoadHook = [&](auto&&, auto&&, auto&&, int32_t type, auto&&) {
+        const bool isSpawn = type >= static_cast<int32_t>(BaseLoadReq::LoadType::Instantiate);
+        return mayRun || !isSpawn ? std::nullopt : std::optional<bool>(false);
+    };
+    // A built-in template is read afresh by every load; one from a bundle is shared.
+    for (const std::string_view path : {"Default/note", "slime"}) {
+        for (const bool queueHasIt : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", path, queueHasIt));
+            instances.clear();
+            mayRun = false;
+            Spawn(path);
+            if (queueHasIt) {
+                RunFrames(5);
+                ASSERT_THAT(instances, IsEmpty());
+            }
+            const auto [isLoaded, instance] = AssetLoader::LoadPrefabFromPool(path, pool, {.flags = kStrong});
+            ASSERT_TRUE(isLoaded && instance);
+            EXPECT_EQ(AssetObject::liveCount(), 1);
+            mayRun = true;
+            ASSERT_TRUE(Settle());
+            ASSERT_EQ(instances.size(), 1U);
+            EXPECT_EQ(pool->GetPrefabPoolFromInstance(instances[0]), pool->GetPrefabPoolFromInstance(instance));
+            EXPECT_EQ(AssetObject::liveCount(), 1);
+            pool->Despawn(instance);
+            pool->Despawn(instances[0]);
+            pool->Sweep(true, true);
+            ASSERT_EQ(AssetObject::liveCount(), 0);
+        }
+    }
 }
 
 TEST_F(Loader, ASubscriptionReservesItsInstances)
