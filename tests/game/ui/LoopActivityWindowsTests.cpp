@@ -215,6 +215,9 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     OpenTab(3);
     const std::string trades = kPages + "ActivityExchange/ItemList/";
     EXPECT_EQ(TextOf(trades + "#2/TxtDes"), "Left: 0");
+    // The first trade gives 1000 gold for 50 tokens.
+    EXPECT_EQ(TextOf(trades + "#1/GetItemList/#1/Num"), "1000");
+    EXPECT_EQ(TextOf(trades + "#1/CostItemList/#1/Num"), "50");
     EXPECT_FALSE(Exists(trades + "#2/BtnExchange/RedPoint"));
     Tap(trades + "#2/BtnExchange");
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty()) << "used up";
