@@ -1,6 +1,7 @@
 #include "kit/base/pools/SimplePool.h"
 
 #include "kit/base/data/ConfigFile.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/pools/BlockPool.h"
 #include "kit/base/pools/SimpleListPool.h"
 #include "kit/base/pools/SimplePoolDebugger.h"
@@ -96,6 +97,13 @@ TEST_F(SimplePoolTest, ComplainsOfATypeWithoutACreateFunction)
 {
     struct Bare {};
     EXPECT_TRUE(SimpleObjectPool<Bare>::Allocate());
+    EXPECT_TRUE(log.errors().empty()) << "outside debug mode it is a warning";
+    EXPECT_EQ(log.Take("you should specify a ctor for this pool"), 1);
+
+    UDebug::SetEnable(true);
+    struct Plain {};
+    EXPECT_TRUE(SimpleObjectPool<Plain>::Allocate());
+    EXPECT_EQ(log.errors().size(), 1) << "and in debug mode an error";
     EXPECT_EQ(log.Take("you should specify a ctor for this pool"), 1);
 }
 
@@ -150,6 +158,8 @@ TEST_F(SimplePoolTest, SettingsComeFromTheConfigurationWhereAMissingKeyIsZero)
     EXPECT_EQ(settings.sweepInterval, 30);
     EXPECT_EQ(settings.trimPercent, 0);
     EXPECT_EQ(settings.TrimCount(5, 5), 1);
+    settings.trimPercent = 1.5F;
+    EXPECT_EQ(settings.TrimCount(12, 20), 0) << "never more than the pool holds";
     EXPECT_EQ(config.currentPath(), "");
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/platform/Files.h"
 #include "kit/base/runtime/files/FileUtils.h"
 #include "kit/base/runtime/files/PersistentPath.h"
@@ -85,6 +86,20 @@ TEST_F(KitFiles, MovesEveryRootToTheTransferredCopyAndBack)
     Restart();
     ProjectPath::SetDbLocaleTagLazyInitializer([] { return "Lazy"; });
     EXPECT_EQ(ProjectPath::LUA_DATABASE_ROOT(), packaged + "/Database/Lazy");
+}
+
+TEST_F(KitFiles, AnAndroidDeviceChoosesItsDataFolderOnceAndTheEditorTakesTheUsualOne)
+{
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "device");
+        options.application.profile.platform = Platform::Android;
+        options.application.profile.isEditor = editor;
+        Restart();
+        EXPECT_EQ(PersistentPath::persistentDataPath(), Application::info().dataDir);
+        EXPECT_EQ(log.Take("SelectPersistentDataPath = ") > 0, !editor);
+        EXPECT_EQ(PersistentPath::persistentDataPath(), Application::info().dataDir);
+        EXPECT_EQ(log.Take("SelectPersistentDataPath = "), 0) << "chosen once";
+    }
 }
 
 TEST_F(KitFiles, ProbesFoldersAndNamesSiblingProjects)

@@ -220,6 +220,12 @@ TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
     Utils::SetWaitTimeoutHandler({});
     EXPECT_EQ(slices.size(), 30U);
     EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 6);
+
+    // Without a handler the wait goes on past its report.
+    int32_t calls = 0;
+    EXPECT_TRUE(Utils::HandleWaitOne([&calls](int32_t) { return ++calls > 31; }));
+    EXPECT_EQ(calls, 32);
+    EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 7);
 }
 
 } // namespace

@@ -22,6 +22,14 @@ struct Padded {
     bool operator==(const Padded&) const = default;
 };
 
+/// Padded's twin in layout, of a type of its own.
+struct Twin {
+    int64_t number = 0;
+    bool flag = false;
+
+    bool operator==(const Twin&) const = default;
+};
+
 struct Shape {
     virtual ~Shape() = default;
 };
@@ -295,6 +303,9 @@ TEST(SValue, ComparesTypeAndContent)
     const auto disc = MakeShared<Disc>();
     EXPECT_TRUE(Same(AnyObject(Shared<Shape>(disc)), AnyObject(Shared<Named>(disc))));
     EXPECT_TRUE(Same(Padded{1, true}, std::bit_cast<Padded>(std::array<uint64_t, 2>{1, 0xFF01})));
+    EXPECT_TRUE(AnyObject::Of(Padded{1, true}) == AnyObject::Of(Padded{1, true}));
+    EXPECT_FALSE(AnyObject::Of(Padded{1, true}) == AnyObject::Of(Twin{1, true}))
+        << "copies of two types differ whatever their bytes";
 }
 
 TEST(TypeID, NumbersOtherTypesAfterTheKindsAndMapsThemBack)

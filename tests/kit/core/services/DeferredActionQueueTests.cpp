@@ -192,6 +192,10 @@ TEST_F(DeferredActions, FailuresAreLoggedAndTheRestGoOn)
     EngineUtils::SetGlobalPreUpdateRegister({});
     EXPECT_EQ(PostAction(Note('x'), 0, UpdateType::PreUpdate), ID64::Zero);
     EXPECT_EQ(log.Take("Register GlobalPreUpdate failed!"), 1);
+    EXPECT_FALSE(EngineUtils::SetGlobalPreUpdateRegister({.add = [](const Delegate<>&, int32_t) { return true; }}))
+        << "a register that cannot give a callback back is none";
+    EXPECT_EQ(PostAction(Note('y'), 0, UpdateType::PreUpdate), ID64::Zero);
+    EXPECT_EQ(log.Take("Register GlobalPreUpdate failed!"), 1);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ TEST_F(TypeNames, ResolveInBothSyntaxes)
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"int", "Int32"},
         {"System.Int32", "Int32"},
+        {"Void", "Void"},
         {"int[]", "Int32[]"},
         {"Script", "Behaviour"},
         {"PatchSystem", "PatchSystem"},
@@ -53,6 +54,7 @@ TEST(Signatures, AreCutIntoTheirParts)
         {"T Get<T, U>(Dictionary<int,string> a, int b)", "T|Get|T;U|Dictionary<int,string>;int"},
         {"Foo<List<int>>", "|Foo|List<int|"},
         {"void Foo<A,B(int", "void|Foo|A|"},
+        {"Foo<,>(a,b)", "|Foo||a;b"},
     };
     for (const auto& [text, expected] : cases) {
         const MethodSignature parsed = MethodSignature::Parse(text).value();
