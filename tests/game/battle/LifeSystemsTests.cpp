@@ -149,7 +149,9 @@ TEST(MonsterSelfKillSystem, AtMostAHundredAFrameAndTheRestNext)
     EXPECT_EQ(told, std::vector<Entity>(monsters.begin() + 100, monsters.end()));
 }
 
-TEST(Countdowns, SpawnPhaseHitDelayAndProtectionStopAtZero)
+class Countdowns : public Testing::KitTest {};
+
+TEST_F(Countdowns, SpawnPhaseHitDelayAndProtectionStopAtZero)
 {
     Engine::EntityWorld world;
     world.simulation().Add<MonsterBornTimeSystem, SkillSystem, ProtectedHurtSystem, MonsterLifeSystem>();

@@ -6,6 +6,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "kit/base/logging/ProfilerAPI.h"
+#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using Engine::EntityBuffer;
 using Rook::Fix2D::Position2D;
 using namespace ECS;
 
-struct PhysicsEventManagerTest : testing::Test {
+struct PhysicsEventManagerTest : Testing::KitTest {
     PhysicsEventManagerTest()
     {
         game.Init();
