@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <complex>
+#include <stdexcept>
 #include <thread>
 
 using namespace Engine;
@@ -268,4 +270,9 @@ TEST(SoundData, DecodesAWaveFileAndRefusesDamage)
     EXPECT_EQ(data.seconds(), 2.0 / 8000);
     EXPECT_THROW(SoundData::Decode(AsBytes(kWave.substr(0, 24))), std::runtime_error);
     EXPECT_THROW(SoundData::Decode({}), std::runtime_error);
+    // A clip has one or two channels, and a frequency.
+    for (const SoundData& unplayable :
+         {SoundData{.frequency = 8000, .channels = 3}, SoundData{.frequency = 0, .channels = 1}}) {
+        EXPECT_THROW(Create<AudioClip>(unplayable), std::invalid_argument) << unplayable.channels;
+    }
 }

@@ -9,6 +9,8 @@
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/textures/RenderTexture.h"
 
+#include <stdexcept>
+
 using namespace Engine;
 using namespace Testing;
 using OnDemandRenderTest = RenderTest;
@@ -113,4 +115,20 @@ void main()
     casting->SetColor(tint, Color::Red());
     camera->RenderWithShader(caster, "CastShadow");
     EXPECT_EQ(At(map->ReadPixels(), 32, 32), kBlack) << "the other shader's copy";
+}
+
+TEST_F(OnDemandRenderTest, ABorrowedTextureIsOfTheSizeAndDepthAskedAndLentToOneAtATime)
+{
+    const Ref<RenderTexture> lent = RenderTexture::Borrow(16, 16, 24);
+    RenderTexture::GiveBack(lent);
+    RenderTexture::GiveBack(lent);
+    EXPECT_NE(RenderTexture::Borrow(16, 32, 24), lent);
+    EXPECT_NE(RenderTexture::Borrow(16, 16, 0), lent);
+    EXPECT_EQ(RenderTexture::Borrow(16, 16, 24), lent);
+    EXPECT_NE(RenderTexture::Borrow(16, 16, 24), lent) << "given back twice, it is still lent once";
+    EXPECT_THROW(Create<RenderTexture>(Bitmap::kMaxSide + 1, 4), std::invalid_argument);
+    EXPECT_THROW(Create<RenderTexture>(4, Bitmap::kMaxSide + 1), std::invalid_argument);
+    lent->Allocate();
+    lent->Release();
+    EXPECT_FALSE(lent->hasPixels()) << "released";
 }
