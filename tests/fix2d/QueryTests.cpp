@@ -4,6 +4,7 @@
 #include "fix2d/queries/Simplex.h"
 #include "fix2d/world/BvhLeafProcessor.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Rook::Fix2D::Tests {
@@ -333,6 +334,31 @@ TEST(Manifolds, ACapsuleLyingFlatAtTheEdgeOfTheReachTouchesAlongItsLength)
     ASSERT_EQ(manifold.NumContacts, 2);
     for (const ContactPoint& point : manifold.contacts()) {
         EXPECT_FLOAT_EQ(point.Distance, 0.125f);
+    }
+}
+
+TEST(Manifolds, AFaceOfBIsTakenOverOneOfAOnlyWhenItIsClearlyBetter)
+{
+    struct Case {
+        bool capsule;
+        float angle;
+        Vector2 normal;
+    };
+    // A is a unit box turned by the angle; B stands square to the world, a box on A's right or a capsule whose axis
+    // lies across A's top, 0.05 inside it. B's face is farther out than A's by (1 - cos angle) times 1 and 0.95: by
+    // 0.0002 and 0.00019 at 0.02, by 0.0008 and 0.00076 at 0.04, on either side of the 0.0005 that A is preferred by.
+    const float c = std::cos(0.02f);
+    const float s = std::sin(0.02f);
+    for (const Case& k : {Case{false, 0.02f, {-c, -s}}, Case{false, 0.04f, {-1, 0}}, Case{true, 0.02f, {s, -c}},
+                          Case{true, 0.04f, {0, -1}}}) {
+        SCOPED_TRACE(testing::Message() << (k.capsule ? "capsule " : "box ") << k.angle);
+        const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});
+        const ColliderRef capsule = Collider::Create(CapsuleGeometry{{-0.5f, 0}, {0.5f, 0}, 0.25f});
+        const Manifold manifold = k.capsule
+                                      ? ManifoldQueries::ConvexConvex(*box, *capsule, {{}, k.angle}, {{0, 0.45f}, 0}, 0)
+                                      : ManifoldQueries::ConvexConvex(*box, *box, {{}, k.angle}, {{1, 0}, 0}, 0);
+        ASSERT_GT(manifold.NumContacts, 0);
+        EXPECT_THAT(manifold.Normal, IsAt(k.normal.x, k.normal.y));
     }
 }
 
