@@ -1,15 +1,26 @@
 #include "engine/core/Application.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/core/math/Rect.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/net/Http.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
 #include "game/net/messages/MessageFactory.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
+#include "game/ui/framework/Window.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/ui/shell/RollUpTipsWindow.h"
+#include "game/ui/widgets/UIText.h"
+#include "journey/client/Nodes.h"
 #include "kit/base/data/FastestBinaryReader.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/GlobalUpdate.h"
@@ -17,9 +28,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Journey {
 
@@ -35,6 +50,22 @@ struct ExitAtTheEnd {
 
     int32_t status = 0;
 };
+
+namespace {
+
+/// Moves the node so that the point of the screen `from` comes to `to`, both in pixels.
+void MoveOnScreen(RectTransform& node, Vector2 from, Vector2 to)
+{
+    const auto* parent = node.parent() ? node.parent()->As<RectTransform>() : nullptr;
+    const std::optional<Vector2> start = parent ? parent->ScreenToLocal(from) : std::nullopt;
+    const std::optional<Vector2> end = parent ? parent->ScreenToLocal(to) : std::nullopt;
+    if (!start || !end) {
+        throw std::invalid_argument(node.path() + " lies on no canvas");
+    }
+    node.SetAnchoredPosition(node.anchoredPosition() + *end - *start);
+}
+
+} // namespace
 
 /// Makes the client do what the runner has to cope with, for the journey that tests the runner.
 struct Mischief {
@@ -119,6 +150,44 @@ struct Mischief {
 
     static void ShowTip(const std::string& words) { CommonUtils::ShowTips(words); }
 
+    /// Lays a tip of the words beside those that rise, the middle of its plate's lower edge at a point of the screen,
+    /// in pixels, where it stands for a second: the tips' window, open for a tip shown before, neither places it nor
+    /// moves it.
+    static void LayTipAt(const std::string& words, float x, float y)
+    {
+        const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
+        const std::vector<Ref<Window>> open = manager ? manager->GetAllOpenWindows() : std::vector<Ref<Window>>{};
+        const auto tips = std::ranges::find_if(open, [](const Ref<Window>& window) {
+            return window && dynamic_cast<const RollUpTipsWindow*>(window.get()) != nullptr;
+        });
+        const std::vector<Ref<Transform>> items =
+            tips == open.end() ? std::vector<Ref<Transform>>{} : (*tips)->transform()->children();
+        const Ref<Transform> pattern = items.empty() ? nullptr : items.front();
+        if (!pattern || !pattern->Find("Mid/Desc")) {
+            throw std::logic_error("no tip has risen to lay another beside");
+        }
+        const Ref<SceneObject> item = pattern->sceneObject()->CloneUnder((*tips)->transform());
+        item->transform()->Find("Mid/Desc")->GetComponent<UIText>()->SetText(words);
+        item->GetComponent<CanvasGroup>()->SetAlpha(1);
+        item->SetActive(true);
+        auto& plate = *item->transform()->Find("Mid")->As<RectTransform>();
+        const Rect seen = plate.screenRect();
+        MoveOnScreen(*item->transform()->As<RectTransform>(), {seen.center().x, seen.y}, {x, y});
+        Destroy(item, 1);
+    }
+
+    /// Moves a shown node so far across the screen, in pixels, as a window that put it beside what was touched would.
+    static void Shift(const std::string& path, float dx, float dy)
+    {
+        const Ref<Transform> node = FindNode(path);
+        auto* rect = node ? node->As<RectTransform>() : nullptr;
+        if (!rect) {
+            throw std::invalid_argument("nothing shown at " + path);
+        }
+        const Vector2 middle = rect->screenRect().center();
+        MoveOnScreen(*rect, middle, middle + Vector2(dx, dy));
+    }
+
     /// The length of the login's last snapshot, once it is in.
     static std::optional<int32_t> guideSteps() { return Service<Mischief>().guideList; }
 
@@ -143,6 +212,8 @@ ENGINE_REGISTER(Mischief)
     type.Method("ConnectAsGuest", &Mischief::ConnectAsGuest);
     type.Method("Overhear", &Mischief::Overhear);
     type.Method("ShowTip", &Mischief::ShowTip);
+    type.Method("LayTipAt", &Mischief::LayTipAt);
+    type.Method("Shift", &Mischief::Shift);
     type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);

@@ -1,0 +1,60 @@
+-- The rules of layout that the runner holds over every frame, shown failing: a tip that stands over the middle of a
+-- button of a window under it fails the journey, and one over the rest of the button does not; something that a window
+-- shows past the edge of the screen fails it once the screen that a touch brought has settled, and the same thing back
+-- inside does not. The tips are laid by hand where the tips' window would never place one, and the widgets moved so.
+
+local bars = require "bars"
+local battle = require "battle"
+
+local function expect_failure(reason, verb, ...)
+    local passed, message = pcall(verb, ...)
+    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
+end
+
+local BUTTON = "StageSelectWindow/BtnStartBattle"
+local WIDTH = 720
+
+battle.returning_player()
+call("Mischief.ShowTip", "A tip that rises")
+wait(0.1)
+
+local x, y = position(BUTTON)
+call("Mischief.LayTipAt", "Over the start", x, y - 10)
+expect_failure("Layout: the tip \"Over the start\" lies over the button UIRoot/BottomLayer/StageSelectWindow "
+    .. "[StageSelectWindow]/MainNode/Stage/BtnStartBattle", wait, 0.5)
+
+-- Its plate's edge just clear of the button's middle, over the rest of it.
+call("Mischief.LayTipAt", "Beside the start", x, y + 2)
+wait(0.1)
+screenshot "beside"
+wait(1.5)
+
+-- After a touch on the stage's picture, which does nothing, a button, which takes touches, and a label, which does not,
+-- each moved until its right edge lies on the screen's, and then three pixels past it.
+local scale = bars.pixels_per_unit()
+local cuts = {
+    {path = BUTTON, measure = bars.extent, failure = "Layout: the edge of the screen cuts the panel "
+        .. "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/BtnStartBattle at "},
+    {path = "StageSelectWindow/StageTitleText", measure = bars.ink, failure = "Layout: the edge of the screen cuts "
+        .. "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/StageTitleText at "},
+}
+for _, case in ipairs(cuts) do
+    local seen = case.measure(case.path, scale)
+    local to_edge = WIDTH - seen.x - seen.halfWidth
+    tap_at(360, 600)
+    call("Mischief.Shift", case.path, to_edge, 0)
+    wait(1)
+    screenshot "edge"
+
+    tap_at(360, 600)
+    call("Mischief.Shift", case.path, 3, 0)
+    -- Not while the screen that the touch brought may still be moving.
+    wait(0.4)
+    expect_failure(case.failure, wait, 0.3)
+    screenshot "cut"
+
+    -- Back in its place, it is whole again.
+    call("Mischief.Shift", case.path, -to_edge - 3, 0)
+    tap_at(360, 600)
+    wait(1)
+end
