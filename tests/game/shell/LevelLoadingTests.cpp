@@ -2,6 +2,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
+#include "engine/core/types/Enum.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/text/Label.h"
@@ -34,6 +35,7 @@
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -596,6 +598,14 @@ TEST_F(LevelChanges, ThePreloadsProgressCountsTheLoadsUnderWayAsHalfDone)
     }
     EXPECT_FALSE(loader->isLoading());
     EXPECT_EQ(loader->progress(), 1);
+
+    // A later batch counts its own loads, not those of the batch before.
+    loader->PushLoadItem("test/spark2", PreloadType::VFX);
+    loader->PushLoadItem("test/spark3", PreloadType::VFX);
+    RunFrames(1);
+    ASSERT_TRUE(loader->isLoading());
+    EXPECT_EQ(loader->progress(), 0.5F);
+    EXPECT_TRUE(RunUntil([&] { return !loader->isLoading(); }, 5));
     loader->Unload();
     EngineUtils::BackgroundLoadingPriority::Pop(urgent);
 }
@@ -627,6 +637,25 @@ TEST_F(LevelChanges, ThePreloadsWaitForALoadFifteenSecondsOrThirtyWhileUrgent)
         if (urgent) {
             urgent->Dispose();
         }
+    }
+}
+
+/// Once a level's preloads are done, the particle systems' stock is set by the effects' quality: the richer, the
+/// larger.
+TEST_F(LevelChanges, TheParticleStockFollowsTheEffectsQualityOnceThePreloadsAreDone)
+{
+    const Ref<VFXManager> effects = VFXManager::Create();
+    ASSERT_TRUE(effects);
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    for (const auto [quality, stock] : {std::pair{VFXQualityLevel::High, 800}, std::pair{VFXQualityLevel::Middle, 600},
+                                        std::pair{VFXQualityLevel::Low, 400}}) {
+        SCOPED_TRACE(Engine::EnumName(quality));
+        effects->SetQualityLevel(quality);
+        loader->PushLoadItem("Prefab/stone", PreloadType::Generic);
+        EXPECT_TRUE(RunUntil([&] { return !loader->isLoading(); }, 1));
+        RunFrames(1);
+        EXPECT_EQ(Gfx::VFXParticleSystemPool::sharedInstance()->waterLevelFreeCount(), stock);
+        loader->Unload();
     }
 }
 
