@@ -430,4 +430,23 @@ TEST_F(PlaySFX, ABankAskedForAClipStillLoadingSaysSoAndGivesNone)
     EXPECT_EQ(log.Take("AudioClip 'click' is loading..."), 1);
 }
 
+TEST_F(PlaySFX, AClipIsLoadingOrLoadedNeverBothAndASoundWithoutTheClipNamedIsNotLoaded)
+{
+    GOU_AudioClipBank::ClipRef click = Clip("click");
+    click.async = true;
+    const Ref<GOU_AudioClipBank> bank = Bank({click});
+    bank->sceneObject()->SetActive(true);
+    ASSERT_TRUE(bank->isLoading());
+    ASSERT_TRUE(RunUntil([&] {
+        EXPECT_NE(bank->isLoading(), bank->isFullLoaded()) << "a clip is loading or loaded, never both";
+        return bank->isFullLoaded();
+    }));
+
+    GOU_AudioClipBank::ClipRef other = Clip("click");
+    other.pathRef.subAssetName = "clack";
+    const Ref<GOU_AudioClipBank> wrong = Bank({other});
+    wrong->sceneObject()->SetActive(true);
+    EXPECT_FALSE(wrong->IsLoaded("click")) << "the sound is there, but not the clip asked for";
+}
+
 } // namespace
