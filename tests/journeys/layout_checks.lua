@@ -12,6 +12,7 @@ local function expect_failure(reason, verb, ...)
 end
 
 local BUTTON = "StageSelectWindow/BtnStartBattle"
+local STAGE = "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/"
 local WIDTH = 720
 
 battle.returning_player()
@@ -20,8 +21,7 @@ wait(0.1)
 
 local x, y = position(BUTTON)
 call("Mischief.LayTipAt", "Over the start", x, y - 10)
-expect_failure("Layout: the tip \"Over the start\" lies over the button UIRoot/BottomLayer/StageSelectWindow "
-    .. "[StageSelectWindow]/MainNode/Stage/BtnStartBattle", wait, 0.5)
+expect_failure("Layout: the tip \"Over the start\" lies over the button " .. STAGE .. "BtnStartBattle", wait, 0.5)
 
 -- Its plate's edge just clear of the button's middle, over the rest of it.
 call("Mischief.LayTipAt", "Beside the start", x, y + 2)
@@ -30,31 +30,40 @@ screenshot "beside"
 wait(1.5)
 
 -- After a touch on the stage's picture, which does nothing, a button, which takes touches, and a label, which does not,
--- each moved until its right edge lies on the screen's, and then three pixels past it.
+-- each moved until its edge lies on the screen's, and then three pixels past it: seen once the screen that the touch
+-- brought has settled, or as the next touch comes before that.
 local scale = bars.pixels_per_unit()
+local function once_settled()
+    wait(0.3)
+end
+local function next_touch()
+    tap_at(360, 600)
+end
 local cuts = {
-    {path = BUTTON, measure = bars.extent, failure = "Layout: the edge of the screen cuts the panel "
-        .. "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/BtnStartBattle at "},
-    {path = "StageSelectWindow/StageTitleText", measure = bars.ink, failure = "Layout: the edge of the screen cuts "
-        .. "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/StageTitleText at "},
+    {path = BUTTON, measure = bars.extent, side = 1, seen = once_settled,
+     failure = "Layout: the edge of the screen cuts the panel " .. STAGE .. "BtnStartBattle at "},
+    {path = "StageSelectWindow/StageTitleText", measure = bars.ink, side = 1, seen = once_settled,
+     failure = "Layout: the edge of the screen cuts " .. STAGE .. "StageTitleText at "},
+    {path = "StageSelectWindow/BtnSelectStage", measure = bars.extent, side = -1, seen = next_touch,
+     failure = "Layout: the edge of the screen cuts the panel " .. STAGE .. "Choices/BtnSelectStage at "},
 }
 for _, case in ipairs(cuts) do
     local seen = case.measure(case.path, scale)
-    local to_edge = WIDTH - seen.x - seen.halfWidth
+    local to_edge = case.side > 0 and WIDTH - seen.x - seen.halfWidth or seen.halfWidth - seen.x
     tap_at(360, 600)
     call("Mischief.Shift", case.path, to_edge, 0)
     wait(1)
     screenshot "edge"
 
     tap_at(360, 600)
-    call("Mischief.Shift", case.path, 3, 0)
+    call("Mischief.Shift", case.path, 3 * case.side, 0)
     -- Not while the screen that the touch brought may still be moving.
     wait(0.4)
-    expect_failure(case.failure, wait, 0.3)
+    expect_failure(case.failure, case.seen)
     screenshot "cut"
 
     -- Back in its place, it is whole again.
-    call("Mischief.Shift", case.path, -to_edge - 3, 0)
+    call("Mischief.Shift", case.path, -to_edge - 3 * case.side, 0)
     tap_at(360, 600)
     wait(1)
 end
