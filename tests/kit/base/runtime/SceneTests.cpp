@@ -144,6 +144,8 @@ TEST_F(KitScene, BinderDestroysTheInstanceThatItReplaces)
     binder->SetInstance(second);
     RunFrames();
     EXPECT_TRUE(!first && second && BaseBehaviourBinder::GetInstance(binder) == second);
+    EXPECT_FALSE(BaseBehaviourBinder::GetInstance(second)) << "an object that is no binder holds none";
+    EXPECT_FALSE(BaseBehaviourBinder::GetInstance(nullptr));
 }
 
 TEST_F(KitScene, BinderCallsItsHookOnceAsItWakesUnlessDisabled)

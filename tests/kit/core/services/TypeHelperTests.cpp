@@ -1,8 +1,11 @@
 #include "engine/core/Text.h"
+#include "kit/core/services/types/ScriptType.h"
 #include "kit/core/services/types/TypeHelper.h"
 #include "support/kit/KitTest.h"
 
 #include "engine/scene/Behaviour.h"
+
+#include <typeinfo>
 
 namespace OrvenKit {
 namespace {
@@ -41,6 +44,7 @@ TEST_F(TypeNames, ResolveInBothSyntaxes)
         EXPECT_EQ(type != nullptr ? type->shortName : "", expected) << name;
     }
     EXPECT_EQ(types.ParseFullTypeName("List<int>"), types.FindType("List<Int32>"));
+    EXPECT_EQ(ScriptType::Of(typeid(uint16_t)), types.FindType("ushort")) << "a host type is named as scripts name it";
     EXPECT_TRUE(TypeHelper::IsBaseOn(*types.FindType("PatchSystem"), *types.FindType("Script")));
 }
 
