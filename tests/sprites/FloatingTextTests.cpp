@@ -1,8 +1,11 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
+#include "engine/render/textures/BitmapFont.h"
+#include "kit/base/runtime/text/StringUtils.h"
 #include "sprites/texts/FontData.h"
 #include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
 #include "sprites/texts/TextSystems.h"
+#include "support/engine/Stage.h"
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
 
@@ -335,8 +338,23 @@ TEST_F(FloatingTextTest, ASimpleTextLastsItsLifeToTheFrameAndAClearForgetsItsQua
     simple->Clear();
     const std::string cleared = simple->usedMemory();
     EXPECT_NE(cleared, drawing);
+    EXPECT_NE(cleared, StringUtils::FormatMemorySize(0)) << "the cleared list keeps its room, and counts it";
     runtime->RunFrame(0.25);
     EXPECT_EQ(simple->usedMemory(), cleared) << "nothing is drawn once cleared";
+}
+
+TEST_F(FloatingTextTest, ASimpleTextDrawsNoCarriageReturnThoughItsFontHasAGlyphForIt)
+{
+    const std::vector<BitmapGlyph> glyphs = {{.code = 0, .maxY = 40, .advance = 10},
+                                             {.code = '1', .uv = {0, 0, 1, 1}, .maxX = 20, .maxY = 40, .advance = 30},
+                                             {.code = '\r', .uv = {0, 0, 1, 1}, .maxX = 20, .maxY = 40, .advance = 30}};
+    const auto simple = SceneObject::Create("simple")->AddComponent<GOU_SimpleFlutteringTextRenderer>();
+    simple->m_font = Create<BitmapFont>(Testing::Stage::Solid(Color::White()), glyphs, 40);
+    simple->Generate("1\r1", Color::Red(), 10, {}, {}, {}, 1);
+    runtime->RunFrame(0.25);
+    const Ref<MeshRenderer> renderer = simple->GetComponentInChildren<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->GetComponent<MeshFilter>()->mesh()->DrawableIndices(0).size(), 12U) << "two quads";
 }
 
 TEST_F(FloatingTextTest, ACrowdsRoomIsTwoAndAHalfGlyphsForHalfOfIt)
