@@ -4,6 +4,7 @@
 #include "support/kit/KitTest.h"
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 #include <typeinfo>
 
@@ -45,6 +46,8 @@ TEST_F(TypeNames, ResolveInBothSyntaxes)
     }
     EXPECT_EQ(types.ParseFullTypeName("List<int>"), types.FindType("List<Int32>"));
     EXPECT_EQ(ScriptType::Of(typeid(uint16_t)), types.FindType("ushort")) << "a host type is named as scripts name it";
+    EXPECT_TRUE(ScriptType::Find(std::string(TypeOf<SceneObject>().fullName())));
+    EXPECT_FALSE(ScriptType::Find("SceneObject")) << "a host type is found by its full name alone";
     EXPECT_TRUE(TypeHelper::IsBaseOn(*types.FindType("PatchSystem"), *types.FindType("Script")));
 }
 
