@@ -9,6 +9,7 @@
 #include "engine/scene/Scenes.h"
 #include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/RenderInformation.h"
 #include "sprites/sheets/SpriteAuth.h"
 #include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -22,8 +23,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 using namespace SSR;
 using Testing::SpriteField;
@@ -162,6 +165,24 @@ TEST_F(SpriteSheetTest, ADyingSpriteNoLongerWritesToItsSlot)
     List<int32_t> ids;
     DynamicBufferManager::UpdateBuffers(field->world->Get<SpriteSheetMaterial>(prototype).material, ids, 3);
     EXPECT_EQ(std::vector(ids.begin(), ids.end()), (std::vector{1, 3, 4}));
+}
+
+TEST_F(SpriteSheetTest, SlotsFreedAtTheEndAreNotDrawnAndASheetOfOnlyFreedOnesDrawsNothing)
+{
+    const Entity prototype = Convert({Color::Red()});
+    const Entity first = field->Spawn(prototype, {1, 1}, kPlain);
+    const Entity last = field->Spawn(prototype, {2, 2}, kPlain);
+    RunFrames();
+    const RenderInformation& sheet = SpriteSheetManager::renderInformation().at(0);
+    SpriteSheetManager::DestroyEntity(last);
+    RunFrames();
+    const std::optional<SheetSlots> slots = sheet.LiveSlots(*field->world);
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(std::vector(slots->frames.begin(), slots->frames.end()), std::vector{0})
+        << "an instance for each slot drawn";
+    SpriteSheetManager::DestroyEntity(first);
+    RunFrames();
+    EXPECT_FALSE(sheet.LiveSlots(*field->world));
 }
 
 TEST_F(SpriteSheetTest, SpritesBoundOneAfterAnotherTakeSlotsOfTheirOwnAndASheetThatIsNotThereTakesNoRoom)
