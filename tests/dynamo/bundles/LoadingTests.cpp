@@ -3,17 +3,22 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/core/types/Register.h"
+#include "engine/platform/Json.h"
 #include "kit/base/data/Dataset.h"
 #include "kit/core/assets/bundles/AssetBundleRef.h"
 #include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/loading/AssetType.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ranges>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Dynamo {
 
@@ -388,6 +393,39 @@ TEST_F(BundleLoading, AManifestThatNamesNoTargetLeavesTheLibraryUnloaded)
     EXPECT_EQ(TextOf(AssetLoader::Load("1.txt")), "nothing") << "the loader does not look into its bundles";
 }
 
+TEST_F(BundleLoading, ALoadBeforeAnyManifestIsReadSaysSo)
+{
+    Setup::Initialize();
+    ABMApi::Create();
+    EXPECT_FALSE(Load(1));
+    EXPECT_EQ(log.Take("ABM: Load(): No Manifest loaded."), 1);
+}
+
+TEST_F(BundleLoading, ALoadWithItsSubAssetsHasThemAllInItsRecord)
+{
+    const std::string path = BundleShelf::FullPath("tale.asset");
+    shelf.Add(9, path, TestBundle().Add(path, {{"Letter", "tale"}, {"Letter", "prologue"}}), {});
+    ASSERT_TRUE(shelf.Start());
+    for (const auto& [flags, count] : {std::pair{kStrong, 0U}, {kStrong | AssetLoadFlag::LoadAssetWithSubAssets, 2U}}) {
+        SCOPED_TRACE(count);
+        HandleRef<AssetObject> loaded = ABMApi::Load(path, &TypeOf<Letter>(), flags);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->objs().size(), count);
+        AssetObject::Delete(loaded);
+        ABMApi::Sweep(true);
+        std::optional<size_t> delivered;
+        ABMApi::LoadAsync(
+            path,
+            [&](HandleRef<AssetObject> asset) {
+                delivered = asset ? asset->objs().size() : 0;
+                AssetObject::Delete(asset);
+            },
+            &TypeOf<Letter>(), flags);
+        ASSERT_TRUE(RunUntil([&] { return delivered.has_value(); }));
+        EXPECT_EQ(delivered, count);
+    }
+}
+
 TEST_F(BundleLoading, ABundlesFlagsAndFirstGenerationAreSetByItsIdAndAGenerationBelowNoneLeavesItsOwn)
 {
     StartWithTexts(2);
@@ -445,6 +483,17 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
     ABMApi::SetDebugMode(true);
     EXPECT_TRUE(ABMApi::ValidateAsset("10.txt"));
     EXPECT_TRUE(log.Contains("ABM: ValidateAsset( '10.txt' ) -> loaded = 1/3"));
+    // Its report describes each dependency, in the order of their ids, by its record where it is open.
+    const std::string logged = LogFileText();
+    const size_t reportAt = logged.find("result:\n", logged.find("ValidateAsset( '10.txt' )")) + 8;
+    const Value report = Json::Parse(logged.substr(reportAt, logged.find("\n}\n", reportAt) + 2 - reportAt));
+    std::vector<std::string> depIds;
+    std::ranges::transform(report["deps"].AsMap(), std::back_inserter(depIds), &Value::Entry::key);
+    EXPECT_THAT(depIds, ElementsAre("0000000000000001", "0000000000000002"));
+    EXPECT_TRUE(report["deps"]["0000000000000001"].Find("loader"));
+    EXPECT_EQ(report["deps"]["0000000000000002"]["info"]["id"], Value("0000000000000002"));
+    EXPECT_FALSE(report["deps"]["0000000000000002"].Find("loader"));
+    EXPECT_EQ(report["root"]["info"]["id"], Value("000000000000000a"));
     AssetLoader::Dump();
     EXPECT_TRUE(log.Contains("Opened/Loaded/Max AssetBundle Count: 1/1/600"));
     EXPECT_TRUE(log.Contains("[ 0000000000000001 : -- ] Flags = 00100 : gen = 1"));
