@@ -10,6 +10,7 @@
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/StartupState.h"
 #include "kit/base/states/StateCue.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "support/game/AssetTest.h"
 
@@ -59,6 +60,8 @@ TEST_F(StartupStateTest, TheBarFollowsTheTasksWhichWaitForTheDefaultBundlesBefor
     EXPECT_TRUE(RunUntil([] { return GameSceneManager::curStateId() == GameStateId::Login; }, 5));
     EXPECT_TRUE(StartupState::done());
     EXPECT_EQ(LoadingBar(), 1);
+    ASSERT_TRUE(VFXManager::TryGet());
+    EXPECT_EQ(VFXManager::TryGet()->qualityLevel(), VFXQualityLevel::High) << "the effects start at their richest";
     // The login's own loads come and go; once they are done, the start-up's wish for haste is gone with it.
     RunSeconds(2);
     EXPECT_NE(Application::loadingPriority(), LoadingPriority::High);

@@ -7,12 +7,14 @@
 #include "game/shell/startup/StartupState.h"
 #include "game/shell/startup/StartupTasks.h"
 #include "game/tools/GameSetting.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "objects/utilities/GlobalCameraShakerManager.h"
+#include "support/engine/LogLines.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -131,6 +133,25 @@ TEST_F(TaskLists, TheTableCapsTheCameraShakesOfEachOfTheEightTags)
 
     Testing::LoadTables({{"Global", "id,clint_value_2\nCameraShakeNum,3 1 4 1 5 9 2 6 5\n"}});
     EXPECT_THROW(initMisc(), std::out_of_range) << "a ninth cap has no tag";
+
+    // A shorter list leaves the other tags uncapped.
+    Testing::LoadTables({{"Global", "id,clint_value_2\nCameraShakeNum,7\n"}});
+    initMisc();
+    EXPECT_EQ(std::vector(caps.begin(), caps.begin() + 9), (std::vector<int32_t>{7, 0, 0, 0, 0, 0, 0, 0, 0}));
+    log.Take("config 'DBList' does not exist!");
+}
+
+/// Native code cannot be patched while it runs: each hot-fix patch that the package names is refused, and said so.
+TEST_F(TaskLists, EachHotFixPatchNamedIsRefusedAloud)
+{
+    RestartWithPackage({{"Global.cfg", R"({"patches": ["fix_1.lua", "", 7, "fix_2.lua"]})"}});
+    std::vector<StartupTask> tasks = MakeStartupTaskList();
+    const auto patches = std::ranges::find(tasks, "LoadHotfixPatches", &StartupTask::info);
+    ASSERT_NE(patches, tasks.end());
+    patches->function();
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(kHotfixSkippedLine, "fix_1.lua")), 1);
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(kHotfixSkippedLine, "fix_2.lua")), 1);
+    EXPECT_EQ(log.Take(Testing::HeadOf(kHotfixSkippedLine)), 0);
     log.Take("config 'DBList' does not exist!");
 }
 

@@ -60,7 +60,7 @@ void LoadHotfixPatches()
     const Value& patches = ApplicationStreamingAssetsLoader::Config::global()["patches"];
     for (size_t i = 0; patches.isList() && i < patches.size(); ++i) {
         if (const std::string path = patches[i].StringOr(""); !path.empty()) {
-            ULogFile::sharedInstance().LogError("The hot-fix patch '{0}' is skipped: this build takes none.", path);
+            ULogFile::sharedInstance().LogError(kHotfixSkippedLine, path);
         }
     }
 }

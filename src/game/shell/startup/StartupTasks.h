@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -30,6 +31,8 @@ struct StartupTask {
 
 /// The game's own list, in the order in which it runs.
 std::vector<StartupTask> MakeStartupTaskList();
+/// Logged as an error, with its path, for each hot-fix patch that the package names: native code takes none.
+inline constexpr std::string_view kHotfixSkippedLine = "The hot-fix patch '{0}' is skipped: this build takes none.";
 
 /// Runs a list of start-up tasks over as many frames as it takes.
 class StartupTasks {
