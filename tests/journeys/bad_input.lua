@@ -1,8 +1,9 @@
 -- What the player is told when the game cannot start as it is installed.
 
+local checks = require "checks"
+
 local function expect_failure(reason, verb, ...)
-    local passed, message = pcall(verb, ...)
-    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
+    checks.expect_failure(reason, verb, ...)
     kill()
 end
 

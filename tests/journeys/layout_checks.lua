@@ -6,10 +6,7 @@
 local bars = require "bars"
 local battle = require "battle"
 
-local function expect_failure(reason, verb, ...)
-    local passed, message = pcall(verb, ...)
-    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
-end
+local expect_failure = require("checks").expect_failure
 
 local BUTTON = "StageSelectWindow/BtnStartBattle"
 local STAGE = "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/"

@@ -5,10 +5,7 @@
 
 local battle = require "battle"
 
-local function expect_failure(reason, verb, ...)
-    local passed, message = pcall(verb, ...)
-    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
-end
+local expect_failure = require("checks").expect_failure
 
 -- G2U_TowerSweepResult's refusals: -1 says "There is nothing to sweep", -2 has no tip.
 local function refuse(hex)

@@ -1,9 +1,6 @@
 -- The runner itself: what must fail a journey does, and the client's life and the servers are real.
 
-local function expect_failure(reason, verb, ...)
-    local passed, message = pcall(verb, ...)
-    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
-end
+local expect_failure = require("checks").expect_failure
 
 local function tappable(name)
     for _, node in ipairs(tappables()) do
