@@ -138,6 +138,8 @@ TEST_F(KitFiles, PrefersTheCopyToThePackageAndThePackageToTheHooks)
     Restart();
     Loader::SetEnableFullCache(false);
     EXPECT_EQ(Loader::LoadBytes("Sub/Deep.txt"), std::nullopt);
+    EXPECT_EQ(Load("Global.cfg", true), From(Where::BuiltinPackage, "packaged"))
+        << "a file at the top is read without the full cache";
     Loader::SetEnableFullCache(true);
     EXPECT_NE(Loader::LoadBytes("Sub/Deep.txt"), std::nullopt);
 }
