@@ -1,10 +1,15 @@
+#include "engine/core/math/Quaternion.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/VFXBase.h"
 #include "kit/core/presentation/VFXTestScene.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "objects/utilities/GOU_LayerKeeper.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
+
+#include <cmath>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -187,6 +192,48 @@ TEST_F(VFXPlaying, StoppingByTagStopsOnlyThatTagsEffects)
     Frames(1);
     EXPECT_FALSE(player->Exists(three));
     EXPECT_TRUE(player->Exists(four));
+}
+
+TEST_F(VFXPlaying, StoppingAllCountsEveryEffectAndEveryLoadItStops)
+{
+    player->Play(VFXPlayAtParams("aura"));
+    player->Play(VFXPlayAtParams("aura", {.vfxTag = 3}));
+    const int32_t loading = player->Play(Async("aura"));
+    ASSERT_TRUE(player->Pending(loading));
+    EXPECT_EQ(player->StopAll(), 3);
+    EXPECT_EQ(player->StopAll(), 0) << "nothing is left to stop";
+}
+
+TEST_F(VFXPlaying, ALoadArrivesTurnedInTheSpaceItsHandleWasTurnedInAndRunsOnItsClock)
+{
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    parent->transform()->SetRotation(Quaternion::Euler({0, 90, 0}));
+    const Quaternion turn = Quaternion::Euler({30, 0, 0});
+    struct Case {
+        const char* name;
+        bool local;
+    };
+    for (const Case c : {Case{"world", false}, Case{"local", true}}) {
+        SCOPED_TRACE(c.name);
+        int32_t ticks = 0;
+        VFXPlayAtParams params = Async("aura");
+        params.parent = parent->transform();
+        params.userClockSynchronizer = [&ticks](OrvenKit::VFXBase&) {
+            ++ticks;
+            return true;
+        };
+        VFXHandle handle;
+        const int32_t id = player->Play(params, handle);
+        c.local ? handle.SetLocalRotation(turn) : handle.SetRotation(turn);
+        Arrive({id});
+        ASSERT_TRUE(handle.vfx());
+        const Ref<Transform> placed = handle.vfx()->transform();
+        const Quaternion shown = c.local ? placed->localRotation() : placed->rotation();
+        EXPECT_NEAR(std::abs(Dot(shown, turn)), 1, 1e-5F);
+        Frames(2);
+        EXPECT_GT(ticks, 0) << "the effect's clock is the one it was given";
+        player->StopAll();
+    }
 }
 
 TEST(VFXLevels, OnlyAnAdaptivePlayerHoldsItsParticleDensityToOne)
