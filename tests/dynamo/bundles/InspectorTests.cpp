@@ -10,6 +10,10 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/text/Label.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace Dynamo {
 namespace {
 
@@ -125,6 +129,28 @@ TEST_F(BundleInspector, RowsTakeTheColourOfTheirStrongestTag)
     RunFrames(2);
     ASSERT_EQ(Shown("0000000000000001:").size(), 1U);
     EXPECT_EQ(Shown("0000000000000001:").front()->color(), (Color{0.5f, 0, 0, 1})) << "dimmed, while no sweep runs";
+}
+
+TEST_F(BundleInspector, ARowSaysWhetherItsBundleIsOpenOrWhatWentWrong)
+{
+    StartWithTexts(2);
+    std::filesystem::remove(BundleShelf::FileOf(2));
+    const HandleRef<AssetObject> open = Load(1);
+    LoadAsync(2, Note());
+    ASSERT_TRUE(RunUntilNoted(1));
+    const Shared<AssetBundleItem> failed = bundles().TryGetBundleFromCache(2);
+    ASSERT_TRUE(failed && !failed->error().empty());
+    log.Clear();
+    RunFrames(1);
+    Tap("AssetBundle");
+    std::vector<std::string> states;
+    for (const Ref<Label>& label : Shown("")) {
+        const std::string& text = label->text();
+        if (const size_t at = text.find(", status = "); at != std::string::npos) {
+            states.push_back(text.substr(at + 11));
+        }
+    }
+    EXPECT_THAT(states, ::testing::UnorderedElementsAre("loaded", failed->error()));
 }
 
 } // namespace
