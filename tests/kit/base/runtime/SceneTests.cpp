@@ -127,11 +127,14 @@ TEST_F(KitScene, RelaysPassOnTheirOwnObjectsCallbacks)
     object->AddComponent<BehaviourCallback_OnGUI>()->onGUI.Add(note('g'));
     object->AddComponent<BehaviourCallback_PreCull>()->onPreCull.Add(note('c'));
     object->AddComponent<BehaviourCallback_Rendering>()->onPostRender.Add(note('r'));
+    // The camera's own drawing lies between the two.
+    object->GetComponent<Camera>()->onPreRender.Add([&calls] { calls += 'p'; });
+    object->GetComponent<Camera>()->onPostRender.Add([&calls] { calls += 'o'; });
     object->AddComponent<BehaviourTracker>()->onDestroy = [] { throw std::runtime_error("dropped"); };
     RunFrames();
     DestroyNow(object);
     RunFrames();
-    EXPECT_EQ(calls, "+BlBgBcBrB-B");
+    EXPECT_EQ(calls, "+BlBgBcBporB-B");
 }
 
 TEST_F(KitScene, BinderDestroysTheInstanceThatItReplaces)
