@@ -157,6 +157,36 @@ TEST_F(Anchors, AModifierPlacesItsTargetOnlyWhenItNamesAPlace)
     }
 }
 
+TEST_F(Anchors, AModifierFindsAnAnchorBesideItsParentAndAfterAResetLeavesTheSpeedToTheAnchor)
+{
+    // scene / { branch / anchor, side / modifier }: the anchor's scope is its parent's parent.
+    const Ref<Transform> scene = SceneObject::Create("scene")->transform();
+    const Ref<Transform> branch = SceneObject::Create("branch")->transform();
+    const Ref<Transform> side = SceneObject::Create("side")->transform();
+    branch->SetParent(scene);
+    side->SetParent(scene);
+    const Ref<GOU_LocalViewSpaceAnchor> anchor = Anchor();
+    anchor->transform()->SetParent(branch);
+    const Ref<SceneObject> holder = SceneObject::Create("modifier");
+    holder->transform()->SetParent(side);
+    holder->SetActive(false);
+    const Ref<GOU_LocalViewSpaceAnchorModifier> modifier = holder->AddComponent<GOU_LocalViewSpaceAnchorModifier>();
+    modifier->m_valid = true;
+    modifier->m_smoothSpeed = 9;
+    modifier->m_anchorViewOffset = {0, 0, 7};
+    holder->SetActive(true);
+    ASSERT_EQ(modifier->ownerTarget(), anchor);
+    EXPECT_EQ(anchor->m_smoothSpeed, 9);
+    EXPECT_EQ(anchor->m_anchorViewOffset, (Vector3{0, 0, 7}));
+
+    modifier->ResetToInitialStatus();
+    EXPECT_EQ(anchor->m_anchorViewOffset, (Vector3{1, 2, 4}));
+    holder->SetActive(false);
+    holder->SetActive(true);
+    EXPECT_EQ(anchor->m_smoothSpeed, 5) << "the modifier took the anchor's values, and no speed of its own";
+    EXPECT_EQ(anchor->m_anchorViewOffset, (Vector3{1, 2, 4}));
+}
+
 TEST_F(Anchors, HomeTurnsAfterTheCameraAtItsSpeedRatherThanJumping)
 {
     const Ref<GOU_LocalViewSpaceAnchor> anchor = Anchor({0, 0, 2});
