@@ -3,6 +3,7 @@
 #include "engine/core/types/Member.h"
 #include "engine/platform/Json.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/materials/PropertyBlock.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
 
@@ -136,4 +137,18 @@ TEST_F(MaterialTest, ARenderersOwnCopyIsMadeOnceAndEndsWithIt)
     EXPECT_FALSE(own);
     EXPECT_TRUE(shared);
     EXPECT_EQ(twin->sharedMaterial()->color(), Color::Green());
+}
+
+TEST(PropertyBlocks, FindOnlyTheirOwnValuesAndHoldOneOfEach)
+{
+    PropertyBlock block;
+    block.SetFloat(10, 1);
+    block.SetFloat(30, 3);
+    block.SetFloat(10, 2);
+    block.SetInt(40, 7);
+    EXPECT_EQ(block.entries().size(), 3u);
+    EXPECT_EQ(block.GetFloat(10), 2);
+    EXPECT_EQ(block.Find(20), nullptr);
+    EXPECT_EQ(block.GetFloat(20), 0);
+    EXPECT_EQ(block.GetFloat(40), 7) << "an integer read as a number";
 }

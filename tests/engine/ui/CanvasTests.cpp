@@ -20,6 +20,9 @@
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
 
+#include <string>
+#include <utility>
+
 namespace Engine {
 namespace {
 
@@ -440,6 +443,37 @@ TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
 
 // Each change is drawn by a walk; a picture after it without a change of its own keeps what that walk found. Every
 // picture that keeps it is also checked against a walk (TestCanvas), so a change that is missed fails the test.
+TEST_F(Canvases, AnEffectOfTheInterfaceTintsItsParticlesAndDrawsItsShownSystemsInTheirOrder)
+{
+    // Squares of 2 by 2 world units at the centre of the anchor: a red one ordered over a green one made after it, and
+    // a blue one over both whose renderer is switched off.
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto anchor = Node({400, 900, 200, 200});
+    const Ref<SceneObject> pattern = SceneObject::CreateTemplate("effect");
+    pattern->AddComponent<UIParticle>()->SetScale(100);
+    for (const auto& [name, colour] :
+         {std::pair{"red", "#f00"}, std::pair{"green", "#0f0"}, std::pair{"blue", "#00f"}}) {
+        const Ref<SceneObject> sparks = SceneObject::CreateTemplate(name);
+        sparks->transform()->SetParent(pattern->transform());
+        WriteFields(*sparks->AddComponent<ParticleSystem>(),
+                    Json::Parse(std::string(R"({"main": {"loop": false, "duration": 0.1, "startLifetime": 2,
+                                         "startSize": 2, "startSpeed": 0, "simulationSpace": "Local", "startColor": ")") +
+                                colour + R"("}, "emission": {"rateOverTime": 0, "bursts": [{"count": 1}]}})"));
+    }
+    const auto effect = pattern->CloneUnder(anchor)->GetComponent<UIParticle>();
+    for (const Ref<ParticleSystemRenderer>& renderer : effect->GetComponentsInChildren<ParticleSystemRenderer>()) {
+        const std::string& name = renderer->sceneObject()->name();
+        renderer->SetSortingOrder(name == "green" ? 0 : name == "red" ? 1 : 2);
+        renderer->SetEnabled(name != "blue");
+    }
+    RunFrames(2);
+    EXPECT_EQ(CaptureScreen().At(500, 1000), Color32(255, 0, 0, 255));
+
+    effect->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+    RunFrames(1);
+    EXPECT_THAT(CaptureScreen().At(500, 1000), testing::AnyOf(Color32(127, 0, 0, 255), Color32(128, 0, 0, 255)));
+}
+
 TEST_F(Canvases, WalksAgainAfterEachChangeThatCanAlterThePictureAndKeepsItOtherwise)
 {
     const auto group = Add<Mask, CanvasGroup>({0, 0, 500, 500});
