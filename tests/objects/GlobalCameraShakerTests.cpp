@@ -10,6 +10,7 @@
 #include "objects/utilities/GlobalCameraShakerManager.h"
 #include "support/kit/KitTest.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -31,9 +32,23 @@ public:
     }
 };
 
+/// Stands at +1 along X for the first half of each second and at -1 for the second.
+class ShakeSquare final : public OrvenKit::MotionImpulse::SignalSourceAsset {
+    ENGINE_TYPE(ShakeSquare, OrvenKit::MotionImpulse::SignalSourceAsset);
+
+public:
+    float SignalDuration() const override { return 1; }
+    void GetSignal(float t, Vector3& position, Quaternion& rotation) const override
+    {
+        position = {std::fmod(t, 1.0F) < 0.5F ? 1.0F : -1.0F, 0, 0};
+        rotation = Quaternion::Identity();
+    }
+};
+
 } // namespace
 
 ENGINE_REGISTER(ShakeRamp) {}
+ENGINE_REGISTER(ShakeSquare) {}
 
 namespace {
 
@@ -123,6 +138,26 @@ TEST_F(GlobalCameraShakes, EachKindOfSenderShakesTheCameraItsOwnWay)
         ASSERT_NE(sender->Post(), 0);
         RunSeconds(0.1);
         EXPECT_GT(Dot(Normalized(listener->curPositionResult()), c.along), 0.99F);
+        listener->StopAll();
+        RunFrames(2);
+    }
+}
+
+TEST_F(GlobalCameraShakes, ASendersFrequencyGainRunsItsSignalFasterRatherThanStronger)
+{
+    preset.asset = Create<ShakeSquare>();
+    struct Case {
+        float frequency;
+        float side;
+    };
+    // A tenth of a second in, the wave is still in its first half at a frequency of 1 and past it at 2.
+    for (const Case& c : {Case{1, 1}, Case{2, -1}}) {
+        SCOPED_TRACE(c.frequency);
+        const Ref<GlobalCameraImpulseEventSender> sender = Sender(GlobalCameraImpulseEventSender::Type::Vertical);
+        sender->m_frequencyGain = c.frequency;
+        ASSERT_NE(sender->Post(), 0);
+        RunSeconds(0.1);
+        EXPECT_GT(c.side * listener->curPositionResult().x, 0);
         listener->StopAll();
         RunFrames(2);
     }
