@@ -197,4 +197,14 @@ TEST_F(AmbientLights, WithoutTheSunsSyncTheSkyIsLeftAsAuthored)
     EXPECT_FALSE(ambient->skyboxInstance);
 }
 
+TEST_F(AmbientLights, ASceneWithoutASkyGetsNoneFromALightThatDroveNoneAsItGoes)
+{
+    scene.skybox = nullptr;
+    const Ref<GOU_AmbientLight> ambient = Ambient(Create<Material>(Shader::FromText(GradientSky(true))));
+    RunFrames();
+    ASSERT_FALSE(ambient->skyboxInstance);
+    DestroyNow(ambient->sceneObject());
+    EXPECT_FALSE(scene.skybox);
+}
+
 } // namespace
