@@ -489,4 +489,20 @@ TEST_F(ImpulseListening, UnderARenderPipelineItsNotificationsBracketTheShake)
     EXPECT_FALSE(view->GetComponent<GOU_SRPCameraCallbackProxy>()) << "its proxy is released";
 }
 
+TEST_F(ImpulseListening, AProxyMadeBeforeARenderPipelineCameIsLeftToItsOwnKindAsTheListenerGoes)
+{
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->SetTag("MainCamera");
+    view->AddComponent<Camera>();
+    const Ref<SceneObject> shaker = SceneObject::Create("shaker");
+    shaker->SetTag("MainCamera");
+    const Ref<GOU_CameraImpulseListener> cameraListener = shaker->AddComponent<GOU_CameraImpulseListener>();
+    ASSERT_TRUE(cameraListener->proxy());
+    CameraRendering::SetPipeline(Create<TextAsset>(ByteView()));
+    DestroyNow(cameraListener);
+    RunFrames(1);
+    EXPECT_TRUE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>()) << "not the pipeline's to give back";
+    CameraRendering::SetPipeline(nullptr);
+}
+
 } // namespace
