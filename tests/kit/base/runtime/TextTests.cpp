@@ -217,9 +217,16 @@ TEST(EnumInt32, ListsAndParsesNames)
     EXPECT_EQ(Unsafe::ToInt64(Mood::Lost), 4294967295);
 }
 
-TEST(TypeExtensions, DropsNamespacesAtEveryDepth)
+template <class T>
+struct Box {
+    struct Lid {};
+};
+
+TEST(TypeExtensions, DropsNamespacesAndEnclosingClassesAtEveryDepth)
 {
     EXPECT_EQ((TypeExtensions::ToGenericTypeString<std::pair<int, Shared<Vector2>>>()), "pair<int,Shared<Vector2>>");
+    EXPECT_EQ(TypeExtensions::ToGenericTypeString<Box<int>::Lid>(), "Lid");
+    EXPECT_EQ((TypeExtensions::ToGenericTypeString<std::pair<Box<Vector2>::Lid, Box<int>>>()), "pair<Lid,Box<int>>");
 }
 
 TEST(ColorHelper, EncodesColours)
