@@ -1,8 +1,10 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/textures/BitmapFont.h"
+#include "engine/scene/SceneObject.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "sprites/texts/FontData.h"
+#include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
 #include "sprites/texts/TextSystems.h"
 #include "support/engine/Stage.h"
@@ -395,6 +397,16 @@ TEST_F(FloatingTextTest, AnAppendedMeshBringsItsTrianglesOnItsOwnVertices)
     ASSERT_TRUE(renderer);
     const auto indices = renderer->GetComponent<MeshFilter>()->mesh()->DrawableIndices(0);
     EXPECT_EQ(std::vector(indices.begin(), indices.end()), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+}
+
+TEST_F(FloatingTextTest, ARendererNotYetAwakeMakesNoMeshesAtTheWarmUp)
+{
+    const Ref<SceneObject> asleep = SceneObject::Create("asleep");
+    asleep->SetActive(false);
+    const auto renderer = asleep->AddComponent<GOU_EntityFlutteringTextRenderer>();
+    renderer->SetFonts(texts->fonts());
+    renderer->Warmup();
+    EXPECT_TRUE(asleep->GetComponentsInChildren<MeshFilter>(Inactive::Include).empty());
 }
 
 TEST_F(FloatingTextTest, AFontThatIsGoneIsDroppedAtTheWarmUp)
