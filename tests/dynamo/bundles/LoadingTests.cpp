@@ -12,6 +12,7 @@
 #include "kit/core/assets/loading/AssetType.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <ranges>
@@ -508,6 +509,20 @@ TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
     EXPECT_FALSE(ABMApi::loaded());
     EXPECT_TRUE(api.Func_IsSweepEnabled()) << "there is nothing to keep from a sweep";
     EXPECT_FALSE(Load(1));
+}
+
+TEST_F(BundleLoading, AnAssetsCheckCountsABundleThatFailedToOpenAsNotLoaded)
+{
+    shelf.AddText(9, {{1, 2}});
+    StartWithTexts(2);
+    std::filesystem::remove(BundleShelf::FileOf(2));
+    LoadAsync(9, Note());
+    ASSERT_TRUE(RunUntilNoted(1));
+    ASSERT_EQ(ABMApi::slots().Func_GetAssetBundleStatus(2).second, "Error");
+    log.Clear();
+    ABMApi::SetDebugMode(true);
+    EXPECT_TRUE(ABMApi::ValidateAsset("9.txt"));
+    EXPECT_TRUE(log.Contains("ABM: ValidateAsset( '9.txt' ) -> loaded = 2/3"));
 }
 
 TEST_F(BundleLoading, AVideoIsHeldStronglyThoughItsLoadDidNotAskForIt)
