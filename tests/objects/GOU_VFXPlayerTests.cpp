@@ -236,6 +236,22 @@ TEST_F(VFXPlaying, ALoadArrivesTurnedInTheSpaceItsHandleWasTurnedInAndRunsOnItsC
     }
 }
 
+TEST_F(VFXPlaying, ALoadArrivesOnTheLayerAskedForEvenTheFirstLayer)
+{
+    for (const int32_t layer : {5, 0}) {
+        SCOPED_TRACE(layer);
+        VFXPlayAtParams params = Async("aura");
+        params.layer = layer;
+        VFXHandle handle;
+        const int32_t id = player->Play(params, handle);
+        Arrive({id});
+        ASSERT_TRUE(handle.vfx());
+        EXPECT_EQ(handle.vfx()->sceneObject()->layer(), layer);
+        player->StopAll();
+        Frames(3);
+    }
+}
+
 TEST(VFXLevels, OnlyAnAdaptivePlayerHoldsItsParticleDensityToOne)
 {
     for (const VFXLODMode mode : {VFXLODMode::Default, VFXLODMode::Hide, VFXLODMode::Adaptive}) {
