@@ -136,6 +136,7 @@ TEST_F(AssetLoading, TemplatesAreLoadedOnceAndReferencesGiveEverythingBack)
     RunFrames(5);
     EXPECT_EQ(log.Take("Reuse prefab asset"), 1);
     EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(first->isLoading() || second->isLoading()) << "no longer waiting once it has come";
     EXPECT_EQ(first->name(), "bat");
     EXPECT_EQ(first->asset(), second->asset());
 
@@ -146,6 +147,7 @@ TEST_F(AssetLoading, TemplatesAreLoadedOnceAndReferencesGiveEverythingBack)
     auto preload = PreloadPrefab("Prefab/bat", true, 0, [&](auto, bool wasLoaded) { calls += wasLoaded ? 10 : 1; });
     RunFrames(3);
     EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(preload->isLoading());
     EXPECT_EQ(pool->Count(), 3);
     EXPECT_EQ(AssetObject::liveCount(), 1);
 
@@ -335,7 +337,11 @@ TEST_F(AssetLoading, AnEffectPlaysUntilItsReferenceIsReleased)
 }
 
 struct FakeSounds final : ISoundHost {
-    bool PreloadSFX(std::string_view name, bool, bool&) override { return name == "step"; }
+    bool PreloadSFX(std::string_view name, bool, bool& alreadyLoaded) override
+    {
+        alreadyLoaded = loaded;
+        return name == "step";
+    }
     bool AddSoundFXStrongRef(std::string_view) override { return ++holds > 0; }
     void ReleaseSoundFXStrongRef(std::string_view) override { --holds; }
     bool WaitUntilFullyLoaded(std::string_view) override { return true; }
@@ -355,6 +361,7 @@ struct FakeSounds final : ISoundHost {
 
     std::vector<Sample> samples{{"Sound/a.wav"}, {"Sound/b.wav"}};
     int holds = 0;
+    bool loaded = false;
 };
 
 TEST_F(AssetLoading, ASoundWaitsForAllItsClipsAndListsEachOnce)
@@ -364,7 +371,15 @@ TEST_F(AssetLoading, ASoundWaitsForAllItsClipsAndListsEachOnce)
     EXPECT_FALSE(LoadSFX("none", ""));
     EXPECT_EQ(AssetReferencePath::GetSFXHandleName("b"), "step");
 
+    for (const bool async : {false, true}) {
+        sounds->loaded = async;
+        auto named = LoadSFX("step", "", async);
+        EXPECT_EQ(named->holdings().name, "step") << "a sound loaded at once, or loaded already, is named at once";
+        ReleaseAssetHandle(named);
+    }
+    sounds->loaded = false;
     auto step = LoadSFX("step", "b", true);
+    EXPECT_EQ(step->holdings().name, "") << "not named while its clips are on their way";
     const Ref<Object> b = sounds->Arrive(1, "b");
     RunFrames(3);
     EXPECT_TRUE(step->isLoading());
