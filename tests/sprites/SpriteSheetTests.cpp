@@ -11,6 +11,7 @@
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/RenderInformation.h"
 #include "sprites/sheets/SpriteAuth.h"
+#include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -182,6 +184,19 @@ TEST_F(SpriteSheetTest, SlotsFreedAtTheEndAreNotDrawnAndASheetOfOnlyFreedOnesDra
         << "an instance for each slot drawn";
     SpriteSheetManager::DestroyEntity(first);
     RunFrames();
+    EXPECT_FALSE(sheet.LiveSlots(*field->world));
+}
+
+TEST_F(SpriteSheetTest, ASheetWhoseUvTableIsNotOneForEachFrameDrawsNothing)
+{
+    const Entity prototype = Convert({Color::Red(), Color::Green()});
+    field->Spawn(prototype, {1, 1}, kPlain);
+    RunFrames();
+    const RenderInformation& sheet = SpriteSheetManager::renderInformation().at(0);
+    ASSERT_TRUE(sheet.LiveSlots(*field->world));
+    const Vector4 extra(1, 1, 0, 0);
+    DynamicBufferManager::BakeUvBuffer(field->world->Get<SpriteSheetMaterial>(prototype).material,
+                                       std::span(&extra, 1));
     EXPECT_FALSE(sheet.LiveSlots(*field->world));
 }
 
