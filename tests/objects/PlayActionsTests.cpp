@@ -271,6 +271,16 @@ protected:
         return bank;
     }
 
+    /// An awake bank of the click, which it loads in the background.
+    static Ref<GOU_AudioClipBank> LoadingBank()
+    {
+        GOU_AudioClipBank::ClipRef click = Clip("click");
+        click.async = true;
+        const Ref<GOU_AudioClipBank> bank = Bank({click});
+        bank->sceneObject()->SetActive(true);
+        return bank;
+    }
+
     /// The sound of that name, by the clip of that name.
     static GOU_AudioClipBank::ClipRef Clip(std::string_view name)
     {
@@ -421,10 +431,7 @@ TEST_F(PlaySFX, ABankLoadsAgainEachTimeItWakesFindsNoClipByAnEmptyNameAndGivesIt
 
 TEST_F(PlaySFX, ABankAskedForAClipStillLoadingSaysSoAndGivesNone)
 {
-    GOU_AudioClipBank::ClipRef click = Clip("click");
-    click.async = true;
-    const Ref<GOU_AudioClipBank> bank = Bank({click});
-    bank->sceneObject()->SetActive(true);
+    const Ref<GOU_AudioClipBank> bank = LoadingBank();
     ASSERT_TRUE(bank->isLoading());
     EXPECT_FALSE(bank->GetClip("click"));
     EXPECT_EQ(log.Take("AudioClip 'click' is loading..."), 1);
@@ -432,10 +439,7 @@ TEST_F(PlaySFX, ABankAskedForAClipStillLoadingSaysSoAndGivesNone)
 
 TEST_F(PlaySFX, AClipIsLoadingOrLoadedNeverBothAndASoundWithoutTheClipNamedIsNotLoaded)
 {
-    GOU_AudioClipBank::ClipRef click = Clip("click");
-    click.async = true;
-    const Ref<GOU_AudioClipBank> bank = Bank({click});
-    bank->sceneObject()->SetActive(true);
+    const Ref<GOU_AudioClipBank> bank = LoadingBank();
     ASSERT_TRUE(bank->isLoading());
     ASSERT_TRUE(RunUntil([&] {
         EXPECT_NE(bank->isLoading(), bank->isFullLoaded()) << "a clip is loading or loaded, never both";
