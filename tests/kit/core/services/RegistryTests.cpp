@@ -1,5 +1,7 @@
 #include "engine/core/Clock.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/types/Codec.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/scene/Layers.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/services/DynamicLayers.h"
@@ -10,6 +12,12 @@
 #include "kit/core/services/ShaderCollection.h"
 #include "kit/core/services/TagCounter.h"
 #include "support/kit/KitTest.h"
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace OrvenKit {
 namespace {
@@ -115,17 +123,33 @@ TEST_F(Registries, TheShaderCollectionAnswersByTheShadersOwnName)
     EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
     EXPECT_EQ(log.Take("You should initialize ShaderCollection"), 1);
 
+    const Ref<Shader> grey = Shader::Find("Builtin/Grey");
     const Ref<SceneObject> prefab = SceneObject::CreateTemplate("Shaders");
     const std::vector<ShaderItem> items{{.name = "b", .shader = shader},
                                         {.name = "z", .priority = ShaderPriority::High},
-                                        {.name = "a", .shader = shader}};
+                                        {.name = "a", .shader = shader},
+                                        {.name = "c", .shader = grey}};
     WriteFields(*prefab->AddComponent<ShaderCollection>(), Value::Map{{"m_shaders", ToValue(items)}});
     const auto collection = Clone(prefab)->GetComponent<ShaderCollection>();
     EXPECT_EQ(log.Take("Shader Builtin/Copy already in cache."), 1);
+    EXPECT_EQ(log.Take("already in cache"), 0) << "only the second item of a shader is one too many";
     EXPECT_EQ(collection->shaders()[0].name + collection->shaders()[1].name, "za");
-    EXPECT_EQ(collection->loadedCount(), 1);
+    EXPECT_EQ(collection->loadedCount(), 2);
     EXPECT_EQ(collection->FindShader("a", false), nullptr);
+    EXPECT_EQ(collection->FindShader("Builtin/Grey", false), grey);
     EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
+}
+
+TEST_F(Registries, TheShaderCollectionTakesItsTierFromTheDevice)
+{
+    for (const auto& [api, mobile, tier] : {std::tuple{Engine::GraphicsApi::OpenGLES2, false, GraphicsTier::Tier1},
+                                            {Engine::GraphicsApi::OpenGLES3, true, GraphicsTier::Tier2},
+                                            {Engine::GraphicsApi::OpenGLES3, false, GraphicsTier::Tier3}}) {
+        options.application.profile.graphicsApi = api;
+        options.application.profile.isMobile = mobile;
+        Restart();
+        EXPECT_EQ(ShaderCollection::sharedInstance()->graphicsTier(), tier) << mobile;
+    }
 }
 
 } // namespace
