@@ -444,6 +444,38 @@ TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
     EXPECT_EQ(log.Take("lost"), 1);
 }
 
+TEST_F(AssetLoading, UntilTheFramesSweepEachAdditionDropsWhatHasFinished)
+{
+    const auto Wait = [](LoadingPriority priority) {
+        const auto op = MakeShared<ManualOperation>();
+        AsyncOperationRecorder::Add(op, {0, priority});
+        return op;
+    };
+    Wait(LoadingPriority::High)->FinishNow();
+    const auto slow = Wait(LoadingPriority::BelowNormal);
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::BelowNormal) << "the finished one went at the addition";
+    slow->FinishNow();
+    EXPECT_TRUE(AsyncOperationRecorder::Sweep());
+
+    Wait(LoadingPriority::High)->FinishNow();
+    const auto after = Wait(LoadingPriority::BelowNormal);
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::High) << "once the frames sweep, an addition leaves it";
+}
+
+TEST_F(AssetLoading, TheEngineNumberOfAPriorityPutsTheMoreUrgentFirst)
+{
+    struct Case {
+        EnginePriority priority;
+        int32_t number;
+    };
+    for (const auto& [priority, number] :
+         {Case{{0, LoadingPriority::Normal}, 2}, Case{{0, LoadingPriority::High}, 0},
+          Case{{0, LoadingPriority::Low}, 4}, Case{{3, LoadingPriority::BelowNormal}, 6}}) {
+        EXPECT_EQ(AsyncOperationRecorder::SetAsyncOperationPriority(nullptr, priority), number)
+            << priority.asyncPriority;
+    }
+}
+
 TEST_F(AssetLoading, AnOperationIsNeverOverdueInTheFrameItWasAdded)
 {
     const auto done = MakeShared<ManualOperation>();
