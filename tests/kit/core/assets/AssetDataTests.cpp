@@ -5,6 +5,8 @@
 #include "engine/render/materials/ShaderVariantCollection.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/assets/AssetRootText.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
 #include "kit/core/assets/bundles/ScriptDataLoader.h"
@@ -313,6 +315,16 @@ TEST_F(AssetData, ImageSizesComeFromThePackageOrAFile)
     EXPECT_FALSE(ImageInfo::Reload(folder.Write("i.json", R"({"a": [1, 2], "a": [3, 4]})")));
     log.Clear();
     EXPECT_EQ(ImageInfo::GetImageInfo("a"), (ImageInfo{1, 2}));
+}
+
+TEST_F(AssetData, AFileOfTheAssetRootIsReadFromThePackageAndNeverFromATransferredCopy)
+{
+    RestartWithPackage({{"ImageInfo.json", "packaged"}});
+    folder.Write("data/StreamingAssets/ImageInfo.json", "copied");
+    const AssetRootText file = AssetRootText::Read(ProjectPath::GetAssetRoot() + "/ImageInfo.json");
+    EXPECT_EQ(file.text, "packaged");
+    EXPECT_EQ(file.source, "ImageInfo.json");
+    EXPECT_TRUE(file.fromPackage);
 }
 
 TEST_F(AssetData, ASheetThatAPatchPutAtThePathOfAnotherIsFoundByItsOwnNames)
