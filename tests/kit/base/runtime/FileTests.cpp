@@ -119,13 +119,14 @@ TEST_F(KitFiles, ProbesFoldersAndNamesSiblingProjects)
 
 TEST_F(KitFiles, PrefersTheCopyToThePackageAndThePackageToTheHooks)
 {
-    RestartWithPackage({{"Global.cfg", "\xEF\xBB\xBFpackaged"}, {"Sub/Deep.txt", "dé"}, {"empty", ""}});
+    RestartWithPackage({{"Global.cfg", "\xEF\xBB\xBFpackaged"}, {"Sub/", ""}, {"Sub/Deep.txt", "dé"}, {"empty", ""}});
     Loader::SetFindPackageFileHook([](std::string_view path) {
         return path == "missing" ? Loader::PackageFile()
                                  : Loader::PackageFile{100, std::make_shared<std::istringstream>("short")};
     });
     EXPECT_EQ(Load("Global.cfg"), From(Where::BuiltinPackage, "packaged"));
     EXPECT_EQ(Load("sub/deep.TXT"), From(Where::BuiltinPackage, "dé"));
+    EXPECT_EQ(Load("sub/"), From(Where::ExternalPackage, "short")) << "the package's folders are no files";
     EXPECT_EQ(Loader::LoadText("Sub/Deep.txt", false), "d??");
     EXPECT_EQ(Load("other"), From(Where::ExternalPackage, "short"));
     EXPECT_EQ(Loader::LoadBytes("empty"), Bytes());
