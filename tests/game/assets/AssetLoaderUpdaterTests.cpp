@@ -1,15 +1,22 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/assets/AssetLoaderUpdater.h"
 #include "kit/base/pools/SimplePoolSweeper.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
 #include "support/game/AssetTest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -63,6 +70,34 @@ TEST_F(AssetLoaderUpdaterTest, AFullFrameLetsThePoolsTrimmingWaitThreeFramesAtMo
         if (urgent) {
             urgent->Dispose();
         }
+    }
+}
+
+/// The windows' and the templates' pools each wait at most eleven full frames for a sweep. A pool's sweep queues its
+/// templates first and looks at one of them the next time, so an instance destroyed while out of the pool is forgotten
+/// on the second sweep.
+TEST_F(AssetLoaderUpdaterTest, AFullFrameLetsTheWindowsAndTemplatesSweepsWaitElevenFramesAtMost)
+{
+    constexpr std::string_view kTemplate = "Default/UI/EventSystem";
+    for (const OrvenKit::PoolName name : {OrvenKit::PoolName::UI, OrvenKit::PoolName::Default}) {
+        SCOPED_TRACE(static_cast<int32_t>(name));
+        const Engine::Ref<OrvenKit::SpawnPool> pool = OrvenKit::SceneObjectPool::sharedInstance()->GetPool(name);
+        // A forced sweep leaves nothing queued and starts the pool's interval again.
+        OrvenKit::AssetLoader::SweepPool(pool, true);
+        const Engine::Ref<Engine::Transform> instance =
+            OrvenKit::AssetLoader::LoadPrefabFromPool(kTemplate, pool).second;
+        ASSERT_TRUE(instance);
+        const OrvenKit::HandleRef<OrvenKit::PrefabPool> templates = pool->GetPrefabPool(kTemplate);
+        ASSERT_TRUE(templates);
+        Engine::DestroyNow(instance->sceneObject());
+
+        int32_t updates = 0;
+        while (templates->spawnedCount() > 0 && updates < 100) {
+            Clock::Advance(1);
+            AssetLoaderUpdater::LateUpdate();
+            ++updates;
+        }
+        EXPECT_EQ(updates, 24);
     }
 }
 
