@@ -1,6 +1,12 @@
+#include "engine/core/Errors.h"
+#include "engine/core/math/Bounds.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Curve.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/types/MathCodecs.h"
 #include "engine/core/types/Register.h"
+#include "engine/platform/Json.h"
 #include "support/engine/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +150,24 @@ TEST_F(TypeTest, RefusesWhatDoesNotFitAndSaysWhere)
         EXPECT_THAT([&] { WriteFields(*Create<Sword>(), Map{entry}); },
                     testing::ThrowsMessage<ValueError>(testing::HasSubstr(message)));
     }
+}
+
+TEST_F(TypeTest, ReadsEachMathValueFromItsShortFormsAndWritesItBackAsItWas)
+{
+    const auto read = [](std::string_view json) { return Json::Parse(json); };
+    EXPECT_EQ(FromValue<Vector3>(read("[1, 2]")), Vector3(1, 2, 0));
+    EXPECT_THROW(FromValue<Vector3>(read("[1, 2, 3, 4]")), ValueError);
+    EXPECT_EQ(FromValue<Color>(read("[0.5, 0.25, 1]")), Color(0.5f, 0.25f, 1, 1));
+    EXPECT_EQ(FromValue<Quaternion>(read("[0, 0, 90]")), Quaternion::Euler(0, 0, 90));
+
+    const Curve curve = FromValue<Curve>(read(R"({"keys": [[0, 1], [1, 3]], "postWrap": "Loop"})"));
+    ASSERT_EQ(curve.keys().size(), 2u);
+    EXPECT_EQ(curve.keys()[1].value, 3);
+    EXPECT_EQ(curve.preWrap, CurveWrap::Clamp);
+    EXPECT_EQ(curve.postWrap, CurveWrap::Loop);
+
+    const Bounds box({1, 2, 3}, {4, 6, 8});
+    EXPECT_EQ(FromValue<Bounds>(ToValue(box)), box);
 }
 
 } // namespace Armoury
