@@ -1,5 +1,6 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/memory/AssetMemoryReport.h"
@@ -150,6 +151,20 @@ TEST_F(AssetMemory, TheReportTellsEachFigureAndTheLevelSwitchesEachTracingOnItsO
     EXPECT_TRUE(log.Contains("memoryControlEnabled: False"));
     Profiler::sceneMemoryTracing() = {};
     Profiler::renderTextureMemoryTracing() = {};
+}
+
+TEST_F(AssetMemory, UnusedAssetsAreUnloadedAtLongIntervalsExceptInAFullCollectionAskedForByName)
+{
+    Profiler::SetEnableUnloadUnusedAssetsInFullGC(true);
+    RunFrames(2);
+    Profiler::UnloadUnusedAssets();
+    EXPECT_TRUE(ABMApi::GetUnloadUnusedAssetsOP());
+    RunFrames(2);
+    Profiler::UnloadUnusedAssets();
+    EXPECT_FALSE(ABMApi::GetUnloadUnusedAssetsOP()) << "too soon after the last";
+    AssetMemoryReport::FullGC();
+    EXPECT_TRUE(ABMApi::GetUnloadUnusedAssetsOP()) << "however soon";
+    Profiler::SetEnableUnloadUnusedAssetsInFullGC(false);
 }
 
 TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)
