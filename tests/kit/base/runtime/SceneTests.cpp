@@ -1,11 +1,16 @@
 #include "engine/core/Time.h"
+#include "engine/render/Display.h"
+#include "engine/render/drawing/Drawing.h"
+#include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/textures/RenderTexture.h"
 #include "kit/base/runtime/math/MathLib.h"
 #include "kit/base/runtime/scene/BehaviourBinder.h"
 #include "kit/base/runtime/scene/BehaviourCallbacks.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 #include "kit/base/runtime/scene/Components.h"
+#include "support/engine/Stage.h"
 #include "support/kit/KitTest.h"
 
 namespace OrvenKit {
@@ -135,6 +140,19 @@ TEST_F(KitScene, RelaysPassOnTheirOwnObjectsCallbacks)
     DestroyNow(object);
     RunFrames();
     EXPECT_EQ(calls, "+BlBgBcBporB-B");
+}
+
+TEST_F(KitScene, ACamerasImageRelayCopiesTheImageOnlyWhenNobodyTakesIt)
+{
+    const Testing::Stage stage;
+    Testing::Stage::Show(Testing::Stage::Solid(Color(1, 0, 0)), {0, 0, 64, 64});
+    const Ref<BehaviourCallback_OnRenderImage> relay =
+        stage.camera->sceneObject()->AddComponent<BehaviourCallback_OnRenderImage>();
+    EXPECT_EQ(Testing::Stage::At(CaptureScreen(), 32, 32), Color32(255, 0, 0));
+    relay->onRenderImage.Add([](Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+        Drawing::Copy(source, destination, BuiltinMaterial(BuiltinShader::Grey));
+    });
+    EXPECT_NEAR(Testing::Stage::At(CaptureScreen(), 32, 32).g, 76, 2) << "the listener's grey, not a copy";
 }
 
 TEST_F(KitScene, BinderDestroysTheInstanceThatItReplaces)
