@@ -108,6 +108,18 @@ TEST_F(AssetLoading, BundlesAreAskedFirstAndAVariantHasNoFallback)
     EXPECT_FALSE(withVariant);
 }
 
+TEST_F(AssetLoading, ATemplateThatItsVariantLacksLoadsAsItIs)
+{
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_Exists = [](std::string_view path) { return path == "Assets/Resources/Prefab/bat.prefab"; };
+    for (const bool async : {false, true}) {
+        auto bat = LoadPrefab("Prefab/bat", {.async = async, .assetVariant = "fr"});
+        RunFrames(3);
+        EXPECT_EQ(bat->name(), "bat") << async;
+        ReleaseAssetHandle(bat);
+    }
+}
+
 TEST_F(AssetLoading, AnAsynchronousLoadAnswersLaterUnlessCancelledAtAnyStage)
 {
     std::vector<std::string> answers;
