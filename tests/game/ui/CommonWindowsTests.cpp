@@ -1,6 +1,13 @@
+#include "engine/Runtime.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/core/math/Color.h"
 #include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
 #include "game/messages/ItemMessages.h"
@@ -8,10 +15,14 @@
 #include "game/net/Networker.h"
 #include "game/tables/Item.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/shell/LoadingWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "support/game/WindowTest.h"
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -46,6 +57,36 @@ TEST_F(CommonWindows, LoadingClosesOnlyWhenCompleteAndAsked)
     EXPECT_TRUE(window->IsOpen());
     window->SetProgress(1, true);
     EXPECT_FALSE(window->IsOpen());
+}
+
+/// The loading window asks for one picture in so many while it is up, and once it has closed every frame is drawn
+/// again.
+TEST_F(CommonWindows, WhileLoadingIsUpTheGameDrawsOnePictureInSoManyAndEveryOneOnceItCloses)
+{
+    // A window of the offscreen driver, since without a window every picture is drawn.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::Service<Engine::Display>().Open();
+    // Something that changes at each frame, since a picture like the last is not given again.
+    const Engine::Ref<Engine::RectTransform> area =
+        Engine::RectTransform::Create("Blink", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+    area->SetSizeDelta({64, 64});
+    const Engine::Ref<Engine::Image> blink = area->sceneObject()->AddComponent<Engine::Image>();
+    int32_t changes = 0;
+    const auto picturesOver = [&](int32_t frames) {
+        const int64_t before = Engine::Service<Engine::RenderLoop>().shownPictures();
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            blink->SetColor(
+                std::array{Engine::Color::Red(), Engine::Color::Green(), Engine::Color::Blue()}.at(++changes % 3));
+            runtime->RunFrame(Engine::Draw::Yes);
+        }
+        return Engine::Service<Engine::RenderLoop>().shownPictures() - before;
+    };
+
+    const Ref<LoadingWindow> window = Open(WindowIDsStatic::LoadingWindow()).As<LoadingWindow>();
+    EXPECT_EQ(picturesOver(2 * Engine::RenderLoop::kSparseInterval), 2);
+    window->SetProgress(1, true);
+    ASSERT_FALSE(window->IsOpen());
+    EXPECT_EQ(picturesOver(Engine::RenderLoop::kSparseInterval), Engine::RenderLoop::kSparseInterval);
 }
 
 TEST_F(CommonWindows, AnAnswerMayAskTheNextQuestion)
