@@ -516,6 +516,22 @@ TEST_F(AssetLoading, OnlyLoadsInsideAScopeWithoutStrongReferencesLeaveTheirBundl
     EXPECT_EQ(AssetReference::FixAssetLoadFlags(kStrong), kStrong);
 }
 
+TEST_F(AssetLoading, ALoadIntoAPoolHoldsItsBundleUnlessThePoolsAreToldNotTo)
+{
+    std::vector<bool> strong;
+    hooks().LoadPrefabFromPoolHookFunc = [&](std::string_view, Ref<SpawnPool>, const PoolLoadArgs& args) {
+        strong.push_back(HasFlag(args.flags, AssetLoadFlag::StrongReferences));
+        return std::pair<bool, Ref<Transform>>();
+    };
+    for (const bool weakly : {false, true}) {
+        hooks().PrefabPool_DisableStrongReferences = weakly;
+        LoadPrefabFromPool("Prefab/bat", pool, {.flags = AssetLoadFlag::StrongReferences});
+    }
+    hooks().PrefabPool_DisableStrongReferences = false;
+    hooks().LoadPrefabFromPoolHookFunc = nullptr;
+    EXPECT_EQ(strong, (std::vector{true, false}));
+}
+
 TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
 {
     Load(kHello);
