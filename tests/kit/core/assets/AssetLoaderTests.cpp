@@ -239,6 +239,20 @@ TEST_F(AssetLoading, ASceneLastsAsLongAsItsReference)
     }
 }
 
+TEST_F(AssetLoading, TheBundleRecordOfASceneGoesWithItsReference)
+{
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_Load = [](std::string_view, const Type*, AssetLoadFlag) {
+        return AssetObject::New(Create<TextAsset>(ByteView()), {});
+    };
+    auto cave = LoadScene(kCave, "", false);
+    ASSERT_TRUE(RunUntil([&] { return cave->isLoaded(); }));
+    EXPECT_EQ(AssetObject::liveCount(), 1);
+    ReleaseAssetHandle(cave);
+    RunFrames();
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+}
+
 TEST_F(AssetLoading, GlobalAssetsAreSharedAliasedAndReleasedByHandle)
 {
     EXPECT_FALSE(LoadGlobalAsset(kHello).asset);
