@@ -92,6 +92,16 @@ TEST_F(ConsoleDownloads, AFileArrivesWholeOrNotAtAll)
     EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("untyped"), target), -1);
     EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("missing.bin"), target), -1);
     EXPECT_EQ(Files::ReadText(target), "before");
+
+    // An answer that brings another length than the one it states is cut too: here its chunks bring 3 bytes of the 13
+    // it states.
+    server.Route("/chunked", [](const DevServer::WebRequest&) {
+        return DevServer::WebReply{
+            .body = "3\r\nabc\r\n0\r\n\r\n",
+            .headers = {{"Content-Type", "application/octet-stream"}, {"Transfer-Encoding", "chunked"}}};
+    });
+    EXPECT_LT(ConsoleCommands::DownloadFile(server.Url("chunked"), target), 0);
+    EXPECT_EQ(Files::ReadText(target), "before");
 }
 
 TEST_F(ConsoleDownloads, AFileGoesIntoTheDataFolderOnly)
