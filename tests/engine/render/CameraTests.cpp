@@ -2,10 +2,13 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/render/cameras/CullingGroup.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/textures/RenderTexture.h"
+
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -172,4 +175,44 @@ TEST_F(CameraTest, ALineAloneIsDrawnAndACameraClearsAsItsModeSays)
     block->transform()->SetPosition({32, 40, 0});
     EXPECT_EQ(Pixel(36, 44), kRed);
     EXPECT_EQ(Pixel(4, 44), kBlack);
+}
+
+TEST_F(CameraTest, ACullingGroupTellsEachSpheresSightAndBandOfDistanceAndEachChangeOfEither)
+{
+    CullingGroup group;
+    group.SetTargetCamera(camera);
+    group.SetBoundingDistances({10, 20});
+    const Ref<Transform> node = SceneObject::Create("Hero")->transform();
+    node->SetPosition({0, 0, 0});
+    group.SetDistanceReferencePoint(node);
+    group.SetDistanceReferencePoint(Vector3(32, 32, 0));
+    // Seen and near; seen, its edge at 10 and so in the second band; touching the view's left side; its edge at 19;
+    // seen and far; far and out of sight.
+    const std::vector<BoundingSphere> spheres = {{{32, 32, 0}, 1}, {{43, 32, 0}, 1}, {{-5, 32, 0}, 6},
+                                                 {{53, 32, 0}, 2}, {{10, 10, 0}, 1}, {{200, 32, 0}, 1}};
+    group.SetBoundingSpheres(spheres);
+    group.SetBoundingSphereCount(6);
+    std::vector<CullingGroupEvent> events;
+    group.onStateChanged = [&](const CullingGroupEvent& event) { events.push_back(event); };
+    group.Update();
+    const bool seen[] = {true, true, true, true, true, false};
+    const int32_t bands[] = {0, 1, 2, 1, 2, 2};
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(group.IsVisible(i), seen[i]) << i;
+        EXPECT_EQ(group.GetDistance(i), bands[i]) << i;
+    }
+    EXPECT_EQ(events.size(), 6u);
+
+    // The reference moves on: the first sphere only changes its band, and is told of.
+    events.clear();
+    group.SetDistanceReferencePoint(Vector3(32, 48, 0));
+    group.Update();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].index, 0);
+    EXPECT_EQ(events[0].currentDistance, 1);
+    EXPECT_TRUE(events[0].isVisible && events[0].wasVisible);
+
+    group.SetBoundingSphereCount(4);
+    EXPECT_FALSE(group.IsVisible(4));
+    EXPECT_EQ(group.GetDistance(4), -1);
 }
