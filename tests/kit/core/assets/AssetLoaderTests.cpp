@@ -305,6 +305,36 @@ TEST_F(AssetLoading, AStaticReferenceOpensOnceLoadsOnceAndCopiesItsUnloadRule)
     EXPECT_EQ(AssetReference::liveCount(), 0);
 }
 
+TEST_F(AssetLoading, AStaticReferenceUnloadsWhatItLoadedUnlessToldToLeaveItLoaded)
+{
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_Load = [](std::string_view, const Type*, AssetLoadFlag) {
+        return AssetObject::New(Create<TextAsset>(ByteView()), {});
+    };
+    std::vector<bool> deepUnloads;
+    AssetObject::hooks().unloadAssetHook = [&](Ref<Object>&, AssetObject::Objects&, AssetObject::Backup&, bool deep) {
+        deepUnloads.push_back(deep);
+        return false;
+    };
+    for (const bool leaveLoaded : {false, true}) {
+        StaticAssetReferencePath reference;
+        reference.path.fullPath = kCave;
+        reference.path.loaderType = LoaderType::Scene;
+        reference.path.assetType = TypeOf<SceneObject>().fullName();
+        reference.releaseWithoutDeepUnload = leaveLoaded;
+        reference.Open();
+        reference.Get();
+        EXPECT_TRUE(reference.handle() && reference.handle()->asset());
+        RunFrames();
+        reference.Close();
+        RunFrames();
+    }
+    AssetObject::hooks().unloadAssetHook = nullptr;
+    EXPECT_EQ(deepUnloads, (std::vector{true, false}));
+    EXPECT_EQ(AssetObject::liveCount() + AssetReference::liveCount(), 0);
+    log.Take("StaticAssetReferencePath.loader is ready.");
+}
+
 TEST_F(AssetLoading, AStaticReferenceLoadsOnceAndEndsWithItsComponent)
 {
     const auto storage = SceneObject::Create("a")->AddComponent<StaticAssetReferenceStorage>();
