@@ -120,8 +120,12 @@ TEST_F(Registries, TheShaderCollectionAnswersByTheShadersOwnName)
     const Ref<Shader> shader = ShaderCache::Find(std::string_view("Builtin/Copy\0junk", 17));
     ASSERT_TRUE(shader);
     ShaderCache::SetImp_Find(ShaderCollection::Find);
-    EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
-    EXPECT_EQ(log.Take("You should initialize ShaderCollection"), 1);
+    for (const bool debug : {false, true}) {
+        UDebug::SetEnable(debug);
+        EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
+        EXPECT_EQ(log.errors().size(), debug ? 0U : 1U) << "asked too early is an error outside debug mode";
+        EXPECT_EQ(log.Take("You should initialize ShaderCollection"), 1);
+    }
 
     const Ref<Shader> grey = Shader::Find("Builtin/Grey");
     const Ref<SceneObject> prefab = SceneObject::CreateTemplate("Shaders");
@@ -138,6 +142,8 @@ TEST_F(Registries, TheShaderCollectionAnswersByTheShadersOwnName)
     EXPECT_EQ(collection->FindShader("a", false), nullptr);
     EXPECT_EQ(collection->FindShader("Builtin/Grey", false), grey);
     EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
+    collection->Dump();
+    EXPECT_TRUE(log.Contains("Count: 4\n[0] z null\n[1] a loaded.\n")) << "dumped in debug mode";
 }
 
 TEST_F(Registries, TheShaderCollectionTakesItsTierFromTheDevice)
