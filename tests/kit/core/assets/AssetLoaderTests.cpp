@@ -120,6 +120,20 @@ TEST_F(AssetLoading, ATemplateThatItsVariantLacksLoadsAsItIs)
     }
 }
 
+TEST_F(AssetLoading, AGenericLoadTakesItsVariantsPathOnlyWhereTheVariantHasTheAsset)
+{
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_Exists = [](std::string_view path) {
+        return path == "Assets/Resources/fr/hello.txt" || path == "Assets/Resources/other.txt";
+    };
+    for (const auto& [asked, taken] :
+         {std::pair{"hello.txt", "Assets/Resources/fr/hello.txt"}, std::pair{"other.txt", "other.txt"}}) {
+        auto generic = LoadGeneric(asked, nullptr, {.assetVariant = "fr"});
+        EXPECT_EQ(generic->path(), taken);
+        ReleaseAssetHandle(generic);
+    }
+}
+
 TEST_F(AssetLoading, AnAsynchronousLoadAnswersLaterUnlessCancelledAtAnyStage)
 {
     std::vector<std::string> answers;
