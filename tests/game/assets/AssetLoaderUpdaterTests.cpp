@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/Game.h"
 #include "game/assets/AssetLoaderUpdater.h"
 #include "kit/base/pools/SimplePoolSweeper.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
