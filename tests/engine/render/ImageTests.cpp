@@ -120,7 +120,10 @@ TEST_F(ImageTest, PixelsOutsideAreRefused)
     Bitmap bitmap(4, 4);
     EXPECT_THROW(bitmap.At(4, 0), std::out_of_range);
     EXPECT_THROW(bitmap.Paste(3, 0, Bitmap(2, 1)), std::out_of_range);
+    EXPECT_THROW(bitmap.Paste(0, 3, Bitmap(1, 2, Color32(255, 0, 0))), std::out_of_range);
+    EXPECT_EQ(bitmap.At(0, 3), Bitmap(1, 1).At(0, 0)) << "left as it was";
     EXPECT_THROW(Bitmap(-1, 1), std::invalid_argument);
+    EXPECT_THROW(Bitmap(1, Bitmap::kMaxSide + 1), std::invalid_argument);
 }
 
 TEST_F(ImageTest, ClearPixelsDoNotDarkenTheirNeighbours)

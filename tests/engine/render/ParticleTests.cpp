@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/core/math/Curve.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/types/Member.h"
 #include "engine/physics/Colliders.h"
@@ -8,6 +9,7 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
+#include "engine/render/particles/ParticleValues.h"
 #include "engine/render/particles/TrailRenderer.h"
 
 #include <algorithm>
@@ -554,4 +556,17 @@ TEST_F(ParticleTest, ATrailsTailSlidesAlongItsLastStretchAndALocalSystemFallsAsT
     const Vector3 fallen = turned->transform()->TransformPoint(turned->particles()[0].position);
     EXPECT_LT(fallen.y, -0.5f);
     EXPECT_NEAR(fallen.x, 0, 1e-3f);
+}
+
+TEST(ParticleValues, EachFormTakesItsChanceItsMultiplierAndItsStopsAsTheySay)
+{
+    EXPECT_FLOAT_EQ(ParticleCurve(1, 3).Evaluate(0, 0.25f), 1.5f);
+    ParticleCurve between(Curve::Linear(0, 3, 1, 3));
+    between.mode = ParticleCurveMode::TwoCurves;
+    between.curveMin = Curve::Linear(0, 1, 1, 1);
+    between.curveMultiplier = 2;
+    EXPECT_FLOAT_EQ(between.Evaluate(0.5f, 0.5f), 4);
+    const ColorGradient steps{.stops = {{0, Color::Red()}, {0.5f, Color::Green()}, {1, Color::Blue()}},
+                              .stepped = true};
+    EXPECT_EQ(steps.Evaluate(0.5f), Color::Green()) << "a stop's own time shows its own colour";
 }
