@@ -353,15 +353,33 @@ TEST(Eases, EachTakesItsOwnShapeAndStartsAndEndsExactly)
 {
     struct Case {
         Ease ease;
-        float atHalf;
+        float at;
+        float value;
     };
     // Worked out by hand: the powers, a quarter turn of the sine, and the bounce's second arc, 7.5625 (v - 1.5 / 2.75)²
-    // + 0.75.
-    for (const Case& test :
-         {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f}, Case{Ease::InCubic, 0.125f},
-          Case{Ease::OutCubic, 0.875f}, Case{Ease::InSine, 1 - std::sqrt(0.5f)}, Case{Ease::OutSine, std::sqrt(0.5f)},
-          Case{Ease::InBounce, 0.234375f}, Case{Ease::OutBounce, 0.765625f}}) {
-        EXPECT_NEAR(Eased(test.ease, 0.5f), test.atHalf, 1e-5f) << EnumName(test.ease);
+    // + 0.75; the back's v² ((s + 1) v - s) with s = 1.70158, 1.525 times that in and out; the elastic's
+    // 2^(10 (v - 1)) sin((v - 1.075) (-2π) / 0.3), -1/64 at a half. Each in-and-out shape halves its ease-in at twice
+    // the time, so it is taken at a quarter, where its half would give a half whatever it was.
+    for (const Case& test : {
+             Case{Ease::Linear, 0.5f, 0.5f},
+             Case{Ease::InQuad, 0.5f, 0.25f},
+             Case{Ease::OutQuad, 0.5f, 0.75f},
+             Case{Ease::InOutQuad, 0.25f, 0.125f},
+             Case{Ease::InCubic, 0.5f, 0.125f},
+             Case{Ease::OutCubic, 0.5f, 0.875f},
+             Case{Ease::InOutCubic, 0.25f, 0.0625f},
+             Case{Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
+             Case{Ease::OutSine, 0.5f, std::sqrt(0.5f)},
+             Case{Ease::InOutSine, 0.25f, (1 - std::sqrt(0.5f)) / 2},
+             Case{Ease::InBack, 0.5f, -0.0876975f},
+             Case{Ease::OutBack, 0.5f, 1.0876975f},
+             Case{Ease::InOutBack, 0.25f, -0.0996818f},
+             Case{Ease::InElastic, 0.5f, -0.015625f},
+             Case{Ease::OutElastic, 0.5f, 1.015625f},
+             Case{Ease::InBounce, 0.5f, 0.234375f},
+             Case{Ease::OutBounce, 0.5f, 0.765625f},
+         }) {
+        EXPECT_NEAR(Eased(test.ease, test.at), test.value, 1e-5f) << EnumName(test.ease);
     }
     for (int32_t index = 0; index <= static_cast<int32_t>(Ease::OutBounce); ++index) {
         const auto ease = static_cast<Ease>(index);
