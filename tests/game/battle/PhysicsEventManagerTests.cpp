@@ -6,7 +6,6 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "kit/base/logging/ProfilerAPI.h"
-#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,7 @@ using Engine::EntityBuffer;
 using Rook::Fix2D::Position2D;
 using namespace ECS;
 
-struct PhysicsEventManagerTest : Testing::KitTest {
+struct PhysicsEventManagerTest : testing::Test {
     PhysicsEventManagerTest()
     {
         game.Init();
