@@ -45,19 +45,26 @@ namespace {
 
 class MaterialProperties : public Testing::KitTest {
 protected:
+    /// A ring whose rate grows on the water's renderer at twice the clock's speed up to `maxValue`.
+    Ref<GOU_MaterialPropertyRate> StartRate(float maxValue)
+    {
+        const Ref<SceneObject> ring = SceneObject::Create("ring");
+        ring->SetActive(false);
+        const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
+        rate->targetRenderer = renderer;
+        rate->maxValue = maxValue;
+        rate->timeScale = 2;
+        ring->SetActive(true);
+        return rate;
+    }
+
     Ref<MeshRenderer> renderer = SceneObject::Create("water")->AddComponent<MeshRenderer>();
 };
 
 TEST_F(MaterialProperties, ARateGrowsToItsMaximumAndStays)
 {
     renderer->properties().SetFloat(PropertyIdOf("_Tint"), 0.5F);
-    const Ref<SceneObject> ring = SceneObject::Create("ring");
-    ring->SetActive(false);
-    const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
-    rate->targetRenderer = renderer;
-    rate->maxValue = 0.5F;
-    rate->timeScale = 2;
-    ring->SetActive(true);
+    const Ref<GOU_MaterialPropertyRate> rate = StartRate(0.5F);
     RunSeconds(0.1);
     EXPECT_NEAR(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.2, 0.05);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.5F) << "the renderer's own values stay";
@@ -101,13 +108,7 @@ TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)
 
 TEST_F(MaterialProperties, ARateStopsAtItsMaximumAndLeavesTheRateToOthersThen)
 {
-    const Ref<SceneObject> ring = SceneObject::Create("ring");
-    ring->SetActive(false);
-    const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
-    rate->targetRenderer = renderer;
-    rate->maxValue = 0.33F;
-    rate->timeScale = 2;
-    ring->SetActive(true);
+    StartRate(0.33F);
     RunSeconds(1);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.33F) << "never past its maximum";
     renderer->properties().SetFloat(PropertyIdOf("_Rate"), 0.1F);

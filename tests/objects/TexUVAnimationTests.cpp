@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
 using namespace Engine;
 using namespace GOUtility;
 using testing::ElementsAre;
@@ -44,6 +47,17 @@ protected:
     }
 
     float Shown() const { return renderer->properties().GetVector(PropertyIdOf("_MainTex_ST")).x; }
+
+    /// The door shown through a loop of these frames, on a material that takes an atlas.
+    Ref<GOA_LoopSimpleTexUVAnimation> StartLoop(std::vector<GOA_LoopSimpleTexUVAnimation::Frame> frames)
+    {
+        renderer->SetSharedMaterial(Create<Material>(Shader::FromText(kAtlasShader)));
+        const Ref<GOA_LoopSimpleTexUVAnimation> loop =
+            renderer->sceneObject()->AddComponent<GOA_LoopSimpleTexUVAnimation>();
+        loop->m_frames = std::move(frames);
+        renderer->sceneObject()->SetActive(true);
+        return loop;
+    }
 
     Ref<MeshRenderer> renderer;
     Ref<GOU_TexUVAnimation> images;
@@ -98,11 +112,7 @@ TEST_F(TexUVAnimations, MaterialsWithoutBoundsAreLeftAlone)
 
 TEST_F(TexUVAnimations, ALoopShowsEachFrameForItsTime)
 {
-    renderer->SetSharedMaterial(Create<Material>(Shader::FromText(kAtlasShader)));
-    const Ref<GOA_LoopSimpleTexUVAnimation> loop =
-        renderer->sceneObject()->AddComponent<GOA_LoopSimpleTexUVAnimation>();
-    loop->m_frames = {{"door_02", {100, 0}}, {"door_03", {30, 60}}};
-    renderer->sceneObject()->SetActive(true);
+    const Ref<GOA_LoopSimpleTexUVAnimation> loop = StartLoop({{"door_02", {100, 0}}, {"door_03", {30, 60}}});
     RunFrames(2);
     EXPECT_EQ(loop->curFrameImage(), "door_02");
     EXPECT_EQ(images->curActiveImageId(), "door_02");
@@ -130,11 +140,7 @@ TEST_F(TexUVAnimations, WithoutAPrefixEveryImageIsListedAndAnIndexPastTheListCha
 
 TEST_F(TexUVAnimations, ALoopLeavesAFrameOnTheStepItsTimeRunsOutAndASkipIsHeldToTheFramesRange)
 {
-    renderer->SetSharedMaterial(Create<Material>(Shader::FromText(kAtlasShader)));
-    const Ref<GOA_LoopSimpleTexUVAnimation> loop =
-        renderer->sceneObject()->AddComponent<GOA_LoopSimpleTexUVAnimation>();
-    loop->m_frames = {{"door_02", {500, 0}}, {"door_03", {30, 60}}};
-    renderer->sceneObject()->SetActive(true);
+    const Ref<GOA_LoopSimpleTexUVAnimation> loop = StartLoop({{"door_02", {500, 0}}, {"door_03", {30, 60}}});
     for (int step = 0; step < 4; ++step) {
         runtime->RunFrame(0.25);
     }
