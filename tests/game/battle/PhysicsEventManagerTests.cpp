@@ -6,6 +6,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "kit/base/logging/ProfilerAPI.h"
+#include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,19 @@ using Engine::EntityBuffer;
 using Rook::Fix2D::Position2D;
 using namespace ECS;
 
-struct PhysicsEventManagerTest : testing::Test {
+struct PhysicsEventManagerTest : Testing::KitTest {
     PhysicsEventManagerTest()
     {
         game.Init();
         events.Init();
         RandomHelper::random() = XorShiftRandom(12345);
     }
-    ~PhysicsEventManagerTest() override
+    // The world is a service of the run, so it is let go before the run stops.
+    void TearDown() override
     {
         events.UnInit();
         game.UnInit();
+        Testing::KitTest::TearDown();
     }
 
     Entity Target(std::initializer_list<std::pair<UnitPropTypeIndex, float>> values)
