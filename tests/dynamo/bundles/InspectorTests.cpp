@@ -1,6 +1,7 @@
 #include "dynamo/LibraryTest.h"
 #include "dynamo/bundles/BundleReports.h"
 #include "engine/core/Frame.h"
+#include "engine/core/math/Color.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -8,10 +9,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
+#include "kit/core/assets/bundles/BundleInfo.h"
+#include "kit/core/assets/records/AssetObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Dynamo {
@@ -61,6 +68,34 @@ protected:
         RunFrames(1);
         Input::Inject(InputEvent::PointerUp(centre));
         RunFrames(2);
+    }
+
+    /// The colours of the square tags drawn on the row of the label that begins so, from left to right.
+    static std::vector<Color> SquaresOfRow(std::string_view start)
+    {
+        std::vector<Color> colors;
+        const std::vector<Ref<Label>> labels = Shown(start);
+        if (labels.size() != 1) {
+            ADD_FAILURE() << start;
+            return colors;
+        }
+        const Ref<RectTransform> row = labels.front()->transform().As<RectTransform>();
+        const float rowMiddle = row->LocalToScreen(row->rect().center()).y;
+        std::vector<std::pair<float, Color>> squares;
+        for (const Ref<Image>& image : Scenes::Find("[DebugLabels]")->GetComponentsInChildren<Image>(Inactive::Skip)) {
+            const Ref<RectTransform> node = image->transform().As<RectTransform>();
+            const Rect rect = node->rect();
+            const Vector2 middle = node->LocalToScreen(rect.center());
+            if (image->sceneObject()->name() == "Fill" && rect.width == rect.height &&
+                std::abs(middle.y - rowMiddle) < 1) {
+                squares.emplace_back(middle.x, image->color());
+            }
+        }
+        std::ranges::sort(squares, {}, &std::pair<float, Color>::first);
+        for (const auto& square : squares) {
+            colors.push_back(square.second);
+        }
+        return colors;
     }
 
     Subscription m_drawing;
@@ -151,6 +186,32 @@ TEST_F(BundleInspector, ARowSaysWhetherItsBundleIsOpenOrWhatWentWrong)
         }
     }
     EXPECT_THAT(states, ::testing::UnorderedElementsAre("loaded", failed->error()));
+}
+
+// Each tag of a row has a square after its text, in the colour that the legend gives the tag, in the legend's order.
+TEST_F(BundleInspector, EachTagOfARowHasASquareInItsLegendsColour)
+{
+    shelf.AddText(1, {.flags = BundleFlags::Ref_0 | BundleFlags::Uncompressed});
+    shelf.AddText(2, {.flags = BundleFlags::DefaultBundle | BundleFlags::Ref_1});
+    shelf.AddText(3, {.flags = BundleFlags::Immortal | BundleFlags::Ref_0 | BundleFlags::Ref_1});
+    ASSERT_TRUE(shelf.Start());
+    const std::vector<HandleRef<AssetObject>> held{Load(1), Load(2), Load(3)};
+    RunFrames(1);
+    Tap("AssetBundle");
+    const auto legend = [](std::string_view tag) {
+        for (const Ref<Label>& label : Shown(tag)) {
+            if (label->text() == tag && !label->GetComponentInParent<Button>(Inactive::Include)) {
+                return label->color();
+            }
+        }
+        ADD_FAILURE() << tag;
+        return Color::Clear();
+    };
+    const Color strong = legend("StrongReferences");
+    EXPECT_THAT(SquaresOfRow("0000000000000001:"), ElementsAre(strong, legend("Ref_0"), legend("Uncompressed")));
+    EXPECT_THAT(SquaresOfRow("0000000000000002:"), ElementsAre(strong, legend("Default"), legend("Ref_1")));
+    EXPECT_THAT(SquaresOfRow("0000000000000003:"),
+                ElementsAre(legend("Immortal"), strong, legend("Ref_0"), legend("Ref_1")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kit/core/assets/bundles/AssetBundleRef.h"
 #include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/loading/AssetType.h"
+#include "kit/core/assets/records/AssetObject.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -274,6 +275,28 @@ TEST_F(BundleLoading, AnAssetNobodyKeepsIsUnloadedUnlessACallbackLoadsItAgain)
         EXPECT_FALSE(second);
         texts.clear();
     }
+}
+
+// A delivered record stays the library's until a receiver of a higher level takes it over: one of the library's own
+// level cannot claim it, and what was taken over outlives the request.
+TEST_F(BundleLoading, ACallbackReceivesTheRecordAsTheLibrarysUntilAHigherScopeTakesItOver)
+{
+    StartWithTexts(1);
+    HandleRef<AssetObject> kept;
+    LoadAsync(1, [&](HandleRef<AssetObject> asset) {
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->owner().id, AssetOwner::ScopeId::AssetBundleManager);
+        EXPECT_FALSE(asset->SetOwner(AssetOwner::Scope_EngineResourcesLoader).first) << "a level already taken";
+        const auto [took, previous] = asset->SetOwner(AssetOwner::Scope_LoadQueue, &kept);
+        EXPECT_TRUE(took);
+        EXPECT_EQ(previous.id, AssetOwner::ScopeId::AssetBundleManager);
+        kept = asset;
+        texts.push_back(TextOf(asset));
+    });
+    ASSERT_TRUE(RunUntilNoted(1));
+    RunFrames(2);
+    EXPECT_EQ(TextOf(kept), "text 1") << "the request let go of what was taken over";
+    AssetObject::Delete(kept);
 }
 
 TEST_F(BundleLoading, CallbacksMayLoadCancelThrowAndClose)
