@@ -17,9 +17,12 @@
 #include "kit/base/runtime/host/ExitCodes.h"
 #include "kit/base/runtime/host/IBehaviour.h"
 #include "kit/base/runtime/scene/BehaviourCallbacks.h"
+#include "kit/base/runtime/singletons/BehaviourSingleton.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
+#include "kit/core/services/GlobalStatus.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/boot/BootSteps.h"
@@ -120,6 +123,19 @@ private:
 
 ENGINE_REGISTER(TestGame) {}
 
+/// A service of the game's that goes with the quit, and tells whether the game knew it was quitting then.
+class Lamp final : public BehaviourSingleton<Lamp> {
+    ENGINE_TYPE(Lamp, BehaviourSingleton<Lamp>);
+
+protected:
+    void OnUninitialize() override
+    {
+        g_calls.emplace_back(GlobalStatus::appQuited() ? "lamp out, quitting" : "lamp out");
+    }
+};
+
+ENGINE_REGISTER(Lamp) {}
+
 class BootTest : public Testing::LauncherTest {
 protected:
     BootTest()
@@ -188,9 +204,25 @@ TEST_F(BootTest, AQuitSavesThePreferencesAndEndsWithItsCode)
     LocalPrefs::SetInt("kept", 7);
     BehaviourEntry::Quit(ExitCode::NoUpdate);
     EXPECT_EQ(Application::exitCode(), static_cast<int32_t>(ExitCode::NoUpdate));
+    // Unless Global.cfg asks for it, the process is not killed before its teardown.
+    const std::string exit =
+        StringUtils::Format(BehaviourEntry::kExitLine, "false", static_cast<int32_t>(ExitCode::NoUpdate));
+    EXPECT_NE(LogFileText().find(exit), std::string::npos) << LogFileText();
     Service<Preferences>().Flush();
     const std::string saved = Files::ReadText(std::filesystem::path(Application::info().dataDir) / "preferences.json");
     EXPECT_NE(saved.find("\"kept\": 7"), std::string::npos) << saved;
+}
+
+// What the game keeps as services goes at the quit, before the game's teardown, each knowing that the game is quitting,
+// so that none makes another as it goes.
+TEST_F(BootTest, TheQuitTellsTheGameItIsQuittingAndEndsItsServicesBeforeItsTeardown)
+{
+    ASSERT_TRUE(Launch());
+    Lamp::sharedInstance();
+    g_calls.clear();
+    BehaviourEntry::Quit();
+    Stop();
+    EXPECT_EQ(g_calls, (Calls{"quit10", "lamp out, quitting", "teardown11"}));
 }
 
 // The marker shows the installation's id in its corner, is found again however its object was named, and runs what

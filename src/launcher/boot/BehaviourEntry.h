@@ -6,6 +6,7 @@
 #include "launcher/boot/LongPressChecker.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -39,8 +40,10 @@ public:
     static void ActiveIngameDebugConsole(bool enable);
 
     /// Saves the preferences and asks the engine to quit with that exit code. A run that has not ended five seconds
-    /// later is aborted.
+    /// later is aborted; where Global.cfg says "exit_via_kill_proccess", it ends at once without its teardown.
     static void Quit(ExitCode code = ExitCode::Played);
+    /// Logged by `Quit`, with whether the process is killed and the exit code.
+    static constexpr std::string_view kExitLine = "Exit Application: kill = {0}, code = {1}";
 
     /// The entry object. Null before the launch, and when that failed.
     Ref<IBehaviour> main() const { return m_main; }

@@ -95,8 +95,7 @@ void BehaviourEntry::ActiveIngameDebugConsole(bool enable)
 void BehaviourEntry::Quit(ExitCode code)
 {
     const bool kill = ApplicationStreamingAssetsLoader::Config::global()["exit_via_kill_proccess"].BoolOr(false);
-    ULogFile::sharedInstance().Log("Exit Application: kill = {0}, code = {1}", kill ? "true" : "false",
-                                   static_cast<int32_t>(code));
+    ULogFile::sharedInstance().Log(kExitLine, kill ? "true" : "false", static_cast<int32_t>(code));
     Utils::PCall(LocalPrefs::Save);
     Watchdogs::WatchQuit(kill);
     Application::Quit(static_cast<int32_t>(code));
