@@ -10,10 +10,12 @@
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace Dynamo {
@@ -56,6 +58,32 @@ TEST_F(BundleFiles, TheNativeHelpersAreAnnouncedInTheLogOnceARunAsTheyAreTaken)
         EXPECT_EQ(log.Take(line), line.starts_with("ABM:") ? 2 : 1) << line;
     }
     EXPECT_TRUE(std::ranges::is_sorted(positions) && positions.back() != std::string::npos) << text;
+}
+
+// A writable folder whose free space cannot be asked for, here one whose name the file system refuses: an editor gives
+// the query up for good and from then on finds room anywhere, while a player's build goes on asking.
+TEST_F(BundleFiles, AnEditorGivesUpADiskQueryThatFailsAndFindsRoomFromThenOn)
+{
+    const std::string dataDir = options.application.dataDir;
+    const std::string readable = folder.path();
+    const std::string unnamable = folder / std::string(300, 'x');
+    for (const bool isEditor : {false, true}) {
+        SCOPED_TRACE(isEditor);
+        options.application.profile.isEditor = isEditor;
+        options.application.dataDir = unnamable;
+        Restart();
+        Glue::Initialize();
+        EXPECT_EQ(log.Take("DiskFreeSpace : ??"), 1);
+        EXPECT_EQ(log.Take("GetDiskFreeSpace call may fail"), isEditor ? 1 : 0);
+        EXPECT_EQ(Glue::GetDiskFreeSpace(), isEditor ? INT64_MAX : 0);
+        EXPECT_EQ(Glue::GetDiskFreeSpace(readable) == INT64_MAX, isEditor);
+        EXPECT_GT(Glue::GetDiskFreeSpace(readable), 0);
+    }
+    options.application.dataDir = dataDir;
+    Restart();
+    EXPECT_GE(log.Take(unnamable), 1) << "the runs could not write their log files there either";
+    Glue::Initialize();
+    EXPECT_LT(Glue::GetDiskFreeSpace(), INT64_MAX) << "a folder that answers asks again";
 }
 
 TEST_F(BundleFiles, ACopyServesLaterRunsUntilAPatchChangesItsSource)
