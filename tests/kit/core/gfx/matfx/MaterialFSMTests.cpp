@@ -1,3 +1,6 @@
+#include "engine/core/Service.h"
+#include "engine/core/Shared.h"
+#include "engine/render/Display.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
@@ -9,6 +12,7 @@
 #include "kit/core/gfx/matfx/MaterialStates.h"
 #include "kit/core/gfx/matfx/MaterialsCache.h"
 #include "kit/core/gfx/matfx/ShaderFactory.h"
+#include "kit/core/lua/UConfig.h"
 #include "support/kit/KitTest.h"
 
 #include <optional>
@@ -212,6 +216,80 @@ TEST_F(MaterialEffects, ABlinkStartedAgainRunsItsWholeCurveWhetherTheLastWasStop
     }
 }
 
+TEST_F(MaterialEffects, AConfiguredPowerScalesTheBlinksCurve)
+{
+    UConfig::sharedInstance()->SetValue("Monster_Blink_Power", 2.0F);
+    fsm().StartColorFX(ColorFX::Blink);
+    Tick(0.25F);
+    Tick(0.25F);
+    // A quarter of the way up the curve, twice over.
+    ExpectColor(color(), {0.4F, 0.3F, 0.2F, 1});
+}
+
+TEST_F(MaterialEffects, AnEndedEffectIsStartedAgainOnlyWhenNothingElseHoldsIt)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a caller" : "let go");
+        fsm().StartColorFX(ColorFX::Poisoned);
+        Shared<ColorModAddon> holder = fsm().colorFXs()->front();
+        const ColorModAddon* ended = holder.get();
+        const int32_t endedId = holder->id();
+        if (!held) {
+            holder = nullptr;
+        }
+        ASSERT_TRUE(fsm().StopColorFX(ColorFX::Poisoned));
+        fsm().StartColorFX(ColorFX::Poisoned);
+        EXPECT_EQ(fsm().colorFXs()->front().get() == ended, !held) << "the spare one starts as the next";
+        if (held) {
+            EXPECT_EQ(holder->id(), endedId);
+            ExpectColor(holder->color(), Color::White());
+        }
+        fsm().StopAllColorFX();
+    }
+}
+
+TEST_F(MaterialEffects, RevertingOneSubSlotLeavesTheOthersCopies)
+{
+    const Ref<SceneObject> attached = SceneObject::Create("attached");
+    const Ref<SpriteRenderer> other = attached->AddComponent<SpriteRenderer>();
+    other->SetSharedMaterial(source);
+    const Ref<BaseMaterialsCache> otherCache = BaseMaterialsCache::Require(attached);
+    otherCache->SetSubId(3);
+    fsm().materials().push_back(otherCache);
+    fsm().StartColorFX(ColorFX::Poisoned);
+    ASSERT_NE(renderer->sharedMaterial(), source);
+    ASSERT_NE(other->sharedMaterial(), source);
+
+    EXPECT_EQ(fsm().Revert(1 << 3), 1 << 3);
+    EXPECT_EQ(other->sharedMaterial(), source);
+    EXPECT_NE(renderer->sharedMaterial(), source) << "sub-slot 0 was not asked for";
+}
+
+TEST_F(MaterialEffects, AMachineWithoutAModelTakesItsObjectsNewCacheWhenRefreshed)
+{
+    const Ref<SceneObject> model = renderer->sceneObject();
+    DestroyNow(cache);
+    const Ref<BaseMaterialsCache> next = BaseMaterialsCache::Require(model);
+    ASSERT_TRUE(next);
+    proxy->Reflesh();
+    EXPECT_EQ(fsm().materials(), std::vector<Ref<BaseMaterialsCache>>{next});
+    fsm().StartColorFX(ColorFX::Poisoned);
+    ExpectColor(color(), {0.8F * 0.6F, 0.6F, 0.4F * 0.16F, 1});
+}
+
+TEST_F(MaterialEffects, ThePlainStateEnteredUnderAnEffectTriesToSettleEveryThirtyFirstUpdate)
+{
+    fsm().StartColorFX(ColorFX::Poisoned);
+    ASSERT_TRUE(fsm().TryTransTo(StateId::None));
+    ASSERT_TRUE(fsm().StopColorFX(ColorFX::Poisoned));
+    for (int update = 1; update <= MFX_Simple::CheckInterval; ++update) {
+        fsm().UpdateFSM(0);
+        ASSERT_NE(renderer->sharedMaterial(), source) << "update " << update;
+    }
+    fsm().UpdateFSM(0);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+}
+
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
 {
     const int32_t poison = fsm().StartColorFX(ColorFX::Poisoned);
@@ -384,6 +462,12 @@ TEST_F(MaterialEffects, ACacheIsRequiredOnlyByTheNameOfACacheType)
     EXPECT_EQ(BaseMaterialsCache::Require(model, "MaterialsCache"), cache);
     EXPECT_FALSE(BaseMaterialsCache::Require(model, "SpriteRenderer"));
     EXPECT_FALSE(BaseMaterialsCache::Require(model, "NoSuchType"));
+    for (const std::string_view type : {std::string_view(), std::string_view("MaterialsCache")}) {
+        SCOPED_TRACE(type);
+        cache->SetEnabled(false);
+        EXPECT_EQ(BaseMaterialsCache::Require(model, type), cache);
+        EXPECT_TRUE(cache->enabled()) << "a cache that was switched off comes back on";
+    }
 }
 
 TEST_F(MaterialEffects, EachRenderingModeTakesItsBlendDepthKeywordsAndQueueInAFadeAndOutOfIt)
@@ -493,6 +577,14 @@ TEST_F(MaterialEffects, AGroupOrATechniqueTakesItsVariantAndTheXrayGroupLeavesNo
     EXPECT_EQ(ray->shader()->name(), "Hidden/Test/xray^Lit");
     EXPECT_FALSE(ray->GetTexture(ShaderFactory::ids()._XrayTex));
     EXPECT_FALSE(ShaderFactory::_ChangeShaderGroup(ray, "xray")) << "already in the group";
+
+    // A group whose variant the device cannot compile is refused, and the material keeps its shader.
+    Service<Display>().RequireDevice();
+    Shader::FromText("@name Hidden/Test/glow^Lit\n@fragment\nvoid main() {\noutColor = nothing;\n}");
+    const Ref<Material> glow = Create<Material>(Shader::Find("Test/Lit"));
+    EXPECT_FALSE(ShaderFactory::_ChangeShaderGroup(glow, "glow"));
+    EXPECT_EQ(glow->shader()->name(), "Test/Lit");
+    EXPECT_EQ(log.Take("Shader 'Hidden/Test/glow^Lit' does not compile"), 1);
 }
 
 TEST_F(MaterialEffects, ADissolveMarksItsCopiesDissolvableUntilTheyLeaveIt)
