@@ -4,6 +4,10 @@
 #include <functional>
 #include <string_view>
 
+namespace Engine {
+class ShaderVariantCollection;
+}
+
 /// Brings the asset system up, by the settings of "Global.cfg": the bundle library, the manifest, the caches and the
 /// spawn pools' settings. `ABMApi::Destroy` takes it down.
 namespace OrvenKit::AssetSystemSetup {
@@ -19,8 +23,11 @@ void Reload(const std::function<void()>& doActionBeforeReload, const std::functi
 void FullReload();
 
 void LoadAllShaders();
-/// Shaders of high priority always, and those of normal priority for a few seconds.
-void WarmupAllShaders();
+/// Warms one shader's variants. The device's own warm-up unless a test stands in for it, as no test has a device.
+using WarmUpVariants = std::function<void(const Engine::ShaderVariantCollection&)>;
+/// Shaders of high priority always, and those of normal priority until five seconds have gone (one in the editor and in
+/// debug mode), by the machine's clock.
+void WarmupAllShaders(const WarmUpVariants& warmUp = {});
 /// Logged at the end of the warm-up with the variants warmed, 0, whether it ended before the last shader, and the
 /// seconds that it took.
 inline constexpr std::string_view kWarmedUpLine = "WarmUp shader variants: {0}/{1}, done: {2}, elapsed: {3}/s";

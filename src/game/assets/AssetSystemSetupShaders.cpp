@@ -43,7 +43,7 @@ void LoadAllShaders()
     collection->transform()->SetParent(Root::root());
 }
 
-void WarmupAllShaders()
+void WarmupAllShaders(const WarmUpVariants& warmUp)
 {
     if (!ShaderCollection::valid() || ShaderCollection::sharedInstance()->totalCount() == 0) {
         return;
@@ -61,7 +61,11 @@ void WarmupAllShaders()
             endedEarly = true;
             break;
         }
-        item.variants->WarmUp();
+        if (warmUp) {
+            warmUp(*item.variants);
+        } else {
+            item.variants->WarmUp();
+        }
         variantCount += item.variants->variantCount();
     }
     ULogFile::sharedInstance().Log(kWarmedUpLine, variantCount, 0, endedEarly, elapsed());

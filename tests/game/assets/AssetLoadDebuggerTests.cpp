@@ -130,6 +130,22 @@ TEST_F(AssetLoadDebugger, ADumpLogsItsObjectsThirtyLinesAtATime)
     }
 }
 
+/// An object loaded while the memory was not traced has no size: the report marks it, and the total leaves it out.
+TEST_F(AssetLoadDebugger, AnObjectWhoseSizeIsNotKnownAddsNothingToTheTotal)
+{
+    GOU_AssetLoadDebugger::MemoryControlLevel(0);
+    std::vector<HandleRef<AssetObject>> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(AssetObject::New(Create<TextAsset>(ByteView()), {}));
+    }
+    GOU_AssetLoadDebugger::Dump();
+    EXPECT_TRUE(log.Contains("] size: ??????  B, type: "));
+    EXPECT_EQ(log.Take("assetObj.totalSize: 0 B\n"), 1);
+    for (HandleRef<AssetObject>& record : made) {
+        AssetObject::Delete(record);
+    }
+}
+
 /// The ledger lists the records of live objects first, scenes before the other kinds and the largest first, with their
 /// ids in a column of twenty and a size not known as question marks.
 TEST_F(AssetLoadDebugger, TheLedgerListsLiveRecordsFirstThenScenesThenTheLargest)

@@ -1,8 +1,10 @@
 // The whole chain: content, packer, package, set-up, bundle library, loader and pools.
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/render/materials/ShaderVariantCollection.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/Scenes.h"
@@ -13,6 +15,7 @@
 #include "game/assets/PrefabPoolRef.h"
 #include "game/assets/SceneLoader.h"
 #include "game/assets/SpawnableObject.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
@@ -30,6 +33,10 @@
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/AssetTest.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 using namespace OrvenKit;
 using namespace OrvenKit::AssetLoader;
@@ -50,6 +57,28 @@ protected:
                 component "SpriteRenderer" {sprite = "@Item/gold"},
                 component "SpawnableObject" {}, component "PrefabPoolRef" {}})
             template("Localized/Universal/en/Prefab/test/coin", node "penny" {}))"}});
+    }
+
+    /// A collection of shaders of these names, priorities and counts of variants, which the collection sorts by
+    /// priority.
+    void RestartWithShaders(std::string_view items)
+    {
+        RestartWithContentPackedApart({{"templates/shaders.lua", R"(use "objects"
+            local shader = "Assets/Shaders/Instanced/SpriteSheet.shader"
+            local items = {}
+            for _, item in ipairs {)" + std::string(items) + R"(} do
+                local warmUp = nil
+                if item[3] > 0 then
+                    local variants = {}
+                    for i = 1, item[3] do variants[i] = {shader = shader, keywords = {"K" .. i}} end
+                    warmUp = "Shaders/Test/" .. item[1] .. ".shadervariants"
+                    asset(warmUp, data "ShaderVariantCollection" {variants = variants})
+                end
+                items[#items + 1] = {name = item[1], shader = shader, variants = warmUp, priority = item[2]}
+            end
+            template("Shaders/ShaderCollection", node "ShaderCollection" {component "ShaderCollection" {m_shaders = items}})
+        )"}});
+        AssetSystemSetup::LoadAllShaders();
     }
 
     static Shared<BundleInfo> BundleOf(std::string_view path) { return ABMApi::GetAssetBundleManifest()->Find(path); }
@@ -135,6 +164,22 @@ TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)
 
     DestroyNow(coin->instance()->sceneObject());
     EXPECT_EQ(log.Take("didn't despawn to pool"), 1);
+}
+
+/// A copy of a pool's template destroyed in place of being given back says so; that it went to another pool than its
+/// own, only while a pool is collecting its copies: a copy that came back from its pool once and out again is otherwise
+/// not said to be in the wrong one.
+TEST_F(AssetSystem, ACopyDestroyedOutsideItsPoolSaysItWasNotGivenBack)
+{
+    RestartWithCoin();
+    const auto [found, coin] = LoadPrefabFromPool(kCoin, pool());
+    ASSERT_TRUE(found && coin);
+    pool()->Despawn(coin);
+    const auto [again, same] = LoadPrefabFromPool(kCoin, pool());
+    ASSERT_EQ(same, coin) << "the pool gives back the copy it holds";
+    DestroyNow(coin->sceneObject());
+    EXPECT_EQ(log.Take("didn't despawn to pool"), 1);
+    EXPECT_EQ(log.Take("incorrect destroy call"), 0);
 }
 
 // An effect's pool settings reach its copy in each language of the region; the universal region's Chinese is the effect
@@ -277,25 +322,35 @@ TEST_F(AssetSystem, PreloadedBundlesStandInFrontOfTheBuiltInResources)
 /// first of low priority.
 TEST_F(AssetSystem, TheWarmUpTakesTheShadersByPriorityAndEndsAtTheFirstOfLowPriority)
 {
-    RestartWithContentPackedApart({{"templates/shaders.lua", R"(use "objects"
-        local shader = "Assets/Shaders/Instanced/SpriteSheet.shader"
-        local items = {}
-        for _, item in ipairs {{"A", "High", 2}, {"B", "Normal", 1}, {"BB", "Normal", 0}, {"C", "Low", 3}, {"D", "Normal", 1}} do
-            local warmUp = nil
-            if item[3] > 0 then
-                local variants = {}
-                for i = 1, item[3] do variants[i] = {shader = shader, keywords = {"K" .. i}} end
-                warmUp = "Shaders/Test/" .. item[1] .. ".shadervariants"
-                asset(warmUp, data "ShaderVariantCollection" {variants = variants})
-            end
-            items[#items + 1] = {name = item[1], shader = shader, variants = warmUp, priority = item[2]}
-        end
-        template("Shaders/ShaderCollection", node "ShaderCollection" {component "ShaderCollection" {m_shaders = items}})
-    )"}});
-    AssetSystemSetup::LoadAllShaders();
+    RestartWithShaders(R"({"A", "High", 2}, {"B", "Normal", 1}, {"BB", "Normal", 0}, {"C", "Low", 3},
+                                 {"D", "Normal", 1})");
     log.Clear();
     AssetSystemSetup::WarmupAllShaders();
     EXPECT_EQ(log.Take(StringUtils::Format(AssetSystemSetup::kWarmedUpLine, 4, 0, true, 0)), 1);
+}
+
+/// The shaders of normal priority are warmed while five seconds have not gone by (one in debug mode), counted from the
+/// warm-up's start, and those of high priority however long the warm-up has taken: here each warm-up of the first
+/// shader takes that long, and the others take no time.
+TEST_F(AssetSystem, TheWarmUpTakesShadersOfNormalPriorityOnlyWithinItsTime)
+{
+    RestartWithShaders(R"({"A", "High", 2}, {"A2", "High", 1}, {"B", "Normal", 1}, {"D", "Normal", 1},
+                                 {"C", "Low", 1})");
+    struct Case {
+        bool debug;
+        int32_t firstTakes, warmed;
+    };
+    for (const Case& c :
+         {Case{true, 1, 5}, Case{true, 2, 3}, Case{false, 2, 5}, Case{false, 5, 5}, Case{false, 6, 3}}) {
+        SCOPED_TRACE(testing::Message() << (c.debug ? "debug, " : "release, ") << c.firstTakes << " s");
+        UDebug::SetEnable(c.debug, false);
+        bool first = true;
+        log.Clear();
+        AssetSystemSetup::WarmupAllShaders([&](const Engine::ShaderVariantCollection&) {
+            Engine::Clock::Advance(std::exchange(first, false) ? c.firstTakes : 0);
+        });
+        EXPECT_EQ(log.Take(StringUtils::Format(AssetSystemSetup::kWarmedUpLine, c.warmed, 0, true, c.firstTakes)), 1);
+    }
 }
 
 /// The collection of shaders lasts the run, whatever levels come and go.

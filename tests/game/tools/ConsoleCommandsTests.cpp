@@ -6,13 +6,19 @@
 #include "engine/platform/console/DebugConsole.h"
 #include "engine/platform/standins/StandIns.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/console/DebugConsoleWindow.h"
 #include "game/login/LoginContext.h"
 #include "game/login/LoginPrefs.h"
 #include "game/tools/console/ConsoleCommands.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
+
+#include <array>
+#include <string>
 
 namespace TansyGame {
 namespace {
@@ -124,6 +130,36 @@ TEST_F(Console, TheBundleViewIsMadeOnceAndIsTheFirstOfItsNameUnderTheRoot)
     EXPECT_EQ(std::ranges::count(Root::root()->children(), name,
                                  [](const Ref<Transform>& child) { return child->sceneObject()->name(); }),
               2);
+}
+
+/// The monitor is made from its template the first time that it is shown, lasts through a change of scene, and shows
+/// and hides its overlays that are enabled, with the canvas that holds them, and no other.
+TEST_F(Console, TheMonitorIsMadeOnceOutlivesTheSceneAndShowsItsEnabledOverlaysOnly)
+{
+    const Testing::TestNode monitor{"Monitor", {{"ProfilerOverlay"}}, {}, false};
+    const Testing::TestNode off{"Off", {{"ProfilerOverlay", R"({"enabled": false})"}}, {}, false};
+    Testing::TestBundle()
+        .Template("Assets/Resources/" + std::string(ConsoleCommands::kProfilerTemplate) + ".prefab",
+                  {"MiniProfiler", {{"Canvas"}}, {monitor, off}})
+        .UseAsBuiltIn();
+    const auto shown = [](const Ref<SceneObject>& made) {
+        return std::array{made->activeSelf(), made->transform()->Find("Monitor")->sceneObject()->activeSelf(),
+                          made->transform()->Find("Off")->sceneObject()->activeSelf()};
+    };
+    EXPECT_TRUE(DebugConsole::Run("app.debug.monitor true"));
+    const Ref<SceneObject> made = Engine::Scenes::Find(ConsoleCommands::kProfilerName);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(shown(made), (std::array{true, true, false}));
+
+    Engine::Scenes::Load("Next", "", Engine::SceneLoadMode::Single);
+    RunFrames(1);
+    ASSERT_TRUE(made) << "kept across the change of scene";
+    DebugConsole::Run("app.debug.monitor false");
+    EXPECT_EQ(shown(made), (std::array{false, false, false}));
+    DebugConsole::Run("app.debug.monitor true");
+    EXPECT_EQ(shown(made), (std::array{true, true, false}));
+    EXPECT_EQ(Engine::Scenes::FindComponents<Engine::ProfilerOverlay>(Engine::Inactive::Include).size(), 2U)
+        << "made once";
 }
 
 /// A tester selects an object by the name that its copy or window came from, walks to a child with "-" and back up with

@@ -236,6 +236,21 @@ TEST_F(ConsoleDownloads, EveryEndOfAPackageJobLetsTheStartUpGoOn)
     EXPECT_EQ(ConsoleCommands::waitingForExpkgsStatus(), 0);
 }
 
+// An archive that arrives but cannot be kept, here for a folder in its place, is said not to have come, and nothing is
+// unpacked from it.
+TEST_F(ConsoleDownloads, AnArchiveThatCannotBeKeptIsSaidNotToHaveCome)
+{
+    const std::filesystem::path inTheWay =
+        std::filesystem::path(ProjectPath::persistentDataPath()) / "StreamingAssets/AssetBundles/pkg_t.zip";
+    std::filesystem::create_directories(inTheWay);
+    Files::WriteText(inTheWay / "kept", "");
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("cannot rename"), 1);
+    EXPECT_EQ(log.Take("app.download.pkg_t failed: '" + Address() + "/pkg_t.zip' could not be fetched."), 1);
+    EXPECT_EQ(log.Take("app.download.pkg_t finished"), 0);
+    EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
 TEST_F(ConsoleDownloads, BundleByBundleFromTheLastAndMarkedOnlyWhenAllMatch)
 {
     Download("app.download.pkgn ?? t");

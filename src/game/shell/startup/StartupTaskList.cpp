@@ -240,7 +240,7 @@ std::vector<StartupTask> MakeStartupTaskList()
         {"PreloadAudioObjects", PreloadAudioObjects},
         {"PreloadGlobalAssets", PreloadGlobalAssets},
         {"LoadShaders", LoadShaders},
-        {"WarmupAllShaders", AssetSystemSetup::WarmupAllShaders},
+        {"WarmupAllShaders", [] { AssetSystemSetup::WarmupAllShaders(); }},
         {"WaitForAudioLoader", Nothing},
         {"WordFilter.Load", WordFilter::Load},
         {"SetupShadowRenderer", Nothing},
