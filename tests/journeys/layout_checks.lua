@@ -1,7 +1,8 @@
 -- The rules of layout that the runner holds over every frame, shown failing: a tip that stands over the middle of a
 -- button of a window under it fails the journey, and one over the rest of the button does not; something that a window
 -- shows past the edge of the screen fails it once the screen that a touch brought has settled, and the same thing back
--- inside does not. The tips are laid by hand where the tips' window would never place one, and the widgets moved so.
+-- inside does not, nor a ground as wide or as tall as the screen past it. The tips are laid by hand where the tips'
+-- window would never place one, and the widgets moved so.
 
 local bars = require "bars"
 local battle = require "battle"
@@ -9,7 +10,8 @@ local battle = require "battle"
 local expect_failure = require("checks").expect_failure
 
 local BUTTON = "StageSelectWindow/BtnStartBattle"
-local STAGE = "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/MainNode/Stage/"
+local WINDOW = "UIRoot/BottomLayer/StageSelectWindow [StageSelectWindow]/"
+local STAGE = WINDOW .. "MainNode/Stage/"
 local WIDTH = 720
 
 battle.returning_player()
@@ -63,4 +65,36 @@ for _, case in ipairs(cuts) do
     call("Mischief.Shift", case.path, -to_edge - 3 * case.side, 0)
     tap_at(360, 600)
     wait(1)
+end
+
+-- A ground as wide as the screen, or as tall, may run past its edge along its short side: the stage's backdrop, which
+-- takes touches, made half as tall, or half as wide, and moved three pixels past the screen's edge so, is no fault; one
+-- pixel narrower than the screen, it is a panel.
+local GROUND = "StageSelectWindow/Backdrop"
+local height = 2 * select(2, position "MainWindow")
+local ground = bars.extent(GROUND, scale)
+local grounds = {
+    {size = {WIDTH - 1, height / 2}, past = "top", failure = "Layout: the edge of the screen cuts the panel " .. WINDOW .. "Backdrop at "},
+    {size = {WIDTH, height / 2}, past = "bottom"},
+    {size = {WIDTH / 2, height}, past = "right"},
+}
+for _, case in ipairs(grounds) do
+    call("Mischief.Stretch", GROUND, case.size[1], case.size[2])
+    tap_at(360, 600)
+    local seen = bars.extent(GROUND, scale)
+    local shifts = {
+        top = {0, -3 - seen.y + seen.halfHeight},
+        bottom = {0, height + 3 - seen.y - seen.halfHeight},
+        right = {WIDTH + 3 - seen.x - seen.halfWidth, 0},
+    }
+    call("Mischief.Shift", GROUND, shifts[case.past][1], shifts[case.past][2])
+    if case.failure then
+        expect_failure(case.failure, wait, 1)
+    else
+        wait(1)
+    end
+    screenshot("ground-" .. case.past)
+    call("Mischief.Stretch", GROUND, 2 * ground.halfWidth, 2 * ground.halfHeight)
+    local back = bars.extent(GROUND, scale)
+    call("Mischief.Shift", GROUND, ground.x - back.x, ground.y - back.y)
 end

@@ -65,6 +65,16 @@ void MoveOnScreen(RectTransform& node, Vector2 from, Vector2 to)
     node.SetAnchoredPosition(node.anchoredPosition() + *end - *start);
 }
 
+RectTransform& ShownRect(const std::string& path)
+{
+    const Ref<Transform> node = FindNode(path);
+    auto* rect = node ? node->As<RectTransform>() : nullptr;
+    if (!rect) {
+        throw std::invalid_argument("nothing shown at " + path);
+    }
+    return *rect;
+}
+
 } // namespace
 
 /// Makes the client do what the runner has to cope with, for the journey that tests the runner.
@@ -179,13 +189,18 @@ struct Mischief {
     /// Moves a shown node so far across the screen, in pixels, as a window that put it beside what was touched would.
     static void Shift(const std::string& path, float dx, float dy)
     {
-        const Ref<Transform> node = FindNode(path);
-        auto* rect = node ? node->As<RectTransform>() : nullptr;
-        if (!rect) {
-            throw std::invalid_argument("nothing shown at " + path);
-        }
-        const Vector2 middle = rect->screenRect().center();
-        MoveOnScreen(*rect, middle, middle + Vector2(dx, dy));
+        RectTransform& rect = ShownRect(path);
+        const Vector2 middle = rect.screenRect().center();
+        MoveOnScreen(rect, middle, middle + Vector2(dx, dy));
+    }
+
+    /// Makes a shown node so wide and so tall on the screen, in pixels, as a window that fits it to the screen would.
+    static void Stretch(const std::string& path, float width, float height)
+    {
+        RectTransform& rect = ShownRect(path);
+        const Rect seen = rect.screenRect();
+        const Vector2 size(rect.size().x * width / seen.width, rect.size().y * height / seen.height);
+        rect.SetSize(size);
     }
 
     /// The length of the login's last snapshot, once it is in.
@@ -214,6 +229,7 @@ ENGINE_REGISTER(Mischief)
     type.Method("ShowTip", &Mischief::ShowTip);
     type.Method("LayTipAt", &Mischief::LayTipAt);
     type.Method("Shift", &Mischief::Shift);
+    type.Method("Stretch", &Mischief::Stretch);
     type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);
