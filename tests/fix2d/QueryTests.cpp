@@ -158,6 +158,32 @@ TEST(Queries, ASegmentsClosestPointWeighsItsEndsByTheReciprocalOfTheirSum)
     EXPECT_EQ(simplex.GetClosestPoint(), Vector2(0.000899970531f, 0.0899909958f));
 }
 
+TEST(Queries, ASimplexKeepsTheFeatureTheOriginLiesOnAndEnclosesItOnlyFromInside)
+{
+    struct Case {
+        std::vector<Vector2> points;
+        int32_t kept;
+        Vector2 closest;
+    };
+    // Each point is B's support less A's, which is at the origin. Where the origin lies exactly on a corner or on the
+    // line of an edge, the simplex keeps that corner or edge: it touches there, and does not enclose the origin.
+    const Vector2 low{-2, -2};
+    const Vector2 high{-2, 0.5f};
+    for (const Case& k :
+         {Case{{{0, 1}, {1, 1}}, 1, {0, 1}}, Case{{{1, 1}, {0, 1}}, 1, {0, 1}},
+          Case{{low, {0.5f, 0.5f}, {-2, -1.5f}}, 2, {}}, Case{{low, high, {0.5f, 0.5f}}, 2, {}},
+          Case{{low, high, {}}, 1, {}}, Case{{low, high, {2, -0.5f}}, 2, {}}, Case{{low, high, {2, 0.5f}}, 3, {}}}) {
+        SCOPED_TRACE(testing::Message() << k.points.back().x << ", " << k.points.back().y);
+        Simplex simplex;
+        for (const Vector2 point : k.points) {
+            simplex.AddAndSolve({{}, point});
+        }
+        EXPECT_EQ(simplex.Count(), k.kept);
+        EXPECT_EQ(simplex.EnclosesOrigin(), k.kept == 3);
+        EXPECT_THAT(simplex.GetClosestPoint(), IsAt(k.closest.x, k.closest.y));
+    }
+}
+
 TEST(Queries, CollectorsKeepWhatTheyShould)
 {
     const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1}, {1, 1});
