@@ -2,12 +2,15 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Device.h"
 #include "game/Game.h"
+#include "game/net/Networker.h"
 #include "game/shell/loading/LoadingTask.h"
 #include "game/shell/startup/LoadingHooks.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/shell/startup/StartupTasks.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
 #include "kit/base/runtime/text/Format.h"
+#include "kit/core/lua/database/LuaDatabase.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "launcher/boot/BehaviourEntry.h"
@@ -15,9 +18,16 @@
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "objects/utilities/GlobalCameraShakerManager.h"
 #include "support/engine/LogLines.h"
+#include "support/engine/TempDir.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -27,6 +37,14 @@ using State = LoadingTask::State;
 class TaskLists : public Testing::KitTest {
 protected:
     TaskLists() { RestartWithPackage({{"Global.cfg", "{}"}}); }
+
+    static void RunStartupTask(std::string_view name)
+    {
+        std::vector<StartupTask> tasks = MakeStartupTaskList();
+        const auto found = std::ranges::find(tasks, name, &StartupTask::info);
+        ASSERT_NE(found, tasks.end());
+        found->function();
+    }
 };
 
 TEST_F(TaskLists, LoadingProgressFollowsTheWeights)
@@ -153,6 +171,50 @@ TEST_F(TaskLists, EachHotFixPatchNamedIsRefusedAloud)
     EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(kHotfixSkippedLine, "fix_2.lua")), 1);
     EXPECT_EQ(log.Take(Testing::HeadOf(kHotfixSkippedLine)), 0);
     log.Take("config 'DBList' does not exist!");
+}
+
+/// The net logs its messages as the package's debug setting says, whatever it did before.
+TEST_F(TaskLists, TheNetLogsItsMessagesAsThePackagesDebugSettingSays)
+{
+    for (const bool logs : {true, false}) {
+        SCOPED_TRACE(logs ? "logs" : "quiet");
+        RestartWithPackage(
+            {{"Global.cfg", "{}"},
+             {"Config.xml",
+              std::string(R"(<config><node nodeType="childNode" name="Root"><node nodeType="childNode" name="Debug">
+                <properties nodeType="nodeProperty"><property name="LogNetMessage" type="bool" value=")") +
+                  (logs ? "true" : "false") + R"("/></properties></node></node></config>)"}});
+        Networker& net = Networker::sharedInstance();
+        net.SetLogMessageEnable(!logs);
+        RunStartupTask("LoadCfgs");
+        RunStartupTask("InitNet");
+        EXPECT_EQ(net.logMessageEnable(), logs);
+        log.Take("config 'DBList' does not exist!");
+    }
+}
+
+/// The editor reads the tables in use anew as the game starts, where a developer may have changed them since they were
+/// read; a player's device keeps what it has read.
+TEST_F(TaskLists, OnlyTheEditorReadsTheTablesInUseAnewAsTheGameStarts)
+{
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "device");
+        options.application.profile.isEditor = editor;
+        RestartWithPackage({{"Global.cfg", "{}"}});
+        const Testing::TempDir changed;
+        Testing::LoadTables({{"Global", "id,clint_value_1\nProbe,2\n"}});
+        const std::filesystem::path datasets = OrvenKit::LuaDatabase::ROOT();
+        std::filesystem::copy(datasets, changed.path(), std::filesystem::copy_options::recursive);
+        Testing::LoadTables({{"Global", "id,clint_value_1\nProbe,1\n"}});
+        ASSERT_EQ(DBConfig::Global::GetIntValue("Probe"), 1);
+        std::filesystem::copy(changed.path(), datasets,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        RunStartupTask("InitBase");
+        EXPECT_EQ(DBConfig::Global::GetIntValue("Probe"), editor ? 2 : 1);
+        log.Take("config 'DBList' does not exist!");
+        log.Take("config 'Locale' does not exist!");
+    }
 }
 
 TEST_F(TaskLists, WithTheAudioMiddlewareTheSoundSetUpIsLeftOutAndTheGamesOwnSoundsAreSilent)
