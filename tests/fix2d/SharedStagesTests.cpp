@@ -6,6 +6,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -82,6 +85,31 @@ TEST(SharedStages, RunsEachShareOnceAfterEveryShareOfTheStageBefore)
         nested.ExpectEachShareOnce(std::to_string(workers) + " workers within a job");
     }
     Engine::Jobs::SetWorkerCount(0);
+}
+
+/// A run needs a count for each worker at each stage, and a stage's count for each stage: whether the room is made
+/// ahead or by the run itself, growing in workers, in stages or in both, it is there.
+TEST(SharedStages, EveryRunFindsACountForEachWorkerAtEachStage)
+{
+    struct Case {
+        int32_t workers;
+        int32_t stages;
+        bool ahead;
+    };
+    SharedStages stages;
+    for (const Case& k : {Case{1, 9, false}, Case{3, 9, true}, Case{3, 10, false}, Case{8, 10, false},
+                          Case{2, 3, false}, Case{9, 9, true}, Case{9, 12, false}}) {
+        SCOPED_TRACE(testing::Message() << k.workers << " workers, " << k.stages << " stages");
+        std::atomic<int32_t> ran = 0;
+        if (k.ahead) {
+            stages.Reserve(k.workers, k.stages);
+        } else {
+            stages.Run(k.workers, k.stages, [](int32_t) { return 1; }, [&](int32_t, int32_t) { ++ran; });
+            EXPECT_EQ(ran.load(), k.stages);
+        }
+        EXPECT_GE(stages.claimRoom(), static_cast<size_t>(k.workers * k.stages));
+        EXPECT_GE(stages.stageRoom(), static_cast<size_t>(k.stages));
+    }
 }
 
 } // namespace

@@ -12,13 +12,11 @@ void SharedStages::Prepare(int32_t workers, int32_t stages)
 void SharedStages::Reserve(int32_t workers, int32_t stages)
 {
     const auto claims = static_cast<size_t>(workers) * static_cast<size_t>(stages);
-    if (claims > m_claimRoom) {
-        m_claims = std::make_unique<Count[]>(claims);
-        m_claimRoom = claims;
+    if (claims > m_claims.size()) {
+        m_claims = std::vector<Count>(claims);
     }
-    if (static_cast<size_t>(stages) > m_stageRoom) {
-        m_stages = std::make_unique<Stage[]>(static_cast<size_t>(stages));
-        m_stageRoom = static_cast<size_t>(stages);
+    if (static_cast<size_t>(stages) > m_stages.size()) {
+        m_stages = std::vector<Stage>(static_cast<size_t>(stages));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace Rook::Fix2D {
 
@@ -63,6 +63,9 @@ public:
 
     /// Grows the counts for runs of up to that many workers and stages, as the first such run would.
     void Reserve(int32_t workers, int32_t stages);
+    /// How many claim counts and stages a run finds ready: a run needs one count for each worker at each stage.
+    size_t claimRoom() const { return m_claims.size(); }
+    size_t stageRoom() const { return m_stages.size(); }
 
 private:
     static constexpr uint32_t kNone = ~uint32_t{0};
@@ -112,10 +115,8 @@ private:
         }
     }
 
-    std::unique_ptr<Count[]> m_claims;
-    std::unique_ptr<Stage[]> m_stages;
-    size_t m_claimRoom = 0;
-    size_t m_stageRoom = 0;
+    std::vector<Count> m_claims;
+    std::vector<Stage> m_stages;
     int32_t m_workers = 0;
     uint32_t m_generation = 0;
 };
