@@ -14,9 +14,6 @@ namespace Engine {
 
 namespace {
 
-/// Over ten minutes of stereo. A small compressed file can unpack without end.
-constexpr size_t kMaxSamples = size_t{64} * 1024 * 1024;
-
 /// Lets the decoder read memory as if it were a file.
 struct MemoryFile {
     ByteView bytes;
@@ -47,12 +44,12 @@ bool IsPlayable(const SoundData& data)
 }
 
 /// Reads floats, which every format scales alike, and clips the peaks that lossy ones overshoot.
-std::vector<int16_t> ReadSamples(SNDFILE* sound)
+std::vector<int16_t> ReadSamples(SNDFILE* sound, size_t mostSamples)
 {
     std::vector<int16_t> samples;
     std::array<float, 4096> block;
     for (sf_count_t count = 0; (count = sf_read_float(sound, block.data(), block.size())) > 0;) {
-        if (samples.size() > kMaxSamples) {
+        if (samples.size() + static_cast<size_t>(count) > mostSamples) {
             throw std::runtime_error("The sound is too long");
         }
         for (const float sample : std::span(block).first(static_cast<size_t>(count))) {
@@ -68,7 +65,7 @@ std::vector<int16_t> ReadSamples(SNDFILE* sound)
 
 } // namespace
 
-SoundData SoundData::Decode(ByteView file)
+SoundData SoundData::Decode(ByteView file, size_t mostSamples)
 {
     MemoryFile memory{file};
     SF_VIRTUAL_IO access{MemoryFile::Length, MemoryFile::Seek, MemoryFile::Read, nullptr, MemoryFile::Tell};
@@ -82,7 +79,7 @@ SoundData SoundData::Decode(ByteView file)
     if (!IsPlayable(data)) {
         throw std::runtime_error("A sound must have one or two channels");
     }
-    data.samples = ReadSamples(sound.get());
+    data.samples = ReadSamples(sound.get(), mostSamples);
     return data;
 }
 

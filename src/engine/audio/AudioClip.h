@@ -14,8 +14,12 @@ struct SoundData {
     int32_t channels = 1;
     std::vector<int16_t> samples;
 
-    /// Reads a WAV, Ogg, FLAC or MP3 file of one or two channels. Throws std::runtime_error with the reason.
-    static SoundData Decode(ByteView file);
+    /// Over ten minutes of stereo. A small compressed file can unpack without end.
+    static constexpr size_t kMostSamples = size_t{64} * 1024 * 1024;
+
+    /// Reads a WAV, Ogg, FLAC or MP3 file of one or two channels, of at most `mostSamples` samples. Throws
+    /// std::runtime_error with the reason.
+    static SoundData Decode(ByteView file, size_t mostSamples = kMostSamples);
 
     size_t frameCount() const { return samples.size() / static_cast<size_t>(channels); }
     double seconds() const { return static_cast<double>(frameCount()) / frequency; }

@@ -15,7 +15,10 @@
 #include <cmath>
 #include <complex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 
@@ -270,9 +273,58 @@ TEST(SoundData, DecodesAWaveFileAndRefusesDamage)
     EXPECT_EQ(data.seconds(), 2.0 / 8000);
     EXPECT_THROW(SoundData::Decode(AsBytes(kWave.substr(0, 24))), std::runtime_error);
     EXPECT_THROW(SoundData::Decode({}), std::runtime_error);
+    // A compressed file whose second block of samples is damaged, and the same whole: mono, 8000 Hz, 8192 samples of
+    // 1000.
+    constexpr auto kFlac = "\x66\x4c\x61\x43\x80\x00\x00\x22\x10\x00\x10\x00\x00\x00\x0b\x00\x00\x0b\x01\xf4"
+                           "\x00\xf0\x00\x00\x20\x00\x3e\xbb\xe9\xba\x95\xb9\x31\x23\xa9\x63\x9b\x2c\x2d\x28"
+                           "\x90\x91\xff\xf8\xc4\x08\x00\x04\x01\x20\x7d\x39\x4e\xff\xf8\xc4\x08\x01\x03\x01"
+                           "\x20\x7d\x55\x36"sv;
+    EXPECT_EQ(SoundData::Decode(AsBytes(kFlac)).samples, std::vector<int16_t>(8192, 1000));
+    std::string damaged(kFlac);
+    damaged[60] = '\x3c';
+    EXPECT_THROW(SoundData::Decode(AsBytes(damaged)), std::runtime_error);
+
     // A clip has one or two channels, and a frequency.
     for (const SoundData& unplayable :
          {SoundData{.frequency = 8000, .channels = 3}, SoundData{.frequency = 0, .channels = 1}}) {
         EXPECT_THROW(Create<AudioClip>(unplayable), std::invalid_argument) << unplayable.channels;
     }
+}
+
+/// A mono file at 8000 Hz of so many samples, each its own index.
+std::string WaveOf(uint32_t count)
+{
+    const auto word = [](std::string& into, uint32_t number, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            into.push_back(static_cast<char>(number >> (8 * i)));
+        }
+    };
+    std::string wave = "RIFF";
+    word(wave, 36 + 2 * count, 4);
+    wave += "WAVEfmt ";
+    // The format's size, plain samples of one channel, the frequency, the bytes a second and an instant, their bits.
+    const std::pair<uint32_t, size_t> format[] = {{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}};
+    for (const auto& [number, bytes] : format) {
+        word(wave, number, bytes);
+    }
+    wave += "data";
+    word(wave, 2 * count, 4);
+    for (uint32_t sample = 0; sample < count; ++sample) {
+        word(wave, sample, 2);
+    }
+    return wave;
+}
+
+TEST(SoundData, RefusesASoundOfMoreSamplesThanItsMostAndClonesWhole)
+{
+    constexpr uint32_t kMost = 5000;
+    const SoundData longest = SoundData::Decode(AsBytes(WaveOf(kMost)), kMost);
+    ASSERT_EQ(longest.samples.size(), kMost);
+    EXPECT_EQ(longest.samples.back(), kMost - 1);
+    EXPECT_THROW(SoundData::Decode(AsBytes(WaveOf(kMost + 1)), kMost), std::runtime_error);
+
+    const Ref<AudioClip> clip = Create<AudioClip>(longest);
+    const Ref<AudioClip> copy = Clone(clip);
+    EXPECT_EQ(copy->data().samples, longest.samples);
+    EXPECT_EQ(copy->data().frequency, 8000);
 }
