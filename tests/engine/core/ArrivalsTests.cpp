@@ -1,9 +1,11 @@
+#include "engine/core/Arrivals.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Frame.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/net/Http.h"
 #include "support/engine/EngineTest.h"
 
+#include <cstdint>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -62,6 +64,30 @@ TEST_F(Arrivals, WhatComesInDuringADrivenFrameIsSeenFromTheNext)
     options.isDriven = false;
     Restart();
     EXPECT_EQ(HandOverWithinTheFirstOf(1), std::vector<Seen>{kAll});
+}
+
+// The main thread within the frame that a stamp was taken in waits for the next; between frames, as the test or the
+// frame loop sees it, it is due, and so it is at once to another thread, which must not wait on the main thread's
+// frame.
+TEST_F(Arrivals, AStampIsDueToTheMainThreadBetweenFramesAndFromTheNextAndToAnotherThreadAtOnce)
+{
+    std::optional<uint64_t> stamp;
+    bool isDueInItsFrame = true;
+    bool isDueElsewhere = false;
+    const Subscription take = Frame::On(Phase::Input).Subscribe([&] {
+        if (stamp) {
+            return;
+        }
+        stamp = Engine::Arrivals::Stamp();
+        isDueInItsFrame = Engine::Arrivals::IsDue(*stamp);
+        std::thread other([&] { isDueElsewhere = Engine::Arrivals::IsDue(*stamp); });
+        other.join();
+    });
+    RunFrames();
+    ASSERT_TRUE(stamp);
+    EXPECT_FALSE(isDueInItsFrame);
+    EXPECT_TRUE(isDueElsewhere);
+    EXPECT_TRUE(Engine::Arrivals::IsDue(*stamp)) << "between frames";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/meshes/GpuBuffer.h"
 #include "engine/render/meshes/Mesh.h"
+#include "engine/render/textures/RenderTexture.h"
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
@@ -274,8 +275,12 @@ TEST_F(PictureTest, OnlyAnOpenDisplayDrawsFramesAndOnlyWhenAsked)
     Show(Solid(kRed), {32, 0, 8, 8});
     runtime->RunFrame(Draw::No);
     EXPECT_EQ(stats.drawCalls, 0);
-    runtime->RunFrame(Draw::Yes);
-    EXPECT_EQ(stats.drawCalls, 2);
+    // The camera's pass and the overlay's, and the same again for the next picture.
+    for (int32_t picture = 0; picture < 2; ++picture) {
+        runtime->RunFrame(Draw::Yes);
+        EXPECT_EQ(stats.drawCalls, 2);
+        EXPECT_EQ(stats.passes, 2);
+    }
     EXPECT_EQ(CaptureScreen().width(), 48);
     EXPECT_EQ(Service<Display>().ToScreen(0, 0), Vector2(0.5f, 63.5f));
 }
@@ -443,7 +448,7 @@ TEST_F(WindowPictureTest, APictureDrawnWhereItChangedIsTheWholePicture)
     // A global value that a shader reads changes the picture where no area changed.
     const PropertyId wind = PropertyIdOf("wind");
     ShaderGlobals::Get().SetFloat(wind, 0.25f);
-    const Ref<SpriteRenderer> blown = Show(Solid(kWhite), {4, 4, 8, 8});
+    const Ref<SpriteRenderer> blown = Show(Solid(kWhite), {28, 4, 8, 8});
     blown->SetSharedMaterial(Create<Material>(Shader::FromText(R"(@name Test/Blown
 @fragment
 uniform float wind;
@@ -453,8 +458,12 @@ void main()
 }
 )")));
     expectWhole("a shader that reads a global value", 0);
+    const Bitmap blownSoftly = CaptureScreen();
     ShaderGlobals::Get().SetFloat(wind, 0.75f);
+    EXPECT_NE(Differences(CaptureScreen(), blownSoftly), 0) << "the shader is seen to read the value";
     expectWhole("that value changed", 0);
+    sprite->SetColor(kBlue);
+    expectWhole("a colour while a shader reads it", 1);
     DestroyNow(blown->sceneObject());
 
     // A window that was resized, or has a new context, is drawn straight to, and then the kept picture whole.
@@ -484,6 +493,28 @@ TEST_F(WindowPictureTest, APictureThatChangesEverywhereGoesStraightToTheWindow)
         runtime->RunFrame(Draw::Yes);
     }
     EXPECT_EQ(Service<RenderLoop>().picturesInPlaces(), before);
+}
+
+TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToTheScreensCameras)
+{
+    // A camera after the main one, seeing the same square into a texture of 16 pixels.
+    const Ref<RenderTexture> target = Create<RenderTexture>(16, 16);
+    const Ref<Camera> eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->transform()->SetPosition(camera->transform()->position());
+    eye->SetOrthographicSize(camera->orthographicSize());
+    eye->SetTargetTexture(target);
+    eye->SetDepth(camera->depth() + 1);
+    PicturesOver(3, false);
+
+    sprite->SetColor(kGreen);
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_EQ(Differences(WindowPicture(false), CaptureScreen()), 0)
+        << "the window shows what the screen's cameras see";
+
+    // A texture drawn into lets every picture go to the window; once it is not, a still screen is given none again.
+    EXPECT_EQ(PicturesOver(2, false), 2);
+    eye->SetEnabled(false);
+    EXPECT_EQ(PicturesOver(2, false), 0);
 }
 
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
