@@ -21,6 +21,7 @@ public:
     void Say(std::string_view word) { said += word; }
     void OnFieldsLoaded() override { ++loads; }
     void OnDisabled() override { ++disablings; }
+    int32_t doubled() const { return 2 * count; }
 
     std::string said;
     Ref<Object> face;
@@ -38,6 +39,7 @@ ENGINE_REGISTER(Puppet)
     type.Field("shown", &Puppet::shown);
     type.Field("count", &Puppet::count);
     type.Method("Say", &Puppet::Say);
+    type.Property("doubled", &Puppet::doubled);
 }
 
 class AnimatorTest : public Testing::EngineTest {
@@ -196,6 +198,7 @@ TEST_F(AnimatorTest, APropertyIsWrittenAxisByAxisInItsOwnKindAndTellsItsOwner)
     AnimatedProperty(*object, "Puppet.tint").Set({0.1f, 0.2f, 0.3f, 0.4f});
     EXPECT_EQ(puppet->tint, Color(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_THROW(AnimatedProperty(*object, "Transform.localPosition.w"), ValueError);
+    EXPECT_THROW(AnimatedProperty(*object, "Puppet.doubled"), ValueError) << "a property that cannot be written";
 
     AnimatedProperty shown(*object, "Puppet.shown");
     shown.Set({0.5f, 0, 0, 0});
@@ -266,6 +269,48 @@ TEST_F(AnimatorTest, AStateTakesTheFirstTransitionThatHoldsAndAStateOfATimeParam
     ASSERT_TRUE(animator->Play("aim"));
     animator->SetFloat("t", 0.5f);
     EXPECT_FLOAT_EQ(XAfter(1), 4);
+}
+
+TEST_F(AnimatorTest, ATriggerIsSpentByTheTransitionThatTakesItAndAFloatIsNot)
+{
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    animator->layers = {
+        {.states = {
+             {.name = "idle", .clip = Clip("i", ClipWrap::Loop, 4), .transitions = {{"attack", "hit"}, {"walk", "go"}}},
+             {.name = "attack", .clip = Clip("a", ClipWrap::Once, 40), .transitions = {{"idle"}}},
+             {.name = "walk", .clip = Clip("w", ClipWrap::Once, 8), .transitions = {{"idle"}}},
+         }}};
+    animator->Trigger("hit");
+    XAfter(1);
+    EXPECT_EQ(animator->CurrentState().name, "attack");
+    EXPECT_EQ(animator->Parameter("hit"), 0);
+    XAfter(5);
+    EXPECT_EQ(animator->CurrentState().name, "idle") << "the trigger took one attack";
+
+    animator->SetFloat("go", 1);
+    XAfter(1);
+    EXPECT_EQ(animator->CurrentState().name, "walk");
+    EXPECT_EQ(animator->Parameter("go"), 1);
+    XAfter(5);
+    EXPECT_EQ(animator->CurrentState().name, "walk") << "back to idle, and on again while the float holds";
+}
+
+TEST_F(AnimatorTest, AStatePlayedOnALayerIsPlayedThereAloneThoughAnotherLayerHasOneOfItsName)
+{
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    const Ref<AnimationClip> grow = Clip("g", ClipWrap::Loop, 0);
+    grow->tracks = {{.property = "Transform.localScale.y", .curves = {Curve::Linear(0, 1, 1, 3)}}};
+    animator->layers = {
+        {.states = {{.name = "idle", .clip = Clip("i", ClipWrap::Loop, 0)},
+                    {.name = "hit", .clip = Clip("h", ClipWrap::Loop, 4)}}},
+        {.states = {{.name = "rest", .clip = Clip("r", ClipWrap::Loop, 0)}, {.name = "hit", .clip = grow}}},
+    };
+    ASSERT_TRUE(animator->Play("hit", 1, 0));
+    XAfter(2);
+    EXPECT_EQ(animator->CurrentState(0).name, "idle");
+    EXPECT_EQ(animator->CurrentState(1).name, "hit");
+    EXPECT_FLOAT_EQ(object->transform()->localScale().y, 2);
+    EXPECT_FALSE(animator->Play("idle", 1));
 }
 
 } // namespace

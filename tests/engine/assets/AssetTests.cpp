@@ -1,3 +1,4 @@
+#include "engine/assets/AsyncOperation.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +20,10 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Engine::AssetTests {
 
@@ -492,6 +497,58 @@ TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
     };
     Resources::SetProvider(std::make_unique<Redirect>());
     EXPECT_EQ(Resources::Load<TextAsset>("anything")->text(), "once");
+}
+
+/// A load of a given cost, that counts its steps and may ask for its own result while it takes one.
+class Step final : public AsyncOperation {
+public:
+    explicit Step(size_t bytes, bool asksForItself = false) : m_bytes(bytes), m_asksForItself(asksForItself) {}
+
+    int32_t steps = 0;
+
+protected:
+    bool Advance() override
+    {
+        ++steps;
+        if (std::exchange(m_asksForItself, false)) {
+            FinishNow();
+        }
+        return true;
+    }
+    size_t cost() const override { return m_bytes; }
+
+private:
+    size_t m_bytes;
+    bool m_asksForItself;
+};
+
+TEST_F(Assets, AFramesAllowanceDoublesWithEachStepOfTheLoadingPriority)
+{
+    // Loads of 100 KiB each: a frame takes them until it has spent its allowance, the last one past it whole.
+    struct Case {
+        LoadingPriority priority;
+        size_t finished;
+    };
+    for (const Case& test : {Case{LoadingPriority::Low, 3}, Case{LoadingPriority::BelowNormal, 6},
+                             Case{LoadingPriority::Normal, 11}, Case{LoadingPriority::High, 41}}) {
+        SCOPED_TRACE(static_cast<int>(test.priority));
+        Application::SetLoadingPriority(test.priority);
+        std::vector<Shared<Step>> loads;
+        for (int i = 0; i < 50; ++i) {
+            loads.push_back(AsyncOperation::Start(MakeShared<Step>(size_t{100} << 10)));
+        }
+        RunFrames();
+        EXPECT_EQ(std::ranges::count_if(loads, [](const Shared<Step>& load) { return load->isDone(); }), test.finished);
+        RunFrames(20);
+    }
+}
+
+TEST_F(Assets, ALoadThatAsksForItsOwnResultWhileItStepsTakesThatStepOnce)
+{
+    const Shared<Step> load = AsyncOperation::Start(MakeShared<Step>(1, true));
+    RunFrames();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(load->steps, 1);
 }
 
 } // namespace Engine::AssetTests

@@ -3,6 +3,9 @@
 #include "engine/platform/console/DebugConsole.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/console/DebugConsoleWindow.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/text/Label.h"
 #include "support/engine/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -122,4 +125,76 @@ TEST_F(Console, TheWindowEchoesWhatIsRunKeepsItsLastLinesAndShowsTheLatestCutToI
     ASSERT_EQ(shown.size(), DebugConsoleWindow::kShownLines);
     EXPECT_EQ(shown.front(), std::to_string(DebugConsoleWindow::kKeptLines - DebugConsoleWindow::kShownLines));
     EXPECT_EQ(shown.back(), wide.substr(0, DebugConsoleWindow::kShownColumns));
+}
+
+TEST_F(Console, ThePanelOpensAndClosesByItsButtonRunsAndClearsWhatIsTypedAndShowsItsLinesWhileOpen)
+{
+    g_heard.clear();
+    const Ref<SceneObject> root = SceneObject::Create("Console");
+    const auto part = [&]<class T>(std::string_view name) {
+        return SceneObject::Create(std::string(name), root->transform())->AddComponent<T>();
+    };
+    const Ref<SceneObject> panel = SceneObject::Create("panel", root->transform());
+    // Put together before it wakes, as a template would.
+    root->SetActive(false);
+    const Ref<DebugConsoleWindow> window = root->AddComponent<DebugConsoleWindow>();
+    window->m_toggle = part.operator()<Button>("toggle");
+    window->m_panel = panel;
+    window->m_output = part.operator()<Label>("output");
+    window->m_input = part.operator()<InputField>("input");
+    window->m_run = part.operator()<Button>("run");
+    window->m_clear = part.operator()<Button>("clear");
+    root->SetActive(true);
+    ASSERT_TRUE(window->isOpen());
+
+    window->m_toggle->onClick.Raise();
+    EXPECT_FALSE(window->isOpen());
+    Log::Info("while closed");
+    RunFrames();
+    window->m_toggle->onClick.Raise();
+    EXPECT_TRUE(window->isOpen());
+    RunFrames();
+    EXPECT_EQ(window->m_output->text(), "while closed") << "what came while it was closed shows once it opens";
+
+    // A command that logs nothing still shows its echo.
+    window->m_input->SetText("test.say hi");
+    window->m_run->onClick.Raise();
+    EXPECT_EQ(window->m_input->text(), "") << "the typed line is taken";
+    RunFrames();
+    EXPECT_EQ(window->m_output->text(), "while closed\n> test.say hi");
+    EXPECT_EQ(g_heard, std::vector<std::string>{"hi"});
+
+    window->m_clear->onClick.Raise();
+    RunFrames();
+    EXPECT_EQ(window->m_output->text(), "");
+    EXPECT_EQ(window->keptText(), "");
+}
+
+TEST_F(Console, TheFrameRateOverlayShowsTheFramesOfEachHalfSecondAndStartsAfreshWhenSwitchedBackOn)
+{
+    const Ref<SceneObject> object = SceneObject::Create("profiler");
+    const Ref<Label> label = SceneObject::Create("text", object->transform())->AddComponent<Label>();
+    object->SetActive(false);
+    const Ref<ProfilerOverlay> overlay = object->AddComponent<ProfilerOverlay>();
+    overlay->m_text = label;
+    object->SetActive(true);
+    EXPECT_EQ(label->text(), "FPS --");
+
+    // Frames of a quarter, then of an eighth of a second: a picture is shown as the half second is reached, of the
+    // frames since the last one alone.
+    const auto frames = [&](int32_t count, double seconds) {
+        for (int32_t frame = 0; frame < count; ++frame) {
+            runtime->RunFrame(seconds);
+        }
+        return label->text();
+    };
+    EXPECT_EQ(frames(1, 0.25), "FPS --");
+    EXPECT_THAT(frames(1, 0.25), testing::StartsWith("FPS 4  250.0 ms  heap "));
+    EXPECT_THAT(frames(3, 0.125), testing::StartsWith("FPS 4  250.0 ms  heap "));
+    EXPECT_THAT(frames(1, 0.125), testing::StartsWith("FPS 8  125.0 ms  heap "));
+
+    frames(1, 0.125);
+    overlay->SetEnabled(false);
+    overlay->SetEnabled(true);
+    EXPECT_EQ(label->text(), "FPS --") << "no frame counted since it was switched on";
 }

@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/math/Curve.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/types/Member.h"
@@ -158,17 +159,57 @@ TEST_F(ParticleTest, ASeedRepeatsThePlayAndPrewarmSkipsACycle)
 
 TEST_F(ParticleTest, ASubEmitterFiresWhereAParticleDies)
 {
-    const auto rocket = One(R"("startSpeed": 4, "loop": false)", R"("shape": {})");
-    const auto sparks =
-        Author(R"("main": {"playOnAwake": false, "startSpeed": 0}, "emission": {"bursts": [{"count": 6}]})",
-               rocket->transform());
-    rocket->subEmitters.push_back({sparks});
-    rocket->Play();
-    Run(1.875f);
-    EXPECT_TRUE(sparks->isStopped());
+    // Also under a ceiling that the rocket reaches in the step that it dies in, which it then does not touch.
+    const Ref<Transform> ceiling = SceneObject::Create("ceiling")->transform();
+    ceiling->SetLocalRotation(Quaternion::Euler(180, 0, 0));
+    ceiling->SetPosition({0, 39.75f, 0});
+    for (const bool isUnderTheCeiling : {false, true}) {
+        SCOPED_TRACE(isUnderTheCeiling);
+        const auto rocket = One(R"("startSpeed": 4, "loop": false)",
+                                R"("shape": {}, "collision": {"enabled": )" +
+                                    std::string(isUnderTheCeiling ? "true" : "false") + R"(, "radiusScale": 0})");
+        rocket->collision.planes = {ceiling};
+        const auto sparks =
+            Author(R"("main": {"playOnAwake": false, "startSpeed": 0}, "emission": {"bursts": [{"count": 6}]})",
+                   rocket->transform());
+        rocket->subEmitters.push_back({sparks});
+        rocket->Play();
+        Run(1.875f);
+        EXPECT_TRUE(sparks->isStopped());
+        Run(0.125f);
+        ASSERT_EQ(sparks->particleCount(), 6);
+        EXPECT_EQ(sparks->particles()[0].position, Vector3(0, 8));
+        DestroyNow(rocket->sceneObject());
+    }
+}
+
+TEST_F(ParticleTest, OnUnscaledTimeASystemPlaysThroughAPauseAndTakesAHitchAsItsLongestStep)
+{
+    const auto system = One(R"("useUnscaledTime": true, "startSpeed": 0)", R"("shape": {})");
+    ASSERT_EQ(system->particleCount(), 1);
+    const float born = system->particles()[0].age;
+    Time::SetScale(0);
+    runtime->RunFrame(0.125);
+    EXPECT_EQ(system->particles()[0].age, born + 0.125f);
+    runtime->RunFrame(1);
+    EXPECT_EQ(system->particles()[0].age, born + 0.125f + Time::maxDelta());
+}
+
+TEST_F(ParticleTest, AParticleLeavingAPlaneWithinItsRadiusIsLeftAlone)
+{
+    // A floor facing up a quarter below a particle of radius a half that rises from it at 1 a second.
+    const Ref<Transform> floor = SceneObject::Create("floor")->transform();
+    floor->SetPosition({0, 31.75f, 0});
+    const auto rising = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                  "main": {"simulationSpace": "World", "startLifetime": 2, "startSpeed": 1,
+                                           "startSize": 1}, "shape": {}, "collision": {"enabled": true})");
+    rising->collision.planes = {floor};
+    rising->transform()->SetPosition({32, 32, 0});
     Run(0.125f);
-    ASSERT_EQ(sparks->particleCount(), 6);
-    EXPECT_EQ(sparks->particles()[0].position, Vector3(0, 8));
+    ASSERT_EQ(rising->particleCount(), 1);
+    const float born = rising->particles()[0].position.y;
+    Run(0.125f);
+    EXPECT_EQ(rising->particles()[0].position.y, born + 0.125f);
 }
 
 TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollisionSays)

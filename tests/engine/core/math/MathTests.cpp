@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Engine;
 
 namespace {
@@ -85,7 +87,11 @@ TEST(Matrix4x4, ComposesInvertsAndProjects)
     EXPECT_TRUE(Near((Matrix4x4::Scale({2, 2, 2}) * pose).position(), {2, 4, 6}));
     EXPECT_TRUE(Near(pose.scale(), {-2, 3, 1}));
     EXPECT_TRUE(Near(pose.rotation().eulerAngles(), {0, 0, 90}));
-    EXPECT_EQ(Inverse(Matrix4x4::Scale({1, 0, 1})), Matrix4x4::Zero());
+    // A flat matrix has no inverse, nor one whose determinant is too small or too large for a float to hold.
+    for (const Vector3 scale : {Vector3(1, 0, 1), Vector3(1e-13f, 1e-13f, 1e-13f), Vector3(1e13f, 1e13f, 1e13f),
+                                Vector3(1, std::numeric_limits<float>::quiet_NaN(), 1)}) {
+        EXPECT_EQ(Inverse(Matrix4x4::Scale(scale)), Matrix4x4::Zero()) << scale.x << " " << scale.y;
+    }
 
     EXPECT_TRUE(Near(Matrix4x4::Ortho(0, 4, 0, 2, 1, 9).MultiplyPoint({4, 0, -9}), {1, -1, 1}));
     EXPECT_TRUE(Near(Matrix4x4::Perspective(90, 2, 1, 9).MultiplyPoint({18, 9, -9}), {1, 1, 1}));
