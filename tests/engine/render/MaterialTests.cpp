@@ -1,11 +1,20 @@
 #include "RenderTest.h"
 
+#include "engine/core/Service.h"
+#include "engine/core/math/Matrix4x4.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Json.h"
+#include "engine/render/device/GlDevice.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/PropertyBlock.h"
+#include "engine/render/materials/RenderState.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -32,6 +41,50 @@ void main()
 #endif
 }
 )";
+
+/// Draws its colour in whatever states its material's values ask for.
+const std::string kStates = R"(@name Test/States
+@property vec4 _Color 1 1 1 1
+@property int _SrcBlend 1
+@property int _DstBlend 0
+@property int _ZTest 0
+@property int _ZWrite 0
+@property int _Cull 0
+@blend _SrcBlend _DstBlend
+@depth-test _ZTest
+@depth-write _ZWrite
+@cull _Cull
+@fragment
+void main()
+{
+    outColor = _Color;
+}
+)";
+
+const PropertyId kSourceBlend = PropertyIdOf("_SrcBlend");
+const PropertyId kDestinationBlend = PropertyIdOf("_DstBlend");
+const PropertyId kDepthTest = PropertyIdOf("_ZTest");
+const PropertyId kDepthWrite = PropertyIdOf("_ZWrite");
+const PropertyId kCull = PropertyIdOf("_Cull");
+
+/// A square of the states shader in `color`, at a depth.
+Ref<SpriteRenderer> ShowInStates(Rect area, Color color, float depth = 0)
+{
+    const Ref<SpriteRenderer> renderer = Stage::Show(Stage::Solid(kWhite), area);
+    const Ref<Shader> loaded = Shader::FindLoaded("Test/States");
+    renderer->SetSharedMaterial(Create<Material>(loaded ? loaded : Shader::FromText(kStates)));
+    renderer->sharedMaterial()->SetColor(color);
+    const Vector3 place = renderer->transform()->position();
+    renderer->transform()->SetPosition({place.x, place.y, depth});
+    return renderer;
+}
+
+/// A pixel of the screen with the opacity it holds, which a screenshot leaves out.
+Color32 StoredPixel(int32_t x, int32_t y)
+{
+    CaptureScreen();
+    return Stage::At(Service<Display>().device()->ReadPixels(nullptr), x, y);
+}
 
 Ref<SpriteRenderer> ShowWith(Ref<Shader> shader)
 {
@@ -66,6 +119,15 @@ TEST_F(MaterialTest, AShaderThatDoesNotCompileDrawsMagentaAndIsReportedOnce)
     EXPECT_EQ(Pixel(4, 4), Color32(255, 0, 255));
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_EQ(log.Take("Shader 'Test/Broken' does not compile: 0:4"), 1);
+
+    // Of a driver's complaint of many lines, the first goes to the log.
+    const Ref<Shader> twice =
+        Shader::FromText("@name Test/BrokenTwice\n@fragment\nvoid main() {\noutColor = nothing;\noutColor = none;\n}");
+    ShowWith(twice);
+    EXPECT_EQ(Pixel(4, 4), Color32(255, 0, 255));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0].find('\n'), std::string::npos) << log.errors()[0];
+    EXPECT_EQ(log.Take("Shader 'Test/BrokenTwice' does not compile: 0:4"), 1);
 }
 
 TEST_F(MaterialTest, ValuesComeFromTheBlockTheMaterialAndTheGlobals)
@@ -100,6 +162,130 @@ TEST_F(MaterialTest, PropertiesSetTheBlendAndTheDepth)
     near->sharedMaterial()->SetFloat(PropertyIdOf("_ZWrite"), 1);
     EXPECT_EQ(Pixel(4, 4), Color32(255, 0, 255));
     EXPECT_EQ(Pixel(12, 12), kGreen);
+}
+
+TEST_F(MaterialTest, EachBlendFactorWeighsItsOwnSide)
+{
+    using enum BlendFactor;
+    // Over (0.2, 0.6, 1) of opacity 0.4, the colour (0.8, 0.4, 0.2) of its opacity. The opacity that is left is the
+    // source's over the rest whatever the factors of the colour, but for the source alone, which blends nothing.
+    camera->SetBackgroundColor(Color(0.2f, 0.6f, 1.0f, 0.4f));
+    struct Case {
+        BlendFactor source, destination;
+        float opacity;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {One, Zero, 0.8f, {204, 102, 51}},
+        {Zero, One, 0.8f, {51, 153, 255}},
+        {DestinationColor, Zero, 0.8f, {41, 61, 51}},
+        {SourceColor, Zero, 0.8f, {163, 41, 10}},
+        {OneMinusDestinationColor, Zero, 0.8f, {163, 41, 0}},
+        {SourceAlpha, Zero, 0.8f, {163, 82, 41}},
+        {OneMinusSourceColor, Zero, 0.8f, {41, 61, 41}},
+        {DestinationAlpha, Zero, 0.8f, {82, 41, 20}},
+        {OneMinusDestinationAlpha, Zero, 0.8f, {122, 61, 31}},
+        // The smaller of the source's opacity and what the destination's leaves, once each way.
+        {SourceAlphaSaturate, Zero, 0.8f, {122, 61, 31}},
+        {SourceAlphaSaturate, Zero, 0.5f, {102, 51, 26}},
+        {OneMinusSourceAlpha, Zero, 0.8f, {41, 20, 10}},
+        {Zero, DestinationColor, 0.8f, {10, 92, 255}},
+        {Zero, SourceColor, 0.8f, {41, 61, 51}},
+        {Zero, OneMinusSourceAlpha, 0.8f, {10, 31, 51}},
+        {SourceAlpha, OneMinusSourceAlpha, 0.8f, {173, 112, 92}},
+        {SourceAlpha, One, 0.5f, {153, 204, 255}},
+    };
+    const Ref<SpriteRenderer> probe = ShowInStates({0, 0, 8, 8}, Color::White());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.source) << " " << static_cast<int>(c.destination));
+        probe->sharedMaterial()->SetColor(Color(0.8f, 0.4f, 0.2f, c.opacity));
+        probe->sharedMaterial()->SetInt(kSourceBlend, static_cast<int32_t>(c.source));
+        probe->sharedMaterial()->SetInt(kDestinationBlend, static_cast<int32_t>(c.destination));
+        const Color32 stored = StoredPixel(4, 4);
+        EXPECT_THAT(stored, IsAbout(c.expected));
+        const bool blends = c.source != One || c.destination != Zero;
+        EXPECT_NEAR(stored.a, (blends ? c.opacity + 0.4f * (1 - c.opacity) : c.opacity) * 255, 2);
+    }
+}
+
+TEST_F(MaterialTest, EachDepthTestLetsThroughWhatItSays)
+{
+    using enum DepthTest;
+    // A floor that writes its depth, and a square nearer than it, as near and farther.
+    ShowInStates({0, 0, 24, 8}, Color::Green())->sharedMaterial()->SetInt(kDepthWrite, 1);
+    const std::array<float, 3> depths{-1, 0, 1};
+    std::vector<Ref<SpriteRenderer>> probes;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        probes.push_back(ShowInStates({8.0f * static_cast<float>(i), 0, 8, 8}, Color::Red(), depths[i]));
+        probes.back()->SetSortingOrder(1);
+    }
+    struct Case {
+        DepthTest test;
+        std::array<bool, 3> shown;
+    };
+    const Case cases[] = {
+        {Off, {true, true, true}},       {Never, {false, false, false}},        {Less, {true, false, false}},
+        {Equal, {false, true, false}},   {LessOrEqual, {true, true, false}},    {Greater, {false, false, true}},
+        {NotEqual, {true, false, true}}, {GreaterOrEqual, {false, true, true}}, {Always, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.test));
+        for (const Ref<SpriteRenderer>& probe : probes) {
+            probe->sharedMaterial()->SetInt(kDepthTest, static_cast<int32_t>(c.test));
+        }
+        const Bitmap picture = CaptureScreen();
+        for (size_t i = 0; i < depths.size(); ++i) {
+            EXPECT_EQ(At(picture, 8 * static_cast<int32_t>(i) + 4, 4), c.shown.at(i) ? kRed : kGreen) << depths[i];
+        }
+    }
+
+    // What writes no depth leaves the floor's behind it, so that a square drawn later between the two shows over it.
+    probes[0]->sharedMaterial()->SetInt(kDepthTest, static_cast<int32_t>(Always));
+    const Ref<SpriteRenderer> later = ShowInStates({0, 0, 8, 8}, Color::Blue(), -0.5f);
+    later->sharedMaterial()->SetInt(kDepthTest, static_cast<int32_t>(LessOrEqual));
+    later->SetSortingOrder(2);
+    EXPECT_EQ(Pixel(4, 4), kBlue);
+}
+
+TEST_F(MaterialTest, EachCullModeLeavesOutItsOwnSide)
+{
+    using enum CullMode;
+    // A sprite faces the camera; one mirrored, over the next eight pixels, turns its back.
+    const Ref<SpriteRenderer> facing = ShowInStates({0, 0, 8, 8}, Color::Red());
+    const Ref<SpriteRenderer> turned = ShowInStates({0, 0, 8, 8}, Color::Red());
+    turned->transform()->SetLocalPlacement({16, 0, 0}, {}, {-8, 8, 1});
+    const std::pair<CullMode, std::array<bool, 2>> cases[] = {
+        {Off, {true, true}}, {Front, {false, true}}, {Back, {true, false}}};
+    for (const auto& [mode, shown] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        facing->sharedMaterial()->SetInt(kCull, static_cast<int32_t>(mode));
+        turned->sharedMaterial()->SetInt(kCull, static_cast<int32_t>(mode));
+        const Bitmap picture = CaptureScreen();
+        EXPECT_EQ(At(picture, 4, 4), shown[0] ? kRed : kBlack);
+        EXPECT_EQ(At(picture, 12, 4), shown[1] ? kRed : kBlack);
+    }
+}
+
+TEST_F(MaterialTest, EachKindOfValueReachesTheShader)
+{
+    const Ref<Material> material = ShowWith(Shader::FromText(R"(@name Test/Kinds
+@property float _Level 0
+@property int _Steps 0
+@property mat4 _Turn
+@fragment
+uniform vec4 tints[2];
+void main()
+{
+    outColor = vec4(_Level, float(_Steps) / 4.0, (_Turn * vec4(0.0, 0.0, 0.0, 1.0)).x + tints[1].b, 1.0);
+}
+)"))
+                                       ->sharedMaterial();
+    material->SetFloat(PropertyIdOf("_Level"), 0.25f);
+    material->SetInt(PropertyIdOf("_Steps"), 2);
+    material->SetMatrix(PropertyIdOf("_Turn"), Matrix4x4::Translate({0.5f, 0.25f, 0}));
+    // Every element of an array as long as the shader's.
+    material->SetVectorArray(PropertyIdOf("tints"), std::array{Vector4(1, 1, 1, 1), Vector4(0, 0, 0.25f, 0)});
+    EXPECT_THAT(Pixel(4, 4), IsAbout(Color32(64, 128, 191)));
 }
 
 TEST_F(MaterialTest, IsAuthoredByNameAndKeepsItsValuesAcrossShaders)
