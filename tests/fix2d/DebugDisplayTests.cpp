@@ -3,12 +3,16 @@
 #include "engine/scene/Transform.h"
 #include "fix2d/debug/DebugDisplaySystems.h"
 #include "fix2d/debug/DebugLines.h"
+#include "fix2d/simulation/PhysicsEvents.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/Stage.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -22,7 +26,30 @@ protected:
         Step();
         return world.System<PhysicsDebugStreamSystem>().lines().segments().size();
     }
+
+    std::span<const DebugLines::Segment> SegmentsAfterAStep()
+    {
+        Step();
+        return world.System<PhysicsDebugStreamSystem>().lines().segments();
+    }
+
+    /// The box that the ball lies on, and the trigger that it lies in.
+    Entity LayTheScene()
+    {
+        AddStatic(Box({4, 2}, {.Flags = MaterialFlags::EnableCollisionEvents}), {0, -1});
+        AddStatic(Collider::Create(CapsuleGeometry{{0, 0}, {1, 1}, 0.5f}, CollisionFilter::Default(),
+                                   {.Flags = MaterialFlags::IsTrigger}),
+                  {0.5f, 1});
+        settings.Gravity = {0, -10};
+        return AddMoving(Ball(), {0, 0.5f});
+    }
 };
+
+size_t CountOf(std::span<const DebugLines::Segment> segments, Color color)
+{
+    return static_cast<size_t>(
+        std::ranges::count_if(segments, [&](const DebugLines::Segment& segment) { return segment.color == color; }));
+}
 
 TEST_F(DebugDisplayTest, RecordsWhatIsAskedForAndDrawsItOverTheMainCamera)
 {
@@ -56,6 +83,79 @@ TEST_F(DebugDisplayTest, RecordsWhatIsAskedForAndDrawsItOverTheMainCamera)
 
     world.Destroy(singleton);
     EXPECT_EQ(LinesAfterAStep(), 0u);
+}
+
+// Two static bodies and a moving one: each drawing in its own colour, the static and the moving ones apart.
+TEST_F(DebugDisplayTest, EachDrawingTakesTheColourOfWhatItDraws)
+{
+    LayTheScene();
+    struct Case {
+        PhysicsDebugDisplay display;
+        std::vector<std::pair<Color, size_t>> counts;
+    };
+    constexpr size_t kBox = 4;
+    constexpr size_t kRound = 16;
+    const Color a = Color::Cyan();
+    const Color b = Color::Magenta();
+    const Case cases[] = {
+        {{.DrawBroadphase = true, .StaticBroadphaseColor = a, .DynamicBroadphaseColor = b}, {{a, 2 * kBox}, {b, kBox}}},
+        {{.DrawColliderAabbs = true, .StaticColliderColor = b, .ColliderAabbColor = a}, {{a, 3 * kBox}, {b, 0}}},
+        {{.DrawDynamicColliders = true, .StaticColliderColor = b, .DynamicColliderColor = a}, {{a, kRound}, {b, 0}}},
+        {{.DrawStaticColliders = true,
+          .DrawDynamicColliders = true,
+          .StaticColliderColor = b,
+          .DynamicColliderColor = a},
+         {{a, kRound}, {b, kBox + 2 + 2 * kRound}}},
+        {{.DrawCollisions = true, .CollisionsColor = a, .TriggersColor = b}, {{a, 2 + kRound + 1}, {b, 0}}},
+        {{.DrawTriggers = true, .CollisionsColor = b, .TriggersColor = a}, {{a, 1}, {b, 0}}},
+    };
+    const Entity singleton = world.Create();
+    for (const Case& k : cases) {
+        world.Add(singleton, k.display);
+        const std::span<const DebugLines::Segment> segments = SegmentsAfterAStep();
+        for (const auto& [color, count] : k.counts) {
+            EXPECT_EQ(CountOf(segments, color), count) << color.r << " " << color.g << " " << color.b;
+        }
+    }
+}
+
+// A trigger's line joins the two bodies; a contact's line starts at the contact and points along the event's normal,
+// as long as 0.3 for a touch and at most 2 for the hardest hit.
+TEST_F(DebugDisplayTest, AnEventsLineJoinsItsBodiesOrShowsTheImpulseAlongItsNormal)
+{
+    const Entity ball = LayTheScene();
+    const Entity singleton = world.Create(PhysicsDebugDisplay{.DrawTriggers = true});
+    const std::span<const DebugLines::Segment> trigger = SegmentsAfterAStep();
+    ASSERT_EQ(trigger.size(), 1u);
+    const Vector2 ballAt = PositionOf(ball);
+    EXPECT_THAT((std::array{trigger[0].from, trigger[0].to}),
+                testing::UnorderedElementsAre(IsAt(0.5f, 1), IsAt(ballAt.x, ballAt.y, 0.01f)));
+
+    world.Add(singleton, PhysicsDebugDisplay{.DrawCollisions = true});
+    struct Case {
+        float height;
+        float speed;
+        float least;
+        float most;
+    };
+    for (const Case& k : {Case{0.5f, 0, 0.3f, 0.35f}, Case{0.52f, -40, 2, 2}}) {
+        SCOPED_TRACE(k.speed);
+        world.Set(ball, Position2D({0, k.height}));
+        world.Set(ball, PhysicsVelocity{{0, k.speed}});
+        const std::span<const DebugLines::Segment> segments = SegmentsAfterAStep();
+        ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+        const CollisionEvent& event = simulation().CollisionEvents()[0];
+        ASSERT_FALSE(segments.empty());
+        const DebugLines::Segment& impulse = segments.back();
+        const CollisionEvent::Details details = event.CalculateDetails(physics.PhysicsWorld);
+        const Vector2 middle = details.AverageContactPointPosition();
+        EXPECT_THAT(impulse.from, IsAt(middle.x, middle.y));
+        const float length = Distance(impulse.from, impulse.to);
+        EXPECT_GE(length, k.least - 1e-5f);
+        EXPECT_LE(length, k.most + 1e-5f);
+        const Vector2 direction = (impulse.to - impulse.from) / length;
+        EXPECT_THAT(direction, IsAt(event.Normal.x, event.Normal.y));
+    }
 }
 
 TEST(DebugLines, AShapeWithoutSizeAddsNoLineAndACapsuleIsRoundedAtBothEnds)
