@@ -1,5 +1,6 @@
 #include "launcher/boot/Watchdogs.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "kit/core/native/DLLAPI.h"
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kBootLimit = 30s;
+/// How often the boot's watch reads the clock.
+constexpr auto kBootLook = 100ms;
 constexpr auto kLogGrace = 1s;
 constexpr auto kKillDelay = 200ms;
 constexpr auto kQuitLimit = 5s;
@@ -39,12 +42,16 @@ bool Outlasts(const std::stop_token& stop, std::chrono::milliseconds time)
 
 void Watchdogs::WatchBoot()
 {
-    Engine::Service<Threads>().boot = std::jthread([](const std::stop_token& stop) {
-        if (Outlasts(stop, kBootLimit)) {
-            Engine::Log::Error("Crash Applcation 1.");
-            std::this_thread::sleep_for(kLogGrace);
-            OrvenKit::NativeCore::DLLAPI::OrvenKit_CrashMe();
-        }
+    const int64_t deadline = Engine::Clock::Milliseconds() + std::chrono::milliseconds(kBootLimit).count();
+    Engine::Service<Threads>().boot = std::jthread([deadline](const std::stop_token& stop) {
+        do {
+            if (!Outlasts(stop, kBootLook)) {
+                return;
+            }
+        } while (Engine::Clock::Milliseconds() < deadline);
+        Engine::Log::Error("Crash Applcation 1.");
+        std::this_thread::sleep_for(kLogGrace);
+        OrvenKit::NativeCore::DLLAPI::OrvenKit_CrashMe();
     });
 }
 

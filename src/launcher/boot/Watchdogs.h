@@ -1,6 +1,8 @@
 #pragma once
 
-/// Threads that end a process which has stopped making progress. They go by the wall clock, and end with the run.
+/// Threads that end a process which has stopped making progress, and end with the run. The boot's goes by the engine's
+/// clock, which is the machine's unless a test drives it; the quit's by the machine's alone, since a driven clock
+/// stands still once the frames have stopped.
 namespace Launcher::Watchdogs {
 
 /// Crashes the process, so that it leaves a report, unless `ReportAwake` comes within 30 seconds.
