@@ -374,7 +374,7 @@ void VFXffect::Tick(float deltaTime)
         m_finishingTime += Advance(deltaTime);
         const bool timedOut = m_finishingTime > MaxLifeTime;
         if (timedOut) {
-            ULogFile::sharedInstance().LogError("finishing state timeout.");
+            ULogFile::sharedInstance().LogError(kFinishingTimeoutLine);
         }
         if (timedOut || !StillFinishing()) {
             ChangeState(VFXState::Finished);

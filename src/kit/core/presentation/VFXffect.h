@@ -60,6 +60,8 @@ public:
 
     static constexpr std::string_view AnimatorStateName_finishing = "finishing";
     static constexpr std::string_view AnimatorStateName_finished = "finished";
+    /// Logged when a closing animation has run longer than `MaxLifeTime`.
+    static constexpr std::string_view kFinishingTimeoutLine = "finishing state timeout.";
 
     /// At least 1 and at most `maxParticles`, unless that is below 2.
     static int32_t FixMaxParticle(float density, int32_t maxParticles);

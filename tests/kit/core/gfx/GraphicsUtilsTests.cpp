@@ -76,6 +76,13 @@ TEST_F(GraphicsReport, AnOldPhoneOfTheOtherSystemGivesItsFixedListAndFewerFormat
         << system;
     EXPECT_NE(system.find("supportsSparseTextures = False\nsupportsVibration = True"), std::string::npos);
     EXPECT_EQ(Message(log, "SupportsTextureFormat:").find("Alpha8, RGB24, RGBA32, RGB565, RGBA4444\n"), 0U);
+
+    // The fixed list closes as the list of formats does, with no empty line of its own before the next entry's head.
+    const auto closing = [&log](const std::string& last) {
+        const size_t end = log.find(last) + last.size();
+        return log.substr(end, log.find('<', end) - end);
+    };
+    EXPECT_EQ(closing("supportsVibration = True"), closing("Alpha8, RGB24, RGBA32, RGB565, RGBA4444"));
 }
 
 } // namespace

@@ -206,6 +206,19 @@ TEST_F(VFXEffects, FinishOnceAndAtOnceWithoutAClosingAnimation)
     EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
 }
 
+TEST_F(VFXEffects, PlayedAgainWhilePlayingOnceFinishOnceAndStartOver)
+{
+    const Ref<VFXffect> aura = Play("aura");
+    int finishes = 0;
+    aura->onFinish = [&] { ++finishes; };
+    Frames(3);
+    ASSERT_GT(aura->time(), 0);
+    EXPECT_TRUE(aura->Play(-1, true));
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(aura->state(), VFXState::Playing);
+    EXPECT_EQ(aura->time(), 0);
+}
+
 TEST_F(VFXEffects, CountTheirEmittersWhileTheirLevelIsApplied)
 {
     const Ref<VFXffect> groups = Play("groups");
@@ -361,6 +374,21 @@ TEST_F(AuthoredEffects, ShowTheirGroupsByLevelAndSwitchRenderersOnInTime)
     EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
 }
 
+TEST_F(AuthoredEffects, WaitForTheirLastRendererAndSwitchItOnInTheTickThatReachesItsTime)
+{
+    Ref<VFXffect> effect;
+    manager->PlayAt(VFXPlayAtParams("authored", {}), effect);
+    ASSERT_TRUE(effect);
+    const Ref<Renderer> late = effect->transform()->Find("late")->GetComponent<Renderer>();
+    effect->StopEmitting();
+    effect->Tick(0.75F);
+    EXPECT_FALSE(late->enabled());
+    EXPECT_EQ(effect->state(), VFXState::Playing) << "no system emits, but a renderer is still to come";
+    effect->Tick(0.75F);
+    EXPECT_TRUE(late->enabled()) << "at 1.5 s exactly";
+    EXPECT_EQ(effect->state(), VFXState::Finished);
+}
+
 } // namespace
 
 namespace {
@@ -421,6 +449,34 @@ TEST_F(ClosingEffects, PlayTheirClosingAnimationOnceBeforeTheyFinish)
         effect->Tick(Engine::Time::delta());
     }
     EXPECT_EQ(effect->state(), VFXState::Finished) << "it ends when the animator leaves the closing state";
+}
+
+TEST_F(ClosingEffects, GiveUpAClosingAnimationThatRunsPastItsThirtySeconds)
+{
+    ASSERT_TRUE(effect->Play(-1, true));
+    ASSERT_TRUE(effect->Finish());
+    // Without frames the animator stays in its closing state.
+    effect->Tick(VFXBase::MaxLifeTime);
+    EXPECT_EQ(effect->state(), VFXState::Finishing) << "thirty seconds are not more than thirty";
+    EXPECT_EQ(log.Take(VFXffect::kFinishingTimeoutLine), 0);
+    effect->Tick(0.5F);
+    EXPECT_EQ(effect->state(), VFXState::Finished);
+    EXPECT_EQ(log.Take(VFXffect::kFinishingTimeoutLine), 1);
+}
+
+TEST_F(ClosingEffects, EndWhenAOneShotAnimatorHasPlayedItsClipToTheEnd)
+{
+    const Ref<SceneObject> shot = SceneObject::Create("shot");
+    const Ref<Animator> animator = shot->AddComponent<Animator>();
+    animator->layers = {{.name = "Base", .states = {{.name = "burst", .clip = Clip(0.5F, ClipWrap::Once)}}}};
+    const Ref<VFXffect> burst = shot->AddComponent<VFXffect>();
+    burst->OnSpawned();
+    ASSERT_TRUE(burst->Play(-1, true));
+    for (const VFXState expected : {VFXState::Playing, VFXState::Finished}) {
+        animator->Advance(0.25F);
+        burst->Tick(0);
+        EXPECT_EQ(burst->state(), expected) << animator->CurrentPlayback(0).normalizedTime();
+    }
 }
 
 } // namespace

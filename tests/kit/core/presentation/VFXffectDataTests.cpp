@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/animation/Clocks.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
@@ -52,6 +53,7 @@ TEST_F(EffectData, SortsItsSystemsByLevelAndGroupsThemUnderTheLevelNodes)
     const Ref<ParticleSystem> p200 = System("level_2/p200", 200);
     Node("level_3/trail")->AddComponent<TrailRenderer>();
     const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->m_complexRenderPassCount = 2;
     data->CacheComponents();
 
     EXPECT_EQ(data->version(), VFXffectData::Version);
@@ -69,6 +71,8 @@ TEST_F(EffectData, SortsItsSystemsByLevelAndGroupsThemUnderTheLevelNodes)
     EXPECT_EQ(groups[VFXLOD::_3].group, Node("level_3"));
     EXPECT_EQ(groups[VFXLOD::_3].particleCount, 0);
     EXPECT_EQ(groups[VFXLOD::_3].childCount, 1) << "the trail";
+    EXPECT_EQ(groups[VFXLOD::_1].complexRenderPassCount, 2) << "the effect's own, drawn at every level";
+    EXPECT_EQ(groups[VFXLOD::_2].complexRenderPassCount + groups[VFXLOD::_3].complexRenderPassCount, 0);
 }
 
 TEST_F(EffectData, FillsTheEffectSoThatItGathersNothingItself)
@@ -81,8 +85,12 @@ TEST_F(EffectData, FillsTheEffectSoThatItGathersNothingItself)
     const Ref<ParticleSystem> bare = System("bare", 5);
     bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->SetSharedMaterial(nullptr);
 
+    const Ref<Animator> driven = Node("driven")->AddComponent<Animator>();
+    driven->layers = {{.name = "Base"}};
+    Node("idle")->AddComponent<Animator>();
     const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
     data->CacheComponents();
+    EXPECT_EQ(data->ToParts().animators, std::vector<Ref<Animator>>{driven}) << "only an animator with layers";
     EXPECT_FALSE(data->lodGroups().valid) << "every system is of level 1";
     EXPECT_EQ(data->particleSystems(), (std::vector<Ref<ParticleSystem>>{burst}));
     EXPECT_FALSE(bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->enabled());

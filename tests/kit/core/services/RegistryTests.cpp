@@ -142,6 +142,11 @@ TEST_F(Registries, TheShaderCollectionAnswersByTheShadersOwnName)
     EXPECT_EQ(collection->FindShader("a", false), nullptr);
     EXPECT_EQ(collection->FindShader("Builtin/Grey", false), grey);
     EXPECT_EQ(ShaderCache::Find("Builtin/Copy"), shader);
+    EXPECT_TRUE(collection->hasShader()) << "one shaderless item among them";
+    const Ref<ShaderCollection> bare = SceneObject::CreateTemplate("Bare")->AddComponent<ShaderCollection>();
+    EXPECT_FALSE(bare->hasShader()) << "no items";
+    WriteFields(*bare, Value::Map{{"m_shaders", ToValue(std::vector<ShaderItem>{{.name = "z"}})}});
+    EXPECT_FALSE(bare->hasShader()) << "an item without its shader";
     collection->Dump();
     EXPECT_TRUE(log.Contains("Count: 4\n[0] z null\n[1] a loaded.\n")) << "dumped in debug mode";
 }

@@ -68,7 +68,7 @@ void SpriteBank::BuildLookup(SheetGroup& group) const
         return;
     }
     for (const int32_t index : group.sheets) {
-        for (const std::string& sprite : m_sheets[index].sprites) {
+        for (const std::string& sprite : m_sheets.at(index).sprites) {
             group.spriteDataLut.Set(sprite, index);
         }
     }
@@ -79,7 +79,11 @@ void SpriteBank::BuildLookup(SheetGroup& group) const
 
 bool SpriteBank::Holds(int32_t index, std::string_view sprite) const
 {
-    return index >= 0 && !m_sheets[index].path.empty() && m_sheets[index].sprites.Contains(sprite);
+    if (index < 0) {
+        return false;
+    }
+    const Sheet& sheet = m_sheets.at(index);
+    return !sheet.path.empty() && sheet.sprites.Contains(sprite);
 }
 
 int32_t SpriteBank::FindOnSheet(std::string_view sprite, std::string_view sheetPath) const
@@ -117,7 +121,7 @@ std::vector<std::string> SpriteBank::DropUnusableGroups()
 {
     std::vector<std::string> unusable;
     for (const auto& [name, group] : m_groups) {
-        if (std::ranges::all_of(group.sheets, [this](int32_t index) { return m_sheets[index].sprites.empty(); })) {
+        if (std::ranges::all_of(group.sheets, [this](int32_t index) { return m_sheets.at(index).sprites.empty(); })) {
             unusable.push_back(name);
         }
     }

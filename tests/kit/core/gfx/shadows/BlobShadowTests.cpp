@@ -170,6 +170,34 @@ TEST_F(BlobShadowTest, AQuadStaysASquareAsItsObjectTurnsToTheLightAndAsItsGirthC
     EXPECT_TRUE(shadow->goodPlaneIntersect());
 }
 
+TEST_F(BlobShadowTest, AShadowTurnsWithItsObjectAndByItsTopWhenItFacesTheSkyOrTheGround)
+{
+    // Turned a quarter towards +x, an object's shadow is the square of one facing +z turned the same quarter. Facing
+    // along the light, its top stands for its facing.
+    const Quaternion quarter = Quaternion::LookRotation({1, 0, 0}, {0, 1, 0});
+    const Ref<Gloam_ShadowSimple> reference = Blob({-1.5F, 0.5F, 0});
+    struct Case {
+        const char* name;
+        Vector3 forward;
+        Vector3 up;
+    };
+    for (const Case& c : {Case{"level", {1, 0, 0}, {0, 1, 0}}, Case{"to the sky", {0, 1, 0}, {1, 0, 0}},
+                          Case{"to the ground", {0, -1, 0}, {1, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        const Ref<Gloam_ShadowSimple> turned = Blob({1.5F, 0.5F, 0});
+        turned->transform()->SetRotation(Quaternion::LookRotation(c.forward, c.up));
+        RunFrames(3);
+        ASSERT_TRUE(turned->goodPlaneIntersect() && reference->goodPlaneIntersect());
+        for (size_t k = 0; k < 4; ++k) {
+            const Vector3 expected = quarter * (reference->corners()[k] - Vector3(-1.5F, 0, 0));
+            const Vector3 actual = turned->corners()[k] - Vector3(1.5F, 0, 0);
+            EXPECT_NEAR(actual.x, expected.x, 1e-4) << k;
+            EXPECT_NEAR(actual.z, expected.z, 1e-4) << k;
+        }
+        DestroyNow(turned->sceneObject());
+    }
+}
+
 TEST_F(BlobShadowTest, ALayerTheCameraDoesNotDrawHidesTheShadowsOfChildrenButNotOfTopObjects)
 {
     constexpr int32_t kHidden = 12;
