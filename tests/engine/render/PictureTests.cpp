@@ -285,6 +285,41 @@ TEST_F(PictureTest, OnlyAnOpenDisplayDrawsFramesAndOnlyWhenAsked)
     EXPECT_EQ(Service<Display>().ToScreen(0, 0), Vector2(0.5f, 63.5f));
 }
 
+TEST_F(PictureTest, AScreenshotIsOfTheScreensSizeWhicheverSideChanges)
+{
+    for (const PixelSize size : {PixelSize{64, 64}, PixelSize{64, 40}, PixelSize{30, 40}}) {
+        Screen::SetSize(size.width, size.height);
+        const Bitmap picture = CaptureScreen();
+        EXPECT_EQ(picture.width(), size.width);
+        EXPECT_EQ(picture.height(), size.height);
+    }
+}
+
+TEST_F(PictureTest, TheDeviceLetsGoOfTheShadersOfWhatIsGoneByTheNextFrame)
+{
+    const auto showWith = [&](Ref<Shader> shader, Rect area) {
+        const Ref<SpriteRenderer> renderer = Show(Solid(kWhite), area);
+        renderer->SetSharedMaterial(Create<Material>(shader));
+        return renderer;
+    };
+    const Ref<Shader> gone = Shader::FromText("@name Test/Gone\n@fragment\nvoid main() {\noutColor = color;\n}");
+    const Ref<Shader> kept = Shader::FromText(
+        "@name Test/Kept\n@keywords BRIGHT\n@fragment\nvoid main() {\noutColor = color;\n#ifdef BRIGHT\noutColor = "
+        "vec4(1.0);\n#endif\n}");
+    const Ref<SpriteRenderer> first = showWith(gone, {0, 0, 8, 8});
+    showWith(kept, {8, 0, 8, 8});
+    showWith(kept, {16, 0, 8, 8})->sharedMaterial()->EnableKeyword("BRIGHT");
+    CaptureScreen();
+    DestroyNow(first->sceneObject());
+    DestroyNow(gone);
+    runtime->RunFrame(Draw::No);
+    // Each of the kept shader's two variants, and nothing of the one that is gone.
+    GlDevice& device = *Service<Display>().device();
+    EXPECT_EQ(device.DropCompiledShaders(), 2u);
+    CaptureScreen();
+    EXPECT_EQ(device.DropCompiledShaders(), 2u);
+}
+
 /// Sets an environment variable for as long as it lives, and then puts back what was there.
 class ScopedVariable {
 public:
@@ -515,6 +550,62 @@ TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToT
     EXPECT_EQ(PicturesOver(2, false), 2);
     eye->SetEnabled(false);
     EXPECT_EQ(PicturesOver(2, false), 0);
+}
+
+TEST_F(WindowPictureTest, TheWindowTellsItsFocusAndPauseAndItsClosingQuits)
+{
+    const auto send = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = windowEvent;
+        event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&event);
+    };
+    struct Case {
+        Uint8 event;
+        bool focused, paused;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false}, {SDL_WINDOWEVENT_MINIMIZED, false, true},
+        {SDL_WINDOWEVENT_RESTORED, false, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},    {SDL_WINDOWEVENT_MAXIMIZED, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.event));
+        send(SDL_WINDOWEVENT, c.event);
+        runtime->RunFrame(Draw::Yes);
+        EXPECT_EQ(Application::isFocused(), c.focused);
+        EXPECT_EQ(Application::isPaused(), c.paused);
+    }
+    EXPECT_FALSE(Application::isQuitRequested());
+    send(SDL_QUIT, 0);
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_TRUE(Application::isQuitRequested());
+}
+
+TEST_F(WindowPictureTest, AWindowOpenedAgainIsGivenAPictureAndTheScreenFollowsItsSize)
+{
+    PicturesOver(3, false);
+    Service<Display>().Open();
+    EXPECT_EQ(PicturesOver(1, false), 1);
+    PicturesOver(3, false);
+
+    const int32_t width = Screen::width();
+    const int32_t height = Screen::height();
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width - 10, height + 20);
+    EXPECT_EQ(PicturesOver(1, false), 1);
+    EXPECT_EQ(Screen::width(), width - 10);
+    EXPECT_EQ(Screen::height(), height + 20);
+}
+
+TEST_F(WindowPictureTest, TheWindowWaitsForTheScreensCountOfVerticalSyncs)
+{
+    for (const int32_t count : {1, 0, 1}) {
+        Screen::SetVSyncCount(count);
+        sprite->SetColor(count == 0 ? kGreen : kBlue);
+        runtime->RunFrame(Draw::Yes);
+        EXPECT_EQ(SDL_GL_GetSwapInterval(), count);
+    }
 }
 
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
