@@ -4,11 +4,13 @@
 #include "fix2d/simulation/StepContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -288,6 +290,39 @@ TEST(BoundingVolumeHierarchy, BodiesEverFartherApartMakeADeepTreeThatIsSearchedW
         std::vector<int32_t> found = Found(tree, kEverywhere);
         std::ranges::sort(found);
         EXPECT_EQ(found, all) << workers;
+    }
+}
+
+// A motion's place is its body's centre of mass, which the body's collider is centred on here: the tree takes the
+// body's frame back from it by the centre turned with the body, and so finds each body around its motion's place.
+TEST(Broadphase, ATreeUpdatedFromTheMotionsFindsEachBodyAroundItsCentreOfMass)
+{
+    struct Case {
+        Vector2 position;
+        float angle;
+        Vector2 centre;
+        Vector2 origin;
+    };
+    const std::vector<Case> cases{{{3, 1}, 0, {0.5f, 0}, {2.5f, 1}},
+                                  {{-3, 1}, Math::kPi / 2, {0.5f, 0}, {-3, 0.5f}},
+                                  {{0, -4}, Math::kPi, {1, 2}, {1, -2}}};
+    PhysicsWorld world;
+    world.Reset(0, static_cast<int32_t>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        world.AllBodies()[i].Collider = Collider::Create(CircleGeometry{cases[i].centre, 0.25f});
+        world.BodyMotionData()[i] = {
+            .WorldPosition = cases[i].position, .WorldAngle = cases[i].angle, .LocalCenterOfMass = cases[i].centre};
+    }
+    world.UpdateDynamicTree();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(i);
+        const PhysicsTransform& placed = world.AllBodies()[i].WorldTransform;
+        EXPECT_THAT(placed.Translation, IsAt(k.origin.x, k.origin.y));
+        EXPECT_THAT(placed.Rotation.c0, IsAt(std::cos(k.angle), std::sin(k.angle)));
+        std::vector<int32_t> found;
+        world.OverlapAabb({{k.position, k.position}}, found);
+        EXPECT_THAT(found, testing::ElementsAre(static_cast<int32_t>(i)));
     }
 }
 
