@@ -311,6 +311,8 @@ TEST_F(AnimatorTest, AStatePlayedOnALayerIsPlayedThereAloneThoughAnotherLayerHas
     EXPECT_EQ(animator->CurrentState(1).name, "hit");
     EXPECT_FLOAT_EQ(object->transform()->localScale().y, 2);
     EXPECT_FALSE(animator->Play("idle", 1));
+    EXPECT_TRUE(animator->Play("rest")) << "a state of one layer alone, played without naming it";
+    EXPECT_EQ(animator->CurrentState(1).name, "rest");
 }
 
 } // namespace

@@ -464,6 +464,17 @@ TEST_F(Assets, ScenesLoadWhileTheirBundleIsOpen)
     EXPECT_THAT(Scenes::loaded(), ElementsAre(off));
 }
 
+TEST_F(Assets, ASceneWhoseBundleGoesBeforeItIsReadEndsWithNoScene)
+{
+    const Ref<Bundle> bundle = TestBundle().Scene("Assets/Scenes/Inn.scene", {{"Host"}}).Open();
+    const Shared<SceneRequest> request = SceneLoading::LoadAsync("Inn", SceneLoadMode::Additive);
+    bundle->Unload(true);
+    RunFrames();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_FALSE(request->scene());
+    EXPECT_EQ(log.Take("The scene 'Assets/Scenes/Inn.scene'"), 1);
+}
+
 TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
 {
     TestBundle builtIn;

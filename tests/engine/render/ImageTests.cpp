@@ -150,5 +150,9 @@ TEST_F(ImageTest, SpritesAndGlyphsAreFoundOnTheirTexture)
         Create<BitmapFont>(texture, std::vector<BitmapGlyph>{{.code = '7', .advance = 20}}, 32);
     EXPECT_EQ(font->FindGlyph('7')->advance, 20);
     EXPECT_EQ(font->FindGlyph('8'), nullptr);
-    EXPECT_EQ(font->material()->mainTexture(), texture);
+    const Ref<Material> plain = font->material();
+    EXPECT_EQ(plain->mainTexture(), texture);
+    DestroyNow(font);
+    RunFrames();
+    EXPECT_FALSE(plain) << "the plain material that the font made goes with it";
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/text/Label.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Engine {
@@ -407,21 +408,37 @@ TEST_F(Canvases, CoversItsRectangleWithTheMiddleOfThePictureUndistorted)
     EXPECT_TRUE(Approximately(uv.min(), Vector2()) && Approximately(uv.max(), Vector2(1, 1)));
 }
 
-TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
+TEST_F(Canvases, AGraphicIsBuiltAgainForAnotherNumberOfPixelsToAUnit)
 {
-    // An effect of plain nodes: a white square of 2 by 2 world units, a hundred canvas units each, at the centre of
-    // its anchor, between a black floor and a red cover.
-    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
-    const auto anchor = Node({400, 900, 200, 200});
+    const auto label = Add<Label>({0, 0, 400, 200});
+    label->SetText("A");
+    label->SetFontSize(40);
+    const float once = UvBounds(label->UpdateMesh(1)).width;
+    EXPECT_GT(UvBounds(label->UpdateMesh(2)).width, 1.5f * once) << "its glyph drawn at twice the pixels";
+}
+
+/// An effect of plain nodes under `anchor`, at a hundred canvas units to a world unit: one white square of 2 by 2 world
+/// units at its centre, which lives for `lifetime` seconds, and with the settings of `more` besides.
+Ref<UIParticle> SquareEffect(Ref<Transform> anchor, int32_t lifetime, std::string_view more = "")
+{
     const Ref<SceneObject> pattern = SceneObject::CreateTemplate("effect");
     pattern->AddComponent<UIParticle>()->SetScale(100);
     const Ref<SceneObject> sparks = SceneObject::CreateTemplate("sparks");
     sparks->transform()->SetParent(pattern->transform());
     WriteFields(*sparks->AddComponent<ParticleSystem>(),
-                Json::Parse(R"({"main": {"loop": false, "duration": 0.1, "startLifetime": 2, "startSize": 2,
-                                         "startSpeed": 0, "simulationSpace": "Local"},
-                                "emission": {"rateOverTime": 0, "bursts": [{"count": 1}]}})"));
-    const auto effect = pattern->CloneUnder(anchor)->GetComponent<UIParticle>();
+                Json::Parse(R"({"main": {"loop": false, "duration": 0.1, "startSize": 2, "startSpeed": 0,
+                                         "simulationSpace": "Local", "startLifetime": )" +
+                            std::to_string(lifetime) + std::string(more) +
+                            R"(}, "emission": {"rateOverTime": 0, "bursts": [{"count": 1}]}})"));
+    return pattern->CloneUnder(anchor)->GetComponent<UIParticle>();
+}
+
+TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
+{
+    // A white square between a black floor and a red cover.
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto anchor = Node({400, 900, 200, 200});
+    const auto effect = SquareEffect(anchor, 2);
     const auto renderer = effect->GetComponentsInChildren<ParticleSystemRenderer>().at(0);
     Add<Image>({500, 0, 500, 2000})->SetColor(Color::Red());
     RunFrames(2);
@@ -439,6 +456,34 @@ TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
 
     effect->SetEnabled(false);
     EXPECT_FALSE(renderer->drawnElsewhere());
+}
+
+// An effect is drawn afresh at each picture only while its particles may change: a system that plays, or one that holds
+// particles, paused, as a preview does, and once more when they have gone.
+TEST_F(Canvases, AnEffectOfTheInterfaceDrawsItsParticlesUntilTheyGoAndFindsItsSystemsAgainOnceTheyWake)
+{
+    // A square that lives for 4 seconds over a black floor, whose system waits to be played.
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto anchor = Node({400, 900, 200, 200});
+    anchor->sceneObject()->SetActive(false);
+    const auto effect = SquareEffect(anchor, 4, R"(, "playOnAwake": false)");
+    const auto system = effect->GetComponentInChildren<ParticleSystem>(Inactive::Include);
+    const auto particleShows = [&] {
+        RunFrames();
+        return CaptureScreen().At(500, 1000) == Color32(255, 255, 255, 255);
+    };
+
+    // Its room made while its systems sleep, and so before their renderers are there.
+    effect->MakeRoom();
+    anchor->sceneObject()->SetActive(true);
+    system->Play();
+    EXPECT_TRUE(particleShows()) << "played once woken";
+    system->Clear();
+    EXPECT_FALSE(particleShows()) << "cleared";
+    system->Simulate(1);
+    EXPECT_TRUE(particleShows()) << "paused a second in";
+    system->Clear();
+    EXPECT_FALSE(particleShows()) << "cleared while paused";
 }
 
 // Each change is drawn by a walk; a picture after it without a change of its own keeps what that walk found. Every

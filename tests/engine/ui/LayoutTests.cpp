@@ -44,6 +44,24 @@ TEST_F(Layouts, RowSharesSpareRoomAndFollowsItsChildren)
     EXPECT_EQ(OnScreen(fixed).x, 390);
 }
 
+TEST_F(Layouts, AHintOfAChildThatHasNeverBeenShownLaysNothingOut)
+{
+    const auto row = Add<RowLayout>({0, 0, 1000, 100});
+    const auto hidden = Node({0, 0, 5, 100}, row->transform());
+    hidden->sceneObject()->SetActive(false);
+    const auto asleep = hidden->sceneObject()->AddComponent<LayoutElement>();
+    RunFrames();
+    const uint64_t settled = Layout::rebuildCount();
+    asleep->SetPreferredWidth(300);
+    RunFrames();
+    EXPECT_EQ(Layout::rebuildCount(), settled);
+
+    // Once shown, it takes its width.
+    hidden->sceneObject()->SetActive(true);
+    RunFrames();
+    EXPECT_EQ(OnScreen(asleep).width, 300);
+}
+
 TEST_F(Layouts, ANegativeFlexibilityIsNoneInARowAndAcrossIt)
 {
     const auto row = Add<RowLayout>({0, 0, 300, 100});
