@@ -1,5 +1,7 @@
 #include "engine/core/Clock.h"
+#include "engine/core/Frame.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
+#include "kit/core/services/GamePlayerLoop.h"
 #include "objects/utilities/GOU_FrameActionSmoother.h"
 #include "support/kit/KitTest.h"
 
@@ -101,6 +103,47 @@ TEST_F(FrameActions, AQueuedStepTakesAnEmptyFrameAtOnceOrTheNextFramesUntouchedQ
     RunFrames();
     EXPECT_NE(GOU_FrameActionSmoother::lastFrameTotalCost(), 0) << "the frame's cost beside its steps is known";
     EXPECT_TRUE(smoother->CheckExecutable(second, true)) << "the queue made for this frame is untouched";
+}
+
+// A frame's budget is the short-term frame's length, less the last frame's time. A few frames well slower than the
+// blended rate take a fifth off it, a few well quicker add a fifth, and it comes back as the rate settles.
+TEST_F(FrameActions, TheBudgetFollowsTheFrameRatesAndTheLastFramesTime)
+{
+    RunFrames();
+    OrvenKit::GamePlayerLoop::Setup();
+    RunFrames(400);
+    const auto frame = [] { return OrvenKit::GamePlayerLoop::shortTermFrameInterval() * 0.001F; };
+    struct Case {
+        double seconds;
+        float share;
+    };
+    for (const Case& k : {Case{1.0 / 60, 1}, Case{2.0 / 60, 0.8F}, Case{1.0 / 60, 1}, Case{0.5 / 60, 1.2F}}) {
+        SCOPED_TRACE(k.seconds);
+        for (int i = 0; i < 4; ++i) {
+            runtime->RunFrame(k.seconds);
+        }
+        EXPECT_NEAR(GOU_FrameActionSmoother::GetFrameBudget(), frame() * k.share, 1e-6F);
+    }
+
+    // Then the last frame's time comes off, or only what its steps took where steps ran in it, for that frame alone.
+    struct Work {
+        double beside;
+        double steps;
+        float taken;
+    };
+    for (const Work& w : {Work{0.002, 0, 0.002F}, Work{0.002, 0.001, 0.001F}, Work{0.002, 0, 0.002F}}) {
+        SCOPED_TRACE(w.steps);
+        RunFrames(60);
+        const Shared<FrameActionId> step = FrameActionId::New(kLoad);
+        const Subscription work = Frame::On(Phase::Update).Subscribe([&] {
+            Clock::Advance(w.beside);
+            if (w.steps > 0 && smoother->CheckExecutable(step, false)) {
+                Run(step, w.steps);
+            }
+        });
+        RunFrames(2);
+        EXPECT_NEAR(GOU_FrameActionSmoother::GetFrameBudget(), frame() - w.taken, 1e-5F);
+    }
 }
 
 TEST_F(FrameActions, AKindLookedUpIsKeptOverOnesLookedUpLonger)
