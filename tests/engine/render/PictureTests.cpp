@@ -14,6 +14,7 @@
 #include "engine/render/meshes/GpuBuffer.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/textures/RenderTexture.h"
+#include "engine/render/textures/Texture.h"
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
@@ -318,6 +319,178 @@ TEST_F(PictureTest, TheDeviceLetsGoOfTheShadersOfWhatIsGoneByTheNextFrame)
     EXPECT_EQ(device.DropCompiledShaders(), 2u);
     CaptureScreen();
     EXPECT_EQ(device.DropCompiledShaders(), 2u);
+}
+
+TEST_F(PictureTest, ATextureWithoutPixelsDrawsWhiteAndABlocksTextureTakesTheSpritesPlace)
+{
+    const Ref<Mesh> square = Create<Mesh>();
+    square->SetVertexCount(4);
+    square->WriteVertices(0, MakeQuad({0, 0, 8, 8}, {0, 0, 1, 1}, kGreen));
+    square->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+    const Ref<Texture> emptied = Solid(kRed);
+    emptied->SetBitmap(Bitmap());
+    const std::array<Ref<Texture>, 2> withoutPixels{emptied, Create<RenderTexture>(4, 4)};
+    for (size_t i = 0; i < withoutPixels.size(); ++i) {
+        const Ref<Material> material = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+        material->SetMainTexture(withoutPixels.at(i));
+        Drawing::DrawMesh(square, Matrix4x4::Translate({8.0f * static_cast<float>(i), 0, 0}), material);
+    }
+    const Ref<SpriteRenderer> blocked = Show(Solid(kRed), {16, 0, 8, 8});
+    blocked->properties().SetTexture(kMainTextureProperty, Solid(kBlue));
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(At(picture, 4, 4), kGreen);
+    EXPECT_EQ(At(picture, 12, 4), kGreen);
+    EXPECT_EQ(At(picture, 20, 4), kBlue);
+}
+
+TEST_F(PictureTest, EachWrapRepeatsMirrorsOrHoldsTheEdgeAcrossAndUp)
+{
+    // The four colours twice over each way, eight pixels a texel: blue and white along the bottom, red above blue.
+    const Ref<Mesh> mesh = Create<Mesh>();
+    mesh->SetVertexCount(4);
+    mesh->WriteVertices(0, MakeQuad({0, 0, 32, 32}, {0, 0, 2, 2}, kWhite));
+    mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+    const Ref<Texture> texture = FourColors();
+    const Ref<Material> material = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+    material->SetMainTexture(texture);
+    struct Case {
+        TextureWrap wrap;
+        std::array<Color32, 4> across, up;
+    };
+    const Case cases[] = {
+        {TextureWrap::Repeat, {kBlue, kWhite, kBlue, kWhite}, {kBlue, kRed, kBlue, kRed}},
+        {TextureWrap::Mirror, {kBlue, kWhite, kWhite, kBlue}, {kBlue, kRed, kRed, kBlue}},
+        {TextureWrap::Clamp, {kBlue, kWhite, kWhite, kWhite}, {kBlue, kRed, kRed, kRed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.wrap));
+        texture->SetWrap(c.wrap);
+        Drawing::DrawMesh(mesh, {}, material);
+        const Bitmap picture = CaptureScreen();
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(At(picture, 8 * i + 4, 4), c.across.at(static_cast<size_t>(i))) << i;
+            EXPECT_EQ(At(picture, 4, 8 * i + 4), c.up.at(static_cast<size_t>(i))) << i;
+        }
+        RunFrames();
+    }
+}
+
+TEST_F(PictureTest, ATextureWithSmallerCopiesIsDrawnSmallFromThemAsItsFilterSays)
+{
+    // Black and white stripes two texels wide: the half copy's stripes are one texel, which an unfiltered texture
+    // shows as they are, and a filtered one blends where a pixel falls between them.
+    Bitmap stripes(8, 8);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            stripes.At(x, y) = x / 2 % 2 == 0 ? kBlack : kWhite;
+        }
+    }
+    const Ref<Texture> striped = Texture::FromBitmap(stripes);
+    striped->SetMipmaps(true);
+    Show(striped, {0, 0, 3, 3});
+    striped->SetFilter(TextureFilter::Point);
+    EXPECT_EQ(Pixel(0, 1), kBlack);
+    striped->SetFilter(TextureFilter::Bilinear);
+    EXPECT_THAT(Pixel(0, 1), IsAbout(Color32(42, 42, 42)));
+
+    // Green, then red in the middle half, then green: the quarter copy is the smallest, so that one pixel of it
+    // still comes from the middle and never from the sides around it.
+    Bitmap bands(16, 16);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            bands.At(x, y) = x >= 4 && x < 12 ? kRed : kGreen;
+        }
+    }
+    const Ref<Texture> banded = Texture::FromBitmap(bands);
+    banded->SetMipmaps(true);
+    Show(banded, {8, 0, 1, 1});
+    EXPECT_EQ(Pixel(8, 0), kRed);
+}
+
+TEST_F(PictureTest, ARenderTextureStartsClearKeepsItsDepthAndIsDrawnIntoAgainOnceReleased)
+{
+    // Even where the device has just let go of another's pixels.
+    Service<Display>().RequireDevice();
+    const Ref<RenderTexture> before = Create<RenderTexture>(16, 16, 16);
+    Drawing::Copy(Solid(kRed), before);
+    EXPECT_EQ(before->ReadPixels().At(4, 4), kRed);
+    DestroyNow(before);
+    RunFrames();
+    const Ref<RenderTexture> target = Create<RenderTexture>(16, 16, 16);
+    EXPECT_EQ(target->ReadPixels().At(4, 4), Color32(0, 0, 0, 0));
+
+    // A camera draws the world's layer 1 into it at a quarter of the size, and the screen shows it as it is. The
+    // nearer square is drawn first, and the farther one after it is hidden where they meet.
+    const Ref<Camera> spy = Clone(camera);
+    spy->SetDepth(-1);
+    spy->SetTargetTexture(target);
+    spy->SetCullingMask(1 << 1);
+    camera->SetCullingMask(1);
+    const Ref<Shader> deep = Shader::FromText("@name Test/Deep\n@depth-write on\n@fragment\nvoid main() {\noutColor = "
+                                              "color;\n}");
+    for (const auto& [color, depth] : {std::pair{kRed, 1}, std::pair{kGreen, 2}}) {
+        const Ref<SpriteRenderer> square = Show(Solid(kWhite), {0, 0, 32, 32});
+        square->SetColor(color);
+        square->sceneObject()->SetLayer(1);
+        square->SetSharedMaterial(Create<Material>(deep));
+        square->transform()->SetPosition({16.0f * static_cast<float>(depth - 1), 0, static_cast<float>(depth)});
+        square->SetSortingOrder(depth);
+    }
+    Show(target, {32, 0, 16, 16});
+    const Bitmap drawn = CaptureScreen();
+    EXPECT_EQ(At(drawn, 38, 4), kRed);
+    EXPECT_EQ(At(drawn, 42, 4), kGreen);
+
+    target->Release();
+    spy->SetBackgroundColor(Color::Blue());
+    EXPECT_EQ(Pixel(46, 14), kBlue);
+}
+
+TEST_F(PictureTest, AMeshsIndicesAndABuffersBytesReachTheDeviceWhenTheyAloneChange)
+{
+    // Too many vertices to be merged with others: the device keeps its own copy. Its top quad alone is drawn next.
+    const Ref<Mesh> strip = Create<Mesh>();
+    strip->SetVertexCount(300);
+    strip->WriteVertices(0, MakeQuad({16, 0, 32, 16}, {0, 0, 1, 1}, kWhite));
+    strip->WriteVertices(4, MakeQuad({16, 48, 32, 16}, {0, 0, 1, 1}, kWhite));
+    strip->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+    Drawing::DrawMesh(strip, {}, BuiltinMaterial(BuiltinShader::Plain));
+    EXPECT_EQ(Pixel(32, 8), kWhite);
+    strip->SetIndices(std::array<uint32_t, 6>{4, 5, 6, 4, 6, 7});
+    Drawing::DrawMesh(strip, {}, BuiltinMaterial(BuiltinShader::Plain));
+    const Bitmap topOnly = CaptureScreen();
+    EXPECT_EQ(At(topOnly, 32, 8), kBlack);
+    EXPECT_EQ(At(topOnly, 32, 56), kWhite);
+    RunFrames();
+
+    // A shader that takes its colour from a buffer; a second square, whose material lacks the buffer, is not drawn.
+    const Ref<Shader> stored = Shader::FromText(R"(@name Test/Stored
+@vertex
+layout(std430, binding = 0) readonly buffer tintBuffer { vec4 tints[]; };
+void main()
+{
+    gl_Position = worldToClip * (objectToWorld * vec4(inPosition, 1.0));
+    color = tints[0];
+    uv = inUv;
+}
+@fragment
+void main()
+{
+    outColor = color;
+}
+)");
+    const Ref<GpuBuffer> tints = BufferOf<Vector4>({{1, 0, 0, 1}});
+    const Ref<SpriteRenderer> tinted = Show(Solid(kWhite), {0, 0, 8, 8});
+    tinted->SetSharedMaterial(Create<Material>(stored));
+    tinted->sharedMaterial()->SetBuffer(PropertyIdOf("tintBuffer"), tints);
+    const Ref<SpriteRenderer> lacking = Show(Solid(kWhite), {8, 0, 8, 8});
+    lacking->SetSharedMaterial(Create<Material>(stored));
+    lacking->SetSortingOrder(1);
+    EXPECT_EQ(Pixel(4, 4), kRed);
+    tints->SetData(std::span<const Vector4>(std::array{Vector4(0, 1, 0, 1)}));
+    const Bitmap changed = CaptureScreen();
+    EXPECT_EQ(At(changed, 4, 4), kGreen);
+    EXPECT_EQ(At(changed, 12, 4), kBlack);
 }
 
 /// Sets an environment variable for as long as it lives, and then puts back what was there.
