@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -151,6 +152,22 @@ TEST_F(TexUVAnimations, ALoopLeavesAFrameOnTheStepItsTimeRunsOutAndASkipIsHeldTo
     EXPECT_TRUE(loop->SkipToFrame("door_02", 500));
     ASSERT_EQ(loop->GetFrameInfo("door_02")->curDelayMS, 0);
     EXPECT_EQ(loop->curFrameImage(), "door_02") << "a frame with no time left is still the loop's";
+}
+
+// A skip that names no time draws the frame's time anew, less the time that its image has been shown already, and
+// never less than nothing. The caller shows the image.
+TEST_F(TexUVAnimations, ASkipWithoutATimeTakesOffWhatItsImageHasShownAlready)
+{
+    const Ref<GOA_LoopSimpleTexUVAnimation> loop = StartLoop({{"door_02", {1000, 0}}, {"door_03", {300, 0}}});
+    RunFrames();
+    for (const auto [shown, left] : {std::pair{0.12, 180}, std::pair{0.4, 0}}) {
+        SCOPED_TRACE(shown);
+        images->SetImageId("door_03", true);
+        Clock::Advance(shown);
+        EXPECT_TRUE(loop->SkipToFrame("door_03"));
+        EXPECT_NEAR(loop->GetFrameInfo("door_03")->curDelayMS, left, 1);
+        images->SetImageId("door_02", true);
+    }
 }
 
 TEST_F(TexUVAnimations, AnEmptyIdIsRefusedSoTheImageKeepsTakingItsGroup)
