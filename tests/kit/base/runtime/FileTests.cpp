@@ -4,6 +4,7 @@
 #include "kit/base/runtime/files/PersistentPath.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "kit/base/runtime/text/Format.h"
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
@@ -102,12 +103,44 @@ TEST_F(KitFiles, AnAndroidDeviceChoosesItsDataFolderOnceAndTheEditorTakesTheUsua
     }
 }
 
+TEST_F(KitFiles, AnAndroidDeviceTakesTheFirstOfItsStorageFoldersThatIsThere)
+{
+    options.application.profile.platform = Platform::Android;
+    Restart();
+    const std::string device = folder / "device";
+    PersistentPath::SetDeviceRoot(device);
+    PersistentPath::SetPackageName("com.example");
+    struct Case {
+        const char* madeNow;
+        const char* internal;
+        const char* external;
+    };
+    // Each case makes one more of the device's folders, from the least wanted up.
+    for (const Case& c :
+         {Case{"", "", ""}, Case{"mnt/sdcard/Android/data", "", "mnt/sdcard/Android/data"},
+          Case{"storage/sdcard1/Android/data", "", "storage/sdcard1/Android/data"},
+          Case{"storage/sdcard0/Android/data", "", "storage/sdcard0/Android/data"},
+          Case{"data/data", "data/data", "storage/sdcard0/Android/data"},
+          Case{"storage/emulated/0/Android/data", "storage/emulated/0/Android/data", "storage/sdcard0/Android/data"}}) {
+        SCOPED_TRACE(c.madeNow);
+        fs::create_directories(device + "/" + c.madeNow + "/com.example");
+        const auto chosen = [&](std::string_view parent) {
+            return parent.empty() ? std::string() : device + "/" + std::string(parent) + "/com.example/files";
+        };
+        EXPECT_EQ(PersistentPath::PersistentDataPathInternal(), chosen(c.internal));
+        EXPECT_EQ(PersistentPath::PersistentDataPathExternal(), chosen(c.external));
+    }
+}
+
 TEST_F(KitFiles, ProbesFoldersAndNamesSiblingProjects)
 {
     EXPECT_EQ(PersistentPath::AssemblyPersistentDataPath({folder.path().substr(1), "files"}), folder / "files");
     EXPECT_TRUE(fs::is_empty(folder / "files"));
     EXPECT_EQ(PersistentPath::AssemblyPersistentDataPath({folder.path().substr(1), "no", "files"}), "");
     EXPECT_FALSE(PersistentPath::IsDirectoryWritable(folder / "no"));
+    // A folder that is there but takes no file, whoever asks, is no candidate: the process's own under /proc.
+    EXPECT_EQ(PersistentPath::AssemblyPersistentDataPath({"proc", "self"}), "");
+    EXPECT_EQ(log.Take(StringUtils::Format(PersistentPath::kNotWritableLine, "/proc/self")), 1);
 
     EXPECT_EQ(ProjectPath::RemoveProjectNameTag("p_remote_build"), "p");
     EXPECT_EQ(ProjectPath::RemoveProjectNameTag("p_build_remote"), "p_build");

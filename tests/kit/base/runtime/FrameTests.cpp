@@ -1,12 +1,17 @@
 #include "engine/core/Clock.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/types/Enum.h"
 #include "kit/base/runtime/frame/FPSCounter.h"
 #include "kit/base/runtime/frame/UniqueTicker.h"
 #include "kit/base/runtime/frame/UpdateProxies.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/threads/MainThread.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "support/kit/KitTest.h"
+
+#include <atomic>
 
 namespace OrvenKit {
 namespace {
@@ -198,6 +203,17 @@ TEST_F(KitFrame, WorkerWaitingForTheMainThreadDoesNotHangTheQuit)
     Stop();
 }
 
+TEST_F(KitFrame, AnActionWhoseWaitTheQuitCutShortNeverRuns)
+{
+    std::atomic<bool> ran = false;
+    const WorkerTask task = Dispatcher::RunOnWorker([&ran] { Utils::CallOnMainThread([&ran] { ran = true; }); });
+    // The worker gives up as the run begins to end; the main thread may still drain what it had posted.
+    Dispatcher::BeginStop();
+    task.Wait();
+    Dispatcher::Drain();
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
 {
     std::vector<int32_t> slices;
@@ -226,6 +242,28 @@ TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
     EXPECT_TRUE(Utils::HandleWaitOne([&calls](int32_t) { return ++calls > 31; }));
     EXPECT_EQ(calls, 32);
     EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 7);
+}
+
+TEST_F(KitFrame, EachPlatformBuildsForItsOwnTargetInItsGroup)
+{
+    struct Case {
+        Platform platform;
+        BuildPlatform target;
+        BuildPlatformGroup group;
+    };
+    for (const Case& c : {Case{Platform::Android, BuildPlatform::Android, BuildPlatformGroup::Android},
+                          Case{Platform::IOS, BuildPlatform::iOS, BuildPlatformGroup::iOS},
+                          Case{Platform::Windows, BuildPlatform::StandaloneWindows64, BuildPlatformGroup::Standalone},
+                          Case{Platform::MacOS, BuildPlatform::StandaloneOSX, BuildPlatformGroup::Standalone},
+                          Case{Platform::Linux, BuildPlatform::StandaloneLinux64, BuildPlatformGroup::Standalone},
+                          Case{Platform::Web, BuildPlatform::WebGL, BuildPlatformGroup::WebGL}}) {
+        SCOPED_TRACE(EnumName(c.platform));
+        options.application.profile.platform = c.platform;
+        Restart();
+        EXPECT_EQ(EngineUtils::platform(), c.platform);
+        EXPECT_EQ(EngineUtils::buildPlatform(), c.target);
+        EXPECT_EQ(EngineUtils::buildPlatformGroup(), c.group);
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct Selection {
     std::string packageName;
     std::string folder;
+    std::string deviceRoot;
 };
 
 RunState<Selection> g_selection;
@@ -82,14 +83,14 @@ std::string PersistentDataPathExternal()
 
 std::string AssemblyPersistentDataPath(std::initializer_list<std::string_view> components)
 {
-    const std::string folder = '/' + Text::Join(components, "/");
+    const std::string folder = g_selection.Lock()->deviceRoot + '/' + Text::Join(components, "/");
     std::error_code missing;
     if (!fs::is_directory(fs::path(folder).parent_path(), missing) ||
         !Utils::PCall([&] { fs::create_directory(folder); })) {
         return {};
     }
     if (!IsDirectoryWritable(folder)) {
-        UDebug::Print("persistent data path not writable:{0} ", folder);
+        UDebug::Print(kNotWritableLine, folder);
         return {};
     }
     return folder;
@@ -105,6 +106,11 @@ bool IsDirectoryWritable(const std::string& path)
 void SetPackageName(std::string packageName)
 {
     g_selection.Lock()->packageName = std::move(packageName);
+}
+
+void SetDeviceRoot(std::string folder)
+{
+    g_selection.Lock()->deviceRoot = std::move(folder);
 }
 
 } // namespace OrvenKit::PersistentPath
