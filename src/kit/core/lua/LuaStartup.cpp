@@ -39,7 +39,7 @@ void RunStartupScript(NativeLuaState L)
     const std::optional<LuaBinder::SourceFile> source = LuaBinder::FindSource(kStartupScript, false);
     if (!source) {
         if (ProjectPath::IsMainProject() && UDebug::enabled()) {
-            ULogFile::sharedInstance().Log("NativeLua.LuaStartup '{0}' not found!", kStartupScript);
+            ULogFile::sharedInstance().Log(kNoStartupScriptLine, kStartupScript);
         }
         return;
     }

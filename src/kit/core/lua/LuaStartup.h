@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 /// Starts and stops the Lua layer: the machine, the dataset store and the optional script "Startup.lua". Main thread.
 namespace OrvenKit::LuaStartup {
 
@@ -8,5 +10,8 @@ void Ensure();
 /// Closes what there is and starts afresh. References into the old machine test false from then on.
 void ReInitialize();
 void Uninitialize();
+
+/// Told, with the script's name, in debug mode of the main project when there is no start-up script.
+inline constexpr std::string_view kNoStartupScriptLine = "NativeLua.LuaStartup '{0}' not found!";
 
 } // namespace OrvenKit::LuaStartup

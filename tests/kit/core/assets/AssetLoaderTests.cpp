@@ -609,6 +609,33 @@ TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
     EXPECT_EQ(kept.back().path, "p256");
 }
 
+TEST_F(AssetLoading, LoadsAreRecordedInPlayInDebugModeOfADebugBuildOrTheEditorWithoutTheProfiler)
+{
+    struct Case {
+        const char* what;
+        bool debugBuild, editor, playing, debugMode, profiler, recorded;
+    };
+    for (const Case& c : {Case{"a debug build", true, false, true, true, false, true},
+                          Case{"the editor", false, true, true, true, false, true},
+                          Case{"a release build", false, false, true, true, false, false},
+                          Case{"out of play", true, true, false, true, false, false},
+                          Case{"out of debug mode", true, true, true, false, false, false},
+                          Case{"under the profiler", true, true, true, true, true, false}}) {
+        SCOPED_TRACE(c.what);
+        options.application.profile.isDebugBuild = c.debugBuild;
+        options.application.profile.isEditor = c.editor;
+        options.application.profile.isPlaying = c.playing;
+        Restart();
+        UDebug::SetEnable(c.debugMode, false);
+        UDebug::SetProfilerEnabled(c.profiler);
+        {
+            const AssetLoadRecorder::RecordScope scope(kHello);
+        }
+        EXPECT_EQ(AssetLoadRecorder::records().size(), c.recorded ? 1U : 0U);
+        UDebug::SetProfilerEnabled(false);
+    }
+}
+
 TEST_F(AssetLoading, NoWaitingIsStoppedForATokenThatNoneWasShownFor)
 {
     std::vector<int32_t> stopped;

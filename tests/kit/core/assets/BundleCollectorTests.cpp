@@ -1,6 +1,8 @@
+#include "kit/base/logging/UDebug.h"
 #include "kit/core/assets/bundles/ABMGC.h"
 #include "support/kit/KitTest.h"
 
+#include <array>
 #include <map>
 
 namespace OrvenKit {
@@ -121,6 +123,29 @@ TEST_F(BundleCollector, AHolderCountsEitherWayRoundAndNoLongerOnceTheHeldOneIsUn
     Unload(4);
     Load(4);
     EXPECT_EQ(check(cache[4], 0), kCollect) << "loaded again, it starts without the holders it had";
+}
+
+TEST_F(BundleCollector, CountsOpeningsAndClosingsInDebugModeAlone)
+{
+    const BundleInfo& plain = Load(1);
+    const BundleInfo& immortal = Load(2, {}, BundleFlags::Immortal);
+    for (const int32_t debug : {0, 1}) {
+        SCOPED_TRACE(debug == 1 ? "debug mode" : "not in debug mode");
+        UDebug::SetEnable(debug == 1, false);
+        ABMGC::Reset();
+        slots.OnBundleLoaded(plain, true, false);
+        slots.OnBundleLoaded(plain, true, true);
+        slots.OnBundleLoaded(immortal, false, false);
+        slots.OnBundleUnload(plain, true, 0);
+        slots.OnBundleUnload(immortal, false, 1);
+        const ABMGC::Stat stat = ABMGC::stat();
+        EXPECT_EQ((std::array{stat.open, stat.openFromRequest, stat.openFromMemory, stat.openImmortal}),
+                  (std::array{3 * debug, 2 * debug, debug, debug}));
+        EXPECT_EQ((std::array{stat.close, stat.closeWithDestroy}), (std::array{2 * debug, debug}));
+    }
+    EXPECT_EQ(log.errors().size(), 0U);
+    slots.OnBundleUnload(immortal, false, 0);
+    EXPECT_EQ(log.Take("Assertion failed!"), 1) << "an immortal bundle unloaded as any other is";
 }
 
 TEST_F(BundleCollector, PlainDataNeedsNoReference)

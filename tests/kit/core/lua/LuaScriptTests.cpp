@@ -1,4 +1,8 @@
 #include "engine/platform/Md5.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/text/Format.h"
+#include "kit/core/lua/LuaStartup.h"
 #include "kit/core/lua/database/LuaDatabase.h"
 #include "kit/core/lua/scripts/LuaSources.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
@@ -9,6 +13,9 @@
 
 #include <gmock/gmock.h>
 #include <lua.hpp>
+
+#include <filesystem>
+#include <string>
 
 namespace OrvenKit {
 namespace {
@@ -162,6 +169,34 @@ TEST_F(LuaScripts, WhatTheStartUpScriptReturnsIsNotLeftOnTheStack)
     packaged["LuaRoot/Startup.lua"] = "return 1, 2, 3";
     Reopen();
     EXPECT_EQ(L.GetTop(), 0);
+}
+
+TEST_F(LuaScripts, AMissingStartUpScriptIsToldInDebugModeOfTheMainProjectAlone)
+{
+    const std::string line = StringUtils::Format(LuaStartup::kNoStartupScriptLine, "Startup.lua");
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug mode" : "not in debug mode");
+        UDebug::SetEnable(debug, false);
+        Reopen();
+        EXPECT_EQ(log.Take(line), debug ? 1 : 0);
+    }
+
+    // The editor's build project, a sibling of the main one, keeps quiet.
+    options.application.profile.isEditor = true;
+    Restart();
+    UDebug::SetEnable(true, false);
+    struct InFolder {
+        explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~InFolder() { std::filesystem::current_path(before); }
+        std::filesystem::path before = std::filesystem::current_path();
+    };
+    std::filesystem::create_directory(folder / "game_build");
+    {
+        const InFolder inBuildProject(folder / "game_build");
+        ASSERT_FALSE(ProjectPath::IsMainProject());
+        Reopen();
+    }
+    EXPECT_EQ(log.Take(line), 0);
 }
 
 TEST_F(LuaScripts, AnEnvironmentDecidesWhatAScriptSeesAndWrites)

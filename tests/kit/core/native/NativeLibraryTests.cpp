@@ -10,11 +10,15 @@
 #include "kit/core/native/UnzipHelper.h"
 #include "support/kit/KitTest.h"
 
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -296,21 +300,39 @@ TEST(NativeRuntime, MatricesInvertMultiplyAndMovePoints)
     EXPECT_EQ(composed.MultiplyPoint({1, 1, 1}), (Vector3{3, 2, 2}));
 }
 
+/// Sets a hook that writes "heard", makes the guarded sections' calls ('b' begins one, 'e' ends one), passes a
+/// debugger's break, and crashes, saying so first.
+void CrashAfterSections(std::string_view calls)
+{
+    DLLAPI::SigHandle_Setup([](int32_t) { return std::fputs("heard", stderr); });
+    for (const char call : calls) {
+        if (call == 'b') {
+            DLLAPI::SigHandle_BeginPCall();
+        } else {
+            DLLAPI::SigHandle_EndPCall();
+        }
+    }
+    DLLAPI::OrvenKit_DebugBreak();
+    std::fputs("crashing", stderr);
+    DLLAPI::OrvenKit_CrashMe();
+}
+
 TEST(NativeRuntimeDeathTest, TheHookHearsOfAFaultInAGuardedSection)
 {
     // A stray end before the section leaves it guarded all the same.
-    for (const bool strayEnd : {false, true}) {
-        SCOPED_TRACE(strayEnd);
-        const auto crash = [strayEnd] {
-            DLLAPI::SigHandle_Setup([](int32_t) { return std::fputs("heard", stderr); });
-            if (strayEnd) {
-                DLLAPI::SigHandle_EndPCall();
-            }
-            DLLAPI::SigHandle_BeginPCall();
-            DLLAPI::OrvenKit_DebugBreak();
-            DLLAPI::OrvenKit_CrashMe();
-        };
-        EXPECT_DEATH(crash(), "heard");
+    for (const std::string_view calls : {"b", "eb"}) {
+        SCOPED_TRACE(calls);
+        EXPECT_DEATH(CrashAfterSections(calls), "heard");
+    }
+}
+
+TEST(NativeRuntimeDeathTest, TheHookHearsNothingOfAFaultOutsideAGuardedSection)
+{
+    // Neither before a section begins nor after it has ended.
+    for (const std::string_view calls : {"", "be"}) {
+        SCOPED_TRACE(calls);
+        EXPECT_DEATH(CrashAfterSections(calls),
+                     testing::AllOf(testing::HasSubstr("crashing"), testing::Not(testing::HasSubstr("heard"))));
     }
 }
 
