@@ -1,12 +1,21 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/caches/BaseAssetCache.h"
 #include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/memory/AssetMemoryReport.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "kit/core/assets/records/AssetObject.h"
+#include "support/engine/LogLines.h"
 #include "support/kit/KitTest.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace OrvenKit;
 namespace Profiler = OrvenKit::AssetMemoryProfilerMethods;
@@ -350,6 +359,111 @@ TEST_F(ProfiledAssets, MemoryControlTurnsProfilingOffAndOn)
     EXPECT_EQ(ledger().totalSize(), 50);
     AssetObject::Delete(profiled);
     AssetObject::Delete(unprofiled);
+}
+
+/// Stands in for the bundle library's cache: it holds records at the ages it is given, and deletes one when the
+/// control removes it.
+class HeldAssets final : public BaseAssetCache {
+public:
+    void Hold(const HandleRef<AssetObject>& asset, int32_t generation, float weight)
+    {
+        asset->SetManagerKey(asset->fullAssetPath());
+        CollectableAsset& item = m_held.emplace_back();
+        item.key = asset->fullAssetPath();
+        item.value = asset;
+        item.generation = generation;
+        item.collectableWeight = weight;
+    }
+
+    int32_t GetAllCollectableAssets(std::vector<CollectableAsset>& list) override
+    {
+        list.insert(list.end(), m_held.begin(), m_held.end());
+        return static_cast<int32_t>(m_held.size());
+    }
+
+    bool Remove(std::string_view key) override
+    {
+        const auto found = std::ranges::find(m_held, key, &CollectableAsset::key);
+        if (found == m_held.end()) {
+            return false;
+        }
+        removed.push_back(found->key);
+        HandleRef<AssetObject> asset = found->value;
+        m_held.erase(found);
+        AssetObject::Delete(asset);
+        return true;
+    }
+
+    std::vector<std::string> removed;
+
+private:
+    std::vector<CollectableAsset> m_held;
+};
+
+TEST_F(ProfiledAssets, AfterLoadsTheControlRemovesTheOldestAndMostCollectableFirstUntilBelowTheBudget)
+{
+    // In the editor, 100 MB of each kind give a budget of 45 to 55 MB.
+    options.application.profile.isEditor = true;
+    options.application.profile.systemMemoryMb = 100;
+    options.application.profile.graphicsMemoryMb = 100;
+    BinaryProfileRecordsWriter writer;
+    const std::pair<const char*, int32_t> sizes[] = {{"old", 10},  {"young", 35}, {"big", 11},    {"heavy", 4},
+                                                     {"more", 20}, {"last", 1},   {"pinned", 60}, {"wall", 55}};
+    for (const auto& [name, megabytes] : sizes) {
+        writer.Add(std::string("Assets/") + name + ".prefab", megabytes * static_cast<int32_t>(kMiB));
+    }
+    StartWith(writer);
+    ASSERT_EQ(Profiler::maxAssetMemorySizeRangeInMB(), (Profiler::Range{45, 55}));
+    const auto cache = MakeShared<HeldAssets>();
+    AssetManager::ImpCtorHookFunc() = [cache] { return cache; };
+    AssetManager::Create();
+    int32_t sweeps = 0;
+    ABMApi::slots().Func_Sweep = [&sweeps](bool) { return ++sweeps; };
+    const auto load = [&](std::string_view name, int32_t generation, float weight) {
+        cache->Hold(Load(std::string("Assets/") + std::string(name) + ".prefab"), generation, weight);
+    };
+    // What the control removed late in the frames after the loads, and how often it swept the bundle library.
+    struct Control {
+        std::vector<std::string> removed;
+        int32_t sweeps = 0;
+        bool operator==(const Control&) const = default;
+    };
+    const auto control = [&] {
+        RunSeconds(0.5);
+        return Control{std::exchange(cache->removed, {}), std::exchange(sweeps, 0)};
+    };
+    const std::string tooMuch = StringUtils::Format(Profiler::kTooMuchMemoryLine, 60, 45, 55);
+
+    // An older generation goes first; within one, the higher weight, then the larger. The control stops once the
+    // ledger is below the budget's lower bound, and not at it.
+    load("old", 0, 0);
+    load("young", 1, 5);
+    load("big", 0, 0);
+    load("heavy", 0, 2);
+    EXPECT_EQ(ledger().totalSizeInMB(), 60);
+    EXPECT_EQ(control(), (Control{{"Assets/heavy.prefab", "Assets/big.prefab", "Assets/old.prefab"}, 1}));
+    EXPECT_EQ(ledger().totalSizeInMB(), 35);
+
+    // At the budget's upper bound nothing goes; the next load above it is checked again.
+    load("more", 0, 0);
+    EXPECT_EQ(control(), Control{});
+    load("last", 0, 0);
+    EXPECT_EQ(control(), (Control{{"Assets/more.prefab"}, 1}));
+
+    // What cannot be removed leaves the ledger above the budget: a full collection follows, and the log says so.
+    HandleRef<AssetObject> pinned = Load("Assets/pinned.prefab");
+    EXPECT_EQ(control(), (Control{{"Assets/last.prefab", "Assets/young.prefab"}, 2}));
+    EXPECT_EQ(log.Take(tooMuch), 1);
+    AssetObject::Delete(pinned);
+
+    // Brought down to the upper bound, the ledger is within the budget.
+    HandleRef<AssetObject> wall = Load("Assets/wall.prefab");
+    load("last", 0, 0);
+    EXPECT_EQ(control(), (Control{{"Assets/last.prefab"}, 1}));
+    EXPECT_EQ(log.Count(Testing::HeadOf(Profiler::kTooMuchMemoryLine)), 0);
+    AssetObject::Delete(wall);
+    AssetManager::Destroy();
+    ABMApi::slots().Func_Sweep = nullptr;
 }
 
 } // namespace

@@ -208,7 +208,7 @@ void AssetMemoryProfilerMethodsCheck()
     }
     if (CurrentMB() > budget.y) {
         ReportMemoryStat();
-        log.Log("Too much asset memory has been used: {0}/MB, allow: {1}~{2}/MB", CurrentMB(), budget.x, budget.y);
+        log.Log(kTooMuchMemoryLine, CurrentMB(), budget.x, budget.y);
     }
 }
 

@@ -78,6 +78,8 @@ std::string AssetRefIdToAssetPath(int32_t id);
 
 /// Runs the control step now: what a load posts to the end of its frame.
 void CheckMemory();
+/// Told, with the ledger's MB and the budget's bounds, when the control leaves the ledger above the budget.
+inline constexpr std::string_view kTooMuchMemoryLine = "Too much asset memory has been used: {0}/MB, allow: {1}~{2}/MB";
 void OnAssetLoaded(AssetObject& asset);
 
 void ReportMemoryStat();
