@@ -72,6 +72,22 @@ TEST_F(TreeCulling, ShowsNearHidesFarAndLeavesTheBandAlone)
     EXPECT_EQ(viewer->GetCullerInfo().numCullingTest, 3);
 }
 
+// A pass counts each node it tests and each in view, and adds up the triangles and renderers of each node it shows:
+// the root's triangles are those of its whole tree.
+TEST_F(TreeCulling, APassCountsTheNodesInViewAndTheTrianglesAndRenderersItShows)
+{
+    const Ref<GOU_ABTreeViewer> viewer = Viewer({Leaf(10, "rock_120"), Leaf(-50, "rock_7")});
+    ASSERT_EQ(viewer->RecalculateTriangleCount(), 127);
+    RunFrames();
+    ASSERT_TRUE(renderers[0]->enabled());
+    ASSERT_FALSE(renderers[1]->enabled()) << "behind the camera";
+    const GOU_ABTreeViewer::CullerInfo info = viewer->GetCullerInfo();
+    EXPECT_EQ(info.numCullingTest, 3);
+    EXPECT_EQ(info.numVisibleNode, 2);
+    EXPECT_EQ(info.numTriangle, 127 + 120);
+    EXPECT_EQ(info.numDrawCall, 1);
+}
+
 TEST_F(TreeCulling, AStillCameraCausesNoPass)
 {
     const Ref<GOU_ABTreeViewer> viewer = Viewer({Leaf(10)});
