@@ -93,3 +93,19 @@ run "GOU_AssetLoadDebugger.ClearAll"
 answered "UnloadUnusedAssets done"
 expect_equal(get("GOU_AssetLoadDebugger", "GOU_AssetLoadDebugger.loadedAssetCount"), 0)
 tap(CONSOLE .. "/ConsoleButton")
+
+-- What a tap opens while the console's panel is open counts as no player's tap, and once the panel is closed, as one.
+tap(CONSOLE .. "/ConsoleButton")
+wait_for(CONSOLE .. "/Panel/Line")
+tap "StageSelectWindow/BtnSelectStage"
+wait_for "StageWindow"
+expect_equal(windows_seen().StageWindow, "script")
+tap(CONSOLE .. "/ConsoleButton")
+wait_gone(CONSOLE .. "/Panel")
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"
+tap "StageSelectWindow/BtnSelectStage"
+wait_for "StageWindow"
+expect_equal(windows_seen().StageWindow, "tap")
+tap "StageWindow/BtnBack"
+wait_gone "StageWindow"

@@ -3,7 +3,20 @@
 
 local battle = require "battle"
 
+-- The script asks for the layer of effects before the login has opened it: from its first asking until a touch, what
+-- opens counts as the script's doing, the login's own window too, until the game opens it by itself at a later start.
 start {debug = true}
+wait_until(function() return pcall(call, "WindowTour.Open", "GlobalEffectWindow", {}) end, "the windows", 30)
+expect_equal(wait_until(function() return windows_seen().LoginWindow end, "the login to be seen"), "script")
+quit()
+start {debug = true}
+wait_until(function() return call "WindowTour.ready" end, "the windows", 30)
+wait_until(function() return windows_seen().LoginWindow == "game" end, "the login to be the game's")
+-- Before anything has been touched, a tip that a plain call raises counts as the game's: it rose before the step that
+-- then opens a window by its id.
+call("Mischief.ShowTip", "Before the login")
+call("WindowTour.Open", "GlobalEffectWindow", {})
+expect_equal(wait_until(function() return windows_seen().RollUpTipsWindow end, "the tip to be seen"), "game")
 battle.log_in()
 wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
 quit()

@@ -187,6 +187,9 @@ struct WindowTour {
 
     static bool HasTemplate(const std::string& id) { return Id(id)->HasTemplate(); }
 
+    /// Whether the windows can be opened: their manager has come with the login's scene.
+    static bool ready() { return static_cast<bool>(CommonUtils::GetWindowManager()); }
+
 private:
     static Ref<WindowID> Id(std::string_view name)
     {
@@ -216,6 +219,7 @@ ENGINE_REGISTER(WindowTour)
     type.Method("Close", &WindowTour::Close);
     type.Method("StateOf", &WindowTour::StateOf);
     type.Method("HasTemplate", &WindowTour::HasTemplate);
+    type.Property("ready", &WindowTour::ready);
 }
 
 } // namespace Journey
