@@ -539,6 +539,16 @@ local function visit(id, language, sample, resident, name)
     return found
 end
 
+-- The game's catalogue of window ids, as its source lists them.
+local function catalogue()
+    local root = debug.getinfo(1, "S").source:match "^@(.*)tests/journeys/[^/]*$"
+    local ids = {}
+    for line in io.lines(root .. "src/game/net/WindowIDs.inc") do
+        ids[#ids + 1] = line:match "^WINDOW_ID%((%w+)%)"
+    end
+    return ids
+end
+
 local function look_at_every_window(language)
     -- What the lobby shows of itself stays; what it pushes at the player is put away.
     local resident = tour.resident()
@@ -546,6 +556,13 @@ local function look_at_every_window(language)
     local found = {}
     local pattern = os.getenv "WINDOWS"
     local ids, visited, unbuilt = call "WindowTour.ids", 0, {}
+    local toured = {}
+    for _, id in ipairs(ids) do
+        toured[id] = true
+    end
+    for _, id in ipairs(catalogue()) do
+        expect(toured[id], id .. ", of the game's catalogue, to be among the tour's windows")
+    end
     local name = server.saved("PlayerRecord").name
     for _, id in ipairs(ids) do
         local sample = samples[id]
