@@ -5,11 +5,15 @@
 #include "engine/core/types/Member.h"
 #include "engine/platform/Json.h"
 #include "engine/render/device/GlDevice.h"
+#include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/PropertyBlock.h"
 #include "engine/render/materials/RenderState.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
+#include "engine/render/materials/ShaderSource.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <optional>
@@ -105,10 +109,121 @@ TEST_F(MaterialTest, ABadShaderFileIsNullAndSaysWhere)
         {"@property float _A x", "'x' is not a number"},
         {"@property float _A\n@property int _A", "declared twice"},
         {"@shine", "unknown directive @shine"},
+        {"@name A\n@vertex\nvoid main() {}", "needs @name and @fragment"},
+        {"@fragment\nvoid main() {}", "needs @name and @fragment"},
+        {"@queue", "wrong number of arguments for @queue"},
+        {"@queue 3000 1", "wrong number of arguments for @queue"},
+        {"@property float _A 1x", "'1x' is not a number"},
+        {"@keywords A B C D E F G H I J K L M N O P\n@keywords Q R S T U V W X Y Z a b c d e f g",
+         "line 2: wrong number of arguments for @keywords"},
     };
     for (const auto& [text, complaint] : cases) {
         EXPECT_FALSE(Shader::FromText(text));
         EXPECT_EQ(log.Take(complaint), 1) << complaint;
+    }
+}
+
+TEST_F(MaterialTest, AShaderIsReadWhateverItsIndentAndLineEnds)
+{
+    const Ref<Shader> shader =
+        Shader::FromText("  @name Test/Spaced\r\n\t@queue 3100\r\n@keywords A B\r\n@keywords C\r\n"
+                         "@fragment\r\nvoid main() {\r\n    outColor = vec4(0.0, 1.0, 0.0, 1.0);\r\n"
+                         "}\r\n");
+    ASSERT_TRUE(shader);
+    EXPECT_EQ(shader->source().name, "Test/Spaced");
+    EXPECT_EQ(shader->source().queue, 3100);
+    EXPECT_EQ(shader->source().keywords, (std::vector<std::string>{"A", "B", "C"}));
+    ShowWith(shader);
+    EXPECT_EQ(Pixel(4, 4), kGreen);
+}
+
+TEST_F(MaterialTest, EachBuiltInShaderDrawsAndBlendsAsItsNameSays)
+{
+    // A sprite tinted (0.8, 0.4, 0.2) at half its opacity, over (0.2, 0.6, 1) of opacity 0.4.
+    camera->SetBackgroundColor(Color(0.2f, 0.6f, 1.0f, 0.4f));
+    const Ref<SpriteRenderer> renderer = Show(Solid(kWhite), {0, 0, 8, 8});
+    renderer->SetColor(Color(0.8f, 0.4f, 0.2f, 0.5f));
+    struct Case {
+        BuiltinShader shader;
+        std::string_view name;
+        Color32 expected;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {BuiltinShader::Plain, "Builtin/Plain", {128, 128, 153}, 179},
+        {BuiltinShader::Grey, "Builtin/Grey", {89, 140, 191}, 179},
+        {BuiltinShader::Additive, "Builtin/Additive", {153, 204, 255}, 179},
+        {BuiltinShader::Copy, "Builtin/Copy", {204, 102, 51}, 128},
+        {BuiltinShader::Error, "Hidden/InternalErrorShader", {255, 0, 255}, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Found by its name before it was ever drawn with.
+        const Ref<Shader> found = Shader::Find(c.name);
+        const Ref<Material> material = BuiltinMaterial(c.shader);
+        EXPECT_EQ(found, material->shader());
+        renderer->SetSharedMaterial(material);
+        const Color32 stored = StoredPixel(4, 4);
+        EXPECT_THAT(stored, IsAbout(c.expected));
+        EXPECT_NEAR(stored.a, c.opacity, 2);
+    }
+
+    // One whose shader was destroyed is made again.
+    DestroyNow(BuiltinMaterial(BuiltinShader::Plain)->shader());
+    renderer->SetSharedMaterial(BuiltinMaterial(BuiltinShader::Plain));
+    EXPECT_THAT(Pixel(4, 4), IsAbout(Color32(128, 128, 153)));
+}
+
+TEST(ShaderSources, ReadEachStateAndKindOfPropertyByItsName)
+{
+    const auto parse = [](std::string_view lines) {
+        return ShaderSource::Parse(fmt::format("@name Test/Named\n{}\n@fragment\nvoid main() {{}}\n", lines));
+    };
+    using enum BlendFactor;
+    const std::pair<std::string_view, BlendFactor> factors[] = {
+        {"zero", Zero},
+        {"one", One},
+        {"dst-color", DestinationColor},
+        {"src-color", SourceColor},
+        {"1-dst-color", OneMinusDestinationColor},
+        {"src-alpha", SourceAlpha},
+        {"1-src-color", OneMinusSourceColor},
+        {"dst-alpha", DestinationAlpha},
+        {"1-dst-alpha", OneMinusDestinationAlpha},
+        {"src-alpha-saturate", SourceAlphaSaturate},
+        {"1-src-alpha", OneMinusSourceAlpha},
+    };
+    for (const auto& [name, factor] : factors) {
+        const ShaderSource source = parse(fmt::format("@blend {} one", name));
+        EXPECT_EQ(source.blendSource.value, static_cast<int32_t>(factor)) << name;
+        EXPECT_EQ(parse(fmt::format("@blend one {}", name)).blendDestination.value, static_cast<int32_t>(factor));
+    }
+    const std::pair<std::string_view, DepthTest> tests[] = {
+        {"off", DepthTest::Off},
+        {"never", DepthTest::Never},
+        {"less", DepthTest::Less},
+        {"equal", DepthTest::Equal},
+        {"less-equal", DepthTest::LessOrEqual},
+        {"greater", DepthTest::Greater},
+        {"not-equal", DepthTest::NotEqual},
+        {"greater-equal", DepthTest::GreaterOrEqual},
+        {"always", DepthTest::Always},
+    };
+    for (const auto& [name, test] : tests) {
+        EXPECT_EQ(parse(fmt::format("@depth-test {}", name)).depthTest.value, static_cast<int32_t>(test)) << name;
+    }
+    for (const auto& [name, mode] :
+         {std::pair{"off", CullMode::Off}, {"front", CullMode::Front}, {"back", CullMode::Back}}) {
+        EXPECT_EQ(parse(fmt::format("@cull {}", name)).cull.value, static_cast<int32_t>(mode)) << name;
+    }
+    EXPECT_EQ(parse("@depth-write on").depthWrite.value, 1);
+    const ShaderSource typed =
+        parse("@property float _F\n@property int _I\n@property vec4 _V\n@property mat4 _M\n@property sampler2D _T");
+    const std::vector<PropertyType> kinds{PropertyType::Float, PropertyType::Int, PropertyType::Vector,
+                                          PropertyType::Matrix, PropertyType::Texture};
+    ASSERT_EQ(typed.properties.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(typed.properties[i].type, kinds[i]) << i;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/meshes/GpuBuffer.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/meshes/Vertex.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -126,4 +127,12 @@ TEST_F(MeshTest, ARendererDrawsEachPartWithItsOwnMaterialAndTheLastPartWithAnyMo
         EXPECT_EQ(commands[i].material, materials[i]) << i;
         EXPECT_EQ(commands[i].indexCount, 3u) << i;
     }
+}
+
+TEST_F(MeshTest, AGpuBufferHoldsAtLeastOneElementOfAByteAndNoMoreBytesThanASizeCanCount)
+{
+    for (const auto& [count, stride] : {std::pair{0, 4}, std::pair{1, 0}, std::pair{-1, 4}, std::pair{1 << 29, 4}}) {
+        EXPECT_THROW(Create<GpuBuffer>(count, stride), std::invalid_argument) << count << " of " << stride;
+    }
+    EXPECT_EQ(Create<GpuBuffer>(3, 16)->bytes().size(), 48u);
 }

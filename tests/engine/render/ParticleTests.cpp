@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/core/math/Curve.h"
 #include "engine/core/math/Quaternion.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/Json.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
+#include "engine/render/particles/ParticleCodecs.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/render/particles/ParticleValues.h"
@@ -365,6 +367,17 @@ TEST_F(ParticleTest, EveryFormOfAValueSurvivesWritingAndReading)
     EXPECT_EQ(copy->main.startColor.Evaluate(0, 0.5f), Color::Gray());
     EXPECT_EQ(copy->colorBySpeed.color.Evaluate(0, 0.5f), Color::Blue());
     EXPECT_EQ(copy->colorOverLifetime.color.Evaluate(0, 0.5f), Color(0.5f, 0, 0.5f));
+}
+
+TEST(ParticleValues, AreReadWithEachEndInItsPlaceAndAGradientsStopsWithinItsLifeAndInOrder)
+{
+    EXPECT_EQ(FromValue<ParticleCurve>(Json::Parse(R"({"min": 1, "max": 3})")), ParticleCurve(1, 3));
+    const ColorGradient clamped = FromValue<ColorGradient>(Json::Parse(R"([[-0.5, "#f00"], [1.5, "#00f"]])"));
+    ASSERT_EQ(clamped.stops.size(), 2u);
+    EXPECT_EQ(clamped.stops[0], (ColorStop{0, Color::Red()}));
+    EXPECT_EQ(clamped.stops[1], (ColorStop{1, Color::Blue()}));
+    EXPECT_THAT([] { FromValue<ColorGradient>(Json::Parse(R"([[0.5, "#f00"], [0.25, "#00f"]])")); },
+                testing::ThrowsMessage<ValueError>(testing::HasSubstr("in order of time")));
 }
 
 TEST_F(ParticleTest, ATrailFollowsItsObjectAndRunsOut)

@@ -7,6 +7,9 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
 
+#include <stdexcept>
+#include <utility>
+
 using namespace Engine;
 using namespace Testing;
 
@@ -89,4 +92,19 @@ TEST_F(SceneLightingTest, AMeshWithALightMapSlotDrawsWithThatMap)
 
     renderer->lightmapIndex = 2;
     EXPECT_FALSE(drawn().GetTexture(PropertyIdOf("_LightMap"))) << "a slot beyond the maps";
+}
+
+TEST(SphericalHarmonics, KeepEachChannelsNineCoefficientsInARowAndRefuseAnyOther)
+{
+    // As a file lists them: the red channel's nine, then the green's, then the blue's.
+    SphericalHarmonicsL2 light;
+    for (size_t i = 0; i < light.values.size(); ++i) {
+        light.values.at(i) = static_cast<float>(i);
+    }
+    EXPECT_EQ(light.at(0, 8), 8);
+    EXPECT_EQ(light.at(1, 0), 9);
+    EXPECT_EQ(std::as_const(light).at(2, 3), 21);
+    for (const auto& [channel, index] : {std::pair{0, 9}, std::pair{3, 0}, std::pair{-1, 0}, std::pair{0, -1}}) {
+        EXPECT_THROW(light.at(channel, index), std::out_of_range) << channel << " " << index;
+    }
 }
