@@ -1,4 +1,6 @@
+#include "engine/core/Value.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -14,10 +16,12 @@
 #include "game/tables/Gm.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/framework/UIPointerClickWindow.h"
 #include "game/ui/framework/UIWindow.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UIExtension.h"
+#include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "objects/actions/GOA_PlaySFX.h"
 #include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
@@ -50,6 +54,23 @@ protected:
     {
         return SceneObject::Create(name, parent ? parent : manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()),
                                    TypeOf<RectTransform>());
+    }
+
+    /// A square that pointers hit, in the middle of its parent.
+    Ref<SceneObject> Surface(std::string_view name, Ref<Transform> parent = nullptr)
+    {
+        const Ref<SceneObject> surface = UiObject(name, parent);
+        surface->GetComponent<RectTransform>()->SetSize({200, 200});
+        surface->AddComponent<Image>()->SetRaycastTarget(true);
+        return surface;
+    }
+
+    /// A button under everything else, which counts its clicks.
+    Ref<SceneObject> ButtonBeneath(int32_t& clicks)
+    {
+        const Ref<SceneObject> beneath = Surface("Beneath");
+        UIExtension::OnClickSet(beneath->AddComponent<Button>(), [&clicks] { ++clicks; });
+        return beneath;
     }
 };
 
@@ -153,6 +174,50 @@ TEST_F(Presentation, AWindowsEffectPlaysUnderItsNodeUntilItIsStoppedAndItsIdForg
     RunFrames(2);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(anchor->childCount(), 0);
+}
+
+/// A pop-up that closes at a tap outside its target passes a tap inside the target to what lies beneath, and stays.
+TEST_F(Presentation, APopUpPassesATapOnItsTargetToWhatLiesBeneath)
+{
+    int32_t clicks = 0;
+    const Ref<SceneObject> beneath = ButtonBeneath(clicks);
+    const Ref<SceneObject> popUp = UiObject("PopUp");
+    popUp->GetComponent<RectTransform>()->SetSize({200, 200});
+    const Ref<UIPointerClickWindow> window = popUp->AddComponent<UIPointerClickWindow>();
+    WriteFields(*window, Value::Map{{"m_RacastTargetObj", Value(Surface("Target", popUp->transform()))}});
+    TapAt(beneath->GetComponent<RectTransform>()->LocalToScreen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(popUp && popUp->activeSelf());
+}
+
+/// A sheet that lets taps through hears one once, even where a part of its own lies under the pointer.
+TEST_F(Presentation, ASheetHearsATapOnceOverAPartOfItsOwn)
+{
+    int32_t clicks = 0;
+    ButtonBeneath(clicks);
+    const Ref<SceneObject> sheet = Surface("Sheet");
+    int32_t heard = 0;
+    sheet->AddComponent<UIPenetrationEventHandler>()->OnClickSet([&heard] { ++heard; });
+    const Ref<SceneObject> part = Surface("Part", sheet->transform());
+    TapAt(part->GetComponent<RectTransform>()->LocalToScreen({0, 0}));
+    EXPECT_EQ(heard, 1);
+}
+
+/// A node that a prefab may leave out is shown and hidden when it is there, and passed over when it is not.
+TEST_F(Presentation, ShowingANodeShowsOrHidesItAndPassesOverOneThatIsNotThere)
+{
+    const Ref<SceneObject> node = UiObject("Node");
+    const Ref<Image> control = UiObject("Control")->AddComponent<Image>();
+    for (const bool shown : {false, true, false}) {
+        UIExtension::Show(node, shown);
+        UIExtension::Show(Ref<Component>(control), shown);
+        EXPECT_EQ(node->activeSelf(), shown);
+        EXPECT_EQ(control->sceneObject()->activeSelf(), shown);
+    }
+    const Ref<SceneObject> gone = UiObject("Gone");
+    DestroyNow(gone);
+    EXPECT_NO_THROW(UIExtension::Show(gone, true));
+    EXPECT_NO_THROW(UIExtension::Show(Ref<Component>(), true));
 }
 
 TEST_F(Presentation, AControlClicksWithItsOwnSoundOrElseTheGamesAndOnlyWhenPressed)

@@ -1,11 +1,17 @@
 #include "engine/render/textures/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/images/Image.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "engine/ui/text/Font.h"
 #include "game/features/player/NetItem.h"
 #include "game/tables/ActivityTaskTotal.h"
 #include "game/tables/LoopActivityGachatotal.h"
 #include "game/tables/TaskTotal.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BoxSkillDetailItem.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -13,13 +19,18 @@
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
 #include "game/ui/widgets/SliderBox.h"
+#include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
+#include "game/ui/widgets/UIText.h"
 #include "game/ui/widgets/UITextHelper.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -35,7 +46,7 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
         list "Tabs" {component "ToggleGroup" {}, tab "Tab" {text = 1000194, box "LabelOff" {}}},
         loopList "Long" {size = {800, 400}, card "Line" {size = {760, 100}, text "Text" {}}},
         scroll "Short" {size = {800, 300}, component "ScrollViewNevigation" {},
-            list "Lines" {flow = "column", spacing = 0, wide = 0, at = "top", card "Line" {size = {760, 100}}}},
+            list "Lines" {flow = "column", spacing = 0, wide = 0, at = "top", card "Line" {size = {760, 100}, text "Text" {}}}},
         caption "Links" {size = {900, 60}, component "HyperlinkText" {}},
         caption "Spaced" {size = {900, 60}, alignment = "Left", text = "iii", m_CharSpacing = 20},
         caption "Fitted" {size = {900, 60}, m_AutoRectSizeMode = "WidthOnly", m_FontPath = "Any/Plain.ttf", m_DisableFontOverwrite = true},
@@ -80,7 +91,18 @@ protected:
     const CommonList::Fill note = [this](int32_t index, Ref<Transform>) { filled.push_back(index); };
 };
 
-using WidgetAllocations = Testing::HeapCounted<Widgets>;
+class WidgetAllocations : public Testing::HeapCounted<Widgets> {
+protected:
+    /// What showing the picture of that config path ("Skill/fire") on the gallery's image takes from the heap.
+    uint64_t Show(std::string_view path)
+    {
+        const uint64_t before = Testing::AllocationCount();
+        CommonUtils::SetSpriteByConfigPath(picture, path);
+        return Testing::AllocationCount() - before;
+    }
+
+    const Ref<Image> picture = Get<Image>("Picture");
+};
 
 TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
 {
@@ -103,6 +125,19 @@ TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
     list->SetListData(4, nullptr);
     EXPECT_EQ(log.Take(StringUtils::Format(CommonList::kNoTemplateLine, 3)), 1);
     EXPECT_EQ(list->transform()->childCount(), 3);
+}
+
+TEST_F(Widgets, AListOfLinesShowsEachInACellOfItsOwn)
+{
+    const Ref<CommonList> list = Get<CommonList>("Lines");
+    UILists::ShowLines(list, {"first", "second", "third"});
+    std::vector<std::string> shown;
+    for (const Ref<Transform>& cell : list->transform()->children()) {
+        if (cell->sceneObject()->activeSelf()) {
+            shown.emplace_back(cell->GetComponentInChildren<UIText>()->text());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
@@ -334,18 +369,13 @@ TEST_F(WidgetAllocations, ALongTextIsShapedAgainWithoutTheHeap)
 TEST_F(WidgetAllocations, APictureKeptAheadStaysThroughSweepsUntilItsOwnerLetsGoOrEnds)
 {
     const Ref<Image> image = Get<Image>("Picture");
-    const auto show = [&](std::string_view path) {
-        const uint64_t before = Testing::AllocationCount();
-        CommonUtils::SetSpriteByConfigPath(image, path);
-        return Testing::AllocationCount() - before;
-    };
-    show("Item/gem");
-    show("Skill/fire");
-    show("Item/gem");
+    Show("Item/gem");
+    Show("Skill/fire");
+    Show("Item/gem");
     UISprites::Sweep(true);
-    const uint64_t loaded = show("Skill/fire");
+    const uint64_t loaded = Show("Skill/fire");
     EXPECT_GT(loaded, 0u) << "a picture let go of is loaded again";
-    show("Item/gem");
+    Show("Item/gem");
 
     for (const bool ends : {false, true}) {
         SCOPED_TRACE(ends ? "the owner ends" : "the owner lets go");
@@ -353,24 +383,47 @@ TEST_F(WidgetAllocations, APictureKeptAheadStaysThroughSweepsUntilItsOwnerLetsGo
         EXPECT_TRUE(CommonUtils::KeepSpriteByConfigPath(owner, "Skill/fire"));
         EXPECT_TRUE(CommonUtils::KeepSpriteByConfigPath(owner, "Skill/fire")) << "kept once";
         UISprites::Sweep(true);
-        EXPECT_EQ(show("Skill/fire"), 0u) << "found kept";
+        EXPECT_EQ(Show("Skill/fire"), 0u) << "found kept";
         EXPECT_EQ(image->sprite()->name(), "fire");
-        show("Item/gem");
+        Show("Item/gem");
         UISprites::Sweep(true);
-        EXPECT_EQ(show("Skill/fire"), 0u) << "still kept";
-        show("Item/gem");
+        EXPECT_EQ(Show("Skill/fire"), 0u) << "still kept";
+        Show("Item/gem");
         if (ends) {
             DestroyNow(owner);
         } else {
             UISprites::LetGo(owner);
         }
         UISprites::Sweep(true);
-        EXPECT_GT(show("Skill/fire"), 0u) << "let go of";
-        show("Item/gem");
+        EXPECT_GT(Show("Skill/fire"), 0u) << "let go of";
+        Show("Item/gem");
         UISprites::Sweep(true);
     }
     EXPECT_FALSE(CommonUtils::KeepSpriteByConfigPath(SceneObject::Create("Owner"), "Item/nothing"));
     EXPECT_EQ(log.Take("There is no picture"), 1);
+}
+
+/// The battle's windows keep the pictures of its atlas that their entries will show, as the skill box keeps its
+/// entries' two backgrounds: a sweep while no image shows them leaves them loaded for as long as the window lives.
+TEST_F(WidgetAllocations, TheBattlesPicturesKeptForAWindowStayThroughASweep)
+{
+    const std::function<void(Ref<SceneObject>)> keepers[] = {
+        [](Ref<SceneObject> window) { BattleCells::KeepBattleSprites(window, {"battle_40", "battle_73"}); },
+        [](Ref<SceneObject> window) { BoxSkillDetailItem::KeepPictures(window); },
+    };
+    for (const auto& keep : keepers) {
+        Show("BattleWindow/battle_40");
+        Show("BattleWindow/battle_73");
+        Show("Item/gem");
+        const Ref<SceneObject> window = SceneObject::Create("Window");
+        keep(window);
+        UISprites::Sweep(true);
+        EXPECT_EQ(Show("BattleWindow/battle_40"), 0u);
+        EXPECT_EQ(Show("BattleWindow/battle_73"), 0u);
+        DestroyNow(window);
+        Show("Item/gem");
+        UISprites::Sweep(true);
+    }
 }
 
 } // namespace
