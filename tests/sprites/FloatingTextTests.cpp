@@ -3,6 +3,8 @@
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/base/runtime/text/StringUtils.h"
+#include "sprites/quads/DrawingMeshRendererGroup.h"
+#include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/texts/FontData.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
@@ -219,6 +221,46 @@ TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHo
         }
         batch->Upload();
         EXPECT_EQ(batch->GetComponentInChildren<MeshFilter>()->mesh()->vertices().size(), c.vertices);
+    }
+}
+
+TEST_F(FloatingTextTest, ARequestGoesToTheNextMeshOnlyPastTheMostAMeshHolds)
+{
+    // Requests in vertices, two to a triangle, over two frames: a mesh takes 10,000 triangles at most, and grows no
+    // further than that; a request that fills it exactly stays in it, and one bigger than any mesh gets a mesh of
+    // its own size, also one that an earlier frame made smaller.
+    const struct {
+        std::vector<int32_t> first;
+        std::vector<int32_t> second;
+        std::vector<size_t> vertices;
+        std::vector<size_t> rooms;
+    } cases[] = {
+        {{19996, 4}, {19996, 4}, {20000}, {20000}},
+        {{19996, 8}, {19996, 8}, {19996, 128}, {20000, 128}},
+        {{12000, 6000}, {12000, 6000}, {20000}, {20000}},
+        {{24000}, {24000}, {24000}, {24000}},
+        {{8}, {24000}, {24000}, {24000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.size() > 1 ? c.first[1] : c.first[0]);
+        const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+        for (const std::vector<int32_t>& requests : {c.first, c.second}) {
+            batch->Prepare();
+            DrawingMeshRendererGroup& group = *batch->GetGroup(texts->fontMaterial());
+            for (const int32_t vertices : requests) {
+                group.RequireMeshToAppendQuads(vertices);
+            }
+            batch->Upload();
+        }
+        EXPECT_EQ(batch->GetGroup(texts->fontMaterial())->meshCount(), static_cast<int32_t>(c.vertices.size()));
+        std::vector<size_t> sizes;
+        std::vector<size_t> rooms;
+        for (const Ref<MeshFilter>& filter : batch->GetComponentsInChildren<MeshFilter>()) {
+            sizes.push_back(filter->mesh()->vertices().size());
+            rooms.push_back(filter->mesh()->vertexRoom());
+        }
+        EXPECT_EQ(sizes, c.vertices);
+        EXPECT_EQ(rooms, c.rooms);
     }
 }
 
