@@ -3,14 +3,20 @@
 #include "engine/platform/Zip.h"
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/ui/text/FontFace.h"
 #include "pack/PackTest.h"
 #include "pack/art/ShelfPacking.h"
+#include "pack/art/Surface.h"
+#include "pack/art/SystemFonts.h"
+#include "pack/script/Recipe.h"
 #include "pack/sound/Synthesiser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <string>
@@ -122,6 +128,24 @@ TEST_F(Media, AShapeCoversJustItsArea)
     const Ref<Sprite> glow = sprites.find("glow")->second;
     EXPECT_GT(PixelOf(glow, 4, 10).a, 0) << "a blur reaches past the edge";
     EXPECT_LT(PixelOf(glow, 7, 10).a, 255) << "and into it";
+    // Across a blur's width the edge eases in and out, as 3t² - 2t³ of the straight share t. The middles of these
+    // pixels lie 1.5 outside the box and 1.5 inside it: t is 0.5 ∓ 1.5 / 8, 0.3125 and 0.6875.
+    EXPECT_NEAR(PixelOf(glow, 4, 10).a, 0.23193 * 255, 1);
+    EXPECT_NEAR(PixelOf(glow, 7, 10).a, 0.76807 * 255, 1);
+}
+
+// A radial gradient spans the box that it fills, so a box twice as wide as it is tall stretches it: its last stop lies
+// at the middle of each side.
+TEST_F(Media, ARadialGradientReachesItsLastStopAtTheMiddleOfEachSide)
+{
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("R", {oval = picture {size = {20, 10}, rect {box = {0, 0, 20, 10}, fill = radial("#FFF", "#000")}}}))",
+                         "UI/Atlas/R.png");
+    const Ref<Sprite> oval = LoadAll<Sprite>("UI/Atlas/R.png").at(0);
+    // The middles of these pixels lie 9.5 of 10 along the width, a half of 5 off it, and 4.5 of 5 down the height,
+    // a half of 10 off it: at √(0.95² + 0.1²) and √(0.05² + 0.9²) of the way.
+    EXPECT_NEAR(PixelOf(oval, 19, 5).r, (1 - std::hypot(0.95, 0.1)) * 255, 1);
+    EXPECT_NEAR(PixelOf(oval, 10, 9).r, (1 - std::hypot(0.05, 0.9)) * 255, 1);
 }
 
 TEST_F(Media, APaintedTextSetsEachGlyphAfterTheOneBefore)
@@ -145,6 +169,38 @@ TEST_F(Media, APaintedTextSetsEachGlyphAfterTheOneBefore)
     EXPECT_TRUE(runs[1].first && runs[3].first);
     EXPECT_EQ(runs[1].second, runs[3].second);
     EXPECT_GT(runs[2].second, runs[1].second);
+}
+
+// A painted text is cut to the box of its ink: each edge of what is left holds some, and all of the glyph's is kept.
+TEST(SystemFonts, APaintedTextIsCutToItsInkAndKeepsAllOfIt)
+{
+    const std::unique_ptr<FontFace> face =
+        Pack::SystemFonts::Open(Pack::Recipe({}, std::string("truetype/noto/NotoSans-Bold.ttf")));
+    std::vector<ShapedGlyph> glyphs;
+    face->Shape(U"O", 0, 1, glyphs);
+    const GlyphBitmap bitmap = face->Rasterize({.id = glyphs.at(0).id, .pixelSize = 40});
+    const Pack::Surface painted = Pack::SystemFonts::DrawText(*face, "O", 40);
+
+    float ink = 0;
+    std::array<bool, 4> edgeInked{};
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const float alpha = painted.At(x, y).a;
+            ink += alpha;
+            if (alpha > 0) {
+                edgeInked[0] = edgeInked[0] || x == 0;
+                edgeInked[1] = edgeInked[1] || y == 0;
+                edgeInked[2] = edgeInked[2] || x == painted.width() - 1;
+                edgeInked[3] = edgeInked[3] || y == painted.height() - 1;
+            }
+        }
+    }
+    float glyphInk = 0;
+    for (const uint8_t coverage : bitmap.coverage) {
+        glyphInk += static_cast<float>(coverage) / 255;
+    }
+    EXPECT_EQ(edgeInked, (std::array{true, true, true, true}));
+    EXPECT_NEAR(ink, glyphInk, 0.01F);
 }
 
 TEST_F(Media, AnAtlasLaysItsSpritesOnShelvesOneClearOfAnother)
