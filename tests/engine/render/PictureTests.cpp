@@ -725,6 +725,47 @@ TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToT
     EXPECT_EQ(PicturesOver(2, false), 0);
 }
 
+/// Half-clear green over the screen's top right corner, clipped to it, over everything.
+class Veil final : public Drawable {
+public:
+    Veil() { SetShown(true); }
+
+    std::optional<SortKey> Place(const DrawView& view) override
+    {
+        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
+    }
+
+    void Draw(DrawList& list, const DrawView&) override
+    {
+        const Rect corner(static_cast<float>(Screen::width() - 24), static_cast<float>(Screen::height() - 24), 16, 16);
+        list.AddQuads({.clip = corner}, MakeQuad({0, 0, 4000, 4000}, {}, Color32(0, 255, 0, 128)), {});
+    }
+};
+
+TEST_F(WindowPictureTest, AClippedOverlayIsDrawnOnceOverAPictureDrawnWhereItChangedAndTheWholeIsShown)
+{
+    const Veil veil;
+    PicturesOver(3, false);
+    const auto expectShownWhole = [](std::string_view step) {
+        const Bitmap kept = WindowPicture(true);
+        const Bitmap shown = WindowPicture(false);
+        const Bitmap whole = CaptureScreen();
+        EXPECT_EQ(At(whole, Screen::width() - 16, Screen::height() - 16), Color32(0, 128, 0)) << step;
+        EXPECT_EQ(Differences(kept, whole), 0) << step;
+        EXPECT_EQ(Differences(shown, whole), 0) << step;
+    };
+    // The first change after pictures drawn straight to the window draws the kept picture whole, the next in places.
+    const RenderLoop& loop = Service<RenderLoop>();
+    for (const auto& [color, inPlaces] : {std::pair{kGreen, 0}, std::pair{kBlue, 1}}) {
+        const int64_t before = loop.picturesInPlaces();
+        sprite->SetColor(color);
+        runtime->RunFrame(Draw::Yes);
+        EXPECT_EQ(loop.picturesInPlaces() - before, inPlaces);
+        expectShownWhole(inPlaces == 0 ? "whole" : "in places");
+        PicturesOver(2, false);
+    }
+}
+
 TEST_F(WindowPictureTest, TheWindowTellsItsFocusAndPauseAndItsClosingQuits)
 {
     const auto send = [](Uint32 type, Uint8 windowEvent) {
