@@ -34,6 +34,12 @@ suspend(60)
 expect_equal(call "Mischief.time" - before, 60, 0.1)
 expect(not call "Mischief.paused", "the game to go on once the phone wakes")
 
+-- A frame waits for the client's workers while they are busy: one that computes for a fifth of a second of the
+-- machine's time has finished by the next frame, however little of the game's time that frame takes.
+call("Mischief.WorkFor", 0.2)
+frames(1)
+expect(call "Mischief.workDone", "the frame to wait for the busy worker")
+
 -- The network keeps up with the driven clock.
 local ANNOUNCEMENT = "/Patches/RemoteVersioning.json"
 

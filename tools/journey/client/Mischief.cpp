@@ -29,11 +29,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Journey {
@@ -203,6 +206,21 @@ struct Mischief {
         rect.SetSize(size);
     }
 
+    /// Keeps a worker of the client's busy for so many seconds of the machine's time, as a long job does.
+    static void WorkFor(double seconds)
+    {
+        Mischief& self = Service<Mischief>();
+        self.worked = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        self.worker = std::jthread([&worked = self.worked, until] {
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            worked = true;
+        });
+    }
+
+    static bool workDone() { return Service<Mischief>().worked; }
+
     /// The length of the login's last snapshot, once it is in.
     static std::optional<int32_t> guideSteps() { return Service<Mischief>().guideList; }
 
@@ -212,6 +230,8 @@ struct Mischief {
     std::string guestId;
     std::optional<int32_t> guideList;
     std::optional<std::string> thrown;
+    std::atomic<bool> worked = false;
+    std::jthread worker;
 };
 
 ENGINE_REGISTER(Mischief)
@@ -230,6 +250,8 @@ ENGINE_REGISTER(Mischief)
     type.Method("LayTipAt", &Mischief::LayTipAt);
     type.Method("Shift", &Mischief::Shift);
     type.Method("Stretch", &Mischief::Stretch);
+    type.Method("WorkFor", &Mischief::WorkFor);
+    type.Property("workDone", &Mischief::workDone);
     type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);
