@@ -152,6 +152,8 @@ TEST_F(VFXEffects, ScrubReplaysOnlyTheSystemsThatRunAtThatTime)
     burst->Stop();
     hit->SetTimeline(1);
     EXPECT_TRUE(burst->isStopped()) << "its half second is over by then";
+    hit->SetTimeline(0.5F);
+    EXPECT_TRUE(burst->isStopped()) << "and at its very end";
     hit->SetTimeline(0.25F);
     EXPECT_FALSE(burst->isStopped());
 }
@@ -217,6 +219,15 @@ TEST_F(VFXEffects, PlayedAgainWhilePlayingOnceFinishOnceAndStartOver)
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(aura->state(), VFXState::Playing);
     EXPECT_EQ(aura->time(), 0);
+}
+
+TEST_F(VFXEffects, MarkTheRecordOfASystemThatHasGone)
+{
+    const Ref<VFXffect> hit = Play("hit");
+    DestroyNow(hit->particleSystems().at(0)->sceneObject());
+    hit->Tick(Engine::Time::delta());
+    EXPECT_EQ(hit->particleSystemsInfo().at(0).index, -1);
+    EXPECT_EQ(hit->state(), VFXState::Finished) << "nothing is left to emit";
 }
 
 TEST_F(VFXEffects, CountTheirEmittersWhileTheirLevelIsApplied)
@@ -368,6 +379,11 @@ TEST_F(AuthoredEffects, ShowTheirGroupsByLevelAndSwitchRenderersOnInTime)
         Frames(1);
     }
     EXPECT_TRUE(late->enabled());
+    // The density reaches the groups up to the level, the one at it included.
+    effect->SetParticleDensity(0.5F);
+    EXPECT_EQ(effect->particleSystems().at(0)->main.maxParticles, 500);
+    effect->SetLOD(VFXLOD::_2, false);
+    EXPECT_EQ(effect->particleSystems().at(1)->main.maxParticles, 500) << "shown again at the level";
     manager->Remove(effect);
     Frames(1);
     EXPECT_FALSE(late->enabled()) << "the release switches it off again";

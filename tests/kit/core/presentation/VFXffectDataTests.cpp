@@ -75,6 +75,16 @@ TEST_F(EffectData, SortsItsSystemsByLevelAndGroupsThemUnderTheLevelNodes)
     EXPECT_EQ(groups[VFXLOD::_2].complexRenderPassCount + groups[VFXLOD::_3].complexRenderPassCount, 0);
 }
 
+TEST_F(EffectData, GroupsItsSystemsByLevelOnceOneIsOfTheSecondLevel)
+{
+    System("low", 10);
+    System("level_2/high", 10);
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->CacheComponents();
+    ASSERT_TRUE(data->lodGroups().valid);
+    EXPECT_EQ(data->lodGroups()[VFXLOD::_2].group, Node("level_2"));
+}
+
 TEST_F(EffectData, FillsTheEffectSoThatItGathersNothingItself)
 {
     const Ref<ParticleSystem> burst = System("burst", 30);

@@ -290,6 +290,43 @@ TEST_F(MaterialEffects, ThePlainStateEnteredUnderAnEffectTriesToSettleEveryThirt
     EXPECT_EQ(renderer->sharedMaterial(), source);
 }
 
+TEST_F(MaterialEffects, ATintTakenAwayInThePlainStateLeavesItPlainAndOneEffectKeepsItFromFallingBack)
+{
+    fsm().SetTintColor(std::nullopt);
+    EXPECT_EQ(state(), StateId::None);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+
+    fsm().StartColorFX(ColorFX::Poisoned);
+    for (int i = 0; i < 7; ++i) {
+        Tick(1);
+    }
+    EXPECT_EQ(state(), StateId::Normal) << "poisoned all along";
+}
+
+TEST_F(MaterialEffects, AStoredValueSetAgainIsTheOneAppliedOnARefresh)
+{
+    const PropertyId id = ShaderFactory::ids()._FluxayMaskTex;
+    const Ref<Texture> first = Texture::FromBitmap(Bitmap(2, 2));
+    const Ref<Texture> second = Texture::FromBitmap(Bitmap(2, 2));
+    fsm().StartColorFX(ColorFX::Poisoned);
+    fsm().SetProperty(id, first, -1);
+    fsm().SetProperty(id, second, -1);
+    renderer->sharedMaterial()->SetTexture(id, nullptr);
+    proxy->Reflesh();
+    EXPECT_EQ(renderer->sharedMaterial()->GetTexture(id), second);
+}
+
+TEST_F(MaterialEffects, AFadeAskedForAgainStartsOverFromItsFirstAlpha)
+{
+    for (const auto& [fade, first] : {std::pair{StateId::FadeIn, 0.0F}, std::pair{StateId::FadeOut, 1.0F}}) {
+        SCOPED_TRACE(static_cast<int32_t>(fade));
+        ASSERT_TRUE(fsm().TryTransTo(fade));
+        Tick(0.5F);
+        ASSERT_TRUE(fsm().TryTransTo(fade));
+        EXPECT_FLOAT_EQ(color().a, first);
+    }
+}
+
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
 {
     const int32_t poison = fsm().StartColorFX(ColorFX::Poisoned);

@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/particles/ParticleSystem.h"
@@ -135,6 +136,34 @@ TEST_F(ParticlePool, AveragesItsLastEightSamples)
     pool->UpdateStatus();
     pool->UpdateStatus();
     EXPECT_EQ(pool->avgFreeCount(), (65 * 6 + 32 * 2) / 8);
+}
+
+TEST_F(ParticlePool, AtTwiceItsWaterLevelOrMoreEveryDrawOfTheBackgroundDestroysAnObject)
+{
+    // A water level of 2 against the first 32: the odds are one while the average keeps above twice the level.
+    pool->ResetStatus(2);
+    Random replay = Random::Cosmetic();
+    RunSeconds(6);
+    const int32_t destroyed = VFXParticleSystemPool::InitCapacity - pool->freeCount();
+    ASSERT_GT(destroyed, 2);
+    for (int32_t draw = 0; draw < destroyed; ++draw) {
+        replay.NextFloat();
+    }
+    EXPECT_EQ(replay.NextUInt64(), Random::Cosmetic().NextUInt64()) << "as many draws as objects destroyed";
+}
+
+TEST_F(ParticlePool, SuppliesNothingWhileItsAverageLacksLessThanOneObjectOfAQuarter)
+{
+    // Sampled at 5 against a water level of 9, then 3 left: the average of 4 is 4/18 of the full stock, short of a
+    // quarter by half an object, so no batch is tried until the samples bring the average down to 3.
+    pool->ResizePool(5);
+    pool->ResetStatus(9);
+    for (int lent = 0; lent < 2; ++lent) {
+        pool->Alloc();
+    }
+    RunSeconds(7);
+    EXPECT_EQ(pool->avgFreeCount(), 4);
+    EXPECT_EQ(pool->freeCount(), 3);
 }
 
 TEST_F(ParticlePool, ItsStockDriftsTowardsTheWaterLevelInTheBackground)

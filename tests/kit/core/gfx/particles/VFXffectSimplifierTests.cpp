@@ -1,12 +1,18 @@
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/math/Curve.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
+#include "engine/render/renderers/Renderer.h"
+#include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/gfx/particles/VFXffectSimplifier.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
+#include "kit/core/presentation/VFXTypes.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/VFXffectData.h"
 #include "support/kit/KitTest.h"
@@ -128,6 +134,7 @@ TEST_F(EffectSimplifier, ExpireHandsTheRecordsOverOnceAndGivesAnObsoletedOneNoHa
     EXPECT_TRUE(once->Expire());
     once->SetEnabled(true);
     once->particleSystems.emplace();
+    EXPECT_TRUE(once->empty()) << "its own list, empty, comes before the records it handed over";
     EXPECT_FALSE(once->Expire()) << "it has a handle already";
 
     const Ref<VFXffectSimplifier> obsoleted = Template();
@@ -235,6 +242,54 @@ TEST_F(EffectSimplifier, ARebuiltCopyWakesOnlyWhatWasAwakeAndKeepsTheSystemsThat
 
     copied->RemoveAllPurePS(PoolingType::Recycled);
     EXPECT_TRUE(HasPart(copied, "burst")) << "the node stays, whatever its systems are called";
+}
+
+TEST_F(EffectSimplifier, ARebuiltCopysAnimatorMovesItsNewSystems)
+{
+    const Ref<VFXffectSimplifier> simplifier = Template();
+    const Ref<AnimationClip> slide = Create<AnimationClip>();
+    slide->length = 1;
+    slide->tracks = {
+        {.target = "flash", .property = "Transform.localPosition.x", .curves = {Curve::Linear(0, 0, 1, 2)}}};
+    simplifier->sceneObject()->AddComponent<Animator>()->layers = {
+        {.name = "Base", .states = {{.name = "slide", .clip = slide}}}};
+    simplifier->AsDataOwner();
+    simplifier->RemoveAllPurePS(PoolingType::New);
+    ASSERT_TRUE(simplifier->Expire());
+
+    const Ref<SceneObject> copy = simplifier->sceneObject()->CloneUnder(nullptr);
+    const Ref<Animator> animator = copy->GetComponent<Animator>();
+    animator->Advance(0); // it has run, with no system to move, before the copy is rebuilt
+    copy->GetComponent<VFXffectSimplifier>()->Build();
+    animator->Advance(0.5F);
+    ASSERT_TRUE(HasPart(copy->GetComponent<VFXffectSimplifier>(), "flash"));
+    EXPECT_FLOAT_EQ(copy->transform()->Find("flash")->localPosition().x, 1);
+}
+
+TEST_F(EffectSimplifier, ARebuiltCopyKeepsTheRenderersOfItsTimelineThatAreNoneOfItsSystems)
+{
+    const Ref<VFXffectSimplifier> simplifier = Template();
+    SceneObject::Create("late", simplifier->transform())->AddComponent<SpriteRenderer>()->SetEnabled(false);
+    simplifier->AsDataOwner();
+    simplifier->RemoveAllPurePS(PoolingType::New);
+    ASSERT_TRUE(simplifier->Expire());
+
+    // The copy is filled as authored: a place for each system, and "late" switched on at half a second.
+    VFXBase::awakeHook() = [](VFXBase& base) {
+        auto& effect = static_cast<VFXffect&>(base);
+        VFXffect::Parts parts;
+        parts.particleSystems.resize(2);
+        const Ref<Renderer> late = effect.transform()->Find("late")->GetComponent<Renderer>();
+        parts.particleSystemTimeline.push_back({.componentIndex = 0, .timeInMS = 500, .renderer = late});
+        effect.SetParts(std::move(parts));
+        effect.InitSerializeFields(effect.transform(), 1, false, false, AxisMask::None, std::nullopt, 0, std::nullopt);
+    };
+    const Ref<SceneObject> copy = simplifier->sceneObject()->CloneUnder(nullptr);
+    copy->GetComponent<VFXffectSimplifier>()->Build();
+    const Ref<VFXffect> effect = copy->GetComponent<VFXffect>();
+    ASSERT_TRUE(effect->Play(-1, true));
+    effect->Tick(0.5F);
+    EXPECT_TRUE(copy->transform()->Find("late")->GetComponent<Renderer>()->enabled());
 }
 
 TEST_F(EffectSimplifier, AnOwnerPoolsItsSystemsUnlessToldNotToAndACopyLeavesTheTemplatesHandleAlone)

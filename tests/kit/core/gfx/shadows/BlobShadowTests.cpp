@@ -101,6 +101,16 @@ TEST_F(BlobShadowTest, AQuadOfTwiceTheGirthLiesOnTheGroundUnderTheObject)
     EXPECT_EQ(meshes[0]->getNumShadows(), 0);
 }
 
+TEST_F(BlobShadowTest, AShadowAtTheVeryEndOfItsReachLiesThereFullyFaded)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({0, 0.5F, 0});
+    shadow->shadowHoverHeight = 0;
+    shadow->maxProjectionDistance = 0.625F; // the ray starts an eighth above the object
+    RunFrames(3);
+    EXPECT_TRUE(shadow->goodPlaneIntersect());
+    EXPECT_EQ(shadow->color().a, 0);
+}
+
 TEST_F(BlobShadowTest, AShadowThatGoesLeavesTheOthersOfItsStaticMesh)
 {
     const Ref<Gloam_ShadowSimple> first = Blob({-1, 0.5F, 0}, true);
