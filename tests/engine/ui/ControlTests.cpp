@@ -15,6 +15,10 @@
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -140,6 +144,18 @@ TEST_F(Controls, GroupKeepsOneToggleOn)
     tabs[1]->SetOn(false);
     tabs[1]->SetOn(true);
     EXPECT_THAT(heard, ElementsAre("1-", "1+"));
+
+    // A tab that takes itself back as another replaces it: the other, switched off inside its own switching on, is told
+    // of that alone.
+    heard.clear();
+    tabs[1]->onValueChanged.Add([&](bool on) {
+        if (!on) {
+            tabs[1]->SetOn(true);
+        }
+    });
+    tabs[0]->SetOn(true);
+    EXPECT_THAT(heard, ElementsAre("1-", "0-", "1+"));
+    EXPECT_FALSE(tabs[0]->isOn());
 }
 
 TEST_F(Controls, AButtonDimsWhileItTakesNoTapAndDipsOnlyUnderAFingerThatItTakes)
@@ -252,6 +268,31 @@ TEST_F(Controls, ASliderFollowsTheFingerInWholeStepsWithinItsRangeAndTellsOnlyOf
     slider->SetInteractable(false);
     Tap({100, 50});
     EXPECT_EQ(slider->value(), 10) << "one that takes no tap stays where it is";
+    slider->SetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(slider->value(), 0) << "not a number is its least";
+}
+
+TEST_F(Controls, ASliderShowsItsShareByItsFillAndHandleAndKeepsWithinANewRange)
+{
+    const auto slider = Add<Slider>({0, 0, 1000, 100});
+    const auto fill = Node({0, 0, 1000, 100}, slider->transform());
+    fill->SetAnchors({0, 0.25f}, {1, 0.75f});
+    const auto handle = Node({0, 0, 20, 100}, slider->transform());
+    handle->SetAnchors({0, 0.1f}, {0, 0.9f});
+    Author(slider, {{"fill", fill}, {"handle", handle}, {"maxValue", 8}});
+    std::vector<float> heard;
+    slider->onValueChanged.Add([&](float value) { heard.push_back(value); });
+
+    slider->SetValue(2);
+    EXPECT_EQ(fill->anchorMin(), Vector2(0, 0.25f));
+    EXPECT_EQ(fill->anchorMax(), Vector2(0.25f, 0.75f));
+    EXPECT_EQ(handle->anchorMin(), Vector2(0.25f, 0.1f));
+    EXPECT_EQ(handle->anchorMax(), Vector2(0.25f, 0.9f));
+
+    slider->SetRange(4, 6);
+    EXPECT_EQ(slider->value(), 4);
+    EXPECT_EQ(handle->anchorMin().x, 0);
+    EXPECT_THAT(heard, ElementsAre(2, 4));
 }
 
 TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)

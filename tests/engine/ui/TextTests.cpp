@@ -510,6 +510,24 @@ TEST(FontFaces, OpenOnlyAFaceThatTheirFileHolds)
     }
 }
 
+/// A mark sits on its letter, higher over a capital than over a small one.
+TEST(FontFaces, PlaceAMarkByBothOfItsOffsets)
+{
+    const Bytes latin = Files::Read("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+    const std::unique_ptr<FontFace> face = FontFace::Open(latin, 0);
+    ASSERT_TRUE(face);
+    const auto markOver = [&](char32_t letter) {
+        const std::u32string text = {letter, U'\u0301'};
+        std::vector<ShapedGlyph> glyphs;
+        face->Shape(text, 0, text.size(), glyphs);
+        EXPECT_EQ(glyphs.size(), 2);
+        return glyphs.size() == 2 ? glyphs[1] : ShapedGlyph{};
+    };
+    const ShapedGlyph overCapital = markOver(U'X');
+    const ShapedGlyph overSmall = markOver(U'x');
+    EXPECT_GT(overCapital.offsetY - overSmall.offsetY, 0.1f) << "a capital stands about a sixth of an em higher";
+}
+
 /// The bytes of a font of which only the first `readable` can be read.
 class FailingFile final : public ByteSource {
 public:

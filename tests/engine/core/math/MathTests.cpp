@@ -140,5 +140,6 @@ TEST(Curve, FollowsTangentsAndWraps)
     EXPECT_EQ(cube.AddKey({2, 0}), -1);
     EXPECT_EQ(cube.AddKey({1, 5, 0, Math::kInfinity}), 1);
     EXPECT_EQ(cube.Evaluate(1.9f), 5);
+    EXPECT_EQ(Curve({{0, 1}, {1, 9, Math::kInfinity, 0}}).Evaluate(0.5f), 1) << "a step into a key holds until it";
     EXPECT_EQ(Curve().Evaluate(1), 0);
 }
