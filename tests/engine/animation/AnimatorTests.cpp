@@ -3,6 +3,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Clocks.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/Transform.h"
@@ -109,10 +110,13 @@ TEST_F(AnimatorTest, AClipFlipsItsFramesAndEndsInTheTimeOfItsClock)
 {
     const Ref<NamedClock> game = NamedClock::Require("Game", SceneObject::Create("clocks"));
     game->localTimeScale = 0.25F;
+    EXPECT_EQ(NamedClock::Require("Game", SceneObject::Create("more clocks")), game) << "one clock to a name";
     const Ref<LocalClock> own = object->AddComponent<LocalClock>();
     own->SetParent(game);
     own->localTimeScale = 2;
     EXPECT_THROW(game->SetParent(own), std::invalid_argument);
+    EXPECT_THROW(own->SetParent(own), std::invalid_argument);
+    EXPECT_FLOAT_EQ(own->fixedDeltaTime(), Time::fixedDelta() / 2) << "its steps scale as its frames do";
     const Ref<Timeline> timeline = object->AddComponent<Timeline>();
 
     const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();

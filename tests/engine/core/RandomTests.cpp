@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 using namespace Engine;
@@ -30,6 +31,8 @@ TEST(Random, WhatOnlyShowsDrawsApartFromTheRunsRules)
     EXPECT_EQ(Random::Global().NextUInt64(), rule);
     EXPECT_NE(rule, look);
     EXPECT_EQ(Random::runSeed(), 5);
+    Random::StartRun(5);
+    EXPECT_EQ(Random::Cosmetic().NextUInt64(), look) << "a run played again looks the same";
 }
 
 TEST(Random, IntegerRangesAreEvenAndExcludeTheirEnd)
@@ -59,4 +62,17 @@ TEST(Random, PointsFillTheCircleEvenly)
         inner += radius < 0.5f;
     }
     EXPECT_THAT(inner, AllOf(Gt(900), Lt(1100)));
+}
+
+TEST(Random, AFloatRangeReachesItsEnd)
+{
+    Random random(0);
+    bool reachedEnd = false;
+    for (int64_t draw = 0; draw < int64_t{1} << 26 && !reachedEnd; ++draw) {
+        const float value = random.Range(0.0f, 1.0f);
+        ASSERT_GE(value, 0.0f);
+        ASSERT_LE(value, 1.0f);
+        reachedEnd = value == 1.0f;
+    }
+    EXPECT_TRUE(reachedEnd);
 }

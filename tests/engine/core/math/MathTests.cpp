@@ -116,13 +116,19 @@ TEST(Shapes, DecideTheirEdges)
 
     const Bounds box({5, 0, 0}, {2, 2, 2});
     EXPECT_TRUE(box.Contains({6, 1, 1}));
+    for (const Vector3 outside : {Vector3(7, 0, 0), Vector3(5, -2, 0), Vector3(5, 0, 1.5f)}) {
+        EXPECT_FALSE(box.Contains(outside)) << outside.x << " " << outside.y << " " << outside.z;
+    }
     EXPECT_EQ(box.Raycast({{}, Vector3::Right()}), 4);
     EXPECT_EQ(box.Raycast({{}, Vector3::Left()}), std::nullopt);
     EXPECT_EQ(box.Raycast({{0, 2, 0}, Vector3::Right()}), std::nullopt);
+    EXPECT_EQ(box.ClosestPoint({0, 0.5f, 9}), Vector3(4, 0.5f, 1));
+    EXPECT_EQ(Bounds({}, {2, 2, 0}).Raycast({{0, 0, -10}, Vector3::Forward()}), 10) << "a flat box, as a sprite's";
 
     const Plane floor(Vector3::Up(), Vector3(0, -3, 0));
     EXPECT_EQ(floor.Raycast({{}, Vector3::Down()}), 3);
     EXPECT_EQ(floor.Raycast({{}, Vector3::Right()}), std::nullopt);
+    EXPECT_EQ(floor.Raycast({{}, Vector3::Up()}), std::nullopt) << "behind the ray";
 }
 
 TEST(Curve, FollowsTangentsAndWraps)
@@ -142,4 +148,8 @@ TEST(Curve, FollowsTangentsAndWraps)
     EXPECT_EQ(cube.Evaluate(1.9f), 5);
     EXPECT_EQ(Curve({{0, 1}, {1, 9, Math::kInfinity, 0}}).Evaluate(0.5f), 1) << "a step into a key holds until it";
     EXPECT_EQ(Curve().Evaluate(1), 0);
+    // A key at no time is left out.
+    const Curve line({{0, 1}, {std::numeric_limits<float>::quiet_NaN(), 5}, {1, 3, 2, 2}});
+    EXPECT_EQ(line.keys().size(), 2);
+    EXPECT_EQ(line.Evaluate(1), 3);
 }
