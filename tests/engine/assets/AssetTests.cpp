@@ -1,3 +1,4 @@
+#include "engine/assets/AssetDecoder.h"
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/DataAsset.h"
@@ -10,10 +11,13 @@
 #include "engine/assets/format/Frames.h"
 #include "engine/assets/format/PayloadBlocks.h"
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Zip.h"
+#include "engine/render/image/Png.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestBundle.h"
@@ -22,6 +26,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +69,22 @@ ENGINE_REGISTER(Teller)
     type.Field("audience", &Teller::audience);
     type.Field("tale", &Teller::tale);
 }
+
+/// Reads its payload only when asked, as a font does.
+class Scroll final : public Object {
+    ENGINE_TYPE(Scroll, Object);
+
+public:
+    ReadPayload read;
+};
+
+ENGINE_REGISTER(Scroll) {}
+
+const bool kHasScrolls = AssetDecoders::Register(TypeOf<Scroll>(), [](const AssetSource& source) -> Ref<Object> {
+    const Ref<Scroll> scroll = Create<Scroll>();
+    scroll->read = source.readLater();
+    return scroll;
+});
 
 using Assets = Testing::EngineTest;
 
@@ -508,6 +531,189 @@ TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
     };
     Resources::SetProvider(std::make_unique<Redirect>());
     EXPECT_EQ(Resources::Load<TextAsset>("anything")->text(), "once");
+}
+
+TEST_F(Assets, ATextLosesItsByteOrderMarkAndATypeKeepsItsFirstDecoder)
+{
+    const Ref<Bundle> bundle = TestBundle().Text("a.txt", "\xEF\xBB\xBFonce").Open();
+    EXPECT_EQ(bundle->Load<TextAsset>("a.txt")->text(), "once");
+    EXPECT_FALSE(AssetDecoders::Register(TypeOf<TextAsset>(), [](const AssetSource&) { return Ref<Object>(); }));
+    EXPECT_EQ(bundle->Load<TextAsset>("a.txt")->text(), "once");
+}
+
+TEST_F(Assets, APictureTakesItsFieldsAndABadOneLeavesNothingBehind)
+{
+    const std::vector<uint8_t> png = EncodePng(Bitmap(2, 2, Color32(255, 0, 0)));
+    const Ref<Bundle> bundle =
+        TestBundle()
+            .Add("a.png", {{.type = "Texture", .fields = R"({"filter": "Point", "wrap": "Repeat"})", .payload = png}})
+            .Add("b.png", {{.type = "Texture", .fields = R"({"filter": "Blurry"})", .payload = png}})
+            .Open();
+    const Ref<Texture> texture = bundle->Load<Texture>("a.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->filter(), TextureFilter::Point);
+    EXPECT_EQ(texture->wrap(), TextureWrap::Repeat);
+    EXPECT_EQ(texture->width(), 2);
+    const size_t liveBefore = Objects::liveCount();
+    EXPECT_FALSE(bundle->Load("b.png"));
+    EXPECT_EQ(log.Take("Cannot load 'b.png'"), 1);
+    EXPECT_EQ(Objects::liveCount(), liveBefore);
+}
+
+TEST_F(Assets, AReferenceIsAnsweredByTheNewestOpenBundleAndOneThatNoneHoldsIsInNone)
+{
+    TestBundle().Text("Assets/Resources/other.txt", "built in").UseAsBuiltIn();
+    const Ref<Bundle> older = TestBundle("older").Text("two.txt", "old").Open();
+    const Ref<Bundle> newer = TestBundle("newer").Text("two.txt", "new").Open();
+    const Ref<Bundle> tales = TestBundle("tales")
+                                  .Data("one.asset", "Tale", R"({"text": {"$asset": "two.txt"}})")
+                                  .Data("lost.asset", "Tale", R"({"text": {"$asset": "three.txt"}})")
+                                  .Open();
+    const Ref<Tale> one = tales->Load<Tale>("one.asset");
+    EXPECT_EQ(one->text, newer->Load("two.txt"));
+    EXPECT_NE(one->text, older->Load("two.txt"));
+    EXPECT_FALSE(tales->Load<Tale>("lost.asset")->text);
+    EXPECT_EQ(log.Take("'lost.asset' refers to 'three.txt', which is in no open bundle"), 1);
+}
+
+TEST_F(Assets, TheBuiltInResourcesGivenAgainStayOpen)
+{
+    TestBundle().Text("Assets/Resources/one.txt", "once").Text("Assets/Resources/two.txt", "twice").UseAsBuiltIn();
+    EXPECT_EQ(Resources::Load<TextAsset>("one")->text(), "once");
+    AssetLibrary& library = Service<AssetLibrary>();
+    library.SetBuiltIn(library.builtIn());
+    EXPECT_EQ(Resources::Load<TextAsset>("two")->text(), "twice");
+}
+
+TEST_F(Assets, AnAssetThatRefersToItselfIsNotHeldForOthersAndOneThatIsLoadedCostsNothing)
+{
+    TestBundle()
+        .Add("Assets/Resources/one.asset",
+             {{"Tale", "one", R"({"sequel": {"$asset": "Assets/Resources/one.asset", "name": "prologue"}})"},
+              {"Tale", "prologue", R"({"pages": 2})"}})
+        .Text("Assets/Resources/a.txt", Noise(300'000))
+        .Text("Assets/Resources/b.txt", Noise(300'000))
+        .UseAsBuiltIn();
+    const Ref<Tale> one = Resources::Load<Tale>("one");
+    EXPECT_EQ(one->sequel->pages, 2);
+    Resources::UnloadAsset(one);
+    EXPECT_FALSE(one);
+
+    // Two requests of a frame's allowance of large texts, of which the first is loaded already.
+    Application::SetLoadingPriority(LoadingPriority::Low);
+    Resources::Load("a");
+    const Shared<AssetRequest> loaded = Resources::LoadAsync("a", TypeOf<TextAsset>());
+    const Shared<AssetRequest> fresh = Resources::LoadAsync("b", TypeOf<TextAsset>());
+    RunFrames();
+    EXPECT_TRUE(loaded->isDone());
+    EXPECT_TRUE(fresh->isDone());
+}
+
+TEST_F(Assets, AChainOfSixtyFourReferencesLoadsAndALongerOneIsRefused)
+{
+    for (const int32_t length : {64, 65}) {
+        SCOPED_TRACE(length);
+        TestBundle chain(fmt::format("chain{}", length));
+        for (int32_t i = 0; i < length; ++i) {
+            chain.Data(fmt::format("{}.asset", i), "Tale",
+                       i + 1 < length ? fmt::format(R"({{"sequel": {{"$asset": "{}.asset"}}}})", i + 1) : "{}");
+        }
+        const Ref<Bundle> bundle = chain.Open();
+        Ref<Tale> tale = bundle->Load<Tale>("0.asset");
+        int32_t count = 0;
+        for (; tale; tale = tale->sequel) {
+            ++count;
+        }
+        EXPECT_EQ(count, 64);
+        EXPECT_EQ(log.Take("its chain of references is too long") > 0, length > 64);
+        log.Take("which cannot be loaded");
+        bundle->Unload(true);
+    }
+}
+
+TEST_F(Assets, AReopenedBundleHandsBackACircleWholeAndNeverAnAssetThatLostAPart)
+{
+    TestBundle file;
+    file.Data("one.asset", "Tale", R"({"sequel": {"$asset": "two.asset"}})");
+    file.Data("two.asset", "Tale", R"({"sequel": {"$asset": "one.asset"}})");
+    file.Add("three.asset", {{"Tale", "three", R"({"pages": 3})"}, {"Tale", "part", R"({"pages": 1})"}});
+    const Ref<Bundle> first = file.Open();
+    const Ref<Tale> one = first->Load<Tale>("one.asset");
+    const std::vector<Ref<Object>> three = first->LoadWithSubAssets("three.asset");
+    ASSERT_EQ(three.size(), 2u);
+    DestroyNow(three[1]);
+    first->Unload(false);
+
+    const size_t live = Objects::liveCount();
+    const Ref<Bundle> second = file.Open();
+    EXPECT_EQ(second->Load<Tale>("one.asset"), one);
+    EXPECT_EQ(one->sequel->sequel, one);
+    EXPECT_EQ(Objects::liveCount(), live + 1);
+    const std::vector<Ref<Object>> fresh = second->LoadWithSubAssets("three.asset");
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_TRUE(fresh[0] && fresh[1]);
+    EXPECT_NE(fresh[0], three[0]);
+    EXPECT_TRUE(three[0]) << "what was left of it is its holder's";
+}
+
+TEST_F(Assets, AnAssetComesBackWithWhatItRefersToInABundleThatIsClosed)
+{
+    const TestBundle words = TestBundle("words").Text("two.txt", "twice");
+    const TestBundle tales = TestBundle("tales").Data("one.asset", "Tale", R"({"text": {"$asset": "two.txt"}})");
+    const Ref<Bundle> texts = words.Open();
+    const Ref<Bundle> first = tales.Open();
+    const Ref<Tale> one = first->Load<Tale>("one.asset");
+    first->Unload(false);
+    texts->Unload(false);
+    const Ref<Bundle> second = tales.Open();
+    EXPECT_EQ(second->Load<Tale>("one.asset"), one);
+    EXPECT_EQ(one->text->text(), "twice");
+}
+
+TEST_F(Assets, AScenesPathIsNoAssetWhateverItsCase)
+{
+    const Ref<Bundle> bundle = TestBundle().Scene("Assets/Scenes/Inn.scene", {{"Host"}}).Open();
+    EXPECT_FALSE(bundle->Load("Assets/Scenes/Inn.scene"));
+    EXPECT_FALSE(bundle->Load("assets/scenes/inn.SCENE"));
+    EXPECT_EQ(SceneLoading::Load("ASSETS/SCENES/INN.SCENE")->rootCount(), 1);
+}
+
+TEST_F(Assets, APayloadReadLaterIsReadOnceAfterItsBundleClosesAndThenSaysItCannotBe)
+{
+    const Ref<Bundle> bundle =
+        TestBundle().Add("a.scroll", {{.type = "Scroll", .payload = ToBytes("long ago")}}).Open();
+    const Ref<Scroll> scroll = bundle->Load<Scroll>("a.scroll");
+    EXPECT_EQ(AsText(scroll->read()), "long ago");
+    bundle->Unload(false);
+    EXPECT_EQ(AsText(scroll->read()), "long ago");
+    EXPECT_TRUE(scroll->read().empty());
+    EXPECT_EQ(log.Take("Cannot read 'a.scroll' again"), 1);
+}
+
+TEST_F(Assets, AWriterTakesBlocksOfOneByteToFourMebibytesAndEachPathOnce)
+{
+    for (const size_t size : {size_t{0}, BundleFormat::kMaxBlockSize + 1}) {
+        BundleWriter writer("sizes", size);
+        EXPECT_THROW(writer.Add("a", {{.type = "Engine.TextAsset", .payload = ToBytes("a")}}), std::invalid_argument);
+    }
+    BundleWriter writer("sizes", BundleFormat::kMaxBlockSize);
+    writer.Add("a", {{.type = "Engine.TextAsset", .payload = ToBytes("a"), .isInBlocks = true}});
+    EXPECT_THROW(writer.Add("a", {{.type = "Engine.TextAsset", .payload = ToBytes("b")}}), std::invalid_argument);
+    EXPECT_THROW(writer.Add("b", {}), std::invalid_argument);
+    EXPECT_EQ(Bundle::OpenMemory(writer.Finish())->Load<TextAsset>("a")->text(), "a");
+}
+
+TEST_F(Assets, WithoutAPackageTheBuiltInResourcesAreNotLookedForInTheWorkingFolder)
+{
+    folder.Write(std::string(BundleFormat::kBuiltInEntry),
+                 std::string(AsText(TestBundle().Text("Assets/Resources/a.txt", "stray").bytes())));
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    options.application.packagePath.clear();
+    Restart();
+    const bool found = Service<AssetLibrary>().builtIn() != nullptr;
+    std::filesystem::current_path(was);
+    EXPECT_FALSE(found);
 }
 
 /// A load of a given cost, that counts its steps and may ask for its own result while it takes one.
