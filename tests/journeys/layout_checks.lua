@@ -19,6 +19,10 @@ call("Mischief.ShowTip", "A tip that rises")
 wait(0.1)
 
 local x, y = position(BUTTON)
+-- Over the button's middle for one frame alone, as a tip is in the frame before the window that opened under it at the
+-- end of the last is seen, it is no fault: it goes before the next frame.
+call("Mischief.LayTipFor", "For a frame", x, y - 10, 0.025)
+wait(0.5)
 call("Mischief.LayTipAt", "Over the start", x, y - 10)
 expect_failure("Layout: the tip \"Over the start\" lies over the button " .. STAGE .. "BtnStartBattle", wait, 0.5)
 

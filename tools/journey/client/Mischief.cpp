@@ -166,7 +166,10 @@ struct Mischief {
     /// Lays a tip of the words beside those that rise, the middle of its plate's lower edge at a point of the screen,
     /// in pixels, where it stands for a second: the tips' window, open for a tip shown before, neither places it nor
     /// moves it.
-    static void LayTipAt(const std::string& words, float x, float y)
+    static void LayTipAt(const std::string& words, float x, float y) { LayTipFor(words, x, y, 1); }
+
+    /// The same, for so many seconds of the game's time.
+    static void LayTipFor(const std::string& words, float x, float y, float seconds)
     {
         const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
         const std::vector<Ref<Window>> open = manager ? manager->GetAllOpenWindows() : std::vector<Ref<Window>>{};
@@ -186,7 +189,7 @@ struct Mischief {
         auto& plate = *item->transform()->Find("Mid")->As<RectTransform>();
         const Rect seen = plate.screenRect();
         MoveOnScreen(*item->transform()->As<RectTransform>(), {seen.center().x, seen.y}, {x, y});
-        Destroy(item, 1);
+        Destroy(item, seconds);
     }
 
     /// Moves a shown node so far across the screen, in pixels, as a window that put it beside what was touched would.
@@ -248,6 +251,7 @@ ENGINE_REGISTER(Mischief)
     type.Method("Overhear", &Mischief::Overhear);
     type.Method("ShowTip", &Mischief::ShowTip);
     type.Method("LayTipAt", &Mischief::LayTipAt);
+    type.Method("LayTipFor", &Mischief::LayTipFor);
     type.Method("Shift", &Mischief::Shift);
     type.Method("Stretch", &Mischief::Stretch);
     type.Method("WorkFor", &Mischief::WorkFor);
