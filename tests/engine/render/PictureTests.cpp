@@ -19,7 +19,9 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -846,4 +848,39 @@ TEST(NativeWindowDeathTest, SaysWhatToDoWithoutADesktopOrOpenGl)
     };
     EXPECT_DEATH(openWith("SDL_VIDEODRIVER", false), "desktop session");
     EXPECT_DEATH(openWith("__EGL_VENDOR_LIBRARY_FILENAMES", true), "Install the packages");
+}
+
+TEST(NativeWindowDeathTest, AnOffscreenWindowLeavesAnInterruptToEndTheProgramAndAWindowTurnsItIntoQuitting)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto interrupt = [](bool offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const NativeWindow window({.offscreen = offscreen});
+        std::raise(SIGINT);
+        SDL_Event event{};
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) {
+                std::_Exit(3);
+            }
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(interrupt(true), testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(interrupt(false), testing::ExitedWithCode(3), "");
+}
+
+TEST(NativeWindowDeathTest, SaysWhatToDoWhereOpenGlEsIsTooOld)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto open = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+        try {
+            const NativeWindow window({.offscreen = true});
+        } catch (const DisplayError& error) {
+            std::cerr << error.what();
+        }
+        std::_Exit(1);
+    };
+    EXPECT_DEATH(open(), "Cannot start OpenGL ES 3.1");
 }
