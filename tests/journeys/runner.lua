@@ -39,6 +39,10 @@ expect(not call "Mischief.paused", "the game to go on once the phone wakes")
 call("Mischief.WorkFor", 0.2)
 frames(1)
 expect(call "Mischief.workDone", "the frame to wait for the busy worker")
+-- And for the servers' while they are.
+server.work_for(0.2)
+frames(1)
+expect(server.work_done(), "the frame to wait for the busy server")
 
 -- The network keeps up with the driven clock.
 local ANNOUNCEMENT = "/Patches/RemoteVersioning.json"

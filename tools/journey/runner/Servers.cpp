@@ -11,6 +11,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <chrono>
 #include <utility>
 
 namespace Journey {
@@ -109,6 +110,17 @@ void Servers::CheckNoErrors()
     }
 }
 
+void Servers::WorkFor(double seconds)
+{
+    m_worked = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    m_worker = std::jthread([this, until] {
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        m_worked = true;
+    });
+}
+
 Verbs Servers::MakeVerbs()
 {
     return {
@@ -131,6 +143,8 @@ Verbs Servers::MakeVerbs()
         {"game_answers", [this](const Value&) { return TakeGameAnswers(); }},
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
         {"now", [this](const Value&) { return Value(m_unixMilliseconds.load() / 1000); }},
+        {"work_for", Action([this](const Value& seconds) { WorkFor(seconds.AsReal()); })},
+        {"work_done", [this](const Value&) { return Value(m_worked.load()); }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
         {"account", [this](const Value&) { return ReadNewestAccount(); }},
         {"service_events", [](const Value&) { return TakeServiceEvents(); }},

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace Journey {
 
@@ -52,6 +53,9 @@ private:
     void WriteSaves(const Engine::Value& statesByName);
     void WriteWorldSaves(const Engine::Value& statesByName);
     void NoteError(const Engine::LogEntry& entry);
+    /// Keeps a thread of the servers' process busy for so many seconds of the machine's time, as a request that takes
+    /// long to answer does.
+    void WorkFor(double seconds);
 
     std::mutex m_errorMutex;
     std::string m_firstError;
@@ -72,6 +76,9 @@ private:
     std::optional<DevServer::ContentServer> m_content;
     uint16_t m_contentPort = 0;
     std::string m_contentUrl;
+
+    std::atomic<bool> m_worked = false;
+    std::jthread m_worker;
 };
 
 } // namespace Journey
