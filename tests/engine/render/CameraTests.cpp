@@ -2,12 +2,17 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/render/cameras/CameraRendering.h"
 #include "engine/render/cameras/CullingGroup.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/textures/RenderTexture.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Engine;
@@ -215,4 +220,22 @@ TEST_F(CameraTest, ACullingGroupTellsEachSpheresSightAndBandOfDistanceAndEachCha
     group.SetBoundingSphereCount(4);
     EXPECT_FALSE(group.IsVisible(4));
     EXPECT_EQ(group.GetDistance(4), -1);
+}
+
+TEST_F(CameraTest, EachCamerasRenderingIsBracketedByNotificationsOfItsFrame)
+{
+    std::vector<std::string> heard;
+    const auto note = [&](std::string_view what) {
+        return [&heard, what](const RenderContext& context, Camera&) {
+            heard.push_back(fmt::format("{} {} {}", what, context.frame - Time::frameCount(), context.isDrawn));
+        };
+    };
+    const Subscription begin = CameraRendering::onBegin().Subscribe(note("begin"));
+    const Subscription end = CameraRendering::onEnd().Subscribe(note("end"));
+    camera->onPostRender.Add([&] { heard.emplace_back("render"); });
+    runtime->RunFrame(Draw::No);
+    Service<Display>().Open({.size = {64, 64}, .offscreen = true});
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_THAT(heard,
+                testing::ElementsAre("begin 0 false", "render", "end 0 false", "begin 0 true", "render", "end 0 true"));
 }

@@ -1,11 +1,19 @@
 #include "RenderTest.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/types/Member.h"
 #include "engine/platform/Files.h"
 #include "engine/render/image/Filters.h"
 #include "engine/render/image/Png.h"
+#include "engine/render/lights/ReflectionProbe.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/render/textures/SpriteAtlas.h"
+#include "engine/render/textures/TextureFormat.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -155,4 +163,49 @@ TEST_F(ImageTest, SpritesAndGlyphsAreFoundOnTheirTexture)
     DestroyNow(font);
     RunFrames();
     EXPECT_FALSE(plain) << "the plain material that the font made goes with it";
+}
+
+TEST_F(ImageTest, EachTextureFormatIsTakenByTheDevicesThatCanSampleIt)
+{
+    using enum TextureFormat;
+    struct Case {
+        GraphicsApi api;
+        bool astc;
+        std::vector<TextureFormat> refused;
+    };
+    const Case cases[] = {
+        {GraphicsApi::OpenGLES3, true, {}},
+        {GraphicsApi::OpenGLES3, false, {ASTC_4x4}},
+        {GraphicsApi::OpenGLES2, false, {ETC2_RGBA8, ASTC_4x4}},
+        {GraphicsApi::Vulkan, true, {}},
+        {GraphicsApi::OpenGL, false, {ASTC_4x4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << EnumName(c.api) << " " << c.astc);
+        options.application.profile.graphicsApi = c.api;
+        options.application.profile.supportsAstc = c.astc;
+        Restart();
+        for (const TextureFormat format : {Alpha8, RGB24, RGBA32, RGB565, RGBA4444, ETC2_RGBA8, ASTC_4x4}) {
+            EXPECT_EQ(SupportsTextureFormat(format), std::ranges::find(c.refused, format) == c.refused.end())
+                << EnumName(format);
+        }
+    }
+}
+
+TEST_F(ImageTest, AnAtlasAndAProbeReadTheirTexturesFromTheirFields)
+{
+    const Ref<Sprite> sprite = Create<Sprite>(Solid(kRed), Rect(), Vector2(), 1.0f);
+    sprite->SetName("wolf");
+    const Ref<SpriteAtlas> atlas = Create<SpriteAtlas>();
+    WriteFields(*atlas, Value::Map{{"sprites", Value::List{sprite}}});
+    EXPECT_EQ(atlas->GetSprite("wolf"), sprite);
+
+    const Ref<Texture> baked = Solid(kGreen);
+    const Ref<ReflectionProbe> probe = SceneObject::Create("Probe")->AddComponent<ReflectionProbe>();
+    WriteFields(*probe, Value::Map{{"bakedTexture", baked}});
+    EXPECT_EQ(probe->bakedTexture(), baked);
+    EXPECT_FALSE(probe->customBakedTexture());
+    const Ref<Texture> custom = Solid(kBlue);
+    WriteFields(*probe, Value::Map{{"customBakedTexture", custom}});
+    EXPECT_EQ(probe->texture(), custom);
 }

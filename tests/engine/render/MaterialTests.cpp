@@ -12,6 +12,7 @@
 #include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/materials/ShaderSource.h"
+#include "engine/render/materials/ShaderVariantCollection.h"
 
 #include <fmt/format.h>
 
@@ -452,4 +453,20 @@ TEST(PropertyBlocks, FindOnlyTheirOwnValuesAndHoldOneOfEach)
     EXPECT_EQ(block.Find(20), nullptr);
     EXPECT_EQ(block.GetFloat(20), 0);
     EXPECT_EQ(block.GetFloat(40), 7) << "an integer read as a number";
+}
+
+TEST_F(MaterialTest, AVariantCollectionCompilesEachOfItsVariantsAheadAndLeavesNothingBehind)
+{
+    const Ref<Shader> shader = Shader::FromText(kProbe);
+    GlDevice& device = Service<Display>().RequireDevice();
+    device.DropCompiledShaders();
+    const Ref<ShaderVariantCollection> collection = Create<ShaderVariantCollection>();
+    WriteFields(
+        *collection,
+        Value::Map{{"variants", Value::List{Value::Map{{"shader", shader}, {"keywords", Value::List{}}},
+                                            Value::Map{{"shader", shader}, {"keywords", Value::List{"GLOWING"}}}}}});
+    const size_t live = Objects::liveCount();
+    collection->WarmUp();
+    EXPECT_EQ(Objects::liveCount(), live);
+    EXPECT_EQ(device.DropCompiledShaders(), 2u);
 }
