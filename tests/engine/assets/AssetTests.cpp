@@ -1,4 +1,5 @@
 #include "engine/assets/AssetDecoder.h"
+#include "engine/assets/AssetRequest.h"
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/DataAsset.h"
@@ -766,6 +767,25 @@ TEST_F(Assets, ALoadThatAsksForItsOwnResultWhileItStepsTakesThatStepOnce)
     RunFrames();
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->steps, 1);
+}
+
+// What a load gives, without what it could not give: its first asset, and the rest in the order they came.
+TEST_F(Assets, ARequestGivesItsFirstAssetAndLeavesOutWhatItCouldNotLoad)
+{
+    const Ref<Tale> first = Create<Tale>();
+    const Ref<Tale> second = Create<Tale>();
+    struct Case {
+        std::vector<Ref<Object>> loaded;
+        std::vector<Ref<Object>> kept;
+    };
+    for (const Case& k : {Case{{first, second}, {first, second}},
+                          Case{{nullptr, second, nullptr, first}, {second, first}}, Case{{nullptr}, {}}}) {
+        const Shared<AssetRequest> request =
+            AsyncOperation::Start(MakeShared<AssetRequest>([&] { return k.loaded; }, 0));
+        EXPECT_EQ(request->asset(), k.kept.empty() ? nullptr : k.kept.front());
+        EXPECT_EQ(request->allAssets(), k.kept);
+        RunFrames();
+    }
 }
 
 } // namespace Engine::AssetTests
