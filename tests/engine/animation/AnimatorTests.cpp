@@ -1,13 +1,18 @@
 #include "engine/animation/AnimatedProperty.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Clocks.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
+#include "engine/platform/Json.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
+
+#include <gmock/gmock.h>
 
 #include <optional>
 
@@ -320,3 +325,28 @@ TEST_F(AnimatorTest, AStatePlayedOnALayerIsPlayedThereAloneThoughAnotherLayerHas
 }
 
 } // namespace
+
+TEST_F(AnimatorTest, AClipIsReadFromTheFieldsOfItsFile)
+{
+    const Ref<Object> frame = Create<AnimationClip>();
+    Value track =
+        Json::Parse(R"({"target": "Arm", "property": "localPosition", "curves": [{"keys": [[0, 1], [1, 3]]}]})");
+    track.Set("frames", Value::List{frame});
+    Value fields = Json::Parse(
+        R"({"length": 2, "wrap": "PingPong", "events": [{"time": 0.5, "method": "Hit", "argument": "hard"}]})");
+    fields.Set("tracks", Value::List{track});
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    WriteFields(*clip, fields);
+    EXPECT_EQ(clip->length, 2);
+    EXPECT_EQ(clip->wrap, ClipWrap::PingPong);
+    ASSERT_EQ(clip->tracks.size(), 1u);
+    EXPECT_EQ(clip->tracks[0].target, "Arm");
+    EXPECT_EQ(clip->tracks[0].property, "localPosition");
+    ASSERT_EQ(clip->tracks[0].curves.size(), 1u);
+    EXPECT_EQ(clip->tracks[0].curves[0].Evaluate(1), 3);
+    EXPECT_THAT(clip->tracks[0].frames, testing::ElementsAre(frame));
+    ASSERT_EQ(clip->events.size(), 1u);
+    EXPECT_EQ(clip->events[0].time, 0.5f);
+    EXPECT_EQ(clip->events[0].method, "Hit");
+    EXPECT_EQ(clip->events[0].argument, Value("hard"));
+}

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Zip.h"
 #include "engine/render/image/Png.h"
@@ -537,7 +538,12 @@ TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
 TEST_F(Assets, ATextLosesItsByteOrderMarkAndATypeKeepsItsFirstDecoder)
 {
     const Ref<Bundle> bundle = TestBundle().Text("a.txt", "\xEF\xBB\xBFonce").Open();
-    EXPECT_EQ(bundle->Load<TextAsset>("a.txt")->text(), "once");
+    const Ref<TextAsset> text = bundle->Load<TextAsset>("a.txt");
+    EXPECT_EQ(text->text(), "once");
+    // Scripts read it by name.
+    const Member* byName = text->GetType().FindMember("text");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->Get(*text), Value("once"));
     EXPECT_FALSE(AssetDecoders::Register(TypeOf<TextAsset>(), [](const AssetSource&) { return Ref<Object>(); }));
     EXPECT_EQ(bundle->Load<TextAsset>("a.txt")->text(), "once");
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Json.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
@@ -163,6 +164,24 @@ TEST_F(Sound, ASpatialSoundFadesWithDistanceAndComesFromItsSide)
     source->spreadCurve = Curve::Constant(0, 1, 1);
     const Loudness spread = Listen();
     EXPECT_NEAR(spread.left, spread.right, 0.001);
+}
+
+TEST_F(Sound, TheNewestListenerThatIsSwitchedOnHears)
+{
+    Service<Audio>().StartCapture();
+    const Ref<AudioListener> ear = SceneObject::Create("ear")->AddComponent<AudioListener>();
+    ear->transform()->SetPosition({10, 0, 0});
+    const Ref<AudioListener> other = SceneObject::Create("other")->AddComponent<AudioListener>();
+    other->transform()->SetPosition({12, 0, 0});
+    const Ref<AudioSource> source = Playing(Tone(5));
+    source->spatialBlend = 1;
+    source->transform()->SetPosition({11, 0, 0});
+    // To the other's left, and to the first ear's right once the other is switched off.
+    const Loudness byOther = Listen();
+    EXPECT_LT(byOther.right, byOther.left / 100);
+    other->SetEnabled(false);
+    const Loudness byEar = Listen();
+    EXPECT_LT(byEar.left, byEar.right / 100);
 }
 
 TEST_F(Sound, EveryOneOf132SourcesIsHeard)
