@@ -156,6 +156,18 @@ TEST_F(DebugDisplayTest, AnEventsLineJoinsItsBodiesOrShowsTheImpulseAlongItsNorm
         const Vector2 direction = (impulse.to - impulse.from) / length;
         EXPECT_THAT(direction, IsAt(event.Normal.x, event.Normal.y));
     }
+
+    // A crate lying flat touches at both its bottom corners, and its line starts half way between them.
+    world.Destroy(ball);
+    AddMoving(Box({1, 1}), {-1.2f, 0.5f});
+    const std::span<const DebugLines::Segment> segments = SegmentsAfterAStep();
+    ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+    ASSERT_EQ(
+        simulation().CollisionEvents()[0].CalculateDetails(physics.PhysicsWorld).EstimatedContactPointPositions.size(),
+        2u);
+    ASSERT_FALSE(segments.empty());
+    EXPECT_THAT(segments.back().from, IsAt(-1.2f, 0, 0.01f));
+    EXPECT_EQ(segments.size(), 1 + 2 * (2 + 16) + 1u) << "the points joined, each marked and ringed, and the impulse";
 }
 
 TEST(DebugLines, AShapeWithoutSizeAddsNoLineAndACapsuleIsRoundedAtBothEnds)
