@@ -78,15 +78,32 @@ class Scroll final : public Object {
 
 public:
     ReadPayload read;
+    Ref<Object> next;
 };
 
-ENGINE_REGISTER(Scroll) {}
+ENGINE_REGISTER(Scroll)
+{
+    type.Field("next", &Scroll::next);
+}
 
 const bool kHasScrolls = AssetDecoders::Register(TypeOf<Scroll>(), [](const AssetSource& source) -> Ref<Object> {
     const Ref<Scroll> scroll = Create<Scroll>();
     scroll->read = source.readLater();
+    WriteFields(*scroll, source.fields);
     return scroll;
 });
+
+/// Closes the bundle it is loaded from as its fields are loaded.
+class Closer final : public DataAsset {
+    ENGINE_TYPE(Closer, DataAsset);
+
+public:
+    static inline Ref<Bundle> closing;
+
+    void OnFieldsLoaded() override { closing->Unload(false); }
+};
+
+ENGINE_REGISTER(Closer) {}
 
 using Assets = Testing::EngineTest;
 
@@ -695,6 +712,31 @@ TEST_F(Assets, APayloadReadLaterIsReadOnceAfterItsBundleClosesAndThenSaysItCanno
     EXPECT_EQ(AsText(scroll->read()), "long ago");
     EXPECT_TRUE(scroll->read().empty());
     EXPECT_EQ(log.Take("Cannot read 'a.scroll' again"), 1);
+}
+
+TEST_F(Assets, ADecodedAssetAskedForInTheMiddleOfItsOwnLoadIsGivenAsItIsThenAndMadeOnce)
+{
+    const Ref<Bundle> bundle = TestBundle()
+                                   .Add("a", {{.type = "Scroll", .fields = R"({"next": {"$asset": "b"}})"}})
+                                   .Add("b", {{.type = "Scroll", .fields = R"({"next": {"$asset": "a"}})"}})
+                                   .Open();
+    const size_t live = Objects::liveCount();
+    const Ref<Scroll> a = bundle->Load<Scroll>("a");
+    ASSERT_TRUE(a);
+    const Ref<Scroll> b = a->next.As<Scroll>();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->next);
+    EXPECT_EQ(log.Take("'b' refers to 'a', which cannot be loaded"), 1);
+    EXPECT_EQ(Objects::liveCount(), live + 2);
+}
+
+TEST_F(Assets, AnAssetWhoseLoadClosesItsBundleIsStillGivenAndComesBackOnceReopened)
+{
+    const TestBundle file = TestBundle().Data("a.asset", "Closer");
+    Closer::closing = file.Open();
+    const Ref<Object> closer = Closer::closing->Load("a.asset");
+    EXPECT_TRUE(closer);
+    EXPECT_EQ(file.Open()->Load("a.asset"), closer);
 }
 
 TEST_F(Assets, AWriterTakesBlocksOfOneByteToFourMebibytesAndEachPathOnce)
