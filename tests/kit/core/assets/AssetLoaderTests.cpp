@@ -598,6 +598,11 @@ TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
     Restart();
     Load(kHello);
     EXPECT_EQ(AssetLoadRecorder::records().at(0).path, kHello);
+    {
+        const AssetLoadRecorder::RecordScope slow("slow");
+        RunSeconds(0.25);
+    }
+    EXPECT_NEAR(AssetLoadRecorder::records().back().timeCost, 0.25F, 0.02F) << "the real time that the load took";
 
     // The latest 256 are kept, the oldest going first.
     for (size_t i = 1; i <= AssetLoadRecorder::kKeptRecords; ++i) {

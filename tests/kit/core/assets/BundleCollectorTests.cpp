@@ -4,6 +4,8 @@
 
 #include <array>
 #include <map>
+#include <stdexcept>
+#include <vector>
 
 namespace OrvenKit {
 namespace {
@@ -123,6 +125,47 @@ TEST_F(BundleCollector, AHolderCountsEitherWayRoundAndNoLongerOnceTheHeldOneIsUn
     Unload(4);
     Load(4);
     EXPECT_EQ(check(cache[4], 0), kCollect) << "loaded again, it starts without the holders it had";
+}
+
+TEST_F(BundleCollector, AReferenceHoldsWhatItListsAndAFirstLevelReferenceListingNothingHoldsNothing)
+{
+    using enum BundleRefFlags;
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> listed;
+        BundleRefFlags flags;
+        BundleFlags heldFlags;
+        int32_t verdict;
+    };
+    for (const Case& c :
+         {Case{"a first-level reference with its list", {2}, Ref_0, BundleFlags::None, kKeep},
+          Case{"a first-level reference listing nothing", {}, Ref_0, BundleFlags::None, kCollect},
+          Case{"a plain reference listing nothing", {}, BundleRefFlags::None, BundleFlags::None, kKeep},
+          Case{"a held bundle of the first level", {2}, BundleRefFlags::None, BundleFlags::Ref_0, kCollect}}) {
+        SCOPED_TRACE(c.what);
+        ABMGC::Reset();
+        cache.clear();
+        Load(1, {2});
+        Load(2, {3}, c.heldFlags);
+        vtable->addRef(1, c.listed, c.flags, {}, "test");
+        EXPECT_EQ(check(cache[2], 0), c.verdict);
+    }
+
+    // A bundle that lists itself among its dependencies does not hold itself.
+    ABMGC::Reset();
+    cache.clear();
+    Load(1, {1, 2});
+    Load(2);
+    Reference(1);
+    EXPECT_EQ(check(cache[1], 0), kCollect);
+    EXPECT_EQ(check(cache[2], 0), kKeep);
+
+    // A reference that the library refuses holds all the same, as the library may have taken it in part.
+    ABMGC::Reset();
+    slots.Func_RefBundle = [](auto&&...) -> int32_t { throw std::runtime_error("refused"); };
+    EXPECT_THROW(Reference(1), std::runtime_error);
+    EXPECT_EQ(check(cache[2], 0), kKeep);
+    slots.Func_RefBundle = nullptr;
 }
 
 TEST_F(BundleCollector, CountsOpeningsAndClosingsInDebugModeAlone)
