@@ -13,6 +13,7 @@
 #include "support/kit/KitTest.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,28 @@ TEST_F(AssetMemory, ARecordByNameProfilesThePathUpToItsEndAndGivesBackItselfAndI
     AssetMemoryRecord::profileObjectMethod() = nullptr;
 }
 
+TEST_F(AssetMemory, UnprofilingARecordByNameGivesBackItselfAndItsDependenciesAndNoOtherKind)
+{
+    AssetMemoryRecordsManager::Create();
+    AssetMemoryRecordsManager& ledger = AssetMemoryRecordsManager::sharedInstance();
+    using Data = AssetMemoryRecord::Data;
+    struct Case {
+        int16_t type, subtype;
+        bool taken;
+    };
+    for (const Case& c : {Case{Data::Named, 0, true}, Case{Data::Named, 1, false}, Case{Data::Profiled, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.subtype);
+        ledger.AddRef("hero", nullptr, AssetType::Texture, 10);
+        ledger.AddRef("cape", nullptr, AssetType::Texture, 5);
+        const Data data{.type = c.type, .subtype = c.subtype, .size = 15, .s_deps = {"hero", {"cape"}}};
+        EXPECT_EQ(Profiler::UnprofileObject(&ledger, data), c.taken);
+        EXPECT_EQ(ledger.assetRefCount(), c.taken ? 0 : 2);
+        ledger.DecRef("hero");
+        ledger.DecRef("cape");
+    }
+    EXPECT_FALSE(Profiler::UnprofileObject(nullptr, Data{.type = Data::Named, .s_deps = {"hero", {}}}));
+}
+
 TEST_F(AssetMemory, TheBudgetFollowsTheDevice)
 {
     struct Case {
@@ -165,6 +188,9 @@ TEST_F(AssetMemory, TheReportTellsEachFigureAndTheLevelSwitchesEachTracingOnItsO
 TEST_F(AssetMemory, UnusedAssetsAreUnloadedAtLongIntervalsExceptInAFullCollectionAskedForByName)
 {
     Profiler::SetEnableUnloadUnusedAssetsInFullGC(true);
+    EXPECT_EQ(log.Take("enableUnloadUnusedAssetsInFullGC = True"), 1) << "told when it changes";
+    Profiler::SetEnableUnloadUnusedAssetsInFullGC(true);
+    EXPECT_EQ(log.Take("enableUnloadUnusedAssetsInFullGC = True"), 0) << "and only then";
     RunFrames(2);
     Profiler::UnloadUnusedAssets();
     EXPECT_TRUE(ABMApi::GetUnloadUnusedAssetsOP());
@@ -329,6 +355,24 @@ TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
     EXPECT_EQ(ledger().assetObjectCount(), 0);
 }
 
+TEST_F(ProfiledAssets, WithoutProfileRecordsOrWithDamagedOnesALoadCountsNothing)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "none");
+        RestartWithPackage(
+            damaged ? std::map<std::string, std::string>{{std::string(Profiler::kProfileRecordsFile), "not a profile"}}
+                    : std::map<std::string, std::string>{});
+        AssetMemoryRecordsManager::Create();
+        Profiler::Setup();
+        log.Take("damaged");
+        HandleRef<AssetObject> a = Load("Assets/a.prefab");
+        EXPECT_EQ(ledger().totalSize(), 0);
+        EXPECT_EQ(ledger().assetRefCount(), 0);
+        EXPECT_EQ(Profiler::AssetRefIdToAssetPath(0), "");
+        AssetObject::Delete(a);
+    }
+}
+
 TEST_F(ProfiledAssets, AProfileOfNoSizeStillGivesItsReferencesBack)
 {
     BinaryProfileRecordsWriter writer;
@@ -456,8 +500,12 @@ TEST_F(ProfiledAssets, AfterLoadsTheControlRemovesTheOldestAndMostCollectableFir
     EXPECT_EQ(log.Take(tooMuch), 1);
     AssetObject::Delete(pinned);
 
-    // Brought down to the upper bound, the ledger is within the budget.
+    // Brought down to the upper bound, the ledger is within the budget. A check that came while the control was off
+    // does not keep the next load from asking for one.
     HandleRef<AssetObject> wall = Load("Assets/wall.prefab");
+    Profiler::SetMemoryControlEnabled(false);
+    EXPECT_EQ(control(), Control{});
+    Profiler::SetMemoryControlEnabled(true);
     load("last", 0, 0);
     EXPECT_EQ(control(), (Control{{"Assets/last.prefab"}, 1}));
     EXPECT_EQ(log.Count(Testing::HeadOf(Profiler::kTooMuchMemoryLine)), 0);
