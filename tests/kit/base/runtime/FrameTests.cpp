@@ -11,6 +11,8 @@
 #include "kit/base/runtime/time/Clock.h"
 #include "support/kit/KitTest.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
 namespace OrvenKit {
@@ -184,11 +186,14 @@ TEST_F(KitFrame, CallsCrossBetweenThreads)
     EXPECT_EQ(log.Take("no answer"), 1);
 
     const WorkerTask task = Dispatcher::RunOnWorker([] {
+        EXPECT_FALSE(Utils::SaveMainThreadId());
         EXPECT_EQ(Utils::GetMainThreadId(), 1);
         EXPECT_TRUE(Utils::CallOnMainThread(Utils::CheckForMainThread));
     });
     EXPECT_TRUE(RunUntil([&] { return task.isDone(); }));
     EXPECT_EQ(log.Take("Get main thread id failed!"), 1);
+    EXPECT_EQ(log.Take("Save main thread id failed."), 1);
+    EXPECT_EQ(Utils::GetMainThreadId(), gettid()) << "a worker's id is never taken for the main thread's";
 }
 
 TEST_F(KitFrame, WorkerWaitingForTheMainThreadDoesNotHangTheQuit)
@@ -242,6 +247,7 @@ TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
     EXPECT_TRUE(Utils::HandleWaitOne([&calls](int32_t) { return ++calls > 31; }));
     EXPECT_EQ(calls, 32);
     EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 7);
+    EXPECT_EQ(log.Count("SetWaitTimeoutHandler: "), 3) << "each handler set is told";
 }
 
 TEST_F(KitFrame, EachPlatformBuildsForItsOwnTargetInItsGroup)

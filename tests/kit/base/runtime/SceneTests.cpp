@@ -131,7 +131,10 @@ TEST_F(KitScene, RelaysPassOnTheirOwnObjectsCallbacks)
     object->AddComponent<BehaviourCallback_Update>()->onLateUpdate.Add(note('l'));
     object->AddComponent<BehaviourCallback_OnGUI>()->onGUI.Add(note('g'));
     object->AddComponent<BehaviourCallback_PreCull>()->onPreCull.Add(note('c'));
-    object->AddComponent<BehaviourCallback_Rendering>()->onPostRender.Add(note('r'));
+    const Ref<BehaviourCallback_Rendering> rendering = object->AddComponent<BehaviourCallback_Rendering>();
+    rendering->onPreCull.Add(note('C'));
+    rendering->onPreRender.Add(note('P'));
+    rendering->onPostRender.Add(note('r'));
     // The camera's own drawing lies between the two.
     object->GetComponent<Camera>()->onPreRender.Add([&calls] { calls += 'p'; });
     object->GetComponent<Camera>()->onPostRender.Add([&calls] { calls += 'o'; });
@@ -139,7 +142,7 @@ TEST_F(KitScene, RelaysPassOnTheirOwnObjectsCallbacks)
     RunFrames();
     DestroyNow(object);
     RunFrames();
-    EXPECT_EQ(calls, "+BlBgBcBporB-B");
+    EXPECT_EQ(calls, "+BlBgBcBCBpPBorB-B");
 }
 
 TEST_F(KitScene, ACamerasImageRelayCopiesTheImageOnlyWhenNobodyTakesIt)

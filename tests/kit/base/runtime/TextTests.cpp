@@ -222,11 +222,17 @@ struct Box {
     struct Lid {};
 };
 
+template <class First, class Second>
+struct Crate {
+    struct Lid {};
+};
+
 TEST(TypeExtensions, DropsNamespacesAndEnclosingClassesAtEveryDepth)
 {
     EXPECT_EQ((TypeExtensions::ToGenericTypeString<std::pair<int, Shared<Vector2>>>()), "pair<int,Shared<Vector2>>");
     EXPECT_EQ(TypeExtensions::ToGenericTypeString<Box<int>::Lid>(), "Lid");
     EXPECT_EQ((TypeExtensions::ToGenericTypeString<std::pair<Box<Vector2>::Lid, Box<int>>>()), "pair<Lid,Box<int>>");
+    EXPECT_EQ((TypeExtensions::ToGenericTypeString<Crate<int, Box<int>>::Lid>()), "Lid");
 }
 
 TEST(ColorHelper, EncodesColours)
