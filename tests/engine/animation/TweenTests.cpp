@@ -33,6 +33,7 @@ TEST_F(TweenTest, FollowsItsEaseDelayAndLoops)
         {[](Tween t) { t.SetEase(Ease::InQuad).SetDelay(0.5F); }, {0, 10, 40, 90, 160}},
         {[](Tween t) { t.SetEase(Ease::Linear).SetLoops(2, TweenLoop::PingPong); }, {40, 80, 120, 160, 120, 80, 40, 0}},
         {[](Tween t) { t.Complete(); }, {160}},
+        {[](Tween t) { t.SetEase(Ease::Linear).SetLoops(0); }, {40, 80, 120, 160}},
     };
     for (const auto& [configure, expected] : cases) {
         std::vector<int> seen;
@@ -75,6 +76,41 @@ TEST_F(TweenTest, EndsSilentlyWhenKilledOwnerlessOrBroken)
         EXPECT_FALSE(tween);
     }
     EXPECT_EQ(log.Take("broken"), 1);
+}
+
+TEST_F(TweenTest, KillingEndsOnlyItsOwnersTweensAndNeitherAStepNorAnEndlessTweenEndsOnItsOwn)
+{
+    const Ref<Transform> other = SceneObject::Create("other")->transform();
+    int moves = 0;
+    const Tween killed = Tween::Progress(other, 1, [&](float) { ++moves; });
+    killed.Kill();
+    EXPECT_FALSE(Tween::IsTweening(other)) << "killed within the frame";
+    Tween::Progress(node, 1, [](float) {});
+    Tween::KillAll(SceneObject::Create("third")->transform());
+    Step(2);
+    EXPECT_EQ(moves, 0);
+    EXPECT_TRUE(Tween::IsTweening(node));
+
+    // A step is its sequence's, which alone may be kept to play again.
+    const Tween step = Tween::Progress(node, 1, [](float) {});
+    Tween::Sequence(node).Append(step);
+    step.SetKept();
+    Step(8);
+    EXPECT_FALSE(step.Restart());
+
+    // An endless tween has no end to be completed to: it stops where it is.
+    std::vector<int> seen;
+    int completions = 0;
+    const Tween endless =
+        Tween::Between(node, 0, 160, 1, [&](int value) { seen.push_back(value); }).SetLoops(-1).OnComplete([&] {
+            ++completions;
+        });
+    Step();
+    endless.Complete();
+    Step();
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(endless);
 }
 
 TEST_F(TweenTest, LetsGoOfWhatItsCallbacksHoldOnceItIsOver)

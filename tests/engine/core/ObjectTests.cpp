@@ -1,12 +1,15 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Event.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "engine/core/Shared.h"
+#include "engine/core/types/Register.h"
 #include "support/engine/EngineTest.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 
@@ -20,6 +23,28 @@ class Token : public Object {
 public:
     int value = 0;
 };
+
+/// Counts what it is told, into counts that outlive it.
+class Keepsake : public Object {
+    ENGINE_TYPE(Keepsake, Object);
+
+public:
+    void OnFieldsLoaded() override { ++loads; }
+    void OnTeardown() override
+    {
+        ++*teardowns;
+        DestroyNow(Ref<Object>(this));
+    }
+
+    int32_t count = 0;
+    int32_t loads = 0;
+    std::shared_ptr<int32_t> teardowns = std::make_shared<int32_t>(0);
+};
+
+ENGINE_REGISTER(Keepsake)
+{
+    type.Field("count", &Keepsake::count);
+}
 
 using ObjectTest = Testing::EngineTest;
 
@@ -53,6 +78,31 @@ TEST_F(ObjectTest, DeferredDestructionWaitsForTheEndOfItsFrame)
     EXPECT_TRUE(later);
     RunSeconds(0.2);
     EXPECT_FALSE(later);
+}
+
+TEST_F(ObjectTest, ACloneTakesItsSourcesNameAndFieldsAndIsToldOfThemAndATeardownRunsOnce)
+{
+    const Ref<Keepsake> source = Create<Keepsake>();
+    source->SetName("ring");
+    source->count = 3;
+    const Ref<Keepsake> copy = Clone(source);
+    EXPECT_EQ(copy->name(), "ring");
+    EXPECT_EQ(copy->count, 3);
+    EXPECT_EQ(copy->loads, 1);
+
+    // Its teardown destroys it again, as one that takes its object along does.
+    const std::shared_ptr<int32_t> teardowns = copy->teardowns;
+    DestroyNow(copy);
+    EXPECT_EQ(*teardowns, 1);
+}
+
+TEST_F(ObjectTest, ADestructionDelayedByNothingWaitsForNoTimer)
+{
+    // Asked for late in a frame, after the timers have run.
+    const Ref<Token> token = Create<Token>();
+    const Subscription late = Frame::On(Phase::Animation).Subscribe([&] { Destroy(token, 0); });
+    RunFrames();
+    EXPECT_FALSE(token);
 }
 
 TEST(Shared, ThrowsOnNullAndOnAnExpiredBackReference)

@@ -1,7 +1,13 @@
+#include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
 #include "engine/scene/Behaviour.h"
 #include "support/engine/EngineTest.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 using namespace Engine;
 
@@ -44,7 +50,21 @@ protected:
         trace += 'c';
     }
 
+    /// Stops the routine that runs it, by its handle, and ends at once.
+    Routine StopsItsRunAndEnds()
+    {
+        co_await NextFrame();
+        running.Stop();
+    }
+
+    Routine GoesOnAfterIt()
+    {
+        co_await StopsItsRunAndEnds();
+        trace += 'c';
+    }
+
     std::string trace;
+    RoutineHandle running;
     Ref<Actor> actor = SceneObject::Create("actor")->AddComponent<Actor>();
 };
 
@@ -68,6 +88,57 @@ TEST_F(RoutineTest, EachWaitEndsAtItsOwnMoment)
     EXPECT_EQ(trace, "wneurh");
     RunSeconds(0.2);
     EXPECT_EQ(trace, "wneurhs");
+}
+
+TEST_F(RoutineTest, AWaitEndsOnTheFrameThatReachesItAndNeverOnTheOneThatBeganIt)
+{
+    // Started within a frame, ahead of the routines' turn in it.
+    bool isStarted = false;
+    const Subscription early = Frame::On(Phase::Input).Subscribe([&] {
+        if (!std::exchange(isStarted, true)) {
+            actor->StartRoutine(WaitThenMark(NextFrame(), 'n'));
+        }
+    });
+    RunFrames();
+    EXPECT_EQ(trace, "");
+    RunFrames();
+    EXPECT_EQ(trace, "n");
+
+    // Seconds end on the frame at which just so many have gone.
+    actor->StartRoutine(WaitThenMark(Seconds(0.5F), 's'));
+    runtime->RunFrame(0.25);
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(trace, "ns");
+}
+
+TEST_F(RoutineTest, ARunnerSteppedByHandEndsEveryWaitButAPausedOnesAndCountsWhatStillRuns)
+{
+    RoutineRunner runner;
+    runner.Start(WaitThenMark(EndOfFrame(), 'e'));
+    const RoutineHandle paused = runner.Start(WaitThenMark(NextFrame(), 'p'));
+    runner.Start(WaitThenMark(NextFrame(), 's')).Stop();
+    paused.SetPaused(true);
+    EXPECT_EQ(runner.count(), 2);
+    runner.Step();
+    EXPECT_EQ(trace, "e");
+    paused.SetPaused(false);
+    runner.Step();
+    EXPECT_EQ(trace, "ep");
+    EXPECT_EQ(runner.count(), 0);
+    const RoutineHandle broken = runner.Start(Inner([] { throw std::runtime_error("broken"); }));
+    runner.Step();
+    EXPECT_FALSE(broken.isRunning()) << "a routine that threw ends there";
+    EXPECT_EQ(log.Take("broken"), 1);
+    trace.clear();
+    runner.Start(WaitThenMark(Wait{.kind = Wait::Kind::End}, 'x'));
+    EXPECT_EQ(trace, "x") << "the end of no routine has come";
+    trace.clear();
+
+    // A routine stopped from within one that it waits for goes no further, though that one ends in the same step.
+    running = actor->StartRoutine(GoesOnAfterIt());
+    RunFrames(2);
+    EXPECT_EQ(trace, "");
+    EXPECT_FALSE(running.isRunning());
 }
 
 TEST_F(RoutineTest, NestedRoutinesCleanUpHoweverTheyEnd)

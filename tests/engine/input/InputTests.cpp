@@ -7,6 +7,8 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -55,27 +57,37 @@ TEST_F(Inputs, LeftButtonIsAFingerCountedFromTheBottom)
 
 TEST_F(Inputs, AFingerIsPressedAndReleasedOnceHoweverItsEventsRepeat)
 {
+    // The events of a frame, and what that frame reads.
     struct Step {
-        InputEvent event;
+        std::vector<InputEvent> events;
         bool pressed;
         bool released;
         int32_t touches;
+        Vector2 position;
     };
     for (const Step& step : {
-             Step{InputEvent::PointerDown({10, 10}), true, false, 1},
-             Step{InputEvent::PointerDown({10, 10}), false, false, 1},
-             Step{InputEvent::PointerUp({10, 10}, 1), false, false, 1},
-             Step{InputEvent::PointerDown({20, 10}, 1), true, false, 2},
-             Step{InputEvent::PointerUp({20, 10}, 1), false, true, 1},
-             Step{InputEvent::PointerUp({10, 10}), false, true, 0},
-             Step{InputEvent::PointerUp({10, 10}), false, false, 0},
+             Step{{InputEvent::PointerDown({10, 10})}, true, false, 1, {10, 10}},
+             Step{{InputEvent::PointerDown({10, 10})}, false, false, 1, {10, 10}},
+             Step{{InputEvent::PointerUp({10, 10}, 1)}, false, false, 1, {10, 10}},
+             Step{{InputEvent::PointerDown({20, 10}, 1), InputEvent::PointerDown({20, 10}, 1)},
+                  true,
+                  false,
+                  2,
+                  {20, 10}},
+             Step{{InputEvent::PointerUp({30, 10}, 1)}, false, true, 1, {30, 10}},
+             Step{{InputEvent::PointerUp({10, 10}), InputEvent::PointerUp({10, 10})}, false, true, 0, {10, 10}},
+             Step{{InputEvent::PointerUp({10, 10})}, false, false, 0, {10, 10}},
          }) {
-        SCOPED_TRACE(testing::Message() << "finger " << step.event.pointer << " at " << step.event.position.x);
-        Input::Inject(step.event);
+        SCOPED_TRACE(testing::Message() << "finger " << step.events[0].pointer << " at " << step.events[0].position.x
+                                        << ", " << step.events.size() << " events");
+        for (const InputEvent& event : step.events) {
+            Input::Inject(event);
+        }
         RunFrames();
         EXPECT_EQ(Input::WasPointerPressed(), step.pressed);
         EXPECT_EQ(Input::WasPointerReleased(), step.released);
         EXPECT_EQ(Input::touchCount(), step.touches);
+        EXPECT_EQ(Input::pointerPosition(), step.position);
     }
 }
 

@@ -11,6 +11,9 @@
 #include "engine/render/renderers/MeshRenderer.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -130,6 +133,39 @@ TEST_F(DrawOrderTest, AMeshDrawnDirectlyIsSortedByItsMaterialsQueueAndLeftOutWhe
     EXPECT_EQ(Build().commands()[0].material, sooner);
     EXPECT_EQ(Build().commands()[1].material, later);
     EXPECT_EQ(Build().vertices().size(), 8u);
+}
+
+namespace {
+
+/// A square over the overlay at a distance, in its own colour.
+class Distant final : public Drawable {
+public:
+    Distant(float distance, Color32 color) : m_distance(distance), m_color(color) { SetShown(true); }
+
+    std::optional<SortKey> Place(const DrawView& view) override
+    {
+        return view.isOverlay() ? std::optional(SortKey{.distance = m_distance}) : std::nullopt;
+    }
+    void Draw(DrawList& list, const DrawView&) override { list.AddQuads({}, MakeQuad({0, 0, 8, 8}, {}, m_color)); }
+
+private:
+    float m_distance;
+    Color32 m_color;
+};
+
+} // namespace
+
+TEST_F(DrawOrderTest, ABlendedDrawableOfADistanceThatIsNoNumberIsDrawnAsOneAtTheEye)
+{
+    const Distant far(5, kRed);
+    const Distant unknown(std::numeric_limits<float>::quiet_NaN(), kGreen);
+    const Distant near(1, kBlue);
+    std::vector<Color32> drawn;
+    const DrawList& list = Service<DrawQueue>().Build(DrawView::Overlay());
+    for (size_t corner = 0; corner < list.vertices().size(); corner += 4) {
+        drawn.push_back(list.vertices()[corner].color);
+    }
+    EXPECT_EQ(drawn, (std::vector{kRed, kBlue, kGreen}));
 }
 
 namespace {
