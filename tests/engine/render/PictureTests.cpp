@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "engine/core/math/Matrix4x4.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Screen.h"
 #include "engine/render/device/GlDevice.h"
@@ -19,11 +20,15 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -854,6 +859,8 @@ TEST(NativeWindowDeathTest, AnOffscreenWindowLeavesAnInterruptToEndTheProgramAnd
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto interrupt = [](bool offscreen) {
+        // A program started in the background may have been told to ignore it.
+        std::signal(SIGINT, SIG_DFL);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         const NativeWindow window({.offscreen = offscreen});
         std::raise(SIGINT);
