@@ -22,10 +22,14 @@
 #include "game/ui/widgets/UIColorEffect.h"
 #include "game/ui/widgets/UIExtension.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "objects/actions/GOA_PlaySFX.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
+#include "support/allocations/Allocations.h"
 #include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -218,6 +222,32 @@ TEST_F(Presentation, ShowingANodeShowsOrHidesItAndPassesOverOneThatIsNotThere)
     DestroyNow(gone);
     EXPECT_NO_THROW(UIExtension::Show(gone, true));
     EXPECT_NO_THROW(UIExtension::Show(Ref<Component>(), true));
+}
+
+using PresentationAllocations = Testing::HeapCounted<Presentation>;
+
+/// A window that makes room ahead for two plays of an effect, its pool's copies, their records and their places under
+/// its nodes, plays both without the heap, their paths included.
+TEST_F(PresentationAllocations, AnInterfaceEffectWithItsRoomMadeAheadPlaysWithoutTheHeap)
+{
+    const Ref<UIWindow> window = Open(WindowIDsStatic::CommonHelpTipsWindow(), 1000194, 1000194).As<UIWindow>();
+    const Ref<GOUtility::GOU_VFXPlayer> player = window->vfxPlayer();
+    constexpr std::string_view kPath = "UI/item_get_show";
+    ASSERT_TRUE(OrvenKit::VFXManager::sharedInstance()->Reserve(kPath, 2));
+    player->ReserveRecords(2);
+    const std::array anchors{UiObject("first", window->transform())->transform(),
+                             UiObject("second", window->transform())->transform()};
+    for (const Ref<Transform>& anchor : anchors) {
+        MakeRoomForAUIEffectUnder(anchor);
+    }
+    MakeRoomForUIEffects();
+    RunFrames(2);
+    for (const Ref<Transform>& anchor : anchors) {
+        SCOPED_TRACE(anchor->sceneObject()->name());
+        const uint64_t before = Testing::ThreadAllocationCount();
+        EXPECT_NE(PlayUIEffect(player, kPath, anchor), 0);
+        EXPECT_EQ(Testing::ThreadAllocationCount() - before, 0u);
+    }
 }
 
 TEST_F(Presentation, AControlClicksWithItsOwnSoundOrElseTheGamesAndOnlyWhenPressed)

@@ -1,6 +1,15 @@
+#include "engine/core/Service.h"
+#include "engine/core/Value.h"
+#include "engine/core/types/Member.h"
+#include "engine/core/types/Register.h"
+#include "engine/render/Screen.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvases.h"
+#include "engine/ui/canvas/QuadMesh.h"
 #include "engine/ui/images/Image.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "engine/ui/text/Font.h"
 #include "game/features/player/NetItem.h"
@@ -12,6 +21,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/battle/BoxSkillDetailItem.h"
+#include "game/ui/framework/MeshesAhead.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -19,6 +29,7 @@
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
 #include "game/ui/widgets/SliderBox.h"
+#include "game/ui/widgets/TextHelper.h"
 #include "game/ui/widgets/UILists.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UIText.h"
@@ -65,6 +76,23 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
     },
 })
 )";
+
+/// A label that counts the meshes that it builds.
+class CountedText final : public UIText {
+    ENGINE_TYPE(CountedText, UIText);
+
+public:
+    int32_t builds = 0;
+
+protected:
+    void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) override
+    {
+        ++builds;
+        UIText::BuildMesh(mesh, rect, pixelsPerUnit);
+    }
+};
+
+ENGINE_REGISTER(CountedText) {}
 
 class Widgets : public Testing::WindowTest {
 protected:
@@ -138,6 +166,30 @@ TEST_F(Widgets, AListOfLinesShowsEachInACellOfItsOwn)
         }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+/// A window made ahead, while hidden, has its labels take their texts from the table and their own fonts, its layout
+/// settled, and its meshes built at the size and the scale that its canvas will have once it is fitted to the view,
+/// even when the view has changed since the last frame: the frame that first shows it builds none of them again.
+TEST_F(Widgets, MeshesBuiltAheadAreNotBuiltAgainAsTheirWindowFirstShows)
+{
+    const Ref<SceneObject> ahead = SceneObject::Create("Ahead", Node("Gallery"), TypeOf<RectTransform>());
+    ahead->SetActive(false);
+    ahead->GetComponent<RectTransform>()->SetSize({400, 300});
+    ahead->AddComponent<ColumnLayout>()->SetStretch(true);
+    const Ref<SceneObject> line = SceneObject::Create("Line", ahead->transform(), TypeOf<RectTransform>());
+    const Ref<CountedText> label = line->AddComponent<CountedText>();
+    WriteFields(*label, Value::Map{{"m_FontPath", "Any/Plain.ttf"}, {"m_DisableFontOverwrite", true}});
+    WriteFields(*line->AddComponent<TextHelper>(), Value::Map{{"m_LanguageId", 1000194}});
+    const Vector2 screen = Screen::size();
+    Screen::SetSize(static_cast<int32_t>(screen.x) / 2, static_cast<int32_t>(screen.y) / 2);
+    BuildMeshesAhead(*ahead->transform());
+    ASSERT_EQ(label->builds, 1);
+    ahead->SetActive(true);
+    RunFrames(1);
+    Service<Canvases>().UpdateBatches();
+    EXPECT_EQ(label->builds, 1);
+    Screen::SetSize(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y));
 }
 
 TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
