@@ -93,6 +93,19 @@ const bool kHasScrolls = AssetDecoders::Register(TypeOf<Scroll>(), [](const Asse
     return scroll;
 });
 
+/// Holds a component of a template.
+class Host final : public DataAsset {
+    ENGINE_TYPE(Host, DataAsset);
+
+public:
+    Ref<Teller> teller;
+};
+
+ENGINE_REGISTER(Host)
+{
+    type.Field("teller", &Host::teller);
+}
+
 /// Closes the bundle it is loaded from as its fields are loaded.
 class Closer final : public DataAsset {
     ENGINE_TYPE(Closer, DataAsset);
@@ -678,6 +691,29 @@ TEST_F(Assets, AReopenedBundleHandsBackACircleWholeAndNeverAnAssetThatLostAPart)
     EXPECT_TRUE(fresh[0] && fresh[1]);
     EXPECT_NE(fresh[0], three[0]);
     EXPECT_TRUE(three[0]) << "what was left of it is its holder's";
+}
+
+TEST_F(Assets, AnAssetThatHoldsATemplatesComponentComesBackWithIt)
+{
+    const TestBundle file =
+        TestBundle()
+            .Template("inn.prefab", {"Inn", {{"Teller"}}})
+            .Data("host.asset", "Host", R"({"teller": {"$asset": "inn.prefab", "type": "Teller"}})");
+    const Ref<Bundle> first = file.Open();
+    const Ref<Host> host = first->Load<Host>("host.asset");
+    ASSERT_TRUE(host->teller);
+    first->Unload(false);
+    const Ref<Bundle> second = file.Open();
+    EXPECT_EQ(second->Load<Host>("host.asset"), host);
+    EXPECT_EQ(second->Load<Teller>("inn.prefab"), host->teller);
+}
+
+TEST_F(Assets, APackageThatCannotBeReadSaysSoAndHasNoBuiltInResources)
+{
+    options.application.packagePath = folder.Write("package.zip", "not an archive");
+    Restart();
+    EXPECT_FALSE(Resources::Load("anything"));
+    EXPECT_EQ(log.Take("Cannot read the built-in resources of"), 1);
 }
 
 TEST_F(Assets, AnAssetComesBackWithWhatItRefersToInABundleThatIsClosed)

@@ -7,6 +7,7 @@
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/Material.h"
 #include "engine/render/textures/RenderTexture.h"
 
 #include <fmt/format.h>
@@ -238,4 +239,10 @@ TEST_F(CameraTest, EachCamerasRenderingIsBracketedByNotificationsOfItsFrame)
     runtime->RunFrame(Draw::Yes);
     EXPECT_THAT(heard,
                 testing::ElementsAre("begin 0 false", "render", "end 0 false", "begin 0 true", "render", "end 0 true"));
+
+    // What a render pipeline's settings are, for those who change a camera for it.
+    EXPECT_FALSE(CameraRendering::pipeline());
+    const Ref<Object> settings = Create<Material>();
+    CameraRendering::SetPipeline(settings);
+    EXPECT_EQ(CameraRendering::pipeline(), settings);
 }

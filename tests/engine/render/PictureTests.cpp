@@ -182,6 +182,21 @@ TEST_F(PictureTest, ATextureOfCoverageDrawsWhiteWithItsBytesAsOpacity)
     EXPECT_THROW(released->SetCoverage(0, 0, 1, std::array<uint8_t, 1>{1}), std::logic_error);
 }
 
+TEST_F(PictureTest, AChangeToRowsInTheMiddleOfATextureOfCoverageReachesTheDeviceInPlace)
+{
+    const Ref<Texture> page = Texture::OfCoverage(1, 4);
+    page->SetReadable(true);
+    page->SetFilter(TextureFilter::Point);
+    Show(page, {0, 0, 64, 64});
+    EXPECT_EQ(Pixel(8, 40), kBlack);
+    // The second row from the top, which is drawn from 32 to 48 up the screen.
+    page->SetCoverage(0, 1, 1, std::array<uint8_t, 1>{255});
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(At(picture, 8, 40), kWhite);
+    EXPECT_EQ(At(picture, 8, 24), kBlack);
+    EXPECT_EQ(At(picture, 8, 56), kBlack);
+}
+
 TEST_F(PictureTest, ATextureLetsItsPixelsGoOnceDrawnUnlessReadable)
 {
     const Ref<Texture> kept = FourColors();
@@ -412,6 +427,15 @@ TEST_F(PictureTest, ATextureWithSmallerCopiesIsDrawnSmallFromThemAsItsFilterSays
     banded->SetMipmaps(true);
     Show(banded, {8, 0, 1, 1});
     EXPECT_EQ(Pixel(8, 0), kRed);
+
+    // Red beside clear: in a smaller copy the clear pixels take the colour beside them, so that a pixel that falls
+    // between the two is red at half its opacity, not a darker red.
+    Bitmap edge(8, 8, Color32(0, 0, 0, 0));
+    edge.Paste(0, 0, Bitmap(4, 8, kRed));
+    const Ref<Texture> edged = Texture::FromBitmap(edge);
+    edged->SetMipmaps(true);
+    Show(edged, {16, 0, 3, 3});
+    EXPECT_THAT(Pixel(17, 1), IsAbout(Color32(128, 0, 0)));
 }
 
 TEST_F(PictureTest, ARenderTextureStartsClearKeepsItsDepthAndIsDrawnIntoAgainOnceReleased)
@@ -817,6 +841,11 @@ TEST_F(WindowPictureTest, AWindowOpenedAgainIsGivenAPictureAndTheScreenFollowsIt
     EXPECT_EQ(PicturesOver(1, false), 1);
     EXPECT_EQ(Screen::width(), width - 10);
     EXPECT_EQ(Screen::height(), height + 20);
+    // Never smaller than a phone's screen at its smallest.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 100, 100);
+    PicturesOver(1, false);
+    EXPECT_EQ(Screen::width(), 216);
+    EXPECT_EQ(Screen::height(), 384);
 }
 
 TEST_F(WindowPictureTest, TheWindowWaitsForTheScreensCountOfVerticalSyncs)
