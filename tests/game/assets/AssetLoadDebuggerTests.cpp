@@ -1,5 +1,7 @@
+#include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Bytes.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/SceneObject.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/assets/GOU_AssetLoadDebugger.h"
@@ -80,6 +82,32 @@ TEST_F(AssetLoadDebugger, ListsABundleByItsIdAndSaysWhenItIsNotOpen)
     ASSERT_TRUE(bundle);
     GOU_AssetLoadDebugger::DumpAssetBundle(fmt::format("{:x}", bundle->guid));
     EXPECT_EQ(log.Take(fmt::format("Load asset from bundle: '{}' : 'Prefab', succeeded: True", kAimMarker)), 1);
+}
+
+/// A bundle's listing passes over an entry of a kind that is not loaded, as a compute shader is, and goes on to the
+/// next.
+TEST_F(AssetLoadDebugger, ABundlesListingPassesOverAnEntryThatIsNotLoaded)
+{
+    RestartWithContentPackedApart({
+        {"package.lua",
+         Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/package.lua") + R"(bundle("mixed", {"Test/Mixed/"}))"},
+        {"templates/test_mixed.lua", R"(use "objects"
+            template("Test/Mixed/a", node "a" {})
+            asset("Test/Mixed/b.compute", data "ShaderVariantCollection" {variants = {}})
+            template("Test/Mixed/c", node "c" {}))"},
+    });
+    const std::string_view first = "Assets/Resources/Test/Mixed/a.prefab";
+    GOU_AssetLoadDebugger::LoadAssetAtPath(first);
+    const Shared<BundleInfo> bundle = ABMApi::GetAssetBundleManifest()->Find(first);
+    ASSERT_TRUE(bundle);
+    ASSERT_EQ(ABMApi::GetLoadedAssetBundle(bundle->guid)->assetPaths(),
+              (std::vector<std::string>{std::string(first), "Assets/Resources/Test/Mixed/b.compute",
+                                        "Assets/Resources/Test/Mixed/c.prefab"}));
+    GOU_AssetLoadDebugger::DumpAssetBundle(fmt::format("{:x}", bundle->guid));
+    const std::string listed = LogFileText();
+    EXPECT_NE(listed.find("Load asset from bundle: 'Assets/Resources/Test/Mixed/c.prefab' : 'Prefab', succeeded: True"),
+              std::string::npos);
+    EXPECT_EQ(listed.find("b.compute'"), std::string::npos);
 }
 
 TEST_F(AssetLoadDebugger, TheMemoryLevelPicksWhatIsTraced)
