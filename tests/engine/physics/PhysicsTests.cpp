@@ -243,4 +243,49 @@ TEST_F(Bodies, EachDragSlowsItsOwnMotionAndAStillBodySleepsAtItsTenthStillStepEa
     EXPECT_EQ(steps, Rigidbody::kStillStepsToSleep);
 }
 
+// A spin wakes a body as a push does; a drag that would take more than the whole speed in a step stops the body rather
+// than turning it back; a body counts as still while half its squared speed is under its threshold; and a spin turns
+// it about the world's axis, whatever way it faces.
+TEST_F(Bodies, ASpinWakesADragStopsAndAStillBodyIsOneWhoseHalfSquaredSpeedIsUnderItsThreshold)
+{
+    Physics::SetGravity({});
+    const Ref<Rigidbody> spun = Body({});
+    spun->Sleep();
+    spun->SetAngularVelocity({0, 1, 0});
+    EXPECT_FALSE(spun->IsSleeping());
+
+    const Ref<Rigidbody> dragged = Body({5, 0, 0});
+    dragged->SetDrag(100);
+    dragged->SetAngularDrag(100);
+    dragged->SetVelocity({1, 0, 0});
+    dragged->SetAngularVelocity({0, 1, 0});
+    RunSeconds(0.1);
+    EXPECT_EQ(dragged->velocity(), Vector3());
+    EXPECT_EQ(dragged->angularVelocity(), Vector3());
+    EXPECT_EQ(dragged->position(), Vector3(5, 0, 0));
+
+    // Against the threshold of 0.005: 0.09 × 0.09 / 2 is 0.00405, and 0.11 × 0.11 / 2 is 0.00605.
+    const Ref<Rigidbody> slow = Body({10, 0, 0});
+    const Ref<Rigidbody> slowish = Body({15, 0, 0});
+    for (const Ref<Rigidbody>& body : {slow, slowish}) {
+        body->SetDrag(0);
+        body->SetAngularDrag(0);
+    }
+    slow->SetVelocity({0.09F, 0, 0});
+    slowish->SetVelocity({0.11F, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_TRUE(slow->IsSleeping());
+    EXPECT_FALSE(slowish->IsSleeping());
+
+    const Ref<Rigidbody> tipped = Body({20, 0, 0});
+    tipped->SetAngularDrag(0);
+    tipped->transform()->SetEulerAngles({90, 0, 0});
+    const Vector3 facing = tipped->transform()->forward();
+    tipped->SetAngularVelocity({0, Math::kPi / 2, 0});
+    RunSeconds(1);
+    const Vector3 after = tipped->transform()->forward();
+    EXPECT_NEAR(Distance(after, facing), 0, 0.01F) << "it faces along the axis it turns about";
+    EXPECT_NEAR(std::abs(tipped->transform()->right().z), 1, 0.01F) << "a quarter turn about the world's axis";
+}
+
 } // namespace
