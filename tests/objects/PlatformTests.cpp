@@ -78,6 +78,8 @@ TEST_F(Platforms, AMoverRefusesAComponentThatDoesNotSteerPlatforms)
 {
     EXPECT_THROW(mover->SetController(lift->transform()), ValueError);
     EXPECT_EQ(mover->controller(), platform);
+    EXPECT_NO_THROW(mover->SetController(nullptr)) << "but it may be given none";
+    EXPECT_FALSE(mover->controller());
 }
 
 TEST_F(Platforms, MovesThatCannotGetAnywhereAreRefused)
