@@ -44,7 +44,7 @@ void RunStartupScript(NativeLuaState L)
         return;
     }
     const std::string_view origin = source->isPackaged ? "Buffer" : "File";
-    LuaBinder::Print("NativeLua.LuaStartup Do{0}: {1}", origin, source->path);
+    LuaBinder::Print(kRunsStartupScriptLine, origin, source->path);
     if (const LuaStatus status = source->Load(L); status != LuaStatus::Ok) {
         LuaBinder::ReportCompileError(L);
         LuaBinder::Print("NativeLua.LuaStartup Load{0} result: {1}", origin, status);

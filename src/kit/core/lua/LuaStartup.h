@@ -11,6 +11,8 @@ void Ensure();
 void ReInitialize();
 void Uninitialize();
 
+/// Told before the start-up script runs, with "Buffer" for one from the package or "File", and its path.
+inline constexpr std::string_view kRunsStartupScriptLine = "NativeLua.LuaStartup Do{0}: {1}";
 /// Told, with the script's name, in debug mode of the main project when there is no start-up script.
 inline constexpr std::string_view kNoStartupScriptLine = "NativeLua.LuaStartup '{0}' not found!";
 

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace OrvenKit {
 namespace {
@@ -189,6 +191,13 @@ TEST_F(KitFrame, CallsCrossBetweenThreads)
         EXPECT_FALSE(Utils::SaveMainThreadId());
         EXPECT_EQ(Utils::GetMainThreadId(), 1);
         EXPECT_TRUE(Utils::CallOnMainThread(Utils::CheckForMainThread));
+        // The wait ends once the action has run, however long it takes.
+        std::atomic<bool> finished = false;
+        Utils::CallOnMainThread([&finished] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+        });
+        EXPECT_TRUE(finished);
     });
     EXPECT_TRUE(RunUntil([&] { return task.isDone(); }));
     EXPECT_EQ(log.Take("Get main thread id failed!"), 1);

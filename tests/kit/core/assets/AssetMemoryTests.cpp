@@ -9,7 +9,11 @@
 #include "kit/core/assets/memory/AssetMemoryReport.h"
 #include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "kit/core/assets/records/AssetObject.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/PrefabLoader.h"
 #include "support/engine/LogLines.h"
+#include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
 #include <algorithm>
@@ -313,6 +317,21 @@ protected:
     }
 
     static AssetMemoryRecordsManager& ledger() { return AssetMemoryRecordsManager::sharedInstance(); }
+
+    /// In the editor, with 100 MB of each kind of memory, so that the budget is 45 to 55 MB; each path's profile holds
+    /// so many MB.
+    void StartWithASmallBudget(const std::vector<std::pair<std::string, int32_t>>& megabytes)
+    {
+        options.application.profile.isEditor = true;
+        options.application.profile.systemMemoryMb = 100;
+        options.application.profile.graphicsMemoryMb = 100;
+        BinaryProfileRecordsWriter writer;
+        for (const auto& [path, size] : megabytes) {
+            writer.Add(path, size * static_cast<int32_t>(kMiB));
+        }
+        StartWith(writer);
+        ASSERT_EQ(Profiler::maxAssetMemorySizeRangeInMB(), (Profiler::Range{45, 55}));
+    }
 };
 
 TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
@@ -446,18 +465,18 @@ private:
 
 TEST_F(ProfiledAssets, AfterLoadsTheControlRemovesTheOldestAndMostCollectableFirstUntilBelowTheBudget)
 {
-    // In the editor, 100 MB of each kind give a budget of 45 to 55 MB.
-    options.application.profile.isEditor = true;
-    options.application.profile.systemMemoryMb = 100;
-    options.application.profile.graphicsMemoryMb = 100;
-    BinaryProfileRecordsWriter writer;
-    const std::pair<const char*, int32_t> sizes[] = {{"old", 10},  {"young", 35}, {"big", 11},    {"heavy", 4},
-                                                     {"more", 20}, {"last", 1},   {"pinned", 60}, {"wall", 55}};
-    for (const auto& [name, megabytes] : sizes) {
-        writer.Add(std::string("Assets/") + name + ".prefab", megabytes * static_cast<int32_t>(kMiB));
+    std::vector<std::pair<std::string, int32_t>> sizes;
+    for (const auto& [name, megabytes] : {std::pair{"old", 10},
+                                          {"young", 35},
+                                          {"big", 11},
+                                          {"heavy", 4},
+                                          {"more", 20},
+                                          {"last", 1},
+                                          {"pinned", 60},
+                                          {"wall", 55}}) {
+        sizes.emplace_back(std::string("Assets/") + name + ".prefab", megabytes);
     }
-    StartWith(writer);
-    ASSERT_EQ(Profiler::maxAssetMemorySizeRangeInMB(), (Profiler::Range{45, 55}));
+    StartWithASmallBudget(sizes);
     const auto cache = MakeShared<HeldAssets>();
     AssetManager::ImpCtorHookFunc() = [cache] { return cache; };
     AssetManager::Create();
@@ -512,6 +531,27 @@ TEST_F(ProfiledAssets, AfterLoadsTheControlRemovesTheOldestAndMostCollectableFir
     AssetObject::Delete(wall);
     AssetManager::Destroy();
     ABMApi::slots().Func_Sweep = nullptr;
+}
+
+TEST_F(ProfiledAssets, TheControlAlsoRemovesAModelsIdlePool)
+{
+    StartWithASmallBudget({{"Assets/Resources/Prefab/bat.prefab", 20}, {"Assets/wall.prefab", 40}});
+    Testing::TestBundle().Template("Assets/Resources/Prefab/bat.prefab", {"bat"}).UseAsBuiltIn();
+    SceneObjectPool::sharedInstance();
+    ResHolder bat =
+        PrefabLoader::LoadModelFromFile("Prefab/bat", AssetLoadOption::InstantiatePrefab, AssetLoadFlag::None, 0);
+    ASSERT_TRUE(bat);
+    Ref<Transform> instance = bat.transform();
+    PrefabLoader::Unload(instance);
+    ASSERT_EQ(PrefabLoader::pool()->GetAllUnusedPrefabPoolInfos().size(), 1U);
+
+    // The wall takes the ledger to 60 MB, above the budget of 45 to 55: the bat's idle pool goes, and its 20 MB.
+    HandleRef<AssetObject> wall = Load("Assets/wall.prefab");
+    RunSeconds(0.5);
+    EXPECT_TRUE(PrefabLoader::pool()->GetAllUnusedPrefabPoolInfos().empty());
+    EXPECT_EQ(ledger().totalSizeInMB(), 40);
+    EXPECT_EQ(log.Count(Profiler::kFullGCLine), 0) << "removing the pool was enough";
+    AssetObject::Delete(wall);
 }
 
 } // namespace

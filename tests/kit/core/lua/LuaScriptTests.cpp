@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace OrvenKit {
 namespace {
@@ -169,6 +170,20 @@ TEST_F(LuaScripts, WhatTheStartUpScriptReturnsIsNotLeftOnTheStack)
     packaged["LuaRoot/Startup.lua"] = "return 1, 2, 3";
     Reopen();
     EXPECT_EQ(L.GetTop(), 0);
+}
+
+TEST_F(LuaScripts, TheStartUpScriptIsToldAsComingFromThePackageOrFromAFile)
+{
+    const auto told = [this](std::string_view origin) {
+        return log.Count(StringUtils::Format(LuaStartup::kRunsStartupScriptLine, origin, ""));
+    };
+    packaged["LuaRoot/Startup.lua"] = "shipped = true";
+    Reopen();
+    EXPECT_EQ(std::pair(told("Buffer"), told("File")), std::pair(1, 0));
+    WriteAsset("LuaRoot/Startup.lua", "patched = true");
+    Reopen();
+    EXPECT_EQ(std::pair(told("Buffer"), told("File")), std::pair(1, 1));
+    EXPECT_EQ(Run("return patched"), "true");
 }
 
 TEST_F(LuaScripts, AMissingStartUpScriptIsToldInDebugModeOfTheMainProjectAlone)

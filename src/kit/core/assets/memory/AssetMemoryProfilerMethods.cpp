@@ -522,7 +522,7 @@ void UnloadUnusedAssets(bool force)
 
 void FullGC(bool force)
 {
-    ULogFile::sharedInstance().Log("AssetMemoryProfilerMethods.FullGC");
+    ULogFile::sharedInstance().Log(kFullGCLine);
     try {
         ReportMemoryStat();
         PrefabLoader::Sweep(true, false);

@@ -86,6 +86,8 @@ void ReportMemoryStat();
 void UnloadUnusedAssets(bool force = false);
 /// Makes every cache of loaded content give up what it can.
 void FullGC(bool force = false);
+/// Told as a full collection begins.
+inline constexpr std::string_view kFullGCLine = "AssetMemoryProfilerMethods.FullGC";
 
 } // namespace AssetMemoryProfilerMethods
 
