@@ -165,6 +165,21 @@ TEST_F(VFXEffects, HaveAClosingStateOnlyWithBothItsStates)
     animator->layers = {{.name = "Base", .states = {{.name = "idle"}, {.name = "finishing"}}}};
     const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
     EXPECT_FALSE(effect->HasFinishingState()) << "no finished state to end in";
+    animator->layers = {{.name = "Base", .states = {{.name = "idle"}}},
+                        {.name = "Top", .states = {{.name = "finishing"}, {.name = "finished"}}}};
+    effect->CacheComponents();
+    EXPECT_FALSE(effect->HasFinishingState()) << "only on the base layer";
+}
+
+TEST_F(VFXEffects, WaitForNoAnimatorWithoutStates)
+{
+    const Ref<SceneObject> object = SceneObject::Create("stateless");
+    object->AddComponent<Animator>()->layers = {{.name = "Base"}};
+    const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
+    effect->OnSpawned();
+    effect->Play(-1, true);
+    effect->Tick(0);
+    EXPECT_EQ(effect->state(), VFXState::Finished);
 }
 
 TEST_F(VFXEffects, PauseInsteadOfFinishingWhenNotPlayedOnce)
@@ -388,6 +403,17 @@ TEST_F(AuthoredEffects, ShowTheirGroupsByLevelAndSwitchRenderersOnInTime)
     Frames(1);
     EXPECT_FALSE(late->enabled()) << "the release switches it off again";
     EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
+}
+
+TEST_F(AuthoredEffects, StopTheEmissionOfTheirShownSystemsOnly)
+{
+    Ref<VFXffect> effect;
+    manager->PlayAt(VFXPlayAtParams("authored", {.maxLod = VFXLOD::_2}), effect);
+    ASSERT_TRUE(effect);
+    effect->SetLOD(VFXLOD::_1, false);
+    effect->StopEmitting();
+    EXPECT_FALSE(effect->particleSystems().at(0)->emission.enabled);
+    EXPECT_TRUE(effect->particleSystems().at(1)->emission.enabled) << "its group is hidden";
 }
 
 TEST_F(AuthoredEffects, WaitForTheirLastRendererAndSwitchItOnInTheTickThatReachesItsTime)

@@ -11,6 +11,11 @@
 #include "kit/core/presentation/VFXffectData.h"
 #include "support/kit/KitTest.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
 using namespace OrvenKit;
 
 namespace {
@@ -133,6 +138,22 @@ TEST_F(EffectData, ReadsItsLevelFromTheFirstPartOfThePathWhoseNumberParses)
     }
 }
 
+TEST_F(EffectData, ANestedSystemTakesTheHigherLevelOfTheSystemAboveIt)
+{
+    System("level_2/outer", 10);
+    System("level_2/outer/inner", 10);
+    System("plain", 10);
+    System("plain/level_3/deep", 10);
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->CacheComponents();
+    std::string levels;
+    for (const Gfx::VFXInfo_PS& info : data->particleSystemsInfo()) {
+        levels += fmt::format(
+            "{} {}, ", data->particleSystems().at(static_cast<size_t>(info.index))->sceneObject()->name(), info.lod);
+    }
+    EXPECT_EQ(levels, "plain 1, outer 2, inner 2, deep 3, ") << "never lowered by the one above";
+}
+
 TEST_F(EffectData, DropsTheTimeControlsOfItsOwnObjectWhenItGathers)
 {
     root->AddComponent<Timeline>();
@@ -151,7 +172,8 @@ TEST_F(EffectData, DropsHiddenSystemsOrdersTrailsByLevelAndKeepsThemFromDestroyi
 {
     root->SetName("  PlaceHolder_fx");
     const Ref<ParticleSystem> shown = System("shown", 10);
-    System("hidden", 10)->GetComponent<ParticleSystemRenderer>()->SetEnabled(false);
+    const Ref<ParticleSystemRenderer> hidden = System("hidden", 10)->GetComponent<ParticleSystemRenderer>();
+    hidden->SetEnabled(false);
     const Ref<TrailRenderer> high = Node("level_3/high")->AddComponent<TrailRenderer>();
     const Ref<TrailRenderer> low = Node("level_1/low")->AddComponent<TrailRenderer>();
     high->autodestruct = true;
@@ -160,6 +182,7 @@ TEST_F(EffectData, DropsHiddenSystemsOrdersTrailsByLevelAndKeepsThemFromDestroyi
 
     EXPECT_EQ(data->particleSystems(), std::vector<Ref<ParticleSystem>>{shown})
         << "a switched-off renderer draws nothing";
+    EXPECT_FALSE(hidden->sharedMaterial()) << "and lets its material go";
     EXPECT_EQ(data->trailRenderers(), (std::vector<Ref<TrailRenderer>>{low, high}));
     EXPECT_FALSE(high->autodestruct);
     EXPECT_EQ(log.Take("TrailRenderer.autodestruct is disabled for VFXffect"), 1);

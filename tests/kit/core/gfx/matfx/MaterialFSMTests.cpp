@@ -7,6 +7,8 @@
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
+#include "kit/core/gfx/BaseMaterialsCache.h"
+#include "kit/core/gfx/matfx/BaseMaterialFSM.h"
 #include "kit/core/gfx/matfx/ColorModAddon.h"
 #include "kit/core/gfx/matfx/MaterialFSMProxy.h"
 #include "kit/core/gfx/matfx/MaterialStates.h"
@@ -19,6 +21,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace OrvenKit;
@@ -40,6 +43,9 @@ void main()
 )";
 
 constexpr Color kSource{0.8F, 0.6F, 0.4F, 1.0F};
+/// The depth tests of the shaders' `_ZTest`, as the engine numbers them.
+constexpr int32_t kZTestLessOrEqual = 4;
+constexpr int32_t kZTestAlways = 8;
 
 void ExpectColor(Color actual, Color expected)
 {
@@ -133,6 +139,31 @@ TEST_F(MaterialEffects, ReadAndBuildVariantNames)
     EXPECT_EQ(ShaderFactory::ShaderStateIdToName(StateId::_Count), "");
     EXPECT_EQ(ShaderFactory::StringToStateId("fadein"), StateId::FadeIn);
     EXPECT_EQ(ShaderFactory::StringToStateId("fade"), StateId::None);
+    EXPECT_EQ(full.ToString(), "group = xray, technique = skinning, mode = M, status = none");
+    EXPECT_EQ(plain.ToString(), "group = none, technique = none, mode = M, status = none");
+}
+
+TEST_F(MaterialEffects, TheOptionOfNoKeywordTurnsTheOthersOffAndAddsNone)
+{
+    source->EnableKeyword("_VERTEX_SKINNING");
+    ShaderFactory::EnableKeyword(*source, "", ShaderFactory::ShaderKeyword_VertexSkinning, true);
+    EXPECT_TRUE(source->keywords().empty());
+}
+
+TEST_F(MaterialEffects, AStateThatRefusesToBeLeftKeepsItsMachine)
+{
+    struct Held final : MaterialState {
+        Held() : MaterialState(StateId::None) {}
+        bool IsTransAble(StateId /*dest*/) override { return false; }
+    };
+    BaseMaterialFSM machine;
+    machine.AddState(MakeShared<Held>());
+    machine.AddState(MakeShared<MFX_Normal>());
+    machine.SetDefaultStateId(StateId::None);
+    ASSERT_TRUE(machine.Init());
+    machine.UpdateFSM(0);
+    EXPECT_FALSE(machine.TryTransTo(StateId::Normal));
+    EXPECT_EQ(machine.GetCurrentState()->stateId(), StateId::None);
 }
 
 TEST_F(MaterialEffects, ShareTheSourceMaterialsUntilAnEffectNeedsCopies)
@@ -493,6 +524,14 @@ TEST_F(MaterialEffects, EachLitLookTakesItsKeywordAndSkinningTouchesNothing)
     EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_VERTEX_SKINNING"));
 }
 
+TEST_F(MaterialEffects, AMachineBuiltWithoutTheCacheHookInstallsIt)
+{
+    BaseMaterialsCache::ImpCtorHook() = nullptr;
+    const Ref<SceneObject> unit = SceneObject::Create("unit");
+    unit->AddComponent<MaterialFSMProxy>();
+    EXPECT_TRUE(BaseMaterialsCache::Require(unit)) << "the kit's caches are there to be asked for";
+}
+
 TEST_F(MaterialEffects, ACacheIsRequiredOnlyByTheNameOfACacheType)
 {
     const Ref<SceneObject> model = renderer->sceneObject();
@@ -531,6 +570,7 @@ TEST_F(MaterialEffects, EachRenderingModeTakesItsBlendDepthKeywordsAndQueueInAFa
         fsm().Revert(-1);
         source->SetInt(ShaderFactory::ids()._Mode, static_cast<int32_t>(c.mode));
         source->SetRenderQueue(2000); // authored in the geometry queue, whatever its mode
+        source->SetInt(ShaderFactory::ids()._ZTest, kZTestAlways);
         const auto expect = [&](const Look& look) {
             const Ref<Material> copy = renderer->sharedMaterial();
             ASSERT_NE(copy, source);
@@ -540,6 +580,7 @@ TEST_F(MaterialEffects, EachRenderingModeTakesItsBlendDepthKeywordsAndQueueInAFa
             EXPECT_EQ(copy->IsKeywordEnabled("_ALPHATEST_ON"), look.alphaTest);
             EXPECT_EQ(copy->IsKeywordEnabled("_ALPHABLEND_ON"), look.alphaBlend);
             EXPECT_EQ(copy->renderQueue(), look.queue);
+            EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._ZTest), kZTestLessOrEqual);
         };
         ASSERT_TRUE(fsm().TryTransTo(StateId::FadeIn));
         expect(c.fading);
@@ -626,8 +667,10 @@ TEST_F(MaterialEffects, AGroupOrATechniqueTakesItsVariantAndTheXrayGroupLeavesNo
 
 TEST_F(MaterialEffects, ADissolveMarksItsCopiesDissolvableUntilTheyLeaveIt)
 {
+    source->SetInt(ShaderFactory::ids()._ZTest, kZTestAlways);
     ASSERT_TRUE(fsm().TryTransTo(StateId::Dissolving));
     EXPECT_TRUE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
+    EXPECT_EQ(renderer->sharedMaterial()->GetInt(ShaderFactory::ids()._ZTest), kZTestLessOrEqual);
     ASSERT_TRUE(fsm().TryTransTo(StateId::Normal));
     EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_DISSOLVABLE_ON"));
 }

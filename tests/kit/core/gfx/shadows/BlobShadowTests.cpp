@@ -111,6 +111,19 @@ TEST_F(BlobShadowTest, AShadowAtTheVeryEndOfItsReachLiesThereFullyFaded)
     EXPECT_EQ(shadow->color().a, 0);
 }
 
+TEST_F(BlobShadowTest, ALightAtTheObjectItselfLeavesItsShadowWhereItLay)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({2, 0.5F, 3});
+    RunFrames(3);
+    ASSERT_TRUE(shadow->goodPlaneIntersect());
+    const std::array<Vector3, 4> before = shadow->corners();
+    shadow->lightSource = SceneObject::Create("torch", shadow->transform())->transform();
+    shadow->useLightSource = true;
+    RunFrames(2);
+    EXPECT_TRUE(shadow->goodPlaneIntersect());
+    EXPECT_EQ(shadow->corners(), before);
+}
+
 TEST_F(BlobShadowTest, AShadowThatGoesLeavesTheOthersOfItsStaticMesh)
 {
     const Ref<Gloam_ShadowSimple> first = Blob({-1, 0.5F, 0}, true);
