@@ -9,9 +9,7 @@
 
 namespace Engine {
 
-namespace {
-
-std::string UrlOf(std::string_view address, int32_t port)
+std::string Ping::UrlOf(std::string_view address, int32_t port)
 {
     const bool bareIpv6 = std::ranges::count(address, ':') > 1 && !address.starts_with('[');
     if (bareIpv6) {
@@ -20,8 +18,6 @@ std::string UrlOf(std::string_view address, int32_t port)
     const bool hasPort = address.find(':') != std::string_view::npos && !address.ends_with(']');
     return hasPort ? fmt::format("http://{}", address) : fmt::format("http://{}:{}", address, port);
 }
-
-} // namespace
 
 Ping::Ping(std::string_view address, int32_t port) : m_connection(std::make_unique<Connection>(UrlOf(address, port)))
 {

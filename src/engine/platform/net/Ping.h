@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -18,6 +19,9 @@ public:
     /// Advances the probe without blocking; true once the host has answered.
     /// It stays false for a host that never does: the caller decides how long to wait.
     bool Poll();
+
+    /// What a probe connects to: "http://HOST:PORT", with a bare IPv6 address put in brackets.
+    static std::string UrlOf(std::string_view address, int32_t port);
 
 private:
     std::unique_ptr<Connection> m_connection;

@@ -12,8 +12,9 @@ constexpr size_t kLongestRead = 8192;
 
 } // namespace
 
-TcpLink::TcpLink(std::string host, int32_t port, Listener& listener)
+TcpLink::TcpLink(std::string host, int32_t port, Listener& listener, std::chrono::milliseconds sendTimeout)
     : m_listener(listener),
+      m_socket(sendTimeout),
       m_sendThread([this] { SendAll(); }),
       m_recvThread([this, host = std::move(host), port] { Receive(host, port); })
 {}

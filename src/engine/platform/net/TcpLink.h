@@ -12,7 +12,9 @@ namespace Engine {
 /// A link over TCP, with a thread that connects and receives and another that sends. Private to this folder.
 class TcpLink final : public Link {
 public:
-    TcpLink(std::string host, int32_t port, Listener& listener);
+    /// A write that waits `sendTimeout` for a peer that takes nothing in fails, and the link closes with its error.
+    TcpLink(std::string host, int32_t port, Listener& listener,
+            std::chrono::milliseconds sendTimeout = TcpSocket::kSendTimeout);
     ~TcpLink() override;
 
     void Send(ByteView bytes, int32_t delayMs) override;

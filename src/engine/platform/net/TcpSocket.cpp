@@ -20,7 +20,6 @@ namespace Engine {
 
 namespace {
 
-constexpr timeval kSendTimeout{.tv_sec = 60};
 /// How often a wait that cannot be woken looks for an interruption.
 constexpr std::chrono::milliseconds kTcpSocketGlance(10);
 
@@ -40,14 +39,19 @@ std::optional<uint32_t> AskResolver(const std::string& host)
 
 } // namespace
 
-TcpSocket::TcpSocket() : m_descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+TcpSocket::TcpSocket(std::chrono::milliseconds sendTimeout)
+    : m_descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
 {
     if (m_descriptor < 0) {
         ThrowSystemError(errno);
     }
     const int on = 1;
     setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sendTimeout);
+    const timeval timeout{.tv_sec = seconds.count(),
+                          .tv_usec =
+                              std::chrono::duration_cast<std::chrono::microseconds>(sendTimeout - seconds).count()};
+    setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
 TcpSocket::~TcpSocket()

@@ -3,6 +3,7 @@
 #include "engine/core/Bytes.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 namespace Engine {
@@ -10,7 +11,10 @@ namespace Engine {
 /// A blocking IPv4 socket that another thread can interrupt. Failures throw. Private to this folder.
 class TcpSocket {
 public:
-    TcpSocket();
+    /// How long a write may wait for a peer that takes nothing in before it fails.
+    static constexpr std::chrono::milliseconds kSendTimeout{std::chrono::seconds(60)};
+
+    explicit TcpSocket(std::chrono::milliseconds sendTimeout = kSendTimeout);
     ~TcpSocket();
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;

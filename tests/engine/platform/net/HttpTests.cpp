@@ -8,6 +8,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
 using namespace DevServer;
 using namespace Engine;
 using namespace testing;
@@ -229,4 +243,46 @@ TEST_F(Http, AClosedPortFailsARequestButAnswersAPing)
     Ping closed("127.0.0.1", closedPort);
     EXPECT_TRUE(Eventually([&] { return open.Poll() && closed.Poll(); }));
     EXPECT_FALSE(Ping("").Poll());
+}
+
+TEST(Ping, TakesThePortFromTheAddressWhenItNamesOne)
+{
+    struct Case {
+        std::string_view address;
+        int32_t port;
+        std::string_view url;
+    };
+    for (const Case& c : {Case{"10.0.0.7", 9001, "http://10.0.0.7:9001"},
+                          Case{"10.0.0.7:8080", 9001, "http://10.0.0.7:8080"}, Case{"::1", 9001, "http://[::1]:9001"},
+                          Case{"[::1]", 9001, "http://[::1]:9001"}, Case{"[::1]:8080", 9001, "http://[::1]:8080"}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(Ping::UrlOf(c.address, c.port), c.url);
+    }
+}
+
+TEST_F(Http, APingGoesStraightToItsHostWhateverProxyTheSystemNames)
+{
+    // A socket that listens in the proxy's place: a probe sent through it would wait in its queue.
+    const int proxy = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(proxy, reinterpret_cast<const sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(proxy, 4), 0);
+    ASSERT_EQ(getsockname(proxy, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const char* const before = std::getenv("http_proxy");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+
+    // Loopback, but not an address that every request already keeps from proxies; refused, which answers the ping.
+    Ping ping("127.0.0.2", m_server.port());
+    EXPECT_TRUE(Eventually([&] { return ping.Poll(); }));
+    pollfd waiting{.fd = proxy, .events = POLLIN};
+    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "the probe went through the proxy";
+
+    if (kept) {
+        setenv("http_proxy", kept->c_str(), 1);
+    } else {
+        unsetenv("http_proxy");
+    }
+    close(proxy);
 }
