@@ -1,9 +1,12 @@
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityConversion.h"
 #include "engine/entities/EntityWorlds.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
+
+#include <vector>
 
 using namespace Engine;
 
@@ -205,6 +208,23 @@ TEST_F(EntityWorldTest, ASystemThatDestroysItselfLeavesTheNextToRunAndASwitchedO
     world->System<Scripted<1>>().SetEnabled(false);
     RunFrames();
     EXPECT_EQ(trace, "122");
+}
+
+TEST_F(EntityWorldTest, TheNewestLiveWorldIsTheDefaultAndTheEnginesEndDisposesEveryWorld)
+{
+    EntityWorlds& worlds = Service<EntityWorlds>();
+    const Shared<EntityWorld> later = worlds.Create("Later");
+    EXPECT_EQ(later->fixedTimeStep(), Time::fixedDelta());
+    EXPECT_EQ(later->maximumDeltaTime(), Time::maxDelta());
+    EXPECT_EQ(worlds.defaultWorld(), later);
+    EXPECT_EQ(worlds.All(), (std::vector{world, later}));
+
+    later->Dispose();
+    EXPECT_EQ(worlds.defaultWorld(), world);
+    EXPECT_EQ(worlds.All(), std::vector{world});
+
+    Stop();
+    EXPECT_TRUE(world->IsDisposed());
 }
 
 } // namespace

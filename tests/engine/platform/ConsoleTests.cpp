@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/console/DebugConsole.h"
+#include "engine/platform/console/RemoteDebuggerServer.h"
+#include "engine/platform/net/Http.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/console/DebugConsoleWindow.h"
 #include "engine/ui/controls/Button.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/text/Label.h"
 #include "support/engine/EngineTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -100,6 +103,37 @@ TEST_F(Console, ACommandTakesItsArgumentsByKindAndTheRestOfTheLineAsItsLastText)
     }
     EXPECT_THAT(ours, testing::ElementsAre("test.big", "test.count", "test.flag", "test.pair", "test.say"))
         << "listed in order of their names";
+}
+
+TEST_F(Console, TheRemoteDebuggerRunsAnEscapedLineAndListsTheCommandsInADebugBuildOnly)
+{
+    const auto serve = [] {
+        const Ref<SceneObject> object = SceneObject::Create("debugger");
+        object->SetActive(false);
+        const Ref<RemoteDebuggerServer> server = object->AddComponent<RemoteDebuggerServer>();
+        server->Port = 0;
+        object->SetActive(true);
+        return server;
+    };
+    // The line runs on the main thread, which must go on with its frames meanwhile.
+    const auto get = [this](int32_t port, std::string_view path) {
+        HttpRequest request({.url = fmt::format("http://127.0.0.1:{}{}", port, path)});
+        EXPECT_TRUE(RunUntil([&] { return request.isDone(); })) << path;
+        return std::string(request.response().text());
+    };
+    EXPECT_EQ(serve()->livePort(), 0);
+    EXPECT_EQ(log.Take("Remote debugger: not in a release build."), 1);
+
+    options.application.profile.isDebugBuild = true;
+    Restart();
+    const int32_t port = serve()->livePort();
+    ASSERT_NE(port, 0);
+    g_heard.clear();
+    EXPECT_EQ(get(port, "/console/run=test.say%20two%20words"), "");
+    EXPECT_EQ(g_heard, std::vector<std::string>{"two words"});
+    EXPECT_EQ(get(port, "/console/run=test.count"), "! refused or failed\nUsage: test.count <integer>\n");
+    EXPECT_EQ(log.Take("Usage: test.count <integer>"), 1);
+    EXPECT_THAT(get(port, "/console/commands"), testing::HasSubstr("\ntest.say\tSays a text\n"));
 }
 
 TEST_F(Console, TheWindowEchoesWhatIsRunKeepsItsLastLinesAndShowsTheLatestCutToItsWidth)

@@ -4,8 +4,11 @@
 #include "engine/platform/Xml.h"
 #include "engine/platform/Zip.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <istream>
 #include <memory>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -207,6 +210,21 @@ TEST(Zip, ContentDigestFollowsTheEntriesAlone)
         SCOPED_TRACE(c.change);
         EXPECT_NE(c.digest, original);
     }
+}
+
+TEST(Zip, ContentDigestTellsWhereANameEndsAndItsSizeBegins)
+{
+    // Both read "x15" run together, and are given one checksum, so that only the name's end tells them apart.
+    const auto digest = [](std::string name, size_t size) {
+        ZipWriter writer;
+        writer.Add(std::move(name), Bytes(size, 'a'), ZipMethod::Store);
+        Bytes archive = writer.Build();
+        const size_t directory = AsText(archive).find("PK\x01\x02");
+        constexpr size_t kChecksumAt = 16;
+        std::fill_n(archive.begin() + static_cast<std::ptrdiff_t>(directory + kChecksumAt), 4, 0);
+        return ZipReader(archive).ContentDigest();
+    };
+    EXPECT_NE(digest("x1", 5), digest("x", 15));
 }
 
 TEST(Zip, ReadsAStoredEntryInPlaceFromAnyPoint)

@@ -1,9 +1,12 @@
+#include "engine/platform/ReservedRoom.h"
 #include "engine/platform/RoomAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -66,6 +69,32 @@ TEST(RoomAllocator, ASmallListComesFromTheHeap)
     list.reserve(RoomPages::kPagedFrom / sizeof(int32_t) - 1);
     EXPECT_EQ(RoomPages::reservations() - before, 0u);
     EXPECT_EQ(list[99], 7);
+}
+
+TEST(ReservedRoom, ACommittedPartBringsInTheWholePagesThatItTouchesAndNoOthers)
+{
+    // Far below a huge page, so that each page is brought in alone.
+    constexpr size_t kPages = 16;
+    struct Case {
+        size_t offset, size;
+        std::string resident;
+    };
+    const size_t p = kPage;
+    // One byte; a page's worth from the middle of one, which spans two; nothing; past the end, which is cut.
+    for (const Case& c : {Case{0, 1, "x..............."}, Case{p + 1, p, ".xx............."},
+                          Case{3 * p, 0, "................"}, Case{15 * p + 10, 4 * p, "...............x"}}) {
+        SCOPED_TRACE(c.resident);
+        ReservedRoom room(kPages * p);
+        room.Commit(c.offset, c.size);
+        std::vector<unsigned char> pages(kPages);
+        ASSERT_EQ(mincore(room.bytes().data(), room.bytes().size(), pages.data()), 0);
+        std::string resident;
+        for (const unsigned char page : pages) {
+            resident += (page & 1) != 0 ? 'x' : '.';
+        }
+        EXPECT_EQ(resident, c.resident);
+        EXPECT_EQ(room.bytes()[c.offset], 0) << "the room reads as zeros";
+    }
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "engine/core/math/Curve.h"
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Rect.h"
+#include "engine/core/math/Vector4Int.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 using namespace Engine;
 
@@ -152,4 +156,16 @@ TEST(Curve, FollowsTangentsAndWraps)
     const Curve line({{0, 1}, {std::numeric_limits<float>::quiet_NaN(), 5}, {1, 3, 2, 2}});
     EXPECT_EQ(line.keys().size(), 2);
     EXPECT_EQ(line.Evaluate(1), 3);
+}
+
+TEST(Vector4Int, ReadsItsFourPartsByIndexInOrderAndNoOthers)
+{
+    const Vector4Int v(1, -2, 30, 400);
+    for (const auto [index, part] : {std::pair{0, 1}, std::pair{1, -2}, std::pair{2, 30}, std::pair{3, 400}}) {
+        EXPECT_EQ(v[index], part) << index;
+    }
+    for (const int32_t outside : {-1, 4, 5}) {
+        EXPECT_THROW(v[outside], std::out_of_range) << outside;
+    }
+    EXPECT_EQ(v.ToString(), "(1, -2, 30, 400)");
 }

@@ -1,0 +1,49 @@
+#include "engine/platform/Device.h"
+#include "engine/platform/Handheld.h"
+#include "support/engine/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+using namespace Engine;
+
+using Vibrations = Testing::EngineTest;
+
+TEST_F(Vibrations, EachPatternReachesTheDeviceWithItsStrengths)
+{
+    struct Case {
+        std::string_view name;
+        std::function<void()> play;
+        std::vector<int64_t> milliseconds;
+        std::vector<int32_t> strengths;
+    };
+    const std::vector<int64_t> twoBeats{0, 10, 20, 30};
+    const std::vector<Case> cases{
+        {"the handheld's own", [] { Handheld::Vibrate(); }, {0, 500}, {0, 255}},
+        {"a pop", [] { Vibration::VibratePop(); }, {0, 15}, {0, 90}},
+        {"a peek", [] { Vibration::VibratePeek(); }, {0, 25}, {0, 160}},
+        {"a nope", [] { Vibration::VibrateNope(); }, {0, 50, 100, 50, 100, 50}, {0, 255, 0, 255, 0, 255}},
+        {"the usual strength", [] { Vibration::Vibrate(120); }, {0, 120}, {0, 255}},
+        {"the weakest", [] { Vibration::Vibrate(120, 1); }, {0, 120}, {0, 1}},
+        {"past the strongest", [] { Vibration::Vibrate(120, 256); }, {0, 120}, {0, 255}},
+        // Pauses stand still whatever they were given, and a vibration given no amplitude takes the usual one.
+        {"a pattern's pauses",
+         [&] { Vibration::Vibrate(twoBeats, std::vector<int32_t>{5, 7, 9, 254}); },
+         twoBeats,
+         {0, 7, 0, 254}},
+        {"amplitudes that run out",
+         [&] { Vibration::Vibrate(twoBeats, std::vector<int32_t>{0, 7}); },
+         twoBeats,
+         {0, 7, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.play();
+        EXPECT_EQ(Device::current().lastVibration().milliseconds, c.milliseconds);
+        EXPECT_EQ(Device::current().lastVibration().amplitudes, c.strengths);
+    }
+}
