@@ -91,6 +91,13 @@ TEST_F(ParticleTest, ModulesMoveAParticle)
         {R"("startSpeed": 0, "gravityModifier": 1)", R"("shape": {})", {0, -9.81f * 36 / 64}},
         {R"("startSpeed": 0)", R"("forceOverLifetime": {"enabled": true, "x": 64})", {36, 0}},
         {R"("startSpeed": 9)", R"("limitVelocityOverLifetime": {"enabled": true, "limit": 2, "dampen": 1})", {0, 2}},
+        // A drag of 1 keeps e^-t of the speed; a dampening of a half halves what is over the limit 30 times a second.
+        {R"("startSpeed": 4)",
+         R"("limitVelocityOverLifetime": {"enabled": true, "limit": 100, "drag": 1})",
+         {0, 2.37374f}},
+        {R"("startSpeed": 9)",
+         R"("limitVelocityOverLifetime": {"enabled": true, "limit": 2, "dampen": 0.5})",
+         {0, 2.07026f}},
         {R"("startSpeed": 1)", R"("velocityOverLifetime": {"enabled": true, "x": 2, "speedModifier": 2})", {4, 2}},
         {R"("startSpeed": 0)",
          R"("shape": {"enabled": true, "radius": 0, "position": [2, 0]},
@@ -238,6 +245,7 @@ TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollision
         {"the world", R"("enabled": true, "type": "World", "radiusScale": 0)", {}, true, true},
         {"life lost", R"("enabled": true, "lifetimeLoss": 1, "radiusScale": 0)", {plane}, false, true},
         {"too slow", R"("enabled": true, "minKillSpeed": 100, "radiusScale": 0)", {plane}, false, true},
+        {"too fast", R"("enabled": true, "maxKillSpeed": 0.5, "radiusScale": 0)", {plane}, false, true},
         {"off", R"("enabled": false)", {plane}, true, false},
         {"a plane facing away", R"("enabled": true, "radiusScale": 0)", {facingDown}, true, false},
         {"the world, met by the particle's edge",
@@ -318,6 +326,24 @@ TEST_F(ParticleTest, ATriggerKillsOrHandsOnTheParticlesInsideOutsideOrCrossingIt
     system->transform()->SetPosition({32, 32, 0});
     Run(1.5f);
     EXPECT_EQ(system->particleCount(), 1);
+}
+
+TEST_F(ParticleTest, SpinsAddUpAndAColourBySpeedReadsTheWholeMotion)
+{
+    const auto spun = One(R"("startSpeed": 0)", R"("rotationOverLifetime": {"enabled": true, "z": 90})");
+    const auto spunTwice = One(R"("startSpeed": 0)", R"("rotationOverLifetime": {"enabled": true, "z": 90},
+                                                        "rotationBySpeed": {"enabled": true, "z": 90})");
+    const float once = spun->particles()[0].rotation;
+    const float twice = spunTwice->particles()[0].rotation;
+    Run(1);
+    EXPECT_FLOAT_EQ(spunTwice->particles()[0].rotation - twice, 2 * (spun->particles()[0].rotation - once));
+
+    // At rest, but moved at 4 a second by its velocity over its life: as fast as its range's end.
+    const auto pushed = One(R"("startSpeed": 0)", R"("velocityOverLifetime": {"enabled": true, "x": 4},
+                                                     "colorBySpeed": {"enabled": true, "range": [0, 4],
+                                                                      "color": {"gradient": [[0, "#fff"], [1, "#000"]]}})");
+    Run(0.125f);
+    EXPECT_EQ(pushed->particles()[0].CurrentColor(*pushed), Color::Black());
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)

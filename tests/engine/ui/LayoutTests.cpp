@@ -99,6 +99,13 @@ TEST_F(Layouts, NestedFittersGrowWithAWrappedText)
     label->SetText("一二三四");
     Layout::RebuildNow(outer->transform());
     EXPECT_EQ(OnScreen(outer).size(), Vector2(320, 350));
+
+    // A text changed while shown lays its fitters out again, a line of 130 more.
+    outer->sceneObject()->SetActive(true);
+    RunFrames();
+    label->SetText("一二三四五六七");
+    RunFrames();
+    EXPECT_EQ(OnScreen(outer).size(), Vector2(320, 480));
 }
 
 TEST_F(Layouts, AFitterHoldsEachSideToItsOwnLeast)

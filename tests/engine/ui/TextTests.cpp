@@ -718,6 +718,46 @@ TEST_F(Labels, DrawsSpritesInTheLine)
     EXPECT_EQ(label->UpdateMesh(1).quads().size(), 2);
 }
 
+TEST_F(Labels, AShadowIsOfTheOutlinedLetterASpriteIsDrawnOnceAndAColouredWordFadesWithTheLabel)
+{
+    const auto digit = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)));
+    digit->SetName("7");
+    label->SetSprites(Create<SpriteAtlas>(std::vector{digit}));
+    Author(label, {{"shadowColor", Value::List{0, 0, 0, 1}}, {"shadowOffset", Value::List{2, -2}}});
+    label->SetOutline(Color::Blue(), 2);
+    label->SetColor(Color::White().WithAlpha(0.5f));
+    label->SetText(R"(<color=#f00>A</color><sprite name="7">)");
+    const QuadMesh& mesh = label->UpdateMesh(1);
+
+    // The letter's shadow, outline and face, and the sprite once, on the face.
+    ASSERT_EQ(mesh.quads().size(), 4);
+    const auto size = [&](size_t quad) { return mesh.quads()[quad][2].position - mesh.quads()[quad][0].position; };
+    EXPECT_EQ(size(0), size(1));
+    EXPECT_EQ(std::ranges::count(mesh.runs(), digit->texture(), &QuadMesh::Run::texture), 1);
+    EXPECT_EQ(mesh.quads()[2][0].color, Color32(255, 0, 0, 128));
+    EXPECT_EQ(mesh.quads()[3][0].color, Color32(255, 255, 255, 128));
+}
+
+TEST_F(Labels, AnItalicLetterLeansFromItsOwnBaseline)
+{
+    // A line at the top of a tall box, whose baseline lies far from the label's origin.
+    const auto corner = [&](std::string_view text) {
+        label->SetText(text);
+        return label->UpdateMesh(1).quads().back()[0].position;
+    };
+    const Vector3 upright = corner("A");
+    const Vector3 leaning = corner("<i>A</i>");
+    EXPECT_EQ(leaning.y, upright.y);
+    EXPECT_NEAR(leaning.x, upright.x, 5) << "its foot stays about where it stood";
+}
+
+TEST_F(Labels, ALetterShownSmallerThanAPixelIsDrawnOfOne)
+{
+    label->SetFontSize(0.2f);
+    label->SetText("A");
+    EXPECT_EQ(label->UpdateMesh(1).quads().size(), 1);
+}
+
 TEST_F(Labels, ShapesOnlyWhenTheTextChanges)
 {
     label->SetText("Gold");
