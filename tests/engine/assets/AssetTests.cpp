@@ -613,6 +613,25 @@ TEST_F(Assets, AReferenceIsAnsweredByTheNewestOpenBundleAndOneThatNoneHoldsIsInN
     EXPECT_EQ(log.Take("'lost.asset' refers to 'three.txt', which is in no open bundle"), 1);
 }
 
+TEST_F(Assets, AnOpenBundlesSceneComesBeforeTheBuiltInOneOfItsNameAndWhatIsReferredToIsKept)
+{
+    TestBundle()
+        .Scene("Assets/Scenes/Inn.scene", {{"Old"}})
+        .Data("Assets/Resources/one.asset", "Tale", R"({"text": {"$asset": "Assets/Resources/two.txt"}})")
+        .Text("Assets/Resources/two.txt", "twice")
+        .UseAsBuiltIn();
+    ASSERT_TRUE(TestBundle().Scene("Assets/Patched/Inn.scene", {{"New"}}).Open());
+    EXPECT_EQ(SceneLoading::Load("Inn")->path(), "Assets/Patched/Inn.scene");
+    EXPECT_TRUE(Scenes::Find("New"));
+
+    // What another asset refers to is not unloaded from under it.
+    const Ref<Tale> one = Resources::Load<Tale>("one");
+    const Ref<TextAsset> two = Resources::Load<TextAsset>("two");
+    EXPECT_EQ(one->text, two);
+    Resources::UnloadAsset(two);
+    EXPECT_TRUE(two);
+}
+
 TEST_F(Assets, TheBuiltInResourcesGivenAgainStayOpen)
 {
     TestBundle().Text("Assets/Resources/one.txt", "once").Text("Assets/Resources/two.txt", "twice").UseAsBuiltIn();

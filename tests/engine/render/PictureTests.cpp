@@ -524,6 +524,17 @@ void main()
     EXPECT_EQ(At(changed, 12, 4), kBlack);
 }
 
+using DisplayTest = Testing::EngineTest;
+
+TEST_F(DisplayTest, AnOpenDisplayDrawsEveryFrameEvenWithoutACamera)
+{
+    Service<Display>().Open({.size = {48, 64}, .offscreen = true});
+    runtime->RunFrame(Draw::Yes);
+    runtime->RunFrame(Draw::No);
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_EQ(Service<RenderLoop>().shownPictures(), 2);
+}
+
 /// Sets an environment variable for as long as it lives, and then puts back what was there.
 class ScopedVariable {
 public:
@@ -815,12 +826,20 @@ TEST_F(WindowPictureTest, TheWindowTellsItsFocusAndPauseAndItsClosingQuits)
         {SDL_WINDOWEVENT_RESTORED, false, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
         {SDL_WINDOWEVENT_MINIMIZED, true, true},    {SDL_WINDOWEVENT_MAXIMIZED, true, false},
     };
+    std::vector<Uint8> heard;
+    const Subscription hearing = Service<Display>().onEvent.Subscribe([&](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT) {
+            heard.push_back(event.window.event);
+        }
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.event));
+        heard.clear();
         send(SDL_WINDOWEVENT, c.event);
         runtime->RunFrame(Draw::Yes);
         EXPECT_EQ(Application::isFocused(), c.focused);
         EXPECT_EQ(Application::isPaused(), c.paused);
+        EXPECT_THAT(heard, testing::Contains(c.event));
     }
     EXPECT_FALSE(Application::isQuitRequested());
     send(SDL_QUIT, 0);
@@ -846,6 +865,18 @@ TEST_F(WindowPictureTest, AWindowOpenedAgainIsGivenAPictureAndTheScreenFollowsIt
     PicturesOver(1, false);
     EXPECT_EQ(Screen::width(), 216);
     EXPECT_EQ(Screen::height(), 384);
+}
+
+TEST_F(WindowPictureTest, AWindowOpensAtTheSizeAskedAndTheScreenTakesItAtOnce)
+{
+    Service<Display>().Open({.size = {300, 500}});
+    int32_t width = 0;
+    int32_t height = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 500);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 500);
 }
 
 TEST_F(WindowPictureTest, TheWindowWaitsForTheScreensCountOfVerticalSyncs)
