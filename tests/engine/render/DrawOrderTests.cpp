@@ -147,6 +147,7 @@ public:
         return view.isOverlay() ? std::optional(SortKey{.distance = m_distance}) : std::nullopt;
     }
     void Draw(DrawList& list, const DrawView&) override { list.AddQuads({}, MakeQuad({0, 0, 8, 8}, {}, m_color)); }
+    void Hide() { SetShown(false); }
 
 private:
     float m_distance;
@@ -155,17 +156,25 @@ private:
 
 } // namespace
 
-TEST_F(DrawOrderTest, ABlendedDrawableOfADistanceThatIsNoNumberIsDrawnAsOneAtTheEye)
+TEST_F(DrawOrderTest, ABlendedDrawableOfADistanceThatIsNoNumberIsDrawnAsOneAtTheEyeAndAnyMayBeHidden)
 {
-    const Distant far(5, kRed);
+    Distant far(5, kRed);
     const Distant unknown(std::numeric_limits<float>::quiet_NaN(), kGreen);
-    const Distant near(1, kBlue);
-    std::vector<Color32> drawn;
-    const DrawList& list = Service<DrawQueue>().Build(DrawView::Overlay());
-    for (size_t corner = 0; corner < list.vertices().size(); corner += 4) {
-        drawn.push_back(list.vertices()[corner].color);
-    }
-    EXPECT_EQ(drawn, (std::vector{kRed, kBlue, kGreen}));
+    Distant near(1, kBlue);
+    const auto drawn = [] {
+        std::vector<Color32> colours;
+        const DrawList& list = Service<DrawQueue>().Build(DrawView::Overlay());
+        for (size_t corner = 0; corner < list.vertices().size(); corner += 4) {
+            colours.push_back(list.vertices()[corner].color);
+        }
+        return colours;
+    };
+    EXPECT_EQ(drawn(), (std::vector{kRed, kBlue, kGreen}));
+
+    // Hidden first and last, the first hidden moving the last into its place.
+    far.Hide();
+    near.Hide();
+    EXPECT_EQ(drawn(), std::vector{kGreen});
 }
 
 namespace {
