@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 

@@ -8,7 +8,10 @@
 #include "support/engine/EngineTest.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using namespace Engine;
 

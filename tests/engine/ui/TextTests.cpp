@@ -24,6 +24,7 @@
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
