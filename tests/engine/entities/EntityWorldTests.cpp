@@ -227,4 +227,14 @@ TEST_F(EntityWorldTest, TheNewestLiveWorldIsTheDefaultAndTheEnginesEndDisposesEv
     EXPECT_TRUE(world->IsDisposed());
 }
 
+TEST_F(EntityWorldTest, EveryLiveWorldIsPresentedAtEachFrame)
+{
+    AddTo<0>(world->presentation(), [&] { trace += "first "; });
+    const Shared<EntityWorld> later = Service<EntityWorlds>().Create("Later");
+    later->presentation().Add<Scripted<1>>();
+    later->System<Scripted<1>>().onUpdate = [&] { trace += "later "; };
+    RunFrames(2);
+    EXPECT_EQ(trace, "first later first later ");
+}
+
 } // namespace

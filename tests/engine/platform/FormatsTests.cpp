@@ -264,6 +264,45 @@ TEST(Zip, ReadsAStoredEntryInPlaceFromAnyPoint)
     EXPECT_EQ(stream->gcount(), 10);
 }
 
+TEST(Zip, ReadsAStoredEntryInPlaceByteByByteAcrossEveryWindow)
+{
+    std::string stored(40'000, ' ');
+    for (size_t at = 0; at < stored.size(); ++at) {
+        stored[at] = static_cast<char>('a' + at * 11 % 26);
+    }
+    ZipWriter writer;
+    writer.Add("stored.bin", ToBytes(stored), ZipMethod::Store);
+    const auto archive = std::make_shared<const ZipReader>(writer.Build());
+    const std::unique_ptr<std::istream> stream = ZipReader::OpenStored(archive, *archive->Find("stored.bin"));
+    std::string read;
+    for (int got = stream->get(); got != EOF && read.size() <= stored.size(); got = stream->get()) {
+        read += static_cast<char>(got);
+    }
+    EXPECT_EQ(read, stored);
+}
+
+TEST(Zip, OnlyAStoredEntryIsReadInPlaceAndOneShorterThanItSaysIsDamaged)
+{
+    ZipWriter writer;
+    writer.Add("a", ToBytes("payload"), ZipMethod::Store);
+    const Bytes archive = writer.Build();
+    const size_t local = AsText(archive).find("PK\x03\x04");
+    const size_t central = AsText(archive).find("PK\x01\x02");
+    constexpr size_t kLocalMethodAt = 8;
+    constexpr size_t kCentralMethodAt = 10;
+    constexpr size_t kCentralSizeAt = 24;
+
+    // Packed by a method that this reader has no name for, though it is neither stored nor deflated.
+    Bytes otherMethod = archive;
+    otherMethod[local + kLocalMethodAt] = 12;
+    otherMethod[central + kCentralMethodAt] = 12;
+    EXPECT_FALSE(ZipReader(otherMethod).entries().at(0).isStored);
+
+    Bytes longer = archive;
+    ++longer[central + kCentralSizeAt];
+    EXPECT_THROW(ZipReader(longer).Read("a"), ZipError);
+}
+
 TEST(Zip, NoticesDamage)
 {
     ZipWriter writer;
