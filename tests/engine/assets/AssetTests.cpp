@@ -811,13 +811,19 @@ TEST_F(Assets, WithoutAPackageTheBuiltInResourcesAreNotLookedForInTheWorkingFold
 {
     folder.Write(std::string(BundleFormat::kBuiltInEntry),
                  std::string(AsText(TestBundle().Text("Assets/Resources/a.txt", "stray").bytes())));
-    const std::filesystem::path was = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    /// Works in a folder for as long as it lives, and then goes back.
+    struct WorkingFolder {
+        explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(was); }
+        WorkingFolder(const WorkingFolder&) = delete;
+        WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+        std::filesystem::path was = std::filesystem::current_path();
+    };
+    const WorkingFolder inFolder(folder.path());
     options.application.packagePath.clear();
     Restart();
-    const bool found = Service<AssetLibrary>().builtIn() != nullptr;
-    std::filesystem::current_path(was);
-    EXPECT_FALSE(found);
+    EXPECT_FALSE(Service<AssetLibrary>().builtIn());
 }
 
 /// A load of a given cost, that counts its steps and may ask for its own result while it takes one.
