@@ -29,10 +29,23 @@ allow_error "Unlikely"
 call("Mischief.ThrowInAnUpdate", "Trouble in an update")
 expect_failure("Trouble in an update", frames, 2)
 
-local before = call "Mischief.time"
+-- The servers' clock is the game's: it moves with each frame, a fraction of a second's wait as much as the client's, and
+-- with the phone's sleep.
+local before, server_before = call "Mischief.time", server.now()
+wait(0.5)
+expect_equal(call "Mischief.time" - before, 0.5, 0.02)
+wait(2)
+expect_equal(server.now() - server_before, 2, 1)
+before, server_before = call "Mischief.time", server.now()
 suspend(60)
 expect_equal(call "Mischief.time" - before, 60, 0.1)
+expect_equal(server.now() - server_before, 60, 1)
 expect(not call "Mischief.paused", "the game to go on once the phone wakes")
+-- A sleep of a fraction of a second lasts as long, and a frame more.
+before = call "Mischief.time"
+suspend(1.5)
+expect_equal(call "Mischief.time" - before, 1.5 + 1 / 60, 0.001)
+expect_failure("the client is running already", start)
 
 -- A frame waits for the client's workers while they are busy: one that computes for a fifth of a second of the
 -- machine's time has finished by the next frame, however little of the game's time that frame takes.
@@ -60,6 +73,10 @@ server.stop_content()
 expect(fetch():find "^0", "no answer")
 server.start_content()
 expect(fetch():find "^200", "the server to be back")
+
+-- What the servers log as an error fails the journey as the game's does: a tool's bytes that are no message.
+expect_failure("the server logged an error: Game server: a client has sent", loopback, server.game_port(),
+    "\255\255\255\255\255\255\255\255", 1)
 
 expect_failure("crashed", call, "Mischief.Die")
 start()

@@ -1,0 +1,3 @@
+-- Fails at a step: the report names the journey's line, not the verb's own.
+start { scene = "Widgets" }
+tap("BtnAbsent", 0.1)
