@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -186,9 +187,29 @@ TEST_F(BundleCollector, CountsOpeningsAndClosingsInDebugModeAlone)
                   (std::array{3 * debug, 2 * debug, debug, debug}));
         EXPECT_EQ((std::array{stat.close, stat.closeWithDestroy}), (std::array{2 * debug, debug}));
     }
+    EXPECT_EQ(log.Take("ABMGC: Reset"), 2);
     EXPECT_EQ(log.errors().size(), 0U);
     slots.OnBundleUnload(immortal, false, 0);
     EXPECT_EQ(log.Take("Assertion failed!"), 1) << "an immortal bundle unloaded as any other is";
+}
+
+TEST_F(BundleCollector, StaysOutOfTheLibraryOutsidePlay)
+{
+    options.application.profile.isPlaying = false;
+    Restart();
+    ABMApi::Slots& library = ABMApi::slots();
+    library.Func_IsValid = [] { return true; };
+    bool tableSet = false;
+    library.Func_SetBundleRefVTable = [&tableSet](auto table) {
+        tableSet = true;
+        return std::optional<BundleRefVTable>(table);
+    };
+    ABMGC::Setup();
+    EXPECT_FALSE(ABMGC::enabled());
+    EXPECT_FALSE(tableSet);
+    EXPECT_FALSE(library.OnBundleLoaded);
+    ABMGC::Reset();
+    EXPECT_FALSE(ABMGC::enabled()) << "a reset does not switch it on";
 }
 
 TEST_F(BundleCollector, PlainDataNeedsNoReference)

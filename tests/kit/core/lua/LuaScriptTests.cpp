@@ -151,6 +151,7 @@ TEST_F(LuaScripts, TheStartUpScriptRunsAfterTheHookAndItsErrorIsLogged)
     EXPECT_TRUE(log.Contains("1\tnil\t二"));
     EXPECT_EQ(log.Take("the hook fails"), 1);
     EXPECT_EQ(log.Take("stack traceback"), 1);
+    EXPECT_TRUE(log.Contains("NativeLua.LuaStartup DoBuffer result: "));
     EXPECT_EQ(L.GetTop(), 0);
 
     LuaInitHook::SetOnLuaInit({});
@@ -170,6 +171,17 @@ TEST_F(LuaScripts, WhatTheStartUpScriptReturnsIsNotLeftOnTheStack)
     packaged["LuaRoot/Startup.lua"] = "return 1, 2, 3";
     Reopen();
     EXPECT_EQ(L.GetTop(), 0);
+    EXPECT_TRUE(log.Contains("LuaStartup end, stack size = 3")) << "what it left is told";
+}
+
+TEST_F(LuaScripts, AStartUpScriptThatDoesNotCompileIsReportedAndTheMachineGoesOn)
+{
+    packaged["LuaRoot/Startup.lua"] = "return )";
+    Reopen();
+    EXPECT_EQ(log.Take("Compile error: "), 1);
+    EXPECT_TRUE(log.Contains("NativeLua.LuaStartup LoadBuffer result: "));
+    EXPECT_EQ(L.GetTop(), 0);
+    EXPECT_EQ(Run("return 1 + 1"), "2");
 }
 
 TEST_F(LuaScripts, TheStartUpScriptIsToldAsComingFromThePackageOrFromAFile)
