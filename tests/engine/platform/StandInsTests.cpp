@@ -1,10 +1,13 @@
 #include "devserver/http/ContentServer.h"
 #include "devserver/http/HttpListener.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/Value.h"
 #include "engine/platform/Java.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/standins/StandIns.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TempDir.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -132,4 +136,42 @@ TEST_F(StandInServices, APagesNodeIsFoundNearestFirst)
     EXPECT_EQ(StandIns::FindNode(deepParent, "Button"), deep);
     EXPECT_FALSE(StandIns::FindNode(page, "page")) << "below the root only";
     EXPECT_FALSE(StandIns::FindNode(page, "Missing"));
+}
+
+TEST_F(StandInServices, APageComesInTheDevicesLanguageNamedForItselfAndOutlastsTheNextScene)
+{
+    /// Gives a template for the one page, and notes every path it is asked for.
+    struct Pages final : ResourceProvider {
+        Ref<Object> Load(std::string_view path, const Type& type) override
+        {
+            asked.emplace_back(path);
+            return path.ends_with("/ReviewPage") ? Ref<Object>(page) : ResourceProvider::Load(path, type);
+        }
+
+        Ref<SceneObject> page = SceneObject::CreateTemplate("Page");
+        std::vector<std::string> asked;
+    };
+    struct Case {
+        SystemLanguage language;
+        std::string_view path;
+    };
+    for (const Case& c : {Case{SystemLanguage::English, "Default/UI/Services/en/ReviewPage"},
+                          Case{SystemLanguage::French, "Default/UI/Services/en/ReviewPage"},
+                          Case{SystemLanguage::Chinese, "Default/UI/Services/zh/ReviewPage"},
+                          Case{SystemLanguage::ChineseSimplified, "Default/UI/Services/zh/ReviewPage"},
+                          Case{SystemLanguage::ChineseTraditional, "Default/UI/Services/zh/ReviewPage"}}) {
+        SCOPED_TRACE(c.path);
+        options.application.profile.language = c.language;
+        Restart();
+        auto provider = std::make_unique<Pages>();
+        const Pages& pages = *provider;
+        Resources::SetProvider(std::move(provider));
+        const Ref<SceneObject> page = StandIns::OpenPage("ReviewPage");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(pages.asked.back(), c.path);
+        EXPECT_EQ(page->name(), "[ReviewPage]");
+        Scenes::Load("Lobby", "Levels/Lobby", SceneLoadMode::Single);
+        EXPECT_TRUE(page) << "a page stays over the scene that follows";
+        EXPECT_FALSE(StandIns::OpenPage("MissingPage"));
+    }
 }
