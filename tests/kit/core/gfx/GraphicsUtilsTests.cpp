@@ -60,6 +60,17 @@ TEST_F(GraphicsReport, LogsTheDeviceItsFormatsAndItsQualityInFourMessagesInOrder
               0U);
 }
 
+TEST_F(GraphicsReport, EveryOtherSystemListsEachPropertyItHas)
+{
+    for (const Engine::Platform platform : {Engine::Platform::Windows, Engine::Platform::Linux}) {
+        SCOPED_TRACE(static_cast<int>(platform));
+        options.application.profile.platform = platform;
+        Restart();
+        GraphicsUtils::ShowSystemInfo();
+        EXPECT_NE(Message(LogFileText(), "SystemInfo:").find("\ngraphicsDeviceType = "), std::string::npos);
+    }
+}
+
 TEST_F(GraphicsReport, AnOldPhoneOfTheOtherSystemGivesItsFixedListAndFewerFormats)
 {
     options.application.profile.platform = Engine::Platform::IOS;

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Clocks.h"
 #include "engine/core/math/Curve.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleValues.h"
@@ -169,6 +170,25 @@ TEST_F(VFXEffects, HaveAClosingStateOnlyWithBothItsStates)
                         {.name = "Top", .states = {{.name = "finishing"}, {.name = "finished"}}}};
     effect->CacheComponents();
     EXPECT_FALSE(effect->HasFinishingState()) << "only on the base layer";
+}
+
+TEST_F(VFXEffects, PlayTheirAnimatorsAndClockAtTheirBaseSpeed)
+{
+    const Ref<SceneObject> object = SceneObject::Create("sped");
+    const Ref<Animator> animator = object->AddComponent<Animator>();
+    animator->layers = {{.name = "Base", .states = {{.name = "idle"}}}};
+    const Ref<LocalClock> clock = object->AddComponent<LocalClock>();
+    const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
+    // Filled as authored, with its animator but none of its states.
+    VFXffect::Parts parts;
+    parts.animators = {animator};
+    effect->SetParts(std::move(parts));
+    effect->InitSerializeFields(object->transform(), 1, false, false, AxisMask::None,
+                                VFXBase::TimeControlInitParams{.clock = clock}, 0, std::nullopt);
+    effect->SetBaseSpeedScale(2);
+    ASSERT_TRUE(effect->Play(-1, true));
+    EXPECT_EQ(animator->speed, 2);
+    EXPECT_EQ(clock->localTimeScale, 2);
 }
 
 TEST_F(VFXEffects, WaitForNoAnimatorWithoutStates)

@@ -172,6 +172,7 @@ TEST_F(MaterialEffects, ShareTheSourceMaterialsUntilAnEffectNeedsCopies)
     ASSERT_EQ(cache->allReadOnlyRenderers().size(), 1U);
     EXPECT_FALSE(cache->allReadOnlyRenderers()[0].materials[0]._2);
     EXPECT_EQ(renderer->sharedMaterial(), source);
+    EXPECT_FALSE(fsm().dirty());
 
     const Ref<Material> copy = cache->allRenderers()[0].materials[0]._2;
     ASSERT_TRUE(copy);
@@ -179,6 +180,7 @@ TEST_F(MaterialEffects, ShareTheSourceMaterialsUntilAnEffectNeedsCopies)
     EXPECT_EQ(cache->allRenderers()[0].materials[0]._2, copy) << "a second read makes no second copy";
     EXPECT_EQ(renderer->sharedMaterial(), copy);
     EXPECT_TRUE(cache->dirty());
+    EXPECT_TRUE(fsm().dirty()) << "as its cache is";
 
     cache->Revert();
     EXPECT_EQ(renderer->sharedMaterial(), source);
@@ -356,6 +358,28 @@ TEST_F(MaterialEffects, AFadeAskedForAgainStartsOverFromItsFirstAlpha)
         ASSERT_TRUE(fsm().TryTransTo(fade));
         EXPECT_FLOAT_EQ(color().a, first);
     }
+}
+
+TEST_F(MaterialEffects, ADissolveAskedForAgainTakesItsWholeTimeAgain)
+{
+    ASSERT_TRUE(fsm().TryTransTo(StateId::Dissolving));
+    Tick(4);
+    ASSERT_TRUE(fsm().TryTransTo(StateId::Dissolving));
+    Tick(2);
+    Tick(2);
+    EXPECT_EQ(state(), StateId::Dissolving) << "five seconds from the second asking";
+}
+
+TEST_F(MaterialEffects, AFadeWithoutADestinationStaysOnceItsTimeIsUp)
+{
+    ASSERT_TRUE(fsm().TryTransTo(StateId::FadeIn));
+    auto* fade = dynamic_cast<MaterialTransitionState*>(fsm().GetCurrentState());
+    ASSERT_NE(fade, nullptr);
+    fade->SetDestState(StateId::None);
+    for (int i = 0; i < 4; ++i) {
+        Tick(1);
+    }
+    EXPECT_EQ(state(), StateId::FadeIn);
 }
 
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)

@@ -124,6 +124,19 @@ TEST_F(BlobShadowTest, ALightAtTheObjectItselfLeavesItsShadowWhereItLay)
     EXPECT_EQ(shadow->corners(), before);
 }
 
+TEST_F(BlobShadowTest, AShadowBoundWithoutAPlaceIsNotInUse)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({0, 0.5F, 0});
+    RunFrames(1);
+    const Ref<Gloam_ShadowManagerMesh> mesh = Gloam_ShadowManager::Manager()->movingMeshes().at(0);
+    int32_t index = 0;
+    ASSERT_TRUE(shadow->IsUsedBy(mesh, index));
+    shadow->Bind(mesh, -1);
+    EXPECT_FALSE(shadow->IsUsed());
+    EXPECT_FALSE(shadow->IsUsedBy(mesh, index));
+    EXPECT_EQ(index, -1);
+}
+
 TEST_F(BlobShadowTest, AShadowThatGoesLeavesTheOthersOfItsStaticMesh)
 {
     const Ref<Gloam_ShadowSimple> first = Blob({-1, 0.5F, 0}, true);
