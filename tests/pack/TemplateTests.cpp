@@ -186,6 +186,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
          "no node lies at '../B' from the node 'S'"},
         {"template('T', node 'T' {}) template('t', node 'T' {})", "is also made by data/a.lua:2"},
         {"file('../a.txt', '')", "must be a relative path"},
+        {"file('notes', '')", "'notes' must be a relative path with an extension"},
         {"template('T', box 'T' {at = 'middle'})", "'middle' is no place"},
         {"texture('a.png', picture {size = {9, 9}, circle(4, 4, 2, {fill = '#12'})})", "'#12' is not a colour"},
         {"texture('a.png', picture {size = {9, 9}, emoji {text = 'ab', box = {0, 0, 9, 9}}})", "not one emoji"},
