@@ -20,6 +20,8 @@
 #include "engine/platform/Zip.h"
 #include "engine/render/image/Png.h"
 #include "engine/render/textures/Texture.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestBundle.h"
@@ -851,23 +853,47 @@ private:
 
 TEST_F(Assets, AFramesAllowanceDoublesWithEachStepOfTheLoadingPriority)
 {
-    // Loads of 100 KiB each: a frame takes them until it has spent its allowance, the last one past it whole.
+    // Loads of 100 KiB each: a frame takes them until it has spent its allowance, the last one past it whole. Loads of
+    // 128 KiB spend the lowest allowance of 256 KiB exactly, with none past it.
     struct Case {
         LoadingPriority priority;
         size_t finished;
+        size_t kib = 100;
     };
-    for (const Case& test : {Case{LoadingPriority::Low, 3}, Case{LoadingPriority::BelowNormal, 6},
-                             Case{LoadingPriority::Normal, 11}, Case{LoadingPriority::High, 41}}) {
+    for (const Case& test :
+         {Case{LoadingPriority::Low, 3}, Case{LoadingPriority::BelowNormal, 6}, Case{LoadingPriority::Normal, 11},
+          Case{LoadingPriority::High, 41}, Case{LoadingPriority::Low, 2, 128}}) {
         SCOPED_TRACE(static_cast<int>(test.priority));
         Application::SetLoadingPriority(test.priority);
         std::vector<Shared<Step>> loads;
         for (int i = 0; i < 50; ++i) {
-            loads.push_back(AsyncOperation::Start(MakeShared<Step>(size_t{100} << 10)));
+            loads.push_back(AsyncOperation::Start(MakeShared<Step>(test.kib << 10)));
         }
         RunFrames();
         EXPECT_EQ(std::ranges::count_if(loads, [](const Shared<Step>& load) { return load->isDone(); }), test.finished);
         RunFrames(20);
     }
+}
+
+/// Starts the routines that wait for loads.
+class Waiter final : public Behaviour {
+    ENGINE_TYPE(Waiter, Behaviour);
+};
+
+Routine MarkWhenDone(Shared<AsyncOperation> operation, std::string* trace, char mark)
+{
+    co_await Done(operation);
+    *trace += mark;
+}
+
+TEST_F(Assets, ARoutineWaitsForALoadToBeDoneAndForNoLoadNotAtAll)
+{
+    const Ref<Waiter> waiter = SceneObject::Create("waiter")->AddComponent<Waiter>();
+    std::string trace;
+    waiter->StartRoutine(MarkWhenDone(AsyncOperation::Start(MakeShared<Step>(1)), &trace, 'l'));
+    waiter->StartRoutine(MarkWhenDone(nullptr, &trace, 'n'));
+    RunFrames(3);
+    EXPECT_EQ(trace, "nl");
 }
 
 TEST_F(Assets, ALoadThatAsksForItsOwnResultWhileItStepsTakesThatStepOnce)
