@@ -31,8 +31,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -499,6 +501,7 @@ TEST_F(Assets, ScenesLoadWhileTheirBundleIsOpen)
     const Ref<Bundle> bundle = TestBundle().Scene("Assets/Scenes/Inn.scene", {{"Host", {{"Teller"}}}, {"Door"}}).Open();
     const Ref<Scene> first = SceneLoading::Load("Inn");
     EXPECT_EQ(first->path(), "Assets/Scenes/Inn.scene");
+    EXPECT_EQ(first->name(), "Inn") << "its file's name without the extension";
     EXPECT_TRUE(Scenes::Find("Host")->GetComponent<Teller>()->isAwake());
 
     const Shared<SceneRequest> request = SceneLoading::LoadAsync("assets/scenes/inn.scene", SceneLoadMode::Additive);
@@ -665,6 +668,45 @@ TEST_F(Assets, AnAssetThatRefersToItselfIsNotHeldForOthersAndOneThatIsLoadedCost
     RunFrames();
     EXPECT_TRUE(loaded->isDone());
     EXPECT_TRUE(fresh->isDone());
+}
+
+// A fresh resource's load spends the frame's allowance as a bundle's does. An unload spares an asset that another
+// refers to and a template, which is a scene object; and with its provider taken away, the built-in one serves again.
+TEST_F(Assets, AFreshResourceSpendsTheAllowanceAndAnUnloadSparesWhatIsStillInUse)
+{
+    TestBundle()
+        .Data("Assets/Resources/one.asset", "Tale", R"({"text": {"$asset": "Assets/Resources/page.txt"}})")
+        .Text("Assets/Resources/page.txt", "once")
+        .Template("Assets/Resources/inn.prefab", {"Inn"})
+        .Text("Assets/Resources/a.txt", Noise(300'000))
+        .Text("Assets/Resources/b.txt", Noise(300'000))
+        .UseAsBuiltIn();
+    Application::SetLoadingPriority(LoadingPriority::Low);
+    const Shared<AssetRequest> first = Resources::LoadAsync("a", TypeOf<TextAsset>());
+    const Shared<AssetRequest> second = Resources::LoadAsync("b", TypeOf<TextAsset>());
+    RunFrames();
+    EXPECT_TRUE(first->isDone());
+    EXPECT_FALSE(second->isDone()) << "the first spent the frame's allowance";
+    RunFrames();
+    EXPECT_TRUE(second->isDone());
+
+    const Ref<Tale> tale = Resources::Load<Tale>("one");
+    ASSERT_TRUE(tale && tale->text);
+    const Ref<TextAsset> page = tale->text;
+    Resources::UnloadAsset(page);
+    EXPECT_TRUE(page) << "the tale refers to it";
+    const Ref<Object> inn = Resources::Load("inn");
+    ASSERT_TRUE(inn);
+    Resources::UnloadAsset(inn);
+    EXPECT_TRUE(inn) << "a template";
+
+    struct Nothing : ResourceProvider {
+        Ref<Object> Load(std::string_view, const Type&) override { return nullptr; }
+    };
+    Resources::SetProvider(std::make_unique<Nothing>());
+    EXPECT_FALSE(Resources::Load<TextAsset>("page"));
+    Resources::SetProvider(nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("page"), page);
 }
 
 TEST_F(Assets, AChainOfSixtyFourReferencesLoadsAndALongerOneIsRefused)
