@@ -105,9 +105,14 @@ TEST_F(KitFiles, AnAndroidDeviceChoosesItsDataFolderOnceAndTheEditorTakesTheUsua
 
 TEST_F(KitFiles, AnAndroidDeviceTakesTheFirstOfItsStorageFoldersThatIsThere)
 {
+    const std::string device = folder / "device";
+    options.application.profile.platform = Platform::Linux;
+    Restart();
+    EXPECT_EQ(PersistentPath::PersistentDataPathInternal(), Application::info().dataDir) << "elsewhere, the usual one";
+    EXPECT_EQ(PersistentPath::PersistentDataPathExternal(), Application::info().dataDir);
+
     options.application.profile.platform = Platform::Android;
     Restart();
-    const std::string device = folder / "device";
     PersistentPath::SetDeviceRoot(device);
     PersistentPath::SetPackageName("com.example");
     struct Case {

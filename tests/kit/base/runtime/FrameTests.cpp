@@ -2,11 +2,13 @@
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/types/Enum.h"
+#include "engine/scene/Scenes.h"
 #include "kit/base/runtime/frame/FPSCounter.h"
 #include "kit/base/runtime/frame/UniqueTicker.h"
 #include "kit/base/runtime/frame/UpdateProxies.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/threads/MainThread.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "support/kit/KitTest.h"
@@ -203,6 +205,7 @@ TEST_F(KitFrame, CallsCrossBetweenThreads)
     EXPECT_EQ(log.Take("Get main thread id failed!"), 1);
     EXPECT_EQ(log.Take("Save main thread id failed."), 1);
     EXPECT_EQ(Utils::GetMainThreadId(), gettid()) << "a worker's id is never taken for the main thread's";
+    EXPECT_EQ(log.Take(StringUtils::Format("Save current main thread id: {0}", gettid())), 1);
 }
 
 TEST_F(KitFrame, WorkerWaitingForTheMainThreadDoesNotHangTheQuit)
@@ -257,6 +260,7 @@ TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
     EXPECT_EQ(calls, 32);
     EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 7);
     EXPECT_EQ(log.Count("SetWaitTimeoutHandler: "), 3) << "each handler set is told";
+    EXPECT_TRUE(Utils::HandleWaitOne({})) << "nothing to wait for";
 }
 
 TEST_F(KitFrame, EachPlatformBuildsForItsOwnTargetInItsGroup)
@@ -278,7 +282,13 @@ TEST_F(KitFrame, EachPlatformBuildsForItsOwnTargetInItsGroup)
         EXPECT_EQ(EngineUtils::platform(), c.platform);
         EXPECT_EQ(EngineUtils::buildPlatform(), c.target);
         EXPECT_EQ(EngineUtils::buildPlatformGroup(), c.group);
+        EXPECT_FALSE(EngineUtils::isEditor());
     }
+    options.application.profile.isEditor = true;
+    Restart();
+    EXPECT_TRUE(EngineUtils::isEditor());
+    Scenes::Load("Arena", "Levels/Arena", SceneLoadMode::Single);
+    EXPECT_EQ(EngineUtils::GetActiveSceneName(), "Arena");
 }
 
 } // namespace

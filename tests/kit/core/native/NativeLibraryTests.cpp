@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -172,6 +173,7 @@ TEST_F(NativeLibrary, TheTagsCallbackMayRefuseSpace)
     UnregisterRequireDiskSpaceHook(kUsage, broken);
     EXPECT_FALSE(fits("big", kUsage));
     EXPECT_EQ(DLLAPI::crt_errno(), ENOSPC);
+    EXPECT_EQ(DLLAPI::crt_strerror(), "No space left on device");
     EXPECT_TRUE(fits("small", kUsage) && fits("big", 0) && fits("big", kUsage + 1));
     UnregisterRequireDiskSpaceHook(kUsage, onlySmall);
     EXPECT_TRUE(fits("big", kUsage));
@@ -263,6 +265,9 @@ TEST(NativeRuntime, TextsAreConvertedInTheChosenLocale)
     ASSERT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, "C.UTF-8"), "C.UTF-8");
     std::array<char, 16> bytes{};
     EXPECT_EQ(DLLAPI::crt_wcstombs(bytes, u"é𝄞"), 6);
+    std::array<char, 6> tight{};
+    EXPECT_EQ(DLLAPI::crt_wcstombs(tight, u"é𝄞"), 6) << "a buffer without room for the end is filled";
+    EXPECT_EQ(std::string(tight.begin(), tight.end()), "é𝄞");
     EXPECT_EQ(DLLAPI::crt_wctomb(bytes, u'补'), 3);
     std::vector<char> exact(MB_CUR_MAX);
     EXPECT_EQ(DLLAPI::crt_wctomb(exact, u'补'), 3) << "a buffer of the longest character is enough";
