@@ -118,6 +118,13 @@ TEST_F(AnimatorTest, AClipFlipsItsFramesAndEndsInTheTimeOfItsClock)
     const Ref<NamedClock> game = NamedClock::Require("Game", SceneObject::Create("clocks"));
     game->localTimeScale = 0.25F;
     EXPECT_EQ(NamedClock::Require("Game", SceneObject::Create("more clocks")), game) << "one clock to a name";
+    // One authored with its key, as a scene's is, is found by it once awake.
+    const Ref<SceneObject> holder = SceneObject::Create("battle clock");
+    holder->SetActive(false);
+    const Ref<NamedClock> authored = holder->AddComponent<NamedClock>();
+    WriteFields(*authored, Value::Map{{"key", "Battle"}});
+    holder->SetActive(true);
+    EXPECT_EQ(NamedClock::Find("Battle"), authored);
     const Ref<LocalClock> own = object->AddComponent<LocalClock>();
     own->SetParent(game);
     own->localTimeScale = 2;

@@ -116,6 +116,16 @@ TEST_F(TweenTest, KillingEndsOnlyItsOwnersTweensAndNeitherAStepNorAnEndlessTween
     EXPECT_FALSE(endless);
 }
 
+TEST_F(TweenTest, AStepOfANegativeLengthLastsNoneAfterItsDelay)
+{
+    std::vector<float> seen;
+    Tween::Sequence(node)
+        .Append(Tween::Progress(node, -1, [](float) {}).SetDelay(1))
+        .Append(Tween::Progress(node, 1, [&](float t) { seen.push_back(t); }).SetEase(Ease::Linear));
+    Step(4);
+    EXPECT_EQ(seen, std::vector<float>{0}) << "the second step starts a second in";
+}
+
 TEST_F(TweenTest, LetsGoOfWhatItsCallbacksHoldOnceItIsOver)
 {
     // Each callback holds the tween's own handle, as a caller that ends a sequence by name does.

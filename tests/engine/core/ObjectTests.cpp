@@ -41,6 +41,16 @@ public:
     std::shared_ptr<int32_t> teardowns = std::make_shared<int32_t>(0);
 };
 
+/// Takes another object with it as it is freed, as an owner of engine objects held by value does.
+class Holder : public Object {
+    ENGINE_TYPE(Holder, Object);
+
+public:
+    ~Holder() override { Destroy(companion); }
+
+    Ref<Object> companion;
+};
+
 ENGINE_REGISTER(Keepsake)
 {
     type.Field("count", &Keepsake::count);
@@ -94,6 +104,16 @@ TEST_F(ObjectTest, ACloneTakesItsSourcesNameAndFieldsAndIsToldOfThemAndATeardown
     const std::shared_ptr<int32_t> teardowns = copy->teardowns;
     DestroyNow(copy);
     EXPECT_EQ(*teardowns, 1);
+}
+
+TEST_F(ObjectTest, WhatAnObjectDestroysAsItIsFreedGoesAtTheEndOfTheSameFrame)
+{
+    const Ref<Holder> holder = Create<Holder>();
+    const Ref<Token> companion = Create<Token>();
+    holder->companion = companion;
+    Destroy(holder);
+    RunFrames();
+    EXPECT_FALSE(companion);
 }
 
 TEST_F(ObjectTest, ADestructionDelayedByNothingWaitsForNoTimer)

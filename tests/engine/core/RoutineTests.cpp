@@ -94,36 +94,44 @@ TEST_F(RoutineTest, AWaitEndsOnTheFrameThatReachesItAndNeverOnTheOneThatBeganIt)
 {
     // Started within a frame, ahead of the routines' turn in it.
     bool isStarted = false;
+    bool isReady = false;
     const Subscription early = Frame::On(Phase::Input).Subscribe([&] {
         if (!std::exchange(isStarted, true)) {
             actor->StartRoutine(WaitThenMark(NextFrame(), 'n'));
+            actor->StartRoutine(WaitThenMark(RealSeconds(0), 'r'));
+            actor->StartRoutine(WaitThenMark(Until([&] { return isReady; }), 'u'));
         }
     });
+    // A condition that comes about after the routines' turn is seen at the next frame's.
+    const Subscription late = Frame::On(Phase::Animation).Subscribe([&] { isReady = true; });
     RunFrames();
     EXPECT_EQ(trace, "");
     RunFrames();
-    EXPECT_EQ(trace, "n");
+    EXPECT_EQ(trace, "nru");
 
     // Seconds end on the frame at which just so many have gone.
     actor->StartRoutine(WaitThenMark(Seconds(0.5F), 's'));
     runtime->RunFrame(0.25);
     runtime->RunFrame(0.25);
-    EXPECT_EQ(trace, "ns");
+    EXPECT_EQ(trace, "nrus");
 }
 
 TEST_F(RoutineTest, ARunnerSteppedByHandEndsEveryWaitButAPausedOnesAndCountsWhatStillRuns)
 {
     RoutineRunner runner;
     runner.Start(WaitThenMark(EndOfFrame(), 'e'));
+    runner.Start(WaitThenMark(NextFixedStep(), 'f'));
     const RoutineHandle paused = runner.Start(WaitThenMark(NextFrame(), 'p'));
-    runner.Start(WaitThenMark(NextFrame(), 's')).Stop();
+    const RoutineHandle stopped = runner.Start(WaitThenMark(NextFrame(), 's'));
+    stopped.Stop();
+    EXPECT_FALSE(runner.Contains(stopped));
     paused.SetPaused(true);
-    EXPECT_EQ(runner.count(), 2);
+    EXPECT_EQ(runner.count(), 3);
     runner.Step();
-    EXPECT_EQ(trace, "e");
+    EXPECT_EQ(trace, "ef");
     paused.SetPaused(false);
     runner.Step();
-    EXPECT_EQ(trace, "ep");
+    EXPECT_EQ(trace, "efp");
     EXPECT_EQ(runner.count(), 0);
     const RoutineHandle broken = runner.Start(Inner([] { throw std::runtime_error("broken"); }));
     runner.Step();

@@ -31,6 +31,7 @@ TEST_F(Inputs, KeyIsPressedForOneFrameHoweverOftenItRepeats)
     FromWindow(event);
     EXPECT_FALSE(Input::WasKeyPressed(KeyOf('w')));
     EXPECT_TRUE(Input::IsKeyHeld(KeyOf('w')));
+    EXPECT_TRUE(Input::IsAnyKeyHeld()) << "held past the frame that pressed it";
     event.type = SDL_KEYUP;
     FromWindow(event);
     EXPECT_TRUE(Input::WasKeyReleased(KeyOf('w')));
@@ -38,6 +39,22 @@ TEST_F(Inputs, KeyIsPressedForOneFrameHoweverOftenItRepeats)
     FromWindow({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_F5}}});
     EXPECT_FALSE(Input::IsAnyKeyHeld());
     EXPECT_FALSE(Input::IsKeyHeld(static_cast<KeyCode>(9999)));
+}
+
+TEST_F(Inputs, EachEventOfAFrameIsHeardWithAllOfThatFrameInPlace)
+{
+    bool isSecondHeldAtFirst = false;
+    const Subscription listening = Input::onEvent().Subscribe([&](const InputEvent& event) {
+        if (event.kind == InputEvent::Kind::KeyDown && event.key == KeyOf('a')) {
+            isSecondHeldAtFirst = Input::IsKeyHeld(KeyOf('b'));
+        }
+    });
+    Input::Inject(InputEvent::KeyDown(KeyOf('a')));
+    Input::Inject(InputEvent::KeyDown(KeyOf('b')));
+    Input::Inject(InputEvent::Wheel({30, 40}, {0, 1}));
+    RunFrames();
+    EXPECT_TRUE(isSecondHeldAtFirst);
+    EXPECT_EQ(Input::pointerPosition(), Vector2(30, 40)) << "a wheel turns where the pointer is";
 }
 
 TEST_F(Inputs, LeftButtonIsAFingerCountedFromTheBottom)

@@ -103,6 +103,10 @@ TEST_F(ParticleTest, ModulesMoveAParticle)
          R"("shape": {"enabled": true, "radius": 0, "position": [2, 0]},
                                   "velocityOverLifetime": {"enabled": true, "orbital": 90})",
          {0, 2}},
+        {R"("startSpeed": 0)",
+         R"("shape": {"enabled": true, "radius": 0, "position": [2, 0]},
+                                  "velocityOverLifetime": {"enabled": true, "radial": 1})",
+         {3, 0}},
         {R"("startSpeed": 3, "simulationSpace": "World")", R"("shape": {})", {32, 35}},
     };
     for (const auto& [main, modules, expected] : cases) {
@@ -341,9 +345,12 @@ TEST_F(ParticleTest, SpinsAddUpAndAColourBySpeedReadsTheWholeMotion)
     // At rest, but moved at 4 a second by its velocity over its life: as fast as its range's end.
     const auto pushed = One(R"("startSpeed": 0)", R"("velocityOverLifetime": {"enabled": true, "x": 4},
                                                      "colorBySpeed": {"enabled": true, "range": [0, 4],
-                                                                      "color": {"gradient": [[0, "#fff"], [1, "#000"]]}})");
+                                                                      "color": {"gradient": [[0, "#fff"], [1, "#000"]]}},
+                                                     "sizeBySpeed": {"enabled": true, "range": [0, 4],
+                                                                     "size": {"curve": [[0, 1], [1, 3]]}})");
     Run(0.125f);
     EXPECT_EQ(pushed->particles()[0].CurrentColor(*pushed), Color::Black());
+    EXPECT_EQ(pushed->particles()[0].CurrentSize(*pushed), 3 * pushed->particles()[0].startSize);
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
