@@ -220,6 +220,10 @@ TEST(ShaderSources, ReadEachStateAndKindOfPropertyByItsName)
         EXPECT_EQ(parse(fmt::format("@cull {}", name)).cull.value, static_cast<int32_t>(mode)) << name;
     }
     EXPECT_EQ(parse("@depth-write on").depthWrite.value, 1);
+    // As many keywords as a variant has bits.
+    EXPECT_EQ(
+        parse("@keywords A B C D E F G H I J K L M N O P\n@keywords Q R S T U V W X Y Z a b c d e f").keywords.size(),
+        32u);
     const ShaderSource typed =
         parse("@property float _F\n@property int _I\n@property vec4 _V\n@property mat4 _M\n@property sampler2D _T");
     const std::vector<PropertyType> kinds{PropertyType::Float, PropertyType::Int, PropertyType::Vector,
