@@ -1,5 +1,6 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Shared.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/caches/AssetManager.h"
