@@ -15,6 +15,7 @@
 #include "kit/core/gfx/matfx/MaterialsCache.h"
 #include "kit/core/gfx/matfx/ShaderFactory.h"
 #include "kit/core/lua/UConfig.h"
+#include "kit/core/presentation/DataPayloads.h"
 #include "support/kit/KitTest.h"
 
 #include <optional>
@@ -380,6 +381,16 @@ TEST_F(MaterialEffects, AFadeWithoutADestinationStaysOnceItsTimeIsUp)
         Tick(1);
     }
     EXPECT_EQ(state(), StateId::FadeIn);
+}
+
+TEST_F(MaterialEffects, OnlyAPooledCommandGoesBackToItsPoolAsItsStateIsLeft)
+{
+    const Shared<CtrCmd> own = MakeShared<CtrCmd>();
+    own->m_id = 7;
+    ASSERT_TRUE(fsm().TryTransTo(StateId::FadeIn, own));
+    ASSERT_TRUE(fsm().TryTransTo(StateId::Normal));
+    EXPECT_EQ(own->m_id, 7) << "the caller's own";
+    EXPECT_NE(CtrCmd::Take(), own);
 }
 
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
