@@ -1,11 +1,20 @@
+#include "engine/assets/Resources.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Handheld.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/events/Handlers.h"
+#include "engine/ui/text/Label.h"
 #include "support/engine/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,4 +55,42 @@ TEST_F(Vibrations, EachPatternReachesTheDeviceWithItsStrengths)
         EXPECT_EQ(Device::current().lastVibration().milliseconds, c.milliseconds);
         EXPECT_EQ(Device::current().lastVibration().amplitudes, c.strengths);
     }
+}
+
+using Movies = Testing::EngineTest;
+
+TEST_F(Movies, AMovieCoversTheGameWithItsNameAcrossTheNextSceneUntilATap)
+{
+    Handheld::PlayFullScreenMovie("intro.mp4");
+    EXPECT_EQ(log.Take("No movie can be shown: 'intro.mp4'"), 1) << "without the overlay's template";
+
+    /// The overlay's template: a screen to tap, with the title on it.
+    struct Overlay final : ResourceProvider {
+        Overlay()
+        {
+            const Ref<SceneObject> screen = SceneObject::Create("Screen", root->transform());
+            const Ref<MovieOverlay> movie = root->AddComponent<MovieOverlay>();
+            movie->m_close = screen->AddComponent<Button>();
+            movie->m_title = SceneObject::Create("Title", screen->transform())->AddComponent<Label>();
+        }
+        Ref<Object> Load(std::string_view path, const Type& type) override
+        {
+            return path == MovieOverlay::kTemplate ? Ref<Object>(root) : ResourceProvider::Load(path, type);
+        }
+
+        Ref<SceneObject> root = SceneObject::CreateTemplate("MovieOverlay");
+    };
+    Resources::SetProvider(std::make_unique<Overlay>());
+    Handheld::PlayFullScreenMovie("intro.mp4");
+    const Ref<MovieOverlay> movie = Scenes::FindComponent<MovieOverlay>();
+    ASSERT_TRUE(movie && movie->m_title && movie->m_close);
+    EXPECT_EQ(movie->m_title->text(), "intro.mp4");
+    EXPECT_EQ(movie->m_title->sceneObject()->transform()->parent(), movie->m_close->sceneObject()->transform())
+        << "the copy's own title and screen";
+
+    Scenes::Load("Lobby", "Levels/Lobby", SceneLoadMode::Single);
+    ASSERT_TRUE(movie) << "the movie plays on over the scene that follows";
+    movie->m_close->OnPointerClick({});
+    RunFrames();
+    EXPECT_FALSE(movie);
 }

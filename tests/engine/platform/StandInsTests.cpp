@@ -75,6 +75,9 @@ private:
 
 TEST_F(StandInServices, TheJavaSideAsksTheServerOnceThereIsOneAndGivesWhatTheMethodGave)
 {
+    EXPECT_FALSE(Java::current().isAvailable());
+    EXPECT_EQ(Java::current().CallStatic("com/brightmoor/A", "echo", {Value("hi")}), std::nullopt)
+        << "this machine has no Java side to make the call";
     StandIns::Install();
     Java& java = Java::current();
     EXPECT_FALSE(java.isAvailable());

@@ -1,12 +1,14 @@
 #include "engine/core/Bytes.h"
 #include "engine/platform/net/HttpServer.h"
 #include "engine/platform/net/TcpSocket.h"
+#include "support/engine/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -85,4 +87,34 @@ TEST(HttpServer, AHeadThatNeverEndsIsAnsweredOnceItIsTooLongToBeOne)
     }
     patience.request_stop();
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+}
+
+using HttpServerOfAGame = Testing::EngineTest;
+
+TEST_F(HttpServerOfAGame, AStopAbandonsARouteThatWaitsForTheMainThread)
+{
+    HttpServer server;
+    server.AddRoute("^/scene$", "GET", true,
+                    [](const HttpRouteRequest&, HttpRouteResponse& response) { response.Send("ran"); });
+    server.Start(0);
+    std::string answer;
+    std::thread client([&answer, port = server.port()] {
+        TcpSocket socket;
+        socket.Connect("127.0.0.1", port);
+        socket.Write(AsBytes("GET /scene HTTP/1.1\r\n\r\n"));
+        std::array<uint8_t, 512> buffer{};
+        while (const size_t count = socket.Read(buffer)) {
+            answer.append(AsText({buffer.data(), count}));
+        }
+    });
+    // The main thread runs no frame meanwhile, as when it is busy or is itself the one that stops the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::future<void> stopped = std::async(std::launch::async, [&server] { server.Stop(); });
+    const bool stoppedAlone = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(stoppedAlone) << "the stop waited for the main thread";
+    if (!stoppedAlone) {
+        RunUntil([&stopped] { return stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }
+    client.join();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 404 Not Found\r\n")) << answer;
 }
