@@ -22,6 +22,7 @@
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
+#include "kit/core/services/DynamicLayers.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/BehaviourEntry.h"
@@ -525,6 +526,23 @@ TEST_F(BootTest, PlacesTheUserLayersOnTheSpareOnes)
     TansyGame::UserLayers::Setup();
     EXPECT_EQ(GraphicFeatureLayerToEngine(GraphicFeatureLayerMask::Reflectable_Far), 26);
     EXPECT_EQ(GraphicFeatureLayerToEngine(GraphicFeatureLayerMask::None), -1);
+}
+
+// Each of the eight spare layers, 24 to 31, carries a name of each usage: the mixes of the three graphic features in
+// the order of their masks, all three together among them, and the eight physics names, the first and the last too; a
+// mask past the three features has none.
+TEST_F(BootTest, EachMixOfGraphicFeaturesAndEachPhysicsNameHasASpareLayer)
+{
+    using namespace TansyGame::UserLayers;
+    Wake();
+    TansyGame::UserLayers::Setup();
+    for (int32_t mask = 1; mask <= 7; ++mask) {
+        SCOPED_TRACE(mask);
+        EXPECT_EQ(GraphicFeatureLayerToEngine(static_cast<GraphicFeatureLayerMask>(mask)), 23 + mask);
+    }
+    EXPECT_EQ(GraphicFeatureLayerToEngine(static_cast<GraphicFeatureLayerMask>(8)), -1);
+    EXPECT_EQ(OrvenKit::DynamicLayers::ConvertUserLayer2Engine("LevelflowTriggerOnly"), 24);
+    EXPECT_EQ(OrvenKit::DynamicLayers::ConvertUserLayer2Engine("PhysicsLayer7"), 31);
 }
 
 } // namespace

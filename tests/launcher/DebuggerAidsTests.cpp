@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -187,6 +188,66 @@ TEST_F(DebuggerAids, ThreeFingersHeldStillForFiveSecondsMarkTheLogOnce)
     EXPECT_EQ(log.Count("......"), 1) << "four fingers, a finger that moves, or a key held mark nothing";
     hold(three, 5.5F, {8, 0});
     EXPECT_EQ(log.Count("[1]"), 1) << "a finger may move eight pixels";
+}
+
+/// Moves the driven clock on to the next whole second and then so many seconds more, to the nanosecond.
+void AdvanceToWholeSecondsAfter(int64_t seconds)
+{
+    constexpr int64_t kSecond = 1'000'000'000;
+    const int64_t now = Engine::Clock::Nanoseconds();
+    const int64_t target = (now / kSecond + 1 + seconds) * kSecond;
+    Engine::Clock::Advance(static_cast<double>(target - now) / static_cast<double>(kSecond));
+    ASSERT_EQ(Engine::Clock::Nanoseconds(), target);
+}
+
+// The mark comes as the fingers have been held still for five seconds exactly, not before, and in the tenth frame of
+// the hold, not before.
+TEST_F(DebuggerAids, ThreeFingersMarkTheLogAtFiveSecondsAndTenFramesOfTheHold)
+{
+    Launcher::LongPressChecker checker;
+    const auto press = [&] {
+        for (int32_t finger = 0; finger < 3; ++finger) {
+            Engine::Input::Inject(Engine::InputEvent::PointerDown({100, 100 + 20.0F * finger}, finger));
+        }
+        RunFrames(1);
+    };
+    const auto lift = [&] {
+        for (int32_t finger = 0; finger < 3; ++finger) {
+            Engine::Input::Inject(Engine::InputEvent::PointerUp({100, 100 + 20.0F * finger}, finger));
+        }
+        RunFrames(1);
+        checker.Update();
+    };
+
+    press();
+    AdvanceToWholeSecondsAfter(0);
+    checker.Update();
+    for (int32_t frame = 1; frame <= 10; ++frame) {
+        RunFrames(1);
+        checker.Update();
+    }
+    AdvanceToWholeSecondsAfter(3);
+    checker.Update();
+    EXPECT_EQ(log.Count("......"), 0) << "not before five seconds";
+    Engine::Clock::Advance(0.5);
+    checker.Update();
+    EXPECT_EQ(log.Count("......"), 0) << "not before five seconds";
+    AdvanceToWholeSecondsAfter(0);
+    checker.Update();
+    EXPECT_EQ(log.Count("......"), 1) << "at five seconds";
+    lift();
+
+    press();
+    checker.Update();
+    Engine::Clock::Advance(6);
+    int32_t framesHeld = 0;
+    while (log.Count("......") < 2 && framesHeld < 20) {
+        RunFrames(1);
+        ++framesHeld;
+        checker.Update();
+    }
+    EXPECT_EQ(framesHeld, 10);
+    lift();
 }
 
 } // namespace
