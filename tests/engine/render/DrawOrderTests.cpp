@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace Engine;
@@ -188,11 +189,19 @@ public:
     {
         return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
     }
-    void Draw(DrawList& list, const DrawView&) override { list.AddQuads({}, MakeQuad({0, 0, 8, 8}, {}, color)); }
+    void Draw(DrawList& list, const DrawView&) override
+    {
+        if (failures > 0) {
+            --failures;
+            throw std::runtime_error("The square is broken");
+        }
+        list.AddQuads({}, MakeQuad({0, 0, 8, 8}, {}, color));
+    }
     std::optional<uint64_t> drawnRevision() const override { return revision; }
 
     Color32 color = kRed;
     std::optional<uint64_t> revision = 0;
+    int32_t failures = 0;
 };
 
 uint64_t Builds()
@@ -239,6 +248,13 @@ TEST_F(DrawOrderTest, APassIsKeptUntilSomethingThatItWasBuiltFromMoves)
     BuildOverlay();
     BuildOverlay();
     EXPECT_EQ(Builds(), builds + 2);
+
+    // A pass that a drawable failed to draw into is built anew, though nothing moved.
+    square.revision = 5;
+    square.failures = 1;
+    EXPECT_TRUE(BuildOverlay().vertices().empty());
+    EXPECT_EQ(log.Take("The square is broken"), 1);
+    EXPECT_EQ(BuildOverlay().vertices().size(), 4);
 }
 
 TEST_F(DrawOrderTest, TheCheckOfAKeptListFindsAChangeThatWasNotNoted)
