@@ -513,6 +513,15 @@ TEST_F(ClosingEffects, PlayTheirClosingAnimationOnceBeforeTheyFinish)
     EXPECT_EQ(effect->state(), VFXState::Finished) << "it ends when the animator leaves the closing state";
 }
 
+TEST_F(ClosingEffects, CloseWithTheirAnimationWhenAskedToFinishAfterAStop)
+{
+    ASSERT_TRUE(effect->Play(-1, true));
+    ASSERT_TRUE(effect->Stop());
+    ASSERT_EQ(effect->state(), VFXState::Finished) << "a one-shot effect that is stopped";
+    EXPECT_TRUE(effect->Finish());
+    EXPECT_EQ(effect->state(), VFXState::Finishing);
+}
+
 TEST_F(ClosingEffects, GiveUpAClosingAnimationThatRunsPastItsThirtySeconds)
 {
     ASSERT_TRUE(effect->Play(-1, true));
