@@ -275,7 +275,8 @@ TEST_F(Controls, ASliderFollowsTheFingerInWholeStepsWithinItsRangeAndTellsOnlyOf
 TEST_F(Controls, ASliderShowsItsShareByItsFillAndHandleAndKeepsWithinANewRange)
 {
     const auto slider = Add<Slider>({0, 0, 1000, 100});
-    const auto fill = Node({0, 0, 1000, 100}, slider->transform());
+    // A plain picture as its fill, which is shown by its anchors.
+    const auto fill = Add<Image>({0, 0, 1000, 100}, slider->transform())->rectTransform();
     fill->SetAnchors({0, 0.25f}, {1, 0.75f});
     const auto handle = Node({0, 0, 20, 100}, slider->transform());
     handle->SetAnchors({0, 0.1f}, {0, 0.9f});
