@@ -24,6 +24,11 @@ std::unique_ptr<T, Free> Owned(T* pointer, Free free)
     return {pointer, free};
 }
 
+int RequireServerName(SSL* connection, int*, void*)
+{
+    return SSL_get_servername(connection, TLSEXT_NAMETYPE_host_name) ? SSL_TLSEXT_ERR_OK : SSL_TLSEXT_ERR_ALERT_FATAL;
+}
+
 /// A TLS server on loopback with a fresh self-signed certificate, which it writes to a file.
 class SelfSignedServer {
 public:
@@ -43,6 +48,8 @@ public:
         const auto context = Owned(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
         SSL_CTX_use_certificate(context.get(), certificate.get());
         SSL_CTX_use_PrivateKey(context.get(), key.get());
+        // As a server of several sites does, it takes no client that does not name the one it wants.
+        SSL_CTX_set_tlsext_servername_callback(context.get(), &RequireServerName);
         BIO_set_accept_bios(m_acceptor.get(), BIO_new_ssl(context.get(), 0));
         // The first call binds; the second takes a client.
         BIO_do_accept(m_acceptor.get());
