@@ -887,6 +887,11 @@ TEST_F(WindowPictureTest, TheWindowWaitsForTheScreensCountOfVerticalSyncs)
         runtime->RunFrame(Draw::Yes);
         EXPECT_EQ(SDL_GL_GetSwapInterval(), count);
     }
+    // A window opened again is told the count, though it is the one that the last window was told.
+    Service<Display>().Open();
+    sprite->SetColor(kRed);
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
 }
 
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
