@@ -425,6 +425,16 @@ TEST_F(BootTest, ClearsWhatAnotherBuildLeftBehind)
         }
         EXPECT_EQ(ProjectPath::hasAssetsTransferred(), !isNewBuild);
     }
+    // A new version of the same build is another build too.
+    for (const std::string& file : leftovers) {
+        Files::WriteText(data + file, "{}");
+    }
+    options.application.version += ".1";
+    Restart();
+    ASSERT_TRUE(Launch());
+    for (const std::string& file : leftovers) {
+        EXPECT_FALSE(Files::Exists(data + file)) << file;
+    }
 }
 
 TEST_F(BootTest, ClearsTheScreenUntilAnotherCameraDoes)
