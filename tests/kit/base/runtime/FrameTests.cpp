@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace OrvenKit {
@@ -189,6 +190,10 @@ TEST_F(KitFrame, CallsCrossBetweenThreads)
     EXPECT_EQ(Utils::CallOnMainThread([]() -> int { throw std::runtime_error("no answer"); }), 0);
     EXPECT_EQ(log.Take("no answer"), 1);
 
+    // Nothing to run is nothing to hand over, from either side: a worker that the main thread waits for does not
+    // wait for the main thread in turn.
+    Utils::CallOnThread(std::function<void()>());
+    Utils::CallOnThread([] { Utils::CallOnMainThread(std::function<void()>()); });
     const WorkerTask task = Dispatcher::RunOnWorker([] {
         EXPECT_FALSE(Utils::SaveMainThreadId());
         EXPECT_EQ(Utils::GetMainThreadId(), 1);

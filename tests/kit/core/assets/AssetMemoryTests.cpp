@@ -389,6 +389,7 @@ TEST_F(ProfiledAssets, WithoutProfileRecordsOrWithDamagedOnesALoadCountsNothing)
         EXPECT_EQ(ledger().totalSize(), 0);
         EXPECT_EQ(ledger().assetRefCount(), 0);
         EXPECT_EQ(Profiler::AssetRefIdToAssetPath(0), "");
+        EXPECT_EQ(Profiler::GetAssetPathFromRecordId(0), "");
         AssetObject::Delete(a);
     }
 }
@@ -423,6 +424,10 @@ TEST_F(ProfiledAssets, MemoryControlTurnsProfilingOffAndOn)
     EXPECT_EQ(ledger().totalSize(), 50);
     AssetObject::Delete(profiled);
     AssetObject::Delete(unprofiled);
+
+    Profiler::Shutdown();
+    EXPECT_FALSE(AssetMemoryRecord::profilerEnabled()) << "the teardown takes the profiling away";
+    EXPECT_EQ(Profiler::profileRecords(), nullptr);
 }
 
 /// Stands in for the bundle library's cache: it holds records at the ages it is given, and deletes one when the
