@@ -16,6 +16,7 @@
 #include "engine/render/particles/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -351,6 +352,28 @@ TEST_F(ParticleTest, SpinsAddUpAndAColourBySpeedReadsTheWholeMotion)
     Run(0.125f);
     EXPECT_EQ(pushed->particles()[0].CurrentColor(*pushed), Color::Black());
     EXPECT_EQ(pushed->particles()[0].CurrentSize(*pushed), 3 * pushed->particles()[0].startSize);
+}
+
+TEST_F(ParticleTest, NoiseMovesAParticleAtMostItsStrengthAlongEachAxis)
+{
+    // Held still in its wave, each of two hundred particles drifts at its own steady pace.
+    const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
+                                  "main": {"startLifetime": 2, "startSpeed": 0, "maxParticles": 200},
+                                  "noise": {"enabled": true, "strength": 1, "frequency": 0})");
+    Run(0.125f);
+    ASSERT_EQ(system->particleCount(), 200);
+    std::vector<Vector3> born;
+    for (const Particle& particle : system->particles()) {
+        born.push_back(particle.position);
+    }
+    Run(1);
+    float most = 0;
+    for (size_t i = 0; i < born.size(); ++i) {
+        const Vector3 drift = system->particles()[i].position - born[i];
+        most = std::max({most, std::abs(drift.x), std::abs(drift.y)});
+    }
+    EXPECT_LE(most, 1.0001f);
+    EXPECT_GT(most, 0.75f) << "the noise acts";
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
