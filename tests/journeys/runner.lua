@@ -25,6 +25,9 @@ call("Mischief.LogError", "Foreseen trouble")
 allow_error "Possible"
 call("Mischief.LogError", "Possible trouble")
 allow_error "Unlikely"
+-- What the game has logged holds them, errors among the rest, in order, found by any part of a line.
+local troubles = logged "trouble"
+expect_equal(table.concat(troubles, "; "), "ERROR Foreseen trouble; ERROR Possible trouble")
 -- So does what a frame's update throws, which the kit keeps from the log.
 call("Mischief.ThrowInAnUpdate", "Trouble in an update")
 expect_failure("Trouble in an update", frames, 2)
