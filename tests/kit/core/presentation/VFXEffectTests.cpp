@@ -172,16 +172,19 @@ TEST_F(VFXEffects, HaveAClosingStateOnlyWithBothItsStates)
     EXPECT_FALSE(effect->HasFinishingState()) << "only on the base layer";
 }
 
-TEST_F(VFXEffects, PlayTheirAnimatorsAndClockAtTheirBaseSpeed)
+TEST_F(VFXEffects, PlayTheirAnimatorsAndClockAtTheirBaseSpeedAndStopThemAll)
 {
     const Ref<SceneObject> object = SceneObject::Create("sped");
     const Ref<Animator> animator = object->AddComponent<Animator>();
     animator->layers = {{.name = "Base", .states = {{.name = "idle"}}}};
+    const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+    player->clips = {Create<AnimationClip>()};
     const Ref<LocalClock> clock = object->AddComponent<LocalClock>();
     const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
     // Filled as authored, with its animator but none of its states.
     VFXffect::Parts parts;
     parts.animators = {animator};
+    parts.animations = {player};
     effect->SetParts(std::move(parts));
     effect->InitSerializeFields(object->transform(), 1, false, false, AxisMask::None,
                                 VFXBase::TimeControlInitParams{.clock = clock}, 0, std::nullopt);
@@ -189,6 +192,11 @@ TEST_F(VFXEffects, PlayTheirAnimatorsAndClockAtTheirBaseSpeed)
     ASSERT_TRUE(effect->Play(-1, true));
     EXPECT_EQ(animator->speed, 2);
     EXPECT_EQ(clock->localTimeScale, 2);
+    ASSERT_TRUE(player->isPlaying());
+
+    ASSERT_TRUE(effect->Stop());
+    EXPECT_EQ(animator->speed, 1);
+    EXPECT_FALSE(player->isPlaying());
 }
 
 TEST_F(VFXEffects, WaitForNoAnimatorWithoutStates)
@@ -548,6 +556,14 @@ TEST_F(ClosingEffects, EndWhenAOneShotAnimatorHasPlayedItsClipToTheEnd)
         burst->Tick(0);
         EXPECT_EQ(burst->state(), expected) << animator->CurrentPlayback(0).normalizedTime();
     }
+
+    // One switched off holds nothing up.
+    burst->OnDespawned();
+    burst->OnSpawned();
+    ASSERT_TRUE(burst->Play(-1, true));
+    animator->SetEnabled(false);
+    burst->Tick(0);
+    EXPECT_EQ(burst->state(), VFXState::Finished);
 }
 
 } // namespace

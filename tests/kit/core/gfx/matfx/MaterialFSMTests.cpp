@@ -393,6 +393,14 @@ TEST_F(MaterialEffects, OnlyAPooledCommandGoesBackToItsPoolAsItsStateIsLeft)
     EXPECT_NE(CtrCmd::Take(), own);
 }
 
+TEST_F(MaterialEffects, TheProxyTicksItsMachineByTheFramesTime)
+{
+    proxy->SetEnabled(true);
+    fsm().StartColorFX(ColorFX::Blink);
+    RunSeconds(0.6);
+    EXPECT_GT(color().r, 0) << "the blink has gone up its curve";
+}
+
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
 {
     const int32_t poison = fsm().StartColorFX(ColorFX::Poisoned);

@@ -21,6 +21,7 @@ protected:
 TEST_F(ParticlePool, LendsItsBareSystemsAndTakesThemBackCleared)
 {
     ASSERT_EQ(pool->freeCount(), VFXParticleSystemPool::InitCapacity);
+    EXPECT_FALSE(pool->dynamicSortingOrder()) << "not unless the settings say so";
     const Ref<ParticleSystem> system = pool->Alloc();
     EXPECT_EQ(system->sceneObject()->name(), VFXParticleSystemPool::DefaultPSName);
     EXPECT_FALSE(system->sceneObject()->activeSelf()) << "the caller wakes it";
