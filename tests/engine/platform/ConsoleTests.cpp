@@ -1,3 +1,4 @@
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/console/DebugConsole.h"
@@ -49,6 +50,11 @@ void Big(uint64_t number)
     g_heard.push_back(std::to_string(number));
 }
 
+void SayWhere()
+{
+    g_heard.emplace_back(Dispatcher::IsMainThread() ? "on the main thread" : "elsewhere");
+}
+
 } // namespace
 
 ENGINE_CONSOLE_COMMANDS(ConsoleTestCommands)
@@ -58,6 +64,8 @@ ENGINE_CONSOLE_COMMANDS(ConsoleTestCommands)
     console.Add("test.count", "Says a number", &Count);
     console.Add("test.flag", "Says a truth", &Flag);
     console.Add("test.big", "Says a large number", &Big);
+    // Apart from the others, whose list a test reads.
+    console.Add("probe.where", "Says on which thread it runs", &SayWhere);
 }
 
 using Console = Testing::EngineTest;
@@ -130,7 +138,8 @@ TEST_F(Console, TheRemoteDebuggerRunsAnEscapedLineAndListsTheCommandsInADebugBui
     ASSERT_NE(port, 0);
     g_heard.clear();
     EXPECT_EQ(get(port, "/console/run=test.say%20two%20words"), "");
-    EXPECT_EQ(g_heard, std::vector<std::string>{"two words"});
+    EXPECT_EQ(get(port, "/console/run=probe.where"), "");
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"two words", "on the main thread"}));
     EXPECT_EQ(get(port, "/console/run=test.count"), "! refused or failed\nUsage: test.count <integer>\n");
     EXPECT_EQ(log.Take("Usage: test.count <integer>"), 1);
     EXPECT_THAT(get(port, "/console/commands"), testing::HasSubstr("\ntest.say\tSays a text\n"));

@@ -48,6 +48,11 @@ TEST_F(Vibrations, EachPatternReachesTheDeviceWithItsStrengths)
          [&] { Vibration::Vibrate(twoBeats, std::vector<int32_t>{0, 7}); },
          twoBeats,
          {0, 7, 0, 255}},
+        // A step given no strength at all stands still too.
+        {"a silent step",
+         [&] { Vibration::Vibrate(twoBeats, std::vector<int32_t>{0, 0, 0, 5}); },
+         twoBeats,
+         {0, 0, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
