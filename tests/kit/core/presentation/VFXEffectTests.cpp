@@ -199,6 +199,19 @@ TEST_F(VFXEffects, PlayTheirAnimatorsAndClockAtTheirBaseSpeedAndStopThemAll)
     EXPECT_FALSE(player->isPlaying());
 }
 
+TEST_F(VFXEffects, LeaveALevelGroupWithoutChildrenAsItIsOnRelease)
+{
+    const Ref<SceneObject> object = SceneObject::Create("grouped");
+    const Ref<SceneObject> empty = SceneObject::Create("level_3", object->transform());
+    const Ref<VFXffect> effect = object->AddComponent<VFXffect>();
+    VFXLOD_Groups groups{.valid = true};
+    groups[VFXLOD::_3] = {.group = empty, .lod = VFXLOD::_3};
+    effect->InitSerializeFields(object->transform(), 1, false, false, AxisMask::None, std::nullopt, 0, groups);
+    ASSERT_TRUE(empty->activeSelf());
+    effect->OnDespawned();
+    EXPECT_TRUE(empty->activeSelf()) << "only groups with children are hidden";
+}
+
 TEST_F(VFXEffects, WaitForNoAnimatorWithoutStates)
 {
     const Ref<SceneObject> object = SceneObject::Create("stateless");
