@@ -17,6 +17,7 @@
 #include "engine/render/textures/RenderTexture.h"
 #include "engine/render/textures/Texture.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
 
@@ -899,6 +900,16 @@ TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
     EXPECT_EQ(FitToDesktop({1920, 1000}), (PixelSize{424, 920}));
     EXPECT_EQ(FitToDesktop({7680, 4320}), (PixelSize{1080, 2340}));
     EXPECT_EQ(FitToDesktop({540, 2000}), (PixelSize{540, 1170}));
+}
+
+TEST(NativeWindow, LeavesTheVideoAsItFoundItSoThatTheNextStartsItWithItsOwnDriverAndBinding)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    {
+        const NativeWindow window({.offscreen = true});
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST(NativeWindowDeathTest, SaysWhatToDoWithoutADesktopOrOpenGl)
