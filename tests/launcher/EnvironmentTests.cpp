@@ -10,6 +10,7 @@
 #include "launcher/env/ConfigManager.h"
 #include "launcher/env/GlobalCfg.h"
 #include "launcher/net/WebGamePost.h"
+#include "support/engine/TempDir.h"
 
 #include <string>
 
@@ -121,6 +122,20 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
     EXPECT_FALSE(ConfigManager::LoadByPath(missing, true));
     EXPECT_EQ(log.Take(missing), 1);
     EXPECT_EQ(ConfigManager::global(), held) << "a load that fails keeps what was held";
+}
+
+// What is destroyed is gone: a package that holds no configuration leaves none held after its reload.
+TEST_F(EnvironmentTest, AConfigurationDestroyedAndReloadedFromAPackageWithoutOneIsGone)
+{
+    const Testing::TempDir folder;
+    const std::string other = folder.Write("Other.xml", R"(<config><node nodeType="childNode" name="Root">
+        <properties nodeType="nodeProperty"><property name="a" type="int" value="1"/></properties></node></config>)");
+    ASSERT_TRUE(ConfigManager::LoadByPath(other, true));
+    ASSERT_TRUE(ConfigManager::global());
+    ConfigManager::DestroyAndReload();
+    EXPECT_EQ(ConfigManager::global(), nullptr);
+    EXPECT_EQ(log.Take("Load global config failed"), 1);
+    EXPECT_EQ(log.Take("/assets/Config failed!"), 1);
 }
 
 TEST_F(EnvironmentTest, GlobalCfgIsReadThoughSavedWithAByteOrderMarkOrHeldByTheBuiltInResourcesAlone)
