@@ -8,6 +8,7 @@
 #include "support/engine/EngineTest.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace Engine;
 
@@ -141,6 +142,37 @@ TEST_F(Physics3D, ACapsuleMeetsBallsAndBoxesWhereItsSurfaceTouches)
     EXPECT_EQ(hits[0].distance, 0);
     EXPECT_EQ(hits[0].normal, Vector3(-1, 0, 0));
     EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {-1, 0, 0}, hits, Math::kInfinity, 0), 0) << "no layers";
+}
+
+// A ball takes the largest of its object's scales; a turned box's bounds hold it whole; a point inside a ball is its
+// own closest point and no way from it; and a sweep that starts overlapping a shape meets nothing, while one from
+// outside stops where the swept ball touches the other's surface.
+TEST_F(Physics3D, ShapesMeasureThemselvesAtTheirScaleAndTurnAndASweepMeetsOnlyWhatItStartsClearOf)
+{
+    const Ref<SphereCollider> ball = Ball({5, 0, 0}, 0.5F);
+    ball->transform()->SetLocalScale({1, 3, -2});
+    EXPECT_FLOAT_EQ(ball->worldRadius(), 1.5F);
+    ball->transform()->SetLocalScale(Vector3::One());
+    ball->SetRadius(2);
+    EXPECT_EQ(ball->DistanceTo({6.5F, 0, 0}), 0);
+    EXPECT_EQ(ball->ClosestPoint({6.5F, 0, 0}), Vector3(6.5F, 0, 0));
+    EXPECT_EQ(ball->ClosestPoint({9, 0, 0}), Vector3(7, 0, 0));
+
+    const Ref<BoxCollider> box = Box({}, {2, 4, 6});
+    box->transform()->SetEulerAngles({90, 0, 0});
+    const Vector3 size = box->bounds().size();
+    EXPECT_NEAR(size.x, 2, 1e-4F);
+    EXPECT_NEAR(size.y, 6, 1e-4F);
+    EXPECT_NEAR(size.z, 4, 1e-4F);
+
+    // The ball of radius 2 at (5, 0, 0), swept at by a ball of 0.5 from 10 along -x: it touches at 7.
+    const std::optional<ShapeHit> met = ball->SweepSphere({10, 0, 0}, 0.5F, {-1, 0, 0}, 100);
+    ASSERT_TRUE(met);
+    EXPECT_NEAR(met->distance, 2.5F, 1e-4F);
+    EXPECT_NEAR(Distance(met->point, {7, 0, 0}), 0, 1e-4F);
+    // The box, now 2 by 6 by 4, swept at by a ball of 0.5 from 0.3 off its face, into it.
+    EXPECT_FALSE(box->SweepSphere({1.3F, 0, 0}, 0.5F, {-1, 0, 0}, 100));
+    EXPECT_FALSE(ball->SweepSphere({8, 0, 0}, 1.5F, {-1, 0, 0}, 100));
 }
 
 class Bodies : public Physics3D {
