@@ -2,6 +2,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -242,6 +243,63 @@ TEST_F(Collisions, ACrateSlidingOnTheFloorIsSlowedByFrictionInProportionToItsWei
     // Friction of 0.6 of its weight takes 0.6 × 9.81 m/s of its speed each second.
     EXPECT_NEAR(crate->velocity().x, 5 - 0.6F * 9.81F * 0.5F, 0.3F);
     EXPECT_GT(crate->position().x, 1.5F);
+}
+
+// Balls of radius 0.5 with no gravity. A push leaves the overlap allowed to resting bodies and moves a sleeping body
+// not at all; a trigger within the tolerance but not reached tells nothing; each side of a collision is told the
+// impulse that pushed it away from the other; and a body's own colliders do not meet each other.
+TEST_F(Collisions, APushLeavesTheAllowedOverlapAndSparesASleeperAndEachSideIsToldItsOwnImpulse)
+{
+    Physics::SetGravity({});
+    const Ref<Rigidbody> left = Body<SphereCollider>("left", {0, 0, 0});
+    const Ref<Rigidbody> right = Body<SphereCollider>("right", {0.9F, 0, 0});
+    RunSeconds(0.05);
+    EXPECT_NEAR(right->position().x - left->position().x, 1 - PhysicsWorld::kAllowedOverlap, 1e-4F);
+
+    const Ref<Rigidbody> sleeper = Body<SphereCollider>("sleeper", {10, 0, 0});
+    sleeper->Sleep();
+    const Ref<Rigidbody> visitor = Body<SphereCollider>("visitor", {10.993F, 0, 0});
+    RunSeconds(0.05);
+    EXPECT_TRUE(sleeper->IsSleeping());
+    EXPECT_EQ(sleeper->position(), Vector3(10, 0, 0));
+    EXPECT_NEAR(visitor->position().x, 11 - PhysicsWorld::kAllowedOverlap, 1e-4F);
+
+    const Ref<SceneObject> gate = SceneObject::Create("gate");
+    gate->transform()->SetPosition({20, 0, 0});
+    gate->AddComponent<SphereCollider>()->SetTrigger(true);
+    const Ref<Rigidbody> near = Body<SphereCollider>("near", {21.005F, 0, 0});
+    const Ref<Ear> nearEar = near->sceneObject()->AddComponent<Ear>();
+    RunSeconds(0.05);
+    EXPECT_TRUE(nearEar->heard.empty()) << "within the tolerance, but not inside";
+
+    const Ref<Rigidbody> twin = Body<SphereCollider>("twin", {30, 0, 0});
+    const Ref<SceneObject> limb = SceneObject::Create("limb", twin->transform());
+    limb->transform()->SetLocalPosition({0.5F, 0, 0});
+    limb->AddComponent<SphereCollider>();
+    const Ref<Ear> twinEar = twin->sceneObject()->AddComponent<Ear>();
+    RunSeconds(0.05);
+    EXPECT_TRUE(twinEar->heard.empty()) << "its own colliders";
+    EXPECT_EQ(twin->position(), Vector3(30, 0, 0));
+
+    const Ref<Rigidbody> thrown = Body<SphereCollider>("thrown", {40, 0, 0});
+    const Ref<Rigidbody> struck = Body<SphereCollider>("struck", {41.02F, 0, 0});
+    thrown->SetVelocity({4, 0, 0});
+    const Ref<Ear> thrownEar = thrown->sceneObject()->AddComponent<Ear>();
+    const Ref<Ear> struckEar = struck->sceneObject()->AddComponent<Ear>();
+    ASSERT_TRUE(RunUntil([&] { return !thrownEar->heard.empty() && thrownEar->last.impulse != Vector3(); }, 1));
+    EXPECT_LT(thrownEar->last.impulse.x, 0) << "pushed back";
+    EXPECT_GT(struckEar->last.impulse.x, 0) << "pushed ahead";
+}
+
+// A crate sliding slowly is stopped by friction, never turned back.
+TEST_F(Collisions, FrictionStopsASlowSlideWithoutTurningItBack)
+{
+    Floor();
+    const Ref<Rigidbody> crate = Body<BoxCollider>("crate", {0, 0.495F, 0});
+    crate->SetVelocity({0.05F, 0, 0});
+    RunSeconds(0.2);
+    EXPECT_GE(crate->velocity().x, 0);
+    EXPECT_GE(crate->position().x, 0);
 }
 
 } // namespace
