@@ -113,13 +113,17 @@ TEST_F(FrameActions, TheBudgetFollowsTheFrameRatesAndTheLastFramesTime)
     OrvenKit::GamePlayerLoop::Setup();
     RunFrames(400);
     const auto frame = [] { return OrvenKit::GamePlayerLoop::shortTermFrameInterval() * 0.001F; };
+    // After a second at 30 a frame the blended rate follows the short-term one down, so that four frames at 60 again
+    // are well quicker than it, though no quicker than the long-term rate.
     struct Case {
         double seconds;
         float share;
+        int frames = 4;
     };
-    for (const Case& k : {Case{1.0 / 60, 1}, Case{2.0 / 60, 0.8F}, Case{1.0 / 60, 1}, Case{0.5 / 60, 1.2F}}) {
-        SCOPED_TRACE(k.seconds);
-        for (int i = 0; i < 4; ++i) {
+    for (const Case& k : {Case{1.0 / 60, 1}, Case{2.0 / 60, 0.8F}, Case{1.0 / 60, 1}, Case{0.5 / 60, 1.2F},
+                          Case{2.0 / 60, 0.8F, 60}, Case{1.0 / 60, 1.2F}}) {
+        SCOPED_TRACE(testing::Message() << k.frames << " frames of " << k.seconds);
+        for (int i = 0; i < k.frames; ++i) {
             runtime->RunFrame(k.seconds);
         }
         EXPECT_NEAR(GOU_FrameActionSmoother::GetFrameBudget(), frame() * k.share, 1e-6F);
