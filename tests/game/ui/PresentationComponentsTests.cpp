@@ -2,10 +2,12 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
@@ -15,6 +17,7 @@
 #include "game/net/NetShell.h"
 #include "game/tables/Gm.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/ButtonsInReach.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/UIPointerClickWindow.h"
 #include "game/ui/framework/UIWindow.h"
@@ -205,6 +208,56 @@ TEST_F(Presentation, ASheetHearsATapOnceOverAPartOfItsOwn)
     const Ref<SceneObject> part = Surface("Part", sheet->transform());
     TapAt(part->GetComponent<RectTransform>()->LocalToScreen({0, 0}));
     EXPECT_EQ(heard, 1);
+}
+
+/// The buttons that a tip keeps clear of are those a player can read and tap: not a ground of more than a quarter of
+/// the screen, nor one that takes no tap, nor one that a mask cuts out of sight or a veil covers; and a window shows
+/// something under a tip only where it draws what can be seen.
+TEST_F(Presentation, TheButtonsInReachAreThoseAPlayerCanReadAndTap)
+{
+    const Ref<Window> window = Open(WindowIDsStatic::CommonHelpTipsWindow(), 1000194, 1000194);
+    const auto button = [&](std::string_view name, Vector2 size, Vector2 at, Ref<Transform> parent = nullptr) {
+        const Ref<SceneObject> made = UiObject(name, parent ? parent : window->transform());
+        made->GetComponent<RectTransform>()->SetSize(size);
+        made->GetComponent<RectTransform>()->SetAnchoredPosition(at);
+        made->AddComponent<Image>()->SetRaycastTarget(true);
+        return made->AddComponent<Button>();
+    };
+    const Vector2 screen = Screen::size();
+    const Ref<RectTransform> ground = button("Ground", {}, {})->rectTransform();
+    ground->SetAnchors({0, 0}, {1, 1});
+    ground->SetSizeDelta({0, 0});
+    button("Plain", {200, 100}, {-300, 600});
+    button("Still", {200, 100}, {300, 600})->SetInteractable(false);
+    const Ref<SceneObject> clip = UiObject("Clip", window->transform());
+    clip->GetComponent<RectTransform>()->SetSize({100, 100});
+    clip->GetComponent<RectTransform>()->SetAnchoredPosition({-300, -600});
+    clip->AddComponent<Mask>();
+    button("Cut", {200, 100}, {0, 300}, clip->transform());
+    button("Covered", {200, 100}, {300, -600});
+    const Ref<SceneObject> veil = UiObject("Veil", window->transform());
+    veil->GetComponent<RectTransform>()->SetSize({300, 200});
+    veil->GetComponent<RectTransform>()->SetAnchoredPosition({300, -600});
+    veil->AddComponent<Image>()->SetRaycastTarget(true);
+    RunFrames(1);
+
+    std::set<std::string> reached;
+    for (const ButtonInReach& found : ButtonsInReach(*manager, nullptr, Rect({}, screen))) {
+        if (found.control->transform()->IsChildOf(window->transform())) {
+            reached.insert(found.control->sceneObject()->name());
+        }
+    }
+    EXPECT_TRUE(reached.contains("Plain"));
+    for (const std::string_view out : {"Ground", "Still", "Cut", "Covered"}) {
+        EXPECT_FALSE(reached.contains(std::string(out))) << out;
+    }
+
+    const Rect plain = window->transform()->Find("Plain")->As<RectTransform>()->screenRect();
+    EXPECT_TRUE(ShowsWithin(*window, plain));
+    for (const Ref<Graphic>& graphic : window->sceneObject()->GetComponentsInChildren<Graphic>()) {
+        graphic->SetAlpha(0);
+    }
+    EXPECT_FALSE(ShowsWithin(*window, plain)) << "nothing that can be seen";
 }
 
 /// A node that a prefab may leave out is shown and hidden when it is there, and passed over when it is not.

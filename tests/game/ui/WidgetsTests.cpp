@@ -16,6 +16,7 @@
 #include "game/tables/ActivityTaskTotal.h"
 #include "game/tables/LoopActivityGachatotal.h"
 #include "game/tables/TaskTotal.h"
+#include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
@@ -34,11 +35,13 @@
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/ui/widgets/UITextHelper.h"
+#include "game/ui/widgets/UIValues.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +65,7 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
         caption "Spaced" {size = {900, 60}, alignment = "Left", text = "iii", m_CharSpacing = 20},
         caption "Fitted" {size = {900, 60}, m_AutoRectSizeMode = "WidthOnly", m_FontPath = "Any/Plain.ttf", m_DisableFontOverwrite = true},
         icon "Picture" {},
-        button "Cost" {component "BtnCost" {}, icon "CostIcon" {}, caption "CostCount" {}, caption "Des" {}},
+        button "Cost" {component "BtnCost" {}, icon "Quality" {}, icon "CostIcon" {}, caption "CostCount" {}, caption "Des" {}},
         box "Box" {
             size = {200, 200}, component "SliderBox" {},
             icon "BoxIcon" {}, caption "TxtScore" {}, tapArea "BtnItem" {}, box "Lock" {}, box "Light" {},
@@ -93,6 +96,19 @@ protected:
 };
 
 ENGINE_REGISTER(CountedText) {}
+
+TEST(UIValues, ANumberReadsWholeOrNotAtAll)
+{
+    struct Case {
+        std::string_view text;
+        std::optional<int32_t> value;
+    };
+    for (const Case& c : {Case{"42", 42}, Case{"-7", -7}, Case{"12 points", std::nullopt}, Case{"", std::nullopt},
+                          Case{"x", std::nullopt}, Case{"99999999999", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UIValues::ReadInteger(c.text), c.value);
+    }
+}
 
 class Widgets : public Testing::WindowTest {
 protected:
@@ -192,9 +208,22 @@ TEST_F(Widgets, MeshesBuiltAheadAreNotBuiltAgainAsTheirWindowFirstShows)
     Screen::SetSize(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y));
 }
 
+/// A label with a text id shows that text of the table, the first id as well as any; one without keeps its own.
+TEST_F(Widgets, ALabelTakesItsTextFromTheTableByItsId)
+{
+    Testing::LoadSampleTables({{"texts", "id,en\n1,First words\n2,Second words"}});
+    for (const auto& [id, shown] : {std::pair{1, "First words"}, std::pair{2, "Second words"}, std::pair{0, "own"}}) {
+        const Ref<SceneObject> line = SceneObject::Create("Line", Node("Gallery"), TypeOf<RectTransform>());
+        line->AddComponent<UIText>()->SetText("own");
+        WriteFields(*line->AddComponent<TextHelper>(), Value::Map{{"m_LanguageId", id}});
+        line->GetComponent<TextHelper>()->Refresh();
+        EXPECT_EQ(line->GetComponent<UIText>()->text(), shown) << id;
+    }
+}
+
 TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
 {
-    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
+    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30\n2,Item/gem,42"}});
     NetItem::Create();
     const Ref<BtnCost> cost = Get<BtnCost>("Cost");
     cost->SetCostInfoAndMax(1, 150000, 0);
@@ -205,9 +234,15 @@ TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
     EXPECT_TRUE(Exists("Cost/CostIcon"));
     cost->SetCostInfo(0, 5, 0);
     EXPECT_FALSE(Exists("Cost/CostIcon")) << "free";
+    Get<UIText>("Cost/Des")->SetText("Pay");
     cost->SetCostInfo(1, 5, 0);
     EXPECT_TRUE(Exists("Cost/CostIcon")) << "a price again after a free one";
     EXPECT_EQ(TextOf("Cost/CostCount"), "5");
+    EXPECT_EQ(TextOf("Cost/Des"), "Pay") << "a cost without a caption of its own keeps the one it has";
+    EXPECT_EQ(SpriteOf("Cost/Quality"), "ItemQuality_30");
+    cost->SetCostInfo(2, 5, 1000194);
+    EXPECT_EQ(TextOf("Cost/Des"), DBConfig::Language::GetString(1000194));
+    EXPECT_EQ(SpriteOf("Cost/Quality"), "ItemQuality_41") << "a quality between two frames takes its tier's rimmed one";
     NetItem::Destroy();
 }
 
@@ -281,6 +316,12 @@ TEST_F(Widgets, SelectingATabRunsItsOneHandlerEvenIfItWasOn)
 TEST_F(Widgets, ALoopListMakesOnlyTheCellsInSight)
 {
     const Ref<LoopList> list = Get<LoopList>("Long");
+    const int32_t childrenAtFirst = list->transform()->childCount();
+    const int32_t shownAtFirst = ShownCells(*list);
+    list->MakeCells(3);
+    list->MakeCells(2);
+    EXPECT_EQ(list->transform()->childCount(), childrenAtFirst + 3) << "as many as asked for, made ahead and hidden";
+    EXPECT_EQ(ShownCells(*list), shownAtFirst);
     std::set<Ref<Transform>> cells;
     list->SetListData(
         1000,
@@ -301,6 +342,7 @@ TEST_F(Widgets, ALoopListMakesOnlyTheCellsInSight)
 
     list->SetListData(0, nullptr);
     EXPECT_FALSE(Exists("Long/Content/#1"));
+    EXPECT_EQ(ShownCells(*list), shownAtFirst) << "the cells given back are hidden";
 }
 
 TEST_F(Widgets, NavigationCentresACellAsFarAsTheContentAllows)
