@@ -3,6 +3,8 @@
 #include "engine/platform/net/TcpLink.h"
 #include "engine/platform/net/TcpListener.h"
 #include "engine/platform/net/TcpSocket.h"
+#include "engine/platform/net/WebSocketLink.h"
+#include "support/engine/WebSocketHandshake.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -249,7 +253,7 @@ private:
 };
 
 /// Reads what the peer sends until `end` has come, or the peer has closed.
-std::string ReadUntil(const TcpStream& stream, char end)
+std::string ReadUntil(const TcpStream& stream, std::string_view end)
 {
     std::string read;
     std::array<uint8_t, 256> buffer{};
@@ -276,7 +280,7 @@ TEST(TcpLink, SendsEachByteOnceInOrderAcrossItsPausesAndHandsOnWhatTheServerSaid
     link.Send(AsBytes("ef"), 0);
     link.Send(AsBytes("gh"), 20);
     link.Send(AsBytes("!"), 0);
-    EXPECT_EQ(ReadUntil(*server, '!'), "abcdefgh!");
+    EXPECT_EQ(ReadUntil(*server, "!"), "abcdefgh!");
 
     server->Write(AsBytes("welcome"));
     EXPECT_EQ(heard.Await("welcome"), "opened;welcome");
@@ -295,4 +299,35 @@ TEST(TcpLink, AServerThatTakesNothingInClosesTheLinkWithTheWritesError)
     const std::string told = heard.Await("closed:");
     EXPECT_TRUE(told.starts_with("opened;closed:")) << told;
     EXPECT_NE(told, "opened;closed:") << "a link that could not write has not closed in good order";
+}
+
+TEST(PlainWebSocket, TellsAServerThatClosedInGoodOrderFromOneThatBrokeTheLinkOff)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken off" : "closed");
+        // Listened for by hand, so that the server's side can break the connection off rather than close it.
+        const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        socklen_t size = sizeof address;
+        ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), size), 0);
+        ASSERT_EQ(listen(listening, 1), 0);
+        ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        Heard heard;
+        const auto link =
+            OpenPlainWebSocket(WebSocketAddress("ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port))), heard);
+        const int accepted = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        close(listening);
+        auto server = std::make_unique<TcpStream>(accepted);
+        server->Write(AsBytes(Testing::AcceptWebSocket(ReadUntil(*server, "\r\n\r\n")) + "\x82\x02ok"));
+        EXPECT_EQ(heard.Await("ok"), "opened;ok");
+        if (broken) {
+            // Closed with no lingering, as a server that crashed is.
+            const linger atOnce{.l_onoff = 1, .l_linger = 0};
+            setsockopt(accepted, SOL_SOCKET, SO_LINGER, &atOnce, sizeof atOnce);
+        }
+        server.reset();
+        const std::string told = heard.Await("closed:");
+        EXPECT_TRUE(told.starts_with("opened;okclosed:")) << told;
+        EXPECT_EQ(told == "opened;okclosed:", !broken) << told;
+    }
 }

@@ -1,18 +1,16 @@
-#include "engine/platform/Base64.h"
 #include "engine/platform/net/Http.h"
 #include "engine/platform/net/Link.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TempDir.h"
+#include "support/engine/WebSocketHandshake.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
-#include <openssl/sha.h>
 #include <openssl/ssl.h>
 
 #include <csignal>
 #include <future>
-#include <regex>
 
 using namespace Engine;
 
@@ -81,13 +79,7 @@ std::string SayOk(const std::string&)
 /// Accepts a WebSocket, and sends the text "no" and the bytes "ok".
 std::string SayOkOnWebSocket(const std::string& request)
 {
-    std::smatch key;
-    std::regex_search(request, key, std::regex("Sec-WebSocket-Key: (\\S+)"));
-    const std::string challenge = key.str(1) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-    std::array<uint8_t, SHA_DIGEST_LENGTH> digest;
-    SHA1(AsBytes(challenge).data(), challenge.size(), digest.data());
-    return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-           Base64::Encode(digest) + "\r\n\r\n\x81\x02no\x82\x02ok";
+    return Testing::AcceptWebSocket(request) + "\x81\x02no\x82\x02ok";
 }
 
 /// Gives the first bytes that a link receives, or its error.
