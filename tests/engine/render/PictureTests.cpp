@@ -583,7 +583,8 @@ protected:
     }
 
     ScopedVariable m_driver{"SDL_VIDEODRIVER", "offscreen"};
-    Ref<SpriteRenderer> sprite = Show(Solid(kRed), {24, 24, 16, 16});
+    // White, so that each colour it is given shows as itself: a texture's colour and the sprite's multiply.
+    Ref<SpriteRenderer> sprite = Show(Solid(kWhite), {24, 24, 16, 16});
 
 private:
     size_t m_changes = 0;
@@ -748,17 +749,27 @@ TEST_F(WindowPictureTest, APictureThatChangesEverywhereGoesStraightToTheWindow)
 
 TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToTheScreensCameras)
 {
-    // A camera after the main one, seeing the same square into a texture of 16 pixels.
+    // A camera after the main one, seeing the stage's 64 units square into a texture of 16 pixels, where the sprite
+    // from 24 to 40 covers the pixels from 6 to 10.
     const Ref<RenderTexture> target = Create<RenderTexture>(16, 16);
     const Ref<Camera> eye = SceneObject::Create("eye")->AddComponent<Camera>();
     eye->transform()->SetPosition(camera->transform()->position());
     eye->SetOrthographicSize(camera->orthographicSize());
     eye->SetTargetTexture(target);
+    eye->SetBackgroundColor(Color::White());
     eye->SetDepth(camera->depth() + 1);
     PicturesOver(3, false);
+    const auto expectTexture = [&](Color32 square, std::string_view step) {
+        const Bitmap pixels = target->ReadPixels();
+        EXPECT_EQ(At(pixels, 8, 8), square) << step;
+        EXPECT_EQ(At(pixels, 6, 9), square) << step;
+        EXPECT_EQ(At(pixels, 5, 8), kWhite) << step;
+        EXPECT_EQ(At(pixels, 10, 8), kWhite) << step;
+    };
 
     sprite->SetColor(kGreen);
     runtime->RunFrame(Draw::Yes);
+    expectTexture(kGreen, "drawn in the frame");
     EXPECT_EQ(Differences(WindowPicture(false), CaptureScreen()), 0)
         << "the window shows what the screen's cameras see";
 
@@ -766,6 +777,12 @@ TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToT
     EXPECT_EQ(PicturesOver(2, false), 2);
     eye->SetEnabled(false);
     EXPECT_EQ(PicturesOver(2, false), 0);
+    // Disabled, it draws only when asked.
+    sprite->SetColor(kBlue);
+    runtime->RunFrame(Draw::Yes);
+    expectTexture(kGreen, "disabled");
+    eye->Render();
+    expectTexture(kBlue, "asked");
 }
 
 /// Half-clear green over the screen's top right corner, clipped to it, over everything.
