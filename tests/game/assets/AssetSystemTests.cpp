@@ -81,6 +81,17 @@ protected:
         AssetSystemSetup::LoadAllShaders();
     }
 
+    /// How many copies of the template the pool's settings for its key make ahead.
+    static int32_t PreloadAmountOf(PoolName name, const std::string& key)
+    {
+        int32_t amount = 0;
+        SceneObjectPool::sharedInstance()->GetPool(name)->ModifyPrefabPoolSettings(key, [&](auto settings) {
+            amount = settings.preloadAmount;
+            return settings;
+        });
+        return amount;
+    }
+
     static Shared<BundleInfo> BundleOf(std::string_view path) { return ABMApi::GetAssetBundleManifest()->Find(path); }
     static bool IsOpen(std::string_view path)
     {
@@ -211,17 +222,31 @@ TEST_F(AssetSystem, AnEffectsPoolSettingsReachItsCopyInEachLanguageOfTheRegion)
 
         std::vector<std::string> reached;
         for (const std::string& key : all) {
-            SceneObjectPool::sharedInstance()
-                ->GetPool(PoolName::VFX)
-                ->ModifyPrefabPoolSettings(key, [&](auto settings) {
-                    if (settings.preloadAmount == 4) {
-                        reached.push_back(key);
-                    }
-                    return settings;
-                });
+            if (PreloadAmountOf(PoolName::VFX, key) == 4) {
+                reached.push_back(key);
+            }
         }
         EXPECT_EQ(reached, c.reached);
     }
+}
+
+/// An effect's pool settings reach the copy that each quality plays, the lighter ones of the two lower qualities and
+/// the effect itself at the highest; a window's reach the interface's pool.
+TEST_F(AssetSystem, PoolSettingsReachAnEffectAtEachQualityAndAWindowInTheInterfacesPool)
+{
+    const std::vector<std::string> effects{"LOD_VFX/test/spark__lv1__", "LOD_VFX/test/spark__lv2__", "VFX/test/spark"};
+    std::string templates = "use \"objects\"\ntemplate(\"UI/test/panel\", node \"panel\" {})\n";
+    for (const std::string& key : effects) {
+        templates += "template(\"" + key + "\", node \"spark\" {})\n";
+    }
+    RestartWithContentPackedApart({{"templates/test_spark.lua", templates}});
+    AssetSettings::InitPrefabPoolSettings(Json::Parse(R"({"Assets/Resources/VFX/test/spark.prefab": {"num": 4},
+                                                          "Assets/Resources/UI/test/panel.prefab": {"num": 3}})"));
+    for (const std::string& key : effects) {
+        EXPECT_EQ(PreloadAmountOf(PoolName::VFX, key), 4) << key;
+    }
+    EXPECT_EQ(PreloadAmountOf(PoolName::UI, "UI/test/panel"), 3);
+    EXPECT_EQ(PreloadAmountOf(PoolName::Default, "UI/test/panel"), 0);
 }
 
 TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)

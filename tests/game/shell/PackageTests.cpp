@@ -95,8 +95,11 @@ TEST_F(Package, AMissingBundleIsReadFromThePackageFolderOnlyWhereThereIsOne)
 
 TEST_F(Package, WaitingForABackgroundExtractionGivesItsResult)
 {
+    // An empty bundle is extracted whole too.
+    RestartWithPackage({{"AssetBundles/a.ab", "bundle"}, {"AssetBundles/e.ab", ""}});
+    target = ProjectPath::persistentDataPath_StreamingAssets();
     PackageZipReader reader(ProjectPath::dataPath(), "assets/AssetBundles/");
-    for (const auto& [name, isThere] : {std::pair{"a.ab", true}, {"b.ab", false}}) {
+    for (const auto& [name, isThere] : {std::pair{"a.ab", true}, {"b.ab", false}, {"e.ab", true}}) {
         EXPECT_TRUE(reader.Unzip(name, target, 0, true));
         EXPECT_EQ(reader.Unzip(name, target), isThere);
         EXPECT_EQ(fs::exists(target / name), isThere);

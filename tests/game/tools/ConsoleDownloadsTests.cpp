@@ -3,6 +3,7 @@
 #include "engine/platform/Zip.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "game/tools/console/ConsoleCommands.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/bundles/BundleInfoList.h"
@@ -87,9 +88,11 @@ TEST_F(ConsoleDownloads, AFileArrivesWholeOrNotAtAll)
     EXPECT_EQ(Files::ReadText(target), "before");
     EXPECT_FALSE(Files::Exists(folder / "got._tmp"));
 
-    // Without its kind, or with nothing there, the answer is no file.
+    // Without its kind, with nothing in it, or with nothing there, the answer is no file.
     server.Route("/untyped", [](const DevServer::WebRequest&) { return DevServer::WebReply{.body = "12345"}; });
     EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("untyped"), target), -1);
+    Serve("empty.bin", "");
+    EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("empty.bin"), target), -1);
     EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("missing.bin"), target), -1);
     EXPECT_EQ(Files::ReadText(target), "before");
 
@@ -249,6 +252,16 @@ TEST_F(ConsoleDownloads, AnArchiveThatCannotBeKeptIsSaidNotToHaveCome)
     EXPECT_EQ(log.Take("app.download.pkg_t failed: '" + Address() + "/pkg_t.zip' could not be fetched."), 1);
     EXPECT_EQ(log.Take("app.download.pkg_t finished"), 0);
     EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+// Bundle by bundle, debug mode says how far the list has come: a list of one is all done with its first.
+TEST_F(ConsoleDownloads, BundleByBundleDebugModeSaysHowFarTheListHasCome)
+{
+    UDebug::SetEnable(true, false);
+    Serve("pkg_t/BundleInfo.json", R"({"files": ["a"], "size": [4]})");
+    Download("app.download.pkgn ?? t");
+    EXPECT_EQ(log.Take("[ 100% ]download file from: '" + Address() + "/pkg_t/a.ab', size = 4 B, matched = yes"), 1);
+    EXPECT_TRUE(LocalPrefs::HasKey("HasDevPkg_t"));
 }
 
 TEST_F(ConsoleDownloads, BundleByBundleFromTheLastAndMarkedOnlyWhenAllMatch)
