@@ -131,6 +131,49 @@ TEST(Tcp, AReadThatASignalBreaksIntoGoesOnWaiting)
     EXPECT_FALSE(error) << error.message();
 }
 
+TEST(Tcp, AWriteAndAnAcceptThatASignalBreaksIntoGoOnWaiting)
+{
+    const SignalHandling signals(SIGUSR1, &Ignore);
+    const auto breakInto = [](std::thread& waiting) {
+        for (int signal = 0; signal < 5; ++signal) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pthread_kill(waiting.native_handle(), SIGUSR1);
+        }
+    };
+    // Far more than the two sides' buffers hold, so that the write waits for the reader.
+    constexpr size_t kLots = size_t{16} << 20;
+    Connected link;
+    std::error_code writeError;
+    std::thread writer([&] {
+        writeError = ErrorOf([&] { link.client->Write(Bytes(kLots, 7)); });
+        // A write that gave up leaves the reader nothing to wait for.
+        link.client->Interrupt();
+    });
+    breakInto(writer);
+    size_t read = 0;
+    std::array<uint8_t, 64 * 1024> buffer{};
+    while (read < kLots) {
+        const size_t count = link.server->Read(buffer);
+        if (count == 0) {
+            break;
+        }
+        read += count;
+    }
+    writer.join();
+    EXPECT_FALSE(writeError) << writeError.message();
+    EXPECT_EQ(read, kLots);
+
+    TcpListener listener(0);
+    std::unique_ptr<TcpStream> accepted;
+    std::error_code acceptError;
+    std::thread acceptor([&] { acceptError = ErrorOf([&] { accepted = listener.Accept(); }); });
+    breakInto(acceptor);
+    TcpSocket().Connect("127.0.0.1", listener.port());
+    acceptor.join();
+    EXPECT_FALSE(acceptError) << acceptError.message();
+    EXPECT_TRUE(accepted);
+}
+
 TEST(Tcp, NamesOnlyPortsThatThereAre)
 {
     const TcpListener listener(0);

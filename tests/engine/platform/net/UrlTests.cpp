@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace Engine;
 
@@ -38,6 +39,16 @@ TEST(Url, ReadsEveryWholeEscapeAndLeavesABrokenOneAsItIs)
                           Case{"%", "%"}, Case{"%G1%1", "%G1%1"}, Case{"100%", "100%"}}) {
         SCOPED_TRACE(c.escaped);
         EXPECT_EQ(Url::Unescape(c.escaped), c.plain);
+    }
+}
+
+TEST(Url, TellsALocalAddressInAnyCase)
+{
+    for (const auto& [url, isLocal] :
+         {std::pair{"file:///data/a.txt", true}, std::pair{"FILE:///data/a.txt", true},
+          std::pair{"Jar:File:///data/a.zip!/b", true}, std::pair{"http://game.example/a.txt", false},
+          std::pair{"/data/a.txt", false}}) {
+        EXPECT_EQ(Url::IsLocal(url), isLocal) << url;
     }
 }
 
