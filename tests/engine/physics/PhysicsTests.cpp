@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -142,6 +143,42 @@ TEST_F(Physics3D, ACapsuleMeetsBallsAndBoxesWhereItsSurfaceTouches)
     EXPECT_EQ(hits[0].distance, 0);
     EXPECT_EQ(hits[0].normal, Vector3(-1, 0, 0));
     EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {-1, 0, 0}, hits, Math::kInfinity, 0), 0) << "no layers";
+}
+
+// The upright capsule again: a cast reaches no further than it is told, meets at once what it starts in, sweeps its
+// whole length as finely as a quarter of its radius, and takes no negative radius; a ray keeps equally near colliders
+// in the order they came.
+TEST_F(Physics3D, ACastReachesItsDistanceSweepsItsWholeLengthAndKeepsEquallyNearCollidersInOrder)
+{
+    const Vector3 bottom{0, -1, 0};
+    const Vector3 top{0, 1, 0};
+    Physics::HitBuffer hits;
+    const Ref<SphereCollider> ball = Ball({5, 0, 0}, 1);
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits, 3), 0) << "met at 3.5";
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits, 4), 1);
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, -1, {1, 0, 0}, hits), 0);
+    ball->transform()->SetPosition({0.8F, 0, 0});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_EQ(hits[0].distance, 0) << "overlapping where it starts";
+    ball->sceneObject()->SetActive(false);
+
+    // A thin shelf only the top end reaches, 0.3 above its centre, at a sideways reach of 0.4; and a thin post a
+    // quarter up, which the capsule's flat side meets.
+    const Ref<BoxCollider> shelf = Box({5, 1.4F, 0}, {1, 0.2F, 1});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 4.1F, 0.01F);
+    shelf->transform()->SetPosition({5, 0.25F, 0});
+    shelf->SetSize({1, 0.02F, 1});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 4, 0.02F);
+    shelf->sceneObject()->SetActive(false);
+
+    const Ref<SphereCollider> first = Ball({10, 0, 0}, 1);
+    const Ref<SphereCollider> second = Ball({10, 0, 0}, 1);
+    std::array<RaycastHit, 1> nearest;
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {1, 0, 0}), nearest), 1);
+    EXPECT_EQ(nearest[0].collider, first);
+    EXPECT_NE(nearest[0].collider, second);
 }
 
 // A ball takes the largest of its object's scales; a turned box's bounds hold it whole; a point inside a ball is its
