@@ -55,6 +55,15 @@ expect_failure("the client is running already", start)
 call("Mischief.WorkFor", 0.2)
 frames(1)
 expect(call "Mischief.workDone", "the frame to wait for the busy worker")
+expect(call "Mischief.threadsWaited" > 0.1, "the frame to have waited for the worker")
+-- But a frame that has nothing to wait for waits only for its look at the threads: well under a hundredth of a second,
+-- even on a machine loaded thirty deep, against the whole second that a sleeping thread taken for a busy one costs.
+local shortest = math.huge
+for _ = 1, 10 do
+    frames(1)
+    shortest = math.min(shortest, call "Mischief.threadsWaited")
+end
+expect(shortest < 0.25, "an idle frame to wait for no thread, not " .. shortest .. " s")
 -- And for the servers' while they are.
 server.work_for(0.2)
 frames(1)

@@ -21,6 +21,7 @@
 #include "game/ui/shell/RollUpTipsWindow.h"
 #include "game/ui/widgets/UIText.h"
 #include "journey/client/Nodes.h"
+#include "journey/client/OtherThreads.h"
 #include "kit/base/data/FastestBinaryReader.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/GlobalUpdate.h"
@@ -224,6 +225,9 @@ struct Mischief {
 
     static bool workDone() { return Service<Mischief>().worked; }
 
+    /// The seconds of the machine's time that the last frame waited for the other threads before it ran.
+    static double threadsWaited() { return std::chrono::duration<double>(LastWaitForOtherThreads()).count(); }
+
     /// The length of the login's last snapshot, once it is in.
     static std::optional<int32_t> guideSteps() { return Service<Mischief>().guideList; }
 
@@ -256,6 +260,7 @@ ENGINE_REGISTER(Mischief)
     type.Method("Stretch", &Mischief::Stretch);
     type.Method("WorkFor", &Mischief::WorkFor);
     type.Property("workDone", &Mischief::workDone);
+    type.Property("threadsWaited", &Mischief::threadsWaited);
     type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);

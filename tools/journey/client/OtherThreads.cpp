@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::chrono::microseconds kPause(100);
 
+std::chrono::nanoseconds lastWait{};
+
 /// The threads of a process, looked at every frame. Their stat files stay open from one look to the next, and the
 /// folder that lists them too: opening each file anew took more than half of an idle frame's time.
 class Threads {
@@ -109,12 +111,19 @@ void WaitForOtherThreads(std::chrono::milliseconds limit)
     // The parent is the runner that started this process, and stays so while the channel to it is open.
     static Threads mine(getpid());
     static Threads parents(getppid());
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + limit;
     // This process is looked at again last, since the server may have just handed work back to it.
     while ((mine.HasBusyWorker() || parents.HasBusyWorker() || mine.HasBusyWorker()) &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(kPause);
     }
+    lastWait = std::chrono::steady_clock::now() - start;
+}
+
+std::chrono::nanoseconds LastWaitForOtherThreads()
+{
+    return lastWait;
 }
 
 } // namespace Journey

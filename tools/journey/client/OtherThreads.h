@@ -9,4 +9,7 @@ namespace Journey {
 /// time-out in the game would expire.
 void WaitForOtherThreads(std::chrono::milliseconds limit);
 
+/// How long the last wait lasted, of real time: a frame with nothing to wait for waits only as long as the look takes.
+std::chrono::nanoseconds LastWaitForOtherThreads();
+
 } // namespace Journey
