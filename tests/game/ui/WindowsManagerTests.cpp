@@ -1,7 +1,11 @@
 #include "engine/render/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowButtons.h"
 #include "game/ui/framework/WindowListeners.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "support/allocations/Allocations.h"
@@ -190,6 +194,27 @@ TEST_F(Windows, AbandonATransitionForTheOppositeOne)
     Tap("CommonHelpTipsWindow/BtnClose");
     EXPECT_EQ(events, (Trace{"opened", "closed"}));
     EXPECT_FALSE(Exists("CommonHelpTipsWindow"));
+}
+
+/// A window's back button goes back to the window that it replaced, and leaves the first window of the history open.
+TEST_F(Windows, ABackButtonGoesBackToTheWindowItReplacedAndNoFurther)
+{
+    LayerIDsStatic::TopLayer()->behaviour = LayerBehaviour::Exclusive;
+    LayerIDsStatic::TopLayer()->includedOnHistory = true;
+    const Ref<SpyWindow> first = Spy(a);
+    const Ref<SpyWindow> second = Spy(b);
+    const auto tapBack = [](const Ref<SpyWindow>& window) {
+        const Ref<SceneObject> back = SceneObject::Create("Back", window->transform(), TypeOf<RectTransform>());
+        back->AddComponent<Button>();
+        back->AddComponent<BackOnClick>();
+        back->GetComponent<Button>()->OnPointerClick({});
+    };
+    manager->Open(a);
+    manager->Open(b);
+    tapBack(second);
+    EXPECT_EQ(manager->GetAllOpenWindows(), WindowsManager::Windows{first});
+    tapBack(first);
+    EXPECT_EQ(manager->GetAllOpenWindows(), WindowsManager::Windows{first});
 }
 
 TEST_F(Windows, OfAnExclusiveLayerReplaceEachOtherAndGoBack)
