@@ -19,6 +19,8 @@ expect_failure("no such node", tap, "BtnAbsent", 0.1)
 expect_failure('it reads "0"', expect_text, "Gold", "1", 0.1)
 
 expect_failure("logged an error: Surprise", call, "Mischief.LogError", "Surprise")
+-- Of two in one step, the first is the one named: the second may only follow from it.
+expect_failure("logged an error: First surprise", call, "Mischief.LogErrors", "First surprise", "Second surprise")
 expect_error "Foreseen"
 call("Mischief.LogError", "Foreseen trouble")
 -- An allowed error may come, or not.

@@ -86,6 +86,12 @@ struct Mischief {
     ENGINE_STRUCT(Mischief);
 
     static void LogError(const std::string& text) { OrvenKit::ULogFile::sharedInstance().LogError(text); }
+    /// Two errors in one step, as a fault that trips another does.
+    static void LogErrors(const std::string& first, const std::string& second)
+    {
+        LogError(first);
+        LogError(second);
+    }
     static void Quit() { Application::Quit(); }
     static void Die() { std::raise(SIGKILL); }
     /// Ends the client at once with that status, as one whose exit found memory never freed does.
@@ -244,6 +250,7 @@ struct Mischief {
 ENGINE_REGISTER(Mischief)
 {
     type.Method("LogError", &Mischief::LogError);
+    type.Method("LogErrors", &Mischief::LogErrors);
     type.Method("Quit", &Mischief::Quit);
     type.Method("Die", &Mischief::Die);
     type.Method("ExitWith", &Mischief::ExitWith);
