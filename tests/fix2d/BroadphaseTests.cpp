@@ -1,7 +1,9 @@
 #include "RandomScene.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/DispatchPairSequencer.h"
 #include "fix2d/simulation/StepContext.h"
+#include "fix2d/world/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
