@@ -256,6 +256,9 @@ TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)
     AssetSettings::InitPersistentBundleFlags(settings, false);
     EXPECT_EQ(BundleOf(kCoinPath)->initGCGen, 3);
     EXPECT_FALSE(BundleOf(kCoinPath)->immortal());
+    AssetSettings::InitPersistentBundleFlags(Value::Map{{BundleOf(kCoinPath)->id, Value::Map{{"init_gc_gen", 0}}}},
+                                             false);
+    EXPECT_EQ(BundleOf(kCoinPath)->initGCGen, 3) << "a generation of 0 sets none";
     AssetSettings::InitPersistentBundleFlags(settings, true);
     EXPECT_TRUE(BundleOf(kCoinPath)->immortal() && BundleOf(kItems)->immortal());
 
