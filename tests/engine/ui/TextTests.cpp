@@ -19,6 +19,7 @@
 #include "support/engine/TestCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <memory>
 #include <numeric>
@@ -340,8 +341,10 @@ Bytes CompactList(std::initializer_list<Bytes> items)
 const Bytes kSquare = {239, 239, 21, 248, 136, 139, 139, 248, 136, 252, 136, 139, 5, 14};
 
 /// A font of outlines in a compact font table keyed by character ids, as the ideographic fonts are, with an empty glyph
-/// and a square: one font dictionary, and `squaresDictionary` the one that the square says it is drawn with.
-Bytes CharacterKeyedFont(uint8_t squaresDictionary, const Bytes& square = kSquare)
+/// and a square: one font dictionary, and `squaresDictionary` the one that the square says it is drawn with. The
+/// tables lie in the order of their directory, or with the compact table, which ends in its list of font dictionaries,
+/// at the file's end.
+Bytes CharacterKeyedFont(uint8_t squaresDictionary, const Bytes& square = kSquare, bool isCompactLast = false)
 {
     const auto operand = [](Bytes& dictionary, uint32_t number) {
         dictionary.push_back(29);
@@ -400,20 +403,31 @@ Bytes CharacterKeyedFont(uint8_t squaresDictionary, const Bytes& square = kSquar
 
     const std::array<std::pair<std::string_view, const Bytes*>, 5> tables = {
         {{"CFF ", &compact}, {"head", &head}, {"hhea", &horizontalHeader}, {"hmtx", &metrics}, {"maxp", &glyphCount}}};
+    std::array<size_t, tables.size()> order{};
+    std::iota(order.begin(), order.end(), 0);
+    if (isCompactLast) {
+        std::ranges::rotate(order, order.begin() + 1);
+    }
     Bytes font;
     AppendBigEndian(font, 0x4F54544F, 4);
     AppendBigEndian(font, tables.size(), 2);
     AppendBigEndian(font, 0, 6);
+    std::array<size_t, tables.size()> places{};
     size_t place = font.size() + 16 * tables.size();
-    for (const auto& [tag, bytes] : tables) {
+    for (const size_t index : order) {
+        places.at(index) = place;
+        place += tables.at(index).second->size();
+    }
+    for (size_t index = 0; index < tables.size(); ++index) {
+        const auto& [tag, bytes] = tables.at(index);
         font.insert(font.end(), tag.begin(), tag.end());
         AppendBigEndian(font, 0, 4);
-        AppendBigEndian(font, place, 4);
+        AppendBigEndian(font, places.at(index), 4);
         AppendBigEndian(font, bytes->size(), 4);
-        place += bytes->size();
     }
-    for (const auto& [tag, bytes] : tables) {
-        font.insert(font.end(), bytes->begin(), bytes->end());
+    for (const size_t index : order) {
+        const Bytes& bytes = *tables.at(index).second;
+        font.insert(font.end(), bytes.begin(), bytes.end());
     }
     return font;
 }
@@ -467,6 +481,20 @@ TEST(FontFaces, DrawNothingOfAGlyphOfManyEms)
         const std::unique_ptr<FontFace> face = FontFace::Open(file, 0);
         ASSERT_TRUE(face);
         EXPECT_EQ(face->Rasterize({.id = 1, .pixelSize = 50}).coverage.size(), test.drawn);
+    }
+}
+
+/// The font library skips the list of font dictionaries as it opens a face, and where that list ends the file, it
+/// seeks to the file's very end, which is a place in the file like any other.
+TEST(FontFaces, OpenAFaceWhoseLastTableEndsTheFile)
+{
+    const Bytes file = CharacterKeyedFont(0, kSquare, true);
+    for (const bool isInPieces : {false, true}) {
+        SCOPED_TRACE(isInPieces ? "in pieces" : "whole");
+        const std::unique_ptr<FontFace> face =
+            isInPieces ? FontFace::OpenWhenNeeded(std::make_shared<ByteViewSource>(file), 0) : FontFace::Open(file, 0);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->Rasterize({.id = 1, .pixelSize = 50}).coverage.size(), 25 * 25);
     }
 }
 
