@@ -126,6 +126,23 @@ TEST_F(TweenTest, AStepOfANegativeLengthLastsNoneAfterItsDelay)
     EXPECT_EQ(seen, std::vector<float>{0}) << "the second step starts a second in";
 }
 
+TEST_F(TweenTest, AnEndlessTweenOfNoLengthStandsAtItsEndAndAnEndlessSequenceOfNoLengthPlaysItsStepsOnce)
+{
+    // A pass of no length has nowhere to be but its end, and no second pass to begin, whichever way it loops.
+    for (const TweenLoop loop : {TweenLoop::Restart, TweenLoop::PingPong}) {
+        std::vector<int> seen;
+        const Tween endless =
+            Tween::Between(node, 0, 160, 0, [&](int value) { seen.push_back(value); }).SetLoops(Tween::kForever, loop);
+        Step(2);
+        EXPECT_EQ(seen, (std::vector<int>{160, 160}));
+        endless.Kill();
+    }
+    int calls = 0;
+    Tween::Sequence(node).AppendCallback([&] { ++calls; }).SetLoops(Tween::kForever);
+    Step(3);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(TweenTest, LetsGoOfWhatItsCallbacksHoldOnceItIsOver)
 {
     // Each callback holds the tween's own handle, as a caller that ends a sequence by name does.
