@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,25 @@ protected:
         }
     }
 };
+
+/// How closely two lists of numbers follow each other, from -1 to 1.
+float Correlation(const std::vector<float>& a, const std::vector<float>& b)
+{
+    const auto mean = [](const std::vector<float>& values) {
+        return std::accumulate(values.begin(), values.end(), 0.0f) / static_cast<float>(values.size());
+    };
+    const float meanA = mean(a);
+    const float meanB = mean(b);
+    float together = 0;
+    float squaresA = 0;
+    float squaresB = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        together += (a[i] - meanA) * (b[i] - meanB);
+        squaresA += (a[i] - meanA) * (a[i] - meanA);
+        squaresB += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return together / std::sqrt(squaresA * squaresB);
+}
 
 } // namespace
 
@@ -374,6 +394,41 @@ TEST_F(ParticleTest, NoiseMovesAParticleAtMostItsStrengthAlongEachAxis)
     }
     EXPECT_LE(most, 1.0001f);
     EXPECT_GT(most, 0.75f) << "the noise acts";
+}
+
+TEST_F(ParticleTest, TheSpeedModifierAndTheOrbitDrawTheirOwnChances)
+{
+    // Two hundred particles turn about the origin at a pace of their own, up to a quarter turn a second, and rise at
+    // 1, all of it scaled by a modifier of their own from 1 to 2: the rise shows the modifier, and the turn over it
+    // the pace, which would follow the modifier if the two were drawn from one chance.
+    const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
+                  "main": {"startLifetime": 2, "startSpeed": 0, "maxParticles": 200},
+                  "shape": {"enabled": true, "radius": 0, "position": [2, 0]},
+                  "velocityOverLifetime": {"enabled": true, "z": 1, "orbital": {"min": 0, "max": 90},
+                                           "speedModifier": {"min": 1, "max": 2}})");
+    Run(0.125f);
+    ASSERT_EQ(system->particleCount(), 200);
+    std::vector<Vector3> before;
+    for (const Particle& particle : system->particles()) {
+        before.push_back(particle.position);
+    }
+    Run(0.125f);
+    std::vector<float> modifiers;
+    std::vector<float> paces;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Vector3 step = system->particles()[i].position - before[i];
+        modifiers.push_back(step.z / 0.125f);
+        paces.push_back(Length(step.xy()) / modifiers.back());
+    }
+    const auto spread = [](const std::vector<float>& values) {
+        const auto [least, most] = std::ranges::minmax(values);
+        return most - least;
+    };
+    EXPECT_GT(spread(modifiers), 0.9f);
+    EXPECT_GT(spread(paces), 0.3f);
+    // Two hundred independent pairs of draws correlate by more than 0.3 either way about once in 40000 sets; pairs
+    // drawn from one chance correlate by 1.
+    EXPECT_LT(std::abs(Correlation(modifiers, paces)), 0.3f);
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
