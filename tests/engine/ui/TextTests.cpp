@@ -741,8 +741,11 @@ TEST_F(Labels, DrawsSpritesInTheLine)
 {
     const auto digit = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)));
     digit->SetName("7");
-    label->SetSprites(Create<SpriteAtlas>(std::vector{digit}));
-    label->SetText(R"(<sprite name="7"><size=40%><sprite name="7"></size><sprite name="missing">)");
+    // A frame of no height, as a sheet cut wrong gives, has no width in the line either.
+    const auto flat = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)), Rect(0, 0, 20, 0));
+    flat->SetName("flat");
+    label->SetSprites(Create<SpriteAtlas>(std::vector{digit, flat}));
+    label->SetText(R"(<sprite name="7"><size=40%><sprite name="7"></size><sprite name="missing"><sprite name="flat">)");
     EXPECT_FLOAT_EQ(label->preferredWidth(), 70);
     EXPECT_EQ(label->UpdateMesh(1).quads().size(), 2);
 }
