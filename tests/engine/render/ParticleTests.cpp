@@ -55,6 +55,31 @@ protected:
             runtime->RunFrame(0.125);
         }
     }
+
+    /// Two hundred particles that are born still in the first frame, which this runs. They live for 2 seconds.
+    Ref<ParticleSystem> Burst(const std::string& modules)
+    {
+        const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
+                                      "main": {"startLifetime": 2, "startSpeed": 0, "maxParticles": 200}, )" +
+                                   modules);
+        Run(0.125f);
+        EXPECT_EQ(system->particleCount(), 200);
+        return system;
+    }
+
+    /// How far each particle moves over so many seconds.
+    std::vector<Vector3> MovesOver(const ParticleSystem& system, float seconds)
+    {
+        std::vector<Vector3> moves;
+        for (const Particle& particle : system.particles()) {
+            moves.push_back(-particle.position);
+        }
+        Run(seconds);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            moves[i] += system.particles()[i].position;
+        }
+        return moves;
+    }
 };
 
 /// How closely two lists of numbers follow each other, from -1 to 1.
@@ -377,19 +402,9 @@ TEST_F(ParticleTest, SpinsAddUpAndAColourBySpeedReadsTheWholeMotion)
 TEST_F(ParticleTest, NoiseMovesAParticleAtMostItsStrengthAlongEachAxis)
 {
     // Held still in its wave, each of two hundred particles drifts at its own steady pace.
-    const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
-                                  "main": {"startLifetime": 2, "startSpeed": 0, "maxParticles": 200},
-                                  "noise": {"enabled": true, "strength": 1, "frequency": 0})");
-    Run(0.125f);
-    ASSERT_EQ(system->particleCount(), 200);
-    std::vector<Vector3> born;
-    for (const Particle& particle : system->particles()) {
-        born.push_back(particle.position);
-    }
-    Run(1);
+    const auto system = Burst(R"("noise": {"enabled": true, "strength": 1, "frequency": 0})");
     float most = 0;
-    for (size_t i = 0; i < born.size(); ++i) {
-        const Vector3 drift = system->particles()[i].position - born[i];
+    for (const Vector3 drift : MovesOver(*system, 1)) {
         most = std::max({most, std::abs(drift.x), std::abs(drift.y)});
     }
     EXPECT_LE(most, 1.0001f);
@@ -401,22 +416,12 @@ TEST_F(ParticleTest, TheSpeedModifierAndTheOrbitDrawTheirOwnChances)
     // Two hundred particles turn about the origin at a pace of their own, up to a quarter turn a second, and rise at
     // 1, all of it scaled by a modifier of their own from 1 to 2: the rise shows the modifier, and the turn over it
     // the pace, which would follow the modifier if the two were drawn from one chance.
-    const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 200}]},
-                  "main": {"startLifetime": 2, "startSpeed": 0, "maxParticles": 200},
-                  "shape": {"enabled": true, "radius": 0, "position": [2, 0]},
-                  "velocityOverLifetime": {"enabled": true, "z": 1, "orbital": {"min": 0, "max": 90},
-                                           "speedModifier": {"min": 1, "max": 2}})");
-    Run(0.125f);
-    ASSERT_EQ(system->particleCount(), 200);
-    std::vector<Vector3> before;
-    for (const Particle& particle : system->particles()) {
-        before.push_back(particle.position);
-    }
-    Run(0.125f);
+    const auto system = Burst(R"("shape": {"enabled": true, "radius": 0, "position": [2, 0]},
+                                 "velocityOverLifetime": {"enabled": true, "z": 1, "orbital": {"min": 0, "max": 90},
+                                                          "speedModifier": {"min": 1, "max": 2}})");
     std::vector<float> modifiers;
     std::vector<float> paces;
-    for (size_t i = 0; i < before.size(); ++i) {
-        const Vector3 step = system->particles()[i].position - before[i];
+    for (const Vector3 step : MovesOver(*system, 0.125f)) {
         modifiers.push_back(step.z / 0.125f);
         paces.push_back(Length(step.xy()) / modifiers.back());
     }
