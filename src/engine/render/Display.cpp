@@ -48,6 +48,7 @@ void Display::Start(const WindowOptions& options)
 {
     m_drawsFrames = false;
     m_isDamaged = true;
+    m_isMinimised = false;
     m_vSyncCount.reset();
     m_device.reset();
     m_window.reset();
@@ -97,7 +98,8 @@ void Display::Handle(const SDL_Event& event)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-        Application::SetPaused(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        m_isMinimised = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+        Application::SetPaused(m_isMinimised);
         m_isDamaged = true;
         break;
     default:
@@ -124,7 +126,7 @@ Vector2 Display::ToScreen(int32_t x, int32_t y) const
 
 bool Display::wantsFrame() const
 {
-    return m_drawsFrames && Frame::isDrawn() && !m_window->minimized();
+    return m_drawsFrames && Frame::isDrawn() && !m_isMinimised;
 }
 
 GlDevice& Display::BeginPicture(bool inWindow)

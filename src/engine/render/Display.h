@@ -56,6 +56,8 @@ private:
     Ref<RenderTexture> m_hiddenScreen;
     bool m_drawsFrames = false;
     bool m_isDamaged = true;
+    /// As the last of the window's events that minimise, restore or maximise it says.
+    bool m_isMinimised = false;
     std::optional<int32_t> m_vSyncCount;
     Subscription m_pumping;
 };

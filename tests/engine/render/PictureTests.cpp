@@ -858,7 +858,14 @@ TEST_F(WindowPictureTest, TheWindowTellsItsFocusAndPauseAndItsClosingQuits)
         EXPECT_EQ(Application::isFocused(), c.focused);
         EXPECT_EQ(Application::isPaused(), c.paused);
         EXPECT_THAT(heard, testing::Contains(c.event));
+        // Minimised, it is given no picture.
+        EXPECT_EQ(PicturesOver(2, true), c.paused ? 0 : 2);
     }
+    // A window opened in place of a minimised one is.
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    runtime->RunFrame(Draw::Yes);
+    Service<Display>().Open();
+    EXPECT_EQ(PicturesOver(2, true), 2);
     EXPECT_FALSE(Application::isQuitRequested());
     send(SDL_QUIT, 0);
     runtime->RunFrame(Draw::Yes);

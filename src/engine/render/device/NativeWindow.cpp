@@ -127,11 +127,6 @@ void NativeWindow::Close()
     }
 }
 
-bool NativeWindow::minimized() const
-{
-    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
-}
-
 PixelSize NativeWindow::pixelSize() const
 {
     PixelSize size;

@@ -46,7 +46,6 @@ public:
     ~NativeWindow();
 
     bool offscreen() const { return m_offscreen; }
-    bool minimized() const;
     /// Larger than `pointSize` on a desktop that scales its windows.
     PixelSize pixelSize() const;
     /// In the units of mouse events.

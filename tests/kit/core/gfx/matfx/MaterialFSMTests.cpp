@@ -167,6 +167,45 @@ TEST_F(MaterialEffects, AStateThatRefusesToBeLeftKeepsItsMachine)
     EXPECT_EQ(machine.GetCurrentState()->stateId(), StateId::None);
 }
 
+TEST_F(MaterialEffects, ATransitionFinishedOutsideItsMachinesUpdateHandsOverAtOnceAndFromInsideItAtTheNextUpdate)
+{
+    struct Plain final : MaterialState {
+        Plain() : MaterialState(StateId::Normal) {}
+    };
+    /// Five seconds long, and told to finish from its own update when asked.
+    struct Timed final : MaterialTransitionState {
+        Timed() : MaterialTransitionState(StateId::FadeIn, StateId::Normal) {}
+        float GetTransitionTime() override { return 5; }
+        bool OnUpdate(float /*dt*/) override
+        {
+            if (std::exchange(finishesInItsUpdate, false)) {
+                FinishTransition();
+            }
+            return true;
+        }
+        bool finishesInItsUpdate = false;
+    };
+    for (const bool fromInside : {false, true}) {
+        BaseMaterialFSM machine;
+        const Shared<Timed> timed = MakeShared<Timed>();
+        machine.AddState(MakeShared<Plain>());
+        machine.AddState(timed);
+        machine.SetDefaultStateId(StateId::FadeIn);
+        ASSERT_TRUE(machine.Init());
+        machine.UpdateFSM(0);
+        ASSERT_EQ(machine.GetCurrentState()->stateId(), StateId::FadeIn);
+        if (fromInside) {
+            timed->finishesInItsUpdate = true;
+            machine.UpdateFSM(1);
+            EXPECT_EQ(machine.GetCurrentState()->stateId(), StateId::FadeIn) << "not within the update";
+            machine.UpdateFSM(0);
+        } else {
+            timed->FinishTransition();
+        }
+        EXPECT_EQ(machine.GetCurrentState()->stateId(), StateId::Normal) << fromInside;
+    }
+}
+
 TEST_F(MaterialEffects, ShareTheSourceMaterialsUntilAnEffectNeedsCopies)
 {
     ASSERT_TRUE(cache);

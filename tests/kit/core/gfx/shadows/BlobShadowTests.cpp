@@ -124,6 +124,21 @@ TEST_F(BlobShadowTest, ALightAtTheObjectItselfLeavesItsShadowWhereItLay)
     EXPECT_EQ(shadow->corners(), before);
 }
 
+TEST_F(BlobShadowTest, ALightDirectionTooShortToPointAnywhereCastsNothingForAFrameAndThenFallsStraightDown)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({2, 0.5F, 3});
+    RunFrames(3);
+    ASSERT_TRUE(shadow->goodPlaneIntersect());
+    // Downwards, but too short to be told from none.
+    shadow->lightDirection = {0, -1e-6F, 0};
+    RunFrames(1);
+    EXPECT_EQ(shadow->lightDirection, Vector3::Zero());
+    EXPECT_FALSE(shadow->goodPlaneIntersect());
+    RunFrames(1);
+    EXPECT_EQ(shadow->lightDirection, Vector3(0, -1, 0));
+    EXPECT_TRUE(shadow->goodPlaneIntersect());
+}
+
 TEST_F(BlobShadowTest, AShadowBoundWithoutAPlaceIsNotInUse)
 {
     const Ref<Gloam_ShadowSimple> shadow = Blob({0, 0.5F, 0});
