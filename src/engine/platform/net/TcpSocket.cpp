@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -37,7 +38,14 @@ std::optional<uint32_t> AskResolver(const std::string& host)
     return address;
 }
 
+std::atomic<TcpSocket::Resolver> g_resolver{&AskResolver};
+
 } // namespace
+
+void TcpSocket::SetResolver(Resolver resolver)
+{
+    g_resolver = resolver ? resolver : &AskResolver;
+}
 
 TcpSocket::TcpSocket(std::chrono::milliseconds sendTimeout)
     : m_descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
@@ -102,7 +110,7 @@ uint32_t TcpSocket::LookUp(const std::string& host) const
         return htonl(INADDR_LOOPBACK);
     }
     // A lookup cannot be cancelled, so it gets a thread that shares nothing and may be left behind.
-    std::packaged_task<std::optional<uint32_t>()> lookUp([host] { return AskResolver(host); });
+    std::packaged_task<std::optional<uint32_t>()> lookUp([host, resolve = g_resolver.load()] { return resolve(host); });
     auto answer = lookUp.get_future();
     std::thread(std::move(lookUp)).detach();
     while (answer.wait_for(kTcpSocketGlance) != std::future_status::ready) {

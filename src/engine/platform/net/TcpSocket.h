@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -15,6 +16,12 @@ public:
     static constexpr std::chrono::milliseconds kSendTimeout{std::chrono::seconds(60)};
 
     explicit TcpSocket(std::chrono::milliseconds sendTimeout = kSendTimeout);
+
+    /// Looks up a host's name: its IPv4 address in network order, or nothing for a name that is unknown. It may take
+    /// as long as the system's resolver does.
+    using Resolver = std::optional<uint32_t> (*)(const std::string& host);
+    /// Puts another in the system's place for every socket, or the system's back for null: for a test.
+    static void SetResolver(Resolver resolver);
     ~TcpSocket();
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;

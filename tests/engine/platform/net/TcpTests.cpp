@@ -33,6 +33,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 
@@ -245,6 +246,78 @@ TEST(Tcp, AListenerCanBeReachedFromThisMachineOnly)
     }
     EXPECT_EQ(ErrorOf([&] { TcpSocket().Connect(*outside, listener.port()); }), std::errc::connection_refused)
         << *outside;
+}
+
+namespace {
+
+/// A resolver that knows no name, and takes its time over each until it is let go: the names it was asked, and
+/// whether it is let go.
+struct SlowResolver {
+    static std::optional<uint32_t> LookUp(const std::string& host)
+    {
+        std::unique_lock lock(mutex);
+        asked.push_back(host);
+        letGo.wait_for(lock, std::chrono::seconds(5), [] { return isLetGo; });
+        return std::nullopt;
+    }
+
+    SlowResolver()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            isLetGo = false;
+            asked.clear();
+        }
+        TcpSocket::SetResolver(&LookUp);
+    }
+    ~SlowResolver()
+    {
+        TcpSocket::SetResolver(nullptr);
+        {
+            const std::lock_guard lock(mutex);
+            isLetGo = true;
+        }
+        letGo.notify_all();
+    }
+    SlowResolver(const SlowResolver&) = delete;
+    SlowResolver& operator=(const SlowResolver&) = delete;
+
+    static std::vector<std::string> names()
+    {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+
+    static inline std::mutex mutex;
+    static inline std::condition_variable letGo;
+    static inline bool isLetGo = false;
+    static inline std::vector<std::string> asked;
+};
+
+} // namespace
+
+TEST(Tcp, ALookUpThatTakesItsTimeEndsAtAnInterruptionAndThisMachineNeedsNone)
+{
+    const SlowResolver resolver;
+    const TcpListener listener(0);
+    TcpSocket socket;
+    std::thread interrupter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        socket.Interrupt();
+    });
+    // Not left waiting for the lookup's answer, which is that there is no such host.
+    std::string said;
+    try {
+        socket.Connect("game.example", listener.port());
+    } catch (const std::exception& error) {
+        said = error.what();
+    }
+    interrupter.join();
+    EXPECT_EQ(said, std::make_error_code(std::errc::operation_canceled).message());
+
+    // Known without asking anyone, even on a system that has no list of hosts to say so.
+    EXPECT_NO_THROW(TcpSocket().Connect("localhost", listener.port()));
+    EXPECT_EQ(SlowResolver::names(), std::vector<std::string>{"game.example"});
 }
 
 TEST(Tcp, AConnectionThatTheServerLeavesWaitingWaitsUntilInterrupted)
