@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -94,6 +96,28 @@ TEST(Surface, APlacedPictureIsSampledBetweenItsPixelsAndTurnedClockwise)
     turned.Draw(Strip({kRed, kBlue}), {.from = {1, 0.5F}, .to = {0.5F, 1}, .degrees = 90});
     ExpectNear(turned.At(0, 0), kRed);
     ExpectNear(turned.At(0, 1), kBlue);
+}
+
+// Drawn twice as wide, a red pixel is sampled between it and the clear around it, so that it fades out over a pixel
+// past each edge and keeps all its ink; placed a quarter past a pixel's edge, or three quarters, that last pixel of the
+// fade lies on the left or on the right.
+TEST(Surface, AMagnifiedPictureFadesOutOverAPixelPastEachEdge)
+{
+    struct Case {
+        float to;
+        std::array<float, 7> reds;
+    };
+    for (const Case& c : {Case{2.25F, {0, 0.125F, 0.625F, 0.875F, 0.375F, 0, 0}},
+                          Case{2.75F, {0, 0, 0.375F, 0.875F, 0.625F, 0.125F, 0}}}) {
+        SCOPED_TRACE(c.to);
+        Pack::Surface row(7, 1);
+        row.Draw(Strip({kRed}), {.to = {c.to, 0}, .scale = {2, 1}});
+        for (int x = 0; x < 7; ++x) {
+            SCOPED_TRACE(x);
+            const float red = c.reds[static_cast<size_t>(x)];
+            ExpectNear(row.At(x, 0), {red, 0, 0, red});
+        }
+    }
 }
 
 // Shrunk to a quarter, four columns of which three are red fall into one pixel, which is three quarters red; squashed
