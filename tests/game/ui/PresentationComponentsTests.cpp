@@ -3,6 +3,8 @@
 #include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/textures/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -275,6 +277,27 @@ TEST_F(Presentation, ShowingANodeShowsOrHidesItAndPassesOverOneThatIsNotThere)
     DestroyNow(gone);
     EXPECT_NO_THROW(UIExtension::Show(gone, true));
     EXPECT_NO_THROW(UIExtension::Show(Ref<Component>(), true));
+}
+
+TEST_F(Presentation, ACameraInAPictureDrawsIntoATextureOfItsSizeThatItsImageShowsAndGivesItBackAsItGoes)
+{
+    const Ref<Image> picture = UiObject("Picture")->AddComponent<Image>();
+    const Ref<Camera> eye = SceneObject::Create("Eye")->AddComponent<Camera>();
+    const Ref<RenderTextureHelper> helper = picture->sceneObject()->AddComponent<RenderTextureHelper>();
+    helper->m_RawImage = picture;
+    helper->m_EffectCamera = eye;
+    helper->m_RenderTextSize = {64, 32};
+    RunFrames(1);
+    const Ref<RenderTexture> texture = eye->targetTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(picture->texture(), texture);
+    EXPECT_EQ(texture->width(), 64);
+    EXPECT_EQ(texture->height(), 32);
+
+    DestroyNow(helper);
+    EXPECT_FALSE(picture->texture());
+    EXPECT_FALSE(eye->targetTexture());
+    EXPECT_EQ(RenderTexture::Borrow(64, 32), texture) << "given back to be lent again";
 }
 
 using PresentationAllocations = Testing::HeapCounted<Presentation>;
