@@ -5,15 +5,19 @@
 #include "engine/animation/Clocks.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Curve.h"
 #include "engine/core/types/Member.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Json.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
 #include <gmock/gmock.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,6 +212,35 @@ TEST_F(AnimatorTest, AnAnimationSwitchedOffAndMovedTakesTheTimeOfItsNewPlace)
     EXPECT_FLOAT_EQ(XAfter(2), 2);
 }
 
+TEST_F(AnimatorTest, ATrackPosesEveryAxisOfItsPropertyAndAxesPastItsCurvesTakeTheLastCurvesValue)
+{
+    const auto curves = [](std::initializer_list<float> values) {
+        std::vector<Curve> made;
+        for (const float value : values) {
+            made.push_back(Curve::Constant(0, 1, value));
+        }
+        return made;
+    };
+    struct Case {
+        std::vector<Curve> curves;
+        Color tint;
+    };
+    const Case cases[] = {
+        {curves({0.1f, 0.2f, 0.3f, 0.4f}), Color(0.1f, 0.2f, 0.3f, 0.4f)},
+        {curves({0.1f, 0.2f}), Color(0.1f, 0.2f, 0.2f, 0.2f)},
+    };
+    for (const Case& c : cases) {
+        const Ref<AnimationClip> clip = Create<AnimationClip>();
+        clip->tracks = {{.property = "Puppet.tint", .curves = c.curves}};
+        const Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+        player->clips = {clip};
+        ASSERT_TRUE(player->Play());
+        XAfter(1);
+        EXPECT_EQ(puppet->tint, c.tint) << c.curves.size();
+        DestroyNow(player);
+    }
+}
+
 TEST_F(AnimatorTest, APropertyIsWrittenAxisByAxisInItsOwnKindAndTellsItsOwner)
 {
     const int loads = puppet->loads;
@@ -358,4 +391,29 @@ TEST_F(AnimatorTest, AClipIsReadFromTheFieldsOfItsFile)
     EXPECT_EQ(clip->events[0].time, 0.5f);
     EXPECT_EQ(clip->events[0].method, "Hit");
     EXPECT_EQ(clip->events[0].argument, Value("hard"));
+}
+
+TEST_F(AnimatorTest, AnAnimatorIsReadFromTheFieldsOfItsFile)
+{
+    const Value fields = Json::Parse(R"({"speed": 2, "layers": [{"name": "upper", "weight": 0.5, "states": [
+        {"name": "walk", "speed": 3, "timeParameter": "stride",
+         "transitions": [{"to": "run", "parameter": "pace", "least": 2, "most": 4}]}]}]})");
+    const Ref<Animator> read = SceneObject::Create("Reader")->AddComponent<Animator>();
+    WriteFields(*read, fields);
+    EXPECT_EQ(read->speed, 2);
+    ASSERT_EQ(read->layers.size(), 1u);
+    const AnimatorLayer& layer = read->layers[0];
+    EXPECT_EQ(layer.name, "upper");
+    EXPECT_EQ(layer.weight, 0.5f);
+    ASSERT_EQ(layer.states.size(), 1u);
+    const AnimatorState& state = layer.states[0];
+    EXPECT_EQ(state.name, "walk");
+    EXPECT_EQ(state.speed, 3);
+    EXPECT_EQ(state.timeParameter, "stride");
+    ASSERT_EQ(state.transitions.size(), 1u);
+    const AnimatorTransition& transition = state.transitions[0];
+    EXPECT_EQ(transition.to, "run");
+    EXPECT_EQ(transition.parameter, "pace");
+    EXPECT_EQ(transition.least, 2);
+    EXPECT_EQ(transition.most, 4);
 }

@@ -2,7 +2,11 @@
 #include "engine/animation/Sequencer.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/types/Member.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/allocations/Allocations.h"
 #include "support/engine/EngineTest.h"
@@ -242,6 +246,31 @@ TEST_F(TweenTest, ASequencerReplaysAuthoredStepsWhileTheGameStandsStill)
     }
     EXPECT_EQ(heard, "Landed.Landed.");
     EXPECT_EQ(log.Take("has no 'Sail.angle'"), 1);
+}
+
+TEST_F(TweenTest, ASequencerIsReadFromTheFieldsOfItsFile)
+{
+    const Value fields = Json::Parse(R"({"loops": 2, "playOnEnable": true, "steps": [
+        {"target": "Arm", "property": "Transform.localScale", "from": 1, "to": 3, "relative": true, "message": "Done",
+         "withPrevious": true, "delay": 0.25, "duration": 0.5, "ease": "Linear", "loops": 4, "loop": "PingPong"}]})");
+    const Ref<Sequencer> read = SceneObject::Create("Reader")->AddComponent<Sequencer>();
+    WriteFields(*read, fields);
+    EXPECT_EQ(read->loops, 2);
+    EXPECT_TRUE(read->playOnEnable);
+    ASSERT_EQ(read->steps.size(), 1u);
+    const SequenceStep& step = read->steps[0];
+    EXPECT_EQ(step.target, "Arm");
+    EXPECT_EQ(step.property, "Transform.localScale");
+    EXPECT_EQ(step.from, Value(1));
+    EXPECT_EQ(step.to, Value(3));
+    EXPECT_TRUE(step.relative);
+    EXPECT_EQ(step.message, "Done");
+    EXPECT_TRUE(step.withPrevious);
+    EXPECT_EQ(step.delay, 0.25F);
+    EXPECT_EQ(step.duration, 0.5F);
+    EXPECT_EQ(step.ease, Ease::Linear);
+    EXPECT_EQ(step.loops, 4);
+    EXPECT_EQ(step.loop, TweenLoop::PingPong);
 }
 
 TEST_F(TweenTest, ASequencersLengthIsWhenItsPlayEnds)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -84,6 +85,20 @@ TEST(BlockPool, MoreRoomTopsEachClassUpToItAndKeepsWhatIsTaken)
         pool.Give(block, 32);
     }
     pool.Give(big, 2000);
+}
+
+TEST(BlockPool, HoldsEveryByteOfItsBlocksAndNoneJustBeforeOrPastThem)
+{
+    BlockPool pool;
+    BlockPool::Counts room{};
+    room.back() = 1;
+    pool.MakeRoom(room);
+    auto* block = static_cast<std::byte*>(pool.Take(BlockPool::kSizes.back()));
+    EXPECT_TRUE(pool.Holds(block));
+    EXPECT_TRUE(pool.Holds(block + BlockPool::kSizes.back() - 1));
+    EXPECT_FALSE(pool.Holds(block + BlockPool::kSizes.back())) << "the one block is all of its memory";
+    EXPECT_FALSE(pool.Holds(block - 1));
+    pool.Give(block, BlockPool::kSizes.back());
 }
 
 TEST(BlockPool, OnlyItsThreadTakesFromItButAnyThreadGivesBack)
