@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -95,6 +96,33 @@ TEST(ReservedRoom, ACommittedPartBringsInTheWholePagesThatItTouchesAndNoOthers)
         EXPECT_EQ(resident, c.resident);
         EXPECT_EQ(room.bytes()[c.offset], 0) << "the room reads as zeros";
     }
+}
+
+TEST(RoomPages, RoomIsGivenBackToTheSystemWhenItIsDone)
+{
+    const auto isMapped = [](const uint8_t* start, size_t bytes) {
+        std::vector<unsigned char> pages((bytes + kPage - 1) / kPage);
+        const bool mapped = mincore(const_cast<uint8_t*>(start), bytes, pages.data()) == 0;
+        EXPECT_TRUE(mapped || errno == ENOMEM);
+        return mapped;
+    };
+    // Less than a page, and a written part of several that does not end at a page's end.
+    for (const size_t bytes : {size_t{1}, 3 * kPage + 1}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<uint8_t*>(RoomPages::Reserve(bytes));
+        block[bytes - 1] = 1;
+        ASSERT_TRUE(isMapped(block, bytes));
+        RoomPages::Release(block, bytes);
+        EXPECT_FALSE(isMapped(block, bytes));
+    }
+    const uint8_t* start = nullptr;
+    {
+        const ReservedRoom room(4 * kPage);
+        room.bytes()[kPage] = 1;
+        start = room.bytes().data();
+        ASSERT_TRUE(isMapped(start, 4 * kPage));
+    }
+    EXPECT_FALSE(isMapped(start, 4 * kPage));
 }
 
 } // namespace
