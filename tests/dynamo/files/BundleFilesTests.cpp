@@ -4,10 +4,12 @@
 #include "dynamo/files/AssetBundleCache.h"
 #include "dynamo/files/BundleFileCache.h"
 #include "dynamo/files/BundleHeader.h"
+#include "dynamo/files/DecompressJob.h"
 #include "dynamo/files/Glue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "kit/core/native/DLLAPI.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -359,6 +361,38 @@ TEST_F(BundleFiles, ALoaderIsHandedOutAgainOnlyWhileItsCopyIsUnchanged)
     EXPECT_TRUE(second->assetBundle());
     EXPECT_EQ(decompressions, 2);
     second->Dispose();
+}
+
+// A source opened where it lies is read from the offset that its helper finds, over the size that it reports, or over
+// the whole file when it reports none.
+TEST_F(BundleFiles, ASourceOpenedInPlaceIsReadFromTheOffsetThatItsHelperFinds)
+{
+    StartWithTexts(1);
+    const std::string source = CopyOf(1) + ".source";
+    Files::WriteText(source, "seventeen letters");
+    struct Case {
+        bool skipDecompression;
+        int32_t reportedSize;
+        int64_t size;
+        int64_t offset;
+    };
+    for (const Case& each : {Case{false, 300, 300, 12}, Case{true, 300, 300, 12}, Case{true, 0, 17, 0}}) {
+        DecompressJob::Tools tools{.decompressor =
+                                       [&](auto, auto, int32_t& size, auto, auto, ABInfo& info) {
+                                           size = each.reportedSize;
+                                           info.offset = 12;
+                                           return NativeCore::DLLAPI::kBundleUsableInPlace;
+                                       },
+                                   .offsetParser = [&](auto, int32_t& size) { return size = each.reportedSize, 12; },
+                                   .skipDecompression = each.skipDecompression};
+        DecompressJob job(source, FileLocation::Writeable, CopyOf(1), std::move(tools));
+        job.Run();
+        EXPECT_EQ(job.error(), "") << each.skipDecompression << each.reportedSize;
+        EXPECT_TRUE(job.result().useSrcFile);
+        EXPECT_EQ(job.result().dstFilePath, source);
+        EXPECT_EQ(job.result().size, each.size) << each.skipDecompression << each.reportedSize;
+        EXPECT_EQ(job.result().offset, each.offset) << each.skipDecompression << each.reportedSize;
+    }
 }
 
 TEST_F(BundleFiles, ADecompressorThatReportsSuccessWithNothingWrittenFailsTheLoad)
