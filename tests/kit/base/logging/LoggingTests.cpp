@@ -221,6 +221,15 @@ TEST_F(Logging, ExitEndsLoggingForThisRunOnly)
     EXPECT_THAT(LogFileText(), HasSubstr("\nseen\n"));
 }
 
+TEST_F(Logging, DebugModeEndsWithTheRun)
+{
+    UDebug::SetEnable(true);
+    ASSERT_TRUE(UDebug::enabled());
+    Stop();
+    EXPECT_FALSE(UDebug::enabled());
+    Restart();
+}
+
 TEST_F(Logging, FullFileWrapsBehindItsFirstMegabyte)
 {
     LogGroup group(folder / "big.txt");

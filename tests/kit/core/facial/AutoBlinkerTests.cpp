@@ -104,6 +104,23 @@ TEST_F(Blinking, ClosesAndOpensOnTheFramesThatItsStyleGives)
     ExpectFrames(Frames(4), {0, 0, 0, 0.5F});
 }
 
+// An animator that loses the blinker's layer keeps the rest as they are, its last layer too.
+TEST_F(Blinking, LeavesAloneTheLayersOfAnAnimatorThatLostItsOwn)
+{
+    const Ref<AutoBlinker> blinker =
+        Character({{"Base", "idle"}, {"eyes", "blinking"}}, Value::Map{{"m_defaultStyle", FixedStyle()}});
+    ASSERT_EQ(blinker->attachedLayer(), 1);
+    RunFrames();
+    animator->layers = {animator->layers.front()};
+    animator->layers.front().weight = 0.25F;
+    RunFrames(3);
+    blinker->SetEnabled(false);
+    blinker->SetEnabled(true);
+    RunFrames();
+    ASSERT_EQ(animator->layers.size(), 1U);
+    EXPECT_EQ(animator->layers.front().weight, 0.25F);
+}
+
 TEST_F(Blinking, ANamedStyleIsChosenWithoutRegardToCase)
 {
     Value slow = FixedStyle("Slow");

@@ -1,7 +1,12 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/core/patch/AssetsVersionManifest.h"
 #include "kit/core/patch/PatchSystem.h"
 #include "support/kit/KitTest.h"
+
+#include <string>
+#include <vector>
 
 namespace OrvenKit {
 namespace {
@@ -83,6 +88,38 @@ TEST_F(Manifests, AScanIsComparedHashingOnlyWhereSizesAgree)
                                             {"gone.txt", Delete},
                                             {"new.a.b", New}}));
     EXPECT_EQ(hashed, 2);
+}
+
+TEST_F(Manifests, ADumpOfADiffPrintsOnlyTheStatusesThatItsMaskHolds)
+{
+    Manifest local;
+    local.UpdateAssetInfo("same", Md5::Hex("a"), 1);
+    local.UpdateAssetInfo("edited", Md5::Hex("b"), 1);
+    local.UpdateAssetInfo("gone", Md5::Hex("c"), 1);
+    Manifest remote;
+    remote.UpdateAssetInfo("same", Md5::Hex("a"), 1);
+    remote.UpdateAssetInfo("edited", Md5::Hex("d"), 1);
+    remote.UpdateAssetInfo("new", Md5::Hex("e"), 1);
+    UDebug::SetEnable(true);
+    using enum Manifest::DiffStatus;
+    struct Case {
+        int32_t mask;
+        std::vector<std::string> printed, unprinted;
+    };
+    for (const Case& c : {Case{Manifest::kAllButEqual,
+                               {"[NotEqual]: 'edited'", "[New]: 'new'", "[Delete]: 'gone'"},
+                               {"[Equal]: 'same'"}},
+                          Case{1 << static_cast<int32_t>(Equal) | 1 << static_cast<int32_t>(New),
+                               {"[Equal]: 'same'", "[New]: 'new'"},
+                               {"[NotEqual]: 'edited'", "[Delete]: 'gone'"}}}) {
+        Manifest::DumpDiffResult(local.Diff(remote), "", c.mask);
+        for (const std::string& line : c.printed) {
+            EXPECT_EQ(log.Take(line), 1) << c.mask << line;
+        }
+        for (const std::string& line : c.unprinted) {
+            EXPECT_EQ(log.Take(line), 0) << c.mask << line;
+        }
+    }
 }
 
 TEST_F(Manifests, AScanCanPutHashesIntoNames)

@@ -233,9 +233,11 @@ TEST_F(CameraControllerTest, SettersKeepTheirLimits)
     struct Case {
         Vector3 min, max, pos, restricted;
     };
-    for (const Case& c : {Case{{0, 0, 0}, {10, 0, 10}, {20, 1, 20}, {20, 1, 20}},
-                          Case{{0, 0, 0.5F}, {0.5F, 0, 0.5F}, {20, 1, 20}, {20, 1, 20}},
-                          Case{{-5, 0, -5}, {5, 0, 5}, {7, 3, -9}, {5, 3, -5}}}) {
+    for (const Case& c :
+         {Case{{0, 0, 0}, {10, 0, 10}, {20, 1, 20}, {20, 1, 20}},
+          Case{{0, 0, 0.5F}, {0.5F, 0, 0.5F}, {20, 1, 20}, {20, 1, 20}},
+          Case{{-5, 0, -5}, {5, 0, 5}, {7, 3, -9}, {5, 3, -5}}, Case{{1, 0, 1}, {2, 0, 1}, {20, 1, 20}, {20, 1, 20}},
+          Case{{1, 0, 1}, {2, 0, 1.5F}, {20, 1, 20}, {2, 1, 1.5F}}}) {
         controller->SetMinBound(c.min);
         controller->SetMaxBound(c.max);
         EXPECT_EQ(controller->RestrictPosition(c.pos), c.restricted);

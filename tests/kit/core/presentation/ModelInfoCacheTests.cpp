@@ -77,6 +77,29 @@ TEST_F(ModelInfo, ShowsItsSystemsByTheLevelAndCapsThemByTheDensity)
     EXPECT_EQ(model->m_particleSystems[0]->main.maxParticles, 50) << "a despawn restores the authored caps";
 }
 
+// The passes of the models that show are summed for the picture, and a model that stops showing takes its own back.
+TEST_F(ModelInfo, TheRenderPassesOfTheShownModelsAreSummed)
+{
+    std::vector<Ref<ModelInfoCache>> models;
+    for (const auto& [complex, outline] : {std::pair{2, 1}, std::pair{3, 4}}) {
+        const Ref<SceneObject> root = SceneObject::Create("model");
+        root->SetActive(false);
+        const Ref<ModelInfoCache> model = root->AddComponent<ModelInfoCache>();
+        model->m_complexRenderPassCount = complex;
+        model->m_outlineRenderPassCount = outline;
+        root->SetActive(true);
+        models.push_back(model);
+    }
+    EXPECT_EQ(ModelInfoCache::complexRenderPassCount(), 5);
+    EXPECT_EQ(ModelInfoCache::outlineRenderPassCount(), 5);
+    models[1]->sceneObject()->SetActive(false);
+    EXPECT_EQ(ModelInfoCache::complexRenderPassCount(), 2);
+    EXPECT_EQ(ModelInfoCache::outlineRenderPassCount(), 1);
+    models[0]->sceneObject()->SetActive(false);
+    EXPECT_EQ(ModelInfoCache::complexRenderPassCount(), 0);
+    EXPECT_EQ(ModelInfoCache::outlineRenderPassCount(), 0);
+}
+
 TEST_F(ModelInfo, FindsSlotsByValueOrNameAndWalksAttachedModels)
 {
     const Ref<ModelInfoCache> model = MakeModel("hero");
