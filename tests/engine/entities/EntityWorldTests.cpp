@@ -237,4 +237,17 @@ TEST_F(EntityWorldTest, EveryLiveWorldIsPresentedAtEachFrame)
     EXPECT_EQ(trace, "first later first later ");
 }
 
+TEST_F(EntityWorldTest, AWorldRunsOnTheFramesOwnTime)
+{
+    float worldDelta = -1;
+    float frameDelta = -1;
+    AddTo<0>(world->simulation(), [&] {
+        worldDelta = world->time().delta;
+        frameDelta = Time::delta();
+    });
+    RunFrames();
+    EXPECT_NE(frameDelta, Time::fixedDelta()) << "a frame that is not a fixed step long";
+    EXPECT_EQ(worldDelta, frameDelta);
+}
+
 } // namespace
