@@ -86,6 +86,32 @@ TEST_F(PlayAnimation, ClampForeverTellsItsStopAtTheFirstEndAndHoldsThePose)
     EXPECT_FLOAT_EQ(action->normalizedTime(), 1);
 }
 
+// Held at its end without telling it, a stepped clip tells its stop once it gives way to the next play, or is stopped.
+TEST_F(PlayAnimation, AHeldClipThatEndedUntoldTellsItsStopWhenItGivesWay)
+{
+    action->m_wrapMode = GOA_PlayAnimation::WrapMode::ClampForever;
+    action->m_triggerOnOnceEnd = false;
+    action->m_name = "idle";
+    action->ManuallyUpdate(0);
+    for (const bool replayed : {true, false}) {
+        SCOPED_TRACE(replayed ? "replayed" : "stopped");
+        heard.clear();
+        action->Play();
+        for (int i = 0; i < 25; ++i) {
+            action->ManuallyUpdate(0.1F);
+        }
+        EXPECT_EQ(heard, (std::vector<std::string>{"start idle", "event idle:half"}));
+        if (replayed) {
+            action->Play();
+            EXPECT_EQ(heard, (std::vector<std::string>{"start idle", "event idle:half", "stop idle", "start idle"}));
+            action->Stop();
+        } else {
+            action->Stop();
+            EXPECT_EQ(heard, (std::vector<std::string>{"start idle", "event idle:half", "stop idle"}));
+        }
+    }
+}
+
 TEST_F(PlayAnimation, CommandsChooseTheClipAndAnUnknownOneReplays)
 {
     action->m_cmdList = {{.name = "Rest", .animation = "idle", .wrapMode = GOA_PlayAnimation::WrapMode::Loop}};

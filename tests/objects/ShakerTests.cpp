@@ -77,6 +77,18 @@ TEST_F(Shaking, ASimpleWaveRunsItsTimeAndPutsTheTargetsBack)
     EXPECT_EQ(first->localPosition(), Vector3());
 }
 
+TEST_F(Shaking, ANegativePowerOrTimeStandsForTheDefault)
+{
+    shaker->m_powerScale = -1;
+    shaker->m_shakeTime = -1;
+    EXPECT_EQ(shaker->defaultShakePower(), GOU_Shaker::DefaultShakePower);
+    EXPECT_EQ(shaker->defaultShakeTime(), GOU_Shaker::DefaultShakeTime);
+    shaker->m_powerScale = 2;
+    shaker->m_shakeTime = 0.5F;
+    EXPECT_EQ(shaker->defaultShakePower(), 2);
+    EXPECT_EQ(shaker->defaultShakeTime(), 0.5F);
+}
+
 TEST_F(Shaking, WavesAddUpWithinTheLimit)
 {
     shaker->AddTask(Flat(1, 0.75F));

@@ -337,6 +337,7 @@ TEST_F(VFXPaths, PickTheReducedTemplateThatExistsForTheQualityLevel)
     EXPECT_EQ(VFXManager::FixPath("skill/ice", true, lod), "VFX/skill/ice");
     EXPECT_EQ(asked, (std::vector<std::string>{"Assets/Resources/LOD_VFX/skill/ice__lv1__.prefab",
                                                "Assets/Resources/LOD_VFX/skill/ice__lv2__.prefab"}));
+    EXPECT_EQ(lod, (VFXAssetLOD{1, 0})) << "the reduced level found for another effect is not kept";
     EXPECT_EQ(VFXManager::FixPath("skill/ice", false, lod), "skill/ice");
 }
 

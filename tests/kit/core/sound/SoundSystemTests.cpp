@@ -320,6 +320,18 @@ TEST_F(SoundSystem, SpeechDucksTheRestUntilItEndsOrIsStopped)
     }
 }
 
+// Speech stopped brings the music back over half a second, twice as fast as speech that ends by itself.
+TEST_F(SoundSystem, StoppedSpeechGivesTheMusicBackInHalfASecond)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    ASSERT_NE(system->PlayByName("voice"), 0);
+    RunSeconds(0.5);
+    system->StopSpeech();
+    RunSeconds(0.55);
+    EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
+}
+
 TEST_F(SoundSystem, TheLeastImportantEffectGivesUpItsChannel)
 {
     constexpr int32_t kEffectChannels = UniSoundSystemCore::kChannelCount - 5;
