@@ -19,6 +19,7 @@
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
+#include "kit/core/assets/bundles/BundleInfo.h"
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/caches/GlobalAssetCache.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -264,6 +265,27 @@ TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)
 
     EXPECT_EQ(AssetSystemSetup::BundleCacheBudget((int64_t{4} << 30) - 1), int64_t{1} << 30);
     EXPECT_EQ(AssetSystemSetup::BundleCacheBudget(int64_t{4} << 30), int64_t{2} << 30);
+}
+
+TEST_F(AssetSystem, ABundleThatStaysImmortalAgainstItsSettingMakesItsLastDependenciesImmortal)
+{
+    RestartWithCoin();
+    const std::string coin = BundleOf(kCoinPath)->id;
+    AssetSettings::InitPersistentBundleFlags(Value::Map{{coin, Value::Map{{"immortal", true}}}}, true);
+    ASSERT_TRUE(BundleOf(kCoinPath)->immortal());
+    // Taken for a bundle that other bundles reach, whose immortality a setting cannot take away.
+    BundleOf(kCoinPath)->flags &= ~BundleFlags::Ref_0;
+    ASSERT_FALSE(BundleOf(kCoinPath)->deps.empty());
+    for (const Weak<BundleInfo>& dependency : BundleOf(kCoinPath)->deps) {
+        ASSERT_TRUE(dependency->deps.empty()) << "the coin's dependencies are its last";
+        dependency->flags &= ~BundleFlags::Immortal;
+    }
+    AssetSettings::InitPersistentBundleFlags(Value::Map{{coin, Value::Map{{"immortal", false}, {"init_gc_gen", 2}}}},
+                                             true);
+    EXPECT_TRUE(BundleOf(kCoinPath)->immortal()) << "only a bundle of the first level loses its immortality";
+    for (const Weak<BundleInfo>& dependency : BundleOf(kCoinPath)->deps) {
+        EXPECT_TRUE(dependency->immortal()) << dependency->nameId();
+    }
 }
 
 TEST_F(AssetSystem, TheMemoryControlLevelIsLoggedOnlyWhenConfigured)
