@@ -172,6 +172,23 @@ TEST_F(Collisions, ATriggerTellsWhoPassesThroughWhereABodyTakesPart)
     EXPECT_EQ(gateEar->heard.back(), "trigger exit wheel");
 }
 
+TEST_F(Collisions, TouchesThatBeginTogetherAreToldInTheOrderTheirCollidersWereMadeWhereTheyLieLevel)
+{
+    Physics::SetGravity({});
+    // Three boxes over the same stretch of x, one body between two gates that it overlaps.
+    for (const char* name : {"north", "south"}) {
+        const Ref<SceneObject> gate = SceneObject::Create(name);
+        gate->transform()->SetPosition({0, 0, name[0] == 'n' ? 0.75F : -0.75F});
+        gate->AddComponent<BoxCollider>()->SetTrigger(true);
+    }
+    const Ref<Rigidbody> cart = Body<BoxCollider>("cart", {0, 0, 0});
+    cart->SetKinematic(true);
+    const Ref<Ear> ear = cart->sceneObject()->AddComponent<Ear>();
+    RunSeconds(0.1);
+    EXPECT_EQ(ear->heard, (std::vector<std::string>{"trigger enter north", "trigger enter south", "trigger stay north",
+                                                    "trigger stay south"}));
+}
+
 TEST_F(Collisions, ABodyWithinTheToleranceOfATouchTouchesAndOneFurtherOffDoesNot)
 {
     Physics::SetGravity({});

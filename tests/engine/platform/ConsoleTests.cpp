@@ -86,6 +86,7 @@ TEST_F(Console, ACommandTakesItsArgumentsByKindAndTheRestOfTheLineAsItsLastText)
     };
     const Case cases[] = {
         {"test.pair one two  three", true, "one|two  three"},
+        {"test.pair one two  three \t ", true, "one|two  three"},
         {"test.pair one", true, "one|"},
         {"TEST.SAY hi", true, "hi"},
         {"test.count", false, "", "Usage: test.count <integer>"},
