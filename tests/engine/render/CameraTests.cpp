@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/render/Display.h"
 #include "engine/render/cameras/CameraRendering.h"
 #include "engine/render/cameras/CullingGroup.h"
 #include "engine/render/cameras/FollowCamera.h"
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,21 @@ TEST_F(CameraTest, ACallbackMayDestroyCameras)
         CaptureScreen();
         EXPECT_FALSE(first);
     }
+}
+
+TEST_F(CameraTest, ACallbackCannotDrawTheScreenAgain)
+{
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    bool refused = false;
+    camera->onPreRender.Add([&] {
+        try {
+            CaptureScreen();
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    });
+    CaptureScreen();
+    EXPECT_TRUE(refused);
 }
 
 TEST_F(CameraTest, AShakeBeforeCullingShowsAndLinesLieOnTop)

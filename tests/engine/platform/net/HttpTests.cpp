@@ -144,6 +144,14 @@ TEST_F(Http, AStalledRequestShowsProgressAndEndsByAbortOrTimeOut)
     EXPECT_EQ(HttpRequest::runningCount(), 0);
 
     EXPECT_TRUE(Fetch({.url = m_url, .timeoutSeconds = 0.05f}).timedOut);
+    // A slow answer that comes within the time allowed is whole.
+    m_server.Route("/slow", [](const WebRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return WebReply{.body = "late"};
+    });
+    const HttpResponse slow = Fetch({.url = m_server.Url("slow"), .timeoutSeconds = 2});
+    EXPECT_FALSE(slow.timedOut);
+    EXPECT_EQ(slow.text(), "late");
 }
 
 TEST_F(Http, StoresAnEmptyAnswerAndReportsAFullDisk)
