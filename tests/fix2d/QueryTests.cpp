@@ -373,12 +373,14 @@ TEST(Manifolds, ACapsuleEndOnAtACornerAlongAFaceIsPushedOutThroughThatFace)
     };
     // The axis lies on the line of one face of a unit box, a little farther out than it starts past the corner, and
     // so over no face at all: it still touches the box at the corner, by its radius, through the face whose line it is
-    // on. The normal points from the capsule into the box, and the other way round with the capsule first.
+    // on. The normal points from the capsule into the box, and the other way round with the capsule first. Tilted away
+    // from the box, the axis is as deep through that face, though its own side now lies far across the box.
     const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});
     const ColliderRef capsule = Collider::Create(CapsuleGeometry{{}, {1, 0}, 0.25f});
     for (const Case& k :
          {Case{false, {0.5001f, 0.5002f}, {1, 0}, {0, -1}}, Case{false, {0.5002f, 0.5001f}, {0, 1}, {-1, 0}},
-          Case{true, {0.5001f, 0.5002f}, {1, 0}, {0, 1}}}) {
+          Case{true, {0.5001f, 0.5002f}, {1, 0}, {0, 1}}, Case{false, {0.5001f, 0.5002f}, {1, 0.1f}, {0, -1}},
+          Case{false, {0.5002f, 0.5001f}, {0.1f, 1}, {-1, 0}}}) {
         SCOPED_TRACE(testing::Message() << k.start.x << ", " << k.start.y << (k.capsuleFirst ? ", capsule first" : ""));
         const PhysicsTransform placed{k.start, std::atan2(k.along.y, k.along.x)};
         const Manifold manifold = k.capsuleFirst ? ManifoldQueries::ConvexConvex(*capsule, *box, placed, {}, 0.1f)
