@@ -195,6 +195,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {tone {wave = 'sin'}})", "must be one of sine, "},
         {"sound('a', {distance = {20, 20}, tone {}})", "a whole number from 21 to"},
         {"sound('a', {distance = {1.5, 20}, tone {}})", "a whole number from 1 to"},
+        {"sound('a', {priority = 257, tone {}})", "a whole number from 0 to 256"},
         {"sound('a', {distance = {1, 20, 30}, tone {}})", "must be a list of 2"},
         {"sound('a', {loop = 1})", "a sound needs at least one tone"},
         {"sound('a', {tone {}}) sound('A', {tone {}})", "a sound 'a' is also made by data/a.lua:2"},
