@@ -3,11 +3,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/render/image/Filters.h"
 #include "engine/render/image/Png.h"
 #include "engine/render/lights/ReflectionProbe.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/textures/BitmapFont.h"
+#include "engine/render/textures/RenderTexture.h"
 #include "engine/render/textures/SpriteAtlas.h"
 #include "engine/render/textures/TextureFormat.h"
 #include "engine/scene/SceneObject.h"
@@ -208,4 +210,14 @@ TEST_F(ImageTest, AnAtlasAndAProbeReadTheirTexturesFromTheirFields)
     const Ref<Texture> custom = Solid(kBlue);
     WriteFields(*probe, Value::Map{{"customBakedTexture", custom}});
     EXPECT_EQ(probe->texture(), custom);
+}
+
+TEST_F(ImageTest, ARenderTextureReadsItsSizeDepthAndFormatFromItsFields)
+{
+    const Ref<RenderTexture> target = Create<RenderTexture>();
+    WriteFields(*target, Json::Parse(R"({"width": 32, "height": 16, "depthBits": 24, "format": "R8"})"));
+    EXPECT_EQ(target->width(), 32);
+    EXPECT_EQ(target->height(), 16);
+    EXPECT_EQ(target->depthBits(), 24);
+    EXPECT_EQ(target->format(), RenderTextureFormat::R8);
 }

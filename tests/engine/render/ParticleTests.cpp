@@ -488,6 +488,7 @@ TEST_F(ParticleTest, EveryFormOfAValueSurvivesWritingAndReading)
 TEST(ParticleValues, AreReadWithEachEndInItsPlaceAndAGradientsStopsWithinItsLifeAndInOrder)
 {
     EXPECT_EQ(FromValue<ParticleCurve>(Json::Parse(R"({"min": 1, "max": 3})")), ParticleCurve(1, 3));
+    EXPECT_EQ(FromValue<ParticleCurve>(ToValue(ParticleCurve(1, 3))), ParticleCurve(1, 3)) << "and written so";
     // A single colour is written as itself.
     EXPECT_EQ(FromValue<ParticleColor>(ToValue(ParticleColor(Color::Red()))).Evaluate(0, 0.5f), Color::Red());
     const ColorGradient clamped = FromValue<ColorGradient>(Json::Parse(R"([[-0.5, "#f00"], [1.5, "#00f"]])"));
