@@ -37,6 +37,12 @@ public:
     Ref<SceneObject> door;
     std::vector<Ref<Lamp>> spots;
     Ref<Component> fixture;
+
+    Ref<SceneObject> window() const { return m_window; }
+    void SetWindow(Ref<SceneObject> window) { m_window = window; }
+
+private:
+    Ref<SceneObject> m_window;
 };
 
 ENGINE_REGISTER(Room)
@@ -45,6 +51,7 @@ ENGINE_REGISTER(Room)
     type.Field("door", &Room::door).Optional();
     type.Field("spots", &Room::spots).Optional();
     type.Field("fixture", &Room::fixture).Optional();
+    type.Property("window", &Room::window, &Room::SetWindow);
 }
 
 class ChestWindow final : public Component {
@@ -107,11 +114,14 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
             node "Cellar" {component "Room" {m_desk_lamp = "Lamps/Spare.prefab"}},
             lamp("DeskLamp", 2),
             node "Spots" {position = {1, 2}, lamp("A", 3), node "Hook" {}, lamp("B", 4)},
+            node "window" {},
         }))",
                                              "Room.prefab");
 
     EXPECT_EQ(room->deskLamp->watts, 2);
     EXPECT_FALSE(room->door);
+    // A property is set only where the template names it, whatever lies below.
+    EXPECT_FALSE(room->window());
     ASSERT_EQ(room->spots.size(), 2U);
     EXPECT_EQ(room->spots[0]->transform()->position(), Vector3(1, 2, 0));
     EXPECT_EQ(room->spots[0]->sceneObject()->layer(), 8);
