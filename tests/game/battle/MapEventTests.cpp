@@ -17,16 +17,17 @@ namespace {
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-// Event monsters 51 to 54 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
-// empty. Monster 11 is a normal one and 12 a boss. Time-line group 9 lasts 20 s, and spawns nothing before the events
-// end.
+// Event monsters 51 to 55 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
+// empty; a 5 s stand with 5 s to fail, whose two counts run out in the same second. Monster 11 is a normal one and 12 a
+// boss. Time-line group 9 lasts 20 s, and spawns nothing before the events end.
 const Testing::InlineTables kTables{
-    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4"},
+    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5"},
     {"MapsEvent", "id,type,para,fail_time,event_timeline\n"
                   "1,1,0 10 0,0,9\n"
                   "2,1,0 10 0,5000,9\n"
                   "3,2,0 3 0,0,9\n"
-                  "4,1,0 10 0,0,8\n"},
+                  "4,1,0 10 0,0,8\n"
+                  "5,1,0 5 0,5000,9\n"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n901,9,11,3,19000,20000"},
     {"MonsterProp", "id\n3"},
 };
@@ -99,7 +100,8 @@ TEST_F(MapEventTest, AStandSucceedsWhenItsCountRunsOutAndFailsWhenItsFailureCoun
         int32_t lifeLeft;
         bool success;
     };
-    for (const Case& c : {Case{51, 100, 0, true}, Case{52, 50, 5, false}, Case{54, 1, 10, false}}) {
+    for (const Case& c :
+         {Case{51, 100, 0, true}, Case{52, 50, 5, false}, Case{54, 1, 10, false}, Case{55, 50, 0, true}}) {
         SCOPED_TRACE(c.monsterId);
         const Shared<EventUnit> unit = Spawn(c.monsterId);
         const Ref<MapEvent> event = EventOf(unit);

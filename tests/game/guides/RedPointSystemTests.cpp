@@ -198,8 +198,10 @@ TEST_F(RedPointSystemTest, ABoundParameterReachesItsCheckerAndAThrowIsLogged)
     EXPECT_EQ(log.Take("redpoint id :3,error:no tasks"), 1);
     EXPECT_EQ(dayTask->redPoint->count(), -1);
 
+    const int32_t nodes = system().sizes().nodes;
     system().UnregisterRedPoint(mail->transform()->parent(), true);
     EXPECT_FALSE(mail->redPoint);
+    EXPECT_EQ(system().sizes().nodes, nodes - 1) << "its node goes with it";
     EXPECT_EQ(mail->ID(), 0);
     EXPECT_FALSE(mail->GetCheckPara(CondType::MailNew).HasValue());
 }

@@ -375,8 +375,11 @@ TEST_F(NetworkerTest, SimulatesASlowNetworkAndTraces)
     net.SetHandleDelayRange({1, 1});
     net.SetEnableSendDelay(true);
     net.SetEnableHandleDelay(true);
+    net.DumpRecvQueue();
+    EXPECT_FALSE(log.Contains("Dump Message Queue")) << "an empty queue is not dumped";
     EXPECT_TRUE(net.SetTracingMsgs(" u2g_heart;Nonsense"));
     EXPECT_EQ(log.Take("Nonsense"), 1);
+    EXPECT_FALSE(net.SetTracingMsgs("")) << "naming none keeps what is traced";
     net.SendMessage(Msg::U2G_Heart::sharedInstance());
     EXPECT_THAT(link.lastDelayMs, testing::AllOf(testing::Ge(1000), testing::Le(5000)));
     EXPECT_TRUE(log.Contains("send MSG_U2G_Heart"));
@@ -386,6 +389,8 @@ TEST_F(NetworkerTest, SimulatesASlowNetworkAndTraces)
     net.Update(0.5F);
     net.Update(0.5F);
     EXPECT_THAT(serials, IsEmpty());
+    net.DumpRecvQueue();
+    EXPECT_TRUE(log.Contains("Dump Message Queue: 1")) << "the ping waits its turn";
     net.Update(0.5F);
     EXPECT_THAT(serials, ElementsAre(1));
 }

@@ -1,6 +1,7 @@
 #include "TableTest.h"
 #include "game/tables/Collection.h"
 #include "game/tables/CollectionEffect.h"
+#include "game/tables/CollectionTrammels.h"
 #include "game/tables/Equip.h"
 #include "game/tables/EquipFortify.h"
 #include "game/tables/EquipLv.h"
@@ -201,7 +202,8 @@ TEST_F(GrowthTables, LevelsOfPetsPartnersAndEquipment)
                 {"PartnerLevel", "id,partner_mainid,level\n1,5,1\n2,5,3\n3,5,2\n4,6,9"},
                 {"PartnerStars", "id,partner_mainid,level\n5000,5,0\n5002,5,2"},
                 {"PartnerChange", "id,partner_mainid,change_lv\n1,5,2\n2,5,2\n3,5,1"},
-                {"PartnerTrammels", "id,group\n1,3\n2,1\n3,3\n4,2"}});
+                {"PartnerTrammels", "id,group\n1,3\n2,1\n3,3\n4,2"},
+                {"CollectionTrammels", "id,group,level\n1,3,2\n2,1,1\n3,3,3\n4,2,1"}});
     EXPECT_EQ(Id(PetsLv::GetMaxLevelCfg(1)), 1060);
     EXPECT_EQ(Id(PetsLv::GetByGroupIdAndLv(2, 80)), 2080);
     EXPECT_EQ(Id(PetsBreak::GetMaxLevelCfg(7)), 700);
@@ -217,6 +219,7 @@ TEST_F(GrowthTables, LevelsOfPetsPartnersAndEquipment)
     EXPECT_EQ(Id(PartnerChange::GetMaxLv(5)), 1);
     EXPECT_EQ(Id(PartnerChange::GetByChallengeLevel(5, 1)), 3);
     EXPECT_EQ(PartnerTrammels::GetAllGroup().ToArray(), (Numbers{3, 1, 2}));
+    EXPECT_EQ(CollectionTrammels::GetAllGroup().ToArray(), (Numbers{3, 1, 2}));
 }
 
 TEST_F(GrowthTables, TheSampleGamesPiecesOfEquipmentAreNamedAsThingsOfTheirOwn)

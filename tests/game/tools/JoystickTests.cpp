@@ -114,6 +114,8 @@ TEST_F(JoystickTest, ATouchOnTheActivationAreaBringsTheBaseUnderTheFingerWithAWi
     Send(InputEvent::PointerMove(At(40, 0)));
     EXPECT_EQ(heard.text, "") << "40 is inside the first dead zone of 60";
     Send(InputEvent::PointerMove(At(80, 0)));
+    EXPECT_NEAR(knob->localPosition().x, 80, 1e-3) << "the knob follows the finger within its reach";
+    EXPECT_NEAR(knob->localPosition().y, 0, 1e-3);
     Send(InputEvent::PointerMove(At(30, 0)));
     EXPECT_EQ(heard.text, "begin 0 ") << "30 is outside the normal dead zone of 24";
     Send(InputEvent::PointerUp(At(30, 0)));

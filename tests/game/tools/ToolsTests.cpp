@@ -121,6 +121,15 @@ TEST_F(Tools, ItemPairsBecomeRewardRecordsWithoutTheirShortRows)
     EXPECT_EQ(pairsOf(claimed), (std::vector<int32_t>{101, 1, 202, 2}));
 }
 
+TEST_F(Tools, AnItemShowsTheIconOfItsRowAndAnUnknownOneNone)
+{
+    Testing::LoadTables({{"Item", "id,icon\n7,Sword_01\n"}});
+    EXPECT_EQ(CommonUtils::GetItemIcon(7), "Sword_01");
+    for (const int32_t unknown : {0, 8}) {
+        EXPECT_EQ(CommonUtils::GetItemIcon(unknown), "") << unknown;
+    }
+}
+
 TEST(XorShiftRandom, DrawsTheWordFromBeforeEachStep)
 {
     // 1, then 1 + 2^13, unchanged by the right shift, then that plus itself times 32.

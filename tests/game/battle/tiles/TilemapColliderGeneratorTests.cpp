@@ -16,6 +16,7 @@
 #include "support/kit/KitTest.h"
 
 #include <set>
+#include <utility>
 
 namespace TansyGame {
 namespace {
@@ -317,6 +318,15 @@ TEST_F(TilemapColliderGeneratorTest, TheViewersOlderBoundsAreBricksAlongEachSide
     EXPECT_EQ(corner, 2) << "a corner is on two sides";
     viewer->UpdateCameraCollisionBounds(1);
     EXPECT_EQ(world().Query<PhysicsColliderBlob>().Count(), 16);
+    std::set<std::pair<float, float>> centres;
+    world().Query<>().ForEach([&](const Position2D& position, const PhysicsColliderBlob&) {
+        centres.insert({position.Value.x, position.Value.y});
+    });
+    // The view is 8 by 4 about the origin, and each box lies just outside its side.
+    const std::pair<float, float> boxes[] = {{0, 2.5f}, {0, -2.5f}, {-4.5f, 0}, {4.5f, 0}};
+    for (const auto& [x, y] : boxes) {
+        EXPECT_TRUE(centres.contains({x, y})) << x << ", " << y;
+    }
 }
 
 } // namespace

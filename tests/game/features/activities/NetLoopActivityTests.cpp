@@ -3,6 +3,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/GachaSignals.h"
@@ -22,14 +23,14 @@ namespace {
 
 constexpr int32_t kNow = 1'700'000'000;
 
-/// Loop 2 shows the pages of type 2 twice and type 3 once. Its box rows for page 9 have levels 1 to 3 (ids 21 to 23);
-/// exchange 5 costs 20 of item 501 and a row without a count. Gacha 8 belongs to the activity; cumulative reward 61
-/// of gacha 8 has the index 3.
+/// Loop 1 pauses 100 s before loop 2 comes. Loop 2 shows the pages of type 2 twice and type 3 once. Its box rows for
+/// page 9 have levels 1 to 3 (ids 21 to 23); exchange 5 costs 20 of item 501 and a row without a count. Gacha 8 belongs
+/// to the activity; cumulative reward 61 of gacha 8 has the index 3.
 class NetLoopActivityTest : public ManagerTest {
 protected:
     NetLoopActivityTest()
     {
-        LoadTables({{"LoopActivity", "id,type\n1,2\n2,2 2 3\n"},
+        LoadTables({{"LoopActivity", "id,type,next_id,nextTime\n1,2,2,100\n2,2 2 3,1,100\n"},
                     {"LoopActivityShow", "id,template_type,loop_id,type,sort\n1,1,2,2,5\n2,1,2,3,1\n3,2,2,2,0\n"
                                          "4,1,1,2,0\n"},
                     {"LoopActivityBox", "id,show_id,loop_id,level,level_item\n21,9,2,1,7 1\n22,9,2,2,7 2\n"
@@ -173,6 +174,24 @@ TEST_F(NetLoopActivityTest, TheActivitysGachaCountsItsDrawsAndItsClaims)
     loop().Init();
     EXPECT_EQ(loop().GetTotalInfo(8).m_count, 0);
     EXPECT_TRUE(loop().loopActivityGachaInfo()) << "the last snapshot stays";
+}
+
+TEST_F(NetLoopActivityTest, TheMenuWaitsOutTheLoopsPauseAndThenTurnsToTheNextLoop)
+{
+    UnlockManager::Create();
+    const UnlockManager& unlocks = UnlockManager::sharedInstance();
+    Receive(Wire::G2U_LoopActivityInfo{1, kNow + 50});
+    const auto running = [] { return loop().activityLoopInfo()->m_loop; };
+    GameTime::SetServerTime(kNow + 49);
+    EXPECT_TRUE(unlocks.CheckLoopActivity()) << "open while the loop runs";
+    GameTime::SetServerTime(kNow + 50 + 99);
+    EXPECT_FALSE(unlocks.CheckLoopActivity()) << "closed for the pause";
+    EXPECT_EQ(running(), 1);
+    GameTime::SetServerTime(kNow + 50 + 100);
+    unlocks.CheckLoopActivity();
+    EXPECT_EQ(running(), 2) << "the pause over, the next loop is due";
+    EXPECT_TRUE(unlocks.CheckLoopActivity()) << "and open until the server tells its end";
+    UnlockManager::Destroy();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/CommonUtilsItems.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
@@ -91,6 +93,26 @@ TEST_F(NetRoleTest, TheLeaderSnapshotMergesSkillsIntoTheDefaultsAndReadsTheBondM
     EXPECT_EQ(roles().curaMasterId(), 0);
     EXPECT_EQ(MasterData::curLv(), 1);
     EXPECT_FALSE(roles().GetMaster(2)->IsUnlock());
+}
+
+// Evolutions of kind 1 allow 5 from level 1 and 8 from level 10; those of kind 2 allow 4 from level 1.
+TEST_F(NetRoleTest, AnEvolutionsAllowanceIsThatOfThePlayersLevelAndTheNextComesAtTheNextRowsFirstLevel)
+{
+    LoadTables({{"LeaderEvolutionNum", "id,type,level_min,level_max,max_num\n1,1,1,9,5\n2,1,10,99,8\n3,2,1,99,4\n"}});
+    NetPlayer::Create();
+    struct Case {
+        int32_t level;
+        int32_t allowed;
+        int32_t nextLevel;
+    };
+    for (const Case& c : {Case{1, 5, 10}, Case{9, 5, 10}, Case{10, 8, 0}}) {
+        SCOPED_TRACE(c.level);
+        NetPlayer::sharedInstance().playerData().level = c.level;
+        EXPECT_EQ(NetRole::GetLeaderEvolutionMaxNum(1), c.allowed);
+        EXPECT_EQ(NetRole::GetLeaderEvolutionNextLevel(1), c.nextLevel);
+        EXPECT_EQ(NetRole::GetLeaderEvolutionNextLevel(2), 0) << "kind 2 has one row, from level 1";
+    }
+    NetPlayer::Destroy();
 }
 
 TEST_F(NetRoleTest, WithoutADefaultLeaderThereIsNoFightMaster)
