@@ -140,6 +140,12 @@ TEST_F(Canvases, CoversItsCameraOfEitherKindAndIsHitThroughIt)
         EXPECT_EQ(EventSystem::Raycast({395, 595}), image->sceneObject());
         EXPECT_FALSE(EventSystem::Raycast({405, 595}));
     }
+    // An overlay keeps to the screen, whatever camera it was given.
+    camera->transform()->SetPosition({900, 900, -10});
+    canvas->SetMode(CanvasMode::Overlay);
+    RunFrames();
+    EXPECT_EQ(OnScreen(image), Rect(100, 200, 300, 400));
+    EXPECT_EQ(EventSystem::Raycast({395, 595}), image->sceneObject());
 }
 
 TEST_F(Canvases, CastsThroughEverythingInDrawingOrder)
