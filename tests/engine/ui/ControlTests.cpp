@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
@@ -249,6 +250,23 @@ TEST_F(Controls, AToggleShowsItsStateAndOneThatTakesNoTapKeepsIt)
     shows(true);
     toggle->SetOn(false);
     shows(false);
+}
+
+TEST_F(Controls, ADropdownSwitchedOffClosesItsList)
+{
+    const auto dropdown = Add<Image, Dropdown>({0, 0, 100, 20});
+    const Ref<RectTransform> list = Node({0, -100, 100, 80}, dropdown->transform());
+    list->sceneObject()->SetActive(false);
+    const auto item = Add<Image, Button>({0, 0, 100, 20}, list);
+    Add<Label>({0, 0, 100, 20}, item->transform());
+    Author(dropdown, {{"list", list}, {"item", item}});
+    dropdown->SetOptions({"north", "south"});
+    dropdown->Open();
+    ASSERT_TRUE(dropdown->isOpen());
+    ASSERT_TRUE(list->sceneObject()->activeSelf());
+    dropdown->SetEnabled(false);
+    EXPECT_FALSE(dropdown->isOpen());
+    EXPECT_FALSE(list->sceneObject()->activeSelf());
 }
 
 TEST_F(Controls, ASliderFollowsTheFingerInWholeStepsWithinItsRangeAndTellsOnlyOfChanges)

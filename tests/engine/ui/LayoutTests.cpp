@@ -181,6 +181,14 @@ TEST_F(Layouts, GridFillsRowsOrColumns)
     grid->SetColumns(3);
     RunFrames();
     EXPECT_EQ(OnScreen(fifth), Rect(220, 900, 100, 100)) << "the rows hold over the columns";
+
+    // A single cell past full lines takes a line of its own.
+    const auto seven = Add<GridLayout>({0, 0, 320, 1000});
+    for (int cell = 0; cell < 7; ++cell) {
+        Node({}, seven->transform());
+    }
+    RunFrames();
+    EXPECT_EQ(seven->PreferredLength(kAxisY), 300);
 }
 
 } // namespace
