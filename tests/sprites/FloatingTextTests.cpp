@@ -14,6 +14,7 @@
 #include "support/sprites/SpriteField.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,8 @@ TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHo
         {{200}, 224},
         {{120, 24}, 240},
         {{120, 24, 200}, 344},
+        // Filling the room that the first request made takes no more.
+        {{3000, 8}, 3008},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vertices);
@@ -439,6 +442,79 @@ TEST_F(FloatingTextTest, AnAppendedMeshBringsItsTrianglesOnItsOwnVertices)
     ASSERT_TRUE(renderer);
     const auto indices = renderer->GetComponent<MeshFilter>()->mesh()->DrawableIndices(0);
     EXPECT_EQ(std::vector(indices.begin(), indices.end()), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+}
+
+TEST_F(FloatingTextTest, AppendedMeshesOfAnyCountsReachTheMeshWholeAndLeaveItsQuadsWhole)
+{
+    // A request is quads of that many vertices, or a mesh of that many vertices whose triangles all lie on its first
+    // three, and any stray indices past them. The last vertex of the last frame is marked, and must reach the mesh; the
+    // indices drawn are each appended triangle on its own vertices and each quad's two on its four.
+    struct Request {
+        int32_t vertices;
+        int32_t triangles = -1;
+        int32_t strayIndices = 0;
+    };
+    const struct {
+        std::vector<std::vector<Request>> frames;
+        size_t vertices;
+        size_t room;
+    } cases[] = {
+        // One vertex past the lists as written, on a triangle of its own.
+        {{{{126, 0}, {3, 1}}}, 252, 252},
+        // A stray index is no triangle.
+        {{{{3, 1, 1}, {4}}}, 128, 128},
+        // An odd count of triangles beyond the room made for a quad, and written so far, one frame and the next.
+        {{{{4}, {3, 101}}}, 208, 208},
+        {{{{3, 601}}, {{1204}}}, 1204, 1216},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        const auto& c = cases[index];
+        const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+        std::vector<uint32_t> expected;
+        uint32_t first = 0;
+        for (size_t frame = 0; frame < c.frames.size(); ++frame) {
+            batch->Prepare();
+            expected.clear();
+            first = 0;
+            for (const Request& request : c.frames[frame]) {
+                const bool isLast = frame + 1 == c.frames.size() && &request == &c.frames[frame].back();
+                const float mark = isLast ? 7.0f : 0.0f;
+                if (request.triangles < 0) {
+                    const std::span<MeshVertex> quads =
+                        batch->GetGroup(texts->fontMaterial())->RequireMeshToAppendQuads(request.vertices);
+                    quads.back().position = {mark, 0, 0};
+                    for (uint32_t quad = first; quad < first + static_cast<uint32_t>(request.vertices); quad += 4) {
+                        expected.insert(expected.end(), {quad, quad + 3, quad + 1, quad + 1, quad + 3, quad + 2});
+                    }
+                } else {
+                    std::vector<Vertex> vertices(static_cast<size_t>(request.vertices));
+                    vertices.back().position = {mark, 0, 0};
+                    std::vector<uint32_t> indices;
+                    for (int32_t triangle = 0; triangle < request.triangles; ++triangle) {
+                        indices.insert(indices.end(), {0, 1, 2});
+                        expected.insert(expected.end(), {first, first + 1, first + 2});
+                    }
+                    indices.insert(indices.end(), static_cast<size_t>(request.strayIndices), 0);
+                    const Ref<Mesh> source = Create<Mesh>();
+                    source->SetVertices(vertices);
+                    source->SetIndices(indices);
+                    batch->AppendMesh(source, texts->fontMaterial());
+                }
+                first += static_cast<uint32_t>(request.vertices);
+            }
+            batch->Upload();
+        }
+        const Ref<Mesh> mesh = batch->GetComponentInChildren<MeshFilter>()->mesh();
+        EXPECT_EQ(mesh->vertices().size(), c.vertices);
+        EXPECT_EQ(mesh->vertexRoom(), c.room);
+        const auto drawn = mesh->DrawableIndices(0);
+        EXPECT_EQ(std::vector(drawn.begin(), drawn.end()), expected);
+        const auto filled = static_cast<size_t>(mesh->subMeshes()[0].vertexCount);
+        ASSERT_EQ(filled, static_cast<size_t>(first));
+        ASSERT_LE(filled, mesh->vertices().size());
+        EXPECT_EQ(mesh->vertices()[filled - 1].position.x, 7.0f);
+    }
 }
 
 TEST_F(FloatingTextTest, ARendererNotYetAwakeMakesNoMeshesAtTheWarmUp)
