@@ -322,6 +322,25 @@ TEST_F(FloatingTextTest, RoomMadeAheadInMeshesHoldsThatManyQuadsWithoutGrowing)
     }
 }
 
+TEST_F(FloatingTextTest, RoomMadeAheadLeavesTheMeshThatHoldsQuadsAlreadyAsItIs)
+{
+    // A second sheet of the same material makes its room in a group that the first has begun to fill: the mesh being
+    // filled keeps its room and its quads, and the room goes on in the next.
+    const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+    batch->Prepare();
+    DrawingMeshRendererGroup& group = *batch->GetGroup(texts->fontMaterial());
+    group.RequireMeshToAppendQuads(4)[0].position = {7, 0, 0};
+    group.ReserveQuadsInMeshes(6000);
+    batch->Upload();
+    std::vector<size_t> rooms;
+    for (const Ref<MeshFilter>& filter : batch->GetComponentsInChildren<MeshFilter>()) {
+        rooms.push_back(filter->mesh()->vertexRoom());
+    }
+    EXPECT_EQ(rooms, (std::vector<size_t>{128, 4096}));
+    ASSERT_EQ(Shown(batch).size(), 4U);
+    EXPECT_EQ(Shown(batch)[0].position.x, 7.0f);
+}
+
 TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
 {
     const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
