@@ -115,6 +115,7 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
             lamp("DeskLamp", 2),
             node "Spots" {position = {1, 2}, lamp("A", 3), node "Hook" {}, lamp("B", 4)},
             node "window" {},
+            node "Wing" {node "Study" {component "Room" {m_desk_lamp = "DeskLamp"}}, lamp("DeskLamp", 5)},
         }))",
                                              "Room.prefab");
 
@@ -132,6 +133,9 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
     ASSERT_TRUE(attic->fixture.As<Lamp>());
     EXPECT_EQ(attic->fixture.As<Lamp>()->watts, 1);
     EXPECT_EQ(room->transform()->Find("Cellar")->GetComponent<Room>()->deskLamp->watts, 9);
+    // A name is looked for below the node, then below each node above it in turn: the lamp beside the study, not the
+    // room's own, which lies nearer the top.
+    EXPECT_EQ(room->transform()->Find("Wing/Study")->GetComponent<Room>()->deskLamp->watts, 5);
 }
 
 TEST_F(Templates, ANodeIsActiveAndUntaggedUnlessItSaysOtherwise)
@@ -186,6 +190,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"template('T', node 'T' {component 'Lamp' {glow = 'Dash.png'}})", "no asset 'Assets/Resources/Dash.png'"},
         {"template('Default/T', node 'T' {component 'Lamp' {glow = '@Dots/dot'}})", "is built in, so"},
         {"template('T', node 'T' {component 'Room' {}, node 'DeskLamp' {}})", "Room.m_desk_lamp is unbound"},
+        {"template('T', node 'T' {component 'Room' {m_desk_lamp = '.'}})", "there is no node '.' with a Lamp"},
         {"template('T', node 'T' {component 'Room' {m_desk_lamp = false, fixture = 'T#Lump'}})",
          "'Lump' is no registered Component"},
         {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})",
@@ -199,6 +204,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"file('notes', '')", "'notes' must be a relative path with an extension"},
         {"template('T', box 'T' {at = 'middle'})", "'middle' is no place"},
         {"texture('a.png', picture {size = {9, 9}, circle(4, 4, 2, {fill = '#12'})})", "'#12' is not a colour"},
+        {"texture('a.png', picture {size = {9, 9}, rect {box = {0, 0, 9, 0}}})", "a box needs a width and a height"},
         {"texture('a.png', picture {size = {9, 9}, emoji {text = 'ab', box = {0, 0, 9, 9}}})", "not one emoji"},
         {"sheet('a.png', {a = {size = {4096, 9}}})", "does not fit"},
         {"sound('a', {play('bell', 1, 'H4')})", "'H4' is not a note"},
@@ -210,6 +216,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sound('a', {loop = 1})", "a sound needs at least one tone"},
         {"sound('a', {tone {}}) sound('A', {tone {}})", "a sound 'a' is also made by data/a.lua:2"},
         {"asset('Lamp.asset', data 'Lamp' {})", "a Lamp belongs in a template"},
+        {"asset('Node.asset', data 'SceneObject' {})", "a SceneObject belongs in a template"},
         {"atlas('Empty', {})", "expected a table of pictures by their names"},
         {"template('T', node 'T' {component 'Lamp' {7}})", "the fields of a Lamp need their names"},
         {"template('T', node 'T' {component 'Room' {m_desk_lamp = false, spots = {'A', b = 'B'}}})",
