@@ -70,30 +70,46 @@ protected:
         RunFrames(2);
     }
 
-    /// The colours of the square tags drawn on the row of the label that begins so, from left to right.
-    static std::vector<Color> SquaresOfRow(std::string_view start)
+    struct Square {
+        float left;
+        float right;
+        /// Screen units to the view's own.
+        float scale;
+        Color color;
+    };
+
+    /// The square tags drawn on the row of the label that begins so, from left to right, on the screen.
+    static std::vector<Square> SquaresOn(std::string_view start)
     {
-        std::vector<Color> colors;
+        std::vector<Square> squares;
         const std::vector<Ref<Label>> labels = Shown(start);
         if (labels.size() != 1) {
             ADD_FAILURE() << start;
-            return colors;
+            return squares;
         }
         const Ref<RectTransform> row = labels.front()->transform().As<RectTransform>();
         const float rowMiddle = row->LocalToScreen(row->rect().center()).y;
-        std::vector<std::pair<float, Color>> squares;
         for (const Ref<Image>& image : Scenes::Find("[DebugLabels]")->GetComponentsInChildren<Image>(Inactive::Skip)) {
             const Ref<RectTransform> node = image->transform().As<RectTransform>();
             const Rect rect = node->rect();
             const Vector2 middle = node->LocalToScreen(rect.center());
             if (image->sceneObject()->name() == "Fill" && rect.width == rect.height &&
                 std::abs(middle.y - rowMiddle) < 1) {
-                squares.emplace_back(middle.x, image->color());
+                const float left = node->LocalToScreen({rect.xMin(), rect.center().y}).x;
+                const float right = node->LocalToScreen({rect.xMax(), rect.center().y}).x;
+                squares.push_back({left, right, (right - left) / rect.width, image->color()});
             }
         }
-        std::ranges::sort(squares, {}, &std::pair<float, Color>::first);
-        for (const auto& square : squares) {
-            colors.push_back(square.second);
+        std::ranges::sort(squares, {}, &Square::left);
+        return squares;
+    }
+
+    /// The colours of the square tags drawn on the row of the label that begins so, from left to right.
+    static std::vector<Color> SquaresOfRow(std::string_view start)
+    {
+        std::vector<Color> colors;
+        for (const Square& square : SquaresOn(start)) {
+            colors.push_back(square.color);
         }
         return colors;
     }
@@ -212,6 +228,11 @@ TEST_F(BundleInspector, EachTagOfARowHasASquareInItsLegendsColour)
     EXPECT_THAT(SquaresOfRow("0000000000000002:"), ElementsAre(strong, legend("Default"), legend("Ref_1")));
     EXPECT_THAT(SquaresOfRow("0000000000000003:"),
                 ElementsAre(legend("Immortal"), strong, legend("Ref_0"), legend("Ref_1")));
+    // Two pixels apart, each square told from the next.
+    const std::vector<Square> squares = SquaresOn("0000000000000003:");
+    for (size_t i = 1; i < squares.size(); ++i) {
+        EXPECT_NEAR((squares[i].left - squares[i - 1].right) / squares[i].scale, 2, 1e-3f) << i;
+    }
 }
 
 } // namespace
