@@ -133,4 +133,23 @@ TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
     EXPECT_EQ(record->m_days, 2);
 }
 
+// A day that no sign-in has, one of another activity, and one asked for by another kind of activity are refused, and
+// leave the first day to be signed for.
+TEST_F(ActivityGiftServer, ASignInOfADayThatTheActivityLacksIsRefused)
+{
+    struct Case {
+        int32_t type, activity, day;
+    };
+    for (const Case& c : {Case{kFromRoleCreation, 1103, 999999}, Case{kFromRoleCreation, 1101, 110301},
+                          Case{kFromRoleCreation + 1, 1103, 110301}}) {
+        activities().RequestActivitySignInGet(c.type, c.activity, c.day);
+        Exchange();
+        EXPECT_EQ(signIns, 0) << c.type << " " << c.activity << " " << c.day;
+    }
+    EXPECT_EQ(held(kGold), 0);
+    SignIn(110301);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(held(kGold), 500);
+}
+
 } // namespace
