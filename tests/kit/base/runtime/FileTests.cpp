@@ -90,6 +90,19 @@ TEST_F(KitFiles, MovesEveryRootToTheTransferredCopyAndBack)
     EXPECT_EQ(ProjectPath::LUA_DATABASE_ROOT(), packaged + "/Database/Lazy");
 }
 
+TEST_F(KitFiles, EachRootRelativeToTheAssetRootIsTheTailOfItsFullPath)
+{
+    ProjectPath::SetDbLocale("Asia");
+    const std::pair<std::string, std::string> roots[] = {
+        {ProjectPath::ROOT(), ProjectPath::LOCAL_ROOT()},
+        {ProjectPath::LUAFILE_LUA_ROOT(), ProjectPath::LUAFILE_LUA_LOCAL_ROOT()},
+        {ProjectPath::LUA_DATABASE_ROOT(), ProjectPath::LUA_DATABASE_LOCAL_ROOT()},
+    };
+    for (const auto& [full, relative] : roots) {
+        EXPECT_EQ(full, ProjectPath::GetAssetRoot() + "/" + relative);
+    }
+}
+
 TEST_F(KitFiles, AnAndroidDeviceChoosesItsDataFolderOnceAndTheEditorTakesTheUsualOne)
 {
     for (const bool editor : {false, true}) {

@@ -88,6 +88,11 @@ TEST_F(SceneLights, LinearSettingsTakeTheGammaFormOfAnIntensityAndTheLinearFormO
     sun->AddComponent<UserDirectionalLight>();
     RunFrames(1);
     ExpectVector(Global("_User_LightColor0"), {1.35326f, 0.67663f, 0.33832f, 1});
+    // And each channel of 1, 0.5 and 0.25 in linear form.
+    lighting.linearColorSpace = true;
+    light->SetIntensity(1);
+    RunFrames(1);
+    ExpectVector(Global("_User_LightColor0"), {1, 0.21404f, 0.050876f, 1});
 
     lighting = before;
     lighting.linearColorSpace = true;

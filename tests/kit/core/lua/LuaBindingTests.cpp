@@ -187,6 +187,8 @@ TEST_F(LuaBinding, AliasesEnumerationsAndTheUsingList)
     EXPECT_EQ(Run("local tools = Workshop.Tools "
                   "return tools.Light.__name .. tools['Workshop.Tools.Shade'].Bright .. tools.Tint.Dim"),
               "Light50");
+    EXPECT_EQ(Run("Workshop.Tools.Tint = nil LuaBinder.DefineEnum('Tint') return Workshop.Tools.Tint.Dim"), "0")
+        << "an alias names the type from then on";
     EXPECT_EQ(Run("return rawequal(select(2, LuaBinder.IsClassDefined('Light')), Workshop.Tools.Light)"), "true");
     EXPECT_EQ(Run("return LuaBinder.IsClassDefined('Workshop.Tools.Lamp')"), "false");
     EXPECT_EQ(Run("LuaBinder.Using('Workshop.Tools') LuaBinder.DefineEnum('Shade') "

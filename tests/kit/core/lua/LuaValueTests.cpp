@@ -138,6 +138,7 @@ TEST_F(LuaValues, ATableViewFollowsItsTableUntilItLeavesTheStack)
     EXPECT_EQ(table.ArrayGet(1, 1), 1);
     EXPECT_FALSE(table.GetSubTable("size"));
     EXPECT_EQ(table.Get("size", 5), 2);
+    EXPECT_EQ(table.Get("missing", 5), 5) << "a key the table lacks gives the default";
     L.PushValue(1);
     L.SetGlobal("kept");
     L.SetTop(0);

@@ -90,6 +90,8 @@ TEST_F(ModelData, SkinnedMeshInformationWritesItselfAndSwitchesBetweenItsTwoForm
     ASSERT_TRUE(copy.bones && copy.bones->size() == 2);
     EXPECT_EQ((*copy.bones)[0].boneIds, (Bytes{7, 8}));
     EXPECT_FALSE((*copy.bones)[1].boneIds) << "an empty table is not copied";
+    mesh.bones = std::vector<Gfx::SkinnedMeshBones>{{Bytes{}}, {Bytes{9}}};
+    EXPECT_EQ((*mesh.Clone().bones)[1].boneIds, Bytes{9}) << "the last table is copied too";
 
     EXPECT_TRUE(mesh.EnableSMesh(false));
     EXPECT_TRUE(mesh.skinnedMeshRenderer->enabled());

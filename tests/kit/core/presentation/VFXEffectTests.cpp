@@ -17,6 +17,7 @@
 #include "VFXTestScene.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace OrvenKit;
@@ -44,9 +45,10 @@ TEST(VFXEffect, FixesParticleCapsAndTagsByHand)
         EXPECT_EQ(VFXffect::FixMaxParticle(c.density, c.authored), c.expected) << c.density << " " << c.authored;
     }
     EXPECT_EQ(VFXBase::TagToMask(33), 2);
-    for (int32_t tag : {-1, 32}) {
-        VFXBase::CheckTag(tag);
-        EXPECT_EQ(tag, 0);
+    for (const auto [tag, kept] : {std::pair{-1, 0}, std::pair{32, 0}, std::pair{31, 31}, std::pair{0, 0}}) {
+        int32_t checked = tag;
+        VFXBase::CheckTag(checked);
+        EXPECT_EQ(checked, kept) << tag;
     }
 }
 

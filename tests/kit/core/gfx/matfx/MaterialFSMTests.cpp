@@ -604,6 +604,8 @@ TEST_F(MaterialEffects, EachLitLookTakesItsKeywordAndSkinningTouchesNothing)
     fsm().SetTechnique(Technique::Skinning);
     EXPECT_EQ(fsm().GetActivedTechniqueCount(), 0);
     EXPECT_FALSE(renderer->sharedMaterial()->IsKeywordEnabled("_VERTEX_SKINNING"));
+    fsm().SetMainFX(MainFX::Rim_Lit);
+    EXPECT_EQ(fsm().GetActivedTechniqueCount(), 0) << "the look's count is its own";
 }
 
 TEST_F(MaterialEffects, AMachineBuiltWithoutTheCacheHookInstallsIt)
