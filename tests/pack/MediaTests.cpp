@@ -95,6 +95,36 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
     EXPECT_EQ(PixelOf(disc, 9, 30), Color32(255, 0, 0, 0)) << "clear pixels beside an edge take its colour";
 }
 
+// Fitted to a box three times as tall as it is wide, an emoji keeps to the box's middle third, or, standing, rests on
+// its foot.
+TEST_F(Media, AStandingEmojiRestsOnTheFootOfItsBox)
+{
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("E", {middle = picture {size = {16, 48}, emoji {text = "🔥", box = {0, 0, 16, 48}}}})
+        atlas("E", {standing = picture {size = {16, 48}, emoji {text = "🔥", box = {0, 0, 16, 48}, standing = true}}})
+        )",
+                         "UI/Atlas/E.png");
+    const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("UI/Atlas/E.png");
+    // The share of the ink in each third of the height, from the top.
+    const auto thirds = [](Ref<Sprite> sprite) {
+        std::array<double, 3> ink{};
+        for (int pixel = 0; pixel < 16 * 48; ++pixel) {
+            ink.at(static_cast<size_t>(pixel / 16 / 16)) += PixelOf(sprite, pixel % 16, pixel / 16).a;
+        }
+        const double all = ink[0] + ink[1] + ink[2];
+        for (double& share : ink) {
+            share /= all;
+        }
+        return ink;
+    };
+    const std::array<double, 3> middle = thirds(sprites.at(0));
+    const std::array<double, 3> standing = thirds(sprites.at(1));
+    // The flame's ink is heavier below, and a little of it reaches past the square that the box's width gives it.
+    EXPECT_GT(middle[1], 0.8);
+    EXPECT_LT(standing[0], 0.01);
+    EXPECT_GT(standing[2], 0.8);
+}
+
 TEST_F(Media, AShapeCoversJustItsArea)
 {
     // A box rounded more than its shorter side allows is a pill: a 10 by 10 middle between two half discs of radius 5.
