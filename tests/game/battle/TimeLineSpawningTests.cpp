@@ -13,6 +13,7 @@
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
+#include "game/battle/timeline/MapTimeLineLimited.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
@@ -110,6 +111,9 @@ TEST_F(TimeLineSpawningTest, RowsSpawnOnTheirCutsOnceOnTheirTickOrNever)
          "34,5,11,3,1,2,4,1000,3000,0\n"      // a window cut at its start only
          "35,5,11,3,1,2,4,500,900,-1\n");     // a window cut on every tick
     Start(1);
+    const Ref<MapTimeLineLimited> stage = controller->curTimeLine().As<MapTimeLineLimited>();
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->group(), 5) << "the map's own group";
     const auto spawnedAt = TickAndRecordSpawns(250);
     EXPECT_EQ(spawnedAt.at(31), (std::vector<int32_t>{10000, 13000, 16000, 19000}));
     EXPECT_FALSE(spawnedAt.contains(32));
