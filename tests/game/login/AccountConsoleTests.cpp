@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -55,6 +56,29 @@ protected:
     }
 
     static std::string Logged() { return LogFileText(); }
+
+    /// The social sign-in's page, with no more than its Continue.
+    static void ProvideSignInPage()
+    {
+        struct Pages final : Engine::ResourceProvider {
+            Engine::Ref<Engine::SceneObject> page = Engine::SceneObject::CreateTemplate("Page");
+            Engine::Ref<Engine::Object> Load(std::string_view path, const Engine::Type& type) override
+            {
+                return path.ends_with("/SocialSignInPage") ? page : ResourceProvider::Load(path, type);
+            }
+        };
+        auto pages = std::make_unique<Pages>();
+        Engine::SceneObject::Create("Continue", pages->page->transform())->AddComponent<Engine::Button>();
+        Engine::Resources::SetProvider(std::move(pages));
+    }
+
+    /// Presses the open sign-in page's Continue.
+    static void Proceed()
+    {
+        const auto proceed = Engine::Scenes::Find("[SocialSignInPage]/Continue");
+        ASSERT_TRUE(proceed);
+        proceed->GetComponent<Engine::Button>()->OnPointerClick({});
+    }
 
     std::string Captured(const std::regex& pattern)
     {
@@ -406,17 +430,7 @@ TEST_F(AccountConsole, TheSocialSignInRefusesAnEmptyTokenAndASecondSignInWhileIt
     m_content.Route("/signin/facebook", [](const DevServer::WebRequest&) {
         return DevServer::WebReply{.body = R"({"token": "", "userId": "fb-1", "permissions": []})"};
     });
-    // The sign-in's page, with no more than its Continue.
-    struct Pages final : Engine::ResourceProvider {
-        Engine::Ref<Engine::SceneObject> page = Engine::SceneObject::CreateTemplate("Page");
-        Engine::Ref<Engine::Object> Load(std::string_view path, const Engine::Type& type) override
-        {
-            return path.ends_with("/SocialSignInPage") ? page : ResourceProvider::Load(path, type);
-        }
-    };
-    auto pages = std::make_unique<Pages>();
-    Engine::SceneObject::Create("Continue", pages->page->transform())->AddComponent<Engine::Button>();
-    Engine::Resources::SetProvider(std::move(pages));
+    ProvideSignInPage();
     Engine::SocialSignIn& sdk = Engine::SocialSignIn::current();
     sdk.Init([] {}, [](bool) {});
     std::optional<Engine::SocialSignIn::LoginResult> first;
@@ -427,13 +441,38 @@ TEST_F(AccountConsole, TheSocialSignInRefusesAnEmptyTokenAndASecondSignInWhileIt
     EXPECT_EQ(second->error, "a sign-in is already asking");
     EXPECT_FALSE(first.has_value()) << "the page that asks answers for itself";
 
-    const auto proceed = Engine::Scenes::Find("[SocialSignInPage]/Continue");
-    ASSERT_TRUE(proceed);
-    proceed->GetComponent<Engine::Button>()->OnPointerClick({});
+    Proceed();
     ASSERT_TRUE(RunUntil([&first] { return first.has_value(); }, 10));
     EXPECT_FALSE(first->token.has_value());
     EXPECT_FALSE(first->error.empty());
     EXPECT_FALSE(sdk.isLoggedIn());
+}
+
+TEST_F(AccountConsole, ASharedLinkBringsBackThePostAndEveryFieldOfTheAnswer)
+{
+    m_content.Route("/signin/facebook", [](const DevServer::WebRequest&) {
+        return DevServer::WebReply{.body = R"({"token": "fb-token", "userId": "fb-1", "permissions": []})"};
+    });
+    // The server's answer to a share holds the post alone.
+    m_content.Route("/signin/facebook/share", [](const DevServer::WebRequest&) {
+        return DevServer::WebReply{.body = R"({"postId": "post-7"})"};
+    });
+    ProvideSignInPage();
+    Engine::SocialSignIn& sdk = Engine::SocialSignIn::current();
+    sdk.Init([] {}, [](bool) {});
+    std::optional<Engine::SocialSignIn::LoginResult> login;
+    sdk.LogInWithReadPermissions({"public_profile"}, [&login](const auto& result) { login = result; });
+    Proceed();
+    ASSERT_TRUE(RunUntil([&login] { return login.has_value(); }, 10));
+    ASSERT_TRUE(sdk.isLoggedIn()) << login->error;
+
+    std::optional<Engine::SocialSignIn::ShareResult> shared;
+    sdk.ShareLink("https://example.com/brightmoor", [&shared](const auto& result) { shared = result; });
+    ASSERT_TRUE(RunUntil([&shared] { return shared.has_value(); }, 10));
+    EXPECT_EQ(shared->error, "");
+    EXPECT_EQ(shared->postId, "post-7");
+    EXPECT_EQ(shared->resultDictionary, Value(Value::Map{{"postId", "post-7"}}));
+    sdk.LogOut();
 }
 
 } // namespace
