@@ -174,6 +174,16 @@ TEST_F(GraphicOccluders, TheDissolverPublishesTheBandFromTheCameraToTheTarget)
     GOU_GraphicOccluderDissolver::ResetToDefault();
     EXPECT_EQ(global(GOU_GraphicOccluderDissolver::kWorldClipSpace), Vector4());
     EXPECT_EQ(ShaderGlobals::Get().GetFloat(PropertyIdOf(GOU_GraphicOccluderDissolver::kCrossFade)), 0);
+
+    dissolver->SetEnabled(false);
+    const Ref<GOU_GraphicOccluderDissolver> plain =
+        SceneObject::Create("plain")->AddComponent<GOU_GraphicOccluderDissolver>();
+    plain->m_enableCrossFade = true;
+    plain->m_target = target;
+    ShaderGlobals::Get().SetFloat(PropertyIdOf(GOU_GraphicOccluderDissolver::kCrossFade), 0.5F);
+    RunFrames(1);
+    EXPECT_EQ(ShaderGlobals::Get().GetFloat(PropertyIdOf(GOU_GraphicOccluderDissolver::kCrossFade)), 0)
+        << "unless authored otherwise the whole model shows";
 }
 
 TEST_F(GraphicOccluders, ChecksComeEachIntervalToTheFrameAndAWallFadingOutThatIsHitAgainFadesBackIn)
