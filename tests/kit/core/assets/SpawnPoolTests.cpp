@@ -1,9 +1,13 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "kit/base/runtime/scene/BehaviourBinder.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/assets/spawning/SpawnPoolCallback.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "support/kit/KitTest.h"
+
+#include <vector>
 
 using namespace OrvenKit;
 using enum AssetLoadOption;
@@ -115,6 +119,21 @@ TEST_F(SpawnPools, ForgetInstancesThatOthersDestroy)
     pool->Sweep(true);
     EXPECT_EQ(pool->Count(), 0);
     EXPECT_FALSE(bat) << "the pool is unused, and its record deleted";
+}
+
+TEST_F(SpawnPools, DeleteEveryChildOfATransformAtOnce)
+{
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    std::vector<Ref<SceneObject>> children;
+    for (const char* name : {"a", "b", "c"}) {
+        children.push_back(SceneObject::Create(name));
+        children.back()->transform()->SetParent(parent->transform());
+    }
+    SpawnPool::DeleteTransformChildren(parent->transform());
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+    for (const Ref<SceneObject>& child : children) {
+        EXPECT_FALSE(child) << "destroyed at once";
+    }
 }
 
 TEST_F(SpawnPools, SurviveCallbacksThatSpawnDestroyOrClear)
