@@ -133,7 +133,7 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
     const struct {
         int32_t cfgId, index;
         std::string_view tip;
-    } refusals[] = {{2, 0, "该层尚未解锁"}, {1, 5, "奖励不存在"}, {99, 0, "奖励不存在"}};
+    } refusals[] = {{2, 0, "该层尚未解锁"}, {1, 2, "奖励不存在"}, {1, 5, "奖励不存在"}, {99, 0, "奖励不存在"}};
     for (const auto& refused : refusals) {
         loop().ReqLoopActivityBoxReward(refused.cfgId, refused.index);
         Exchange();

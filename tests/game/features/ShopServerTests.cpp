@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -111,6 +112,29 @@ TEST_F(ShopServerTest, EveryRefusedPurchaseIsToldInThePlayersLanguage)
     DBConfig::Language::SetCurrent(en);
     Receive(DevServer::Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 903, .count = 1, .result = -5});
     EXPECT_THAT(tips.Take(), testing::ElementsAre("The bag is full."));
+}
+
+TEST_F(ShopServerTest, GoodsThatNeedAPlaceTheBagLacksAreRefusedAndNothingIsCounted)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    // The currencies' tab holds one kind, the player's diamonds; pack 301 and offer 1 are free gold.
+    const std::string oneCurrency = "id,name,showUI,maxCell\n1,0,0,1";
+    LoadSampleTables({{"ItemBag", oneCurrency}});
+    NetShop::sharedInstance().RequestShopGoodsInfoBuy(301, 1);
+    Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
+    EXPECT_EQ(Bought(301), 0);
+    LoadSampleTables({{"ItemBag", oneCurrency},
+                      {"ShopRandom", "id,item,item_num,free_num,ad_num,cost_num,cost_type,cost_value,weight\n"
+                                     "1,201,100,1,1,1,202,30,10\n"}});
+    Engine::Clock::Advance(12 * 3600);
+    LogIn();
+    NetShop::sharedInstance().RequestShopGoodsInfoRandomBuy(1);
+    Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
+    EXPECT_EQ(Bought(1), 0);
+    EXPECT_EQ(Held(kGold), 0);
 }
 
 TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToItsLimit)

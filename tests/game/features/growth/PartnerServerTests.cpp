@@ -22,6 +22,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 using namespace TansyGame;
 using namespace Testing;
 using OrvenKit::StringUtils::Format;
@@ -111,6 +115,31 @@ TEST_F(PartnerServerTest, AStarAskedAnewJustAfterAResumeIsServed)
     EXPECT_LT(Held(kToken), held) << "paid";
     LogIn();
     EXPECT_EQ(Fern()->starLv(), 2) << "the server holds what the game shows";
+}
+
+TEST_F(PartnerServerTest, AStarIsRefusedForAPartnerNotOwnedShortOfTokensOrPastTheLast)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_RolePartnerLvStarResult& reply) { results.push_back(reply.m_result); });
+    const auto star = [this](int32_t partner) {
+        NetRole::sharedInstance().PartnerStarUp(partner);
+        Exchange();
+    };
+    // Partner 9 is nobody, Shade (2) joins only after stage 1001, and Fern's stars cost 5, 10 and 15 tokens.
+    star(9);
+    star(2);
+    star(1);
+    Hold({{kToken, 100}});
+    for (int32_t time = 0; time < 4; ++time) {
+        star(1);
+    }
+    EXPECT_THAT(results, ElementsAre(-1, -1, -3, 0, 0, 0, -2));
+    for (const auto [result, times] : {std::pair{-1, 2}, std::pair{-3, 1}, std::pair{-2, 1}}) {
+        EXPECT_EQ(log.Take(Format(NetRole::kPartnerStarRefusedLine, result)), times) << "logged as refused";
+    }
+    EXPECT_EQ(Fern()->starLv(), 3);
+    EXPECT_EQ(Held(kToken), 70) << "nothing is paid for a star past the last";
 }
 
 TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
