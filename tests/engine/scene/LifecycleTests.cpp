@@ -209,6 +209,30 @@ TEST_F(LifecycleTest, AChildCanBeRescuedFromADyingParent)
     EXPECT_EQ(Scenes::active()->roots(), std::vector{lent});
 }
 
+TEST_F(LifecycleTest, AChildRescuedWhileAnAncestorIsDestroyedAtOnceIsLeftWhole)
+{
+    const Ref<SceneObject> grandparent = SceneObject::Create("grandparent");
+    const Ref<SceneObject> parent = SceneObject::Create("parent", grandparent->transform());
+    SceneObject::Create("elder", parent->transform())->AddComponent<Probe>();
+    const Ref<SceneObject> lent = SceneObject::Create("lent", parent->transform());
+    lent->AddComponent<Probe>();
+    g_onCallback = [&](Probe& probe, std::string_view callback) {
+        Note(probe.name() + std::string(callback));
+        if (probe.name() == "elder" && callback == "teardown") {
+            lent->transform()->SetParent(nullptr);
+            DestroyNow(grandparent);
+        }
+    };
+    Take();
+    DestroyNow(parent);
+    EXPECT_FALSE(parent);
+    ASSERT_TRUE(lent);
+    EXPECT_FALSE(lent->isDying());
+    EXPECT_TRUE(lent->activeInHierarchy());
+    EXPECT_EQ(Take(), "elderdisabled lentdisabled elderteardown lentenabled");
+    EXPECT_EQ(Scenes::active()->roots(), std::vector{lent});
+}
+
 TEST_F(LifecycleTest, ABehaviourHearsWhileEnabledUntilItStopsAndWhileAliveUntilItIsDestroyed)
 {
     struct Case {
