@@ -551,6 +551,10 @@ TEST_F(ArenaPartners, APartnersDefencePlaceOffersEveryPartnerOfTheArenaButTheOne
 {
     Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .rolePartner1 = 1}});
     Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    // Each place stands its own partner: Fern in the first, the others empty.
+    EXPECT_FALSE(Exists("ArenaDefendSettingWindow/Partner1/Add"));
+    EXPECT_TRUE(Exists("ArenaDefendSettingWindow/Partner2/Add"));
+    EXPECT_TRUE(Exists("ArenaDefendSettingWindow/Partner3/Add"));
     Tap("ArenaDefendSettingWindow/Partner2");
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a partner");
     ASSERT_EQ(Node("ArenaSelectDefenderWindow/Candidates")->childCount(), 3) << "Shade is offered, behind her lock";

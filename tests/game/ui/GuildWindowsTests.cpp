@@ -228,6 +228,28 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
     EXPECT_GE(sent[0].icon, 1);
 }
 
+TEST_F(GuildWindows, TheEmblemPickerMarksTheEmblemItWasOpenedWithOrTheFirstAndAnswersWithTheOneTapped)
+{
+    const struct {
+        int32_t opened;
+        int32_t marked;
+    } cases[] = {{0, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        Open(WindowIDsStatic::GuildIconWindow(), c.opened);
+        for (int32_t n = 1; n <= 3; ++n) {
+            EXPECT_EQ(Exists("GuildIconWindow/IconList/#" + std::to_string(n) + "/Selected"), n == c.marked) << n;
+        }
+        int32_t answer = -1;
+        Sig().Guild.SelectGuildIcon.Add(manager, [&answer](int32_t id) { answer = id; });
+        Tap("GuildIconWindow/IconList/#2");
+        EXPECT_EQ(answer, 2);
+        EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::GuildIconWindow()));
+        Sig().Guild.SelectGuildIcon.RemoveAll(manager);
+        Settle();
+    }
+}
+
 TEST_F(GuildWindows, TheLabelPickerTakesFiveAndAnswersWithTheirBits)
 {
     Open(WindowIDsStatic::GuildLabelWindow(), int32_t{0b10});

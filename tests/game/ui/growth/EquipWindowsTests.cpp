@@ -9,6 +9,8 @@
 #include "game/ui/growth/EquipWindows.h"
 #include "game/ui/widgets/UIColorEffect.h"
 
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -151,7 +153,12 @@ TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndNotWithOneOreLess)
         Own({{.cfgId = kOre, .num = ore}, {.cfgId = kGold, .num = 100}});
         OpenPiece(7);
         Tap("EquipDetailWindow/expand");
-        EXPECT_EQ(TakeSent<Wire::U2G_EquipUpLv>().size(), ore == 1 ? 1U : 0U);
+        const std::vector<Wire::U2G_EquipUpLv> sent = TakeSent<Wire::U2G_EquipUpLv>();
+        ASSERT_EQ(sent.size(), ore == 1 ? 1U : 0U);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].id, 7);
+            EXPECT_EQ(sent[0].level, 2) << "the level the step reaches";
+        }
         manager->Close(WindowIDsStatic::EquipDetailWindow());
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         Settle();
