@@ -13,6 +13,7 @@
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/canvas/Canvases.h"
+#include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/canvas/QuadMesh.h"
 #include "engine/ui/canvas/UIParticle.h"
 #include "engine/ui/controls/Button.h"
@@ -55,6 +56,23 @@ protected:
     void BuildMesh(QuadMesh& mesh, Rect, float) override
     {
         mesh.Add(nullptr, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    }
+};
+
+/// Notes the number of pixels to a unit that it was last built for.
+class Measured final : public Graphic {
+    ENGINE_TYPE(Measured, Graphic);
+
+public:
+    float PreferredLength(int32_t) override { return 0; }
+
+    float builtFor = 0;
+
+protected:
+    void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) override
+    {
+        builtFor = pixelsPerUnit;
+        mesh.Add(nullptr, rect, Rect(0, 0, 1, 1), Color32(255, 255, 255));
     }
 };
 
@@ -421,6 +439,16 @@ TEST_F(Canvases, AGraphicIsBuiltAgainForAnotherNumberOfPixelsToAUnit)
     label->SetFontSize(40);
     const float once = UvBounds(label->UpdateMesh(1)).width;
     EXPECT_GT(UvBounds(label->UpdateMesh(2)).width, 1.5f * once) << "its glyph drawn at twice the pixels";
+}
+
+TEST_F(Canvases, DrawsEachGraphicAtAsManyPixelsToAUnitAsTheScreenGivesTheCanvas)
+{
+    const auto graphic = Add<Measured>({0, 0, 100, 100});
+    Screen::SetSize(2000, 4000);
+    RunFrames();
+    Draw();
+    EXPECT_EQ(canvas->scaleFactor(), 2);
+    EXPECT_EQ(graphic->builtFor, 2) << "a label's glyphs would be drawn from half as many pixels as it covers";
 }
 
 /// An effect of plain nodes under `anchor`, at a hundred canvas units to a world unit: one white square of 2 by 2 world
