@@ -246,6 +246,24 @@ TEST_F(DailyModesServerTest, TheChallengeBeginsOnlyForTodaysKindAndBossesLeftAnd
     EXPECT_EQ(results, (std::vector<int32_t>{Refusal::kNotToday, 0, 0, Refusal::kAllBeaten}));
 }
 
+TEST_F(DailyModesServerTest, TheChallengesEndIsAnsweredWithTheOutcomeOfItsBattle)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&results](const Msg::G2U_StageChallengeDayEndResult& reply) { results.push_back(reply.m_result); });
+    const int32_t today = Challenge().m_rewardCfgId;
+    using enum Msg::BattleOutcome;
+    for (const Msg::BattleOutcome outcome : {Win, Lose, Waive}) {
+        daily().RequestStageChallengeDayBegin(today);
+        Exchange();
+        daily().RequestStageChallengeDayEnd(today, 60, static_cast<int8_t>(outcome), {});
+        Exchange();
+    }
+    replies.Dispose();
+    EXPECT_EQ(results, (std::vector<int32_t>{static_cast<int32_t>(Win), static_cast<int32_t>(Lose),
+                                             static_cast<int32_t>(Waive)}));
+}
+
 TEST_F(DailyModesServerTest, ATierOpensOnceItsOwnStageIsFinished)
 {
     // The training grounds' first tier, 21, opens with stage 1002.
