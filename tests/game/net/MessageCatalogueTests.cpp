@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <typeinfo>
 
 using namespace Engine;
 using namespace TansyGame;
@@ -394,6 +395,15 @@ TEST(MessageCatalogue, KnowsTheAnswersOfTrackedRequests)
     EXPECT_EQ(std::vector(answers.begin(), answers.end()), (std::vector{MessageType{15921}, MessageType{32075}}));
     EXPECT_EQ(MessageFactory::GetMessageId<Msg::G2U_LoginFailed>(), MessageType{15921});
     EXPECT_EQ(MessageFactory::GetMessageId<Msg::U2G_LoginFast>(), MessageType::MSG_Undefined);
+}
+
+TEST(MessageCatalogue, AnIdThatIsTakenRefusesAnotherClass)
+{
+    MessageFactory::Initialize();
+    struct Stranger {};
+    EXPECT_FALSE(MessageFactory::RegisterMessageId(MessageType{15921}, typeid(Stranger), nullptr));
+    EXPECT_EQ(MessageFactory::GetMessageId<Stranger>(), MessageType::MSG_Undefined);
+    EXPECT_EQ(MessageFactory::GetMessageId<Msg::G2U_LoginFailed>(), MessageType{15921}) << "the first keeps its id";
 }
 
 TEST(MessageCatalogue, TracksOnlyTheRequestsWhoseReplayIsSafe)
