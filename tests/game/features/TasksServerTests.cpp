@@ -117,6 +117,18 @@ TEST_F(TasksServerTest, BattlesAdvanceTheDaysTasksAndTheAchievementsAndANewDaySt
     EXPECT_EQ(Held(kGold) - gold, 200);
 }
 
+TEST_F(TasksServerTest, ABoxOpensOnThePointsOfEveryTaskClaimedThatDay)
+{
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    // The login's 20 points and the battles' 30 pass box 102's 40, which neither reaches alone.
+    tasks().RequestTaskReward(1001);
+    tasks().RequestTaskReward(1003);
+    tasks().RequestTaskTotalReward(102);
+    Exchange();
+    EXPECT_EQ(tasks().dayTaskScore(), 50);
+    EXPECT_TRUE(tasks().IsGotDayReward(102));
+}
+
 TEST_F(TasksServerTest, AWeeksTaskCountsTheBattlesOfEveryDayOfItsWeekAndADaysTaskItsDaysAlone)
 {
     OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 6); });
