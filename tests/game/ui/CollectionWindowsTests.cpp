@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -78,6 +81,28 @@ protected:
         return names;
     }
 };
+
+TEST(CollectionSorting, ByLevelOrQualityTheOtherBreaksATieAndThenTheLowerIdComesFirst)
+{
+    using Sort = CollectionWindow::SortType;
+    const std::vector<CollectionWindow::CollectionData> entries = {{.id = 4, .lv = 2, .quality = 20},
+                                                                   {.id = 3, .lv = 5, .quality = 20},
+                                                                   {.id = 1, .lv = 5, .quality = 20},
+                                                                   {.id = 2, .lv = 5, .quality = 30},
+                                                                   {.id = 5, .lv = 9, .quality = 10}};
+    const struct {
+        Sort sort;
+        std::vector<int32_t> ids;
+    } cases[] = {{Sort::Lv, {5, 2, 1, 3, 4}}, {Sort::Quality, {2, 1, 3, 4, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int32_t>(c.sort));
+        std::vector<int32_t> ids;
+        for (const CollectionWindow::CollectionData& entry : CollectionWindow::Sorted(entries, c.sort)) {
+            ids.push_back(entry.id);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+}
 
 TEST_F(CollectionWindows, ListWhatCanBeActivatedFirstThenWhatCanGrowThenTheOwned)
 {
