@@ -594,7 +594,9 @@ TEST_F(LevelChanges, ThePreloadsProgressCountsTheLoadsUnderWayAsHalfDone)
         EXPECT_LT(loader->progress(), 1);
         EXPECT_GE(loader->progress(), last);
         last = loader->progress();
-        RunFrames(1);
+        // One frame, once the reads under way have come in, so that a busy machine's slow disk does not outlast the
+        // frames.
+        RunSeconds(options.drivenFrameSeconds);
     }
     EXPECT_FALSE(loader->isLoading());
     EXPECT_EQ(loader->progress(), 1);
