@@ -29,6 +29,9 @@ int64_t PeakAsTheSystemSays()
 
 TEST(MemoryFigures, CountALargeBlockAsUsedAndThePeakInBytesThoughTheProcessHoldsLessNow)
 {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the sanitizer owns the heap, so the allocator's figures read nothing";
+#endif
     constexpr size_t kBlock = size_t{32} << 20;
     {
         // Written through, so that the process held it all, and then given back to the system.
