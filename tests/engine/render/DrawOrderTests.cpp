@@ -181,14 +181,8 @@ TEST_F(DrawOrderTest, ABlendedDrawableOfADistanceThatIsNoNumberIsDrawnAsOneAtThe
 namespace {
 
 /// A square over the overlay, whose drawn revision the test moves, or leaves unknown.
-class Square final : public Drawable {
+class Square final : public OverlayDrawing {
 public:
-    Square() { SetShown(true); }
-
-    std::optional<SortKey> Place(const DrawView& view) override
-    {
-        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
-    }
     void Draw(DrawList& list, const DrawView&) override
     {
         if (failures > 0) {

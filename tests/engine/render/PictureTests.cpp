@@ -38,15 +38,8 @@ using PictureTest = RenderTest;
 namespace {
 
 /// Green over the whole screen, clipped, through a matrix that doubles it.
-class Curtain final : public Drawable {
+class Curtain final : public OverlayDrawing {
 public:
-    Curtain() { SetShown(true); }
-
-    std::optional<SortKey> Place(const DrawView& view) override
-    {
-        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
-    }
-
     void Draw(DrawList& list, const DrawView&) override
     {
         list.AddQuads({.clip = Rect(4, 4, 4, 8)}, MakeQuad({0, 0, 32, 32}, {}, kGreen), Matrix4x4::Scale({2, 2, 1}));
@@ -786,15 +779,8 @@ TEST_F(WindowPictureTest, ACameraThatDrawsIntoATextureLeavesTheWindowsPictureToT
 }
 
 /// Half-clear green over the screen's top right corner, clipped to it, over everything.
-class Veil final : public Drawable {
+class Veil final : public OverlayDrawing {
 public:
-    Veil() { SetShown(true); }
-
-    std::optional<SortKey> Place(const DrawView& view) override
-    {
-        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
-    }
-
     void Draw(DrawList& list, const DrawView&) override
     {
         const Rect corner(static_cast<float>(Screen::width() - 24), static_cast<float>(Screen::height() - 24), 16, 16);

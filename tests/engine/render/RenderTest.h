@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Display.h"
+#include "engine/render/drawing/Drawable.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/meshes/Vertex.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Testing {
@@ -44,6 +46,17 @@ MATCHER_P(IsAbout, color, "")
     const auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
     return close(arg.r, color.r) && close(arg.g, color.g) && close(arg.b, color.b);
 }
+
+/// A drawing shown from the start, which only the overlay draws.
+class OverlayDrawing : public Engine::Drawable {
+public:
+    OverlayDrawing() { SetShown(true); }
+
+    std::optional<Engine::SortKey> Place(const Engine::DrawView& view) override
+    {
+        return view.isOverlay() ? std::optional(Engine::SortKey{}) : std::nullopt;
+    }
+};
 
 class RenderTest : public EngineTest, public Stage {
 protected:
