@@ -5,6 +5,8 @@
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/TaskTotal.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -158,6 +160,18 @@ TEST_F(TaskWindows, EachScoreBoxIsDrawnAsClaimedClaimableOrNotYetAndAClaimedOneO
                            .dayReward = 0b10,
                            .weekReward = 0b01});
     Open(WindowIDsStatic::TaskWindow());
+    // Each tab shows its own period's score, over its own boxes: 70 of the day's 20-point steps fill 0.7 of the bar,
+    // 50 of the week's 40-point steps 0.25.
+    struct Score {
+        std::string_view tab, shown;
+        float fill;
+    };
+    for (const Score& s : {Score{"BtnWeek", "50", 0.25F}, Score{"BtnEveryday", "70", 0.7F}}) {
+        SCOPED_TRACE(s.tab);
+        Tap("TaskWindow/" + std::string(s.tab));
+        EXPECT_EQ(TextOf("TaskWindow/TotalScore"), s.shown);
+        EXPECT_FLOAT_EQ(Node("TaskWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), s.fill);
+    }
     enum class Drawn { NotYet, Claimable, Claimed };
     struct Case {
         std::string_view tab;
@@ -202,6 +216,48 @@ TEST_F(TaskWindows, EachScoreBoxIsDrawnAsClaimedClaimableOrNotYetAndAClaimedOneO
     Tap("TaskWindow/ScoreBoxList/#1/BtnItem");
     EXPECT_TRUE(TakeSent<Wire::U2G_TaskTotalReward>().empty());
     Screenshot("task_boxes");
+}
+
+TEST_F(TaskWindows, TheTurnOfTheDayEmptiesTheDaysTabAndLeavesTheWeeksAlone)
+{
+    // The day's 1001 and 1002 claimed (40 points) with its first box, the week's 2001 (50 points) with its first.
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, -1}, {1002, -1}, {1003, 2}, {1004, 1}, {2001, -1}, {2002, 4}},
+                               .dayReward = 0b01,
+                               .weekReward = 0b01});
+    Open(WindowIDsStatic::TaskWindow());
+    ASSERT_EQ(TextOf("TaskWindow/TotalScore"), "40");
+    ASSERT_TRUE(Exists("TaskWindow/ScoreBoxList/#2/Light"));
+
+    Sig().Main.TheNextDay.Raise();
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "0") << "the day's score counts down to nothing";
+    EXPECT_FLOAT_EQ(Node("TaskWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0);
+    for (const int32_t box : {1, 2}) {
+        SCOPED_TRACE(box);
+        EXPECT_FALSE(Exists("TaskWindow/ScoreBoxList/#" + std::to_string(box) + "/Light"));
+        EXPECT_FALSE(Exists("TaskWindow/ScoreBoxList/#" + std::to_string(box) + "/Lock"));
+    }
+    for (int32_t line = 1; line <= 4; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(Exists(Line(line, "Got"))) << "every task of the day is to be done again";
+        EXPECT_THAT(TextOf(Line(line, "TxtProgress")), testing::StartsWith("0/"));
+    }
+    // The new day's first claim reaches the first box again, which claims itself again.
+    Receive(Wire::G2U_TaskInfoChange{.list = {{1001, 1}}});
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 1001, .result = 0});
+    Tap("TaskWindow/BtnWeek");
+    Tap("TaskWindow/BtnEveryday");
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "20");
+    EXPECT_TRUE(Exists("TaskWindow/ScoreBoxList/#1/Light"));
+    TakeSent<Wire::U2G_TaskTotalReward>();
+    Tap("TaskWindow/ScoreBoxList/#1/BtnItem");
+    EXPECT_EQ(TakeSent<Wire::U2G_TaskTotalReward>().size(), 1U);
+
+    Tap("TaskWindow/BtnWeek");
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "50");
+    EXPECT_TRUE(Exists("TaskWindow/ScoreBoxList/#1/Lock")) << "the week's claimed box stays claimed";
+    EXPECT_TRUE(Exists(Line(3, "Got"))) << "the week's claimed task stays claimed, last";
+    EXPECT_EQ(TextOf(Line(1, "TxtProgress")), "4/10");
 }
 
 TEST_F(TaskWindows, ShowTheFirstUnclaimedAchievementOfEachChainClaimableFirst)
