@@ -152,6 +152,9 @@ TEST_F(SimpleMovers, PosesComeBackAndTellTheirReset)
     ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 2));
     EXPECT_NEAR(X(), 0, 1e-5) << "back to where it was made";
     EXPECT_TRUE(mover->MoveAway());
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 2));
+    EXPECT_NEAR(X(), 5, 1e-5) << "away to the pose it saved";
+    EXPECT_TRUE(mover->MoveBack());
     RunSeconds(0.3);
     mover->ResetToInitialStatus();
     EXPECT_EQ(X(), 0);

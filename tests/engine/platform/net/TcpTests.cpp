@@ -398,6 +398,14 @@ TEST(TcpLink, SendsEachByteOnceInOrderAcrossItsPausesAndHandsOnWhatTheServerSaid
     link.Send(AsBytes("!"), 0);
     EXPECT_EQ(ReadUntil(*server, "!"), "abcdefgh!");
 
+    // Each pause, down to the shortest, holds back what follows it by its whole length.
+    const auto sent = std::chrono::steady_clock::now();
+    for (const std::string_view piece : {"i", "j", "k", "l", "m"}) {
+        link.Send(AsBytes(piece), 1);
+    }
+    EXPECT_EQ(ReadUntil(*server, "m"), "ijklm");
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(5));
+
     server->Write(AsBytes("welcome"));
     EXPECT_EQ(heard.Await("welcome"), "opened;welcome");
     server->Shutdown();
