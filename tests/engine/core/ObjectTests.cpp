@@ -7,11 +7,15 @@
 #include "engine/core/types/Register.h"
 #include "support/engine/EngineTest.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 using namespace Engine;
 
@@ -152,6 +156,36 @@ TEST_F(ObjectTest, WorkersReportBackOnTheMainThreadEvenAfterAFailure)
     RunFrames();
     EXPECT_EQ(onMain, std::vector<std::string>{"back"});
     EXPECT_EQ(log.Take("disk full"), 1);
+}
+
+TEST_F(ObjectTest, WorkThatWaitsForWorkItGaveFinishesWhileOtherThreadsWaitForTheWorkers)
+{
+    // The waits only give the threads time to fall asleep in their order: the wake of new work must reach an idle
+    // worker, not only a thread waiting for the end, whoever fell asleep first.
+    const auto aWhile = std::chrono::milliseconds(2);
+    for (int32_t round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::latch held(1);
+        std::latch firstGoes(1);
+        std::atomic<int32_t> done = 0;
+        Dispatcher::RunOnWorker([&] {
+            held.wait();
+            Dispatcher::RunOnWorker([&] { ++done; }).Wait();
+            ++done;
+        });
+        const WorkerTask first = Dispatcher::RunOnWorker([&] { firstGoes.wait(); });
+        std::vector<std::jthread> waiting;
+        for (int32_t i = 0; i < 4; ++i) {
+            waiting.emplace_back([] { Dispatcher::WaitForWorkers(); });
+        }
+        std::this_thread::sleep_for(aWhile);
+        firstGoes.count_down();
+        first.Wait();
+        std::this_thread::sleep_for(aWhile);
+        held.count_down();
+        waiting.clear();
+        EXPECT_EQ(done, 2);
+    }
 }
 
 TEST_F(ObjectTest, RunningSecondsLetsASlowWorkerFinishBeforeEachFrame)

@@ -1,4 +1,5 @@
 #include "engine/core/Errors.h"
+#include "engine/core/Routine.h"
 #include "engine/core/math/Bounds.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Curve.h"
@@ -10,6 +11,11 @@
 #include "support/engine/EngineTest.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 
@@ -36,6 +42,8 @@ class Weapon : public Object {
 
 public:
     int32_t Damage(int32_t base, const std::string& foe) const { return base + static_cast<int32_t>(foe.size()); }
+    Routine Sharpen() { co_await NextFrame(); }
+    bool isSharp() const { return true; }
 
     static inline int32_t s_forged = 0;
     Grade grade = Grade::Plain;
@@ -46,6 +54,8 @@ ENGINE_REGISTER(Weapon)
     type.Field("grade", &Weapon::grade);
     type.Field("forged", &Weapon::s_forged);
     type.Method("Damage", &Weapon::Damage);
+    type.Method("Sharpen", &Weapon::Sharpen);
+    type.Property("sharp", &Weapon::isSharp);
 }
 
 struct Padding {
@@ -108,6 +118,27 @@ TEST_F(TypeTest, ReachesInheritedMethodsAndStatics)
 
     TypeOf<Weapon>().FindMember("forged")->Set({}, 4);
     EXPECT_EQ(Weapon::s_forged, 4);
+}
+
+TEST_F(TypeTest, AMemberRefusesWhatItIsNotForAndSaysWhatItIs)
+{
+    const Ref<Sword> sword = Create<Sword>();
+    const Type& type = sword->GetType();
+    const auto member = [&](const char* name) -> const Member& { return *type.FindMember(name); };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { member("grade").Call(*sword, {}); }, "Weapon.grade: cannot be called"},
+        {[&] { member("Sharpen").Call(*sword, {}); }, "Weapon.Sharpen: is a routine: begin it instead"},
+        {[&] { const Routine routine = member("Damage").Begin(*sword, {}); }, "Weapon.Damage: is no routine"},
+        {[&] { member("Damage").Get(*sword); }, "Weapon.Damage: cannot be read"},
+        {[&] { member("sharp").Set(*sword, false); }, "Weapon.sharp: cannot be written"},
+        {[&] { member("Damage").Construct({}); }, "Weapon.Damage: is no constructor"},
+        {[&] { member("Damage").Call(*sword, List{10}); }, "Weapon.Damage: takes 2 arguments, not 1"},
+    };
+    for (const auto& [use, refusal] : cases) {
+        EXPECT_THAT(use, testing::ThrowsMessage<ValueError>(testing::StrEq(refusal)));
+    }
+    EXPECT_EQ(member("sharp").Get(*sword), Value(true));
+    EXPECT_TRUE(member("Sharpen").isRoutine());
 }
 
 TEST_F(TypeTest, ReadsIntoAValueInPlaceWhereItsListFits)
