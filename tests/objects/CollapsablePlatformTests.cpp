@@ -1,4 +1,6 @@
 #include "engine/animation/Clocks.h"
+#include "engine/core/Value.h"
+#include "engine/core/types/Member.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/renderers/MeshRenderer.h"
@@ -8,6 +10,9 @@
 #include "objects/motion/GOU_Shaker.h"
 #include "objects/motion/GOU_SimpleMover.h"
 #include "support/kit/KitTest.h"
+
+#include <cstdint>
+#include <utility>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -133,6 +138,29 @@ TEST_F(CollapsablePlatforms, ItShakesThenItsPiecesFallAndSleepAndAResetRebuildsI
     }
     RunSeconds(1);
     EXPECT_EQ(platform->bodies()[0].rigidbody->position(), Vector3(-2.5F, 0, 0)) << "held again";
+}
+
+TEST_F(CollapsablePlatforms, PiecesThatATemplateListsTakeTheirPlacesAtTheCollapseAndAResetPutsThemBack)
+{
+    const Ref<Platform> platform = MakePlatform({});
+    platform->m_shakeTimeRange = {};
+    // As a template lists them: the bodies alone, their places left for the platform to take.
+    Value::List listed;
+    for (const Platform::Body& body : platform->bodies()) {
+        listed.emplace_back(Value::Map{{"rigidbody", body.rigidbody}});
+    }
+    WriteFields(*platform, Value::Map{{"m_bodies", Value(std::move(listed))}});
+    ASSERT_FALSE(platform->bodies()[0].initialized);
+    platform->StartCollapse();
+    ASSERT_TRUE(RunUntil([&] { return platform->state() == Platform::State::Finished; }, 10));
+
+    platform->ResetToInitialStatus();
+    for (int32_t i = 0; i < 6; ++i) {
+        const Platform::Body& body = platform->bodies()[static_cast<size_t>(i)];
+        EXPECT_TRUE(body.go->activeSelf());
+        EXPECT_TRUE(body.rigidbody->isKinematic());
+        EXPECT_EQ(body.rigidbody->position(), Vector3(static_cast<float>(i) - 2.5F, 0, 0));
+    }
 }
 
 TEST_F(CollapsablePlatforms, WithoutAShakeItFallsAtOnceAndALostPieceIsDropped)

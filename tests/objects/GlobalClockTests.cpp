@@ -93,9 +93,17 @@ TEST_F(GlobalClocks, ALockHoldsAgainstAllButForce)
     clocks->Pause(false);
     EXPECT_TRUE(clocks->isGamePaused());
 
+    const Ref<GOU_CurveModifier> slowing = clocks->GetClockModifier(GlobalClock::Game);
+    std::vector<TaskState> heard;
+    GOU_CurveModifier::TaskOptions options;
+    options.onEvent = [&](TaskState state) { heard.push_back(state); };
+    slowing->AddTweenCurve(kLinear, 0.5F, 0.5F, 10, options);
+
     clocks->ForceResumeGame();
     EXPECT_TRUE(clocks->isGameRunning());
     EXPECT_FALSE(clocks->UnlockGameClock());
+    EXPECT_FALSE(slowing->hasResult()) << "its slowing ends with it";
+    EXPECT_EQ(heard, std::vector{TaskState::Destroied}) << "unannounced as a cancel";
 }
 
 TEST_F(GlobalClocks, ACurveSlowsTheSceneAndAStandstillEndsByItself)

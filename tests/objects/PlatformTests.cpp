@@ -1,4 +1,5 @@
 #include "engine/core/Errors.h"
+#include "engine/core/types/Member.h"
 #include "engine/physics/PlatformMover.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -143,6 +144,31 @@ TEST_F(Platforms, AnAcceleratingMoveStartsFromRestAndAMoveBackEndsAtTheOverridde
     platform->ResetToInitialStatus();
     EXPECT_EQ(Y(), 0);
     EXPECT_LT(Angle(mover->rotation(), Quaternion::Identity()), 1e-3F) << "the pose at start, turn and all";
+}
+
+TEST_F(Platforms, AnAnimationPlatformCarriesAtThePaceItsAnimationPosesAndGoesBackToTheStartItIsTold)
+{
+    const Ref<SceneObject> ferry = SceneObject::Create("ferry");
+    ferry->transform()->SetPosition({0, 1, 0});
+    const Ref<PlatformMover> carrier = ferry->AddComponent<PlatformMover>();
+    const Ref<GOU_AnimationPlatform> animated = ferry->AddComponent<GOU_AnimationPlatform>();
+    // The animation sails it one unit a second along x.
+    animated->onUpdateAnimationMovement.listeners.Add(
+        [&](float step) { ferry->transform()->SetPosition(ferry->transform()->position() + Vector3(step, 0, 0)); });
+    RunSeconds(1);
+    EXPECT_NEAR(ferry->transform()->position().x, 1, 0.05F);
+    EXPECT_NEAR(carrier->velocity().x, 1, 1e-3F) << "what rides on it is carried at the animation's pace";
+
+    // A designer's events reach the poses by name.
+    const auto call = [&](const char* name) { animated->GetType().FindMember(name)->Call(*animated, {}); };
+    call("SaveOverridedInitPosition");
+    const Vector3 saved = ferry->transform()->position();
+    RunSeconds(0.5);
+    call("ResetToInitialStatus");
+    EXPECT_EQ(ferry->transform()->position(), saved);
+    call("ClearOverridedInitPosition");
+    call("ResetToInitialStatus");
+    EXPECT_EQ(ferry->transform()->position(), Vector3(0, 1, 0)) << "where it stood at its first frame";
 }
 
 TEST_F(Platforms, APeriodicPlatformSpinsAndSwaysByItsClockAlone)
