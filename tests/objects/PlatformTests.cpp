@@ -149,9 +149,10 @@ TEST_F(Platforms, AnAcceleratingMoveStartsFromRestAndAMoveBackEndsAtTheOverridde
 TEST_F(Platforms, AnAnimationPlatformCarriesAtThePaceItsAnimationPosesAndGoesBackToTheStartItIsTold)
 {
     const Ref<SceneObject> ferry = SceneObject::Create("ferry");
-    ferry->transform()->SetPosition({0, 1, 0});
     const Ref<PlatformMover> carrier = ferry->AddComponent<PlatformMover>();
     const Ref<GOU_AnimationPlatform> animated = ferry->AddComponent<GOU_AnimationPlatform>();
+    // Placed once made, as a spawner places what it makes: its start is where its first frame finds it.
+    ferry->transform()->SetPosition({0, 1, 0});
     // The animation sails it one unit a second along x.
     animated->onUpdateAnimationMovement.listeners.Add(
         [&](float step) { ferry->transform()->SetPosition(ferry->transform()->position() + Vector3(step, 0, 0)); });

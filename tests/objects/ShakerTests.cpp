@@ -6,6 +6,8 @@
 #include "support/kit/KitTest.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 using namespace Engine;
 using namespace GOUtility;
@@ -195,6 +197,48 @@ TEST_F(Shaking, AnImpulseWeakensWithDistanceFromItsSource)
     EXPECT_EQ(second->localPosition(), Vector3()) << "beyond the dissipation";
     RunSeconds(1);
     EXPECT_FALSE(shaker->isPlaying()) << "the envelope's 0.9 s are over";
+}
+
+TEST_F(Shaking, ADirectionalImpulsePushesAgainstItsSourcesFacingAndFadesLongerTheHarderItsImpact)
+{
+    const Ref<GOU_ShakeImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_ShakeImpulseSource>();
+    source->m_signalSourceAsset = Create<Push>();
+    source->m_randomize = false;
+    source->m_timeEnvelope.attackTime = 0;
+    source->m_timeEnvelope.sustainTime = 0.2F;
+    source->m_timeEnvelope.decayTime = 0.5F;
+    shaker->m_maximumShake = 0;
+    EXPECT_NE(shaker->Impulse(source, true, 4), 0);
+    shaker->m_maximumShake = 0;
+    RunSeconds(0.1);
+    EXPECT_NEAR(Distance(first->localPosition(), {0, 0, -4}), 0, 1e-4F) << "against its forward, by the magnitude";
+    RunSeconds(0.9);
+    EXPECT_TRUE(shaker->isPlaying()) << "the fade of 0.5 s lasts twice as long for an impact of 4";
+    RunSeconds(0.3);
+    EXPECT_FALSE(shaker->isPlaying());
+}
+
+TEST_F(Shaking, AnImpulseTurnedTowardItsSourceTurnsEachPushAsUpTurnsOntoTheWayFromTheSourceAndAFixedOneNot)
+{
+    const Ref<GOU_ShakeImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_ShakeImpulseSource>();
+    source->m_signalSourceAsset = Create<Push>();
+    source->m_randomize = false;
+    // Outputs are moved in their parents' space, so the one aside hangs under a parent aside.
+    const Ref<SceneObject> aside = SceneObject::Create("aside");
+    aside->transform()->SetPosition({10, 0, 0});
+    second->SetParent(aside->transform(), KeepWorld::No);
+    shaker->m_maximumShake = 0;
+    using Mode = ImpulseDefine::DirectionMode;
+    for (const auto& [mode, pushed] :
+         {std::pair{Mode::Fixed, Vector3(0, -2, 0)}, {Mode::RotateTowardSource, {-2, 0, 0}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(mode));
+        source->m_directionMode = mode;
+        EXPECT_NE(shaker->Impulse(source, false, 2), 0);
+        shaker->m_maximumShake = 0;
+        RunSeconds(0.1);
+        EXPECT_NEAR(Distance(second->localPosition(), pushed), 0, 1e-3F);
+        ASSERT_TRUE(RunUntil([&] { return !shaker->isPlaying(); }, 2));
+    }
 }
 
 } // namespace

@@ -97,6 +97,28 @@ TEST_F(SimpleMovers, TweensRepeatFromTheirStartAndTakeASecondWithoutSpeed)
     EXPECT_TRUE(mover->tweenMoving());
 }
 
+TEST_F(SimpleMovers, ATweenWithoutATimeRunsItsLengthAtTheSpeedItIsToReachOrElseAtTheSpeedItHas)
+{
+    for (const bool braking : {false, true}) {
+        SCOPED_TRACE(braking ? "braking" : "given a speed");
+        mover->transform()->SetPosition({});
+        mover->m_targetSpeed = 4;
+        if (braking) {
+            // Up to 4 at 10 a second, then stopped: it still goes at 4 as the tween begins.
+            mover->m_acceleration = 10;
+            ASSERT_TRUE(mover->Move(100, 4));
+            ASSERT_TRUE(RunUntil([&] { return mover->curSpeed() == 4; }, 2));
+            mover->Stop();
+            mover->transform()->SetPosition({});
+        }
+        ASSERT_TRUE(mover->TweenToDistance(2, EaseType::Linear, 0, 0));
+        RunSeconds(0.25);
+        EXPECT_NEAR(X(), 1, 0.1);
+        ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 1));
+        EXPECT_NEAR(X(), 2, 1e-5);
+    }
+}
+
 TEST_F(SimpleMovers, AMoveGainsItsAccelerationEachSecondAndTheNextSetsOutFromWhereItEnded)
 {
     mover->m_acceleration = 2;
