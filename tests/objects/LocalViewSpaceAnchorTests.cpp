@@ -131,6 +131,23 @@ TEST_F(Anchors, AnAnchorTakesACameraOfItsLayersThatCarriesNoOtherTag)
     ExpectNear(anchor->home()->position(), Vector3{0, 1, -2});
 }
 
+TEST_F(Anchors, APoseLockerLocksInTheUpdateOrTheLateUpdateItIsToldAndInNeitherLocksNothing)
+{
+    struct Case {
+        bool inUpdate, inLateUpdate, locks;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.inUpdate << c.inLateUpdate);
+        const Ref<SceneObject> object = SceneObject::Create("locked");
+        const Ref<GOU_LocalPoseLocker> locker = object->AddComponent<GOU_LocalPoseLocker>();
+        locker->m_runInUpdate = c.inUpdate;
+        locker->m_runInLateUpdate = c.inLateUpdate;
+        object->transform()->SetLocalPosition({1, 2, 3});
+        RunFrames();
+        EXPECT_EQ(object->transform()->localPosition(), c.locks ? Vector3() : Vector3(1, 2, 3));
+    }
+}
+
 TEST_F(Anchors, APoseLockerPutsALockedScaleBackToOne)
 {
     const Ref<SceneObject> object = SceneObject::Create("locked");
