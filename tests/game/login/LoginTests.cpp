@@ -74,6 +74,26 @@ TEST_F(LoginPrefsTest, CredentialsAreStoredEncryptedAndReadBack)
     EXPECT_EQ(log.Take("secret"), 0);
 }
 
+TEST_F(LoginPrefsTest, ASecretThatCannotBeProtectedIsNeitherStoredNorCopiedAndIsToldOnce)
+{
+    // A file where the key's copy would go: no key can be made, so nothing can be protected.
+    const std::filesystem::path data = Engine::Application::info().dataDir;
+    Stop();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Engine::Files::WriteText(data / "backup", "not a folder");
+    Restart();
+
+    LoginPrefs::SaveConnectSign("sign-secret");
+    LoginPrefs::SaveLoginAccountToPrefs("guest-secret", true, true);
+    EXPECT_EQ(log.Take("Cannot protect the login's"), 2) << "once for each secret";
+    EXPECT_EQ(log.Take("cannot be copied"), 0) << "no copy of what was not stored";
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_ConnectSign));
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Guest_Account));
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "none") << "no account held";
+    EXPECT_EQ(log.Take("secret"), 0);
+}
+
 TEST_F(LoginPrefsTest, AValueStoredInTheClearIsReadAndThenProtected)
 {
     LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Guest_Account, "old-guest");

@@ -69,6 +69,25 @@ TEST_F(ServiceBridge, AVideoIsReadyOnlyWhenTheServiceSaysSo)
     EXPECT_EQ(log.Take("the mediation is broken"), 1);
 }
 
+TEST_F(ServiceBridge, OnlyTheEditorWithoutAServiceCallsAVideoReadyAndTellsItsLoadAndShowFailed)
+{
+    // A player's build without a service has nothing to load or show, and tells nothing.
+    SDK_APIBridge::LoadRewardVideo();
+    SDK_APIBridge::ShowRewardVideo();
+    RunFrames(12);
+    EXPECT_TRUE(g_told.empty());
+
+    options.application.profile.isEditor = true;
+    Restart();
+    EXPECT_TRUE(SDK_APIBridge::IsRewardVideoReady());
+    SDK_APIBridge::LoadRewardVideo();
+    RunFrames(12);
+    EXPECT_EQ(g_told, std::vector<std::string>{"event RewardVideoLoadFailed"});
+    SDK_APIBridge::ShowRewardVideo();
+    RunFrames(12);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"event RewardVideoLoadFailed", "event RewardVideoShowFailed"}));
+}
+
 /// A mediation whose start ends when the test says so.
 struct SlowMediation : Engine::Adverts {
     bool isAvailable() const override { return true; }

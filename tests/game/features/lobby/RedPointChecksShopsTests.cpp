@@ -27,6 +27,7 @@
 #include "game/tables/Gacha.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/Shop.h"
+#include "game/tables/economy/VipEffect.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -493,6 +494,10 @@ protected:
                     {"MainAward", "id\n1\n2\n3\n"},
                     {"RoleTalent", "id,group,unlock_lv,cost_id,cost_num\n1,1,5,701,2\n2,2,5,701,2\n3,1,6,701,2\n"},
                     {"PlayerLv", "id,max_energy\n1,30\n2,5\n"},
+                    // Monthly card 1 raises the energy cap by 5 and the day's patrols paid with energy by 1; VIP
+                    // level 1 raises the cap by 7.
+                    {"MonthlyCard", "id,services\n1,4 5; 3 1\n"},
+                    {"Vip", "id,services\n1,6 7\n"},
                     {"Global", "id,clint_value_1\nAfkAutoAdvNum,3\nAfkAutoEnergyCost,10\nAfkAutoEnergyNum,2\n"}});
         GameTime::SetServerTime(kNow);
         NetActivityManager::Create();
@@ -504,6 +509,7 @@ protected:
     }
     ~RedPointChecksCampaignTest() override
     {
+        VipEffect::GetVipServices(0);
         NetTalent::Destroy();
         NetStageChallenge::Destroy();
         NetStage::Destroy();
@@ -598,6 +604,8 @@ TEST_F(RedPointChecksCampaignTest, QuickPatrolsLightWhileTheDaysCountsLastAndEne
         int32_t level, energy;
         int8_t adverts, energyPatrols;
         int32_t advert, byEnergy;
+        bool card = false;
+        int32_t vip = 0;
     };
     const Case cases[] = {
         {1, 30, 2, 1, 1, 1},
@@ -605,13 +613,24 @@ TEST_F(RedPointChecksCampaignTest, QuickPatrolsLightWhileTheDaysCountsLastAndEne
         {1, 31, 0, 2, 1, 0},
         // Full at 5, but a patrol costs 10.
         {2, 5, 0, 0, 1, 0},
+        // The card and the VIP level raise the cap, and the card the day's patrols.
+        {1, 34, 0, 0, 1, 0, true},
+        {1, 35, 0, 2, 1, 1, true},
+        {1, 35, 0, 3, 1, 0, true},
+        {1, 41, 0, 0, 1, 0, true, 1},
+        {1, 42, 0, 0, 1, 1, true, 1},
+        {1, 36, 0, 0, 1, 0, false, 1},
+        {1, 37, 0, 0, 1, 1, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << " " << c.energy << " " << int{c.adverts} << " "
-                                        << int{c.energyPatrols});
+                                        << int{c.energyPatrols} << " " << c.card << " " << c.vip);
         PlayerData& player = NetPlayer::sharedInstance().playerData();
         player.level = c.level;
         player.curEnergy = c.energy;
+        Receive(Wire::G2U_MonthlyCardInfo{c.card ? std::vector<Wire::MonthlyCardInfo>{{1, kNow + 100}}
+                                                 : std::vector<Wire::MonthlyCardInfo>{}});
+        VipEffect::GetVipServices(c.vip);
         Stage({.dayEnergyRewardCount = c.energyPatrols, .dayAdvRewardCount = c.adverts});
         EXPECT_EQ(CheckQuickPatrolFree(SValue::nil), c.advert);
         EXPECT_EQ(CheckEnergyPatrol(SValue::nil), c.byEnergy);

@@ -126,6 +126,16 @@ TEST_F(NetArenaTest, ARobotsPlaceNamesTheLeaderAndTheWeaponThatItFightsWith)
     EXPECT_EQ(robot->m_medal, 3);
     EXPECT_EQ(NetArena::CreateRobotRankInfo(1, 3)->m_roleLeader, 0) << "robot 31 has no leader";
     EXPECT_FALSE(NetArena::CreateRobotRankInfo(1, 21));
+    EXPECT_FALSE(NetArena::CreateRobotRankInfo(2, 3)) << "an arena level without a group has no robots";
+    // Each robot holds both ends of its ranks.
+    for (const auto [top, power] : {std::pair{1, 500}, std::pair{10, 500}, std::pair{11, 600}, std::pair{20, 600}}) {
+        SCOPED_TRACE(top);
+        const Engine::Shared<Msg::ArenaTopInfo> placed = NetArena::CreateRobotRankInfo(1, static_cast<uint16_t>(top));
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->m_fight, power);
+        ASSERT_TRUE(NetArena::CreateRobotFightInfo(1, top));
+    }
+    EXPECT_FALSE(NetArena::CreateRobotFightInfo(1, 21));
 
     // Robot 31's line-up: its row's first three partners, where a 0 leaves the place empty.
     const Engine::Shared<Msg::ArenaDefendInfo> lineUp = NetArena::CreateRobotFightInfo(1, 3);

@@ -89,6 +89,27 @@ TEST_F(NetWarGameTest, ASecondRecordReplacesThePickCountsInsteadOfDoublingThem)
     EXPECT_EQ(war().GetEffectCount(7), 0);
 }
 
+TEST_F(NetWarGameTest, ALoginsInitForgetsTheLastAccountsRecordButKeepsTheAssignedStage)
+{
+    Assign(1001);
+    Receive(Wire::G2U_WarInfo{.nowWave = 1, .effectId = {7}, .dayChallengeCount = 2});
+    Receive(Wire::G2U_WarRank{{{.wave = 10, .time = 300}}});
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
+    Receive(Wire::G2U_WarWaveSuccessResult{2, 0, 0});
+    war().Init();
+
+    EXPECT_EQ(war().GetWarInfo().m_nowWave, 0);
+    EXPECT_EQ(war().GetWarInfo().m_dayChallengeCount, 0);
+    EXPECT_EQ(war().GetWarGameId(), 5001) << "the first wave of the stage kept";
+    EXPECT_FALSE(war().GetWarRankData());
+    EXPECT_EQ(war().GetEffectCount(7), 0);
+    EXPECT_EQ(war().GetWarGameEffectId(), 0);
+    EXPECT_EQ(war().mainStageId(), 1001);
+    // A battle of the account before that ends now lists nothing of its waves.
+    Receive(Wire::G2U_WarChallengeEndResult{1});
+    EXPECT_EQ(listed, (std::vector<std::pair<int32_t, int32_t>>{}));
+}
+
 TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
 {
     Assign(1001);
