@@ -368,6 +368,8 @@ TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirModeInThe
     for (const auto [language, type, cfgId, name] :
          {std::tuple{en, BattleArgs::Type::Partner, 1001, "Partner challenge"},
           std::tuple{en, BattleArgs::Type::WarGame, 1, "War Game"},
+          std::tuple{en, BattleArgs::Type::DailyChallenge, 11001, "Daily challenge"},
+          std::tuple{en, BattleArgs::Type::Trial, 1, "Trial"}, std::tuple{en, BattleArgs::Type::GMTest, 5, "Test: 5"},
           std::tuple{zh, BattleArgs::Type::Partner, 1001, "伙伴挑战"},
           std::tuple{zh, BattleArgs::Type::WarGame, 1, "作战演习"}}) {
         DBConfig::Language::SetCurrent(language);

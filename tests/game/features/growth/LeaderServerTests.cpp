@@ -208,8 +208,11 @@ TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)
     EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(2), 10);
     EXPECT_EQ(Held(kWhetstone), 5);
     EXPECT_EQ(Held(kStew), 3);
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
     roles().RequestMasterEvolution();
     EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderEvolutionEat>().empty());
+    EXPECT_THAT(tips.Take(), testing::ElementsAre("Nothing to feed"));
     LogIn();
     EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5) << "kept";
 }
