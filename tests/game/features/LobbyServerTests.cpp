@@ -48,6 +48,7 @@
 #include "game/messages/NoticeMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/messages/RoleMessages.h"
+#include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -376,6 +377,47 @@ TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirModeInThe
         EXPECT_EQ(BattleArgs(type, cfgId).mapName, name);
     }
     DBConfig::Language::SetCurrent(before);
+}
+
+TEST_F(LobbyServerTest, AChaptersChallengesOpenInTheirOrderOnceTheCampaignHasReachedEach)
+{
+    // Chapter 1's challenges 101 and 102 open with stage 1001, 103 with 1002; chapter 2's first, 201, with 1003.
+    Play(1001, 1);
+    Play(1002, 1);
+    NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageChallengeBeginResult& reply) { results.push_back(reply.m_result); });
+    constexpr int8_t kLocked = Msg::StageChallengeBeginRefusal::kLocked;
+    constexpr std::string_view kClearTheOneBefore = "请先通关前面的关卡";
+    struct Case {
+        int32_t challenge;
+        int8_t result;
+        std::string_view what;
+    };
+    const Case cases[] = {
+        {102, kLocked, "the second before the first is cleared"},
+        {101, 0, "the first"},
+        {103, kLocked, "the third before the second"},
+        {102, 0, "the second once the first is cleared"},
+        {201, kLocked, "the next chapter's first before its stage"},
+        {103, 0, "the third"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        challenges.ReqStageChallengeBegin(c.challenge);
+        Exchange();
+        EXPECT_EQ(results, std::vector<int32_t>{c.result});
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.result == 0 ? "" : kClearTheOneBefore));
+        if (c.result == 0) {
+            challenges.ReqStageChallengeEnd(c.challenge, 30, 1);
+            Exchange();
+            EXPECT_TRUE(challenges.IsFinished(c.challenge));
+        }
+    }
+    replies.Dispose();
 }
 
 TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRowOnce)
@@ -1023,33 +1065,77 @@ TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWh
 
 TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt)
 {
-    // The first revive of the battle before, paid with diamonds, is the same request as the next battle's first.
+    // The first revive of the battle before, paid with diamonds, is the same request as the next battle's first,
+    // whichever mode the next battle is of.
     constexpr int32_t kByDiamonds = 2;
-    enum class Next { Campaign, Tower, Trial };
+    constexpr int32_t kGoldMine = 11;
+    constexpr int32_t kFirstChallenge = 101;
+    constexpr int32_t kWarMap = 6001;
+    NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
+    NetWarGame& war = NetWarGame::sharedInstance();
+    int32_t todaysChallenge = 0;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageChallengeDayInfo& info) { todaysChallenge = info.m_rewardCfgId; });
+    struct Mode {
+        std::function<void()> begin, end;
+    };
+    const Mode campaign{[] { stages().RequestMainStageBegin(); },
+                        [] { stages().RequestMainStageEnd(1001, 30, -1, {}); }};
+    const Mode tower{[] { NetTower::sharedInstance().RequestTowerStageBegin(1); },
+                     [] { NetTower::sharedInstance().RequestTowerStageEnd(1, 30, 0); }};
+    const Mode trial{[] { stages().RequestTrialBegin(1); }, [] { stages().RequestTrialEnd(1, 30, -1); }};
+    const Mode dailyStage{[] { Send<Msg::U2G_StageDailyBegin>({.cfgId = kGoldMine}); },
+                          [] {
+                              Send<Msg::U2G_StageDailyEnd>({.cfgId = kGoldMine,
+                                                            .usedTime = 30,
+                                                            .result = -1,
+                                                            .cheatValue = Engine::MakeShared<Msg::StageCheatValue>()});
+                          }};
+    const Mode dailyChallenge{[&] {
+                                  Send<Msg::U2G_StageChallengeDayInfo>({});
+                                  Exchange();
+                                  Send<Msg::U2G_StageChallengeDayBegin>({.cfgId = todaysChallenge});
+                              },
+                              [&] {
+                                  Send<Msg::U2G_StageChallengeDayEnd>(
+                                      {.cfgId = todaysChallenge,
+                                       .usedTime = 30,
+                                       .result = -1,
+                                       .cheatValue = Engine::MakeShared<Msg::StageCheatValue>()});
+                              }};
+    const Mode challenge{[&] { challenges.ReqStageChallengeBegin(kFirstChallenge); },
+                         [&] { challenges.ReqStageChallengeEnd(kFirstChallenge, 30, -1); }};
+    const Mode warGame{[&] { war.RequestWarChanllengeBegin(kWarMap); }, [&] { war.RequestWarChanllengeEnd(); }};
     struct Case {
         std::string_view name;
         bool reportSent;
         bool cutInBattle;
-        Next next;
+        const Mode& next;
     };
     const Case cases[] = {
-        {"the skill report lost with the link", false, false, Next::Campaign},
-        {"the link down in the battle, after the revive's answer", true, true, Next::Campaign},
-        {"the report lost, and a tower floor next", false, false, Next::Tower},
-        {"the report lost, and a trial next", false, false, Next::Trial},
+        {"the skill report lost with the link", false, false, campaign},
+        {"the link down in the battle, after the revive's answer", true, true, campaign},
+        {"the report lost, and a tower floor next", false, false, tower},
+        {"the report lost, and a trial next", false, false, trial},
+        {"the report lost, and a daily stage next", false, false, dailyStage},
+        {"the report lost, and the daily challenge next", false, false, dailyChallenge},
+        {"the report lost, and a challenge stage next", false, false, challenge},
+        {"the report lost, and the war game next", false, false, warGame},
     };
     OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
+    // The daily stage and the challenge stage open once the first stage is won.
+    Play(1001, 1);
     stages().SetSelectedMapId(1001);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stages().RequestMainStageBegin();
+        campaign.begin();
         Exchange();
         stages().RequestRevive(kByDiamonds, 0);
         Exchange();
         if (c.cutInBattle) {
             LoseAnswersAndResume();
         }
-        stages().RequestMainStageEnd(1001, 30, -1, {});
+        campaign.end();
         if (c.reportSent) {
             Send<Msg::U2G_StageSelectSkill>({});
         }
@@ -1057,26 +1143,15 @@ TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt
         if (!c.reportSent) {
             LoseAnswersAndResume();
         }
-        if (c.next == Next::Tower) {
-            NetTower::sharedInstance().RequestTowerStageBegin(1);
-        } else if (c.next == Next::Trial) {
-            stages().RequestTrialBegin(1);
-        } else {
-            stages().RequestMainStageBegin();
-        }
+        c.next.begin();
         Exchange();
         const int32_t before = bag().GetItemNumByID(kDiamonds);
         stages().RequestRevive(kByDiamonds, 0);
         Exchange();
         EXPECT_LT(bag().GetItemNumByID(kDiamonds), before) << "the next battle's first revive is paid";
-        if (c.next == Next::Tower) {
-            NetTower::sharedInstance().RequestTowerStageEnd(1, 30, 0);
-        } else if (c.next == Next::Trial) {
-            stages().RequestTrialEnd(1, 30, -1);
-        } else {
-            stages().RequestMainStageEnd(1001, 30, -1, {});
-        }
+        c.next.end();
         Send<Msg::U2G_StageSelectSkill>({});
         Exchange();
     }
+    replies.Dispose();
 }

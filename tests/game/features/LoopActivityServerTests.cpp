@@ -16,6 +16,10 @@
 #include "support/game/Tables.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -192,6 +196,53 @@ TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
     // A refusal -k is told by text 1010234 + k; 1010243 says that the keys are too few.
     EXPECT_EQ(1010234 - results[0], 1010243);
     EXPECT_EQ(boxes().m_box.Count(), 0);
+}
+
+TEST_F(LoopActivityServerTest, WithNoFestivalRunningEachOfItsRequestsIsRefusedForThatAndPaysNothing)
+{
+    GiveOnServer(kKey, 2);
+    GiveOnServer(kToken, 100);
+    LoadSampleTables({{"LoopActivity", "id,finishTime,name,next_id,nextTime,type\n"}});
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_LoopActivityTaskGetResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityExchangeResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityBoxRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityGachaTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    // The tasks' and the trades' refusals are only logged, in their own words; the others say that the festival has
+    // moved on.
+    constexpr std::string_view kNotRunning = "活动未开启";
+    constexpr std::string_view kMovedOn = "活动已进入下一轮";
+    struct Case {
+        std::string_view name;
+        std::function<void()> ask;
+        int32_t result;
+        std::string_view logged, tip;
+    };
+    const Case cases[] = {
+        {"the daily login task", [] { loop().ReqLoopActivityTaskGet(kDailyLogin); }, -2, kNotRunning, ""},
+        {"the first trade", [] { loop().ReqLoopActivityExchange(1); }, -2, kNotRunning, ""},
+        {"a trade of no row", [] { loop().ReqLoopActivityExchange(999); }, -1, "找不到配置", ""},
+        {"a lantern", [] { loop().ReqLoopActivityBoxOpen(1, 0); }, -2, "", kMovedOn},
+        {"a big prize", [] { loop().ReqLoopActivityBoxReward(1, 0); }, -2, "", kMovedOn},
+        {"the draws' first milestone", [] { loop().ReqLoopActivityGachaTotalReward(1); }, -2, "", kMovedOn},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        c.ask();
+        Exchange();
+        EXPECT_EQ(results, std::vector<int32_t>{c.result});
+        if (!c.logged.empty()) {
+            EXPECT_EQ(log.Take(c.logged), 1);
+        }
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    replies.Dispose();
+    EXPECT_EQ(Held(kKey), 2);
+    EXPECT_EQ(Held(kToken), 100);
 }
 
 TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)

@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace TansyGame {
@@ -56,6 +59,15 @@ protected:
     }
 
     static std::string Logged() { return LogFileText(); }
+
+    static size_t Count(std::string_view text, std::string_view part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
 
     /// The social sign-in's page, with no more than its Continue.
     static void ProvideSignInPage()
@@ -208,8 +220,15 @@ TEST_F(AccountConsole, AGameCenterSignInNeedsASignedProofWithAnUnsignedTimestamp
     EXPECT_FALSE(
         DebugConsole::Run("app.service.auth.SignInWithAppleGameCenterAsync sig gc-1 https://keys salt -5 true"));
     EXPECT_EQ(log.Take("is not an unsigned 64-bit integer"), 1);
-    Run("app.service.auth.SignInWithAppleGameCenterAsync \"\" gc-1 https://keys salt 1700000000000 true");
-    EXPECT_NE(Logged().find("SignIn failed: ErrorCode = 3"), std::string::npos);
+    // Each part of the proof is needed, and a time after the first instant of the epoch.
+    for (const std::string_view proof :
+         {R"("" gc-1 https://keys salt 1700000000000)", R"(sig gc-1 "" salt 1700000000000)",
+          R"(sig gc-1 https://keys "" 1700000000000)", "sig gc-1 https://keys salt 0"}) {
+        SCOPED_TRACE(proof);
+        const size_t failures = Count(Logged(), "SignIn failed: ErrorCode = 3");
+        Run("app.service.auth.SignInWithAppleGameCenterAsync " + std::string(proof) + " true");
+        EXPECT_EQ(Count(Logged(), "SignIn failed: ErrorCode = 3"), failures + 1);
+    }
     Run("app.service.auth.SignInWithAppleGameCenterAsync sig gc-1 https://keys salt 1700000000000 true");
     Run("app.service.auth.GetPlayerInfoAsync");
     EXPECT_NE(Logged().find(R"("UserId": "gc-1")"), std::string::npos) << Logged();
