@@ -177,5 +177,32 @@ TEST(FrameTimeSmoother, OverwritesItsOldestSamples)
     EXPECT_EQ(ring.Get(), 7) << "a cleared one starts again from its first sample";
 }
 
+// A ring asked for n samples has the next power of two of slots, and averages one fewer than it has; one asked for
+// none has the default sixteen slots, and one asked for one keeps no sample at all.
+TEST(FrameTimeSmoother, AveragesOneSampleFewerThanItsPowerOfTwoOfSlots)
+{
+    struct Case {
+        int32_t asked;
+        int32_t added; ///< The samples 1, 2, ... up to this.
+        float mean;
+    };
+    const Case cases[] = {
+        {0, 16, 8},           // 1 to 15; the 16th lies in the slot not averaged
+        {0, 17, 136 / 15.0f}, // the 17th has taken the place of the 1st
+        {1, 3, 0},            // its one slot is never averaged
+        {5, 8, 4},            // eight slots: 1 to 7
+        {16, 16, 8},          // sixteen slots, as the default
+        {17, 32, 16},         // thirty-two slots: 1 to 31
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " asked, " << c.added << " added");
+        FrameTimeSmoother ring(c.asked);
+        for (int32_t sample = 1; sample <= c.added; ++sample) {
+            ring.Add(static_cast<float>(sample));
+        }
+        EXPECT_FLOAT_EQ(ring.Get(), c.mean);
+    }
+}
+
 } // namespace
 } // namespace OrvenKit

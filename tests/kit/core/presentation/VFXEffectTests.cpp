@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
 
@@ -41,8 +42,11 @@ TEST(VFXEffect, FixesParticleCapsAndTagsByHand)
         int32_t authored;
         int32_t expected;
     };
-    for (const Case& c : {Case{0.5F, 1, 1}, Case{0.01F, 50, 1}, Case{0.5F, 50, 25}, Case{0, 0, 0}, Case{2, 10, 10}}) {
+    // An effect and a model's cache cap their systems alike.
+    for (const Case& c :
+         {Case{0.5F, 1, 1}, Case{0.5F, 2, 1}, Case{0.01F, 50, 1}, Case{0.5F, 50, 25}, Case{0, 0, 0}, Case{2, 10, 10}}) {
         EXPECT_EQ(VFXffect::FixMaxParticle(c.density, c.authored), c.expected) << c.density << " " << c.authored;
+        EXPECT_EQ(ModelInfoCache::FixMaxParticle(c.density, c.authored), c.expected) << c.density << " " << c.authored;
     }
     EXPECT_EQ(VFXBase::TagToMask(33), 2);
     for (const auto [tag, kept] : {std::pair{-1, 0}, std::pair{32, 0}, std::pair{31, 31}, std::pair{0, 0}}) {

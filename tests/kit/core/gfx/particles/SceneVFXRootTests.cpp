@@ -109,13 +109,10 @@ TEST(SceneEffectRootBudget, KeepsEveryDensityWithinOneAndTheMaximum)
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // Density, maximum, budget.
     const std::tuple<float, int32_t, int32_t> cases[] = {
-        {0.5F, 5, 2},       {0, 5, 1},
-        {0, 0, 0},          {0, 1, 1},
-        {1, 1, 1},          {-3, 1, 1},
-        {2, 10, 10},        {-1, 10, 1},
-        {kInfinity, 10, 1}, {-kInfinity, 10, 1},
-        {1e30F, 10, 1},     {0.999F, 100, 99},
-        {1, -4, -4},        {std::numeric_limits<float>::quiet_NaN(), 10, 1},
+        {0.5F, 5, 2},   {0, 5, 1},         {0.5F, 2, 1},       {0.5F, 3, 1},
+        {0, 0, 0},      {0, 1, 1},         {1, 1, 1},          {-3, 1, 1},
+        {2, 10, 10},    {-1, 10, 1},       {kInfinity, 10, 1}, {-kInfinity, 10, 1},
+        {1e30F, 10, 1}, {0.999F, 100, 99}, {1, -4, -4},        {std::numeric_limits<float>::quiet_NaN(), 10, 1},
     };
     for (const auto& [density, most, budget] : cases) {
         EXPECT_EQ(SceneVFXRoot::FixMaxParticle(density, most), budget) << density << " of " << most;

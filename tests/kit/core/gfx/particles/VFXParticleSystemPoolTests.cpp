@@ -167,6 +167,15 @@ TEST_F(ParticlePool, SuppliesNothingWhileItsAverageLacksLessThanOneObjectOfAQuar
     EXPECT_EQ(pool->freeCount(), 3);
 }
 
+TEST_F(ParticlePool, SuppliesOnceItsAverageLacksAWholeObjectOfAQuarter)
+{
+    // 3 against a water level of 8: a quarter of the full stock of 16 is 4, one object more than the average.
+    pool->ResizePool(3);
+    pool->ResetStatus(8);
+    RunSeconds(7);
+    EXPECT_GT(pool->freeCount(), 3);
+}
+
 TEST_F(ParticlePool, ItsStockDriftsTowardsTheWaterLevelInTheBackground)
 {
     pool->ResetStatus(8);
