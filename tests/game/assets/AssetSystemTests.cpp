@@ -23,6 +23,7 @@
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/caches/GlobalAssetCache.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
@@ -34,6 +35,8 @@
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/AssetTest.h"
+
+#include <fmt/format.h>
 
 #include <string>
 #include <string_view>
@@ -154,6 +157,18 @@ TEST_F(AssetSystem, ATemplateBringsItsDependenciesAndAllUnloadsAfterIt)
         EXPECT_FALSE(IsOpen(kItems));
         EXPECT_EQ(AssetObject::liveCount(), 0);
     }
+}
+
+// A sheet's sprite is counted in the bank of sheets, and an atlas's in the bank of atlases, where its tag sends it.
+TEST_F(AssetSystem, ASpriteIsCountedInTheBankOfItsKind)
+{
+    constexpr const char* kLeader = "Assets/Resources/UI/Texture/leader_wizard.png";
+    auto leader = LoadGeneric(kLeader, &TypeOf<Sprite>(), {.subAssetName = "leader_wizard"});
+    EXPECT_EQ(leader->holdings().sprite.ToString(), fmt::format("sprite[{}:leader_wizard-]", kLeader));
+    auto gold = LoadGeneric(kItems, &TypeOf<Sprite>(), {.subAssetName = "gold", .assetTag = AssetTag::AtlasSprite});
+    EXPECT_EQ(gold->holdings().sprite.ToString(), fmt::format("atlassprite[{}:gold-]", kItems));
+    ReleaseAssetHandle(gold);
+    ReleaseAssetHandle(leader);
 }
 
 TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)

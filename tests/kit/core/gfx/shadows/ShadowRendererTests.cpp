@@ -1,6 +1,7 @@
 #include "ShadowFixture.h"
 
 #include "engine/render/lights/Light.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/textures/RenderTexture.h"
@@ -116,6 +117,17 @@ TEST_F(ShadowRendererTest, DrawsOnlyTaggedCastersNearTheCameraAndClearsTheMapOnc
     RunFrames(1);
     EXPECT_EQ(renderer->staticRendererCount(), 0);
     EXPECT_EQ(renderer->targetDirty(), 0);
+}
+
+TEST_F(ShadowRendererTest, WithoutTheBlurShaderDrawsTheMapUnblurredAndSaysSoOnce)
+{
+    DestroyNow(Shader::FindLoaded(ShadowRenderer::Shader_Blur));
+    const Ref<ShadowRenderer> renderer = ShadowRenderer::sharedInstance();
+    Figure({0, 0, 5})->SetCastShadows(true);
+    RunFrames(3);
+    EXPECT_EQ(renderer->targetDirty(), 1) << "the map is drawn";
+    EXPECT_FALSE(renderer->blur());
+    EXPECT_EQ(log.Take("Shader: Hollows/Postprocess/GaussianBlur not found."), 1);
 }
 
 TEST_F(ShadowRendererTest, GivesReceiversCopiesThatCarryTheKeywordOnlyForTheirShaders)
