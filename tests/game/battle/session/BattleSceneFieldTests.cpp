@@ -16,6 +16,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/runtime/text/Format.h"
@@ -496,6 +497,35 @@ TEST_F(BattleFieldTest, AMonsterPutOutsideTheMapComesInsideAndNoCloserThanFiveTo
             EXPECT_LE(pos.x, c.most.x);
             EXPECT_GE(pos.y, c.least.y);
             EXPECT_LE(pos.y, c.most.y);
+        }
+    }
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+}
+
+TEST_F(BattleFieldTest, TheExperienceOnTheGroundFliesOnlyToALivingHeroInABattleThatRuns)
+{
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(world.Create(Position2D({0, 0})), SceneObject::Create("hero")->transform(), 1);
+    // Attraction counts hundredths of a unit: the hero draws in what lies within 4.
+    hero->AddProp(UnitPropTypeIndex::ATTRACT, 400);
+    enum class Battle { Running, Paused, HeroDead, NoHero };
+    for (const Battle battle : {Battle::Paused, Battle::HeroDead, Battle::NoHero, Battle::Running}) {
+        SCOPED_TRACE(static_cast<int32_t>(battle));
+        BattleSceneTestAccess::SetHero(*scene, battle == Battle::NoHero ? nullptr : hero);
+        if (battle == Battle::Paused) {
+            scene->Pause();
+        }
+        if (battle == Battle::HeroDead) {
+            static_cast<CharacterUnit&>(*hero).MarkDead();
+        }
+        const Entity exp = world.Create(Position2D({3, 0}), ItemAuth());
+        Frames(1);
+        EXPECT_EQ(world.Get<ItemAuth>(exp).move, battle == Battle::Running);
+        EXPECT_EQ(world.Get<Position2D>(exp).Value != Vector2(3, 0), battle == Battle::Running);
+        world.Destroy(exp);
+        scene->Resume();
+        if (battle == Battle::HeroDead) {
+            hero->Revive();
         }
     }
     BattleSceneTestAccess::SetHero(*scene, nullptr);

@@ -1,15 +1,23 @@
 #include "game/battle/session/BattleUIOpt.h"
 
 #include "engine/core/DelegateTarget.h"
+#include "engine/entities/EntityWorlds.h"
 #include "engine/scene/Scenes.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/SkillEffectTable.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
+#include "sprites/texts/TextSystems.h"
 #include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -156,6 +164,115 @@ TEST_F(BattleUIOptFontTest, TheFloatingNumbersTakeTheBattleFontFromTheGamesAsset
     EXPECT_EQ(Scenes::FindComponents<GOUtility::GOU_EntityFlutteringTextRenderer>().size(), 1U) << "found again";
     display->ReleaseAssets();
     ECS::GameWorld::sharedInstance().UnInit();
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+/// The battle's display with the battle font, over a world of the battle's own: what it is told floats up as the
+/// player reads it.
+class BattleDisplayTest : public Testing::AssetTest {
+protected:
+    BattleDisplayTest()
+    {
+        Testing::LoadTables();
+        game.Init();
+        display = BattleUIOpt::sharedInstance();
+        display->InitFlutteringTextRenderer();
+    }
+    void TearDown() override
+    {
+        display->ReleaseAssets();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    struct Number {
+        std::string text;
+        Color32 color;
+        bool operator==(const Number&) const = default;
+    };
+    /// The numbers floating up once the next frame has added what was shown, in the order they were shown.
+    std::vector<Number> Floating()
+    {
+        RunFrames(1);
+        std::vector<Number> numbers;
+        Engine::Service<Engine::EntityWorlds>().defaultWorld()->Query<>().ForEach(
+            [&](const GOUtility::TextData& text, const GOUtility::BaseColorData& color) {
+                numbers.push_back({std::string(text.Value.view()), color.Value});
+            });
+        return numbers;
+    }
+    /// A monster of 100 hit points with `hp` left, standing at (2, 3).
+    Entity Monster(float hp)
+    {
+        return game.world().Create(Rook::Fix2D::Position2D({2, 3}), HealthComponent(100, hp, false, false, false),
+                                   Engine::EntityBuffer<PropElementData>{});
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Ref<BattleUIOpt> display;
+};
+
+TEST_F(BattleDisplayTest, AnEffectFloatsWhatItGaveOrTookAndAnEffectOfNothingFloatsNoNumber)
+{
+    const Color32 green(216, 255, 0);
+    const Color32 red(255, 56, 1);
+    const Entity host = game.world().Create(SkillPropComponent{.atk = 100});
+    struct Case {
+        SkillEffectType type;
+        float hp;
+        int32_t count, A, B;
+        std::vector<Number> shown;
+    };
+    for (const Case& c : {
+             // Healed by A ten-thousandths of the most, never past it.
+             Case{SkillEffectType::FixHp, 50, 1, 2000, 0, {{"+20", green}}},
+             Case{SkillEffectType::FixHp, 95, 1, 2000, 0, {{"+5", green}}},
+             Case{SkillEffectType::FixHp, 100, 1, 2000, 0, {}},
+             Case{SkillEffectType::FixHp, 50, 1, 0, 0, {}},
+             // Twice 7 and twice a tenth of the host's 100 attack.
+             Case{SkillEffectType::Hurt, 50, 2, 7, 1000, {{"-34", red}}},
+             Case{SkillEffectType::Hurt, 50, 1, 0, 0, {}},
+             Case{SkillEffectType::Hurt, 0, 1, 7, 0, {}},
+         }) {
+        SCOPED_TRACE(testing::Message() << static_cast<int32_t>(c.type) << " on " << c.hp << " by " << c.A);
+        const Entity monster = Monster(c.hp);
+        EffectActionOf(static_cast<int32_t>(c.type))(
+            {.host = host, .target = monster, .effectId = 1, .remove = false, .count = c.count, .A = c.A, .B = c.B});
+        EXPECT_EQ(Floating(), c.shown);
+        RunSeconds(1.5);
+        ASSERT_TRUE(Floating().empty()) << "a number floats for a second";
+    }
+}
+
+TEST_F(BattleDisplayTest, AHitFloatsItsNumberWhereItWasDealtAndAMonstersSpriteFlashesAndSquashes)
+{
+    const Entity monster =
+        game.world().Create(SSR::SpriteSheetColor{{1, 1, 1, 1}}, SSR::SpriteSheetScale{{2, -2, 1, 1}});
+    const Entity hero = game.world().Create(SSR::SpriteSheetColor{{1, 1, 1, 1}});
+    const Color yellow(252.0F / 255, 219.0F / 255, 0, 1);
+    const Color red(1, 56.0F / 255, 1.0F / 255, 1);
+    BattleEvents::NotifyUnitHurted(
+        {.unit = monster, .hurt = 30.7F, .position = {2, 3}, .prefix = "", .colour = yellow, .onMonster = true});
+    BattleEvents::NotifyUnitHurted(
+        {.unit = hero, .hurt = 12, .crit = true, .position = {0, 0}, .prefix = "-", .colour = red});
+    ASSERT_TRUE(game.world().Has<SSR::TweenColorData>(monster));
+    const SSR::TweenColorData& flash = game.world().Get<SSR::TweenColorData>(monster);
+    EXPECT_EQ(flash.from, Vector4(4, 4, 4, 1)) << "white, four times as bright";
+    EXPECT_EQ(flash.to, Vector4(1, 1, 1, 1));
+    EXPECT_FLOAT_EQ(flash.duration, 0.2F);
+    ASSERT_TRUE(game.world().Has<SSR::TweenScale>(monster));
+    const SSR::TweenScale& squash = game.world().Get<SSR::TweenScale>(monster);
+    EXPECT_EQ(squash.from, Vector2(1, 3)) << "half as wide and half as tall again";
+    EXPECT_EQ(squash.to, Vector2(2, 2));
+    EXPECT_EQ(squash.back, Vector2(2, -2)) << "and back to the way it faced";
+    EXPECT_FALSE(game.world().Has<SSR::TweenColorData>(hero)) << "only a monster's sprite flashes";
+    // Cut toward zero; a critical hit carries its mark.
+    EXPECT_EQ(Floating(), (std::vector<Number>{{"30", Color32(yellow)}, {"`-12", Color32(red)}}));
 }
 
 } // namespace
