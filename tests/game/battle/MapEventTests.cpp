@@ -20,12 +20,13 @@ namespace {
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-// Event monsters 51 to 57 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
+// Event monsters 51 to 58 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
 // empty; a 5 s stand with 5 s to fail, whose two counts run out in the same second; a 3 s stand within 3 units of the
-// event, whose count climbs back while the hero is away; two kills made while the hero is within 3 units. Monster 11 is
+// event, whose count climbs back while the hero is away; two kills made while the hero is within 3 units; the same
+// stand, whose count holds while the hero is away. Monster 11 is
 // a normal one and 12 a boss. Time-line group 9 lasts 20 s, and spawns nothing before the events end.
 const Testing::InlineTables kTables{
-    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5\n56,5,6\n57,5,7"},
+    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5\n56,5,6\n57,5,7\n58,5,8"},
     {"MapsEvent", "id,type,para,fail_time,event_timeline\n"
                   "1,1,0 10 0,0,9\n"
                   "2,1,0 10 0,5000,9\n"
@@ -33,7 +34,8 @@ const Testing::InlineTables kTables{
                   "4,1,0 10 0,0,8\n"
                   "5,1,0 5 0,5000,9\n"
                   "6,1,300 3 1,0,9\n"
-                  "7,2,300 2 0,0,9\n"},
+                  "7,2,300 2 0,0,9\n"
+                  "8,1,300 3 0,0,9\n"},
     {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n901,9,11,3,19000,20000"},
     {"MonsterProp", "id\n3"},
 };
@@ -195,29 +197,34 @@ TEST_F(MapEventTest, AnEventWithARangeCountsOnlyWhileTheHeroStandsWithinIt)
         }
     };
 
-    // The stand, 3 s, at the event's unit at (0, 0).
-    const Shared<EventUnit> stand = Spawn(56);
-    const Ref<MapEvent> event = EventOf(stand);
-    manager->ActiveEvent(stand->entity());
-    standAt(10);
-    second();
-    EXPECT_EQ(event->lifeTime(), 3) << "away, and already at its most";
-    standAt(2);
-    second();
-    EXPECT_EQ(event->lifeTime(), 2);
-    standAt(3);
-    second();
-    EXPECT_EQ(event->lifeTime(), 1) << "the edge of the range is within it";
-    standAt(3.5F);
-    second();
-    EXPECT_EQ(event->lifeTime(), 2) << "it climbs back while the hero is away";
-    standAt(0);
-    second();
-    second();
-    EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
-    RunSeconds(1.5);
-    ASSERT_EQ(finished.results.size(), 1U);
-    EXPECT_TRUE(finished.results[0].success);
+    // The stands, 3 s, at the event's unit at (0, 0): one that climbs back while the hero is away, one that holds.
+    for (const int32_t monster : {56, 58}) {
+        SCOPED_TRACE(monster);
+        const bool climbs = monster == 56;
+        const Shared<EventUnit> stand = Spawn(monster);
+        const Ref<MapEvent> event = EventOf(stand);
+        manager->ActiveEvent(stand->entity());
+        standAt(10);
+        second();
+        EXPECT_EQ(event->lifeTime(), 3) << "away, and already at its most";
+        standAt(2);
+        second();
+        EXPECT_EQ(event->lifeTime(), 2);
+        standAt(3);
+        second();
+        EXPECT_EQ(event->lifeTime(), 1) << "the edge of the range is within it";
+        standAt(3.5F);
+        second();
+        EXPECT_EQ(event->lifeTime(), climbs ? 2 : 1);
+        standAt(0);
+        second();
+        second();
+        EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
+        RunSeconds(1.5);
+        ASSERT_EQ(finished.results.size(), 1U);
+        EXPECT_TRUE(finished.results[0].success);
+        finished.results.clear();
+    }
 
     // The kills, which count only while the hero is near.
     const Shared<EventUnit> kills = Spawn(57);

@@ -2,22 +2,29 @@
 
 #include "engine/core/DelegateTarget.h"
 #include "engine/entities/EntityWorlds.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/SkillEffectTable.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
 #include "sprites/texts/TextSystems.h"
 #include "support/game/AssetTest.h"
+#include "support/game/BattleSceneAccess.h"
+#include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace TansyGame {
@@ -67,6 +74,9 @@ struct Listener : Engine::EventTarget {
     void Hp(Entity entity, float hp, float hpMax) { hps.push_back({entity, hp, hpMax}); }
     void Arrow(Entity, int32_t id, int32_t) { arrows.push_back(id); }
     void Score(ScoreType type, int32_t score) { scores.push_back({type, score}); }
+    void Fill(int32_t skill, float total, float passed) { fills.push_back({skill, total, passed}); }
+    void Cool(int32_t skill, float total, float passed) { cools.push_back({skill, total, passed}); }
+    void Clip(int32_t skill, int32_t total, int32_t left) { clips.push_back({skill, total, left}); }
 
     struct HpChange {
         Entity entity;
@@ -76,6 +86,12 @@ struct Listener : Engine::EventTarget {
     std::vector<HpChange> hps;
     std::vector<int32_t> arrows;
     std::vector<std::pair<ScoreType, int32_t>> scores;
+    /// A skill's id, its whole time and what of it has passed.
+    using Gauge = std::tuple<int32_t, float, float>;
+    std::vector<Gauge> fills;
+    std::vector<Gauge> cools;
+    /// A skill's id, its bullets in all and those left.
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> clips;
 };
 
 class BattleUIOptTest : public Testing::KitTest {
@@ -87,12 +103,18 @@ protected:
         display->onEntityHpChanged.Add(&listener, &Listener::Hp);
         display->onShowItemArrow.Add(&listener, &Listener::Arrow);
         display->onGameScroeChanged.Add(&listener, &Listener::Score);
+        display->onFillingBulletAction.Add(&listener, &Listener::Fill);
+        display->onSkillCoolDownAction.Add(&listener, &Listener::Cool);
+        display->onMissileEmit.Add(&listener, &Listener::Clip);
     }
     void TearDown() override
     {
         display->onEntityHpChanged.Remove(&listener, &Listener::Hp);
         display->onShowItemArrow.Remove(&listener, &Listener::Arrow);
         display->onGameScroeChanged.Remove(&listener, &Listener::Score);
+        display->onFillingBulletAction.Remove(&listener, &Listener::Fill);
+        display->onSkillCoolDownAction.Remove(&listener, &Listener::Cool);
+        display->onMissileEmit.Remove(&listener, &Listener::Clip);
         game.UnInit();
         KitTest::TearDown();
     }
@@ -141,6 +163,39 @@ TEST_F(BattleUIOptTest, ScoreChangesReachTheDisplayAtTheNextFrameInTheirOrder)
     RunFrames(2);
     using Score = std::pair<ScoreType, int32_t>;
     EXPECT_EQ(listener.scores, (std::vector<Score>{{ScoreType::kill, 5}, {ScoreType::Event, 40}}));
+}
+
+TEST_F(BattleUIOptTest, OnlyTheHerosOwnSkillsFillCoolAndCountTheirBulletsOnTheButtons)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(), SceneObject::Create("hero")->transform(), 1);
+    const auto own = MakeShared<Testing::FakeSkillHost>();
+    own->self = hero->entity();
+    const auto other = MakeShared<Testing::FakeSkillHost>();
+    other->self = game.world().Create();
+    const auto heros = MakeShared<SkillAdapter>(13, own, true, false);
+    const auto others = MakeShared<SkillAdapter>(13, other, true, false);
+    const auto show = [&](const SkillAdapter& skill) {
+        display->ShowFillingUI(skill, 7, 2, 0.5F);
+        display->HideFillingUI(skill, 7);
+        display->ShowCoolingUI(skill, 7, 3, 1);
+        display->HideCoolingUI(skill, 7);
+        display->ShowMissileCount(skill, 7, 5, 4);
+    };
+    show(*heros);
+    EXPECT_TRUE(listener.fills.empty()) << "a battle without a hero has no buttons to show them on";
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    show(*others);
+    EXPECT_TRUE(listener.fills.empty());
+    EXPECT_TRUE(listener.cools.empty());
+    EXPECT_TRUE(listener.clips.empty());
+    show(*heros);
+    using Gauges = std::vector<Listener::Gauge>;
+    EXPECT_EQ(listener.fills, (Gauges{{7, 2, 0.5F}, {7, 0, 0}})) << "the reload bar shows, then hides";
+    EXPECT_EQ(listener.cools, (Gauges{{7, 3, 1}, {7, 0, 0}}));
+    EXPECT_EQ(listener.clips, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{7, 5, 4}}));
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 } // namespace
