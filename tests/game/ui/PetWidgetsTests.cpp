@@ -181,6 +181,16 @@ TEST_F(PetWidgets, AFightPlaceOpensByLevelAndMedal)
     EXPECT_EQ(TakeSent<U2G_PetUp>().size(), 1U);
 }
 
+TEST_F(PetWidgets, AnEmptyFightPlaceAsksForAnActivePetFirst)
+{
+    Receive(G2U_PetInfo{});
+    Part<FightPetComponent>("Cells/Places/Place0")->ShowUI(0);
+    Settle();
+    Tap("Cells/Places/Place0/fightUpBtn");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Activate a pet first");
+    EXPECT_FALSE(Exists("PetSetFightWindow"));
+}
+
 TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
 {
     Hold(10);
@@ -198,6 +208,7 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     continuous->SetOn(true);
     EXPECT_FALSE(continuous->isOn());
     EXPECT_FALSE(factory->GetContinuState());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Wait until the production is collected");
 
     RunSeconds(1);
     EXPECT_EQ(TextOf("Cells/Factory/speedNum"), "3") << "the diamonds that the minute left takes, not those held";

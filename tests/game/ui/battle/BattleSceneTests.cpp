@@ -25,6 +25,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
+#include "game/features/stages/NetBossRush.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
@@ -1073,16 +1074,23 @@ TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpee
 /// The same battle with rows of its windows' own: two items offered for adverts, the gold twice with a cool-down of
 /// 10 s and the energy once, and a third offered no times; a shake of the phone of 30 ms for each of the hero's hurts;
 /// the result's words for the gold picked up; 80 experience to the second level and 100 to the third; and a leader's
-/// skill that cools for 3 s.
+/// skill that cools for 3 s. Skill 4101 counts its damage in the on-screen tally 20 and skill 4201 in the tally 10,
+/// each tally with an icon of its own. The boss rush's boxes are the sample's.
 Testing::InlineTables WithTheHudsRows()
 {
     Testing::InlineTables tables = kTables;
     tables["Maps"] = "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,battleitem_ad\n"
                      "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5";
-    tables["Global"] = "id,clint_value_1\nhurt_vib_time,30";
+    tables["Global"] = "id,clint_value_1,clint_value_4\nhurt_vib_time,30,\nHudDamage_10,,Skill/fire\n"
+                       "HudDamage_20,,Skill/frost";
     tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
     tables["RoleComexp"] = "id,exp_need\n2,80\n3,100";
-    tables["Skill"] = "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000\n4201,42,1,0,3000";
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_per,damage_hud\n4101,41,1,0,1000,1,20\n"
+                      "4201,42,1,0,3000,2,10";
+    tables["BossRush"] = "id,award_group\n1,1";
+    tables["BossRushAward"] = "id,group_id,box_lv,damage,box_res\n1,1,1,0,UIMain/CompetitionBox_4\n"
+                              "2,1,2,20,UIMain/CompetitionBox_3\n3,1,3,100,UIMain/CompetitionBox_2\n"
+                              "4,1,4,500,UIMain/CompetitionBox_1";
     return tables;
 }
 
@@ -1106,6 +1114,124 @@ TEST_F(BattleWindowsInPlay, TheSummaryGivesEachSkillItsShareOfAllTheHerosDamage)
     }
     std::ranges::sort(shares);
     EXPECT_EQ(shares, (std::vector<std::string>{"25.00%", "75.00%"}));
+}
+
+/// The display's own summary, beside the gauges: a row for each tally, in the tallies' order, each with its share of
+/// all the damage that the hero has dealt, whole hits counted; a tap on a row holds the battle behind the whole
+/// summary.
+TEST_F(BattleWindowsInPlay, TheHudsDamageSummaryGivesEachTallyItsShareInTheTalliesOrder)
+{
+    Start();
+    PlayerUnit& hero = *scene->player();
+    // Only the hero that the player steers keeps statistics.
+    hero.BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    log.Take(PlayerUnit::kNoSpeedLine);
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> node =
+        WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find("SkillSummaryNode");
+    const Ref<Transform> list = node->Find("SkillSummary");
+    EXPECT_FALSE(node->sceneObject()->activeSelf()) << "nothing dealt yet";
+    struct Shown {
+        std::string value;
+        float slider;
+        std::string icon;
+    };
+    const auto rows = [&list] {
+        std::vector<Shown> shown;
+        for (int32_t i = 0; i < list->childCount(); ++i) {
+            const Ref<Transform> row = list->child(i);
+            if (row->sceneObject()->activeSelf()) {
+                shown.push_back({std::string(row->Find("value")->GetComponent<UIText>()->text()),
+                                 row->Find("slider")->GetComponent<Slider>()->value(),
+                                 std::string(row->Find("icon")->GetComponent<Image>()->sprite()->name())});
+            }
+        }
+        return shown;
+    };
+    struct Case {
+        int32_t skill;
+        float hurt;
+        std::vector<Shown> rows;
+    };
+    for (const Case& c : {
+             // Half a point counts in its tally but not in the whole, which is still none.
+             Case{4101, 0.5F, {{"0%", 0, "frost"}}},
+             // A whole of one point, of which the tally holds one and a half: all of it.
+             Case{4101, 1, {{"100.0%", 1, "frost"}}},
+             // The tally 10, hit after the tally 20, comes first.
+             Case{4201, 3, {{"75.0%", 0.75F, "fire"}, {"37.5%", 0.375F, "frost"}}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.skill << " deals " << c.hurt);
+        BattleEvents::NotifySkillHurt(c.skill, hero.entity(), {}, c.hurt);
+        RunFrames(2);
+        EXPECT_TRUE(node->sceneObject()->activeSelf());
+        const std::vector<Shown> shown = rows();
+        ASSERT_EQ(shown.size(), c.rows.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].value, c.rows[i].value) << i;
+            EXPECT_FLOAT_EQ(shown[i].slider, c.rows[i].slider) << i;
+            EXPECT_EQ(shown[i].icon, c.rows[i].icon) << i;
+        }
+    }
+
+    const std::vector<Ref<Button>> buttons = list->GetComponentsInChildren<Button>();
+    ASSERT_EQ(buttons.size(), 2U) << "a button on each row";
+    buttons[0]->onClick.Raise();
+    RunFrames(2);
+    EXPECT_TRUE(windows->IsWindowOpen(WindowIDsStatic::SkillSummaryWindow()));
+    EXPECT_TRUE(scene->isPaused());
+    windows->Close(WindowIDsStatic::SkillSummaryWindow());
+    RunFrames(2);
+    EXPECT_FALSE(scene->isPaused()) << "the battle goes on as the summary closes";
+}
+
+/// A boss rush's bar counts the damage towards the next of the sample's boxes, at 20, 100 and 500 thousand: each box
+/// that the damage reaches shows with its level, and the bar counts anew in the next colour from the hit that reached
+/// it. The last box is the top, with nothing left to count.
+TEST_F(BattleWindowsInPlay, ABossRushsBarCountsTheDamageTowardsTheNextBoxAndShowsTheBoxReached)
+{
+    NetBossRush::Create();
+    NetBossRush::sharedInstance().curChallengeBosType = 1;
+    Start(BattleArgs::Type::BossRush);
+    PlayerUnit& hero = *scene->player();
+    hero.BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    log.Take(PlayerUnit::kNoSpeedLine);
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> hud = WindowIDsStatic::BattleWindow()->windowInstance()->transform();
+    const auto text = [&hud](std::string_view path) {
+        return std::string(hud->Find(path)->GetComponent<UIText>()->text());
+    };
+    const auto image = [&hud](std::string_view path) { return hud->Find(path)->GetComponent<Image>(); };
+    struct Case {
+        float hit;
+        std::string_view level, box, bar;
+        float fill;
+        std::string_view total;
+    };
+    for (const Case& c : {
+             Case{0, "Lv.1", "CompetitionBox_4", "battle_boss_1", 1, "0"},
+             Case{5000, "Lv.1", "CompetitionBox_4", "battle_boss_1", 0.75F, "5000"},
+             // The box of 20 thousand: 80 thousand to the next, of which this hit counts whole.
+             Case{20000, "Lv.2", "CompetitionBox_3", "battle_boss_2", 0.75F, "25000"},
+             Case{60000, "Lv.2", "CompetitionBox_3", "battle_boss_2", 0, "85000"},
+             // Past two boxes at once: one colour on.
+             Case{500000, "Lv.Max", "CompetitionBox_1", "battle_boss_3", 0, "585K"},
+         }) {
+        SCOPED_TRACE(c.total);
+        if (c.hit > 0) {
+            BattleEvents::NotifySkillHurt(4101, hero.entity(), {}, c.hit);
+            RunFrames(2);
+        }
+        EXPECT_TRUE(hud->Find("BossNode")->sceneObject()->activeSelf());
+        EXPECT_EQ(text("BossNode/BossRushBoxNode/BossRushLv"), c.level);
+        EXPECT_EQ(image("BossNode/BossRushBoxNode/BossRushBox")->sprite()->name(), c.box);
+        EXPECT_EQ(image("BossNode/BossHp")->sprite()->name(), c.bar);
+        EXPECT_FLOAT_EQ(image("BossNode/BossHp")->fillAmount(), c.fill);
+        EXPECT_EQ(text("Top/TotalScore/GameScoreTxt"), c.total);
+    }
+    NetBossRush::Destroy();
 }
 
 TEST_F(BattleWindowsInPlay, TheWarGamesEffectsHoldTheBattleWhileTheyAreOpen)
@@ -1194,6 +1320,8 @@ TEST_F(BattleWindowsInPlay, TheHudsGaugesFollowTheHeroAndTheBossAndOnlyTheHerosH
     EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 0.25F);
     ui.onMissileEmit.Raise(hero.GetMianSkillID() + 1, 4, 3);
     EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 0.25F);
+    ui.onMissileEmit.Raise(hero.GetMianSkillID(), 1, 0);
+    EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 0) << "a clip of one, spent";
     ui.onMissileEmit.Raise(hero.GetMianSkillID(), 0, 0);
     EXPECT_FLOAT_EQ(fill("PlayerRoot/Bullets/Fill"), 1);
 

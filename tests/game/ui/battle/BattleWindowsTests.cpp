@@ -35,6 +35,7 @@
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/BattleSceneAccess.h"
+#include "support/game/Heard.h"
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
@@ -42,6 +43,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -351,11 +353,16 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
     struct Case {
         int32_t result;
         bool win, lose;
+        const char* sound;
     };
-    for (const Case& c : {Case{1, true, false}, Case{-1, false, true}, Case{-13, false, false}}) {
+    // A refusal by the server is no win, and sounds as a loss.
+    for (const Case& c : {Case{1, true, false, "battle_win"}, Case{-1, false, true, "battle_lose"},
+                          Case{-13, false, false, "battle_lose"}}) {
         SCOPED_TRACE(c.result);
+        Testing::Heard heard;
         // 3725 s is an hour, two minutes and five seconds: the hour is dropped.
         Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 123456, 3725, c.result);
+        EXPECT_EQ(heard.Take(), std::multiset<std::string>{c.sound});
         EXPECT_EQ(Exists("BattleResultWindow/Win"), c.win);
         EXPECT_EQ(Exists("BattleResultWindow/Lose"), c.lose);
         EXPECT_EQ(TextOf("BattleResultWindow/BestTime"), "02:05");

@@ -11,6 +11,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Equip.h"
@@ -76,6 +77,21 @@ TEST_F(BattleHud, TheHudShowsTheCountersOfEachKindOfBattle)
         manager->Close(WindowIDsStatic::BattleWindow());
         Settle();
     }
+}
+
+TEST_F(BattleHud, TheWarGamesEffectsButtonSaysSoUntilAnEffectIsGained)
+{
+    NetWarGame::Create();
+    scene->battleArgs()->type = BattleArgs::Type::WarGame;
+    Open(WindowIDsStatic::BattleWindow());
+    Tap("BattleWindow/BtnEffects");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "No effect gained yet.");
+    EXPECT_FALSE(Exists("WarEffectWindow"));
+    RunSeconds(3);
+    NetWarGame::sharedInstance().GetWarInfo().m_effectId.Add(1);
+    Tap("BattleWindow/BtnEffects");
+    EXPECT_TRUE(Exists("WarEffectWindow"));
+    EXPECT_FALSE(Exists("RollUpTipsWindow"));
 }
 
 TEST_F(BattleHud, TheSightNarrowsAndComesBackWithinHalfASecond)
@@ -438,6 +454,46 @@ TEST_F(BattleHud, AWarningOfThreeSecondsShowsForTwo)
     // A row that names no warning shows none.
     hud->warnings().ShowWarning(0, 3);
     EXPECT_FALSE(Exists("BattleWindow/Warning"));
+}
+
+/// A map event's notice tells its start for six seconds, counts down its failing, and tells its end in the event's own
+/// words for three.
+TEST_F(BattleHud, AMapEventsNoticeTellsItsStartItsCountDownAndItsEndInTheEventsWords)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    // Event 1 of the sample is the shrine's.
+    BattleEvents::onMapEventActived.Raise(0, 1);
+    EXPECT_EQ(TextOf("BattleWindow/EventName"), "Shrine of Trials");
+    EXPECT_EQ(TextOf("BattleWindow/EventDesc"), "Stand by the shrine for 10 seconds.");
+    EXPECT_FALSE(Exists("BattleWindow/EventFinished"));
+    EXPECT_FALSE(Exists("BattleWindow/EventFailed"));
+    EXPECT_FALSE(Exists("BattleWindow/EventTime"));
+    RunSeconds(5.5);
+    EXPECT_TRUE(Exists("BattleWindow/EventNode"));
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("BattleWindow/EventNode"));
+
+    struct Case {
+        bool success;
+        std::string_view shown, said, hidden;
+    };
+    for (const Case& c : {Case{true, "EventFinished", "The shrine blesses you!", "EventFailed"},
+                          Case{false, "EventFailed", "The shrine falls silent.", "EventSuccess"}}) {
+        SCOPED_TRACE(c.shown);
+        BattleEvents::onMapEventActived.Raise(0, 1);
+        for (const int32_t left : {5, 4}) {
+            BattleEvents::onMapEventFailedCountDown.Raise(1, left);
+        }
+        EXPECT_EQ(TextOf("BattleWindow/EventTimeText"), "Fails in 4 s");
+        BattleEvents::onMapEventFinished.Raise(0, 1, c.success);
+        EXPECT_EQ(TextOf(fmt::format("BattleWindow/{}Text", c.shown)), c.said);
+        EXPECT_FALSE(Exists(fmt::format("BattleWindow/{}", c.hidden)));
+        EXPECT_FALSE(Exists("BattleWindow/EventTime")) << "the count-down is over";
+        RunSeconds(2.5);
+        EXPECT_TRUE(Exists("BattleWindow/EventNode"));
+        RunSeconds(1);
+        EXPECT_FALSE(Exists("BattleWindow/EventNode"));
+    }
 }
 
 /// Each part of the display hears the battle's events that it answers from the window's opening to its closing, and
