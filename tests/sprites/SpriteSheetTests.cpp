@@ -344,7 +344,14 @@ TEST_F(SpriteSheetTest, ASheetsMeshesHoldAllTheSlotsThatItHasRoomFor)
     constexpr int32_t kAFrame = 50;
     const auto place = [](int32_t i) { return Vector2(static_cast<float>(i % 40), static_cast<float>(i / 40)); };
     field->Spawn(prototype, place(0), {16, 16, 100, 0});
-    DynamicBufferManager::ReserveSlots(field->world->Get<SpriteSheetMaterial>(prototype).material, kRoom);
+    const Ref<Material> material = field->world->Get<SpriteSheetMaterial>(prototype).material;
+    DynamicBufferManager::ReserveSlots(material, kRoom);
+    // Every buffer a slot writes to has the room, so the crowd's arrival grows none of them in the middle of play.
+    const Entity buffers = DynamicBufferManager::GetEntityBuffer(material);
+    EXPECT_GE(field->world->Read<SpriteIndexBuffer>(buffers).capacity(), kRoom);
+    EXPECT_GE(field->world->Read<MatrixBuffer>(buffers).capacity(), kRoom);
+    EXPECT_GE(field->world->Read<SpriteColorBuffer>(buffers).capacity(), kRoom);
+    EXPECT_GE(field->world->Read<SpriteScaleBuffer>(buffers).capacity(), kRoom);
     RunFrames();
     const Vertices first = meshVertices();
     EXPECT_GE(first.room, 2U * 4 * kRoom) << "room for a quad and a shadow for each slot";
