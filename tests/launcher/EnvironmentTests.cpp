@@ -122,6 +122,13 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
     EXPECT_FALSE(ConfigManager::LoadByPath(missing, true));
     EXPECT_EQ(log.Take(missing), 1);
     EXPECT_EQ(ConfigManager::global(), held) << "a load that fails keeps what was held";
+
+    // So does one that breaks off in a damaged file.
+    const Testing::TempDir folder;
+    const std::string damaged = folder.Write("Damaged.par", std::string("\xFF\xFF\xFF\x7F", 4));
+    EXPECT_FALSE(ConfigManager::LoadByPath(damaged, true));
+    EXPECT_EQ(log.Take("bytes wanted, but the buffer has 0 left"), 1);
+    EXPECT_EQ(ConfigManager::global(), held);
 }
 
 // What is destroyed is gone: a package that holds no configuration leaves none held after its reload.

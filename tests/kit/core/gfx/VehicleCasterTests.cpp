@@ -59,6 +59,24 @@ TEST_F(VehicleCasterTest, StandsOnFlatGroundAsItWasTurned)
     EXPECT_EQ(height, 7 - VehicleCaster::kMissDrop);
 }
 
+// The cast starts 200 units up and reaches 1000 down: a slab a tenth thick is found only with its top in that span.
+TEST_F(VehicleCasterTest, FindsGroundFromTwoHundredUnitsUpToEightHundredDown)
+{
+    for (const auto& [top, found] :
+         {std::pair{199.9F, true}, std::pair{200.5F, false}, std::pair{-799.9F, true}, std::pair{-800.5F, false}}) {
+        const Ref<SceneObject> slab = SceneObject::Create("Slab");
+        slab->SetLayer(kTerrain);
+        slab->transform()->SetPosition({0, top, 0});
+        const Ref<BoxCollider> box = slab->AddComponent<BoxCollider>();
+        box->SetCenter({0, -0.05F, 0});
+        box->SetSize({40, 0.1F, 40});
+        RunFrames(1);
+        float height = 0;
+        EXPECT_EQ(VehicleCaster::GetHeightOnTerrain(0, 0, height), found) << top;
+        DestroyNow(slab);
+    }
+}
+
 TEST_F(VehicleCasterTest, FollowsNoSteeperGroundThanItsLimitAndTiltsAFifthAFrame)
 {
     Ground(50);

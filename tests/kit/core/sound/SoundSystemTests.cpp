@@ -25,6 +25,7 @@
 #include <complex>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 using namespace OrvenKit;
@@ -421,6 +422,13 @@ TEST_F(SoundSystem, AListsDistancesMakeASoundOneInSpaceOnlyWithBoth)
     EXPECT_EQ(std::pair(far->minDist, far->maxDist), std::pair(5.0F, 50.0F)) << "whichever way round they are written";
     EXPECT_EQ(std::pair(far->samples.at(0).volume, far->samples.at(0).pan), std::pair(0.5F, -0.25F));
     EXPECT_FALSE(system->GetSFXInfo("half")->is3D);
+}
+
+TEST_F(SoundSystem, ASoundOfTheListPlayedWithoutAPlaceIsNotOneInSpace)
+{
+    const int32_t id = system->PlaySFX("far");
+    ASSERT_NE(id, 0);
+    EXPECT_FALSE(system->UpdateFX3dPose(id, Vector3(30, 0, 0), std::nullopt, true)) << "it has no place to move from";
 }
 
 TEST_F(SoundSystem, APlayerPlaysItsSequenceOneSoundAfterTheOther)

@@ -8,6 +8,8 @@
 #include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 #include "support/kit/KitTest.h"
 
+#include <algorithm>
+
 using namespace OrvenKit;
 using namespace OrvenKit::Gfx;
 
@@ -174,6 +176,35 @@ TEST_F(ParticlePool, SuppliesOnceItsAverageLacksAWholeObjectOfAQuarter)
     pool->ResetStatus(8);
     RunSeconds(7);
     EXPECT_GT(pool->freeCount(), 3);
+}
+
+TEST_F(ParticlePool, ASupplyMakesAnObjectOnlyForADrawWithinItsOdds)
+{
+    // 80 against a water level of 200: a fifth of the full stock of 400, so the odds are 0.25 + 0.75 * (1 - 4 / 5).
+    pool->ResizePool(80);
+    pool->ResetStatus(200);
+    const float low = 80.0F / 400.0F;
+    const float odds = 0.25F + 0.75F * std::clamp(1 - low * 4, 0.0F, 1.0F);
+    Random replay = Random::Cosmetic();
+    RunSeconds(3.5);
+    const int32_t supplied = pool->freeCount() - 80;
+    ASSERT_GT(supplied, 0);
+
+    // Walks the replay up to where the background's draws ended, counting those within the odds.
+    const Random after = Random::Cosmetic();
+    int32_t draws = 0;
+    int32_t within = 0;
+    for (;; ++draws) {
+        ASSERT_LT(draws, 1000);
+        Random probe = replay;
+        Random reached = after;
+        if (probe.NextUInt64() == reached.NextUInt64()) {
+            break;
+        }
+        within += replay.NextFloat() > odds ? 0 : 1;
+    }
+    EXPECT_EQ(supplied, within);
+    EXPECT_GT(draws, within) << "a draw beyond the odds supplies nothing";
 }
 
 TEST_F(ParticlePool, ItsStockDriftsTowardsTheWaterLevelInTheBackground)
