@@ -14,7 +14,14 @@
 #include "kit/base/logging/LogFile.h"
 #include "support/kit/KitTest.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -232,6 +239,48 @@ TEST_F(AccountConsole, AGameCenterSignInNeedsASignedProofWithAnUnsignedTimestamp
     Run("app.service.auth.SignInWithAppleGameCenterAsync sig gc-1 https://keys salt 1700000000000 true");
     Run("app.service.auth.GetPlayerInfoAsync");
     EXPECT_NE(Logged().find(R"("UserId": "gc-1")"), std::string::npos) << Logged();
+}
+
+TEST_F(AccountConsole, TheAccountsAnswerOnlyAPostOfAJsonObject)
+{
+    // Another program of the loopback, which may send anything.
+    const auto answer = [this](std::string_view method, std::string_view body) {
+        const int descriptor = socket(AF_INET, SOCK_STREAM, 0);
+        const timeval patience{.tv_sec = 10, .tv_usec = 0};
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        const sockaddr_in address{
+            .sin_family = AF_INET, .sin_port = htons(m_content.port()), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const std::string request = fmt::format("{} /account/signup/password HTTP/1.1\r\nHost: loopback\r\n"
+                                                "Content-Type: application/json\r\nContent-Length: {}\r\n"
+                                                "Connection: close\r\n\r\n{}",
+                                                method, body.size(), body);
+        send(descriptor, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string read;
+        char buffer[4096];
+        for (ssize_t count = 0; (count = recv(descriptor, buffer, sizeof buffer, 0)) > 0;) {
+            read.append(buffer, static_cast<size_t>(count));
+        }
+        close(descriptor);
+        return read;
+    };
+    const std::string signUp = R"({"username": "cid", "password": "Cids-Secret7"})";
+    struct Case {
+        std::string_view method, body;
+    };
+    for (const Case& c :
+         {Case{"GET", signUp}, Case{"PUT", signUp}, Case{"POST", R"(["cid"])"}, Case{"POST", "username=cid"}}) {
+        SCOPED_TRACE(fmt::format("{} {}", c.method, c.body));
+        const std::string refused = answer(c.method, c.body);
+        EXPECT_TRUE(refused.starts_with("HTTP/1.1 400")) << refused;
+        EXPECT_NE(refused.find("errorCode"), std::string::npos) << refused;
+    }
+    EXPECT_NE(
+        Post("signin/password", Value::Map{{"username", "cid"}, {"password", "Cids-Secret7"}})["errorCode"].IntegerOr(
+            0),
+        0)
+        << "no account was made";
+    EXPECT_TRUE(answer("POST", signUp).starts_with("HTTP/1.1 200"));
 }
 
 TEST_F(AccountConsole, ASessionTokenIsKeptForEachProfileAcrossRuns)
