@@ -11,6 +11,7 @@
 #include "game/messages/PetMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
@@ -22,6 +23,8 @@
 
 #include <array>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 
@@ -506,7 +509,17 @@ TEST_F(ArenaServer, AClaimedStepOfTheFundIsShownClaimedAtTheNextLogin)
     log.Take(BattleCache::kNoUserLine);
     arena().RequestFundReward(101);
     Exchange();
+    // A client started afresh knows of the fund only what the login tells it: the first step's bit.
+    std::vector<std::pair<int32_t, int64_t>> told;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_ArenaFundInfo& info) {
+        for (const Engine::Shared<Msg::ArenaFundInfo>& fund : info.m_list) {
+            told.emplace_back(fund->m_cfgId, fund->m_reward);
+        }
+    });
     LogIn();
+    replies.Dispose();
+    EXPECT_EQ(told, (std::vector<std::pair<int32_t, int64_t>>{{1, 1}, {2, 0}}));
     EXPECT_TRUE(arena().CheckIsReceivedFund(1, 1));
     EXPECT_FALSE(arena().CheckIsReceivedFund(1, 2));
 }

@@ -403,6 +403,44 @@ TEST_F(OverclockedFactoryTest, ARunCostsItsOwnPriceEndsInAThirdOfTheTimeAndIsFin
     EXPECT_EQ(Pets().GetGachaData(1)->totalCount(), 2) << "the runs in all";
 }
 
+TEST_F(PetServerTest, EachRequestForAPetNotHatchedOrASlotNotRolledIsRefusedWithItsOwnTip)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Hold({{kEgg, 5}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    ASSERT_TRUE(Pet(kEmber)->isActive());
+    constexpr std::string_view kHatchFirst = "Hatch this pet first.";
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view failure;
+        int32_t result;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"a level of a pet not hatched", [] { Pets().PetLevelUp(kHoot, 2); }, NetPet::kLevelLines.failure, -2,
+         kHatchFirst},
+        {"a break of a pet not hatched", [] { Pets().PetBreak(kHoot); }, NetPet::kBreakLines.failure, -2, kHatchFirst},
+        {"a roll of a pet not hatched", [] { Pets().PetSlotFix(kHoot, 1); }, NetPet::kRollLines.failure, -2,
+         kHatchFirst},
+        {"a slot's level of a pet not hatched", [] { Pets().PetSlotLevelUp(kHoot, 1); },
+         NetPet::kSlotLevelLines.failure, -2, kHatchFirst},
+        {"a slot's level before its first roll", [] { Pets().PetSlotLevelUp(kEmber, 1); },
+         NetPet::kSlotLevelLines.failure, -3, "There is no next level."},
+        {"a save with nothing rolled", [] { Pets().PetSlotFixSave(kEmber, 1); }, NetPet::kRollSaveLines.failure, -2,
+         "That is not the slot being rolled."},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(c.failure, c.result)), 1) << "the server's answer";
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+}
+
 TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
 {
     namespace W = DevServer::Wire;
