@@ -175,6 +175,8 @@ TEST_F(TypeTest, RefusesWhatDoesNotFitAndSaysWhere)
         {{"runes", List{Map{{"power", 256}}}}, "Sword.runes: Rune.power: 256 is outside 0 to 255"},
         {{"runes", List{Map{{"power", 1.5}}}}, "expected an integer, found 1.5"},
         {{"runes", List{Map{{"glow", List{1, 1}}}}}, "expected a list of 4"},
+        {{"runes", 7}, "Sword.runes: expected a list, found 7"},
+        {{"runes", List{"sharp"}}, "Sword.runes: expected a map, found \"sharp\""},
         {{"twin", Create<Weapon>()}, "expected a Sword"},
     };
     for (const auto& [entry, message] : cases) {

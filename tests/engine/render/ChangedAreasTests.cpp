@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -34,6 +35,7 @@ struct Picture {
     std::vector<Quad> top{Glyph(10, 80), Glyph(20, 80, 0.1f), Glyph(30, 80, 0.2f), Glyph(40, 80), Glyph(50, 80)};
     std::vector<Quad> bottom{Glyph(10, 10, 0.3f), Glyph(20, 10), Glyph(30, 10)};
     Color32 panel = kBlue;
+    Rect panelPlace{0, 20, 128, 80};
     Matrix4x4 worldToClip = Matrix4x4::Ortho(0, 128, 0, 128, -1, 1);
     std::optional<Color> clear = Color::Black();
     Ref<Material> textMaterial;
@@ -42,7 +44,7 @@ struct Picture {
     std::optional<std::vector<RectInt>> TakeIn(ChangedAreas& areas)
     {
         m_list.Begin(worldToClip, kScreen);
-        m_list.AddQuads({}, MakeQuad({0, 20, 128, 80}, {}, panel));
+        m_list.AddQuads({}, MakeQuad(panelPlace, {}, panel));
         std::vector<Vertex> text;
         for (const Quad& glyph : top) {
             text.insert(text.end(), glyph.begin(), glyph.end());
@@ -109,6 +111,24 @@ TEST(ChangedAreas, AreFewAndCoverEveryChange)
         const Vector2Int corner(static_cast<int32_t>(glyph[0].position.x), static_cast<int32_t>(glyph[0].position.y));
         EXPECT_TRUE(std::ranges::any_of(
             *found, [&](RectInt area) { return area.Contains(corner) && area.Contains(corner + Vector2Int(10, 8)); }));
+    }
+}
+
+TEST(ChangedAreas, UpToHalfTheScreenAreDrawnAsAreasAndMoreAsTheWholeScreen)
+{
+    // The panel's area takes a pixel more above and below it: 62 rows make 64, half of the screen's 128.
+    for (const auto& [height, half] : {std::pair{62.0f, true}, {63.0f, false}}) {
+        SCOPED_TRACE(height);
+        ChangedAreas areas;
+        Picture picture;
+        picture.panelPlace = {0, 20, 128, height};
+        picture.TakeIn(areas);
+        picture.panel = kRed;
+        if (half) {
+            EXPECT_THAT(picture.TakeIn(areas), testing::Optional(testing::ElementsAre(RectInt{0, 19, 128, 64})));
+        } else {
+            EXPECT_EQ(picture.TakeIn(areas), std::nullopt);
+        }
     }
 }
 
