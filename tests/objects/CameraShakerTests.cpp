@@ -10,6 +10,7 @@
 #include "objects/utilities/GOU_RenderHelpers.h"
 #include "support/kit/KitTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -81,6 +82,8 @@ TEST_F(CameraShakes, EachCameraMovesOnlyWhileItRendersTheFrontOneByTheOffsetAndT
     const Vector3 offset = *shaker->outputs()->at(0).value.Find<Vector3>();
     const Vector3 sideOffset = *shaker->outputs()->at(1).value.Find<Vector3>();
     EXPECT_GT(Length(offset), 0.1F);
+    EXPECT_GT(std::min({std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)}), 1e-4F)
+        << "along a direction drawn at random, not along an axis of the world's";
     EXPECT_LT(Length(frontSeen - offset), 1e-5F);
     const Vector3 turned = Quaternion::Euler({0, 90, 0}) * sideOffset;
     EXPECT_LT(Length(sideSeen - (Vector3{5, 0, 0} + turned)), 1e-4F);

@@ -4,10 +4,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/pools/DataCacheAge.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/sound/SoundAssetHost.h"
 #include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundBufferEx.h"
 #include "objects/actions/GOA_PlayAnimation.h"
 #include "objects/actions/GOA_PlaySFX.h"
 #include "objects/assets/GOU_AudioClipBank.h"
@@ -407,6 +410,30 @@ TEST_F(PlaySFX, AThreeDimensionalActionIsHeardWhereItsObjectIsAndFollowsIt)
     engine->transform()->SetPosition({-5, 2, 0});
     RunFrames(2);
     EXPECT_EQ(heard->transform()->position(), Vector3(-5, 2, 0));
+}
+
+TEST_F(PlaySFX, APersistentActionHoldsItsPreloadedSoundThroughASweepUntilItGoesAndAPassingOneDoesNot)
+{
+    OrvenKit::SoundAssetHost host(sounds);
+    const auto isLoaded = [&host] {
+        return static_cast<bool>(host.GetSamples("bell", OrvenKit::ISoundHost::Prefetch::No).at(0).clip);
+    };
+    const auto sweep = [] { OrvenKit::UniSoundBufferEx::Sweep(OrvenKit::DataCacheSweepLevel::ForceCollect); };
+    for (const bool persistent : {true, false}) {
+        SCOPED_TRACE(persistent ? "persistent" : "passing");
+        const Ref<SceneObject> speaker = SceneObject::Create("speaker");
+        speaker->SetActive(false);
+        const Ref<GOA_PlaySFX> action = Action("bell", speaker);
+        action->m_async = false;
+        action->m_persistent = persistent;
+        speaker->SetActive(true);
+        ASSERT_TRUE(isLoaded()) << "preloaded as it woke";
+        sweep();
+        EXPECT_EQ(isLoaded(), persistent);
+        DestroyNow(speaker);
+        sweep();
+        EXPECT_FALSE(isLoaded()) << "let go with its action";
+    }
 }
 
 TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)
