@@ -1,5 +1,6 @@
 #include "engine/animation/Clocks.h"
 #include "engine/core/Value.h"
+#include "engine/core/types/Codec.h"
 #include "engine/core/types/Member.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -227,6 +228,11 @@ TEST_F(CollapsablePlatformGroups, WithoutIntervalsEveryPlatformGoesInTheSameFram
     group->StartCollapse();
     EXPECT_EQ(group->state(), GOU_CollapsablePlatformGroup::State::Falling);
     EXPECT_EQ(group->curActivePlatformIndex(), 4);
+    // Scripts read the group by name.
+    const auto read = [&](const char* name) { return group->GetType().FindMember(name)->Get(*group); };
+    EXPECT_EQ(read("state"), ToValue(GOU_CollapsablePlatformGroup::State::Falling));
+    EXPECT_EQ(read("platformCount"), Value(4));
+    EXPECT_EQ(read("curActivePlatformIndex"), Value(4));
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(At(i)->state(), Platform::State::Shaking);
     }

@@ -3,6 +3,8 @@
 #include "objects/actions/GOU_Data.h"
 #include "support/kit/KitTest.h"
 
+#include <utility>
+
 using namespace Engine;
 using namespace GOUtility;
 
@@ -115,11 +117,17 @@ TEST_F(DataActions, ARegionGivesItsNameDecorated)
     call->m_stringSource = region;
     call->m_targetMethod.calls = {{counter, "Text", Value()}};
     region->m_toString = true;
-    Add<GOD_DecorateString>()->type = GOD_DecorateString::Type::ToUpper;
-    Toggle();
-    log.Take("config 'Locale' does not exist"); // The package has none: the default region.
-    ASSERT_EQ(counter->heard.size(), 1U);
-    EXPECT_EQ(counter->heard[0], "UNIVERSAL");
+    const Ref<GOD_DecorateString> decorate = Add<GOD_DecorateString>();
+    using Type = GOD_DecorateString::Type;
+    for (const auto& [type, heard] :
+         {std::pair{Type::ToUpper, "UNIVERSAL"}, {Type::ToLower, "universal"}, {Type::None, "Universal"}}) {
+        decorate->type = type;
+        counter->heard.clear();
+        Toggle();
+        log.Take("config 'Locale' does not exist"); // The package has none: the default region.
+        ASSERT_EQ(counter->heard.size(), 1U);
+        EXPECT_EQ(counter->heard[0], heard);
+    }
 }
 
 TEST_F(DataActions, ADelayCallFiresOncePerSpawnWhenOneShot)

@@ -8,7 +8,9 @@
 #include "objects/materials/SceneObjectCache.h"
 #include "support/kit/KitTest.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -81,6 +83,27 @@ TEST_F(SceneObjectCaches, ABindingSwitchesOnlyAnExistingSlotToAPresentMaterial)
             const auto now = c.binding.renderer->sharedMaterials();
             EXPECT_EQ(std::vector<Ref<Material>>(now.begin(), now.end()), c.after) << c.what;
         }
+    }
+}
+
+TEST_F(SceneObjectCaches, ABindingLaidOverASlotHandsItsOwnMaterialToTheTransferAndSwitchesNoSlot)
+{
+    const Ref<SpriteRenderer> single = RendererUnder(root, {plain});
+    const Ref<SpriteRenderer> pair = RendererUnder(root, {plain, plain});
+    for (const auto& [renderer, slot] : {std::pair{single, 0}, {pair, 1}}) {
+        SCOPED_TRACE(slot);
+        std::vector<std::vector<Ref<Material>>> heard;
+        const auto transfer = [&](bool enable, Ref<Material> own, Ref<Material> from, Ref<Material> to) {
+            EXPECT_FALSE(enable);
+            heard.push_back({own, from, to});
+        };
+        EXPECT_TRUE(
+            SceneObjectCache::ActiveMaterialDynamicBinding({renderer, slot, plain, other, true}, false, transfer));
+        ASSERT_EQ(heard.size(), 1U);
+        const Ref<Material> own = renderer->materials()[static_cast<size_t>(slot)];
+        EXPECT_EQ(heard[0], (std::vector{own, plain, other})) << "the renderer's own copy of the slot";
+        EXPECT_NE(own, plain);
+        EXPECT_NE(renderer->sharedMaterials()[static_cast<size_t>(slot)], other) << "no slot switched";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/SceneChanges.h"
 #include "engine/core/Service.h"
 #include "engine/render/Screen.h"
@@ -14,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -51,6 +53,20 @@ TEST_F(DrawOrderTest, OpaqueFirstThenLayerOrderQueueDistanceAndAge)
         drawn.push_back(command.texture);
     }
     EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(DrawOrderTest, ALayerIsNamedAsItIsNumberedAndAnUnknownOneIsRefusedByName)
+{
+    const Ref<SpriteRenderer> renderer = Show(Solid(kWhite), {0, 0, 8, 8});
+    for (const auto& [name, id] : {std::pair{"Ground", -1}, {"Default", 0}, {"Effects", 1}, {"UI", 2}}) {
+        renderer->SetSortingLayerName(name);
+        EXPECT_EQ(renderer->sortingLayerId(), id) << name;
+        EXPECT_EQ(renderer->sortingLayerName(), name);
+    }
+    renderer->SetSortingLayerId(7);
+    EXPECT_EQ(renderer->sortingLayerName(), "") << "a number no layer has";
+    EXPECT_THROW(renderer->SetSortingLayerName("Sky"), ValueError);
+    EXPECT_EQ(renderer->sortingLayerId(), 7);
 }
 
 TEST_F(DrawOrderTest, SpritesOfOneTextureAreOneCallUntilTheirValuesDiffer)
