@@ -12,6 +12,7 @@
 #include "game/net/Networker.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/Clock.h"
+#include "kit/core/services/SystemUI.h"
 #include "launcher/servers/ServerListDataHelper.h"
 #include "support/game/Tables.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace TansyGame {
 namespace {
@@ -411,9 +413,14 @@ TEST_F(LoginServerPhase, ANewGuestsAccountComesFromTheServerAndTheNextLoginSends
 
 TEST_F(LoginServerPhase, ADevelopersSignInLogsInWithTheTypedAccountAndKeepsItAndWithoutOneGivesUpAfterTwoMinutes)
 {
+    std::set<int32_t> waiting;
+    int32_t tokens = 0;
+    SystemUI::hooks().startWaiting = [&](float) { return *waiting.insert(++tokens).first; };
+    SystemUI::hooks().stopWaiting = [&](int32_t token) { return waiting.erase(token) == 1; };
     LoginScreen::Install(std::make_unique<QuietScreen>());
     flow->Restart(std::nullopt, LoginMode::Default);
     RunSeconds(5);
+    EXPECT_EQ(waiting.size(), 1U) << "the sign-in is waited for behind the waiting screen";
     // As the start button gives it.
     flow->context()->loginAccountInfo.account = "alice";
     std::vector<std::string> uids;
@@ -437,6 +444,18 @@ TEST_F(LoginServerPhase, ADevelopersSignInLogsInWithTheTypedAccountAndKeepsItAnd
     EXPECT_GE(Utils::GetSystemTicksSec() - start, 121);
     EXPECT_LE(Utils::GetSystemTicksSec() - start, 124);
     EXPECT_TRUE(FakeLink::current().written.empty()) << "nothing reaches the game server";
+}
+
+TEST_F(LoginServerPhase, AnAddressSetDuringALoginIsTheOneItConnectsTo)
+{
+    LoginScreen::Install(std::make_unique<QuietScreen>());
+    flow->Restart(std::nullopt, LoginMode::Default);
+    RunSeconds(2);
+    flow->SetIPAddress("10.1.2.3", 20001);
+    EXPECT_EQ(flow->context()->loginServerInfo.ip, "10.1.2.3");
+    EXPECT_EQ(flow->context()->loginServerInfo.port, 20001);
+    EXPECT_EQ(Networker::sharedInstance().ip(), "10.1.2.3");
+    EXPECT_EQ(Networker::sharedInstance().port(), 20001);
 }
 
 TEST_F(LoginServerPhase, AnApplicationTooOldForTheServerAsksOnceUntilThePlayerAnswersAndLogsInNoMore)

@@ -1,4 +1,5 @@
 #include "devserver/http/ContentServer.h"
+#include "engine/core/Bytes.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Zip.h"
 #include "engine/platform/console/DebugConsole.h"
@@ -6,6 +7,7 @@
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/patch/InstalledFiles.h"
 #include "launcher/bundles/BundleInfoList.h"
 #include "support/kit/KitTest.h"
 
@@ -144,6 +146,8 @@ TEST_F(ConsoleDownloads, APackageIsUnpackedAndMarkedOnceEveryBundleCameWhole)
 // A bundle that the list gives a hash is unpacked from its entry under the hashed name, and kept under it.
 TEST_F(ConsoleDownloads, AHashedBundleComesFromItsHashedEntry)
 {
+    // As once the package's files have been unpacked, so that what the job writes is recorded for the next start.
+    Files::WriteText(ProjectPath::assetsTransferredTagFilePath(), "{}");
     const std::string hash(32, 'c');
     Serve("pkg_t/BundleInfo.json", R"({"files": ["a", "b"], "size": [4, 6], "hash": [")" + hash + R"(", ""]})");
     ServeArchive({{"pkg_t/a_" + hash + ".ab", "aaaa"}, {"pkg_t/b.ab", "bbbbbb"}});
@@ -151,6 +155,9 @@ TEST_F(ConsoleDownloads, AHashedBundleComesFromItsHashedEntry)
     EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
     EXPECT_EQ(Installed("a_" + hash + ".ab") + Installed("b.ab"), "aaaabbbbbb");
     EXPECT_TRUE(LocalPrefs::HasKey("HasDevPkg_t"));
+    // The next start's check keeps both, each under the name it was written by.
+    EXPECT_TRUE(InstalledFiles::Vouches("AssetBundles/a_" + hash + ".ab", Engine::AsBytes("aaaa")));
+    EXPECT_TRUE(InstalledFiles::Vouches("AssetBundles/b.ab", Engine::AsBytes("bbbbbb")));
 }
 
 // One package job at a time: another asked for meanwhile is refused, and the first goes on.

@@ -211,6 +211,11 @@ TEST_F(NetPlayerTest, EachAnswerToARenameTellsItsOwnTip)
         Receive(Wire::G2U_SetNameResult{"Bo", c.result});
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
+    // A new login forgets the rename asked before it: the answer told again then is not one that the player waits for.
+    players().ReqSetName("Cy");
+    players().Init();
+    Receive(Wire::G2U_SetNameResult{"Cy", 0});
+    EXPECT_THAT(tips.Take(), IsEmpty());
 }
 
 TEST_F(NetPlayerTest, ARefusedGiftCodeIsLoggedPlainlyAndAnUnreadableAnswerAsAnError)

@@ -133,6 +133,7 @@ TEST_F(NetTowerTest, ARefusedClimbOrSweepSaysWhyWhereItsRefusalHasWords)
 
 TEST_F(NetTowerTest, RankingPagesAreAskedForUntilTheRankingIsWhole)
 {
+    EXPECT_EQ(tower().GetOwnRank(), 0) << "unranked until a page tells the place";
     for (const int32_t page : {1, 3, 4}) {
         tower().RequestTowerStageRank(page);
     }
@@ -146,6 +147,8 @@ TEST_F(NetTowerTest, RankingPagesAreAskedForUntilTheRankingIsWhole)
     }
     EXPECT_EQ(codes.size(), 20U) << "two pages held: the first and nothing of the third";
     EXPECT_EQ(tower().GetOwnRank(), 7);
+    tower().Init();
+    EXPECT_EQ(tower().GetOwnRank(), 7) << "a login keeps the place until the next page";
 
     Page(2, 20);
     EXPECT_EQ(tower().GetTowerRank().Count(), 50);
