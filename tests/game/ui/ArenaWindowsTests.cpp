@@ -15,6 +15,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/arena/ArenaRewardWindows.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
 
@@ -152,6 +153,8 @@ TEST_F(ArenaWindows, TheCounterShowsTheFreeFightsOrTheFightsToBuyAndTheirPrice)
         bool priced;
         std::string_view price;
     };
+    // The counter wears the arena ticket's own icon from the tables, here one of another look.
+    Testing::LoadSampleTables({{"Item", "id,icon\n107,Item/gold\n108,Item/gem\n109,Item/exp\n"}});
     for (const Case c : {Case{3, 0, "3/5", "Free", false, ""}, Case{0, 1, "4/5", "To buy", true, "20"},
                          Case{0, 4, "1/5", "To buy", true, "80"}, Case{0, 7, "0/5", "To buy", true, "80"}}) {
         SCOPED_TRACE(testing::Message() << int{c.free} << " free, " << int{c.bought} << " bought");
@@ -159,6 +162,7 @@ TEST_F(ArenaWindows, TheCounterShowsTheFreeFightsOrTheFightsToBuyAndTheirPrice)
         Open(WindowIDsStatic::ArenaFightWindow());
         EXPECT_EQ(TextOf("ArenaFightWindow/Counter/Count"), c.count);
         EXPECT_EQ(TextOf("ArenaFightWindow/Counter/Name"), c.name);
+        EXPECT_EQ(SpriteOf("ArenaFightWindow/Counter/Ticket"), "gem");
         EXPECT_EQ(Exists("ArenaFightWindow/Counter/Cost"), c.priced);
         if (c.priced) {
             EXPECT_EQ(TextOf("ArenaFightWindow/Counter/Cost"), c.price);
@@ -559,6 +563,14 @@ TEST_F(ArenaPartners, APartnersDefencePlaceOffersEveryPartnerOfTheArenaButTheOne
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a partner");
     ASSERT_EQ(Node("ArenaSelectDefenderWindow/Candidates")->childCount(), 3) << "Shade is offered, behind her lock";
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#1/hide")) << "Fern stands in the first place";
+    // Each candidate wears its first skill's icon, and no tag where its skill has none.
+    for (const auto& [place, skill] :
+         {std::pair{"#1", "knives"}, std::pair{"#2", "blades"}, std::pair{"#3", "frost"}}) {
+        SCOPED_TRACE(place);
+        const std::string candidate = std::string("ArenaSelectDefenderWindow/Candidates/") + place;
+        EXPECT_EQ(SpriteOf(candidate + "/skill_bg/skill_icon"), skill);
+        EXPECT_FALSE(Exists(candidate + "/skill_bg/skillTag"));
+    }
     Tap("ArenaSelectDefenderWindow/Candidates/#1");
     EXPECT_FALSE(Exists("ArenaSelectDefenderWindow/Details"));
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#2/lock"));
@@ -572,6 +584,12 @@ TEST_F(ArenaPartners, APartnersDefencePlaceOffersEveryPartnerOfTheArenaButTheOne
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].info.rolePartner1, 1);
     EXPECT_EQ(sent[0].info.rolePartner2, 3);
+
+    // Chosen again, a place offers the same candidates, each once.
+    manager->Close(WindowIDsStatic::ArenaSelectPartnerWindow());
+    Settle();
+    Tap("ArenaDefendSettingWindow/Partner3");
+    EXPECT_EQ(Node("ArenaSelectDefenderWindow/Candidates")->childCount(), 3);
 }
 
 /// A window reads its texts once, when it is first made, so each language needs a run of its own.

@@ -244,12 +244,12 @@ TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
     struct Case {
         std::string_view name;
         int32_t id, shards, wild;
-        bool asks, tip;
+        bool substitutes, asks, tip;
     };
     const Case cases[] = {
-        {"seven substitutes for seven missing", 2, 3, 7, true, false},
-        {"six for seven", 2, 3, 6, false, true},
-        {"a collection without substitutes", 6, 3, 50, false, true},
+        {"seven substitutes for seven missing", 2, 3, 7, true, true, false},
+        {"six for seven", 2, 3, 6, true, false, true},
+        {"a collection without substitutes", 6, 3, 50, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +258,12 @@ TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
         OpenDetail(c.id);
         Tap("CollectionDetailWindow/Tabs/TogUpStar");
         ASSERT_EQ(DetailType(), CollectionDetailWindow::WindowType::UpStar);
+        // The wild shards held stand beside the cost, with their own icon.
+        EXPECT_EQ(Exists("CollectionDetailWindow/CommonCostObj"), c.substitutes);
+        if (c.substitutes) {
+            EXPECT_EQ(SpriteOf("CollectionDetailWindow/CommonCostIcon"), "key");
+            EXPECT_EQ(TextOf("CollectionDetailWindow/CommonCostNum"), std::to_string(c.wild));
+        }
         Tap("CollectionDetailWindow/BtnUpStar");
         EXPECT_EQ(Exists("ItemChangeConfirmWindow"), c.asks);
         EXPECT_EQ(Exists("RollUpTipsWindow/#1") && TextOf("RollUpTipsWindow/#1") == "Not enough materials", c.tip);

@@ -53,6 +53,8 @@ TEST_F(GetItems, ShowsTheItemsByIdThenTheEquipmentOneAfterAnother)
     Screenshot("get_items");
     EXPECT_EQ(TextOf("GetItemWindow/ItemList/#1/Num"), "120");
     EXPECT_EQ(TextOf("GetItemWindow/ItemList/#3/Num"), "40");
+    EXPECT_TRUE(Exists("GetItemWindow/ItemList/#4")) << "the equipment after the items";
+    EXPECT_FALSE(Exists("GetItemWindow/ItemList/#5"));
     Tap("GetItemWindow/BtnBack");
     EXPECT_FALSE(Exists("GetItemWindow"));
 }

@@ -345,6 +345,31 @@ TEST_F(GuildWindows, TheEditorStartsAtTheFirstJoinLevelForTheFirstOrOneNotOffere
     }
 }
 
+TEST_F(GuildWindows, TheChatsTabsEachShowTheirOwnListAndATapSaysWhatItShows)
+{
+    InTheGuild(0, 0);
+    struct Case {
+        std::string_view tab, shown, hidden;
+        int32_t tapped, said;
+    };
+    // The phrases first, six of them; the faces after them in the table, from 11.
+    for (const Case& c :
+         {Case{"TogFace", "FaceList", "MessageList", 2, 12}, Case{"TogMessage", "MessageList", "FaceList", 3, 3}}) {
+        SCOPED_TRACE(c.tab);
+        Open(WindowIDsStatic::GuildMessageWindow());
+        EXPECT_TRUE(Exists("GuildMessageWindow/MessageList")) << "the phrases come first";
+        Tap("GuildMessageWindow/" + std::string(c.tab));
+        EXPECT_TRUE(Exists("GuildMessageWindow/" + std::string(c.shown)));
+        EXPECT_FALSE(Exists("GuildMessageWindow/" + std::string(c.hidden)));
+        TakeSent<Wire::U2G_GuildChat>();
+        Tap(fmt::format("GuildMessageWindow/{}/#{}", c.shown, c.tapped));
+        const std::vector<Wire::U2G_GuildChat> said = TakeSent<Wire::U2G_GuildChat>();
+        ASSERT_EQ(said.size(), 1U);
+        EXPECT_EQ(said[0].chatCfgId, c.said);
+        EXPECT_FALSE(Exists("GuildMessageWindow")) << "said, the window goes";
+    }
+}
+
 TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
 {
     struct Case {
@@ -366,6 +391,8 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
                  {.userId = -2, .code = 90002, .name = "Willow", .lastOffLine = Now() - 7200, .mainStageId = 999999}}});
     Settle();
     EXPECT_EQ(TextOf("GuildDetailWindow/ExpBarText"), "50/200");
+    EXPECT_EQ(TextOf("GuildDetailWindow/Info/GuildLv"), "Level: 2");
+    EXPECT_EQ(TextOf("GuildDetailWindow/Info/GuildState"), "State: Recruiting");
     EXPECT_TRUE(Exists("GuildDetailWindow/BtnEditor")) << "the chairman may edit";
     EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#1/OnlineState"), "Online");
     EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#2/Stage"), "") << "no such stage";

@@ -84,11 +84,12 @@ TEST_F(EquipRefineWindowTest, TheLastLevelOffersNothingMore)
     Hold(100, 10000, 6);
     Open(WindowIDsStatic::EquipRefineWindow());
     EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Lv.Max");
-    for (const std::string_view hidden : {"BtnRefine", "BtnRefine10", "BtnBreak", "Costs", "Arrows"}) {
+    for (const std::string_view hidden : {"BtnRefine", "BtnRefine10", "BtnBreak", "Costs", "Arrows", "Levels/Next"}) {
         EXPECT_FALSE(Exists(fmt::format("EquipRefineWindow/{}", hidden))) << hidden;
     }
     Tap("EquipRefineWindow/Slots/#2");
     EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Stage 1 Lv.0") << "a position never refined";
+    EXPECT_EQ(TextOf("EquipRefineWindow/Levels/Next/NextLv"), "Stage 1 Lv.1") << "the next level is back";
     // Nothing is worn, so every position shows the mark of what goes there, where they were eight blank squares.
     for (const int32_t slot : {1, 2, 8}) {
         EXPECT_EQ(SpriteOf(fmt::format("EquipRefineWindow/Slots/#{}/Empty/Sign", slot)),

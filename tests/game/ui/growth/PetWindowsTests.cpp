@@ -90,6 +90,8 @@ TEST_F(PetWindows, PreviewAPetAtItsTopLevelAndNameItsBreakWithoutASpace)
         Own({Ember(1, c.breakLevel)});
         Open(WindowIDsStatic::PetPreviewWindow(), kEmber);
         EXPECT_EQ(TextOf("PetPreviewWindow/m_name"), c.name);
+        EXPECT_EQ(TextOf("PetPreviewWindow/m_skill_name"), "Vitality") << "the preview's skill has no stage";
+        EXPECT_EQ(TextOf("PetPreviewWindow/m_skill_desc"), "More health.");
         // Ember's last break row gives 300 of the health rate, its group's level 10 600 health and 80 attack.
         EXPECT_EQ(TextOf("PetPreviewWindow/ActiveProps/#1/value"), "+ 3%");
         EXPECT_EQ(TextOf("PetPreviewWindow/FightProps/#1/value"), "+ 600");
@@ -107,15 +109,15 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         uint8_t breakLevel;
         int32_t treats;
         PetStrengthenWindow::levelUpType type;
-        std::string lv, name;
+        std::string lv, name, skill;
         bool levelButton, breakButton;
     };
     using Type = PetStrengthenWindow::levelUpType;
-    for (const Case& c : {Case{4, 0, 8, Type::LevelUp, "Lv.4", "Ember", true, false},
-                          Case{4, 0, 7, Type::CostItemNotEnough, "Lv.4", "Ember", true, false},
-                          Case{5, 0, 0, Type::BreakUp, "Lv.5", "Ember", false, true},
-                          Case{9, 1, 18, Type::LevelUp, "Lv.9", "Ember +1", true, false},
-                          Case{10, 1, 0, Type::None, "MAX", "Ember +1", false, false}}) {
+    for (const Case& c : {Case{4, 0, 8, Type::LevelUp, "Lv.4", "Ember", "Vitality", true, false},
+                          Case{4, 0, 7, Type::CostItemNotEnough, "Lv.4", "Ember", "Vitality", true, false},
+                          Case{5, 0, 0, Type::BreakUp, "Lv.5", "Ember", "Vitality", false, true},
+                          Case{9, 1, 18, Type::LevelUp, "Lv.9", "Ember +1", "Vitality +1", true, false},
+                          Case{10, 1, 0, Type::None, "MAX", "Ember +1", "Vitality +1", false, false}}) {
         SCOPED_TRACE(c.lv + " " + std::to_string(c.treats));
         Own({Ember(c.level, c.breakLevel)});
         Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = 5000}, {.cfgId = 2303, .num = 1}});
@@ -124,6 +126,7 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         EXPECT_EQ(window->levelUpState(), c.type);
         EXPECT_EQ(TextOf("PetStrengthenWindow/m_lv"), c.lv);
         EXPECT_EQ(TextOf("PetStrengthenWindow/m_name"), c.name);
+        EXPECT_EQ(TextOf("PetStrengthenWindow/m_skill_name"), c.skill) << "the skill of the pet's stage";
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnLevelUp"), c.levelButton);
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnBreak"), c.breakButton);
         manager->Close(WindowIDsStatic::PetStrengthenWindow());

@@ -37,9 +37,9 @@ TEST_F(PropertyChangeTips, ShowThePowerGainedAndEachPropertyInTheColourOfItsDire
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.oldPower = 100;
     player.power = 142.7F;
-    Show(Changes{{103, 50}, {104, -3}});
+    Show(Changes{{103, 50}, {104, -3}, {105, 1}});
     Settle();
-    EXPECT_EQ(Node("PropertyChangeTipsWindow/Tip")->childCount(), 3);
+    EXPECT_EQ(Node("PropertyChangeTipsWindow/Tip")->childCount(), 4);
     EXPECT_EQ(TextOf("PropertyChangeTipsWindow/Tip/#1/propertyName"), "Power");
     EXPECT_EQ(TextOf("PropertyChangeTipsWindow/Tip/#1/propertyValue"), "+42");
     EXPECT_EQ(player.oldPower, player.power) << "the next tip counts from here";
@@ -52,6 +52,8 @@ TEST_F(PropertyChangeTips, ShowThePowerGainedAndEachPropertyInTheColourOfItsDire
     EXPECT_EQ(value(2), "<size=44>" + CommonUtils::SetTextFormatColorByQuality(" +50", 20) + "</size>");
     EXPECT_EQ(value(3), "<size=44>" + CommonUtils::SetTextFormatColorByQuality(-3, 60) + "</size>");
     EXPECT_NE(value(2), value(3));
+    EXPECT_EQ(value(4), "<size=44>" + CommonUtils::SetTextFormatColorByQuality(" +1", 20) + "</size>")
+        << "a gain of one is a gain";
     Screenshot("property_change");
 
     // Unchanged power still shows its sign; a property's change of less than one, cut to 0, has none.
