@@ -147,6 +147,14 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
     EXPECT_EQ(sent[0].lv, 2);
 }
 
+TEST_F(PetWindows, TheStrengthensTitleMarksEachSlotsEffectByItsLevelsQuality)
+{
+    // Fire at its second level is of quality 40.
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 2}})});
+    Open(WindowIDsStatic::PetStrengthenWindow(), kEmber);
+    EXPECT_EQ(SpriteOf("PetStrengthenWindow/TitleSlots/#1/icon"), "effectmini_40");
+}
+
 TEST_F(PetWindows, ColourAPetByItsQuality)
 {
     const Color purple = PetStrengthenWindow::GetPetColor(40);
