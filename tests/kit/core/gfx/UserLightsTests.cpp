@@ -257,6 +257,39 @@ TEST_F(UserLights, FadeALightPushedPastTheLimitAndLetItReturnAfterItsCoolDown)
     }
 }
 
+// Both fades run at five a second and hold a quarter of a second past their end: 0.45 s, 27 frames at 60 a second.
+TEST_F(UserLights, FadeOutAndInAtFiveASecondAndHoldAQuarterOfASecondPastTheEnd)
+{
+    UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
+    m_root = SceneObject::Create("torches");
+    std::vector<Ref<Light>> lights;
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        lights.push_back(AddLight(x, 1));
+    }
+    const Ref<Light> pushed = lights.back();
+    const Ref<Light> stronger = AddLight(5, 0);
+    MakeGroup();
+    RunFrames(1);
+    stronger->SetIntensity(2);
+    RunFrames(1);
+    ASSERT_EQ(StateOf(pushed), State::FadeOut);
+
+    int32_t fadingOut = 1;
+    while (UserLightGroup::manager().IsActived(pushed) && fadingOut < 100) {
+        RunFrames(1);
+        ++fadingOut;
+    }
+    EXPECT_NEAR(fadingOut, 27, 1);
+    RunFrames(1);
+    ASSERT_EQ(StateOf(stronger), State::FadeIn) << "the light that waited takes the slot the next frame and fades in";
+    int32_t fadingIn = 0;
+    while (StateOf(stronger) == State::FadeIn && fadingIn < 100) {
+        RunFrames(1);
+        ++fadingIn;
+    }
+    EXPECT_NEAR(fadingIn, 27, 1);
+}
+
 TEST_F(UserLights, AgeARankOverTheGroupsPeriod)
 {
     // After 10 s of candidacy, the brightness 52 of a group with period 10 and strength 25 counts as 52 / 26 = 2: still

@@ -110,6 +110,9 @@ TEST_F(ShadowRendererTest, DrawsOnlyTaggedCastersNearTheCameraAndClearsTheMapOnc
     EXPECT_FALSE(renderer->renderers()[1].castShadows) << "beyond 80 units";
     EXPECT_EQ(renderer->staticRendererCount(), 1) << "the untagged material is no caster";
     EXPECT_EQ(renderer->targetDirty(), 1);
+    EXPECT_EQ(ShaderGlobals::Get().GetMatrix(PropertyIdOf("_MyWorld2ShadowProj")),
+              renderer->shadowCamera()->worldToClip())
+        << "receivers look up the map as the shadow camera drew it";
     // What was hidden for the picture is back on its layer.
     EXPECT_EQ(far->mainRenderers()[0].renderer->sceneObject()->layer(), kUnit);
 
