@@ -2,6 +2,7 @@
 
 #include "support/kit/KitTest.h"
 
+#include <optional>
 #include <string>
 
 namespace TansyGame {
@@ -68,6 +69,17 @@ TEST_F(AdItemTest, ACountSetToNoneHidesTheButtonAndStopsItsTicks)
     EXPECT_FALSE(item->isShow());
     Ticks(3);
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(AdItemTest, AnItemWithoutACoolDownNeverShowsOneAndGrantsNothing)
+{
+    item = MakeShared<AdItem>(7, 2, std::nullopt);
+    item->OnVideoWatched();
+    item->Tick(0.1F);
+    EXPECT_EQ(item->leftCount(), 2);
+    EXPECT_EQ(item->cd(), 0);
+    EXPECT_EQ(item->cdTime(), 0) << "no mask and no seconds on its button";
+    EXPECT_EQ(item->cdProgress(), 0);
 }
 
 } // namespace

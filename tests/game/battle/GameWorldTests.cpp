@@ -2,6 +2,7 @@
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "fix2d/world/Motion.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,21 @@ TEST_F(GameWorldTest, AFrameRunsTheBattleSystems)
     world.Simulate(0.1F);
     EXPECT_EQ(world.Get<Position2D>(child).Value, Vector2(4, 5));
     EXPECT_EQ(world.Get<Position2DBake>(child).Value, Vector2(4, 5));
+}
+
+TEST_F(GameWorldTest, ABodyCoversItsSpeedInASecondWhateverTheFramesAre)
+{
+    // The physics steps as often as the world's fixed step runs, by the same time.
+    for (const float frame : {0.1F, 1.0F / 30}) {
+        SCOPED_TRACE(frame);
+        const Entity body =
+            world.Create(Position2D(), Rook::Fix2D::Rotation2D(), Rook::Fix2D::PhysicsVelocity{.Linear = {1, 0}});
+        for (float passed = 0; passed < 1 - frame / 2; passed += frame) {
+            world.Simulate(frame);
+        }
+        EXPECT_NEAR(world.Get<Position2D>(body).Value.x, 1, 0.05F);
+        world.Destroy(body);
+    }
 }
 
 TEST_F(GameWorldTest, SearchesReuseOneListThatTheNextSearchOverwrites)

@@ -126,18 +126,24 @@ TEST_F(ListenerRoom, AFightBegunWhileListenersHoldEveryBlockStillFindsRoomForIts
             held.emplace_back(blocks.Take(size), size);
         }
     };
-    // A fight has begun, and listeners of 64 and 128 bytes (a method with its object, a function of a few pointers)
-    // now hold every block of their classes as the next one begins.
+    // A fight has begun, and listeners of every size, 64 and 128 bytes above all (a method with its object, a function
+    // of a few pointers), now hold every block of their classes as the next one begins.
+    struct Need {
+        size_t size;
+        uint32_t count;
+    };
+    // Its windows and units take 203 and 103 at most, some twice that in its loading; of the other sizes, a few.
+    constexpr Need kNextFight[] = {{32, 16}, {64, 406}, {128, 206}, {256, 16}, {512, 4}, {1024, 2}, {2048, 1}};
     MakeRoomForAFightsListeners();
-    for (const size_t size : {64U, 128U}) {
-        const size_t kind = BlockPool::ClassOf(size);
+    for (const Need& need : kNextFight) {
+        const size_t kind = BlockPool::ClassOf(need.size);
         const BlockPool::Stats stats = blocks.stats();
-        hear(size, stats.kept[kind] - stats.taken[kind]);
+        hear(need.size, stats.kept[kind] - stats.taken[kind]);
     }
     MakeRoomForAFightsListeners();
-    // Its windows and units take 203 and 103 at most, some twice that in its loading.
-    hear(64, 406);
-    hear(128, 206);
+    for (const Need& need : kNextFight) {
+        hear(need.size, need.count);
+    }
     EXPECT_EQ(blocks.stats().ranDry, 0u);
     for (const auto& [block, size] : held) {
         blocks.Give(block, size);

@@ -2,6 +2,8 @@
 
 #include "engine/core/DelegateTarget.h"
 #include "engine/entities/EntityWorlds.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -183,7 +185,11 @@ TEST_F(BattleUIOptTest, OnlyTheHerosOwnSkillsFillCoolAndCountTheirBulletsOnTheBu
         display->HideCoolingUI(skill, 7);
         display->ShowMissileCount(skill, 7, 5, 4);
     };
+    // Nor one of a host without a body, which a battle without a hero would take for the hero's.
+    const auto bodiless = MakeShared<Testing::FakeSkillHost>();
+    bodiless->self = Entity::Null;
     show(*heros);
+    show(*MakeShared<SkillAdapter>(13, bodiless, true, false));
     EXPECT_TRUE(listener.fills.empty()) << "a battle without a hero has no buttons to show them on";
     BattleSceneTestAccess::SetHero(*scene, hero);
     show(*others);
@@ -217,6 +223,34 @@ TEST_F(BattleUIOptFontTest, TheFloatingNumbersTakeTheBattleFontFromTheGamesAsset
     EXPECT_EQ(display->textRenderer()->sortingOrder(), BattleUIOpt::FLUTTER_SORTING_ORDER);
     display->InitFlutteringTextRenderer();
     EXPECT_EQ(Scenes::FindComponents<GOUtility::GOU_EntityFlutteringTextRenderer>().size(), 1U) << "found again";
+    display->ReleaseAssets();
+    ECS::GameWorld::sharedInstance().UnInit();
+}
+
+TEST_F(BattleUIOptFontTest, TheRoomForACrowdsNumbersReachesTheRendererMadeAfterIt)
+{
+    ECS::GameWorld::sharedInstance().Init();
+    const Ref<BattleUIOpt> display = BattleUIOpt::sharedInstance();
+    const auto room = [&] {
+        std::vector<size_t> vertices;
+        for (const Ref<MeshFilter>& filter : display->textRenderer()->GetComponentsInChildren<MeshFilter>()) {
+            vertices.push_back(filter->mesh()->vertexRoom());
+        }
+        return vertices;
+    };
+    // Two and a half quads for a text and a text for two of the crowd, but never room for fewer than 512 texts, which
+    // the mesh rounds up.
+    struct Case {
+        int32_t crowd;
+        size_t vertices;
+    };
+    for (const Case& c : {Case{1, 8192}, Case{4000, 20000}}) {
+        SCOPED_TRACE(c.crowd);
+        display->MakeRoomForTheCrowdsTexts(c.crowd);
+        display->InitFlutteringTextRenderer();
+        EXPECT_EQ(room(), std::vector<size_t>{c.vertices});
+        DestroyNow(display->textRenderer()->sceneObject());
+    }
     display->ReleaseAssets();
     ECS::GameWorld::sharedInstance().UnInit();
 }

@@ -229,6 +229,12 @@ TEST_F(TilemapColliderGeneratorTest, TheMapsWallsStandOnTheRingAroundItsBorder)
     EXPECT_EQ(tiles->cells().size(), 2U * 24 + 2U * 30);
     EXPECT_TRUE(tiles->HasTile({-12, 0}) && tiles->HasTile({11, 15}) && !tiles->HasTile({12, 0}));
 
+    // Cleared with their tiles, the walls take every cell of the ring along: the rows and the columns.
+    generator->ClearTilemapCollidersWithType(ColliderTypeMask::StaticBounds, true);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_TRUE(tiles->cells().empty());
+    ASSERT_TRUE(viewer->SetBorder({-10.5f, -15}, {10.5f, 15}, generator, fixed, &walls));
+
     // A border smaller than a cell takes the walls away and leaves the tiles.
     ASSERT_TRUE(viewer->SetBorder({0, 0}, {0, 0}, generator, fixed, nullptr));
     EXPECT_EQ(viewer->tileBounds(), Rect());
