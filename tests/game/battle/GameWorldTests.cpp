@@ -126,8 +126,10 @@ TEST_F(GameWorldTest, ABodyCoversItsSpeedInASecondWhateverTheFramesAre)
     // The physics steps as often as the world's fixed step runs, by the same time.
     for (const float frame : {0.1F, 1.0F / 30}) {
         SCOPED_TRACE(frame);
-        const Entity body =
-            world.Create(Position2D(), Rook::Fix2D::Rotation2D(), Rook::Fix2D::PhysicsVelocity{.Linear = {1, 0}});
+        using namespace Rook::Fix2D;
+        const ColliderRef ball = Collider::Create(CircleGeometry{{}, 0.5F}, CollisionFilter{1U << 2, ~0U, 0});
+        const Entity body = world.Create(Position2D(), Rotation2D(), PhysicsColliderBlob{ball},
+                                         PhysicsVelocity{.Linear = {1, 0}}, PhysicsMass{.InverseMass = 1});
         for (float passed = 0; passed < 1 - frame / 2; passed += frame) {
             world.Simulate(frame);
         }
