@@ -142,6 +142,9 @@ TEST_F(ListenerRoom, AFightBegunWhileListenersHoldEveryBlockStillFindsRoomForIts
     }
     MakeRoomForAFightsListeners();
     for (const Need& need : kNextFight) {
+        const size_t kind = BlockPool::ClassOf(need.size);
+        const BlockPool::Stats stats = blocks.stats();
+        EXPECT_GE(stats.kept[kind] - stats.taken[kind], need.count) << need.size << " bytes";
         hear(need.size, need.count);
     }
     EXPECT_EQ(blocks.stats().ranDry, 0u);
