@@ -132,6 +132,14 @@ TEST_F(ClockActions, JitterWithoutWeightStaysAtRest)
     RunSeconds(1);
     EXPECT_LT(Distance(camera->transform()->localPosition(), Vector3(1, 2, 3)), 2) << "within twice its amount";
     EXPECT_NE(camera->transform()->localPosition(), Vector3(1, 2, 3));
+
+    // It turns too, by degrees of its own amount of 30, not by a share of one.
+    float widest = 0;
+    for (int32_t second = 0; second < 5; ++second) {
+        RunSeconds(1);
+        widest = std::max(widest, Angle(camera->transform()->localRotation(), Quaternion::Identity()));
+    }
+    EXPECT_GT(widest, 1);
 }
 
 } // namespace

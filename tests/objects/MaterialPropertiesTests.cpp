@@ -45,15 +45,18 @@ namespace {
 
 class MaterialProperties : public Testing::KitTest {
 protected:
-    /// A ring whose rate grows on the water's renderer at twice the clock's speed up to `maxValue`.
-    Ref<GOU_MaterialPropertyRate> StartRate(float maxValue)
+    /// A ring whose rate grows on the water's renderer at twice the clock's speed, or at the one a rate takes when
+    /// its effect names none, up to `maxValue`.
+    Ref<GOU_MaterialPropertyRate> StartRate(float maxValue, bool scaled = true)
     {
         const Ref<SceneObject> ring = SceneObject::Create("ring");
         ring->SetActive(false);
         const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
         rate->targetRenderer = renderer;
         rate->maxValue = maxValue;
-        rate->timeScale = 2;
+        if (scaled) {
+            rate->timeScale = 2;
+        }
         ring->SetActive(true);
         return rate;
     }
@@ -79,6 +82,13 @@ TEST_F(MaterialProperties, ARateGrowsToItsMaximumAndStays)
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Inner")), 0.25F);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.9F);
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.5F);
+}
+
+TEST_F(MaterialProperties, ARateWhoseEffectNamesNoScaleGrowsAtTheClocksPace)
+{
+    StartRate(1, false);
+    RunSeconds(0.5);
+    EXPECT_NEAR(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.5, 0.05);
 }
 
 TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)
