@@ -4,6 +4,8 @@
 Run with the program's path: client_test.py build/dev/bin/brightmoor
 """
 
+import hashlib
+import json
 import os
 import pathlib
 import signal
@@ -12,6 +14,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 PROGRAM = ""
 # Long enough for a loaded machine to start the engine; a program that quits in order takes a frame.
@@ -79,6 +82,32 @@ class ClientTest(unittest.TestCase):
                 code, error = run("--cdn", url, "--package", absent, folder=self.folder)
                 self.assertNotEqual(code, 0, error)
                 self.assertEqual("expected http://... or https://..." in error, not taken, error)
+
+    def test_the_package_names_the_build_whose_caches_the_game_keeps(self):
+        # The digest of the package's directory, names, sizes and checksums, tells one build of the content from
+        # another: a new one clears the caches that the old one left.
+        package = pathlib.Path(PROGRAM).resolve().parents[1] / "content" / "brightmoor.zip"
+        digest = hashlib.md5()
+        with zipfile.ZipFile(package) as archive:
+            for entry in archive.infolist():
+                digest.update(f"{entry.filename}\n{entry.file_size}:{entry.CRC}\n".encode())
+        data = self.folder / "data"
+        game = subprocess.Popen([PROGRAM, "--data-dir", str(data)], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, env=environment())
+        build = None
+        try:
+            started = time.monotonic()
+            while build is None and game.poll() is None and time.monotonic() - started < PATIENCE:
+                try:
+                    build = json.loads((data / "preferences.json").read_text()).get("APP_BUILD_GUID")
+                except (OSError, ValueError):
+                    pass
+                time.sleep(0.05)
+        finally:
+            game.terminate()
+            game.wait()
+        self.assertIsNotNone(build, "the game never noted its build")
+        self.assertEqual(build.split("|")[0], digest.hexdigest())
 
     def test_the_first_interrupt_or_termination_quits_the_game_in_order(self):
         for number in (signal.SIGINT, signal.SIGTERM):
