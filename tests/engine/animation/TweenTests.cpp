@@ -388,6 +388,17 @@ protected:
     Ref<Transform> node = SceneObject::Create("node")->transform();
 };
 
+TEST_F(TweenAllocations, RoomMadeAheadServesTheFirstTweensWithoutTheHeap)
+{
+    // As a battle makes room as it opens, so that its first hits take nothing from the heap.
+    Tween::MakeRoom(4);
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 4; ++i) {
+        Tween::Scale(node, {2, 2, 2}, 0.5F);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
 TEST_F(TweenAllocations, ATweenFromTheStockTakesNothingFromTheHeapMadeOrEnded)
 {
     Tween::MakeRoom(8);
