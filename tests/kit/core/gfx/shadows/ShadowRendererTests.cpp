@@ -109,6 +109,7 @@ TEST_F(ShadowRendererTest, DrawsOnlyTaggedCastersNearTheCameraAndClearsTheMapOnc
     EXPECT_TRUE(renderer->renderers()[0].castShadows);
     EXPECT_FALSE(renderer->renderers()[1].castShadows) << "beyond 80 units";
     EXPECT_EQ(renderer->staticRendererCount(), 1) << "the untagged material is no caster";
+    EXPECT_EQ(renderer->shadowCamera()->cullingMask(), 1U << kUnit) << "units alone cast";
     EXPECT_EQ(renderer->targetDirty(), 1);
     EXPECT_EQ(ShaderGlobals::Get().GetMatrix(PropertyIdOf("_MyWorld2ShadowProj")),
               renderer->shadowCamera()->worldToClip())
