@@ -29,7 +29,8 @@ protected:
     static std::vector<std::string> Found(std::string_view tag, bool includeInactive = false,
                                           const std::optional<GOU_CustomTag::Flags>& flags = {})
     {
-        std::vector<Ref<SceneObject>> objects;
+        // A caller's list is filled anew: what it held before goes.
+        std::vector<Ref<SceneObject>> objects{SceneObject::Create("stale")};
         GOU_CustomTag::FindSceneObjectsWithCustomTag(tag, &objects, includeInactive, false, flags);
         std::vector<std::string> names;
         for (const Ref<SceneObject>& object : objects) {

@@ -1,7 +1,10 @@
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/types/Codec.h"
 #include "engine/core/types/Register.h"
+#include "engine/render/image/Bitmap.h"
 #include "engine/render/renderers/MeshRenderer.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "objects/materials/GOU_MaterialProperties.h"
@@ -33,8 +36,12 @@ public:
         properties.emplace_back("tint", ToValue(Color(0, 1, 0, 1)));
         properties.emplace_back("strength", Value());
         properties.emplace_back("level", ToValue(0.25F));
-        return 3;
+        properties.emplace_back("ripple", ToValue(ripple));
+        properties.emplace_back("drift", ToValue(Vector4(1, 2, 3, 4)));
+        return 5;
     }
+
+    Ref<Texture> ripple = Texture::FromBitmap(Bitmap(2, 2));
 };
 
 } // namespace
@@ -129,7 +136,7 @@ TEST_F(MaterialProperties, ARateStopsAtItsMaximumAndLeavesTheRateToOthersThen)
 TEST_F(MaterialProperties, ASynchronizerCopiesEachValueOfItsKindToItsOwnIdAndPassesOverOneWithout)
 {
     const Ref<SceneObject> source = SceneObject::Create("dial");
-    source->AddComponent<Dial>();
+    const Ref<Dial> dial = source->AddComponent<Dial>();
     const Ref<GOU_MaterialPropertySynchronizer> sync =
         renderer->sceneObject()->AddComponent<GOU_MaterialPropertySynchronizer>();
     sync->m_sourceObject = source;
@@ -138,9 +145,13 @@ TEST_F(MaterialProperties, ASynchronizerCopiesEachValueOfItsKindToItsOwnIdAndPas
     sync->m_syncProperties = {Link{"tint", "_Tint", PropertyType::Color, 0},
                               Link{"strength", "_Strength", PropertyType::Float, 0},
                               Link{"level", "_Level", PropertyType::Range, PropertyIdOf("_Authored")},
-                              Link{"level", "", PropertyType::Float, 0}};
+                              Link{"level", "", PropertyType::Float, 0},
+                              Link{"ripple", "_Ripple", PropertyType::TexEnv, 0},
+                              Link{"drift", "_Drift", PropertyType::Vector, 0}};
     RunFrames();
     EXPECT_EQ(renderer->properties().GetColor(PropertyIdOf("_Tint")), Color(0, 1, 0, 1));
+    EXPECT_EQ(renderer->properties().GetTexture(PropertyIdOf("_Ripple")), dial->ripple);
+    EXPECT_EQ(renderer->properties().GetVector(PropertyIdOf("_Drift")), Vector4(1, 2, 3, 4));
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Strength")), 0.5F) << "a value of nothing is not copied";
     EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Authored")), 0.25F) << "an authored id is kept";
     EXPECT_FALSE(renderer->properties().Find(PropertyIdOf("_Level")));

@@ -57,6 +57,23 @@ TEST_F(StaticBatching, BatchesOnlyWhatSharesEverySettingWithAnother)
     EXPECT_EQ(combined->GetComponent<MeshFilter>()->mesh()->vertices().size(), 6U);
 }
 
+TEST_F(StaticBatching, ABakerSetToBakeByItselfBatchesAtItsFirstFrameAndAnotherWaitsToBeTold)
+{
+    for (const bool byItself : {true, false}) {
+        SCOPED_TRACE(byItself);
+        const Ref<SceneObject> scenery = SceneObject::Create("scenery");
+        const Ref<GOU_StaticBatchingBaker> own = scenery->AddComponent<GOU_StaticBatchingBaker>();
+        own->m_auto = byItself;
+        const Ref<MeshRenderer> a = Piece(stone);
+        const Ref<MeshRenderer> b = Piece(stone);
+        a->transform()->SetParent(scenery->transform());
+        b->transform()->SetParent(scenery->transform());
+        RunFrames();
+        EXPECT_EQ(a->isPartOfStaticBatch(), byItself);
+        EXPECT_EQ(b->isPartOfStaticBatch(), byItself);
+    }
+}
+
 TEST_F(StaticBatching, KeysKeepLargeLightmapIndexesApart)
 {
     const Ref<MeshRenderer> a = Piece(stone);
