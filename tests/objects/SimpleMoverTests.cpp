@@ -1,3 +1,5 @@
+#include "engine/core/Value.h"
+#include "engine/core/types/Member.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "objects/motion/GOU_SimpleMover.h"
@@ -125,6 +127,11 @@ TEST_F(SimpleMovers, AMoveGainsItsAccelerationEachSecondAndTheNextSetsOutFromWhe
     ASSERT_TRUE(mover->Move(1, 4));
     RunSeconds(0.5);
     EXPECT_NEAR(mover->curSpeed(), 1, 0.1) << "2 units/s² for half a second";
+    // Scripts read the move by name.
+    const auto read = [&](const char* name) { return mover->GetType().FindMember(name)->Get(*mover); };
+    EXPECT_EQ(read("curSpeed"), Value(mover->curSpeed()));
+    EXPECT_EQ(read("cursor"), Value(X()));
+    EXPECT_EQ(read("tweenMoving"), Value(false));
     ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
     EXPECT_EQ(X(), 1);
 
