@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TansyGame {
 namespace {
 
@@ -124,6 +126,21 @@ TEST_F(FollowersTest, AChainLinksEachMemberBehindTheOneAhead)
     EXPECT_GE(distance, 2);
     EXPECT_LE(distance, 3);
     EXPECT_FALSE(leader->AddFollowCharacter(999, false)) << "no role";
+
+    // Wherever it comes, each time: never nearer than two units, nor farther than three.
+    float nearest = 3;
+    float farthest = 2;
+    for (int32_t i = 0; i < 20; ++i) {
+        Shared<CharacterUnit> gone;
+        ASSERT_TRUE(leader->aiCharacters().TryGet(303, gone));
+        leader->RemoveFollowCharacter(gone);
+        const Shared<CharacterUnit> again = leader->AddFollowCharacter(303, false);
+        ASSERT_TRUE(again);
+        nearest = std::min(nearest, Length(again->positon()));
+        farthest = std::max(farthest, Length(again->positon()));
+    }
+    EXPECT_GE(nearest, 2);
+    EXPECT_LE(farthest, 3);
 }
 
 TEST_F(FollowersTest, EachNewMemberOfAChainWalksBehindTheLastAndARoamerTakesItsRolesBehaviours)

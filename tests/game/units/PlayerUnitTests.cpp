@@ -1,14 +1,18 @@
 #include "game/units/PlayerUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "support/game/AssetTest.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -28,7 +32,8 @@ using Index = UnitPropTypeIndex;
 // Skills 11 and 12 share the damage entry 5 (shown as 1 and 3); skill 13 counts in entry 6 and in the on-screen tally
 // 40; skill 14 counts nowhere. Items: 1 experience 10, 2 gold 10, 3 the same with two values, 4 a box, 5 kind 8, 6 an
 // income of item 201, 7 a box that stands in for item 8 when it exists, 9 a health bag (effect 71), 10 a bomb (skill
-// 15) and 11 an income of one item 202. Levels 2 and 3 take 10 and 20.
+// 15) and 11 an income of one item 202. Levels 2 and 3 take 10 and 20. Buff 6, which stacks up to five on the hero,
+// is the shield that a skill gained brings.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
     {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
@@ -37,6 +42,8 @@ const Testing::InlineTables kTables{
                         "1,1,10,\n2,2,10,\n3,1,10 20,\n4,3,1 2 3,\n5,8,1,\n6,9,201 30,\n7,4,,8\n8,2,7,\n9,5,71,\n"
                         "10,6,15,\n11,9,202 1,"},
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
+    {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n6,2,5,1000,1"},
+    {"Global", "id,clint_value_1\nSkillProtect,6"},
 };
 
 struct PlayerUnitTest : Testing::KitTest, Engine::EventTarget {
@@ -113,6 +120,22 @@ TEST_F(PlayerUnitTest, BindingTheStickMakesTheControlledHero)
     slow->BindJoystickTarget(other);
     EXPECT_EQ(log.Take(PlayerUnit::kNoSpeedLine), 1);
     EXPECT_FLOAT_EQ(other->m_speed, 0.04F);
+}
+
+TEST_F(PlayerUnitTest, EachSkillTheSteeredHeroGainsShieldsItAndAFollowersSkillsDoNot)
+{
+    const auto hero = Make();
+    const auto follower = Make();
+    for (const auto& unit : {hero, follower}) {
+        world.Add(unit->entity(), ECS::PlayerAuth{});
+    }
+    hero->BindJoystickTarget(Stick());
+    hero->AddActiveSkill(1, true, 1, false);
+    EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6), 1);
+    hero->AddSkill(2, SkillUseType::Active, 1, false);
+    EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6), 2) << "one for each skill";
+    follower->AddActiveSkill(1, true, 1, false);
+    EXPECT_EQ(BuffUtility::GetCountBuff(follower->entity(), 6), 0);
 }
 
 TEST_F(PlayerUnitTest, DamageIsSummedPerEntryOfTheHerosCamp)
@@ -294,7 +317,14 @@ protected:
         Testing::LoadSampleTables({{"Role", "id,props,role_res,role_scale\n"
                                             "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
                                             "102,103 50,Prefab/role/follower/fox,200\n"
-                                            "201,,Prefab/role/follower/fox,100"}});
+                                            "201,,Prefab/role/follower/fox,100\n"
+                                            "202,,Prefab/role/follower/fox,100\n"
+                                            "203,,Prefab/role/follower/fox,100"},
+                                   // The behaviours that the battle gives a follower of its own: it follows, chases,
+                                   // wanders, patrols and flees.
+                                   {"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n201,1,3,150,400,,\n"
+                                                "202,2,2,120,300,,\n204,3,1,100,250,800,2000\n"
+                                                "205,6,1,200,800,2000,\n206,7,4,300,,,"}});
         game.Init();
         BattleResource::sharedInstance()->Init();
     }
@@ -334,6 +364,29 @@ TEST_F(SampleHero, WearsAnotherBodyAndComesBackToItsOwn)
     EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "in its own body nothing changes";
 }
 
+TEST_F(SampleHero, ABodyWornWithoutItsSkillsStopsTheWeaponAndEverySkillUntilTheHeroIsBackInItsOwn)
+{
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    hero->EquipWeapon(0, 0);
+    const Shared<SkillAdapter> weapon = hero->mainSkill();
+    const Shared<SkillAdapter> bolt = hero->AddActiveSkill(1003, true, 1, false);
+    ASSERT_TRUE(weapon && bolt);
+    const int32_t active = static_cast<int32_t>(SkillUseType::Active);
+
+    hero->TransformBody(102, false, active);
+    const Shared<SkillAdapter> gained = hero->AddActiveSkill(1005, true, 1, false);
+    ASSERT_TRUE(gained);
+    for (const Shared<SkillAdapter>& skill : {weapon, bolt, gained}) {
+        EXPECT_FALSE(skill->isEnable()) << skill->group();
+    }
+    hero->ReverseBody(false, active);
+    for (const Shared<SkillAdapter>& skill : {weapon, bolt, gained}) {
+        EXPECT_TRUE(skill->isEnable()) << skill->group();
+    }
+}
+
 TEST_F(SampleHero, TheBattleSpawnsAHeroAtItsRolesScaleInHundredthsWhereItIsToldUnprotected)
 {
     const Ref<BattleScene> scene = BattleScene::Create();
@@ -343,6 +396,25 @@ TEST_F(SampleHero, TheBattleSpawnsAHeroAtItsRolesScaleInHundredthsWhereItIsToldU
     EXPECT_TRUE(hero->go()->activeSelf());
     EXPECT_EQ(game.world().Get<Position2D>(hero->entity()).Value, Vector2(1, 2));
     EXPECT_FLOAT_EQ(game.world().Get<ECS::ProtectedComponent>(hero->entity()).time, 0);
+}
+
+TEST_F(SampleHero, EachHeroTheBattleSpawnsWalksOnABodyOfItsOwnThatItsHitBodyRidesOn)
+{
+    // The hero's template has both bodies; each clone gets a live pair of its own.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const Shared<CharacterUnit> first = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player);
+    const Shared<CharacterUnit> second = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player);
+    ASSERT_TRUE(first && second);
+    Engine::EntityWorld& world = game.world();
+    for (const Shared<CharacterUnit>& hero : {first, second}) {
+        ASSERT_NE(hero->positionEntity(), hero->entity());
+        EXPECT_TRUE(world.IsEnabled(hero->entity()));
+        EXPECT_TRUE(world.IsEnabled(hero->positionEntity()));
+        ASSERT_TRUE(world.Has<ECS::LinkedWith>(hero->entity()));
+        EXPECT_EQ(world.Get<ECS::LinkedWith>(hero->entity()).Value, hero->positionEntity());
+    }
+    EXPECT_NE(first->positionEntity(), second->positionEntity());
+    EXPECT_NE(first->entity(), second->entity());
 }
 
 TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
@@ -357,6 +429,33 @@ TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
     EXPECT_FALSE(game.world().Has<Rook::Fix2D::PhysicsColliderBlob>(follower->entity()));
     EXPECT_EQ(follower->rootUnit(), hero);
     EXPECT_EQ(hero->AddFollowCharacter(201, false), follower);
+}
+
+TEST_F(SampleHero, EveryFollowerTheBattleGivesAHeroHoldsItsSkillFromTheFirstLevel)
+{
+    // The companion skill, of five levels, on foxes of roles 201 to 203: one following by its mind with 500 hit
+    // points, one walking in the chain, and one of the battle's own that stands beside the hero and can be hit.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const Shared<PlayerUnit> hero = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player).As<PlayerUnit>();
+    ASSERT_TRUE(hero);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    const Shared<CharacterUnit> roamer = scene->AddSubPlayerToMaster(201, 1011, 500, UnitCampType::player);
+    const Shared<CharacterUnit> walker = scene->AddFollowPlayerToMaster(202, 1011, UnitCampType::player);
+    const Shared<CharacterUnit> helper = scene->AddSubPlayerToMaster(hero, 203, 1011, true);
+    ASSERT_TRUE(roamer && walker && helper);
+    for (const Shared<CharacterUnit>& follower : {roamer, walker, helper}) {
+        SCOPED_TRACE(follower->cfgId());
+        const Shared<ISkill> skill = follower->TryGetExistSkill(1011);
+        ASSERT_TRUE(skill);
+        EXPECT_EQ(skill->level(), 1);
+        EXPECT_EQ(follower->rootUnit(), hero);
+    }
+    EXPECT_EQ(roamer->GetProp(Index::MAX_HP), 500);
+    EXPECT_TRUE(roamer->ai());
+    EXPECT_EQ(walker->parent(), hero);
+    EXPECT_TRUE(game.world().Has<Rook::Fix2D::PhysicsColliderBlob>(helper->entity())) << "allowed to be hurt";
+    EXPECT_GE(Length(helper->positon()), 2);
+    EXPECT_LE(Length(helper->positon()), 3);
 }
 
 TEST_F(SampleHero, TheCompanionSkillAtAnyOfItsLevelsIsHeldAtThatLevelByTheFoxThatItBrings)

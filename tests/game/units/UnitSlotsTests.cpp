@@ -186,6 +186,12 @@ TEST_F(SlotsTest, ASkillThatBringsItsWeaponSwapsItIntoTheHandAndTheMainWeaponCom
     EXPECT_FALSE(shows(shield));
     unit->ResetMainWeapon();
     EXPECT_TRUE(shows(sword));
+
+    // Put away, as a body worn without its skills puts it, and taken out again.
+    unit->HideMainWeapon(true);
+    EXPECT_FALSE(shows(sword));
+    unit->HideMainWeapon(false);
+    EXPECT_TRUE(shows(sword));
 }
 
 TEST_F(SlotEffectsTest, ASlotLetsItsOldestSparksGoPastTwentyButNeverALoopingGlow)

@@ -7,6 +7,9 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <cmath>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -193,6 +196,16 @@ TEST_F(MissileSpawning, DelayedSubMissilesFollowTheirParentAndEndWithTheBattle)
     world.Edit<Position2D>(parent).Value = {5, 5};
     RunSeconds(0.21);
     EXPECT_EQ(SubMissileStarts(), (std::vector<Vector2>{{0, 0}, {5, 5}}));
+    // Each aims at its own point of the circle, in the circle's order: a quarter turn about the right, in three steps
+    // of 30 degrees from -45, at -15, 15 and 45 degrees.
+    const std::vector<Vector2> aims = SubMissileDirections(0);
+    ASSERT_EQ(aims.size(), 2U);
+    for (const auto& [aim, degrees] : {std::pair{aims[0], -15.0F}, std::pair{aims[1], 15.0F}}) {
+        SCOPED_TRACE(degrees);
+        const float radians = degrees * std::numbers::pi_v<float> / 180;
+        EXPECT_NEAR(aim.x, std::cos(radians), 1e-4F);
+        EXPECT_NEAR(aim.y, std::sin(radians), 1e-4F);
+    }
 
     // The battle ends before the third.
     MissileUtility::ClearMissilePool();
