@@ -65,6 +65,7 @@ TEST_F(LoadingScreenTest, ALineThatWaitsEndsInMovingDots)
 
 TEST_F(LoadingScreenTest, ShowsTheResourceVersionWhereItIsKnown)
 {
+    EXPECT_EQ(version->text(), "Version: " + PatchSystem::GetAppVersion() + "-?") << "until the resources say theirs";
     const std::string build = " (" + std::to_string(BuildbotInfo::sharedInstance().buildNumber) + ")";
     for (const auto& [app, resources, shown] : {std::tuple{"1.2.3", 0, "Version: 1.2.3-0"},
                                                 {"1.2.3", 7, "Version: 1.2.3-7"},

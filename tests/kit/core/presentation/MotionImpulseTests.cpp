@@ -203,6 +203,12 @@ TEST_F(Impulses, ReachFartherListenersLaterAndWeaker)
     EXPECT_EQ(e->DistanceDecay(100.5F), 0);
     e->m_DissipationDistance = 50;
 
+    // Half of it reaches a listener 125 away, 0.1 s after it arrived there.
+    e->m_DissipationMode = ImpulseEvent::DissipationMode::LinearDecay;
+    At(10 + 125.0F / 343 + 0.1F);
+    ASSERT_TRUE(e->GetDecayedSignal({125, 0, 0}, false, position, rotation));
+    EXPECT_NEAR(position.x, 0.05F, 1e-4F);
+
     e->m_Position = {0, 0, 500};
     At(10.05F);
     EXPECT_TRUE(e->GetDecayedSignal({0, 0, 0}, true, position, rotation)) << "in the plane they are at one place";
