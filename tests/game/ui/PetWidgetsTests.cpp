@@ -126,6 +126,10 @@ TEST_F(PetWidgets, AnActiveCardAndItsSlotsShowTheRolledEffects)
     Part<PetSlotComponent>("Cells/Slots/Shut")->SetInfo(pet->GetSlot(2), false, PetSlotComponent::kFix, nullptr, false);
     Settle();
     EXPECT_TRUE(Exists("Cells/Cards/Active/unlockGroup/fightMark"));
+    // The pet's picture, the frame of its quality and its tag.
+    EXPECT_EQ(SpriteOf("Cells/Cards/Active/_looks/icon"), "egg");
+    EXPECT_EQ(SpriteOf("Cells/Cards/Active/_looks/quality"), "effect_20");
+    EXPECT_EQ(SpriteOf("Cells/Cards/Active/_looks/tag"), "pet_tag_1");
     EXPECT_TRUE(Exists("Cells/Cards/Active/unlockGroup/slotList/#1/icon"));
     EXPECT_FALSE(Exists("Cells/Cards/Active/unlockGroup/slotList/#2"));
     EXPECT_EQ(TextOf("Cells/Slots/Rolled/btn/unlockGroup/activeNode/level"), "Lv.1");
@@ -270,6 +274,8 @@ TEST_F(PetWidgets, AChoiceCallsBackWithItsPetWhenSwitchedOn)
     Part<ActivePetComponent>("Cells/Slots/Choice")->Show(2, [&chosen](int32_t id) { chosen.push_back(id); });
     Settle();
     EXPECT_EQ(TextOf("Cells/Slots/Choice/_looks/level"), "Lv.4");
+    EXPECT_EQ(SpriteOf("Cells/Slots/Choice/_looks/quality"), "effect_30");
+    EXPECT_EQ(SpriteOf("Cells/Slots/Choice/_looks/tag"), "pet_tag_2");
     EXPECT_FALSE(Exists("Cells/Slots/Choice/fightMark"));
     Tap("Cells/Slots/Choice");
     EXPECT_EQ(chosen, std::vector<int32_t>{2});

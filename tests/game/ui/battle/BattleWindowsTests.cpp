@@ -32,6 +32,7 @@
 #include "game/ui/battle/SkillSummaryWindow.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillHelper.h"
 #include "game/units/skills/WarGameEffectHelper.h"
 #include "support/allocations/Allocations.h"
 #include "support/game/BattleSceneAccess.h"
@@ -696,6 +697,23 @@ TEST_F(BattleWindows, GivingUpSaysWhatTheBattleLoses)
         Settle();
     }
     NetWarGame::Destroy();
+}
+
+TEST_F(BattleWindows, APauseScreensEmptySlotShowsTheSkillTakenSinceWithItsStars)
+{
+    Open(WindowIDsStatic::BattlePauseWindow());
+    EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#2/NoneSkill"));
+    EXPECT_FALSE(Exists("BattlePauseWindow/ActiveSkillList/#2/StarList"));
+    manager->Close(WindowIDsStatic::BattlePauseWindow());
+    Settle();
+    // Frost Nova at its first level, taken in the fight since.
+    battle->hero.Own(10031, 1003, 1);
+    SkillHelper::sharedInstance().RandomBattleSkill(1);
+    Open(WindowIDsStatic::BattlePauseWindow());
+    EXPECT_FALSE(Exists("BattlePauseWindow/ActiveSkillList/#2/NoneSkill"));
+    EXPECT_EQ(SpriteOf("BattlePauseWindow/ActiveSkillList/#2/SkillIcon"), "frost");
+    EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#2/StarList/Star1/Lit"));
+    EXPECT_FALSE(Exists("BattlePauseWindow/ActiveSkillList/#2/StarList/Star2/Lit"));
 }
 
 TEST_F(BattleWindows, ThePauseScreenCountsOnlyWhatItHasAPictureFor)
