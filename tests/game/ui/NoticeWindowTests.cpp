@@ -6,7 +6,12 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/notices/NoticeWindow.h"
+#include "game/ui/widgets/UIText.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -64,6 +69,46 @@ TEST_F(NoticeBoard, ShowsTheStripForAnyBannerTurnsItOnlyForTwoAndSaysItIsEmptyOn
         manager->Close(WindowIDsStatic::NoticeWindow());
         Settle();
     }
+}
+
+/// A folded notice shows the start of its first line that its box has room for, with the mark of the cut, ending on a
+/// whole word; unfolded, all of it. The board lists the notices by their order, the highest first.
+TEST_F(NoticeBoard, AFoldedNoticeShowsTheWholeWordsOfItsFirstLineThatFitAndUnfoldedAllOfIt)
+{
+    constexpr std::string_view kLong = "Every stage of the harvest festival pays double gold and double gems to every "
+                                       "hero who fights it this week";
+    const std::string longNotice = std::string(kLong) + "\nAsk in the guild for more.";
+    Open(WindowIDsStatic::NoticeWindow());
+    Receive(
+        Wire::G2U_NoticeInfo{.list = {{.id = 1, .sort = 3, .title = "Short", .content = "Rest well"},
+                                      {.id = 2, .sort = 2, .title = "Two lines", .content = "Rest well\nThen fight"},
+                                      {.id = 3, .sort = 1, .title = "Long", .content = longNotice}}});
+    Settle();
+    const auto content = [](int32_t notice) {
+        return TextOf(fmt::format("NoticeWindow/Notices/#{}/NoticeContent", notice));
+    };
+    EXPECT_EQ(content(1), "Rest well");
+    EXPECT_EQ(content(2), "Rest well...") << "a second line is left out";
+    // The longest run of the first line's words that the box holds with the mark, measured word by word.
+    const std::string folded = content(3);
+    const Ref<UIText> label = Get<UIText>("NoticeWindow/Notices/#3/NoticeContent");
+    const float room = label->rectTransform()->rect().width;
+    std::string expected;
+    for (size_t end = kLong.find(' '); end != std::string_view::npos; end = kLong.find(' ', end + 1)) {
+        label->SetText(std::string(kLong.substr(0, end)) + "...");
+        if (label->preferredWidth() > room) {
+            break;
+        }
+        expected = std::string(kLong.substr(0, end)) + "...";
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), kLong.size()) << "the line is longer than its box";
+    EXPECT_EQ(folded, expected);
+
+    Tap("NoticeWindow/Notices/#3/BtnNoticeTitle");
+    EXPECT_EQ(content(3), longNotice);
+    Tap("NoticeWindow/Notices/#3/BtnNoticeTitle");
+    EXPECT_EQ(content(3), expected);
 }
 
 TEST_F(NoticeBoard, TheWaitForTheBoardEndsWithItsAnswerOrAfterAMinute)

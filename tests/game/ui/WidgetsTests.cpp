@@ -560,6 +560,28 @@ TEST_F(RewardBoxes, AClaimedBoxShowsItsLockAndPreviewsItsDropInsteadOfClaiming)
     EXPECT_EQ(PreviewedItems(), 2);
 }
 
+/// A box stands at its share of the bar; one closer to its neighbour than its picture is wide is drawn smaller, down to
+/// half, so that the two keep 8 apart, and its points keep their size.
+TEST_F(RewardBoxes, ABoxCloseToItsNeighbourIsDrawnSmallerDownToHalfItsSize)
+{
+    const Ref<Transform> node = box->transform();
+    const float bar = node->parent().As<RectTransform>()->rect().width;
+    const float picture = node->Find("BtnItem").As<RectTransform>()->rect().width;
+    ASSERT_GT(picture, 0);
+    struct Case {
+        float nearest, scale;
+    };
+    for (const Case& c : {Case{1, 1}, Case{(picture + 8) / bar, 1}, Case{(0.75F * picture + 8) / bar, 0.75F},
+                          Case{(0.25F * picture + 8) / bar, 0.5F}, Case{0, 0.5F}}) {
+        SCOPED_TRACE(c.scale);
+        box->PlaceOnBar(0.3F, c.nearest);
+        EXPECT_FLOAT_EQ(node.As<RectTransform>()->anchorMin().x, 0.3F);
+        EXPECT_NEAR(node->Find("BtnItem")->localScale().x, c.scale, 1e-4F);
+        EXPECT_NEAR(node->Find("Light")->localScale().x, c.scale, 1e-4F);
+        EXPECT_FLOAT_EQ(node->Find("TxtScore")->localScale().x, 1);
+    }
+}
+
 TEST_F(RewardBoxes, TheFeaturedRewardNeedsTwoValuesAndEmptyPairsAreLeftOut)
 {
     box->SetActivityTaskTotal(DBConfig::ActivityTaskTotal::Get(2), TaskStatus::NotComplete);

@@ -21,6 +21,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
@@ -1075,7 +1076,8 @@ TEST_F(SkillEffectTest, AnEffectOnACoolDownTakesTimeOffWhatIsLeftAndOneOnItsSpee
 /// 10 s and the energy once, and a third offered no times; a shake of the phone of 30 ms for each of the hero's hurts;
 /// the result's words for the gold picked up; 80 experience to the second level and 100 to the third; and a leader's
 /// skill that cools for 3 s. Skill 4101 counts its damage in the on-screen tally 20 and skill 4201 in the tally 10,
-/// each tally with an icon of its own. The boss rush's boxes are the sample's.
+/// each tally with an icon of its own. The boss rush's boxes are the sample's. Leader 1's three slots hold skills 4201,
+/// 4101 and 4201 again from the start.
 Testing::InlineTables WithTheHudsRows()
 {
     Testing::InlineTables tables = kTables;
@@ -1085,8 +1087,11 @@ Testing::InlineTables WithTheHudsRows()
                        "HudDamage_20,,Skill/frost";
     tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
     tables["RoleComexp"] = "id,exp_need\n2,80\n3,100";
-    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_per,damage_hud\n4101,41,1,0,1000,1,20\n"
-                      "4201,42,1,0,3000,2,10";
+    tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_per,damage_hud,icon\n4101,41,1,0,1000,1,20,Skill/fire\n"
+                      "4201,42,1,0,3000,2,10,Skill/frost";
+    tables["LeaderMain"] = "id\n1";
+    tables["LeaderSkill"] = "id,leader_mainid,index,level,skill_active\n11000,1,1,0,4201\n12000,1,2,0,4101\n"
+                            "13000,1,3,0,4201";
     tables["BossRush"] = "id,award_group\n1,1";
     tables["BossRushAward"] = "id,group_id,box_lv,damage,box_res\n1,1,1,0,UIMain/CompetitionBox_4\n"
                               "2,1,2,20,UIMain/CompetitionBox_3\n3,1,3,100,UIMain/CompetitionBox_2\n"
@@ -1232,6 +1237,26 @@ TEST_F(BattleWindowsInPlay, ABossRushsBarCountsTheDamageTowardsTheNextBoxAndShow
         EXPECT_EQ(text("Top/TotalScore/GameScoreTxt"), c.total);
     }
     NetBossRush::Destroy();
+}
+
+/// The leader's active skills each take a button beside the gauges, once each however many of its slots hold one,
+/// for a leader that the battle builds as for one the player owns.
+TEST_F(BattleWindowsInPlay, TheHudGivesEachOfTheLeadersActiveSkillsOneButton)
+{
+    NetRole::Create();
+    Start();
+    scene->battleArgs()->leaderId = 1;
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> list = WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find("MasterSkillList");
+    std::vector<std::string> icons;
+    for (int32_t i = 0; i < list->childCount(); ++i) {
+        if (const Ref<Transform> button = list->child(i); button->sceneObject()->activeSelf()) {
+            icons.emplace_back(button->Find("Icon")->GetComponent<Image>()->sprite()->name());
+        }
+    }
+    EXPECT_EQ(icons, (std::vector<std::string>{"frost", "fire"}));
+    NetRole::Destroy();
 }
 
 TEST_F(BattleWindowsInPlay, TheWarGamesEffectsHoldTheBattleWhileTheyAreOpen)
