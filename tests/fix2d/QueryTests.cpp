@@ -158,6 +158,26 @@ TEST(Queries, ASegmentsClosestPointWeighsItsEndsByTheReciprocalOfTheirSum)
     EXPECT_EQ(simplex.GetClosestPoint(), Vector2(0.000899970531f, 0.0899909958f));
 }
 
+TEST(Queries, ShapesThatOverlapMeetAtOnePointMidwayBetweenTheirCoresAtNoDistance)
+{
+    // Inside a box, a point is its own nearest point on both sides.
+    const ColliderRef box = Collider::Create(BoxGeometry{{2, 2}, {1, 1}});
+    ClosestHitCollector<DistanceHit> inside(10);
+    ASSERT_TRUE(box->CalculateDistance(PointDistanceInput{{1.3f, 0.6f}}, inside));
+    EXPECT_EQ(inside.ClosestHit->Distance(), 0);
+    EXPECT_THAT(inside.ClosestHit->PointA, IsAt(1.3f, 0.6f));
+    EXPECT_THAT(inside.ClosestHit->PointB, IsAt(1.3f, 0.6f));
+
+    // Two circles whose centres lie 1.5 apart overlap by their radii alone: they meet halfway between the centres.
+    const ColliderRef away = Collider::Create(CircleGeometry{{1, 0}, 1});
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1});
+    ClosestHitCollector<DistanceHit> touching(10);
+    ASSERT_TRUE(away->CalculateDistance(ColliderDistanceInput{circle, {{2.5f, 0}, 0}}, touching));
+    EXPECT_EQ(touching.ClosestHit->Distance(), 0);
+    EXPECT_THAT(touching.ClosestHit->PointA, IsAt(1.75f, 0));
+    EXPECT_THAT(touching.ClosestHit->PointB, IsAt(1.75f, 0));
+}
+
 TEST(Queries, ASimplexKeepsTheFeatureTheOriginLiesOnAndEnclosesItOnlyFromInside)
 {
     struct Case {
