@@ -25,8 +25,16 @@ TEST(Collider, HullDropsRepeatedInnerAndCollinearPoints)
 
 TEST(Collider, RefusesBadGeometry)
 {
-    const std::vector<std::vector<Vector2>> polygons{
-        {}, {{1, 1}, {1, 1}, {1, 1}}, {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {1, 0}, {NAN, 1}}, std::vector<Vector2>(17)};
+    // The last line is all but straight: rounding sends the walk round its hull in circles.
+    const std::vector<std::vector<Vector2>> polygons{{},
+                                                     {{1, 1}, {1, 1}, {1, 1}},
+                                                     {{0, 0}, {1, 1}, {2, 2}},
+                                                     {{0, 0}, {1, 0}, {NAN, 1}},
+                                                     std::vector<Vector2>(17),
+                                                     {{-2.34907484f, -0.742655635f},
+                                                      {0.356659919f, 0.429017454f},
+                                                      {1.36146533f, 0.864131629f},
+                                                      {-2.50900006f, -0.811908603f}}};
     for (const std::vector<Vector2>& points : polygons) {
         EXPECT_THROW(Collider::Create(PolygonGeometry{points}), std::invalid_argument);
     }
