@@ -1,3 +1,6 @@
+#include "engine/core/Value.h"
+#include "engine/core/types/Codec.h"
+#include "engine/core/types/Member.h"
 #include "engine/scene/SceneObject.h"
 #include "objects/scene/SceneDataHolders.h"
 #include "objects/scene/SceneObjectNodeRef.h"
@@ -36,6 +39,11 @@ TEST_F(SceneData, HoldersKeepWhatTheyAreGivenAsTheyShould)
     EXPECT_FALSE(scene.isInBuild());
     scene.SetBuildIndex(0);
     EXPECT_TRUE(scene.isInBuild());
+    // A reference whose template gives no index names a scene left out of the build.
+    SceneReference listed;
+    WriteFields({TypeOf<SceneReference>(), &listed}, Value::Map{{"m_Name", "Diorama"}, {"m_Path", "Diorama.scene"}});
+    EXPECT_EQ(listed.name(), "Diorama");
+    EXPECT_FALSE(listed.isInBuild());
 
     EXPECT_TRUE(ScriptingDefineSymbols::IsDefined("USE_NATIVE_LUA"));
     EXPECT_FALSE(ScriptingDefineSymbols::IsDefined("use_native_lua"));
