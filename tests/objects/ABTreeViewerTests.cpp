@@ -1,20 +1,44 @@
 #include "engine/core/math/Bounds.h"
+#include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/data/DataTable.h"
+#include "kit/base/runtime/scene/BehaviourBinder.h"
 #include "objects/utilities/CullingBounds.h"
 #include "objects/utilities/GOU_ABTreeViewer.h"
 #include "support/kit/KitTest.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using namespace GOUtility;
 using Node = GOU_ABTreeViewer::ABTNode;
 
 namespace {
+
+/// Hands a tree's viewer its data as a loaded object's binder does: the nodes, whether the tree is a static root, the
+/// culling distance and the band beyond it.
+class TreeBinder final : public OrvenKit::BaseBehaviourBinder {
+    ENGINE_TYPE(TreeBinder, OrvenKit::BaseBehaviourBinder);
+
+public:
+    void SerializeToTable(OrvenKit::DataTableEx& table) const override
+    {
+        table.Set(0, nodes);
+        table.Set(1, true);
+        table.Set(2, 50.0F);
+        table.Set(3, 2.0F);
+    }
+
+    std::vector<Node> nodes;
+};
+
+ENGINE_REGISTER(TreeBinder) {}
 
 class TreeCulling : public Testing::KitTest {
 protected:
@@ -70,6 +94,33 @@ TEST_F(TreeCulling, ShowsNearHidesFarAndLeavesTheBandAlone)
     RunFrames();
     EXPECT_FALSE(renderers[0]->enabled()) << "in the band nothing is switched";
     EXPECT_EQ(viewer->GetCullerInfo().numCullingTest, 3);
+}
+
+TEST_F(TreeCulling, ABinderForTheViewerGivesItsNodesAndItsCullingDistanceAndBand)
+{
+    Node root;
+    root.aabb = Bounds({0, 0, 100}, {300, 300, 300});
+    root.front = 1;
+    root.back = 2;
+    const Ref<SceneObject> object = SceneObject::Create("tree");
+    object->SetActive(false);
+    const Ref<TreeBinder> binder = object->AddComponent<TreeBinder>();
+    binder->m_classOverride = "GOU_ABTreeViewer";
+    binder->nodes = {root, Leaf(30), Leaf(60)};
+    const Ref<GOU_ABTreeViewer> viewer = object->AddComponent<GOU_ABTreeViewer>();
+    object->SetActive(true);
+    RunFrames();
+    EXPECT_TRUE(viewer->m_isStaticRoot);
+    EXPECT_TRUE(renderers[0]->enabled()) << "nearer than the binder's distance";
+    EXPECT_FALSE(renderers[1]->enabled()) << "beyond it and its band";
+
+    // The near leaf lies 60, 49 and then 47 away: hidden, left as it is in the band of 2, and shown again.
+    for (const auto& [z, shown] : {std::pair(-30.0F, false), std::pair(-19.0F, false), std::pair(-17.0F, true)}) {
+        camera->transform()->SetPosition({0, 0, z});
+        RunFrames();
+        EXPECT_EQ(renderers[0]->enabled(), shown) << "camera at " << z;
+    }
+    EXPECT_FALSE(renderers[1]->enabled());
 }
 
 // A pass counts each node it tests and each in view, and adds up the triangles and renderers of each node it shows:
