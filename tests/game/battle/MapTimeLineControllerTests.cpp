@@ -1,13 +1,18 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 
+#include "engine/core/DelegateTarget.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/MonsterUnit.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
+
+#include <utility>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -132,7 +137,12 @@ TEST_F(MapTimeLineControllerTest, KillsScoreByTheirRowAndABossPaysItsDecayedBonu
 TEST_F(MapTimeLineControllerTest, EachKindOfMonsterCountsAndScoresAsItsTypeSays)
 {
     // A kill of the row scores 300: as a monster's score for the types that are counted, as a boss's for the bosses,
-    // and not at all for type 5.
+    // and not at all for type 5. The display's score hears of each as it comes.
+    using Score = std::pair<ScoreType, int32_t>;
+    std::vector<Score> told;
+    Engine::EventTarget listener;
+    BattleUIOpt::sharedInstance()->onGameScroeChanged.Add(
+        &listener, [&told](ScoreType type, int32_t score) { told.emplace_back(type, score); });
     struct Case {
         int32_t monsterId;
         int32_t counted;
@@ -153,6 +163,11 @@ TEST_F(MapTimeLineControllerTest, EachKindOfMonsterCountsAndScoresAsItsTypeSays)
         EXPECT_EQ(controller->monsterCount() - living, 1 - c.counted) << "only the counted kinds leave the living";
         EXPECT_EQ(controller->monsterScore() - monsterScore, c.monsterScore);
         EXPECT_EQ(controller->bossScre() - bossScore, c.bossScore);
+        RunFrames(2);
+        const std::vector<Score> expected = c.monsterScore > 0 ? std::vector<Score>{{ScoreType::kill, 300}}
+                                            : c.bossScore > 0  ? std::vector<Score>{{ScoreType::Boss, 300}}
+                                                               : std::vector<Score>{};
+        EXPECT_EQ(std::exchange(told, {}), expected);
     }
 }
 

@@ -123,6 +123,9 @@ TEST(FixVelocitySystem, ASidewaysAccelerationCurvesThePathClockwise)
                                       FaceDirComponent{.value = {1, 0}}, PhysicsVelocity());
     const Entity ahead =
         world.Create(VelocityFixComponent{.accVelocity = {4, 0}}, FaceDirComponent{.value = {2, 0}}, PhysicsVelocity());
+    // Without a heading there is no path to curve.
+    const Entity headless =
+        world.Create(VelocityFixComponent{.accVelocity = {4, 2}}, FaceDirComponent{}, PhysicsVelocity{{1, 0}, 0});
     frames.Run(0.25F);
     EXPECT_EQ(world.Get<FaceDirComponent>(missile).offset, Vector2(0, -0.5F));
     frames.Run(0.25F);
@@ -133,6 +136,7 @@ TEST(FixVelocitySystem, ASidewaysAccelerationCurvesThePathClockwise)
     EXPECT_FLOAT_EQ(world.Get<FaceDirComponent>(missile).offset.y, expected.y);
     EXPECT_EQ(world.Get<FaceDirComponent>(spent).offset, Vector2());
     EXPECT_EQ(world.Get<FaceDirComponent>(ahead).offset, Vector2(2, 0));
+    EXPECT_EQ(world.Get<FaceDirComponent>(headless).offset, Vector2());
 }
 
 TEST(FixVelocitySystem, BudgetsOfDelayAndSpeedChange)

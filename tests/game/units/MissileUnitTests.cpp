@@ -71,6 +71,18 @@ TEST_F(MissilePool, ARemovedMissileIsReusedOnAFreshEntityUntilItsPoolIsCleared)
     EXPECT_FALSE(looseModel);
 }
 
+TEST_F(MissilePool, TheBattlesEndDestroysTheModelOfEachMissilesTemplate)
+{
+    const Shared<MissileUnit> source =
+        BattleResource::sharedInstance()->GetOrCreateUnitEntity<MissileUnit>("Prefab/missile/bolt", 1, 0, true);
+    ASSERT_TRUE(source);
+    const Ref<SceneObject> model = source->go();
+    ASSERT_TRUE(model);
+    BattleResource::sharedInstance()->ClearAll();
+    EXPECT_TRUE(source->disposed());
+    EXPECT_FALSE(model) << "no missile's model outlives its battle";
+}
+
 TEST_F(MissilePool, AFilledPoolHoldsHiddenUnitsWithoutEntitiesThatEachUseGivesAFreshOne)
 {
     const int32_t before = game.world().entityCount();

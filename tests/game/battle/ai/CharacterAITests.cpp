@@ -26,17 +26,18 @@ public:
     float moveSpeed() const override { return 2; }
 };
 
-// Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 6 strolls about
-// the master at a higher priority.
+// Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 3 wanders to
+// where it stands and waits half a second between wanders; row 6 strolls about the master at a higher priority.
 class CharacterAITest : public Testing::KitTest {
 protected:
     CharacterAITest()
     {
-        Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3\n"
-                                          "1,1,1,300,20,0\n"
-                                          "2,1,1,500,100,0\n"
-                                          "6,6,5,100,1000,1000\n"
-                                          "7,2,1,100,500,0\n"}});
+        Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n"
+                                          "1,1,1,300,20,0,0\n"
+                                          "2,1,1,500,100,0,0\n"
+                                          "3,3,1,0,0,500,500\n"
+                                          "6,6,5,100,1000,1000,0\n"
+                                          "7,2,1,100,500,0,0\n"}});
         game.Init();
         master = Make({0, 0});
         follower = Make({10, 0});
@@ -103,6 +104,21 @@ TEST_F(CharacterAITest, AFollowerSetsOffBeyondItsReachAndStopsWithinItsRange)
     ai->FixedUpdate();
     EXPECT_FALSE(ai->curNode()->active());
     EXPECT_EQ(Velocity(), Vector2());
+}
+
+TEST_F(CharacterAITest, AWandererRestsForItsWaitBeforeItWandersAgain)
+{
+    const auto ai = CharacterAI::Create(follower, {3});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    EXPECT_TRUE(ai->curNode()->active());
+    ai->FixedUpdate();
+    EXPECT_FALSE(ai->curNode()->active()) << "there already";
+    ai->Tick(0.2F);
+    ai->Tick(0.2F);
+    EXPECT_FALSE(ai->curNode()->active()) << "resting, 0.4 s into its 0.5";
+    ai->Tick(0.2F);
+    EXPECT_TRUE(ai->curNode()->active()) << "off again";
 }
 
 TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)

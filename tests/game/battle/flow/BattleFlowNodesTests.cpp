@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TansyGame::BattleFlow {
@@ -252,6 +253,19 @@ TEST_F(BattleFlowNodesTest, NodesOutsideABattleMakeNoBattleScene)
     EXPECT_FALSE(BattleScene::valid()) << "only the level's loading makes one";
     for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
         EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(BattleFlow::kNoBattleLine, kind)), 1) << kind;
+    }
+}
+
+TEST_F(BattleFlowNodesTest, TheMapsExperienceNodeScattersTenDropsUnlessItsFlowSaysHowMany)
+{
+    for (const auto& [fields, count] : {std::pair{"", 10}, std::pair{R"(, "m_expCount": 4)", 4}}) {
+        SCOPED_TRACE(fields);
+        const NodeList nodes = BattleFlowScriptable::ReadNodes(Engine::Json::Parse(
+            fmt::format(R"([{{"kind": "MapExpInitNode", "id": 2, "inputs": ["In"], "outputs": ["Out"]{}}}])", fields)));
+        ASSERT_EQ(nodes.size(), 1U);
+        const auto node = std::dynamic_pointer_cast<MapExpInitNode>(nodes[0]);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->expCount(), count);
     }
 }
 

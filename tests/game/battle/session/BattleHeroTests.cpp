@@ -101,5 +101,21 @@ TEST_F(BattleHeroTest, AHeroDrawsPickupsInFromItsPullOrFromOneUnitWithoutIt)
     }
 }
 
+TEST_F(BattleHeroTest, ASurroundingBulletCirclesItsHeroAndAStrangersStaysPut)
+{
+    // Two units from the hero at once, a quarter turn a second; one of a host that the battle does not know.
+    const auto bullet = [&](Entity host) {
+        return world.Create(
+            BulletComponent(),
+            BulletSurroundComponent{.redius = 2, .angleSpeed = 1.5707964F, .surroundType = 1, .host = host},
+            Position2D({9, 9}), FaceDirComponent());
+    };
+    const Entity circling = bullet(hero->entity());
+    const Entity stray = bullet(world.Create(Position2D({0, 0})));
+    world.Simulate(0.1F);
+    EXPECT_NEAR(Engine::Distance(world.Get<Position2D>(circling).Value, Vector2(0, 0)), 2, 1e-4);
+    EXPECT_EQ(world.Get<Position2D>(stray).Value, Vector2(9, 9));
+}
+
 } // namespace
 } // namespace TansyGame
