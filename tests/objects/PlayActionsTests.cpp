@@ -207,6 +207,16 @@ TEST_F(PlayAnimation, ClipsAddedLaterAreKnownAndANameNoLongerAmongThemFallsToThe
     EXPECT_EQ(action->m_name, "open");
     action->DoCommand("close");
     EXPECT_EQ(action->lastPlayAnim(), "close");
+
+    const Ref<SceneObject> gate = SceneObject::Create("gate");
+    const Ref<GOA_PlayAnimation> waiting = gate->AddComponent<GOA_PlayAnimation>();
+    RunFrames(1);
+    const Ref<ClipPlayer> added = gate->AddComponent<ClipPlayer>();
+    added->playOnEnable = false;
+    added->clips = {Slide("lift", ClipWrap::Once)};
+    RunFrames(1);
+    waiting->DoCommand("lift");
+    EXPECT_EQ(waiting->lastPlayAnim(), "lift") << "a clip player added after the first frame is found at the next";
 }
 
 TEST_F(PlayAnimation, AHeldDefaultClipStartsAtItsLastPoseWhateverItsLength)
