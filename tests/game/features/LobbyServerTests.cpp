@@ -343,6 +343,8 @@ TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
     // Stage 1001 is fought on the guided map 1000 the first time, and on 10001 after.
     const auto map = [] { return BattleArgs(BattleArgs::Type::Main, 1001).mapId; };
     EXPECT_EQ(map(), 1000);
+    EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeStageTime, 0) << "a new player has survived nothing";
+    EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeMaxScore, 0) << "nor scored";
     Play(1001, 0, 40);
     LogIn();
     EXPECT_EQ(map(), 1000) << "given up";

@@ -6,9 +6,13 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
+
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -199,7 +203,17 @@ TEST_F(EquipmentServerTest, ARefinementPaysTheRowsFromTheLevelHeldAndRefusesALev
         EXPECT_EQ(bag().GetEquipFortify(1), 3);
         EXPECT_EQ(Held(kGold), 400);
     }
+    // A client started afresh knows of the refinements only what the login tells it.
+    std::vector<std::pair<int32_t, int32_t>> told;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_EquipFortify& refinements) {
+        for (const Engine::Shared<Msg::EquipFortify>& slot : refinements.m_list) {
+            told.emplace_back(slot->m_pos, slot->m_level);
+        }
+    });
     LogIn();
+    replies.Dispose();
+    EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
     EXPECT_EQ(bag().GetEquipFortify(1), 3) << "kept";
 }
 
