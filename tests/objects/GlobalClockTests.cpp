@@ -174,6 +174,11 @@ TEST_F(GlobalClocks, AModifierTakesTheFirstConfiguredCurveAndFollowsItsId)
     modifier->ManualUpdate(0.5F);
     EXPECT_FLOAT_EQ(modifier->curResult(), 0.5F) << "halfway through the curve";
 
+    const Ref<GOU_CurveModifier> byFrames = SceneObject::Create("frames")->AddComponent<GOU_CurveModifier>();
+    EXPECT_TRUE(byFrames->AddCustomCurve("", 1, 0));
+    RunSeconds(1);
+    EXPECT_NEAR(byFrames->curResult(), 0.5F, 0.05F) << "one not set to be stepped by hand keeps the frames' pace";
+
     config.Clear();
     const Ref<GOU_CurveModifier> empty = SceneObject::Create("empty")->AddComponent<GOU_CurveModifier>();
     EXPECT_EQ(empty->curCurve(), nullptr);
