@@ -8,6 +8,7 @@
 #include "devserver/wire/GachaWire.h"
 #include "devserver/wire/MedalWire.h"
 #include "devserver/wire/NoticeWire.h"
+#include "devserver/wire/RoleWire.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/features/ManagerTest.h"
@@ -15,6 +16,7 @@
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
@@ -39,7 +41,8 @@ protected:
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
                                  "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n"
-                                 "136,136,0,0,0,\n143,143,0,0,0,\n189,189,0,0,0,\n190,190,0,0,0,\n"},
+                                 "136,136,0,0,0,\n143,143,0,0,0,\n157,157,0,0,0,\n158,158,0,0,0,\n"
+                                 "189,189,0,0,0,\n190,190,0,0,0,\n202,202,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
                     {"ActivityFund", "id,activity_id\n5,10\n"},
@@ -53,11 +56,13 @@ protected:
         NetCompetition::Create();
         NetGacha::Create();
         NetMedal::Create();
+        NetRole::Create();
         RedPointSystem& tree = RedPointSystem::sharedInstance();
         tree.Init();
         for (const CondType cond :
              {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1,
-              CondType::GachaFree, CondType::TV, CondType::MedalTaskReward, CondType::MedalUpLevel}) {
+              CondType::GachaFree, CondType::TV, CondType::MedalTaskReward, CondType::MedalUpLevel,
+              CondType::LeaderTrammal, CondType::PartnerUpLv, CondType::PartnerUpStar}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -70,6 +75,7 @@ protected:
     ~BadgeRechecks() override
     {
         RedPointSystem::Destroy();
+        NetRole::Destroy();
         NetMedal::Destroy();
         NetGacha::Destroy();
         NetCompetition::Destroy();
@@ -130,6 +136,14 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::MedalTaskReward},
         {"a medal's third task counted", [this] { Receive(Wire::G2U_MedalCond3Change{3}); }, CondType::MedalTaskReward},
         {"a medal's task claimed", [this] { Receive(Wire::G2U_MedalCondRewardResult{1, 0}); }, CondType::MedalUpLevel},
+        {"a leader added, who may complete a bond", [this] { Receive(Wire::G2U_RoleLeaderAdd{2}); },
+         CondType::LeaderTrammal},
+        {"a leaders' bond activated", [this] { Receive(Wire::G2U_RoleLeaderTrammelsResult{3, 0}); },
+         CondType::LeaderTrammal},
+        {"a partner's level raised", [this] { Receive(Wire::G2U_RolePartnerLvUpResult{4, 2, 0}); },
+         CondType::PartnerUpLv},
+        {"a partner's star raised", [this] { Receive(Wire::G2U_RolePartnerLvStarResult{4, 0}); },
+         CondType::PartnerUpStar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

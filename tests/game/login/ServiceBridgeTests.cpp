@@ -188,6 +188,18 @@ TEST_F(ServiceBridge, AMilestoneIsNamedByItsRow)
 
 TEST_F(ServiceBridge, AttributionNeverFailsTowardsItsCaller)
 {
+    struct Recording : Engine::Attribution {
+        bool isAvailable() const override { return true; }
+        void Connect() override { calls.emplace_back("connect"); }
+        void SetStore(Store store) override { calls.emplace_back(store == Store::GooglePlay ? "Play" : "other"); }
+        std::vector<std::string> calls;
+    };
+    auto made = std::make_unique<Recording>();
+    const Recording& recording = *made;
+    Engine::Attribution::Install(std::move(made));
+    EXPECT_TRUE(SDK_APIBridge::AttributionSDK_Connect());
+    EXPECT_EQ(recording.calls, (std::vector<std::string>{"connect", "Play"})) << "connected for the store it sells in";
+
     struct Broken : Engine::Attribution {
         Attribution* InstanceFor(std::string_view) override { throw std::runtime_error("no attribution"); }
     };

@@ -191,6 +191,7 @@ TEST_P(TransportTest, AKickOutIsHeardThoughTheLinkHasClosedBehindIt)
     for (int tries = 0; tries < 20000 && net().SendByType(Msg::U2G_Heart::ID); ++tries) {
         std::this_thread::sleep_for(1ms);
     }
+    EXPECT_FALSE(net().SendByType(Msg::U2G_Heart::ID)) << "a write to a closed link is no success";
     RunSeconds(10);
     EXPECT_FALSE(NetReconnector::sharedInstance()->isReconnecting());
     EXPECT_EQ(shell->question.value().content, (WindowLink::Text{1010271}));

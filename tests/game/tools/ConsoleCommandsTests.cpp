@@ -11,10 +11,12 @@
 #include "engine/ui/console/DebugConsoleWindow.h"
 #include "game/login/LoginContext.h"
 #include "game/login/LoginPrefs.h"
+#include "game/net/Networker.h"
 #include "game/tools/console/ConsoleCommands.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/engine/TestBundle.h"
+#include "support/game/NetTest.h"
 #include "support/kit/KitTest.h"
 
 #include <array>
@@ -43,6 +45,21 @@ class Console : public Testing::KitTest {
 protected:
     bool Logged(std::string_view text) { return LogFileText().find(text) != std::string::npos || log.Contains(text); }
 };
+
+using ConsoleOnline = Testing::NetTest;
+
+TEST_F(ConsoleOnline, ADisconnectionFromTheConsoleKeepsTheAddressToConnectAgain)
+{
+    Networker& net = Networker::sharedInstance();
+    const std::string ip = net.ip();
+    const int32_t port = net.port();
+    ASSERT_TRUE(net.isConnected());
+    ASSERT_FALSE(ip.empty());
+    EXPECT_TRUE(DebugConsole::Run("net.disconnect"));
+    EXPECT_FALSE(net.isConnected());
+    EXPECT_EQ(net.ip(), ip);
+    EXPECT_EQ(net.port(), port);
+}
 
 TEST_F(Console, SetlocaleNamesTheCategoryAndTheLocaleItWasGiven)
 {

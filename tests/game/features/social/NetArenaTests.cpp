@@ -93,6 +93,29 @@ TEST_F(NetArenaTest, AGatedRequestWaitsForAReplyAndALogin)
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
 }
 
+TEST_F(NetArenaTest, ALoginsInitForgetsTheLastAccountsArena)
+{
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1, .challengeCount = 2}});
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.rolePartner1 = 1}});
+    Receive(Wire::G2U_ArenaTopInfo{1, {{.fight = 7, .top = 2}}, {}, 12});
+    Receive(Wire::G2U_ArenaSelectRival{.robotList = {4}});
+    Receive(Wire::G2U_ArenaTaskInfo{{{1, 3}}});
+    ASSERT_EQ(arena().fightList().Count(), 1);
+    ASSERT_EQ(arena().rankList().Count(), 1);
+    TakeSent<Wire::U2G_ArenaBaseInfo>();
+
+    arena().Init();
+    EXPECT_EQ(arena().fightList().Count(), 0);
+    EXPECT_EQ(arena().rankList().Count(), 0);
+    EXPECT_EQ(arena().ownTop(), 0);
+    EXPECT_FALSE(arena().defendInfo());
+    EXPECT_EQ(arena().GetTaskProgress(1), 0);
+    EXPECT_EQ(arena().challengeCount(), 0);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), 1U) << "the counters are asked for again";
+    arena().ReqArenaTopInfo(false);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().at(0).page, 1) << "the ranking starts again at its first page";
+}
+
 TEST_F(NetArenaTest, RankingPagesMergeRobotsAndStopAtTheShownPlaces)
 {
     Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});

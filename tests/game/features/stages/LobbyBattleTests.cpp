@@ -1,6 +1,8 @@
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "devserver/wire/TowerWire.h"
+#include "engine/core/Service.h"
+#include "engine/platform/Preferences.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/CommonUtilsItems.h"
 #include "game/features/stages/BattleArgs.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -108,6 +111,23 @@ TEST_F(LobbyBattleTest, AResumedBattleIsTheLeftOneAndReportsAsItsKind)
     EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_StageMainEnd>().empty());
     EXPECT_EQ(ReportedKind(), Type::Main);
     EXPECT_FALSE(BattleCache::Get()) << "its end forgets it";
+}
+
+/// The battle saves itself as it goes; a second save in the very tick of the last adds nothing and is dropped.
+TEST_F(LobbyBattleTest, ASaveInTheTickOfTheLastIsDroppedAndALaterOneKept)
+{
+    BattleCache later;
+    later.mapType = static_cast<int32_t>(Type::Main);
+    later.mapId = 1001;
+    later.gameTime = 50;
+    const auto stored = [] { return Engine::Service<Engine::Preferences>().GetString(BattleCache::GetCacheKey()); };
+    const std::string first = stored();
+    ASSERT_FALSE(first.empty());
+    BattleCache::Save(later);
+    EXPECT_EQ(stored(), first);
+    RunSeconds(1);
+    BattleCache::Save(later);
+    EXPECT_NE(stored(), first);
 }
 
 /// A battle that cannot be resumed forgets the left one and starts without a question.

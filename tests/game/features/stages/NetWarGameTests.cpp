@@ -3,6 +3,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -152,10 +153,13 @@ TEST_F(NetWarGameTest, AClearedWaveBeginsTheNextUntilTheGroupHasNoneLeft)
     std::vector<int32_t> begun;
     const Engine::Subscription wave = Sig().Battle.WarTimeLineBegin.Subscribe([&](int32_t id) { begun.push_back(id); });
     Assign(1001);
-    Receive(Wire::G2U_WarInfo{.nowWave = 2});
-    Receive(Wire::G2U_WarWaveSuccessResult{3, 0, 0});
-    Receive(Wire::G2U_WarWaveSuccessResult{4, 0, 0});
-    EXPECT_EQ(begun, (std::vector<int32_t>{5004, 0})) << "0 ends the battle after the last wave";
+    Receive(Wire::G2U_WarInfo{});
+    for (const uint16_t cleared : {1, 2, 3, 4}) {
+        Receive(Wire::G2U_WarWaveSuccessResult{cleared, 0, 0});
+    }
+    EXPECT_EQ(begun, (std::vector<int32_t>{5003, 5004, 0})) << "0 ends the battle after the last wave";
+    // Wave 2 pays: its rewards are shown before it, and their window begins it as it closes.
+    EXPECT_THAT(windows().opened, testing::ElementsAre(WindowNames::WarGameWaveRewardWindow));
 }
 
 TEST_F(NetWarGameTest, RankingsGoByWaveThenByTime)
@@ -203,6 +207,14 @@ TEST_F(NetWarGameTest, TheEndListsWhatTheRunsWavesPaidOnce)
     // Waves won before this run began are not its own.
     Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
     Receive(Wire::G2U_WarWaveSuccessResult{4, 0, 0});
+    Receive(Wire::G2U_WarChallengeEndResult{1});
+    EXPECT_EQ(listed, Listed{});
+
+    // Nor are those of a run left without its end.
+    Receive(Wire::G2U_WarInfo{.nowWave = 1});
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
+    Receive(Wire::G2U_WarWaveSuccessResult{2, 0, 0});
+    Receive(Wire::G2U_WarChallengeBeginResult{7, 0});
     Receive(Wire::G2U_WarChallengeEndResult{1});
     EXPECT_EQ(listed, Listed{});
 }

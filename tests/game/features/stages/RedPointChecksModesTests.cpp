@@ -207,8 +207,9 @@ TEST_F(RedPointChecksModesTest, ArenaRewardsAndTheDefenceTeamsEmptyPlaces)
     struct Case {
         int32_t day, week, season, lit;
     };
-    for (const Case& c :
-         {Case{30015, 0, 0, 1}, Case{40015, 0, 0, 0}, Case{0, 30001, 0, 1}, Case{0, 0, 30001, 1}, Case{0, 0, 0, 0}}) {
+    // A reward names its rank row by its ten-thousands: 30000 to 39999 are row 3's.
+    for (const Case& c : {Case{30015, 0, 0, 1}, Case{40015, 0, 0, 0}, Case{0, 30001, 0, 1}, Case{0, 0, 30001, 1},
+                          Case{0, 0, 0, 0}, Case{30000, 0, 0, 1}, Case{39999, 0, 0, 1}, Case{29999, 0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.day << " " << c.week << " " << c.season);
         Receive(Wire::G2U_ArenaBaseInfo{
             .info = {.dayReward = c.day, .weekReward = c.week, .seasonReward = c.season, .allFightCount = 2}});
