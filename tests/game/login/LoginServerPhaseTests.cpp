@@ -393,6 +393,7 @@ TEST_F(LoginServerPhase, ANewGuestsAccountComesFromTheServerAndTheNextLoginSends
     std::vector<std::string> uids;
     for (int32_t login = 0; login < 2; ++login) {
         SCOPED_TRACE(login);
+        const int32_t start = Utils::GetSystemTicksMS();
         flow->Restart(std::nullopt, LoginMode::Guest);
         ASSERT_TRUE(RunUntil([&] {
             for (const Wire::U2G_RequestLogin& request : TakeSent<Wire::U2G_RequestLogin>()) {
@@ -405,6 +406,8 @@ TEST_F(LoginServerPhase, ANewGuestsAccountComesFromTheServerAndTheNextLoginSends
             }
             return flow->context()->curAction() == LoginActionId::Finished;
         }));
+        EXPECT_LT(Utils::GetSystemTicksMS() - start, 1000)
+            << "a guest's login answered at once waits frames, not seconds";
         EXPECT_EQ(flow->context()->loginAccountInfo.account, "guest-7");
     }
     EXPECT_EQ(uids, (std::vector<std::string>{"", "guest-7"}));
