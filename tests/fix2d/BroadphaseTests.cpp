@@ -348,6 +348,34 @@ TEST(Broadphase, ABodyWithoutAColliderIsAPointThatOnlyAStaticBodyPairsWith)
     EXPECT_FALSE(broadphase.OverlapAabb({{{1, 1}, {2, 2}}}, found));
 }
 
+TEST(Broadphase, AMovingBodysBoxReachesWhereItMayGetWithinTheStep)
+{
+    // A ball of radius 0.5 at the origin, in a step of 0.1 s: still, moving right at 10 a second, and spinning so that
+    // it may turn 0.25 further out in every direction.
+    const PhysicsBody ball{Collider::Create(CircleGeometry{{}, 0.5f})};
+    struct Case {
+        MotionVelocity velocity;
+        float right;
+        float up;
+    };
+    const Case cases[] = {{{}, 0.5f, 0.5f},
+                          {{.LinearVelocity = {10, 0}}, 1.5f, 0.5f},
+                          {{.AngularVelocity = 5, .AngularExpansionFactor = 0.5f}, 0.75f, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        Broadphase broadphase;
+        broadphase.BuildDynamicTree(std::span(&ball, 1), std::span(&c.velocity, 1), {}, 0.1f, 1);
+        std::vector<int32_t> found;
+        const float reach = Broadphase::kAabbMargin / 2;
+        const Vector2 right(c.right + reach, 0);
+        const Vector2 up(0, c.up + reach);
+        EXPECT_TRUE(broadphase.OverlapAabb({{right, right}}, found));
+        EXPECT_TRUE(broadphase.OverlapAabb({{up, up}}, found));
+        EXPECT_FALSE(broadphase.OverlapAabb({{right + Vector2(3 * reach, 0), right + Vector2(3 * reach, 0)}}, found));
+        EXPECT_FALSE(broadphase.OverlapAabb({{up + Vector2(0, 3 * reach), up + Vector2(0, 3 * reach)}}, found));
+    }
+}
+
 class SequencerTest : public testing::Test {
 protected:
     void Sequence(std::vector<IndexPair> pairs, size_t workers = 1)
