@@ -1,4 +1,6 @@
 #include "devserver/wire/ActivityWire.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/images/Image.h"
@@ -282,6 +284,29 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "Collect");
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv"));
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv2"));
+}
+
+TEST_F(VideoRewards, TheRewardsStripTurnsOnItsOwnAgainOnceADragHasComeToRest)
+{
+    OpenVideos(0, 1000);
+    const Ref<WatchTVWindow> window = WindowIDsStatic::WatchTvWindow()->windowInstance().As<WatchTVWindow>();
+    const int32_t first = window->scrollIndex();
+    RunSeconds(3);
+    EXPECT_GT(window->scrollIndex(), first) << "the strip turns on its own";
+
+    const Ref<RectTransform> strip = Node("WatchTvWindow/AwardList");
+    const Vector2 middle = strip->LocalToScreen(strip->rect().center());
+    Input::Inject(InputEvent::PointerDown(middle));
+    RunFrames();
+    for (int32_t step = 1; step <= 10; ++step) {
+        Input::Inject(InputEvent::PointerMove(middle + Vector2(-20.0F * static_cast<float>(step), 0)));
+        RunFrames();
+    }
+    Input::Inject(InputEvent::PointerUp(middle + Vector2(-200, 0)));
+    RunSeconds(2);
+    const int32_t rested = window->scrollIndex();
+    RunSeconds(3);
+    EXPECT_GT(window->scrollIndex(), rested) << "and again once a drag has come to rest";
 }
 
 TEST_F(VideoRewards, AVideoThatComesReadyAfterTheWindowClosedAsksTheBadgesAgain)

@@ -216,11 +216,17 @@ TEST_F(OnlineLobbyWindows, AStageShowsItsBestScoreUntilClearedAndItsStartSendsOn
     NetStage& stages = NetStage::sharedInstance();
     EXPECT_EQ(stages.selectedMapId(), 1002) << "the stage after the last cleared one";
     EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), "4321");
-    for (const auto& [stage, best] : {std::pair{1001, "Cleared"}, {1003, "4321"}, {1002, "4321"}}) {
-        SCOPED_TRACE(stage);
-        stages.SetSelectedMapId(stage);
+    struct Case {
+        int32_t stage;
+        std::string_view best, title;
+    };
+    for (const Case& c :
+         {Case{1001, "Cleared", "Quiet Meadow"}, Case{1003, "4321", "Willow Creek"}, Case{1002, "4321", "Old Mill"}}) {
+        SCOPED_TRACE(c.stage);
+        stages.SetSelectedMapId(c.stage);
         Sig().MainStage.SelectStage.Raise();
-        EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), best);
+        EXPECT_EQ(TextOf("StageSelectWindow/BestScore"), c.best);
+        EXPECT_EQ(TextOf("StageSelectWindow/StageTitleText"), c.title);
     }
 
     // A tap holds 0.4 s after its press: presses 0.7 s, 1.6 s and 2.1 s after the first. Within a second of the

@@ -10,6 +10,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/MainMenu.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/lobby/MenuController.h"
@@ -169,6 +170,14 @@ TEST_F(MenuButtons, AnOpenButtonOpensItsWindowAndALockedOneTellsWhy)
     MenuOf(*bar, 1)->m_BtnMenu->onClick.Raise();
     Settle();
     EXPECT_TRUE(Exists("LevelUpWindow"));
+
+    // A way to an open feature from elsewhere goes through its button, as a tap does.
+    manager->Close(WindowIDsStatic::LevelUpWindow());
+    RunSeconds(4);
+    CommonUtils::JumpToSystem(1);
+    Settle();
+    EXPECT_TRUE(Exists("LevelUpWindow"));
+    EXPECT_FALSE(Exists("RollUpTipsWindow"));
 }
 
 TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)

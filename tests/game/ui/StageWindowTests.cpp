@@ -4,6 +4,8 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/tables/MainMaps.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
 #include "game/ui/lobby/StageWindow.h"
 #include "support/game/Tables.h"
 
@@ -43,6 +45,40 @@ TEST_F(StageUnlock, AStageOpensOnceTheStageItNamesIsFinishedAndThePlayerHasItsLe
         EXPECT_EQ(StageWindow::IsUnlocked(stage), c.unlocked);
     }
     EXPECT_TRUE(StageWindow::IsUnlocked(*DBConfig::MainMaps::Get(1001))) << "the first names none";
+}
+
+/// The sample's campaign, with its first two stages finished, at level 5.
+class StageWindows : public Testing::BattleWindowTest {
+protected:
+    StageWindows()
+    {
+        NetPlayer::Create();
+        NetStage::Create();
+        NetPlayer::sharedInstance().playerData().level = 5;
+        Receive(Testing::Wire::G2U_StageMainInfo{{.nowFinishStageId = 1002}});
+    }
+};
+
+TEST_F(StageWindows, ATappedStageComesToTheMiddleAndIsTheOneChosen)
+{
+    Open(WindowIDsStatic::StageWindow());
+    struct Case {
+        int32_t cell;
+        std::string_view name;
+        int32_t chosen;
+    };
+    // Each opening rests on the stage chosen last, or on the first one not finished; the cell on its left is the
+    // stage before.
+    for (const Case& c : {Case{1, "Old Mill", 1002}, Case{1, "Quiet Meadow", 1001}}) {
+        SCOPED_TRACE(c.name);
+        Tap("StageWindow/Stages/Content/#" + std::to_string(c.cell));
+        RunSeconds(1);
+        EXPECT_EQ(TextOf("StageWindow/StageNameText"), c.name);
+        Tap("StageWindow/BtnSelectStage");
+        EXPECT_EQ(NetStage::sharedInstance().selectedMapId(), c.chosen);
+        EXPECT_FALSE(Exists("StageWindow"));
+        Open(WindowIDsStatic::StageWindow());
+    }
 }
 
 } // namespace

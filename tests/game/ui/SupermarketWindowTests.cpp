@@ -293,6 +293,7 @@ TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
                           Step{"BtnAdd", 12}, Step{"BtnSub10", 2}, Step{"BtnMax", 15}, Step{"BtnAdd", 15}}) {
         Tap(std::string("ResBuyWindow/") + s.what);
         EXPECT_EQ(Dialog()->buyCount(), s.expected) << s.what;
+        EXPECT_EQ(TextOf("ResBuyWindow/InputBuyItemCount"), std::to_string(s.expected)) << "the field shows the count";
     }
     type("8");
     Tap("ResBuyWindow/BtnAdd10");

@@ -89,6 +89,25 @@ TEST_F(MasterWindows, TheFightingLeaderSwapsPlacesWithTheFirstAndTheRestFollowTh
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "No longer followed");
 }
 
+TEST_F(MasterWindows, EachLeadersPageOffersOnlyWhatItsLeaderMayDo)
+{
+    // Listed: the wanderer, who fights, the ranger, then the duellist and the rogue, who are not had.
+    Lead(1);
+    Open(WindowIDsStatic::MasterWindow());
+    struct Case {
+        int32_t place;
+        bool had, fighting;
+    };
+    for (const Case c : {Case{1, true, true}, Case{2, true, false}, Case{3, false, false}, Case{4, false, false}}) {
+        SCOPED_TRACE(c.place);
+        Tap("MasterWindow/Roles/#" + std::to_string(c.place));
+        EXPECT_EQ(Exists("MasterWindow/fight_tag_node"), c.had && c.fighting);
+        EXPECT_EQ(Exists("MasterWindow/fight_Btn"), c.had && !c.fighting);
+        EXPECT_EQ(Exists("MasterWindow/follow_toggle"), c.had);
+        EXPECT_EQ(Exists("MasterWindow/lock_node"), !c.had);
+    }
+}
+
 TEST_F(MasterWindows, OneWeaponGoesFromLeaderToLeaderAsEachIsShown)
 {
     Lead(1);

@@ -155,6 +155,24 @@ TEST_F(PetWindows, TheStrengthensTitleMarksEachSlotsEffectByItsLevelsQuality)
     EXPECT_EQ(SpriteOf("PetStrengthenWindow/TitleSlots/#1/icon"), "effectmini_40");
 }
 
+TEST_F(PetWindows, APetsCardShowsEachNewEffectOfItsSlotsAsItComes)
+{
+    // Fire at its first level is of quality 30, frost at its first 20, fire at its second 40.
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
+    Open(WindowIDsStatic::PetWindow());
+    const std::string slot = "PetWindow/Pets/#1/slotList/#1/icon";
+    EXPECT_EQ(SpriteOf(slot), "effectmini_30");
+    Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(SpriteOf(slot), "effectmini_20") << "a roll";
+    Receive(Wire::G2U_PetSlotSaveResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 1, .result = 0});
+    Settle();
+    EXPECT_EQ(SpriteOf(slot), "effectmini_30") << "a saved roll";
+    Receive(Wire::G2U_PetSlotUpLevelResult{.cfgId = kEmber, .pos = 1, .result = 0});
+    Settle();
+    EXPECT_EQ(SpriteOf(slot), "effectmini_40") << "a strengthened slot";
+}
+
 TEST_F(PetWindows, ColourAPetByItsQuality)
 {
     const Color purple = PetStrengthenWindow::GetPetColor(40);
