@@ -346,6 +346,14 @@ TEST_F(SimulationTest, EventsStayUntilTheNextStep)
     const CollisionEvent::Details details = collision.CalculateDetails(physics.PhysicsWorld);
     EXPECT_NEAR(details.EstimatedImpulse, 6, 1e-4);
     EXPECT_THAT(details.AverageContactPointPosition(), IsAt(0.5f, 0));
+    {
+        // Had the ball of mass 3 still been coming at 4 a second, stopping it would have taken 12 more.
+        MotionVelocity& velocity = physics.PhysicsWorld.BodyMotionVelocity()[collision.BodyIndexA];
+        const MotionVelocity kept = velocity;
+        velocity.LinearVelocity = {4, 0};
+        EXPECT_NEAR(collision.CalculateDetails(physics.PhysicsWorld).EstimatedImpulse, 18, 1e-3);
+        velocity = kept;
+    }
 
     ASSERT_EQ(simulation().TriggerEvents().size(), 1u) << "the ball that moves away raises none";
     EXPECT_EQ(std::pair(simulation().TriggerEvents()[0].EntityA, simulation().TriggerEvents()[0].EntityB),
