@@ -33,7 +33,7 @@ using Index = UnitPropTypeIndex;
 // 40; skill 14 counts nowhere. Items: 1 experience 10, 2 gold 10, 3 the same with two values, 4 a box, 5 kind 8, 6 an
 // income of item 201, 7 a box that stands in for item 8 when it exists, 9 a health bag (effect 71), 10 a bomb (skill
 // 15) and 11 an income of one item 202. Levels 2 and 3 take 10 and 20. Buff 6, which stacks up to five on the hero,
-// is the shield that a skill gained brings.
+// is the shield that a skill gained brings; item 2 is what a revival gives.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
     {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
@@ -43,7 +43,7 @@ const Testing::InlineTables kTables{
                         "10,6,15,\n11,9,202 1,"},
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n6,2,5,1000,1"},
-    {"Global", "id,clint_value_1\nSkillProtect,6"},
+    {"Global", "id,clint_value_1\nSkillProtect,6\nReviveSkill,2"},
 };
 
 struct PlayerUnitTest : Testing::KitTest, Engine::EventTarget {
@@ -189,6 +189,8 @@ TEST_F(PlayerUnitTest, ItemsGiveByTheirKind)
     hero->DoDead();
     hero->PickUpItem({}, 2, false);
     EXPECT_EQ(hero->goldCount(), 80) << "a dead hero collects nothing";
+    hero->Revive();
+    EXPECT_EQ(hero->goldCount(), 80 + 12) << "brought back, the hero is given the revival's item";
 }
 
 TEST_F(PlayerUnitTest, OnlyAHealthBagOrABombThatAnAdvertGaveCountsAsUsed)

@@ -232,5 +232,46 @@ TEST_F(Missiles, ASkillEntityFreezesItsHostsProperties)
     EXPECT_FALSE(world.Has<SkillPropComponent>(other));
 }
 
+TEST_F(Missiles, EachPropertyOfTheHostThatADamageReadsIsFrozenInItsOwnPlace)
+{
+    using enum UnitPropTypeIndex;
+    struct Case {
+        UnitPropTypeIndex index;
+        float SkillPropComponent::* field;
+    };
+    const Case cases[] = {
+        {ATK, &SkillPropComponent::atk},
+        {HURT_UP, &SkillPropComponent::hurtUp},
+        {CRIT, &SkillPropComponent::critValue},
+        {CRIT_HURT, &SkillPropComponent::crithurt},
+        {MONSTER_TYPE_NORMAL_HURT, &SkillPropComponent::monster_normal_hurt},
+        {MONSTER_TYPE_ELITE_HURT, &SkillPropComponent::monster_elite_hurt},
+        {MONSTER_TYPE_MASTER_HURT, &SkillPropComponent::monster_master_hurt},
+        {RACE_TYPE_HUMAN_HURT, &SkillPropComponent::race_human_hurt},
+        {RACE_TYPE_ANIMAL_HURT, &SkillPropComponent::race_animal_hurt},
+        {RACE_TYPE_GHOST_HURT, &SkillPropComponent::race_ghost_hurt},
+        {RACE_TYPE_CORPSE_HURT, &SkillPropComponent::race_corpse_hurt},
+        {RACE_TYPE_MACHINERY_HURT, &SkillPropComponent::race_machinery_hurt},
+        {RACE_TYPE_INSECT_HURT, &SkillPropComponent::race_insect_hurt},
+        {PVP_DAMAGE, &SkillPropComponent::pvp_damage},
+    };
+    // A value of its own for each, so that one read into another's place shows.
+    Engine::EntityBuffer<PropElementData> props;
+    props.Resize(static_cast<int32_t>(PROPT_MAX));
+    float value = 100;
+    for (const Case& c : cases) {
+        props[static_cast<int32_t>(c.index)] = {.value = value++, .valid = true};
+    }
+    world.Add(host, props);
+    const Entity missile = world.Create(LifeAuth{});
+    SkillHelper::SetSkillProps(world, missile, host, 0);
+    const SkillPropComponent snapshot = world.Get<SkillPropComponent>(missile);
+    value = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int32_t>(c.index));
+        EXPECT_EQ(snapshot.*c.field, value++);
+    }
+}
+
 } // namespace
 } // namespace TansyGame

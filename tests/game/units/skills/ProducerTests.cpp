@@ -1,15 +1,19 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/SkillProducer.h"
 #include "sprites/sheets/SpriteAuth.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace TansyGame {
@@ -213,12 +218,24 @@ TEST_F(Producers, AnOrbitCirclesTheFirePointThroughItsTarget)
 
 TEST_F(Producers, AnEmptyClipRefusesCastsUntilItHasRefilled)
 {
+    // The hero's, so that its button counts the bullets left.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    auto hero = Engine::MakeShared<PlayerUnit>();
+    hero->Init(host->self, SceneObject::Create("hero")->transform(), 1);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    using Count = std::tuple<int32_t, int32_t, int32_t>;
+    std::vector<Count> counted;
+    const auto counting = BattleUIOpt::sharedInstance()->onMissileEmit.Subscribe(
+        [&](int32_t skillId, int32_t total, int32_t left) { counted.emplace_back(skillId, total, left); });
+
     const OrvenKit::List<TargetInfo> targets = At({5, 0});
     const auto clip = Make(9);
     EXPECT_EQ(clip->CurrentBulletNum(), 2);
     EXPECT_TRUE(clip->Use(&targets));
     EXPECT_TRUE(clip->Use(&targets));
     EXPECT_FALSE(clip->Use(&targets));
+    EXPECT_EQ(counted, (std::vector<Count>{{901, 2, 2}, {901, 2, 1}, {901, 2, 0}}))
+        << "full as it comes, then one of two left, then none";
     // 1.5 s of ticks of 0.1: fourteen in float fall short, the fifteenth reaches it.
     for (int32_t tick = 0; tick < 14; ++tick) {
         clip->Tick(0.1f);
@@ -257,6 +274,7 @@ TEST_F(Producers, AnEmptyClipRefusesCastsUntilItHasRefilled)
     baseOnly.Add({{}, Entity::Null, false});
     EXPECT_FALSE(unlimited->Use(&baseOnly)) << "no aim point";
     EXPECT_TRUE(missiles.empty());
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)

@@ -5,6 +5,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/units/skills/SkillHelper.h"
@@ -145,6 +146,19 @@ protected:
 bool Holds(const Numbers& numbers, int32_t n)
 {
     return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
+}
+
+TEST_F(SkillPool, TheBattlesRecordListsTheHerosActiveAndPassiveGroupsApartInTheOrderHeld)
+{
+    hero().Own(11, 1);
+    hero().Own(20, 1);
+    hero().Own(10, 2);
+    hero().Own(99, 1);
+    BattleResult::Record record;
+    pool().RecordOwnedSkills(record);
+    EXPECT_EQ(Numbers(record.skillGroups.begin(), record.skillGroups.end()), (Numbers{11, 10}))
+        << "99 is no skill of the map's pool";
+    EXPECT_EQ(Numbers(record.passiveSkillGroups.begin(), record.passiveSkillGroups.end()), Numbers{20});
 }
 
 TEST_F(SkillPool, PicksByRunningWeightTotalsAfterOneXorshiftStep)
