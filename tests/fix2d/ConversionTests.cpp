@@ -109,6 +109,13 @@ TEST_F(ConversionTest, AnAuthoredBodyWeighsItsAreaAtItsDensityAndATriggerRaisesN
         ASSERT_TRUE(ColliderOf(entity));
         EXPECT_EQ(ColliderOf(entity)->Material().Flags, MaterialFlags::IsTrigger) << "a trigger raises no collisions";
     }
+
+    const Ref<SceneObject> plain = SceneObject::CreateTemplate("plain");
+    plain->AddComponent<PhysicsBodyAuth>()->Shape = ColliderShape::Circle;
+    const Entity quiet = EntityConversion::Convert(world, plain);
+    ASSERT_TRUE(ColliderOf(quiet));
+    EXPECT_EQ(ColliderOf(quiet)->Material().Flags, PhysicsMaterial().Flags) << "a body raises events only when told";
+    EXPECT_GT(world.Get<PhysicsMass>(quiet).InverseInertia, 0) << "and turns unless its rotation is frozen";
 }
 
 TEST_F(ConversionTest, AuthoredBodyBecomesAPrototypeWhoseClonesShareItsCollider)
