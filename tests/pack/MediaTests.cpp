@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -446,6 +447,32 @@ TEST_F(Media, ANoteHasItsPitchAndALoopItsLength)
         periods += samples[index - 1] < 0 && samples[index] >= 0;
     }
     EXPECT_NEAR(periods, 880, 2) << "the half that rings past the loop's end is heard at its start";
+}
+
+TEST_F(Media, APreviewHoldsEachPictureAndSoundAndWithoutOneNothingIsWrittenBesideTheOutput)
+{
+    Write("data/a.lua", R"(use "paint"
+        texture("Tiles/Plain.png", picture {size = {9, 5}})
+        sound("UI/beep", {{length = 0.01}}))");
+    // A pack run from a folder of its own writes nothing there.
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    {
+        struct WorkingIn {
+            const std::filesystem::path before = std::filesystem::current_path();
+            explicit WorkingIn(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+            WorkingIn(const WorkingIn&) = delete;
+            WorkingIn& operator=(const WorkingIn&) = delete;
+            ~WorkingIn() { std::filesystem::current_path(before); }
+        } working(elsewhere);
+        Pack::Run(packing);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    packing.preview = folder / "preview";
+    Pack::Run(packing);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "preview/Assets/Resources/Tiles/Plain.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "preview/Assets/Resources/Sound/UI/beep.wav"));
 }
 
 TEST_F(Media, ASoundListEntryCarriesTheDistancesOverWhichItFades)
