@@ -188,6 +188,23 @@ TEST_F(DataActions, ADelayCallWaitsItsMillisecondsAndNeverFiresWhenNegativeOrSwi
     EXPECT_EQ(counter->heard.size(), 1U) << "a negative delay";
 }
 
+TEST_F(DataActions, ASwitchTurnsItsTargetOnAndOffAndToTheStateItIsGiven)
+{
+    const Ref<GOA_SetActive> setter = Add<GOA_SetActive>();
+    const bool own = object->activeSelf();
+    setter->m_sceneObject = SceneObject::Create("lamp");
+    setter->m_sceneObject->SetActive(false);
+    setter->SetActive();
+    EXPECT_TRUE(setter->m_sceneObject->activeSelf());
+    setter->SetInactive();
+    EXPECT_FALSE(setter->m_sceneObject->activeSelf());
+    setter->SetActive(true);
+    EXPECT_TRUE(setter->m_sceneObject->activeSelf());
+    setter->SetActive(false);
+    EXPECT_FALSE(setter->m_sceneObject->activeSelf());
+    EXPECT_EQ(object->activeSelf(), own) << "its own object is left alone";
+}
+
 TEST_F(DataActions, ASwitchWithoutATargetSwitchesItsOwnObjectOnlyWhenItFallsBackOnIt)
 {
     const Ref<GOA_SetActive> setter = Add<GOA_SetActive>();
