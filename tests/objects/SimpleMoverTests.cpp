@@ -169,6 +169,13 @@ TEST_F(SimpleMovers, TweenBetweenNodesHeadsAwayFromTheNodeItSitsOn)
 
     mover->m_endNode = mover->m_startNode;
     EXPECT_FALSE(mover->TweenToEnd(EaseType::Linear, 1, 0)) << "one node is no path";
+
+    // A move sets out along the line of its nodes as they stand when it starts.
+    mover->m_endNode = SceneObject::Create("moved end")->transform();
+    mover->m_endNode->SetPosition({0, 0, 5});
+    ASSERT_TRUE(mover->Move(2, 4));
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(mover->transform()->position(), Vector3(0, 0, 2));
 }
 
 TEST_F(SimpleMovers, PosesComeBackAndTellTheirReset)
