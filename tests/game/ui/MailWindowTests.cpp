@@ -7,6 +7,8 @@
 #include "game/ui/widgets/ItemRows.h"
 #include "game/ui/widgets/UIColorEffect.h"
 
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -55,6 +57,18 @@ TEST_F(MailWindows, ListOpenMailsNewestFirstBeforeSettledOnesAndCollectThemAll)
     EXPECT_FALSE(Exists("MailWindow/BtnGetAllMail"));
     EXPECT_EQ(NameAt(1), "Read") << "all settled now, newest first";
     EXPECT_EQ(NameAt(5), "Read, not collected");
+}
+
+TEST_F(MailWindows, AMailTappedInTheListIsReadAndOpensInFull)
+{
+    Open(WindowIDsStatic::MailWindow());
+    Receive(Wire::G2U_PlayerAllMail{.all = {{.mailId = 2, .mailTitle = "Unread", .time = 100}}});
+    Settle();
+    Tap("MailWindow/MailList/Viewport/Content/#1/BtnMail");
+    const std::vector<Wire::U2G_ReadMail> read = TakeSent<Wire::U2G_ReadMail>();
+    ASSERT_EQ(read.size(), 1U);
+    EXPECT_EQ(read[0].mailId, 2);
+    EXPECT_EQ(TextOf("MailDetailWindow/MailName"), "Unread");
 }
 
 TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
