@@ -659,6 +659,19 @@ TEST_F(LobbyServerTest, APointOfEnergyThatComesBackIsToldAtOnce)
     EXPECT_EQ(player().curEnergy, 56);
 }
 
+TEST_F(LobbyServerTest, AFullPlayerIsToldNothingOfEnergyWhileItStaysFull)
+{
+    ASSERT_EQ(player().curEnergy, 60);
+    int32_t updates = 0;
+    Sig().Player.UpdateRes.Add(this, [&] { ++updates; });
+    for (int32_t look = 0; look < 3; ++look) {
+        Engine::Clock::Advance(10 * 60);
+        OnServer([](DevServer::Player& server) { DevServer::Record(server); });
+    }
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(player().curEnergy, 60);
+}
+
 TEST_F(LobbyServerTest, ThePatrolIsToldAtLoginSoItsBadgeWaitsForAWholePeriod)
 {
     // Before the patrol window asks, the badge reads the record told at login: one that began at 0 would have run for
