@@ -1,9 +1,13 @@
+#include "kit/core/locale/LocalPrefs.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/servers/ServerListDataHelper.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Launcher {
 namespace {
@@ -86,6 +90,17 @@ TEST_F(ServerListTest, ReplacesAChoiceThatCannotBeUsed)
     list->serverList.resize(1);
     list->status = VersionStatus::Verifing;
     EXPECT_EQ(Current(), "unlisted");
+}
+
+TEST_F(ServerListTest, StoresEachChangeOfTheChoiceAtOnce)
+{
+    // What the store holds each time it is written: a choice must outlive a crash right after it is made.
+    std::vector<std::string> stored;
+    LocalPrefs::SetHooks({.Save = [&] { stored.push_back(ServerListDataHelper::curSelectedServer()); }});
+    for (const std::string_view name : {"far", "far", "near", "", ""}) {
+        ServerListDataHelper::SaveCurrentServerName(name);
+    }
+    EXPECT_EQ(stored, (std::vector<std::string>{"far", "near", ""}));
 }
 
 TEST_F(ServerListTest, RefusesTextsWithoutAServer)

@@ -6,10 +6,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/core/math/Vector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/assets/records/AssetObject.h"
+#include "kit/core/sound/PlaySettings.h"
 #include "kit/core/sound/SoundAssetHost.h"
 #include "kit/core/sound/UniSoundSetup.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -429,6 +431,39 @@ TEST_F(SoundSystem, ASoundOfTheListPlayedWithoutAPlaceIsNotOneInSpace)
     const int32_t id = system->PlaySFX("far");
     ASSERT_NE(id, 0);
     EXPECT_FALSE(system->UpdateFX3dPose(id, Vector3(30, 0, 0), std::nullopt, true)) << "it has no place to move from";
+}
+
+TEST_F(SoundSystem, AFilePlayedByNameIsOneInSpaceOnlyWithAPlaceAndADistanceRange)
+{
+    struct Case {
+        const char* what;
+        std::optional<Vector3> position;
+        std::optional<Vector2> range;
+        bool inSpace;
+    };
+    // The first is played flat: what the others are heard against.
+    double flat = 0;
+    for (const Case& c : {Case{"flat", std::nullopt, std::nullopt, false},
+                          {"placed within its range", Vector3(30, 0, 0), Vector2(5, 50), true},
+                          {"placed without a range", Vector3(30, 0, 0), std::nullopt, false},
+                          {"placed with its range the wrong way round", Vector3(30, 0, 0), Vector2(50, 5), false},
+                          {"a range without a place", std::nullopt, Vector2(5, 50), false}}) {
+        const int32_t id = system->PlayByFileName(
+            "Default/Sound/bell.wav", {.type = SoundType::Normal, .position = c.position, .range = c.range});
+        ASSERT_NE(id, 0) << c.what;
+        const double heard = Hear(kTock);
+        if (flat == 0) {
+            flat = heard;
+        }
+        if (c.inSpace) {
+            EXPECT_LT(heard, flat - 0.01) << c.what << ": heard from afar";
+        } else {
+            EXPECT_NEAR(heard, flat, 0.005) << c.what << ": heard as if near";
+        }
+        EXPECT_EQ(system->UpdateFX3dPose(id, Vector3(40, 0, 0), std::nullopt, true), c.inSpace) << c.what;
+        system->StopSound(id);
+        RunSeconds(0.2);
+    }
 }
 
 TEST_F(SoundSystem, APlayerPlaysItsSequenceOneSoundAfterTheOther)
