@@ -483,6 +483,25 @@ TEST_F(ArenaPartners, ALineUpWithoutALeaderStandsTheFightingLeaderWithTheDefault
               "wizard");
 }
 
+TEST_F(ArenaPartners, APodiumPlacesRewardStandsTheFightingLeaderOnItsOwnStep)
+{
+    Wire::G2U_RoleLeaderInfo leaders{.leaderLv = 1, .setLeaderId = 3};
+    leaders.list.push_back({.cfgId = 1});
+    leaders.list.push_back({.cfgId = 3});
+    Receive(leaders);
+    // A day's second place.
+    Receive(Wire::G2U_ArenaTopReward{.dayReward = 10002});
+    Settle();
+    manager->Open(WindowIDsStatic::ArenaRewardWindow());
+    Settle();
+    EXPECT_TRUE(Exists("ArenaRewardWindow/Badge2"));
+    const Ref<Transform> step = Node("ArenaRewardWindow/Body2");
+    ASSERT_EQ(step->childCount(), 1);
+    const std::string hero = "ArenaRewardWindow/Body2/" + step->child(0)->sceneObject()->name();
+    EXPECT_EQ(SpriteOf(hero + "/Body"), "ranger") << "the leader stands, seen";
+    EXPECT_EQ(Node("ArenaRewardWindow/Body1")->childCount(), 0);
+}
+
 TEST_F(ArenaPartners, TheJoinedPartnersArePickedAndDroppedAndTheLineUpIsKept)
 {
     Open(WindowIDsStatic::ArenaFightWindow());
@@ -526,6 +545,9 @@ TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
     Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .pet = 1}});
     Open(WindowIDsStatic::ArenaDefendSettingWindow());
     Tap("ArenaDefendSettingWindow/Pet");
+    // The candidates are drawn as what they are: the fox hatched, the owl behind its lock.
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow/Candidates/#1/lock"));
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#2/lock"));
     Tap("ArenaSelectDefenderWindow/Candidates/#2");
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Locked")) << "the owl is not the player's yet";
     Tap("ArenaSelectDefenderWindow/BtnConfirm");
@@ -563,12 +585,16 @@ TEST_F(ArenaPartners, APartnersDefencePlaceOffersEveryPartnerOfTheArenaButTheOne
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a partner");
     ASSERT_EQ(Node("ArenaSelectDefenderWindow/Candidates")->childCount(), 3) << "Shade is offered, behind her lock";
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#1/hide")) << "Fern stands in the first place";
-    // Each candidate wears its first skill's icon, and no tag where its skill has none.
-    for (const auto& [place, skill] :
-         {std::pair{"#1", "knives"}, std::pair{"#2", "blades"}, std::pair{"#3", "frost"}}) {
-        SCOPED_TRACE(place);
-        const std::string candidate = std::string("ArenaSelectDefenderWindow/Candidates/") + place;
-        EXPECT_EQ(SpriteOf(candidate + "/skill_bg/skill_icon"), skill);
+    // Each candidate wears its own head and its first skill's icon, and no tag where its skill has none.
+    struct Candidate {
+        std::string_view place, head, skill;
+    };
+    for (const Candidate& c :
+         {Candidate{"#1", "ranger", "knives"}, Candidate{"#2", "rogue", "blades"}, Candidate{"#3", "owl", "frost"}}) {
+        SCOPED_TRACE(c.place);
+        const std::string candidate = "ArenaSelectDefenderWindow/Candidates/" + std::string(c.place);
+        EXPECT_EQ(SpriteOf(candidate + "/icon"), c.head);
+        EXPECT_EQ(SpriteOf(candidate + "/skill_bg/skill_icon"), c.skill);
         EXPECT_FALSE(Exists(candidate + "/skill_bg/skillTag"));
     }
     Tap("ArenaSelectDefenderWindow/Candidates/#1");
