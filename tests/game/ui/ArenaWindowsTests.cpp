@@ -492,14 +492,20 @@ TEST_F(ArenaPartners, APodiumPlacesRewardStandsTheFightingLeaderOnItsOwnStep)
     // A day's second place.
     Receive(Wire::G2U_ArenaTopReward{.dayReward = 10002});
     Settle();
-    manager->Open(WindowIDsStatic::ArenaRewardWindow());
-    Settle();
-    EXPECT_TRUE(Exists("ArenaRewardWindow/Badge2"));
-    const Ref<Transform> step = Node("ArenaRewardWindow/Body2");
-    ASSERT_EQ(step->childCount(), 1);
-    const std::string hero = "ArenaRewardWindow/Body2/" + step->child(0)->sceneObject()->name();
-    EXPECT_EQ(SpriteOf(hero + "/Body"), "ranger") << "the leader stands, seen";
-    EXPECT_EQ(Node("ArenaRewardWindow/Body1")->childCount(), 0);
+    // The second opening stands the model that the first gave back.
+    for (const int32_t opening : {1, 2}) {
+        SCOPED_TRACE(opening);
+        manager->Open(WindowIDsStatic::ArenaRewardWindow());
+        Settle();
+        EXPECT_TRUE(Exists("ArenaRewardWindow/Badge2"));
+        const Ref<Transform> step = Node("ArenaRewardWindow/Body2");
+        ASSERT_EQ(step->childCount(), 1);
+        const std::string hero = "ArenaRewardWindow/Body2/" + step->child(0)->sceneObject()->name();
+        EXPECT_EQ(SpriteOf(hero + "/Body"), "ranger") << "the leader stands, seen";
+        EXPECT_EQ(Node("ArenaRewardWindow/Body1")->childCount(), 0);
+        manager->Close(WindowIDsStatic::ArenaRewardWindow());
+        Settle();
+    }
 }
 
 TEST_F(ArenaPartners, TheJoinedPartnersArePickedAndDroppedAndTheLineUpIsKept)
