@@ -137,6 +137,14 @@ TEST(XorShiftRandom, DrawsTheWordFromBeforeEachStep)
     EXPECT_EQ(XorShiftRandom(1).NextFloat(), 528.0F / (1 << 23));
     EXPECT_EQ(XorShiftRandom(1).NextInt(1 << 20), 66);
     EXPECT_EQ(XorShiftRandom(0).NextFloat(3, 5), 3);
+    // An index seeds by its integer hash of the index plus 62, worked by hand from the hash's five steps: the same
+    // index must draw the same words on every machine.
+    struct Case {
+        uint32_t index, firstWord;
+    };
+    for (const Case& c : {Case{0, 1349503032U}, Case{1, 2312421527U}, Case{1000, 2138217212U}}) {
+        EXPECT_EQ(XorShiftRandom::CreateFromIndex(c.index).NextUInt(), c.firstWord) << c.index;
+    }
 }
 
 TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)

@@ -6,6 +6,7 @@
 #include "engine/platform/net/WebSocketLink.h"
 #include "support/engine/WebSocketHandshake.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -423,6 +424,17 @@ TEST(TcpLink, AServerThatTakesNothingInClosesTheLinkWithTheWritesError)
     const std::string told = heard.Await("closed:");
     EXPECT_TRUE(told.starts_with("opened;closed:")) << told;
     EXPECT_NE(told, "opened;closed:") << "a link that could not write has not closed in good order";
+}
+
+TEST(TcpLink, ALinkThatCannotConnectClosesWithTheReasonAndNeverOpens)
+{
+    const int32_t closed = TcpListener(0).port();
+    Heard heard;
+    const TcpLink link("127.0.0.1", closed, heard);
+    const std::string told = heard.Await("closed:");
+    EXPECT_TRUE(told.starts_with("closed:")) << told;
+    EXPECT_THAT(told, testing::HasSubstr(std::make_error_code(std::errc::connection_refused).message()))
+        << "a refused link has not closed in good order";
 }
 
 TEST(PlainWebSocket, TellsAServerThatClosedInGoodOrderFromOneThatBrokeTheLinkOff)
