@@ -249,6 +249,9 @@ TEST_F(CollapsablePlatformGroups, APauseFreezesTheDelayAndTheNextCentreFollowsTh
     EXPECT_FALSE(group->Pause()) << "not falling yet";
     group->StartCollapse();
     RunSeconds(0.5);
+    // While the first one's delay runs, it is the one to come: the top of its collider box.
+    EXPECT_EQ(group->curActivePlatformIndex(), 0);
+    EXPECT_EQ(group->GetCurrentActivePlatformCenter(), Vector3(0, 0.25F, 0));
     EXPECT_TRUE(group->Pause());
     EXPECT_FALSE(group->Pause());
     RunSeconds(3);
