@@ -76,6 +76,22 @@ protected:
         return m_group;
     }
 
+    struct Crowded {
+        Ref<Light> pushed, stronger;
+    };
+
+    /// Four lit lights fill the four slots, and a fifth, dark, waits to outshine the last of them.
+    Crowded FillTheFourSlots()
+    {
+        UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
+        m_root = SceneObject::Create("torches");
+        Ref<Light> last;
+        for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) {
+            last = AddLight(x, 1);
+        }
+        return {last, AddLight(5, 0)};
+    }
+
     State StateOf(Ref<Light> light) const
     {
         std::vector<Shared<UserLightManager::ActiveLight>> lights;
@@ -220,14 +236,7 @@ TEST_F(UserLights, FadeALightPushedPastTheLimitAndLetItReturnAfterItsCoolDown)
     };
     for (const Case& c : {Case{-1, false}, Case{2, true}}) {
         SCOPED_TRACE(c.cd);
-        UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
-        m_root = SceneObject::Create("torches");
-        std::vector<Ref<Light>> lights;
-        for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) {
-            lights.push_back(AddLight(x, 1));
-        }
-        const Ref<Light> pushed = lights.back();
-        const Ref<Light> stronger = AddLight(5, 0);
+        const auto [pushed, stronger] = FillTheFourSlots();
         MakeGroup()->SetCd(c.cd);
         RunFrames(1);
         ASSERT_TRUE(UserLightGroup::manager().IsActived(pushed));
@@ -260,14 +269,7 @@ TEST_F(UserLights, FadeALightPushedPastTheLimitAndLetItReturnAfterItsCoolDown)
 // Both fades run at five a second and hold a quarter of a second past their end: 0.45 s, 27 frames at 60 a second.
 TEST_F(UserLights, FadeOutAndInAtFiveASecondAndHoldAQuarterOfASecondPastTheEnd)
 {
-    UserLightManager::SetMaxLightCount(MaxLightCount::Max4);
-    m_root = SceneObject::Create("torches");
-    std::vector<Ref<Light>> lights;
-    for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) {
-        lights.push_back(AddLight(x, 1));
-    }
-    const Ref<Light> pushed = lights.back();
-    const Ref<Light> stronger = AddLight(5, 0);
+    const auto [pushed, stronger] = FillTheFourSlots();
     MakeGroup();
     RunFrames(1);
     stronger->SetIntensity(2);
