@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,41 @@ TEST_F(ResultTips, EveryRefusalShowsATipThatTheTextsHold)
 #undef RESULTS
     EXPECT_EQ(faults, "");
     EXPECT_GT(refusals, 0);
+}
+
+/// The refusals of `Results` that show a tip another of its refusals shows too, a line for each pair.
+template <class Results>
+std::string SharedTipsOf(std::string_view name)
+{
+    std::string shared;
+    const std::span<const ResultTip> tips = Results::kTips;
+    for (size_t first = 0; first < tips.size(); ++first) {
+        for (size_t second = first + 1; second < tips.size(); ++second) {
+            if (tips[first].tip != 0 && tips[first].tip == tips[second].tip) {
+                shared += std::string(name) + " " + std::to_string(tips[first].result) + " " +
+                          std::to_string(tips[second].result) + "\n";
+            }
+        }
+    }
+    return shared;
+}
+
+// Refusals that ask different things of the player say different words; the few that share a tip leave the player
+// the same thing to do: type another code, choose other pieces, end the battle, find more to pay, sign in again (a
+// login's failure shows its code with the words).
+TEST_F(ResultTips, TwoRefusalsOfAMessageShareATipOnlyWhereThePlayerIsToldTheSame)
+{
+    std::string shared;
+#define RESULTS(name) shared += SharedTipsOf<Msg::name>(#name);
+#include "game/messages/ResultsList.inc"
+#undef RESULTS
+    EXPECT_EQ(shared, "EquipMixRefusal -1 -2\n"
+                      "LoginRefusal -1 -5\n"
+                      "LoginRefusal -1 -8\n"
+                      "LoginRefusal -5 -8\n"
+                      "ActivationCodeRefusal -1 -2\n"
+                      "ReviveRefusal -3 -6\n"
+                      "ReviveRefusal -4 -5\n");
 }
 
 TEST_F(ResultTips, ARefusalShowsItsOwnTipAndAnUnnamedOneTheOtherOrNone)
