@@ -9,8 +9,11 @@
 #include "game/net/NetMessageReg.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,54 @@ TEST_F(EquipmentServerTest, ALevelIsPaidByTheRowsFromTheLevelHeldToTheOneBeforeT
         EXPECT_EQ(Held(kOre), c.oreLeft);
         EXPECT_EQ(Held(kGold), c.goldLeft);
     }
+}
+
+// Each refusal of a piece tells its reason in its own words; a refinement of a level held is only logged.
+TEST_F(EquipmentServerTest, EachRefusalOfAPieceShowsTheTipOfItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    constexpr int64_t kNoPiece = 99;
+    Give({{kOre, 1}, {kGold, 100}});
+    bag().RequestEquipFortifyUp(1, 1);
+    Exchange();
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"a place past the eighth", [] { bag().RequestSetEquip(9, kSword); }, "There is no such piece"},
+        {"a piece not held, worn", [] { bag().RequestSetEquip(1, kNoPiece); }, "That is not possible now"},
+        {"a sword on the second place", [] { bag().RequestSetEquip(2, kSword); }, "That position is not open"},
+        {"a level of a piece not held", [] { bag().RequestEquipUpLv(kNoPiece, 2); }, "There is no such piece"},
+        {"a level held", [] { bag().RequestEquipUpLv(kSword, 1); }, "That is not possible now"},
+        {"a level past the tenth", [] { bag().RequestEquipUpLv(kSword, 11); }, "The piece is at its top level"},
+        {"a level without its ore", [] { bag().RequestEquipUpLv(kSword, 2); }, "Not enough materials"},
+        {"a reset of a piece not held", [] { bag().RequestResetEquipLv(kNoPiece); }, "There is no such piece"},
+        {"a reset at level 1", [] { bag().RequestResetEquipLv(kSword); }, "That is not possible now"},
+        {"a piece not held, broken down", [] { bag().RequestDebase(kNoPiece); }, "There is no such piece"},
+        {"the coat broken down", [] { bag().RequestDebase(kCoat); }, "That is not possible now"},
+        {"the sword broken down once worn",
+         [] {
+             bag().RequestSetEquip(1, kSword);
+             bag().RequestDebase(kSword);
+         },
+         "Take the piece off first"},
+        {"a refinement without its ore", [] { bag().RequestEquipFortifyUp(1, 2); }, "The refinement is refused"},
+        {"a refinement of the level held", [] { bag().RequestEquipFortifyUp(1, 1); }, ""},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(Level(kSword), 1);
+    EXPECT_TRUE(bag().GetEquip(kCoat));
+    EXPECT_TRUE(bag().GetEquip(kSword));
+    EXPECT_EQ(bag().GetEquipFortify(1), 1);
 }
 
 TEST_F(EquipmentServerTest, ALevelAResetAndABreakDownWhoseAnswersWereLostAreAnsweredAsDoneAfterTheResume)
