@@ -8,6 +8,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetMessageReg.h"
 #include "game/tables/activities/ActivityTask.h"
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
@@ -16,6 +17,9 @@
 
 #include <array>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -27,6 +31,13 @@ constexpr int32_t kGold = 201;
 constexpr int32_t kWeek = 1001;
 constexpr int32_t kVideos = 1002;
 constexpr int32_t kDay = 24 * 3600;
+
+/// An answer's result and the tip that the player reads.
+struct Refused {
+    int32_t result;
+    std::string tip;
+    bool operator==(const Refused&) const = default;
+};
 
 /// The activities of a new player on the development server, on the sample's tables: the first week (1001), whose
 /// day 1 has a login for 10 diamonds (task 1) and a battle (task 2) and day 2 two logins (task 3); its first box asks
@@ -64,6 +75,25 @@ protected:
         return activities().GetActivityTaskProgress(DBConfig::ActivityTask::Get(task));
     }
     static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+
+    /// Asks for an activity's task or box, and gives its answer's result and tip.
+    Refused Ask(bool box, int32_t cfgId, int32_t activity = kWeek)
+    {
+        int32_t result = 1;
+        NetMessageReg replies;
+        replies.Bind([&](const Msg::G2U_ActivityTaskGetResult& msg) { result = msg.m_result; });
+        replies.Bind([&](const Msg::G2U_ActivityTaskTotalGetResult& msg) { result = msg.m_result; });
+        ShownTips tips;
+        if (box) {
+            activities().RequestActivityTaskTotalGet(1, activity, cfgId);
+        } else {
+            activities().RequestActivityTaskGet(1, activity, cfgId);
+        }
+        Exchange();
+        replies.Dispose();
+        const std::vector<std::string> shown = tips.Take();
+        return {result, shown.empty() ? std::string() : shown.front()};
+    }
 };
 
 TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
@@ -190,6 +220,48 @@ TEST_F(ActivityBoxTest, ABoxPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(Held(kGold), 1000);
     EXPECT_EQ(Held(kDiamonds), 10 + 30) << "the task's 10 and the box's 30";
     EXPECT_EQ(Held(205001), 5);
+}
+
+// Each refusal of the week's tasks and boxes is sent with its reason, and said in its tip where it has one.
+TEST_F(ActivityServerTest, EachRefusalOfATaskOrABoxIsSentForItsReasonAndSaidInItsTip)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    EXPECT_EQ(Ask(false, 1, kVideos), (Refused{-1, "There is no such achievement."})) << "of another activity";
+    EXPECT_EQ(Ask(false, 99), (Refused{-1, "There is no such achievement."})) << "no such task";
+    EXPECT_EQ(Ask(false, 3), (Refused{-2, "The sign-in is over"})) << "the second day's";
+    EXPECT_EQ(Ask(false, 2), (Refused{-4, "This goal has not been reached yet."})) << "no battle yet";
+    EXPECT_EQ(Ask(true, 1101), (Refused{-4, ""})) << "a box of 20 points with none";
+    EXPECT_EQ(Ask(false, 1), (Refused{0, ""}));
+    EXPECT_EQ(Ask(false, 1), (Refused{-3, "Claimed already."})) << "a task claimed before";
+    EXPECT_EQ(Ask(true, 1101), (Refused{-4, ""})) << "a box of 20 points with 10";
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles); });
+    EXPECT_EQ(Ask(false, 2), (Refused{0, ""}));
+    EXPECT_EQ(Ask(true, 1101), (Refused{0, ""}));
+    EXPECT_EQ(Ask(true, 1101), (Refused{-3, ""})) << "a box claimed before";
+    EXPECT_EQ(Ask(true, 1199), (Refused{-1, ""})) << "no such box";
+    EXPECT_EQ(Ask(true, 1101, kVideos), (Refused{-1, ""})) << "a box of another activity";
+}
+
+/// The currencies' tab holds one kind, and the week's first box, of 10 points, gives gold.
+class FullActivityBagTest : public ActivityServerTest {
+protected:
+    FullActivityBagTest()
+        : ActivityServerTest({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1"},
+                              {"ActivityTaskTotal",
+                               "id,activity_id,index,need_total,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
+                               "1101,1001,1,10,201,1000,,,,\n"}})
+    {}
+};
+
+TEST_F(FullActivityBagTest, ATaskOrABoxWhoseItemsFindNoPlaceIsRefusedAsABagFull)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    GiveOnServer(kDiamonds, 1);
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles); });
+    EXPECT_EQ(Ask(false, 2), (Refused{-5, "The bag is full."})) << "the battle's gold";
+    EXPECT_EQ(Ask(false, 1), (Refused{0, ""})) << "diamonds, held";
+    EXPECT_EQ(Ask(true, 1101), (Refused{-5, "The bag is full"})) << "the box's gold";
+    EXPECT_EQ(Held(kGold), 0);
 }
 
 TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
