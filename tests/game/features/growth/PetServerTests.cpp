@@ -441,6 +441,80 @@ TEST_F(PetServerTest, EachRequestForAPetNotHatchedOrASlotNotRolledIsRefusedWithI
     }
 }
 
+// Each refusal of a pet's growth is sent for its own reason, and said in its own words.
+TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    constexpr int32_t kNoPet = 99;
+    constexpr int32_t kDragon = 3;
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view failure;
+        int32_t result;
+        std::string_view tip;
+    };
+    const std::function<void()> hatched = [this] {
+        Hold({{kEgg, 25}});
+        for (const int32_t pet : {kEmber, kDragon}) {
+            Pets().ActivePet(pet);
+            Exchange();
+        }
+    };
+    const std::function<void()> atFive = [this] {
+        Hold({{kTreat, 20}, {DevServer::kGold, 1000}});
+        for (const int32_t level : {2, 3, 4, 5}) {
+            Pets().PetLevelUp(kEmber, level);
+            Exchange();
+        }
+    };
+    const Case cases[] = {
+        {"no such pet hatched", [] { Pets().ActivePet(kNoPet); }, NetPet::kHatchLines.failure, -1,
+         "There is no such pet."},
+        {"a hatch without its eggs", [] { Pets().ActivePet(kEmber); }, NetPet::kHatchLines.failure, -3,
+         "Not enough items."},
+        {"Ember and the dragon hatched", hatched, "", 0, ""},
+        {"no such pet's level", [] { Pets().PetLevelUp(kNoPet, 2); }, NetPet::kLevelLines.failure, -1,
+         "There is no such pet."},
+        {"a level skipped", [] { Pets().PetLevelUp(kEmber, 3); }, NetPet::kLevelLines.failure, -3,
+         "The pet is not at that level."},
+        {"a level without its treats", [] { Pets().PetLevelUp(kEmber, 2); }, NetPet::kLevelLines.failure, -5,
+         "Not enough items."},
+        {"Ember at the first stage's top", atFive, "", 0, ""},
+        {"a level past the stage", [] { Pets().PetLevelUp(kEmber, 6); }, NetPet::kLevelLines.failure, -7,
+         "The top level is reached."},
+        {"no such pet's break", [] { Pets().PetBreak(kNoPet); }, NetPet::kBreakLines.failure, -1,
+         "There is no such pet."},
+        {"a break below the stage's top", [] { Pets().PetBreak(kDragon); }, NetPet::kBreakLines.failure, -3,
+         "The pet is not at that level."},
+        {"a break without its crystal", [] { Pets().PetBreak(kEmber); }, NetPet::kBreakLines.failure, -5,
+         "Not enough items."},
+        {"no such pet's roll", [] { Pets().PetSlotFix(kNoPet, 1); }, NetPet::kRollLines.failure, -1,
+         "There is no such pet."},
+        {"a roll past Ember's three slots", [] { Pets().PetSlotFix(kEmber, 4); }, NetPet::kRollLines.failure, -3,
+         "The pet has no slot there."},
+        {"a slot of level 3 at level 1", [] { Pets().PetSlotFix(kDragon, 2); }, NetPet::kRollLines.failure, -7,
+         "The pet's level is too low."},
+        {"a roll without its rune", [] { Pets().PetSlotFix(kEmber, 1); }, NetPet::kRollLines.failure, -5,
+         "Not enough items."},
+        {"no such pet's slot level", [] { Pets().PetSlotLevelUp(kNoPet, 1); }, NetPet::kSlotLevelLines.failure, -1,
+         "There is no such pet."},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        if (c.result != 0) {
+            EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(c.failure, c.result)), 1) << "the server's answer";
+        }
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(Pet(kEmber)->level(), 5);
+    EXPECT_EQ(Held(kEgg), 0);
+}
+
 TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
 {
     namespace W = DevServer::Wire;
