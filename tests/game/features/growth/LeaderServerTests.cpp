@@ -7,11 +7,16 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/RoleMessages.h"
+#include "game/net/Send.h"
 #include "game/tables/system/Language.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -60,6 +65,11 @@ protected:
     /// Takes what the manager logs of a refusal.
     /// Takes the refusals logged in a line of that format, whatever their results.
     int Refusals(std::string_view line) { return log.Take(HeadOf(line)); }
+    /// Takes the refusals logged in a line of that format with that result.
+    int Refused(std::string_view line, int32_t result)
+    {
+        return result == 0 ? 0 : log.Take(OrvenKit::StringUtils::Format(line, result));
+    }
 };
 
 TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
@@ -68,15 +78,16 @@ TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
         std::string_view name;
         int32_t gold, diamonds, target;
         int32_t level, goldLeft, diamondsLeft;
+        int32_t refused = 0;
     };
     const Case cases[] = {
-        {"two at once", 1000, 0, 3, 1, 1000, 0},
+        {"two at once", 1000, 0, 3, 1, 1000, 0, Msg::LeaderLevelRefusal::kNotTheNextLevel},
         {"level 2 for 100", 0, 0, 2, 2, 900, 0},
         {"level 3 for 200", 0, 0, 3, 3, 700, 0},
-        {"short of gold for 5", 0, 0, 5, 3, 700, 0},
+        {"5 from 3", 0, 0, 5, 3, 700, 0, Msg::LeaderLevelRefusal::kNotTheNextLevel},
         {"level 4 for 300", 0, 0, 4, 4, 400, 0},
         {"level 5 for 400", 0, 0, 5, 5, 0, 0},
-        {"the breakthrough wants diamonds", 500, 0, 6, 5, 500, 0},
+        {"the breakthrough wants diamonds", 500, 0, 6, 5, 500, 0, Msg::LeaderLevelRefusal::kTooFew},
         {"and takes them", 0, 30, 6, 6, 0, 10},
     };
     for (const Case& c : cases) {
@@ -84,7 +95,7 @@ TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
         Give({{kGold, c.gold}, {kDiamonds, c.diamonds}});
         roles().MasterLevelUp(c.target);
         Exchange();
-        Refusals(NetRole::kLeaderLevelRefusedLine);
+        EXPECT_EQ(Refused(NetRole::kLeaderLevelRefusedLine, c.refused), c.refused != 0);
         EXPECT_EQ(MasterData::curLv(), c.level);
         EXPECT_EQ(Held(kGold), c.goldLeft);
         EXPECT_EQ(Held(kDiamonds), c.diamondsLeft);
@@ -98,7 +109,8 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     Give({{kGold, 10000}, {kDiamonds, 40}});
     roles().MasterSkillLevelUp(1, 1, 1);
     Exchange();
-    EXPECT_EQ(Refusals(NetRole::kLeaderSkillRefusedLine), 1) << "level 1 needs the leader at 5";
+    EXPECT_EQ(Refused(NetRole::kLeaderSkillRefusedLine, Msg::LeaderSkillRefusal::kLeaderTooLow), 1)
+        << "level 1 needs the leader at 5";
     EXPECT_EQ(SkillLevel(1, 1), 0);
     for (int32_t lv = 2; lv <= 5; ++lv) {
         roles().MasterLevelUp(lv);
@@ -106,7 +118,8 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     }
     roles().MasterSkillLevelUp(1, 1, 2);
     Exchange();
-    EXPECT_EQ(Refusals(NetRole::kLeaderSkillRefusedLine), 1) << "one level at a time";
+    EXPECT_EQ(Refused(NetRole::kLeaderSkillRefusedLine, Msg::LeaderSkillRefusal::kNotTheNextLevel), 1)
+        << "one level at a time";
     roles().MasterSkillLevelUp(1, 1, 1);
     Exchange();
     EXPECT_EQ(SkillLevel(1, 1), 1);
@@ -114,7 +127,8 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
 
     roles().MasterResetAllSkill(1, 1);
     Exchange();
-    EXPECT_EQ(Refusals(NetRole::kSkillResetRefusedLine), 1) << "40 diamonds, and the reset costs 50";
+    EXPECT_EQ(Refused(NetRole::kSkillResetRefusedLine, Msg::LeaderSkillResetRefusal::kTooFew), 1)
+        << "40 diamonds, and the reset costs 50";
     EXPECT_EQ(SkillLevel(1, 1), 1);
     Give({{kDiamonds, 10}});
     roles().MasterResetAllSkill(1, 1);
@@ -124,7 +138,8 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     EXPECT_EQ(Held(kGold), 10000 - 1000 - 200 + 200) << "the first level's gold comes back";
     roles().MasterResetAllSkill(1, 1);
     Exchange();
-    EXPECT_EQ(Refusals(NetRole::kSkillResetRefusedLine), 1) << "nothing learnt";
+    EXPECT_EQ(Refused(NetRole::kSkillResetRefusedLine, Msg::LeaderSkillResetRefusal::kNothingToReset), 1)
+        << "nothing learnt";
     LogIn();
     EXPECT_EQ(SkillLevel(1, 1), 0);
 }
@@ -215,6 +230,40 @@ TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)
     EXPECT_THAT(tips.Take(), testing::ElementsAre("Nothing to feed"));
     LogIn();
     EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5) << "kept";
+}
+
+// A feeding that the client's own list would never ask for is refused whole, each for its reason, which the log keeps.
+TEST_F(LeaderServerTest, AFeedingIsRefusedWholeForItsReason)
+{
+    Give({{kStew, 3}});
+    struct Case {
+        std::string_view what;
+        std::vector<std::pair<int8_t, int32_t>> fed;
+        int8_t result;
+    };
+    const Case cases[] = {
+        {"no such row", {{1, 1}, {9, 1}}, Msg::LeaderEvolutionRefusal::kNoEvolutionRow},
+        {"no step", {{1, 0}}, Msg::LeaderEvolutionRefusal::kNoEvolutionRow},
+        {"a row twice", {{1, 1}, {1, 1}}, Msg::LeaderEvolutionRefusal::kRowTwice},
+        {"six steps of five", {{1, 6}}, Msg::LeaderEvolutionRefusal::kOverTheCap},
+        {"four stews of three", {{1, 4}}, Msg::LeaderEvolutionRefusal::kTooFewToFeed},
+        {"a whetstone with none", {{1, 1}, {2, 1}}, Msg::LeaderEvolutionRefusal::kTooFewToFeed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetRole::Evolutions list;
+        for (const auto& [cfgId, num] : c.fed) {
+            auto step = Engine::MakeShared<Msg::RoleLeaderEvolution>();
+            step->m_cfgId = cfgId;
+            step->m_num = num;
+            list.Add(std::move(step));
+        }
+        Send<Msg::U2G_RoleLeaderEvolutionEat>({.list = std::move(list)});
+        Exchange();
+        EXPECT_EQ(log.Take(LoggedWords<Msg::LeaderEvolutionRefusal>(c.result)), 1);
+        EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 0);
+        EXPECT_EQ(Held(kStew), 3);
+    }
 }
 
 TEST_F(LeaderServerTest, ABandsCapHoldsToItsTopLevel)
