@@ -12,6 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -128,6 +131,59 @@ TEST_F(CollectionServerTest, AStarTakesItsShardsThenTheSubstitutes)
         EXPECT_EQ(Held(kShard), c.shardsLeft);
         EXPECT_EQ(Held(kWildShard), c.wildLeft);
     }
+}
+
+// Each refusal of a collection's activation, level and star is said in the words of its own reason.
+TEST_F(CollectionServerTest, EachRefusalOfACollectionIsSaidForItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    constexpr int32_t kNoCollection = 99;
+    Activate(2);
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such collection", [] { collections().RequestCollectionActive(kNoCollection); },
+         "There is no such collection"},
+        {"an activation without shards", [] { collections().RequestCollectionActive(1); },
+         "Not enough relic shards to activate it"},
+        {"an activation of one active", [] { collections().RequestCollectionActive(2); },
+         "This collection is active already"},
+        {"a level of one not active", [] { collections().RequestCollectionUpLevel(1, 2); },
+         "Activate the collection first"},
+        {"the level held", [] { collections().RequestCollectionUpLevel(2, 1); }, "It is past that level already"},
+        {"past the first star's ten levels", [] { collections().RequestCollectionUpLevel(2, 11); },
+         "Raise its star to go higher"},
+        {"a level without polish", [] { collections().RequestCollectionUpLevel(2, 2); },
+         "Not enough materials for those levels"},
+        {"a star of one not active", [] { collections().RequestCollectionUpStar(1); }, "Activate the collection first"},
+        {"a star without shards", [] { collections().RequestCollectionUpStar(2); },
+         "Not enough relic shards for the star"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_FALSE(collections().GetCollectionInfo(1));
+    EXPECT_EQ(collections().GetCollectionInfo(2)->m_level, 1);
+    EXPECT_EQ(collections().GetCollectionInfo(2)->m_star, 1);
+
+    Give({{kShard, 100}});
+    for (int32_t k = 0; k < 9; ++k) {
+        collections().RequestCollectionUpStar(2);
+        Exchange();
+    }
+    log.Clear();
+    collections().RequestCollectionUpStar(2);
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("All stars are reached")) << "past the tenth star";
 }
 
 TEST_F(CollectionServerTest, TheTenthStarIsTheLast)
