@@ -10,10 +10,13 @@
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace TansyGame;
@@ -179,6 +182,59 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
     daily().RequestStageChallengeDayReward(1);
     Exchange();
     EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
+}
+
+// Each refusal of a challenge's box or reset is sent for its own reason, and a box's said in its own words; a reset's
+// refusal has no words.
+TEST_F(DailyModesServerTest, EachRefusalOfAChallengesBoxOrResetIsSentForItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageChallengeDayRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_StageChallengeDayResetResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_StageChallengeDayBeginResult& reply) { results.push_back(reply.m_result); });
+    ShownTips tips;
+    const auto expect = [&](std::string_view what, const std::function<void()>& ask, int32_t result,
+                            std::string_view tip) {
+        SCOPED_TRACE(what);
+        results.clear();
+        tips.Take();
+        ask();
+        Exchange();
+        EXPECT_EQ(results, std::vector<int32_t>{result});
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(tip));
+    };
+    const auto claim = [](int32_t box) { return [box] { daily().RequestStageChallengeDayReward(box); }; };
+    const auto reset = [] { daily().RequestStageChallengeDayReset(); };
+    const auto beatAll = [this] {
+        BeatBosses(3);
+        for (int32_t box = 1; box <= 3; ++box) {
+            daily().RequestStageChallengeDayReward(box);
+            Exchange();
+        }
+    };
+    using Box = Msg::DailyChallengeBoxRefusal;
+    using Reset = Msg::DailyChallengeResetRefusal;
+    expect(
+        "no such challenge", [] { daily().RequestStageChallengeDayBegin(99); },
+        Msg::DailyChallengeBeginRefusal::kNoSuchChallenge, "This battle was not begun.");
+    expect("box 0", claim(0), Box::kNoSuchBox, "There is no such box.");
+    expect("box 4 of 3", claim(4), Box::kNoSuchBox, "There is no such box.");
+    expect("box 1 with no boss beaten", claim(1), Box::kBossNotBeaten, "Beat its boss first.");
+    expect("a reset with no box claimed", reset, Reset::kBoxesUnclaimed, "");
+    beatAll();
+    expect("box 1 again", claim(1), Box::kBoxClaimed, "This box is already open.");
+    expect("the first reset", reset, 0, "");
+    beatAll();
+    HoldOnServer(kDiamonds, 99);
+    expect("the second reset, a diamond short", reset, Reset::kCannotPay, "");
+    HoldOnServer(kDiamonds, 100);
+    expect("the second reset", reset, 0, "");
+    beatAll();
+    expect("a third reset", reset, Reset::kNoResetLeft, "");
+    EXPECT_EQ(Challenge().m_resetCount, 2);
 }
 
 // A reset waits for all three boxes, the third paying its own drop; the day has two resets, for 50 and for 100
