@@ -15,6 +15,7 @@
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
@@ -22,7 +23,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <functional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -340,6 +343,48 @@ TEST_F(ArenaOfThreeItemsAFight, AFightPaysEachItemOfItsOutcomeInItsOwnCount)
         EXPECT_EQ(held(kGold) - gold, c.gold);
         EXPECT_EQ(diamonds() - before, c.diamonds);
         EXPECT_EQ(held(205001) - food, c.food);
+    }
+}
+
+/// The season's tasks of a first win and of three, and a task of another season.
+class ArenaOfTasksOfTwoSeasons : public ArenaServer {
+protected:
+    ArenaOfTasksOfTwoSeasons()
+        : ArenaServer({{"ArenaTask", "id,group_id,cond_id,item,item_num\n3,1,1211,201,500\n4,1,1212,202,80\n"
+                                     "5,2,1211,201,500\n"}})
+    {}
+};
+
+// Each refusal of a task's claim or a fund's step is said in the words of its own reason.
+TEST_F(ArenaOfTasksOfTwoSeasons, EachRefusalOfATaskOrAStepOfTheFundIsSaidForItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ASSERT_EQ(Fight(998), "");
+    log.Take(BattleCache::kNoUserLine);
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such task", [] { arena().ReqArenaTaskReward(99); }, "No such task"},
+        {"a task of another season", [] { arena().ReqArenaTaskReward(5); }, "That task is not of this season"},
+        {"a first win's task", [] { arena().ReqArenaTaskReward(3); }, ""},
+        {"three wins' task after one", [] { arena().ReqArenaTaskReward(4); }, "The task is not done yet"},
+        {"the first win's task again", [] { arena().ReqArenaTaskReward(3); }, "Claimed already"},
+        // The manager asks for no step that its tables lack; the server refuses one all the same.
+        {"no such step", [] { Send<Msg::U2G_ArenaFundReward>({.cfgId = 99}); }, "No such reward"},
+        {"a first win's step", [] { arena().RequestFundReward(101); }, ""},
+        {"three wins' step after one", [] { arena().RequestFundReward(102); }, "Not reached yet"},
+        {"the first win's step again", [] { arena().RequestFundReward(101); }, "Claimed already"},
+    };
+    Testing::ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(c.tip));
     }
 }
 
