@@ -65,6 +65,8 @@
 
 #include <functional>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <memory>
@@ -1060,6 +1062,51 @@ TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerA
     EXPECT_EQ(bag().GetItemNumByID(kDiamonds), held - paid);
 }
 
+// Each refusal of a stage's begin and of the chain of awards is said in the words of its own reason.
+TEST_F(LobbyServerTest, EachRefusalOfAStageOrAnAwardIsSaidForItsReason)
+{
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    const auto begin = [](int32_t stage) {
+        return [stage] {
+            stages().SetSelectedMapId(stage);
+            stages().RequestMainStageBegin();
+        };
+    };
+    const auto claim = [] { stages().RequestMainStageReward(); };
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such stage", begin(9999), "There is no such stage."},
+        {"the third stage first", begin(1003), "This stage is locked."},
+        {"an award before the first stage", claim, "Clear the stage first to earn this award."},
+        {"the first stage without its energy",
+         [begin, this] {
+             OnServer([](DevServer::Player& server) { DevServer::Record(server).energy = 4; });
+             begin(1001)();
+         },
+         "Not enough energy."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    OnServer([](DevServer::Player& server) { DevServer::Record(server).energy = 60; });
+    Play(1001, 1);
+    claim();
+    Exchange();
+    claim();
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Clear the stage first to earn this award.")) << "the second stage's award";
+}
+
 TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWhatItCosts)
 {
     ShownTips tips;
@@ -1070,11 +1117,17 @@ TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWh
     Exchange();
     constexpr int32_t kByItem = 1;
     constexpr int32_t kByDiamonds = 2;
-    for (const int32_t type : {kByItem, kByDiamonds}) {
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageRevive& reply) { results.push_back(reply.m_result); });
+    for (const auto [type, result] : {std::pair{kByItem, Msg::ReviveRefusal::kItemsLacking},
+                                      std::pair{kByDiamonds, Msg::ReviveRefusal::kDiamondsLacking}}) {
         SCOPED_TRACE(type);
         stages().RequestRevive(type, 0);
         Exchange();
         EXPECT_EQ(tips.Take(), ShownTips::Only("You do not have enough to revive."));
+        EXPECT_EQ(results, std::vector<int32_t>{result}) << "the server says what is lacking";
+        results.clear();
     }
 }
 
