@@ -9,7 +9,11 @@
 #include "game/net/Send.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <functional>
+#include <string_view>
 
 using namespace TansyGame;
 
@@ -98,6 +102,54 @@ TEST_F(ActivityGiftServer, AGiftIsClaimedFreeThenForVideosAndNoMore)
     const Msg::ActivityShopGoodsInfo* record = activities().GetActivityShopGoods(kFromRoleCreation, 1101, 110102);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_buyCount, 3);
+}
+
+// Each refusal of a gift or a day signed for is said in the words of its own reason.
+TEST_F(ActivityGiftServer, EachRefusalOfAGiftOrASignInIsSaidForItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    const auto claim = [this](int32_t gift) { return [this, gift] { Claim(gift); }; };
+    const auto signIn = [this](int32_t day) { return [this, day] { SignIn(day); }; };
+    const auto video = [this] {
+        Send<Msg::U2G_AdBegin>({.type = kAdvertForAGift, .id = 110102});
+        Exchange();
+        Claim(110102);
+    };
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such gift", claim(999), "No such gift"},
+        {"a hidden gift", claim(110105), "That gift is not open yet"},
+        {"a gift of stage 1005", claim(110106), "That gift is not open yet"},
+        {"the free claim", claim(110102), ""},
+        {"a second claim without a video", claim(110102), "Watch the video first"},
+        {"a claim after a video", video, ""},
+        {"another", video, ""},
+        {"past the free claim and two videos", video, "Claimed as often as it can be"},
+        {"no such day", signIn(999999), "No such day"},
+        {"day 2 before day 1", signIn(110302), "Sign in day by day"},
+        {"day 1", signIn(110301), ""},
+        {"day 2 on day 1", signIn(110302), "Signed in today already"},
+        {"the week's gift after the week",
+         [this] {
+             Engine::Clock::Advance(9 * 24 * 3600);
+             Claim(110101);
+         },
+         "The activity is over"},
+        {"the week's sign-in after the week", signIn(110302), "The sign-in is over"},
+    };
+    Testing::ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(claims, 3);
+    EXPECT_EQ(signIns, 1);
 }
 
 TEST_F(ActivityGiftServer, AVideoWatchedPaysOneClaimOnly)
