@@ -468,6 +468,18 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
             Exchange();
         }
     };
+    const std::function<void()> rolled = [this] {
+        Hold({{kRune, 1}});
+        Pets().PetSlotFix(kEmber, 1);
+    };
+    // Levels 1 and 2 of the slot cost 2 and 4 dust and 200 and 400 gold; level 3 is its last.
+    const std::function<void()> toTheTop = [this] {
+        Hold({{kDust, 6}, {DevServer::kGold, 600}});
+        for (int32_t level = 1; level <= 3; ++level) {
+            Pets().PetSlotLevelUp(kEmber, 1);
+            Exchange();
+        }
+    };
     const Case cases[] = {
         {"no such pet hatched", [] { Pets().ActivePet(kNoPet); }, NetPet::kHatchLines.failure, -1,
          "There is no such pet."},
@@ -499,6 +511,11 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
          "Not enough items."},
         {"no such pet's slot level", [] { Pets().PetSlotLevelUp(kNoPet, 1); }, NetPet::kSlotLevelLines.failure, -1,
          "There is no such pet."},
+        {"Ember's first slot rolled", rolled, "", 0, ""},
+        {"a slot's level without its dust", [] { Pets().PetSlotLevelUp(kEmber, 1); }, NetPet::kSlotLevelLines.failure,
+         -5, "Not enough items."},
+        {"the slot's level past its third", toTheTop, NetPet::kSlotLevelLines.failure, -4,
+         "The slot is at its top level."},
     };
     ShownTips tips;
     for (const Case& c : cases) {
