@@ -6,8 +6,17 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/messages/AchievementMessages.h"
+#include "game/messages/TaskMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/messages/ClaimedProgress.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -49,17 +58,30 @@ TEST_F(TasksServerTest, ClaimsRefuseWhatIsNotReachedOrClaimedAlready)
 {
     EXPECT_EQ(tasks().GetTaskProgress(1001), 1) << "the login counts";
     EXPECT_EQ(tasks().GetTaskProgress(1002), 0);
+    // Each answer says why it refused; an achievement's refusal says it in a tip too.
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_TaskRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_TaskTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_AchievementRewardResult& reply) { results.push_back(reply.m_result); });
+    using Refusal = Msg::TaskRefusal;
+    using Achievement = Msg::AchievementRefusal;
 
     struct Case {
         std::string_view name;
         int32_t task;
         int32_t score;
+        int32_t result;
     };
-    for (const Case& c : {Case{"not reached", 1002, 0}, Case{"reached", 1001, 20}, Case{"claimed already", 1001, 20},
-                          Case{"no such task", 9999, 20}}) {
+    for (const Case& c : {Case{"not reached", 1002, 0, Refusal::kNotReached}, Case{"reached", 1001, 20, 0},
+                          Case{"claimed already", 1001, 20, Refusal::kClaimedBefore},
+                          Case{"no such task", 9999, 20, Refusal::kNoSuchRow}}) {
         tasks().RequestTaskReward(c.task);
         Exchange();
         EXPECT_EQ(tasks().dayTaskScore(), c.score) << c.name;
+        EXPECT_EQ(std::exchange(results, {}), std::vector<int32_t>{c.result}) << c.name;
     }
     EXPECT_EQ(tasks().GetTaskProgress(1001), Msg::kClaimedProgress);
 
@@ -67,18 +89,29 @@ TEST_F(TasksServerTest, ClaimsRefuseWhatIsNotReachedOrClaimedAlready)
     tasks().RequestTaskTotalReward(102);
     tasks().RequestTaskTotalReward(101);
     tasks().RequestTaskTotalReward(101);
+    tasks().RequestTaskTotalReward(199);
     Exchange();
     EXPECT_FALSE(tasks().IsGotDayReward(102));
     EXPECT_TRUE(tasks().IsGotDayReward(101));
     EXPECT_EQ(Held(kGold), 200);
+    EXPECT_EQ(std::exchange(results, {}),
+              (std::vector<int32_t>{Refusal::kNotReached, 0, Refusal::kClaimedBefore, Refusal::kNoSuchRow}));
+    EXPECT_EQ(tips.Take(), std::vector<std::string>{}) << "the tasks' refusals are only logged";
 
     achievements().RequestAchieveReward(2);
     achievements().RequestAchieveReward(1);
     achievements().RequestAchieveReward(1);
+    achievements().RequestAchieveReward(99);
     Exchange();
     EXPECT_FALSE(achievements().IsReceived(2));
     EXPECT_TRUE(achievements().IsReceived(1));
     EXPECT_EQ(Held(kDiamonds), 10);
+    EXPECT_EQ(std::exchange(results, {}), (std::vector<int32_t>{Achievement::kNotReached, 0,
+                                                                Achievement::kClaimedBefore, Achievement::kNoSuchRow}));
+    EXPECT_EQ(tips.Take(), (std::vector<std::string>{"This goal has not been reached yet.", "Claimed already.",
+                                                     "There is no such achievement."}));
+    log.Clear();
+    replies.Dispose();
 
     // A second login keeps all of it.
     LogIn();
