@@ -440,12 +440,16 @@ TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRow
         std::string_view name;
         std::function<void()> act;
         int32_t gold, diamonds;
+        std::string_view tip = "";
     };
     const Case cases[] = {
         {"the first stage's award", [] { stages().RequestMainStageReward(); }, 0, 50},
         {"the second stage's", [] { stages().RequestMainStageReward(); }, 500, 0},
-        {"the third stage's, not won", [] { stages().RequestMainStageReward(); }, 0, 0},
-        {"a challenge not cleared", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0},
+        {"the third stage's, not won", [] { stages().RequestMainStageReward(); }, 0, 0,
+         "Clear the stage first to earn this award."},
+        {"no such challenge", [&] { challenges.ReqStageChallengeReward(999); }, 0, 0, "There is no such challenge."},
+        {"a challenge not cleared", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0,
+         "Clear the challenge first."},
         {"the challenge cleared",
          [&] {
              challenges.ReqStageChallengeBegin(101);
@@ -455,13 +459,18 @@ TEST_F(LobbyServerTest, EachAwardOfTheCampaignItsChallengesAndItsTrialPaysItsRow
              challenges.ReqStageChallengeReward(101);
          },
          200, 20},
-        {"claimed again", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0},
+        {"claimed again", [&] { challenges.ReqStageChallengeReward(101); }, 0, 0,
+         "These rewards have been claimed already."},
         {"the trial", trial, 0, 50},
         {"the trial again", trial, 0, 0},
     };
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectPays(c.act, c.gold, c.diamonds);
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
 }
 
