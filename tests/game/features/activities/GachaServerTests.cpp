@@ -9,7 +9,11 @@
 #include "game/messages/GachaMessages.h"
 #include "game/signals/GachaSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <functional>
+#include <string_view>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -152,6 +156,49 @@ TEST_F(GachaServerTest, EachAwardIsPaidInItsCountAndAFreeDrawWaitsItsHour)
         EXPECT_EQ(Held(kGold), c.gold);
     }
     EXPECT_EQ(Held(kTicket), 0);
+}
+
+// Each refusal of a draw is said in the words of its own reason, a draw short of its tickets naming them.
+TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
+{
+    // The forge draw, free once an hour and drawn eleven times at most.
+    LoadSampleTables(
+        {{"Gacha", "id,count_1,count_2,replace_1,replace_2,cost_1,cost_2,count_group,count_limt,pond_show,adv_1\n"
+                   "1,1,10,208001 1,208001 10,202 100,202 900,1,11,101 102,3600\n"},
+         {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n1001,101,201,500,0\n1002,102,201,500,0\n"}});
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    const auto draw = [](int32_t gacha, int8_t type) {
+        return [gacha, type] { NetGacha::sharedInstance().RequestGachaLottery(gacha, type); };
+    };
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such gacha", draw(9, 1), "There is no such draw"},
+        {"ten free, which it has not", draw(kForge, 3), "This draw cannot be made"},
+        {"one for a ticket, without one", draw(kForge, 1), "Not enough Forge ticket"},
+        {"ten for diamonds, without them", draw(kForge, 5), "Not enough Forge ticket"},
+        {"the free one", draw(kForge, 0), ""},
+        {"the free one again", draw(kForge, 0), "The free draw is not ready yet"},
+        {"ten for tickets",
+         [this] {
+             Give({{kTicket, 20}});
+             NetGacha::sharedInstance().RequestGachaLottery(kForge, 4);
+         },
+         ""},
+        {"ten more, past the eleven", draw(kForge, 4), "No draws are left"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(Held(kTicket), 10);
 }
 
 } // namespace
