@@ -28,9 +28,9 @@ constexpr uint8_t kAdvertForAGift = 4;
 /// tables, for a role made at noon.
 class ActivityGiftServer : public Testing::ManagerTest {
 protected:
-    ActivityGiftServer()
+    explicit ActivityGiftServer(const Testing::InlineTables& tables = {})
     {
-        Testing::LoadSampleTables();
+        Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -202,6 +202,26 @@ TEST_F(ActivityGiftServer, ASignInOfADayThatTheActivityLacksIsRefused)
     SignIn(110301);
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(held(kGold), 500);
+}
+
+/// The sign-in's first day pays four items, each in a count of its own.
+class FourItemSignInTest : public ActivityGiftServer {
+protected:
+    FourItemSignInTest()
+        : ActivityGiftServer({{"ActivitySignin", "id,activity_id,day,item_1,item_1_num,item_2,item_2_num,item_3,"
+                                                 "item_3_num,item_4,item_4_num\n"
+                                                 "110301,1103,1,201,500,202,20,204001,3,205001,7\n"}})
+    {}
+};
+
+TEST_F(FourItemSignInTest, ADayPaysEachOfItsItemsInItsOwnCount)
+{
+    SignIn(110301);
+    ASSERT_EQ(signIns, 1);
+    EXPECT_EQ(held(kGold), 500);
+    EXPECT_EQ(held(kDiamonds), 20);
+    EXPECT_EQ(held(204001), 3);
+    EXPECT_EQ(held(205001), 7);
 }
 
 } // namespace

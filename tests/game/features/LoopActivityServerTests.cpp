@@ -181,6 +181,38 @@ TEST_F(LoopActivityServerTest, EachLanternGivesTheElementThatItsAnswerNames)
     EXPECT_TRUE(boxes().m_bigReward);
 }
 
+// Level 1 unlocks 50 diamonds or 3,000 gold for the choice, and level 2 100 diamonds. A choice pays the one reward
+// that it names, of any level reached so far, and leads to the next level.
+TEST_F(LoopActivityServerTest, TheBigPrizesChoicePaysTheRewardItNamesOfAnyLevelReached)
+{
+    constexpr int32_t kGold = 201;
+    GiveOnServer(kKey, 18);
+    struct Case {
+        int32_t level, cfgId, index;
+        int32_t diamonds, gold;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0, 3000},
+        {2, 2, 0, 100, 0},
+        {3, 1, 1, 0, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_EQ(boxes().m_level, c.level);
+        for (int8_t pos = 0; pos < 6 && !boxes().m_bigReward; ++pos) {
+            loop().ReqLoopActivityBoxOpen(loop().GetLoopActivityBox(kBoxPage)->id, pos);
+            Exchange();
+        }
+        ASSERT_TRUE(boxes().m_bigReward);
+        const std::array<int32_t, 2> before{Held(kDiamonds), Held(kGold)};
+        loop().ReqLoopActivityBoxReward(c.cfgId, c.index);
+        Exchange();
+        EXPECT_EQ(Held(kDiamonds) - before[0], c.diamonds);
+        EXPECT_EQ(Held(kGold) - before[1], c.gold);
+        EXPECT_FALSE(boxes().m_bigReward);
+    }
+}
+
 TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
 {
     std::vector<int32_t> results;
