@@ -531,24 +531,29 @@ TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
         int64_t source;
         std::vector<int64_t> materials;
         int32_t lodestones;
+        std::string_view tip;
     };
+    // Each in the words of its own reason.
     const Case cases[] = {
-        {"one bow short", kBow, kBowPiece, {7}, 0},
-        {"the same bow twice", kBow, kBowPiece, {7, 7}, 0},
-        {"the source as its own material", kBow, kBowPiece, {3, 7}, 0},
-        {"a sword is no bow", kBow, kBowPiece, {7, kSword}, 0},
-        {"the recipe of another piece", kBow, kSword, {7, 8}, 0},
-        {"a piece that is not held", kBow, 99, {7, 8}, 0},
-        {"one lodestone for two places", 10201, kSword, {}, 1},
-        {"the worn wand as a material", 10201, kSword, {kWand}, 1},
+        {"one bow short", kBow, kBowPiece, {7}, 0, "The number of materials is wrong"},
+        {"the same bow twice", kBow, kBowPiece, {7, 7}, 0, "A material is missing"},
+        {"the source as its own material", kBow, kBowPiece, {3, 7}, 0, "A material is missing"},
+        {"a sword is no bow", kBow, kBowPiece, {7, kSword}, 0, "A material does not fit this merge"},
+        {"the recipe of another piece", kBow, kSword, {7, 8}, 0, "This piece cannot be merged"},
+        {"a piece that is not held", kBow, 99, {7, 8}, 0, "This piece cannot be merged"},
+        {"one lodestone for two places", 10201, kSword, {}, 1, "Not enough lodestones"},
+        {"the worn wand as a material", 10201, kSword, {kWand}, 1, "A material is missing"},
     };
     int refusals = 0;
     Sig().Item.EquipMixFailed.Add(this, [&refusals] { ++refusals; });
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Give({{kLodestone, c.lodestones}});
         Mix(c.recipe, c.source, c.materials);
         log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
         EXPECT_EQ(PiecesOf(kBow).size(), 3U);
         EXPECT_TRUE(bag().GetEquip(kSword));
         EXPECT_TRUE(bag().GetEquip(kWand));
