@@ -10,6 +10,7 @@
 #include "game/net/NetMessageReg.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <map>
@@ -66,13 +67,17 @@ protected:
 
 TEST_F(TowerServer, ARefusedClimbStartsNoBattle)
 {
-    // No such floor, and not the next one.
-    for (const int32_t floor : {9, 2}) {
+    // No such floor, and not the next one, each said in its own words.
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Testing::ShownTips tips;
+    for (const auto [floor, tip] :
+         {std::pair{9, "That floor does not exist"}, std::pair{2, "The floors are climbed in order"}}) {
         SCOPED_TRACE(floor);
         tower().RequestTowerStageBegin(floor);
         Exchange();
         EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 0);
         EXPECT_TRUE(shell().battles.empty());
+        EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(tip));
     }
     for (int32_t climb = 0; climb < 5; ++climb) {
         Climb(1, -1);
@@ -83,6 +88,8 @@ TEST_F(TowerServer, ARefusedClimbStartsNoBattle)
     Exchange();
     EXPECT_EQ(shell().battles.size(), 5U) << "five climbs a day";
     EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 5);
+    log.Clear();
+    EXPECT_EQ(tips.Take(), Testing::ShownTips::Only("No climbs are left today"));
 }
 
 TEST_F(TowerServer, ABeginWhoseAnswerWasLostComesAgainAndCountsOneClimb)
@@ -122,9 +129,12 @@ TEST_F(TowerServer, AWonFloorIsClearedOncePaidAndRanked)
 
 TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
 {
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Testing::ShownTips tips;
     tower().RequestTowerSweep();
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 0) << "nothing cleared";
+    EXPECT_EQ(tips.Take(), Testing::ShownTips::Only("There is nothing to sweep"));
     Climb(1, 1);
     const auto exp = [this] {
         int32_t value = 0;
@@ -142,6 +152,8 @@ TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
     Exchange();
     EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1) << "one sweep a day";
     EXPECT_EQ(held(kGold), gold + 200);
+    log.Clear();
+    EXPECT_EQ(tips.Take(), Testing::ShownTips::Only("There is nothing to sweep")) << "the day's sweep is used";
 }
 
 TEST_F(TowerServer, TheDaysClimbsAndSweepEndAtTheirLimitAndComeBackAtMidnight)
