@@ -64,6 +64,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -509,6 +510,29 @@ TEST_F(TrialOfOneDiamond, ATrialPaysARewardOfOne)
             stages().RequestTrialEnd(1, 30, 1);
         },
         0, 1);
+}
+
+/// The sample's first challenge, paying an egg and a single diamond.
+class ChallengeOfOneEggAndOneDiamond : public LobbyServerTest {
+protected:
+    ChallengeOfOneEggAndOneDiamond()
+        : LobbyServerTest({{"ChallengeMaps", "id,group_id,order,main_id,maps_id,name,icon,item_1,item_1_num,item_2,"
+                                             "item_2_num\n101,1,1,1001,10001,3521101,Scenery/herb,2301,1,202,1\n"}})
+    {}
+};
+
+TEST_F(ChallengeOfOneEggAndOneDiamond, AChallengePaysEachOfItsItemsEvenOfOneOnce)
+{
+    constexpr int32_t kEgg = 2301;
+    using Gains = std::map<int32_t, int32_t>;
+    NetStageChallenge& challenges = NetStageChallenge::sharedInstance();
+    Play(1001, 1);
+    challenges.ReqStageChallengeBegin(101);
+    Exchange();
+    challenges.ReqStageChallengeEnd(101, 30, 1);
+    Exchange();
+    EXPECT_EQ(Gained([&] { challenges.ReqStageChallengeReward(101); }), (Gains{{kEgg, 1}, {kDiamonds, 1}}));
+    EXPECT_EQ(Gained([&] { challenges.ReqStageChallengeReward(101); }), Gains{}) << "once";
 }
 
 TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPays)

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "engine/core/DelegateTarget.h"
 #include "game/features/stages/NetStage.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/tables/PlayerLv.h"
 #include "support/game/NetTest.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +104,40 @@ protected:
         Exchange();
         stages.RequestMainStageEnd(stage, 30, result, {});
         Exchange();
+    }
+
+    /// What the player holds on the server, by item: the bag's counts, the energy, and the experience counted from the
+    /// start of level 1, so that a level gained loses none of it.
+    std::map<int32_t, int32_t> Holdings()
+    {
+        std::map<int32_t, int32_t> held;
+        OnServer([&held](DevServer::Player& server) {
+            held = server.State<DevServer::Bag>().items;
+            const DevServer::PlayerRecord& record = DevServer::Record(server);
+            held[DevServer::kEnergy] = record.energy;
+            int32_t exp = record.exp;
+            for (int32_t level = 1; level < record.level; ++level) {
+                exp += DBConfig::PlayerLv::Get(level)->NeedExp;
+            }
+            held[DevServer::kExperience] = exp;
+        });
+        return held;
+    }
+
+    /// Runs `act`, lets the server answer, and gives what the player holds more or less after it, item by item.
+    std::map<int32_t, int32_t> Gained(const std::function<void()>& act)
+    {
+        std::map<int32_t, int32_t> gained = Holdings();
+        for (auto& [item, count] : gained) {
+            count = -count;
+        }
+        act();
+        Exchange();
+        for (const auto& [item, count] : Holdings()) {
+            gained[item] += count;
+        }
+        std::erase_if(gained, [](const auto& entry) { return entry.second == 0; });
+        return gained;
     }
 
     static StateRequests& shell() { return static_cast<StateRequests&>(TansyGame::NetShell::current()); }

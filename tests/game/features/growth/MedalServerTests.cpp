@@ -10,6 +10,7 @@
 #include "game/net/messages/ClaimedProgress.h"
 #include "support/game/Tables.h"
 
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -198,6 +199,39 @@ TEST_F(MedalOfTwoStages, TheLoginShowsEachTaskItsOwnProgressOrClaimed)
     EXPECT_EQ(medal().taskCondProgress()[0], Msg::kClaimedProgress);
     EXPECT_EQ(medal().taskCondProgress()[1], 1);
     EXPECT_EQ(medal().taskCondProgress()[2], 0);
+}
+
+/// Medal 1 with a task of each kind paying an item of its own: the first stage finished 3 eggs, level 1 200 gold, and
+/// level 2 4 pieces of meat.
+class MedalOfThreeItems : public MedalServerTest {
+protected:
+    MedalOfThreeItems()
+        : MedalServerTest({{"Medal", "id,level,name,bg,stars,base_prop,cond1_id,item1,item1_num,cond2_id,item2,"
+                                     "item2_num,cond3_id,item3,item3_num,cost_item,cost_itemNum\n"
+                                     "1,1,3650201,Item/medal,1,102 100,1,2301,3,1301,201,200,1302,2302,4,201,500\n"}})
+    {}
+};
+
+TEST_F(MedalOfThreeItems, EachTaskPaysItsOwnItemInItsOwnCountOnceAndNothingBeforeItIsReached)
+{
+    constexpr int32_t kEgg = 2301;
+    constexpr int32_t kMeat = 2302;
+    using Gains = std::map<int32_t, int32_t>;
+    const auto claim = [](int8_t task) { return [task] { medal().RequestMedalCondReward(task); }; };
+    EXPECT_EQ(Gained(claim(1)), Gains{}) << "the first stage is not finished";
+    EXPECT_EQ(Gained(claim(3)), Gains{}) << "level 2 is not reached";
+    EXPECT_EQ(Gained(claim(2)), (Gains{{kGold, 200}})) << "level 1";
+    WinTheFirstStage();
+    EXPECT_EQ(Gained(claim(1)), (Gains{{kEgg, 3}})) << "the first stage";
+    OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
+    EXPECT_EQ(Gained(claim(3)), (Gains{{kMeat, 4}})) << "level 2";
+    EXPECT_EQ(Gained([&] {
+                  for (const int8_t task : {1, 2, 3}) {
+                      claim(task)();
+                  }
+              }),
+              Gains{})
+        << "each once";
 }
 
 } // namespace
