@@ -8,6 +8,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
 
 #include <gmock/gmock.h>
@@ -344,6 +345,73 @@ TEST_F(WarGameServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconne
     Exchange();
     EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 2) << "a sweep after it is a sweep again, and paid";
     EXPECT_LT(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
+}
+
+// Each refusal of a battle, a wave and a sweep is sent for its own reason; a refused wave ends its battle.
+TEST_F(WarGameServerTest, EachRefusalOfABattleAWaveOrASweepIsSentForItsReason)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    using Answer = std::pair<std::string_view, int32_t>;
+    std::vector<Answer> answers;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_WarChallengeBeginResult& reply) { answers.emplace_back("begin", reply.m_result); });
+    replies.Bind([&](const Msg::G2U_WarWaveSuccessResult& reply) { answers.emplace_back("wave", reply.m_result); });
+    replies.Bind([&](const Msg::G2U_WarDayRewardResult& reply) { answers.emplace_back("sweep", reply.m_result); });
+    const auto begin = [&war] { war.RequestWarChanllengeBegin(6001); };
+    const auto sweep = [&war] { war.RequestWarDayReward(); };
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::vector<Answer> answers;
+    };
+    const Case cases[] = {
+        {"a sweep with no wave won", sweep, {{"sweep", Msg::WarSweepRefusal::kNothingToSweep}}},
+        {"a wave with no battle", [&war] { war.RequestWarWaveSuccess(0); }, {{"wave", Msg::WarWaveRefusal::kNotBegun}}},
+        {"a battle on no map of the war game",
+         [&war] { war.RequestWarChanllengeBegin(10001); },
+         {{"begin", Msg::WarBeginRefusal::kNoSuchMap}}},
+        {"the third wave first",
+         [&] {
+             begin();
+             Exchange();
+             Send<Msg::U2G_WarWaveSuccess>({.nowWave = 3});
+         },
+         {{"begin", 0}, {"wave", Msg::WarWaveRefusal::kNotTheNextWave}}},
+        {"an effect not offered",
+         [&] {
+             begin();
+             Exchange();
+             war.RequestWarWaveSuccess(7);
+         },
+         {{"begin", 0}, {"wave", Msg::WarWaveRefusal::kNotOnOffer}}},
+        {"the third battle", [this] { WinABattlesWave(); }, {{"begin", 0}, {"wave", 0}}},
+        {"a fourth", begin, {{"begin", Msg::WarBeginRefusal::kNoChallengesLeft}}},
+        {"the free sweep", sweep, {{"sweep", 0}}},
+        {"a bought one a diamond short",
+         [&] {
+             HoldOnServer(kDiamonds, 19);
+             sweep();
+         },
+         {{"sweep", Msg::WarSweepRefusal::kTooLittleToSweep}}},
+        {"the three bought and one more",
+         [&] {
+             HoldOnServer(kDiamonds, 1000);
+             for (int32_t bought = 0; bought < 4; ++bought) {
+                 sweep();
+                 Exchange();
+             }
+         },
+         {{"sweep", 0}, {"sweep", 0}, {"sweep", 0}, {"sweep", Msg::WarSweepRefusal::kNoSweepsLeft}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.clear();
+        c.ask();
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(answers, c.answers);
+    }
+    replies.Dispose();
 }
 
 TEST_F(WarGameServerTest, TheDaysBattlesAndSweepsEndAtTheirLimitsAndEachBoughtSweepCostsItsOwnPrice)
