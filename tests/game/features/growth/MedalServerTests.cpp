@@ -59,6 +59,9 @@ protected:
 
 TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllThreeAndTheGold)
 {
+    std::vector<int32_t> claims;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_MedalCondRewardResult& reply) { claims.push_back(reply.m_result); });
     medal().RequestMedalCondReward(1);
     Exchange();
     EXPECT_EQ(medal().taskCondProgress()[0], 0) << "the first stage is not finished";
@@ -69,6 +72,10 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     medal().RequestMedalCondReward(2);
     Exchange();
     EXPECT_EQ(Held(kGold), 200) << "once";
+    EXPECT_EQ(claims,
+              (std::vector<int32_t>{Msg::MedalCondRefusal::kNotReached, 0, Msg::MedalCondRefusal::kClaimedAlready}))
+        << "each refused for its reason";
+    replies.Dispose();
 
     medal().RequestMedalUpLv();
     Exchange();
