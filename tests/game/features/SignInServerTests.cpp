@@ -3,7 +3,11 @@
 #include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/messages/SignInMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "support/game/Tables.h"
+
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -39,6 +43,10 @@ protected:
 
 TEST_F(SignInServerTest, SignOnceADayInOrderAndOpenTheBoxesOfTheDaysSignedInAll)
 {
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_SignInDayRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_SignInTotalRewardResult& reply) { results.push_back(reply.m_result); });
     EXPECT_EQ(signIn().GetDayReward(), 0);
     EXPECT_FALSE(signIn().GetDaySignIn());
     signIn().RequestSignInTotalReward(10011);
@@ -58,6 +66,12 @@ TEST_F(SignInServerTest, SignOnceADayInOrderAndOpenTheBoxesOfTheDaysSignedInAll)
     Exchange();
     EXPECT_EQ(signIn().GetTotalLoopReward(), 0b1);
     EXPECT_EQ(Held(kGold), 1500);
+    using Day = Msg::SignInDayRefusal;
+    using Box = Msg::SignInBoxRefusal;
+    EXPECT_EQ(results, (std::vector<int32_t>{Box::kNotReached, 0, Day::kSignedToday, 0, Box::kClaimedBefore,
+                                             Box::kNotReached, Box::kNoSuchBox}))
+        << "each refused for its reason";
+    replies.Dispose();
 
     Engine::Clock::Advance(kDay);
     LogIn();
