@@ -114,6 +114,7 @@ TEST_F(CompetitionServerTest, SignUpOnceWhileTheSignUpLasts)
     EXPECT_EQ(competitions().GetCompetitionTime(1), kDay);
 
     Testing::ShownTips tips;
+    Claim(1);
     SignUp(1);
     SignUp(1);
     SignUp(9);
@@ -125,7 +126,8 @@ TEST_F(CompetitionServerTest, SignUpOnceWhileTheSignUpLasts)
     Engine::Clock::Advance(kDay);
     SignUp(2);
     EXPECT_THAT(signUps, ElementsAre(Pair(1, 0), Pair(1, -3), Pair(9, -1), Pair(2, -4)));
-    EXPECT_THAT(tips.Take(), ElementsAre("你已经报名了。", "没有该比赛。", "报名已截止。"));
+    EXPECT_THAT(claims, ElementsAre(Pair(1, -2))) << "a claim before the sign-up";
+    EXPECT_THAT(tips.Take(), ElementsAre("你没有报名该比赛。", "你已经报名了。", "没有该比赛。", "报名已截止。"));
     LogInAt();
     EXPECT_TRUE(competitions().GetCompetitionInfo(1)->m_join) << "the server kept it";
     EXPECT_EQ(competitions().GetCompetitionInfo(2), nullptr);
