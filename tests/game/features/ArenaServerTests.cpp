@@ -208,6 +208,20 @@ TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
     log.Take(BattleCache::kNoUserLine);
 }
 
+/// The arena with no season.
+class ArenaOfNoSeason : public ArenaServer {
+protected:
+    ArenaOfNoSeason()
+        : ArenaServer({{"Arena", "id,name,season_maps,win_item_1,win_item_1_num,lose_item_1,lose_item_1_num,rank_day,"
+                                 "rank_week,rank_season,season_fund,season_support,season_mate\n"}})
+    {}
+};
+
+TEST_F(ArenaOfNoSeason, AFightIsRefusedForTheSeasonNotBegun)
+{
+    EXPECT_EQ(Fight(998), kTips[1]);
+}
+
 TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit)
 {
     GiveDiamonds(500);
