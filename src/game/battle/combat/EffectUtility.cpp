@@ -165,8 +165,10 @@ void EffectUtility::DoAddSkill(int32_t skillId, bool remove, int32_t count)
         }
         return;
     }
+    // The pool deals in groups: a skill's row names the group it is a level of.
+    const int32_t group = GroupOfSkill(skillId);
     for (int32_t i = 0; i < count; ++i) {
-        SkillHelper::sharedInstance().AddSkill(skillId);
+        SkillHelper::sharedInstance().AddSkill(group);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     static void DoPassiveSkill(Entity target, int32_t passiveId, bool remove, int32_t count);
     /// The target casts the skill, as a character or, without one, with a monster's skill of that id.
     static void DoUseSkill(Entity target, int32_t skillId);
-    /// Gives the hero `count` draws of the skill from the battle's skill pool, or takes its group from the hero.
+    /// Gives the hero the group of the skill from the battle's skill pool `count` times, or takes the group away.
     static void DoAddSkill(int32_t skillId, bool remove, int32_t count);
     /// Gives the target's character the skill `count` times as a sub-skill that casts by itself, or takes its group.
     static void DoAddAutoTickSkill(Entity target, int32_t skillId, bool remove, int32_t count);

@@ -1,5 +1,6 @@
 #include "devserver/wire/PetWire.h"
 #include "engine/core/Random.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -13,6 +14,7 @@
 #include "support/kit/KitTest.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -99,7 +101,8 @@ struct FakeBattle final : SkillPoolBattle {
 // Group 0 is the filler offer, and group 2 draws a 0. Group 3 holds the passives 30 to 36, the last weighing most.
 // Group 4 holds actives 50 and 51, passive 60, and the super skills 92 and 93 that 50 and 51 at level 2 make with it.
 // Groups 5 and 6 are for the weights alone. Group 7 holds actives 14 and 15, and the super skill 94 that uses up both,
-// 14 at level 2 and 15 at 1. Box 7 reveals 1 skill by its weights, box 8 always 5.
+// 14 at level 2 and 15 at 1. Box 7 reveals 1 skill by its weights, box 8 always 5. Skill 2001 is the first level of
+// passive 20 and skill 1002 the second of active 10; an effect grants each to the hero.
 const Testing::InlineTables kTables{
     {"Maps", "id,rogue_group\n1,1"},
     {"Global", "id,clint_value_1\nRoguePassiveLevel,3"},
@@ -114,6 +117,7 @@ const Testing::InlineTables kTables{
                  "sub_skill_id,sub_skill_type,sub_skill_lv,sub_skill_del\n1,90,10,0,2,1,20,1,1,0\n"
                  "2,92,50,0,2,1,60,1,1,0\n3,93,51,0,2,1,60,1,1,0\n4,94,14,0,2,1,15,0,1,1"},
     {"BattlefieldItem", "id,add_para\n7,5 0 0\n8,0 0 5"},
+    {"Skill", "id,group_id,lv\n2001,20,1\n1002,10,2"},
 };
 
 class SkillPool : public Testing::KitTest {
@@ -383,6 +387,14 @@ TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
     pool().AddSkill(20);
     pool().AddSkill(99);
     EXPECT_EQ(hero().calls, (std::vector<std::string>{"del 10", "add 90 as 2 at 1 or up", "add 20 as 3 at 1 or up"}));
+}
+
+TEST_F(SkillPool, AnEffectThatGrantsAPoolSkillGivesTheHeroItsGroupOnceForEachTimeItCame)
+{
+    EffectUtility::DoAddSkill(2001, false, 2);
+    EffectUtility::DoAddSkill(1002, false, 1);
+    EXPECT_EQ(hero().calls,
+              (std::vector<std::string>{"add 20 as 3 at 1 or up", "add 20 as 3 at 1 or up", "add 10 as 2 at 1 or up"}));
 }
 
 TEST_F(SkillPool, ASuperSkillWhoseUsedUpSecondSkillIsTheWeaponTakesTheWeaponsPlace)
