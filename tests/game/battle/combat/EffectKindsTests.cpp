@@ -1,0 +1,267 @@
+#include "engine/core/DelegateTarget.h"
+#include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/EffectUtility.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
+#include "game/units/JoystickUnitTarget.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
+#include "support/game/BattleSceneAccess.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <functional>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Index = UnitPropTypeIndex;
+using Props = Engine::EntityBuffer<PropElementData>;
+using Rook::Fix2D::PhysicsMass;
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+
+// Every effect reaches players and normal monsters (monster 11). Effects 1 to 7 change a property by 10 and by half of
+// it: the attack, the critical chance, the critical damage, the damage bonus, the speed, the defence; 6 the hit points
+// by 10 and a tenth of the most. Effect 8 changes the share of gold picked up by 100 and 5 %, 9 the attack by 100 and
+// 5 %. Effect 10 gives passive 30; 11 makes its target cast skill 4501; 12 gives skill 4401 (group 44, two levels) as
+// a skill of the target's own and 13 the same with a B of 2, which gives nothing. Effects 14 to 17 act on skill group
+// 42: its damage by 500 and 10 %, 200 ms off its cool-down, its cool-downs a fifth shorter; 18 doubles the speed of
+// missile 1 of group 43, and 19 names missile 2. Effect 20 freezes, 21 knocks back 2 units in 0.5 s, 22 hops half a
+// unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill.
+const Testing::InlineTables kTables{
+    {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
+                    "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
+                    "5,3,220,105,10,5000\n6,3,220,101,10,1000\n7,3,220,104,10,5000\n"
+                    "8,3,220,302,100,500\n9,3,220,103,100,500\n"
+                    "10,3,2,30,0,0\n11,3,4,4501,0,0\n12,3,5,4401,1,0\n13,3,5,4401,2,0\n"
+                    "14,3,9,42,500,1000\n15,3,10,42,-200,0\n16,3,11,42,2000,0\n17,3,12,43,1,20000\n"
+                    "18,3,12,43,2,20000\n"
+                    "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
+                    "24,3,7,40,0,0\n25,3,8,0,0,0"},
+    {"Monster", "id,type\n11,0"},
+    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix\n"
+              "4201,42,1,0,0,,1000,10000\n4301,43,1,0,2,1 1 0,1000 0 0,10000\n"
+              "4401,44,1,4402,0,,1000,0\n4402,44,2,0,0,,1000,0\n4501,45,1,0,0,,1000,0"},
+    {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
+    {"SkillPassive", "id,group_id,lv,next_id\n30,30,1,31\n31,30,2,0"},
+};
+
+/// A battle whose hero is a unit of the scene, with skill groups 42 and 43 and an attack and a share of
+/// gold picked up of 1000 each, and plain monsters that carry only their entity's figures.
+class EffectKindsTest : public Testing::KitTest, public Engine::EventTarget {
+protected:
+    EffectKindsTest()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+        MissileUtility::SetBodySource(
+            [this](const DBConfig::SkillMissile&, Vector2 pos, Vector2) { return world.Create(Position2D(pos)); });
+        scene = BattleScene::Create();
+        BattleSceneTestAccess::MakeUnits(*scene);
+        hero = Engine::MakeShared<PlayerUnit>();
+        hero->Init(world.Create(PlayerAuth{}, Position2D({0, 0}), PhysicsVelocity(),
+                                HealthComponent(1000, 1000, false, false, false), Figures()),
+                   Engine::SceneObject::Create("hero")->transform(), 0);
+        scene->AddUnit(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        // Steered, as the hero of a battle is, and so able to move.
+        hero->ResetBaseProp(Index::SPEED, 300);
+        hero->BindJoystickTarget(Engine::SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+        hero->ResetBaseProp(Index::ATK, 1000);
+        hero->ResetBaseProp(Index::GOLD_GOT, 1000);
+        hero->AddActiveSkill(42, true, 1, true);
+        hero->AddActiveSkill(43, true, 1, true);
+    }
+    void TearDown() override
+    {
+        BattleSceneTestAccess::SetHero(*scene, nullptr);
+        hero->UnInit();
+        MissileUtility::SetBodySource(nullptr);
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    /// The figures of a monster's elements: attack 100, critical chance 200, critical damage 300, damage bonus 400,
+    /// speed 4, defence 50.
+    static Props Figures()
+    {
+        Props props;
+        props.Resize(static_cast<int32_t>(Index::PROPT_MAX));
+        for (const auto& [index, value] : {std::pair{Index::ATK, 100.0f},
+                                           {Index::CRIT, 200.0f},
+                                           {Index::CRIT_HURT, 300.0f},
+                                           {Index::HURT_UP, 400.0f},
+                                           {Index::SPEED, 4.0f},
+                                           {Index::DEF, 50.0f}}) {
+            props[static_cast<int32_t>(index)] = {value, true};
+        }
+        return props;
+    }
+    /// A normal monster of attack 100, speed 3 and 500 of 1000 hit points, pushed with an inverse mass of 0.5.
+    Entity Monster()
+    {
+        const Entity monster =
+            world.Create(MonsterComponent{.monsterId = 11}, Position2D({2, 3}), Figures(),
+                         HealthComponent(1000, 500, false, false, false), SkillPropComponent{.atk = 100},
+                         SpeedComponent{3}, StopMoveComponent{}, FaceDirComponent{}, PhysicsMass{.InverseMass = 0.5f});
+        world.Add(monster, SSR::SpriteSheetScale{{1, 1, 1, 0.3f}});
+        return monster;
+    }
+    float SkillFigure(int32_t group, float (SkillAdapter::*figure)() const) const
+    {
+        const Shared<SkillAdapter> skill = hero->GetSkillWithGroup(group);
+        return skill ? ((*skill).*figure)() : -1;
+    }
+    float Level(int32_t group) const
+    {
+        const Shared<ISkill> skill = hero->TryGetExistSkill(group);
+        return skill ? static_cast<float>(skill->level()) : 0;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Ref<BattleScene> scene;
+    Shared<PlayerUnit> hero;
+};
+
+TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOnlyWhatLasts)
+{
+    const auto prop = [](float SkillPropComponent::* field) {
+        return [field](Engine::EntityWorld& w, Entity e) { return w.Get<SkillPropComponent>(e).*field; };
+    };
+    using Read = std::function<float(Engine::EntityWorld&, Entity)>;
+    struct Case {
+        const char* what;
+        int32_t effect;
+        int32_t count;
+        bool onHero;
+        Read read;
+        float given;
+        float ended;
+    };
+    const Read speed = [](Engine::EntityWorld& w, Entity e) { return w.Get<SpeedComponent>(e).value; };
+    const Read hp = [](Engine::EntityWorld& w, Entity e) { return w.Get<HealthComponent>(e).hp; };
+    const Read all = [&](Engine::EntityWorld& w, Entity e) {
+        const SkillPropComponent& p = w.Get<SkillPropComponent>(e);
+        return p.atk + p.critValue + p.crithurt + p.hurtUp + speed(w, e) + hp(w, e);
+    };
+    const auto figure = [this](Index index) { return [this, index](auto&, Entity) { return hero->GetProp(index); }; };
+    const auto skill = [this](int32_t group, float (SkillAdapter::*f)() const) {
+        return [this, group, f](auto&, Entity) { return SkillFigure(group, f); };
+    };
+    const auto level = [this](int32_t group) { return [this, group](auto&, Entity) { return Level(group); }; };
+    const Shared<SkillAdapter> group42 = hero->GetSkillWithGroup(42);
+    ASSERT_TRUE(group42 && hero->GetSkillWithGroup(43));
+    for (const Case& c : {
+             // A plain monster's own figures: twice 10 and twice half of its element.
+             Case{"the attack", 1, 2, false, prop(&SkillPropComponent::atk), 100 + 120, 100},
+             Case{"the critical chance", 2, 2, false, prop(&SkillPropComponent::critValue), 220, 0},
+             Case{"the critical damage", 3, 2, false, prop(&SkillPropComponent::crithurt), 320, 0},
+             Case{"the damage bonus", 4, 2, false, prop(&SkillPropComponent::hurtUp), 420, 0},
+             Case{"the speed", 5, 2, false, speed, 3 + 24, 3},
+             Case{"the hit points, by a share of the most", 6, 2, false, hp, 500 + 220, 500},
+             Case{"the defence, which such a monster lacks", 7, 2, false, all, 603, 603},
+             // The hero's figures, on its bases of 1000: a special one keeps its value at the end.
+             Case{"the hero's attack", 9, 2, true, figure(Index::ATK), 1000 + 2 * 150, 1000},
+             Case{"the hero's gold picked up", 8, 1, true, figure(Index::GOLD_GOT), 1150, 1100},
+             // Skills of the hero's own.
+             Case{"a passive, a level each time", 10, 2, true, level(30), 2, 0},
+             Case{"a skill to cast, once", 11, 3, true,
+                  [this](auto&, Entity) {
+                      Shared<SkillAdapter> cast;
+                      return hero->holdSkills().TryGet(45, cast) ? static_cast<float>(cast->level()) : 0;
+                  },
+                  1, 1},
+             Case{"a skill of its own, a level each time", 12, 2, true, level(44), 2, 0},
+             Case{"a skill for no one", 13, 2, true, level(44), 0, 0},
+             Case{"a skill's damage", 14, 2, true, [&](auto&, Entity) { return group42->GetProp(Index::SKILL_DAMAGE); },
+                  10000 + 1000 + 2000, 10000},
+             Case{"what is left of a cool-down, also at its end", 15, 1, true, skill(42, &SkillAdapter::coolTime), 0.8f,
+                  0.6f},
+             Case{"every cool-down", 16, 1, true, skill(42, &SkillAdapter::coolDown), 0.8f, 1},
+             Case{"its missile's speed", 17, 1, true, skill(43, &SkillAdapter::missileSpeed), 20, 10},
+             Case{"another missile's speed", 18, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
+             // What is done to a monster's body.
+             Case{"frozen", 20, 1, false,
+                  [](Engine::EntityWorld& w, Entity e) {
+                      return (w.Get<StopMoveComponent>(e).value ? 10.0f : 0.0f) + w.Get<PhysicsMass>(e).InverseMass;
+                  },
+                  10, 0.5f},
+             Case{"knocked back, at its own speed and more", 21, 1, false,
+                  [](Engine::EntityWorld& w, Entity e) {
+                      const HitBackComponent* back = w.Find<HitBackComponent>(e);
+                      return back ? back->speed * 10 + back->time : 0;
+                  },
+                  70.5f, 70.5f},
+             Case{"invulnerable", 23, 1, false,
+                  [](Engine::EntityWorld& w, Entity e) { return w.Get<HealthComponent>(e).ignorHurt ? 1.0f : 0.0f; }, 1,
+                  0},
+         }) {
+        SCOPED_TRACE(c.what);
+        const Entity target = c.onHero ? hero->entity() : Monster();
+        group42->RestCd();
+        group42->StartCoolDown();
+        EffectUtility::DoEffect(target, target, c.effect, Entity{}, false, c.count);
+        EXPECT_FLOAT_EQ(c.read(world, target), c.given);
+        EffectUtility::DoEffect(target, target, c.effect, Entity{}, true, c.count);
+        EXPECT_FLOAT_EQ(c.read(world, target), c.ended);
+    }
+}
+
+TEST_F(EffectKindsTest, AHopLiftsTheSpriteOffItsShadowAndBackInTwoHalvesOfItsTime)
+{
+    const Entity monster = Monster();
+    EffectUtility::DoEffect(monster, monster, 22, Entity{}, false, 1);
+    world.commands().Playback(world);
+    ASSERT_TRUE(world.Has<SSR::TweenDistanceWithShadow>(monster));
+    const SSR::TweenDistanceWithShadow hop = world.Get<SSR::TweenDistanceWithShadow>(monster);
+    EXPECT_FLOAT_EQ(hop.from, 0.3f) << "from where the sprite stands";
+    EXPECT_FLOAT_EQ(hop.to, 0.5f);
+    EXPECT_FLOAT_EQ(hop.back, 0.3f);
+    EXPECT_FLOAT_EQ(hop.duration, 0.2f);
+    EXPECT_EQ(hop.times, 2);
+    EXPECT_TRUE(hop.pingPong);
+    // A hop in the middle of one comes back to where the first began.
+    world.Edit<SSR::SpriteSheetScale>(monster).value.w = 0.45f;
+    EffectUtility::DoEffect(monster, monster, 22, Entity{}, true, 1);
+    world.commands().Playback(world);
+    EXPECT_FLOAT_EQ(world.Get<SSR::TweenDistanceWithShadow>(monster).from, 0.3f);
+}
+
+TEST_F(EffectKindsTest, AnEffectOnTheBattleNarrowsTheHerosViewUntilItEndsAndOffersASkillOnlyAsItComes)
+{
+    const Ref<BattleUIOpt> display = BattleUIOpt::sharedInstance();
+    struct View {
+        float size;
+        bool back;
+        bool shown;
+        bool operator==(const View&) const = default;
+    };
+    std::vector<View> views;
+    display->onPlayerViewChanged.Add(this,
+                                     [&](float size, bool back, bool shown) { views.push_back({size, back, shown}); });
+    int32_t offers = 0;
+    Sig().Battle.LevelUp.Add(this, [&] { ++offers; });
+    for (const bool remove : {false, true}) {
+        EffectUtility::DoEffect(hero->entity(), hero->entity(), 24, Entity{}, remove, 1);
+        EffectUtility::DoEffect(hero->entity(), hero->entity(), 25, Entity{}, remove, 1);
+    }
+    EXPECT_EQ(views, (std::vector<View>{{0.4f, false, true}, {0.4f, true, true}}));
+    EXPECT_EQ(offers, 1);
+    display->onPlayerViewChanged.RemoveAll(this);
+    Sig().Battle.LevelUp.RemoveAll(this);
+}
+
+} // namespace
+} // namespace TansyGame
