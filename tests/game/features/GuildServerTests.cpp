@@ -13,6 +13,7 @@
 #include "game/signals/GuildSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -448,6 +449,49 @@ TEST_F(GuildServerTest, AGuildRisesAtItsLevelsExperienceAndTakesMembersUpToThatL
         EXPECT_THAT(levels, ElementsAre(c.level));
         EXPECT_EQ(listed, c.open ? std::vector<int32_t>{kKeepers} : std::vector<int32_t>{});
         LogIn();
+    }
+}
+
+// Each refusal of a join is sent for its own reason and said in its own words.
+TEST_F(GuildServerTest, EachRefusalOfAJoinIsSaidForItsReason)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    constexpr int32_t kPrivate = 1003;
+    constexpr int32_t kOfLevelTen = 1004;
+    // Beside the guilds that the server founds as it is first asked for one.
+    guild().RequestGuildList();
+    Exchange();
+    OnServer([](DevServer::Player& server) {
+        Guilds& guilds = server.World().State<Guilds>();
+        const auto add = [&guilds](int32_t code, int8_t type, uint16_t joinLevel) {
+            GuildRecord guild{.code = code, .name = "Guild " + std::to_string(code)};
+            guild.setInfo = {.label = 0, .type = type, .joinLevel = joinLevel};
+            guild.members.push_back({.userId = -code, .code = 90000 + code, .name = "Chair", .memberType = 1});
+            guilds.all.push_back(guild);
+        };
+        add(kPrivate, 2, 1);
+        add(kOfLevelTen, 1, 10);
+    });
+    struct Case {
+        std::string_view what;
+        int32_t guild;
+        int32_t result;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"no such guild", 9999, -2, "That guild is no more"},
+        {"a private guild", kPrivate, -4, "That guild is private"},
+        {"a guild of level 10 at level 1", kOfLevelTen, -5, "Your level is below the guild's join level"},
+        {"the Wardens", kWardens, 0, ""},
+        {"the Keepers from the Wardens", kKeepers, -1, "You are in a guild already"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guild().RequestGuildJoin(c.guild);
+        EXPECT_EQ(Results(), c.result == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.result});
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
 }
 
