@@ -585,11 +585,15 @@ TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPay
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
 {
     NetMainTask& mainTask = NetMainTask::sharedInstance();
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 1);
     EXPECT_EQ(mainTask.GetMainTaskProgress(), 0);
     mainTask.RequestMainTaskReward();
     Exchange();
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 1) << "stage 1001 is not finished";
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The task is not done yet"));
 
     Play(1001, 1);
     EXPECT_EQ(mainTask.GetMainTaskProgress(), 1);
@@ -601,6 +605,8 @@ TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
     mainTask.RequestMainTaskReward();
     Exchange();
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The task is not done yet")) << "the second task";
     LogIn();
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
 }
