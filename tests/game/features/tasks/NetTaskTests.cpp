@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -44,6 +46,8 @@ protected:
     static NetMainTask& mainTask() { return NetMainTask::sharedInstance(); }
 
     int boxSignals = 0;
+    /// What the signals of the task window have told, in order.
+    std::string told;
 };
 
 TEST_F(NetTaskTest, TheSnapshotSumsTheClaimedTasksOnce)
@@ -99,13 +103,21 @@ TEST_F(NetTaskTest, ClaimsCountOnlyWhenAccepted)
     EXPECT_TRUE(tasks().IsGotWeekReward(21));
     EXPECT_EQ(boxSignals, 2);
 
+    // The task window redraws its score, its tasks and its boxes from what the day's turn tells, in that order; the
+    // week's turn, which follows a day's, tells nothing of its own.
+    Sig().Task.GetTaskScore.Add(this, [this] { told += "score "; });
+    Sig().Task.GetTaskReward.Add(this, [this] { told += "tasks "; });
+    Sig().Task.GetTaskTotalReward.Add(this, [this] { told += "boxes "; });
     Sig().Main.TheNextDay.Raise();
+    EXPECT_EQ(told, "score tasks boxes ");
     EXPECT_EQ(tasks().GetTaskProgress(1), 0);
     EXPECT_EQ(tasks().GetTaskProgress(3), Msg::kClaimedProgress) << "weekly";
     EXPECT_EQ(tasks().dayTaskScore(), 0);
     EXPECT_EQ(tasks().weekTaskScore(), 50);
     EXPECT_FALSE(tasks().IsGotDayReward(12));
+    told.clear();
     Sig().Main.TheNextWeek.Raise();
+    EXPECT_EQ(told, "");
     EXPECT_EQ(tasks().GetTaskProgress(3), 0);
     EXPECT_EQ(tasks().weekTaskScore(), 0);
     EXPECT_FALSE(tasks().IsGotWeekReward(21));
