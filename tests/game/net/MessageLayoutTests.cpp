@@ -154,7 +154,9 @@ int SerialsOf(const Layouts& layouts, const Field& field)
 }
 
 /// The bytes of a layout whose numbers and texts are those of their serials, from `serial` on; each list holds one.
-void Lay(const Layouts& layouts, const Layout& layout, int& serial, Body& out)
+/// A writer puts a truth as 1, and a reader takes any byte but 0 as true: `toRead` gives a true one as the serial with
+/// its top bit set, as no other number of its byte reads the same.
+void Lay(const Layouts& layouts, const Layout& layout, bool toRead, int& serial, Body& out)
 {
     const auto put = [&](uint64_t bits, int width) {
         for (int byte = 0; byte < width; ++byte) {
@@ -165,14 +167,16 @@ void Lay(const Layouts& layouts, const Layout& layout, int& serial, Body& out)
         if (field.list) {
             put(1, 2);
         }
-        if (const int width = WidthOf(field.type)) {
+        if (field.type == "bool" && toRead && NumberOf(field.type, serial) == 1) {
+            put(0x80 | serial++, 1);
+        } else if (const int width = WidthOf(field.type)) {
             put(static_cast<uint64_t>(NumberOf(field.type, serial++)), width);
         } else if (field.type == "string") {
             const std::string text = TextOf(serial++);
             put(text.size(), 2);
             out.insert(out.end(), text.begin(), text.end());
         } else if (const Layout* record = RecordOf(layouts, field)) {
-            Lay(layouts, *record, serial, out);
+            Lay(layouts, *record, toRead, serial, out);
         }
     }
 }
@@ -295,19 +299,22 @@ void ExpectLaidOut(const Layouts& layouts, std::string_view name, std::set<std::
 
     // Serials run from 1, so that no byte of a number is 0.
     int next = 1;
-    Body expected;
-    Lay(layouts, layout, next, expected);
+    Body written;
+    Lay(layouts, layout, false, next, written);
     ASSERT_LE(next, 0x80) << "more numbers than a byte's serials can tell apart";
+    Body toRead;
+    next = 1;
+    Lay(layouts, layout, true, next, toRead);
     if constexpr (requires { Client::sharedInstance(); }) {
         Client request;
         Fill(request, layouts, layout, 1);
-        EXPECT_EQ(BodyOf(request), expected);
-        Check(Wire::Decode<Server>(expected), layouts, layout, 1);
+        EXPECT_EQ(BodyOf(request), written);
+        Check(Wire::Decode<Server>(toRead), layouts, layout, 1);
     } else {
         Server message;
         Fill(message, layouts, layout, 1);
-        EXPECT_EQ(Wire::Encode(message), expected);
-        const Engine::Shared<BaseMessage> received = Receive(MessageType{Server::kId}, expected);
+        EXPECT_EQ(Wire::Encode(message), written);
+        const Engine::Shared<BaseMessage> received = Receive(MessageType{Server::kId}, toRead);
         if (const auto* read = dynamic_cast<const Client*>(received.get())) {
             Check(*read, layouts, layout, 1);
         } else {
@@ -326,6 +333,90 @@ TEST(MessageLayouts, EveryMessageTravelsAsItsTableLaysItOut)
 #undef MESSAGE
     for (const auto& [name, layout] : layouts) {
         EXPECT_TRUE(layout.id == 0 || met.contains(name)) << name << " is not in the catalogue";
+    }
+}
+
+/// The numbers that travel under a name, as the protocol gives them: both sides take them from one description, so
+/// only numbers written down apart from it can tell that one has moved.
+struct Named {
+    Named(std::string_view name, auto client, auto server, int64_t travels)
+        : name(name), client(static_cast<int64_t>(client)), server(static_cast<int64_t>(server)), travels(travels)
+    {}
+
+    std::string_view name;
+    int64_t client, server, travels;
+};
+
+TEST(MessageLayouts, TheNamedNumbersAreTheProtocolsOwn)
+{
+#define NAMED(Enum, Name, Number) Named(#Enum "::" #Name, Msg::Enum::Name, Wire::Enum::Name, Number)
+    const Named cases[] = {
+        NAMED(AdvType, Shop, 0),
+        NAMED(AdvType, Gacha, 1),
+        NAMED(AdvType, Energy, 2),
+        NAMED(AdvType, Rebirth, 3),
+        NAMED(AdvType, ActivityShop, 4),
+        NAMED(AdvType, RandmonShop, 5),
+        NAMED(AdvType, Patrol, 6),
+        NAMED(AdvType, RefreshSkill, 7),
+        NAMED(AdvType, TV, 8),
+        NAMED(AdvType, Bomb, 9),
+        NAMED(AdvType, MedKit, 10),
+        NAMED(AdvType, SkillBox, 11),
+        NAMED(AdvType, FreeReward, 12),
+        NAMED(AdvType, Magnet, 13),
+        // A goal's progress once its reward is taken.
+        NAMED(Progress, Claimed, -1),
+        NAMED(GachaType, OneFree, 0),
+        NAMED(GachaType, OneReplace, 1),
+        NAMED(GachaType, OneCost, 2),
+        NAMED(GachaType, MoreFree, 3),
+        NAMED(GachaType, MoreReplace, 4),
+        NAMED(GachaType, MoreCost, 5),
+        NAMED(GuildJoinType, Private, 0),
+        NAMED(GuildJoinType, Public, 1),
+        NAMED(GuildJoinType, Max, 2),
+        NAMED(ItemChangeType, LevelUp, 6),
+        NAMED(ItemChangeType, ItemUse, 7),
+        NAMED(ItemChangeType, EquipMix, 14),
+        NAMED(ItemChangeType, MainStageChallenge, 18),
+        NAMED(ItemChangeType, Gacha, 25),
+        NAMED(ItemChangeType, DailyActivityChallenge, 26),
+        NAMED(ItemChangeType, QuickEquipMix, 34),
+        NAMED(ItemChangeType, DailyChallenge, 35),
+        NAMED(ItemChangeType, TV, 40),
+        NAMED(ItemChangeType, CollectionUpLv, 48),
+        NAMED(ItemChangeType, BossRush, 59),
+        NAMED(ItemChangeType, BossRushChallenge, 61),
+        NAMED(ItemChangeType, PartnerChallenge, 65),
+        NAMED(ItemChangeType, TowerChallenge, 67),
+        NAMED(ItemChangeType, WarGameRankReward, 75),
+        NAMED(ItemChangeType, WarGameWave, 77),
+        NAMED(ItemChangeType, CollectionGacha, 83),
+        NAMED(ItemChangeType, LoopActivityGacha, 90),
+        NAMED(ItemChangeType, ArenaRankReward, 93),
+        NAMED(ItemChangeType, Arena, 96),
+        NAMED(ItemChangeType, LoopActivityGacha1, 107),
+        NAMED(ItemChangeType, LoopActivityGacha2, 108),
+        NAMED(ItemChangeType, LoopActivityGacha3, 109),
+        NAMED(ItemChangeType, LoopActivityGacha4, 110),
+        NAMED(EnergyChangeReason, UpLevel, 6),
+        NAMED(EnergyChangeReason, AdBuy, 19),
+        NAMED(EnergyChangeReason, CostBuy, 20),
+        NAMED(GiftState, PushFailed, -1),
+        NAMED(GiftState, Normal, 0),
+        NAMED(GiftState, PushSuccess, 1),
+        NAMED(GiftState, Buyed, 2),
+        NAMED(PatrolType, Energy, 0),
+        NAMED(PatrolType, Adv, 1),
+        NAMED(BattleOutcome, Lose, -1),
+        NAMED(BattleOutcome, Waive, 0),
+        NAMED(BattleOutcome, Win, 1),
+    };
+#undef NAMED
+    for (const Named& c : cases) {
+        EXPECT_EQ(c.client, c.travels) << c.name;
+        EXPECT_EQ(c.server, c.travels) << c.name;
     }
 }
 
