@@ -303,6 +303,15 @@ TEST_F(Diagnostics, TheWatchdogReportsAMainThreadThatStandsStill)
     // The call stack follows the third miss at once, and the fourth is a second away.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(log.Count("loading the hall"), 1) << "the call stack from the third miss on";
+
+    // A main thread that moves again, for longer than a pulse's interval, starts the count again: its next stall is a
+    // first miss once more. Had the count gone on, it would take six seconds more to reach a tenth.
+    RunFrames(6 * 60);
+    const auto firstMisses = [this] { return log.Count("Main thread stuck! count = 1"); };
+    for (int i = 0; i < 800 && firstMisses() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(firstMisses(), 2);
 }
 
 TEST_F(Diagnostics, TheWatchdogsPulseGoesOutOnTheFirstTickAfterItsCountdownFallsBelowZero)

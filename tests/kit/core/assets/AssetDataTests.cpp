@@ -297,8 +297,11 @@ TEST_F(AssetData, APackageWithoutScriptDataSaysSoOnce)
     RestartWithPackage({{"ImageInfo.json", "{}"}});
     ScriptDataLoader& loader = ScriptDataLoader::sharedInstance();
     EXPECT_FALSE(loader.LoadManifest());
-    EXPECT_FALSE(loader.LoadManifest());
-    EXPECT_EQ(log.Take("the package has no script data"), 1);
+    EXPECT_EQ(log.Take("the package has no script data"), 1) << "told at the first look";
+    for (int look = 2; look <= 5; ++look) {
+        EXPECT_FALSE(loader.LoadManifest());
+    }
+    EXPECT_EQ(log.Take("the package has no script data"), 0) << "and at no later one";
     EXPECT_EQ(log.Count("failed"), 0);
 }
 

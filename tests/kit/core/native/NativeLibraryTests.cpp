@@ -90,6 +90,37 @@ TEST_F(NativeLibrary, FreeSpaceIsUnlimitedOnlyBeforeSetup)
     }
 }
 
+// Each wrapper's start-up line is the run's note that the wrapper is there: written by its first set-up, and by no
+// later one however often the boot and the bundles set it up again. The library's own hook belongs to the process,
+// which sets it up and tells of it once, whichever run came first.
+TEST_F(NativeLibrary, EachStartUpLineIsWrittenByTheFirstSetUpOfTheRunAlone)
+{
+    struct Case {
+        std::string_view line;
+        void (*setUp)();
+    };
+    const Case cases[] = {
+        {"AssetBundleUtil.Setup, Has C bundle decoder : true", AssetBundleUtil::Setup},
+        {"NativeSigHandler Setup.", NativeSigHandler::Setup},
+        {"OSMessageBox Setup.", OSMessageBox::Setup},
+        {"NativeCommon Setup.", NativeCommon::Setup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.setUp();
+        EXPECT_EQ(log.Take(c.line), 1);
+        for (int again = 0; again < 3; ++again) {
+            c.setUp();
+        }
+        EXPECT_EQ(log.Take(c.line), 0);
+    }
+    for (int again = 0; again < 3; ++again) {
+        DiskSpaceRequireHandler::Setup();
+    }
+    EXPECT_LE(log.Take("DiskSpaceRequireHandler Setup."), 1);
+    EXPECT_LE(log.Take("DiskSpaceRequireHandler Setup OK."), 1);
+}
+
 TEST_F(NativeLibrary, UnzipTakesTheChosenFolders)
 {
     const std::string zip = Archive({{"assets/a.txt", "12"},
