@@ -11,6 +11,7 @@
 #include "game/messages/CommonMessages.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
 #include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -413,26 +415,31 @@ TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
 TEST_F(ShopServerTest, TheTreesShakesArePricedExactlyAndCountedUntilTheDayTurns)
 {
     NetGoldTree& tree = NetGoldTree::sharedInstance();
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_GoldShakeResult& reply) { results.push_back(reply.m_result); });
+    using Refusal = Msg::GoldShakeRefusal;
     struct Case {
         double wait;
         int32_t diamonds, shake, count, left;
         std::string_view what;
+        int32_t result = 0;
     };
     // The driven clock starts at noon. Shakes 1 to 5 cost 10, 20, 30, 40 and 50 diamonds; there is no sixth.
     const Case cases[] = {
-        {0, 9, 1, 0, 9, "one short of the first"},
+        {0, 9, 1, 0, 9, "one short of the first", Refusal::kTooLittleCurrency},
         {0, 10, 1, 1, 0, "the first paid exactly"},
-        {0, 100, 1, 1, 100, "the first asked again"},
-        {0, 19, 2, 1, 19, "one short of the second"},
-        {0, 100, 3, 1, 100, "the third asked before the second"},
+        {0, 100, 1, 1, 100, "the first asked again", Refusal::kNotTheNextShake},
+        {0, 19, 2, 1, 19, "one short of the second", Refusal::kTooLittleCurrency},
+        {0, 100, 3, 1, 100, "the third asked before the second", Refusal::kNotTheNextShake},
         {12 * 3600 - 1, 20, 2, 2, 0, "the second at a second to midnight"},
-        {1, 20, 3, 0, 20, "the day turned: the third is out of turn"},
+        {1, 20, 3, 0, 20, "the day turned: the third is out of turn", Refusal::kNotTheNextShake},
         {0, 10, 1, 1, 0, "the day turned: the first again"},
         {0, 20, 2, 2, 0, ""},
         {0, 30, 3, 3, 0, ""},
         {0, 40, 4, 4, 0, ""},
         {0, 50, 5, 5, 0, "the fifth, the day's last"},
-        {0, 1000, 6, 5, 1000, "no sixth"},
+        {0, 1000, 6, 5, 1000, "no sixth", Refusal::kNoShakeLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,12 +447,15 @@ TEST_F(ShopServerTest, TheTreesShakesArePricedExactlyAndCountedUntilTheDayTurns)
         HoldOnServer(kDiamonds, c.diamonds);
         // The shake asked for is the one after the count that the client holds.
         Receive(DevServer::Wire::G2U_GoldInfo{.count = static_cast<uint8_t>(c.shake - 1)});
+        results.clear();
         tree.RequestGoldShake();
         Exchange();
+        EXPECT_EQ(results, std::vector<int32_t>{c.result}) << "refused for its reason";
         LogIn();
         EXPECT_EQ(tree.goldTreeInfo().m_count, c.count);
         EXPECT_EQ(Held(kDiamonds), c.left);
     }
+    replies.Dispose();
 }
 
 TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)
