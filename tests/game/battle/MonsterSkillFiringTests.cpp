@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
@@ -30,6 +31,7 @@ using Rook::Fix2D::Position2D;
 // Skill 1 is a volley of 3 shots 500 ms apart that live 5 s; 2 a fan of one missile over 60 degrees; 3 a fan of four
 // over 90 that pierces; 4 an area of 2 s that follows its monster and hits every 250 ms; 5 a volley with a parameter
 // short. Cast as their monster dies: 7 a volley of two shots 100 ms apart, 8 a fan of two and 9 an area, each of 10 s.
+// Effect 1 makes a normal monster (1) cast skill 2, and effect 2 skill 99, which is none.
 class MonsterSkillFiringTest : public Testing::KitTest {
 protected:
     MonsterSkillFiringTest()
@@ -42,7 +44,9 @@ protected:
                                               "5,1,3 500 400 1000,5000,arrow,100,0,0\n"
                                               "7,1,2 100 400 10000 0,5000,arrow,100,0,2\n"
                                               "8,2,2 60 400 10000 0,5000,arrow,100,0,2\n"
-                                              "9,3,10000 0 250,2500,arrow,100,0,2"}});
+                                              "9,3,10000 0 250,2500,arrow,100,0,2"},
+                             {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n1,2,4,2,0,0\n2,2,4,99,0,0"},
+                             {"Monster", "id,type\n1,0"}});
         for (const std::string name : {"SpriteSheet", "SpriteSheet_CPUBatching"}) {
             Shader::FromText(Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/shaders/Instanced/" + name + ".shader"));
         }
@@ -124,6 +128,16 @@ TEST_F(MonsterSkillFiringTest, AFanSpreadsFromTheMonstersFacing)
         EXPECT_NEAR(world.Get<SSR::SpriteRotation2D>(missiles[i + 1]).angle, expected[i], 1e-3);
         EXPECT_EQ(world.Get<SkillComponent>(missiles[i + 1]).distory, -1);
     }
+}
+
+TEST_F(MonsterSkillFiringTest, AnEffectMakesAMonsterCastTheSkillItNamesOnceAsItComes)
+{
+    world.Add(monster, MonsterComponent{.monsterId = 1});
+    EffectUtility::DoEffect(monster, monster, 2, Entity{}, false, 1);
+    EffectUtility::DoEffect(monster, monster, 1, Entity{}, true, 1);
+    EXPECT_TRUE(Missiles().empty()) << "neither a skill that is none nor the end of one";
+    EffectUtility::DoEffect(monster, monster, 1, Entity{}, false, 3);
+    EXPECT_EQ(Missiles().size(), 1u) << "once, whatever its count";
 }
 
 TEST_F(MonsterSkillFiringTest, AnAreaFollowsItsMonsterAndAFrozenOrDeadMonsterFiresNothing)

@@ -45,8 +45,8 @@ using Engine::Rect;
 using CellSet = std::set<std::pair<int32_t, int32_t>>;
 
 // Map 1 runs time-line group 5; map 2 is an arena of 8 s; map 3 a war game whose waves 1001 and 1002 run groups 7
-// and 8 and end at two kills. Effect 1 triples the spawns of the time line's rows of type 4; effects 2 and 3 name a
-// factor or a type of 0.
+// and 8 and end at two kills. Effect 1 triples the spawns of the time line's rows of type 4 and effect 4 brings them
+// back to one; effects 2 and 3 name a factor or a type of 0.
 class TimeLineSpawningTest : public Testing::KitTest {
 protected:
     static constexpr const char* kMonsters = "id,type,face_type\n11,0,1\n12,1,1\n13,2,1\n14,4,1\n15,3,1";
@@ -59,7 +59,8 @@ protected:
             {"MonsterProp", "id,base_hp,base_atk\n3,1000,50"},
             {"WarGame", "id,timeline,kill_num\n1001,7,2\n1002,8,2"},
             {"MapsTimeline", std::move(timeLines)},
-            {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n1,1,6,4,3,0\n2,1,6,4,0,0\n3,1,6,0,3,0"},
+            {"SkillEffect",
+             "id,target_type,type,value_1,value_2,value_3\n1,1,6,4,3,0\n2,1,6,4,0,0\n3,1,6,0,3,0\n4,1,6,4,1,0"},
         });
         game.Init();
         battle = Engine::SceneObject::Create("Battle");
@@ -300,8 +301,8 @@ TEST_F(TimeLineSpawningTest, AnEffectMultipliesTheSpawnsOfItsTypeOfRowUntilItEnd
         bool remove;
         int32_t typeFour;
     };
-    for (const Case& c :
-         {Case{2, false, 0}, Case{3, false, 0}, Case{1, false, 3}, Case{2, true, 3}, Case{1, true, 0}}) {
+    for (const Case& c : {Case{2, false, 0}, Case{3, false, 0}, Case{1, false, 3}, Case{4, false, 1}, Case{1, false, 3},
+                          Case{2, true, 3}, Case{1, true, 0}}) {
         SCOPED_TRACE(testing::Message() << c.effect << (c.remove ? " ended" : " given"));
         EffectUtility::DoEffect(hero, hero, c.effect, Entity{}, c.remove, 1);
         EXPECT_EQ(factories[0]->increaseNum, c.typeFour);

@@ -1,7 +1,9 @@
 #include "game/units/PlayerUnit.h"
 
+#include "engine/platform/Files.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
@@ -311,22 +313,26 @@ TEST_F(PlayerUnitTest, ADespawnedStickNoLongerMovesItsHero)
 namespace TansyGame {
 namespace {
 
-/// The sample game's hero and fox bodies, under roles of their own.
+/// The sample game's hero and fox bodies, under roles of their own. Beside the sample's effects, 9001 puts the hero in
+/// the fox's body with the fox's own figures, and 9002 with the hero's figures and without its skills.
 class SampleHero : public Testing::AssetTest {
 protected:
     SampleHero()
     {
-        Testing::LoadSampleTables({{"Role", "id,props,role_res,role_scale\n"
-                                            "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
-                                            "102,103 50,Prefab/role/follower/fox,200\n"
-                                            "201,,Prefab/role/follower/fox,100\n"
-                                            "202,,Prefab/role/follower/fox,100\n"
-                                            "203,,Prefab/role/follower/fox,100"},
-                                   // The behaviours that the battle gives a follower of its own: it follows, chases,
-                                   // wanders, patrols and flees.
-                                   {"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n201,1,3,150,400,,\n"
-                                                "202,2,2,120,300,,\n204,3,1,100,250,800,2000\n"
-                                                "205,6,1,200,800,2000,\n206,7,4,300,,,"}});
+        Testing::LoadSampleTables(
+            {{"Role", "id,props,role_res,role_scale\n"
+                      "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
+                      "102,103 50,Prefab/role/follower/fox,200\n"
+                      "201,,Prefab/role/follower/fox,100\n"
+                      "202,,Prefab/role/follower/fox,100\n"
+                      "203,,Prefab/role/follower/fox,100"},
+             // The behaviours that the battle gives a follower of its own: it follows, chases,
+             // wanders, patrols and flees.
+             {"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n201,1,3,150,400,,\n"
+                          "202,2,2,120,300,,\n204,3,1,100,250,800,2000\n"
+                          "205,6,1,200,800,2000,\n206,7,4,300,,,"},
+             {"SkillEffect", Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/tables/SkillEffect.csv") +
+                                 "9001,1,114,102,1,0\n9002,1,114,102,0,1\n"}});
         game.Init();
         BattleResource::sharedInstance()->Init();
     }
@@ -387,6 +393,36 @@ TEST_F(SampleHero, ABodyWornWithoutItsSkillsStopsTheWeaponAndEverySkillUntilTheH
     for (const Shared<SkillAdapter>& skill : {weapon, bolt, gained}) {
         EXPECT_TRUE(skill->isEnable()) << skill->group();
     }
+}
+
+TEST_F(SampleHero, AnEffectPutsTheBattlesHeroInTheBodyItNamesWithTheFiguresAndSkillsItSaysUntilItEnds)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(ECS::PlayerAuth{}, Position2D(), PhysicsVelocity()),
+               SceneObject::Create("hero")->transform(), 101);
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    const Shared<SkillAdapter> bolt = hero->AddActiveSkill(1003, true, 1, false);
+    ASSERT_TRUE(bolt);
+    struct Case {
+        int32_t effect;
+        float attack;
+        bool skills;
+    };
+    // The fox's attack of 50 in place of the hero's own 100, or on top of it.
+    for (const Case& c : {Case{9001, 50, true}, Case{9002, 150, false}}) {
+        SCOPED_TRACE(c.effect);
+        EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, false, 1);
+        EXPECT_EQ(hero->transformCfgId(), 102);
+        EXPECT_EQ(hero->GetProp(Index::ATK), c.attack);
+        EXPECT_EQ(bolt->isEnable(), c.skills);
+        EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, true, 1);
+        EXPECT_EQ(hero->transformCfgId(), 0);
+        EXPECT_EQ(hero->GetProp(Index::ATK), 100);
+        EXPECT_TRUE(bolt->isEnable());
+    }
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
 }
 
 TEST_F(SampleHero, TheBattleSpawnsAHeroAtItsRolesScaleInHundredthsWhereItIsToldUnprotected)

@@ -19,8 +19,8 @@ using Props = Engine::EntityBuffer<PropElementData>;
 
 // Buffs 1 to 5 stack by refresh types 1 to 4 and live a second; 6 lives for ever and 7 is never made. Buff 8 raises the
 // attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
-// out. Monster 11 is normal, 12 an elite, 14 an object; effects 1 to 3 reach only normal monsters. Effect 13 gives
-// buff 6.
+// out; buffs 31 to 35 reach one kind of unit each (target types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite,
+// 14 to 17 objects of types 4 to 7; effects 1 to 3 reach only normal monsters. Effect 13 gives buff 6.
 class BuffUtilityTest : public Testing::KitTest {
 protected:
     BuffUtilityTest()
@@ -38,7 +38,8 @@ protected:
              "8,2,5,2500,0,1000,1,,2\n"
              "9,3,1,0,0,0,2,,2\n"
              "10,3,1,0,0,0,,9,2\n"
-             "20,2,1,0,0,0,,,17\n"},
+             "20,2,1,0,0,0,,,17\n"
+             "31,2,1,0,0,0,,,1\n32,2,1,0,0,0,,,2\n33,2,1,0,0,0,,,4\n34,2,1,0,0,0,,,8\n35,2,1,0,0,0,,,16\n"},
             {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                             "1,2,220,103,10,5000\n"
                             "2,2,113,0,0,0\n"
@@ -53,7 +54,7 @@ protected:
                             "11,2,-1,103,10,5000\n"
                             "12,2,100000,103,10,5000\n"
                             "13,2,1,6,0,0\n"},
-            {"Monster", "id,type\n11,0\n12,1\n14,4\n"},
+            {"Monster", "id,type\n11,0\n12,1\n14,4\n15,5\n16,6\n17,7\n"},
         });
         game.Init();
     }
@@ -176,22 +177,37 @@ TEST_F(BuffUtilityTest, ABuffThatTheBattleItselfRemovesIsNotUndone)
     }
 }
 
-TEST_F(BuffUtilityTest, TargetTypesPickTheUnitsABuffReaches)
+TEST_F(BuffUtilityTest, TargetTypesPickTheUnitsABuffOrAnEffectReaches)
 {
     const Entity player = world.Create(PlayerAuth{});
     const Entity boss = world.Create(MonsterComponent{.monsterId = 13}, BossComponent{.bossId = 1});
+    // Of the target types 1, 2, 4, 8 and 16, those that reach the unit.
+    const auto reaching = [&](Entity target, bool byBuff) {
+        int32_t types = 0;
+        for (int32_t bit = 0; bit < 5; ++bit) {
+            const bool reached = byBuff ? BuffUtility::CheckTargetCanBeAdd(target, 31 + bit)
+                                        : EffectUtility::CheckCanAddEffect(target, 1 << bit);
+            types |= reached ? 1 << bit : 0;
+        }
+        return types;
+    };
     struct Case {
         const char* name;
         Entity target;
-        bool normalOnly;
-        bool playersAndObjects;
+        int32_t byBuff;
+        int32_t byEffect;
     };
-    for (const Case& c : {Case{"a normal monster", Monster(11), true, false},
-                          Case{"an elite", Monster(12), false, false}, Case{"a boss", boss, false, false},
-                          Case{"an object", Monster(14), false, true}, Case{"the player", player, false, true}}) {
+    for (const Case& c :
+         {Case{"the player", player, 1, 1}, Case{"a normal monster", Monster(11), 2, 2},
+          Case{"an elite", Monster(12), 4, 4}, Case{"a boss", boss, 8, 8},
+          Case{"an object of type 4", Monster(14), 16, 16}, Case{"an object of type 5", Monster(15), 0, 16},
+          Case{"an object of type 6", Monster(16), 0, 16}, Case{"a monster of type 7", Monster(17), 0, 0},
+          Case{"a unit that has gone", Entity{}, 0, 0}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuffUtility::CheckTargetCanBeAdd(c.target, 1), c.normalOnly);
-        EXPECT_EQ(BuffUtility::CheckTargetCanBeAdd(c.target, 20), c.playersAndObjects);
+        EXPECT_EQ(reaching(c.target, true), c.byBuff);
+        EXPECT_EQ(reaching(c.target, false), c.byEffect);
+        // Buff 20 reaches players and objects of type 4 together.
+        EXPECT_EQ(BuffUtility::CheckTargetCanBeAdd(c.target, 20), c.byBuff == 1 || c.byBuff == 16);
     }
     EXPECT_FALSE(BuffUtility::CheckTargetCanBeAdd(player, 99)) << "an unknown buff";
 }
@@ -278,6 +294,20 @@ TEST_F(BuffUtilityTest, AKnockBackAddsItsOwnSpeedAndAPullLocksTheFacingUntilRele
     EXPECT_TRUE(world.Get<AttractedComponent>(monster).release);
     EXPECT_EQ(world.Get<FaceDirComponent>(monster).lockState, FaceDirComponent::None);
     EXPECT_EQ(world.Get<FaceDirComponent>(monster).value, Vector2(0, 0));
+}
+
+TEST_F(BuffUtilityTest, DeletingABuffEndsTheFirstOfItsStackAlone)
+{
+    const Entity target = Monster();
+    for (int32_t i = 0; i < 3; ++i) {
+        BuffUtility::AddBuff(Entity{}, target, 2);
+    }
+    const Entity first = world.Get<Buffs>(target)[0].entity;
+    BuffUtility::DeleteBuff(target, 2);
+    EXPECT_EQ(Count(target, 2), 2);
+    Frames(1);
+    EXPECT_FALSE(world.Exists(first));
+    EXPECT_EQ(Count(target, 2), 2) << "the others live on";
 }
 
 TEST_F(BuffUtilityTest, ADeletedBuffAndItsRemovalAreLoggedAlsoWithoutTheDiagnostics)

@@ -38,7 +38,10 @@ using Rook::Fix2D::Position2D;
 // a skill of the target's own and 13 the same with a B of 2, which gives nothing. Effects 14 to 17 act on skill group
 // 42: its damage by 500 and 10 %, 200 ms off its cool-down, its cool-downs a fifth shorter; 18 doubles the speed of
 // missile 1 of group 43, and 19 names missile 2. Effect 20 freezes, 21 knocks back 2 units in 0.5 s, 22 hops half a
-// unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill.
+// unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill. Effect 26 gives
+// passive 30 by the row of its second level; 27 makes group 42's cool-downs a ten-thousandth shorter, and 28 changes
+// its missile's speed by nothing; 29 grants group 46 from the skill pool; 30 hurts by 10 and a tenth of the attack;
+// 31 heals a fifth of the most.
 const Testing::InlineTables kTables{
     {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                     "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
@@ -48,17 +51,18 @@ const Testing::InlineTables kTables{
                     "14,3,9,42,500,1000\n15,3,10,42,-200,0\n16,3,11,42,2000,0\n17,3,12,43,1,20000\n"
                     "18,3,12,43,2,20000\n"
                     "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
-                    "24,3,7,40,0,0\n25,3,8,0,0,0"},
+                    "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
+                    "30,3,210,10,1000,0\n31,3,200,2000,0,0"},
     {"Monster", "id,type\n11,0"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix\n"
               "4201,42,1,0,0,,1000,10000\n4301,43,1,0,2,1 1 0,1000 0 0,10000\n"
-              "4401,44,1,4402,0,,1000,0\n4402,44,2,0,0,,1000,0\n4501,45,1,0,0,,1000,0"},
+              "4401,44,1,4402,0,,1000,0\n4402,44,2,0,0,,1000,0\n4501,45,1,0,0,,1000,0\n4601,46,1,0,0,,1000,0"},
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"SkillPassive", "id,group_id,lv,next_id\n30,30,1,31\n31,30,2,0"},
 };
 
-/// A battle whose hero is a unit of the scene, with skill groups 42 and 43 and an attack and a share of
-/// gold picked up of 1000 each, and plain monsters that carry only their entity's figures.
+/// A battle whose hero is a unit of the scene, with skill groups 42, 43 and 46, an attack and a share of gold picked up
+/// of 1000 each, a damage bonus of 30 % and a care of 10 %, and plain monsters that carry only their entity's figures.
 class EffectKindsTest : public Testing::KitTest, public Engine::EventTarget {
 protected:
     EffectKindsTest()
@@ -80,8 +84,11 @@ protected:
         hero->BindJoystickTarget(Engine::SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
         hero->ResetBaseProp(Index::ATK, 1000);
         hero->ResetBaseProp(Index::GOLD_GOT, 1000);
-        hero->AddActiveSkill(42, true, 1, true);
-        hero->AddActiveSkill(43, true, 1, true);
+        hero->ResetBaseProp(Index::HURT_UP, 3000);
+        hero->ResetBaseProp(Index::RECOVERY_CARE, 1000);
+        for (const int32_t group : {42, 43, 46}) {
+            hero->AddActiveSkill(group, true, 1, true);
+        }
     }
     void TearDown() override
     {
@@ -141,6 +148,7 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
         return [field](Engine::EntityWorld& w, Entity e) { return w.Get<SkillPropComponent>(e).*field; };
     };
     using Read = std::function<float(Engine::EntityWorld&, Entity)>;
+    using Step = std::function<void(Entity)>;
     struct Case {
         const char* what;
         int32_t effect;
@@ -149,6 +157,9 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
         Read read;
         float given;
         float ended;
+        /// Before it is given, and between its coming and its end.
+        Step first = {};
+        Step meanwhile = {};
     };
     const Read speed = [](Engine::EntityWorld& w, Entity e) { return w.Get<SpeedComponent>(e).value; };
     const Read hp = [](Engine::EntityWorld& w, Entity e) { return w.Get<HealthComponent>(e).hp; };
@@ -177,6 +188,7 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"the hero's gold picked up", 8, 1, true, figure(Index::GOLD_GOT), 1150, 1100},
              // Skills of the hero's own.
              Case{"a passive, a level each time", 10, 2, true, level(30), 2, 0},
+             Case{"a passive named by a later level's row", 26, 1, true, level(30), 1, 0},
              Case{"a skill to cast, once", 11, 3, true,
                   [this](auto&, Entity) {
                       Shared<SkillAdapter> cast;
@@ -190,31 +202,48 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"what is left of a cool-down, also at its end", 15, 1, true, skill(42, &SkillAdapter::coolTime), 0.8f,
                   0.6f},
              Case{"every cool-down", 16, 1, true, skill(42, &SkillAdapter::coolDown), 0.8f, 1},
+             Case{"every cool-down, by the least", 27, 1, true, skill(42, &SkillAdapter::coolDown), 0.9999f, 1},
              Case{"its missile's speed", 17, 1, true, skill(43, &SkillAdapter::missileSpeed), 20, 10},
              Case{"another missile's speed", 18, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
+             Case{"its missile's speed by nothing", 28, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
+             // The pool is no part of this battle: only the end of its grant shows, and takes the group away.
+             Case{"a skill of the pool", 29, 1, true, level(46), 1, 0},
+             // From the hero: twice 10 and twice a tenth of its 1000, and 30 % more; healed by its care as well.
+             Case{"hurt by the hero", 30, 2, false, hp, 500 - 286, 500 - 286},
+             Case{"healed by its own care", 31, 1, true, hp, 800, 800,
+                  [this](Entity e) { world.Edit<HealthComponent>(e).hp = 500; }},
              // What is done to a monster's body.
              Case{"frozen", 20, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
                       return (w.Get<StopMoveComponent>(e).value ? 10.0f : 0.0f) + w.Get<PhysicsMass>(e).InverseMass;
                   },
                   10, 0.5f},
+             // Once the knock-back system has spent it, its end brings no other.
              Case{"knocked back, at its own speed and more", 21, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
                       const HitBackComponent* back = w.Find<HitBackComponent>(e);
                       return back ? back->speed * 10 + back->time : 0;
                   },
-                  70.5f, 70.5f},
+                  70.5f, 70, {}, [this](Entity e) { world.Edit<HitBackComponent>(e).time = 0; }},
              Case{"invulnerable", 23, 1, false,
                   [](Engine::EntityWorld& w, Entity e) { return w.Get<HealthComponent>(e).ignorHurt ? 1.0f : 0.0f; }, 1,
                   0},
          }) {
         SCOPED_TRACE(c.what);
+        // From the one unit to the other.
         const Entity target = c.onHero ? hero->entity() : Monster();
+        const Entity host = c.onHero ? Monster() : hero->entity();
         group42->RestCd();
         group42->StartCoolDown();
-        EffectUtility::DoEffect(target, target, c.effect, Entity{}, false, c.count);
+        if (c.first) {
+            c.first(target);
+        }
+        EffectUtility::DoEffect(host, target, c.effect, Entity{}, false, c.count);
         EXPECT_FLOAT_EQ(c.read(world, target), c.given);
-        EffectUtility::DoEffect(target, target, c.effect, Entity{}, true, c.count);
+        if (c.meanwhile) {
+            c.meanwhile(target);
+        }
+        EffectUtility::DoEffect(host, target, c.effect, Entity{}, true, c.count);
         EXPECT_FLOAT_EQ(c.read(world, target), c.ended);
     }
 }
@@ -254,11 +283,13 @@ TEST_F(EffectKindsTest, AnEffectOnTheBattleNarrowsTheHerosViewUntilItEndsAndOffe
     int32_t offers = 0;
     Sig().Battle.LevelUp.Add(this, [&] { ++offers; });
     for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "ended" : "given");
         EffectUtility::DoEffect(hero->entity(), hero->entity(), 24, Entity{}, remove, 1);
         EffectUtility::DoEffect(hero->entity(), hero->entity(), 25, Entity{}, remove, 1);
+        EXPECT_EQ(views.back(), (View{0.4f, remove, true}));
+        EXPECT_EQ(offers, 1) << "as it comes, and not again at its end";
     }
-    EXPECT_EQ(views, (std::vector<View>{{0.4f, false, true}, {0.4f, true, true}}));
-    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(views.size(), 2U);
     display->onPlayerViewChanged.RemoveAll(this);
     Sig().Battle.LevelUp.RemoveAll(this);
 }

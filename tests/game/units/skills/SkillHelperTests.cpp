@@ -1,6 +1,9 @@
 #include "devserver/wire/PetWire.h"
 #include "engine/core/Random.h"
+#include "engine/entities/Entity.h"
 #include "game/battle/combat/EffectUtility.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -102,7 +105,7 @@ struct FakeBattle final : SkillPoolBattle {
 // Group 4 holds actives 50 and 51, passive 60, and the super skills 92 and 93 that 50 and 51 at level 2 make with it.
 // Groups 5 and 6 are for the weights alone. Group 7 holds actives 14 and 15, and the super skill 94 that uses up both,
 // 14 at level 2 and 15 at 1. Box 7 reveals 1 skill by its weights, box 8 always 5. Skill 2001 is the first level of
-// passive 20 and skill 1002 the second of active 10; an effect grants each to the hero.
+// passive 20 and skill 1002 the second of active 10; effects 1 and 2 grant them to the hero.
 const Testing::InlineTables kTables{
     {"Maps", "id,rogue_group\n1,1"},
     {"Global", "id,clint_value_1\nRoguePassiveLevel,3"},
@@ -118,6 +121,7 @@ const Testing::InlineTables kTables{
                  "2,92,50,0,2,1,60,1,1,0\n3,93,51,0,2,1,60,1,1,0\n4,94,14,0,2,1,15,0,1,1"},
     {"BattlefieldItem", "id,add_para\n7,5 0 0\n8,0 0 5"},
     {"Skill", "id,group_id,lv\n2001,20,1\n1002,10,2"},
+    {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n1,1,5,2001,0,0\n2,1,5,1002,0,0"},
 };
 
 class SkillPool : public Testing::KitTest {
@@ -391,8 +395,12 @@ TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
 
 TEST_F(SkillPool, AnEffectThatGrantsAPoolSkillGivesTheHeroItsGroupOnceForEachTimeItCame)
 {
-    EffectUtility::DoAddSkill(2001, false, 2);
-    EffectUtility::DoAddSkill(1002, false, 1);
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    game.Init();
+    const Engine::Entity player = game.world().Create(ECS::PlayerAuth{});
+    EffectUtility::DoEffect(player, player, 1, Engine::Entity{}, false, 2);
+    EffectUtility::DoEffect(player, player, 2, Engine::Entity{}, false, 1);
+    game.UnInit();
     EXPECT_EQ(hero().calls,
               (std::vector<std::string>{"add 20 as 3 at 1 or up", "add 20 as 3 at 1 or up", "add 10 as 2 at 1 or up"}));
 }
