@@ -264,6 +264,28 @@ TEST_F(FullActivityBagTest, ATaskOrABoxWhoseItemsFindNoPlaceIsRefusedAsABagFull)
     EXPECT_EQ(Held(kGold), 0);
 }
 
+/// A bag whose one tab holds one kind, and the week's one box, open at the first task's 10 points: 30 diamonds, and
+/// an item named without a count.
+class ActivityBoxOfAFullBagTest : public ActivityServerTest {
+protected:
+    ActivityBoxOfAFullBagTest()
+        : ActivityServerTest(
+              {{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1\n"},
+               {"ActivityTaskTotal", "id,activity_id,index,need_total,item_1,item_1_num,item_2,item_2_num\n"
+                                     "1101,1001,1,10,202,30,205001,0\n"}})
+    {}
+};
+
+TEST_F(ActivityBoxOfAFullBagTest, AnItemNamedWithoutACountTakesNoPlaceInTheBag)
+{
+    activities().RequestActivityTaskGet(1, kWeek, 1);
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1101);
+    Exchange();
+    EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
+    EXPECT_EQ(Held(kDiamonds), 10 + 30);
+    EXPECT_EQ(Held(205001), 0);
+}
+
 TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
 {
     ASSERT_TRUE(activities().tvInfo());
