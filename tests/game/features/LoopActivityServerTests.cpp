@@ -105,6 +105,20 @@ TEST_F(LoopActivityServerTest, BattlesAdvanceTheBattleTasksAsTheyAreFoughtAndRea
     Exchange();
     EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), -1);
     EXPECT_EQ(Held(kKey), 4);
+
+    // A task of the round is claimed once in the round, though another claim comes between, and a day passes.
+    ShownTips tips;
+    loop().ReqLoopActivityTaskGet(kDailyLogin);
+    loop().ReqLoopActivityTaskGet(kThreeBattles);
+    Exchange();
+    EXPECT_EQ(Held(kKey), 4 + 8) << "the day's login's keys, and none again for the battles";
+    EXPECT_EQ(tips.Take(), ShownTips::Only("已经领取"));
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), -1);
+    loop().ReqLoopActivityTaskGet(kThreeBattles);
+    Exchange();
+    EXPECT_EQ(Held(kKey), 12);
 }
 
 TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheNextLevel)
