@@ -7,6 +7,8 @@
 #include "game/net/NetMessageReg.h"
 #include "support/game/Tables.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 using namespace TansyGame;
@@ -85,13 +87,13 @@ TEST_F(SignInServerTest, SignOnceADayInOrderAndOpenTheBoxesOfTheDaysSignedInAll)
 
 TEST_F(SignInServerTest, ADaysRewardPaysEachOfItsItemsInItsOwnCount)
 {
-    // A week of one day, whose reward holds four items in counts of their own.
+    // A week of one day, whose reward holds four items in counts of their own, one of them a single diamond.
     LoadSampleTables({{"Signin", "id,day,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
-                                 "1,1,201,1000,202,20,205001,3,206001,4\n"}});
-    signIn().RequestSignInDayReward();
-    Exchange();
-    EXPECT_EQ(Held(kGold), 1000);
-    EXPECT_EQ(Held(kDiamonds), 20);
+                                 "1,1,201,1000,202,1,205001,3,206001,4\n"}});
+    EXPECT_EQ(Gained([] { signIn().RequestSignInDayReward(); }),
+              (std::map<int32_t, int32_t>{{kGold, 1000}, {kDiamonds, 1}, {205001, 3}, {206001, 4}}));
+    EXPECT_EQ(Held(kGold), 1000) << "as the client is told";
+    EXPECT_EQ(Held(kDiamonds), 1);
     EXPECT_EQ(Held(205001), 3);
     EXPECT_EQ(Held(206001), 4);
 }

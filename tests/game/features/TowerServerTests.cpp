@@ -232,22 +232,23 @@ TEST_F(TowerServer, TheRankingIsOfTheHundredBestTheEarlierOfEqualFloorsFirstInPa
     EXPECT_EQ(pages[0]->m_ownTop, 0) << "the player has cleared no floor";
 }
 
-/// A tower of one floor that pays four items.
+/// A tower of one floor that pays four items, one of them a single egg.
 class TowerOfFourItemsAFloor : public TowerServer {
 protected:
     TowerOfFourItemsAFloor()
         : TowerServer({{"TowerMaps", "id,name,icon,maps,quick_drop,item_1,item_1_num,item_2,item_2_num,item_3,"
                                      "item_3_num,item_4,item_4_num\n"
-                                     "1,3951101,Menu/tower,9011,9101,202,30,201,300,2301,3,2302,4\n"}})
+                                     "1,3951101,Menu/tower,9011,9101,202,30,201,300,2301,1,2302,4\n"}})
     {}
 };
 
 TEST_F(TowerOfFourItemsAFloor, AFloorWonPaysEachOfItsItemsInItsOwnCount)
 {
-    Climb(1, 1);
-    EXPECT_EQ(held(kDiamonds), 30);
+    EXPECT_EQ(Gained([this] { Climb(1, 1); }),
+              (std::map<int32_t, int32_t>{{kDiamonds, 30}, {kGold, 300}, {2301, 1}, {2302, 4}}));
+    EXPECT_EQ(held(kDiamonds), 30) << "as the client is told";
     EXPECT_EQ(held(kGold), 300);
-    EXPECT_EQ(held(2301), 3);
+    EXPECT_EQ(held(2301), 1);
     EXPECT_EQ(held(2302), 4);
 }
 

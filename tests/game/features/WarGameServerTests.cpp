@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -167,14 +168,15 @@ TEST_F(WarGameServerTest, AWaveWonPaysItsItemsASweepItsWavesDropAndTheWeeksFirst
     }
 }
 
-/// The first group's waves as the sample has them, the first paying two more items, each in a count of its own.
+/// The first group's waves as the sample has them, the first paying two more items, each in a count of its own, one
+/// of them a count of one.
 class WarGameOfFourItemsAWave : public LobbyServerTest {
 protected:
     WarGameOfFourItemsAWave()
         : LobbyServerTest(
               {{"WarGame", "id,group_id,order,timeline,kill_num,hp_correction,atk_correction,extra_skill,"
                            "item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num,quick_drop\n"
-                           "1001,1,1,16001,60,10000,10000,1,201,500,202,10,205001,3,206001,4,9301\n"
+                           "1001,1,1,16001,60,10000,10000,1,201,500,202,10,205001,1,206001,4,9301\n"
                            "1002,1,2,16002,90,12000,11000,,201,500,202,10,,,,,9302\n"
                            "1003,1,3,16001,60,14000,12000,1,201,500,202,10,,,,,9303\n"
                            "1004,1,4,16002,90,16000,13000,,201,500,202,10,,,,,9304\n"
@@ -191,7 +193,7 @@ TEST_F(WarGameOfFourItemsAWave, AWaveWonPaysEachOfItsItemsInItsOwnCount)
         war.RequestWarWaveSuccess(0);
         war.RequestWarChanllengeEnd();
     };
-    EXPECT_EQ(Paid(win, {kGold, kDiamonds, 205001, 206001}), (std::vector<int32_t>{500, 10, 3, 4}));
+    EXPECT_EQ(Gained(win), (std::map<int32_t, int32_t>{{kGold, 500}, {kDiamonds, 10}, {205001, 1}, {206001, 4}}));
 }
 
 /// The first group holds a single wave.

@@ -23,6 +23,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -175,10 +178,10 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
 /// Fern's ladder cut to two battles: the first at any level for 10 manuals, the second at level 2 for 5 tokens.
 class PartnerChallengeServerTest : public ManagerTest {
 protected:
-    PartnerChallengeServerTest()
+    explicit PartnerChallengeServerTest(std::string_view ladder = "1001,1,1,1,2101,10,10001\n1002,1,2,2,2201,5,10002\n")
     {
-        LoadSampleTables({{"PartnerChange", "id,partner_mainid,change_lv,unlocklv,item_1,item_1_num,map_id\n"
-                                            "1001,1,1,1,2101,10,10001\n1002,1,2,2,2201,5,10002\n"}});
+        LoadSampleTables({{"PartnerChange",
+                           "id,partner_mainid,change_lv,unlocklv,item_1,item_1_num,map_id\n" + std::string(ladder)}});
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -258,6 +261,22 @@ TEST_F(PartnerChallengeServerTest, AWonChallengeClimbsTheLadderWithItsRewardAndA
     EXPECT_EQ(Held(kToken), 5);
     EXPECT_THAT(ended, ElementsAre(Pair(1, 1), Pair(1, -1), Pair(1, 0), Pair(1, 1)));
     EXPECT_THAT(begun, ElementsAre(Pair(1, 0), Pair(1, -2), Pair(1, 0), Pair(1, 0), Pair(1, 0)));
+}
+
+/// Fern's ladder of one battle, paying a single token.
+class PartnerLadderOfOneToken : public PartnerChallengeServerTest {
+protected:
+    PartnerLadderOfOneToken() : PartnerChallengeServerTest("1001,1,1,1,2201,1,10001\n") {}
+};
+
+TEST_F(PartnerLadderOfOneToken, AWonChallengePaysItsItemEvenOfOneOnceAndALostOneNothing)
+{
+    using Gains = std::map<int32_t, int32_t>;
+    Begin(1);
+    EXPECT_EQ(Gained([this] { End(-1); }), Gains{}) << "lost";
+    Begin(1);
+    EXPECT_EQ(Gained([this] { End(1); }), (Gains{{kToken, 1}})) << "won";
+    EXPECT_EQ(Gained([] { roles().PartnerChallengeEnd(1001, 1); }), Gains{}) << "the same end again";
 }
 
 TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunIsRefused)
