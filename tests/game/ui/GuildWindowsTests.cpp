@@ -137,6 +137,23 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(Tipped("No requests for energy are left today"));
 }
 
+// The tap that comes as the cool-down's last second ends asks; the one before it is refused with the reason.
+TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
+{
+    GameTime::SetServerTime(1'000'000);
+    InTheGuild(1, Now() - 3600 + 60);
+    Open(WindowIDsStatic::GuildMainWindow());
+    Settle();
+    Tap("GuildMainWindow/BtnGetPower");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
+    EXPECT_TRUE(Tipped("Wait a while before asking again"));
+
+    InTheGuild(1, Now() - 3600);
+    Tap("GuildMainWindow/BtnGetPower");
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), 1U);
+    EXPECT_FALSE(Tipped("Wait a while before asking again"));
+}
+
 TEST_F(GuildWindows, ARequestsCoolDownCountsToItsLastSecondAndThenGoes)
 {
     // Asked 90 seconds short of the hour's cool-down.
