@@ -162,6 +162,75 @@ TEST_F(ActivityGiftWindows, TheSignInShowsTheDaysClaimedFirstAndRedrawsOnAClaim)
     Screenshot("activity-sign-in");
 }
 
+TEST_F(ActivityGiftWindows, EachWindowCountsDownEverySecondToItsActivitysEnd)
+{
+    // The three activities end together, a week after the midnight before the role was made.
+    constexpr int32_t kEnd = kNoon + 6 * kDay + 12 * 3600;
+    const struct {
+        Ref<WindowID> (*id)();
+        int32_t menu;
+        std::string_view text;
+    } windows[] = {{&WindowIDsStatic::ActivityGiftWindow, 100301, "ActivityGiftWindow/CountDown"},
+                   {&WindowIDsStatic::ActivityLineGiftWindow, 100302, "ActivityLineGiftWindow/EndTime"},
+                   {&WindowIDsStatic::ActivitySignInWindow, 100303, "ActivitySignInWindow/Time"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.text);
+        GameTime::SetServerTime(kEnd - 61);
+        OpenMenu(w.id(), w.menu);
+        EXPECT_EQ(TextOf(w.text), "Ends in 1m 1s");
+        RunSeconds(1.05);
+        EXPECT_EQ(TextOf(w.text), "Ends in 1m 0s");
+        RunSeconds(1);
+        EXPECT_EQ(TextOf(w.text), "Ends in 59s");
+        manager->Close(w.id());
+        Settle();
+    }
+}
+
+TEST_F(ActivityGiftWindows, AtTheActivitysEndTheGiftsAndSignInSayNoTimeIsLeftAndTheLineSaysNothing)
+{
+    constexpr int32_t kEnd = kNoon + 6 * kDay + 12 * 3600;
+    const struct {
+        Ref<WindowID> (*id)();
+        int32_t menu;
+        std::string_view text, atTheEnd;
+    } windows[] = {{&WindowIDsStatic::ActivityGiftWindow, 100301, "ActivityGiftWindow/CountDown", "Ends in 0s"},
+                   {&WindowIDsStatic::ActivityLineGiftWindow, 100302, "ActivityLineGiftWindow/EndTime", ""},
+                   {&WindowIDsStatic::ActivitySignInWindow, 100303, "ActivitySignInWindow/Time", "Ends in 0s"}};
+    for (const auto& w : windows) {
+        // The line leaves its text as it was once the end has passed: the times run from the latest back.
+        for (const int32_t beforeEnd : {-30, 0, 1}) {
+            SCOPED_TRACE(testing::Message() << w.text << ", " << beforeEnd << " s before the end");
+            GameTime::SetServerTime(kEnd - beforeEnd);
+            OpenMenu(w.id(), w.menu);
+            EXPECT_EQ(TextOf(w.text), beforeEnd == 1 ? "Ends in 1s" : w.atTheEnd);
+            manager->Close(w.id());
+            Settle();
+        }
+    }
+}
+
+TEST_F(ActivityGiftWindows, TheSignInListsTheDaysClaimedBeforeTheRestEachPartInTheTablesOrder)
+{
+    // Days out of the table's order, so that the two parts can be told from a sort by day.
+    RestartWith({}, {{"ActivitySignin", "id,activity_id,day,item_1,item_1_num\n"
+                                        "1,1103,3,201,1\n2,1103,1,201,1\n3,1103,2,201,1\n4,1103,4,201,1\n"}});
+    Connect();
+    Start();
+    Receive(Wire::G2U_ActivitySignInInfo{.type = kFromRoleCreation, .id = 1103, .days = 2, .signInTime = kNoon - kDay});
+    OpenMenu(WindowIDsStatic::ActivitySignInWindow(), 100303);
+    const struct {
+        std::string_view day, shows;
+    } cells[] = {{"Day 1", "BtnReceived"}, {"Day 2", "BtnReceived"}, {"Day 3", "BtnGet"}, {"Day 4", "TxtDesc"}};
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cells[i].day);
+        const std::string cell = fmt::format("ActivitySignInWindow/Days/#{}/", i + 1);
+        EXPECT_EQ(TextOf(cell + "TxtDay"), cells[i].day);
+        EXPECT_TRUE(Exists(cell + std::string(cells[i].shows)));
+        EXPECT_EQ(Exists(cell + "BtnGet"), cells[i].shows == "BtnGet") << "only the day after the last is claimed";
+    }
+}
+
 /// A window reads its texts once, when it is first made, so each language needs a run of its own.
 class ActivityGiftWindowsIn : public ActivityGiftWindows, public testing::WithParamInterface<OrvenKit::Language> {
 protected:
