@@ -9,11 +9,13 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
+#include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/lobby/MenuController.h"
+#include "game/ui/widgets/UIText.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -28,17 +30,19 @@ namespace {
 
 /// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 5 and shows
 /// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window. 6 names no window, and
-/// 7 one whose template is not in the game. 1, 2 and 4 carry badges 10, 20 and 40.
+/// 7 one whose template is not in the game. 1, 2 and 4 carry badges 10, 20 and 40. 8 counts down.
 constexpr std::string_view kMenus =
     "id,name,show_button,order,if_Scale,unlock_tips,unlock_type,unlock_value,unlock_des,"
-    "window_name,redpoint_id\n"
-    "1,3400001,4,1,0,0,0,0,0,LevelUpWindow,10\n"
-    "2,3400002,4,5,1,0,0,0,0,StageWindow,20\n"
-    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow,0\n"
-    "4,3400004,4,2,0,0,2,5,0,LevelUpWindow,40\n"
-    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow,0\n"
-    "6,3400001,4,6,1,0,0,0,0,,0\n"
-    "7,3400002,4,7,1,0,0,0,0,SupermarketWindow,0\n";
+    "window_name,redpoint_id,sp_cond,sp_value,shownameType\n"
+    "1,3400001,4,1,0,0,0,0,0,LevelUpWindow,10,,,\n"
+    "2,3400002,4,5,1,0,0,0,0,StageWindow,20,,,\n"
+    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow,0,,,\n"
+    "4,3400004,4,2,0,0,2,5,0,LevelUpWindow,40,,,\n"
+    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow,0,,,\n"
+    "6,3400001,4,6,1,0,0,0,0,,0,,,\n"
+    "7,3400002,4,7,1,0,0,0,0,SupermarketWindow,0,,,\n"
+    // On no bar: its label counts down to the end of the first week's activity, 1001.
+    "8,3400001,0,0,0,0,0,0,0,SevenDayActivityWindow,0,2,1001,1\n";
 
 constexpr std::string_view kBadges = "id,cond,main_menu,priority,type,upper\n"
                                      "10,0,0,0,0,\n"
@@ -88,6 +92,20 @@ protected:
         redPoint = SceneObject::Create("RedPoint", hide->transform());
         bar->SetActive(true);
         return controller;
+    }
+
+    /// A button of its own for menu `id`, with a name and, when asked, a label of its own for the count-down.
+    Ref<MenuComponent> MakeCountingButton(int32_t id, bool ownLabel)
+    {
+        const Ref<SceneObject> button =
+            SceneObject::Create("Counting", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+        const Ref<MenuComponent> menu = button->AddComponent<MenuComponent>();
+        menu->m_MenuName = SceneObject::Create("Name", button->transform())->AddComponent<UIText>();
+        if (ownLabel) {
+            menu->m_CountDown = SceneObject::Create("CountDown", button->transform())->AddComponent<UIText>();
+        }
+        menu->SetMenuId(id);
+        return menu;
     }
 
     Ref<Transform> arrow;
@@ -199,6 +217,40 @@ TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)
     Settle();
     EXPECT_FALSE(Exists("UnlockWindow"));
     EXPECT_FALSE(locked->m_Lock->activeSelf());
+}
+
+TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheTimeIsUp)
+{
+    // Row 8 counts down to the end of the first week's activity, eight days from the role's first midnight.
+    constexpr int32_t kCreated = 20000 * 86400;
+    constexpr int32_t kEnd = kCreated + 8 * 86400;
+    GameTime::SetTimeZone(0);
+    NetPlayer::sharedInstance().playerData().createRoleTime = kCreated;
+    const struct {
+        bool ownLabel;
+        std::string_view name, label;
+    } cases[] = {{false, "1m 2s", ""}, {true, "Stages", "1m 2s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownLabel ? "with a label of its own" : "in the name's place");
+        GameTime::SetServerTime(kEnd - 62);
+        const Ref<MenuComponent> menu = MakeCountingButton(8, c.ownLabel);
+        const auto label = [&menu] {
+            return menu->m_CountDown && menu->m_CountDown->sceneObject()->activeSelf() ? menu->m_CountDown->text()
+                                                                                       : std::string();
+        };
+        EXPECT_EQ(menu->m_MenuName->text(), c.name);
+        EXPECT_EQ(label(), c.label);
+        RunSeconds(1.05);
+        EXPECT_EQ(menu->m_MenuName->text(), c.ownLabel ? "Stages" : "1m 1s");
+        EXPECT_EQ(label(), c.ownLabel ? "1m 1s" : "");
+        // The last second: the time is up, and the button says its name again.
+        GameTime::SetServerTime(kEnd);
+        RunSeconds(1);
+        EXPECT_EQ(menu->m_MenuName->text(), "Stages");
+        EXPECT_EQ(label(), "");
+        Engine::Destroy(menu->sceneObject());
+        Settle();
+    }
 }
 
 } // namespace
