@@ -9,6 +9,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/messages/ClaimedProgress.h"
 #include "game/tables/BossRush.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -256,6 +257,51 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
     Settle();
     EXPECT_EQ(TextOf("BossRushRankWindow/Ribbon/Title"), "Guild ranking");
     EXPECT_TRUE(Exists("BossRushRankWindow/Empty"));
+}
+
+TEST_F(BossRushWindows, AGoneBossOffersItsBoxWhileItsRewardWaitsAndShowsItKilledOtherwise)
+{
+    At(13 * kHour);
+    const struct {
+        int32_t dayReward;
+        bool box, kill;
+    } cases[] = {{0, false, true}, {2001, true, false}, {Msg::kClaimedProgress, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dayReward);
+        // The ogre has gone for the day. The cave troll, still here, is given a reward too: only a gone boss offers it.
+        OpenOn({{.type = 1, .mapCfgId = 1},
+                {.type = 2, .mapCfgId = 2, .dayReward = c.dayReward},
+                {.type = 3, .mapCfgId = 3, .dayReward = 2001}});
+        EXPECT_EQ(Exists(Boss(2, "box")), c.box);
+        EXPECT_EQ(Exists(Boss(2, "kill")), c.kill);
+        EXPECT_FALSE(Exists(Boss(3, "box"))) << "a boss still here has no box to claim";
+        EXPECT_FALSE(Exists(Boss(3, "kill")));
+        manager->Close(WindowIDsStatic::BossRushWindow());
+        Settle();
+    }
+}
+
+TEST_F(BossRushWindows, ABossToComeCountsDownToItsHourAndSaysNothingMoreOnceItIsHere)
+{
+    // The troll and the ogre go at noon, when the cave troll comes.
+    Testing::LoadSampleTables(
+        {{"BossRush", "id,challenge_num,time_start,duration\n1,2,0,720\n2,2,0,720\n3,2,720,720\n"}});
+    At(12 * kHour - 65);
+    OpenOn(Bosses());
+    Tap(Boss(3, "_bg"));
+    RunSeconds(5.05);
+    EXPECT_TRUE(TextOf("BossRushWindow/Stage/State").starts_with("Arrives in 1m "))
+        << TextOf("BossRushWindow/Stage/State");
+    EXPECT_FALSE(Exists("BossRushWindow/BtnStart"));
+    manager->Close(WindowIDsStatic::BossRushWindow());
+    Settle();
+
+    // At its hour it is the first boss still here, shown at the opening.
+    At(12 * kHour);
+    OpenOn(Bosses());
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Cave Troll");
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/State"), "");
+    EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));
 }
 
 } // namespace
