@@ -296,9 +296,10 @@ TEST_F(BossRushWindows, ABossToComeCountsDownToItsHourAndSaysNothingMoreOnceItIs
     manager->Close(WindowIDsStatic::BossRushWindow());
     Settle();
 
-    // At its hour it is the first boss still here, shown at the opening.
+    // At its hour it is the first boss still here, shown as the day's bosses come.
+    Open(WindowIDsStatic::BossRushWindow());
     At(12 * kHour);
-    OpenOn(Bosses());
+    Day(Bosses());
     EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Cave Troll");
     EXPECT_EQ(TextOf("BossRushWindow/Stage/State"), "");
     EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));

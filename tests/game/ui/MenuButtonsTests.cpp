@@ -243,9 +243,9 @@ TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheT
         RunSeconds(1.05);
         EXPECT_EQ(menu->m_MenuName->text(), c.ownLabel ? "Stages" : "1m 1s");
         EXPECT_EQ(label(), c.ownLabel ? "1m 1s" : "");
-        // The last second: the time is up, and the button says its name again.
+        // The second tick at which no time is left: the button says its name again.
         GameTime::SetServerTime(kEnd);
-        RunSeconds(1);
+        menu->TimeTick();
         EXPECT_EQ(menu->m_MenuName->text(), "Stages");
         EXPECT_EQ(label(), "");
         Engine::Destroy(menu->sceneObject());
