@@ -286,6 +286,25 @@ TEST_F(ActivityBoxOfAFullBagTest, AnItemNamedWithoutACountTakesNoPlaceInTheBag)
     EXPECT_EQ(Held(205001), 0);
 }
 
+/// The currencies' tab holds one kind, and the video rewards' drop is gold alone.
+class FullVideoBagTest : public ActivityServerTest {
+protected:
+    FullVideoBagTest()
+        : ActivityServerTest({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1"}, {"Drop", "id,show\n3301,201 300\n"}})
+    {}
+};
+
+TEST_F(FullVideoBagTest, AVideosRewardThatFindsNoPlaceIsRefusedAsABagFull)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    GiveOnServer(kDiamonds, 1);
+    ShownTips tips;
+    activities().RequestTvReward(1, kVideos, 1);
+    Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full"));
+    EXPECT_EQ(Held(kGold), 0);
+}
+
 TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
 {
     ASSERT_TRUE(activities().tvInfo());
