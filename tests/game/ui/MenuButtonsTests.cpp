@@ -82,6 +82,7 @@ protected:
         menu->m_BtnMenu = button->AddComponent<Button>();
         menu->m_Lock = SceneObject::Create("Lock", button->transform());
         SceneObject::Create("RedPoint", button->transform())->AddComponent<RedPointComponent>();
+        menu->m_MenuName = SceneObject::Create("Name", button->transform())->AddComponent<UIText>();
         const Ref<MenuController> controller = bar->AddComponent<MenuController>();
         controller->m_MeunPrefab = button->transform();
         controller->m_MenuType = MenuType::Left;
@@ -150,6 +151,17 @@ TEST_F(MenuButtons, ABarStartsCollapsedToItsKeptButtonsAndListsTheRestByOrderWhe
     bar->OnClickMenuHide();
     EXPECT_EQ(Shown(*bar), std::vector<int32_t>{2}) << "collapsing again hides the rest without destroying them";
     EXPECT_EQ(bar->menus().size(), 5U) << "the template and four buttons";
+}
+
+TEST_F(MenuButtons, AButtonWithNothingToCountDownReadsItsMenusName)
+{
+    // None of these rows counts down to anything: each name label reads its row's name, locked or not.
+    const Ref<MenuController> bar = MakeBar();
+    bar->OnClickMenuHide();
+    for (const auto& [id, name] : {std::pair{1, "Stages"}, {2, "Start"}, {3, "Choose"}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(MenuOf(*bar, id)->m_MenuName->text(), name);
+    }
 }
 
 TEST_F(MenuButtons, ABarTakenDownLeavesNoBadgeBehindEvenForAButtonThatNeverShowed)
