@@ -159,9 +159,15 @@ TEST_F(LoopActivityWindows, TheBoardShowsTheKeysHeldTheTimeLeftAndWithoutTheBigP
 TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
 {
     StartRound();
-    Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, -1}, {1002, 1}, {1003, 25}}});
+    // At exactly its target a task is to claim, and comes before one under way that the table lists first.
+    Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, -1}, {1002, 1}, {1003, 20}}});
     OpenTab(2);
     const std::string tasks = kPages + "ActivityTask/TaskList/";
+    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 20 campaign battles\u00A0(20/20)");
+    EXPECT_TRUE(Exists(tasks + "#1/BtnGet"));
+
+    Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, -1}, {1002, 1}, {1003, 25}}});
+    Settle();
     EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 20 campaign battles\u00A0(20/20)");
     EXPECT_TRUE(Exists(tasks + "#1/BtnGet"));
     EXPECT_FALSE(Exists(tasks + "#1/BtnGo"));
