@@ -97,6 +97,17 @@ TEST_F(GachaPanel, ABurnedFreeDrawCountsDownAndComesBackBoundToItsAdvert)
     EXPECT_FALSE(Exists("Gacha/Draws/_BtnFree"));
     EXPECT_EQ(TextOf("Gacha/FreeCountDown/FreeCountDownTxt"), "Free in 23h 0m");
 
+    // The free draw is back a whole day after the last one, to the second.
+    for (const auto [secondsAgo, free] : {std::pair{86400, true}, std::pair{86399, false}}) {
+        SCOPED_TRACE(secondsAgo);
+        GameTime::SetServerTime(kNow);
+        LastFreeDraw(secondsAgo);
+        Panel()->SetData(DBConfig::Gacha::Get(5), 0);
+        EXPECT_EQ(Exists("Gacha/Draws/_BtnFree"), free);
+        EXPECT_EQ(Exists("Gacha/FreeCountDown"), !free);
+    }
+    EXPECT_EQ(TextOf("Gacha/FreeCountDown/FreeCountDownTxt"), "Free in 1s");
+
     // The cool-down ends a second before the day is over since the last draw.
     LastFreeDraw(86400 - 2);
     Panel()->SetData(DBConfig::Gacha::Get(5), 0);

@@ -207,7 +207,8 @@ TEST_F(RenameWindowTest, CountTheCoolDownDownToTheRename)
     RunSeconds(1.01);
     EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "1m 28s");
     Screenshot("rename");
-    RunSeconds(89);
+    // The line that reaches 0 s says so at once.
+    RunSeconds(88);
     EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "You may rename now.");
 
     // A rename starts the cool-down again, and the window shows it at once.
