@@ -84,6 +84,23 @@ TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
     }
 }
 
+TEST_F(GoldWindows, APackSoldOutWhileItsCellStillShowsItsPriceAsksNothing)
+{
+    // Pack 301 has one paid purchase left as the window opens; the news of the last one comes without a purchase of
+    // this window's, so the cell is not drawn again before the tap.
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 200}}});
+    Bought(5);
+    Open(WindowIDsStatic::QuickBuyGoldWindow());
+    RunSeconds(0.2);
+    ASSERT_FALSE(Exists(Pack(1, "Lock")));
+    Bought(6);
+    TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+    Tap(Pack(1, "BtnBuy"));
+    RunSeconds(0.5);
+    EXPECT_FALSE(Exists("ConfirmWindow"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty());
+}
+
 TEST_F(GoldWindows, ThePaidPacksQuestionNamesItsGoldAsTheLanguageWritesACount)
 {
     // Pack 302, three purchases for 50 diamonds, worth 180 periods of a patrol of 30 gold: 5400. Chinese writes a count

@@ -1,3 +1,4 @@
+#include "devserver/wire/MainMenuWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "engine/core/math/Vector.h"
 #include "engine/platform/Device.h"
@@ -344,6 +345,90 @@ TEST_F(FunctionNotices, MeetTheirConditionsOnLiveValues)
     // The clock's jumps are new days to it.
     log.Take(GameTime::kNextDayLine);
     log.Take(GameTime::kNextWeekLine);
+}
+
+/// Both kinds of entry, for feature 2 (opens at level 8, reward index 2).
+constexpr std::string_view kEntries = R"(
+use "ui"
+local function parts(extra)
+    return {
+        caption "Name" {}, caption "LockInfo" {}, caption "ItemNum" {}, button "BtnGet" {size = {200, 100}},
+        box "Unlocked" {}, box "Locked" {}, box "Got" {}, extra,
+    }
+end
+template("UI/Window/Prefabs/NoticeEntries", box "NoticeEntries" {
+    component "CommonBgWindow" {},
+    box "Entry" {
+        size = {800, 200}, at = "top", pos = {0, -200},
+        component "FunctionNoticeNodeComponent" {
+            m_mainMenuId = 2, m_lock_info = "LockInfo", m_item_num = "ItemNum", m_get_Btn = "BtnGet",
+            m_unclock_node = "Unlocked", m_lock_node = "Locked", m_got_node = "Got", m_close_node = "Closed",
+            m_reward_node = "Reward",
+        },
+        parts {box "Closed" {}, box "Reward" {}},
+    },
+    box "Alone" {
+        size = {800, 200}, at = "top", pos = {0, -500},
+        component "FunctionNoticeComponent" {
+            m_desc = "Desc", m_lock_info = "LockInfo", m_item_num = "ItemNum", m_icon = "Icon", m_item_icon = "ItemIcon",
+            m_item_bg = "ItemBg", m_get_Btn = "BtnGet", m_unclock_node = "Unlocked", m_lock_node = "Locked",
+            m_got_node = "Got",
+        },
+        parts {caption "Desc" {}, icon "Icon" {}, icon "ItemIcon" {}, icon "ItemBg" {}},
+    },
+})
+)";
+
+class FunctionNoticeEntries : public Testing::BattleWindowTest {
+protected:
+    FunctionNoticeEntries()
+    {
+        RestartWith({{"templates/noticeentries.lua", std::string(kEntries)}},
+                    {{"MainMenu", "id,name,unlock_type,unlock_value,unlock_des,index,unlock_item\n"
+                                  "2,3600033,2,8,3600035,2,201 500\n"}});
+        Connect();
+        NetPlayer::Create();
+        NetMainMenu::Create();
+        WindowIDsStatic::MailWindow()->SetName("NoticeEntries");
+        Open(WindowIDsStatic::MailWindow());
+    }
+    ~FunctionNoticeEntries() override { NetMainMenu::Destroy(); }
+};
+
+TEST_F(FunctionNoticeEntries, AFeaturesRewardIsClaimedOnceItOpensAndThenShowsItsMark)
+{
+    struct Case {
+        int32_t level;
+        bool taken;
+    };
+    // A reward the server counts as taken while the player is still short of the feature's level (as before the
+    // player's data comes) shows neither the mark nor the claim.
+    for (const Case& c : {Case{7, false}, Case{7, true}, Case{8, false}, Case{8, true}}) {
+        SCOPED_TRACE(fmt::format("level {}, taken {}", c.level, c.taken));
+        NetPlayer::sharedInstance().playerData().level = c.level;
+        Receive(DevServer::Wire::G2U_MainMenuInfo{.reward = {c.taken ? 0b10 : 0}});
+        Get<FunctionNoticeNodeComponent>("Entry")->Refresh();
+        Get<FunctionNoticeComponent>("Alone")->ShowUI(DBConfig::MainMenu::Get(2));
+        const bool open = c.level >= 8;
+        for (const std::string_view entry : {"Entry", "Alone"}) {
+            SCOPED_TRACE(entry);
+            const auto part = [entry](std::string_view name) { return fmt::format("{}/{}", entry, name); };
+            EXPECT_EQ(Exists(part("Unlocked")), open);
+            EXPECT_EQ(Exists(part("Locked")), !open);
+            EXPECT_EQ(Exists(part("Got")), open && c.taken);
+            EXPECT_EQ(Exists(part("BtnGet")), open && !c.taken);
+            EXPECT_EQ(Exists(part("LockInfo")), !open);
+        }
+        EXPECT_EQ(Exists("Entry/Reward"), open && !c.taken);
+    }
+    TakeSent<DevServer::Wire::U2G_MainMenuReward>();
+    NetPlayer::sharedInstance().playerData().level = 8;
+    Receive(DevServer::Wire::G2U_MainMenuInfo{.reward = {0}});
+    Get<FunctionNoticeComponent>("Alone")->ShowUI(DBConfig::MainMenu::Get(2));
+    Tap("Alone/BtnGet");
+    const std::vector<DevServer::Wire::U2G_MainMenuReward> claims = TakeSent<DevServer::Wire::U2G_MainMenuReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].id, 2);
 }
 
 } // namespace

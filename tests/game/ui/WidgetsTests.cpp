@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/canvas/QuadMesh.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
@@ -69,7 +70,12 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
         box "Box" {
             size = {200, 200}, component "SliderBox" {},
             icon "BoxIcon" {}, caption "TxtScore" {}, tapArea "BtnItem" {}, box "Lock" {}, box "Light" {},
-            cell "ViewItem" {at = "left", pos = {-260, 0}}, caption "TmpTextScore" {},
+            box "ViewItem" {
+                size = {168, 168}, at = "left", pos = {-260, 0},
+                image "Quality" {raycastTarget = true}, icon "Icon" {}, caption "Num" {},
+                component "Button" {}, component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", m_btn = "."},
+            },
+            caption "TmpTextScore" {},
         },
         button "Leave" {
             component "CloseParentOnClick" {},
@@ -526,19 +532,20 @@ TEST_F(WidgetAllocations, TheBattlesPicturesKeptForAWindowStayThroughASweep)
 namespace TansyGame {
 namespace {
 
-// Task box 1 needs 40 points and holds drop 7 (gold 100, diamonds 5). Activity box 2 pictures one value only; draw box
-// 3 has an empty second pair.
+// Task box 1 needs 40 points and holds drop 7 (gold 100, diamonds 5). Activity box 2 pictures one value only, box 4
+// features 3 gold; draw box 3 features 9 diamonds and has an empty second pair.
 class RewardBoxes : public Widgets {
 protected:
     RewardBoxes()
     {
-        RestartWith({{"templates/gallery.lua", std::string(kGallery)}},
-                    {{"TaskTotal", "id,drop,need_total,type\n1,7,40,0\n"},
-                     {"Drop", "id,show\n7,201 100; 202 5\n"},
-                     {"ActivityTaskTotal", "id,need_total,show_item,item_1,item_1_num\n2,10,201,201,3\n"},
-                     {"LoopActivityGachatotal",
-                      "id,need_total,show_item,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
-                      "3,20,202 9,201,1,0,0,202,2\n"}});
+        RestartWith(
+            {{"templates/gallery.lua", std::string(kGallery)}},
+            {{"TaskTotal", "id,drop,need_total,type\n1,7,40,0\n"},
+             {"Drop", "id,show\n7,201 100; 202 5\n"},
+             {"ActivityTaskTotal", "id,need_total,show_item,item_1,item_1_num\n2,10,201,201,3\n4,20,201 3,201,3\n"},
+             {"LoopActivityGachatotal",
+              "id,need_total,show_item,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
+              "3,20,202 9,201,1,0,0,202,2\n"}});
         WindowIDsStatic::MailWindow()->SetName("Gallery");
         Open(WindowIDsStatic::MailWindow());
         box = Get<SliderBox>("Box");
@@ -593,6 +600,31 @@ TEST_F(RewardBoxes, TheFeaturedRewardNeedsTwoValuesAndEmptyPairsAreLeftOut)
     EXPECT_EQ(TextOf("Box/ViewItem/Num"), "9");
     Tap("Box/BtnItem");
     EXPECT_EQ(PreviewedItems(), 2) << "the first and the third pairs";
+}
+
+TEST_F(RewardBoxes, TheFeaturedRewardTellsOfItsItemUnlessItsBoxCanBeClaimed)
+{
+    const std::function<void(TaskStatus)> setters[] = {
+        [this](TaskStatus status) { box->SetActivityTaskTotal(DBConfig::ActivityTaskTotal::Get(4), status); },
+        [this](TaskStatus status) { box->SetLoopActivityGachaTotal(DBConfig::LoopActivityGachatotal::Get(3), status); },
+    };
+    for (const auto& set : setters) {
+        for (const TaskStatus status : {TaskStatus::NotComplete, TaskStatus::CanReceive, TaskStatus::Received}) {
+            SCOPED_TRACE(static_cast<int32_t>(status));
+            set(status);
+            ASSERT_TRUE(Exists("Box/ViewItem"));
+            // While the box can be claimed, its reward is dimmed and takes no tap.
+            const bool tells = status != TaskStatus::CanReceive;
+            EXPECT_EQ(Get<Button>("Box/ViewItem")->interactable(), tells);
+            if (tells) {
+                Tap("Box/ViewItem");
+                Settle();
+                EXPECT_TRUE(Exists("ItemUseBaseWindow"));
+                manager->Close(WindowIDsStatic::ItemUseBaseWindow());
+                Settle();
+            }
+        }
+    }
 }
 
 } // namespace
