@@ -645,6 +645,22 @@ TEST_F(LobbyServerTest, TheMainTasksSecondRewardComesWithinItsHourToTheSecond)
     EXPECT_EQ(NetMainTask::sharedInstance().mainTaskInfo().m_mainTaskId, 4);
 }
 
+/// The sample's first main task with no time limit, though its row names a second reward.
+class MainTaskOfNoTimeLimit : public LobbyServerTest {
+protected:
+    MainTaskOfNoTimeLimit()
+        : LobbyServerTest({{"Maintask", "id,cond_id,item,num,limit_item,limit_num,limitTime,menu_id\n"
+                                        "1,1,201,100,202,10,0,100204\n"}})
+    {}
+};
+
+TEST_F(MainTaskOfNoTimeLimit, ATaskWithoutATimeLimitPaysItsRewardAloneEvenAtOnce)
+{
+    Play(1001, 1);
+    EXPECT_EQ(Gained([] { NetMainTask::sharedInstance().RequestMainTaskReward(); }),
+              (std::map<int32_t, int32_t>{{kGold, 100}}));
+}
+
 TEST_F(LobbyServerTest, ARefusedMainTaskClaimIsToldInThePlayersLanguage)
 {
     ShownTips tips;

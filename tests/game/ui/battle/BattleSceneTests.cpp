@@ -59,6 +59,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -763,6 +764,9 @@ TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
 {
     Start(BattleArgs::Type::Main, 3);
     Ticks(200);
+    for (const int32_t item : {1, 2, 3, 3}) {
+        scene->player()->PickUpItem({}, item, false);
+    }
     for (const bool byAdvert : {false, true, false}) {
         scene->OnPlayerDead();
         RunSeconds(3);
@@ -784,6 +788,12 @@ TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
     EXPECT_EQ(record.reviveByAdCount, 0);
     EXPECT_EQ(record.reviveByAdIndex, 1);
     EXPECT_EQ(record.reviveByItmeIndex, 2);
+    std::vector<std::pair<int32_t, int32_t>> items;
+    for (const BattleCache::ItemCache& item : record.itemList) {
+        items.emplace_back(item.Id, item.num);
+    }
+    EXPECT_EQ(items, (std::vector<std::pair<int32_t, int32_t>>{{201, 30}, {3501, 1}, {102, 4}}))
+        << "every item picked up, each in its count";
 }
 
 /// A player signed in for the scope, whose id names the resume record.
