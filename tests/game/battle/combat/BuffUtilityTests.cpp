@@ -19,8 +19,9 @@ using Props = Engine::EntityBuffer<PropElementData>;
 
 // Buffs 1 to 5 stack by refresh types 1 to 4 and live a second; 6 lives for ever and 7 is never made. Buff 8 raises the
 // attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
-// out; buffs 31 to 35 reach one kind of unit each (target types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite,
-// 14 to 17 objects of types 4 to 7; effects 1 to 3 reach only normal monsters. Effect 13 gives buff 6.
+// out. Buffs 24 and 25 live for ever and renew by types 4 and 1; buffs 31 to 35 reach one kind of unit each (target
+// types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite, 14 to 17 objects of types 4 to 7; effects 1 to 3 reach
+// only normal monsters. Effect 13 gives buff 6.
 class BuffUtilityTest : public Testing::KitTest {
 protected:
     BuffUtilityTest()
@@ -38,7 +39,7 @@ protected:
              "8,2,5,2500,0,1000,1,,2\n"
              "9,3,1,0,0,0,2,,2\n"
              "10,3,1,0,0,0,,9,2\n"
-             "20,2,1,0,0,0,,,17\n"
+             "20,2,1,0,0,0,,,17\n24,4,1,0,0,0,,,2\n25,1,2,0,0,0,,,2\n"
              "31,2,1,0,0,0,,,1\n32,2,1,0,0,0,,,2\n33,2,1,0,0,0,,,4\n34,2,1,0,0,0,,,8\n35,2,1,0,0,0,,,16\n"},
             {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                             "1,2,220,103,10,5000\n"
@@ -123,6 +124,20 @@ TEST_F(BuffUtilityTest, AddingAgainStacksOrRenewsByTheRefreshType)
         if (c.entries > 0) {
             EXPECT_EQ(LifeOfFirst(target, c.buffId), c.life);
         }
+    }
+}
+
+TEST_F(BuffUtilityTest, RenewingABuffThatLivesForEverLeavesItLiving)
+{
+    for (const int32_t buffId : {24, 25}) {
+        SCOPED_TRACE(buffId);
+        const Entity target = Monster();
+        BuffUtility::AddBuff(Entity{}, target, buffId);
+        const Entity buff = world.Get<Buffs>(target)[0].entity;
+        BuffUtility::AddBuff(Entity{}, target, buffId);
+        Frames(2);
+        EXPECT_TRUE(world.Exists(buff));
+        EXPECT_FALSE(world.Has<LifeAuth>(buff));
     }
 }
 

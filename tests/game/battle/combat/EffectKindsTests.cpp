@@ -34,9 +34,10 @@ using Rook::Fix2D::Position2D;
 // Every effect reaches players and normal monsters (monster 11). Effects 1 to 7 change a property by 10 and by half of
 // it: the attack, the critical chance, the critical damage, the damage bonus, the speed, the defence; 6 the hit points
 // by 10 and a tenth of the most. Effect 8 changes the share of gold picked up by 100 and 5 %, 9 the attack by 100 and
-// 5 %. Effect 10 gives passive 30; 11 makes its target cast skill 4501; 12 gives skill 4401 (group 44, two levels) as
-// a skill of the target's own and 13 the same with a B of 2, which gives nothing. Effects 14 to 17 act on skill group
-// 42: its damage by 500 and 10 %, 200 ms off its cool-down, its cool-downs a fifth shorter; 18 doubles the speed of
+// 5 %. Effect 10 gives passive 30; 11 makes its target cast skill 4501; 12 gives skill 4401 (group 44, two levels, of
+// a follower's when the hero draws it) as a skill of the target's own and 13 the same with a B of 2, which gives
+// nothing. Effects 14 to 17 act on skill group 42 (a damage of 20000): its damage by 500 and 10 %, 200 ms off its
+// cool-down, its cool-downs a fifth shorter; 18 doubles the speed of
 // missile 1 of group 43, and 19 names missile 2. Effect 20 freezes, 21 knocks back 2 units in 0.5 s, 22 hops half a
 // unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill. Effect 26 gives
 // passive 30 by the row of its second level; 27 makes group 42's cool-downs a ten-thousandth shorter, and 28 changes
@@ -54,9 +55,10 @@ const Testing::InlineTables kTables{
                     "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
                     "30,3,210,10,1000,0\n31,3,200,2000,0,0"},
     {"Monster", "id,type\n11,0"},
-    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix\n"
-              "4201,42,1,0,0,,1000,10000\n4301,43,1,0,2,1 1 0,1000 0 0,10000\n"
-              "4401,44,1,4402,0,,1000,0\n4402,44,2,0,0,,1000,0\n4501,45,1,0,0,,1000,0\n4601,46,1,0,0,,1000,0"},
+    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
+              "4201,42,1,0,0,,1000,20000,0\n4301,43,1,0,2,1 1 0,1000 0 0,10000,0\n"
+              "4401,44,1,4402,0,,1000,0,201\n4402,44,2,0,0,,1000,0,201\n4501,45,1,0,0,,1000,0,0\n"
+              "4601,46,1,0,0,,1000,0,0"},
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"SkillPassive", "id,group_id,lv,next_id\n30,30,1,31\n31,30,2,0"},
 };
@@ -198,10 +200,10 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"a skill of its own, a level each time", 12, 2, true, level(44), 2, 0},
              Case{"a skill for no one", 13, 2, true, level(44), 0, 0},
              Case{"a skill's damage", 14, 2, true, [&](auto&, Entity) { return group42->GetProp(Index::SKILL_DAMAGE); },
-                  10000 + 1000 + 2000, 10000},
-             Case{"what is left of a cool-down, also at its end", 15, 1, true, skill(42, &SkillAdapter::coolTime), 0.8f,
-                  0.6f},
-             Case{"every cool-down", 16, 1, true, skill(42, &SkillAdapter::coolDown), 0.8f, 1},
+                  20000 + 1000 + 4000, 20000},
+             Case{"what is left of a cool-down, also at its end", 15, 2, true, skill(42, &SkillAdapter::coolTime), 0.6f,
+                  0.2f},
+             Case{"every cool-down", 16, 2, true, skill(42, &SkillAdapter::coolDown), 0.6f, 1},
              Case{"every cool-down, by the least", 27, 1, true, skill(42, &SkillAdapter::coolDown), 0.9999f, 1},
              Case{"its missile's speed", 17, 1, true, skill(43, &SkillAdapter::missileSpeed), 20, 10},
              Case{"another missile's speed", 18, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
@@ -215,9 +217,11 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              // What is done to a monster's body.
              Case{"frozen", 20, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
-                      return (w.Get<StopMoveComponent>(e).value ? 10.0f : 0.0f) + w.Get<PhysicsMass>(e).InverseMass;
+                      const bool facing = w.Get<FaceDirComponent>(e).CheckLockState(FaceDirComponent::LockByIce);
+                      return (facing ? 100.0f : 0.0f) + (w.Get<StopMoveComponent>(e).value ? 10.0f : 0.0f) +
+                             w.Get<PhysicsMass>(e).InverseMass;
                   },
-                  10, 0.5f},
+                  110, 0.5f},
              // Once the knock-back system has spent it, its end brings no other.
              Case{"knocked back, at its own speed and more", 21, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
@@ -246,6 +250,16 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
         EffectUtility::DoEffect(host, target, c.effect, Entity{}, true, c.count);
         EXPECT_FLOAT_EQ(c.read(world, target), c.ended);
     }
+}
+
+TEST_F(EffectKindsTest, AnEffectTakenByAHeldSkillIsNotGivenAgainWhenTheSkillComesBack)
+{
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 14, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(hero->GetSkillWithGroup(42)->GetProp(Index::SKILL_DAMAGE), 20000 + 500 + 2000);
+    hero->DelSkill(42, true);
+    const Shared<SkillAdapter> again = hero->AddActiveSkill(42, true, 1, true);
+    ASSERT_TRUE(again);
+    EXPECT_FLOAT_EQ(again->GetProp(Index::SKILL_DAMAGE), 20000);
 }
 
 TEST_F(EffectKindsTest, AHopLiftsTheSpriteOffItsShadowAndBackInTwoHalvesOfItsTime)
