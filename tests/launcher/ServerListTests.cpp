@@ -166,6 +166,13 @@ TEST_F(ServerListTest, ReadsTheFirstServersOfALongListAndSaysSo)
     // Servers past the first are told of though all their names were read.
     EXPECT_TRUE(read.Parse(LongList(101, 101, "127.0.0.1", 41000, 100)));
     EXPECT_EQ(log.Take("more than 100 servers; 1 servers and 0 of their names and notes are left out"), 1);
+
+    // An entry past the hundredth that is no server, lacking its address, leaves out no server.
+    std::string withBrokenEntry = LongList(100, 100, "127.0.0.1", 41000);
+    withBrokenEntry.insert(withBrokenEntry.find("], \"serverDisplayNames\""), R"(, {"name": "s100", "type": "Prod"})");
+    EXPECT_TRUE(read.Parse(withBrokenEntry));
+    EXPECT_EQ(read.serverList.size(), 100U);
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(ServerListTest, APingConnectsToTheServersHostOnItsPortOrTheWebsWithoutOne)

@@ -166,6 +166,25 @@ TEST_F(NetArenaTest, ARobotsPlaceNamesTheLeaderAndTheWeaponThatItFightsWith)
     EXPECT_EQ(std::tuple(lineUp->m_rolePartner1, lineUp->m_rolePartner2, lineUp->m_rolePartner3), std::tuple(4, 0, 6));
 }
 
+// The countdown starts at the turn of the day and as the hub opens, whatever the hour: only the settlement's last
+// second ends it at once and asks for the day's standings, and a start past the settlement, at any later hour of the
+// day, counts nothing and asks nothing.
+TEST_F(NetArenaTest, OnlyTheSettlementsLastSecondEndsTheCountdownAsItStarts)
+{
+    struct Case {
+        int32_t seconds;
+        size_t asked;
+    };
+    for (const Case c : {Case{299, 0}, Case{300, 1}, Case{301, 0}, Case{12 * 3600, 0}, Case{86399, 0}}) {
+        SCOPED_TRACE(c.seconds);
+        GameTime::SetServerTime(kMidnight + c.seconds);
+        TakeSent<Wire::U2G_ArenaBaseInfo>();
+        arena().StartCountDown();
+        EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), c.asked);
+        arena().CancelTimer();
+    }
+}
+
 TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
 {
     Receive(Wire::G2U_ArenaBaseInfo{{.level = 1, .challengeCount = 1}});

@@ -68,6 +68,21 @@ TEST_F(NetTaskTest, TheSnapshotSumsTheClaimedTasksOnce)
     EXPECT_EQ(tasks().GetTaskProgress(4), 0) << "no Cond row";
 }
 
+// A login resets the managers before the new account's snapshot comes, and what reads the tasks meanwhile, as the
+// red dots of the snapshots before it do, finds nothing of the last account's.
+TEST_F(NetTaskTest, ALoginsResetForgetsTheLastAccountsTasksScoresAndBoxes)
+{
+    Receive(Wire::G2U_TaskInfo{.list = {{1, -1}, {2, 1}, {3, -1}}, .dayReward = 1, .weekReward = 1});
+    ASSERT_EQ(tasks().dayTaskScore(), 10);
+    tasks().Init();
+    EXPECT_EQ(tasks().dayTaskScore(), 0);
+    EXPECT_EQ(tasks().weekTaskScore(), 0);
+    EXPECT_FALSE(tasks().IsGotDayReward(11));
+    EXPECT_FALSE(tasks().IsGotWeekReward(21));
+    const int32_t local = tasks().GetTaskProgress(2);
+    EXPECT_EQ(tasks().GetTaskProgress(1), local) << "no longer claimed: both read their condition's own progress";
+}
+
 TEST_F(NetTaskTest, TheTopBitOfTheDaysMaskIsTheBoxOfTheEighthIndex)
 {
     Receive(Wire::G2U_TaskInfo{.dayReward = static_cast<int8_t>(0x80)});
