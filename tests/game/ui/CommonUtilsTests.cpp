@@ -18,6 +18,7 @@
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/CommonUtils.h"
@@ -35,6 +36,9 @@ using namespace CommonUtils;
 
 using Helpers = Testing::WindowTest;
 using ConnectedHelpers = Testing::BattleWindowTest;
+
+/// Reads "You have been signed out ({0})."
+constexpr int32_t kTipSignedOut = 1010161;
 
 class BlankWindow final : public UIWindow {
     ENGINE_TYPE(BlankWindow, UIWindow);
@@ -319,6 +323,14 @@ StateShell& InstallStateShell()
     StateShell& shell = *made;
     NetShell::Install(std::move(made));
     return shell;
+}
+
+// A tip that the connection's managers tell with a number, as a reason they do not know, shows it in its words.
+TEST_F(Helpers, ATipToldWithANumberShowsTheNumberInItsWords)
+{
+    WindowLink::Get().ShowTips({kTipSignedOut, 7}, false);
+    Settle();
+    EXPECT_EQ(TextOf("RollUpTipsWindow"), "You have been signed out (7).");
 }
 
 TEST_F(Helpers, AReviewIsNotAskedForTwiceInARow)

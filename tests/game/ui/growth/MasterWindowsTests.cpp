@@ -257,6 +257,7 @@ TEST_F(MasterWindows, TheMedalCountsOnlyTheClaimedTasks)
     EXPECT_EQ(TextOf("MedalUpGradeWindow/TaskList/#1/txtTitle"), "Collected");
     Tap("MedalUpGradeWindow/BtnUpGrade");
     EXPECT_TRUE(TakeSent<Wire::U2G_MedalUpLv>().empty()) << "the second task is not claimed, nor the gold held";
+    EXPECT_EQ(log.Take("[Tips]: Not enough Gold"), 1) << "the tip names what is lacking";
     manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
     Settle();
     // With the level's 500 gold held, the task still unclaimed refuses it, and says so.
