@@ -154,6 +154,16 @@ TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
     EXPECT_FALSE(Tipped("Wait a while before asking again"));
 }
 
+TEST_F(GuildWindows, TheMenusShopSaysThatItIsNotOpenYet)
+{
+    InTheGuild(0, 0);
+    Open(WindowIDsStatic::GuildMainWindow());
+    Tap("GuildMainWindow/BtnShowMenu");
+    Settle();
+    Tap("GuildMainWindow/BtnGuildShop");
+    EXPECT_TRUE(Tipped("The guild shop opens soon"));
+}
+
 TEST_F(GuildWindows, ARequestsCoolDownCountsToItsLastSecondAndThenGoes)
 {
     // Asked 90 seconds short of the hour's cool-down.
