@@ -862,6 +862,48 @@ TEST_F(PatrolOfSpecialItems, APatrolsPeriodsAndAQuickPatrolBringTheirSpecialItem
               std::vector<int32_t>{30 * 2});
 }
 
+/// The sample's campaign with the first stage's patrol finding three drops: its own 5 diamonds every six periods, 200
+/// gold every three, and 200 gold and 20 experience every two.
+class PatrolOfThreeDrops : public LobbyServerTest {
+protected:
+    PatrolOfThreeDrops() : LobbyServerTest(WithThreeDrops()) {}
+
+    static Testing::InlineTables WithThreeDrops()
+    {
+        Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
+        std::string csv;
+        for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
+            if (line.empty() || line.starts_with('#')) {
+                csv.append(line).append("\n");
+                continue;
+            }
+            csv.append(line)
+                .append(line.starts_with("id,")     ? ",afk_item_2,afk_item_3"
+                        : line.starts_with("1001,") ? ",3101 3,9101 2"
+                                                    : ",,")
+                .append("\n");
+        }
+        tables.at("MainMaps") = csv;
+        return tables;
+    }
+};
+
+TEST_F(PatrolOfThreeDrops, SixPeriodsPayTheirYieldAndEachDropAsOftenAsItsOwnRowSays)
+{
+    // Six periods of 20 gold, 30 experience and a polish; the drops once, twice and three times. The 240 experience
+    // reach level 2, which gives 20 diamonds and 10 energy.
+    constexpr int32_t kPolish = 204001;
+    constexpr int32_t kExperience = 101;
+    constexpr int32_t kEnergy = 102;
+    Engine::Clock::Advance(60 * 60);
+    EXPECT_EQ(Gained([] { stages().RequestMainStagePatrolReward(); }),
+              (std::map<int32_t, int32_t>{{kExperience, 6 * 30 + 3 * 20},
+                                          {kEnergy, 10},
+                                          {kGold, 6 * 20 + 2 * 200 + 3 * 200},
+                                          {kDiamonds, 5 + 20},
+                                          {kPolish, 6}}));
+}
+
 TEST_F(LobbyServerTest, EnergyComesBackAPointInTenMinutesKeepingWhatItWaitedOfTheNextAndStopsAtItsCap)
 {
     const auto energy = [this] {

@@ -469,17 +469,18 @@ TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)
         int32_t days, box, mask, diamonds;
     };
     // Nothing was topped up yet; then two days: the first box opens, once, and the second needs three; box 9 is none.
-    for (const Case& c :
-         {Case{0, 1, 0, 100}, Case{2, 1, 1, 105}, Case{2, 1, 1, 105}, Case{2, 2, 1, 105}, Case{2, 9, 1, 105}}) {
+    // The third day opens the second.
+    for (const Case& c : {Case{0, 1, 0, 100}, Case{2, 1, 1, 105}, Case{2, 1, 1, 105}, Case{2, 2, 1, 105},
+                          Case{2, 9, 1, 105}, Case{3, 2, 0b11, 105}}) {
         OnServer([&c](DevServer::Player& player) { DevServer::SetTopUpDays(player, c.days); });
         shop.RequestShopTotalReward(c.box);
         Exchange();
         EXPECT_EQ(std::pair(shop.dayRechargeReward(), Held(kDiamonds)), std::pair(c.mask, c.diamonds))
             << c.days << " days, box " << c.box;
     }
-    EXPECT_EQ(answers, (std::vector<std::pair<int32_t, int8_t>>{{1, 0}}));
+    EXPECT_EQ(answers, (std::vector<std::pair<int32_t, int8_t>>{{1, 0}, {2, 0}}));
     LogIn();
-    EXPECT_EQ(std::pair(shop.dayRechargeNum(), shop.dayRechargeReward()), std::pair(2, 1)) << "kept by the server";
+    EXPECT_EQ(std::pair(shop.dayRechargeNum(), shop.dayRechargeReward()), std::pair(3, 0b11)) << "kept by the server";
 }
 
 TEST_F(ShopServerTest, APackOfChoiceIsHadWithAnOptionOfEachOfItsGroupsAsOftenAsItsRowAllows)
