@@ -1204,6 +1204,30 @@ TEST_F(LobbyServerTest, EachRefusalOfAStageOrAnAwardIsSaidForItsReason)
     EXPECT_EQ(tips.Take(), ShownTips::Only("Clear the stage first to earn this award.")) << "the second stage's award";
 }
 
+// The chain of the campaign's awards ends at the fifth stage's: once it is claimed, a claim is told so.
+TEST_F(LobbyServerTest, TheAwardsChainEndsClaimedWithItsFifth)
+{
+    for (int32_t stage = 1001; stage <= 1005; ++stage) {
+        OnServer([](DevServer::Player& server) {
+            DevServer::Record(server).level = 18;
+            DevServer::Record(server).energy = 5;
+        });
+        Play(stage, 1);
+    }
+    ShownTips tips;
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    for (int32_t award = 1; award <= 5; ++award) {
+        stages().RequestMainStageReward();
+        Exchange();
+    }
+    log.Clear();
+    EXPECT_EQ(tips.Take(), std::vector<std::string>{}) << "the five paid";
+    stages().RequestMainStageReward();
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("This award has been claimed already."));
+}
+
 TEST_F(LobbyServerTest, AReviveThatThePlayerCannotPayForSaysThatThePlayerLacksWhatItCosts)
 {
     ShownTips tips;
