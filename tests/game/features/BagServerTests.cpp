@@ -29,13 +29,13 @@ constexpr int32_t kScroll = 204001;
 constexpr int32_t kTome = 204002;
 
 /// The bag on the development server, whose first tab, where gold, diamonds and the books lie, holds three kinds; drop
-/// 1 names two items, a count of none and an item of none.
+/// 1 names three items, the last of them one alone, a count of none and an item of none.
 class BagServerTest : public ManagerTest {
 protected:
     BagServerTest()
     {
         LoadSampleTables({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,3\n2,3953002,1,0\n3,3953003,1,0"},
-                          {"Drop", "id,show\n1,201 3; 202 0; 0 4; 204001 2"}});
+                          {"Drop", "id,show\n1,201 3; 202 0; 0 4; 204001 2; 204002 1"}});
         NetPlayer::Create();
         NetItem::Create();
         LogIn();
@@ -118,9 +118,10 @@ TEST_F(BagServerTest, AGrantsLinesOfOneItemAddUpInTheBagAndInTheRecord)
 TEST_F(BagServerTest, ADropIsItsRowsThatNameAnItemAndACount)
 {
     const std::vector<Wire::Item> items = DevServer::DropItems(1);
-    ASSERT_EQ(items.size(), 2U);
+    ASSERT_EQ(items.size(), 3U);
     EXPECT_EQ(std::pair(items[0].cfgId, items[0].num), std::pair(kGold, 3));
     EXPECT_EQ(std::pair(items[1].cfgId, items[1].num), std::pair(kScroll, 2));
+    EXPECT_EQ(std::pair(items[2].cfgId, items[2].num), std::pair(kTome, 1));
     EXPECT_TRUE(DevServer::DropItems(2).empty()) << "no such drop";
 }
 
