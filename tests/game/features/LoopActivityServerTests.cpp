@@ -40,9 +40,9 @@ constexpr int32_t kBoxPage = 101;
 /// for diamonds.
 class LoopActivityServerTest : public ManagerTest {
 protected:
-    LoopActivityServerTest()
+    explicit LoopActivityServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetShop::Create();
@@ -364,6 +364,28 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     Exchange();
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(3), 0) << "locked again";
     EXPECT_EQ(log.Take(LoggedWords<Msg::LoopExchangeRefusal>(Msg::LoopExchangeRefusal::kLocked)), 1);
+}
+
+/// A trade of one token for one gold and two diamonds.
+class LoopTradeOfOnesTest : public LoopActivityServerTest {
+protected:
+    LoopTradeOfOnesTest()
+        : LoopActivityServerTest(
+              {{"LoopActivityExchange",
+                "id,loop_id,show_id,cost_item,get_item,limit_num,unlock\n1,1,103,3502 1,201 1; 202 2,5,\n"}})
+    {}
+};
+
+TEST_F(LoopTradeOfOnesTest, ATradeCostsAndPaysAnItemOfOneAsItsOtherItems)
+{
+    constexpr int32_t kGold = 201;
+    GiveOnServer(kToken, 3);
+    loop().ReqLoopActivityExchange(1);
+    Exchange();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 1);
+    EXPECT_EQ(Held(kToken), 2);
+    EXPECT_EQ(Held(kGold), 1);
+    EXPECT_EQ(Held(kDiamonds), 2);
 }
 
 TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)
