@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -490,7 +491,7 @@ TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAs
 {
     // Place 5 is in the bands of places 4 to 10: a day's row 3 pays 60 diamonds and 1,000 gold, a week's row 12 300
     // diamonds and 6,000 gold, and a season's row 22 1,200 diamonds and 30,000 gold. A reward is told as its row's
-    // id × 10000 + the place.
+    // id × 10000 + the place, and shown in the arena's own window, not in the window of the gains.
     ASSERT_EQ(Fight(5), "");
     log.Take(BattleCache::kNoUserLine);
     ASSERT_EQ(arena().ownTop(), 5);
@@ -512,10 +513,13 @@ TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAs
         Engine::Clock::Advance(c.wait);
         const int32_t diamondsBefore = diamonds();
         const int32_t goldBefore = NetItem::sharedInstance().GetItemNumByID(kGold);
+        windows().opened.clear();
         arena().ReqArenaBaseInfo();
         Exchange();
         EXPECT_EQ(diamonds() - diamondsBefore, c.diamonds);
         EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - goldBefore, c.gold);
+        EXPECT_EQ(windows().opened,
+                  c.diamonds > 0 ? std::vector<std::string>{"ArenaRewardWindow"} : std::vector<std::string>{});
         ASSERT_TRUE(arena().showRewards());
         EXPECT_EQ(arena().showRewards()->m_dayReward, c.told[0]);
         EXPECT_EQ(arena().showRewards()->m_weekReward, c.told[1]);
