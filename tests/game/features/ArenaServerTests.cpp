@@ -353,11 +353,14 @@ TEST_F(ArenaOfThreeItemsAFight, AFightPaysEachItemOfItsOutcomeInItsOwnCount)
         const int32_t gold = held(kGold);
         const int32_t before = diamonds();
         const int32_t food = held(205001);
+        windows().opened.clear();
         ASSERT_EQ(Fight(c.place, c.result), "");
         log.Take(BattleCache::kNoUserLine);
         EXPECT_EQ(held(kGold) - gold, c.gold);
         EXPECT_EQ(diamonds() - before, c.diamonds);
         EXPECT_EQ(held(205001) - food, c.food);
+        EXPECT_EQ(windows().opened, std::vector<std::string>{"ArenaFightResultWindow"})
+            << "the result shows what the fight paid, and the window of the gains does not";
     }
 }
 
