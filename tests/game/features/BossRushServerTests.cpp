@@ -18,7 +18,9 @@
 #include <gmock/gmock.h>
 
 using namespace TansyGame;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 namespace {
 
@@ -300,10 +302,13 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
 {
     const int32_t gold = Held(kGold);
     const int32_t diamondsBefore = Held(kDiamonds);
+    windows().opened.clear();
     Fight(2, 150'000);
-    // 150 thousand reaches the third band, whose drop 9403 is 800 gold, 40 experience and 5 diamonds.
+    // 150 thousand reaches the third band, whose drop 9403 is 800 gold, 40 experience and 5 diamonds. The battle's
+    // result lists them, and the window of the gains does not open over it.
     EXPECT_EQ(Held(kGold) - gold, 800);
     EXPECT_EQ(Held(kDiamonds) - diamondsBefore, 5);
+    EXPECT_THAT(windows().opened, Not(Contains("GetItemWindow")));
     std::vector<std::pair<int32_t, int32_t>> listed;
     for (const Shared<Msg::Item>& item : rewards) {
         listed.emplace_back(item->m_cfgId, item->m_num);
@@ -332,9 +337,10 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
     rush().RequestBossRushBossReward(3);
     Exchange();
     EXPECT_THAT(replies, ElementsAre(Reply{"claim", 2, 0}, Reply{"claim", 2, -3}, Reply{"claim", 3, -2}));
-    // Row 2001's drop 9411: 50 diamonds and 2,000 gold.
+    // Row 2001's drop 9411: 50 diamonds and 2,000 gold, which the boss rush's own page shows.
     EXPECT_EQ(Held(kDiamonds) - diamonds, 50);
     EXPECT_EQ(Held(kGold) - goldBefore, 2000);
+    EXPECT_THAT(windows().opened, Not(Contains("GetItemWindow")));
     rush().RequestBossRushInfo();
     Exchange();
     EXPECT_EQ(Boss(2).m_dayReward, -1);
