@@ -13,6 +13,7 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -125,6 +126,7 @@ TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsS
         Engine::Clock::Advance(c.wait);
         const int32_t gold = Held(kGold);
         begun.reset();
+        windows().opened.clear();
         daily().RequestStageDailyBegin(11);
         Exchange();
         ASSERT_TRUE(begun);
@@ -136,6 +138,7 @@ TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsS
         daily().RequestStageDailyInfo();
         Exchange();
         EXPECT_EQ(Held(kGold) - gold, c.gold);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0) << "the battle's result shows them";
         ASSERT_TRUE(daily().GetDailyStageInfo(1));
         EXPECT_EQ(daily().GetDailyStageInfo(1)->m_count, c.entries);
     }
