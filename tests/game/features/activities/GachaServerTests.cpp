@@ -12,6 +12,7 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -126,7 +127,8 @@ TEST_F(GachaServerTest, ALeaderDrawnTwiceComesTheSecondTimeAsWhatItBreaksDownInt
 
 TEST_F(GachaServerTest, EachAwardIsPaidInItsCountAndAFreeDrawWaitsItsHour)
 {
-    // Every award of the forge draw is 500 gold, and its single draw is free once an hour.
+    // Every award of the forge draw is 500 gold, and its single draw is free once an hour. The draw's own window shows
+    // the awards: the window of the gains does not open.
     LoadSampleTables(
         {{"Gacha", "id,count_1,count_2,replace_1,replace_2,cost_1,cost_2,count_group,count_limt,pond_show,adv_1\n"
                    "1,1,10,208001 1,208001 10,202 100,202 900,1,500,101 102,3600\n"},
@@ -149,11 +151,13 @@ TEST_F(GachaServerTest, EachAwardIsPaidInItsCountAndAFreeDrawWaitsItsHour)
         SCOPED_TRACE(c.name);
         Engine::Clock::Advance(c.later);
         awards = 0;
+        windows().opened.clear();
         NetGacha::sharedInstance().RequestGachaLottery(kForge, c.type);
         Exchange();
         log.Clear();
         EXPECT_EQ(awards, c.awards);
         EXPECT_EQ(Held(kGold), c.gold);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
     }
     EXPECT_EQ(Held(kTicket), 0);
 }
