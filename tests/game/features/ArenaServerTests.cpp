@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -406,24 +407,35 @@ TEST_F(ArenaOfTasksOfTwoSeasons, EachRefusalOfATaskOrAStepOfTheFundIsSaidForItsR
     }
 }
 
-TEST_F(ArenaServer, EachStepOfTheFundPaysItsItemsOnceItsWinsAreReached)
+TEST_F(ArenaServer, EachStepOfTheFundAndEachTaskPayTheirItemsOnceReachedAndInTheArenasOwnWindows)
 {
     // A first win reaches the first rung: step 101 of the free track pays 200 gold, and step 201 of the paid track,
-    // which this server gives everybody, 30 diamonds and 300 gold. The second rung asks for three wins.
+    // which this server gives everybody, 30 diamonds and 300 gold. The second rung asks for three wins. The first
+    // fight's task gives 20 diamonds. The arena's windows show what they pay: the window of the gains does not open.
     ASSERT_EQ(Fight(998), "");
     log.Take(BattleCache::kNoUserLine);
     struct Case {
-        int32_t step;
+        std::string_view what;
+        std::function<void()> claim;
         int32_t gold, diamonds;
     };
-    for (const Case& c : {Case{101, 200, 0}, Case{201, 300, 30}, Case{101, 0, 0}, Case{102, 0, 0}}) {
-        SCOPED_TRACE(c.step);
+    const Case cases[] = {
+        {"step 101", [] { arena().RequestFundReward(101); }, 200, 0},
+        {"step 201", [] { arena().RequestFundReward(201); }, 300, 30},
+        {"the first fight's task", [] { arena().ReqArenaTaskReward(1); }, 0, 20},
+        {"step 101 again", [] { arena().RequestFundReward(101); }, 0, 0},
+        {"step 102, not reached", [] { arena().RequestFundReward(102); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const int32_t gold = NetItem::sharedInstance().GetItemNumByID(kGold);
         const int32_t before = diamonds();
-        arena().RequestFundReward(c.step);
+        windows().opened.clear();
+        c.claim();
         Exchange();
         EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - gold, c.gold);
         EXPECT_EQ(diamonds() - before, c.diamonds);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
     }
 }
 
