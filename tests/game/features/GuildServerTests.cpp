@@ -630,7 +630,7 @@ TEST_F(GuildServerTest, AGiftOfEnergyFillsAnotherMembersRequestAndCountsAsTheGiv
     EXPECT_EQ(help(), helped + 1);
 }
 
-TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestMarksTheirGuildRed)
+TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestWaitsForThemAndMarksTheirGuildRed)
 {
     guild().RequestGuildJoin(kKeepers);
     Exchange();
@@ -644,11 +644,19 @@ TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestMarksTheirGuildRed)
         }
     });
     lettersToOthers.clear();
+    const int32_t energy = Energy();
     guild().RequestGuildPowerGift();
     Exchange();
     ASSERT_EQ(lettersToOthers.size(), 1U);
     EXPECT_EQ(lettersToOthers[0].userId, wren);
     EXPECT_TRUE(lettersToOthers[0].packet.Is<Wire::G2U_GuildRed>());
+
+    // The gift waits for Wren: the giver has nothing to collect.
+    guild().RequestGuildHomePage();
+    guild().RequestGuildPowerReward();
+    Exchange();
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 0);
+    EXPECT_EQ(Energy(), energy - 1);
 }
 
 /// Boxes at the first and the last of the day's eight places, and one past them, each open at 20 points.
