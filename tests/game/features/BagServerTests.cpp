@@ -111,6 +111,8 @@ TEST_F(BagServerTest, AGrantsLinesOfOneItemAddUpInTheBagAndInTheRecord)
         EXPECT_EQ(DevServer::Held(server, kGold), 15);
         EXPECT_EQ(DevServer::Record(server).level, 2);
         EXPECT_EQ(DevServer::Record(server).exp, 10);
+        DevServer::Give(server, {{kExperience, 1}}, DevServer::kNoItemReason);
+        EXPECT_EQ(DevServer::Record(server).exp, 11) << "a single point counts";
     });
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 15);
 }
