@@ -347,6 +347,7 @@ TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
         {"an option of no group of the chest", kChest, {{70011, 1}, {99, 1}}, 1, 0, 0},
         {"an option of another chest's group", kChest, {{71011, 1}}, 1, 0, 0},
         {"no choice chest", kBoxOfDrops, {{70011, 1}}, 1, 0, 0},
+        {"the last chest held", kChest, {{70011, 1}}, 0, 1000, 0},
     };
     int uses = 0;
     Sig().Item.ItemUse.Add(this, [&uses] { ++uses; });
