@@ -225,6 +225,16 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     const auto box = [](int32_t n, std::string_view part) {
         return "WelfareShop/Boxes/#" + std::to_string(n) + "/" + std::string(part);
     };
+    // Each box shows one mark of the three: the one of its state.
+    const auto marks = [&box](int32_t n) {
+        std::string shown;
+        for (const std::string_view mark : {"Claim", "Waiting", "Claimed"}) {
+            if (Exists(box(n, mark))) {
+                shown.append(shown.empty() ? "" : " ").append(mark);
+            }
+        }
+        return shown;
+    };
     RedPointSystem& badges = RedPointSystem::sharedInstance();
     badges.Init();
     Open(WindowIDsStatic::WelfareShop());
@@ -232,12 +242,11 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     DrainBadges();
     EXPECT_EQ(TextOf("WelfareShop/TopUp/Days"), "Days with a top-up: 3");
     EXPECT_EQ(TextOf(box(3, "Days")), "Day 5");
-    EXPECT_TRUE(Exists(box(1, "Claimed")));
-    EXPECT_FALSE(Exists(box(1, "Claim")));
-    EXPECT_TRUE(Exists(box(2, "Claim")));
-    EXPECT_FALSE(Exists(box(2, "Claimed"))) << "claimable, not claimed yet";
+    const std::string_view before[] = {"Claimed", "Claim", "Waiting", "Waiting", "Waiting"};
+    for (int32_t n = 1; n <= 5; ++n) {
+        EXPECT_EQ(marks(n), before[n - 1]) << "box " << n;
+    }
     EXPECT_TRUE(Exists(box(2, "RedPoint/RedPointObjs/News")));
-    EXPECT_TRUE(Exists(box(3, "Waiting")));
     EXPECT_FALSE(Exists(box(3, "RedPoint/RedPointObjs/News")));
     EXPECT_TRUE(Exists(Pack(2, "RedPoint/RedPointObjs/News"))) << "a pack copied from the first lights too";
 
@@ -251,8 +260,7 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     EXPECT_EQ(TakeSent<Wire::U2G_ShopTotalReward>().at(0).cfgId, 2);
     Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = 0});
     DrainBadges();
-    EXPECT_TRUE(Exists(box(2, "Claimed")));
-    EXPECT_FALSE(Exists(box(2, "Claim")));
+    EXPECT_EQ(marks(2), "Claimed");
     EXPECT_FALSE(Exists(box(2, "RedPoint/RedPointObjs/News")));
     RedPointSystem::Destroy();
 }
