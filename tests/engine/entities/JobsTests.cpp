@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,34 @@ TEST_F(JobsTest, EverySliceRunsOnceInItsOrderWhateverTheTeamAndTheJob)
                 EXPECT_EQ(runs[slice].load(), 1) << slice << " of " << slices;
                 EXPECT_TRUE(slice == 0 || orders[slice] == orders[slice - 1] + 1) << slice << " of " << slices;
             }
+        }
+    });
+}
+
+// A slice that throws ends its job's run with its error once every other slice has run, and the workers' next run
+// starts clean.
+TEST_F(JobsTest, AThrowingSliceEndsItsRunWithItsErrorAndTheNextRunIsClean)
+{
+    Jobs::KeepWorkersReady(4, [] {
+        for (int32_t round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<std::atomic<int32_t>> runs(8);
+            std::string error;
+            try {
+                Jobs::Run(8, [&runs](int32_t slice) {
+                    runs[slice].fetch_add(1);
+                    if (slice == 3) {
+                        throw std::runtime_error("slice 3 failed");
+                    }
+                });
+            } catch (const std::runtime_error& thrown) {
+                error = thrown.what();
+            }
+            EXPECT_EQ(error, "slice 3 failed");
+            for (int32_t slice = 0; slice < 8; ++slice) {
+                EXPECT_EQ(runs[slice].load(), 1) << slice;
+            }
+            EXPECT_NO_THROW(Jobs::Run(8, [](int32_t) {}));
         }
     });
 }
