@@ -167,6 +167,7 @@ TEST_F(BuffUtilityTest, ABuffEndsTheBuffsItMutesAndKeepsThemOut)
     Frames(1);
     EXPECT_FALSE(world.Get<HealthComponent>(target).ignorHurt) << "its removal undid its effect";
     EXPECT_TRUE(BuffUtility::CheckExclusion(target, 9));
+    EXPECT_TRUE(BuffUtility::CheckExclusion(target, 99)) << "a buff that is none is kept out too";
     BuffUtility::AddBuff(Entity{}, target, 9);
     EXPECT_EQ(Count(target, 9), 0);
     BuffUtility::DeleteBuff(target, 10);

@@ -212,6 +212,8 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"a skill of the pool", 29, 1, true, level(46), 1, 0},
              // From the hero: twice 10 and twice a tenth of its 1000, and 30 % more; healed by its care as well.
              Case{"hurt by the hero", 30, 2, false, hp, 500 - 286, 500 - 286},
+             Case{"hurt by the hero while invulnerable", 30, 2, false, hp, 500, 500,
+                  [this](Entity e) { world.Edit<HealthComponent>(e).ignorHurt = true; }},
              Case{"healed by its own care", 31, 1, true, hp, 800, 800,
                   [this](Entity e) { world.Edit<HealthComponent>(e).hp = 500; }},
              // What is done to a monster's body.
@@ -222,6 +224,10 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
                              w.Get<PhysicsMass>(e).InverseMass;
                   },
                   110, 0.5f},
+             // The hero, stopped as it casts, is no monster to freeze.
+             Case{"the hero, which freezing leaves alone", 20, 1, true,
+                  [](Engine::EntityWorld& w, Entity e) { return w.Get<StopMoveComponent>(e).value ? 1.0f : 0.0f; }, 0,
+                  0, [this](Entity e) { world.Add(e, StopMoveComponent{}); }},
              // Once the knock-back system has spent it, its end brings no other.
              Case{"knocked back, at its own speed and more", 21, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
