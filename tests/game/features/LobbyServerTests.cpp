@@ -491,6 +491,21 @@ TEST_F(LevelsOfOneDiamond, ALevelsGiftOfOneIsPaid)
     EXPECT_EQ(Held(kDiamonds) - before, 1);
 }
 
+/// A first level that a single point of experience fills, the second giving 20 diamonds and 10 energy.
+class FirstLevelOfOnePoint : public LobbyServerTest {
+protected:
+    FirstLevelOfOnePoint()
+        : LobbyServerTest({{"PlayerLv", "id,need_exp,max_energy,add_energy,diamond\n1,1,60,0,0\n2,160,62,10,20\n"}})
+    {}
+};
+
+TEST_F(FirstLevelOfOnePoint, APointOfExperienceReachesTheNextLevelAndItsGifts)
+{
+    EXPECT_EQ(Paid([this] { OnServer([](DevServer::Player& server) { DevServer::AddExp(server, 1); }); }, {kDiamonds}),
+              std::vector<int32_t>{20});
+    EXPECT_EQ(player().curLv, 2) << "as the client is told";
+}
+
 /// The sample's trial, paying a single diamond.
 class TrialOfOneDiamond : public LobbyServerTest {
 protected:
