@@ -330,6 +330,14 @@ TEST_F(VideoRewards, HideTheClaimsOnceTheDaysVideosAreWatched)
     EXPECT_FALSE(Exists("WatchTvWindow/BtnAdv"));
     EXPECT_FALSE(Exists("WatchTvWindow/BtnFree"));
     EXPECT_FALSE(Exists("WatchTvWindow/TodayCount"));
+    // Watched up to the day's last a moment ago: the cool-down is shown, but nothing counts it down to a claim.
+    manager->Close(WindowIDsStatic::WatchTvWindow());
+    Settle();
+    OpenVideos(3, 10);
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "50s");
+    RunSeconds(51);
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "50s");
+    EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv2"));
 }
 
 TEST_F(VideoRewards, TheDaysLastVideoLightsItsDayOnTheStars)

@@ -191,27 +191,21 @@ TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
 TEST_F(LoopActivityWindows, ATaskOffersItsClaimFromItsTargetOnAndItsMarkAloneOnceClaimed)
 {
     StartRound();
+    // The battles' task of three, beside two under way: claimable first, then under way, then claimed.
     const struct {
-        int32_t progress;
+        int32_t progress, place;
         std::string_view count;
         bool go, claim, got;
-    } cases[] = {{2, "(2/3)", true, false, false},
-                 {3, "(3/3)", false, true, false},
-                 {4, "(3/3)", false, true, false},
-                 {-1, "(3/3)", false, false, true}};
+    } cases[] = {{2, 2, "(2/3)", true, false, false},
+                 {3, 1, "(3/3)", false, true, false},
+                 {4, 1, "(3/3)", false, true, false},
+                 {-1, 3, "(3/3)", false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.progress);
         Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, 0}, {1002, c.progress}, {1003, 0}}});
         OpenTab(2);
-        // The battles' task of three, wherever its state sorts it.
-        std::string row;
-        for (int32_t i = 1; i <= 3; ++i) {
-            const std::string at = kPages + "ActivityTask/TaskList/#" + std::to_string(i) + "/";
-            if (TextOf(at + "TaskDes").starts_with("Fight 3 ")) {
-                row = at;
-            }
-        }
-        ASSERT_FALSE(row.empty());
+        const std::string row = kPages + "ActivityTask/TaskList/#" + std::to_string(c.place) + "/";
+        EXPECT_TRUE(TextOf(row + "TaskDes").starts_with("Fight 3 ")) << TextOf(row + "TaskDes");
         EXPECT_TRUE(TextOf(row + "TaskDes").ends_with(c.count));
         EXPECT_EQ(Exists(row + "BtnGo"), c.go);
         EXPECT_EQ(Exists(row + "BtnGet"), c.claim);

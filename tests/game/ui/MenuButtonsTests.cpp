@@ -247,9 +247,12 @@ TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheT
         GameTime::SetServerTime(kEnd - 62);
         const Ref<MenuComponent> menu = MakeCountingButton(8, c.ownLabel);
         const auto label = [&menu] {
-            return menu->m_CountDown && menu->m_CountDown->sceneObject()->activeSelf() ? menu->m_CountDown->text()
-                                                                                       : std::string();
+            if (!menu->m_CountDown) {
+                return std::string();
+            }
+            return menu->m_CountDown->sceneObject()->activeSelf() ? menu->m_CountDown->text() : "hidden";
         };
+
         EXPECT_EQ(menu->m_MenuName->text(), c.name);
         EXPECT_EQ(label(), c.label);
         RunSeconds(1.05);
@@ -259,10 +262,14 @@ TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheT
         GameTime::SetServerTime(kEnd);
         menu->TimeTick();
         EXPECT_EQ(menu->m_MenuName->text(), "Stages");
-        EXPECT_EQ(label(), "");
+        EXPECT_EQ(label(), c.ownLabel ? "hidden" : "");
         Engine::Destroy(menu->sceneObject());
         Settle();
     }
+    // Made once the time is up, a button says its name at once.
+    GameTime::SetServerTime(kEnd);
+    const Ref<MenuComponent> late = MakeCountingButton(8, false);
+    EXPECT_EQ(late->m_MenuName->text(), "Stages");
 }
 
 } // namespace

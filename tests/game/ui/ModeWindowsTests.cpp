@@ -286,6 +286,15 @@ TEST_F(ModeWindows, OnlyTheAwardAfterTheLastClaimedOneCanBeClaimed)
     EXPECT_TRUE(Exists("StageAwardWindow/BtnGet"));
 }
 
+TEST_F(ModeWindows, TheNextAwardBeforeItsStageIsClearedSaysWhatEarnsItAndOffersNoClaim)
+{
+    Progress({.nowFinishStageId = 1001, .nowFinishRewardId = 1, .haveGetRewardId = 1});
+    Open(WindowIDsStatic::StageAwardWindow());
+    EXPECT_EQ(TextOf("StageAwardWindow/StageName"), "Old Mill");
+    EXPECT_FALSE(Exists("StageAwardWindow/BtnGet"));
+    EXPECT_EQ(TextOf("StageAwardWindow/Condition"), "Clear stage 2 to earn this award.");
+}
+
 /// The challenge stages of the sample: chapter 1 is 101 to 103, reached by stages 1001, 1001 and 1002; chapter 2 needs
 /// 1003.
 class ChallengeWindows : public ModeWindows {
