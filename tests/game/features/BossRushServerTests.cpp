@@ -431,6 +431,9 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         }
         Exchange();
         EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
+        if (!c.answersLost) {
+            EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0) << "the place's window shows them";
+        }
         EXPECT_EQ(Held(kDiamonds) - before, c.paid);
         EXPECT_EQ(Held(kGold) - goldBefore, c.gold);
         int32_t exp = 0;
