@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 
@@ -121,6 +123,137 @@ TEST_F(ResultTips, ARefusalShowsItsOwnTipAndAnUnnamedOneTheOtherOrNone)
           Case{Msg::ArenaFundRefusal::TipOf(-7), 0}}) {
         EXPECT_EQ(c.tip, c.expected);
     }
+}
+
+/// A refusal's result, and the tip that the player reads for it (`kNone`: the refusal is only logged).
+struct Said {
+    int8_t result;
+    int32_t tip;
+};
+
+constexpr int32_t kNone = 0;
+/// A result that no message names.
+constexpr int8_t kUnnamed = -99;
+
+/// The refusals of one `results` table, each with its tip, and the tip of any result not named.
+struct Refusals {
+    std::string_view table;
+    std::vector<Said> said;
+    int32_t otherwise = kNone;
+};
+
+/// Which tip each refusal shows, written down by hand from what each answer's handler tells the player, so that a tip
+/// moved to a neighbour's id, dropped or given to a refusal that is only logged is found.
+const std::vector<Refusals>& ToldTips()
+{
+    static const std::vector<Refusals> told = {
+        {"ActivityTaskRefusal", {{-1, 1010008}, {-2, 1010013}, {-3, 1010010}, {-4, 1010009}, {-5, 1010011}}},
+        {"ActivitySignInRefusal", {{-1, 1010012}, {-2, 1010013}, {-3, 1010014}, {-4, 1010015}, {-5, 1010016}}},
+        {"ActivityShopRefusal",
+         {{-1, 1010057}, {-2, 1010052}, {-3, 1010048}, {-4, 1010047}, {-5, 1010055}, {-6, 1010060}}},
+        {"ActivityFundRefusal",
+         {{-1, 1010149}, {-2, 1010148}, {-3, 1010150}, {-4, 1010151}, {-5, 1010152}, {-6, 1010153}}},
+        {"ActivityTvRefusal", {{-1, 1010122}, {-2, 1010148}, {-3, 1010163}, {-4, 1000066}, {-5, 1010152}}},
+        {"ArenaBeginRefusal", {{-1, 1010289}, {-2, 1010290}, {-3, 1010291}, {-4, 1010292}, {-5, 1010293}}, 1010294},
+        {"BossRushBeginRefusal",
+         {{-1, 1010212}, {-2, 1010213}, {-3, 1010214}, {-4, 1010215}, {-5, 1010216}, {-6, 1010217}, {-7, 1010218}}},
+        {"CollectionActiveRefusal", {{-1, 1010181}, {-2, 1010182}, {-3, 1010183}}},
+        {"CollectionLevelRefusal", {{-1, 1010184}, {-2, 1010185}, {-3, 1010186}, {-4, 1010187}, {-5, 1010188}}},
+        {"CollectionStarRefusal", {{-1, 1010189}, {-2, 1010190}, {-3, 1010191}, {-4, 1010192}, {-5, 1010193}}},
+        {"CompetitionSignUpRefusal",
+         {{-1, 1010194}, {-2, 1010195}, {-3, 1010196}, {-4, 1010197}, {-5, 1010198}, {-6, 1010199}}},
+        {"CompetitionRewardRefusal",
+         {{-1, 1010200},
+          {-2, 1010201},
+          {-3, 1010202},
+          {-4, 1010203},
+          {-5, 1010204},
+          {-6, 1010205},
+          {-7, 1010206},
+          {-8, 1010207},
+          {-9, 1010208}}},
+        {"GachaRefusal", {{-1, 1010023}, {-2, 1010024}, {-3, 1010025}, {-4, 1010026}, {-5, 1010027}, {-6, 1010028}}},
+        {"GuildCreateRefusal", {{-1, 1010219}, {-2, 1010220}, {-3, 1010221}, {-4, 1010222}}},
+        {"EquipRefusal", {{-1, 1010029}, {-2, 1010030}, {-3, 1010093}}},
+        {"EquipLevelRefusal",
+         {{-1, 1010029}, {-2, 1010030}, {-3, 1010031}, {-4, 1010032}, {-5, 1010033}, {-6, 1010034}}},
+        {"EquipResetRefusal", {{-1, 1010035}, {-2, 1010036}, {-3, 1010037}, {-4, 1010038}}},
+        {"EquipMixRefusal",
+         {{-1, 1010094}, {-2, 1010094}, {-3, 1010095}, {-4, 1010096}, {-5, 1010097}, {-6, 1010098}, {-7, 1010100}}},
+        {"EquipBreakRefusal", {{-1, 1010035}, {-2, 1010036}, {-3, 1010101}, {-4, 1010037}, {-5, 1010066}}},
+        {"FortifyRefusal", {{-1, kNone}, {-2, kNone}, {-3, 1010240}}},
+        {"LanternRefusal",
+         {{-1, 1010235},
+          {-2, 1010236},
+          {-3, 1010237},
+          {-4, 1010238},
+          {-5, 1010239},
+          {-6, 1010240},
+          {-7, 1010241},
+          {-8, 1010242},
+          {-9, 1010243}}},
+        {"LanternRewardRefusal",
+         {{-1, 1010244}, {-2, 1010245}, {-3, 1010246}, {-4, 1010247}, {-5, 1010248}, {-6, 1010249}, {-11, 1010250}}},
+        {"DrawMilestoneRefusal",
+         {{-1, 1010251},
+          {-2, 1010252},
+          {-3, 1010253},
+          {-4, 1010254},
+          {-5, 1010255},
+          {-6, 1010256},
+          {-7, 1010257},
+          {-8, 1010258}}},
+        {"DailyChallengeBoxRefusal",
+         {{-1, 1010154}, {-2, 1010155}, {-3, 1010156}, {-4, 1010157}, {-5, 1010158}, {-6, 1010159}}},
+        {"TalentRefusal", {{-1, 1010087}, {-2, 1010088}, {-3, 1010089}, {-4, 1010090}}},
+        {"TowerSweepRefusal", {{-1, 1010226}, {-2, kNone}, {-3, 1010227}, {-4, kNone}}},
+        {"TowerBeginRefusal", {{-1, 1010223}, {-2, 1010224}, {-3, kNone}, {-4, 1010225}}},
+        {"WarBeginRefusal", {{-1, kNone}, {-2, 1000544}, {-3, kNone}}},
+    };
+    return told;
+}
+
+/// Each difference between the tips that `Results` shows and those that `told` names for it.
+template <class Results>
+std::string DifferencesOf(std::string_view name, const Refusals& told)
+{
+    std::string differences;
+    const auto line = [&](int32_t result, std::string_view what) {
+        differences += std::string(name) + " " + std::to_string(result) + " " + std::string(what) + "\n";
+    };
+    for (const ResultTip& each : Results::kTips) {
+        const auto said = std::ranges::find(told.said, each.result, &Said::result);
+        if (said == told.said.end()) {
+            line(each.result, "is not told");
+        } else if (said->tip != each.tip) {
+            line(each.result, "shows " + std::to_string(each.tip) + ", not " + std::to_string(said->tip));
+        }
+    }
+    for (const Said& said : told.said) {
+        if (Results::Find(said.result) == nullptr) {
+            line(said.result, "is no refusal");
+        }
+    }
+    if (Results::TipOf(kUnnamed) != told.otherwise) {
+        line(kUnnamed, "shows " + std::to_string(Results::TipOf(kUnnamed)) + ", not " + std::to_string(told.otherwise));
+    }
+    return differences;
+}
+
+TEST(ResultTipsTold, EachRefusalShowsTheTipItsHandlerTellsThePlayer)
+{
+    const std::vector<Refusals>& told = ToldTips();
+    std::string differences;
+    std::vector<std::string_view> compared;
+#define RESULTS(name)                                                                                                  \
+    if (const auto each = std::ranges::find(told, std::string_view(#name), &Refusals::table); each != told.end()) {    \
+        differences += DifferencesOf<Msg::name>(#name, *each);                                                         \
+        compared.push_back(#name);                                                                                     \
+    }
+#include "game/messages/ResultsList.inc"
+#undef RESULTS
+    EXPECT_EQ(differences, "");
+    EXPECT_EQ(compared.size(), told.size()) << "a table told is no table of refusals";
 }
 
 } // namespace
