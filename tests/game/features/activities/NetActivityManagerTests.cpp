@@ -154,10 +154,12 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_EQ(activities().tvInfo()->m_time, kNow);
     // A login's reset forgets the last account's videos of the day, and the time of the last, before the new
     // account's own count comes.
+    Receive(Wire::G2U_ActivityTvInfo{.time = kNow, .days = 3, .count = 2});
     Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0});
     activities().Init();
     EXPECT_EQ(activities().tvInfo()->m_count, 0);
     EXPECT_EQ(activities().tvInfo()->m_time, 0);
+    EXPECT_EQ(activities().tvInfo()->m_days, 0);
 }
 
 TEST_F(NetActivityManagerTest, AServersActivityRunsFromItsBeginningToTheSecondBeforeItsEnd)

@@ -63,6 +63,12 @@ TEST_F(NetGachaTest, AGroupAbove127IsOneGroupWhicheverWayItsByteIsRead)
     EXPECT_EQ(gacha().GetGachaCountByCfgId(200), 12);
     EXPECT_EQ(gacha().GetGachaInfo(1).m_singleFreeTime, 5);
 
+    // A login's reset forgets the last account's draws before the new account's snapshot comes.
+    gacha().Init();
+    EXPECT_EQ(gacha().GetGachaCountByCfgId(200), 0);
+    EXPECT_EQ(gacha().GetGachaInfo(1).m_singleFreeTime, 0);
+
+    Receive(Wire::G2U_GachaInfo{{{1, 5, 6}}, {{static_cast<int8_t>(200), 9}}});
     Receive(Wire::G2U_GachaInfo{});
     EXPECT_EQ(gacha().GetGachaCountByCfgId(200), 0);
     EXPECT_EQ(gacha().GetGachaInfo(1).m_singleFreeTime, 0);

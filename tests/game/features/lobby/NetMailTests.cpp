@@ -111,6 +111,18 @@ TEST_F(NetMailTest, TheListIsAskedForAgainOnlyOnceTheLastMailIsGone)
     EXPECT_EQ(TakeSent<Wire::U2G_RequestMailList>().size(), 1U);
 }
 
+// A login's reset forgets the last account's mails, so that the mailbox of the account that logs in next is fetched
+// when it is first opened, and never shows the mails of another.
+TEST_F(NetMailTest, ALoginsResetForgetsTheLastAccountsMailsAndTheNextOpeningFetchesItsOwn)
+{
+    mail().RequestMailList();
+    ASSERT_TRUE(TakeSent<Wire::U2G_RequestMailList>().empty());
+    mail().Init();
+    EXPECT_EQ(mail().GetAllMail().Count(), 0);
+    mail().RequestMailList();
+    EXPECT_EQ(TakeSent<Wire::U2G_RequestMailList>().size(), 1U);
+}
+
 TEST_F(NetMailTest, ANewMailIsAddedOnceAndTheAnnouncementLastsTheLogin)
 {
     Receive(Wire::G2U_PlayerAddMail{.add = {.mailId = kLow, .read = true}});

@@ -68,6 +68,10 @@ TEST_F(NetShopTest, PurchasesCountOnlyOnSuccess)
         EXPECT_EQ(record->m_time != 0, c.timed);
         record->m_time = 0;
     }
+    // A login's reset forgets the last account's purchases before the new account's snapshot comes.
+    shop().Init();
+    EXPECT_FALSE(shop().GetShopGoodsInfo(3));
+    EXPECT_FALSE(shop().GetShopGoodsInfo(8));
 }
 
 TEST_F(NetShopTest, ARefusedRandomPurchaseIsToldInThePlayersLanguage)
