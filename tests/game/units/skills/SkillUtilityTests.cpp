@@ -4,6 +4,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillUtility.h"
@@ -244,6 +245,34 @@ TEST_F(Targeting, AMissilesOwnHitBuffsAndEffectsComeWithTheHitsOfItsSkill)
         }
         EXPECT_EQ(held, c.buffs);
     }
+}
+
+TEST_F(Targeting, ASkillsEffectsComeFromItsCasterToTheOneTheirFlagNames)
+{
+    // Skill 16 gives effect 9 (buff 10) on its cast, to its caster. Skill 17 on a hit gives buff 5 by a flag of 2 to
+    // its caster, skips buff 6 of a row without its chance, and hurts by its caster's full attack; its missile 7 hurts
+    // by half of it and gives buff 13, which hurts by the full attack of the caster as it comes.
+    Testing::LoadTables({{"Skill", "id,skill_type,skill_para,buff_timing,add_buff_and,effect_timing,add_effect_and\n"
+                                   "16,0,,0,,1,9 1 10000\n17,4,7,2,5 2 10000;6 1,2,11 1 10000"},
+                         {"SkillMissile", "id,buff_timing,add_buff_and,effect_timing,add_effect_and\n"
+                                          "7,2,13 1 10000,2,12 1 10000"},
+                         {"SkillEffect", "id,target_type,type,value_1,value_2\n9,1,1,10,0\n11,1,210,0,10000\n"
+                                         "12,1,210,0,5000"},
+                         {"SkillBuff", "id,refresh_type,target_type,life_time,buff_effect\n"
+                                       "5,3,1,0,\n6,3,1,0,\n10,3,1,0,\n13,3,1,0,11"}});
+    const Entity caster = world.Create(PlayerAuth{}, LifeAuth{}, SkillPropComponent{.atk = 30});
+    const Entity target = world.Create(PlayerAuth{}, LifeAuth{}, HealthComponent(100, 100, false, false, false),
+                                       Engine::EntityBuffer<PropElementData>{});
+    SkillUtility::OnSkillEmit(16, Entity::Null, caster);
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(caster, 10));
+    SkillUtility::OnSkillHitTarget(17, Entity::Null, caster, target);
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(caster, 5));
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 5));
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 6));
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 6));
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 100 - 30 - 15);
+    world.Simulate(0.1F);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 100 - 30 - 15 - 30) << "the buff's hurt is its caster's too";
 }
 
 TEST(SkillUtilityShuffle, EachPositionDrawsOnceAndTheLastIsNeverDrawn)
