@@ -154,8 +154,8 @@ int SerialsOf(const Layouts& layouts, const Field& field)
 }
 
 /// The bytes of a layout whose numbers and texts are those of their serials, from `serial` on; each list holds one.
-/// A writer puts a truth as 1, and a reader takes any byte but 0 as true: `toRead` gives a true one as the serial with
-/// its top bit set, as no other number of its byte reads the same.
+/// A writer puts a truth as 1 or 0, and a reader takes any byte but 0 as true: `toRead` gives every truth as the serial
+/// with its top bit set, which no other number of its width reads as 1.
 void Lay(const Layouts& layouts, const Layout& layout, bool toRead, int& serial, Body& out)
 {
     const auto put = [&](uint64_t bits, int width) {
@@ -167,7 +167,7 @@ void Lay(const Layouts& layouts, const Layout& layout, bool toRead, int& serial,
         if (field.list) {
             put(1, 2);
         }
-        if (field.type == "bool" && toRead && NumberOf(field.type, serial) == 1) {
+        if (field.type == "bool" && toRead) {
             put(0x80 | serial++, 1);
         } else if (const int width = WidthOf(field.type)) {
             put(static_cast<uint64_t>(NumberOf(field.type, serial++)), width);
@@ -232,6 +232,7 @@ void Fill(Value& value, const Layouts& layouts, const Layout& layout, int serial
                  [&](auto& field, const Field& expected, int first) { FillField(field, layouts, expected, first); });
 }
 
+/// Holds what a reader took from the bytes that `Lay` gives `toRead`: every truth is true.
 template <class Value>
 void Check(const Value& value, const Layouts& layouts, const Layout& layout, int serial);
 
@@ -239,7 +240,8 @@ template <class T>
 void CheckField(const T& field, const Layouts& layouts, const Field& expected, int serial)
 {
     if constexpr (std::is_integral_v<T>) {
-        EXPECT_EQ(static_cast<int64_t>(field), NumberOf(expected.type, serial)) << expected.name;
+        EXPECT_EQ(static_cast<int64_t>(field), expected.type == "bool" ? 1 : NumberOf(expected.type, serial))
+            << expected.name;
     } else if constexpr (std::is_same_v<T, std::string>) {
         EXPECT_EQ(field, TextOf(serial)) << expected.name;
     } else if constexpr (RecordField<T>) {
