@@ -395,6 +395,8 @@ protected:
 
 TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses)
 {
+    // The offer's end is a moment, whatever the zone of the server's days.
+    GameTime::SetTimeZone(8 * 3600);
     Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 1}}});
     Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9731, .buyCount = 1}}});
     const Ref<Window> window = Open(WindowIDsStatic::PushGiftWindow(), 1);

@@ -201,6 +201,14 @@ TEST_F(RenameWindowTest, MaskAForbiddenNameInTheInput)
 TEST_F(RenameWindowTest, CountTheCoolDownDownToTheRename)
 {
     player().reName = "Wren";
+    // A cool-down that ends as the window opens leaves the rename allowed at once.
+    NetPlayer::sharedInstance().lastRenameTime = kNow - kHour;
+    Open(WindowIDsStatic::RenameWindow());
+    EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "You may rename now.");
+    manager->Close(WindowIDsStatic::RenameWindow());
+    Settle();
+
+    GameTime::SetServerTime(kNow);
     NetPlayer::sharedInstance().lastRenameTime = kNow - kHour + 90;
     Open(WindowIDsStatic::RenameWindow());
     EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "1m 29s");

@@ -192,6 +192,14 @@ TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)
     cell->SetData(Goods(1, 1, kNow - (3600 - 75)));
     RunSeconds(2.05);
     EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "1m 13s");
+
+    // The advert is offered again as its wait reaches 0 s, rather than a wait of nothing.
+    GameTime::SetServerTime(kNow);
+    cell->SetData(Goods(1, 1, kNow - (3600 - 2)));
+    RunSeconds(1.05);
+    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "1s");
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "Free");
 }
 
 TEST_F(ShopGoodsItems, ARandomGoodsWithoutALimitIsStillBoughtForItsPrice)

@@ -11,6 +11,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/tasks/TaskWindow.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -104,6 +105,25 @@ TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapp
     const std::vector<Wire::U2G_TaskTotalReward> boxes = TakeSent<Wire::U2G_TaskTotalReward>();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].cfgId, 101);
+}
+
+TEST_F(TaskWindows, ATaskThatLeadsSomewhereOffersTheWayThereOnlyUntilItIsReached)
+{
+    Testing::LoadSampleTables({{"Task", "id,cond_id,menu_id,total,type\n1002,102,100082,20,0\n"}});
+    struct Case {
+        int32_t progress;
+        bool go, claim, claimed;
+    };
+    for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{-1, false, false, true}}) {
+        SCOPED_TRACE(c.progress);
+        Receive(Wire::G2U_TaskInfo{.list = {{1002, c.progress}}});
+        Open(WindowIDsStatic::TaskWindow());
+        EXPECT_EQ(Exists(Line(1, "BtnGo")), c.go);
+        EXPECT_EQ(Exists(Line(1, "BtnGet")), c.claim);
+        EXPECT_EQ(Exists(Line(1, "Got")), c.claimed);
+        manager->Close(WindowIDsStatic::TaskWindow());
+        Settle();
+    }
 }
 
 TEST_F(TaskWindows, AWeeklyClaimKeepsTheWeeksTasksOnTheirTab)
