@@ -160,6 +160,9 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_EQ(activities().tvInfo()->m_count, 0);
     EXPECT_EQ(activities().tvInfo()->m_time, 0);
     EXPECT_EQ(activities().tvInfo()->m_days, 0);
+    EXPECT_EQ(activities().GetActivitySignInInfo(10), nullptr);
+    EXPECT_EQ(activities().GetActivityShopGoods(1, 10, 6), nullptr);
+    EXPECT_FALSE(activities().CheckIsReceivedFund(4, 40));
 }
 
 TEST_F(NetActivityManagerTest, AServersActivityRunsFromItsBeginningToTheSecondBeforeItsEnd)

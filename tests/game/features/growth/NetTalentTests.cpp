@@ -60,6 +60,12 @@ TEST_F(NetTalentTest, TheRowsGroupPicksTheBranchAndTheLastOfEachWins)
     EXPECT_EQ(talents().CurLeftTalentId(), 0);
     EXPECT_EQ(talents().CurRighTalentId(), 0);
     EXPECT_EQ(refreshes, 2) << "an empty list is told too";
+
+    // A login's reset forgets the last account's branches before the new account's list comes.
+    Receive(Wire::G2U_RoleTalent{.list = {{2, 101}, {1, 201}}});
+    talents().Init();
+    EXPECT_EQ(talents().CurLeftTalentId(), 0);
+    EXPECT_EQ(talents().CurRighTalentId(), 0);
 }
 
 TEST_F(NetTalentTest, ALearnMovesItsBranchOnlyOnSuccess)

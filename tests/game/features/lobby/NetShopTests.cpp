@@ -113,6 +113,9 @@ TEST_F(NetShopTest, FreeRewardsCountByKindAndTheDailyOnesComeBack)
     EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
     EXPECT_EQ(shop().GetFreeRewardInfo(1)->m_freeCount + shop().GetFreeRewardInfo(1)->m_adCount, 0);
     EXPECT_EQ(shop().GetFreeRewardInfo(2)->m_freeCount, 2);
+    // A login's reset forgets the last account's claims, of every kind, before the new account's list comes.
+    shop().Init();
+    EXPECT_FALSE(shop().GetFreeRewardInfo(2));
 }
 
 TEST_F(NetShopTest, ARefusedChoiceIsForgotten)
