@@ -125,6 +125,10 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
         Receive(Wire::G2U_LoopActivityBoxInfo{.level = static_cast<int8_t>(level)});
         EXPECT_EQ(reward.isUnlock(), unlocked) << level;
     }
+    // A login's reset forgets the last account's box: the next one read is a new box at the first level.
+    loop().Init();
+    EXPECT_EQ(loop().loopActivityBoxInfo().m_level, 1);
+    EXPECT_EQ(loop().loopActivityBoxInfo().m_box.Count(), 0);
 }
 
 TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
