@@ -254,6 +254,44 @@ const std::vector<Refusals>& ToldTips()
           {-8, 1010143},
           {-9, 1010141},
           {-10, 1010142}}},
+        {"AchievementRefusal", {{-1, 1010008}, {-2, 1010009}, {-3, 1010010}, {-4, 1010011}}},
+        {"ArenaTaskRefusal",
+         {{-1, 1010295}, {-2, 1010296}, {-3, 1010297}, {-4, 1010298}, {-5, 1010299}, {-6, 1010300}}},
+        {"ArenaFundRefusal",
+         {{-1, 1010149}, {-2, 1010148}, {-3, 1010150}, {-4, 1010151}, {-5, 1010152}, {-6, 1010153}}},
+        {"MonthlyCardRefusal", {{-1, 1010041}, {-2, 1010091}, {-3, 1010092}}},
+        {"ShopRandomBuyRefusal",
+         {{-1, 1010051}, {-2, 1010052}, {-3, 1010053}, {-4, 1010054}, {-5, 1010055}, {-6, 1010056}}},
+        {"StageBeginRefusal", {{-1, 1010070}, {-2, 1010071}, {-3, 1010072}, {-4, 1010073}}},
+        {"StageEndRefusal", {{-11, 1010067}, {-12, 1010068}, {-13, kNone}, {-14, kNone}}},
+        {"GoldShakeRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}}},
+        {"GuildEnergyCollectRefusal", {{-1, kNone}, {-2, kNone}}},
+        {"LeaderLevelRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}}},
+        {"LeaderSkillRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}, {-4, kNone}}},
+        {"LeaderSkillResetRefusal", {{-1, kNone}, {-2, kNone}}},
+        {"RoleLeaderRefusal", {{-1, kNone}}},
+        {"PartnerStarRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}}},
+        {"WarWaveRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}}},
+        {"WarEndRefusal", {{-1, kNone}}},
+        // A pet's, a bond's and a partner's refusals are told in words; each is the text that holds them.
+        {"PetActiveRefusal", {{-1, 1010315}, {-2, 1010316}, {-3, 1010317}}},
+        {"PetLevelRefusal",
+         {{-1, 1010315}, {-2, 1010318}, {-3, 1010319}, {-4, 1010320}, {-5, 1010317}, {-6, 1010321}, {-7, 1010322}}},
+        {"PetBreakRefusal", {{-1, 1010315}, {-2, 1010318}, {-3, 1010319}, {-4, 1010320}, {-5, 1010317}, {-6, 1010322}}},
+        {"PetSlotRefusal",
+         {{-1, 1010315}, {-2, 1010318}, {-3, 1010323}, {-4, 1010324}, {-5, 1010317}, {-6, 1010325}, {-7, 1010326}}},
+        {"PetSlotSaveRefusal", {{-1, 1010318}, {-2, 1010327}}},
+        {"PetFactoryBeginRefusal", {{-1, 1010329}, {-2, 1010330}, {-3, 1010331}, {-4, 1010317}}},
+        {"PetFactoryRefusal",
+         {{-1, 1010329}, {-2, 1010332}, {-3, 1010333}, {-4, 1010334}, {-5, 1010335}, {-6, 1010336}}},
+        {"PetUpRefusal", {{-1, 1010315}, {-2, 1010337}}},
+        {"PetSlotLevelRefusal", {{-1, 1010315}, {-2, 1010318}, {-3, 1010320}, {-4, 1010328}, {-5, 1010317}}},
+        {"CollectionBondRefusal", {{-1, 1010310}, {-2, 1010311}, {-3, 1010312}, {-4, 1010313}}},
+        {"LeaderBondRefusal", {{-1, 1010310}, {-2, 1010311}, {-3, 1010312}, {-4, 1010313}}},
+        {"PartnerBondRefusal", {{-1, 1010310}, {-2, 1010314}, {-3, 1010312}, {-4, 1010313}}},
+        {"PartnerLevelRefusal", {{-1, 1010338}, {-2, 1010339}, {-3, 1010090}}},
+        {"PartnerChallengeBeginRefusal", {{-1, 1010338}, {-2, 1010340}, {-3, 1010341}}},
+        {"PartnerChallengeEndRefusal", {{-11, 1010338}, {-12, 1010340}, {-13, 1010341}, {-14, 1010342}}},
         // Refusals once only logged that now say why, and tips whose words read as what the player is to do.
         {"SignInDayRefusal", {{-1, kNone}, {-2, 1010056}}},
         {"LoopTaskRefusal",
@@ -264,6 +302,16 @@ const std::vector<Refusals>& ToldTips()
         {"BossRushEndRefusal", {{-11, 1010067}}},
         {"EnergyBuyRefusal", {{-1, 1010356}, {-2, 1010357}}},
         {"ShopBuyRefusal", {{-1, 1010051}, {-2, 1010054}, {-3, 1010053}, {-4, 1010355}, {-5, 1010056}}},
+        {"ShopBoxRefusal", {{-1, kNone}, {-2, kNone}, {-3, kNone}, {-5, 1010056}}},
+        {"RenameRefusal", {{-1, 1010165}, {-2, 1010167}, {-3, 1010168}, {-4, 1010641}}},
+        {"MainMenuRefusal", {{-1, 1010345}, {-2, 1010346}, {-3, 1010347}}},
+        {"FreeRewardRefusal", {{-1, 1010057}, {-2, 1010047}, {-3, 1010055}, {-4, 1010056}}},
+        {"OptionalItemSelectRefusal", {{-1, 1010051}, {-2, 1010054}, {-3, kNone}, {-4, 1010056}}},
+        {"GuildJoinRefusal", {{-1, 1010219}, {-2, 3706128}, {-3, 3706129}, {-4, 3706130}, {-5, 3706131}}},
+        {"GuildMemberRefusal", {{-1, 3706132}, {-2, 3706133}, {-3, 3706134}, {-4, 1010221}}},
+        {"MailRefusal", {{-1, 3700218}}},
+        {"MailCollectRefusal", {{-1, 3700218}, {-2, kNone}, {-3, 1010056}}},
+        {"KickOutReason", {{-1, 1010269}, {-2, 1010270}, {-10, 1010271}}, 1010161},
     };
     return told;
 }
@@ -309,6 +357,14 @@ TEST(ResultTipsTold, EachRefusalShowsTheTipItsHandlerTellsThePlayer)
 #undef RESULTS
     EXPECT_EQ(differences, "");
     EXPECT_EQ(compared.size(), told.size()) << "a table told is no table of refusals";
+    std::string untold;
+#define RESULTS(name)                                                                                                  \
+    if (std::ranges::find(compared, std::string_view(#name)) == compared.end()) {                                      \
+        untold += #name "\n";                                                                                          \
+    }
+#include "game/messages/ResultsList.inc"
+#undef RESULTS
+    EXPECT_EQ(untold, "") << "a table of refusals whose tips are not told";
 }
 
 } // namespace
