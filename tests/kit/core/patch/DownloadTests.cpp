@@ -119,6 +119,17 @@ TEST_F(Download, ABatchGivesUpAfterTwoRetries)
     EXPECT_FALSE(Files::Exists(oversized->savePath) || Downloader::IsDownloading());
 }
 
+TEST_F(Download, AContentListedTwiceIsFetchedAndCountedOnce)
+{
+    const auto twice = Published("twice");
+    const auto batch = Send({twice, Published("twice"), Published("once")});
+    EXPECT_EQ(batch->contents().size(), 2U);
+    EXPECT_EQ(Await(batch), Result::Success);
+    EXPECT_EQ(TakeRanges().size(), 2U);
+    EXPECT_EQ(batch->downloadedBytes(), 2 * body.size());
+    EXPECT_EQ(batch->progress(), 1);
+}
+
 TEST_F(Download, AListedEmptyFileTakesNoMoreThanNothing)
 {
     // The server sends a file of its own in place of the empty one, and then holds the line.
