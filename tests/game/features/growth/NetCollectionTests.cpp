@@ -142,4 +142,16 @@ TEST_F(NetCollectionTest, AConditionThatCrossesAStepIsPointedOutOnce)
     EXPECT_EQ(collections().GetCollectionCondChangeValue(1), 1);
 }
 
+TEST_F(NetCollectionTest, ALoginForgetsTheLastAccountsBondsAndTheCountsItHadSeen)
+{
+    Receive(Wire::G2U_CollectionInfo{.list = {{1, 1, 1, 5}}, .trammels = {702}});
+    collections().Init();
+    EXPECT_THAT(collections().GetCollectionTrammals(), IsEmpty()) << "before this account's snapshot comes";
+    Receive(Wire::G2U_CollectionInfo{.list = {{1, 1, 1, 2}}});
+    EXPECT_EQ(collections().GetCollectionCondChangeValue(1), 0)
+        << "counted from this account's 2, not the last one's 5";
+    Receive(Wire::G2U_CollectionCondCount{1, 5});
+    EXPECT_THAT(Grown(), ElementsAre(1)) << "2 / 3 = 0, and (5 - 2) / 3 = 1";
+}
+
 } // namespace
