@@ -156,7 +156,10 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     // account's own count comes.
     Receive(Wire::G2U_ActivityTvInfo{.time = kNow, .days = 3, .count = 2});
     Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0});
+    Receive(Wire::G2U_ActivityInfo{{{.id = 55, .beginTime = kNow - 10, .endTime = kNow + 90, .cfgId = 10}}});
     activities().Init();
+    EXPECT_FALSE(activities().CheckActivityIsActive(10)) << "the last account's running activity";
+    EXPECT_EQ(activities().GetActivityId(10), 10);
     EXPECT_EQ(activities().tvInfo()->m_count, 0);
     EXPECT_EQ(activities().tvInfo()->m_time, 0);
     EXPECT_EQ(activities().tvInfo()->m_days, 0);
