@@ -219,6 +219,9 @@ TEST_F(GuildServerTest, EnergyCollectedWhoseAnswerWasLostIsShownAfterTheResumeAn
 
 TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)
 {
+    guild().RequestGuildTaskReward(1);
+    guild().RequestGuildTaskTotalReward(1);
+    EXPECT_THAT(Results(), ElementsAre(-1, -1)) << "not in a guild yet";
     guild().RequestGuildJoin(kWardens);
     Exchange();
     guild().RequestGuildTaskTotalReward(1);
