@@ -1186,11 +1186,7 @@ TEST_F(LobbyServerTest, EachRefusalOfAStageOrAnAwardIsSaidForItsReason)
         };
     };
     const auto claim = [] { stages().RequestMainStageReward(); };
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view tip;
-    };
+    using Case = TipCase;
     const Case cases[] = {
         {"no such stage", begin(9999), "There is no such stage."},
         {"the third stage first", begin(1003), "This stage is locked."},
@@ -1202,13 +1198,7 @@ TEST_F(LobbyServerTest, EachRefusalOfAStageOrAnAwardIsSaidForItsReason)
          },
          "Not enough energy."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        Exchange();
-        log.Clear();
-        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-    }
+    AskEachForItsTip(cases, tips);
     OnServer([](DevServer::Player& server) { DevServer::Record(server).energy = 60; });
     Play(1001, 1);
     claim();

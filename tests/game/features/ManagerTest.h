@@ -10,11 +10,14 @@
 #include "game/tables/PlayerLv.h"
 #include "support/game/NetTest.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +95,26 @@ protected:
         Connect();
         TansyGame::NetShell::Install(std::make_unique<StateRequests>());
         TansyGame::WindowLink::Install(std::make_unique<WindowRequests>());
+    }
+
+    /// A row of a table of refusals: what is asked, how, and the one tip the player reads ("" for none).
+    struct TipCase {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view tip;
+    };
+
+    /// Asks each case in turn, lets the server answer, and expects that case's tip alone. The refusals' own log lines
+    /// are the case's, not faults.
+    void AskEachForItsTip(std::span<const TipCase> cases, ShownTips& tips)
+    {
+        for (const TipCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.ask();
+            Exchange();
+            log.Clear();
+            EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        }
     }
 
     /// Plays campaign stage `stage` through the client, begun and ended with `result` 30 s on: a win by default. The

@@ -174,11 +174,7 @@ TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
     const auto draw = [](int32_t gacha, int8_t type) {
         return [gacha, type] { NetGacha::sharedInstance().RequestGachaLottery(gacha, type); };
     };
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view tip;
-    };
+    using Case = TipCase;
     const Case cases[] = {
         {"no such gacha", draw(9, 1), "There is no such draw"},
         {"ten free, which it has not", draw(kForge, 3), "This draw cannot be made"},
@@ -195,13 +191,7 @@ TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
         {"ten more, past the eleven", draw(kForge, 4), "No draws are left"},
     };
     ShownTips tips;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        Exchange();
-        log.Clear();
-        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-    }
+    AskEachForItsTip(cases, tips);
     EXPECT_EQ(Held(kTicket), 10);
 }
 

@@ -139,11 +139,7 @@ TEST_F(CollectionServerTest, EachRefusalOfACollectionIsSaidForItsReason)
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     constexpr int32_t kNoCollection = 99;
     Activate(2);
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view tip;
-    };
+    using Case = TipCase;
     const Case cases[] = {
         {"no such collection", [] { collections().RequestCollectionActive(kNoCollection); },
          "There is no such collection"},
@@ -163,13 +159,7 @@ TEST_F(CollectionServerTest, EachRefusalOfACollectionIsSaidForItsReason)
          "Not enough relic shards for the star"},
     };
     ShownTips tips;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        Exchange();
-        log.Clear();
-        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-    }
+    AskEachForItsTip(cases, tips);
     EXPECT_FALSE(collections().GetCollectionInfo(1));
     EXPECT_EQ(collections().GetCollectionInfo(2)->m_level, 1);
     EXPECT_EQ(collections().GetCollectionInfo(2)->m_star, 1);

@@ -93,11 +93,7 @@ TEST_F(EquipmentServerTest, EachRefusalOfAPieceShowsTheTipOfItsReason)
     Give({{kOre, 1}, {kGold, 100}});
     bag().RequestEquipFortifyUp(1, 1);
     Exchange();
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view tip;
-    };
+    using Case = TipCase;
     const Case cases[] = {
         {"a place past the eighth", [] { bag().RequestSetEquip(9, kSword); }, "There is no such piece"},
         {"a piece not held, worn", [] { bag().RequestSetEquip(1, kNoPiece); }, "That is not possible now"},
@@ -120,13 +116,7 @@ TEST_F(EquipmentServerTest, EachRefusalOfAPieceShowsTheTipOfItsReason)
         {"a refinement of the level held", [] { bag().RequestEquipFortifyUp(1, 1); }, ""},
     };
     ShownTips tips;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.ask();
-        Exchange();
-        log.Clear();
-        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
-    }
+    AskEachForItsTip(cases, tips);
     EXPECT_EQ(Level(kSword), 1);
     EXPECT_TRUE(bag().GetEquip(kCoat));
     EXPECT_TRUE(bag().GetEquip(kSword));
