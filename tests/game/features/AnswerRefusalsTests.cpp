@@ -3,36 +3,8 @@
 // found wherever it is.
 
 #include "devserver/wire/AllWire.h"
+#include "game/features/LobbyManagers.h"
 #include "game/features/ManagerTest.h"
-#include "game/features/activities/NetActivityManager.h"
-#include "game/features/activities/NetCompetition.h"
-#include "game/features/activities/NetGacha.h"
-#include "game/features/activities/NetLoopActivity.h"
-#include "game/features/growth/NetCollection.h"
-#include "game/features/growth/NetMedal.h"
-#include "game/features/growth/NetPet.h"
-#include "game/features/growth/NetRole.h"
-#include "game/features/growth/NetTalent.h"
-#include "game/features/lobby/NetGM.h"
-#include "game/features/lobby/NetGoldTree.h"
-#include "game/features/lobby/NetMail.h"
-#include "game/features/lobby/NetMainMenu.h"
-#include "game/features/lobby/NetShop.h"
-#include "game/features/lobby/NetSignIn.h"
-#include "game/features/player/NetHead.h"
-#include "game/features/player/NetItem.h"
-#include "game/features/player/NetPlayer.h"
-#include "game/features/social/NetArena.h"
-#include "game/features/social/NetGuild.h"
-#include "game/features/stages/NetBossRush.h"
-#include "game/features/stages/NetDailyStage.h"
-#include "game/features/stages/NetStage.h"
-#include "game/features/stages/NetStageChallenge.h"
-#include "game/features/stages/NetTower.h"
-#include "game/features/stages/NetWarGame.h"
-#include "game/features/tasks/NetAchievement.h"
-#include "game/features/tasks/NetMainTask.h"
-#include "game/features/tasks/NetTask.h"
 #include "game/messages/AllMessages.h"
 #include "game/net/messages/ResultTip.h"
 #include "game/tables/system/Language.h"
@@ -88,68 +60,9 @@ protected:
     {
         LoadSampleTables();
         DBConfig::Language::SetCurrent(OrvenKit::Language::en);
-        NetPlayer::Create();
-        NetItem::Create();
-        NetStage::Create();
-        NetHead::Create();
-        NetMainTask::Create();
-        NetRole::Create();
-        NetWarGame::Create();
-        NetBossRush::Create();
-        NetMainMenu::Create();
-        NetTask::Create();
-        NetAchievement::Create();
-        NetCollection::Create();
-        NetMedal::Create();
-        NetMail::Create();
-        NetArena::Create();
-        NetTower::Create();
-        NetSignIn::Create();
-        NetActivityManager::Create();
-        NetShop::Create();
-        NetGoldTree::Create();
-        NetTalent::Create();
-        NetStageChallenge::Create();
-        NetPet::Create();
-        NetLoopActivity::Create();
-        NetCompetition::Create();
-        NetGacha::Create();
-        NetGuild::Create();
-        NetDailyStage::Create();
-        NetGM::Create();
+        LobbyManagers::Create();
     }
-    ~AnswerRefusals() override
-    {
-        NetGM::Destroy();
-        NetDailyStage::Destroy();
-        NetGuild::Destroy();
-        NetGacha::Destroy();
-        NetCompetition::Destroy();
-        NetLoopActivity::Destroy();
-        NetPet::Destroy();
-        NetStageChallenge::Destroy();
-        NetTalent::Destroy();
-        NetGoldTree::Destroy();
-        NetShop::Destroy();
-        NetActivityManager::Destroy();
-        NetSignIn::Destroy();
-        NetTower::Destroy();
-        NetArena::Destroy();
-        NetMail::Destroy();
-        NetMedal::Destroy();
-        NetCollection::Destroy();
-        NetAchievement::Destroy();
-        NetTask::Destroy();
-        NetMainMenu::Destroy();
-        NetBossRush::Destroy();
-        NetWarGame::Destroy();
-        NetRole::Destroy();
-        NetMainTask::Destroy();
-        NetHead::Destroy();
-        NetStage::Destroy();
-        NetItem::Destroy();
-        NetPlayer::Destroy();
-    }
+    ~AnswerRefusals() override { LobbyManagers::Destroy(); }
 };
 
 TEST_F(AnswerRefusals, EachRefusalOfAnAnswerShowsItsOwnTipAndAnUnnamedOneTheOthersTip)

@@ -2,36 +2,12 @@
 
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "game/features/LobbyManagers.h"
 #include "game/features/ManagerTest.h"
-#include "game/features/activities/NetActivityManager.h"
-#include "game/features/activities/NetCompetition.h"
-#include "game/features/activities/NetGacha.h"
-#include "game/features/activities/NetLoopActivity.h"
-#include "game/features/growth/NetCollection.h"
-#include "game/features/growth/NetMedal.h"
-#include "game/features/growth/NetPet.h"
-#include "game/features/growth/NetRole.h"
-#include "game/features/growth/NetTalent.h"
-#include "game/features/lobby/NetGoldTree.h"
-#include "game/features/lobby/NetMail.h"
-#include "game/features/lobby/NetMainMenu.h"
-#include "game/features/lobby/NetPushGift.h"
-#include "game/features/lobby/NetShop.h"
-#include "game/features/lobby/NetSignIn.h"
-#include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/features/social/NetArena.h"
-#include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
-#include "game/features/stages/NetStageChallenge.h"
-#include "game/features/stages/NetTower.h"
-#include "game/features/stages/NetWarGame.h"
-#include "game/features/tasks/NetAchievement.h"
-#include "game/features/tasks/NetMainTask.h"
-#include "game/features/tasks/NetTask.h"
-#include "game/guides/NetGuide.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -55,35 +31,7 @@ protected:
     explicit LobbyServerTest(const Testing::InlineTables& tables = {})
     {
         Testing::LoadSampleTables(tables);
-        NetPlayer::Create();
-        NetItem::Create();
-        NetStage::Create();
-        NetGuide::Create();
-        NetHead::Create();
-        NetMainTask::Create();
-        NetRole::Create();
-        NetWarGame::Create();
-        NetBossRush::Create();
-        NetMainMenu::Create();
-        NetTask::Create();
-        NetAchievement::Create();
-        NetCollection::Create();
-        NetMedal::Create();
-        NetMail::Create();
-        NetArena::Create();
-        NetTower::Create();
-        NetSignIn::Create();
-        NetActivityManager::Create();
-        NetShop::Create();
-        NetGoldTree::Create();
-        NetTalent::Create();
-        NetStageChallenge::Create();
-        NetPet::Create();
-        NetLoopActivity::Create();
-        NetPushGift::Create();
-        NetCompetition::Create();
-        NetGacha::Create();
-        NetCompetition::Create();
+        Testing::LobbyManagers::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -94,38 +42,7 @@ protected:
             });
         LogIn();
     }
-    ~LobbyServerTest() override
-    {
-        NetCompetition::Destroy();
-        NetGacha::Destroy();
-        NetCompetition::Destroy();
-        NetPushGift::Destroy();
-        NetLoopActivity::Destroy();
-        NetPet::Destroy();
-        NetStageChallenge::Destroy();
-        NetTower::Destroy();
-        NetArena::Destroy();
-        NetMedal::Destroy();
-        NetCollection::Destroy();
-        NetTalent::Destroy();
-        NetGoldTree::Destroy();
-        NetShop::Destroy();
-        NetActivityManager::Destroy();
-        NetSignIn::Destroy();
-        NetMail::Destroy();
-        NetAchievement::Destroy();
-        NetTask::Destroy();
-        NetMainMenu::Destroy();
-        NetBossRush::Destroy();
-        NetWarGame::Destroy();
-        NetRole::Destroy();
-        NetMainTask::Destroy();
-        NetHead::Destroy();
-        NetGuide::Destroy();
-        NetStage::Destroy();
-        NetItem::Destroy();
-        NetPlayer::Destroy();
-    }
+    ~LobbyServerTest() override { Testing::LobbyManagers::Destroy(); }
 
     static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
     static NetStage& stages() { return NetStage::sharedInstance(); }
