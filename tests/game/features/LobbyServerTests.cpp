@@ -639,15 +639,16 @@ TEST_F(LobbyServerTest, TheMainTasksProgressIsToldOnceAsItChanges)
 }
 
 // A task's second reward, 10 diamonds for tasks 1 and 2, comes when it is claimed within its hour of the claim before
-// it, or of the account's making for the first, the hour's last second included; task 3 pays 20 diamonds and has none.
-TEST_F(LobbyServerTest, TheMainTasksSecondRewardComesWithinItsHourToTheSecond)
+// it, or of the account's making for the first, while time is left of it, as the client lists it: a second before the
+// hour's end, and not at its end. Task 3 pays 20 diamonds and has none.
+TEST_F(LobbyServerTest, TheMainTasksSecondRewardComesWhileTimeIsLeftOfItsHour)
 {
     struct Case {
         int32_t stage;
         double wait;
         int32_t diamonds;
     };
-    const Case cases[] = {{1001, 3601, 0}, {1002, 3600, 10}, {1003, 0, 20}};
+    const Case cases[] = {{1001, 3600, 0}, {1002, 3599, 10}, {1003, 0, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         Play(c.stage, 1);

@@ -70,7 +70,8 @@ int8_t MainTaskClaim(Player& player)
         return Wire::MainTaskRefusal::kNotDone;
     }
     std::vector<Wire::Item> rewards{{row->Item, row->Num}};
-    if (row->LimitTime > 0 && player.now() - task.beginTime <= row->LimitTime) {
+    // The extra reward is offered while the time limit runs, as the client lists it: not at its last instant.
+    if (row->LimitTime > 0 && player.now() - task.beginTime < row->LimitTime) {
         rewards.push_back({row->LimitItem, row->LimitNum});
     }
     Give(player, rewards, kNoItemReason);
