@@ -18,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace TansyGame;
@@ -200,15 +202,17 @@ TEST_F(LoopActivityServerTest, EachLanternGivesTheElementThatItsAnswerNames)
 TEST_F(LoopActivityServerTest, TheBigPrizesChoicePaysTheRewardItNamesOfAnyLevelReached)
 {
     constexpr int32_t kGold = 201;
+    constexpr int32_t kPotion = 3001;
     GiveOnServer(kKey, 18);
     struct Case {
         int32_t level, cfgId, index;
-        int32_t diamonds, gold;
+        std::map<int32_t, int32_t> gained;
     };
+    // Level 1's second reward is 3,000 gold, level 2's first 100 diamonds and its second two potions of the bag.
     const Case cases[] = {
-        {1, 1, 1, 0, 3000},
-        {2, 2, 0, 100, 0},
-        {3, 1, 1, 0, 3000},
+        {1, 1, 1, {{kGold, 3000}}},
+        {2, 2, 0, {{kDiamonds, 100}}},
+        {3, 2, 1, {{kPotion, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -218,11 +222,7 @@ TEST_F(LoopActivityServerTest, TheBigPrizesChoicePaysTheRewardItNamesOfAnyLevelR
             Exchange();
         }
         ASSERT_TRUE(boxes().m_bigReward);
-        const std::array<int32_t, 2> before{Held(kDiamonds), Held(kGold)};
-        loop().ReqLoopActivityBoxReward(c.cfgId, c.index);
-        Exchange();
-        EXPECT_EQ(Held(kDiamonds) - before[0], c.diamonds);
-        EXPECT_EQ(Held(kGold) - before[1], c.gold);
+        EXPECT_EQ(Gained([&c] { loop().ReqLoopActivityBoxReward(c.cfgId, c.index); }), c.gained);
         EXPECT_FALSE(boxes().m_bigReward);
     }
 }
@@ -364,6 +364,42 @@ TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentT
     Exchange();
     EXPECT_EQ(loop().GetLoopActivityExchangeCount(3), 0) << "locked again";
     EXPECT_EQ(log.Take(LoggedWords<Msg::LoopExchangeRefusal>(Msg::LoopExchangeRefusal::kLocked)), 1);
+}
+
+TEST_F(LoopActivityServerTest, TheLastTradePaysItsPotionForItsTokensAndGoldOnceTheTokensSpentUnlockIt)
+{
+    // Trade 4 takes 300 tokens and 1,000 gold for a potion of the bag, once a round, after 300 tokens spent on trades.
+    constexpr int32_t kGold = 201;
+    constexpr int32_t kPotion = 3001;
+    GiveOnServer(kToken, 600);
+    GiveOnServer(kGold, 1000);
+    for (int32_t i = 0; i < 3; ++i) {
+        loop().ReqLoopActivityExchange(2);
+    }
+    Exchange();
+    EXPECT_EQ(Gained([] { loop().ReqLoopActivityExchange(4); }),
+              (std::map<int32_t, int32_t>{{kGold, -1000}, {kToken, -300}, {kPotion, 1}}));
+    EXPECT_EQ(Gained([] { loop().ReqLoopActivityExchange(4); }), (std::map<int32_t, int32_t>{})) << "once a round";
+    log.Clear();
+}
+
+TEST_F(LoopActivityServerTest, ATasksProgressIsToldWhenItChangesAndNotAgainAtEachRefresh)
+{
+    std::map<int32_t, std::vector<int32_t>> told;
+    NetMessageReg replies;
+    replies.Bind([&told](const Msg::G2U_LoopActivityTaskInfoChange& change) {
+        told[change.m_value->m_cfgId].push_back(change.m_value->m_count);
+    });
+    // Each battle refreshes every goal: the battle tasks' counts move by one each time, the day's login stays.
+    for (int32_t i = 0; i < 3; ++i) {
+        OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 1); });
+    }
+    Exchange();
+    EXPECT_FALSE(told.contains(kDailyLogin)) << "unchanged, so not told again";
+    ASSERT_TRUE(told.contains(kThreeBattles));
+    for (const auto& [task, counts] : told) {
+        EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 3})) << task;
+    }
 }
 
 /// A trade of one token for one gold and two diamonds.
