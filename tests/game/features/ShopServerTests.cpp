@@ -20,8 +20,10 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,9 +40,9 @@ constexpr int32_t kDiamonds = 202;
 /// furthest stage is the first, with a patrol of 20 gold, and who holds 100 diamonds.
 class ShopServerTest : public ManagerTest {
 protected:
-    ShopServerTest()
+    explicit ShopServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -243,6 +245,35 @@ TEST_F(ShopServerTest, AGoldPackIsWorthItsPeriodsOfThePatrolOfTheFurthestStageFi
         Exchange();
         EXPECT_EQ(Held(kGold) - before, c.gold);
     }
+}
+
+/// The sample's shops where the first stage's patrol yields 1 gold a period and the purse of pack 301 is worth one
+/// period: the pack is worth a single gold.
+class ShopOfAPackOfOneGold : public ShopServerTest {
+protected:
+    ShopOfAPackOfOneGold() : ShopServerTest(WithAPackOfOneGold()) {}
+
+    static InlineTables WithAPackOfOneGold()
+    {
+        InlineTables tables = SampleTables({"MainMaps", "Item/gold"});
+        Replace(tables.at("MainMaps"), "\n1001,1,2001001,5,0,1,20,", "\n1001,1,2001001,5,0,1,1,");
+        Replace(tables.at("Item/gold"), "\n206101,3700511,3700514,Item/purse,0,20,0,3000",
+                "\n206101,3700511,3700514,Item/purse,0,20,0,100");
+        return tables;
+    }
+
+    static void Replace(std::string& csv, std::string_view from, std::string_view to)
+    {
+        const size_t at = csv.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        csv.replace(at, from.size(), to);
+    }
+};
+
+TEST_F(ShopOfAPackOfOneGold, AGoldPackWorthASingleGoldPaysThatGoldAndNotItsPurse)
+{
+    EXPECT_EQ(Gained([] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(301, 1); }),
+              (std::map<int32_t, int32_t>{{kGold, 1}}));
 }
 
 TEST_F(ShopServerTest, TheWelfarePacksStartAgainAtTheTurnOfTheirDayWeekAndMonth)

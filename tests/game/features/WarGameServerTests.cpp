@@ -10,6 +10,7 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
@@ -28,6 +29,8 @@ namespace {
 /// The war game's weeks, waves and sweeps, among the lobby's managers.
 class WarGameServerTest : public LobbyServerTest {
 protected:
+    explicit WarGameServerTest(const InlineTables& tables = {}) : LobbyServerTest(tables) {}
+
     /// A battle of the war game whose first wave is won, `seconds` after it began.
     void WinABattlesWave(int32_t seconds = 0)
     {
@@ -319,6 +322,36 @@ TEST_F(WarGameServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAf
     LogIn();
     EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
     EXPECT_THAT(unhandled, IsEmpty());
+}
+
+/// The sample's ranks with a group 0 whose hundredth place pays 50 diamonds: its row's id is that of the first group's
+/// place 0, which no player takes.
+class WarGameOfAHundredthPlace : public WarGameServerTest {
+protected:
+    WarGameOfAHundredthPlace() : WarGameServerTest(WithAHundredthPlace()) {}
+
+    static InlineTables WithAHundredthPlace()
+    {
+        InlineTables tables = SampleTables({"WarGameRank"});
+        tables.at("WarGameRank").append("100,0,100,9311\n");
+        return tables;
+    }
+};
+
+TEST_F(WarGameOfAHundredthPlace, AWeekWithoutAPlacePaysNoRowOfAnotherGroup)
+{
+    // The war game opened, its battle lost before a wave: the week after, the player has no place to be paid for.
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    Engine::Clock::Advance(7 * 24 * 3600);
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
+    windows().opened.clear();
+    EXPECT_EQ(Gained([&war] { war.RequestWarMainUi(); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), 0);
 }
 
 TEST_F(WarGameServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndSweepsOnce)
