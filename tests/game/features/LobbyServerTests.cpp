@@ -843,29 +843,35 @@ TEST_F(LobbyServerTest, APlayerWhoHasFinishedTheLastStagePatrolsItAtItsOwnRates)
     EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{110});
 }
 
+namespace {
+
+/// The sample's campaign with columns added after its own: `values` for the first stage, none for the others.
+Testing::InlineTables WithFirstStageColumns(const std::vector<std::string_view>& columns,
+                                            const std::vector<std::string_view>& values)
+{
+    Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
+    std::string csv;
+    for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
+        csv.append(line);
+        if (!line.empty() && !line.starts_with('#')) {
+            const bool header = line.starts_with("id,");
+            const bool first = line.starts_with("1001,");
+            for (size_t i = 0; i < columns.size(); ++i) {
+                csv.append(",").append(header ? columns[i] : first ? values[i] : "");
+            }
+        }
+        csv.append("\n");
+    }
+    tables.at("MainMaps") = csv;
+    return tables;
+}
+
+} // namespace
+
 /// The sample's campaign with a row of special items that each patrol period of the first stage brings: two axes.
 class PatrolOfSpecialItems : public LobbyServerTest {
 protected:
-    PatrolOfSpecialItems() : LobbyServerTest(WithSpecialItems()) {}
-
-    static Testing::InlineTables WithSpecialItems()
-    {
-        Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
-        std::string csv;
-        for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
-            if (line.empty() || line.starts_with('#')) {
-                csv.append(line).append("\n");
-                continue;
-            }
-            csv.append(line)
-                .append(line.starts_with("id,")     ? ",afk_special"
-                        : line.starts_with("1001,") ? ",206001 2"
-                                                    : ",")
-                .append("\n");
-        }
-        tables.at("MainMaps") = csv;
-        return tables;
-    }
+    PatrolOfSpecialItems() : LobbyServerTest(WithFirstStageColumns({"afk_special"}, {"206001 2"})) {}
 };
 
 TEST_F(PatrolOfSpecialItems, APatrolsPeriodsAndAQuickPatrolBringTheirSpecialItems)
@@ -882,26 +888,7 @@ TEST_F(PatrolOfSpecialItems, APatrolsPeriodsAndAQuickPatrolBringTheirSpecialItem
 /// gold every three, and 200 gold and 20 experience every two.
 class PatrolOfThreeDrops : public LobbyServerTest {
 protected:
-    PatrolOfThreeDrops() : LobbyServerTest(WithThreeDrops()) {}
-
-    static Testing::InlineTables WithThreeDrops()
-    {
-        Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
-        std::string csv;
-        for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
-            if (line.empty() || line.starts_with('#')) {
-                csv.append(line).append("\n");
-                continue;
-            }
-            csv.append(line)
-                .append(line.starts_with("id,")     ? ",afk_item_2,afk_item_3"
-                        : line.starts_with("1001,") ? ",3101 3,9101 2"
-                                                    : ",,")
-                .append("\n");
-        }
-        tables.at("MainMaps") = csv;
-        return tables;
-    }
+    PatrolOfThreeDrops() : LobbyServerTest(WithFirstStageColumns({"afk_item_2", "afk_item_3"}, {"3101 3", "9101 2"})) {}
 };
 
 TEST_F(PatrolOfThreeDrops, SixPeriodsPayTheirYieldAndEachDropAsOftenAsItsOwnRowSays)
