@@ -35,12 +35,14 @@
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PetGachaData.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
@@ -95,6 +97,7 @@ using namespace Testing;
 namespace {
 
 constexpr int32_t kNow = 1'700'000'000;
+constexpr int8_t kLevelUp = 6;
 
 /// One thing a manager answers about the account: what a window or another manager would read.
 struct Reading {
@@ -127,11 +130,13 @@ protected:
              [this] {
                  Receive(Wire::G2U_ItemList{.list = {{201, 500}, {1001, 3}}, .equipList = {{9, 5001, 2}}});
                  Receive(Wire::G2U_EquipFortify{.list = {{1, 4}}});
+                 Receive(Wire::G2U_ItemChange{.changeList = {{201, 520}}, .reason = kLevelUp});
              },
              {{"gold", [] { return Text(NetItem::sharedInstance().GetItemNumByID(201)); }},
               {"items", [] { return Text(NetItem::sharedInstance().GetItemsDic().Count()); }},
               {"equipment", [] { return Text(NetItem::sharedInstance().GetEquipsDic().Count()); }},
-              {"a position's refinement", [] { return Text(NetItem::sharedInstance().GetEquipFortify(1)); }}}},
+              {"a position's refinement", [] { return Text(NetItem::sharedInstance().GetEquipFortify(1)); }},
+              {"a level-up's gain held back", [] { return Text(NetItem::sharedInstance().HeldBack(201)); }}}},
             {"NetPlayer.Init",
              [this] {
                  Receive(Wire::G2U_PlayerData{.data = {.name = "Ann", .code = 77, .level = 9, .exp = 40, .power = 30}});
@@ -233,15 +238,19 @@ protected:
                [] { return Text(RedPointSystem::sharedInstance().GetChildren(125) != nullptr); }}}},
             {"NetTask.Init",
              [this] {
-                 Receive(Wire::G2U_TaskInfo{.list = {{1001, 5}, {1002, -1}}, .dayReward = 0b1, .weekReward = 0b1});
+                 Receive(Wire::G2U_TaskInfo{
+                     .list = {{1001, 5}, {1002, -1}, {2001, -1}}, .dayReward = 0b1, .weekReward = 0b1});
              },
              {{"a task's progress", [] { return Text(NetTask::sharedInstance().GetTaskProgress(1001)); }},
               {"the day's points", [] { return Text(NetTask::sharedInstance().dayTaskScore()); }},
-              {"the day's first box", [] { return Text(NetTask::sharedInstance().IsGotDayReward(101)); }}}},
+              {"the day's first box", [] { return Text(NetTask::sharedInstance().IsGotDayReward(101)); }},
+              {"the week's points", [] { return Text(NetTask::sharedInstance().weekTaskScore()); }},
+              {"the week's first box", [] { return Text(NetTask::sharedInstance().IsGotWeekReward(201)); }}}},
             {"UnlockManager.Clear",
              [] { UnlockManager::sharedInstance().AddUnlockSystem(100019, Engine::MakeShared<IUnlock>()); },
              {{"a button that unlocks",
-               [] { return Text(UnlockManager::sharedInstance().GetMenu(100019) != nullptr); }}}},
+               [] { return Text(UnlockManager::sharedInstance().GetMenu(100019) != nullptr); }},
+              {"the buttons' states", [] { return Text(UnlockManager::sharedInstance().menuStates().Count()); }}}},
             {"NetTalent.Init",
              [this] { Receive(Wire::G2U_RoleTalent{.list = {{1, 1}, {2, 101}}}); },
              {{"the left branch", [] { return Text(NetTalent::sharedInstance().CurLeftTalentId()); }},
@@ -329,19 +338,28 @@ protected:
               {"the quick effect", [] { return Text(NetWarGame::sharedInstance().GetWarGameEffectId()); }},
               {"the ranking", [] { return Text(NetWarGame::sharedInstance().GetWarRankData() != nullptr); }}}},
             {"NetPet.Init",
-             [this] { Receive(Wire::G2U_PetInfo{.info = {{1, 3, 1, {}}}, .upPet = {1}}); },
+             [this] {
+                 Receive(
+                     Wire::G2U_PetInfo{.info = {{1, 3, 1, {}}}, .upPet = {1}, .gacha = {{1, 2, kNow + 60, 5, false}}});
+             },
              {{"pets", [] { return Text(NetPet::sharedInstance().GetPetActiveCount()); }},
-              {"pets that fight", [] { return Text(NetPet::sharedInstance().fightPets().Count()); }}}},
+              {"pets that fight", [] { return Text(NetPet::sharedInstance().fightPets().Count()); }},
+              {"a factory's draws", [] { return Text(NetPet::sharedInstance().GetGachaData(1)->count()); }}}},
             {"NetRole.Init",
              [this] {
-                 Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 5, .setLeaderId = 2, .list = {{2, {}}}});
-                 Receive(Wire::G2U_RolePartnerInfo{.list = {{1, 4, 0, 1}}});
+                 Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 5, .setLeaderId = 2, .list = {{2, {}}}, .trammels = 0b1});
+                 Receive(Wire::G2U_RolePartnerInfo{.list = {{1, 4, 0, 1}}, .trammels = {100}});
+                 NetRole::sharedInstance().curSelectMasterData = NetRole::sharedInstance().GetMaster(2);
                  Receive(Wire::G2U_RoleLeaderEvolution{.list = {{1, 2}}});
              },
              {{"leaders", [] { return Text(NetRole::sharedInstance().masters().Count()); }},
               {"the leader", [] { return Text(NetRole::sharedInstance().curaMasterId()); }},
               {"a partner's level", [] { return Text(NetRole::sharedInstance().GetPartnerData(1)->level()); }},
-              {"evolutions", [] { return Text(NetRole::sharedInstance().roleLeaderEvolution().Count()); }}}},
+              {"evolutions", [] { return Text(NetRole::sharedInstance().roleLeaderEvolution().Count()); }},
+              {"the leaders' level", [] { return Text(MasterData::curLv()); }},
+              {"the leaders' bonds", [] { return Text(NetRole::sharedInstance().masterTrammal().Count()); }},
+              {"the partners' bonds", [] { return Text(NetRole::sharedInstance().trammalGroups().Count()); }},
+              {"the leader chosen", [] { return Text(NetRole::sharedInstance().curSelectMasterData != nullptr); }}}},
             {"NetMedal.Init",
              [this] { Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = 4, .cond2 = 5, .cond3 = 6}); },
              {{"the medal", [] { return Text(NetMedal::sharedInstance().medalInfo() != nullptr); }},
@@ -370,11 +388,20 @@ protected:
                  Receive(Wire::G2U_ArenaDefendInfo{.info = {.rolePartner1 = 1}});
                  Receive(Wire::G2U_ArenaTopInfo{1, {{.fight = 7, .top = 2}}, {}, 12});
                  Receive(Wire::G2U_ArenaTaskInfo{{{1, 3}}});
+                 Receive(Wire::G2U_ArenaSelectRival{.list = {{}}});
+                 Receive(Wire::G2U_ArenaChallengeHistory{.list = {{.beginTop = 5, .endTop = 3, .name = "Bo"}}});
+                 Receive(Wire::G2U_ArenaFundInfo{.cond = {{1, 3}}});
+                 Receive(Wire::G2U_ArenaTopReward{.dayReward = 2, .weekReward = 1});
              },
              {{"the defence", [] { return Text(NetArena::sharedInstance().defendInfo() != nullptr); }},
               {"the ranking", [] { return Text(NetArena::sharedInstance().rankList().Count()); }},
               {"own place", [] { return Text(NetArena::sharedInstance().ownTop()); }},
-              {"a task", [] { return Text(NetArena::sharedInstance().GetTaskProgress(1)); }}}},
+              {"a task", [] { return Text(NetArena::sharedInstance().GetTaskProgress(1)); }},
+              {"the level", [] { return Text(NetArena::sharedInstance().level()); }},
+              {"rivals", [] { return Text(NetArena::sharedInstance().fightList().Count()); }},
+              {"fights fought", [] { return Text(NetArena::sharedInstance().records().Count()); }},
+              {"a fund", [] { return Text(NetArena::sharedInstance().GetFundProgress(1)); }},
+              {"the rewards to show", [] { return Text(NetArena::sharedInstance().showRewards() != nullptr); }}}},
             {"ADPushManager.Init",
              [] {
                  ADPushManager& pushes = ADPushManager::sharedInstance();
