@@ -235,7 +235,9 @@ protected:
                  RedPointSystem::sharedInstance().RegisterRedPoint(badge);
              },
              {{"a badge of the last lobby",
-               [] { return Text(RedPointSystem::sharedInstance().GetChildren(125) != nullptr); }}}},
+               [] { return Text(RedPointSystem::sharedInstance().GetChildren(125) != nullptr); }},
+              {"badges", [] { return Text(RedPointSystem::sharedInstance().sizes().nodes); }},
+              {"badges by row", [] { return Text(RedPointSystem::sharedInstance().sizes().byId); }}}},
             {"NetTask.Init",
              [this] {
                  Receive(Wire::G2U_TaskInfo{
@@ -439,8 +441,11 @@ TEST_F(LoginResetTest, TheNextAccountMeetsNoneOfTheLastAccountsState)
         EXPECT_TRUE(rows.contains(call.name)) << call.name << " forgets an account's state that no row puts";
     }
 
-    FeatureManagers::ResetAll();
+    // A run that no one has logged in to yet reads what the managers are made with; the reset must bring back just
+    // that, so that a value it sets wrongly shows as surely as a line it drops.
+    FeatureManagers::CreateAll();
     const std::vector<std::vector<std::string>> fresh = ReadAll(states);
+    FeatureManagers::ResetAll();
     for (const AccountState& state : states) {
         state.put();
     }
