@@ -63,6 +63,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -525,6 +526,54 @@ TEST_F(TrialOfOneDiamond, ATrialPaysARewardOfOne)
             stages().RequestTrialEnd(1, 30, 1);
         },
         0, 1);
+}
+
+// The modes' battles and sweeps show what they paid in their own result windows: the window of the gains opens over
+// none of them. Each pays its items in their counts, and a stage's battle costs its energy.
+TEST_F(LobbyServerTest, EachModesBattleAndSweepPaysItsItemsAndOpensNoWindowOfTheGains)
+{
+    constexpr int32_t kExperience = 101;
+    constexpr int32_t kEnergy = 102;
+    NetTower& tower = NetTower::sharedInstance();
+    NetWarGame& war = NetWarGame::sharedInstance();
+    using Gains = std::map<int32_t, int32_t>;
+    struct Case {
+        std::string_view what;
+        std::function<void()> act;
+        Gains gained;
+    };
+    const Case cases[] = {
+        {"a campaign stage won", [this] { Play(1001, 1); }, {{kEnergy, -5}, {kExperience, 30}, {kGold, 20}}},
+        {"a trial ended",
+         [] {
+             stages().RequestTrialBegin(1);
+             stages().RequestTrialEnd(1, 30, 1);
+         },
+         {{kDiamonds, 50}}},
+        {"a tower floor won",
+         [&tower, this] {
+             tower.RequestTowerStageBegin(1);
+             Exchange();
+             tower.RequestTowerStageEnd(1, 60, 1);
+         },
+         {{kGold, 300}, {kDiamonds, 30}}},
+        {"the tower swept", [&tower] { tower.RequestTowerSweep(); }, {{kExperience, 20}, {kGold, 200}}},
+        {"a war game wave won",
+         [&war, this] {
+             war.RequestWarChanllengeBegin(6001);
+             Exchange();
+             war.RequestWarWaveSuccess(0);
+             war.RequestWarChanllengeEnd();
+         },
+         {{kGold, 500}, {kDiamonds, 10}}},
+        {"the war game swept", [&war] { war.RequestWarDayReward(); }, {{kExperience, 40}, {kGold, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        windows().opened.clear();
+        EXPECT_EQ(Gained(c.act), c.gained);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
+    }
 }
 
 /// The sample's first challenge, paying an egg and a single diamond.
