@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -542,21 +543,27 @@ TEST_F(ArenaServer, TheRankingPaysEachDayTheDaysRewardAndTheWeeksAndTheSeasonsAs
     }
 }
 
-TEST_F(ArenaServer, ABandsLastPlaceIsPaidItsBandsReward)
+TEST_F(ArenaServer, EachBandsFirstAndLastPlacesArePaidItsBandsReward)
 {
-    // Place 10 is the last of the day's band of places 4 to 10: row 3, 60 diamonds and 1,000 gold.
-    ASSERT_EQ(Fight(10), "");
-    log.Take(BattleCache::kNoUserLine);
-    ASSERT_EQ(arena().ownTop(), 10);
-    Engine::Clock::Advance(18 * 3600);
-    const int32_t diamondsBefore = diamonds();
-    const int32_t goldBefore = NetItem::sharedInstance().GetItemNumByID(kGold);
-    arena().ReqArenaBaseInfo();
-    Exchange();
-    EXPECT_EQ(diamonds() - diamondsBefore, 60);
-    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold) - goldBefore, 1000);
-    ASSERT_TRUE(arena().showRewards());
-    EXPECT_EQ(arena().showRewards()->m_dayReward, 30010);
+    // The day's bands: place 1 alone pays row 1, 100 diamonds and 2,000 gold; places 4 to 10 row 3, 60 diamonds and
+    // 1,000 gold; places 11 to 100 row 4, 30 diamonds and 500 gold. Each case is a fight for the place and the next
+    // day's base info, from Wednesday to Sunday, so that no week turns.
+    struct Case {
+        uint16_t place;
+        int32_t diamonds, gold, told;
+    };
+    const Case cases[] = {{11, 30, 500, 40011}, {10, 60, 1000, 30010}, {4, 60, 1000, 30004}, {1, 100, 2000, 10001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_EQ(Fight(c.place), "");
+        log.Take(BattleCache::kNoUserLine);
+        ASSERT_EQ(arena().ownTop(), c.place);
+        Engine::Clock::Advance(24 * 3600);
+        EXPECT_EQ(Gained([] { arena().ReqArenaBaseInfo(); }),
+                  (std::map<int32_t, int32_t>{{kGold, c.gold}, {kDiamonds, c.diamonds}}));
+        ASSERT_TRUE(arena().showRewards());
+        EXPECT_EQ(arena().showRewards()->m_dayReward, c.told);
+    }
 }
 
 TEST_F(ArenaServer, TheBaseInfoCountsTheDaysFreeFightsLeftAndTheFightsBought)
