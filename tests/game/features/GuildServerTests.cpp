@@ -681,6 +681,32 @@ TEST_F(EightBoxGuildTest, TheLastOfTheEightBoxesIsClaimedAndNoneBeyond)
     EXPECT_EQ(Held(kDiamonds), 5 + 20);
 }
 
+/// The login's task pays a single gold, diamond and axe; the three battles' task names a gold of no count beside its
+/// two diamonds.
+class GuildTasksOfSingleItems : public GuildServerTest {
+protected:
+    GuildTasksOfSingleItems()
+        : GuildServerTest({{"GuildTask", "id,group,cond_id,menu_id,total,guild_exp,showitem1,num1,showitem2,num2,"
+                                         "showitem3,num3\n1,1,1401,0,20,10,201,1,202,1,206001,1\n"
+                                         "2,1,1402,0,30,20,201,0,202,2,,\n"}})
+    {}
+};
+
+TEST_F(GuildTasksOfSingleItems, ATaskPaysEachItemOfItsCountEvenOfOneAndNoneOfNoCount)
+{
+    constexpr int32_t kGold = 201;
+    constexpr int32_t kAxe = 206001;
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    EXPECT_EQ(Gained([] { guild().RequestGuildTaskReward(1); }),
+              (std::map<int32_t, int32_t>{{kGold, 1}, {kDiamonds, 1}, {kAxe, 1}}));
+    EXPECT_EQ(Gained([] { guild().RequestGuildTaskReward(2); }), (std::map<int32_t, int32_t>{{kDiamonds, 2}}));
+    guild().RequestGuildHomePage();
+    Exchange();
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_taskTotal, 50) << "both tasks' points, for the guild";
+}
+
 TEST_F(GuildServerTest, AMemberWhoLeavesTakesTheirRequestForEnergyAlong)
 {
     guild().RequestGuildJoin(kKeepers);
