@@ -308,6 +308,7 @@ TEST_F(WarGameServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAf
         war.RequestWarMainUi();
         Exchange();
         EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0) << "the place's window shows its reward";
         EXPECT_EQ(bag().GetItemNumByID(kDiamonds) - before, c.paid);
         EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
     }
