@@ -243,6 +243,9 @@ TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)
     EXPECT_EQ(player().curLv, 2);
     EXPECT_EQ(player().exp, 5);
     EXPECT_EQ(player().level, 1) << "until the level-up is shown";
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 0) << "the level's gift too";
+    EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0)
+        << "the battles' results and the level-up show what they gave";
     bag().DelayUpdateLevelUpRewards();
     EXPECT_EQ(player().level, 2);
     EXPECT_EQ(player().energy, 45) << "with 10 for the level";
