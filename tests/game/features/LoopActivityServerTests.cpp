@@ -394,6 +394,10 @@ TEST_F(LoopActivityServerTest, ATasksProgressIsToldWhenItChangesAndNotAgainAtEac
     for (int32_t i = 0; i < 3; ++i) {
         OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 1); });
     }
+    // Refreshes that change nothing, as a goal that no task of the festival counts changes, tell nothing.
+    for (int32_t i = 0; i < 2; ++i) {
+        OnServer([](DevServer::Player& player) { DevServer::RefreshGoals(player); });
+    }
     Exchange();
     EXPECT_FALSE(told.contains(kDailyLogin)) << "unchanged, so not told again";
     ASSERT_TRUE(told.contains(kThreeBattles));
