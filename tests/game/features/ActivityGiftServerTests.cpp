@@ -13,6 +13,7 @@
 #include "support/game/Tables.h"
 
 #include <functional>
+#include <map>
 #include <string_view>
 
 using namespace TansyGame;
@@ -210,7 +211,8 @@ protected:
     FourItemSignInTest()
         : ActivityGiftServer({{"ActivitySignin", "id,activity_id,day,item_1,item_1_num,item_2,item_2_num,item_3,"
                                                  "item_3_num,item_4,item_4_num\n"
-                                                 "110301,1103,1,201,500,202,20,204001,3,205001,7\n"}})
+                                                 "110301,1103,1,201,500,202,20,204001,3,205001,7\n"
+                                                 "110302,1103,2,201,1,202,0,,,205001,1\n"}})
     {}
 };
 
@@ -222,6 +224,10 @@ TEST_F(FourItemSignInTest, ADayPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(held(kDiamonds), 20);
     EXPECT_EQ(held(204001), 3);
     EXPECT_EQ(held(205001), 7);
+    // The second day pays its single gold and single stone, and no diamonds, which it names without a count.
+    Engine::Clock::Advance(24 * 3600);
+    EXPECT_EQ(Gained([this] { SignIn(110302); }), (std::map<int32_t, int32_t>{{kGold, 1}, {205001, 1}}));
+    EXPECT_EQ(signIns, 2);
 }
 
 } // namespace
