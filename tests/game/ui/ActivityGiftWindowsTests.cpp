@@ -13,6 +13,10 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -118,6 +122,49 @@ TEST_F(ActivityGiftWindows, AShortLineShowsItsGiftsInSightAndLeavesTheCellsItHas
     // The first cell, out of sight where a claimed gift leaves the line, has nothing to show.
     EXPECT_EQ(Shown("ActivityLineGiftWindow/Line", 7),
               (std::vector<std::string>{"hidden", "shown", "shown", "shown", "hidden", "hidden", "hidden"}));
+}
+
+TEST_F(ActivityGiftWindows, TheLastStretchIsPaddedWithTheLatestClaimsOnlyOnceTheLineHasEightGifts)
+{
+    // Gifts 1 to 3 pay gold, diamonds and energy, the rest gold; the first two or three are claimed and five are left.
+    struct Case {
+        int32_t gifts, claimed;
+        std::vector<std::string> cells;
+        std::string_view first, second;
+    };
+    const Case cases[] = {
+        {7, 2, {"hidden", "free", "free", "free", "free", "free", "hidden"}, "", ""},
+        {8, 3, {"received", "received", "free", "free", "free", "free", "free"}, "Energy", "Diamonds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gifts);
+        std::string shop = "id,activity_id,order,free_num,ad_num,drop,hide\n";
+        for (int32_t id = 1; id <= c.gifts; ++id) {
+            shop += fmt::format("{0},1102,{0},1,0,{1},1\n", id, id <= 3 ? 9210 + id : 9211);
+        }
+        RestartWith({}, {{"ActivityShop", shop}});
+        Connect();
+        Start();
+        std::vector<std::pair<int32_t, uint8_t>> claims;
+        for (int32_t id = 1; id <= c.claimed; ++id) {
+            claims.emplace_back(id, 1);
+        }
+        Claimed(1102, claims);
+        OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
+        const Ref<Transform> line = Node("ActivityLineGiftWindow/Line");
+        std::vector<std::string> cells;
+        for (int32_t i = 0; i < 7; ++i) {
+            const Ref<Transform> cell = line->child(i);
+            cells.push_back(!cell->sceneObject()->activeSelf()                       ? "hidden"
+                            : cell->Find("BtnReceived")->sceneObject()->activeSelf() ? "received"
+                                                                                     : "free");
+        }
+        EXPECT_EQ(cells, c.cells);
+        if (!c.first.empty()) {
+            EXPECT_EQ(TextOf("ActivityLineGiftWindow/Line/#1/GiftItemList/#1/Name"), c.first);
+            EXPECT_EQ(TextOf("ActivityLineGiftWindow/Line/#2/GiftItemList/#1/Name"), c.second);
+        }
+    }
 }
 
 TEST_F(ActivityGiftWindows, ADayOfTheSignInOpensAfterTheServersMidnightWhateverTheMonth)

@@ -340,6 +340,33 @@ TEST_F(VideoRewards, HideTheClaimsOnceTheDaysVideosAreWatched)
     EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv2"));
 }
 
+TEST_F(VideoRewards, EachCountWatchedTellsTheVideosLeftAndOffersTheClaimOfTheCardOrOfAVideo)
+{
+    struct Case {
+        bool card;
+        int32_t watched;
+        std::string_view left;
+    };
+    // Three a day; a month card claims in place of a video.
+    const Case cases[] = {
+        {false, 0, "Videos left today: 3"}, {false, 2, "Videos left today: 1"}, {false, 3, ""},
+        {true, 0, "Videos left today: 3"},  {true, 2, "Videos left today: 1"},  {true, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.watched << (c.card ? " with a card" : " without"));
+        Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = c.card ? kCreated + 30 * kDay : 0}}});
+        OpenVideos(c.watched, 500);
+        EXPECT_EQ(Exists("WatchTvWindow/TodayCount"), !c.left.empty());
+        if (!c.left.empty()) {
+            EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), c.left);
+        }
+        EXPECT_EQ(Exists("WatchTvWindow/BtnFree"), c.card && !c.left.empty());
+        EXPECT_EQ(Exists("WatchTvWindow/BtnAdv"), !c.card && !c.left.empty());
+        manager->Close(WindowIDsStatic::WatchTvWindow());
+        Settle();
+    }
+}
+
 TEST_F(VideoRewards, TheDaysLastVideoLightsItsDayOnTheStars)
 {
     // A month card claims without a video; one day of the first stage of three is lit.

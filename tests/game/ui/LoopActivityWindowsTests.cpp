@@ -19,11 +19,13 @@
 #include "game/ui/event/LoopActivityGacha.h"
 #include "game/ui/event/LoopActivityPages.h"
 #include "game/ui/offers/LoopPushWindows.h"
+#include "game/ui/widgets/UIColorEffect.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -42,7 +44,14 @@ const std::string kPages = "LoopActivityWindow/Pages/";
 /// lanterns a level; a daily login task, and battle tasks that lead to the campaign.
 class LoopActivityWindows : public Testing::BattleWindowTest {
 protected:
-    LoopActivityWindows()
+    LoopActivityWindows() { Start(); }
+    ~LoopActivityWindows() override
+    {
+        NetShop::Destroy();
+        NetLoopActivity::Destroy();
+    }
+
+    void Start()
     {
         NetLoopActivity::Create();
         NetShop::Create();
@@ -50,11 +59,6 @@ protected:
         SceneObjectPool::sharedInstance();
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
-    }
-    ~LoopActivityWindows() override
-    {
-        NetShop::Destroy();
-        NetLoopActivity::Destroy();
     }
 
     void StartRound(int32_t secondsLeft = 3600)
@@ -97,6 +101,25 @@ TEST_F(LoopActivityWindows, TheWindowClosesItselfOnceTheRoundEnds)
     GameTime::SetServerTime(kNow + 2);
     RunSeconds(0.1);
     EXPECT_FALSE(WindowIDsStatic::LoopActivityWindow()->windowInstance()->IsOpen());
+}
+
+TEST_F(LoopActivityWindows, AWindowOpenedAfterTheRoundsEndClosesOnTheFrameThatBringsItsFirstSecond)
+{
+    StartRound(0);
+    for (const Ref<WindowID>& id : {WindowIDsStatic::LoopActivityWindow(), WindowIDsStatic::LoopActivityWindow1(),
+                                    WindowIDsStatic::LoopActivityWindow2()}) {
+        SCOPED_TRACE(id->name());
+        manager->Open(id);
+        const Ref<Window> window = id->windowInstance();
+        // Quarter seconds sum exactly: the fourth frame brings the time open to one second, the third falls short.
+        int32_t frames = 0;
+        while (window->IsOpen() && frames < 8) {
+            runtime->RunFrame(0.25);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 4);
+        Settle();
+    }
 }
 
 TEST_F(LoopActivityWindows, TheBigPrizeMarksItsBoxAndTheChoiceOffersTheLevelsReached)
@@ -215,6 +238,33 @@ TEST_F(LoopActivityWindows, ATaskOffersItsClaimFromItsTargetOnAndItsMarkAloneOnc
     }
 }
 
+TEST_F(LoopActivityWindows, ATaskUnderWayLeadsOnFromNoProgressOnlyWhenItNamesAMenu)
+{
+    // Three battles' tasks of three: one names no menu, one the first menu there is, one the campaign's.
+    RestartWith({}, {{"LoopActivityTask", "id,loop_id,show_id,cond_id,menu_id,type,item_1,item_1_num\n"
+                                          "1001,1,102,103,0,0,3501,4\n1002,1,102,103,1,0,3501,4\n"
+                                          "1003,1,102,103,100001,0,3501,4\n"}});
+    Connect();
+    Start();
+    StartRound();
+    struct Case {
+        int32_t progress;
+        bool go;
+    };
+    for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.progress);
+        Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, c.progress}, {1002, c.progress}, {1003, c.progress}}});
+        OpenTab(2);
+        const std::string tasks = kPages + "ActivityTask/TaskList/";
+        EXPECT_FALSE(Exists(tasks + "#1/BtnGo")) << "no menu";
+        EXPECT_EQ(Exists(tasks + "#2/BtnGo"), c.go);
+        EXPECT_EQ(Exists(tasks + "#3/BtnGo"), c.go);
+        EXPECT_EQ(Exists(tasks + "#1/BtnGet"), !c.go);
+        manager->Close(WindowIDsStatic::LoopActivityWindow());
+        Settle();
+    }
+}
+
 TEST_F(LoopActivityWindows, TheTasksPageCountsDownToTheDaysEndBesideTheFestivalsOwnEnd)
 {
     // 08:00 on the server's clock, the festival over in three days and five hours.
@@ -258,6 +308,13 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     EXPECT_FALSE(Exists(trades + "#3/Unlock")) << "100 of 120 spent";
     EXPECT_EQ(TextOf(trades + "#4/TxtUnlockTips"), "Spend first: Festival token ×180");
     EXPECT_EQ(LoopExchangeItem::MissingUnlock(*DBConfig::LoopActivityExchange::Get(3)), "");
+    // A trade stands in colour while it is open and not used up, whether or not its costs are held.
+    for (const auto [trade, greyed] :
+         {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+        EXPECT_EQ(Get<UIColorEffect>(trades + "#" + std::to_string(trade) + "/BtnExchange")->colorFactor(),
+                  greyed ? 1.0F : 0.0F)
+            << trade;
+    }
     // Each cost item once: tokens, then the gold of the last trade.
     EXPECT_TRUE(Exists(kPages + "ActivityExchange/CostItemList/#2"));
     EXPECT_FALSE(Exists(kPages + "ActivityExchange/CostItemList/#3"));
