@@ -24,6 +24,7 @@
 #include "devserver/wire/RoleWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
 #include "devserver/wire/TalentWire.h"
 #include "devserver/wire/TaskWire.h"
 #include "devserver/wire/TowerWire.h"
@@ -105,11 +106,14 @@ struct Reading {
     std::function<std::string()> read;
 };
 
-/// A call of the login's reset, the last account's state that it must forget, and what shows that state.
+/// A call of the login's reset, the last account's state that it must forget, and what shows that state. Where a
+/// manager tells a login's own snapshot from a later one, `snapshot` is the next account's, which arrives after the
+/// reset as it would in a run that nobody had logged in to before.
 struct AccountState {
     std::string_view reset;
     std::function<void()> put;
     std::vector<Reading> readings;
+    std::function<void()> snapshot = [] {};
 };
 
 std::string Text(int64_t value)
@@ -306,10 +310,14 @@ protected:
                  Receive(Wire::G2U_StageTrialInfo{.reward = {0b1}});
                  Receive(Wire::G2U_StageTrialEndResult{.cfgId = 2, .result = 1});
                  NetStage::sharedInstance().isEnterBattle = true;
+                 Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1001}});
              },
              {{"a trial's reward", [] { return Text(NetStage::sharedInstance().IsGetTrialStageReward(1)); }},
               {"the trial finished", [] { return Text(NetStage::sharedInstance().finishTrialMapId); }},
-              {"a battle entered", [] { return Text(NetStage::sharedInstance().isEnterBattle); }}}},
+              {"a battle entered", [] { return Text(NetStage::sharedInstance().isEnterBattle); }},
+              // Only a login's own snapshot says which clears have been seen; a later one never raises it.
+              {"the clears seen", [] { return Text(NetStage::sharedInstance().historyFinishStageId); }}},
+             [this] { Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1003}}); }},
             {"UnlockManager.Init",
              [] {
                  UnlockManager& unlocks = UnlockManager::sharedInstance();
@@ -394,6 +402,7 @@ protected:
                  Receive(Wire::G2U_ArenaChallengeHistory{.list = {{.beginTop = 5, .endTop = 3, .name = "Bo"}}});
                  Receive(Wire::G2U_ArenaFundInfo{.cond = {{1, 3}}});
                  Receive(Wire::G2U_ArenaTopReward{.dayReward = 2, .weekReward = 1});
+                 Receive(Wire::G2U_ArenaChallengeBeginPlayer{{.defendInfo = {.roleLeader = 1}}});
              },
              {{"the defence", [] { return Text(NetArena::sharedInstance().defendInfo() != nullptr); }},
               {"the ranking", [] { return Text(NetArena::sharedInstance().rankList().Count()); }},
@@ -403,7 +412,10 @@ protected:
               {"rivals", [] { return Text(NetArena::sharedInstance().fightList().Count()); }},
               {"fights fought", [] { return Text(NetArena::sharedInstance().records().Count()); }},
               {"a fund", [] { return Text(NetArena::sharedInstance().GetFundProgress(1)); }},
-              {"the rewards to show", [] { return Text(NetArena::sharedInstance().showRewards() != nullptr); }}}},
+              {"the rewards to show", [] { return Text(NetArena::sharedInstance().showRewards() != nullptr); }},
+              {"the rewards shown", [] { return Text(NetArena::sharedInstance().showRankReward()); }},
+              {"the ranking's page", [] { return Text(NetArena::sharedInstance().rankPage()); }},
+              {"the rival fought", [] { return Text(NetArena::sharedInstance().curPlayer() != nullptr); }}}},
             {"ADPushManager.Init",
              [] {
                  ADPushManager& pushes = ADPushManager::sharedInstance();
@@ -444,6 +456,9 @@ TEST_F(LoginResetTest, TheNextAccountMeetsNoneOfTheLastAccountsState)
     // A run that no one has logged in to yet reads what the managers are made with; the reset must bring back just
     // that, so that a value it sets wrongly shows as surely as a line it drops.
     FeatureManagers::CreateAll();
+    for (const AccountState& state : states) {
+        state.snapshot();
+    }
     const std::vector<std::vector<std::string>> fresh = ReadAll(states);
     FeatureManagers::ResetAll();
     for (const AccountState& state : states) {
@@ -452,6 +467,9 @@ TEST_F(LoginResetTest, TheNextAccountMeetsNoneOfTheLastAccountsState)
     log.Clear();
     const std::vector<std::vector<std::string>> held = ReadAll(states);
     FeatureManagers::ResetAll();
+    for (const AccountState& state : states) {
+        state.snapshot();
+    }
     const std::vector<std::vector<std::string>> next = ReadAll(states);
 
     for (size_t i = 0; i < states.size(); ++i) {
