@@ -26,17 +26,34 @@ class Fighter final : public CharacterUnit {};
 // raising that hit's damage by half and 1. 44 raises the damage of skill 7 by 100; 46, waiting for kills, speeds up
 // cool-downs by 100 %; 47 adds 100 to the experience gained. 50 and 51 link each other; 52 links 53, itself, then 54.
 // 45 never activates (times 0).
+// Groups 60 to 75 add buff 5 as their trigger is met: 60 to 63 on a hit of a normal, an elite, a master and a player;
+// 64 on the second hurt by group 7, whose sub-skill 702 counts as it (703 names itself as its main and 704 no main);
+// 65 on a crit by group 8; 66 when the kills of elites have counted four; 67 on the second kill of a normal by group 7;
+// 68 on the second kill by group 8 of any kind; 69 and 70 as the player starts and stops moving; 71 on an emission of
+// group 7; 72 on any switch of weapon and 73 on a switch to group 7; 74 on a start, twice at most; 75 on a start, then
+// not for 1 s. 76 and 77 have no effect of their own but a buff 5 of their row: 76 for its owner on a start, 77 for
+// the player it hits.
 const Testing::InlineTables kTables{
     {"SkillPassive",
-     "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive\n"
-     "4001,40,1,4002,-1,0,10000,0,,1,103 50 0,,\n4002,40,2,0,-1,0,10000,0,,1,103 80 0,,\n"
-     "4101,41,1,0,-1,1000,10000,4,3,2,5,,\n4201,42,1,0,-1,0,10000,5,0 10 0,2,5,,\n"
-     "4301,43,1,0,-1,0,10000,1,7 2 0,2,5,5000 1,\n4401,44,1,0,-1,0,10000,0,,3,7 100 0,,\n"
-     "4501,45,1,0,0,0,10000,0,,1,103 50 0,,\n4601,46,1,0,-1,0,10000,5,0 99 0,1,203 10000 0,,\n"
-     "4701,47,1,0,-1,0,10000,0,,1,301 100 0,,\n"
-     "5001,50,1,0,-1,0,10000,0,,0,,,51\n5101,51,1,0,-1,0,10000,0,,0,,,50\n"
-     "5201,52,1,0,-1,0,10000,0,,0,,,53 52 54\n5301,53,1,0,-1,0,10000,0,,0,,,\n5401,54,1,0,-1,0,10000,0,,0,,,"},
-    {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix\n701,7,1,0,1500,10000\n801,8,1,0,1500,10000"},
+     "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive,"
+     "buff_timing,add_buff_and\n"
+     "4001,40,1,4002,-1,0,10000,0,,1,103 50 0,,,,\n4002,40,2,0,-1,0,10000,0,,1,103 80 0,,,,\n"
+     "4101,41,1,0,-1,1000,10000,4,3,2,5,,,,\n4201,42,1,0,-1,0,10000,5,0 10 0,2,5,,,,\n"
+     "4301,43,1,0,-1,0,10000,1,7 2 0,2,5,5000 1,,,\n4401,44,1,0,-1,0,10000,0,,3,7 100 0,,,,\n"
+     "4501,45,1,0,0,0,10000,0,,1,103 50 0,,,,\n4601,46,1,0,-1,0,10000,5,0 99 0,1,203 10000 0,,,,\n"
+     "4701,47,1,0,-1,0,10000,0,,1,301 100 0,,,,\n"
+     "5001,50,1,0,-1,0,10000,0,,0,,,51,,\n5101,51,1,0,-1,0,10000,0,,0,,,50,,\n"
+     "5201,52,1,0,-1,0,10000,0,,0,,,53 52 54,,\n5301,53,1,0,-1,0,10000,0,,0,,,,,\n5401,54,1,0,-1,0,10000,0,,0,,,,,\n"
+     "6001,60,1,0,-1,0,10000,1,0 1 1,2,5,,,,\n6101,61,1,0,-1,0,10000,1,0 1 2,2,5,,,,\n"
+     "6201,62,1,0,-1,0,10000,1,0 1 3,2,5,,,,\n6301,63,1,0,-1,0,10000,1,0 1 4,2,5,,,,\n"
+     "6401,64,1,0,-1,0,10000,2,7 2 0,2,5,,,,\n6501,65,1,0,-1,0,10000,3,8 1 0,2,5,,,,\n"
+     "6601,66,1,0,-1,0,10000,5,2 4 0,2,5,,,,\n6701,67,1,0,-1,0,10000,5,1 2 7,2,5,,,,\n"
+     "6801,68,1,0,-1,0,10000,5,0 2 8,2,5,,,,\n6901,69,1,0,-1,0,10000,12,,2,5,,,,\n7001,70,1,0,-1,0,10000,13,,2,5,,,,\n"
+     "7101,71,1,0,-1,0,10000,15,7,2,5,,,,\n7201,72,1,0,-1,0,10000,16,0,2,5,,,,\n7301,73,1,0,-1,0,10000,16,7,2,5,,,,\n"
+     "7401,74,1,0,2,0,10000,12,,2,5,,,,\n7501,75,1,0,-1,1000,10000,12,,2,5,,,,\n"
+     "7601,76,1,0,-1,0,10000,12,,0,,,,1,5 0 10000\n7701,77,1,0,-1,0,10000,1,0 1 4,0,,,,2,5 1 10000"},
+    {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix,skill_main\n701,7,1,0,1500,10000,0\n801,8,1,0,1500,10000,0\n"
+              "702,0,1,0,0,10000,701\n703,0,1,0,0,10000,703\n704,0,1,0,0,10000,0"},
     {"SkillBuff", "id,refresh_type,refresh_num,target_type,life_time\n5,2,99,1,0"},
 };
 
@@ -174,6 +191,141 @@ TEST_F(Passives, LinksThatLeadBackEndWithAnError)
     unit->DelSkill(52, true);
     EXPECT_FALSE(unit->passiveList().ContainsKey(53));
     EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(PassiveSkill::kCycleLine, 52)), 1);
+}
+
+TEST_F(Passives, EachTriggerActivatesOnItsOwnEventAndFilterAlone)
+{
+    using E = BattleEvents;
+    const Entity owner = unit->entity();
+    const Entity stranger = world.Create(LifeAuth{});
+    const Entity player = world.Create(PlayerAuth{});
+    // A hit's target: a monster of a type, or this player.
+    constexpr int32_t kPlayer = -1;
+    const auto hit = [&](int32_t skillId, Entity host, int32_t type) {
+        return
+            [=, this] { E::onSkillHitTarget.Raise(skillId, Entity{}, host, type == kPlayer ? player : Monster(type)); };
+    };
+    const auto hurt = [&](int32_t skillId, Entity host) {
+        return [=] { E::onSkillHurt.Raise(skillId, host, player, 1); };
+    };
+    const auto crit = [&](int32_t skillId) { return [=] { E::onSkillCritedHurt.Raise(skillId, owner, player); }; };
+    const auto kill = [&](int32_t skillId, int32_t type) {
+        return [=, this] { E::onPlayerKilledEnemy.Raise(skillId, Monster(type)); };
+    };
+    const auto start = [] { E::onPlayerStartMove.Raise(); };
+    const auto stop = [] { E::onPlayerStopMove.Raise(); };
+    const auto emit = [&](int32_t group, Entity host) { return [=] { E::onSkillEmit.Raise(group, host); }; };
+    const auto toWeapon = [&](Entity entity, int32_t group) { return [=] { E::onSwitchWeapon.Raise(entity, group); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> raise;
+        /// The activations so far: each adds one buff 5 to the owner.
+        int32_t activations;
+    };
+    struct Case {
+        int32_t group;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {60,
+         {{"an elite", hit(701, owner, 1), 0},
+          {"a player", hit(701, owner, kPlayer), 0},
+          {"another's hit of a normal", hit(701, stranger, 0), 0},
+          {"a normal", hit(701, owner, 0), 1}}},
+        {61,
+         {{"a normal", hit(701, owner, 0), 0},
+          {"a master", hit(701, owner, 2), 0},
+          {"an elite", hit(701, owner, 1), 1}}},
+        {62,
+         {{"an elite", hit(701, owner, 1), 0},
+          {"a player", hit(701, owner, kPlayer), 0},
+          {"a master of type 2", hit(701, owner, 2), 1},
+          {"a master of type 3", hit(701, owner, 3), 2}}},
+        {63, {{"a master", hit(701, owner, 2), 0}, {"a player", hit(701, owner, kPlayer), 1}}},
+        {64,
+         {{"by group 8", hurt(801, owner), 0},
+          {"by a sub-skill of no main", hurt(704, owner), 0},
+          {"by a sub-skill that is its own main", hurt(703, owner), 0},
+          {"by another's group 7", hurt(701, stranger), 0},
+          {"by group 7", hurt(701, owner), 0},
+          {"by its sub-skill, the second", hurt(702, owner), 1},
+          {"the count starts again", hurt(701, owner), 1},
+          {"and comes to two again", hurt(701, owner), 2}}},
+        {65,
+         {{"a hurt", hurt(801, owner), 0}, {"a crit of group 7", crit(701), 0}, {"a crit of group 8", crit(801), 1}}},
+        {66,
+         {{"a normal", kill(701, 0), 0},
+          {"another normal", kill(701, 0), 0},
+          {"an elite: two counts", kill(801, 1), 0},
+          {"a normal", kill(701, 0), 0},
+          {"an elite: four", kill(801, 1), 1}}},
+        {67,
+         {{"a normal by group 8", kill(801, 0), 0},
+          {"an elite by group 7", kill(701, 1), 0},
+          {"a normal by group 7", kill(701, 0), 0},
+          {"another", kill(701, 0), 1},
+          {"the count starts again", kill(701, 0), 1},
+          {"and comes to two again", kill(701, 0), 2}}},
+        {68,
+         {{"by group 7", kill(701, 2), 0}, {"an object by group 8", kill(801, 5), 0}, {"a master", kill(801, 2), 1}}},
+        {69, {{"a stop", stop, 0}, {"a start", start, 1}}},
+        {70, {{"a start", start, 0}, {"a stop", stop, 1}}},
+        {71,
+         {{"group 8", emit(8, owner), 0}, {"another's group 7", emit(7, stranger), 0}, {"group 7", emit(7, owner), 1}}},
+        {72,
+         {{"another's", toWeapon(stranger, 8), 0},
+          {"to group 8", toWeapon(owner, 8), 1},
+          {"to 7", toWeapon(owner, 7), 2}}},
+        {73, {{"to group 8", toWeapon(owner, 8), 0}, {"to group 7", toWeapon(owner, 7), 1}}},
+        {74, {{"a start", start, 1}, {"a second", start, 2}, {"a third", start, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const int32_t before = Buffs();
+        ASSERT_TRUE(Add(c.group));
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            step.raise();
+            EXPECT_EQ(Buffs() - before, step.activations);
+        }
+        unit->DelSkill(c.group, true);
+    }
+}
+
+TEST_F(Passives, ACoolDownEndsOnTheTickThatSpendsIt)
+{
+    const Shared<ISkill> skill = Add(75);
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(Buffs(), 1);
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        skill->Tick(0.25f);
+        BattleEvents::onPlayerStartMove.Raise();
+    }
+    EXPECT_EQ(Buffs(), 1) << "0.25 s are left";
+    skill->Tick(0.25f);
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(Buffs(), 2) << "at exactly 0 s";
+    skill->SetEnable(false);
+    skill->Tick(1);
+    skill->SetEnable(true);
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(Buffs(), 2) << "a disabled skill's cool-down stands still";
+}
+
+TEST_F(Passives, ARowsOwnBuffsGoToTheOwnerOnActivationAndToTheTargetOnAHit)
+{
+    const Entity player = world.Create(PlayerAuth{});
+    const auto on = [&](Entity entity) { return BuffUtility::GetCountBuff(entity, 5); };
+    Add(76);
+    EXPECT_EQ(on(unit->entity()), 0) << "it waits for its trigger";
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(on(unit->entity()), 1);
+    unit->DelSkill(76, true);
+
+    Add(77);
+    BattleEvents::onSkillHitTarget.Raise(701, Entity{}, unit->entity(), player);
+    EXPECT_EQ(on(player), 1);
+    EXPECT_EQ(on(unit->entity()), 1) << "nothing more for the owner";
 }
 
 } // namespace
