@@ -21,7 +21,8 @@ using Props = Engine::EntityBuffer<PropElementData>;
 // attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
 // out. Buffs 24 and 25 live for ever and renew by types 4 and 1; buffs 31 to 35 reach one kind of unit each (target
 // types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite, 14 to 17 objects of types 4 to 7; effects 1 to 3 reach
-// only normal monsters. Effect 13 gives buff 6.
+// only normal monsters. Effect 13 gives buff 6. Buff 11 raises the attack as 8 does, first after 0.5 s and then once a
+// second, for 2 s; buff 12 deals effect 3's extra damage by its host once.
 class BuffUtilityTest : public Testing::KitTest {
 protected:
     BuffUtilityTest()
@@ -39,6 +40,7 @@ protected:
              "8,2,5,2500,0,1000,1,,2\n"
              "9,3,1,0,0,0,2,,2\n"
              "10,3,1,0,0,0,,9,2\n"
+             "11,2,5,2000,500,1000,1,,2\n12,3,1,0,0,0,3,,2\n"
              "20,2,1,0,0,0,,,17\n24,4,1,0,0,0,,,2\n25,1,2,0,0,0,,,2\n"
              "31,2,1,0,0,0,,,1\n32,2,1,0,0,0,,,2\n33,2,1,0,0,0,,,4\n34,2,1,0,0,0,,,8\n35,2,1,0,0,0,,,16\n"},
             {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
@@ -127,6 +129,27 @@ TEST_F(BuffUtilityTest, AddingAgainStacksOrRenewsByTheRefreshType)
     }
 }
 
+TEST_F(BuffUtilityTest, UnderItsCapAStackRenewsWhatIsThereOnlyByTheRefreshTypeThatSaysSo)
+{
+    struct Case {
+        const char* rule;
+        int32_t buffId;
+        int32_t entries;
+        /// Of the first entry, added half a second before the second addition.
+        float life;
+    };
+    for (const Case& c :
+         {Case{"1 renews and stacks", 1, 2, 1}, Case{"2 stacks alone", 2, 2, 0.5f}, Case{"4 renews alone", 4, 1, 1}}) {
+        SCOPED_TRACE(c.rule);
+        const Entity target = Monster();
+        BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        Frames(2);
+        BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        EXPECT_EQ(Count(target, c.buffId), c.entries);
+        EXPECT_EQ(LifeOfFirst(target, c.buffId), c.life);
+    }
+}
+
 TEST_F(BuffUtilityTest, RenewingABuffThatLivesForEverLeavesItLiving)
 {
     for (const int32_t buffId : {24, 25}) {
@@ -154,6 +177,87 @@ TEST_F(BuffUtilityTest, ABuffActsOnEveryActivationAndIsUndoneOnceAtItsEnd)
     world.Simulate(0.25f);
     EXPECT_EQ(Count(target, 8), 0);
     EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 280 - 60) << "the end takes one act back";
+}
+
+TEST_F(BuffUtilityTest, ABuffFirstActsWhenItsFirstWaitIsOverAndThenOnceAnInterval)
+{
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 11);
+    // Frames of 0.25 s: the first wait of 0.5 s is over in frame 2, a second later in frame 6; its 2 s are spent in
+    // frame 8, and each act adds 60.
+    const auto attack = [&] { return world.Get<SkillPropComponent>(target).atk; };
+    Frames(1);
+    EXPECT_EQ(attack(), 100) << "not at once";
+    Frames(1);
+    EXPECT_EQ(attack(), 160);
+    Frames(3);
+    EXPECT_EQ(attack(), 160);
+    Frames(1);
+    EXPECT_EQ(attack(), 220);
+    Frames(3);
+    EXPECT_EQ(Count(target, 11), 0);
+    EXPECT_EQ(attack(), 160) << "the end takes one act back";
+}
+
+TEST_F(BuffUtilityTest, ABuffActsWithTheFiguresOfTheUnitThatGaveIt)
+{
+    // Extra damage of 50% of the attack and 10, raised by the giver's damage bonus over the target's defence of 1000.
+    const Entity giver = world.Create(SkillPropComponent{.atk = 200, .hurtUp = 3000});
+    const Entity target = Monster();
+    BuffUtility::AddBuff(giver, target, 12);
+    Frames(1);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000 - 132) << "(100 + 10) x 1.2";
+    const Entity self = Monster();
+    BuffUtility::AddBuff(self, self, 12);
+    Frames(1);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(self).hp, 1000 - 60) << "its own 100: 50 + 10, no bonus";
+}
+
+TEST_F(BuffUtilityTest, EachAdditionThatAddsOrRenewsClearsTheEntriesOfBuffsThatHaveGone)
+{
+    // Buff 6's entry stays on the list when the battle itself removes its entity, until an addition clears the list.
+    struct Case {
+        const char* rule;
+        int32_t buffId;
+        /// Added before buff 6 goes, and then once more.
+        int32_t before;
+        bool clears;
+    };
+    for (const Case& c : {
+             Case{"1 under its cap", 1, 1, true},
+             Case{"1 at its cap, renewed", 1, 2, true},
+             Case{"2 under its cap", 2, 2, true},
+             Case{"2 at its cap", 2, 3, false},
+             Case{"3 the first", 3, 0, true},
+             Case{"3 once more", 3, 1, false},
+             Case{"4 the first", 4, 0, true},
+             Case{"4 renewed", 4, 1, true},
+             Case{"another type", 5, 0, false},
+         }) {
+        SCOPED_TRACE(c.rule);
+        const Entity target = Monster();
+        for (int32_t i = 0; i < c.before; ++i) {
+            BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        }
+        BuffUtility::AddBuff(Entity{}, target, 6);
+        const Entity gone = world.Get<Buffs>(target)[c.before].entity;
+        world.Add(gone, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = true});
+        Frames(1);
+        ASSERT_FALSE(world.Exists(gone));
+        ASSERT_EQ(Count(target, 6), 1);
+        BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        EXPECT_EQ(Count(target, 6), c.clears ? 0 : 1);
+    }
+    // At its cap with every entry gone, buff 1 renews none, and so clears nothing.
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 1);
+    BuffUtility::AddBuff(Entity{}, target, 1);
+    for (const BuffsComponent& entry : world.Get<Buffs>(target)) {
+        world.Add(entry.entity, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = true});
+    }
+    Frames(1);
+    BuffUtility::AddBuff(Entity{}, target, 1);
+    EXPECT_EQ(Count(target, 1), 2) << "both gone, both still listed";
 }
 
 TEST_F(BuffUtilityTest, ABuffEndsTheBuffsItMutesAndKeepsThemOut)
