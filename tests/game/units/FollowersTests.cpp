@@ -1,5 +1,6 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "support/game/Tables.h"
@@ -19,13 +20,17 @@ using Rook::Fix2D::Position2D;
 // Roles 301, 302, 304 and 306 walk in the chain, 303 and 305 roam by their AI, 305 with the one behaviour of following
 // between 1.5 and 4 units; 306 walks on a body of its own, as the hero does. Chain members trail one unit behind. Skill
 // group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
-// the companion skills of the sample game belong to its fox.
+// the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
+// and shows a weapon of its own in that follower's hand.
 const Testing::InlineTables kTables{
-    {"Role", "id,follow_type,follow_ai\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
+    {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
     {"BattleAi", "id,type,priority,para_1,para_2\n1,1,3,150,400"},
-    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
-              "5001,50,1,5002,1,250 90,1000,10000,303\n5002,50,2,0,1,250 90,1000,10000,303"},
+    {"Skill",
+     "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role,replace_weapon,replace_slot\n"
+     "5001,50,1,5002,1,250 90,1000,10000,303,,\n5002,50,2,0,1,250 90,1000,10000,303,,\n"
+     "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
+     "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand"},
     {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303"},
 };
 
@@ -249,6 +254,38 @@ TEST_F(FollowersTest, AFollowersSkillThatComesWhileTheLeadersSkillsAreOffComesOf
     EXPECT_FALSE(skill->isEnable());
     leader->SetAllMainSlotSkillEnableState(SkillUseType::Active, true);
     EXPECT_TRUE(skill->isEnable());
+}
+
+TEST_F(FollowersTest, AFollowersWeaponStaysInTheFollowersHandAsTheLeaderLevelsItsSkill)
+{
+    const Shared<SkillAdapter> skill = leader->AddActiveSkill(52, true, 1, true);
+    ASSERT_TRUE(skill);
+    Shared<CharacterUnit> follower;
+    ASSERT_TRUE(leader->aiCharacters().TryGet(1, follower)) << "the first role is a follower's too";
+    EXPECT_EQ(skill->hostEntity(), follower->entity());
+    const Shared<EquipUnit>* staff = follower->equipDir().Find(52);
+    ASSERT_TRUE(staff);
+    const Shared<EquipUnit> weapon = *staff;
+    EXPECT_EQ(weapon->skill(), skill);
+    EXPECT_EQ(weapon->weaponSlotName(), "slot_hand");
+
+    ASSERT_EQ(leader->AddActiveSkill(52, true, 1, true), skill);
+    EXPECT_EQ(skill->level(), 2);
+    EXPECT_EQ(*follower->equipDir().Find(52), weapon) << "the same weapon, with the skill's next level";
+    EXPECT_EQ(weapon->skill(), skill);
+    EXPECT_EQ(leader->equipDir().Count(), 0) << "nothing in the leader's hand";
+}
+
+TEST_F(FollowersTest, AMixOfAFollowersSkillTakesItsFollowerAwayAndBringsTheNewSkillsOwn)
+{
+    ASSERT_TRUE(leader->AddActiveSkill(50, true, 1, true));
+    ASSERT_TRUE(leader->aiCharacters().ContainsKey(303));
+    leader->ReplaceSkill(50, 52, SkillUseType::Active, 1);
+    EXPECT_FALSE(leader->TryGetExistSkill(50));
+    EXPECT_FALSE(leader->aiCharacters().ContainsKey(303));
+    Shared<CharacterUnit> follower;
+    ASSERT_TRUE(leader->aiCharacters().TryGet(1, follower));
+    EXPECT_EQ(leader->TryGetExistSkill(52)->hostEntity(), follower->entity());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ using Rook::Fix2D::Position2D;
 // 1 has every part: a time limit of 0.8 s, bounces off barriers and enemies, ticks every 0.25 s, hits once and
 // explodes, accelerates, and keeps its facing locked. 2 hits repeatedly and has no time limit. 10 splits on death into
 // three of 11 at the nearest enemy, repeating it; 12 the same without the repeat; 13 emits three of 11 on a circle,
-// 0.2 s apart, on each of its ticks.
+// 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units, those within 2.5 first.
 const Testing::InlineTables kTables{
     {"SkillMissile",
      "id,missile_res,missile_scale,missile_speed,missile_long,missile_tick,explode_range,damage,damage_pre,missile_"
@@ -35,6 +35,7 @@ const Testing::InlineTables kTables{
      "10,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,1,800 0 360 1 0,1\n"
      "12,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,1,800 0 360 1 0,0\n"
      "13,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,2,3,200,2,300 90 3 1 0,0\n"
+     "14,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,1,0,1,800 200 360 1 0,0\n"
      "11,s,100,900,500,0,0,5000,0,1,0,0,1,0,0,0,0,,0,0,0,0,0,,0"},
 };
 
@@ -181,6 +182,17 @@ TEST_F(MissileSpawning, AMissileSplitsOnItsDeathAtEnemiesButNotAtTheOneItHit)
         MissileUtility::OnMissileTickDone(c.missileId, parent, {1, 0}, {1, 0});
         EXPECT_EQ(made.size(), before + c.directions.size()) << "they split on death, not on their ticks";
     }
+}
+
+TEST_F(MissileSpawning, ASubMissileTakesAnEnemyAtTheEdgeOfItsNearReachFirst)
+{
+    Enemy({3, 0});
+    Enemy({0, -2.5F});
+    world.Simulate(0.1F);
+    const Entity parent = MissileUtility::SpawnLinnerMissile(Params(14), {}, {1, 0}, Entity::Null);
+    const size_t before = made.size();
+    MissileUtility::OnMissileDead(14, parent, {0, 0}, {1, 0});
+    EXPECT_EQ(SubMissileDirections(before), (std::vector<Vector2>{{0, -1}}));
 }
 
 TEST_F(MissileSpawning, DelayedSubMissilesFollowTheirParentAndEndWithTheBattle)

@@ -1,4 +1,5 @@
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/units/skills/SkillAdapter.h"
@@ -53,7 +54,8 @@ const Testing::InlineTables kTables{
 // Group 9 casts at once, cools down for 6 s and brings sub-skills 902 (after its parent's cast time of 1 s) and 903
 // (0.2 s after that); it stands still for 0.3 s, shows its range, and its second level has no sub-skills. Groups 10
 // and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later. Group 12 holds its sub-skill 1202 back
-// for its own 0.4 s, shorter than its cast time of 1 s.
+// for its own 0.4 s, shorter than its cast time of 1 s. Before their one sub-skill, group 13 waits its cast time of
+// 0.4 s, group 14 its own 1 ms, and group 15, whose wait is neither, nothing.
 const Testing::InlineTables kChains{
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,cast_time,group_cast,skill_group,stop_time,"
               "skill_range_res,skill_range_slot,damage_fix,kill_self\n"
@@ -61,7 +63,10 @@ const Testing::InlineTables kChains{
               "905,9,2,0,1,250 90,5000,1000,0,,300,range,slot_range,10000,0\n"
               "902,0,1,0,1,250 90,5000,0,-1,,0,,,10000,0\n903,0,1,0,1,250 90,5000,0,200,,0,,,10000,0\n"
               "1001,10,1,0,1,250 90,5000,800,0,,0,,,10000,-1\n1101,11,1,0,1,250 90,5000,800,0,,0,,,10000,500\n"
-              "1201,12,1,0,1,250 90,5000,1000,400,1202,0,,,10000,0\n1202,0,1,0,1,250 90,5000,0,0,,0,,,10000,0"},
+              "1201,12,1,0,1,250 90,5000,1000,400,1202,0,,,10000,0\n1202,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
+              "1301,13,1,0,1,250 90,5000,400,-1,1302,0,,,10000,0\n1302,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
+              "1401,14,1,0,1,250 90,5000,1000,1,1402,0,,,10000,0\n1402,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
+              "1501,15,1,0,1,250 90,5000,1000,-2,1502,0,,,10000,0\n1502,0,1,0,1,250 90,5000,0,0,,0,,,10000,0"},
 };
 
 class ActiveSkill : public Testing::KitTest {
@@ -340,6 +345,52 @@ TEST_F(ActiveSkill, SubSkillsCastBehindTheirParentOneDelayAfterAnother)
                                                      "show range in slot_range"}));
 }
 
+TEST_F(ActiveSkill, AParentsOwnGroupCastWaitsBeforeItsFirstSubSkill)
+{
+    Testing::LoadTables(kChains);
+    struct Case {
+        int32_t group;
+        /// The tick of the sub-skill's cast, after its parent's in tick 1.
+        int32_t subTick;
+    };
+    // A sub-skill of no wait casts in the tick after the one that its wait ended in: five ticks take 0.4 s below 0,
+    // one takes 1 ms, and with no wait it casts in tick 2.
+    for (const Case c : {Case{13, 7}, Case{14, 3}, Case{15, 2}}) {
+        SCOPED_TRACE(c.group);
+        const int32_t parent = c.group * 100 + 1;
+        EXPECT_EQ(Emissions(*Make(c.group, 1), 20),
+                  (std::vector<std::pair<int32_t, int32_t>>{{1, parent}, {c.subTick, parent + 1}}));
+    }
+}
+
+TEST_F(ActiveSkill, ACastWarningShowsOnceOrOnEveryCastByItsFlag)
+{
+    // Warning 1 once, 2 every time; 0 names none, and a warning without its flag is none.
+    Testing::LoadTables({{"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,cast_warning\n"
+                                   "1601,16,1,0,1,250 90,0,10000,1 0\n1701,17,1,0,1,250 90,0,10000,2 1\n"
+                                   "1801,18,1,0,1,250 90,0,10000,0 0\n1901,19,1,0,1,250 90,0,10000,1"}});
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    const auto heard = BattleUIOpt::sharedInstance()->onShowWarning.Subscribe(
+        [&](int32_t id, int32_t seconds) { shown.emplace_back(id, seconds); });
+    struct Case {
+        int32_t group;
+        size_t shown;
+    };
+    for (const Case c : {Case{16, 1}, Case{17, 3}, Case{18, 0}, Case{19, 0}}) {
+        SCOPED_TRACE(c.group);
+        shown.clear();
+        const auto skill = Make(c.group, 1, false);
+        for (int32_t cast = 0; cast < 3; ++cast) {
+            EXPECT_TRUE(skill->Use());
+        }
+        EXPECT_EQ(shown.size(), c.shown);
+        for (const auto& [id, seconds] : shown) {
+            EXPECT_EQ(id, c.group - 15);
+            EXPECT_EQ(seconds, 3);
+        }
+    }
+}
+
 TEST_F(ActiveSkill, AnEmissionTellsItsGroupAndItsCasterAsTheFrameEnds)
 {
     // What a cast sets off, as a passive that answers it, hears the skill's group and the unit that cast it.
@@ -364,8 +415,8 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
         int32_t group;
         int32_t endTick;
     };
-    // 0.8 s take eight ticks after the cast in tick 1; 1.3 s take thirteen.
-    for (const Case c : {Case{10, 9}, Case{11, 14}}) {
+    // 0.8 s take eight ticks after the cast in tick 1; 1.3 s take thirteen. Group 12 leaves its caster be.
+    for (const Case c : {Case{10, 9}, Case{11, 14}, Case{12, 0}}) {
         SCOPED_TRACE(c.group);
         host->self = game.world().Create(ECS::LifeAuth{5, false});
         const auto skill = Make(c.group, 1);
@@ -378,7 +429,7 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
             }
         }
         EXPECT_EQ(ended, c.endTick);
-        EXPECT_EQ(log.Take(SkillAdapter::kKilledItsCasterLine), 1);
+        EXPECT_EQ(log.Take(SkillAdapter::kKilledItsCasterLine), c.endTick > 0 ? 1 : 0);
     }
 
     // Standing still while emitting.

@@ -187,6 +187,39 @@ TEST_F(Targeting, HeldTargetsStayUntilGoneOutOfReachOrDisplacedByANearOne)
     EXPECT_EQ(aims[1].entity, b);
 }
 
+TEST_F(Targeting, TheNearAndFarReachesEndAtExactlyTheirRadius)
+{
+    // Skill 5 reaches 8.5 units and puts those within 2.5 first, each its row's radius and half a unit more.
+    const Entity a = Enemy({3, 0});
+    const Entity b = Enemy({0, 5});
+    world.Simulate(0.1F);
+    ASSERT_EQ(Search(5)[0].entity, a);
+
+    MoveTo(a, {8.5F, 0});
+    SkillUtility::Targets aims = Search(5);
+    ASSERT_EQ(aims.Count(), 3);
+    EXPECT_EQ(aims[0].entity, b) << "a held target at 8.5 units is let go, and found again behind the one still held";
+    EXPECT_EQ(aims[1].entity, a);
+
+    const Entity close = Enemy({0, -2.5F});
+    world.Simulate(0.1F);
+    aims = Search(5);
+    ASSERT_EQ(aims.Count(), 3);
+    EXPECT_EQ(aims[0].entity, close) << "one at 2.5 units is near, and displaces those held";
+}
+
+TEST_F(Targeting, ASkillTakesNoMoreHeldTargetsThanItsOwnCount)
+{
+    // As a level that aims at fewer follows one that aimed at more: skill 7 holds three, skill 5 takes two of them.
+    Enemy({3, 0});
+    Enemy({0, 5});
+    Enemy({-7, 0});
+    world.Simulate(0.1F);
+    EXPECT_EQ(Search(7).Count(), 4);
+    EXPECT_EQ(held.Count(), 3);
+    EXPECT_EQ(Search(5).Count(), 3) << "two and the caster's own place";
+}
+
 TEST_F(Targeting, ARepeatFillsTheMissingAimsWithTheFirst)
 {
     const Entity only = Enemy({4, 0});
