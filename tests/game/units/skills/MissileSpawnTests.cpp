@@ -2,12 +2,14 @@
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
+#include "game/tools/RandomHelper.h"
 #include "game/units/skills/MissileUtility.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -23,7 +25,8 @@ using Rook::Fix2D::Position2D;
 // 1 has every part: a time limit of 0.8 s, bounces off barriers and enemies, ticks every 0.25 s, hits once and
 // explodes, accelerates, and keeps its facing locked. 2 hits repeatedly and has no time limit. 10 splits on death into
 // three of 11 at the nearest enemy, repeating it; 12 the same without the repeat; 13 emits three of 11 on a circle,
-// 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units, those within 2.5 first.
+// 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units drawn at random, those
+// within 2.5 first.
 const Testing::InlineTables kTables{
     {"SkillMissile",
      "id,missile_res,missile_scale,missile_speed,missile_long,missile_tick,explode_range,damage,damage_pre,missile_"
@@ -35,7 +38,7 @@ const Testing::InlineTables kTables{
      "10,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,1,800 0 360 1 0,1\n"
      "12,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,1,800 0 360 1 0,0\n"
      "13,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,2,3,200,2,300 90 3 1 0,0\n"
-     "14,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,1,0,1,800 200 360 1 0,0\n"
+     "14,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,1,0,1,800 200 360 0 0,0\n"
      "11,s,100,900,500,0,0,5000,0,1,0,0,1,0,0,0,0,,0,0,0,0,0,,0"},
 };
 
@@ -186,13 +189,20 @@ TEST_F(MissileSpawning, AMissileSplitsOnItsDeathAtEnemiesButNotAtTheOneItHit)
 
 TEST_F(MissileSpawning, ASubMissileTakesAnEnemyAtTheEdgeOfItsNearReachFirst)
 {
+    // Three farther off, any of which a draw among them all could take.
     Enemy({3, 0});
+    Enemy({0, 3.5F});
+    Enemy({-4, 0});
     Enemy({0, -2.5F});
     world.Simulate(0.1F);
-    const Entity parent = MissileUtility::SpawnLinnerMissile(Params(14), {}, {1, 0}, Entity::Null);
-    const size_t before = made.size();
-    MissileUtility::OnMissileDead(14, parent, {0, 0}, {1, 0});
-    EXPECT_EQ(SubMissileDirections(before), (std::vector<Vector2>{{0, -1}}));
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        RandomHelper::random() = XorShiftRandom(seed);
+        const Entity parent = MissileUtility::SpawnLinnerMissile(Params(14), {}, {1, 0}, Entity::Null);
+        const size_t before = made.size();
+        MissileUtility::OnMissileDead(14, parent, {0, 0}, {1, 0});
+        EXPECT_EQ(SubMissileDirections(before), (std::vector<Vector2>{{0, -1}}));
+    }
 }
 
 TEST_F(MissileSpawning, DelayedSubMissilesFollowTheirParentAndEndWithTheBattle)
