@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,9 @@ constexpr int8_t kLose = -1;
 /// the bosses back. The clock starts at noon.
 class DailyModesServerTest : public ManagerTest {
 protected:
-    DailyModesServerTest()
+    explicit DailyModesServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -185,6 +186,30 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
     daily().RequestStageChallengeDayReward(1);
     Exchange();
     EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
+}
+
+/// The daily challenge's first box holds a single gold and nothing else.
+class ChallengeOfAOneGoldBox : public DailyModesServerTest {
+protected:
+    ChallengeOfAOneGoldBox() : DailyModesServerTest(WithAOneGoldBox()) {}
+
+    static InlineTables WithAOneGoldBox()
+    {
+        InlineTables tables = SampleTables({"Drop/daily"});
+        std::string& drops = tables.at("Drop/daily");
+        const std::string_view box = "\n3701,201 1000; 202 20\n";
+        drops.replace(drops.find(box), box.size(), "\n3701,201 1\n");
+        return tables;
+    }
+};
+
+TEST_F(ChallengeOfAOneGoldBox, ABoxOfASingleItemPaysItOnce)
+{
+    BeatBosses(1);
+    EXPECT_EQ(Gained([] { daily().RequestStageChallengeDayReward(1); }), (std::map<int32_t, int32_t>{{kGold, 1}}));
+    EXPECT_EQ(Challenge().m_bossKillReward, 0b1);
+    EXPECT_EQ(Gained([] { daily().RequestStageChallengeDayReward(1); }), (std::map<int32_t, int32_t>{}));
+    log.Clear();
 }
 
 // Each refusal of a challenge's box or reset is sent for its own reason, and a box's said in its own words; a reset's
