@@ -682,13 +682,14 @@ TEST_F(EightBoxGuildTest, TheLastOfTheEightBoxesIsClaimedAndNoneBeyond)
 }
 
 /// The login's task pays a single gold, diamond and axe; the three battles' task names a gold of no count beside its
-/// two diamonds.
+/// two diamonds. Box 1 opens at the login task's 20 points, box 2 a point later.
 class GuildTasksOfSingleItems : public GuildServerTest {
 protected:
     GuildTasksOfSingleItems()
         : GuildServerTest({{"GuildTask", "id,group,cond_id,menu_id,total,guild_exp,showitem1,num1,showitem2,num2,"
                                          "showitem3,num3\n1,1,1401,0,20,10,201,1,202,1,206001,1\n"
-                                         "2,1,1402,0,30,20,201,0,202,2,,\n"}})
+                                         "2,1,1402,0,30,20,201,0,202,2,,\n"},
+                           {"GuildTaskTotal", "id,index,need_total,drop\n1,1,20,3801\n2,2,21,3802\n"}})
     {}
 };
 
@@ -701,7 +702,12 @@ TEST_F(GuildTasksOfSingleItems, ATaskPaysEachItemOfItsCountEvenOfOneAndNoneOfNoC
     OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
     EXPECT_EQ(Gained([] { guild().RequestGuildTaskReward(1); }),
               (std::map<int32_t, int32_t>{{kGold, 1}, {kDiamonds, 1}, {kAxe, 1}}));
+    // At 20 points the first box opens with its 300 gold, and the second, a point short, stays shut.
+    EXPECT_EQ(Gained([] { guild().RequestGuildTaskTotalReward(1); }), (std::map<int32_t, int32_t>{{kGold, 300}}));
+    EXPECT_EQ(Gained([] { guild().RequestGuildTaskTotalReward(2); }), (std::map<int32_t, int32_t>{}));
     EXPECT_EQ(Gained([] { guild().RequestGuildTaskReward(2); }), (std::map<int32_t, int32_t>{{kDiamonds, 2}}));
+    EXPECT_EQ(Gained([] { guild().RequestGuildTaskTotalReward(2); }), (std::map<int32_t, int32_t>{{kDiamonds, 20}}));
+    log.Clear();
     guild().RequestGuildHomePage();
     Exchange();
     EXPECT_EQ(guild().GetGuildHomePageInfo()->m_taskTotal, 50) << "both tasks' points, for the guild";
