@@ -113,6 +113,9 @@ TEST_F(BagServerTest, AGrantsLinesOfOneItemAddUpInTheBagAndInTheRecord)
         EXPECT_EQ(DevServer::Record(server).exp, 10);
         DevServer::Give(server, {{kExperience, 1}}, DevServer::kNoItemReason);
         EXPECT_EQ(DevServer::Record(server).exp, 11) << "a single point counts";
+        const int32_t energy = DevServer::Record(server).energy;
+        DevServer::Give(server, {{DevServer::kEnergy, 1}}, DevServer::kNoItemReason);
+        EXPECT_EQ(DevServer::Record(server).energy, energy + 1) << "and a single point of energy";
     });
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 15);
 }
