@@ -7,6 +7,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/Send.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
@@ -334,6 +335,7 @@ TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
         {"two gold and a manual", kChest, {{70011, 2}, {70013, 1}}, 1, 2000, 2},
         {"more picks than chests", kChest, {{70011, 2}}, 1, 0, 0},
         {"a pick of none", kChest, {{70011, 0}}, 1, 0, 0},
+        {"no pick at all", kChest, {}, 1, 0, 0},
         {"an option of no group of the chest", kChest, {{70011, 1}, {99, 1}}, 1, 0, 0},
         {"an option of another chest's group", kChest, {{71011, 1}}, 1, 0, 0},
         {"no choice chest", kBoxOfDrops, {{70011, 1}}, 1, 0, 0},
@@ -355,7 +357,8 @@ TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
             pick->m_num = num;
             picks.Add(pick);
         }
-        bag().RequestSelectItem(c.chest, picks);
+        // Sent as it stands, since the game itself never asks with no pick at all.
+        Send<Msg::U2G_ItemSelect>({.cfgId = c.chest, .list = picks});
         Exchange();
         log.Clear();
         EXPECT_EQ(Held(kChest), c.chestsLeft);
