@@ -2,6 +2,7 @@
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
@@ -23,6 +24,7 @@
 #include "game/ui/modes/PatrolWindows.h"
 #include "game/ui/modes/StageAwardWindow.h"
 #include "game/ui/modes/StageChallengeWindows.h"
+#include "game/ui/widgets/LoopList.h"
 
 #include <gmock/gmock.h>
 
@@ -96,18 +98,70 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
     struct Step {
         std::string_view caption;
         bool open;
+        size_t asked;
     };
-    for (const Step step : {Step{"1s", false}, Step{"0s", false}, Step{"Collect", true}}) {
+    // The server is asked from the second the period is complete, for as long as it has not counted it.
+    TakeSent<Wire::U2G_StageMainPatrolInfo>();
+    for (const Step step : {Step{"1s", false, 0}, Step{"0s", false, 1}, Step{"Collect", true, 1}}) {
         SCOPED_TRACE(step.caption);
         EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), step.caption);
         EXPECT_EQ(claim->interactable(), step.open);
         const Ref<Engine::GreyEffect> grey = claim->GetComponent<Engine::GreyEffect>();
         EXPECT_EQ(grey && grey->enabled(), !step.open);
-        TakeSent<Wire::U2G_StageMainPatrolInfo>();
+        EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), step.asked);
         RunSeconds(1.02);
     }
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), 1U)
         << "a period is complete and the server has not counted it";
+}
+
+TEST_F(ModeWindows, ThePatrolsClockRunsUpToItsCapAndStopsThere)
+{
+    // Twelve hours of periods of ten minutes, none yet counted by the server, which is asked while a period is done.
+    constexpr int32_t kCap = 12 * 3600;
+    Progress({.nowFinishStageId = 1001});
+    struct Case {
+        int32_t patrolled;
+        std::string_view shown, after;
+        size_t asked;
+    };
+    for (const Case& c : {Case{kCap - 2, "Patrolled for 11:59:58", "Patrolled for 12:00:00", 3},
+                          Case{kCap, "Patrolled for 12:00:00", "Patrolled for 12:00:00", 0},
+                          Case{kCap + 60, "Patrolled for 12:00:00", "Patrolled for 12:00:00", 0}}) {
+        SCOPED_TRACE(c.patrolled);
+        GameTime::SetServerTime(kNow + c.patrolled % 60);
+        Open(WindowIDsStatic::PatrolWindow());
+        Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = kNowInMinutes - c.patrolled / 60});
+        Settle();
+        EXPECT_EQ(TextOf("PatrolWindow/PatrolTimeText"), c.shown);
+        EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Collect");
+        TakeSent<Wire::U2G_StageMainPatrolInfo>();
+        RunSeconds(4.02);
+        EXPECT_EQ(TextOf("PatrolWindow/PatrolTimeText"), c.after) << "never past the cap";
+        EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), c.asked) << "a stopped clock asks no more";
+        manager->Close(WindowIDsStatic::PatrolWindow());
+        Settle();
+    }
+}
+
+TEST_F(ModeWindows, ThePatrolCountsTheQuickPatrolsLeftTodayDownToNone)
+{
+    // Three for energy and two for a video a day.
+    struct Case {
+        int8_t energy, videos;
+        std::string_view left;
+    };
+    for (const Case c : {Case{0, 0, "Left today: 5"}, Case{3, 1, "Left today: 1"}, Case{3, 2, "Left today: 0"},
+                         Case{3, 3, "Left today: 0"}}) {
+        SCOPED_TRACE(c.left);
+        Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = c.energy, .dayAdvRewardCount = c.videos});
+        Open(WindowIDsStatic::PatrolWindow());
+        Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = kNowInMinutes - 5});
+        Settle();
+        EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), c.left);
+        manager->Close(WindowIDsStatic::PatrolWindow());
+        Settle();
+    }
 }
 
 TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
@@ -295,6 +349,48 @@ TEST_F(ModeWindows, TheNextAwardBeforeItsStageIsClearedSaysWhatEarnsItAndOffersN
     EXPECT_EQ(TextOf("StageAwardWindow/Condition"), "Clear stage 2 to earn this award.");
 }
 
+TEST_F(ModeWindows, EachAwardInTheMiddleShowsItsOwnStateClaimedToClaimWaitingOrNotYetEarned)
+{
+    // Two awards to each of the first two stages, so that the award claimed last stays listed beside the next one.
+    Testing::LoadSampleTables({{"MainAward", "id,cond_des,cond_name,item,item_num,main_maps,next_id,order\n"
+                                             "1,3520101,3520102,202,50,1001,2,1\n"
+                                             "2,3520101,3520102,201,500,1001,3,2\n"
+                                             "3,3520101,3520102,202,80,1002,4,3\n"
+                                             "4,3520101,3520102,201,1000,1002,0,4\n"}});
+    Progress({.nowFinishStageId = 1002, .nowFinishRewardId = 3, .haveGetRewardId = 1});
+    Open(WindowIDsStatic::StageAwardWindow());
+    const std::string content = "StageAwardWindow/Awards/Viewport/Content/";
+    // At the opening the first award not yet claimed is in the middle; each cell is lit while its award waits.
+    EXPECT_EQ(TextOf("StageAwardWindow/Reward/Num"), "500");
+    for (const auto& [cell, lit] : {std::pair{1, false}, {2, true}, {3, true}, {4, false}}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(Exists(content + "#" + std::to_string(cell) + "/Face/light"), lit);
+    }
+
+    const Ref<RecyclingScrollView> list = Get<RecyclingScrollView>("StageAwardWindow/Awards");
+    struct Case {
+        int32_t award;
+        std::string_view count;
+        bool claims;
+        std::string_view says;
+    };
+    for (const Case& c : {Case{1, "50", false, "Collected"}, Case{2, "500", true, ""},
+                          Case{3, "80", false, "Unlock the one before it first."},
+                          Case{4, "1000", false, "Clear stage 2 to earn this award."}}) {
+        SCOPED_TRACE(c.award);
+        // Brought to the middle as a drag let go slowly brings it: the list snaps to the award nearest the middle.
+        list->ScrollToCellWithinTime(c.award - 1, 0);
+        RunFrames();
+        list->onEndDrag.Raise();
+        list->SetVelocity({-1, 0});
+        RunFrames(2);
+        Settle();
+        EXPECT_EQ(TextOf("StageAwardWindow/Reward/Num"), c.count);
+        EXPECT_EQ(Exists("StageAwardWindow/BtnGet"), c.claims);
+        EXPECT_EQ(Exists("StageAwardWindow/Condition") ? TextOf("StageAwardWindow/Condition") : "", c.says);
+    }
+}
+
 /// The challenge stages of the sample: chapter 1 is 101 to 103, reached by stages 1001, 1001 and 1002; chapter 2 needs
 /// 1003.
 class ChallengeWindows : public ModeWindows {
@@ -388,6 +484,79 @@ TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
     EXPECT_EQ(TextOf("ChallengeStageDetailWindow/Title"), "Meadow Ambush");
     EXPECT_EQ(TextOf("ChallengeStageDetailWindow/AwardsList/#1/Num"), "30");
     Screenshot("challenge_details");
+}
+
+TEST_F(ChallengeWindows, EachStageShowsItsStateAndItsClaimOnlyOnceClearedAndUntilClaimed)
+{
+    // Meadow Ambush, the chapter's second stage, opens once Meadow Trial is cleared.
+    Progress({.nowFinishStageId = 1002});
+    Open(WindowIDsStatic::StageChallengeWindow());
+    struct Case {
+        std::string_view name;
+        int64_t finished, claimed;
+        bool mask, tips, claimable, received, claims, details;
+    };
+    for (const Case& c : {
+             Case{"locked", 0b000, 0b000, true, true, false, false, false, false},
+             Case{"open", 0b001, 0b000, false, false, false, false, false, true},
+             Case{"cleared", 0b011, 0b000, true, false, true, false, true, false},
+             Case{"cleared and claimed", 0b011, 0b010, true, false, false, true, false, false},
+             Case{"cleared before the one before it", 0b010, 0b000, true, false, true, false, true, false},
+             // A record the server never keeps: a claim without a clear shows neither, and offers nothing.
+             Case{"claimed, not cleared", 0b001, 0b010, false, false, false, false, false, false},
+             Case{"claimed, not cleared, locked", 0b000, 0b010, true, true, false, false, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_StageChallengeInfo{.finished = {c.finished}, .rewarded = {c.claimed}});
+        Settle();
+        EXPECT_EQ(Exists(Stage(2, "Mask")), c.mask);
+        EXPECT_EQ(Exists(Stage(2, "UnlockTips")), c.tips);
+        EXPECT_EQ(Exists(Stage(2, "CanReceive")), c.claimable);
+        EXPECT_EQ(Exists(Stage(2, "Received")), c.received);
+        Tap(Stage(2, "BtnChapter"));
+        const auto claims = TakeSent<Wire::U2G_StageChallengeReward>();
+        EXPECT_EQ(claims.size(), c.claims ? 1U : 0U);
+        if (!claims.empty()) {
+            EXPECT_EQ(claims[0].cfgId, 102);
+        }
+        EXPECT_EQ(Exists("ChallengeStageDetailWindow"), c.details);
+        manager->Close(WindowIDsStatic::ChallengeStageDetailWindow());
+        Settle();
+    }
+}
+
+TEST_F(ChallengeWindows, TheListOpensAtTheChapterOfTheFirstStageNotBothClearedAndClaimedOrOfTheStageJustPlayed)
+{
+    // Eight chapters of one stage each, all reached.
+    std::string chapters = "id,group_id,order,main_id,name,item_1,item_1_num\n";
+    for (int32_t chapter = 1; chapter <= 8; ++chapter) {
+        chapters += std::to_string(chapter * 100 + 1) + "," + std::to_string(chapter) + ",1,1001,3521101,202,20\n";
+    }
+    Testing::LoadSampleTables({{"ChallengeMaps", chapters}});
+    Progress({.nowFinishStageId = 1002});
+    Open(WindowIDsStatic::StageChallengeWindow());
+    const Ref<LoopList> list = Get<LoopList>("StageChallengeWindow/Chapters");
+    struct Case {
+        std::string_view name;
+        int64_t finished, claimed;
+        int32_t played, chapter;
+    };
+    for (const Case& c : {
+             Case{"none cleared", 0b00000, 0b00000, 0, 0},
+             Case{"the first cleared, not claimed", 0b00001, 0b00000, 0, 0},
+             Case{"the first claimed, not cleared", 0b00000, 0b00001, 0, 0},
+             Case{"the first cleared and claimed", 0b00001, 0b00001, 0, 1},
+             Case{"two cleared and claimed", 0b00011, 0b00011, 0, 2},
+             Case{"all cleared and claimed", 0b11111111, 0b11111111, 0, 0},
+             Case{"the third just played", 0b00111, 0b00001, 301, 2},
+             Case{"the first just played", 0b00011, 0b00011, 101, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        NetStageChallenge::sharedInstance().challengeStageId = c.played;
+        Receive(Wire::G2U_StageChallengeInfo{.finished = {c.finished}, .rewarded = {c.claimed}});
+        Settle();
+        EXPECT_EQ(list->view()->firstIndex(), c.chapter);
+    }
 }
 
 } // namespace
@@ -518,6 +687,8 @@ TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLef
     for (const Case& c : {
              Case{"three bosses, a box unclaimed", 3, 0b011, 0, "50", "Resets left: 2", "Open the three boxes first.",
                   false},
+             Case{"three bosses, the first box unclaimed", 3, 0b110, 0, "50", "Resets left: 2",
+                  "Open the three boxes first.", false},
              Case{"all claimed", 3, 0b111, 0, "50", "Resets left: 2", "", true},
              Case{"the second reset", 3, 0b111, 1, "100", "Resets left: 1", "", true},
              Case{"none left", 3, 0b111, 2, "100", "Resets left: 0", "No reset is left today.", false},
@@ -535,6 +706,20 @@ TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLef
         TakeSent<Wire::U2G_StageChallengeDayBegin>();
     }
     Screenshot("daily_challenge_reset");
+}
+
+TEST_F(DailyChallengePanel, TodaysStageIsFoughtUntilItsThirdBossIsBeatenAndThenOnlyReset)
+{
+    struct Case {
+        int8_t bossKill, boxes;
+        std::string_view button;
+    };
+    for (const Case c : {Case{0, 0b000, "Challenge"}, Case{1, 0b001, "Challenge"}, Case{2, 0b011, "Challenge"},
+                         Case{3, 0b011, "Reset"}, Case{3, 0b111, "Reset"}}) {
+        SCOPED_TRACE(testing::Message() << int{c.bossKill} << " beaten");
+        Day(c.bossKill, c.boxes, 0);
+        EXPECT_EQ(TextOf(Path("BtnStart/TxtStartBattle")), c.button);
+    }
 }
 
 TEST_F(DailyChallengePanel, WithoutAPriceListNoResetIsSold)
