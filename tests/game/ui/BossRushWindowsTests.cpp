@@ -1,4 +1,6 @@
 #include "devserver/wire/BossRushWire.h"
+#include "engine/core/Arithmetic.h"
+#include "engine/core/Time.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -303,6 +305,65 @@ TEST_F(BossRushWindows, ABossToComeCountsDownToItsHourAndSaysNothingMoreOnceItIs
     EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Cave Troll");
     EXPECT_EQ(TextOf("BossRushWindow/Stage/State"), "");
     EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));
+}
+
+TEST_F(BossRushWindows, AtItsHourABossToComeIsNeverSaidToArriveInNoTime)
+{
+    // The troll, first of the list, comes at noon. Its countdown is written again every 5 s, its state looked at again
+    // every second.
+    Testing::LoadSampleTables(
+        {{"BossRush", "id,challenge_num,time_start,duration\n1,2,720,720\n2,2,0,720\n3,2,0,720\n"}});
+    At(12 * kHour - 60);
+    OpenOn(Bosses());
+    constexpr std::string_view kState = "BossRushWindow/Stage/State";
+    constexpr double kFrame = 0.3;
+    // What the countdown says once written with the server's clock at `secondOfDay`. The frames find the one in which
+    // it is written, as the clock runs and the words change; the seventeenth after it is the next such frame.
+    const auto writtenAt = [this, kState](int32_t secondOfDay) {
+        At(12 * kHour - 60);
+        const std::string before = TextOf(kState);
+        for (int frame = 0; frame < 30 && TextOf(kState) == before; ++frame) {
+            runtime->RunFrame(kFrame);
+        }
+        At(12 * kHour - 6);
+        for (int frame = 1; frame < 17; ++frame) {
+            runtime->RunFrame(kFrame);
+        }
+        // The server counts whole seconds of the clock: one may pass within the frame.
+        const float now = Engine::Time::unscaledNow();
+        At(secondOfDay - (Engine::ToInt32(static_cast<double>(now) + kFrame) - Engine::ToInt32(now)));
+        runtime->RunFrame(kFrame);
+        return TextOf(kState);
+    };
+    EXPECT_EQ(writtenAt(12 * kHour - 1), "Arrives in 1s");
+    EXPECT_NE(writtenAt(12 * kHour), "Arrives in 0s");
+    RunSeconds(1.2);
+    EXPECT_EQ(TextOf(kState), "") << "here";
+    EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));
+}
+
+TEST_F(BossRushWindows, EachBossShowsItsHourOnlyBeforeItComesAndIsFoughtOnlyWhileItIsHere)
+{
+    // At 11:00 the troll and the ogre are here and the cave troll comes at noon; at 13:00 the ogre has gone.
+    struct Case {
+        int32_t at, boss;
+        std::string_view time;
+        bool mask, fights, gone;
+    };
+    for (const Case& c : {Case{11, 1, "", false, true, false}, Case{11, 2, "", false, true, false},
+                          Case{11, 3, "12:00", true, false, false}, Case{13, 2, "", true, false, true},
+                          Case{13, 3, "", false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.at << ":00, boss " << c.boss);
+        At(c.at * kHour);
+        OpenOn(Bosses());
+        EXPECT_EQ(TextOf(Boss(c.boss, "time")), c.time);
+        EXPECT_EQ(Exists(Boss(c.boss, "mask")), c.mask);
+        Tap(Boss(c.boss, "_bg"));
+        EXPECT_EQ(Exists("BossRushWindow/BtnStart"), c.fights);
+        EXPECT_EQ(Exists("BossRushWindow/Stage/Gone"), c.gone);
+        manager->Close(WindowIDsStatic::BossRushWindow());
+        Settle();
+    }
 }
 
 } // namespace
