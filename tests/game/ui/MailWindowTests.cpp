@@ -101,6 +101,37 @@ TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
     EXPECT_TRUE(greyed());
 }
 
+TEST_F(MailWindows, AMailOffersToCollectOnlyItemsItHasAndShowsThemCollectedOnceTheyAre)
+{
+    Receive(Wire::G2U_PlayerAllMail{
+        .all = {
+            {.mailId = 1, .mailTitle = "Words only", .read = true},
+            {.mailId = 2, .mailTitle = "To collect", .items = {{.cfgId = 201, .num = 5}}},
+            {.mailId = 3, .mailTitle = "Collected", .read = true, .items = {{.cfgId = 201, .num = 5}}, .receive = true},
+        }});
+    struct Case {
+        int64_t mail;
+        bool items;
+        std::string_view button;
+        bool greyed;
+    };
+    for (const Case& c :
+         {Case{1, false, "", false}, Case{2, true, "Collect", false}, Case{3, true, "Collected", true}}) {
+        SCOPED_TRACE(c.mail);
+        Open(WindowIDsStatic::MailDetailWindow(), *NetMail::sharedInstance().GetAllMail().Find(c.mail));
+        EXPECT_EQ(Exists("MailDetailWindow/ContentText"), !c.items);
+        EXPECT_EQ(Exists("MailDetailWindow/ContentTextAward"), c.items);
+        EXPECT_EQ(Exists("MailDetailWindow/BtnGet") ? TextOf("MailDetailWindow/BtnGet") : "", c.button);
+        if (c.items) {
+            EXPECT_EQ(Get<UIColorEffect>("MailDetailWindow/BtnGet")->colorFactor() == 1, c.greyed);
+            Tap("MailDetailWindow/BtnGet");
+            EXPECT_EQ(TakeSent<Wire::U2G_ReceiveAttachment>().size(), c.greyed ? 0U : 1U);
+        }
+        manager->Close(WindowIDsStatic::MailDetailWindow());
+        Settle();
+    }
+}
+
 TEST_F(MailWindows, OfferCollectingAllForItemsLeftInReadMailsAndSayWhenTheBoxIsEmptyAgain)
 {
     Receive(Wire::G2U_PlayerAllMail{
