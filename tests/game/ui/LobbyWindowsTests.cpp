@@ -271,6 +271,43 @@ TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)
     Open(WindowIDsStatic::StageSelectWindow());
     EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#1/LimitTime"));
     EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#2"));
+
+    // A limited reward of a single item is listed as well, in its hour.
+    Testing::LoadSampleTables({{"Maintask", "id,cond_id,item,num,limit_item,limit_num,limitTime,menu_id\n"
+                                            "1,1,201,100,202,1,3600,100204\n"}});
+    Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0, .mainTaskBeginTime = kNow});
+    manager->Close(WindowIDsStatic::StageSelectWindow());
+    Settle();
+    Open(WindowIDsStatic::StageSelectWindow());
+    EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#1/LimitTime"));
+    EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#2"));
+    NetMainTask::Destroy();
+}
+
+TEST_F(OnlineLobbyWindows, TheMainTaskOffersItsClaimFromItsTargetOnAndTheWayToItBefore)
+{
+    // The first task asks for one clear of the first stage; its hour for the limited reward is long gone.
+    NetMainTask::Create();
+    const std::string task = "StageSelectWindow/MainNode/MainTaskNode/";
+    struct Case {
+        int32_t progress;
+        bool done;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE(c.progress);
+        Receive(DevServer::Wire::G2U_MainTaskInfo{
+            .mainTaskId = 1, .mainTaskProcess = c.progress, .mainTaskBeginTime = kNow - 7200});
+        Open(WindowIDsStatic::StageSelectWindow());
+        EXPECT_EQ(Exists(task + "GoToTask"), !c.done);
+        EXPECT_EQ(Exists(task + "MainTaskGetReward"), c.done);
+        EXPECT_EQ(Exists(task + "MainTaskComplete"), c.done);
+        Tap(task + (c.done ? "MainTaskGetReward" : "GoToTask"));
+        EXPECT_EQ(TakeSent<DevServer::Wire::U2G_MainTaskReward>().size(), c.done ? 1U : 0U);
+        EXPECT_EQ(Exists("StageWindow"), !c.done) << "the way to the task is the list of the stages";
+        manager->Close(WindowIDsStatic::StageWindow());
+        manager->Close(WindowIDsStatic::StageSelectWindow());
+        Settle();
+    }
     NetMainTask::Destroy();
 }
 
