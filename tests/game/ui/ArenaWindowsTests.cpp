@@ -692,9 +692,13 @@ TEST_F(ArenaFund, EachRungsRewardIsDrawnClaimedClaimableOrNotYetAndOnlyAClaimabl
     // The two cells above the rungs are the track's heads.
     for (const Case c : {Case{1, Drawn::Claimed, 0}, Case{2, Drawn::Claimable, 102}, Case{3, Drawn::NotYet, 0}}) {
         SCOPED_TRACE(c.rung);
-        const std::string reward = fmt::format("ArenaFundWindow/Rungs/#{}/FreeRewardItem1", c.rung + 2);
+        const std::string rung = fmt::format("ArenaFundWindow/Rungs/#{}/", c.rung + 2);
+        const std::string reward = rung + "FreeRewardItem1";
         EXPECT_EQ(Exists(reward + "/canReceive"), c.drawn == Drawn::Claimable);
         EXPECT_EQ(Exists(reward + "/received"), c.drawn == Drawn::Claimed);
+        // A rung reached shows its count on the green disc and the track filled up to it.
+        EXPECT_EQ(Exists(rung + "Locked"), c.drawn == Drawn::NotYet);
+        EXPECT_EQ(Exists(rung + "_connector/SliderBar"), c.drawn != Drawn::NotYet);
         TakeSent<Wire::U2G_ArenaFundReward>();
         Tap(reward);
         const std::vector<Wire::U2G_ArenaFundReward> sent = TakeSent<Wire::U2G_ArenaFundReward>();

@@ -1,4 +1,5 @@
 #include "devserver/wire/PlayerWire.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -52,6 +53,31 @@ TEST_F(BuyEnergyWindows, TheNextVideoGivesItsOwnEnergyWhileTheDaysPurchasesAreUs
     EXPECT_TRUE(Usable("BuyEnergyWindow/BtnAdv"));
     EXPECT_EQ(TextOf("BuyEnergyWindow/BuyTimesTxt"), "Purchases left today: 0");
     EXPECT_FALSE(Usable("BuyEnergyWindow/BtnBuy")) << "both purchases of the day are made";
+}
+
+TEST_F(BuyEnergyWindows, EachWayStaysUsableToItsLastTakeAndIsGreyedOnceUsedUp)
+{
+    // Three purchases and three videos a day; the window is opened again after each change.
+    struct Case {
+        int32_t bought, watched;
+        bool buy, video;
+    };
+    for (const Case& c : {Case{3, 3, false, false}, Case{2, 2, true, true}, Case{3, 2, false, true},
+                          Case{2, 3, true, false}, Case{0, 0, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.bought << " bought, " << c.watched << " watched");
+        player().buyEnergyCount = c.bought;
+        player().advEnergyCount = c.watched;
+        Open(WindowIDsStatic::BuyEnergyWindow());
+        for (const auto& [button, usable] :
+             {std::pair{"BuyEnergyWindow/BtnBuy", c.buy}, std::pair{"BuyEnergyWindow/BtnAdv", c.video}}) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(Usable(button), usable);
+            const Ref<GreyEffect> grey = Get<GreyEffect>(button);
+            EXPECT_EQ(grey && grey->enabled(), !usable);
+        }
+        manager->Close(WindowIDsStatic::BuyEnergyWindow());
+        Settle();
+    }
 }
 
 } // namespace

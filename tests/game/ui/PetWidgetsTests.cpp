@@ -3,6 +3,7 @@
 #include "devserver/wire/PetWire.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/images/Image.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
@@ -203,6 +204,7 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
     Settle();
     EXPECT_EQ(TextOf("Cells/Factory/count"), "4");
+    EXPECT_EQ(TextOf("Cells/Factory/progressNode/time"), "2s");
     EXPECT_TRUE(Exists("Cells/Factory/_actions/speedBtn"));
     EXPECT_FALSE(Exists("Cells/Factory/_actions/buyBtn"));
     EXPECT_FALSE(Exists("Cells/Factory/_actions/collectBtn"));
@@ -216,8 +218,12 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
 
     RunSeconds(1);
     EXPECT_EQ(TextOf("Cells/Factory/speedNum"), "3") << "the diamonds that the minute left takes, not those held";
+    EXPECT_EQ(TextOf("Cells/Factory/progressNode/time"), "1s");
     RunSeconds(2);
     Settle();
+    // A production done says no time, and shows its bar full.
+    EXPECT_EQ(TextOf("Cells/Factory/progressNode/time"), "");
+    EXPECT_FLOAT_EQ(Part<Image>("Cells/Factory/progressNode/timeBar")->fillAmount(), 1);
     EXPECT_TRUE(Exists("Cells/Factory/_actions/collectBtn"));
     EXPECT_FALSE(Exists("Cells/Factory/_actions/speedBtn"));
     Tap("Cells/Factory/_actions/collectBtn");

@@ -205,8 +205,14 @@ TEST_F(RenameWindowTest, CountTheCoolDownDownToTheRename)
     NetPlayer::sharedInstance().lastRenameTime = kNow - kHour;
     Open(WindowIDsStatic::RenameWindow());
     EXPECT_EQ(TextOf("RenameWindow/TxtTime"), "You may rename now.");
+    // The tap asks the cool-down again: with a second of it left, the rename waits for it, whatever the diamonds.
+    Receive(Wire::G2U_ItemList{.list = {{kDiamonds, 100}}});
+    NetPlayer::sharedInstance().lastRenameTime = GameTime::GetServerTime(false) - kHour + 1;
+    Type("Lark");
+    EXPECT_EQ(Tip(), "You can rename again in 1s.");
+    EXPECT_TRUE(Sent().empty());
     manager->Close(WindowIDsStatic::RenameWindow());
-    Settle();
+    RunSeconds(4);
 
     GameTime::SetServerTime(kNow);
     NetPlayer::sharedInstance().lastRenameTime = kNow - kHour + 90;

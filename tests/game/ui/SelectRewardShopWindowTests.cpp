@@ -33,6 +33,7 @@ TEST_F(SelectRewardShopWindowTest, APackIsBoughtOnceItsPicksAreMadeAndAFreeOneIs
     Open(WindowIDsStatic::SelectRewardShopWindow());
     ASSERT_EQ(TakeSent<Wire::U2G_OptionalItem>().size(), 1U) << "the window asks how often each pack was had";
     EXPECT_EQ(TextOf(At(kPack, "BuyCount")), "Left: 1");
+    EXPECT_FALSE(Exists(At(kPack, "BtnGot"))) << "the last one is still to be had";
     EXPECT_FALSE(Exists(At(kPack, "Free")));
     EXPECT_FALSE(Exists(At(kTreat, "BtnBuy"))) << "a free pack is claimed, not bought";
     EXPECT_EQ(TextOf(At(kTreat, "Free/TxtCount")), "Left: 1");

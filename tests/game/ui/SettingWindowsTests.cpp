@@ -1,5 +1,6 @@
 #include "devserver/wire/MainMenuWire.h"
 #include "devserver/wire/PlayerWire.h"
+#include "devserver/wire/StageWire.h"
 #include "engine/core/math/Vector.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/RectTransform.h"
@@ -328,6 +329,12 @@ TEST_F(FunctionNotices, MeetTheirConditionsOnLiveValues)
     EXPECT_FALSE(Met(1)) << "no stage information yet";
     EXPECT_FALSE(Met(2));
     EXPECT_TRUE(Met(4)) << "no condition";
+    // The stage's feature opens as that very stage is cleared.
+    Testing::ConnectToFakeLink();
+    Testing::ReceiveFromFakeLink(DevServer::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1001}});
+    EXPECT_FALSE(Met(1));
+    Testing::ReceiveFromFakeLink(DevServer::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1002}});
+    EXPECT_TRUE(Met(1));
     player.level = 8;
     EXPECT_TRUE(Met(2));
 

@@ -44,6 +44,7 @@ template("UI/Window/Prefabs/ResBuyProbe", box "ResBuyProbe" {component "CommonBg
 )";
 
 /// Goods 1 is free once, then twice for an advert an hour apart, then three times for 50 gold. Goods 2 has no limit.
+/// Goods 4 is only free once, goods 5 only twice for an advert.
 /// The activity's gift 31 is free once and twice for adverts; gift 32 waits for gift 31 to be bought.
 class ShopGoodsItems : public Testing::BattleWindowTest {
 protected:
@@ -51,7 +52,8 @@ protected:
     {
         RestartWith({{"templates/shopcells.lua", std::string(kCells)}},
                     {{"Shop", "id,type,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,drop,refresh,hide\n"
-                              "1,2,1,2,3600,3,201,50,9,3,1\n2,2,0,0,0,-1,201,70,9,0,1\n3,2,0,2,0,5,201,5,9,0,1\n"},
+                              "1,2,1,2,3600,3,201,50,9,3,1\n2,2,0,0,0,-1,201,70,9,0,1\n3,2,0,2,0,5,201,5,9,0,1\n"
+                              "4,2,1,0,0,0,201,0,9,0,1\n5,2,0,2,0,0,201,0,9,0,1\n"},
                      {"ShopRandom", "id,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,item,item_num\n"
                                     "7,0,0,0,-1,201,20,201,5\n"},
                      {"Drop", "id,show\n9,201 100\n"},
@@ -97,6 +99,9 @@ TEST_F(ShopGoodsItems, TheSupermarketsGoodsGoFromFreeToAdvertsToPaidThenSellOut)
         {1, 6, e_ShopgoodsState::CostBuy, true, "0 left this month"},
         {3, 2, e_ShopgoodsState::CostBuy, false, "5 left today"},
         {3, 7, e_ShopgoodsState::CostBuy, true, "0 left today"},
+        // Without paid takes, a goods sold out stays in the way it was last had, under the cover.
+        {4, 1, e_ShopgoodsState::Free, true, "0 left today"},
+        {5, 2, e_ShopgoodsState::Adv, true, "0 left today"},
         // Without a limit the goods is bought for its price for ever, and has no count to show.
         {2, 40, e_ShopgoodsState::CostBuy, false, ""},
     };
@@ -108,6 +113,7 @@ TEST_F(ShopGoodsItems, TheSupermarketsGoodsGoFromFreeToAdvertsToPaidThenSellOut)
         Settle();
         EXPECT_EQ(Exists("Cells/Goods/Normal/Locked"), c.soldOut);
         EXPECT_EQ(Exists("Cells/Goods/Normal/BtnBuy/CostText"), c.state == e_ShopgoodsState::CostBuy);
+        EXPECT_EQ(Exists("Cells/Goods/Normal/BtnBuy/FreeGroup/AdvIcon"), c.state == e_ShopgoodsState::Adv);
         EXPECT_EQ(TextOf("Cells/Goods/Normal/txtCount"), c.count);
     }
     EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/CostText"), "70");
@@ -116,12 +122,22 @@ TEST_F(ShopGoodsItems, TheSupermarketsGoodsGoFromFreeToAdvertsToPaidThenSellOut)
 TEST_F(ShopGoodsItems, AGoodsWithPaidTakesLeftOpensTheBuyWindow)
 {
     const Ref<NormalShopGoodsItem> cell = Get<NormalShopGoodsItem>("Cells/Goods/Normal");
-    // Free, advert and paid takes are counted together: three bought leaves the three paid ones.
-    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 3}}});
-    cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(1));
-    Settle();
-    Tap("Cells/Goods/Normal/BtnBuy");
-    EXPECT_TRUE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+    // Free, advert and paid takes are counted together: three bought leaves the three paid ones, five the last.
+    // A goods without a limit always has one more.
+    struct Case {
+        int32_t goods;
+        uint16_t bought;
+    };
+    for (const Case& c : {Case{1, 3}, Case{1, 5}, Case{2, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.goods << " " << c.bought);
+        Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = c.goods, .buyCount = c.bought}}});
+        cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(c.goods));
+        Settle();
+        Tap("Cells/Goods/Normal/BtnBuy");
+        EXPECT_TRUE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+        manager->Close(WindowIDsStatic::ResBuyWindow());
+        Settle();
+    }
 }
 
 /// A mediation with a video always ready.

@@ -6,6 +6,8 @@
 #include "game/ui/UI.h"
 #include "game/ui/signin/SignInWindow.h"
 
+#include <fmt/format.h>
+
 namespace TansyGame {
 namespace {
 
@@ -66,6 +68,46 @@ TEST_F(SignInWindows, LightTheNextDayOnlyAndClaimItByItsCellOrItsReward)
     EXPECT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10024);
 }
 
+TEST_F(SignInWindows, EachDayIsDrawnAsClaimedTodaysOrToComeAndATapOnOneNotTodaysSaysWhich)
+{
+    // c: claimed, t: today's to claim, n: the next, once today's is claimed, l: a later one.
+    struct Case {
+        uint8_t claimed;
+        bool signedToday;
+        std::string_view days;
+    };
+    // After the seventh day the cycle starts again, the marks staying until the day's reset.
+    const Case cases[] = {
+        {0, false, "tllllll"}, {3, false, "ccctlll"}, {3, true, "cccnlll"}, {6, true, "ccccccn"}, {7, false, "tcccccc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        Receive(Wire::G2U_SignInInfo{
+            .dayReward = c.claimed, .daySignIn = c.signedToday, .totalSignin = 10, .totalLoop = 2});
+        Open(WindowIDsStatic::SignInWindow());
+        for (int32_t day = 1; day <= 7; ++day) {
+            SCOPED_TRACE(day);
+            const char state = c.days[static_cast<size_t>(day - 1)];
+            const std::string cell = At("DaySignIn/Day" + std::to_string(day));
+            EXPECT_EQ(Exists(cell + "/light"), state == 't');
+            EXPECT_EQ(Exists(cell + "/Day/Geted"), day <= c.claimed);
+            Tap(cell + "/Day/Text");
+            const size_t sent = TakeSent<Wire::U2G_SignInDayReward>().size();
+            EXPECT_EQ(sent, state == 't' ? 1U : 0U);
+            if (state == 't') {
+                continue;
+            }
+            const std::string tip = state == 'c' ? fmt::format("Day {} is claimed", day)
+                                    : state == 'n'
+                                        ? fmt::format("Come back tomorrow to claim day {}", day)
+                                        : fmt::format("Day {} comes once the days before it are claimed", day);
+            EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), tip);
+        }
+        manager->Close(WindowIDsStatic::SignInWindow());
+        Settle();
+    }
+}
+
 TEST_F(SignInWindows, EachRewardShowsItsOwnCountAndABoxOpensAtExactlyItsDays)
 {
     // 30 days in loop 2, its first three boxes claimed: the fourth asks for exactly 30.
@@ -111,6 +153,31 @@ TEST_F(SignInWindows, StartTheCycleAgainAfterTheSeventhDayAndShowTheLastLoopClai
         EXPECT_FLOAT_EQ(Fill(box), 1) << box;
     }
     EXPECT_EQ(TextOf(At("TotalSignIn/Total5/Text")), "35");
+}
+
+TEST_F(SignInWindows, ClaimingTheTablesLastBoxLeavesItsLoopShownClaimedWithTheBarFull)
+{
+    // Loop 2 is the table's last: its first four boxes claimed, 40 days signed.
+    Receive(Wire::G2U_SignInInfo{.dayReward = 3, .totalSignin = 40, .totalLoop = 2, .totalLoopReward = 0b1111});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    ASSERT_TRUE(Exists(At("TotalSignIn/Total5/light")));
+    Tap(At("TotalSignIn/Total5/Box"));
+    ASSERT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10025);
+    Receive(Wire::G2U_SignInTotalRewardResult{.cfgId = 10025, .result = 0});
+    RunSeconds(0.3);
+    const std::string_view days[] = {"15", "20", "25", "30", "35"};
+    for (int32_t box = 1; box <= 5; ++box) {
+        SCOPED_TRACE(box);
+        const std::string cell = At("TotalSignIn/Total" + std::to_string(box));
+        EXPECT_TRUE(Exists(cell + "/Geted"));
+        EXPECT_FALSE(Exists(cell + "/light"));
+        EXPECT_EQ(TextOf(cell + "/Text"), days[box - 1]);
+        EXPECT_FLOAT_EQ(Fill(box), 1);
+    }
+    // A box of the loop done shows what it held, and claims nothing.
+    Tap(At("TotalSignIn/Total5/Box"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_SignInTotalReward>().empty());
 }
 
 TEST_F(SignInWindows, SevenDaysFillTheBarUpToTheThirdBox)

@@ -11,6 +11,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/tasks/TaskWindow.h"
+#include "game/ui/widgets/UIColorEffect.h"
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
@@ -110,17 +111,22 @@ TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapp
 TEST_F(TaskWindows, ATaskThatLeadsSomewhereOffersTheWayThereOnlyUntilItIsReached)
 {
     Testing::LoadSampleTables({{"Task", "id,cond_id,menu_id,total,type\n1002,102,100082,20,0\n"}});
+    // The row's reward is greyed unless it can be claimed: before its battle is fought, and once claimed.
     struct Case {
         int32_t progress;
-        bool go, claim, claimed;
+        bool go, claim, claimed, grey;
+        std::string_view count;
     };
-    for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{-1, false, false, true}}) {
+    for (const Case& c : {Case{0, true, false, false, true, "0/1"}, Case{1, false, true, false, false, "1/1"},
+                          Case{2, false, true, false, false, "1/1"}, Case{-1, false, false, true, true, "1/1"}}) {
         SCOPED_TRACE(c.progress);
         Receive(Wire::G2U_TaskInfo{.list = {{1002, c.progress}}});
         Open(WindowIDsStatic::TaskWindow());
         EXPECT_EQ(Exists(Line(1, "BtnGo")), c.go);
         EXPECT_EQ(Exists(Line(1, "BtnGet")), c.claim);
         EXPECT_EQ(Exists(Line(1, "Got")), c.claimed);
+        EXPECT_EQ(Get<UIColorEffect>(Line(1, "Reward"))->colorFactor(), c.grey ? 1 : 0);
+        EXPECT_EQ(TextOf(Line(1, "TxtProgress")), c.count);
         manager->Close(WindowIDsStatic::TaskWindow());
         Settle();
     }

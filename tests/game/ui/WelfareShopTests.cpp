@@ -6,6 +6,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/net/GameTime.h"
 #include "game/ui/BattleWindowTest.h"
@@ -241,6 +242,37 @@ TEST_F(WelfareShopWindow, AConfirmedClaimIsCountedAndListsThePacksOfItsPeriod)
     EXPECT_EQ(TextOf(Pack(1, "limmit")), "Left: 3");
     Tap("WelfareShop/WeekToggle");
     EXPECT_TRUE(Exists(Pack(1, "Block")));
+}
+
+TEST_F(WelfareShopWindow, APacksRedDotIsLitWhileAClaimIsLeftOnEveryTab)
+{
+    RedPointSystem::sharedInstance().Init();
+    // Pack 41 is free once and then twice for a video, 51 the same for the week, 61 free once for the month. Only the
+    // month's tab needs the card.
+    const struct {
+        std::string_view toggle;
+        int32_t pack;
+        uint16_t bought;
+        bool card, lit;
+    } cases[] = {
+        {"DayToggle", 41, 0, false, true},  {"DayToggle", 41, 2, false, true},   {"DayToggle", 41, 3, false, false},
+        {"WeekToggle", 51, 0, false, true}, {"WeekToggle", 51, 2, false, true},  {"WeekToggle", 51, 3, false, false},
+        {"MonthToggle", 61, 0, true, true}, {"MonthToggle", 61, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("pack {} claimed {} times", c.pack, c.bought));
+        std::vector<Wire::MonthlyCardInfo> cards;
+        if (c.card) {
+            cards.push_back({.id = kMonthCard, .endTime = kNow + 100});
+        }
+        OpenWith({{.cfgId = c.pack, .buyCount = c.bought}}, cards);
+        Tap(fmt::format("WelfareShop/{}", c.toggle));
+        DrainBadges();
+        EXPECT_EQ(Exists(Pack(1, "RedPoint/RedPointObjs/News")), c.lit);
+        manager->Close(WindowIDsStatic::WelfareShop());
+        Settle();
+    }
+    RedPointSystem::Destroy();
 }
 
 } // namespace
