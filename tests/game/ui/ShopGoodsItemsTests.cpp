@@ -134,7 +134,7 @@ TEST_F(ShopGoodsItems, AGoodsWithPaidTakesLeftOpensTheBuyWindow)
         cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(c.goods));
         Settle();
         Tap("Cells/Goods/Normal/BtnBuy");
-        EXPECT_TRUE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+        EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow()));
         manager->Close(WindowIDsStatic::ResBuyWindow());
         Settle();
     }

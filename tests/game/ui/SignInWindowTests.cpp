@@ -166,18 +166,30 @@ TEST_F(SignInWindows, ClaimingTheTablesLastBoxLeavesItsLoopShownClaimedWithTheBa
     ASSERT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10025);
     Receive(Wire::G2U_SignInTotalRewardResult{.cfgId = 10025, .result = 0});
     RunSeconds(0.3);
-    const std::string_view days[] = {"15", "20", "25", "30", "35"};
-    for (int32_t box = 1; box <= 5; ++box) {
-        SCOPED_TRACE(box);
-        const std::string cell = At("TotalSignIn/Total" + std::to_string(box));
-        EXPECT_TRUE(Exists(cell + "/Geted"));
-        EXPECT_FALSE(Exists(cell + "/light"));
-        EXPECT_EQ(TextOf(cell + "/Text"), days[box - 1]);
-        EXPECT_FLOAT_EQ(Fill(box), 1);
+    // So it stays in a window made anew past the table's loops, as after the lobby's windows were unloaded.
+    for (const bool anew : {false, true}) {
+        SCOPED_TRACE(anew ? "made anew" : "as claimed");
+        if (anew) {
+            manager->Close(WindowIDsStatic::SignInWindow());
+            manager->UnloadWindows({WindowIDsStatic::SignInWindow()});
+            RunFrames();
+            Open(WindowIDsStatic::SignInWindow());
+            RunSeconds(0.3);
+        }
+        const std::string_view days[] = {"15", "20", "25", "30", "35"};
+        for (int32_t box = 1; box <= 5; ++box) {
+            SCOPED_TRACE(box);
+            const std::string cell = At("TotalSignIn/Total" + std::to_string(box));
+            EXPECT_TRUE(Exists(cell + "/Geted"));
+            EXPECT_FALSE(Exists(cell + "/light"));
+            EXPECT_EQ(TextOf(cell + "/Text"), days[box - 1]);
+            EXPECT_FLOAT_EQ(Fill(box), 1);
+        }
+        // A box of the loop done claims nothing.
+        Tap(At("TotalSignIn/Total5/Box"));
+        EXPECT_TRUE(TakeSent<Wire::U2G_SignInTotalReward>().empty());
+        TapAt({10, 10});
     }
-    // A box of the loop done shows what it held, and claims nothing.
-    Tap(At("TotalSignIn/Total5/Box"));
-    EXPECT_TRUE(TakeSent<Wire::U2G_SignInTotalReward>().empty());
 }
 
 TEST_F(SignInWindows, SevenDaysFillTheBarUpToTheThirdBox)
