@@ -495,6 +495,17 @@ TEST_F(LevelsOfOneDiamond, ALevelsGiftOfOneIsPaid)
     EXPECT_EQ(Held(kDiamonds) - before, 1);
 }
 
+TEST_F(LevelsOfOneDiamond, ExperiencePastTheLastLevelIsKeptAtTheLastLevel)
+{
+    // 100 and 160 reach level 3, the last; the 1,000 past it stay, and no level beyond is reached.
+    OnServer([](DevServer::Player& server) {
+        DevServer::AddExp(server, 100 + 160 + 1000);
+        EXPECT_EQ(DevServer::Record(server).level, 3);
+        EXPECT_EQ(DevServer::Record(server).exp, 1000);
+    });
+    EXPECT_EQ(player().curLv, 3);
+}
+
 /// A first level that a single point of experience fills, the second giving 20 diamonds and 10 energy.
 class FirstLevelOfOnePoint : public LobbyServerTest {
 protected:
@@ -577,6 +588,28 @@ TEST_F(LobbyServerTest, EachModesBattleAndSweepPaysItsItemsAndOpensNoWindowOfThe
         EXPECT_EQ(Gained(c.act), c.gained);
         EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
     }
+}
+
+/// The sample's trial and a second like it, paying 700 gold.
+class TrialsOfTwo : public LobbyServerTest {
+protected:
+    TrialsOfTwo()
+        : LobbyServerTest(
+              {{"TrialMaps", "id,index,map_id,maps_effect,menu_id,passive,reward_item,reward_num,skill,"
+                             "trial_equip,trial_leader,trial_prop\n1,1,10001,,100017,,202,50,1002 1005,10101,4,"
+                             "102 1500; 103 150; 104 20; 105 300; 106 300; 107 500; 109 5000\n"
+                             "2,2,10001,,100017,,201,700,1002 1005,10101,4,"
+                             "102 1500; 103 150; 104 20; 105 300; 106 300; 107 500; 109 5000\n"}})
+    {}
+};
+
+TEST_F(TrialsOfTwo, AnEndOfAnotherTrialThanTheOneBegunPaysNothingAndTheBegunOnesEndPaysIt)
+{
+    stages().RequestTrialBegin(1);
+    Exchange();
+    EXPECT_EQ(Gained([] { stages().RequestTrialEnd(2, 30, 1); }), (std::map<int32_t, int32_t>{}));
+    log.Clear();
+    EXPECT_EQ(Gained([] { stages().RequestTrialEnd(1, 30, 1); }), (std::map<int32_t, int32_t>{{kDiamonds, 50}}));
 }
 
 /// The sample's first challenge, paying an egg and a single diamond.
@@ -957,6 +990,31 @@ TEST_F(PatrolOfThreeDrops, SixPeriodsPayTheirYieldAndEachDropAsOftenAsItsOwnRowS
                                           {kGold, 6 * 20 + 2 * 200 + 3 * 200},
                                           {kDiamonds, 5 + 20},
                                           {kPolish, 6}}));
+}
+
+/// The sample's campaign with the first stage's patrol finding two drops every period: 200 gold, its row naming its
+/// one period, and 200 gold and 20 experience, its row naming no number at all.
+class PatrolOfDropsEveryPeriod : public LobbyServerTest {
+protected:
+    PatrolOfDropsEveryPeriod()
+        : LobbyServerTest(WithFirstStageColumns({"afk_item_2", "afk_item_3"}, {"3101 1", "9101"}))
+    {}
+};
+
+TEST_F(PatrolOfDropsEveryPeriod, EachPeriodPaysADropOfEveryPeriodWhetherItsRowNamesItOrNot)
+{
+    // Two periods of 20 gold, 30 experience and a polish, and both drops twice; the sample's own drop, every six
+    // periods, is not reached. The 100 experience reach level 2, which gives 20 diamonds and 10 energy.
+    constexpr int32_t kPolish = 204001;
+    constexpr int32_t kExperience = 101;
+    constexpr int32_t kEnergy = 102;
+    Engine::Clock::Advance(2 * 10 * 60);
+    EXPECT_EQ(Gained([] { stages().RequestMainStagePatrolReward(); }),
+              (std::map<int32_t, int32_t>{{kExperience, 2 * 30 + 2 * 20},
+                                          {kEnergy, 10},
+                                          {kGold, 2 * 20 + 2 * 200 + 2 * 200},
+                                          {kDiamonds, 20},
+                                          {kPolish, 2}}));
 }
 
 TEST_F(LobbyServerTest, EnergyComesBackAPointInTenMinutesKeepingWhatItWaitedOfTheNextAndStopsAtItsCap)
