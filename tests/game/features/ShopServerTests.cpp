@@ -566,6 +566,18 @@ TEST_F(ShopServerTest, APackGivesEachOfItsOwnItemsInItsCountBesideItsPicks)
     EXPECT_EQ(Held(206001), 10) << "the other pick's ore";
 }
 
+TEST_F(ShopServerTest, APackOfOneGroupIsHadWithThatGroupsPickAlone)
+{
+    // The adventurer's pack with its first group alone: 30 diamonds, and 3000 gold (71011) or 10 forge ore (71012).
+    LoadSampleTables({{"OptionalItem", "id,cost_num,cost_value,item1,num1,item2,num2,name,optional_drop1,"
+                                       "optional_drop2,type\n1,1,0,202,30,,,3700559,7101,,0\n"}});
+    NetShop& shop = NetShop::sharedInstance();
+    shop.SetOptinalItem(1, 71012, 0);
+    EXPECT_EQ(Gained([&shop] { shop.RequestOptionalItemSelect(1); }),
+              (std::map<int32_t, int32_t>{{kDiamonds, 30}, {206001, 10}}));
+    EXPECT_EQ(shop.GetOptionalItemInfo(1)->m_count, 1);
+}
+
 TEST_F(ShopServerTest, AFreeRewardsAdvertClaimTimesTheCoolDownOfTheNext)
 {
     // Reward 1 is free once, then once for an advert.
