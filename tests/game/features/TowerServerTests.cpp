@@ -127,6 +127,16 @@ TEST_F(TowerServer, AWonFloorIsClearedOncePaidAndRanked)
     EXPECT_EQ(tower().GetTowerRank()[0]->m_value, 1);
 }
 
+TEST_F(TowerServer, AGivenUpOrLostClimbClearsAndPaysNothing)
+{
+    for (const int32_t result : {0, -1}) {
+        SCOPED_TRACE(result);
+        EXPECT_EQ(Gained([this, result] { Climb(1, result); }), (std::map<int32_t, int32_t>{}));
+        EXPECT_EQ(tower().GetTowerInfo().m_id, 0);
+        EXPECT_EQ(tower().GetTowerChallengeId(), 1);
+    }
+}
+
 TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
 {
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
