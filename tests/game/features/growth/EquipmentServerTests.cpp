@@ -471,6 +471,22 @@ TEST_F(EquipmentMixTest, AWornPieceIsNoMaterialAndAMergeTakesNoMoreThanItsPlaces
     }
 }
 
+TEST_F(EquipmentMixTest, AMergeShortOfOneMaterialTakesOneReplacement)
+{
+    // The sword merges with two rare weapons: a second sword and one lodestone for the other.
+    OnServer([](DevServer::Player& player) { DevServer::AddEquip(player, 10201, 1); });
+    LogIn();
+    std::vector<int64_t> swords = PiecesOf(10201);
+    std::erase(swords, kSword);
+    ASSERT_EQ(swords.size(), 1U);
+    Give({{kLodestone, 3}});
+    Exchange();
+    Mix(10201, kSword, swords);
+    EXPECT_EQ(PiecesOf(kTrident).size(), 1U);
+    EXPECT_TRUE(PiecesOf(10201).empty());
+    EXPECT_EQ(Held(kLodestone), 2);
+}
+
 TEST_F(EquipmentMixTest, AQuickMergeLeavesAWornPieceAndWantsItsReplacements)
 {
     // Bow 7 in hand leaves two bows, a place short; the sword has neither rare weapons nor lodestones.
