@@ -12,6 +12,8 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <string_view>
+
 namespace TansyGame {
 namespace {
 
@@ -27,7 +29,8 @@ public:
 };
 
 // Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 3 wanders to
-// where it stands and waits half a second between wanders; row 6 strolls about the master at a higher priority.
+// where it stands and waits half a second between wanders, as rows 10 and 11 do at priorities 0 and 5; row 6 strolls
+// about the master at a higher priority.
 class CharacterAITest : public Testing::KitTest {
 protected:
     CharacterAITest()
@@ -37,7 +40,9 @@ protected:
                                           "2,1,1,500,100,0,0\n"
                                           "3,3,1,0,0,500,500\n"
                                           "6,6,5,100,1000,1000,0\n"
-                                          "7,2,1,100,500,0,0\n"}});
+                                          "7,2,1,100,500,0,0\n"
+                                          "10,3,0,0,0,500,500\n"
+                                          "11,3,5,0,0,500,500\n"}});
         game.Init();
         master = Make({0, 0});
         follower = Make({10, 0});
@@ -140,6 +145,30 @@ TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)
     EXPECT_EQ(ai->curNode(), patrol) << "an active node keeps control against a lower priority";
 }
 
+TEST_F(CharacterAITest, ALaterNodeTakesOverFromTheRunningOneUnlessItsPriorityIsLower)
+{
+    // The follower is beyond its reach, so following (priority 1) passes every check and runs first; a wanderer after
+    // it passes too. At the next check it takes over unless its priority is lower.
+    struct Case {
+        int32_t wanderer;
+        std::string_view priority;
+        bool takesOver;
+    };
+    for (const Case& c : {Case{10, "lower", false}, Case{3, "the same", true}, Case{11, "higher", true}}) {
+        SCOPED_TRACE(c.priority);
+        MoveTo(*follower, {10, 0});
+        const auto ai = CharacterAI::Create(follower, {1, c.wanderer});
+        ai->Tick(0.2F);
+        const Shared<AINode> follow = ai->nodes().list()[0];
+        ASSERT_EQ(ai->curNode(), follow);
+        ai->Tick(0.2F);
+        const Shared<AINode> wander = ai->nodes().list()[1];
+        EXPECT_EQ(ai->curNode(), c.takesOver ? wander : follow);
+        EXPECT_EQ(follow->active(), !c.takesOver);
+        EXPECT_EQ(wander->active(), c.takesOver);
+    }
+}
+
 TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatDies)
 {
     // Chases an enemy within 5 of its master, keeping 1 from it; the enemy's death ends the chase and frees it.
@@ -155,6 +184,17 @@ TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatDies)
     EXPECT_TRUE(ai->CheckTargetUsed(enemy));
     ai->FixedUpdate();
     EXPECT_GT(Velocity().x, 0);
+    // It keeps 1 from the enemy, give or take 0.2: at 1.3 it closes in, at 1.2 it has arrived.
+    for (const auto& [x, chases] : {std::pair{1.7F, true}, std::pair{1.8F, false}}) {
+        SCOPED_TRACE(x);
+        MoveTo(*follower, {x, 0});
+        ai->FixedUpdate();
+        EXPECT_EQ(ai->curNode()->active(), chases);
+    }
+    MoveTo(*follower, {0, 0});
+    ai->Tick(0.2F);
+    ai->FixedUpdate();
+    ASSERT_TRUE(ai->curNode()->active()) << "after the same enemy again";
 
     world.Add(enemy, ECS::DeadTag());
     ai->FixedUpdate();

@@ -1,7 +1,9 @@
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/ai/CharacterAI.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/PathSystems.h"
@@ -9,6 +11,8 @@
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
+
+#include <string_view>
 
 namespace TansyGame {
 namespace {
@@ -115,6 +119,44 @@ TEST_F(BattleHeroTest, ASurroundingBulletCirclesItsHeroAndAStrangersStaysPut)
     world.Simulate(0.1F);
     EXPECT_NEAR(Engine::Distance(world.Get<Position2D>(circling).Value, Vector2(0, 0)), 2, 1e-4);
     EXPECT_EQ(world.Get<Position2D>(stray).Value, Vector2(9, 9));
+}
+
+TEST_F(BattleHeroTest, TheHerosAIUsesItsItemPastItsTimeUnderItsShareOfHealthAndAgainOnceItsIntervalHasRunOut)
+{
+    // Row 1 takes item 5, worth 7 gold, after a second of battle while the hero has under half its health, and tests
+    // again by itself 0.1 s after each use; row 2 waits 0.4 s, so that only the AI's own tests every 0.2 s arm it.
+    Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n"
+                                      "1,4,1,5,1000,50,100\n"
+                                      "2,4,1,5,1000,50,400"},
+                         {"BattlefieldItem", "id,add_type,add_para\n5,2,7"}});
+    const auto map = Engine::SceneObject::Create("map")->AddComponent<MapTimeLineController>();
+    BattleSceneTestAccess::SetMapController(*scene, map);
+    // Ten updates of 0.1 s: the first test comes at the second, and the first use at the third.
+    struct Case {
+        std::string_view name;
+        int32_t row, time;
+        float hp;
+        int32_t uses;
+    };
+    const Case cases[] = {
+        {"at its time", 1, 1000, 40, 0},
+        {"past its time", 1, 1100, 40, 8},
+        {"at half its health", 1, 1100, 50, 0},
+        {"under half", 1, 1100, 49, 8},
+        {"armed by the AI's tests alone", 2, 1100, 40, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->SetCurrentTime(c.time);
+        world.Edit<HealthComponent>(hero->entity()).hp = c.hp;
+        const int32_t gold = hero->goldCount();
+        const auto ai = CharacterAI::Create(hero, {c.row});
+        for (int update = 0; update < 10; ++update) {
+            ai->Tick(0.1F);
+        }
+        EXPECT_EQ(hero->goldCount() - gold, 7 * c.uses);
+    }
+    BattleSceneTestAccess::SetMapController(*scene, nullptr);
 }
 
 } // namespace
