@@ -1,5 +1,6 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 
+#include "engine/core/DelegateTarget.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -277,6 +279,26 @@ TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
 
     BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
     EXPECT_EQ(events.tickEventCount(), 0);
+}
+
+TEST_F(PhysicsEventManagerTest, AMonsterThatAMonsterOfTheOtherCampStrikesDownDiesAtNoHitPointsLeft)
+{
+    // Each strikes for 30: a monster of 30 hit points has none left and dies; one of 31 lives on with 1.
+    for (const float hp : {30.0F, 31.0F}) {
+        SCOPED_TRACE(hp);
+        const Entity enemy = Monster(2, hp, 30);
+        const Entity friendly = Monster(1, hp, 30);
+        const Engine::EventTarget listener;
+        std::vector<Entity> told;
+        BattleEvents::onBeforeMonsterDead.Add(&listener, [&told](Entity dying) { told.push_back(dying); });
+        BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
+        events.Update();
+        RunFrames();
+        const Entity struck = world.Get<HealthComponent>(enemy).hp < hp ? enemy : friendly;
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(struck).hp, hp - 30);
+        EXPECT_EQ(told, hp == 30 ? std::vector<Entity>{struck} : std::vector<Entity>{});
+        BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
+    }
 }
 
 TEST_F(PhysicsEventManagerTest, AContactOfARecycledEntityIsNotTheDeadOnes)
