@@ -1,4 +1,5 @@
 #include "engine/core/Arithmetic.h"
+#include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/render/tiles/Tilemap.h"
 #include "engine/render/tiles/TilemapRenderer.h"
@@ -286,6 +287,52 @@ TEST_F(TimeLineSpawningTest, TheCapLimitsRingsButNeverABoss)
     EXPECT_EQ(factories[0]->spawnPerCount, 10);
 }
 
+TEST_F(TimeLineSpawningTest, TheCapLimitsTheRingTheCircleAndTheSpawnPointButNoOtherLayout)
+{
+    // Ten a spawn in each layout: a ring, a circle, a spawn point's disc, a boss and a layout the battle does not know.
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+         "61,5,11,3,10,1,5 0,100,100\n"
+         "62,5,11,3,10,2,4,100,100\n"
+         "63,5,11,3,10,3,1 4,100,100\n"
+         "64,5,13,3,10,0,1 1 10 10,100,100\n"
+         "65,5,11,3,10,4,4,100,100");
+    Start(1);
+    // With debug output on, the limit may be set.
+    UDebug::SetEnable(true, false);
+    DBConfig::Global::SetGmMonsterLimit(50);
+    for (int i = 0; i < 45; ++i) {
+        BattleEvents::NotifyMonsterSpawn(world.Create(), 11);
+    }
+    // Five places are left under the limit of 50.
+    const auto& factories = controller->curTimeLine()->factories();
+    const int32_t perSpawn[] = {5, 5, 5, 10, 10};
+    for (size_t row = 0; row < std::size(perSpawn); ++row) {
+        SCOPED_TRACE(factories[row]->cfg()->id);
+        factories[row]->Spawn(false);
+        EXPECT_EQ(factories[row]->spawnPerCount, perSpawn[row]);
+    }
+}
+
+TEST_F(TimeLineSpawningTest, ARowSetsTheCamerasSizeAsItsStartComes)
+{
+    // Row 81 widens the camera to 7 at 300 ms, over a second.
+    Load("id,group,monster_id,monster_base,time_start,time_end,cam_adjust\n81,5,11,3,300,300,700");
+    Start(1);
+    const Ref<BattleScene> scene = BattleScene::Create();
+    BattleSceneTestAccess::SetMapController(*scene, controller);
+    const auto camera = Engine::SceneObject::Create("camera")->AddComponent<Engine::FollowCamera>();
+    camera->SetLensSize(5);
+    BattleSceneTestAccess::SetCamera(*scene, camera);
+    for (const auto& [time, lens] : {std::pair{200, 5.0F}, std::pair{300, 7.0F}}) {
+        SCOPED_TRACE(time);
+        while (controller->currentTime() < time) {
+            controller->Tick(100);
+        }
+        RunSeconds(1.1);
+        EXPECT_FLOAT_EQ(camera->lensSize(), lens);
+    }
+}
+
 TEST_F(TimeLineSpawningTest, AnEffectMultipliesTheSpawnsOfItsTypeOfRowUntilItEnds)
 {
     Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,type,time_start,time_end\n"
@@ -463,14 +510,18 @@ TEST_F(TimeLineSpawningTest, ABossNodeShowsTheBossToComeAndHidesItOnceFought)
     BossNode node(3000);
     node.stateUI = Engine::SceneObject::Create("node")->AddComponent<Engine::Image>();
     const Ref<Engine::SceneObject> shown = node.stateUI->sceneObject();
+    // Still to come it stands still; at its moment, while it is fought, it pulses and keeps pulsing.
     struct Case {
         int32_t time;
-        bool active;
+        bool active, pulses;
     };
-    for (const Case& c : {Case{2900, true}, Case{3000, true}, Case{4000, false}}) {
+    for (const Case& c :
+         {Case{2900, true, false}, Case{3000, true, true}, Case{3000, true, true}, Case{4000, false, true}}) {
         SCOPED_TRACE(c.time);
         node.Refresh(c.time);
         EXPECT_EQ(shown->activeSelf(), c.active);
+        RunSeconds(0.25);
+        EXPECT_EQ(shown->transform()->localScale().x > 1.01F, c.pulses);
     }
     // The test's package has no battle window pictures.
     log.Take("There is no picture");
