@@ -373,7 +373,16 @@ protected:
             {"NetMedal.Init",
              [this] { Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = 4, .cond2 = 5, .cond3 = 6}); },
              {{"the medal", [] { return Text(NetMedal::sharedInstance().medalInfo() != nullptr); }},
-              {"its progress", [] { return Text(NetMedal::sharedInstance().GetProgress(0)); }}}},
+              {"its progress", [] { return Text(NetMedal::sharedInstance().GetProgress(0)); }},
+              // What the medal's conditions last told, before the tasks' own counts stand in for a 0.
+              {"its conditions told",
+               [] {
+                   std::string told;
+                   for (const int32_t count : NetMedal::sharedInstance().taskCondProgress()) {
+                       told += Text(count) + " ";
+                   }
+                   return told;
+               }}}},
             {"NetLoopActivity.Init",
              [this] {
                  Receive(Wire::G2U_LoopActivityInfo{1, kNow + 50});
