@@ -123,7 +123,13 @@ std::string Text(int64_t value)
 
 class LoginResetTest : public ManagerTest {
 protected:
-    LoginResetTest() { LoadSampleTables(); }
+    // The portrait that a player without one shows is not the first row, so that a reset which leaves the first
+    // portrait chosen differs from a reset which leaves none.
+    LoginResetTest()
+    {
+        LoadSampleTables({{"Head", "id,type,type_index,unlock_type,unlock_value,hide\n"
+                                   "7,1,1,1,0,1\n2,1,2,2,10,1\n3,1,3,2,20,1\n101,2,4,1,0,1\n"}});
+    }
 
     /// Each call of the reset with the state of an account that played a while: a bag, mails, tasks under way and
     /// claimed, a guild, a pet, a festival, a ranking read.
