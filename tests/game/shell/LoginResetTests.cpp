@@ -85,11 +85,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace TansyGame;
@@ -114,6 +116,22 @@ struct AccountState {
     std::function<void()> put;
     std::vector<Reading> readings;
     std::function<void()> snapshot = [] {};
+};
+
+/// The managers of the scene that a login leaves as they are, each with its reason; every other one forgets the last
+/// account in the reset.
+constexpr std::pair<std::string_view, std::string_view> kKeptAcrossLogins[] = {
+    {"Networker", "the connection, over which the next login goes"},
+    {"Heartbeater", "the connection's pulse"},
+    {"NetReconnector", "the connection's resumption"},
+    {"NetGM", "the game-master level stays until the server sends another"},
+    {"SkillHelper", "a battle's skill pool, set up for each battle"},
+    {"WarGameEffectHelper", "a battle's effects, set up for each battle"},
+    {"NetStageChallenge", "its flags change only by the server's word"},
+    {"NetSignIn", "each login's snapshot sets every figure"},
+    {"NetMainTask", "each login's snapshot replaces the record"},
+    {"NetBackDataService", "it only reports, and keeps nothing"},
+    {"GuideSystem", "its steps follow the guides that NetGuide keeps"},
 };
 
 std::string Text(int64_t value)
@@ -456,6 +474,18 @@ protected:
         return read;
     }
 };
+
+TEST_F(LoginResetTest, EveryManagerOfTheSceneIsResetAtALoginOrKeptForAReason)
+{
+    const std::vector<FeatureManagers::Call> resets = FeatureManagers::Calls(FeatureManagers::Step::Reset);
+    for (const FeatureManagers::Call& made : FeatureManagers::Calls(FeatureManagers::Step::Create)) {
+        const bool reset = std::ranges::any_of(
+            resets, [&](const FeatureManagers::Call& call) { return call.name.starts_with(made.name + "."); });
+        const bool kept =
+            std::ranges::any_of(kKeptAcrossLogins, [&](const auto& entry) { return entry.first == made.name; });
+        EXPECT_NE(reset, kept) << made.name << (reset ? " is reset, and kept as well" : " is neither reset nor kept");
+    }
+}
 
 TEST_F(LoginResetTest, TheNextAccountMeetsNoneOfTheLastAccountsState)
 {
