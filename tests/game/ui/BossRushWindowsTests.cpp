@@ -350,6 +350,7 @@ TEST_F(BossRushWindows, EachBossShowsItsHourOnlyBeforeItComesAndIsFoughtOnlyWhil
         std::string_view time;
         bool mask, fights, gone;
     };
+    // None has a reward waiting: a gone one is marked killed.
     for (const Case& c : {Case{11, 1, "", false, true, false}, Case{11, 2, "", false, true, false},
                           Case{11, 3, "12:00", true, false, false}, Case{13, 2, "", true, false, true},
                           Case{13, 3, "", false, true, false}}) {
@@ -358,6 +359,8 @@ TEST_F(BossRushWindows, EachBossShowsItsHourOnlyBeforeItComesAndIsFoughtOnlyWhil
         OpenOn(Bosses());
         EXPECT_EQ(TextOf(Boss(c.boss, "time")), c.time);
         EXPECT_EQ(Exists(Boss(c.boss, "mask")), c.mask);
+        EXPECT_EQ(Exists(Boss(c.boss, "kill")), c.gone);
+        EXPECT_FALSE(Exists(Boss(c.boss, "box")));
         Tap(Boss(c.boss, "_bg"));
         EXPECT_EQ(Exists("BossRushWindow/BtnStart"), c.fights);
         EXPECT_EQ(Exists("BossRushWindow/Stage/Gone"), c.gone);

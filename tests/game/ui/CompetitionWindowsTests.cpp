@@ -283,6 +283,7 @@ TEST_F(CompetitionWindows, TheTracksRaceTowardsTheBestScoreAndTheBoxesClaim)
     Rank(2, 6, 1);
     DrainBadges();
     EXPECT_FALSE(lit("BtnRankAward2"));
+    EXPECT_FALSE(Exists("CompetitionWindow2/Redpoint2")) << "the player's own place has nothing to claim yet";
 
     Hold(2, 2 * kDay + 30, true);
     OpenRace<CompetitionWindow2>(WindowIDsStatic::CompetitionWindow2(), 2);

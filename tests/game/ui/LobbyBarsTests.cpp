@@ -271,6 +271,21 @@ TEST_F(LobbyBars, TheEnergyCountdownGoesWhenTheEnergyReachesItsCapAtTheEndOfAPer
     EXPECT_FALSE(Exists("TopResWindow/CoinList/#1/CountDown"));
 }
 
+TEST_F(LobbyBars, AnEnergyPeriodOverBeforeItsCountdownBeganIsFollowedByAWholeOne)
+{
+    // Ten minutes a point: the last point came ten minutes and five seconds ago.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.energy = player.curEnergy = 30;
+    player.lastRecoverTime = GameTime::GetServerTime(false) - 605;
+    Open(WindowIDsStatic::MainWindow());
+    const int32_t shown[] = {102, 101, 103};
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
+    Settle();
+    const std::string countdown = "TopResWindow/CoinList/#1/CountDown";
+    ASSERT_TRUE(RunUntil([&countdown] { return TextOf(countdown).starts_with("9m"); }, 5));
+    EXPECT_EQ(TextOf(countdown), "9m 59s");
+}
+
 TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUnfoldedLeftBar)
 {
     // Six more features on the left bar, more than its room holds unfolded, so that its scroll takes the whole room.

@@ -10,6 +10,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/messages/ItemMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/MainSignals.h"
@@ -18,6 +19,7 @@
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -259,6 +261,9 @@ TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)
     constexpr std::string_view kLimited = "StageSelectWindow/TaskReward/#1";
     EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "2s");
     EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#2")) << "beside the task's own";
+    for (const auto& [cell, item] : {std::pair{1, 202}, {2, 201}}) {
+        EXPECT_EQ(Get<EquipItem>("StageSelectWindow/TaskReward/#" + std::to_string(cell))->item()->m_cfgId, item);
+    }
     RunSeconds(1.05);
     EXPECT_EQ(TextOf(std::string(kLimited) + "/ExTime"), "1s");
     RunSeconds(1);

@@ -258,6 +258,11 @@ TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheT
         RunSeconds(1.05);
         EXPECT_EQ(menu->m_MenuName->text(), c.ownLabel ? "Stages" : "1m 1s");
         EXPECT_EQ(label(), c.ownLabel ? "1m 1s" : "");
+        // Its last second is counted too.
+        GameTime::SetServerTime(kEnd - 1);
+        menu->TimeTick();
+        EXPECT_EQ(menu->m_MenuName->text(), c.ownLabel ? "Stages" : "1s");
+        EXPECT_EQ(label(), c.ownLabel ? "1s" : "");
         // The second tick at which no time is left: the button says its name again.
         GameTime::SetServerTime(kEnd);
         menu->TimeTick();

@@ -113,6 +113,12 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
     }
     EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), 1U)
         << "a period is complete and the server has not counted it";
+    // Counted, the period is not asked for again.
+    Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = kNowInMinutes + 1, .patrolNormalCount = 1});
+    Settle();
+    TakeSent<Wire::U2G_StageMainPatrolInfo>();
+    RunSeconds(2.04);
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageMainPatrolInfo>().empty());
 }
 
 TEST_F(ModeWindows, ThePatrolsClockRunsUpToItsCapAndStopsThere)
@@ -673,6 +679,14 @@ TEST_F(DailyChallengePanel, TheNextChallengeCountsDownToTheServersMidnightWhereI
     RunSeconds(60);
     EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayInfo>().empty()) << "once a day";
     EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 23h 59m");
+
+    // Opened a minute and a half before the next midnight: the tick that passes it starts a whole day again.
+    Tap("StageSelectWindow/DailyChallengeNode/BtnBackToMain");
+    GameTime::SetServerTime(kMidnight + 86400 - 90);
+    Tap("StageSelectWindow/MainNode/Modes/BtnDailyChallenge");
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1m 30s");
+    RunSeconds(120);
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1d 0h");
 }
 
 TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLeft)
