@@ -21,7 +21,7 @@ using Rook::Fix2D::Position2D;
 // between 1.5 and 4 units; 306 walks on a body of its own, as the hero does. Chain members trail one unit behind. Skill
 // group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
 // the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
-// and shows a weapon of its own in that follower's hand.
+// and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
@@ -31,7 +31,7 @@ const Testing::InlineTables kTables{
      "5001,50,1,5002,1,250 90,1000,10000,303,,\n5002,50,2,0,1,250 90,1000,10000,303,,\n"
      "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand"},
-    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303"},
+    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1"},
 };
 
 /// Counts the strikes of each unit's skills.
@@ -274,6 +274,10 @@ TEST_F(FollowersTest, AFollowersWeaponStaysInTheFollowersHandAsTheLeaderLevelsIt
     EXPECT_EQ(*follower->equipDir().Find(52), weapon) << "the same weapon, with the skill's next level";
     EXPECT_EQ(weapon->skill(), skill);
     EXPECT_EQ(leader->equipDir().Count(), 0) << "nothing in the leader's hand";
+
+    const Shared<ISkill> passive = leader->AddPassiveSkill(72, 1, true, true);
+    ASSERT_TRUE(passive);
+    EXPECT_EQ(passive->hostEntity(), follower->entity()) << "a passive of the first role goes to its follower too";
 }
 
 TEST_F(FollowersTest, AMixOfAFollowersSkillTakesItsFollowerAwayAndBringsTheNewSkillsOwn)

@@ -12,7 +12,9 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/SkillProducer.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "sprites/sheets/SpriteAuth.h"
+#include "support/engine/TestBundle.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
@@ -412,14 +414,15 @@ TEST_F(Producers, ShotsAtLaterTargetsWaitTheirDelayFollowTheirCasterAndStopWithI
     EXPECT_NEAR(Engine::Distance(world.Get<Position2D>(missiles[0]).Value, Vector2(0, 5)), 1, 1e-4F);
 }
 
-// Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill.
+// Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill; each comes
+// with the effect "summon".
 class Summons : public Producers, public Engine::EventTarget {
 protected:
     Summons()
     {
         Testing::LoadTables({
             {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num\n1201,12,1,6,1,1000,1"},
-            {"MonsterSummon", "id,monster,num,die,summon_delay\n1,11,2,1,0"},
+            {"MonsterSummon", "id,monster,num,die,summon_delay,summon_vfx\n1,11,2,1,0,summon"},
             {"Monster", "id,type,res_id,spd_monster,camp\n11,0,bat,200,1"},
         });
         resources = BattleResource::sharedInstance();
@@ -463,6 +466,25 @@ TEST_F(Summons, ASkillKeepsItsNumberOfSummonsAndTheyDieWithIt)
     skill->UnInit();
     RunFrames(1);
     EXPECT_EQ(dead, (std::vector<Entity>{summoned[2], summoned[1]})) << "the newest first";
+}
+
+TEST_F(Summons, EachSummonComesWithItsEffect)
+{
+    Testing::TestBundle bundle;
+    bundle.Template(
+        "Assets/Resources/VFX/summon.prefab",
+        {"summon", {{"VFXffect"}}, {{"burst", {{"ParticleSystem", R"({"main": {"duration": 1, "loop": false}})"}}}}});
+    bundle.UseAsBuiltIn();
+    BattleScene::Create();
+    const Ref<OrvenKit::VFXManager> effects = OrvenKit::VFXManager::sharedInstance();
+    const auto skill = Make(12);
+    const OrvenKit::List<TargetInfo> targets = At({2, 0});
+    for (int32_t cast = 1; cast <= 2; ++cast) {
+        ASSERT_TRUE(skill->Use(&targets));
+        EXPECT_EQ(effects->GetVfxTagCount(static_cast<int32_t>(VfxTag::None)), cast);
+    }
+    skill->UnInit();
+    BattleScene::Destroy();
 }
 
 class Fighter final : public CharacterUnit {};

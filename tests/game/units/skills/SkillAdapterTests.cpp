@@ -55,7 +55,8 @@ const Testing::InlineTables kTables{
 // (0.2 s after that); it stands still for 0.3 s, shows its range, and its second level has no sub-skills. Groups 10
 // and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later. Group 12 holds its sub-skill 1202 back
 // for its own 0.4 s, shorter than its cast time of 1 s. Before their one sub-skill, group 13 waits its cast time of
-// 0.4 s, group 14 its own 1 ms, and group 15, whose wait is neither, nothing.
+// 0.4 s, group 14 its own 1 ms, and group 15, whose wait is neither, nothing. Group 20 removes its caster 1 ms after
+// its cast time of 0.8 s.
 const Testing::InlineTables kChains{
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,cast_time,group_cast,skill_group,stop_time,"
               "skill_range_res,skill_range_slot,damage_fix,kill_self\n"
@@ -66,7 +67,8 @@ const Testing::InlineTables kChains{
               "1201,12,1,0,1,250 90,5000,1000,400,1202,0,,,10000,0\n1202,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
               "1301,13,1,0,1,250 90,5000,400,-1,1302,0,,,10000,0\n1302,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
               "1401,14,1,0,1,250 90,5000,1000,1,1402,0,,,10000,0\n1402,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
-              "1501,15,1,0,1,250 90,5000,1000,-2,1502,0,,,10000,0\n1502,0,1,0,1,250 90,5000,0,0,,0,,,10000,0"},
+              "1501,15,1,0,1,250 90,5000,1000,-2,1502,0,,,10000,0\n1502,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
+              "2001,20,1,0,1,250 90,5000,800,0,,0,,,10000,1"},
 };
 
 class ActiveSkill : public Testing::KitTest {
@@ -166,6 +168,16 @@ TEST_F(ActiveSkill, CastsAfterTheFirstCoolDownAndThenEveryCoolDownPlusCastTime)
     EXPECT_TRUE(CastTicks(*held, 20).empty());
     EXPECT_FALSE(held->isCooling());
     EXPECT_TRUE(held->Use());
+}
+
+TEST_F(ActiveSkill, ASkillAskedToCastWhileItCoolsDownCastsNothing)
+{
+    const auto skill = Make(7, 1, false);
+    skill->UseSkill();
+    EXPECT_EQ(FakeProducer::emitted, 1);
+    EXPECT_TRUE(skill->isCooling());
+    skill->UseSkill();
+    EXPECT_EQ(FakeProducer::emitted, 1);
 }
 
 TEST_F(ActiveSkill, ADisabledSkillStandsStillUntilEnabled)
@@ -415,8 +427,9 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
         int32_t group;
         int32_t endTick;
     };
-    // 0.8 s take eight ticks after the cast in tick 1; 1.3 s take thirteen. Group 12 leaves its caster be.
-    for (const Case c : {Case{10, 9}, Case{11, 14}, Case{12, 0}}) {
+    // 0.8 s take eight ticks after the cast in tick 1, 0.801 s nine and 1.3 s thirteen. Group 12 leaves its caster
+    // be.
+    for (const Case c : {Case{10, 9}, Case{20, 10}, Case{11, 14}, Case{12, 0}}) {
         SCOPED_TRACE(c.group);
         host->self = game.world().Create(ECS::LifeAuth{5, false});
         const auto skill = Make(c.group, 1);

@@ -206,6 +206,12 @@ TEST_F(Targeting, TheNearAndFarReachesEndAtExactlyTheirRadius)
     aims = Search(5);
     ASSERT_EQ(aims.Count(), 3);
     EXPECT_EQ(aims[0].entity, close) << "one at 2.5 units is near, and displaces those held";
+
+    // Without a reach, only those gone are let go.
+    world.Destroy(close);
+    world.Simulate(0.1F);
+    SkillUtility::CheckTargetsState(held, {}, 0);
+    EXPECT_EQ(held.Count(), 1);
 }
 
 TEST_F(Targeting, ASkillTakesNoMoreHeldTargetsThanItsOwnCount)
