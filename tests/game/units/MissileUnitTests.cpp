@@ -1,3 +1,4 @@
+#include "engine/render/particles/TrailRenderer.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
@@ -69,6 +70,24 @@ TEST_F(MissilePool, ARemovedMissileIsReusedOnAFreshEntityUntilItsPoolIsCleared)
     loose->UnInit();
     EXPECT_TRUE(loose->disposed()) << "a unit without a pool is disposed";
     EXPECT_FALSE(looseModel);
+}
+
+TEST_F(MissilePool, AMissilesTrailsDrawForASecondWhileItFliesAndAreWipedWhenItStops)
+{
+    const Ref<SceneObject> model = SceneObject::Create("streak");
+    const Ref<TrailRenderer> trail = SceneObject::Create("tail", model->transform())->AddComponent<TrailRenderer>();
+    trail->emitting = false;
+    const auto missile = MakeShared<MissileUnit>();
+    missile->Init(game.world().Create(), model->transform(), 0);
+    EXPECT_TRUE(trail->emitting) << "from its first flight";
+    EXPECT_EQ(trail->time, 1);
+    missile->SetTrailsState(false);
+    EXPECT_FALSE(trail->emitting);
+    EXPECT_EQ(trail->time, 0);
+    missile->Reset(game.world().Create());
+    EXPECT_TRUE(trail->emitting) << "and again on each reuse";
+    EXPECT_EQ(trail->time, 1);
+    missile->Dispose();
 }
 
 TEST_F(MissilePool, TheBattlesEndDestroysTheModelOfEachMissilesTemplate)

@@ -32,8 +32,8 @@ class Fighter final : public CharacterUnit {};
 // 68 on the second kill by group 8 of any kind; 69 and 70 as the player starts and stops moving; 71 on an emission of
 // group 7; 72 on any switch of weapon and 73 on a switch to group 7; 74 on a start, twice at most; 75 on a start, then
 // not for 1 s. 76 and 77 have no effect of their own but a buff 5 of their row: 76 for its owner on a start, 77 for
-// the player it hits. 78 activates on a hit by group 1, the first group of all; 79 on the second kill of a master by
-// group 7.
+// the player it hits. 78 activates on every hit by group 1, the first group of all; 79 on the second kill of a master
+// by group 7.
 const Testing::InlineTables kTables{
     {"SkillPassive",
      "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive,"
@@ -53,7 +53,7 @@ const Testing::InlineTables kTables{
      "7101,71,1,0,-1,0,10000,15,7,2,5,,,,\n7201,72,1,0,-1,0,10000,16,0,2,5,,,,\n7301,73,1,0,-1,0,10000,16,7,2,5,,,,\n"
      "7401,74,1,0,2,0,10000,12,,2,5,,,,\n7501,75,1,0,-1,1000,10000,12,,2,5,,,,\n"
      "7601,76,1,0,-1,0,10000,12,,0,,,,1,5 0 10000\n7701,77,1,0,-1,0,10000,1,0 1 4,0,,,,2,5 1 10000\n"
-     "7801,78,1,0,-1,0,10000,1,1 1 0,2,5,,,,\n7901,79,1,0,-1,0,10000,5,3 2 7,2,5,,,,"},
+     "7801,78,1,0,-1,0,10000,1,1 0 0,2,5,,,,\n7901,79,1,0,-1,0,10000,5,3 2 7,2,5,,,,"},
     {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix,skill_main\n701,7,1,0,1500,10000,0\n801,8,1,0,1500,10000,0\n"
               "702,0,1,0,0,10000,701\n703,0,1,0,0,10000,703\n704,0,1,0,0,10000,0\n101,1,1,0,0,10000,0"},
     {"SkillBuff", "id,refresh_type,refresh_num,target_type,life_time\n5,2,99,1,0"},
@@ -280,7 +280,10 @@ TEST_F(Passives, EachTriggerActivatesOnItsOwnEventAndFilterAlone)
           {"to 7", toWeapon(owner, 7), 2}}},
         {73, {{"to group 8", toWeapon(owner, 8), 0}, {"to group 7", toWeapon(owner, 7), 1}}},
         {74, {{"a start", start, 1}, {"a second", start, 2}, {"a third", start, 2}}},
-        {78, {{"by group 7", hit(701, owner, 0), 0}, {"by group 1", hit(101, owner, 0), 1}}},
+        {78,
+         {{"by group 7", hit(701, owner, 0), 0},
+          {"by group 1", hit(101, owner, 0), 1},
+          {"again", hit(101, owner, 0), 2}}},
         {79,
          {{"an elite", kill(701, 1), 0},
           {"a master of type 2", kill(701, 2), 0},
