@@ -406,6 +406,24 @@ TEST_F(LoopActivityServerTest, ATasksProgressIsToldWhenItChangesAndNotAgainAtEac
     }
 }
 
+/// The festival's first level holds a single lantern, its big prize of 100 tokens.
+class LoopLevelOfOneLanternTest : public LoopActivityServerTest {
+protected:
+    LoopLevelOfOneLanternTest()
+        : LoopActivityServerTest(
+              {{"LoopActivityBox", "id,loop_id,show_id,level,cost_item,cost_itemNum,item,level_item\n"
+                                   "1,1,101,1,3501,1,3502 100,202 50; 201 3000\n"}})
+    {}
+};
+
+TEST_F(LoopLevelOfOneLanternTest, TheLastLanternLeftOpensForItsKey)
+{
+    GiveOnServer(kKey, 1);
+    EXPECT_EQ(Gained([] { loop().ReqLoopActivityBoxOpen(1, 0); }),
+              (std::map<int32_t, int32_t>{{kKey, -1}, {kToken, 100}}));
+    EXPECT_TRUE(boxes().m_bigReward) << "the level's only lantern is its big prize";
+}
+
 /// A trade of one token for one gold and two diamonds.
 class LoopTradeOfOnesTest : public LoopActivityServerTest {
 protected:
