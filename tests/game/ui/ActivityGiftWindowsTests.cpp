@@ -91,6 +91,19 @@ TEST_F(ActivityGiftWindows, GiftsStillToBeHadComeFirstAndHiddenOrLockedOnesNotAt
     EXPECT_EQ(sent[0].id, 1101);
 }
 
+TEST_F(ActivityGiftWindows, AGiftLockedByAStageIsListedFromThatStagesFinishOn)
+{
+    // 110106 (order 6) waits for stage 1005, after the four others that are listed.
+    for (const auto [finished, listed] : {std::pair{1004, false}, std::pair{1005, true}, std::pair{1006, true}}) {
+        SCOPED_TRACE(finished);
+        NetStage::sharedInstance().historyFinishStageId = finished;
+        OpenMenu(WindowIDsStatic::ActivityGiftWindow(), 100301);
+        EXPECT_EQ(Node("ActivityGiftWindow/Gifts/Viewport/Content")->childCount(), listed ? 5 : 4);
+        manager->Close(WindowIDsStatic::ActivityGiftWindow());
+        Settle();
+    }
+}
+
 TEST_F(ActivityGiftWindows, TheLineSlidesUntilItsLastStretchWhichKeepsTheLatestClaimsInFront)
 {
     OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);

@@ -19,6 +19,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+
 namespace TansyGame {
 namespace {
 
@@ -32,17 +35,19 @@ constexpr int32_t kCreated = 20000 * kDay;
 /// and video rewards (menu 200005: three a day, a minute apart).
 class ActivityWindows : public Testing::BattleWindowTest {
 protected:
-    ActivityWindows()
+    ActivityWindows() { Start(); }
+    ~ActivityWindows() override
+    {
+        NetActivityManager::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    void Start()
     {
         NetPlayer::Create();
         NetActivityManager::Create();
         GameTime::SetTimeZone(0);
         NetPlayer::sharedInstance().playerData().createRoleTime = kCreated;
-    }
-    ~ActivityWindows() override
-    {
-        NetActivityManager::Destroy();
-        NetPlayer::Destroy();
     }
 
     void OpenWeek(int32_t secondsIn)
@@ -157,6 +162,33 @@ TEST_F(ActivityWindows, ALayoutWithFewerTabsThanDaysSelectsNoTab)
     OpenWeek(2 * kDay + 5);
     EXPECT_EQ(window->curDay(), 1) << "the day chosen before stays";
     EXPECT_FALSE(Node(Tab(3))->GetComponent<Toggle>()->isOn());
+}
+
+TEST_F(ActivityWindows, AnActivityOfFiveDaysHidesTheTabsPastItsLastAndPastItsLastDayKeepsTheDayChosen)
+{
+    std::string tasks = "id,activity_id,cond_id,item,item_num,menu_id,total,unlock_day\n";
+    for (int32_t day = 1; day <= 5; ++day) {
+        tasks += fmt::format("{0},1001,121,202,10,0,10,{0}\n", day);
+    }
+    RestartWith({}, {{"ActivityTask", tasks}});
+    Connect();
+    Start();
+    // From its sixth day on no tab is chosen again, and the last day chosen stays, its tab on.
+    for (const int32_t today : {4, 5, 6, 8}) {
+        SCOPED_TRACE(today);
+        OpenWeek((today - 1) * kDay + 5);
+        const int32_t chosen = std::min(today, 5);
+        const auto window = WindowIDsStatic::SevenDayActivityWindow()->windowInstance().As<SevenDayActivityWindow>();
+        EXPECT_EQ(window->curDay(), chosen);
+        for (int32_t day = 1; day <= 7; ++day) {
+            EXPECT_EQ(Exists(Tab(day)), day <= 5) << day;
+            if (day <= 5) {
+                EXPECT_EQ(Node(Tab(day))->GetComponent<Toggle>()->isOn(), day == chosen) << day;
+            }
+        }
+        manager->Close(WindowIDsStatic::SevenDayActivityWindow());
+        Settle();
+    }
 }
 
 TEST_F(ActivityWindows, AScoreOpensEveryBoxThatItReachesAndTheBarRunsToTheLast)
@@ -284,6 +316,27 @@ TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
     EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "Collect");
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv"));
     EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv2"));
+}
+
+TEST_F(VideoRewards, TheCoolDownsLastSecondIsCountedAndNoneLeftIsReady)
+{
+    // A minute between two videos: watched 59, 60 and 61 seconds ago.
+    struct Case {
+        int32_t watchedAgo;
+        std::string_view adv, picture;
+        bool usable;
+    };
+    for (const Case c :
+         {Case{59, "1s", "1s", false}, Case{60, "Watch", "Collect", true}, Case{61, "Watch", "Collect", true}}) {
+        SCOPED_TRACE(c.watchedAgo);
+        OpenVideos(1, c.watchedAgo);
+        EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), c.adv);
+        EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), c.picture);
+        EXPECT_EQ(Usable("WatchTvWindow/BtnAdv"), c.usable);
+        EXPECT_EQ(Usable("WatchTvWindow/BtnAdv2"), c.usable);
+        manager->Close(WindowIDsStatic::WatchTvWindow());
+        Settle();
+    }
 }
 
 TEST_F(VideoRewards, TheRewardsStripTurnsOnItsOwnAgainOnceADragHasComeToRest)

@@ -190,6 +190,10 @@ TEST_F(ArenaWindows, TheRefreshCoolsDownOnlyForARequestThatWasSent)
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
     EXPECT_FALSE(IsInteractable("ArenaFightWindow/BtnRefresh"));
     EXPECT_EQ(NetArena::sharedInstance().refreshTime, 5);
+    EXPECT_EQ(TextOf("ArenaFightWindow/BtnRefreshText"), "5s");
+    RunSeconds(1.05);
+    EXPECT_EQ(TextOf("ArenaFightWindow/BtnRefreshText"), "4s") << "a second a second";
+    EXPECT_EQ(NetArena::sharedInstance().refreshTime, 4);
     Receive(Wire::G2U_ArenaSelectRival{.robotList = {999, 998, 997, 996}});
     Settle();
     EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "New rivals have come");

@@ -334,6 +334,38 @@ TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
     EXPECT_TRUE(Exists(badge));
 }
 
+TEST_F(LoopActivityWindows, ATradeLockedByTwoSpendsTellsWhatIsLeftOfEachUntilBothAreMet)
+{
+    // The one trade opens once 100 tokens and 50 gold have been spent on trades this round.
+    RestartWith({}, {{"LoopActivityExchange", "id,loop_id,show_id,cost_item,get_item,limit_num,unlock\n"
+                                              "1,1,103,3502 50,202 20,0,3502 100; 201 50\n"}});
+    Connect();
+    Start();
+    StartRound();
+    struct Case {
+        int32_t tokens, gold;
+        std::string_view tips;
+    };
+    const Case cases[] = {
+        {60, 20, "Spend first: Festival token ×40, Gold ×30"},
+        {120, 20, "Spend first: Festival token ×0, Gold ×30"},
+        {99, 50, "Spend first: Festival token ×1, Gold ×0"},
+        {100, 50, ""},
+    };
+    const std::string trade = kPages + "ActivityExchange/ItemList/#1/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tips);
+        Receive(Wire::G2U_LoopActivityExchangeInfo{.info = {{1, 0}}, .item = {{kToken, c.tokens}, {201, c.gold}}});
+        OpenTab(3);
+        EXPECT_EQ(Exists(trade + "Unlock"), !c.tips.empty());
+        if (!c.tips.empty()) {
+            EXPECT_EQ(TextOf(trade + "TxtUnlockTips"), c.tips);
+        }
+        manager->Close(WindowIDsStatic::LoopActivityWindow());
+        Settle();
+    }
+}
+
 TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOut)
 {
     const struct {
@@ -374,6 +406,26 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
         EXPECT_EQ(Exists(goods + "#1/OriginalPrice"), priced);
         EXPECT_FALSE(Exists(goods + "#1/BtnReceived")) << "takes are left";
     }
+}
+
+TEST_F(LoopActivityWindows, APaidGoodsStrikesThroughAnOldPriceOfOneAndNoneOfNothing)
+{
+    RestartWith({}, {{"Shop", "id,type,hide,order,name,drop,free_num,ad_num,cost_num,cost_type,cost_value,"
+                              "show_cost_value,discount,ad_CD\n"
+                              "9701,11,1,1,3970031,9701,1,2,3,202,30,1,3970041,0\n"
+                              "9702,11,1,2,3970032,9702,0,1,5,202,20,0,,0\n"}});
+    Connect();
+    Start();
+    StartRound();
+    // Both past their free and advert takes.
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9701, .buyCount = 3}, {.cfgId = 9702, .buyCount = 1}}});
+    OpenTab(4);
+    const std::string goods = kPages + "ActivityShop/ShopgoodsList/";
+    ASSERT_EQ(TextOf(goods + "#1/TxtDes"), "Pouch of tokens");
+    EXPECT_TRUE(Exists(goods + "#1/BtnBuy"));
+    EXPECT_EQ(TextOf(goods + "#1/OriginalPrice"), "1");
+    EXPECT_TRUE(Exists(goods + "#2/BtnBuy"));
+    EXPECT_FALSE(Exists(goods + "#2/OriginalPrice"));
 }
 
 TEST_F(LoopActivityWindows, TheWeaponsBackButtonLeavesAnOpenPageBeforeTheWindow)
@@ -579,6 +631,7 @@ TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEa
         csv += std::to_string(k) + ",1,7," + std::to_string(k) + "," + std::to_string(10 * k) + "\n";
     }
     csv += "11,1,8,1,5\n12,1,8,2,10\n13,1,8,3,15\n";
+    csv += "31,1,10,1,10\n32,1,10,2,10\n33,1,10,3,20\n";
     // Six of gacha 9 whose flags are numbered past the 32 bits of the mask, and so come round to its first bits.
     for (int32_t k = 1; k <= 6; ++k) {
         csv += std::to_string(20 + k) + ",1,9," + std::to_string(32 + k) + "," + std::to_string(10 * k) + "\n";
@@ -622,6 +675,10 @@ TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEa
     EXPECT_EQ(LoopGachaTotalItem::GetIndex(page, 40), 2);
     EXPECT_EQ(LoopGachaTotalItem::GetIndex({}, 40), 0);
     EXPECT_FLOAT_EQ(LoopGachaTotalItem::GetProgress({}, 40, 0), 0);
+
+    // Two milestones of one need are both reached at it: the bar stands at the second's end, two fifths along.
+    const LoopGachaTotalItem::Milestones twins = Milestones(10);
+    EXPECT_FLOAT_EQ(LoopGachaTotalItem::GetProgress(twins, 10, LoopGachaTotalItem::GetIndex(twins, 10)), 0.4F);
 
     Msg::LoopActivityGacha firstFive;
     firstFive.m_count = 55;
