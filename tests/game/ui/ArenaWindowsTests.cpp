@@ -1,4 +1,5 @@
 #include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -240,6 +241,50 @@ TEST_F(ArenaWindows, BackLeavesTheFightPageForTheListAndTheListForTheHub)
     EXPECT_FALSE(Exists("ArenaFightWindow/FightPage"));
     Tap("ArenaFightWindow/BtnBack");
     EXPECT_FALSE(Exists("ArenaFightWindow"));
+}
+
+TEST_F(ArenaWindows, AFightIsBegunWhileOneIsFreeOrTheNextCanBeBoughtAndPaidForToTheLastDiamond)
+{
+    struct Case {
+        std::string_view what;
+        uint8_t free, bought;
+        int32_t diamonds;
+        bool begins;
+        std::string_view tip;
+    };
+    // The fifth fight bought costs 80 diamonds.
+    const Case cases[] = {
+        {"the last free fight, with every purchase made", 1, 5, 0, true, ""},
+        {"the last free fight, without diamonds", 1, 0, 0, true, ""},
+        {"a bought fight paid with the last diamond", 0, 4, 80, true, ""},
+        {"a bought fight one diamond short", 0, 4, 79, false, ""},
+        {"none free and every purchase made", 0, 5, 1000, false, "No more fights can be bought today"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive(Wire::G2U_ItemList{.list = {{202, c.diamonds}}});
+        Base(5, 0);
+        Open(WindowIDsStatic::ArenaFightWindow());
+        Receive(Wire::G2U_ArenaSelectRival{.robotList = {999, 998, 997, 996}});
+        Settle();
+        Tap("ArenaFightWindow/Rivals/#1/challenge_Btn");
+        Base(c.free, c.bought);
+        Tap("ArenaFightWindow/FightPage/BtnFight");
+        const std::vector<Wire::U2G_ArenaChallengeBegin> begun = TakeSent<Wire::U2G_ArenaChallengeBegin>();
+        ASSERT_EQ(begun.size(), c.begins ? 1U : 0U);
+        if (c.begins) {
+            EXPECT_EQ(begun[0].top, 996);
+        }
+        EXPECT_EQ(log.Take("No more fights can be bought today"), c.tip.empty() ? 0 : 1);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()) ||
+                      manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow()),
+                  !c.begins && c.tip.empty())
+            << "a price not held is told where diamonds are had";
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        manager->Close(WindowIDsStatic::ResBuyWindow());
+        manager->Close(WindowIDsStatic::ArenaFightWindow());
+        Settle();
+    }
 }
 
 TEST_F(ArenaWindows, ThePeriodsOfTheRankingsEndAtTheServersMidnights)

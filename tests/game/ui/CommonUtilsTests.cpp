@@ -1,5 +1,6 @@
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "engine/input/Input.h"
 #include "engine/platform/OnlineServices.h"
@@ -255,6 +256,19 @@ TEST_F(ConnectedHelpers, GoodsBoughtBeyondTheirLimitAreSoldOut)
     EXPECT_FALSE(CheckResEnough(1, 5, true, "Too few"));
     EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow()));
     EXPECT_EQ(log.Count("[Tips]: Too few"), 1);
+}
+
+TEST_F(ConnectedHelpers, ExactlyThePriceHeldIsEnoughAndOneMoreLeadsToItsPurchase)
+{
+    Testing::LoadSampleTables({{"Item", "id,quick_buy,lack_jump\n1,1,"}, {"Shop", "id,cost_num\n1,4"}});
+    NetShop::Create();
+    Blank(WindowIDsStatic::ResBuyWindow());
+    Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 1, .num = 5}}});
+    EXPECT_TRUE(CheckResEnough(1, 5, true, "Too few"));
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow())) << "nothing lacks";
+    EXPECT_FALSE(CheckResEnough(1, 6, true, "Too few"));
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow()));
+    EXPECT_EQ(log.Count("[Tips]: Too few"), 0) << "a way offered needs no tip";
 }
 
 TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)

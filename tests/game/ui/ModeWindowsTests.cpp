@@ -205,6 +205,14 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
     log.Take("No quick patrols are left today.");
 
+    // The day's last video still plays; here no advert is ready, and that is what the player hears.
+    Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3, .dayAdvRewardCount = 1});
+    Tap("QuickPatrolWindow/BtnAdvertising");
+    EXPECT_EQ(log.Take("No advert is ready. Try again later."), 1);
+    EXPECT_EQ(log.Take("No quick patrols are left today."), 0);
+    // The wait for the video lifts a moment later.
+    RunSeconds(1);
+
     // Both of the day's videos watched: the video's way says so too.
     Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3, .dayAdvRewardCount = 2});
     Tap("QuickPatrolWindow/BtnAdvertising");

@@ -268,6 +268,7 @@ TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed
     const std::string noneLeft = "No attempt is left to buy today.";
     for (const Case& c : {
              Case{"50", 1, 2, "Left today: 2/3", "", "free"},
+             Case{"50", 2, 2, "Left today: 1/3", "", "free"},
              Case{"50", 3, 1, "", "50", "ask"},
              Case{"50 100", 3, 0, "", "50", "ask"},
              Case{"50", 3, 2, noneLeft, "", noneLeft},
