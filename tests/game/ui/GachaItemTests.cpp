@@ -40,7 +40,7 @@ protected:
             {{"Gacha", "id,name,des,limit_des,limit_tips1,count_1,count_2,adv_1,replace_1,replace_2,cost_1,cost_2\n"
                        "5,1000848,1000848,1000393,1000848,1,10,86400,301 1,301 10,202 100,202 900\n"
                        "6,1000848,1000848,1000393,1000848,1,10,0,301 1,,,\n"},
-             {"Item", "id,quality,icon\n301,10,Item/ticket\n202,10,Item/gem\n"}});
+             {"Item", "id,name,quality,icon\n301,,10,Item/ticket\n202,2000202,10,Item/gem\n"}});
         Connect();
         GameTime::SetServerTime(kNow);
         NetGacha::Create();
@@ -149,7 +149,7 @@ TEST_F(GachaPanel, EachButtonPaysWithTicketsWhileThereAreEnoughAndElseWithItsCos
     Tap("Plain/Draws/_BtnBuyOne/BtnBuyOne");
     Settle();
     EXPECT_TRUE(Draws().empty());
-    EXPECT_THAT(TextOf("RollUpTipsWindow/#1"), testing::StartsWith("Not enough")) << "a price not held says so";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Not enough Diamonds") << "a price not held names what it lacks";
 
     // Without a button of its own, an available free draw takes the first button, and needs no advert.
     LastFreeDraw(86400);

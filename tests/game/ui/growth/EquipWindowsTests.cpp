@@ -145,23 +145,30 @@ TEST_F(EquipWindows, APieceGrowsNoFurtherThanItsTopLevelOrTheLastLevelRowWhateve
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "The piece is at its top level");
 }
 
-TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndNotWithOneOreLess)
+TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndOneOreOrOneGoldLessNamesWhatItLacks)
 {
     // The sword's step from level 1 costs 1 ore and 100 gold.
-    for (const int32_t ore : {1, 0}) {
-        SCOPED_TRACE(ore);
-        Own({{.cfgId = kOre, .num = ore}, {.cfgId = kGold, .num = 100}});
+    struct Case {
+        int32_t ore, gold;
+        std::string_view tip;
+    };
+    for (const Case c : {Case{1, 100, ""}, Case{0, 100, "Not enough Polish"}, Case{1, 99, "Not enough Gold"}}) {
+        SCOPED_TRACE(testing::Message() << c.ore << " ore, " << c.gold << " gold");
+        Own({{.cfgId = kOre, .num = c.ore}, {.cfgId = kGold, .num = c.gold}});
         OpenPiece(7);
         Tap("EquipDetailWindow/expand");
         const std::vector<Wire::U2G_EquipUpLv> sent = TakeSent<Wire::U2G_EquipUpLv>();
-        ASSERT_EQ(sent.size(), ore == 1 ? 1U : 0U);
+        ASSERT_EQ(sent.size(), c.tip.empty() ? 1U : 0U);
         if (!sent.empty()) {
             EXPECT_EQ(sent[0].id, 7);
             EXPECT_EQ(sent[0].level, 2) << "the level the step reaches";
+        } else {
+            EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), c.tip);
         }
         manager->Close(WindowIDsStatic::EquipDetailWindow());
         manager->Close(WindowIDsStatic::ResGetWayWindow());
-        Settle();
+        // Until the tips have gone.
+        RunSeconds(6);
     }
 }
 
