@@ -171,6 +171,26 @@ TEST_F(WarGameServerTest, AWaveWonPaysItsItemsASweepItsWavesDropAndTheWeeksFirst
     }
 }
 
+TEST_F(WarGameServerTest, APlacePastTheRanksThatPayPaysNothing)
+{
+    // The first group pays its first ten places; ten accounts reached the second wave, and the player's is the
+    // eleventh place.
+    WinABattlesWave();
+    OnServer([](DevServer::Player& player) {
+        auto& scores = player.World().State<WarRanks>().weeks.scores;
+        for (int64_t other = 1; other <= 10; ++other) {
+            scores[player.userId() + other] = {2, 90};
+        }
+    });
+    Engine::Clock::Advance(7 * 24 * 3600);
+    LogIn();
+    NetWarGame& war = NetWarGame::sharedInstance();
+    EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
+    windows().opened.clear();
+    EXPECT_EQ(Gained([&war] { war.RequestWarMainUi(); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_EQ(std::ranges::count(windows().opened, "GuildRankRewardWindow"), 0);
+}
+
 /// The first group's waves as the sample has them, the first paying two more items, each in a count of its own, one
 /// of them a count of one.
 class WarGameOfFourItemsAWave : public LobbyServerTest {

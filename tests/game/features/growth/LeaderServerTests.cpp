@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -36,9 +38,9 @@ constexpr int32_t kWhetstone = 205002;
 /// ranger (3) are everybody's, the rogue (4) is to be found.
 class LeaderServerTest : public ManagerTest {
 protected:
-    LeaderServerTest()
+    explicit LeaderServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetRole::Create();
@@ -142,6 +144,36 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
         << "nothing learnt";
     LogIn();
     EXPECT_EQ(SkillLevel(1, 1), 0);
+}
+
+/// The first leader's first skill gives back 200 axes at its first level, where the sample gives back gold, the
+/// item it costs.
+class LeaderSkillOfAxesBack : public LeaderServerTest {
+protected:
+    LeaderSkillOfAxesBack() : LeaderServerTest(WithAxesBack()) {}
+
+    static InlineTables WithAxesBack()
+    {
+        InlineTables tables = SampleTables({"LeaderSkill"});
+        std::string& skills = tables.at("LeaderSkill");
+        const std::string_view row = "\n11001,1,1,1,5,201,400,201,200,";
+        skills.replace(skills.find(row), row.size(), "\n11001,1,1,1,5,201,400,206001,200,");
+        return tables;
+    }
+};
+
+TEST_F(LeaderSkillOfAxesBack, AResetGivesBackItsLevelsOwnItem)
+{
+    Give({{kGold, 10000}, {kDiamonds, 50}});
+    for (int32_t lv = 2; lv <= 5; ++lv) {
+        roles().MasterLevelUp(lv);
+        Exchange();
+    }
+    roles().MasterSkillLevelUp(1, 1, 1);
+    Exchange();
+    ASSERT_EQ(SkillLevel(1, 1), 1);
+    EXPECT_EQ(Gained([] { roles().MasterResetAllSkill(1, 1); }),
+              (std::map<int32_t, int32_t>{{kDiamonds, -50}, {206001, 200}}));
 }
 
 TEST_F(LeaderServerTest, ABondWantsAllItsLeadersAndIsActivatedOnce)

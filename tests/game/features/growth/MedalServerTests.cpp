@@ -169,6 +169,28 @@ TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAn
     EXPECT_EQ(Held(kGold), 200) << "a claim asked for anew is refused";
 }
 
+/// A medal of no levels at all: the player has no next level to work toward.
+class MedalOfNoLevels : public MedalServerTest {
+protected:
+    MedalOfNoLevels()
+        : MedalServerTest({{"Medal", "id,level,name,bg,stars,base_prop,cond1_id,item1,item1_num,cond2_id,item2,"
+                                     "item2_num,cond3_id,item3,item3_num,cost_item,cost_itemNum\n"}})
+    {}
+};
+
+TEST_F(MedalOfNoLevels, EachTaskIsRefusedForHavingNoNextLevelAndPaysNothing)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&results](const Msg::G2U_MedalCondRewardResult& reply) { results.push_back(reply.m_result); });
+    for (int32_t type = 1; type <= 3; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(Gained([type] { medal().RequestMedalCondReward(type); }), (std::map<int32_t, int32_t>{}));
+    }
+    log.Clear();
+    EXPECT_EQ(results, std::vector<int32_t>(3, Msg::MedalCondRefusal::kNoNextLevel));
+}
+
 /// The sample's medal 1 with its tasks turned about: level 1, then the first stage finished, then the second.
 class MedalOfTwoStages : public MedalServerTest {
 protected:

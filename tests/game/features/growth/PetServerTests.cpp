@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <string_view>
 
 using namespace TansyGame;
@@ -337,6 +338,16 @@ TEST_F(PetServerTest, RunAFactoryAndFinishItEarlyForDiamonds)
     Exchange();
     EXPECT_EQ(Held(DevServer::kDiamonds), 8);
     EXPECT_EQ(Held(kTreat), 5) << "the first reward of the cycle";
+}
+
+TEST_F(PetServerTest, AFactoryNotRunningYieldsNothingWhetherCollectedOrFinished)
+{
+    Hold({{DevServer::kDiamonds, 10}});
+    for (const int32_t type : {0, 1}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(Gained([type] { Pets().PetGacha(1, type); }), (std::map<int32_t, int32_t>{}));
+        log.Clear();
+    }
 }
 
 TEST_F(PetServerTest, AFactorysRunsYieldItsCycleInOrderAndItsLastRowStartsItAgain)
