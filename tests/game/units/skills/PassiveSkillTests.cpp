@@ -33,7 +33,8 @@ class Fighter final : public CharacterUnit {};
 // group 7; 72 on any switch of weapon and 73 on a switch to group 7; 74 on a start, twice at most; 75 on a start, then
 // not for 1 s. 76 and 77 have no effect of their own but a buff 5 of their row: 76 for its owner on a start, 77 for
 // the player it hits. 78 activates on every hit by group 1, the first group of all; 79 on the second kill of a master
-// by group 7.
+// by group 7; 80 on the second hit by group 1, whatever the other groups' hits. 81 raises a hit's damage by 3 alone and
+// 82 by half alone.
 const Testing::InlineTables kTables{
     {"SkillPassive",
      "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive,"
@@ -53,7 +54,9 @@ const Testing::InlineTables kTables{
      "7101,71,1,0,-1,0,10000,15,7,2,5,,,,\n7201,72,1,0,-1,0,10000,16,0,2,5,,,,\n7301,73,1,0,-1,0,10000,16,7,2,5,,,,\n"
      "7401,74,1,0,2,0,10000,12,,2,5,,,,\n7501,75,1,0,-1,1000,10000,12,,2,5,,,,\n"
      "7601,76,1,0,-1,0,10000,12,,0,,,,1,5 0 10000\n7701,77,1,0,-1,0,10000,1,0 1 4,0,,,,2,5 1 10000\n"
-     "7801,78,1,0,-1,0,10000,1,1 0 0,2,5,,,,\n7901,79,1,0,-1,0,10000,5,3 2 7,2,5,,,,"},
+     "7801,78,1,0,-1,0,10000,1,1 0 0,2,5,,,,\n7901,79,1,0,-1,0,10000,5,3 2 7,2,5,,,,\n"
+     "8001,80,1,0,-1,0,10000,1,1 2 0,2,5,,,,\n8101,81,1,0,-1,0,10000,1,0 1 0,0,,0 3,,,\n"
+     "8201,82,1,0,-1,0,10000,1,0 1 0,0,,5000 0,,,"},
     {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix,skill_main\n701,7,1,0,1500,10000,0\n801,8,1,0,1500,10000,0\n"
               "702,0,1,0,0,10000,701\n703,0,1,0,0,10000,703\n704,0,1,0,0,10000,0\n101,1,1,0,0,10000,0"},
     {"SkillBuff", "id,refresh_type,refresh_num,target_type,life_time\n5,2,99,1,0"},
@@ -156,6 +159,22 @@ TEST_F(Passives, KillsCountTwiceAndHitsCountByTheirGroup)
     BattleEvents::onSkillHitTarget.Raise(701, missile, unit->entity(), Monster(0));
     EXPECT_EQ(Buffs(), 2);
     EXPECT_EQ(world.Get<SkillComponent>(missile).hurt, 2 * 1.5f + 1);
+}
+
+TEST_F(Passives, AHitsDamageChangeTakesEitherOfItsPartsAlone)
+{
+    struct Case {
+        int32_t group;
+        float hurt;
+    };
+    for (const Case c : {Case{81, 2 + 3}, Case{82, 2 * 1.5f}}) {
+        SCOPED_TRACE(c.group);
+        Add(c.group);
+        const Entity missile = world.Create(SkillComponent{.hurt = 2});
+        BattleEvents::onSkillHitTarget.Raise(701, missile, unit->entity(), Monster(0));
+        EXPECT_EQ(world.Get<SkillComponent>(missile).hurt, c.hurt);
+        unit->DelSkill(c.group, true);
+    }
 }
 
 TEST_F(Passives, ChangesReachSkillsAddedLaterAndSpecialPropertiesKeepTheirFlatPart)
@@ -284,6 +303,10 @@ TEST_F(Passives, EachTriggerActivatesOnItsOwnEventAndFilterAlone)
          {{"by group 7", hit(701, owner, 0), 0},
           {"by group 1", hit(101, owner, 0), 1},
           {"again", hit(101, owner, 0), 2}}},
+        {80,
+         {{"by group 7", hit(701, owner, 0), 0},
+          {"by group 1", hit(101, owner, 0), 0},
+          {"by group 1, the second", hit(101, owner, 0), 1}}},
         {79,
          {{"an elite", kill(701, 1), 0},
           {"a master of type 2", kill(701, 2), 0},

@@ -7,6 +7,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -212,6 +213,24 @@ TEST_F(Targeting, TheNearAndFarReachesEndAtExactlyTheirRadius)
     world.Simulate(0.1F);
     SkillUtility::CheckTargetsState(held, {}, 0);
     EXPECT_EQ(held.Count(), 1);
+}
+
+TEST_F(Targeting, ASkillKeepsItsTargetsAtAnyDistanceUntilTheyAreGone)
+{
+    const Entity a = Enemy({3, 0});
+    const Entity b = Enemy({0, 5});
+    world.Simulate(0.1F);
+    const auto host = Engine::MakeShared<Testing::FakeSkillHost>();
+    const auto skill = Engine::MakeShared<SkillAdapter>(5, host, true, false);
+    skill->Init(1);
+    skill->RefreshTargets();
+    ASSERT_EQ(skill->targets().Count(), 2);
+    EXPECT_EQ(skill->targets()[0], a);
+    EXPECT_EQ(skill->targets()[1], b);
+    world.Destroy(a);
+    world.Simulate(0.1F);
+    ASSERT_EQ(skill->targets().Count(), 1);
+    EXPECT_EQ(skill->targets()[0], b);
 }
 
 TEST_F(Targeting, ASkillTakesNoMoreHeldTargetsThanItsOwnCount)
