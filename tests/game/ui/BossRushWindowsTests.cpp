@@ -1,6 +1,7 @@
 #include "devserver/wire/BossRushWire.h"
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Time.h"
+#include "engine/ui/controls/Toggle.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -367,6 +368,56 @@ TEST_F(BossRushWindows, EachBossShowsItsHourOnlyBeforeItComesAndIsFoughtOnlyWhil
         manager->Close(WindowIDsStatic::BossRushWindow());
         Settle();
     }
+}
+
+TEST_F(BossRushWindows, AtItsEndABossesHealthIsWrittenNoneByTheCountdownsOwnRefresh)
+{
+    // The troll, first of the list, is here for the minute before noon; the ogre comes at one.
+    Testing::LoadSampleTables(
+        {{"BossRush", "id,challenge_num,time_start,duration\n1,2,719,1\n2,2,780,60\n3,2,780,60\n"}});
+    At(12 * kHour - 55);
+    OpenOn(Bosses());
+    constexpr std::string_view kHealth = "BossRushWindow/Stage/Health/HealthText";
+    constexpr std::string_view kState = "BossRushWindow/Stage/State";
+    // Frames of 0.3 s: the countdown is written again on the seventeenth frame after it was (5.1 s), the health on the
+    // fourth (1.2 s). Each moment is found by what it changes while the clock runs.
+    constexpr double kFrame = 0.3;
+    int32_t frames = 0;
+    const auto step = [this, &frames] {
+        runtime->RunFrame(kFrame);
+        ++frames;
+    };
+    const auto stepUntilChanged = [&step](std::string_view node) {
+        const std::string before = TextOf(node);
+        for (int frame = 0; frame < 20 && TextOf(node) == before; ++frame) {
+            step();
+        }
+        return TextOf(node) != before;
+    };
+    Node("BossRushWindow/Bosses/#2")->GetComponent<Toggle>()->SetOn(true);
+    ASSERT_TRUE(stepUntilChanged(kState));
+    const int32_t written = frames;
+    Node("BossRushWindow/Bosses/#1")->GetComponent<Toggle>()->SetOn(true);
+    ASSERT_TRUE(stepUntilChanged(kHealth));
+    const int32_t healthWritten = frames;
+    // The countdown's next writing that is not also the health's.
+    int32_t end = written + 17;
+    if ((end - healthWritten) % 4 == 0) {
+        end += 17;
+    }
+    // The server counts whole seconds of the clock: one may pass within a frame.
+    const auto at = [](int32_t secondOfDay) {
+        const float now = Engine::Time::unscaledNow();
+        At(secondOfDay - (Engine::ToInt32(static_cast<double>(now) + kFrame) - Engine::ToInt32(now)));
+    };
+    while (frames < end - 1) {
+        at(12 * kHour - 1);
+        step();
+    }
+    EXPECT_EQ(TextOf(kHealth), "1.67%") << "a second of its minute is left";
+    at(12 * kHour);
+    step();
+    EXPECT_EQ(TextOf(kHealth), "0%");
 }
 
 } // namespace

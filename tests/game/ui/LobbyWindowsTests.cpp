@@ -22,6 +22,8 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "support/game/WindowTest.h"
 
+#include <fmt/format.h>
+
 namespace TansyGame {
 namespace {
 
@@ -277,15 +279,25 @@ TEST_F(OnlineLobbyWindows, TheMainTasksLimitedRewardCountsDownAndGoesAtItsEnd)
     EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#1/LimitTime"));
     EXPECT_FALSE(Exists("StageSelectWindow/TaskReward/#2"));
 
-    // A limited reward of a single item is listed as well, in its hour.
-    Testing::LoadSampleTables({{"Maintask", "id,cond_id,item,num,limit_item,limit_num,limitTime,menu_id\n"
-                                            "1,1,201,100,202,1,3600,100204\n"}});
-    Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0, .mainTaskBeginTime = kNow});
-    manager->Close(WindowIDsStatic::StageSelectWindow());
-    Settle();
-    Open(WindowIDsStatic::StageSelectWindow());
-    EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#1/LimitTime"));
-    EXPECT_TRUE(Exists("StageSelectWindow/TaskReward/#2"));
+    // In its hour, a limited reward is listed when it names an item and a count, a single one included.
+    struct Case {
+        int32_t item, count;
+        bool listed;
+    };
+    for (const Case c : {Case{202, 1, true}, Case{0, 10, false}, Case{202, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.item << " x" << c.count);
+        Testing::LoadSampleTables(
+            {{"Maintask", fmt::format("id,cond_id,item,num,limit_item,limit_num,limitTime,menu_id\n"
+                                      "1,1,201,100,{},{},3600,100204\n",
+                                      c.item, c.count)}});
+        Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0, .mainTaskBeginTime = kNow});
+        manager->Close(WindowIDsStatic::StageSelectWindow());
+        Settle();
+        Open(WindowIDsStatic::StageSelectWindow());
+        EXPECT_EQ(Exists("StageSelectWindow/TaskReward/#1/LimitTime"), c.listed);
+        EXPECT_EQ(Exists("StageSelectWindow/TaskReward/#2"), c.listed);
+        EXPECT_EQ(Get<EquipItem>("StageSelectWindow/TaskReward/#1")->item()->m_cfgId, c.listed ? 202 : 201);
+    }
     NetMainTask::Destroy();
 }
 
