@@ -48,9 +48,9 @@ screenshot "won"
 tap "PartnerFightResultWindow/BtnConfirm"
 battle.enter_lobby()
 
--- Once the manuals won are put away, the lobby comes back to the ladder, where the first battle is won and the second
--- asks for Fern's level 2.
-modes.dismiss_rewards()
+-- The result listed the manuals won, so no window of the gains waits in the lobby: it comes back to the ladder, where
+-- the first battle is won and the second asks for Fern's level 2.
+modes.dismiss_rewards(true)
 wait_for "PartnerFightWindow/Level1/finish"
 expect_text("PartnerFightWindow/Level2/lockText", "Needs partner level 2")
 expect_lock_apart "PartnerFightWindow/Level2"

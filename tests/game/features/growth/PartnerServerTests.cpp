@@ -234,8 +234,8 @@ TEST_F(PartnerChallengeServerTest, AWonChallengeClimbsTheLadderWithItsRewardAndA
     End(1);
     EXPECT_EQ(Fern()->challengeLv(), 1);
     EXPECT_EQ(Held(kManual), 10);
-    EXPECT_EQ(windows().opened, (std::vector<std::string>{"GetItemWindow", "PartnerFightResultWindow"}))
-        << "the reward's items, then the result";
+    EXPECT_EQ(windows().opened, std::vector<std::string>{"PartnerFightResultWindow"})
+        << "the result lists the reward, so no window of the gains opens over it";
 
     // Level 2 waits for Fern's level 2; once there, a lost battle wins nothing and leaves the ladder as it was.
     Begin(1);

@@ -209,7 +209,7 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
     // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
     // what it granted, and grants nothing more.
     if (partners.challenging == 0 && partners.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
-        Retell(player, partners.lastItems, kNoItemReason);
+        Retell(player, partners.lastItems, Wire::ItemChangeType::PartnerChallenge);
         player.Send(partners.lastEnd);
         return;
     }
@@ -244,7 +244,7 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
         std::vector<Wire::Item> items;
         if (fought->Item1 > 0 && fought->Item1Num > 0) {
             items.push_back({fought->Item1, fought->Item1Num});
-            Give(player, items, kNoItemReason);
+            Give(player, items, Wire::ItemChangeType::PartnerChallenge);
         }
         remember(Win, std::move(items));
         return;
