@@ -4,6 +4,8 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/ActivitySignin.h"
 #include "game/tables/Language.h"
 #include "game/tables/MainMenu.h"
@@ -230,9 +232,13 @@ TEST_F(ActivityGiftWindows, EachWindowCountsDownEverySecondToItsActivitysEnd)
         Ref<WindowID> (*id)();
         int32_t menu;
         std::string_view text;
-    } windows[] = {{&WindowIDsStatic::ActivityGiftWindow, 100301, "ActivityGiftWindow/CountDown"},
-                   {&WindowIDsStatic::ActivityLineGiftWindow, 100302, "ActivityLineGiftWindow/EndTime"},
-                   {&WindowIDsStatic::ActivitySignInWindow, 100303, "ActivitySignInWindow/Time"}};
+        Event<>* answer;
+    } windows[] = {{&WindowIDsStatic::ActivityGiftWindow, 100301, "ActivityGiftWindow/CountDown",
+                    &Sig().Activity.ActivityShopGoodsBuyResult},
+                   {&WindowIDsStatic::ActivityLineGiftWindow, 100302, "ActivityLineGiftWindow/EndTime",
+                    &Sig().Activity.ActivityShopGoodsBuyResult},
+                   {&WindowIDsStatic::ActivitySignInWindow, 100303, "ActivitySignInWindow/Time",
+                    &Sig().Activity.ActivitySignInResult}};
     for (const auto& w : windows) {
         SCOPED_TRACE(w.text);
         GameTime::SetServerTime(kEnd - 61);
@@ -242,6 +248,19 @@ TEST_F(ActivityGiftWindows, EachWindowCountsDownEverySecondToItsActivitysEnd)
         EXPECT_EQ(TextOf(w.text), "Ends in 1m 0s");
         RunSeconds(1);
         EXPECT_EQ(TextOf(w.text), "Ends in 59s");
+
+        // A claim's answer redraws the window, whose countdown starts again from the time left then: one countdown,
+        // read every tenth of a second, whatever the phase of the one before it.
+        GameTime::SetServerTime(kEnd - 30);
+        w.answer->Raise();
+        std::vector<std::string> seen{TextOf(w.text)};
+        for (int32_t step = 0; step < 20; ++step) {
+            RunSeconds(0.1);
+            if (const std::string text = TextOf(w.text); text != seen.back()) {
+                seen.push_back(text);
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"Ends in 30s", "Ends in 29s", "Ends in 28s"}));
         manager->Close(w.id());
         Settle();
     }

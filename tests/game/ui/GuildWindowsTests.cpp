@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -152,6 +153,15 @@ TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
     Tap("GuildMainWindow/BtnGetPower");
     EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), 1U);
     EXPECT_FALSE(Tipped("Wait a while before asking again"));
+
+    // The last of the day's three is sent; with none left the ask is refused.
+    for (const auto [asked, sent] : {std::pair{2, true}, std::pair{3, false}}) {
+        SCOPED_TRACE(asked);
+        InTheGuild(asked, Now() - 3600);
+        Tap("GuildMainWindow/BtnGetPower");
+        EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), sent ? 1U : 0U);
+        EXPECT_EQ(Tipped("No requests for energy are left today"), !sent);
+    }
 }
 
 TEST_F(GuildWindows, TheMenusShopSaysThatItIsNotOpenYet)
