@@ -41,8 +41,8 @@ using Rook::Fix2D::Position2D;
 // missile 1 of group 43, and 19 names missile 2. Effect 20 freezes, 21 knocks back 2 units in 0.5 s, 22 hops half a
 // unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill. Effect 26 gives
 // passive 30 by the row of its second level; 27 makes group 42's cool-downs a ten-thousandth shorter, and 28 changes
-// its missile's speed by nothing; 29 grants group 46 from the skill pool; 30 hurts by 10 and a tenth of the attack;
-// 31 heals a fifth of the most.
+// its missile's speed by nothing and 32 by the least; 29 grants group 46 from the skill pool; 30 hurts by 10 and a
+// tenth of the attack; 31 heals a fifth of the most.
 const Testing::InlineTables kTables{
     {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                     "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
@@ -53,7 +53,7 @@ const Testing::InlineTables kTables{
                     "18,3,12,43,2,20000\n"
                     "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
                     "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
-                    "30,3,210,10,1000,0\n31,3,200,2000,0,0"},
+                    "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1"},
     {"Monster", "id,type\n11,0"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
               "4201,42,1,0,0,,1000,20000,0\n4301,43,1,0,2,1 1 0,1000 0 0,10000,0\n"
@@ -165,6 +165,10 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
     };
     const Read speed = [](Engine::EntityWorld& w, Entity e) { return w.Get<SpeedComponent>(e).value; };
     const Read hp = [](Engine::EntityWorld& w, Entity e) { return w.Get<HealthComponent>(e).hp; };
+    const Read hpAndEnd = [&](Engine::EntityWorld& w, Entity e) {
+        const LifeAuth* life = w.Find<LifeAuth>(e);
+        return hp(w, e) + (life && life->deadCountDown && life->lifeTime == 0 ? 1000.0f : 0.0f);
+    };
     const Read all = [&](Engine::EntityWorld& w, Entity e) {
         const SkillPropComponent& p = w.Get<SkillPropComponent>(e);
         return p.atk + p.critValue + p.crithurt + p.hurtUp + speed(w, e) + hp(w, e);
@@ -208,12 +212,18 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"its missile's speed", 17, 1, true, skill(43, &SkillAdapter::missileSpeed), 20, 10},
              Case{"another missile's speed", 18, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
              Case{"its missile's speed by nothing", 28, 1, true, skill(43, &SkillAdapter::missileSpeed), 10, 10},
+             Case{"its missile's speed by the least", 32, 1, true, skill(43, &SkillAdapter::missileSpeed), 0.001f, 10},
              // The pool is no part of this battle: only the end of its grant shows, and takes the group away.
              Case{"a skill of the pool", 29, 1, true, level(46), 1, 0},
              // From the hero: twice 10 and twice a tenth of its 1000, and 30 % more; healed by its care as well.
              Case{"hurt by the hero", 30, 2, false, hp, 500 - 286, 500 - 286},
              Case{"hurt by the hero while invulnerable", 30, 2, false, hp, 500, 500,
                   [this](Entity e) { world.Edit<HealthComponent>(e).ignorHurt = true; }},
+             // Its hit points left, and a thousand more once it is ended.
+             Case{"hurt to nothing, and so ended", 30, 2, false, hpAndEnd, 1000, 1000,
+                  [this](Entity e) { world.Edit<HealthComponent>(e).hp = 286; }},
+             Case{"hurt to a point, and so left standing", 30, 2, false, hpAndEnd, 1, 1,
+                  [this](Entity e) { world.Edit<HealthComponent>(e).hp = 287; }},
              Case{"healed by its own care", 31, 1, true, hp, 800, 800,
                   [this](Entity e) { world.Edit<HealthComponent>(e).hp = 500; }},
              // What is done to a monster's body.
