@@ -61,6 +61,7 @@ TEST_F(Missiles, ParametersTakeTheRowsValuesOnlyForNegativeArguments)
     EXPECT_EQ(given.speed, 0);
     EXPECT_EQ(given.damage, 2);
     EXPECT_EQ(given.hurtInterval, 0);
+    EXPECT_EQ(given.explodeRange, 0);
     EXPECT_EQ(given.damagePre, 0.03f) << "always the row's";
 
     const MissileParams none = MissileUtility::CreateMissileParams(9, host, host, {1, 1}, {1, 0}, 7, 5);
