@@ -103,6 +103,27 @@ TEST_F(MapTimeLineControllerTest, TheBaseScoreGrowsOnEveryTickOfAQualifyingSecon
     EXPECT_EQ(controller->currentTime(), 20100);
 }
 
+TEST_F(MapTimeLineControllerTest, IntervalsOfOneSecondGrowTheBaseAndWearABossBonusDownFromTheFirstSecond)
+{
+    Testing::LoadTables({
+        {"Maps", "id,monster_score,type\n1,100,1"},
+        {"Global", "id,clint_value_2\nScore_timevalue,1 500\nScore_boss_timevalue,1 1000"},
+        {"Monster", "id,type\n11,0\n12,2\n13,1\n14,3\n15,5"},
+        {"MonsterProp", "id,score_mul,score_mul_2\n3,2,4"},
+        {"MapsTimeline", "id,group,monster_base,score_level,time_end\n21,9,3,150,1000"},
+    });
+    controller->UnInit();
+    controller->Init(0, 1);
+    controller->Start();
+    controller->OnEntityBossSpawn(Enemy(), 12, {0, 0}, false);
+    Ticks(9); // 0.9 s
+    EXPECT_FLOAT_EQ(controller->fixedBaseScore(), 100);
+    EXPECT_FLOAT_EQ(controller->bossExtScore(), 400);
+    Ticks(1); // 1.0 s
+    EXPECT_FLOAT_EQ(controller->fixedBaseScore(), 105);
+    EXPECT_FLOAT_EQ(controller->bossExtScore(), 390);
+}
+
 TEST_F(MapTimeLineControllerTest, KillsScoreByTheirRowAndABossPaysItsDecayedBonus)
 {
     const Entity monster = Enemy();

@@ -283,20 +283,29 @@ TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
 
 TEST_F(PhysicsEventManagerTest, AMonsterThatAMonsterOfTheOtherCampStrikesDownDiesAtNoHitPointsLeft)
 {
-    // Each strikes for 30: a monster of 30 hit points has none left and dies; one of 31 lives on with 1.
-    for (const float hp : {30.0F, 31.0F}) {
-        SCOPED_TRACE(hp);
-        const Entity enemy = Monster(2, hp, 30);
-        const Entity friendly = Monster(1, hp, 30);
+    // A blow of 30 leaves a monster of 30 hit points none, and it dies; one of 31 lives on with 1. Each blow shows its
+    // number.
+    struct Case {
+        float hp, atk;
+        bool dies;
+        size_t numbers;
+    };
+    for (const Case& c : {Case{30, 30, true, 1}, Case{31, 30, false, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.hp << " struck by " << c.atk);
+        const Entity enemy = Monster(2, c.hp, c.atk);
+        const Entity friendly = Monster(1, c.hp, c.atk);
         const Engine::EventTarget listener;
         std::vector<Entity> told;
+        std::vector<HurtShown> shown;
         BattleEvents::onBeforeMonsterDead.Add(&listener, [&told](Entity dying) { told.push_back(dying); });
+        BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown hurt) { shown.push_back(hurt); });
         BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
         events.Update();
         RunFrames();
-        const Entity struck = world.Get<HealthComponent>(enemy).hp < hp ? enemy : friendly;
-        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(struck).hp, hp - 30);
-        EXPECT_EQ(told, hp == 30 ? std::vector<Entity>{struck} : std::vector<Entity>{});
+        const Entity struck = world.Get<HealthComponent>(enemy).hp < c.hp ? enemy : friendly;
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(struck).hp, c.hp - c.atk);
+        EXPECT_EQ(told, c.dies ? std::vector<Entity>{struck} : std::vector<Entity>{});
+        EXPECT_EQ(shown.size(), c.numbers);
         BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
     }
 }
@@ -346,6 +355,24 @@ TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
         EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnSecond) << c.distory;
     }
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(a).hp, 970);
+}
+
+TEST_F(PhysicsEventManagerTest, AShotThatStrikesOnceInARowDealsToEachTargetOnlyWhenItComesBetweenOthers)
+{
+    const Entity a = Monster(2, 1000, 1);
+    const Entity b = Monster(2, 1000, 1);
+    const Entity shot = Projectile(-1);
+    world.Add(shot, DamageOnceComponent{});
+    struct Case {
+        Entity target;
+        float aLeft, bLeft;
+    };
+    for (const Case& c : {Case{a, 990, 1000}, Case{a, 990, 1000}, Case{b, 990, 990}, Case{a, 980, 990}}) {
+        events.OnPhysicsEvent({c.target, shot, {}}, PhysicsEventState::OnceTrigger);
+        events.Update();
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(a).hp, c.aLeft);
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(b).hp, c.bLeft);
+    }
 }
 
 TEST_F(PhysicsEventManagerTest, AKnockBackPushesAtThreeTimesTheSpeedOrTwiceAsTheMonsterDiesThenCoolsDown)

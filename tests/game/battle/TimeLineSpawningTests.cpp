@@ -138,7 +138,7 @@ TEST_F(TimeLineSpawningTest, RowsSpawnOnTheirCutsOnceOnTheirTickOrNever)
 
 TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
 {
-    Load("id,group,monster_id,monster_base,warning,time_start,time_end\n36,5,11,3,7,5000,5000\n37,5,11,3,7,4300,4300");
+    Load("id,group,monster_id,monster_base,warning,time_start,time_end\n36,5,11,3,7,5000,5000\n37,5,11,3,1,4300,4300");
     UDebug::SetEnable(true, false);
     Start(1);
     for (int i = 0; i < 9; ++i) {
@@ -153,7 +153,8 @@ TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
         controller->Tick(100);
     }
     EXPECT_EQ(LogFileText().find("Time_Line_id = 36", first + 1), std::string::npos) << "once only";
-    EXPECT_NE(LogFileText().find("Time_Line_id = 37"), std::string::npos) << "a start after 4 s warns at 300 ms";
+    EXPECT_NE(LogFileText().find("Time_Line_id = 37"), std::string::npos)
+        << "a start after 4 s warns at 300 ms, a warning of 1 as any";
 }
 
 TEST_F(TimeLineSpawningTest, EachRowDrawsItsMonsterInRowOrder)

@@ -12,6 +12,7 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <set>
 #include <string_view>
 
 namespace TansyGame {
@@ -109,6 +110,20 @@ TEST_F(CharacterAITest, AFollowerSetsOffBeyondItsReachAndStopsWithinItsRange)
     ai->FixedUpdate();
     EXPECT_FALSE(ai->curNode()->active());
     EXPECT_EQ(Velocity(), Vector2());
+}
+
+TEST_F(CharacterAITest, AFollowerHeadsForAPointOnEitherSideOfItsMaster)
+{
+    // Straight out along x beyond its reach: each check picks its point above or below the line to the master.
+    const auto ai = CharacterAI::Create(follower, {1});
+    MoveTo(*follower, {6, 0});
+    std::set<bool> above;
+    for (int check = 0; check < 20; ++check) {
+        ai->Tick(0.2F);
+        ai->FixedUpdate();
+        above.insert(Velocity().y > 0);
+    }
+    EXPECT_EQ(above.size(), 2U);
 }
 
 TEST_F(CharacterAITest, AWandererRestsForItsWaitBeforeItWandersAgain)

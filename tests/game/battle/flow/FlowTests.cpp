@@ -109,6 +109,7 @@ TEST_F(FlowTest, IgnoresASecondStartAndReplaysItsChainOnARestart)
     for (int tick = 1; tick <= 3; ++tick) {
         ProbeNode::trace += "| ";
         flow->Tick(0.1f);
+        EXPECT_EQ(flow->tickDone(), tick == 3) << "done with the last of its chain, not while it runs";
     }
     EXPECT_EQ(ProbeNode::trace, "| i2 | u2 i3 | u3 ");
     EXPECT_TRUE(flow->tickDone());
