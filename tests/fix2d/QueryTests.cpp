@@ -264,9 +264,11 @@ TEST(Queries, EachQueryKeepsToItsFilterAndToItsCollectorsReach)
                           Case{"overlap", overlap(all), true}, Case{"overlap apart", overlap(apart), false},
                           Case{"point distance", pointDistance(2.5f, all), true},
                           Case{"point distance short", pointDistance(1.5f, all), false},
+                          Case{"point distance at its reach", pointDistance(2, all), false},
                           Case{"point distance apart", pointDistance(2.5f, apart), false},
                           Case{"collider distance", colliderDistance(2, probe), true},
                           Case{"collider distance short", colliderDistance(1, probe), false},
+                          Case{"collider distance at its reach", colliderDistance(1.5f, probe), false},
                           Case{"collider distance apart", colliderDistance(2, probeApart), false},
                           Case{"cast", cast(probe), true}, Case{"cast apart", cast(probeApart), false}}) {
         EXPECT_EQ(c.hit, c.expected) << c.query;
@@ -381,6 +383,20 @@ TEST(Manifolds, ACapsuleLyingFlatAtTheEdgeOfTheReachTouchesAlongItsLength)
     for (const ContactPoint& point : manifold.contacts()) {
         EXPECT_FLOAT_EQ(point.Distance, 0.125f);
     }
+}
+
+TEST(Manifolds, ACapsulePointingAwayFromACornerTouchesItOnlyWithinTheReach)
+{
+    // The axis starts 1.25 from the box's corner, (0.75, 1) beyond it, and points straight away: its radius of 0.25
+    // and a reach of 1 make exactly that gap, which is not within the reach; a reach a little longer is.
+    const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});
+    const ColliderRef capsule = Collider::Create(CapsuleGeometry{{}, {1, 0}, 0.25f});
+    const PhysicsTransform placed{{1.25f, 1.5f}, std::atan2(1.0f, 0.75f)};
+    EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *capsule, {}, placed, 1).NumContacts, 0);
+    const Manifold manifold = ManifoldQueries::ConvexConvex(*box, *capsule, {}, placed, 1.01f);
+    ASSERT_EQ(manifold.NumContacts, 1);
+    EXPECT_THAT(manifold.Normal, IsAt(-0.6f, -0.8f));
+    EXPECT_NEAR(manifold.Points[0].Distance, 1, 1e-5f);
 }
 
 TEST(Manifolds, ACapsuleEndOnAtACornerAlongAFaceIsPushedOutThroughThatFace)
