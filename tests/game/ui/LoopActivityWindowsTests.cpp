@@ -166,6 +166,24 @@ TEST_F(LoopActivityWindows, TheBigPrizeMarksItsBoxAndTheChoiceOffersTheLevelsRea
     EXPECT_FALSE(Exists(board + "#2/Vip"));
 }
 
+TEST_F(LoopActivityWindows, TheFirstRewardOfTheChoiceIsClaimedLikeAnyOther)
+{
+    StartRound();
+    Receive(Wire::G2U_LoopActivityBoxInfo{.level = 1, .box = {{.pos = 4, .index = 2}}});
+    OpenTab(1);
+    Tap(kPages + "ActivityBox/BoxRewardList/#2");
+    Receive(Wire::G2U_LoopActivityBoxOpenResult{.cfgId = 1, .pos = 1, .index = 0, .result = 1});
+    Settle();
+    Tap("ActivityBigRewardTipsWindow/BtnClose");
+    Tap(kPages + "ActivityBox/BtnSelectReward");
+    Tap("ActivityBoxSelectRevardWindow/RewardList/#1");
+    Tap("ActivityBoxSelectRevardWindow/BtnGet");
+    const auto claims = TakeSent<Wire::U2G_LoopActivityBoxReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].index, 0);
+    EXPECT_EQ(log.Take("Choose a reward first"), 0);
+}
+
 TEST_F(LoopActivityWindows, TheBoardShowsTheKeysHeldTheTimeLeftAndWithoutTheBigPrizeOnlyTheLevelsRewards)
 {
     StartRound(90);

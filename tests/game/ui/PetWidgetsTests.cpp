@@ -186,14 +186,20 @@ TEST_F(PetWidgets, AFightPlaceOpensByLevelAndMedal)
     EXPECT_EQ(TakeSent<U2G_PetUp>().size(), 1U);
 }
 
-TEST_F(PetWidgets, AnEmptyFightPlaceAsksForAnActivePetFirst)
+TEST_F(PetWidgets, AnEmptyFightPlaceAsksForAnActivePetFirstAndWithOneOffersTheChoice)
 {
-    Receive(G2U_PetInfo{});
-    Part<FightPetComponent>("Cells/Places/Place0")->ShowUI(0);
-    Settle();
-    Tap("Cells/Places/Place0/fightUpBtn");
-    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Activate a pet first");
-    EXPECT_FALSE(Exists("PetSetFightWindow"));
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "one active pet" : "none");
+        Receive(owned ? G2U_PetInfo{.info = {{.cfgId = 1, .lv = 3}}} : G2U_PetInfo{});
+        Part<FightPetComponent>("Cells/Places/Place0")->ShowUI(0);
+        Settle();
+        Tap("Cells/Places/Place0/fightUpBtn");
+        EXPECT_EQ(Exists("RollUpTipsWindow/=Activate a pet first"), !owned);
+        EXPECT_EQ(Exists("PetSetFightWindow"), owned);
+        manager->Close(WindowIDsStatic::PetSetFightWindow());
+        // Until the tip has gone.
+        RunSeconds(6);
+    }
 }
 
 TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)

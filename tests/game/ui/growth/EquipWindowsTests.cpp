@@ -140,9 +140,12 @@ TEST_F(EquipWindows, APieceGrowsNoFurtherThanItsTopLevelOrTheLastLevelRowWhateve
     // The sword may reach level 10, but the levels' rows end at 5.
     Receive(Wire::G2U_EquipUpLvResult{.id = 7, .level = 5, .result = 0});
     OpenPiece(7);
-    Tap("EquipDetailWindow/expand");
-    EXPECT_TRUE(TakeSent<Wire::U2G_EquipUpLv>().empty());
-    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "The piece is at its top level");
+    for (const std::string_view button : {"expand", "quick"}) {
+        SCOPED_TRACE(button);
+        Tap(fmt::format("EquipDetailWindow/{}", button));
+        EXPECT_TRUE(TakeSent<Wire::U2G_EquipUpLv>().empty());
+        EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The piece is at its top level");
+    }
 }
 
 TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndOneOreOrOneGoldLessNamesWhatItLacks)
