@@ -497,6 +497,8 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
         {"a hatch without its eggs", [] { Pets().ActivePet(kEmber); }, NetPet::kHatchLines.failure, -3,
          "Not enough items."},
         {"Ember and the dragon hatched", hatched, "", 0, ""},
+        {"Ember hatched again", [] { Pets().ActivePet(kEmber); }, NetPet::kHatchLines.failure, -2,
+         "This pet has hatched already."},
         {"no such pet's level", [] { Pets().PetLevelUp(kNoPet, 2); }, NetPet::kLevelLines.failure, -1,
          "There is no such pet."},
         {"a level skipped", [] { Pets().PetLevelUp(kEmber, 3); }, NetPet::kLevelLines.failure, -3,
@@ -541,6 +543,30 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
     }
     EXPECT_EQ(Pet(kEmber)->level(), 5);
     EXPECT_EQ(Held(kEgg), 0);
+}
+
+/// Ember's third slot has no row: its three slots are two in the slots' table.
+class PetOfAMissingSlot : public PetServerTest {
+protected:
+    PetOfAMissingSlot()
+        : PetServerTest({{"PetsSlot", "id,pets_id,order,unlock_lv,frist_item,frist_num,again_item,again_num,"
+                                      "random_group\n11,1,1,1,2304,1,2304,1,1\n12,1,2,3,2304,1,2304,1,1\n"}})
+    {}
+};
+
+TEST_F(PetOfAMissingSlot, ARollOfASlotWithoutItsRowIsRefusedAsNoSuchSlotAndPaysNothing)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Hold({{kEgg, 5}, {kRune, 1}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    ShownTips tips;
+    Pets().PetSlotFix(kEmber, 3);
+    Exchange();
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetPet::kRollLines.failure, -4)), 1) << "the server's answer";
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("There is no such slot."));
+    EXPECT_EQ(Held(kRune), 1);
 }
 
 TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
