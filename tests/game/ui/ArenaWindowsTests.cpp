@@ -156,7 +156,9 @@ TEST_F(ArenaWindows, TheCounterShowsTheFreeFightsOrTheFightsToBuyAndTheirPrice)
     };
     // The counter wears the arena ticket's own icon from the tables, here one of another look.
     Testing::LoadSampleTables({{"Item", "id,icon\n107,Item/gold\n108,Item/gem\n109,Item/exp\n"}});
-    for (const Case c : {Case{3, 0, "3/5", "Free", false, ""}, Case{0, 1, "4/5", "To buy", true, "20"},
+    // The last free fight is still free: the price shows only once none is left.
+    for (const Case c : {Case{3, 0, "3/5", "Free", false, ""}, Case{1, 0, "1/5", "Free", false, ""},
+                         Case{0, 0, "5/5", "To buy", true, "20"}, Case{0, 1, "4/5", "To buy", true, "20"},
                          Case{0, 4, "1/5", "To buy", true, "80"}, Case{0, 7, "0/5", "To buy", true, "80"}}) {
         SCOPED_TRACE(testing::Message() << int{c.free} << " free, " << int{c.bought} << " bought");
         Base(c.free, c.bought);
