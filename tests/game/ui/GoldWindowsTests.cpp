@@ -70,6 +70,9 @@ TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
         EXPECT_EQ(Exists(Pack(1, "AdvIcon")), c.advert) << c.bought;
         EXPECT_EQ(Exists(Pack(1, "Price")), c.price) << c.bought;
         EXPECT_EQ(Exists(Pack(1, "Lock")), c.lock) << c.bought;
+        // Pack 303 has no limit: never locked, it is always sold for its price.
+        EXPECT_FALSE(Exists(Pack(3, "Lock")));
+        EXPECT_EQ(TextOf(Pack(3, "Price")), "120");
         if (c.bought == 0) {
             EXPECT_EQ(TextOf(Pack(1, "GoldNum")), "900");
             EXPECT_EQ(TextOf(Pack(3, "GoldNum")), "13500");

@@ -95,6 +95,30 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     EXPECT_EQ(TextOf("Simple/Num"), "x30");
 }
 
+TEST_F(ItemRows, AMailShowsTheIconOfWhatItHoldsUntilItIsDoneWithAndIsThenDimmed)
+{
+    // A mail with items is done once they are collected, one without once it is read.
+    const Ref<MailItem> row = Get<MailItem>("Mail");
+    struct Case {
+        bool items, read, collected;
+        std::string_view icon;
+        bool done;
+    };
+    for (const Case& c : {Case{false, false, false, "mail_03", false}, Case{false, true, false, "mail_04", true},
+                          Case{true, true, false, "box_close", false}, Case{true, true, true, "mail_04", true}}) {
+        SCOPED_TRACE(testing::Message() << c.items << c.read << c.collected);
+        auto mail = MakeShared<Msg::MailInfo>();
+        if (c.items) {
+            mail->m_items.Add(Item(201, 5));
+        }
+        mail->m_read = c.read;
+        mail->m_receive = c.collected;
+        row->SetMailData(mail);
+        EXPECT_EQ(SpriteOf("Mail/MailIcon"), c.icon);
+        EXPECT_EQ(Exists("Mail/Mask"), c.done);
+    }
+}
+
 TEST_F(ItemRows, APackShowsItsFixedItemsThenAPlaceForEachChoiceStillToMake)
 {
     const Ref<OpentionalItemComponent> pack = Get<OpentionalItemComponent>("Pack");

@@ -277,6 +277,12 @@ TEST_F(PetWidgets, AnIdleFactoryStartsInTheModeOfItsToggleAndALockedOneGreysItsB
         EXPECT_FALSE(Exists("Cells/Factory/_actions/buyBtn"));
         EXPECT_EQ(Exists("Cells/Factory/_actions/greyBuyNode"), id != 3);
     }
+    // At exactly its level the factory opens.
+    SetLevel(5);
+    factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
+    Settle();
+    EXPECT_FALSE(Exists("Cells/Factory/lockNode"));
+    EXPECT_TRUE(Exists("Cells/Factory/_actions/buyBtn"));
 }
 
 TEST_F(PetWidgets, AChoiceCallsBackWithItsPetWhenSwitchedOn)

@@ -31,8 +31,8 @@ template("UI/Window/Prefabs/RewardRows", box "RewardRows" {
 })
 )";
 
-/// Activity 7 signs in over three days. Free reward 4 is free once and twice for adverts. Daily stage 21 opens once
-/// main stage 1002 is cleared, twice a day.
+/// Activity 7 signs in over three days. Free reward 4 is free once and twice for adverts, 5 free twice. Daily stage 21
+/// opens once main stage 1002 is cleared, twice a day.
 class RewardRows : public Testing::BattleWindowTest {
 protected:
     RewardRows()
@@ -41,7 +41,7 @@ protected:
             {{"templates/rewardrows.lua", std::string(kRows)}},
             {{"Activity", "id,start_type\n7,1\n"},
              {"ActivitySignin", "id,activity_id,day,item_1,item_1_num\n1,7,1,201,5\n2,7,2,201,5\n3,7,3,201,5\n"},
-             {"FreeItem", "id,free_num,ad_num\n4,1,2\n"},
+             {"FreeItem", "id,free_num,ad_num\n4,1,2\n5,2,0\n"},
              {"DailyMaps", "id,group_id,count,main_id,name\n21,2,2,1002,1000848\n"},
              {"MainMaps", "id,name\n1002,1000848\n"},
              {"Item", "id,quality,icon\n201,10,Item/gold\n"}});
@@ -121,14 +121,17 @@ TEST_F(RewardRows, AFreeRewardGoesFromFreeToAdvertsAndThenHidesItself)
 {
     const Ref<FreeRewardComponent> strip = Get<FreeRewardComponent>("Rows/Free");
     struct Case {
+        int32_t reward;
         uint8_t free, adverts;
         bool freeButton, advertButton;
         std::string_view count;
     };
-    for (const Case& c : {Case{0, 0, true, false, "Left: 1"}, Case{1, 0, false, true, "Left: 2"}}) {
-        SCOPED_TRACE(int{c.free});
-        Receive(DevServer::Wire::G2U_FreeReward{.list = {{.cfgId = 4, .freeCount = c.free, .adCount = c.adverts}}});
-        strip->SetData(4);
+    for (const Case& c : {Case{4, 0, 0, true, false, "Left: 1"}, Case{4, 1, 0, false, true, "Left: 2"},
+                          Case{5, 1, 0, true, false, "Left: 1"}}) {
+        SCOPED_TRACE(testing::Message() << c.reward << " " << int{c.free});
+        Receive(
+            DevServer::Wire::G2U_FreeReward{.list = {{.cfgId = c.reward, .freeCount = c.free, .adCount = c.adverts}}});
+        strip->SetData(c.reward);
         Settle();
         EXPECT_EQ(Exists("Rows/Free/BtnFree"), c.freeButton);
         EXPECT_EQ(Exists("Rows/Free/BtnAdv"), c.advertButton);

@@ -44,6 +44,7 @@ template("UI/Window/Prefabs/ResBuyProbe", box "ResBuyProbe" {component "CommonBg
 )";
 
 /// Goods 1 is free once, then twice for an advert an hour apart, then three times for 50 gold. Goods 2 has no limit.
+/// Random goods 7 has no limit; 9 is had once, for an advert.
 /// Goods 4 is only free once, goods 5 only twice for an advert.
 /// The activity's gift 31 is free once and twice for adverts; gift 32 waits for gift 31 to be bought.
 class ShopGoodsItems : public Testing::BattleWindowTest {
@@ -55,7 +56,7 @@ protected:
                               "1,2,1,2,3600,3,201,50,9,3,1\n2,2,0,0,0,-1,201,70,9,0,1\n3,2,0,2,0,5,201,5,9,0,1\n"
                               "4,2,1,0,0,0,201,0,9,0,1\n5,2,0,2,0,0,201,0,9,0,1\n"},
                      {"ShopRandom", "id,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,item,item_num\n"
-                                    "7,0,0,0,-1,201,20,201,5\n"},
+                                    "7,0,0,0,-1,201,20,201,5\n9,0,1,0,0,201,20,201,5\n"},
                      {"Drop", "id,show\n9,201 100\n"},
                      {"Activity", "id,start_type\n60,1\n"},
                      {"ActivityShop", "id,activity_id,free_num,ad_num,cost_num,drop,unlock_value\n"
@@ -188,6 +189,15 @@ TEST_F(ShopGoodsItems, AFreeOrAnAdvertsTakeIsTakenAtOnceWithoutThePurchaseWindow
     EXPECT_FALSE(WindowIDsStatic::ResBuyWindow()->windowInstance());
     EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_AdBegin>().empty());
     EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), DBConfig::Language::GetString(1010163));
+
+    // A random goods' advert take with no wait plays its own video.
+    Get<RandomShopGoodsItem>("Cells/Goods/Random")->SetData(Goods(9, 0));
+    Settle();
+    Tap("Cells/Goods/Random/BtnBuy");
+    const auto random = TakeSent<DevServer::Wire::U2G_AdBegin>();
+    ASSERT_EQ(random.size(), 1U);
+    EXPECT_EQ(random[0].type, 5) << "an advert of the random shop";
+    EXPECT_EQ(random[0].id, 9);
 }
 
 TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)

@@ -1,5 +1,6 @@
 #include "devserver/wire/AchievementWire.h"
 #include "devserver/wire/TaskWire.h"
+#include "engine/ui/images/Image.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
@@ -116,9 +117,10 @@ TEST_F(TaskWindows, ATaskThatLeadsSomewhereOffersTheWayThereOnlyUntilItIsReached
         int32_t progress;
         bool go, claim, claimed, grey;
         std::string_view count;
+        float bar;
     };
-    for (const Case& c : {Case{0, true, false, false, true, "0/1"}, Case{1, false, true, false, false, "1/1"},
-                          Case{2, false, true, false, false, "1/1"}, Case{-1, false, false, true, true, "1/1"}}) {
+    for (const Case& c : {Case{0, true, false, false, true, "0/1", 0}, Case{1, false, true, false, false, "1/1", 1},
+                          Case{2, false, true, false, false, "1/1", 1}, Case{-1, false, false, true, true, "1/1", 1}}) {
         SCOPED_TRACE(c.progress);
         Receive(Wire::G2U_TaskInfo{.list = {{1002, c.progress}}});
         Open(WindowIDsStatic::TaskWindow());
@@ -127,6 +129,7 @@ TEST_F(TaskWindows, ATaskThatLeadsSomewhereOffersTheWayThereOnlyUntilItIsReached
         EXPECT_EQ(Exists(Line(1, "Got")), c.claimed);
         EXPECT_EQ(Get<UIColorEffect>(Line(1, "Reward"))->colorFactor(), c.grey ? 1 : 0);
         EXPECT_EQ(TextOf(Line(1, "TxtProgress")), c.count);
+        EXPECT_FLOAT_EQ(Get<Image>(Line(1, "ProgressBar"))->fillAmount(), c.bar);
         manager->Close(WindowIDsStatic::TaskWindow());
         Settle();
     }

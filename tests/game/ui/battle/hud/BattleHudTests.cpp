@@ -12,6 +12,7 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/GameTime.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Equip.h"
@@ -124,6 +125,8 @@ TEST_F(BattleHud, ASwitchOfWeaponsCoolsTheOthersDown)
     EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#1/Selected"));
     EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#2/Selected"));
 
+    // The cool-down is counted on the server's clock, in whole seconds.
+    const int32_t end = GameTime::GetServerTime(true) + 5;
     Tap("BattleWindow/WeaponSkillList/#2/BtnSkill");
     EXPECT_EQ(scene->weaponIndex, 1);
     EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#2/Selected"));
@@ -133,9 +136,18 @@ TEST_F(BattleHud, ASwitchOfWeaponsCoolsTheOthersDown)
 
     // The weapon that cools cannot be taken up, and the one in hand does nothing.
     Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
+    EXPECT_EQ(scene->weaponIndex, 1);
     Tap("BattleWindow/WeaponSkillList/#2/BtnSkill");
     EXPECT_EQ(scene->weaponIndex, 1);
-    RunSeconds(6);
+    // It counts the seconds left down each second under its mask, and is free again at 0.
+    for (int32_t left = end - GameTime::GetServerTime(true); left > 0; left = end - GameTime::GetServerTime(true)) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(TextOf("BattleWindow/WeaponSkillList/#1/CD"), std::to_string(left));
+        EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
+        RunSeconds(1);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("BattleWindow/WeaponSkillList/#1/CD"), "0");
     EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
     Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
     EXPECT_EQ(scene->weaponIndex, 0);
