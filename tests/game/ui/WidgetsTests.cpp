@@ -545,7 +545,7 @@ protected:
              {"ActivityTaskTotal", "id,need_total,show_item,item_1,item_1_num\n2,10,201,201,3\n4,20,201 3,201,3\n"},
              {"LoopActivityGachatotal",
               "id,need_total,show_item,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
-              "3,20,202 9,201,1,0,0,202,2\n"}});
+              "3,20,202 9,201,1,0,0,202,2\n5,30,0 9,201,1,0,0,0,0\n"}});
         WindowIDsStatic::MailWindow()->SetName("Gallery");
         Open(WindowIDsStatic::MailWindow());
         box = Get<SliderBox>("Box");
@@ -600,6 +600,13 @@ TEST_F(RewardBoxes, TheFeaturedRewardNeedsTwoValuesAndEmptyPairsAreLeftOut)
     EXPECT_EQ(TextOf("Box/ViewItem/Num"), "9");
     Tap("Box/BtnItem");
     EXPECT_EQ(PreviewedItems(), 2) << "the first and the third pairs";
+}
+
+TEST_F(RewardBoxes, ADrawBoxsFeaturedPlaceWithoutAnItemStaysEmpty)
+{
+    box->SetLoopActivityGachaTotal(DBConfig::LoopActivityGachatotal::Get(5), TaskStatus::NotComplete);
+    EXPECT_TRUE(Exists("Box/ViewItem"));
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), "") << "no count of an item that is not there";
 }
 
 TEST_F(RewardBoxes, TheFeaturedRewardTellsOfItsItemUnlessItsBoxCanBeClaimed)
