@@ -539,6 +539,32 @@ TEST_F(ChallengeWindows, EachStageShowsItsStateAndItsClaimOnlyOnceClearedAndUnti
     }
 }
 
+TEST_F(ChallengeWindows, EachStageListsEveryRewardThatHasACountASingleOneToo)
+{
+    // Meadow Trial pays one diamond and no gold, Meadow Ambush no diamonds and one gold, Old Mill both as the sample.
+    Testing::LoadSampleTables(
+        {{"ChallengeMaps", "id,group_id,order,main_id,name,icon,item_1,item_1_num,item_2,item_2_num\n"
+                           "101,1,1,1001,3521101,Scenery/herb,202,1,201,0\n"
+                           "102,1,2,1001,3521102,Scenery/log,202,0,201,1\n"
+                           "103,1,3,1002,3521103,Scenery/oak,202,40,201,400\n"}});
+    Progress({.nowFinishStageId = 1002});
+    Open(WindowIDsStatic::StageChallengeWindow());
+    Receive(Wire::G2U_StageChallengeInfo{});
+    Settle();
+    struct Case {
+        int32_t place;
+        std::vector<std::string> icons;
+    };
+    for (const Case& c : {Case{1, {"gem"}}, Case{2, {"gold"}}, Case{3, {"gem", "gold"}}}) {
+        SCOPED_TRACE(c.place);
+        std::vector<std::string> shown;
+        for (size_t i = 1; Exists(Stage(c.place, "AwardList/#" + std::to_string(i))); ++i) {
+            shown.push_back(SpriteOf(Stage(c.place, "AwardList/#" + std::to_string(i) + "/Icon")));
+        }
+        EXPECT_EQ(shown, c.icons);
+    }
+}
+
 TEST_F(ChallengeWindows, TheListOpensAtTheChapterOfTheFirstStageNotBothClearedAndClaimedOrOfTheStageJustPlayed)
 {
     // Eight chapters of one stage each, all reached.
