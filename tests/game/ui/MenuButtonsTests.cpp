@@ -1,22 +1,30 @@
+#include "devserver/wire/CompetitionWire.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointBadges.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/lobby/MenuController.h"
 #include "game/ui/widgets/UIText.h"
 #include "support/game/WindowTest.h"
+
+#include <fmt/format.h>
+
+#include <string>
 
 namespace TansyGame {
 
@@ -229,6 +237,72 @@ TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)
     Settle();
     EXPECT_FALSE(Exists("UnlockWindow"));
     EXPECT_FALSE(locked->m_Lock->activeSelf());
+}
+
+constexpr CondType kConds[] = {CondType::Competition1, CondType::Competition2, CondType::Competition3};
+
+/// The races of groups 1 to 3 on the sample's phases (a day to sign up, two days of racing and a third day to claim),
+/// each with a button of its own on no bar, and the connection a test plays the server on.
+class RaceButtons : public Testing::BattleWindowTest {
+protected:
+    RaceButtons()
+    {
+        std::string races = "id,group,competitiontype,rewardGroup,nextTime\n";
+        std::string menus = "id,name,show_button,order,window_name,redpoint_id,sp_cond,sp_value\n";
+        // Badges 51 to 53 light by the races' conditions 1 to 3.
+        std::string badges = "id,cond,main_menu,priority,type,upper\n";
+        for (int32_t group = 1; group <= 3; ++group) {
+            races += fmt::format("{0},{0},101,1,86400\n", group);
+            menus += fmt::format("{0},3400001,0,0,CompetitionWindow1,0,{1},{2}\n", 20 + group, kSpCompetition, group);
+            badges += fmt::format("{0},{1},0,0,0,\n", 50 + group, static_cast<int32_t>(kConds[group - 1]));
+        }
+        RestartWith({}, {{"MainMenu", menus}, {"Competition", races}, {"Redpoint", badges}});
+        Connect();
+        RedPointSystem::sharedInstance().Init();
+        NetPlayer::Create();
+        NetCompetition::Create();
+    }
+    ~RaceButtons() override
+    {
+        NetCompetition::Destroy();
+        RedPointSystem::Destroy();
+        UnlockManager::Destroy();
+    }
+};
+
+TEST_F(RaceButtons, ARacesButtonHasItsGroupsBadgesCheckedAgainWhileItsRewardsCanBeClaimed)
+{
+    constexpr int32_t kBegin = 1'700'000'000;
+    struct Case {
+        int32_t group, at;
+        bool asked;
+    };
+    // A badge's check asks for the race's ranking once the race is over; the button's tick checks its group's badges
+    // again from the claiming day's first second to its last.
+    for (const Case& c : {Case{1, 172800, true}, Case{2, 172800, true}, Case{3, 172800, true}, Case{3, 259199, true},
+                          Case{3, 172799, false}}) {
+        SCOPED_TRACE(testing::Message() << "group " << c.group << " at " << c.at);
+        NetCompetition::sharedInstance().Init();
+        GameTime::SetServerTime(kBegin + 100);
+        Receive(DevServer::Wire::G2U_Competition{.list = {{.cfgId = c.group, .beginTime = kBegin, .join = true}}});
+        const Ref<SceneObject> badged =
+            SceneObject::Create("Badged", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+        SceneObject::Create("RedPoint", badged->transform())->AddComponent<RedPointComponent>()->SetID(50 + c.group);
+        RedPointBadges::Bind(badged->transform(), kConds[c.group - 1], OrvenKit::SValue::Ctor(c.group));
+        const Ref<SceneObject> button =
+            SceneObject::Create("Race", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+        const Ref<MenuComponent> menu = button->AddComponent<MenuComponent>();
+        menu->SetMenuId(20 + c.group);
+        DrainBadges();
+        TakeSent<DevServer::Wire::U2G_CompetitionRankInfo>();
+        GameTime::SetServerTime(kBegin + c.at);
+        menu->TimeTick();
+        DrainBadges();
+        EXPECT_EQ(!TakeSent<DevServer::Wire::U2G_CompetitionRankInfo>().empty(), c.asked);
+        Engine::Destroy(button);
+        Engine::Destroy(badged);
+        Settle();
+    }
 }
 
 TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheTimeIsUp)
