@@ -191,16 +191,9 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
 /// The daily challenge's first box holds a single gold and nothing else.
 class ChallengeOfAOneGoldBox : public DailyModesServerTest {
 protected:
-    ChallengeOfAOneGoldBox() : DailyModesServerTest(WithAOneGoldBox()) {}
-
-    static InlineTables WithAOneGoldBox()
-    {
-        InlineTables tables = SampleTables({"Drop/daily"});
-        std::string& drops = tables.at("Drop/daily");
-        const std::string_view box = "\n3701,201 1000; 202 20\n";
-        drops.replace(drops.find(box), box.size(), "\n3701,201 1\n");
-        return tables;
-    }
+    ChallengeOfAOneGoldBox()
+        : DailyModesServerTest(SampleTableWith("Drop/daily", "\n3701,201 1000; 202 20\n", "\n3701,201 1\n"))
+    {}
 };
 
 TEST_F(ChallengeOfAOneGoldBox, ABoxOfASingleItemPaysItOnce)

@@ -735,15 +735,7 @@ TEST_F(GuildServerTest, AMemberWhoLeavesTakesTheirRequestForEnergyAlong)
 /// Each gift of energy between members is of four points.
 class GenerousGuildTest : public GuildServerTest {
 protected:
-    GenerousGuildTest() : GuildServerTest(GlobalWith("Guild_EnergNum,1,,,", "Guild_EnergNum,4,,,")) {}
-
-    static InlineTables GlobalWith(std::string_view row, std::string_view replacement)
-    {
-        InlineTables tables = SampleTables({"Global"});
-        std::string& global = tables.at("Global");
-        global.replace(global.find(row), row.size(), replacement);
-        return tables;
-    }
+    GenerousGuildTest() : GuildServerTest(SampleTableWith("Global", "Guild_EnergNum,1,,,", "Guild_EnergNum,4,,,")) {}
 };
 
 TEST_F(GenerousGuildTest, EachGiftOfEnergyIsTheGuildsMeasureAndCountsAsTheGiversHelp)

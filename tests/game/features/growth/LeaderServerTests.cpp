@@ -150,16 +150,10 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
 /// item it costs.
 class LeaderSkillOfAxesBack : public LeaderServerTest {
 protected:
-    LeaderSkillOfAxesBack() : LeaderServerTest(WithAxesBack()) {}
-
-    static InlineTables WithAxesBack()
-    {
-        InlineTables tables = SampleTables({"LeaderSkill"});
-        std::string& skills = tables.at("LeaderSkill");
-        const std::string_view row = "\n11001,1,1,1,5,201,400,201,200,";
-        skills.replace(skills.find(row), row.size(), "\n11001,1,1,1,5,201,400,206001,200,");
-        return tables;
-    }
+    LeaderSkillOfAxesBack()
+        : LeaderServerTest(
+              SampleTableWith("LeaderSkill", "\n11001,1,1,1,5,201,400,201,200,", "\n11001,1,1,1,5,201,400,206001,200,"))
+    {}
 };
 
 TEST_F(LeaderSkillOfAxesBack, AResetGivesBackItsLevelsOwnItem)

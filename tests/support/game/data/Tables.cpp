@@ -4,6 +4,9 @@
 #include "support/engine/TempDir.h"
 #include "tables/loader/TableLoader.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace Testing {
 
 namespace {
@@ -42,6 +45,18 @@ InlineTables SampleTables(std::initializer_list<std::string> names)
     for (const std::string& name : names) {
         tables.emplace(name, sources.at("tables/" + name + ".csv"));
     }
+    return tables;
+}
+
+InlineTables SampleTableWith(const std::string& name, std::string_view text, std::string_view replacement)
+{
+    InlineTables tables = SampleTables({name});
+    std::string& rows = tables.at(name);
+    const size_t at = rows.find(text);
+    if (at == std::string::npos) {
+        throw std::invalid_argument("the sample's table " + name + " has no '" + std::string(text) + "'");
+    }
+    rows.replace(at, text.size(), replacement);
     return tables;
 }
 
