@@ -139,6 +139,14 @@ TEST_F(ADPushManagerTest, TheNextOfferWaitsForTheOneOnShowToClose)
     open = false;
     pushes().Push();
     EXPECT_EQ(log.Take("adpush id:14"), 1) << "the offer closed";
+
+    // The next account's login forgets the window the last account's offer opened.
+    open = true;
+    pushes().Init();
+    pushes().IsOn = true;
+    pushes().ADPush(ADPushType::Login);
+    pushes().Push();
+    EXPECT_EQ(log.Take("adpush id:11"), 1) << "the first offer of a login waits for nothing the last one opened";
     WindowLink::Install(std::make_unique<WindowLink>());
 }
 
