@@ -34,6 +34,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace TansyGame {
@@ -148,6 +150,29 @@ TEST_F(BattleHud, ASwitchOfWeaponsCoolsTheOthersDown)
     }
     RunSeconds(1);
     EXPECT_EQ(TextOf("BattleWindow/WeaponSkillList/#1/CD"), "0");
+    EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
+    Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
+    EXPECT_EQ(scene->weaponIndex, 0);
+}
+
+TEST_F(BattleHud, ASwitchsCountdownIsWrittenOnTheFrameThatCompletesEachSecond)
+{
+    const Row<DBConfig::Equip> weapon = DBConfig::Equip::Get(10101);
+    scene->battleArgs()->weaponList = {weapon, weapon};
+    Open(WindowIDsStatic::BattleWindow());
+    // The switch a tap makes, without the tap's own frames: from here quarter seconds sum exactly to each second.
+    scene->ChangeWeapon(1);
+    Sig().Battle.OnWeaponChange.Raise();
+    constexpr std::string_view kCount = "BattleWindow/WeaponSkillList/#1/CD";
+    for (int32_t left = 5; left > 0; --left) {
+        SCOPED_TRACE(left);
+        for (int32_t quarter = 1; quarter < 4; ++quarter) {
+            runtime->RunFrame(0.25);
+            EXPECT_EQ(TextOf(kCount), std::to_string(left)) << "a quarter " << quarter;
+        }
+        runtime->RunFrame(0.25);
+        EXPECT_EQ(TextOf(kCount), std::to_string(left - 1)) << "on the frame that makes the second";
+    }
     EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
     Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
     EXPECT_EQ(scene->weaponIndex, 0);
