@@ -46,12 +46,14 @@ struct PhysicsEventManagerTest : Testing::KitTest {
         return world.Create(props);
     }
 
-    Entity Monster(int32_t camp, float hp, float atk)
+    /// A monster whose blow deals `atk`, less `share` of its victim's most hit points when that is negative.
+    Entity Monster(int32_t camp, float hp, float atk, float share = 0)
     {
         EntityBuffer<PropElementData> props;
         props.Resize(200);
         SkillPropComponent prop;
         prop.atk = atk;
+        prop.damagePre = share;
         return world.Create(Layer_Tag_Monster{}, Unit_CampType{camp}, Position2D({0, 0}),
                             HealthComponent(hp, hp, false, false, false), prop, props, DamageCoolDownComponent{0.5f});
     }
@@ -284,16 +286,17 @@ TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
 TEST_F(PhysicsEventManagerTest, AMonsterThatAMonsterOfTheOtherCampStrikesDownDiesAtNoHitPointsLeft)
 {
     // A blow of 30 leaves a monster of 30 hit points none, and it dies; one of 31 lives on with 1. Each blow shows its
-    // number.
+    // number. A blow whose share of the victim's health takes back all it deals (1 - 64 / 64) is no blow: no number.
     struct Case {
-        float hp, atk;
+        float hp, atk, share, dealt;
         bool dies;
         size_t numbers;
     };
-    for (const Case& c : {Case{30, 30, true, 1}, Case{31, 30, false, 1}}) {
-        SCOPED_TRACE(testing::Message() << c.hp << " struck by " << c.atk);
-        const Entity enemy = Monster(2, c.hp, c.atk);
-        const Entity friendly = Monster(1, c.hp, c.atk);
+    for (const Case& c :
+         {Case{30, 30, 0, 30, true, 1}, Case{31, 30, 0, 30, false, 1}, Case{64, 1, -1.0F / 64, 0, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.hp << " struck by " << c.atk << " less " << -c.share << " of it");
+        const Entity enemy = Monster(2, c.hp, c.atk, c.share);
+        const Entity friendly = Monster(1, c.hp, c.atk, c.share);
         const Engine::EventTarget listener;
         std::vector<Entity> told;
         std::vector<HurtShown> shown;
@@ -303,10 +306,31 @@ TEST_F(PhysicsEventManagerTest, AMonsterThatAMonsterOfTheOtherCampStrikesDownDie
         events.Update();
         RunFrames();
         const Entity struck = world.Get<HealthComponent>(enemy).hp < c.hp ? enemy : friendly;
-        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(struck).hp, c.hp - c.atk);
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(struck).hp, c.hp - c.dealt);
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(enemy).hp + world.Get<HealthComponent>(friendly).hp,
+                        2 * c.hp - c.dealt);
         EXPECT_EQ(told, c.dies ? std::vector<Entity>{struck} : std::vector<Entity>{});
         EXPECT_EQ(shown.size(), c.numbers);
         BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, AMonstersTouchThatDealsNothingShowsTheHeroNoNumber)
+{
+    // The same blow against the hero: 1 dealt, less 1 / 64 of its 64 hit points.
+    const Engine::EventTarget listener;
+    std::vector<HurtShown> shown;
+    BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown hurt) { shown.push_back(hurt); });
+    for (const auto& [share, numbers] : {std::pair{-1.0F / 64, size_t{0}}, std::pair{-1.0F / 128, size_t{1}}}) {
+        SCOPED_TRACE(share);
+        shown.clear();
+        const Entity hero = Hero(64);
+        const Entity monster = Monster(2, 100, 1, share);
+        events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionEnter);
+        events.Update();
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, 64 - (numbers == 0 ? 0.0F : 0.5F));
+        EXPECT_EQ(shown.size(), numbers);
+        events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionLeave);
     }
 }
 

@@ -31,7 +31,7 @@ public:
 
 // Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 3 wanders to
 // where it stands and waits half a second between wanders, as rows 10 and 11 do at priorities 0 and 5; row 6 strolls
-// about the master at a higher priority.
+// about the master at a higher priority, row 12 on the master's own spot.
 class CharacterAITest : public Testing::KitTest {
 protected:
     CharacterAITest()
@@ -43,7 +43,8 @@ protected:
                                           "6,6,5,100,1000,1000,0\n"
                                           "7,2,1,100,500,0,0\n"
                                           "10,3,0,0,0,500,500\n"
-                                          "11,3,5,0,0,500,500\n"}});
+                                          "11,3,5,0,0,500,500\n"
+                                          "12,6,5,0,1000,1000,0\n"}});
         game.Init();
         master = Make({0, 0});
         follower = Make({10, 0});
@@ -139,6 +140,30 @@ TEST_F(CharacterAITest, AWandererRestsForItsWaitBeforeItWandersAgain)
     EXPECT_FALSE(ai->curNode()->active()) << "resting, 0.4 s into its 0.5";
     ai->Tick(0.2F);
     EXPECT_TRUE(ai->curNode()->active()) << "off again";
+}
+
+TEST_F(CharacterAITest, AWandererHasArrivedWithinHalfAUnitAndAPatrollerOnlyCloserThanThat)
+{
+    // The wanderer heads for where it stood at its check, the patroller for its master's spot; each is put off from
+    // its point along x and either goes back to it at its speed (the patroller at half) or has arrived and stops.
+    struct Case {
+        int32_t row;
+        Vector2 point;
+        float off;
+        float speed;
+    };
+    for (const Case& c : {Case{3, {10, 0}, 0.5F, 0}, Case{3, {10, 0}, 0.51F, 2}, Case{12, {0, 0}, 0.5F, 1},
+                          Case{12, {0, 0}, 0.49F, 0}}) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.off << " off");
+        MoveTo(*follower, {10, 0});
+        const auto ai = CharacterAI::Create(follower, {c.row});
+        ai->Tick(0.2F);
+        ASSERT_TRUE(ai->curNode());
+        MoveTo(*follower, c.point + Vector2(c.off, 0));
+        ai->FixedUpdate();
+        EXPECT_EQ(ai->curNode()->active(), c.speed > 0);
+        EXPECT_EQ(Velocity(), Vector2(-c.speed, 0));
+    }
 }
 
 TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)
