@@ -10,6 +10,7 @@
 #include "game/net/NetMessageReg.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
@@ -260,6 +261,55 @@ TEST_F(TowerOfFourItemsAFloor, AFloorWonPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(held(kGold), 300);
     EXPECT_EQ(held(2301), 1);
     EXPECT_EQ(held(2302), 4);
+}
+
+/// The tower with a VIP level whose privilege adds three sweeps a day to the free one, so that the priced ones are
+/// reached: 20 diamonds, then 40, then 80.
+class TowerOfPaidSweeps : public TowerServer {
+protected:
+    TowerOfPaidSweeps() : TowerServer({{"Vip", "id,services\n1,11 3\n"}}) { VipEffect::GetVipServices(1); }
+    ~TowerOfPaidSweeps() override { VipEffect::GetVipServices(0); }
+};
+
+TEST_F(TowerOfPaidSweeps, EachSweepPastTheFreeOnePaysItsPriceAndOneShortOfItIsRefusedInItsOwnWords)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Testing::ShownTips tips;
+    Climb(1, 1);
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 29}}, DevServer::kNoItemReason); });
+    Exchange();
+    struct Case {
+        int32_t price, swept;
+        std::string_view tip, what;
+    };
+    // The floor's win paid 30 diamonds and 29 more are given: the free sweep, 20, then 40 with 39 left is refused.
+    // A sweep pays floor 1's drop, 200 gold and 20 experience.
+    const Case cases[] = {
+        {0, 1, "", "the free sweep"},
+        {20, 2, "", "the first priced sweep"},
+        {40, 2, "Not enough diamonds to sweep", "the second, a diamond short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<int32_t, int32_t> gained = Gained([] { tower().RequestTowerSweep(); });
+        log.Clear();
+        EXPECT_EQ(tips.Take(), Testing::ShownTips::Only(c.tip));
+        std::map<int32_t, int32_t> expected;
+        if (c.tip.empty()) {
+            expected = {{kGold, 200}, {DevServer::kExperience, 20}};
+            if (c.price > 0) {
+                expected[kDiamonds] = -c.price;
+            }
+        }
+        EXPECT_EQ(gained, expected);
+        EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, c.swept);
+    }
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1}}, DevServer::kNoItemReason); });
+    Exchange();
+    EXPECT_EQ(Gained([] { tower().RequestTowerSweep(); }),
+              (std::map<int32_t, int32_t>{{kDiamonds, -40}, {kGold, 200}, {DevServer::kExperience, 20}}))
+        << "the price met exactly";
+    EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 3);
 }
 
 } // namespace
