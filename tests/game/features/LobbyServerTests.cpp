@@ -59,6 +59,7 @@
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Language.h"
+#include "game/tables/MainMaps.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -928,6 +929,27 @@ TEST_F(LobbyServerTest, APlayerWhoHasFinishedTheLastStagePatrolsItAtItsOwnRates)
     EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{110});
 }
 
+TEST_F(LobbyServerTest, AStageFinishedThatTheCampaignNoLongerHoldsPatrolsAtItsLastStagesRates)
+{
+    // Three stages finished, then a campaign of two: a period yields 30 gold at stage 1002, its last.
+    for (int32_t stage = 1001; stage <= 1003; ++stage) {
+        OnServer([](DevServer::Player& server) { DevServer::Record(server).energy = 5; });
+        Play(stage, 1);
+    }
+    ASSERT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1003);
+    Testing::InlineTables tables = Testing::SampleTables({"MainMaps"});
+    std::string kept;
+    for (const std::string& line : Engine::Text::Split(tables.at("MainMaps"), '\n')) {
+        if (!line.starts_with("10") || line.starts_with("1001,") || line.starts_with("1002,")) {
+            kept.append(line).append("\n");
+        }
+    }
+    Testing::LoadSampleTables({{"MainMaps", kept}});
+    ASSERT_FALSE(DBConfig::MainMaps::Get(1003));
+    Engine::Clock::Advance(10 * 60);
+    EXPECT_EQ(Paid([] { stages().RequestMainStagePatrolReward(); }, {kGold}), std::vector<int32_t>{30});
+}
+
 namespace {
 
 /// The sample's campaign with columns added after its own: `values` for the first stage, none for the others.
@@ -1015,6 +1037,30 @@ TEST_F(PatrolOfDropsEveryPeriod, EachPeriodPaysADropOfEveryPeriodWhetherItsRowNa
                                           {kGold, 2 * 20 + 2 * 200 + 2 * 200},
                                           {kDiamonds, 20},
                                           {kPolish, 2}}));
+}
+
+/// The sample's campaign with the first stage's patrol naming drop 0, which holds nothing, every period beside 200 gold
+/// every period.
+class PatrolOfANamelessDrop : public LobbyServerTest {
+protected:
+    PatrolOfANamelessDrop() : LobbyServerTest(WithFirstStageColumns({"afk_item_2", "afk_item_3"}, {"0 1", "3101 1"})) {}
+};
+
+TEST_F(PatrolOfANamelessDrop, ADropOfNoRowIsNeverRolledWhileTheOthersAre)
+{
+    constexpr int32_t kPolish = 204001;
+    constexpr int32_t kExperience = 101;
+    Engine::Clock::Advance(2 * 10 * 60);
+    stages().RequestPatrolInfo();
+    Exchange();
+    const PatrolData patrol = stages().patrolData();
+    EXPECT_EQ(patrol.patrolNormalCount, 2);
+    EXPECT_EQ(std::tuple(patrol.patrolDrop1Count, patrol.patrolDrop2Count, patrol.patrolDrop3Count),
+              std::tuple(0, 0, 2))
+        << "the sample's own drop every six periods, drop 0 never, 200 gold every period";
+    EXPECT_EQ(Gained([] { stages().RequestMainStagePatrolReward(); }),
+              (std::map<int32_t, int32_t>{{kExperience, 2 * 30}, {kGold, 2 * 20 + 2 * 200}, {kPolish, 2}}))
+        << "two periods and drop 3101 twice; the 60 experience reach no level";
 }
 
 TEST_F(LobbyServerTest, EnergyComesBackAPointInTenMinutesKeepingWhatItWaitedOfTheNextAndStopsAtItsCap)

@@ -13,6 +13,7 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,9 @@ constexpr int32_t kDay = 24 * 3600;
 /// in, for 10 diamonds, and 2 three days, for 20.
 class TasksServerTest : public ManagerTest {
 protected:
-    TasksServerTest()
+    explicit TasksServerTest(const InlineTables& tables = {})
     {
-        LoadSampleTables();
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetTask::Create();
@@ -253,6 +254,31 @@ TEST_F(GoalsServerTest, AStagesGoalIsReachedWithThatStageAndGoalsOfTwoParameters
     LogIn();
     EXPECT_EQ(achievements().GetAchieveProgress(901), 2) << "as the login tells them";
     EXPECT_EQ(achievements().GetAchieveProgress(902), 2);
+}
+
+/// The first daily box's row with an index of 0, which names no box of the day's five.
+class TaskBoxOfIndexZero : public TasksServerTest {
+protected:
+    TaskBoxOfIndexZero() : TasksServerTest(SampleTableWith("TaskTotal", "101,0,1,20,3101", "101,0,0,20,3101")) {}
+};
+
+TEST_F(TaskBoxOfIndexZero, ABoxOfNoIndexIsNoSuchBoxAndPaysNothingWhileTheNextBoxStillOpens)
+{
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_TaskTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    tasks().RequestTaskReward(1001);
+    tasks().RequestTaskReward(1003);
+    Exchange();
+    ASSERT_EQ(tasks().dayTaskScore(), 50);
+    EXPECT_EQ(Gained([] { tasks().RequestTaskTotalReward(101); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_EQ(std::exchange(results, {}), std::vector<int32_t>{Msg::TaskRefusal::kNoSuchRow});
+    EXPECT_FALSE(tasks().IsGotDayReward(101));
+    EXPECT_EQ(Gained([] { tasks().RequestTaskTotalReward(102); }),
+              (std::map<int32_t, int32_t>{{kGold, 300}, {kDiamonds, 10}}))
+        << "box 102's drop";
+    EXPECT_EQ(std::exchange(results, {}), std::vector<int32_t>{0});
 }
 
 } // namespace
