@@ -665,6 +665,24 @@ TEST_F(ArenaOfFourItemsADay, ADaysRankingRewardPaysEachOfItsItemsInItsOwnCount)
     EXPECT_EQ(paid, (std::array<int32_t, 4>{60, 1000, 2, 3}));
 }
 
+/// The day's band of places 101 to 1000 names its gold with no count.
+class ArenaOfABandOfNothing : public ArenaServer {
+protected:
+    ArenaOfABandOfNothing()
+        : ArenaServer(Testing::SampleTableWith("ArenaRank", "5,1,101,1000,201,200,,", "5,1,101,1000,201,0,,"))
+    {}
+};
+
+TEST_F(ArenaOfABandOfNothing, ADaysBandThatPaysNothingTellsNoReward)
+{
+    ASSERT_EQ(Fight(998), "");
+    log.Take(BattleCache::kNoUserLine);
+    ASSERT_EQ(arena().ownTop(), 998);
+    Engine::Clock::Advance(24 * 3600);
+    EXPECT_EQ(Gained([] { arena().ReqArenaBaseInfo(); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_FALSE(arena().showRewards()) << "no window of the ranking's rewards opens on nothing";
+}
+
 /// A player without a place draws a rival from each of the four places just above the ladder's end.
 class ArenaOfTheNearestRivals : public ArenaServer {
 protected:

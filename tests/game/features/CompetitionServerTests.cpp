@@ -212,6 +212,27 @@ TEST_F(CompetitionServerTest, APlayerLevelWithRacersWhoTookLongerIsPaidThePlaceA
     EXPECT_EQ(Held(2101) - tickets, 20);
 }
 
+/// The march's rewards end at place 2, and a later row of the same reward and rank groups pays places 1 to 10.
+class CompetitionOfTwoRewardRows : public CompetitionServerTest {
+protected:
+    CompetitionOfTwoRewardRows()
+        : CompetitionServerTest(Testing::SampleTableWith("CompetitionReward", "1 1 3281; 2 2 3282; 3 3 3283,2",
+                                                         "1 1 3281; 2 2 3282,2\n3,,1,1 10 3283,2"))
+    {}
+};
+
+TEST_F(CompetitionOfTwoRewardRows, OnlyTheFirstRowOfTheGroupsPaysSoAPlacePastItsBandsWinsNothing)
+{
+    SignUp(2);
+    Finish(1003);
+    Engine::Clock::Advance(2 * kDay);
+    LogInAt();
+    ASSERT_EQ(OwnRank(2), 3);
+    EXPECT_EQ(competitions().IsCanGetReward(2), 0);
+    EXPECT_EQ(Gained([this] { Claim(2); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_THAT(claims, ElementsAre(Pair(2, 0))) << "the claim still ends the wait";
+}
+
 /// The sprint leads to competition 4 when its sign-up is missed, and to 3 a day after its claim; 5 is a race to the
 /// furthest stage itself.
 class CompetitionsThatFollowTest : public CompetitionServerTest {

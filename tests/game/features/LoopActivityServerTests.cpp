@@ -424,13 +424,14 @@ TEST_F(LoopLevelOfOneLanternTest, TheLastLanternLeftOpensForItsKey)
     EXPECT_TRUE(boxes().m_bigReward) << "the level's only lantern is its big prize";
 }
 
-/// A trade of one token for one gold and two diamonds.
+/// A trade of one token for one gold and two diamonds, and one of a token for three gold whose cost and unlock name
+/// item 0 too, which is no item.
 class LoopTradeOfOnesTest : public LoopActivityServerTest {
 protected:
     LoopTradeOfOnesTest()
-        : LoopActivityServerTest(
-              {{"LoopActivityExchange",
-                "id,loop_id,show_id,cost_item,get_item,limit_num,unlock\n1,1,103,3502 1,201 1; 202 2,5,\n"}})
+        : LoopActivityServerTest({{"LoopActivityExchange", "id,loop_id,show_id,cost_item,get_item,limit_num,unlock\n"
+                                                           "1,1,103,3502 1,201 1; 202 2,5,\n"
+                                                           "2,1,103,0 5; 3502 1,201 3,5,0 10\n"}})
     {}
 };
 
@@ -444,6 +445,15 @@ TEST_F(LoopTradeOfOnesTest, ATradeCostsAndPaysAnItemOfOneAsItsOtherItems)
     EXPECT_EQ(Held(kToken), 2);
     EXPECT_EQ(Held(kGold), 1);
     EXPECT_EQ(Held(kDiamonds), 2);
+}
+
+TEST_F(LoopTradeOfOnesTest, APairNamingNoItemNeitherCostsNorLocksATrade)
+{
+    constexpr int32_t kGold = 201;
+    GiveOnServer(kToken, 3);
+    EXPECT_EQ(Gained([] { loop().ReqLoopActivityExchange(2); }),
+              (std::map<int32_t, int32_t>{{kToken, -1}, {kGold, 3}}));
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 1);
 }
 
 TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)

@@ -360,9 +360,11 @@ TEST_F(ShopServerTest, ARandomOfferIsFreeThenForItsAdvertThenPaidUntilSoldOut)
     ShownTips tips;
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     // Offer 1 gives 100 gold: free once, once for an advert, once for 30 diamonds. Offer 2 gives 5 gold for 50 gold
-    // without a limit, to spend the gold with. Goods 3 is not on offer.
+    // without a limit, to spend the gold with. Goods 3 is not on offer. Offer 4 gives 7 gold for 10 of item 1, which
+    // the player does not hold.
     LoadSampleTables({{"ShopRandom", "id,item,item_num,free_num,ad_num,cost_num,cost_type,cost_value,weight\n"
-                                     "1,201,100,1,1,1,202,30,10\n2,201,5,0,0,-1,201,50,10\n3,202,5,1,0,0,0,0,0\n"}});
+                                     "1,201,100,1,1,1,202,30,10\n2,201,5,0,0,-1,201,50,10\n3,202,5,1,0,0,0,0,0\n"
+                                     "4,201,7,0,0,-1,1,10,10\n"}});
     Engine::Clock::Advance(12 * 3600);
     LogIn();
     struct Case {
@@ -379,6 +381,7 @@ TEST_F(ShopServerTest, ARandomOfferIsFreeThenForItsAdvertThenPaidUntilSoldOut)
         {1, false, 3, 300, 70, "Sold out."},
         {3, false, 0, 300, 70, "The activity is over"},
         {99, false, 0, 300, 70, "There are no such goods."},
+        {4, false, 0, 300, 70, "You cannot afford it."},
         {2, false, 1, 255, 70, ""},
     };
     for (const Case& c : cases) {

@@ -178,10 +178,12 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
 /// Fern's ladder cut to two battles: the first at any level for 10 manuals, the second at level 2 for 5 tokens.
 class PartnerChallengeServerTest : public ManagerTest {
 protected:
-    explicit PartnerChallengeServerTest(std::string_view ladder = "1001,1,1,1,2101,10,10001\n1002,1,2,2,2201,5,10002\n")
+    explicit PartnerChallengeServerTest(std::string_view ladder = "1001,1,1,1,2101,10,10001\n1002,1,2,2,2201,5,10002\n",
+                                        InlineTables tables = {})
     {
-        LoadSampleTables({{"PartnerChange",
-                           "id,partner_mainid,change_lv,unlocklv,item_1,item_1_num,map_id\n" + std::string(ladder)}});
+        tables.emplace("PartnerChange",
+                       "id,partner_mainid,change_lv,unlocklv,item_1,item_1_num,map_id\n" + std::string(ladder));
+        LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -277,6 +279,23 @@ TEST_F(PartnerLadderOfOneToken, AWonChallengePaysItsItemEvenOfOneOnceAndALostOne
     Begin(1);
     EXPECT_EQ(Gained([this] { End(1); }), (Gains{{kToken, 1}})) << "won";
     EXPECT_EQ(Gained([] { roles().PartnerChallengeEnd(1001, 1); }), Gains{}) << "the same end again";
+}
+
+/// Fern's ladder of one battle, paying three of item 1, the first id an item can have.
+class PartnerLadderOfTheFirstItem : public PartnerChallengeServerTest {
+protected:
+    PartnerLadderOfTheFirstItem()
+        : PartnerChallengeServerTest("1001,1,1,1,1,3,10001\n",
+                                     {{"Item/first", "id,name,des,icon,bag_type,quality,slot\n"
+                                                     "1,3953011,3953021,Item/potion,2,20,5\n"}})
+    {}
+};
+
+TEST_F(PartnerLadderOfTheFirstItem, AWonChallengePaysTheItemOfTheFirstId)
+{
+    Begin(1);
+    EXPECT_EQ(Gained([this] { End(1); }), (std::map<int32_t, int32_t>{{1, 3}}));
+    EXPECT_EQ(Held(1), 3) << "as the client is told";
 }
 
 TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunIsRefused)
