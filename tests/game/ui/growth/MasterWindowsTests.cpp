@@ -307,5 +307,59 @@ TEST_F(MasterWindows, AMedalTaskReachedClaimsItsOwnPlaceAndEachShowsItsOwnReward
     NetMedal::Destroy();
 }
 
+TEST_F(MasterWindows, TheTopMedalShowsOnlyItselfAndItsUpgradeStillAsksForItsCostAndItsTasks)
+{
+    NetMedal::Create();
+    Lead(1);
+    // The sample's medal ends at its third level, the golden crown, which costs 2,000 gold.
+    Receive(Wire::G2U_MedalInfo{.level = 2, .cond1 = -1, .cond2 = -1, .cond3 = -1});
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 2000}}});
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Medal");
+    const Ref<Transform> window = WindowIDsStatic::MedalUpGradeWindow()->windowInstance()->transform();
+    const int32_t children = window->childCount();
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/MedalTo"));
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/TaskList/#3"));
+
+    // The answer raises the medal to its top, which the window greets once and then shows alone.
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    ASSERT_EQ(TakeSent<Wire::U2G_MedalUpLv>().size(), 1U);
+    Receive(Wire::G2U_MedalUpLvResult{.result = 0});
+    Settle();
+    EXPECT_EQ(window->childCount(), children + 1) << "the level's rise is played at the window";
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/MedalFrom/name"), "Golden crown");
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/MedalFrom/level"), "3");
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/MedalFrom/starList/#3"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/MedalTo"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/LvIconList"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList"));
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/CostList/#1/CostCount"), "2000/2000") << "the top row's own price";
+    EXPECT_EQ(TextOf("MasterWindow/Medal/MedalLevel"), "Medal Lv.3");
+
+    // At the top the upgrade checks the top row's price, then its tasks, as any level's does.
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 1999}}});
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    EXPECT_EQ(log.Take("[Tips]: Not enough Gold"), 1);
+    manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+    Settle();
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 2000}}});
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    EXPECT_EQ(log.Take("Claim every task first"), 1) << "the rise set every task back to nothing";
+    EXPECT_TRUE(TakeSent<Wire::U2G_MedalUpLv>().empty());
+
+    // Claims refresh the window without greeting it again; with all three claimed the upgrade is asked for.
+    for (const int8_t task : {1, 2, 3}) {
+        Receive(Wire::G2U_MedalCondRewardResult{.type = task, .result = 0});
+    }
+    Settle();
+    EXPECT_EQ(window->childCount(), children + 1);
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    EXPECT_EQ(TakeSent<Wire::U2G_MedalUpLv>().size(), 1U);
+    manager->Close(WindowIDsStatic::MedalUpGradeWindow());
+    manager->Close(WindowIDsStatic::MasterWindow());
+    Settle();
+    NetMedal::Destroy();
+}
+
 } // namespace
 } // namespace TansyGame
