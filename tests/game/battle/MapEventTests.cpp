@@ -1,6 +1,7 @@
 #include "game/battle/timeline/MapEvent.h"
 
 #include "engine/core/DelegateTarget.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
@@ -8,6 +9,9 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
+#include "objects/utilities/GlobalCameraShakerManager.h"
+#include "support/game/AssetTest.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -250,6 +254,67 @@ TEST_F(MapEventTest, AnEntityIndexHoldsOneEvent)
     manager->OnEventMonsterSpawn(unit, Vector2(0, 0));
     EXPECT_EQ(manager->events().Count(), 1);
     EXPECT_EQ(EventOf(unit), first);
+}
+
+/// The sample game's shakes, a main camera and its shaker: monster 901 shakes the camera as it is born, 902 as it
+/// dies, and 903's shakes of three numbers are none.
+class MonsterShake : public Testing::AssetTest {
+protected:
+    MonsterShake()
+    {
+        Testing::LoadSampleTables({{"Monster", "id,camshake_born,camshake_die\n"
+                                               "901,0 100 100 0,\n"
+                                               "902,,0 100 100 0\n"
+                                               "903,0 100 100,0 100 100\n"}});
+        const Ref<SceneObject> camera = SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        shaker = GOUtility::GlobalCameraShakerManager::Create();
+        game.Init();
+    }
+    void TearDown() override
+    {
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    bool Shaking() const { return shaker->Get()->listener()->isPlaying(); }
+    /// Lets a shake play out, for at most two seconds.
+    void Settle()
+    {
+        for (int32_t steps = 0; Shaking() && steps < 40; ++steps) {
+            RunSeconds(0.05);
+        }
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Ref<GOUtility::GlobalCameraShakerManager> shaker;
+};
+
+TEST_F(MonsterShake, AMonstersBirthAndDeathShakeTheCameraAsItsRowSaysAndOnlyInABattle)
+{
+    struct Case {
+        int32_t monster;
+        bool battle;
+        bool shakesAtBirth, shakesAtDeath;
+    };
+    for (const Case& c : {Case{901, true, true, false}, Case{902, true, false, true}, Case{903, true, false, false},
+                          Case{901, false, false, false}, Case{902, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.monster << (c.battle ? " in a battle" : " outside a battle"));
+        if (c.battle) {
+            BattleScene::Create();
+        }
+        MapEventManager::PlayMonsterSpawnEffect(c.monster, {1, 2});
+        EXPECT_EQ(Shaking(), c.shakesAtBirth);
+        Settle();
+        MapEventManager::PlayMonsterDeadEffect(c.monster, {1, 2});
+        EXPECT_EQ(Shaking(), c.shakesAtDeath);
+        Settle();
+        ASSERT_FALSE(Shaking());
+        if (c.battle) {
+            BattleScene::Destroy();
+        }
+    }
 }
 
 } // namespace

@@ -195,6 +195,29 @@ TEST_F(TilemapColliderGeneratorTest, ClearingRemovesTheChosenKindsAndEmptiesThei
     EXPECT_EQ(Count(), 0);
 }
 
+TEST_F(TilemapColliderGeneratorTest, DeletingTakesOnlyTheKindsAskedAndWhatTheFilterPasses)
+{
+    // The battle takes its walls down apart from the cells of its tiled rooms, and the rooms apart from the walls.
+    RunFrames();
+    generator->CreateStaticCollisionBoundsFromRect(Rect::MinMax(0, 0, 4, 4), nullptr, {}, true, false, nullptr);
+    generator->CreateTiledCollidersFromRect(Rect::MinMax(10, 10, 13, 13), nullptr, nullptr);
+    ASSERT_EQ(Count(), 4 + 16);
+
+    int32_t seen = 0;
+    const auto none = [&seen](TilemapColliderGenerator&, Engine::EntityWorld&, Entity,
+                              const Rook::Fix2D::ColliderRef& blob, Direction) {
+        seen += blob ? 1 : 0;
+        return false;
+    };
+    EXPECT_EQ(generator->DeleteAllTiledColliders(ColliderTypeMask::DynamicBlock, none), 0);
+    EXPECT_EQ(seen, 16) << "the filter sees the room's cells alone";
+    EXPECT_EQ(generator->DeleteAllTiledColliders(ColliderTypeMask::StaticBounds), 4);
+    EXPECT_EQ(Count(), 16);
+    EXPECT_EQ(generator->DeleteAllTiledColliders(ColliderTypeMask::StaticBounds), 0);
+    EXPECT_EQ(generator->DeleteAllTiledColliders(ColliderTypeMask::DynamicBlock), 16);
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(TilemapColliderGeneratorTest, TheMapsWallsStandOnTheRingAroundItsBorder)
 {
     // Both grids of pitch 1: the border from (-10.5, -15) to (10.5, 15).
