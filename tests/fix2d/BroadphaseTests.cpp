@@ -2,6 +2,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/entities/Jobs.h"
 #include "fix2d/simulation/DispatchPairSequencer.h"
+#include "fix2d/simulation/Jacobian.h"
 #include "fix2d/simulation/StepContext.h"
 #include "fix2d/world/PhysicsWorld.h"
 
@@ -618,8 +619,13 @@ TEST_F(SequencerTest, WorkItemsTakenAsTheyAreDealtAreThoseCutAfterwards)
         sequencer.CreateDispatchPairs(world, lists);
         StepContext cut;
         cut.Reset(sequencer, 0);
+        // Each item's room lies within the step's lists, which here have no more room than their pairs: filled whole,
+        // as a step fills it, no item writes past them.
         for (WorkItem& item : cut.WorkItems()) {
             item.hasEvents = true;
+            std::ranges::fill(item.contacts, Contact{});
+            std::ranges::fill(item.jacobians, Jacobian{});
+            std::ranges::fill(item.modifiers, JacobianModifiers{});
         }
         const std::vector<std::string> expected = describe(cut);
         ASSERT_GT(sequencer.PhasePairs(0).size() % WorkItem::kMaxPairs, 0u);
