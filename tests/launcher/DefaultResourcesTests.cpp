@@ -257,12 +257,17 @@ TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
 
 TEST_F(DefaultResourcesTest, ABundleListThatGivesASizeBelowNothingOrPastTwoGibibytesIsRefused)
 {
-    for (const int64_t size : {int64_t{-2}, int64_t{INT32_MAX} + 1}) {
+    for (const auto& [size, isRead] : {std::pair{int64_t{-2}, false},
+                                       {int64_t{-1}, false},
+                                       {int64_t{0}, true},
+                                       {int64_t{INT32_MAX}, true},
+                                       {int64_t{INT32_MAX} + 1, false}}) {
         SCOPED_TRACE(size);
         BundleInfoList list;
-        EXPECT_FALSE(list.Load(R"({"files": ["a", "b"], "size": [1, )" + std::to_string(size) + "]}"));
-        EXPECT_EQ(list.count(), 0);
-        EXPECT_EQ(log.Take("The bundle list gives 'b' a size of " + std::to_string(size) + " bytes"), 1);
+        EXPECT_EQ(list.Load(R"({"files": ["a", "b"], "size": [1, )" + std::to_string(size) + "]}"), isRead);
+        EXPECT_EQ(list.count(), isRead ? 2 : 0);
+        EXPECT_EQ(list.Get("b").size, isRead ? size : 0);
+        EXPECT_EQ(log.Take("The bundle list gives 'b' a size of " + std::to_string(size) + " bytes"), isRead ? 0 : 1);
     }
 }
 

@@ -17,7 +17,7 @@ protected:
         const Testing::TestNode group{"Text", {}, {{"Value", {{"Label"}}}, {"Progressor", {{"Image"}}}}};
         Testing::TestBundle()
             .Template("Assets/Resources/Default/UI/DefaultLoadingUI.prefab",
-                      {"Canvas", {}, {{"DefaultLoadingUI", {}, {group, {"Version", {{"Label"}}}}}}})
+                      {"Canvas", {}, {{"DefaultLoadingUI", {}, {{"BG"}, {"Logo"}, group, {"Version", {{"Label"}}}}}}})
             .UseAsBuiltIn();
         Open();
         line = Scenes::Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
@@ -75,6 +75,45 @@ TEST_F(LoadingScreenTest, ShowsTheResourceVersionWhereItIsKnown)
     }
     SetVersion("", 2);
     EXPECT_EQ(version->text(), "Version: " + PatchSystem::GetAppVersion() + "-2" + build);
+}
+
+TEST_F(LoadingScreenTest, ShowsTheElementsOfItsMaskAndOnceOpenItsProgressAndText)
+{
+    struct Case {
+        ElementMask mask;
+        float progress;
+        std::optional<std::string_view> text;
+        std::string_view shown;
+        float fill;
+        std::string_view line;
+    };
+    // The first opening takes the mask alone: no progress, and the installing text whatever it is given.
+    Close();
+    RunFrames();
+    const Case cases[] = {
+        {ElementMask::Background, 0.5F, "你好", "BG", 0, DefaultInstallingText},
+        {ElementMask::Background | ElementMask::ProgressBar | ElementMask::Text, 0.3F, "", "BG Text Progressor", 0.3F,
+         ""},
+        {ElementMask::AllButLogo, 0.2F, "你好", "BG Text Progressor Version", 0.2F, "Hello…"},
+        {ElementMask::Logo | ElementMask::Version, 1.5F, std::nullopt, "Logo Version", 1, DefaultInstallingText},
+        {ElementMask::All, 0, "你好", "BG Logo Text Progressor Version", 0, "Hello…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Open(c.mask, c.progress, c.text);
+        const auto element = [](std::string_view path) {
+            return Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/" + std::string(path));
+        };
+        std::string shown;
+        for (const std::string_view path : {"BG", "Logo", "Text", "Text/Progressor", "Version"}) {
+            if (element(path)->sceneObject()->activeSelf()) {
+                shown += std::string(shown.empty() ? "" : " ") + std::string(path.substr(path.rfind('/') + 1));
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(element("Text/Progressor")->GetComponent<Image>()->fillAmount(), c.fill);
+        EXPECT_EQ(element("Text/Value")->GetComponent<Label>()->text(), c.line);
+    }
 }
 
 TEST(LoadingScreen, RoundsThePercentage)
