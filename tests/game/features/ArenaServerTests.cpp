@@ -1,10 +1,13 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Language.h"
+#include "devserver/game/realm/Saved.h"
 #include "devserver/wire/ArenaWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/messages/ArenaMessages.h"
@@ -29,6 +32,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -209,6 +213,68 @@ TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
     Exchange();
     EXPECT_EQ(log.Take(StringUtils::Format(NetArena::kFightRefusedLine, kTips[4])), 1);
     log.Take(BattleCache::kNoUserLine);
+}
+
+/// The development server's ladder and a player's place on it, as it saves them, for a rival account to hold a place.
+struct ArenaLadder {
+    std::map<int32_t, int64_t> holders;
+    SAVED(ArenaLadder, holders);
+};
+struct ArenaPlace {
+    int32_t top = 0;
+    std::vector<DevServer::Wire::ArenaChallengeHistory> records;
+    SAVED(ArenaPlace, top, records);
+};
+
+TEST_F(ArenaServer, APlayerRivalIsRankedByNameAndAWinOverThemSwapsTheirPlacesAndEachSideRemembersIt)
+{
+    // Wren, another account of the server, holds place 5; the player wins place 15 from its robot, then place 5.
+    const int64_t wren = NetPlayer::sharedInstance().playerData().uid + 1;
+    std::string own;
+    OnServer([wren, &own](DevServer::Player& server) {
+        server.World().State<ArenaLadder>().holders[5] = wren;
+        DevServer::Player& rival = server.Other(wren);
+        rival.State<ArenaPlace>().top = 5;
+        DevServer::Record(rival).name = "Wren";
+        own = DevServer::Record(server).name;
+    });
+    const auto nameAt = [this](int32_t top) {
+        arena().ReqArenaTopInfo(true);
+        Exchange();
+        for (const auto& row : arena().rankList()) {
+            if (row->m_top == top) {
+                return row->m_name;
+            }
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(nameAt(5), "Wren");
+    ASSERT_EQ(Fight(15), "");
+    log.Take(BattleCache::kNoUserLine);
+    ASSERT_EQ(Fight(5, Msg::BattleOutcome::Lose), "");
+    EXPECT_EQ(arena().ownTop(), 15) << "a lost fight moves no one";
+    ASSERT_EQ(Fight(5), "");
+    log.Take(BattleCache::kNoUserLine);
+    EXPECT_EQ(arena().ownTop(), 5);
+    EXPECT_EQ(nameAt(5), own);
+    EXPECT_EQ(nameAt(15), "Wren") << "the rival takes the place the player left";
+
+    arena().ReqArenaChallengeHistory();
+    Exchange();
+    ASSERT_GE(arena().records().Count(), 1);
+    const Msg::ArenaChallengeHistory& last = *arena().records()[0];
+    EXPECT_EQ(std::tuple(last.m_beginTop, last.m_endTop, last.m_name),
+              std::tuple(int16_t{15}, int16_t{5}, std::string("Wren")));
+    OnServer([wren, &own](DevServer::Player& server) {
+        const ArenaPlace& rival = server.Other(wren).State<ArenaPlace>();
+        EXPECT_EQ(rival.top, 15);
+        ASSERT_EQ(rival.records.size(), 2U) << "the lost fight and the won one, each defended";
+        EXPECT_EQ(std::tuple(rival.records[0].beginTop, rival.records[0].endTop, rival.records[0].name),
+                  std::tuple(int16_t{5}, int16_t{15}, own));
+        EXPECT_EQ(std::tuple(rival.records[1].beginTop, rival.records[1].endTop), std::tuple(int16_t{5}, int16_t{5}));
+        EXPECT_EQ(server.World().State<ArenaLadder>().holders,
+                  (std::map<int32_t, int64_t>{{5, server.userId()}, {15, wren}}));
+    });
 }
 
 /// The arena with no season.
