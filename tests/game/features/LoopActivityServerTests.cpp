@@ -12,6 +12,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/LoopActivityBox.h"
+#include "game/tables/system/Language.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
 
@@ -289,6 +290,85 @@ TEST_F(LoopActivityServerTest, WithNoFestivalRunningEachOfItsRequestsIsRefusedFo
     replies.Dispose();
     EXPECT_EQ(Held(kKey), 2);
     EXPECT_EQ(Held(kToken), 100);
+}
+
+/// The festival beside rows of another round, 2: a login task, a lantern board and a draw's milestone; milestones of
+/// index 0 and 33, which name no bit of the round's record; and a first board whose every lantern holds gold. The
+/// currencies' tab of the bag holds one kind.
+class LoopActivityRefusalsTest : public LoopActivityServerTest {
+protected:
+    LoopActivityRefusalsTest() : LoopActivityServerTest(Tables()) {}
+
+    static InlineTables Tables()
+    {
+        InlineTables tables = SampleTableWith("LoopActivityBox", "3502 100; 201 500; 3502 20; 201 200; 102 5; 3502 30",
+                                              "201 100; 201 500; 201 20; 201 200; 201 5; 201 30");
+        tables.at("LoopActivityBox") += "9,2,101,1,3501,1,3502 100,202 50\n";
+        InlineTables more = SampleTables({"LoopActivityTask", "LoopActivityGachatotal"});
+        more.at("LoopActivityTask") += "9001,2,102,101,,1,3501,8,,,,\n";
+        more.at("LoopActivityGachatotal") += "90,2,11,6,1,201 1,201,1,,,105\n91,1,11,0,1,201 1,201,1,,,105\n"
+                                             "92,1,11,33,1,201 1,201,1,,,105\n";
+        tables.merge(more);
+        tables.emplace("ItemBag", "id,name,showUI,maxCell\n1,0,0,1\n2,3953002,1,\n3,3953003,1,\n");
+        return tables;
+    }
+};
+
+TEST_F(LoopActivityRefusalsTest, EachRefusalOfARunningFestivalSaysWhyAndPaysNothing)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    GiveOnServer(kDiamonds, 1);
+    GiveOnServer(kKey, 2);
+    GiveOnServer(kToken, 100);
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_LoopActivityTaskGetResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityExchangeResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityBoxRewardResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_LoopActivityGachaTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    struct Case {
+        std::string_view name;
+        std::function<void()> ask;
+        int32_t result;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"a task of no row", [] { loop().ReqLoopActivityTaskGet(9999); }, Msg::LoopTaskRefusal::kNoSuchRow, ""},
+        {"a task of round 2", [] { loop().ReqLoopActivityTaskGet(9001); }, Msg::LoopTaskRefusal::kOtherLoop, ""},
+        {"the gold login task", [] { loop().ReqLoopActivityTaskGet(3001); }, Msg::LoopTaskRefusal::kBagFull,
+         "The bag is full."},
+        {"a trade for gold", [] { loop().ReqLoopActivityExchange(1); }, Msg::LoopExchangeRefusal::kBagFull,
+         "The bag is full."},
+        {"a lantern of no row", [] { loop().ReqLoopActivityBoxOpen(99, 0); }, Msg::LanternRefusal::kNoSuchRow,
+         "That lantern is not in the festival"},
+        {"a lantern of round 2", [] { loop().ReqLoopActivityBoxOpen(9, 0); }, Msg::LanternRefusal::kOtherLoop,
+         "The festival has moved on"},
+        {"a lantern of the next level", [] { loop().ReqLoopActivityBoxOpen(2, 0); }, Msg::LanternRefusal::kNotTheLevel,
+         "That lantern belongs to another level"},
+        {"a lantern past the board", [] { loop().ReqLoopActivityBoxOpen(1, 6); }, Msg::LanternRefusal::kNoSuchPlace,
+         "There is no lantern there"},
+        {"a lantern before the board", [] { loop().ReqLoopActivityBoxOpen(1, -1); }, Msg::LanternRefusal::kNoSuchPlace,
+         "There is no lantern there"},
+        {"a lantern of gold", [] { loop().ReqLoopActivityBoxOpen(1, 0); }, Msg::LanternRefusal::kBagFull,
+         "The bag is full"},
+        {"a milestone of round 2", [] { loop().ReqLoopActivityGachaTotalReward(90); },
+         Msg::DrawMilestoneRefusal::kOtherLoop, "That milestone belongs to another round"},
+        {"a milestone of index 0", [] { loop().ReqLoopActivityGachaTotalReward(91); },
+         Msg::DrawMilestoneRefusal::kNoSuchRow, "No such milestone"},
+        {"a milestone of index 33", [] { loop().ReqLoopActivityGachaTotalReward(92); },
+         Msg::DrawMilestoneRefusal::kNoSuchRow, "No such milestone"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        EXPECT_EQ(Gained(c.ask), (std::map<int32_t, int32_t>{}));
+        EXPECT_EQ(results, std::vector<int32_t>{c.result});
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    replies.Dispose();
 }
 
 TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)
