@@ -545,6 +545,85 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
     EXPECT_EQ(Held(kEgg), 0);
 }
 
+/// The sample's factories and a fourth, open from level 1 for 100 gold, whose cycle has no reward.
+class PetFactoryRefusalsTest : public PetServerTest {
+protected:
+    PetFactoryRefusalsTest() : PetServerTest(Tables()) {}
+
+    /// The tables, with a bag whose currencies' tab holds two kinds where `twoKinds`.
+    static InlineTables Tables(bool twoKinds = false)
+    {
+        InlineTables tables = SampleTables({"PetsGacha"});
+        tables.at("PetsGacha") += "4,3635401,3635411,3635421,201,100,1,5,2,300,3,1,1513003\n";
+        if (twoKinds) {
+            tables.emplace("ItemBag", "id,name,showUI,maxCell\n1,0,0,2\n2,3953002,1,\n3,3953003,1,\n");
+        }
+        return tables;
+    }
+};
+
+TEST_F(PetFactoryRefusalsTest, EachRefusalOfAFactoryIsSentForItsReasonSaidInItsTipAndPaysNothing)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    constexpr int32_t kNoFactory = 9;
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::string_view failure;
+        int32_t result;
+        std::string_view tip;
+    };
+    const auto begin = [](int32_t factory) { return [factory] { Pets().PetGachaBegin(factory, false); }; };
+    const auto finish = [](int32_t factory) { return [factory] { Pets().PetGacha(factory, 1); }; };
+    const Case cases[] = {
+        {"no such factory begun", begin(kNoFactory), NetPet::kFactoryBeginLines.failure, -1,
+         "There is no such factory."},
+        {"factory 2 below its level 5", begin(2), NetPet::kFactoryBeginLines.failure, -2,
+         "The factory is not open yet."},
+        {"factory 1 without its 500 gold", begin(1), NetPet::kFactoryBeginLines.failure, -4, "Not enough items."},
+        {"no such factory finished", finish(kNoFactory), NetPet::kFactoryLines.failure, -1,
+         "There is no such factory."},
+        {"a pet not hatched put in the line-up", [] { Pets().PetUp(kEmber); }, NetPet::kLineUpLines.failure, -1,
+         "There is no such pet."},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Gained(c.ask), (std::map<int32_t, int32_t>{}));
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(c.failure, c.result)), 1) << "the server's answer";
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+
+    // Runs begun: a minute left to finish costs 2 diamonds, one short; a cycle of nothing yields nothing.
+    Hold({{DevServer::kGold, 700}, {DevServer::kDiamonds, 1}});
+    Pets().PetGachaBegin(1, false);
+    Exchange();
+    Pets().PetGachaBegin(4, false);
+    Exchange();
+    ASSERT_EQ(Held(DevServer::kGold), 100);
+    const Case running[] = {
+        {"a finish a diamond short", finish(1), NetPet::kFactoryLines.failure, -4,
+         "Not enough diamonds to finish it now."},
+        {"a finish of a cycle of nothing", finish(4), NetPet::kFactoryLines.failure, -5, "There is no such reward."},
+    };
+    for (const Case& c : running) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Gained(c.ask), (std::map<int32_t, int32_t>{}));
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(c.failure, c.result)), 1) << "the server's answer";
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+
+    // With the gold and the diamonds, the currencies' tab of two kinds has no place for the run's treats.
+    LoadSampleTables(Tables(true));
+    Engine::Clock::Advance(60);
+    EXPECT_EQ(Gained([] { Pets().PetGacha(1, 0); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(NetPet::kFactoryLines.failure, -6)), 1);
+    log.Clear();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
+}
+
 /// Ember's third slot has no row: its three slots are two in the slots' table.
 class PetOfAMissingSlot : public PetServerTest {
 protected:
