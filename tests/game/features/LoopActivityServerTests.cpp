@@ -293,8 +293,8 @@ TEST_F(LoopActivityServerTest, WithNoFestivalRunningEachOfItsRequestsIsRefusedFo
 }
 
 /// The festival beside rows of another round, 2: a login task, a lantern board and a draw's milestone; milestones of
-/// index 0 and 33, which name no bit of the round's record; and a first board whose every lantern holds gold. The
-/// currencies' tab of the bag holds one kind.
+/// index 0 and 33, which name no bit of the round's record, and of 32, its last; and a first board whose every lantern
+/// holds gold. The currencies' tab of the bag holds one kind.
 class LoopActivityRefusalsTest : public LoopActivityServerTest {
 protected:
     LoopActivityRefusalsTest() : LoopActivityServerTest(Tables()) {}
@@ -307,7 +307,7 @@ protected:
         InlineTables more = SampleTables({"LoopActivityTask", "LoopActivityGachatotal"});
         more.at("LoopActivityTask") += "9001,2,102,101,,1,3501,8,,,,\n";
         more.at("LoopActivityGachatotal") += "90,2,11,6,1,201 1,201,1,,,105\n91,1,11,0,1,201 1,201,1,,,105\n"
-                                             "92,1,11,33,1,201 1,201,1,,,105\n";
+                                             "92,1,11,33,1,201 1,201,1,,,105\n93,1,11,32,1,201 1,201,1,,,105\n";
         tables.merge(more);
         tables.emplace("ItemBag", "id,name,showUI,maxCell\n1,0,0,1\n2,3953002,1,\n3,3953003,1,\n");
         return tables;
@@ -358,6 +358,8 @@ TEST_F(LoopActivityRefusalsTest, EachRefusalOfARunningFestivalSaysWhyAndPaysNoth
          Msg::DrawMilestoneRefusal::kNoSuchRow, "No such milestone"},
         {"a milestone of index 33", [] { loop().ReqLoopActivityGachaTotalReward(92); },
          Msg::DrawMilestoneRefusal::kNoSuchRow, "No such milestone"},
+        {"a milestone of index 32, not reached", [] { loop().ReqLoopActivityGachaTotalReward(93); },
+         Msg::DrawMilestoneRefusal::kNotReached, "Not enough draws yet"},
     };
     ShownTips tips;
     for (const Case& c : cases) {
