@@ -8,10 +8,13 @@
 #include "game/battle/ai/CharacterAI.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string_view>
 
@@ -31,7 +34,8 @@ public:
 
 // Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 3 wanders to
 // where it stands and waits half a second between wanders, as rows 10 and 11 do at priorities 0 and 5; row 6 strolls
-// about the master at a higher priority, row 12 on the master's own spot.
+// about the master at a higher priority, row 12 on the master's own spot and resting a second; row 7 chases enemies
+// within 5 of the master, keeping 1 from them; row 13 runs from enemies within 5; row 14 names no kind.
 class CharacterAITest : public Testing::KitTest {
 protected:
     CharacterAITest()
@@ -44,7 +48,9 @@ protected:
                                           "7,2,1,100,500,0,0\n"
                                           "10,3,0,0,0,500,500\n"
                                           "11,3,5,0,0,500,500\n"
-                                          "12,6,5,0,1000,1000,0\n"}});
+                                          "12,6,5,0,1000,1000,0\n"
+                                          "13,7,1,500,0,0,0\n"
+                                          "14,8,1,0,0,0,0\n"}});
         game.Init();
         master = Make({0, 0});
         follower = Make({10, 0});
@@ -67,6 +73,17 @@ protected:
 
     void MoveTo(const Unit& unit, Vector2 at) { world.Edit<Position2D>(unit.entity()) = Position2D(at); }
 
+    /// An enemy that the battle's searches find where it stands.
+    Engine::Entity Enemy(Vector2 at)
+    {
+        const Rook::Fix2D::ColliderRef collider = Rook::Fix2D::Collider::Create(
+            Rook::Fix2D::CircleGeometry{{}, 0.25F}, Rook::Fix2D::CollisionFilter{1U << 2, ~0U, 0});
+        const Engine::Entity enemy =
+            world.Create(Position2D(at), Rook::Fix2D::PhysicsColliderBlob{collider}, ECS::Unit_CampType{2});
+        world.Simulate(world.fixedTimeStep());
+        return enemy;
+    }
+
     /// The velocity that the AI's commands give the follower.
     Vector2 Velocity()
     {
@@ -82,13 +99,14 @@ protected:
 
 TEST_F(CharacterAITest, KeepsOneNodeAKindAndLogsTheRowsItCannotUse)
 {
-    const auto ai = CharacterAI::Create(follower, {1, 9, 2});
+    const auto ai = CharacterAI::Create(follower, {1, 9, 2, 14});
     EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(CharacterAI::kNoRowLine, 9)), 1);
     EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(CharacterAI::kKindHeldLine, 2, 1)), 1);
     ASSERT_EQ(ai->nodes().list().Count(), 1);
     const auto& follow = static_cast<const FollowWithMasterNode&>(*ai->nodes().list()[0]);
     EXPECT_FLOAT_EQ(follow.backRadiusMax, 3);
     EXPECT_FLOAT_EQ(follow.backRadiusMin, 0.5F);
+    EXPECT_FALSE(ai->nodes().ContainsKey(8)) << "a kind that no node is, passed over without a word";
 }
 
 TEST_F(CharacterAITest, AFollowerSetsOffBeyondItsReachAndStopsWithinItsRange)
@@ -164,6 +182,127 @@ TEST_F(CharacterAITest, AWandererHasArrivedWithinHalfAUnitAndAPatrollerOnlyClose
         EXPECT_EQ(ai->curNode()->active(), c.speed > 0);
         EXPECT_EQ(Velocity(), Vector2(-c.speed, 0));
     }
+}
+
+TEST_F(CharacterAITest, AUnitWithoutAMasterNeitherFollowsNorStrollsAndChasesWhatItSeesItself)
+{
+    // An enemy 2 from the follower and 12 from its master, the tracker's centre: only a unit alone chases it.
+    const Engine::Entity enemy = Enemy({12, 0});
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "alone" : "with its master");
+        follower->SetRootUnit(alone ? nullptr : master);
+        const auto walks = CharacterAI::Create(follower, {1, 12});
+        walks->Tick(0.2F);
+        EXPECT_EQ(walks->curNode() != nullptr, !alone);
+        const auto chases = CharacterAI::Create(follower, {7});
+        chases->Tick(0.2F);
+        EXPECT_EQ(chases->curNode() != nullptr, alone);
+        EXPECT_EQ(chases->CheckTargetUsed(enemy), alone);
+    }
+}
+
+TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatLeavesTheMastersViewOrTheWorld)
+{
+    MoveTo(*follower, {0, 0});
+    const auto ai = CharacterAI::Create(follower, {7});
+    ai->Tick(0.2F);
+    EXPECT_FALSE(ai->curNode()) << "no enemy in view";
+
+    const Engine::Entity enemy = Enemy({3, 0});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    // Exactly at the edge of the master's view it goes on; past it, or gone from the world, it lets go.
+    struct Case {
+        std::string_view name;
+        Vector2 at;
+        bool chases;
+    };
+    for (const Case& c : {Case{"at the edge", {5, 0}, true}, Case{"past it", {5.01F, 0}, false},
+                          Case{"without a place", {3, 0}, false}}) {
+        SCOPED_TRACE(c.name);
+        world.Edit<Position2D>(enemy) = Position2D(c.at);
+        if (!c.chases && c.at == Vector2(3, 0)) {
+            world.Remove<Position2D>(enemy);
+        }
+        ai->Tick(0.2F);
+        ASSERT_TRUE(ai->curNode()->active());
+        ai->FixedUpdate();
+        EXPECT_EQ(ai->curNode()->active(), c.chases);
+        EXPECT_EQ(ai->CheckTargetUsed(enemy), c.chases);
+        EXPECT_EQ(Velocity().x > 0, c.chases);
+        world.Add(enemy, Position2D({3, 0}));
+        world.Edit<Position2D>(enemy) = Position2D({3, 0});
+        ai->Tick(0.2F);
+    }
+}
+
+TEST_F(CharacterAITest, AnEscaperRunsFromTheNearestEnemyInViewAtOneAndAHalfTimesItsSpeedUntilItDies)
+{
+    MoveTo(*follower, {0, 0});
+    {
+        const auto ai = CharacterAI::Create(follower, {13});
+        ai->Tick(0.2F);
+        EXPECT_FALSE(ai->curNode()) << "nothing in view";
+    }
+    Enemy({-5.5F, 0});
+    const Engine::Entity near = Enemy({3, 0});
+    // Away from the enemy on the right, turned up to 80 degrees either way, at 3.
+    std::set<bool> above;
+    RandomHelper::random() = XorShiftRandom(12345);
+    for (int32_t run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        const auto ai = CharacterAI::Create(follower, {13});
+        ai->Tick(0.2F);
+        ASSERT_TRUE(ai->curNode());
+        ai->FixedUpdate();
+        const Vector2 velocity = Velocity();
+        EXPECT_NEAR(Engine::Length(velocity), 3, 1e-4);
+        EXPECT_LE(velocity.x, -3 * std::cos(80 * std::numbers::pi_v<float> / 180) + 1e-4F);
+        above.insert(velocity.y > 0);
+        // While it flees one enemy it looks for none; once that one dies it stops.
+        ai->Tick(0.2F);
+        EXPECT_TRUE(ai->curNode()->active());
+        world.Add(near, ECS::DeadTag());
+        ai->FixedUpdate();
+        EXPECT_FALSE(ai->curNode()->active());
+        EXPECT_EQ(Velocity(), Vector2());
+        world.Remove<ECS::DeadTag>(near);
+    }
+    EXPECT_EQ(above.size(), 2U);
+}
+
+TEST_F(CharacterAITest, AUnitHeldStillGoesNowhereWhileItsNodeRuns)
+{
+    MoveTo(*follower, {6, 0});
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "let go");
+        world.Add(follower->entity(), ECS::StopMoveComponent{held});
+        const auto ai = CharacterAI::Create(follower, {1});
+        ai->Tick(0.2F);
+        ai->FixedUpdate();
+        EXPECT_TRUE(ai->curNode()->active());
+        EXPECT_EQ(Engine::Length(Velocity()) > 0, !held);
+        world.Remove<ECS::StopMoveComponent>(follower->entity());
+    }
+}
+
+TEST_F(CharacterAITest, APatrollerRestsForItsWaitAfterEachStroll)
+{
+    // Row 12 strolls to the master's spot and rests a second there.
+    MoveTo(*follower, {0.25F, 0});
+    const auto ai = CharacterAI::Create(follower, {12});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    ai->FixedUpdate();
+    ASSERT_FALSE(ai->curNode()->active()) << "there already";
+    MoveTo(*follower, {3, 0});
+    for (int32_t check = 0; check < 4; ++check) {
+        ai->Tick(0.2F);
+    }
+    EXPECT_FALSE(ai->curNode()->active()) << "resting, 0.8 s into its second";
+    ai->Tick(0.2F);
+    ai->Tick(0.2F);
+    EXPECT_TRUE(ai->curNode()->active()) << "off again";
 }
 
 TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)

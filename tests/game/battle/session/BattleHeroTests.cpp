@@ -7,12 +7,15 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/PathSystems.h"
+#include "game/tables/combat/Skill.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -125,36 +128,67 @@ TEST_F(BattleHeroTest, TheHerosAIUsesItsItemPastItsTimeUnderItsShareOfHealthAndA
 {
     // Row 1 takes item 5, worth 7 gold, after a second of battle while the hero has under half its health, and tests
     // again by itself 0.1 s after each use; row 2 waits 0.4 s, so that only the AI's own tests every 0.2 s arm it.
+    // Row 3 wanders to where the hero stands: it takes control from the item's node, which goes on all the same.
     Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n"
                                       "1,4,1,5,1000,50,100\n"
-                                      "2,4,1,5,1000,50,400"},
+                                      "2,4,1,5,1000,50,400\n"
+                                      "3,3,1,0,0,500,500"},
                          {"BattlefieldItem", "id,add_type,add_para\n5,2,7"}});
     const auto map = Engine::SceneObject::Create("map")->AddComponent<MapTimeLineController>();
     BattleSceneTestAccess::SetMapController(*scene, map);
     // Ten updates of 0.1 s: the first test comes at the second, and the first use at the third.
     struct Case {
         std::string_view name;
-        int32_t row, time;
+        std::vector<int32_t> rows;
+        int32_t time;
         float hp;
         int32_t uses;
     };
     const Case cases[] = {
-        {"at its time", 1, 1000, 40, 0},
-        {"past its time", 1, 1100, 40, 8},
-        {"at half its health", 1, 1100, 50, 0},
-        {"under half", 1, 1100, 49, 8},
-        {"armed by the AI's tests alone", 2, 1100, 40, 4},
+        {"at its time", {1}, 1000, 40, 0},
+        {"past its time", {1}, 1100, 40, 8},
+        {"at half its health", {1}, 1100, 50, 0},
+        {"under half", {1}, 1100, 49, 8},
+        {"armed by the AI's tests alone", {2}, 1100, 40, 4},
+        {"beside a wanderer in control", {1, 3}, 1100, 40, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         map->SetCurrentTime(c.time);
         world.Edit<HealthComponent>(hero->entity()).hp = c.hp;
         const int32_t gold = hero->goldCount();
-        const auto ai = CharacterAI::Create(hero, {c.row});
+        const auto ai = CharacterAI::Create(hero, c.rows);
         for (int update = 0; update < 10; ++update) {
             ai->Tick(0.1F);
         }
         EXPECT_EQ(hero->goldCount() - gold, 7 * c.uses);
+        if (c.rows.size() > 1) {
+            EXPECT_EQ(ai->curNode(), ai->nodes().list()[1]);
+        }
+    }
+    BattleSceneTestAccess::SetMapController(*scene, nullptr);
+}
+
+TEST_F(BattleHeroTest, TheHerosAICastsItsSkillAtLevelOneUnderItsShareOfHealth)
+{
+    // Row 1 casts skill 72, the second level of group 71, after a second of battle under half the hero's health.
+    Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3,para_4\n1,5,1,72,1000,50,100"},
+                         {"Skill", "id,group_id,lv\n71,71,1\n72,71,2"}});
+    const auto map = Engine::SceneObject::Create("map")->AddComponent<MapTimeLineController>();
+    BattleSceneTestAccess::SetMapController(*scene, map);
+    map->SetCurrentTime(1100);
+    for (const auto& [hp, casts] : {std::pair{50.0F, false}, std::pair{49.0F, true}}) {
+        SCOPED_TRACE(hp);
+        world.Edit<HealthComponent>(hero->entity()).hp = hp;
+        const auto ai = CharacterAI::Create(hero, {1});
+        for (int update = 0; update < 3; ++update) {
+            ai->Tick(0.1F);
+        }
+        const Shared<SkillAdapter> skill = hero->GetSkillWithGroup(71);
+        ASSERT_EQ(skill != nullptr, casts);
+        if (skill) {
+            EXPECT_EQ(skill->cfg()->id, 72);
+        }
     }
     BattleSceneTestAccess::SetMapController(*scene, nullptr);
 }
