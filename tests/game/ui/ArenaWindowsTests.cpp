@@ -712,19 +712,29 @@ INSTANTIATE_TEST_SUITE_P(Languages, ArenaWindowsIn, testing::Values(OrvenKit::La
 /// player at level 3 has reached the first two.
 class ArenaFund : public ArenaWindows {
 protected:
-    ArenaFund()
+    static constexpr std::string_view kConds =
+        "id,type,value_1,value_2,count,des\n1,2,0,0,1,0\n2,2,0,0,3,0\n3,2,0,0,10,0\n4,2,0,0,20,0\n5,2,0,0,30,0\n";
+
+    ArenaFund() { StartFund(std::string(kConds)); }
+
+    /// Starts again on `conds` for the rungs' conditions and `places` for the funds (the sample's when empty), with the
+    /// player at `level`.
+    void StartFund(const std::string& conds, const std::string& places = {}, int32_t level = 3)
     {
-        RestartWith({},
-                    {{"Cond", "id,type,value_1,value_2,count,des\n1,2,0,0,1,0\n2,2,0,0,3,0\n3,2,0,0,10,0\n"
-                              "4,2,0,0,20,0\n5,2,0,0,30,0\n"},
-                     {"ArenaFundList", "id,fund_id,index,cond_id,item,item_num\n101,1,1,1,201,10\n102,1,2,2,201,10\n"
-                                       "103,1,3,3,201,10\n104,1,4,4,201,10\n105,1,5,5,201,10\n"
-                                       "201,2,1,1,202,10\n202,2,2,2,202,10\n203,2,3,3,202,10\n"
-                                       "204,2,4,4,202,10\n205,2,5,5,202,10\n"}});
+        Testing::InlineTables tables{{"Cond", conds},
+                                     {"ArenaFundList",
+                                      "id,fund_id,index,cond_id,item,item_num\n101,1,1,1,201,10\n102,1,2,2,201,10\n"
+                                      "103,1,3,3,201,10\n104,1,4,4,201,10\n105,1,5,5,201,10\n"
+                                      "201,2,1,1,202,10\n202,2,2,2,202,10\n203,2,3,3,202,10\n"
+                                      "204,2,4,4,202,10\n205,2,5,5,202,10\n"}};
+        if (!places.empty()) {
+            tables.emplace("ArenaFund", places);
+        }
+        RestartWith({}, tables);
         Connect();
         NetPlayer::Create();
         NetArena::Create();
-        NetPlayer::sharedInstance().playerData().level = 3;
+        NetPlayer::sharedInstance().playerData().level = level;
         Base(5, 0);
     }
 };
@@ -769,6 +779,57 @@ TEST_F(ArenaFund, EachRungsRewardIsDrawnClaimedClaimableOrNotYetAndOnlyAClaimabl
     EXPECT_FALSE(Exists(second + "/canReceive"));
     Tap(second);
     EXPECT_TRUE(TakeSent<Wire::U2G_ArenaFundReward>().empty());
+}
+
+TEST_F(ArenaFund, TheMarkerStandsOnTheFirstRungStillOpenOrOnTheFirstWhenNoneIsOpenOrAConditionIsMissing)
+{
+    struct Case {
+        const char* state;
+        int32_t level;
+        std::string conds;
+        int32_t markedCell;
+    };
+    const std::string withoutTheThird = "id,type,value_1,value_2,count,des\n1,2,0,0,1,0\n2,2,0,0,3,0\n"
+                                        "4,2,0,0,20,0\n5,2,0,0,30,0\n";
+    // The two cells above the rungs are the track's heads: the first rung is the third cell.
+    for (const Case& c : {Case{"none met", 0, std::string(kConds), 3}, Case{"one met", 1, std::string(kConds), 4},
+                          Case{"four met", 29, std::string(kConds), 7}, Case{"all met", 30, std::string(kConds), 3},
+                          Case{"the third rung's condition missing", 3, withoutTheThird, 3}}) {
+        SCOPED_TRACE(c.state);
+        StartFund(c.conds, {}, c.level);
+        Open(WindowIDsStatic::ArenaFundWindow());
+        for (int32_t cell = 3; cell <= 7; ++cell) {
+            // A rung without its condition is left as laid out.
+            if (c.conds != withoutTheThird || cell != 5) {
+                SCOPED_TRACE(cell);
+                EXPECT_EQ(Exists(fmt::format("ArenaFundWindow/Rungs/#{}/Liner", cell)), cell == c.markedCell);
+            }
+        }
+        manager->Close(WindowIDsStatic::ArenaFundWindow());
+        Settle();
+    }
+}
+
+TEST_F(ArenaFund, TheWindowTakesTheFirstDescriptionAndBannerThatAFundOfTheSeasonHas)
+{
+    // The first fund has neither; the second has both.
+    StartFund(std::string(kConds),
+              "id,group_id,name,dec,showBg,solt,Bg,diamondBg,diamond,condition,conditionBg,type,ad_template\n"
+              "1,1,2006021,0,,1,Arena/arena_1,Arena/arena_1,Item/gold,2006023,Menu/arena,0,\n"
+              "2,1,2006021,2006022,Arena/arena_rank1,2,Arena/arena_20,Arena/arena_20,Item/gem,2006023,Menu/arena,1,\n");
+    Open(WindowIDsStatic::ArenaFundWindow());
+    EXPECT_EQ(TextOf("ArenaFundWindow/Desc"), "Win arena fights to climb both tracks");
+    EXPECT_EQ(SpriteOf("ArenaFundWindow/Banner"), "arena_rank1");
+    manager->Close(WindowIDsStatic::ArenaFundWindow());
+    Settle();
+
+    // With no description at all the line stays empty.
+    StartFund(std::string(kConds),
+              "id,group_id,name,dec,showBg,solt,Bg,diamondBg,diamond,condition,conditionBg,type,ad_template\n"
+              "1,1,2006021,0,,1,Arena/arena_1,Arena/arena_1,Item/gold,2006023,Menu/arena,0,\n"
+              "2,1,2006021,0,Arena/arena_rank1,2,Arena/arena_20,Arena/arena_20,Item/gem,2006023,Menu/arena,1,\n");
+    Open(WindowIDsStatic::ArenaFundWindow());
+    EXPECT_EQ(TextOf("ArenaFundWindow/Desc"), "");
 }
 
 TEST_F(ArenaWindows, TheFundsMarkerStandsOnTheFirstRungStillOpen)
