@@ -823,6 +823,16 @@ TEST_F(ArenaFund, TheWindowTakesTheFirstDescriptionAndBannerThatAFundOfTheSeason
     manager->Close(WindowIDsStatic::ArenaFundWindow());
     Settle();
 
+    // Where both have one, the first fund's is the window's.
+    StartFund(std::string(kConds),
+              "id,group_id,name,dec,showBg,solt,Bg,diamondBg,diamond,condition,conditionBg,type,ad_template\n"
+              "1,1,2006021,2006023,,1,Arena/arena_1,Arena/arena_1,Item/gold,2006023,Menu/arena,0,\n"
+              "2,1,2006021,2006022,Arena/arena_rank1,2,Arena/arena_20,Arena/arena_20,Item/gem,2006023,Menu/arena,1,\n");
+    Open(WindowIDsStatic::ArenaFundWindow());
+    EXPECT_EQ(TextOf("ArenaFundWindow/Desc"), "Fights won");
+    manager->Close(WindowIDsStatic::ArenaFundWindow());
+    Settle();
+
     // With no description at all the line stays empty.
     StartFund(std::string(kConds),
               "id,group_id,name,dec,showBg,solt,Bg,diamondBg,diamond,condition,conditionBg,type,ad_template\n"
