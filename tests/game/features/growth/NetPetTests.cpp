@@ -16,6 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace TansyGame;
 using namespace Testing;
 using testing::ElementsAre;
@@ -128,6 +131,53 @@ TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
     EXPECT_EQ(pets().GetPet(300)->level(), 2);
     EXPECT_THAT(pets().GetPet(300)->GetlevelUpProps(), ElementsAre(Pair(1, 200))) << "the bonus of its new level";
     EXPECT_EQ(propertyChanges, 1);
+}
+
+/// Every request of the pets waits for the answer to the one before it, whichever it was; each answer, a refusal too,
+/// lets the next one go, and an answer of success changes the pet's figures where it has any.
+TEST_F(NetPetTest, EachRequestWaitsForTheAnswerToTheLastAndEveryAnswerLetsTheNextGo)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {{1, 12, 0}}}}, .gacha = {{1, 0, 0, 0, false}}});
+    struct Case {
+        std::string_view sent;
+        std::function<void()> request;
+        std::function<void(int8_t result)> answer;
+        int changesFigures;
+    };
+    const Case cases[] = {
+        {"U2G_PetActive", [] { pets().ActivePet(8); }, [this](int8_t r) { Receive(Wire::G2U_PetActiveResult{8, r}); },
+         1},
+        {"U2G_PetUpLevel", [] { pets().PetLevelUp(7, 2); },
+         [this](int8_t r) { Receive(Wire::G2U_PetUpLevelResult{7, 2, r}); }, 1},
+        {"U2G_PetBreak", [] { pets().PetBreak(7); }, [this](int8_t r) { Receive(Wire::G2U_PetBreakResult{7, r}); }, 1},
+        {"U2G_PetSlot", [] { pets().PetSlotFix(7, 1); },
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotResult{7, 1, 13, r}); }, 1},
+        {"U2G_PetSlotSave", [] { pets().PetSlotFixSave(7, 1); },
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotSaveResult{7, 1, 13, r}); }, 1},
+        {"U2G_PetSlotUpLevel", [] { pets().PetSlotLevelUp(7, 1); },
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotUpLevelResult{7, 1, r}); }, 1},
+        {"U2G_PetUp", [] { pets().PetUp(7); }, [this](int8_t r) { Receive(Wire::G2U_PetUpResult{7, r}); }, 1},
+        {"U2G_PetGachaBegin", [] { pets().PetGachaBegin(1, false); },
+         [this](int8_t r) { Receive(Wire::G2U_PetGachaBeginResult{1, false, r}); }, 0},
+        {"U2G_PetGacha", [] { pets().PetGacha(1, 0); },
+         [this](int8_t r) { Receive(Wire::G2U_PetGachaResult{1, r, {}}); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        for (const int8_t result : {int8_t{1}, int8_t{0}}) {
+            c.request();
+            for (const Case& other : cases) {
+                other.request();
+            }
+            EXPECT_THAT(TakeSentNames(), ElementsAre(c.sent)) << "the others wait for its answer";
+            const int changesBefore = propertyChanges;
+            c.answer(result);
+            EXPECT_EQ(propertyChanges - changesBefore, result == 0 ? c.changesFigures : 0);
+        }
+        log.Clear();
+    }
+    pets().PetUp(7);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_PetUp")) << "the last answer let it go";
 }
 
 TEST_F(NetPetTest, AnActivationOfAPetThatNoWindowLookedAtActivatesIt)

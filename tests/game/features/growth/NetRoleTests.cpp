@@ -23,6 +23,11 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 using namespace TansyGame;
 using namespace Testing;
 using OrvenKit::StringUtils::Format;
@@ -248,6 +253,51 @@ TEST_F(NetRoleTest, PartnerRequestsGoOneAtATime)
     roles().Init();
     roles().PartnerStarUp(11);
     EXPECT_EQ(TakeSent<Wire::U2G_RolePartnerUpStar>().size(), 1U) << "a new login opens it";
+}
+
+/// The partners' requests wait for an answer, and any answer of the leaders or the partners, a refusal too, is one.
+TEST_F(NetRoleTest, EveryAnswerOfTheLeadersOrPartnersLetsTheNextPartnerRequestGo)
+{
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}});
+    const std::pair<std::string_view, std::function<void()>> requests[] = {
+        {"U2G_RolePartnerLvUp", [] { roles().PartnerLevelUp(10); }},
+        {"U2G_RolePartnerUpStar", [] { roles().PartnerStarUp(10); }},
+        {"U2G_RolePartnerChangeBegin", [] { roles().PartnerStarChallenge(10); }},
+        {"U2G_RolePartnerChangeEnd", [] { roles().PartnerChallengeEnd(2001, 1); }},
+    };
+    const std::pair<std::string_view, std::function<void()>> answers[] = {
+        {"leaders", [this] { Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .setLeaderId = 2}); }},
+        {"a leader added", [this] { Receive(Wire::G2U_RoleLeaderAdd{3}); }},
+        {"a leaders' level", [this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{2, -1}); }},
+        {"a leader's skill", [this] { Receive(Wire::G2U_RoleLeaderSkillUpLevelResult{2, {1, 1}, -1}); }},
+        {"a leader's skills reset", [this] { Receive(Wire::G2U_RoleLeaderSkillReSetResult{2, 1, -1}); }},
+        {"the leader who fights", [this] { Receive(Wire::G2U_RoleLeaderSetResult{2, -1}); }},
+        {"partners", [this] { Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}}); }},
+        {"a partner added", [this] { Receive(Wire::G2U_RolePartnerAdd{11}); }},
+        {"a partner's level", [this] { Receive(Wire::G2U_RolePartnerLvUpResult{10, 2, -1}); }},
+        {"a partner's star", [this] { Receive(Wire::G2U_RolePartnerLvStarResult{10, -1}); }},
+        {"a partners' bond", [this] { Receive(Wire::G2U_RolePartnerTrammelsResult{701, -1}); }},
+        {"a challenge begun", [this] { Receive(Wire::G2U_RolePartnerChangeBeginResult{10, -1}); }},
+        {"a challenge ended", [this] { Receive(Wire::G2U_RolePartnerChangeBeginEnd{10, -1}); }},
+    };
+    requests[0].second();
+    EXPECT_THAT(TakeSentNames(), ElementsAre(requests[0].first));
+    size_t next = 1;
+    for (const auto& [answer, receive] : answers) {
+        SCOPED_TRACE(answer);
+        for (const auto& [name, request] : requests) {
+            request();
+        }
+        EXPECT_THAT(TakeSentNames(), ElementsAre()) << "the last request waits for its answer";
+        receive();
+        const auto& [name, request] = requests[next++ % std::size(requests)];
+        request();
+        for (const auto& [other, waiting] : requests) {
+            waiting();
+        }
+        EXPECT_THAT(TakeSentNames(), ElementsAre(name));
+        log.Clear();
+    }
 }
 
 TEST_F(NetRoleTest, PartnerLevelUpRefusalsShowTheirTips)
