@@ -10,6 +10,7 @@
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
@@ -166,6 +167,46 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_EQ(activities().GetActivitySignInInfo(10), nullptr);
     EXPECT_EQ(activities().GetActivityShopGoods(1, 10, 6), nullptr);
     EXPECT_FALSE(activities().CheckIsReceivedFund(4, 40));
+}
+
+// What the server tells of an activity, a task, a purchase or a sign-in that the client has no record of yet makes
+// the record, and each of several records changes by its own id alone.
+TEST_F(NetActivityManagerTest, ChangesMakeTheRecordsTheyLackAndEachChangesOnlyItsOwn)
+{
+    Receive(Wire::G2U_ActivityChange{{.id = 56, .beginTime = kNow - 1, .endTime = kNow + 60, .cfgId = 10}});
+    EXPECT_TRUE(activities().CheckActivityIsActive(10)) << "begun while playing";
+    EXPECT_EQ(activities().GetActivityId(10), 56);
+    EXPECT_EQ(activities().GetActivityTimeLeft(10), 60);
+
+    const Row<DBConfig::ActivityTask> counted = DBConfig::ActivityTask::Get(101);
+    Receive(Wire::G2U_ActivityTaskInfoChange{0, 10, {101, 3}});
+    EXPECT_EQ(activities().GetActivityTaskProgress(counted), 3) << "an activity without tasks yet";
+    Receive(Wire::G2U_ActivityTaskInfoChange{0, 10, {102, -1}});
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 7) << "a task its record lacked, claimed";
+    Receive(Wire::G2U_ActivityTaskInfoChange{0, 10, {101, 4}});
+    EXPECT_EQ(activities().GetActivityTaskProgress(counted), 4);
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 7);
+
+    Receive(Wire::G2U_ActivityShopBuyResult{0, 12, 6, 1, 0});
+    ASSERT_NE(activities().GetActivityShopGoods(0, 12, 6), nullptr) << "a shop never told";
+    EXPECT_EQ(activities().GetActivityShopGoods(0, 12, 6)->m_buyCount, 1);
+
+    Receive(Wire::G2U_ActivitySignInInfo{.type = 0, .id = 11, .days = 4, .signInTime = kNow - 5});
+    Receive(Wire::G2U_ActivitySignInInfo{.type = 0, .id = 10, .days = 2, .signInTime = kNow - 5});
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
+    Receive(Wire::G2U_ActivitySignInInfo{.type = 0, .id = 10, .days = 1, .signInTime = kNow - 5});
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
+    EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 2);
+    EXPECT_EQ(activities().GetActivitySignInInfo(11)->m_days, 4) << "the other activity's sign-in";
+    EXPECT_EQ(activities().GetActivitySignInInfo(11)->m_signInTime, kNow - 5);
+
+    int refreshes = 0;
+    const Engine::Subscription counting = Sig().Activity.RefreshFund.Subscribe(this, [&refreshes] { ++refreshes; });
+    Receive(Wire::G2U_ActivityFundRewardResult{0, 10, 99, 0});
+    EXPECT_EQ(refreshes, 0) << "a step of no fund";
+    Receive(Wire::G2U_ActivityFundRewardResult{0, 10, 42, 0});
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(activities().CheckIsReceivedFund(4, 8));
 }
 
 TEST_F(NetActivityManagerTest, AServersActivityRunsFromItsBeginningToTheSecondBeforeItsEnd)
