@@ -118,6 +118,14 @@ TEST_F(NetItemTest, LevelUpsInARowHoldBackOnlyWhatEachAddedToTheTotal)
     Receive(Wire::G2U_ItemChange{.changeList = {{1001, 150}}, .reason = kNoKnownReason});
     bag().DelayUpdateLevelUpRewards();
     EXPECT_EQ(bag().GetItemNumByID(1001), 150);
+
+    // An item that the bag does not count comes as its gain: held back, the bag then keeps it, and adds the next.
+    for (const auto& [gain, held] : {std::pair{9, 9}, {4, 13}}) {
+        Receive(Wire::G2U_ItemChange{.changeList = {{201, gain}}, .reason = kLevelUp});
+        EXPECT_EQ(bag().GetItemNumByID(201), held - gain);
+        bag().DelayUpdateLevelUpRewards();
+        EXPECT_EQ(bag().GetItemNumByID(201), held);
+    }
 }
 
 TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
