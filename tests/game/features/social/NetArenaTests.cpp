@@ -342,6 +342,8 @@ TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
     EXPECT_EQ(arena().GetTaskProgress(2), -1) << "a task of the list is marked as well";
     Receive(Wire::G2U_ArenaTaskChange{{1, 4}});
     EXPECT_EQ(arena().GetTaskProgress(1), 4) << "a change is the new count";
+    Receive(Wire::G2U_ArenaTaskChange{{7, 2}});
+    EXPECT_EQ(arena().GetTaskProgress(7), 2) << "a task the list did not hold";
 }
 
 TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)

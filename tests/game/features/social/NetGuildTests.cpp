@@ -250,6 +250,9 @@ TEST_F(NetGuildTest, TasksAddTheirPointsAndCumulativeRewardsSetTheirPositionsBit
         EXPECT_EQ(claimed, c.claimed);
     }
     EXPECT_FALSE(guild().IsReceivedGuildTaskTotal({}));
+
+    Receive(Wire::G2U_GuildTaskGroupRefresh{2});
+    EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_taskGroup, 2) << "the tasks the window lists";
 }
 
 TEST_F(NetGuildTest, EachOfTheEightCumulativeRewardsKeepsItsOwnBit)
