@@ -1,6 +1,7 @@
 #include "devserver/game/features/Guild.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Player.h"
+#include "devserver/game/realm/Saved.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetHead.h"
@@ -574,6 +575,50 @@ TEST_F(GuildServerTest, TheChairPassesToWhomTheChairmanNamesOrToTheNextWhenTheCh
     });
 }
 
+/// A player's guild, as the development server saves it.
+struct Membership {
+    int32_t guild = 0;
+    SAVED(Membership, guild);
+};
+
+TEST_F(GuildServerTest, AMemberExpelledByTheChairmanLeavesTheGuildItsListAndItsRequestsForEnergy)
+{
+    GiveOnServer(kDiamonds, 100);
+    guild().RequestGuildCreate("Hearth", 1, 1, 0, 1);
+    EXPECT_THAT(Results(), ElementsAre(0));
+    // Wren, another account of the server, is a member who has asked for energy.
+    const int64_t me = NetPlayer::sharedInstance().playerData().uid;
+    const int64_t wren = me + 1;
+    OnServer([wren](DevServer::Player& server) {
+        for (GuildRecord& each : server.World().State<Guilds>().all) {
+            if (each.name == "Hearth") {
+                each.members.push_back({.userId = wren, .code = 90008, .name = "Wren"});
+                each.requests.push_back({.userId = wren, .name = "Wren"});
+                server.Other(wren).State<Membership>().guild = each.code;
+            }
+        }
+    });
+    guild().RequestGuildKickOut(wren);
+    EXPECT_THAT(Results(), ElementsAre(0));
+    guild().RequestGuildMember();
+    Exchange();
+    std::vector<int64_t> members;
+    for (const auto& member : *guild().GetGuildMemberList()) {
+        members.push_back(member->m_userId);
+    }
+    EXPECT_EQ(members, std::vector<int64_t>{me});
+    OnServer([wren](DevServer::Player& server) {
+        EXPECT_EQ(server.Other(wren).State<Membership>().guild, 0) << "Wren is in no guild";
+        const auto& all = server.World().State<Guilds>().all;
+        const auto hearth = std::ranges::find(all, std::string("Hearth"), &GuildRecord::name);
+        ASSERT_NE(hearth, all.end());
+        EXPECT_TRUE(hearth->requests.empty()) << "Wren's request went with Wren";
+        ASSERT_EQ(hearth->members.size(), 1U);
+        EXPECT_EQ(hearth->members[0].memberType, 1) << "the chairman stays";
+    });
+    EXPECT_TRUE(guild().GetGuildInfo()) << "the player is still in the guild";
+}
+
 TEST_F(GuildServerTest, ASearchFindsTheTwentyFirstFoundedOfTheGuildsThatItMatches)
 {
     OnServer([](DevServer::Player& server) {
@@ -662,11 +707,13 @@ TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestWaitsForThemAndMarks
     EXPECT_EQ(Energy(), energy - 1);
 }
 
-/// Boxes at the first and the last of the day's eight places, and one past them, each open at 20 points.
+/// Boxes at the first and the last of the day's eight places, one past them and one before them, each open at 20
+/// points.
 class EightBoxGuildTest : public GuildServerTest {
 protected:
     EightBoxGuildTest()
-        : GuildServerTest({{"GuildTaskTotal", "id,index,need_total,drop\n1,1,20,3801\n8,8,20,3802\n9,9,20,3803\n"}})
+        : GuildServerTest(
+              {{"GuildTaskTotal", "id,index,need_total,drop\n1,1,20,3801\n8,8,20,3802\n9,9,20,3803\n10,0,20,3803\n"}})
     {}
 };
 
@@ -677,7 +724,10 @@ TEST_F(EightBoxGuildTest, TheLastOfTheEightBoxesIsClaimedAndNoneBeyond)
     guild().RequestGuildTaskReward(1);
     guild().RequestGuildTaskTotalReward(8);
     guild().RequestGuildTaskTotalReward(9);
-    EXPECT_THAT(Results(), ElementsAre(0, 0, Msg::GuildTaskRefusal::kNoSuchTask));
+    guild().RequestGuildTaskTotalReward(10);
+    guild().RequestGuildTaskTotalReward(99);
+    EXPECT_THAT(Results(), ElementsAre(0, 0, Msg::GuildTaskRefusal::kNoSuchTask, Msg::GuildTaskRefusal::kNoSuchTask,
+                                       Msg::GuildTaskRefusal::kNoSuchTask));
     EXPECT_EQ(Held(kDiamonds), 5 + 20);
 }
 
