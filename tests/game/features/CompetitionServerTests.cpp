@@ -9,6 +9,7 @@
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -212,6 +213,27 @@ TEST_F(CompetitionServerTest, APlayerLevelWithRacersWhoTookLongerIsPaidThePlaceA
     EXPECT_EQ(Held(2101) - tickets, 20);
 }
 
+TEST_F(CompetitionServerTest, ARewardWithNoPlaceInTheBagIsRefusedAndLeftToClaim)
+{
+    // Third in the sprint, like the racers who took longer: 200 diamonds, 3,000 gold and 20 tickets, which the bag, its
+    // currencies' tab holding one kind, has no place for.
+    SignUp(1);
+    Finish(1002);
+    Engine::Clock::Advance(2 * kDay);
+    LogInAt();
+    ASSERT_EQ(Held(2101), 0);
+    Testing::LoadSampleTables({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1\n2,3953002,1,\n3,3953003,1,\n"}});
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Testing::ShownTips tips;
+    EXPECT_EQ(Gained([this] { Claim(1); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_THAT(claims, ElementsAre(Pair(1, Msg::CompetitionRewardRefusal::kBagFull)));
+    EXPECT_THAT(tips.Take(), ElementsAre("The bag is full."));
+    EXPECT_FALSE(competitions().GetCompetitionInfo(1)->m_reward) << "still to claim";
+    Testing::LoadSampleTables();
+    EXPECT_EQ(Gained([this] { Claim(1); }), (std::map<int32_t, int32_t>{{kDiamonds, 200}, {kGold, 3000}, {2101, 20}}))
+        << "claimed once the bag has room";
+}
+
 /// The march's rewards end at place 2, and a later row of the same reward and rank groups pays places 1 to 10.
 class CompetitionOfTwoRewardRows : public CompetitionServerTest {
 protected:
@@ -294,6 +316,21 @@ TEST_F(CompetitionsThatFollowTest, TheRobotsOfARaceToTheFurthestStageAreRankedBy
     ASSERT_GE(ranking->m_list.Count(), 3);
     EXPECT_EQ(ranking->m_list[0]->m_value, 1005) << "Ada has cleared five stages";
     EXPECT_EQ(ranking->m_list[1]->m_value, 1004);
+}
+
+TEST_F(CompetitionsThatFollowTest, ACompetitionOfTheGroupNotRunningIsNeitherSignedUpForNorClaimed)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Testing::ShownTips tips;
+    SignUp(3);
+    SignUp(4);
+    Claim(3);
+    EXPECT_THAT(signUps, ElementsAre(Pair(3, Msg::CompetitionSignUpRefusal::kNotCurrent),
+                                     Pair(4, Msg::CompetitionSignUpRefusal::kNotCurrent)));
+    EXPECT_THAT(claims, ElementsAre(Pair(3, Msg::CompetitionRewardRefusal::kNotJoined)));
+    EXPECT_THAT(tips.Take(), ElementsAre("This competition is not running.", "This competition is not running.",
+                                         "You did not sign up for it."));
+    EXPECT_FALSE(competitions().GetCompetitionInfo(1)->m_join) << "the sprint runs as it did";
 }
 
 } // namespace
