@@ -455,5 +455,44 @@ TEST_F(VideoRewards, AMonthCardClaimsOnceForTwoTapsAndARefusalGivesTheCloseButto
     EXPECT_TRUE(Usable("WatchTvWindow/BtnClose"));
 }
 
+TEST_F(VideoRewards, ThePictureClaimsAtOnceWithAMonthCardAndAsksForAVideoWithout)
+{
+    struct Case {
+        bool card;
+        int32_t watched;
+        size_t claims;
+        bool askedForAVideo;
+    };
+    // Three videos a day; no video is ready here, so one asked for is refused with its tip.
+    for (const Case c : {Case{true, 0, 1, false}, Case{true, 2, 1, false}, Case{true, 3, 0, false},
+                         Case{false, 0, 0, true}, Case{false, 3, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.watched << (c.card ? " with a card" : " without"));
+        Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = c.card ? kCreated + 30 * kDay : 0}}});
+        OpenVideos(c.watched, 500);
+        Tap("WatchTvWindow/BtnAdv2");
+        EXPECT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), c.claims);
+        EXPECT_EQ(log.Take("No advert is ready. Try again later."), c.askedForAVideo ? 1 : 0);
+        EXPECT_EQ(Usable("WatchTvWindow/BtnClose"), c.claims == 0) << "while the claim is under way";
+        // The window counts its tap guard down only while it is open.
+        RunSeconds(3.5);
+        manager->Close(WindowIDsStatic::WatchTvWindow());
+        Settle();
+    }
+}
+
+TEST_F(VideoRewards, ThePictureTakesOneTapInTwoSeconds)
+{
+    Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = kCreated + 30 * kDay}}});
+    OpenVideos(0, 500);
+    Tap("WatchTvWindow/BtnAdv2");
+    EXPECT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), 1U);
+    RunSeconds(1.5);
+    Tap("WatchTvWindow/BtnAdv2");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ActivityTvReward>().empty());
+    RunSeconds(0.6);
+    Tap("WatchTvWindow/BtnAdv2");
+    EXPECT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), 1U);
+}
+
 } // namespace
 } // namespace TansyGame
