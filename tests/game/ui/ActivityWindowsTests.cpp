@@ -458,16 +458,18 @@ TEST_F(VideoRewards, AMonthCardClaimsOnceForTwoTapsAndARefusalGivesTheCloseButto
 TEST_F(VideoRewards, ThePictureClaimsAtOnceWithAMonthCardAndAsksForAVideoWithout)
 {
     struct Case {
-        bool card;
+        int32_t cardLeft;
         int32_t watched;
         size_t claims;
         bool askedForAVideo;
     };
-    // Three videos a day; no video is ready here, so one asked for is refused with its tip.
-    for (const Case c : {Case{true, 0, 1, false}, Case{true, 2, 1, false}, Case{true, 3, 0, false},
-                         Case{false, 0, 0, true}, Case{false, 3, 0, false}}) {
-        SCOPED_TRACE(testing::Message() << c.watched << (c.card ? " with a card" : " without"));
-        Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = c.card ? kCreated + 30 * kDay : 0}}});
+    // Three videos a day; no video is ready here, so one asked for is refused with its tip. A card's last second
+    // still claims.
+    for (const Case c : {Case{29 * kDay, 0, 1, false}, Case{29 * kDay, 2, 1, false}, Case{1, 0, 1, false},
+                         Case{29 * kDay, 3, 0, false}, Case{0, 0, 0, true}, Case{0, 3, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.watched << " watched, the card's seconds left " << c.cardLeft);
+        Receive(Wire::G2U_MonthlyCardInfo{
+            .list = {{.id = 2, .endTime = c.cardLeft != 0 ? kCreated + kDay + c.cardLeft : 0}}});
         OpenVideos(c.watched, 500);
         Tap("WatchTvWindow/BtnAdv2");
         EXPECT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), c.claims);
