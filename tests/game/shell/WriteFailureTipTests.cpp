@@ -9,10 +9,16 @@
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fmt/format.h>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -35,15 +41,21 @@ protected:
         AssetTest::TearDown();
     }
 
+    /// The rising tips, oldest first.
+    static std::vector<std::string> Tips()
+    {
+        std::vector<std::string> tips;
+        for (int32_t row = 1; Exists(fmt::format("RollUpTipsWindow/#{}", row)); ++row) {
+            tips.push_back(TextOf(fmt::format("RollUpTipsWindow/#{}", row)));
+        }
+        return tips;
+    }
+
     /// Whether a rising tip says that the storage is full.
     static bool Told()
     {
-        for (int32_t row = 1; Exists(fmt::format("RollUpTipsWindow/#{}", row)); ++row) {
-            if (TextOf(fmt::format("RollUpTipsWindow/#{}", row)) == kFull) {
-                return true;
-            }
-        }
-        return false;
+        const std::vector<std::string> tips = Tips();
+        return std::ranges::find(tips, kFull) != tips.end();
     }
 
     Engine::Ref<WindowsManager> windows;
@@ -84,6 +96,48 @@ TEST_F(WriteFailureTip, AFullDiskIsToldAtTheLoginToo)
     log.Take("ServerList.json' failed");
     log.Take("Fallback to local ServerList");
 }
+
+/// The failures noted before a frame, and the words of the tip that the frame raises.
+struct FailureCase {
+    std::vector<int> errors;
+    std::string_view told;
+};
+
+// A case is listed by its failures, so that what the test list prints of it stays the same from run to run.
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << "errno";
+    for (const int error : c.errors) {
+        *out << ' ' << error;
+    }
+}
+
+constexpr std::array<std::string_view, 3> kCauseNames = {"Full", "NotPermitted", "Damaged"};
+
+class WriteFailureCause : public WriteFailureTip, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WriteFailureCause, TheTipNamesTheCauseOfTheLatestFailure)
+{
+    for (const int error : GetParam().errors) {
+        Engine::Files::NoteWriteFailure(error);
+    }
+    RunFrames(2);
+    EXPECT_THAT(Tips(), testing::ElementsAre(GetParam().told));
+    EXPECT_EQ(log.Take("A write to storage has failed; the game goes on from memory: " + std::string(GetParam().told)),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WriteFailureCause,
+    testing::Values(
+        FailureCase{{EACCES, ENOSPC}, kFull},
+        FailureCase{{ENOSPC, EROFS},
+                    "The game may not write to the phone's storage. The game goes on, but what it saves now may be "
+                    "lost."},
+        FailureCase{{EIO},
+                    "The game's files on this phone are damaged and cannot be written. The game goes on, but what it "
+                    "saves now may be lost."}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(kCauseNames.at(info.index)); });
 
 } // namespace
 } // namespace TansyGame
