@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -46,12 +49,15 @@ struct Button final : IUnlock {
 };
 
 /// Menu 1 has a button; menu 2 opens `PageWindow` under menu 3, which waits for level 99; menu 4 opens `OtherWindow`.
+/// Menu 5 opens `ChildWindow` under menu 1, which is no bar of menus; menu 7 opens `HostedWindow` in the bar of menus
+/// 6, which the lobby shows without a button of its own.
 class JumpsTest : public ManagerTest {
 protected:
     JumpsTest()
     {
-        LoadTables({{"MainMenu", "id,sys_type,unlock_type,unlock_value,window_name\n1,0,0,0,\n2,3,0,0,PageWindow\n"
-                                 "3,0,2,99,\n4,0,0,0,OtherWindow\n"},
+        LoadTables({{"MainMenu", "id,sys_type,show_button,unlock_type,unlock_value,window_name\n1,0,0,0,0,\n"
+                                 "2,3,0,0,0,PageWindow\n3,0,0,2,99,\n4,0,0,0,0,OtherWindow\n5,1,0,0,0,ChildWindow\n"
+                                 "6,0,512,0,0,\n7,6,0,0,0,HostedWindow\n"},
                     {"texts", "id,en\n1010110,Not yet\n3600063,Visit {0}\n"}});
         auto link = std::make_unique<Jumps>();
         jumps = link.get();
@@ -81,14 +87,36 @@ TEST_F(JumpsTest, AJumpClosesTheTopLayerWhenAskedAndStopsAtALockedMenuOrParent)
     EXPECT_TRUE(tips.Take().empty()) << "told not to say";
     CommonUtils::JumpToSystem(3, false, false);
     EXPECT_EQ(tips.Take(), std::vector<std::string>{"Not yet"});
+
+    CommonUtils::JumpToSystem(404, true, false);
+    EXPECT_TRUE(tips.Take().empty()) << "a menu without a row goes nowhere and says nothing";
+    EXPECT_EQ(jumps->topLayerClosed, 1);
+    EXPECT_EQ(jumps->classes, std::vector<std::string>{"OtherWindow"});
+}
+
+TEST_F(JumpsTest, AJumpPressesTheButtonOfItsParentOnlyWhenTheParentIsABarOfMenus)
+{
+    const auto parent = std::make_shared<Button>();
+    UnlockManager::sharedInstance().AddUnlockSystem(1, parent);
+    CommonUtils::JumpToSystem(5, false, true);
+    EXPECT_EQ(parent->clicks, 0);
+    // A bar that has no button of its own still lets its menus open.
+    CommonUtils::JumpToSystem(7, false, true);
+    EXPECT_EQ(jumps->classes, (std::vector<std::string>{"ChildWindow", "HostedWindow"}));
 }
 
 TEST_F(JumpsTest, APageThatCannotBeOpenedIsToldByItsAddressWithoutItsScheme)
 {
     ShownTips tips;
-    CommonUtils::OpenPage("ftp://example.org/rules");
-    RunFrames(2);
-    EXPECT_EQ(tips.Take(), std::vector<std::string>{"Visit example.org/rules"});
+    for (const std::string_view url : {"ftp://example.org/rules", "example.org/rules"}) {
+        SCOPED_TRACE(url);
+        CommonUtils::OpenPage(url);
+        RunFrames(2);
+        EXPECT_EQ(tips.Take(), std::vector<std::string>{"Visit example.org/rules"});
+    }
+    // A tip without its text shows nothing, not an empty line.
+    CommonUtils::ShowTips(404, "example.org", false);
+    EXPECT_TRUE(tips.Take().empty());
 }
 
 TEST_F(JumpsTest, ThePowersChangeIsShownInTheLobbyAlone)
