@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace TansyGame {
 namespace {
@@ -132,6 +134,19 @@ TEST_F(LoginPrefsTest, ADamagedOrIncompleteRecordAllowsNoFastLogin)
     EXPECT_TRUE(LoginPrefs::TryGetFastLoginInfo(record, sign));
     LoginPrefs::SaveConnectSign("");
     EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign)) << "an empty sign forgets the last";
+
+    // A login that gives no request forgets the last one's.
+    LoginPrefs::SaveConnectSign("sign");
+    LoginPrefs::SaveFastLoginInfo(nullptr, "127.0.0.1:1");
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_LastRequestInfo));
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+
+    // A sign whose bytes, unscrambled, are no text is none.
+    LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:1");
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_ConnectSign, Engine::Service<Engine::KeyStore>().Protect("/w=="));
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    EXPECT_EQ(sign, "");
+    EXPECT_EQ(log.Take("not UTF-8"), 1);
 }
 
 TEST_F(LoginPrefsTest, TheGuestsAccountSurvivesTheLossOrDamageOfAnyOneFile)
@@ -239,6 +254,13 @@ TEST_F(LoginPrefsTest, AnOverrideServesOnceAndOnlyWhenWhole)
     EXPECT_EQ(once.ip, "1.2.3.4");
     EXPECT_EQ(once.port, 7);
     EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().ip, "10.0.0.9");
+
+    LocalPrefs::SetString("LOGIN_SERVER_IP_OVERRIDE", "");
+    LocalPrefs::SetInt("LOGIN_SERVER_PORT_OVERRIDE", 7);
+    const LoginServerIPAddress remembered = LoginPrefs::GetLoginIPAddressFromPrefs();
+    EXPECT_EQ(std::pair(remembered.ip, remembered.port), std::pair(std::string("10.0.0.9"), 20000))
+        << "an override without an address goes too";
+    EXPECT_FALSE(LocalPrefs::HasKey("LOGIN_SERVER_PORT_OVERRIDE"));
 }
 
 TEST_F(LoginPrefsTest, AccountsAreTrimmedAndModesReadByTheirExactName)
@@ -257,6 +279,34 @@ TEST_F(LoginPrefsTest, AccountsAreTrimmedAndModesReadByTheirExactName)
     EXPECT_EQ(LoginPrefs::GetLoginModeType(), LoginMode::Guest);
     LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "guest");
     EXPECT_EQ(LoginPrefs::GetLoginModeType(), LoginMode::Default);
+
+    // The address keeps the account given with it, as the guest's or as the other, trimmed.
+    LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", 1, " carol ", false);
+    LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", 1, "guest-7", true);
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", false), "carol");
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "guest-7");
+}
+
+TEST_F(LoginPrefsTest, AnEmptyGuestsAccountOrItsDeletionTakesItsCopyWithItAndDeletingNoneChangesNothing)
+{
+    const std::filesystem::path copy = std::filesystem::path(Engine::Application::info().dataDir) / "backup/guest.txt";
+    EXPECT_FALSE(LoginPrefs::DeleteLoginAccountFromPrefs(true, true)) << "none held";
+    EXPECT_FALSE(LoginPrefs::SaveLoginAccountToPrefs(" ", true, true));
+
+    LoginPrefs::SaveLoginAccountToPrefs("guest-id", true, true);
+    ASSERT_TRUE(Engine::Files::Exists(copy));
+    EXPECT_TRUE(LoginPrefs::SaveLoginAccountToPrefs(" ", true, true));
+    EXPECT_FALSE(Engine::Files::Exists(copy));
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "none");
+
+    // The other account has no copy, and is deleted in the preferences that are kept on the next start.
+    LoginPrefs::SaveLoginAccountToPrefs("guest-id", true, true);
+    LoginPrefs::SaveLoginAccountToPrefs("alice", true, false);
+    EXPECT_TRUE(LoginPrefs::DeleteLoginAccountFromPrefs(true, false));
+    Restart();
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", false), "none");
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "guest-id");
+    EXPECT_TRUE(Engine::Files::Exists(copy));
 }
 
 TEST_F(LoginPrefsTest, DeletingABindingNeedsItsToken)
