@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
@@ -216,6 +217,38 @@ TEST_F(NetStageTest, EndsUpdateProgressOnlyForAFirstClear)
     }
     EXPECT_EQ(info().m_nowChallengeMaxScore, 0);
     EXPECT_EQ(log.Take("Refused"), 1);
+}
+
+/// Stage 1002's survival awards are 2 (60 s) and 3 (120 s); stage 1003's award 4 asks for no time.
+TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwardsItsTimeReaches)
+{
+    Receive(Wire::G2U_StageMainInfo{
+        {.nowFinishStageId = 1001, .nowChallengeStageTime = 40, .nowFinishRewardId = 1, .nowChallengeMaxScore = 70}});
+    struct Case {
+        std::string_view name;
+        int32_t stage;
+        float seconds;
+        int32_t score;
+        int32_t time, rewardId, bestScore;
+    };
+    const Case cases[] = {
+        {"a second short of the first award", 1002, 59.9F, 50, 59, 1, 70},
+        {"exactly the first award's time", 1002, 60, 80, 60, 2, 80},
+        {"a shorter attempt", 1002, 30, 90, 60, 2, 90},
+        {"past the second award", 1002, 130.5F, 10, 130, 3, 90},
+        {"a cleared stage", 1001, 200, 500, 130, 3, 90},
+        {"an award that asks for no time", 1003, 150, 0, 150, 3, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleResult::Lobby()->record = BattleResult::Record{.score = c.score, .gameTime = c.seconds};
+        Receive(Wire::G2U_StageMainEndResult{.cfgId = c.stage, .result = -1});
+        EXPECT_EQ(info().m_nowChallengeStageTime, c.time);
+        EXPECT_EQ(info().m_nowFinishRewardId, c.rewardId);
+        EXPECT_EQ(info().m_nowChallengeMaxScore, c.bestScore);
+        EXPECT_EQ(info().m_nowFinishStageId, 1001);
+    }
+    BattleResult::Lobby()->record.reset();
 }
 
 TEST_F(NetStageTest, AnEndBeforeTheSnapshotIsLoggedAndStillTold)
