@@ -52,6 +52,10 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedWhileThereIsRoomAndNoneOfItsGroupIsOnSh
 {
     EXPECT_FALSE(gifts().TryPushGift(5)) << "never proposed";
     EXPECT_FALSE(gifts().TryPushGift(4)) << "its condition is not met";
+    EXPECT_FALSE(gifts().TryPushGift(404)) << "no such offer";
+    EXPECT_TRUE(SentStates().empty());
+    // A record of an offer that the tables no longer hold is on show for no group.
+    Receive(Wire::G2U_PushGiftInfo{.list = {{404, 1, kStart, 1, {}}}});
     EXPECT_TRUE(gifts().TryPushGift(1));
     EXPECT_EQ(SentStates(), std::vector<int8_t>{1});
     Shown(1);
@@ -112,10 +116,15 @@ TEST_F(NetPushGiftTest, AnOfferIsOnShowUpToItsLastPushAndNotPastIt)
 
 TEST_F(NetPushGiftTest, OnlyAnOfferPushedWithSuccessIsOnShow)
 {
-    Receive(Wire::G2U_PushGiftInfo{.list = {{1, -1, kStart, 1, {}}, {3, 1, kStart, 1, {}}, {6, 2, kStart, 1, {}}}});
+    Receive(Wire::G2U_PushGiftInfo{.list = {{1, -1, kStart, 1, {}},
+                                            {3, 1, kStart, 1, {}},
+                                            {6, 2, kStart, 1, {}},
+                                            {404, 1, kStart, 1, {}},
+                                            {5, 1, kStart, 9, {}}}});
     const auto valid = gifts().GetAllValidGift();
-    ASSERT_EQ(valid.Count(), 1);
-    EXPECT_EQ(valid[0]->m_cfgId, 3) << "neither the refused one nor the one bought";
+    ASSERT_EQ(valid.Count(), 2);
+    EXPECT_EQ(valid[0]->m_cfgId, 3) << "neither the refused one, nor the one bought, nor one without its row";
+    EXPECT_EQ(valid[1]->m_cfgId, 5) << "an offer that the client never proposes has no last push";
 }
 
 TEST_F(NetPushGiftTest, AnOfferIsProposedNoMoreOnceItsPushesAreSpent)
@@ -131,6 +140,11 @@ TEST_F(NetPushGiftTest, AnOfferIsProposedNoMoreOnceItsPushesAreSpent)
         Receive(Wire::G2U_PushGiftInfo{.list = {{3, 1, kStart - 10 * kHour, c.pushes, {}}}});
         EXPECT_EQ(gifts().TryPushGift(3), c.proposed) << "three pushes in all";
     }
+    // An offer of a negative count of pushes has no last one.
+    LoadTables({{"Push", "id,duration,group_id,push_cd,push_count,push_cond\n7,2,7,5,-1,\n"}});
+    gifts().Init();
+    Receive(Wire::G2U_PushGiftInfo{.list = {{7, 1, kStart - 10 * kHour, 50, {}}}});
+    EXPECT_TRUE(gifts().TryPushGift(7));
 }
 
 /// The lobby holds back what it has to present while an offer is being pushed; a refused one lets it look again.
@@ -160,6 +174,12 @@ TEST_F(NetPushGiftTest, TheTimeLeftIsThatOfTheFirstToEnd)
     EXPECT_EQ(gifts().GetPushTime(), kHour);
     gifts().BuyGift(6);
     EXPECT_EQ(gifts().GetPushTime(), 0);
+
+    // The first to end, wherever it stands among the offers.
+    gifts().Init();
+    Receive(Wire::G2U_PushGiftInfo{.list = {{6, 1, kStart + kHour, 1, {}}, {3, 1, kStart, 1, {}}}});
+    GameTime::SetServerTime(kStart + 2 * kHour - 120);
+    EXPECT_EQ(gifts().GetPushTime(), 120);
 }
 
 TEST_F(NetPushGiftTest, TheServersProgressOrTheSnapshotDoesNotReplaceWhatIsHeld)
