@@ -365,6 +365,42 @@ TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
     EXPECT_EQ(log.Take(HeadOf(DBConfig::Equip::kNoRowLine)), 4);
 }
 
+/// A player rival's health sums what each of its sources gives, each a power of two so that a source left out or
+/// counted twice shows: its role, the talent it reached, a portrait it owns, a bond of its collections, its partners
+/// at their levels, the bonds of its partners and the levels of the pet that fights. A partner of its line-up brings
+/// its second skill, and one kept aside does not.
+TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
+{
+    LoadTables({{"LeaderMain", "id,role_id\n1,5\n"},
+                {"Role", "id,props\n5,1 1000\n"},
+                {"RoleTalent", "id,group,type,type_para\n1,1,0,1 2\n2,1,0,1 2048\n"},
+                {"Head", "id,type,type_index,unlock_type,unlock_value,popType1_para\n3,1,1,2,10,1 4\n"
+                         "4,1,2,2,10,1 4096\n"},
+                {"CollectionTrammels", "id,base_prop\n101,1 8\n"},
+                {"PartnerMain", "id,base_skill2\n40,402\n41,412\n"},
+                {"PartnerLevel", "id,partner_mainid,level,base_prop\n4001,40,1,1 16\n4101,41,1,1 16\n"},
+                {"PartnerTrammels", "id,group,level,base_prop\n702,7,2,1 32\n"},
+                {"Pets", "id,group_lv\n7,1\n8,1\n"},
+                {"PetsLv", "id,group_id,lv,base_prop\n1001,1,1,1 64\n"},
+                {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,77,3,1 0 0\n"
+                              "800,8,0,88,1,1 0 0\n"}});
+    Receive(Wire::G2U_ArenaChallengeBeginPlayer{{.defendInfo = {.roleLeader = 1, .rolePartner2 = 40, .pet = 7},
+                                                 .talent = {{1, 1}},
+                                                 .head = {0b1},
+                                                 .partner = {{40, 1, 0, 0}, {41, 1, 0, 0}},
+                                                 .partnerTrammels = {702},
+                                                 .collectionTrammels = {101},
+                                                 .petInfo = {{7, 1, 0, {}}, {8, 1, 0, {}}}}});
+    ASSERT_TRUE(arena().curPlayer());
+    const ArenaPlayerData& rival = *arena().curPlayer();
+    ASSERT_NE(rival.baseProp.Find(1), nullptr);
+    EXPECT_EQ(*rival.baseProp.Find(1), 1000.0F + 2 + 4 + 8 + 2 * 16 + 32 + 64);
+    EXPECT_TRUE(rival.activeSkills.ContainsKey(402)) << "a partner of the line-up";
+    EXPECT_FALSE(rival.activeSkills.ContainsKey(412)) << "a partner kept aside";
+    EXPECT_TRUE(rival.activeSkills.ContainsKey(77)) << "the pet that fights";
+    EXPECT_FALSE(rival.activeSkills.ContainsKey(88));
+}
+
 TEST_F(NetArenaTest, ARankRewardOfAnyOnePeriodOpensItsWindowOncePerNotice)
 {
     // Rows 3 and 1 pay; a reward is its row's number times ten thousand and the place.
