@@ -21,6 +21,7 @@
 #include "game/ui/offers/LoopPushWindows.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
 
@@ -733,6 +734,35 @@ TEST_F(LoopActivityWindows, ADrawsMilestoneIsDrawnAsClaimedClaimableOrNotYetAndO
             EXPECT_TRUE(Exists("RewardPreviewWindow")) << "it only shows what it holds";
             TapAt({10, 10});
         }
+    }
+}
+
+TEST_F(LoopActivityWindows, EachPageListsOnlyTheRowsOfTheRoundUnderWay)
+{
+    // A later round's task, trade and goods under the same tabs, in tables that the first round reads too.
+    Testing::InlineTables tables =
+        Testing::SampleTables({"LoopActivityTask", "LoopActivityExchange", "LoopActivityShop"});
+    tables["LoopActivityTask"] += "1101,2,102,101,,1,3501,8,,,,\n";
+    tables["LoopActivityExchange"] += "11,2,103,3502 50,201 1000,5,\n";
+    tables["LoopActivityShop"] += "11,2,104,9701\n";
+    RestartWith({}, tables);
+    Connect();
+    Start();
+    StartRound();
+    struct Case {
+        int32_t tab;
+        std::string list;
+        int32_t rows;
+    };
+    // Three tasks, four trades and three goods are the first round's.
+    for (const Case& c : {Case{2, "ActivityTask/TaskList", 3}, Case{3, "ActivityExchange/ItemList", 4},
+                          Case{4, "ActivityShop/ShopgoodsList", 3}}) {
+        SCOPED_TRACE(c.list);
+        OpenTab(c.tab);
+        EXPECT_TRUE(Exists(fmt::format("{}{}/#{}", kPages, c.list, c.rows)));
+        EXPECT_FALSE(Exists(fmt::format("{}{}/#{}", kPages, c.list, c.rows + 1)));
+        manager->Close(WindowIDsStatic::LoopActivityWindow());
+        Settle();
     }
 }
 
