@@ -179,6 +179,12 @@ TEST_F(SkillChoice, TheAutoSkipSwitchStopsLaterOffers)
     EXPECT_TRUE(pool().isSkipSkillLvUp);
     EXPECT_TRUE(Exists("RollUpTipsWindow/=Level-ups will be skipped.")) << "in the player's language";
     Screenshot("skill_choice_skips");
+    // Turned off and on again, each turn says what it does.
+    Tap("BattleSkillWindow/Gm/AutoSkip");
+    EXPECT_FALSE(pool().isSkipSkillLvUp);
+    EXPECT_TRUE(Exists("RollUpTipsWindow/=Level-ups will be shown."));
+    Tap("BattleSkillWindow/Gm/AutoSkip");
+    EXPECT_TRUE(pool().isSkipSkillLvUp);
     Tap("BattleSkillWindow/Gm/BtnSkip");
     EXPECT_TRUE(battle->hero.calls.empty());
     EXPECT_FALSE(Exists("BattleSkillWindow"));
