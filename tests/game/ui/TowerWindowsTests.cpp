@@ -1,12 +1,19 @@
+#include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/TowerWire.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetTower.h"
+#include "game/net/GameTime.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
+
+#include <cstdint>
+#include <string_view>
 
 namespace TansyGame {
 namespace {
@@ -124,6 +131,61 @@ TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep
     Info(99);
     Open(WindowIDsStatic::TowerSweepRewardWindow());
     EXPECT_FALSE(Exists("TowerSweepRewardWindow"));
+}
+
+TEST_F(TowerWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWithoutIt)
+{
+    // A month card in force adds two sweeps to the free one; bought sweeps cost 20, 40 and 80 diamonds in turn.
+    NetActivityManager::Create();
+    Testing::LoadSampleTables({{"MonthlyCard", "id,services\n1,8 2\n"}});
+    Receive(Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = GameTime::GetServerTime(false) + 86400}}});
+    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 30}}});
+    struct Case {
+        uint8_t swept;
+        std::string_view sweeps, price;
+    };
+    for (const Case c : {Case{0, "Sweeps 3/3", ""}, Case{1, "Sweeps 2/3", "20"}, Case{2, "Sweeps 1/3", "40"}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.swept));
+        Info(2, 0, c.swept);
+        Open(WindowIDsStatic::TowerWindow());
+        EXPECT_EQ(TextOf("TowerWindow/Sweeps"), c.sweeps);
+        EXPECT_EQ(Exists("TowerWindow/SweepPrice"), !c.price.empty());
+        Tap("TowerWindow/BtnSweep");
+        EXPECT_EQ(TextOf("TowerSweepRewardWindow/Sweeps"), c.sweeps);
+        EXPECT_EQ(Exists("TowerSweepRewardWindow/Free"), c.price.empty());
+        EXPECT_EQ(Exists("TowerSweepRewardWindow/SweepPrice"), !c.price.empty());
+        if (!c.price.empty()) {
+            EXPECT_EQ(TextOf("TowerWindow/SweepPrice"), c.price);
+            EXPECT_EQ(TextOf("TowerSweepRewardWindow/SweepPrice"), c.price);
+        }
+        // 30 diamonds pay for the first bought sweep, not the second.
+        Tap("TowerSweepRewardWindow/BtnSweep");
+        const bool paid = c.price != "40";
+        EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), paid ? 1U : 0U);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !paid)
+            << "a price not held is told where diamonds are had";
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        manager->Close(WindowIDsStatic::TowerSweepRewardWindow());
+        manager->Close(WindowIDsStatic::TowerWindow());
+        Settle();
+    }
+
+    // A sweep with more left redraws the window at the next one's price, where the last closes it.
+    Info(2, 0, 1);
+    Open(WindowIDsStatic::TowerSweepRewardWindow());
+    Tap("TowerSweepRewardWindow/BtnSweep");
+    EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), 1U);
+    Receive(Wire::G2U_TowerSweepResult{.result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("TowerSweepRewardWindow/Sweeps"), "Sweeps 1/3");
+    EXPECT_EQ(TextOf("TowerSweepRewardWindow/SweepPrice"), "40");
+    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 40}}});
+    Tap("TowerSweepRewardWindow/BtnSweep");
+    EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), 1U);
+    Receive(Wire::G2U_TowerSweepResult{.result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow"));
+    NetActivityManager::Destroy();
 }
 
 TEST_F(TowerWindows, TheRankingAsksForTheNextPageNearItsEndAndShowsTheOwnPlace)

@@ -1,5 +1,8 @@
+#include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/WarGameWire.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
@@ -13,6 +16,10 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace TansyGame {
 namespace {
@@ -202,6 +209,75 @@ TEST_F(WarGameWindows, ASweepNeedsAWaveReachedAndClosesAfterTheDaysLast)
     EXPECT_FALSE(Exists("WarGameRewardWindow"));
     Tap("WarGameWindow/BtnSweep");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=No attempts are left today."));
+}
+
+TEST_F(WarGameWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWithoutIt)
+{
+    // A month card in force adds two sweeps to the free one; bought sweeps cost 20, 40 and 80 diamonds in turn.
+    NetActivityManager::Create();
+    Testing::LoadSampleTables({{"MonthlyCard", "id,services\n1,10 2\n"}});
+    Receive(Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = GameTime::GetServerTime(false) + 86400}}});
+    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 30}}});
+    struct Case {
+        int8_t swept;
+        std::string_view sweeps, price;
+    };
+    // Once a sweep is bought, the price says what the count would.
+    for (const Case c : {Case{0, "Sweeps 3/3", ""}, Case{1, "", "20"}, Case{2, "", "40"}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.swept));
+        OpenOn({.nowWave = 2, .dayRewardCount = c.swept});
+        Tap("WarGameWindow/BtnSweep");
+        EXPECT_EQ(TextOf("WarGameRewardWindow/Sweeps"), c.sweeps);
+        EXPECT_EQ(Exists("WarGameRewardWindow/Free"), c.price.empty());
+        EXPECT_EQ(Exists("WarGameRewardWindow/SweepPrice"), !c.price.empty());
+        if (!c.price.empty()) {
+            EXPECT_EQ(TextOf("WarGameRewardWindow/SweepPrice"), c.price);
+        }
+        // 30 diamonds pay for the first bought sweep, not the second.
+        Tap("WarGameRewardWindow/BtnSweep");
+        const bool paid = c.price != "40";
+        EXPECT_EQ(TakeSent<Wire::U2G_WarDayReward>().size(), paid ? 1U : 0U);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !paid)
+            << "a price not held is told where diamonds are had";
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        manager->Close(WindowIDsStatic::WarGameRewardWindow());
+        manager->Close(WindowIDsStatic::WarGameWindow());
+        Settle();
+    }
+
+    // A sweep with more left redraws the window at the next one's price, where the last closes it.
+    OpenOn({.nowWave = 2, .dayRewardCount = 1});
+    Tap("WarGameWindow/BtnSweep");
+    Tap("WarGameRewardWindow/BtnSweep");
+    EXPECT_EQ(TakeSent<Wire::U2G_WarDayReward>().size(), 1U);
+    Receive(Wire::G2U_WarDayRewardResult{.result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("WarGameRewardWindow/SweepPrice"), "40");
+    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 40}}});
+    Tap("WarGameRewardWindow/BtnSweep");
+    EXPECT_EQ(TakeSent<Wire::U2G_WarDayReward>().size(), 1U);
+    Receive(Wire::G2U_WarDayRewardResult{.result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("WarGameRewardWindow"));
+
+    // Opened on a day whose sweeps are used, or before a wave is reached, the window says so and asks nothing.
+    struct Refusal {
+        Wire::G2U_WarInfo record;
+        std::string_view tip;
+    };
+    for (const Refusal& r : {Refusal{{.nowWave = 2, .dayRewardCount = 3}, "No attempts are left today."},
+                             Refusal{{.nowWave = 0}, "Clear a wave first."}}) {
+        SCOPED_TRACE(r.tip);
+        Record(r.record);
+        Open(WindowIDsStatic::WarGameRewardWindow(), int32_t{r.record.nowWave});
+        EXPECT_FALSE(Exists("WarGameRewardWindow/SweepPrice"));
+        Tap("WarGameRewardWindow/BtnSweep");
+        EXPECT_TRUE(Exists("RollUpTipsWindow/=" + std::string(r.tip)));
+        EXPECT_TRUE(TakeSent<Wire::U2G_WarDayReward>().empty());
+        manager->Close(WindowIDsStatic::WarGameRewardWindow());
+        Settle();
+    }
+    NetActivityManager::Destroy();
 }
 
 TEST_F(WarGameWindows, AWavesRewardsGoByThemselvesAndTheNextWaveOrTheEndFollows)
