@@ -139,31 +139,37 @@ TEST_F(TowerWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWithou
     NetActivityManager::Create();
     Testing::LoadSampleTables({{"MonthlyCard", "id,services\n1,8 2\n"}});
     Receive(Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = GameTime::GetServerTime(false) + 86400}}});
-    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 30}}});
     struct Case {
         uint8_t swept;
+        int32_t held;
         std::string_view sweeps, price;
+        bool free, sends;
     };
-    for (const Case c : {Case{0, "Sweeps 3/3", ""}, Case{1, "Sweeps 2/3", "20"}, Case{2, "Sweeps 1/3", "40"}}) {
+    // Each bought sweep is asked for with exactly its price held, and not with one diamond fewer. With none left the
+    // tower hides the price, and the sweep window says so.
+    for (const Case c : {Case{0, 0, "Sweeps 3/3", "", true, true}, Case{1, 20, "Sweeps 2/3", "20", false, true},
+                         Case{2, 39, "Sweeps 1/3", "40", false, false}, Case{3, 100, "Sweeps 0/3", "", false, false}}) {
         SCOPED_TRACE(static_cast<int32_t>(c.swept));
+        Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = c.held}}});
         Info(2, 0, c.swept);
         Open(WindowIDsStatic::TowerWindow());
         EXPECT_EQ(TextOf("TowerWindow/Sweeps"), c.sweeps);
         EXPECT_EQ(Exists("TowerWindow/SweepPrice"), !c.price.empty());
         Tap("TowerWindow/BtnSweep");
         EXPECT_EQ(TextOf("TowerSweepRewardWindow/Sweeps"), c.sweeps);
-        EXPECT_EQ(Exists("TowerSweepRewardWindow/Free"), c.price.empty());
+        EXPECT_EQ(Exists("TowerSweepRewardWindow/Free"), c.free);
         EXPECT_EQ(Exists("TowerSweepRewardWindow/SweepPrice"), !c.price.empty());
         if (!c.price.empty()) {
             EXPECT_EQ(TextOf("TowerWindow/SweepPrice"), c.price);
             EXPECT_EQ(TextOf("TowerSweepRewardWindow/SweepPrice"), c.price);
         }
-        // 30 diamonds pay for the first bought sweep, not the second.
         Tap("TowerSweepRewardWindow/BtnSweep");
-        const bool paid = c.price != "40";
-        EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), paid ? 1U : 0U);
-        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !paid)
+        EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), c.sends ? 1U : 0U);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !c.sends && !c.price.empty())
             << "a price not held is told where diamonds are had";
+        if (c.price.empty() && !c.sends) {
+            EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "No sweeps are left today");
+        }
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::TowerSweepRewardWindow());
         manager->Close(WindowIDsStatic::TowerWindow());

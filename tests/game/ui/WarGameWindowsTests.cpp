@@ -217,14 +217,18 @@ TEST_F(WarGameWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWith
     NetActivityManager::Create();
     Testing::LoadSampleTables({{"MonthlyCard", "id,services\n1,10 2\n"}});
     Receive(Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = GameTime::GetServerTime(false) + 86400}}});
-    Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 30}}});
     struct Case {
         int8_t swept;
+        int32_t held;
         std::string_view sweeps, price;
+        bool sends;
     };
-    // Once a sweep is bought, the price says what the count would.
-    for (const Case c : {Case{0, "Sweeps 3/3", ""}, Case{1, "", "20"}, Case{2, "", "40"}}) {
+    // Once a sweep is bought, the price says what the count would. Each is asked for with exactly its price held, and
+    // not with one diamond fewer.
+    for (const Case c :
+         {Case{0, 0, "Sweeps 3/3", "", true}, Case{1, 20, "", "20", true}, Case{2, 39, "", "40", false}}) {
         SCOPED_TRACE(static_cast<int32_t>(c.swept));
+        Receive(Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = c.held}}});
         OpenOn({.nowWave = 2, .dayRewardCount = c.swept});
         Tap("WarGameWindow/BtnSweep");
         EXPECT_EQ(TextOf("WarGameRewardWindow/Sweeps"), c.sweeps);
@@ -233,11 +237,9 @@ TEST_F(WarGameWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWith
         if (!c.price.empty()) {
             EXPECT_EQ(TextOf("WarGameRewardWindow/SweepPrice"), c.price);
         }
-        // 30 diamonds pay for the first bought sweep, not the second.
         Tap("WarGameRewardWindow/BtnSweep");
-        const bool paid = c.price != "40";
-        EXPECT_EQ(TakeSent<Wire::U2G_WarDayReward>().size(), paid ? 1U : 0U);
-        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !paid)
+        EXPECT_EQ(TakeSent<Wire::U2G_WarDayReward>().size(), c.sends ? 1U : 0U);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !c.sends)
             << "a price not held is told where diamonds are had";
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::WarGameRewardWindow());
