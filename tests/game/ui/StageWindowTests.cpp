@@ -9,6 +9,9 @@
 #include "game/ui/lobby/StageWindow.h"
 #include "support/game/Tables.h"
 
+#include <cstdint>
+#include <string_view>
+
 using namespace TansyGame;
 
 namespace {
@@ -78,6 +81,33 @@ TEST_F(StageWindows, ATappedStageComesToTheMiddleAndIsTheOneChosen)
         EXPECT_EQ(NetStage::sharedInstance().selectedMapId(), c.chosen);
         EXPECT_FALSE(Exists("StageWindow"));
         Open(WindowIDsStatic::StageWindow());
+    }
+}
+
+TEST_F(StageWindows, AStageOffersItsChoiceOnceOpenAndOtherwiseSaysWhatOpensIt)
+{
+    // Dusk Orchard opens once Willow Creek is finished, at level 6.
+    struct Case {
+        int32_t finished, level, stage;
+        std::string_view name, locked;
+    };
+    for (const Case& c :
+         {Case{1002, 5, 1003, "Willow Creek", ""},
+          Case{1002, 9, 1004, "Dusk Orchard", "Clear Willow Creek to open this stage"},
+          Case{1003, 5, 1004, "Dusk Orchard", "Opens at level 6"}, Case{1003, 6, 1004, "Dusk Orchard", ""}}) {
+        SCOPED_TRACE(testing::Message() << "finished " << c.finished << ", level " << c.level);
+        Receive(Testing::Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        NetPlayer::sharedInstance().playerData().level = c.level;
+        NetStage::sharedInstance().SetSelectedMapId(c.stage);
+        Open(WindowIDsStatic::StageWindow());
+        EXPECT_EQ(TextOf("StageWindow/StageNameText"), c.name);
+        EXPECT_EQ(Exists("StageWindow/BtnSelectStage"), c.locked.empty());
+        EXPECT_EQ(Exists("StageWindow/LockedText"), !c.locked.empty());
+        if (!c.locked.empty()) {
+            EXPECT_EQ(TextOf("StageWindow/LockedText"), c.locked);
+        }
+        manager->Close(WindowIDsStatic::StageWindow());
+        Settle();
     }
 }
 

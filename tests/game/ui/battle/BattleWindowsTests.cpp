@@ -46,6 +46,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -248,6 +249,31 @@ TEST_F(WarEffectChoice, TakesOneChoiceAWaveWhileItsAnswerIsAwaited)
     const auto next = TakeSent<Wire::U2G_WarWaveSuccess>();
     ASSERT_EQ(next.size(), 1U) << "the next wave's window takes its own choice";
     EXPECT_EQ(next[0].effectId, 2);
+}
+
+TEST_F(WarEffectChoice, EachCardShowsTheLevelItsEffectIsAtAndTheOneItTakesItTo)
+{
+    // Effects 1 and 2 are taken up to three times, effect 3 twice.
+    struct Case {
+        std::vector<int32_t> taken;
+        std::string_view lv, from, to, state;
+    };
+    for (const Case& c : {Case{{}, "Lv.1", "", "", "battle_57"}, Case{{1}, "", "Lv.1", "Lv.2", "battle_58"},
+                          Case{{1, 1}, "Lv.Max", "", "", "battle_58"}}) {
+        SCOPED_TRACE(testing::Message() << c.taken.size() << " taken");
+        Receive(Wire::G2U_WarInfo{.effectId = c.taken});
+        Offer();
+        constexpr std::string_view kCard = "BattleRandomEffectWindow/EffectList/#1/";
+        EXPECT_EQ(TextOf(std::string(kCard) + "Lv"), c.lv);
+        EXPECT_EQ(Exists(std::string(kCard) + "LevelUp"), !c.from.empty());
+        if (!c.from.empty()) {
+            EXPECT_EQ(TextOf(std::string(kCard) + "LevelUp/From"), c.from);
+            EXPECT_EQ(TextOf(std::string(kCard) + "LevelUp/To"), c.to);
+        }
+        EXPECT_EQ(SpriteOf(std::string(kCard) + "State"), c.state);
+        manager->Close(WindowIDsStatic::BattleRandomEffectWindow());
+        Settle();
+    }
 }
 
 TEST_F(BattleWindows, TheMapAllowsItsRerollsOfTheSkillChoice)
