@@ -267,7 +267,7 @@ TEST_F(PlayerUnitTest, AResumedBattleGivesBackTheHerosProgress)
     EXPECT_EQ(hero->skillHurtSummary1().Count(), 1) << "the on-screen tally is not restored";
 }
 
-TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
+TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityUntilDeathAndAgainAfterARevival)
 {
     const auto hero = Make();
     const auto stick = Stick();
@@ -289,6 +289,12 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
+
+    // Brought back, it is steered again.
+    hero->Revive();
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3) << "revived";
 }
 
 TEST_F(PlayerUnitTest, ADespawnedStickNoLongerMovesItsHero)
