@@ -35,14 +35,18 @@ using Index = UnitPropTypeIndex;
 // 40; skill 14 counts nowhere. Items: 1 experience 10, 2 gold 10, 3 the same with two values, 4 a box, 5 kind 8, 6 an
 // income of item 201, 7 a box that stands in for item 8 when it exists, 9 a health bag (effect 71), 10 a bomb (skill
 // 15) and 11 an income of one item 202. Levels 2 and 3 take 10 and 20. Buff 6, which stacks up to five on the hero,
-// is the shield that a skill gained brings; item 2 is what a revival gives.
+// is the shield that a skill gained brings; item 2 is what a revival gives. Items 12 to 18 carry values that do not
+// fit their kind: gold, a health bag, a bomb and a buff with two values, incomes of item 0, of a count of 0 and with
+// one value. Item 19 is the fixed box without a stand-in, and 20 gives 10 gold with a stand-in that does not exist;
+// 21 gives buff 6. Skill 16 counts in entry 5 shown as 2.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
     {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
-              "11,1,1,5,1,40\n12,2,1,5,1,0\n13,3,1,6,3,40\n14,4,1,0,0,0\n15,5,1,5,3,0"},
+              "11,1,1,5,1,40\n12,2,1,5,1,0\n13,3,1,6,3,40\n14,4,1,0,0,0\n15,5,1,5,3,0\n16,6,1,5,2,0"},
     {"BattlefieldItem", "id,add_type,add_para,vip_item\n"
                         "1,1,10,\n2,2,10,\n3,1,10 20,\n4,3,1 2 3,\n5,8,1,\n6,9,201 30,\n7,4,,8\n8,2,7,\n9,5,71,\n"
-                        "10,6,15,\n11,9,202 1,"},
+                        "10,6,15,\n11,9,202 1,\n12,2,10 20,\n13,5,71 72,\n14,6,15 16,\n15,7,6 6,\n16,9,0 5,\n"
+                        "17,9,203 0,\n18,9,203,\n19,4,,\n20,2,10,99\n21,7,6,"},
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n6,2,5,1000,1"},
     {"Global", "id,clint_value_1\nSkillProtect,6\nReviveSkill,2"},
@@ -161,9 +165,22 @@ TEST_F(PlayerUnitTest, DamageIsSummedPerEntryOfTheHerosCamp)
     hero->OnSkillHurt(15, ally, {}, 1);
     EXPECT_EQ(hero->skillHurtSummary()[5].showId, 15) << "a higher show type takes over";
     EXPECT_EQ(hero->skillHurtSummary()[5].showType, 3);
+    hero->OnSkillHurt(16, ally, {}, 1);
+    EXPECT_EQ(hero->skillHurtSummary()[5].showId, 15) << "a lower show type does not";
+    EXPECT_EQ(hero->skillHurtSummary()[5].showType, 3);
     ASSERT_EQ(hero->skillHurtSummary1().Count(), 1);
     EXPECT_EQ(hero->skillHurtSummary1()[0].showId, 11);
     EXPECT_DOUBLE_EQ(hero->skillHurtSummary1()[0].hurt, 80);
+
+    // What is dealt once the battle has ended counts nowhere.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    BattleSceneTestAccess::SetStatus(*scene, BattleScene::Status::GameEnd);
+    hero->OnSkillHurt(11, ally, {}, 1000);
+    hero->OnSkillHurt(13, ally, {}, 1000);
+    EXPECT_EQ(hero->skillTotalHurt(), 100 + 50 + 30 + 1 + 1);
+    EXPECT_NEAR(hero->skillHurtSummary()[5].hurt, 152.7, 1e-4);
+    EXPECT_DOUBLE_EQ(hero->skillHurtSummary1()[0].hurt, 80);
+    BattleScene::Destroy();
 
     const auto follower = Make();
     follower->OnSkillHurt(11, ally, {}, 50);
@@ -193,6 +210,44 @@ TEST_F(PlayerUnitTest, ItemsGiveByTheirKind)
     EXPECT_EQ(hero->goldCount(), 80) << "a dead hero collects nothing";
     hero->Revive();
     EXPECT_EQ(hero->goldCount(), 80 + 12) << "brought back, the hero is given the revival's item";
+}
+
+TEST_F(PlayerUnitTest, AnItemWhoseValuesDoNotFitItsKindGivesNothing)
+{
+    const auto hero = Make();
+    world.Add(hero->entity(), ECS::PlayerAuth{});
+    std::vector<int32_t> boxes;
+    Sig().Battle.GetBattleBox.Add(this, [&](int32_t box) { boxes.push_back(box); });
+    struct Case {
+        int32_t item;
+        int32_t gold;
+        int32_t healthBags;
+        int32_t bombs;
+        int32_t buffs;
+        std::vector<int32_t> boxes;
+    };
+    int32_t gold = 0;
+    for (const Case& c :
+         {Case{12, 0, 0, 0, 0, {}}, Case{13, 0, 0, 0, 0, {}}, Case{14, 0, 0, 0, 0, {}}, Case{15, 0, 0, 0, 0, {}},
+          Case{16, 0, 0, 0, 0, {}}, Case{17, 0, 0, 0, 0, {}}, Case{18, 0, 0, 0, 0, {}},
+          Case{19, 0, 0, 0, 0, {PlayerUnit::kFixedBattleBox}}, Case{20, 10, 0, 0, 0, {}}, Case{21, 0, 0, 0, 1, {}},
+          Case{9, 0, 1, 0, 0, {}}, Case{10, 0, 0, 1, 0, {}}}) {
+        SCOPED_TRACE(c.item);
+        boxes.clear();
+        const int32_t healthBags = hero->useHealthbagCount();
+        const int32_t bombs = hero->useBoomCount();
+        const int32_t buffs = BuffUtility::GetCountBuff(hero->entity(), 6);
+        hero->PickUpItem({}, c.item, true);
+        gold += c.gold;
+        EXPECT_EQ(hero->goldCount(), gold);
+        EXPECT_EQ(hero->useHealthbagCount() - healthBags, c.healthBags);
+        EXPECT_EQ(hero->useBoomCount() - bombs, c.bombs);
+        EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6) - buffs, c.buffs);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(hero->itemIncome().Count(), 0);
+        EXPECT_EQ(hero->expValue(), 0);
+    }
+    Sig().Battle.GetBattleBox.RemoveAll(this);
 }
 
 TEST_F(PlayerUnitTest, OnlyAHealthBagOrABombThatAnAdvertGaveCountsAsUsed)
@@ -320,7 +375,8 @@ namespace TansyGame {
 namespace {
 
 /// The sample game's hero and fox bodies, under roles of their own. Beside the sample's effects, 9001 puts the hero in
-/// the fox's body with the fox's own figures, and 9002 with the hero's figures and without its skills.
+/// the fox's body with the fox's own figures, and 9002 with the hero's figures and without its skills. The fox's row
+/// also names a property that does not exist and one of no value; role 104 names a body that cannot be had.
 class SampleHero : public Testing::AssetTest {
 protected:
     SampleHero()
@@ -328,7 +384,8 @@ protected:
         Testing::LoadSampleTables(
             {{"Role", "id,props,role_res,role_scale\n"
                       "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
-                      "102,103 50,Prefab/role/follower/fox,200\n"
+                      "102,103 50; 999 7; 105 0,Prefab/role/follower/fox,200\n"
+                      "104,103 50,Prefab/role/none,100\n"
                       "201,,Prefab/role/follower/fox,100\n"
                       "202,,Prefab/role/follower/fox,100\n"
                       "203,,Prefab/role/follower/fox,100"},
@@ -368,14 +425,50 @@ TEST_F(SampleHero, WearsAnotherBodyAndComesBackToItsOwn)
     EXPECT_FALSE(own->sceneObject()->activeSelf());
     EXPECT_EQ(hero->GetProp(Index::ATK), 150) << "the fox's 50 on top";
     EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
+    EXPECT_EQ(hero->GetProp(Index::SPEED), 300);
+    EXPECT_EQ(log.Take("unknown property id 999 for unit 102"), 1);
+    const Ref<Transform> fox = hero->trans();
+    // Into the body it wears, into a role that does not exist or whose body cannot be had: nothing changes.
+    for (const int32_t role : {102, 105, 104}) {
+        SCOPED_TRACE(role);
+        hero->TransformBody(role, false, -1);
+        EXPECT_EQ(hero->transformCfgId(), 102);
+        EXPECT_EQ(hero->trans(), fox);
+        EXPECT_EQ(hero->GetProp(Index::ATK), 150);
+    }
 
     hero->ReverseBody(false, -1);
     EXPECT_EQ(hero->transformCfgId(), 0);
     EXPECT_EQ(hero->trans(), own);
     EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "what the fox added is taken back";
     EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
+    EXPECT_EQ(log.Take("unknown property id 999 for unit 102"), 1);
     hero->ReverseBody(false, -1);
     EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "in its own body nothing changes";
+
+    // The fox's body, loaded once, is worn again; a hero let go takes every body it loaded with it.
+    hero->TransformBody(102, false, -1);
+    EXPECT_EQ(hero->trans(), fox);
+    EXPECT_EQ(log.Take("unknown property id 999 for unit 102"), 1);
+    hero->UnInit();
+    EXPECT_FALSE(fox);
+    EXPECT_FALSE(own) << "its own body too, which it no longer wore";
+}
+
+TEST_F(SampleHero, AHeroLetGoInItsOwnBodyTakesTheBodiesItWoreWithIt)
+{
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    const Ref<Transform> own = hero->trans();
+    hero->TransformBody(102, false, -1);
+    const Ref<Transform> fox = hero->trans();
+    hero->ReverseBody(false, -1);
+    log.Take("unknown property id 999 for unit 102");
+    ASSERT_TRUE(fox && own);
+    hero->UnInit();
+    EXPECT_FALSE(fox);
+    EXPECT_FALSE(own);
 }
 
 TEST_F(SampleHero, ABodyWornWithoutItsSkillsStopsTheWeaponAndEverySkillUntilTheHeroIsBackInItsOwn)

@@ -21,6 +21,8 @@ struct BattleSceneTestAccess {
     static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
     static void SetRival(BattleScene& scene, Shared<PlayerUnit> rival) { scene.m_playerEnemy = std::move(rival); }
     static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
+    /// The battle in this state, as its start, a death or an end puts it.
+    static void SetStatus(BattleScene& scene, BattleScene::Status status) { scene.m_status = status; }
     /// The numbered children of `root` as the battle's spawn points, as its start takes them from their prefab.
     static void SetSpawnPoints(BattleScene& scene, Engine::Ref<Engine::Transform> root)
     {
