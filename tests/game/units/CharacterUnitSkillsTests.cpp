@@ -160,6 +160,14 @@ TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)
     ASSERT_EQ(waiting.Count(), 2);
     EXPECT_EQ(waiting[0].count, 2);
     EXPECT_EQ(waiting[1].count, 1);
+    // The end of one takes off that effect alone, whatever stands before it; an effect not waiting takes off none.
+    unit->AddEffectToDelay(9, 5);
+    unit->AddEffectToDelay(9, 6);
+    unit->RemoveEffectFromDelay(9, 6);
+    unit->RemoveEffectFromDelay(9, 4);
+    ASSERT_TRUE(unit->delaySkillEffects().TryGet(9, waiting));
+    ASSERT_EQ(waiting.Count(), 1);
+    EXPECT_EQ(waiting[0].effectId, 5);
     unit->AddActiveSkill(7, true, 1, false);
     EXPECT_FALSE(unit->delaySkillEffects().ContainsKey(7)) << "released with the skill";
     EXPECT_TRUE(unit->delaySkillEffects().ContainsKey(8));
@@ -192,6 +200,13 @@ TEST_F(SkillsTest, TheSwitchStopsTheMainSlotSkillsOfItsKindAndThoseThatComeWhile
         {SkillUseType::Passive, false, {30, 48}},
         {SkillUseType::Active, true, {21, 22, 30, 48}},
         {SkillUseType::Passive, true, {21, 22, 30, 41, 48}},
+        // A pet's kinds switch the same slots; a weapon's switches none.
+        {SkillUseType::PetActive, false, {30, 41, 48}},
+        {SkillUseType::Weapon, false, {30, 41, 48}},
+        {SkillUseType::PetPassive, false, {30, 48}},
+        {SkillUseType::Weapon, true, {30, 48}},
+        {SkillUseType::PetActive, true, {21, 22, 30, 48}},
+        {SkillUseType::PetPassive, true, {21, 22, 30, 41, 48}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(fmt::format("{} {}", static_cast<int32_t>(step.type), step.enable));

@@ -345,6 +345,8 @@ TEST_F(BuffUtilityTest, HealingAndExtraDamageFollowTheirRules)
     EXPECT_EQ(EffectUtility::DoFixHp(target, 2000), 0);
     EffectUtility::DoEffect(host, target, 3, Entity{}, true, 1);
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000) << "damage is never taken back";
+    EffectUtility::DoEffect(world.Create(), target, 3, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000) << "a giver without figures hurts nothing";
     EffectUtility::DoEffect(host, target, 3, Entity{}, false, 8);
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000 - 8 * 132);
     EXPECT_TRUE(world.Has<LifeAuth>(target)) << "below 0 it dies";
@@ -418,16 +420,35 @@ TEST_F(BuffUtilityTest, AKnockBackAddsItsOwnSpeedAndAPullLocksTheFacingUntilRele
 
 TEST_F(BuffUtilityTest, DeletingABuffEndsTheFirstOfItsStackAlone)
 {
+    // Behind a buff of another id, which lives on.
     const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 6);
     for (int32_t i = 0; i < 3; ++i) {
         BuffUtility::AddBuff(Entity{}, target, 2);
     }
-    const Entity first = world.Get<Buffs>(target)[0].entity;
+    const Entity other = world.Get<Buffs>(target)[0].entity;
+    const Entity first = world.Get<Buffs>(target)[1].entity;
+    BuffUtility::DeleteBuff(target, 3);
+    EXPECT_EQ(Count(target, 6) + Count(target, 2), 4) << "a buff it does not hold ends none";
     BuffUtility::DeleteBuff(target, 2);
     EXPECT_EQ(Count(target, 2), 2);
     Frames(1);
     EXPECT_FALSE(world.Exists(first));
     EXPECT_EQ(Count(target, 2), 2) << "the others live on";
+    EXPECT_TRUE(world.Exists(other));
+    EXPECT_EQ(Count(target, 6), 1);
+
+    // The first of them gone with the battle: its entry goes, and no other ends in its place.
+    const Entity second = world.Get<Buffs>(target)[1].entity;
+    const Entity third = world.Get<Buffs>(target)[2].entity;
+    ASSERT_EQ(world.Get<Buffs>(target)[1].id, 2);
+    world.Add(second, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = true});
+    Frames(1);
+    ASSERT_FALSE(world.Exists(second));
+    BuffUtility::DeleteBuff(target, 2);
+    Frames(1);
+    EXPECT_EQ(Count(target, 2), 1);
+    EXPECT_TRUE(world.Exists(third));
 }
 
 TEST_F(BuffUtilityTest, ADeletedBuffAndItsRemovalAreLoggedAlsoWithoutTheDiagnostics)

@@ -1,7 +1,9 @@
 #include "engine/core/DelegateTarget.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
+#include "game/battle/combat/MapEffectUtility.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
@@ -42,7 +44,12 @@ using Rook::Fix2D::Position2D;
 // unit in 0.4 s, 23 makes invulnerable, 24 narrows the hero's view to 40 %, 25 offers the hero a skill. Effect 26 gives
 // passive 30 by the row of its second level; 27 makes group 42's cool-downs a ten-thousandth shorter, and 28 changes
 // its missile's speed by nothing and 32 by the least; 29 grants group 46 from the skill pool; 30 hurts by 10 and a
-// tenth of the attack; 31 heals a fifth of the most.
+// tenth of the attack; 31 heals a fifth of the most. Effect 33 gives buff 5, which stacks up to nine; 34 and 35
+// change properties that the tables' ids 0 and 999 do not name. Effects 36 to 38 act as 14, 16 and 17 on groups 47
+// and 48, which the hero does not hold at first.
+// The battle's map effects: 1 to 3 give the hero passive row 31 (group 30), buff 5 and effect 9; 4 to 6 give the
+// rival passive group 30, buff 5 and effect 9; 7 takes row 31 as the rival's group, which has none; 8 names no
+// receiver, 9 a value of 0, and 10 the bosses of a time line that is not there.
 const Testing::InlineTables kTables{
     {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                     "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
@@ -53,12 +60,15 @@ const Testing::InlineTables kTables{
                     "18,3,12,43,2,20000\n"
                     "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
                     "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
-                    "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1"},
+                    "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1\n33,3,1,5,0,0\n34,3,220,0,10,5000\n"
+                    "35,3,220,999,10,5000\n36,3,9,47,500,1000\n37,3,11,47,2000,0\n38,3,12,48,1,20000"},
+    {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n5,2,9,0,3"},
+    {"MapsEffect", "id,type,value_1\n1,1,31\n2,2,5\n3,3,9\n4,8,30\n5,9,5\n6,10,9\n7,8,31\n8,11,30\n9,2,0\n10,4,30"},
     {"Monster", "id,type\n11,0"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
               "4201,42,1,0,0,,1000,20000,0\n4301,43,1,0,2,1 1 0,1000 0 0,10000,0\n"
               "4401,44,1,4402,0,,1000,0,201\n4402,44,2,0,0,,1000,0,201\n4501,45,1,0,0,,1000,0,0\n"
-              "4601,46,1,0,0,,1000,0,0"},
+              "4601,46,1,0,0,,1000,0,0\n4701,47,1,0,0,,1000,20000,0\n4801,48,1,0,2,1 1 0,1000 0 0,10000,0"},
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"SkillPassive", "id,group_id,lv,next_id\n30,30,1,31\n31,30,2,0"},
 };
@@ -189,6 +199,11 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"the speed", 5, 2, false, speed, 3 + 24, 3},
              Case{"the hit points, by a share of the most", 6, 2, false, hp, 500 + 220, 500},
              Case{"the defence, which such a monster lacks", 7, 2, false, all, 603, 603},
+             Case{"the attack of an element that does not count", 1, 2, false, all, 603, 603,
+                  [this](Entity e) { world.Edit<Props>(e)[static_cast<int32_t>(Index::ATK)].valid = false; }},
+             Case{"a property of id 0", 34, 2, false, all, 603, 603},
+             Case{"a property of an id that names none", 35, 2, false, all, 603, 603},
+             Case{"a property of an id that names none, on the hero", 35, 2, true, figure(Index::ATK), 1000, 1000},
              // The hero's figures, on its bases of 1000: a special one keeps its value at the end.
              Case{"the hero's attack", 9, 2, true, figure(Index::ATK), 1000 + 2 * 150, 1000},
              Case{"the hero's gold picked up", 8, 1, true, figure(Index::GOLD_GOT), 1150, 1100},
@@ -226,6 +241,8 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
                   [this](Entity e) { world.Edit<HealthComponent>(e).hp = 287; }},
              Case{"healed by its own care", 31, 1, true, hp, 800, 800,
                   [this](Entity e) { world.Edit<HealthComponent>(e).hp = 500; }},
+             Case{"a buff, once for each count, and not taken back", 33, 2, false,
+                  [](auto&, Entity e) { return static_cast<float>(BuffUtility::GetCountBuff(e, 5)); }, 2, 2},
              // What is done to a monster's body.
              Case{"frozen", 20, 1, false,
                   [](Engine::EntityWorld& w, Entity e) {
@@ -266,6 +283,114 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
         EffectUtility::DoEffect(host, target, c.effect, Entity{}, true, c.count);
         EXPECT_FLOAT_EQ(c.read(world, target), c.ended);
     }
+}
+
+TEST_F(EffectKindsTest, AnEffectOnASkillNotYetHeldComesWithItByItsCountUnlessItEndedBefore)
+{
+    struct Case {
+        const char* what;
+        int32_t effect;
+        int32_t group;
+        std::function<float(SkillAdapter&)> read;
+        float given;
+        float plain;
+    };
+    for (const Case& c : {
+             Case{"its damage", 36, 47, [](SkillAdapter& s) { return s.GetProp(Index::SKILL_DAMAGE); },
+                  20000 + 1000 + 4000, 20000},
+             Case{"every cool-down", 37, 47, [](SkillAdapter& s) { return s.coolDown(); }, 0.6f, 1},
+             Case{"its missile's speed", 38, 48, [](SkillAdapter& s) { return s.missileSpeed(); }, 40, 10},
+         }) {
+        SCOPED_TRACE(c.what);
+        for (const bool endedBefore : {false, true}) {
+            SCOPED_TRACE(endedBefore ? "ended before the skill came" : "lasting");
+            EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, false, 1);
+            EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, false, 1);
+            if (endedBefore) {
+                EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, true, 1);
+            }
+            const Shared<SkillAdapter> skill = hero->AddActiveSkill(c.group, true, 1, true);
+            ASSERT_TRUE(skill);
+            EXPECT_FLOAT_EQ(c.read(*skill), endedBefore ? c.plain : c.given);
+            EXPECT_FALSE(hero->delaySkillEffects().ContainsKey(c.group));
+            hero->DelSkill(c.group, true);
+        }
+    }
+}
+
+TEST_F(EffectKindsTest, EachMapEffectReachesTheHeroOrTheRivalItNames)
+{
+    const auto rival = Engine::MakeShared<PlayerUnit>();
+    rival->Init(world.Create(PlayerAuth{}, Position2D({4, 0}), PhysicsVelocity(),
+                             HealthComponent(1000, 1000, false, false, false), Figures()),
+                Engine::SceneObject::Create("rival")->transform(), 0);
+    scene->AddUnit(rival);
+    rival->ResetBaseProp(Index::ATK, 1000);
+    struct Look {
+        float passive;
+        int32_t buffs;
+        float attack;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [](const Shared<PlayerUnit>& unit) {
+        const Shared<ISkill> passive = unit->TryGetExistSkill(30);
+        return Look{passive ? static_cast<float>(passive->level()) : 0, BuffUtility::GetCountBuff(unit->entity(), 5),
+                    unit->GetProp(Index::ATK)};
+    };
+    const Look untouched{0, 0, 1000};
+    struct Case {
+        const char* what;
+        int32_t row;
+        bool withHero;
+        bool withRival;
+        Look hero;
+        Look rival;
+    };
+    for (const Case& c : {
+             Case{"the hero's passive, by the group of its row", 1, true, true, {1, 0, 1000}, untouched},
+             Case{"the hero's buff", 2, true, true, {0, 1, 1000}, untouched},
+             Case{"the hero's effect", 3, true, true, {0, 0, 1150}, untouched},
+             Case{"the rival's passive, by its group", 4, true, true, untouched, {1, 0, 1000}},
+             Case{"the rival's buff", 5, true, true, untouched, {0, 1, 1000}},
+             Case{"the rival's effect", 6, true, true, untouched, {0, 0, 1150}},
+             Case{"the rival's passive of a group that has none", 7, true, true, untouched, untouched},
+             Case{"no receiver", 8, true, true, untouched, untouched},
+             Case{"a value of 0", 9, true, true, untouched, untouched},
+             Case{"the bosses without a time line", 10, true, true, untouched, untouched},
+             Case{"the hero's passive without a hero", 1, false, true, untouched, untouched},
+             Case{"the hero's buff without a hero", 2, false, true, untouched, untouched},
+             Case{"the hero's effect without a hero", 3, false, true, untouched, untouched},
+             Case{"the rival's passive without a rival", 4, true, false, untouched, untouched},
+             Case{"the rival's buff without a rival", 5, true, false, untouched, untouched},
+             Case{"the rival's effect without a rival", 6, true, false, untouched, untouched},
+         }) {
+        SCOPED_TRACE(c.what);
+        BattleSceneTestAccess::SetHero(*scene, c.withHero ? hero : nullptr);
+        BattleSceneTestAccess::SetRival(*scene, c.withRival ? rival : nullptr);
+        MapEffectUtility::AddMapEffect(c.row);
+        EXPECT_EQ(look(hero), c.hero);
+        EXPECT_EQ(look(rival), c.rival);
+        if (c.rival.buffs > 0) {
+            const auto& buffs = world.Get<Engine::EntityBuffer<BuffsComponent>>(rival->entity());
+            EXPECT_EQ(world.Get<BuffHostComponent>(buffs[0].entity).host, rival->entity()) << "its own giver";
+        }
+        if (c.hero.buffs > 0) {
+            const auto& buffs = world.Get<Engine::EntityBuffer<BuffsComponent>>(hero->entity());
+            EXPECT_EQ(world.Get<BuffHostComponent>(buffs[0].entity).host, Entity{}) << "no giver";
+        }
+        // Back as it was for the next row.
+        for (const Shared<PlayerUnit>& unit : {hero, rival}) {
+            unit->DelSkill(30, true);
+            while (BuffUtility::CheckExistBuff(unit->entity(), 5)) {
+                BuffUtility::DeleteBuff(unit->entity(), 5);
+            }
+            if (look(unit).attack != untouched.attack) {
+                EffectUtility::DoEffect(Entity{}, unit->entity(), 9, Entity{}, true, 1);
+            }
+        }
+    }
+    BattleSceneTestAccess::SetRival(*scene, nullptr);
+    rival->UnInit();
 }
 
 TEST_F(EffectKindsTest, AnEffectTakenByAHeldSkillIsNotGivenAgainWhenTheSkillComesBack)
