@@ -471,6 +471,22 @@ TEST_F(SampleHero, AHeroLetGoInItsOwnBodyTakesTheBodiesItWoreWithIt)
     EXPECT_FALSE(own);
 }
 
+TEST_F(SampleHero, ABodyThatWasDestroyedIsLoadedAgainWhenItIsWornAgain)
+{
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    hero->TransformBody(102, false, -1);
+    const Ref<Transform> fox = hero->trans();
+    hero->ReverseBody(false, -1);
+    DestroyNow(fox->sceneObject());
+    hero->TransformBody(102, false, -1);
+    EXPECT_EQ(hero->transformCfgId(), 102);
+    EXPECT_TRUE(hero->trans());
+    EXPECT_NE(hero->trans(), fox);
+    EXPECT_EQ(log.Take("unknown property id 999 for unit 102"), 3);
+}
+
 TEST_F(SampleHero, ABodyWornWithoutItsSkillsStopsTheWeaponAndEverySkillUntilTheHeroIsBackInItsOwn)
 {
     const auto hero = MakeShared<PlayerUnit>();
@@ -515,6 +531,7 @@ TEST_F(SampleHero, AnEffectPutsTheBattlesHeroInTheBodyItNamesWithTheFiguresAndSk
         EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, false, 1);
         EXPECT_EQ(hero->transformCfgId(), 102);
         EXPECT_EQ(hero->GetProp(Index::ATK), c.attack);
+        EXPECT_EQ(hero->GetProp(Index::SPEED), 300) << "the fox names no speed of its own";
         EXPECT_EQ(bolt->isEnable(), c.skills);
         EffectUtility::DoEffect(hero->entity(), hero->entity(), c.effect, Entity{}, true, 1);
         EXPECT_EQ(hero->transformCfgId(), 0);

@@ -26,7 +26,8 @@ using Rook::Fix2D::Position2D;
 // explodes, accelerates, and keeps its facing locked. 2 hits repeatedly and has no time limit. 10 splits on death into
 // three of 11 at the nearest enemy, repeating it; 12 the same without the repeat; 13 emits three of 11 on a circle,
 // 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units drawn at random, those
-// within 2.5 first.
+// within 2.5 first. 15 splits into one of 11 straight ahead, 16 into three at points 1 to 3 units away, and 17 into
+// none.
 const Testing::InlineTables kTables{
     {"SkillMissile",
      "id,missile_res,missile_scale,missile_speed,missile_long,missile_tick,explode_range,damage,damage_pre,missile_"
@@ -39,6 +40,9 @@ const Testing::InlineTables kTables{
      "12,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,1,800 0 360 1 0,0\n"
      "13,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,2,3,200,2,300 90 3 1 0,0\n"
      "14,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,1,0,1,800 200 360 0 0,0\n"
+     "15,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,0,,0\n"
+     "16,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,3,300 100,0\n"
+     "17,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,0,0,3,300 100,0\n"
      "11,s,100,900,500,0,0,5000,0,1,0,0,1,0,0,0,0,,0,0,0,0,0,,0"},
 };
 
@@ -203,6 +207,40 @@ TEST_F(MissileSpawning, ASubMissileTakesAnEnemyAtTheEdgeOfItsNearReachFirst)
         MissileUtility::OnMissileDead(14, parent, {0, 0}, {1, 0});
         EXPECT_EQ(SubMissileDirections(before), (std::vector<Vector2>{{0, -1}}));
     }
+}
+
+TEST_F(MissileSpawning, SubMissilesAimAheadOrAtPointsOfTheirRingByTheirTargetKind)
+{
+    // Ahead: one point, a step along the facing, whatever the count.
+    const OrvenKit::List<TargetInfo>& ahead =
+        MissileUtility::FindTargets(Entity::Null, 15, {2, 1}, {0, 1}, UnitCampType::player);
+    ASSERT_EQ(ahead.Count(), 1);
+    EXPECT_EQ(ahead[0].pos, Vector2(2, 2));
+    EXPECT_EQ(ahead[0].entity, Entity::Null);
+    EXPECT_FALSE(ahead[0].needFixed);
+    // Dying at (0, 2), away from its caster at the origin: the one sub-missile flies on, up.
+    const Entity parent = MissileUtility::SpawnLinnerMissile(Params(15), {}, {0, 1}, Entity::Null);
+    MissileUtility::OnMissileDead(15, parent, {0, 2}, {0, 1});
+    EXPECT_EQ(SubMissileDirections(0), (std::vector<Vector2>{{0, 1}}));
+    EXPECT_EQ(SubMissileStarts(), (std::vector<Vector2>{{0, 2}}));
+
+    // A ring: one point for each of the count, each 1 to 3 units away, the larger value the outer edge.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        RandomHelper::random() = XorShiftRandom(seed);
+        const OrvenKit::List<TargetInfo>& ring =
+            MissileUtility::FindTargets(Entity::Null, 16, {2, 1}, {0, 1}, UnitCampType::player);
+        ASSERT_EQ(ring.Count(), 3);
+        for (const TargetInfo& aim : ring) {
+            const float away = Engine::Distance(aim.pos, Vector2(2, 1));
+            EXPECT_GE(away, 1 - 1e-4F);
+            EXPECT_LE(away, 3 + 1e-4F);
+            EXPECT_EQ(aim.entity, Entity::Null);
+            EXPECT_FALSE(aim.needFixed);
+        }
+    }
+    EXPECT_EQ(MissileUtility::FindTargets(Entity::Null, 17, {2, 1}, {0, 1}, UnitCampType::player).Count(), 0)
+        << "a count of none";
 }
 
 TEST_F(MissileSpawning, DelayedSubMissilesFollowTheirParentAndEndWithTheBattle)

@@ -34,7 +34,8 @@ class Fighter final : public CharacterUnit {};
 // not for 1 s. 76 and 77 have no effect of their own but a buff 5 of their row: 76 for its owner on a start, 77 for
 // the player it hits. 78 activates on every hit by group 1, the first group of all; 79 on the second kill of a master
 // by group 7; 80 on the second hit by group 1, whatever the other groups' hits. 81 raises a hit's damage by 3 alone and
-// 82 by half alone.
+// 82 by half alone. 83 to 85 lengthen by half the reach, the time and the flight of every skill, and 86 makes its
+// cool-down a fifth shorter; group 9 fires missile 1, which flies 20 units for 0.5 s and bursts 3 units wide.
 const Testing::InlineTables kTables{
     {"SkillPassive",
      "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive,"
@@ -56,9 +57,15 @@ const Testing::InlineTables kTables{
      "7601,76,1,0,-1,0,10000,12,,0,,,,1,5 0 10000\n7701,77,1,0,-1,0,10000,1,0 1 4,0,,,,2,5 1 10000\n"
      "7801,78,1,0,-1,0,10000,1,1 0 0,2,5,,,,\n7901,79,1,0,-1,0,10000,5,3 2 7,2,5,,,,\n"
      "8001,80,1,0,-1,0,10000,1,1 2 0,2,5,,,,\n8101,81,1,0,-1,0,10000,1,0 1 0,0,,0 3,,,\n"
-     "8201,82,1,0,-1,0,10000,1,0 1 0,0,,5000 0,,,"},
-    {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix,skill_main\n701,7,1,0,1500,10000,0\n801,8,1,0,1500,10000,0\n"
-              "702,0,1,0,0,10000,701\n703,0,1,0,0,10000,703\n704,0,1,0,0,10000,0\n101,1,1,0,0,10000,0"},
+     "8201,82,1,0,-1,0,10000,1,0 1 0,0,,5000 0,,,\n8301,83,1,0,-1,0,10000,0,,1,205 5000 0,,,,\n"
+     "8401,84,1,0,-1,0,10000,0,,1,204 5000 0,,,,\n8501,85,1,0,-1,0,10000,0,,1,206 5000 0,,,,\n"
+     "8601,86,1,0,-1,0,10000,0,,1,203 2500 0,,,,"},
+    {"Skill",
+     "id,group_id,lv,next_id,cool_down,damage_fix,skill_main,skill_type,skill_para\n"
+     "701,7,1,0,1500,10000,0,0,\n801,8,1,0,1500,10000,0,0,\n702,0,1,0,0,10000,701,0,\n"
+     "703,0,1,0,0,10000,703,0,\n704,0,1,0,0,10000,0,0,\n101,1,1,0,0,10000,0,0,\n901,9,1,0,1000 0 0,10000,0,2,1 1 0"},
+    {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage,missile_tick,explode_range\n"
+                     "1,1000,2000,1,10000,500,300"},
     {"SkillBuff", "id,refresh_type,refresh_num,target_type,life_time\n5,2,99,1,0"},
 };
 
@@ -106,6 +113,11 @@ TEST_F(Passives, APropertyChangeActsOnceAndIsReplacedByTheNextLevel)
     EXPECT_EQ(unit->GetProp(Index::ATK), base + 80) << "built again at the last row";
     unit->DelSkill(40, true);
     EXPECT_EQ(unit->GetProp(Index::ATK), base);
+    // Given again at a level, as a resumed battle gives it, it takes that level's change alone.
+    Add(40);
+    EXPECT_EQ(Add(40, 2)->level(), 2);
+    EXPECT_EQ(unit->GetProp(Index::ATK), base + 80);
+    unit->DelSkill(40, true);
 
     Add(45);
     EXPECT_EQ(unit->GetProp(Index::ATK), base) << "no activations allowed";
@@ -192,6 +204,44 @@ TEST_F(Passives, ChangesReachSkillsAddedLaterAndSpecialPropertiesKeepTheirFlatPa
     EXPECT_EQ(unit->GetProp(Index::EXP_GOT), base + 100);
     unit->DelSkill(47, true);
     EXPECT_EQ(unit->GetProp(Index::EXP_GOT), base + 100) << "only the share of the base is taken back";
+}
+
+TEST_F(Passives, ASkillDamageChangeActsOnTheSkillHeldAndEndsWithThePassive)
+{
+    const Shared<SkillAdapter> held = unit->AddActiveSkill(7, true, 1, false);
+    ASSERT_TRUE(held);
+    Add(44);
+    EXPECT_EQ(held->damageFix(), 10100);
+    Add(44);
+    EXPECT_EQ(held->damageFix(), 10100) << "raised once, whatever the passive's level";
+    unit->DelSkill(44, true);
+    EXPECT_EQ(held->damageFix(), 10000);
+    unit->DelSkill(7, true);
+    EXPECT_EQ(unit->AddActiveSkill(7, true, 1, false)->damageFix(), 10000) << "an ended change reaches no later skill";
+}
+
+TEST_F(Passives, ASkillFigureChangeReachesEachSkillAddedWhileItLasts)
+{
+    struct Case {
+        int32_t group;
+        Index figure;
+        float changed;
+        float plain;
+    };
+    for (const Case& c : {Case{83, Index::SKILL_RANGE, 4.5f, 3}, Case{84, Index::SKILL_LASTS, 0.75f, 0.5f},
+                          Case{85, Index::MISSILE_DIS, 30, 20}, Case{86, Index::SKILL_COOL, 0.8f, 1}}) {
+        SCOPED_TRACE(c.group);
+        Add(c.group);
+        Shared<SkillAdapter> skill = unit->AddActiveSkill(9, true, 1, false);
+        ASSERT_TRUE(skill);
+        EXPECT_FLOAT_EQ(skill->GetProp(c.figure), c.changed);
+        EXPECT_FLOAT_EQ(skill->GetProp(Index::MISSILE_SPEED), 10) << "no other figure";
+        unit->DelSkill(9, true);
+        unit->DelSkill(c.group, true);
+        skill = unit->AddActiveSkill(9, true, 1, false);
+        EXPECT_FLOAT_EQ(skill->GetProp(c.figure), c.plain) << "once the passive has gone";
+        unit->DelSkill(9, true);
+    }
 }
 
 TEST_F(Passives, LinksThatLeadBackEndWithAnError)
