@@ -3,6 +3,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Enum.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/text/Label.h"
@@ -46,7 +47,10 @@
 #include "support/game/WindowTest.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -769,20 +773,34 @@ class DamagedLogin : public Testing::AssetTest {};
 
 TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
 {
+    // Where a write of the game has failed, for want of room or of the right, the storage is named and not the files.
     struct Case {
         std::string_view missing;
         std::map<std::string, std::string> content;
         std::vector<std::string_view> errors;
+        int failedWrite = 0;
+        std::string_view said = "The game's files are damaged.";
     };
     const Case cases[] = {
         {"the level 'Login'",
          {{"scenes/login.lua", ""}},
          {"Load 'Assets/Scenes/output/Login.scene'", "The scene 'Login' is neither built in nor in an open bundle."}},
         {"the login window", {{"templates/login.lua", ""}}, {}},
+        {"the login window", {{"templates/login.lua", ""}}, {}, ENOSPC, "The phone's storage is full."},
+        {"the login window",
+         {{"templates/login.lua", ""}},
+         {},
+         EROFS,
+         "The game may not write to the phone's storage."},
+        {"the login window", {{"templates/login.lua", ""}}, {}, EIO, "The game's files are damaged."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.missing);
+        SCOPED_TRACE(std::string(c.missing) + ", errno " + std::to_string(c.failedWrite));
         RestartWithContent(c.content);
+        Engine::Files::ForgetWriteFailures();
+        if (c.failedWrite != 0) {
+            Engine::Files::NoteWriteFailure(c.failedWrite);
+        }
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
         Launcher::SimpleProgressUI::Open();
@@ -795,7 +813,7 @@ TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
         }
         const Ref<Label> line =
             Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
-        EXPECT_TRUE(line->text().starts_with("The game's files are damaged."));
+        EXPECT_TRUE(line->text().starts_with(c.said)) << line->text();
         EXPECT_FALSE(Application::isQuitRequested());
         // No further, since a game that has quit gets only a few seconds of real time to end.
         EXPECT_TRUE(RunUntil([] { return Application::isQuitRequested(); }, 4.5));
