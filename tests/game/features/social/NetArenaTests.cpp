@@ -367,8 +367,8 @@ TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
 
 /// A player rival's health sums what each of its sources gives, each a power of two so that a source left out or
 /// counted twice shows: its role, the talent it reached, a portrait it owns, a bond of its collections, its partners
-/// at their levels, the bonds of its partners and the levels of the pet that fights. A partner of its line-up brings
-/// its second skill, and one kept aside does not.
+/// at their levels (one owned from the start, one obtained), the bonds of its partners and the levels of the pet that
+/// fights. A partner of its line-up brings its second skill, and one kept aside does not.
 TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
 {
     LoadTables({{"LeaderMain", "id,role_id\n1,5\n"},
@@ -377,7 +377,7 @@ TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
                 {"Head", "id,type,type_index,unlock_type,unlock_value,popType1_para\n3,1,1,2,10,1 4\n"
                          "4,1,2,2,10,1 4096\n"},
                 {"CollectionTrammels", "id,base_prop\n101,1 8\n"},
-                {"PartnerMain", "id,base_skill2\n40,402\n41,412\n"},
+                {"PartnerMain", "id,type,base_skill2\n40,0,402\n41,2,412\n"},
                 {"PartnerLevel", "id,partner_mainid,level,base_prop\n4001,40,1,1 16\n4101,41,1,1 16\n"},
                 {"PartnerTrammels", "id,group,level,base_prop\n702,7,2,1 32\n"},
                 {"Pets", "id,group_lv\n7,1\n8,1\n"},
