@@ -1,5 +1,8 @@
+#include "engine/platform/Json.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
+#include "game/battle/flow/BattleFlowScriptable.h"
+#include "game/battle/flow/FlowBase.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
@@ -9,7 +12,10 @@
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -57,6 +63,23 @@ protected:
             [&](Entity /*entity*/, const ECS::ItemAuth& item) { ids.push_back(item.id); });
         std::ranges::sort(ids);
         return ids;
+    }
+
+    /// Runs a flow's node of the map's experience, with these fields, until it is done.
+    static void RunExperienceNode(std::string_view fields)
+    {
+        const Flow::NodeList nodes = BattleFlowScriptable::ReadNodes(Engine::Json::Parse(fmt::format(
+            R"([{{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [2, "In"]}}]}},
+                    {{"kind": "MapExpInitNode", "id": 2, "inputs": ["In"], "outputs": ["Out"]{}}}])",
+            fields)));
+        const auto flow = MakeShared<Flow::FlowBase>();
+        flow->Init(nodes, 0);
+        flow->Start();
+        for (int32_t tick = 0; tick < 5 && !nodes[1]->isLogicDone(); ++tick) {
+            flow->Tick(0.1F);
+        }
+        EXPECT_TRUE(nodes[1]->isLogicDone());
+        flow->MarkDone();
     }
 
     ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
@@ -107,9 +130,16 @@ TEST_F(BattleSceneDropsTest, TheMapsExperienceLiesAsManyTimesAsItsNodeSaysSaveIn
         scene->SetBattleArgs(args);
         const auto count = [&] { return std::ranges::count(OnTheGround(), 101); };
         const auto before = count();
-        scene->InitMapExp(3);
+        RunExperienceNode(R"(, "m_expCount": 3)");
         EXPECT_EQ(count() - before, c.scattered);
     }
+    // Ten where the flow says nothing.
+    auto args = MakeShared<BattleArgs>();
+    args->type = Type::Main;
+    scene->SetBattleArgs(args);
+    const auto before = std::ranges::count(OnTheGround(), 101);
+    RunExperienceNode("");
+    EXPECT_EQ(std::ranges::count(OnTheGround(), 101) - before, 10);
 }
 
 TEST_F(BattleSceneDropsTest, AnItemLiesForTheMinutesOfItsRowAndIsTakenAsItsRowSays)
