@@ -314,6 +314,51 @@ TEST_F(TimeLineSpawningTest, TheCapLimitsTheRingTheCircleAndTheSpawnPointButNoOt
     }
 }
 
+TEST_F(TimeLineSpawningTest, ALayoutSpawnsOnlyWithItsNumbersAndARowWithoutItsMonsterNever)
+{
+    // Ten a spawn: each layout with its numbers and with too few or too many; a spawn point that the battle has and
+    // one that it lacks; a row of a monster that is not there, and one of a strength that is not there.
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+         "71,5,11,3,10,1,5 0,900000,900000\n"
+         "72,5,11,3,10,1,5,900000,900000\n"
+         "73,5,11,3,10,2,4,900000,900000\n"
+         "74,5,11,3,10,2,4 1,900000,900000\n"
+         "75,5,11,3,10,3,5 4,900000,900000\n"
+         "76,5,11,3,10,3,5,900000,900000\n"
+         "77,5,11,3,10,3,9 4,900000,900000\n"
+         "78,5,13,3,1,0,1 1 10,900000,900000\n"
+         "79,5,99,3,10,1,5 0,0,900000\n"
+         "80,5,11,9,10,1,5 0,900000,900000");
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const Ref<Engine::SceneObject> points = Engine::SceneObject::Create("SpawnRoot");
+    const Ref<Engine::SceneObject> point = Engine::SceneObject::Create("5");
+    point->transform()->SetParent(points->transform());
+    point->transform()->SetPosition({4, 2, 0});
+    BattleSceneTestAccess::SetSpawnPoints(*scene, points->transform());
+    Start(1);
+    EXPECT_EQ(log.Take("当前timeline配置的monster id 不存在"), 1);
+    EXPECT_EQ(log.Take("当前timeline配置的monster base id 不存在"), 1);
+
+    const auto& factories = controller->curTimeLine()->factories();
+    const int32_t spawned[] = {10, 0, 10, 0, 10, 0, 0, 0, 0, 10};
+    ASSERT_EQ(factories.size(), std::size(spawned));
+    for (size_t row = 0; row < std::size(spawned); ++row) {
+        SCOPED_TRACE(factories[row]->cfg()->id);
+        if (row != 8) {
+            factories[row]->Spawn(false);
+        }
+        EXPECT_EQ(factories[row]->spawnMonsterCount, spawned[row]);
+        EXPECT_FALSE(factories[row]->spawningBoss());
+    }
+    // The row of no monster is done at its first tick and spawns nothing; the one of no strength has none.
+    controller->Tick(100);
+    EXPECT_TRUE(factories[8]->done());
+    EXPECT_EQ(factories[8]->spawnMonsterCount, 0);
+    EXPECT_FLOAT_EQ(factories[9]->hp(), 0);
+    EXPECT_FLOAT_EQ(factories[9]->atk(), 0);
+    BattleScene::Destroy();
+}
+
 TEST_F(TimeLineSpawningTest, ARowSetsTheCamerasSizeAsItsStartComes)
 {
     // Row 81 widens the camera to 7 at 300 ms, over a second.
