@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -331,6 +334,124 @@ TEST_F(PhysicsEventManagerTest, AMonstersTouchThatDealsNothingShowsTheHeroNoNumb
         EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, 64 - (numbers == 0 ? 0.0F : 0.5F));
         EXPECT_EQ(shown.size(), numbers);
         events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionLeave);
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, AMonstersTouchHurtsTheHeroUnlessOneOfThemIsOutOfTheFight)
+{
+    // A touch of 30 on a hero of 100: none from a frozen monster or one still coming into the battle, none to a hero
+    // already down or beyond harm; the contact lasts all the same, to be dealt again.
+    struct Case {
+        std::string_view name;
+        bool frozen, spawning;
+        float hp;
+        bool beyondHarm;
+        float left;
+    };
+    for (const Case& c : {Case{"plain", false, false, 100, false, 70}, Case{"frozen", true, false, 100, false, 100},
+                          Case{"spawning", false, true, 100, false, 100}, Case{"down", false, false, 0, false, 0},
+                          Case{"beyond harm", false, false, 100, true, 100}}) {
+        SCOPED_TRACE(c.name);
+        const Entity hero = Hero(100);
+        world.Edit<HealthComponent>(hero).hp = c.hp;
+        world.Edit<HealthComponent>(hero).ignorHurt = c.beyondHarm;
+        const Entity monster = Monster(2, 100, 30);
+        if (c.frozen) {
+            FaceDirComponent face;
+            face.lockState = FaceDirComponent::LockByIce;
+            world.Add(monster, face);
+        }
+        if (c.spawning) {
+            world.Add(monster, MonsterBornTimeComponent{0.5F});
+        }
+        const Engine::EventTarget listener;
+        size_t shown = 0;
+        BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown) { ++shown; });
+        const int32_t before = events.tickEventCount();
+        events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionEnter);
+        events.Update();
+        EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, c.left);
+        EXPECT_EQ(shown, c.left < c.hp ? 1U : 0U);
+        EXPECT_EQ(events.tickEventCount(), before + 1);
+        events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionLeave);
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherOnlyWhileBothAreInTheFight)
+{
+    // Each touch draws which of the two strikes: at 50 or more the enemy, else the friendly one. One still coming into
+    // the battle strikes nothing; a friendly one beyond harm strikes nothing and ends the contact; one beyond harm or
+    // down is not struck.
+    struct Case {
+        std::string_view name;
+        bool spawning, beyondHarm, down;
+    };
+    for (const Case& c : {Case{"plain", false, false, false}, Case{"spawning", true, false, false},
+                          Case{"beyond harm", false, true, false}, Case{"down", false, false, true}}) {
+        std::set<bool> strikers;
+        RandomHelper::random() = XorShiftRandom(12345);
+        for (int32_t touch = 0; touch < 8; ++touch) {
+            SCOPED_TRACE(testing::Message() << c.name << ", touch " << touch);
+            XorShiftRandom draw = RandomHelper::random();
+            const bool enemyStrikes = draw.NextInt(100) >= 50;
+            strikers.insert(enemyStrikes);
+            const Entity enemy = Monster(2, 100, 30);
+            const Entity friendly = Monster(1, 100, 30);
+            for (const Entity monster : {enemy, friendly}) {
+                if (c.spawning) {
+                    world.Add(monster, MonsterBornTimeComponent{0.5F});
+                }
+                world.Edit<HealthComponent>(monster).ignorHurt = c.beyondHarm;
+                world.Edit<HealthComponent>(monster).hp = c.down ? 0 : 100;
+            }
+            const Entity victim = enemyStrikes ? friendly : enemy;
+            const Entity other = enemyStrikes ? enemy : friendly;
+            const int32_t before = events.tickEventCount();
+            events.OnPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
+            events.Update();
+            const bool struck = !c.spawning && !c.beyondHarm && !c.down;
+            EXPECT_FLOAT_EQ(world.Get<HealthComponent>(victim).hp, struck ? 70 : c.down ? 0 : 100);
+            EXPECT_FLOAT_EQ(world.Get<HealthComponent>(other).hp, c.down ? 0 : 100);
+            const bool ends = c.beyondHarm && !enemyStrikes;
+            EXPECT_EQ(events.tickEventCount(), before + (ends ? 0 : 1));
+            events.OnPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
+        }
+        EXPECT_EQ(strikers.size(), 2U) << "each side strikes in some draw";
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, EachHitTypeStrikesItsOwnTargets)
+{
+    // A shot of the hero's camp, cast by `host`, against: an enemy, a friend, the caster's own summon, another's summon
+    // in the hero's camp, a summon of the enemy's, and the caster itself.
+    const Entity host = Monster(1, 1000, 1);
+    const Entity other = Monster(1, 1000, 1);
+    const auto target = [&](int32_t camp, Entity summoner) {
+        const Entity made = Monster(camp, 1000, 1);
+        if (!summoner.IsNull()) {
+            world.Add(made, SummonTag{summoner});
+        }
+        return made;
+    };
+    const Entity targets[] = {target(2, {}), target(1, {}), target(1, host), target(1, other), target(2, other), host};
+    struct Case {
+        int32_t hitType;
+        std::string_view struck;
+    };
+    for (const Case& c : {Case{0, "x...x."}, Case{1, ".....x"}, Case{2, "x...x."}, Case{4, "x.x..."}, Case{8, "x...x."},
+                          Case{16, "x.xx.."}, Case{1 | 2, ".....x"}, Case{4 | 16, "x.x..."}}) {
+        SCOPED_TRACE(c.hitType);
+        std::string struck;
+        for (const Entity aimed : targets) {
+            const float hp = world.Get<HealthComponent>(aimed).hp;
+            const Entity shot = Projectile(-1);
+            world.Edit<SkillComponent>(shot).hostEntity = host;
+            world.Add(shot, HitType{c.hitType});
+            events.OnPhysicsEvent({aimed, shot, {}}, PhysicsEventState::OnceTrigger);
+            events.Update();
+            struck += world.Get<HealthComponent>(aimed).hp < hp ? 'x' : '.';
+        }
+        EXPECT_EQ(struck, c.struck);
     }
 }
 
