@@ -380,14 +380,18 @@ TEST_F(PhysicsEventManagerTest, AMonstersTouchHurtsTheHeroUnlessOneOfThemIsOutOf
 TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherOnlyWhileBothAreInTheFight)
 {
     // Each touch draws which of the two strikes: at 50 or more the enemy, else the friendly one. One still coming into
-    // the battle strikes nothing; a friendly one beyond harm strikes nothing and ends the contact; one beyond harm or
-    // down is not struck.
+    // the battle (a time of birth left) strikes nothing, though it may be struck; a friendly one beyond harm strikes
+    // nothing and ends the contact; one beyond harm or down is not struck. Each blow shows its number.
+    constexpr float kNone = -1;
     struct Case {
         std::string_view name;
-        bool spawning, beyondHarm, down;
+        float enemyBirth, friendlyBirth;
+        bool beyondHarm, down;
     };
-    for (const Case& c : {Case{"plain", false, false, false}, Case{"spawning", true, false, false},
-                          Case{"beyond harm", false, true, false}, Case{"down", false, false, true}}) {
+    for (const Case& c :
+         {Case{"plain", kNone, kNone, false, false}, Case{"born", 0, 0, false, false},
+          Case{"both coming", 0.5F, 0.5F, false, false}, Case{"the enemy coming", 0.5F, kNone, false, false},
+          Case{"beyond harm", kNone, kNone, true, false}, Case{"down", kNone, kNone, false, true}}) {
         std::set<bool> strikers;
         RandomHelper::random() = XorShiftRandom(12345);
         for (int32_t touch = 0; touch < 8; ++touch) {
@@ -397,21 +401,27 @@ TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherOnlyWhileBothAreI
             strikers.insert(enemyStrikes);
             const Entity enemy = Monster(2, 100, 30);
             const Entity friendly = Monster(1, 100, 30);
-            for (const Entity monster : {enemy, friendly}) {
-                if (c.spawning) {
-                    world.Add(monster, MonsterBornTimeComponent{0.5F});
+            for (const auto& [monster, birth] :
+                 {std::pair{enemy, c.enemyBirth}, std::pair{friendly, c.friendlyBirth}}) {
+                if (birth != kNone) {
+                    world.Add(monster, MonsterBornTimeComponent{birth});
                 }
                 world.Edit<HealthComponent>(monster).ignorHurt = c.beyondHarm;
                 world.Edit<HealthComponent>(monster).hp = c.down ? 0 : 100;
             }
             const Entity victim = enemyStrikes ? friendly : enemy;
             const Entity other = enemyStrikes ? enemy : friendly;
+            const bool coming = (enemyStrikes ? c.enemyBirth : c.friendlyBirth) > 0;
+            const Engine::EventTarget listener;
+            size_t shown = 0;
+            BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown) { ++shown; });
             const int32_t before = events.tickEventCount();
             events.OnPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
             events.Update();
-            const bool struck = !c.spawning && !c.beyondHarm && !c.down;
+            const bool struck = !coming && !c.beyondHarm && !c.down;
             EXPECT_FLOAT_EQ(world.Get<HealthComponent>(victim).hp, struck ? 70 : c.down ? 0 : 100);
             EXPECT_FLOAT_EQ(world.Get<HealthComponent>(other).hp, c.down ? 0 : 100);
+            EXPECT_EQ(shown, struck ? 1U : 0U);
             const bool ends = c.beyondHarm && !enemyStrikes;
             EXPECT_EQ(events.tickEventCount(), before + (ends ? 0 : 1));
             events.OnPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
