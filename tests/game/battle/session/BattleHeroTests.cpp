@@ -2,18 +2,25 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/ai/CharacterAI.h"
 #include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/PathSystems.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/tables/combat/Skill.h"
+#include "game/tables/growth/Equip.h"
+#include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <fmt/format.h>
+
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -191,6 +198,71 @@ TEST_F(BattleHeroTest, TheHerosAICastsItsSkillAtLevelOneUnderItsShareOfHealth)
         }
     }
     BattleSceneTestAccess::SetMapController(*scene, nullptr);
+}
+
+TEST_F(BattleHeroTest, AWeaponSwitchTakesTheNextWeaponsSkillAtTheLevelHeldAndItsMixWhileTheSkillHeldIsMixed)
+{
+    // Weapons 1 to 3 bring skill groups 61 to 63, weapon 5 the mix 71 of group 61 (72 is that of 62), and weapon 4 no
+    // skill; each group has three levels.
+    std::string skills = "id,group_id,lv\n";
+    for (const int32_t group : {61, 62, 63, 71, 72}) {
+        for (int32_t level = 1; level <= 3; ++level) {
+            skills += fmt::format("{},{},{}\n", group * 10 + level, group, level);
+        }
+    }
+    Testing::LoadTables({{"Equip", "id,skill,skill_lv\n1,61,1\n2,62,1\n3,63,1\n4,0,1\n5,71,1"},
+                         {"Skill", skills},
+                         {"SkillMix", "id,main_skill_id,mix_skill_id\n1,61,71\n2,62,72"}});
+    const Engine::EventTarget listener;
+    std::vector<int32_t> told;
+    BattleEvents::onSwitchWeapon.Add(&listener, [&](Entity unit, int32_t group) {
+        EXPECT_EQ(unit, hero->entity());
+        told.push_back(group);
+    });
+    struct Step {
+        int32_t index;
+        int32_t group, weapon;
+    };
+    struct Case {
+        std::string_view name;
+        std::vector<int32_t> weapons;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"each in turn, round again, the last for one past it, one named",
+         {1, 2, 3},
+         {{-1, 62, 2}, {-1, 63, 3}, {-1, 61, 1}, {9, 63, 3}, {1, 62, 2}}},
+        {"mixed: the next weapon's mix, or its own skill without one", {5, 2, 3}, {{-1, 72, 2}, {-1, 63, 3}}},
+        {"to a weapon without a skill, or with one alone: nothing", {1, 4}, {{-1, 61, 0}, {-1, 61, 0}}},
+        {"one weapon alone: nothing", {1}, {{-1, 61, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto args = Engine::MakeShared<BattleArgs>();
+        args->type = BattleArgs::Type::WarGame;
+        for (const int32_t weapon : c.weapons) {
+            args->weaponList.push_back(DBConfig::Equip::Get(weapon));
+        }
+        scene->SetBattleArgs(args);
+        scene->weaponIndex = 0;
+        hero->EquipWeapon(c.weapons[0], 3);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.index);
+            told.clear();
+            args->mainWeaponId = 0;
+            scene->ChangeWeapon(step.index);
+            const Shared<SkillAdapter> skill = hero->GetSkillWithGroup(hero->GetMainSkillGroupID());
+            ASSERT_TRUE(skill);
+            EXPECT_EQ(skill->group(), step.group);
+            EXPECT_EQ(skill->level(), 3);
+            EXPECT_EQ(args->mainWeaponId, step.weapon);
+            EXPECT_EQ(told, step.weapon == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{step.group});
+            if (step.weapon != 0) {
+                EXPECT_EQ(hero->mainWeapon()->id(), step.weapon);
+            }
+        }
+        hero->DelSkill(hero->GetMainSkillGroupID(), false);
+    }
 }
 
 } // namespace
