@@ -200,6 +200,24 @@ TEST_F(BattleHeroTest, TheHerosAICastsItsSkillAtLevelOneUnderItsShareOfHealth)
     BattleSceneTestAccess::SetMapController(*scene, nullptr);
 }
 
+TEST_F(BattleHeroTest, ASpentLifeEndsEverythingButTheHeroAndAnItemEndedByTheFightIsPickedUp)
+{
+    // Item 5 is worth 7 gold; one that the battle itself ends is not picked up.
+    Testing::LoadTables({{"BattlefieldItem", "id,add_type,add_para\n5,2,7"}});
+    const auto spent = [](bool bySystem) {
+        return LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = bySystem};
+    };
+    world.Add(hero->entity(), spent(false));
+    const Entity picked = world.Create(ItemAuth{.id = 5}, spent(false));
+    const Entity cleared = world.Create(ItemAuth{.id = 5}, spent(true));
+    const int32_t gold = hero->goldCount();
+    world.Simulate(0.1F);
+    EXPECT_TRUE(world.Exists(hero->entity()));
+    EXPECT_FALSE(world.Exists(picked));
+    EXPECT_FALSE(world.Exists(cleared));
+    EXPECT_EQ(hero->goldCount() - gold, 7);
+}
+
 TEST_F(BattleHeroTest, AWeaponSwitchTakesTheNextWeaponsSkillAtTheLevelHeldAndItsMixWhileTheSkillHeldIsMixed)
 {
     // Weapons 1 to 3 bring skill groups 61 to 63, weapon 5 the mix 71 of group 61 (72 is that of 62), and weapon 4 no
@@ -225,16 +243,18 @@ TEST_F(BattleHeroTest, AWeaponSwitchTakesTheNextWeaponsSkillAtTheLevelHeldAndIts
     };
     struct Case {
         std::string_view name;
+        int32_t held;
         std::vector<int32_t> weapons;
         std::vector<Step> steps;
     };
     const Case cases[] = {
         {"each in turn, round again, the last for one past it, one named",
+         1,
          {1, 2, 3},
-         {{-1, 62, 2}, {-1, 63, 3}, {-1, 61, 1}, {9, 63, 3}, {1, 62, 2}}},
-        {"mixed: the next weapon's mix, or its own skill without one", {5, 2, 3}, {{-1, 72, 2}, {-1, 63, 3}}},
-        {"to a weapon without a skill, or with one alone: nothing", {1, 4}, {{-1, 61, 0}, {-1, 61, 0}}},
-        {"one weapon alone: nothing", {1}, {{-1, 61, 0}}},
+         {{-1, 62, 2}, {-1, 63, 3}, {-1, 61, 1}, {9, 63, 3}, {1, 62, 2}, {0, 61, 1}}},
+        {"mixed: the next weapon's mix, or its own skill without one", 5, {5, 2, 3}, {{-1, 72, 2}, {-1, 63, 3}}},
+        {"to a weapon without a skill, or with one alone: nothing", 1, {1, 4}, {{-1, 61, 0}, {-1, 61, 0}}},
+        {"one weapon alone, whatever the skill held: nothing", 2, {1}, {{-1, 62, 0}, {0, 62, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +265,7 @@ TEST_F(BattleHeroTest, AWeaponSwitchTakesTheNextWeaponsSkillAtTheLevelHeldAndIts
         }
         scene->SetBattleArgs(args);
         scene->weaponIndex = 0;
-        hero->EquipWeapon(c.weapons[0], 3);
+        hero->EquipWeapon(c.held, 3);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.index);
             told.clear();
@@ -256,6 +276,9 @@ TEST_F(BattleHeroTest, AWeaponSwitchTakesTheNextWeaponsSkillAtTheLevelHeldAndIts
             EXPECT_EQ(skill->group(), step.group);
             EXPECT_EQ(skill->level(), 3);
             EXPECT_EQ(args->mainWeaponId, step.weapon);
+            if (c.weapons.size() == 1) {
+                EXPECT_EQ(scene->weaponIndex, 0);
+            }
             EXPECT_EQ(told, step.weapon == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{step.group});
             if (step.weapon != 0) {
                 EXPECT_EQ(hero->mainWeapon()->id(), step.weapon);
