@@ -202,14 +202,14 @@ TEST_F(BattleHeroTest, TheHerosAICastsItsSkillAtLevelOneUnderItsShareOfHealth)
 
 TEST_F(BattleHeroTest, ASpentLifeEndsEverythingButTheHeroAndAnItemEndedByTheFightIsPickedUp)
 {
-    // Item 5 is worth 7 gold; one that the battle itself ends is not picked up.
-    Testing::LoadTables({{"BattlefieldItem", "id,add_type,add_para\n5,2,7"}});
+    // Items 5 and 6 are worth 7 and 100 gold; one that the battle itself ends is not picked up.
+    Testing::LoadTables({{"BattlefieldItem", "id,add_type,add_para\n5,2,7\n6,2,100"}});
     const auto spent = [](bool bySystem) {
         return LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = bySystem};
     };
     world.Add(hero->entity(), spent(false));
     const Entity picked = world.Create(ItemAuth{.id = 5}, spent(false));
-    const Entity cleared = world.Create(ItemAuth{.id = 5}, spent(true));
+    const Entity cleared = world.Create(ItemAuth{.id = 6}, spent(true));
     const int32_t gold = hero->goldCount();
     world.Simulate(0.1F);
     EXPECT_TRUE(world.Exists(hero->entity()));
