@@ -7,6 +7,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/GachaMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/signals/GachaSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -162,6 +166,45 @@ TEST_F(GachaServerTest, EachAwardIsPaidInItsCountAndAFreeDrawWaitsItsHour)
     EXPECT_EQ(Held(kTicket), 0);
 }
 
+TEST_F(GachaServerTest, ALoginAndAnAskTellWhenEachFreeDrawWasTakenAndTheDrawsOfEachGroup)
+{
+    // Each draw's single draw is free once an hour, its ten once in two: the forge's both are taken, the star's single.
+    LoadSampleTables(
+        {{"Gacha", "id,count_1,count_2,replace_1,replace_2,cost_1,cost_2,count_group,count_limt,pond_show,adv_1,adv_2\n"
+                   "1,1,10,208001 1,208001 10,202 100,202 900,1,500,101 102,3600,7200\n"
+                   "2,1,10,208002 1,208002 10,202 300,202 2700,2,500,201 202 203,3600,7200\n"}});
+    int32_t now = 0;
+    OnServer([&now](DevServer::Player& player) { now = player.now(); });
+    NetGacha::sharedInstance().RequestGachaLottery(kForge, 0);
+    Exchange();
+    Engine::Clock::Advance(10);
+    NetGacha::sharedInstance().RequestGachaLottery(kForge, 3);
+    Exchange();
+    ASSERT_EQ(awards, 10);
+    NetGacha::sharedInstance().RequestGachaLottery(2, 0);
+    Exchange();
+    ASSERT_EQ(awards, 1);
+    using Told =
+        std::pair<std::vector<std::tuple<int32_t, int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>;
+    std::vector<Told> told;
+    NetMessageReg replies;
+    replies.Bind([&told](const Msg::G2U_GachaInfo& info) {
+        Told each;
+        for (const auto& gacha : info.m_infoList) {
+            each.first.emplace_back(gacha->m_cfgId, gacha->m_singleFreeTime, gacha->m_moreFreeTime);
+        }
+        for (const auto& group : info.m_groupList) {
+            each.second.emplace_back(group->m_group, group->m_count);
+        }
+        told.push_back(each);
+    });
+    LogIn();
+    NetGacha::sharedInstance().RequestGachaInfo();
+    Exchange();
+    const Told expected{{{kForge, now, now + 10}, {2, now + 10, 0}}, {{1, 11}, {2, 1}}};
+    EXPECT_EQ(told, (std::vector<Told>{expected, expected}));
+}
+
 // Each refusal of a draw is said in the words of its own reason, a draw short of its tickets naming them.
 TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
 {
@@ -178,6 +221,8 @@ TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
     const Case cases[] = {
         {"no such gacha", draw(9, 1), "There is no such draw"},
         {"ten free, which it has not", draw(kForge, 3), "This draw cannot be made"},
+        {"a seventh kind of draw", draw(kForge, 6), "This draw cannot be made"},
+        {"a kind below the first", draw(kForge, -1), "This draw cannot be made"},
         {"one for a ticket, without one", draw(kForge, 1), "Not enough Forge ticket"},
         {"ten for diamonds, without them", draw(kForge, 5), "Not enough Forge ticket"},
         {"the free one", draw(kForge, 0), ""},
