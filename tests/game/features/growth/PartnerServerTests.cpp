@@ -23,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -173,6 +174,66 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
     EXPECT_EQ(log.Take("error code"), 0);
     EXPECT_TRUE(NetRole::sharedInstance().GetTrammalData(1)->active());
     EXPECT_EQ(NetRole::sharedInstance().GetTrammalData(1)->level(), 0);
+}
+
+TEST_F(PartnerServerTest, EachRefusedLevelOrBondIsSentForItsReasonAndPaysNothing)
+{
+    // Bond 100 of Fern and Shade opens at level 0, and 101, its level 1, at a star of each; Shade joins with stage
+    // 1001, and a star of each costs 5 tokens.
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_RolePartnerLvUpResult& reply) { results.push_back(reply.m_result); });
+    replies.Bind([&](const Msg::G2U_RolePartnerTrammelsResult& reply) { results.push_back(reply.m_result); });
+    const auto bond = [](int32_t id) { return [id] { NetRole::sharedInstance().PartnerTrammalLevelUp(id); }; };
+    const auto level = [](int32_t partner, uint16_t lv) {
+        return [partner, lv] { Send<Msg::U2G_RolePartnerLvUp>({.cfgId = partner, .lv = lv}); };
+    };
+    const std::function<void()> allOwned = [this, &results] {
+        NetStage& stages = NetStage::sharedInstance();
+        stages.SetSelectedMapId(1001);
+        stages.RequestMainStageBegin();
+        Exchange();
+        stages.RequestMainStageEnd(1001, 30, 1, {});
+        Exchange();
+        Hold({{kToken, 100}});
+        for (const int32_t partner : {1, 2}) {
+            NetRole::sharedInstance().PartnerStarUp(partner);
+            Exchange();
+        }
+        results.clear();
+    };
+    struct Case {
+        std::string_view what;
+        std::function<void()> ask;
+        std::vector<int32_t> results;
+    };
+    const Case cases[] = {
+        {"a level of no partner owned", level(9, 1), {Msg::PartnerLevelRefusal::kNoPartner}},
+        {"Fern's level 3 from level 1", level(1, 3), {Msg::PartnerLevelRefusal::kNoLevel}},
+        {"Fern's level 1, the level she joins at, asked for", level(1, 1), {Msg::PartnerLevelRefusal::kNoLevel}},
+        {"no such bond", bond(999), {Msg::PartnerBondRefusal::kNoBondRow}},
+        {"a bond's level 1 before its level 0", bond(101), {Msg::PartnerBondRefusal::kPreviousMissing}},
+        {"Shade and the stars", allOwned, {}},
+        {"the bond's level 0 and 1",
+         [] {
+             NetRole::sharedInstance().PartnerTrammalLevelUp(100);
+             NetRole::sharedInstance().PartnerTrammalLevelUp(101);
+         },
+         {0, 0}},
+        {"its level 0 again, below the active", bond(100), {Msg::PartnerBondRefusal::kActive}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        const std::map<int32_t, int32_t> gained = Gained(c.ask);
+        log.Clear();
+        EXPECT_EQ(results, c.results);
+        if (!c.results.empty() && c.results[0] != 0) {
+            EXPECT_EQ(gained, (std::map<int32_t, int32_t>{}));
+        }
+    }
+    EXPECT_EQ(NetRole::sharedInstance().GetTrammalData(1)->level(), 1);
+    replies.Dispose();
 }
 
 /// Fern's ladder cut to two battles: the first at any level for 10 manuals, the second at level 2 for 5 tokens.
