@@ -87,4 +87,20 @@ TEST_F(UnlockCheckTest, AClearPresentsOnlyTheStageThatItOpens)
     EXPECT_EQ(StageUnlocksShown(), 0) << "the stage after it waits for another";
 }
 
+/// A survival time counts on the stage after the last one cleared, which here is 1004, and any time counts on a cleared
+/// one.
+TEST_F(UnlockCheckTest, ASurvivalTimeIsReachedOnTheNextStageOrOnOneAlreadyCleared)
+{
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1003, .nowChallengeStageTime = 40}});
+    struct Case {
+        int32_t stage, time;
+        bool reached;
+    };
+    for (const Case c : {Case{1004, 40, true}, Case{1004, 41, false}, Case{1003, 999, true}, Case{1001, 999, true},
+                         Case{1005, 0, false}}) {
+        EXPECT_EQ(unlocks.CheckMainStageSurvialTime(c.stage, c.time), c.reached) << c.stage << " " << c.time;
+    }
+}
+
 } // namespace
