@@ -248,6 +248,11 @@ TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwards
         EXPECT_EQ(info().m_nowChallengeMaxScore, c.bestScore);
         EXPECT_EQ(info().m_nowFinishStageId, 1001);
     }
+    // Only a longer attempt unlocks: one of exactly the time told does not, whatever the awards told with it.
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001, .nowChallengeStageTime = 60, .nowFinishRewardId = 1}});
+    BattleResult::Lobby()->record = BattleResult::Record{.gameTime = 60};
+    Receive(Wire::G2U_StageMainEndResult{.cfgId = 1002, .result = -1});
+    EXPECT_EQ(info().m_nowFinishRewardId, 1);
     BattleResult::Lobby()->record.reset();
 }
 
