@@ -219,9 +219,11 @@ TEST_F(NetStageTest, EndsUpdateProgressOnlyForAFirstClear)
     EXPECT_EQ(log.Take("Refused"), 1);
 }
 
-/// Stage 1002's survival awards are 2 (60 s) and 3 (120 s); stage 1003's award 4 asks for no time.
+/// Stage 1002's survival awards are 2 (60 s) and 3 (120 s); stage 1003's are 4 (30 s) and 5, which asks for no time.
 TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwardsItsTimeReaches)
 {
+    LoadTables(
+        {{"MainAward", "id,main_maps,times,order\n1,1001,0,1\n2,1002,60,2\n3,1002,120,3\n4,1003,30,4\n5,1003,0,5\n"}});
     Receive(Wire::G2U_StageMainInfo{
         {.nowFinishStageId = 1001, .nowChallengeStageTime = 40, .nowFinishRewardId = 1, .nowChallengeMaxScore = 70}});
     struct Case {
@@ -237,7 +239,7 @@ TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwards
         {"a shorter attempt", 1002, 30, 90, 60, 2, 90},
         {"past the second award", 1002, 130.5F, 10, 130, 3, 90},
         {"a cleared stage", 1001, 200, 500, 130, 3, 90},
-        {"an award that asks for no time", 1003, 150, 0, 150, 3, 90},
+        {"the next stage's, not one that asks for no time", 1003, 150, 0, 150, 4, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
