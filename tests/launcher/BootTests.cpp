@@ -497,6 +497,33 @@ TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
     Restart();
     Boot::InitLocale();
     EXPECT_EQ(Locale::curLanguage(), Language::zh_Hans);
+
+    // A package that offers many: a culture it does not name leaves the choice to the system's language, and a
+    // Chinese one to the script and the region.
+    files["Locale.cfg"] = R"({"current": {"region": "Universal", "language": "en",
+            "languagesMask": "zh_CN-zh_HK-zh_Hans-zh_Hant-en-id-ja-ko-ru-vi"},
+        "regions": {"Universal": {"languages": ["zh_CN", "zh_HK", "zh_Hans", "zh_Hant", "en", "id", "ja", "ko", "ru",
+            "vi"], "default_language": "en"}}})";
+    Install();
+    const Case offered[] = {{"xx", SystemLanguage::Indonesian, "ID", Language::id},
+                            {"xx", SystemLanguage::Japanese, "JP", Language::ja},
+                            {"xx", SystemLanguage::Korean, "KR", Language::ko},
+                            {"xx", SystemLanguage::Russian, "RU", Language::ru},
+                            {"xx", SystemLanguage::Vietnamese, "VN", Language::vi},
+                            {"zh-CHS", SystemLanguage::English, "US", Language::zh_Hans},
+                            {"xx", SystemLanguage::Chinese, "CN", Language::zh_CN},
+                            {"xx", SystemLanguage::ChineseTraditional, "HK", Language::zh_HK},
+                            {"xx", SystemLanguage::ChineseTraditional, "MO", Language::zh_Hant},
+                            {"xx", SystemLanguage::ChineseTraditional, "SG", Language::zh_Hant},
+                            {"xx", SystemLanguage::ChineseTraditional, "FR", Language::en}};
+    for (const Case& c : offered) {
+        LocalPrefs::DeleteAll();
+        LocalPrefs::Save();
+        std::tie(device.culture, device.language, device.region) = std::tie(c.culture, c.system, c.region);
+        Restart();
+        Boot::InitLocale();
+        EXPECT_EQ(Locale::curLanguage(), c.expected) << c.culture << ' ' << EnumName(c.system) << ' ' << c.region;
+    }
 }
 
 TEST_F(BootTest, MarksTheLogForThreeFingersThatKeepStill)
