@@ -24,8 +24,8 @@ namespace {
 constexpr int32_t kNow = 1'700'000'000;
 
 /// Loop 1 pauses 100 s before loop 2 comes. Loop 2 shows the pages of type 2 twice and type 3 once. Its box rows for
-/// page 9 have levels 1 to 3 (ids 21 to 23); exchange 5 costs 20 of item 501 and a row without a count. Gacha 8 belongs
-/// to the activity; cumulative reward 61 of gacha 8 has the index 3.
+/// page 9 have levels 1 to 3 (ids 21 to 23), and loop 1's a level 4 (id 24); exchange 5 costs 20 of item 501 and a row
+/// without a count. Gacha 8 belongs to the activity; cumulative reward 61 of gacha 8 has the index 3.
 class NetLoopActivityTest : public ManagerTest {
 protected:
     NetLoopActivityTest()
@@ -34,7 +34,7 @@ protected:
                     {"LoopActivityShow", "id,template_type,loop_id,type,sort\n1,1,2,2,5\n2,1,2,3,1\n3,2,2,2,0\n"
                                          "4,1,1,2,0\n"},
                     {"LoopActivityBox", "id,show_id,loop_id,level,level_item\n21,9,2,1,7 1\n22,9,2,2,7 2\n"
-                                        "23,9,2,3,7 3; 8 4\n"},
+                                        "23,9,2,3,7 3; 8 4\n24,9,1,4,7 5\n"},
                     {"LoopActivityExchange", "id,cost_item\n5,501 20; 502\n"},
                     {"LoopActivityGacha", "id,gacha_id\n1,7 8\n"},
                     {"LoopActivityGachatotal", "id,gacha_id,index\n61,8,3\n62,8,33\n"},
@@ -90,6 +90,10 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
     Msg::G2U_LoopActivityBoxInfo& made = loop().loopActivityBoxInfo();
     EXPECT_EQ(made.m_level, 1);
     EXPECT_EQ(&loop().loopActivityBoxInfo(), &made);
+    Receive(Wire::G2U_LoopActivityBoxRewardResult{9, 0, 0});
+    EXPECT_EQ(loop().loopActivityBoxInfo().m_level, 1) << "no loop told yet";
+    EXPECT_EQ(log.Take("G2U_LoopActivityBoxRewardResult before G2U_LoopActivityInfo"), 1);
+    events.clear();
 
     Receive(Wire::G2U_LoopActivityInfo{2, kNow + 50});
     Receive(Wire::G2U_LoopActivityBoxInfo{.level = 2});
