@@ -501,8 +501,8 @@ TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
     // A package that offers many: a culture it does not name leaves the choice to the system's language, and a
     // Chinese one to the script and the region.
     files["Locale.cfg"] = R"({"current": {"region": "Universal", "language": "en",
-            "languagesMask": "zh_CN-zh_HK-zh_Hans-zh_Hant-en-id-ja-ko-ru-vi"},
-        "regions": {"Universal": {"languages": ["zh_CN", "zh_HK", "zh_Hans", "zh_Hant", "en", "id", "ja", "ko", "ru",
+            "languagesMask": "zh-zh_CN-zh_HK-zh_Hans-zh_Hant-en-id-ja-ko-ru-vi"},
+        "regions": {"Universal": {"languages": ["zh", "zh_CN", "zh_HK", "zh_Hans", "zh_Hant", "en", "id", "ja", "ko", "ru",
             "vi"], "default_language": "en"}}})";
     Install();
     const Case offered[] = {{"xx", SystemLanguage::Indonesian, "ID", Language::id},
