@@ -1,6 +1,7 @@
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/PetWire.h"
 #include "engine/core/DelegateTarget.h"
+#include "engine/ui/controls/Button.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
@@ -104,23 +105,28 @@ TEST_F(PetWindows, PreviewAPetAtItsTopLevelAndNameItsBreakWithoutASpace)
 
 TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastStage)
 {
+    enum class Tapped { Nothing, LevelSent, BreakSent, Short };
     struct Case {
         uint16_t level;
         uint8_t breakLevel;
-        int32_t treats;
+        int32_t treats, stones;
         PetStrengthenWindow::levelUpType type;
         std::string lv, name, skill;
         bool levelButton, breakButton;
+        Tapped tapped;
     };
     using Type = PetStrengthenWindow::levelUpType;
-    for (const Case& c : {Case{4, 0, 8, Type::LevelUp, "Lv.4", "Ember", "Vitality", true, false},
-                          Case{4, 0, 7, Type::CostItemNotEnough, "Lv.4", "Ember", "Vitality", true, false},
-                          Case{5, 0, 0, Type::BreakUp, "Lv.5", "Ember", "Vitality", false, true},
-                          Case{9, 1, 18, Type::LevelUp, "Lv.9", "Ember +1", "Vitality +1", true, false},
-                          Case{10, 1, 0, Type::None, "MAX", "Ember +1", "Vitality +1", false, false}}) {
-        SCOPED_TRACE(c.lv + " " + std::to_string(c.treats));
+    // Level 4 to 5 asks 8 treats; the first break-through a stone and 500 gold.
+    for (const Case& c :
+         {Case{4, 0, 8, 1, Type::LevelUp, "Lv.4", "Ember", "Vitality", true, false, Tapped::LevelSent},
+          Case{4, 0, 7, 1, Type::CostItemNotEnough, "Lv.4", "Ember", "Vitality", true, false, Tapped::Short},
+          Case{5, 0, 0, 1, Type::BreakUp, "Lv.5", "Ember", "Vitality", false, true, Tapped::BreakSent},
+          Case{5, 0, 0, 0, Type::CostItemNotEnough, "Lv.5", "Ember", "Vitality", false, true, Tapped::Short},
+          Case{9, 1, 18, 1, Type::LevelUp, "Lv.9", "Ember +1", "Vitality +1", true, false, Tapped::LevelSent},
+          Case{10, 1, 0, 1, Type::None, "MAX", "Ember +1", "Vitality +1", false, false, Tapped::Nothing}}) {
+        SCOPED_TRACE(c.lv + " " + std::to_string(c.treats) + " " + std::to_string(c.stones));
         Own({Ember(c.level, c.breakLevel)});
-        Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = 5000}, {.cfgId = 2303, .num = 1}});
+        Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = 5000}, {.cfgId = 2303, .num = c.stones}});
         const Ref<PetStrengthenWindow> window =
             Open(WindowIDsStatic::PetStrengthenWindow(), kEmber).As<PetStrengthenWindow>();
         EXPECT_EQ(window->levelUpState(), c.type);
@@ -129,8 +135,26 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         EXPECT_EQ(TextOf("PetStrengthenWindow/m_skill_name"), c.skill) << "the skill of the pet's stage";
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnLevelUp"), c.levelButton);
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnBreak"), c.breakButton);
+        if (c.levelButton || c.breakButton) {
+            Tap(c.levelButton ? "PetStrengthenWindow/BtnLevelUp" : "PetStrengthenWindow/BtnBreak");
+        }
+        const std::vector<DevServer::Packet> sent = Testing::FakeLink::current().TakeRequests();
+        const bool requested = c.tapped == Tapped::LevelSent || c.tapped == Tapped::BreakSent;
+        ASSERT_EQ(sent.size(), requested ? 1U : 0U) << "a short cost asks nothing of the server";
+        if (c.tapped == Tapped::LevelSent) {
+            ASSERT_EQ(sent[0].id, Wire::U2G_PetUpLevel::kId);
+            EXPECT_EQ(sent[0].As<Wire::U2G_PetUpLevel>().lv, c.level + 1);
+        } else if (c.tapped == Tapped::BreakSent) {
+            EXPECT_EQ(sent[0].id, Wire::U2G_PetBreak::kId);
+        }
         manager->Close(WindowIDsStatic::PetStrengthenWindow());
         Settle();
+        // The next case starts with no request waiting for its answer.
+        if (c.tapped == Tapped::LevelSent) {
+            Receive(Wire::G2U_PetUpLevelResult{.cfgId = kEmber, .lv = static_cast<uint16_t>(c.level + 1)});
+        } else if (c.tapped == Tapped::BreakSent) {
+            Receive(Wire::G2U_PetBreakResult{.cfgId = kEmber});
+        }
     }
 
     // The first stage's rate of 150 reads as a per cent; a level's health as it stands.
