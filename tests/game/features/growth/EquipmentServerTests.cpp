@@ -501,6 +501,25 @@ TEST_F(EquipmentMixTest, AQuickMergeLeavesAWornPieceAndWantsItsReplacements)
     EXPECT_TRUE(PiecesOf(kTrident).empty());
 }
 
+TEST_F(EquipmentMixTest, AWornSourceLeavesItsResultWornInItsPlace)
+{
+    // Bow 3 in hand, merged with bows 7 and 8.
+    OnServer([](DevServer::Player& player) { DevServer::WornPositions(player)[1] = kBowPiece; });
+    LogIn();
+    Mix(kBow, kBowPiece, {7, 8});
+    const std::vector<int64_t> longbows = PiecesOf(kLongbow);
+    ASSERT_EQ(longbows.size(), 1U);
+    const auto held = NetPlayer::sharedInstance().GetEquipBySlot(1);
+    ASSERT_TRUE(held) << "the client is told of the longbow in hand";
+    EXPECT_EQ(held->m_id, longbows[0]);
+    OnServer([&longbows](DevServer::Player& player) {
+        EXPECT_EQ(DevServer::WornPositions(player)[1], longbows[0]) << "the server keeps it in hand";
+    });
+    LogIn();
+    ASSERT_TRUE(NetPlayer::sharedInstance().GetEquipBySlot(1));
+    EXPECT_EQ(NetPlayer::sharedInstance().GetEquipBySlot(1)->m_id, longbows[0]);
+}
+
 TEST_F(EquipmentMixTest, AMergeWhoseAnswerWasLostIsToldAgainAfterTheResumeAndMergesOnce)
 {
     int merges = 0;
@@ -551,6 +570,7 @@ TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
         {"a sword is no bow", kBow, kBowPiece, {7, kSword}, 0, "A material does not fit this merge"},
         {"the recipe of another piece", kBow, kSword, {7, 8}, 0, "This piece cannot be merged"},
         {"a piece that is not held", kBow, 99, {7, 8}, 0, "This piece cannot be merged"},
+        {"a recipe of no row", 99999, kBowPiece, {7, 8}, 0, "This piece cannot be merged"},
         {"one lodestone for two places", 10201, kSword, {}, 1, "Not enough lodestones"},
         {"the worn wand as a material", 10201, kSword, {kWand}, 1, "A material is missing"},
     };
