@@ -6,6 +6,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -27,20 +28,33 @@ using Rook::Fix2D::Position2D;
 // Event monsters 51 to 58 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
 // empty; a 5 s stand with 5 s to fail, whose two counts run out in the same second; a 3 s stand within 3 units of the
 // event, whose count climbs back while the hero is away; two kills made while the hero is within 3 units; the same
-// stand, whose count holds while the hero is away. Monster 11 is
-// a normal one and 12 a boss. Time-line group 9 lasts 20 s, and spawns nothing before the events end.
+// stand, whose count holds while the hero is away. Monsters 61 to 66 open errands with a reward once won: a kill whose
+// win gives the hero skill group 81; one that gives the automatic skill 821; one whose monster casts skill 831; one
+// whose reward is none; a 10 s stand with 5 s to fail, worth group 84; and a guard of two kills among the three
+// monsters that its time-line group 7 brings, worth group 85. Monster 11 is a normal one and 12 a boss. Time-line group
+// 9 lasts 20 s, and spawns nothing before the events end.
 const Testing::InlineTables kTables{
-    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5\n56,5,6\n57,5,7\n58,5,8"},
-    {"MapsEvent", "id,type,para,fail_time,event_timeline\n"
-                  "1,1,0 10 0,0,9\n"
-                  "2,1,0 10 0,5000,9\n"
-                  "3,2,0 3 0,0,9\n"
-                  "4,1,0 10 0,0,8\n"
-                  "5,1,0 5 0,5000,9\n"
-                  "6,1,300 3 1,0,9\n"
-                  "7,2,300 2 0,0,9\n"
-                  "8,1,300 3 0,0,9\n"},
-    {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n901,9,11,3,19000,20000"},
+    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5\n56,5,6\n57,5,7\n58,5,8\n"
+                "61,5,11\n62,5,12\n63,5,13\n64,5,14\n65,5,15\n66,5,16"},
+    {"MapsEvent", "id,type,para,fail_time,event_timeline,complete_effect,effect_value\n"
+                  "1,1,0 10 0,0,9,0,\n"
+                  "2,1,0 10 0,5000,9,0,\n"
+                  "3,2,0 3 0,0,9,0,\n"
+                  "4,1,0 10 0,0,8,0,\n"
+                  "5,1,0 5 0,5000,9,0,\n"
+                  "6,1,300 3 1,0,9,0,\n"
+                  "7,2,300 2 0,0,9,0,\n"
+                  "8,1,300 3 0,0,9,0,\n"
+                  "11,2,0 1 0,0,9,2,81\n"
+                  "12,2,0 1 0,0,9,4,821\n"
+                  "13,2,0 1 0,0,9,3,831\n"
+                  "14,2,0 1 0,0,9,2,0\n"
+                  "15,1,0 10 0,5000,9,2,84\n"
+                  "16,3,7 2,0,9,2,85\n"},
+    {"MapsTimeline", "id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+                     "901,9,11,3,1,2,4,19000,20000\n"
+                     "701,7,11,3,3,2,4,0,0\n"},
+    {"Skill", "id,group_id,lv\n811,81,1\n821,82,1\n831,83,1\n841,84,1\n851,85,1"},
     {"MonsterProp", "id\n3"},
 };
 
@@ -245,6 +259,73 @@ TEST_F(MapEventTest, AnEventWithARangeCountsOnlyWhileTheHeroStandsWithinIt)
     RunFrames(1);
     BattleEvents::NotifyMonsterDead(corpse, 11, false);
     EXPECT_EQ(hunt->monsterKillCount(), 1) << "without a hero, none is near";
+}
+
+TEST_F(MapEventTest, AWonErrandGivesItsRewardAndALostOneNothing)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D({10, 0})), SceneObject::Create("hero")->transform(), 1);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    const Entity corpse = game.world().Create(Position2D());
+    struct Case {
+        int32_t monster;
+        bool won;
+        int32_t heroGroup, unitGroup;
+    };
+    for (const Case& c : {Case{61, true, 81, 0}, Case{62, true, 82, 0}, Case{63, true, 0, 83}, Case{64, true, 0, 0},
+                          Case{65, false, 0, 0}}) {
+        SCOPED_TRACE(c.monster);
+        const Shared<EventUnit> unit = Spawn(c.monster);
+        const Ref<MapEvent> event = EventOf(unit);
+        manager->ActiveEvent(unit->entity());
+        if (c.monster == 65) {
+            TicksToFinish(event, 60);
+        } else {
+            BattleEvents::NotifyMonsterDead(corpse, 11, false);
+        }
+        ASSERT_EQ(event->state(), MapEvent::EventState::Finished);
+        RunSeconds(1.5);
+        ASSERT_EQ(finished.results.size(), 1U);
+        EXPECT_EQ(finished.results[0].success, c.won);
+        finished.results.clear();
+        for (const int32_t group : {81, 82, 83, 84}) {
+            EXPECT_EQ(hero->GetSkillWithGroup(group) != nullptr, group == c.heroGroup) << "the hero's " << group;
+            EXPECT_EQ(unit->GetSkillWithGroup(group) != nullptr, group == c.unitGroup) << "the errand's " << group;
+        }
+        if (c.heroGroup != 0) {
+            hero->DelSkill(c.heroGroup, false);
+        }
+    }
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+    BattleScene::Destroy();
+}
+
+TEST_F(MapEventTest, AGuardCountsOnlyTheKillsOfItsTimeLinesMonsters)
+{
+    const Ref<BattleScene> scene = BattleScene::Create();
+    auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D({10, 0})), SceneObject::Create("hero")->transform(), 1);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    const Shared<EventUnit> unit = Spawn(66);
+    const Ref<MapEvent> event = EventOf(unit);
+    manager->ActiveEvent(unit->entity());
+    // A kill of a monster of no time line, or of another group's, counts for nothing.
+    BattleEvents::NotifyMonsterDead(game.world().Create(Position2D()), 11, false);
+    BattleEvents::NotifyMonsterDead(game.world().Create(Position2D(), ECS::TimeLineCompoent{901}), 11, false);
+    EXPECT_EQ(event->monsterKillCount(), 0);
+    const Entity guarded = game.world().Create(Position2D(), ECS::TimeLineCompoent{701});
+    BattleEvents::NotifyMonsterDead(guarded, 11, false);
+    EXPECT_EQ(event->monsterKillCount(), 1);
+    EXPECT_EQ(event->state(), MapEvent::EventState::Active);
+    BattleEvents::NotifyMonsterDead(guarded, 11, false);
+    EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
+    RunSeconds(1.5);
+    ASSERT_EQ(finished.results.size(), 1U);
+    EXPECT_TRUE(finished.results[0].success);
+    EXPECT_TRUE(hero->GetSkillWithGroup(85));
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+    BattleScene::Destroy();
 }
 
 TEST_F(MapEventTest, AnEntityIndexHoldsOneEvent)
