@@ -35,7 +35,7 @@ using Rook::Fix2D::Position2D;
 // 9 lasts 20 s, and spawns nothing before the events end.
 const Testing::InlineTables kTables{
     {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4\n55,5,5\n56,5,6\n57,5,7\n58,5,8\n"
-                "61,5,11\n62,5,12\n63,5,13\n64,5,14\n65,5,15\n66,5,16"},
+                "61,5,11\n62,5,12\n63,5,13\n64,5,14\n65,5,15\n66,5,16\n67,5,17"},
     {"MapsEvent", "id,type,para,fail_time,event_timeline,complete_effect,effect_value\n"
                   "1,1,0 10 0,0,9,0,\n"
                   "2,1,0 10 0,5000,9,0,\n"
@@ -50,11 +50,12 @@ const Testing::InlineTables kTables{
                   "13,2,0 1 0,0,9,3,831\n"
                   "14,2,0 1 0,0,9,2,0\n"
                   "15,1,0 10 0,5000,9,2,84\n"
-                  "16,3,7 2,0,9,2,85\n"},
+                  "16,3,7 2,0,9,2,85\n"
+                  "17,3,7 2,2000,9,2,86\n"},
     {"MapsTimeline", "id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
                      "901,9,11,3,1,2,4,19000,20000\n"
                      "701,7,11,3,3,2,4,0,0\n"},
-    {"Skill", "id,group_id,lv\n811,81,1\n821,82,1\n831,83,1\n841,84,1\n851,85,1"},
+    {"Skill", "id,group_id,lv\n811,81,1\n821,82,1\n831,83,1\n841,84,1\n851,85,1\n861,86,1"},
     {"MonsterProp", "id\n3"},
 };
 
@@ -273,6 +274,7 @@ TEST_F(MapEventTest, AWonErrandGivesItsRewardAndALostOneNothing)
         bool won;
         int32_t heroGroup, unitGroup;
     };
+    // Group 0, which no skill has, stands for none.
     for (const Case& c : {Case{61, true, 81, 0}, Case{62, true, 82, 0}, Case{63, true, 0, 83}, Case{64, true, 0, 0},
                           Case{65, false, 0, 0}}) {
         SCOPED_TRACE(c.monster);
@@ -289,9 +291,11 @@ TEST_F(MapEventTest, AWonErrandGivesItsRewardAndALostOneNothing)
         ASSERT_EQ(finished.results.size(), 1U);
         EXPECT_EQ(finished.results[0].success, c.won);
         finished.results.clear();
-        for (const int32_t group : {81, 82, 83, 84}) {
-            EXPECT_EQ(hero->GetSkillWithGroup(group) != nullptr, group == c.heroGroup) << "the hero's " << group;
-            EXPECT_EQ(unit->GetSkillWithGroup(group) != nullptr, group == c.unitGroup) << "the errand's " << group;
+        for (const int32_t group : {0, 81, 82, 83, 84}) {
+            EXPECT_EQ(hero->GetSkillWithGroup(group) != nullptr, group != 0 && group == c.heroGroup)
+                << "the hero's " << group;
+            EXPECT_EQ(unit->GetSkillWithGroup(group) != nullptr, group != 0 && group == c.unitGroup)
+                << "the errand's " << group;
         }
         if (c.heroGroup != 0) {
             hero->DelSkill(c.heroGroup, false);
@@ -301,29 +305,38 @@ TEST_F(MapEventTest, AWonErrandGivesItsRewardAndALostOneNothing)
     BattleScene::Destroy();
 }
 
-TEST_F(MapEventTest, AGuardCountsOnlyTheKillsOfItsTimeLinesMonsters)
+TEST_F(MapEventTest, AGuardCountsOnlyTheKillsOfItsTimeLinesMonstersAndFailsShortOfThemInItsTime)
 {
     const Ref<BattleScene> scene = BattleScene::Create();
     auto hero = MakeShared<PlayerUnit>();
     hero->Init(game.world().Create(Position2D({10, 0})), SceneObject::Create("hero")->transform(), 1);
     BattleSceneTestAccess::SetHero(*scene, hero);
-    const Shared<EventUnit> unit = Spawn(66);
-    const Ref<MapEvent> event = EventOf(unit);
-    manager->ActiveEvent(unit->entity());
-    // A kill of a monster of no time line, or of another group's, counts for nothing.
-    BattleEvents::NotifyMonsterDead(game.world().Create(Position2D()), 11, false);
-    BattleEvents::NotifyMonsterDead(game.world().Create(Position2D(), ECS::TimeLineCompoent{901}), 11, false);
-    EXPECT_EQ(event->monsterKillCount(), 0);
-    const Entity guarded = game.world().Create(Position2D(), ECS::TimeLineCompoent{701});
-    BattleEvents::NotifyMonsterDead(guarded, 11, false);
-    EXPECT_EQ(event->monsterKillCount(), 1);
-    EXPECT_EQ(event->state(), MapEvent::EventState::Active);
-    BattleEvents::NotifyMonsterDead(guarded, 11, false);
-    EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
-    RunSeconds(1.5);
-    ASSERT_EQ(finished.results.size(), 1U);
-    EXPECT_TRUE(finished.results[0].success);
-    EXPECT_TRUE(hero->GetSkillWithGroup(85));
+    for (const auto& [monster, reward] : {std::pair{66, 85}, std::pair{67, 86}}) {
+        SCOPED_TRACE(monster);
+        const bool timed = monster == 67;
+        const Shared<EventUnit> unit = Spawn(monster);
+        const Ref<MapEvent> event = EventOf(unit);
+        manager->ActiveEvent(unit->entity());
+        // A kill of a monster of no time line, or of another group's, counts for nothing.
+        BattleEvents::NotifyMonsterDead(game.world().Create(Position2D()), 11, false);
+        BattleEvents::NotifyMonsterDead(game.world().Create(Position2D(), ECS::TimeLineCompoent{901}), 11, false);
+        EXPECT_EQ(event->monsterKillCount(), 0);
+        const Entity guarded = game.world().Create(Position2D(), ECS::TimeLineCompoent{701});
+        BattleEvents::NotifyMonsterDead(guarded, 11, false);
+        EXPECT_EQ(event->monsterKillCount(), 1);
+        EXPECT_EQ(event->state(), MapEvent::EventState::Active);
+        if (timed) {
+            EXPECT_EQ(TicksToFinish(event, 30), 20) << "out of time a kill short";
+        } else {
+            BattleEvents::NotifyMonsterDead(guarded, 11, false);
+        }
+        EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
+        RunSeconds(1.5);
+        ASSERT_EQ(finished.results.size(), 1U);
+        EXPECT_EQ(finished.results[0].success, !timed);
+        finished.results.clear();
+        EXPECT_EQ(hero->GetSkillWithGroup(reward) != nullptr, !timed);
+    }
     BattleSceneTestAccess::SetHero(*scene, nullptr);
     BattleScene::Destroy();
 }
