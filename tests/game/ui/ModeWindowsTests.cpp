@@ -1,6 +1,8 @@
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
+#include "engine/platform/OnlineServices.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/player/NetPlayer.h"
@@ -10,6 +12,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/UnlockManager.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/ChallengeMaps.h"
@@ -27,6 +30,9 @@
 #include "game/ui/widgets/LoopList.h"
 
 #include <gmock/gmock.h>
+
+#include <memory>
+#include <string_view>
 
 namespace TansyGame {
 namespace {
@@ -218,6 +224,29 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     Tap("QuickPatrolWindow/BtnAdvertising");
     EXPECT_EQ(log.Take("No quick patrols are left today."), 1);
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
+}
+
+/// A mediation with a video always ready.
+struct ReadyAdverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(ModeWindows, AnAdvertsQuickPatrolIsAskedForOnlyOnceItsVideoPays)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
+    Progress({.nowFinishStageId = 1002, .dayAdvRewardCount = 1});
+    Open(WindowIDsStatic::QuickPatrolWindow());
+    Tap("QuickPatrolWindow/BtnAdvertising");
+    EXPECT_EQ(TakeSent<Wire::U2G_AdBegin>().size(), 1U);
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty()) << "not before the video pays";
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    const auto sent = TakeSent<Wire::U2G_StageMainFastPatrolReward>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, NetStage::kPatrolAfterAdvert);
 }
 
 TEST_F(ModeWindows, BeforeTheFirstStageIsWonAQuickPatrolYieldsAtTheFirstStagesRates)
@@ -751,6 +780,19 @@ TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLef
         if (!c.tip.empty()) {
             EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), c.tip);
         }
+        TakeSent<Wire::U2G_StageChallengeDayBegin>();
+    }
+    // The second reset is asked for with exactly its 100 diamonds held; one fewer, the player is told where diamonds
+    // are had instead.
+    for (const auto [held, sent] : {std::pair{99, false}, std::pair{100, true}}) {
+        SCOPED_TRACE(held);
+        Receive(Wire::G2U_ItemList{.list = {{202, held}}});
+        Day(3, 0b111, 1);
+        Tap(Path("BtnStart"));
+        EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeDayReset>().size(), sent ? 1U : 0U);
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()), !sent);
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        Settle();
         TakeSent<Wire::U2G_StageChallengeDayBegin>();
     }
     Screenshot("daily_challenge_reset");

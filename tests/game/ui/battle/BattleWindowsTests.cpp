@@ -253,16 +253,19 @@ TEST_F(WarEffectChoice, TakesOneChoiceAWaveWhileItsAnswerIsAwaited)
 
 TEST_F(WarEffectChoice, EachCardShowsTheLevelItsEffectIsAtAndTheOneItTakesItTo)
 {
-    // Effects 1 and 2 are taken up to three times, effect 3 twice.
+    // Effect 1 is taken up to three times, effect 3 twice.
     struct Case {
+        int32_t effect;
         std::vector<int32_t> taken;
         std::string_view lv, from, to, state;
     };
-    for (const Case& c : {Case{{}, "Lv.1", "", "", "battle_57"}, Case{{1}, "", "Lv.1", "Lv.2", "battle_58"},
-                          Case{{1, 1}, "Lv.Max", "", "", "battle_58"}}) {
-        SCOPED_TRACE(testing::Message() << c.taken.size() << " taken");
+    for (const Case& c : {Case{1, {}, "Lv.1", "", "", "battle_57"}, Case{1, {1}, "", "Lv.1", "Lv.2", "battle_58"},
+                          Case{1, {1, 1}, "Lv.Max", "", "", "battle_58"}, Case{3, {3}, "Lv.Max", "", "", "battle_58"},
+                          Case{3, {1, 1}, "Lv.1", "", "", "battle_57"}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << ", " << c.taken.size() << " taken");
         Receive(Wire::G2U_WarInfo{.effectId = c.taken});
-        Offer();
+        Open(WindowIDsStatic::BattleRandomEffectWindow(), 1001,
+             BattleRandomEffectWindow::Effects{DBConfig::WarGameEffect::Get(c.effect)});
         constexpr std::string_view kCard = "BattleRandomEffectWindow/EffectList/#1/";
         EXPECT_EQ(TextOf(std::string(kCard) + "Lv"), c.lv);
         EXPECT_EQ(Exists(std::string(kCard) + "LevelUp"), !c.from.empty());
