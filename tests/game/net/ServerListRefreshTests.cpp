@@ -89,5 +89,40 @@ TEST_F(ServerListRefresh, AListLongerThanAnyRealOneIsNotReadAndThePackagesIsTake
     log.Take("does not match");
 }
 
+/// A server that is down for a moment leaves the list fetched before, which knows the servers better than the
+/// package; the package's own list, or a fetched one without servers, gives way to the package's again.
+TEST_F(ServerListRefresh, AListFetchedBeforeOutlastsAFailedFetchButThePackagesOrAnEmptyOneDoesNot)
+{
+    server.Route("*/ServerList.json", [](const DevServer::WebRequest&) { return DevServer::WebReply{.body = "{"}; });
+    struct Case {
+        std::string_view held;
+        bool fallback, servers, stays;
+    };
+    for (const Case& c : {Case{"fetched", false, true, true}, Case{"the package's", true, true, false},
+                          Case{"fetched without servers", false, false, false}}) {
+        SCOPED_TRACE(c.held);
+        const auto held = Engine::MakeShared<Launcher::ServerList>();
+        held->fallback = c.fallback;
+        if (c.servers) {
+            const auto info = Engine::MakeShared<Launcher::ServerInfo>();
+            info->name = "held";
+            held->serverList.push_back(info);
+        }
+        ServerListDataHelper::sharedInstance()->SetData(held);
+
+        const Engine::Shared<const bool> isDownloading = DownloadServerList(server.Url("ServerList.json"), 0);
+        EXPECT_TRUE(RunUntil([&isDownloading] { return !*isDownloading; }));
+        const Engine::Shared<Launcher::ServerList> now = ServerListDataHelper::sharedInstance()->data();
+        EXPECT_EQ(now == held, c.stays);
+        EXPECT_EQ(now->fallback, c.fallback || !c.stays);
+        EXPECT_EQ(log.Take("ServerList.json could not be fetched again: the list fetched before stays."),
+                  c.stays ? 1 : 0);
+        EXPECT_EQ(log.Take("Fallback to local ServerList"), c.stays ? 0 : 1);
+        log.Take("does not match");
+        log.Take("Malformed JSON");
+        log.Take("ServerList");
+    }
+}
+
 } // namespace
 } // namespace TansyGame
