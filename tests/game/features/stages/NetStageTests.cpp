@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
@@ -12,6 +13,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
+#include "game/tools/GameSetting.h"
 #include "kit/base/runtime/text/Format.h"
 #include "support/engine/LogLines.h"
 #include "support/game/Tables.h"
@@ -256,6 +258,39 @@ TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwards
     Receive(Wire::G2U_StageMainEndResult{.cfgId = 1002, .result = -1});
     EXPECT_EQ(info().m_nowFinishRewardId, 1);
     BattleResult::Lobby()->record.reset();
+}
+
+/// Stage 1001 is finished; 1002 is fought on its first map until an attempt has lasted.
+TEST_F(NetStageTest, AMainBattleTakesTheTopUpsBonusOnceAndTheFirstTimeHelpUntilItsStageIsFinished)
+{
+    LoadTables(
+        {{"MainMaps", "id,maps_id,first_maps,recharge_buff,new_effect\n1001,10,9,71 72,81\n1002,20,19,73,82\n"}});
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001}});
+    struct Case {
+        std::string_view name;
+        int32_t stage;
+        bool toppedUp;
+        int32_t map;
+        std::vector<int32_t> effects;
+    };
+    const Case cases[] = {
+        {"a stage played again after a top-up", 1001, true, 10, {71, 72}},
+        {"a stage played again", 1001, false, 10, {}},
+        {"a new stage after a top-up", 1002, true, 19, {73, 82}},
+        {"a new stage", 1002, false, 19, {82}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.toppedUp) {
+            GameSetting::Save("IS_RECHARGED", 1);
+        }
+        const BattleArgs args(BattleArgs::Type::Main, c.stage);
+        EXPECT_EQ(args.mapId, c.map);
+        EXPECT_EQ(args.mapEffect, c.effects);
+        EXPECT_EQ(GameSetting::Get("IS_RECHARGED"), 0) << "spent by the battle that takes it";
+    }
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001, .nowChallengeStageTime = 1}});
+    EXPECT_EQ(BattleArgs(BattleArgs::Type::Main, 1002).mapId, 20) << "once an attempt has lasted";
 }
 
 TEST_F(NetStageTest, AnEndBeforeTheSnapshotIsLoggedAndStillTold)
