@@ -236,6 +236,7 @@ TEST_F(RedPointChecksModesTest, TheDefenceTeamLightsForAnEmptyPartnerPlaceOrAPet
     };
     // Every case has its support place taken, and pet 7 is owned, active or not.
     const Case cases[] = {
+        {"the first partner place empty", {.rolePartner2 = 2, .rolePartner3 = 3, .pet = 7, .support = 1}, false, 1},
         {"a partner place empty", {.rolePartner1 = 1, .rolePartner3 = 3, .pet = 7, .support = 1}, false, 1},
         {"the last partner place empty", {.rolePartner1 = 1, .rolePartner2 = 2, .pet = 7, .support = 1}, false, 1},
         {"the pet place empty, no active pet",
@@ -252,6 +253,7 @@ TEST_F(RedPointChecksModesTest, TheDefenceTeamLightsForAnEmptyPartnerPlaceOrAPet
          0},
     };
     Receive(Wire::G2U_ArenaBaseInfo{.info = {.allFightCount = 9}});
+    EXPECT_EQ(CheckArenaDefender(SValue::nil), 0) << "before the defence is told";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Receive(
