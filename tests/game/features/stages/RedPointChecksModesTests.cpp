@@ -190,8 +190,8 @@ TEST_F(RedPointChecksModesTest, AWarGameRankRewardOfMinusOneLightsNothingByItsel
         int8_t challenged;
         int32_t challenge, rank;
     };
-    // Two challenges a day.
-    const Case cases[] = {{-1, 2, 0, 0}, {7, 2, 1, 1}, {0, 1, 1, 1}, {0, 2, 0, 0}};
+    // Two challenges a day. Of the ids that are not rewards, only -1 means none: another negative one still lights.
+    const Case cases[] = {{-1, 2, 0, 0}, {-2, 2, 0, 1}, {7, 2, 1, 1}, {0, 1, 1, 1}, {0, 2, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rankReward);
         Receive(Wire::G2U_WarInfo{.rankRewardId = c.rankReward, .dayChallengeCount = c.challenged});
