@@ -94,6 +94,9 @@ TEST_F(NetHeadTest, DefaultsUntilTheSnapshotAndThenTheChoice)
     EXPECT_EQ(heads().head(), 1);
     Receive(Wire::G2U_HeadSetResult{404, 0});
     EXPECT_EQ(updates, 2);
+    Receive(Wire::G2U_HeadSetResult{2, 0});
+    EXPECT_EQ(heads().head(), 2) << "a portrait chosen";
+    EXPECT_EQ(heads().headFrame(), 3);
 
     Receive(Wire::G2U_HeadActive{2});
     EXPECT_TRUE(heads().GetHeadIsActive(2));

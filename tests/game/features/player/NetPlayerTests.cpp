@@ -216,6 +216,13 @@ TEST_F(NetPlayerTest, EachAnswerToARenameTellsItsOwnTip)
     players().Init();
     Receive(Wire::G2U_SetNameResult{"Cy", 0});
     EXPECT_THAT(tips.Take(), IsEmpty());
+    // Nor is an earlier one told again while another waits, which still has its tip when its own answer comes.
+    players().ReqSetName("Di");
+    Receive(Wire::G2U_SetNameResult{"Cy", 0});
+    EXPECT_THAT(tips.Take(), IsEmpty());
+    Receive(Wire::G2U_SetNameResult{"Di", 0});
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Renamed"));
+    EXPECT_EQ(players().playerData().name(), "Di");
 }
 
 TEST_F(NetPlayerTest, ARefusedGiftCodeIsLoggedPlainlyAndAnUnreadableAnswerAsAnError)
