@@ -78,6 +78,8 @@ TEST_F(NetCompetitionTest, AGroupsNewCompetitionReplacesItsOldOne)
     Receive(Wire::G2U_CompetitionRemove{2});
     EXPECT_EQ(removed, (std::vector<int32_t>{-1, 21}));
     EXPECT_EQ(Cached(), std::vector<int32_t>{12});
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = 9}}});
+    EXPECT_EQ(changes, (std::vector<int32_t>{12, 11})) << "one competition shown is enough to tell the change";
 }
 
 TEST_F(NetCompetitionTest, ACompetitionNotJoinedOffersItsSignUpThenGivesWayToTheNext)
