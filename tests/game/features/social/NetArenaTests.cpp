@@ -15,6 +15,11 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -91,6 +96,48 @@ TEST_F(NetArenaTest, AGatedRequestWaitsForAReplyAndALogin)
     arena().Init();
     arena().ReqArenaSelectRival();
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
+}
+
+/// The arena's gated requests wait for an answer, and any answer of the arena, a refusal too, is one.
+TEST_F(NetArenaTest, EveryAnswerOfTheArenaLetsTheNextGatedRequestGo)
+{
+    const std::pair<std::string_view, std::function<void()>> requests[] = {
+        {"U2G_ArenaSelectRival", [] { arena().ReqArenaSelectRival(); }},
+        {"U2G_ArenaDefendInfo", [] { arena().ReqArenaDefendInfo(); }},
+        {"U2G_ArenaDefendInfoSet", [] { arena().ReqArenaDefendInfoSet(Engine::MakeShared<Msg::ArenaDefendInfo>()); }},
+        {"U2G_ArenaChallengeBegin", [] { arena().ReqArenaChallengeBegin(nullptr); }},
+        {"U2G_ArenaChallengeEnd", [] { arena().ReqArenaChallengeEnd(1); }},
+    };
+    const std::pair<std::string_view, std::function<void()>> answers[] = {
+        {"the arena's record", [this] { Receive(Wire::G2U_ArenaBaseInfo{}); }},
+        {"the defence", [this] { Receive(Wire::G2U_ArenaDefendInfo{}); }},
+        {"the defence saved", [this] { Receive(Wire::G2U_ArenaSetInfoSet{-1, {}}); }},
+        {"a fight refused", [this] { Receive(Wire::G2U_ArenaChallengeBeginFailed{-1}); }},
+        {"a robot to fight", [this] { Receive(Wire::G2U_ArenaChallengeBeginRobot{99}); }},
+        {"a player to fight", [this] { Receive(Wire::G2U_ArenaChallengeBeginPlayer{}); }},
+        {"a fight's end", [this] { Receive(Wire::G2U_ArenaChallengeEndResult{-1, 0}); }},
+        {"the fights fought", [this] { Receive(Wire::G2U_ArenaChallengeHistory{}); }},
+        {"a ranking's page", [this] { Receive(Wire::G2U_ArenaTopInfo{}); }},
+        {"the rivals", [this] { Receive(Wire::G2U_ArenaSelectRival{}); }},
+    };
+    requests[0].second();
+    EXPECT_THAT(TakeSentNames(), testing::ElementsAre(requests[0].first));
+    size_t next = 1;
+    for (const auto& [answer, receive] : answers) {
+        SCOPED_TRACE(answer);
+        for (const auto& [name, request] : requests) {
+            request();
+        }
+        EXPECT_THAT(TakeSentNames(), testing::ElementsAre()) << "the last request waits for its answer";
+        receive();
+        const auto& [name, request] = requests[next++ % std::size(requests)];
+        request();
+        for (const auto& [other, waiting] : requests) {
+            waiting();
+        }
+        EXPECT_THAT(TakeSentNames(), testing::ElementsAre(name));
+        log.Clear();
+    }
 }
 
 TEST_F(NetArenaTest, ALoginsInitForgetsTheLastAccountsArena)
