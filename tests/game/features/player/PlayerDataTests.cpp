@@ -88,6 +88,7 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(player().m_PropertyChanges.Count(), 0);
     EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9));
+    EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9)) << "each battle reads them again, once each";
     EXPECT_EQ(player().activeSkills()[77], 2);
     EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
 }
