@@ -139,6 +139,24 @@ TEST_F(ShopServerTest, GoodsThatNeedAPlaceTheBagLacksAreRefusedAndNothingIsCount
     EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
     EXPECT_EQ(Bought(1), 0);
     EXPECT_EQ(Held(kGold), 0);
+
+    // The top-up box of three days holds 5,000 gold, and the day's free treat 500 gold and 5 energy.
+    LoadSampleTables({{"ItemBag", oneCurrency}});
+    OnServer([](DevServer::Player& player) { DevServer::SetTopUpDays(player, 3); });
+    NetShop& shop = NetShop::sharedInstance();
+    shop.RequestShopTotalReward(2);
+    Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
+    EXPECT_EQ(shop.dayRechargeReward(), 0);
+    shop.RequestFreeReward(0, 1);
+    Exchange();
+    EXPECT_EQ(tips.Take(), ShownTips::Only("The bag is full."));
+    EXPECT_EQ(Held(kGold), 0);
+    LoadSampleTables();
+    shop.RequestShopTotalReward(2);
+    shop.RequestFreeReward(0, 1);
+    Exchange();
+    EXPECT_EQ(Held(kGold), 5000 + 500) << "each claimed once the bag has room";
 }
 
 TEST_F(ShopServerTest, APaidPurchaseCostsItsPriceInItsCurrencyTimesTheCountUpToItsLimit)
