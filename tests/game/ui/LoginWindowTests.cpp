@@ -6,12 +6,16 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "launcher/servers/ServerList.h"
 #include "launcher/servers/ServerListDataHelper.h"
 #include "support/game/WindowTest.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -132,6 +136,111 @@ TEST_F(LoginWindowTest, TheAddressListNamesServersByTwoCharactersAndTheChosenAdd
     log.Take("no server list data");
     EXPECT_EQ(window->GetIPPortFromUI(ip, port), "127.0.0.4:20003");
     EXPECT_EQ(log.Take("LoginWindow.GetIPPortFromUI fail: no server list data."), 1);
+}
+
+TEST_F(LoginWindowTest, WithoutAServerListTheAddressIsTheChosenOptionsOrTheBuiltInOne)
+{
+    const Ref<LoginWindow> window = OpenLogin();
+    Launcher::ServerListDataHelper::sharedInstance()->SetData(nullptr);
+    LoginPrefs::SaveLoginIPAddressToPrefs("127.0.0.9", 20009);
+    window->SetUIElements(LoginWindow::UIElement::ServerList, LoginWindow::UIElement::ServerList);
+    const Ref<Dropdown> addresses = Node("LoginWindow/EditorNode/Dropdown")->GetComponent<Dropdown>();
+    const std::string builtIn = LoginPrefs::Default_Login_IP();
+    struct Case {
+        std::vector<std::string> options;
+        int32_t chosen;
+        std::string address, ip;
+        int32_t port;
+    };
+    // An option names a server, its host and its port; one without all three leaves the built-in address, a port
+    // below 1 is left out of the address, and with nothing to choose there is no address at all.
+    const Case cases[] = {
+        {{"Me:127.0.0.2:20001", "Tw:127.0.0.4:20002"}, 1, "127.0.0.4:20002", "127.0.0.4", 20002},
+        {{"Me:127.0.0.2:0"}, 0, "127.0.0.2", "127.0.0.2", 0},
+        {{"127.0.0.2:20001"}, 0, builtIn + ":20000", builtIn, LoginPrefs::Default_Login_Port},
+        {{""}, 0, "", builtIn, LoginPrefs::Default_Login_Port},
+        {{}, 0, "", builtIn, LoginPrefs::Default_Login_Port},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        addresses->SetOptions(c.options);
+        addresses->SetValueSilently(c.chosen);
+        // The remembered address is none of these: the choice stays as it was.
+        window->SetUIElements(LoginWindow::UIElement::ServerList, LoginWindow::UIElement::ServerList);
+        EXPECT_EQ(addresses->value(), c.chosen);
+        std::string ip;
+        int32_t port = -1;
+        EXPECT_EQ(window->GetIPPortFromUI(ip, port), c.address);
+        EXPECT_EQ(std::pair(ip, port), std::pair(c.ip, c.port));
+    }
+    log.Take("no server list data");
+}
+
+TEST_F(LoginWindowTest, AStartWithTheAccountFieldPutAwayCarriesNoAccountAndKeepsTheChosenServersAddress)
+{
+    // A returning player of the developers' mode: only the start button shows.
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "Default");
+    LoginPrefs::SaveLoginAccountToPrefs("alice", false, false);
+    OpenWithServers({Server("Highlands", "127.0.0.3", 20002, true), Server("Meadowlands", "127.0.0.2", 20001)});
+    Launcher::ServerListDataHelper::SaveCurrentServerName("Meadowlands");
+    ExpectShown("LoginWindow/EditorNode/InputUser", false);
+    Tap("LoginWindow/Bottom/BtnEnterGame");
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].mode, LoginMode::Default);
+    EXPECT_EQ(starts[0].account, "") << "the login flow takes the stored account";
+    EXPECT_EQ(std::pair(starts[0].serverIp, starts[0].serverPort), std::pair(std::string("127.0.0.2"), 20001));
+    EXPECT_FALSE(Exists("RollUpTipsWindow/Desc")) << "no account was asked for";
+    const LoginServerIPAddress saved = LoginPrefs::GetLoginIPAddressFromPrefs();
+    EXPECT_EQ(std::pair(saved.ip, saved.port), std::pair(std::string("127.0.0.2"), 20001)) << "for the next start";
+}
+
+TEST_F(LoginWindowTest, TheGuestPanelsSayTheirPieceOnlyWhenAgreedToAndPutThemselvesAway)
+{
+    const Ref<LoginWindow> window = OpenLogin();
+    int32_t agreed = 0;
+    int32_t confirmed = 0;
+    window->onLoginAsGuest.Add(Delegate<Ref<LoginWindow>>([&agreed](Ref<LoginWindow>) { ++agreed; }));
+    window->onGuestIDViewClose.Add(Delegate<>([&confirmed] { ++confirmed; }));
+
+    // The guest's terms: closed, they agree to nothing; agreed to, they log the guest in.
+    for (const std::string_view button : {"close", "agree"}) {
+        SCOPED_TRACE(button);
+        window->SetUIElements(LoginWindow::UIElement::GuestTips, LoginWindow::UIElement::GuestTips);
+        Settle();
+        Tap("LoginWindow/GuestTips/Middle/" + std::string(button));
+        ExpectShown("LoginWindow/GuestTips", false);
+        EXPECT_EQ(agreed, button == "agree" ? 1 : 0);
+    }
+
+    // The account made for the guest stays in sight until the player has taken note of it.
+    EXPECT_TRUE(window->ShowGuestID("G-20270104"));
+    Settle();
+    EXPECT_EQ(TextOf("LoginWindow/GuestIDView/Middle/_bgTip/Tips"), "G-20270104");
+    EXPECT_EQ(confirmed, 0);
+    Tap("LoginWindow/GuestIDView/Middle/agree");
+    ExpectShown("LoginWindow/GuestIDView", false);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(agreed, 1);
+}
+
+TEST_F(LoginWindowTest, TheNoticeButtonShowsTheChosenServersNoteWhileItIsClosed)
+{
+    const Shared<Launcher::ServerInfo> highlands = Server("Highlands", "127.0.0.3", 20002, true);
+    OpenWithServers({highlands, Server("Meadowlands", "127.0.0.2", 20001)});
+    const Shared<Launcher::ServerList> list = Launcher::ServerListDataHelper::sharedInstance()->data();
+    list->serverNotes.push_back({.name = "Highlands", .texts = {{.text = "Back at noon."}}});
+    Launcher::ServerListDataHelper::SaveCurrentServerName("Highlands");
+    // An open server's note is not for the login screen.
+    for (const auto [status, shown] :
+         {std::pair{Launcher::ServerStatus::Closed, "Back at noon."},
+          std::pair{Launcher::ServerStatus::Normal, "There is no notice from this server at the moment."}}) {
+        SCOPED_TRACE(shown);
+        highlands->status = status;
+        Tap("LoginWindow/BtnNotice");
+        EXPECT_EQ(TextOf("LoginWindow/NoticeContent"), shown);
+        Tap("LoginWindow/BtnCloseNotice");
+        ExpectShown("LoginWindow/Notice", false);
+    }
 }
 
 TEST_F(LoginWindowTest, TheServerListShowsWhatThisVersionMaySeeBestFirstMarksTheChosenOneAndKeepsANewChoice)
