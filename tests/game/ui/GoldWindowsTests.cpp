@@ -1,17 +1,25 @@
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GoldTreeWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "devserver/wire/StageWire.h"
+#include "engine/platform/OnlineServices.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/tables/Gold.h"
 #include "game/tables/Language.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/shops/GoldWindows.h"
 #include "game/ui/shops/WelfareShop.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -73,6 +81,7 @@ TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
         // Pack 303 has no limit: never locked, it is always sold for its price.
         EXPECT_FALSE(Exists(Pack(3, "Lock")));
         EXPECT_EQ(TextOf(Pack(3, "Price")), "120");
+        EXPECT_EQ(SpriteOf(Pack(3, "CostIcon")), "gem") << "the diamond's own icon";
         if (c.bought == 0) {
             EXPECT_EQ(TextOf(Pack(1, "GoldNum")), "900");
             EXPECT_EQ(TextOf(Pack(3, "GoldNum")), "13500");
@@ -128,6 +137,93 @@ TEST_F(GoldWindows, ThePaidPacksQuestionNamesItsGoldAsTheLanguageWritesACount)
         Tap("ConfirmWindow/BtnNo");
         manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
         Settle();
+    }
+}
+
+/// A mediation with a video always ready.
+struct ReadyVideos : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view) override { return true; }
+};
+
+TEST_F(GoldWindows, ATapTakesAnAdvertsPackAfterItsVideoAndAPaidOneOnlyWithItsPriceAndAYes)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyVideos>());
+    struct Case {
+        int32_t cell, bought, diamonds;
+        bool video, question;
+        std::string_view refusal; // empty: none
+    };
+    // Pack 301 is free once, then for two videos, then three times for 10 diamonds; pack 303 is 120 without a limit.
+    for (const Case& c :
+         {Case{1, 1, 0, true, false, ""}, Case{1, 2, 0, true, false, ""}, Case{1, 3, 10, false, true, ""},
+          Case{1, 5, 9, false, false, "Diamonds still needed: 1"}, Case{3, 0, 120, false, true, ""}}) {
+        SCOPED_TRACE(testing::Message() << "pack " << c.cell << ", " << c.bought << " bought");
+        const int32_t pack = 300 + c.cell;
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = c.diamonds}}});
+        Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = pack, .buyCount = static_cast<uint16_t>(c.bought)}}});
+        Open(WindowIDsStatic::QuickBuyGoldWindow());
+        RunSeconds(0.2);
+        TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+        Tap(Pack(c.cell, "BtnBuy"));
+        RunSeconds(0.5);
+        const std::vector<Wire::U2G_AdBegin> begun = TakeSent<Wire::U2G_AdBegin>();
+        ASSERT_EQ(begun.size(), c.video ? 1U : 0U);
+        EXPECT_EQ(Exists("ConfirmWindow"), c.question);
+        EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "nothing is bought before the video or the yes";
+        if (c.video) {
+            EXPECT_EQ(begun[0].id, pack);
+            OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+            reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+            OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
+            OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+        }
+        if (c.question) {
+            Tap("ConfirmWindow/BtnYes");
+        }
+        const std::vector<Wire::U2G_ShopGoodsInfoBuy> sent = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+        ASSERT_EQ(sent.size(), c.refusal.empty() ? 1U : 0U);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(sent[0].cfgId, pack);
+            EXPECT_EQ(sent[0].count, 1);
+        } else {
+            const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());
+            EXPECT_EQ(TextOf(toldWhereToGet ? "ResGetWayWindow/Tips" : "RollUpTipsWindow/#-1"), c.refusal);
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
+        }
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        RunSeconds(4);
+    }
+}
+
+TEST_F(GoldWindows, APackTellsItsFirstPurchasesBonusAndWearsADiscountOfOneToNine)
+{
+    // Four packs of 100 gold a period, for 10 diamonds each.
+    RestartWith({}, {{"Shop", "id,type,hide,order,drop,cost_num,cost_type,cost_value,discount,first_drop,first_des\n"
+                              "311,2,1,1,3501,-1,202,10,1,500,1000658\n"
+                              "312,2,1,2,3501,-1,202,10,9,0,1000658\n"
+                              "313,2,1,3,3501,-1,202,10,10,0,0\n"
+                              "314,2,1,4,3501,-1,202,10,0,0,0\n"}});
+    Connect();
+    NetStage::Create();
+    NetShop::Create();
+    Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1002}});
+    Open(WindowIDsStatic::QuickBuyGoldWindow());
+    RunSeconds(0.2);
+    struct Case {
+        std::string_view bonus; // empty: none shown
+        bool discount;
+    };
+    int32_t cell = 0;
+    for (const Case c : {Case{"Win battle 500 first", true}, Case{"", true}, Case{"", false}, Case{"", false}}) {
+        SCOPED_TRACE(++cell);
+        EXPECT_EQ(Exists(Pack(cell, "TxtFirstAdd")), !c.bonus.empty());
+        if (!c.bonus.empty()) {
+            EXPECT_EQ(TextOf(Pack(cell, "TxtFirstAdd")), c.bonus);
+        }
+        EXPECT_EQ(Exists(Pack(cell, "DiscountObj")), c.discount);
+        EXPECT_EQ(TextOf(Pack(cell, "Price")), "10");
+        EXPECT_EQ(SpriteOf(Pack(cell, "CostIcon")), "gem");
     }
 }
 

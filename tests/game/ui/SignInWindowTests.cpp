@@ -213,7 +213,14 @@ TEST_F(SignInWindows, FillAPartOfTheBarBetweenItsTwoBoxes)
     const struct {
         int32_t total, prev, cur;
         float fill;
-    } cases[] = {{32, 30, 35, 0.4F}, {35, 30, 35, 1}, {36, 30, 35, 1}, {29, 30, 35, 0}, {30, 30, 35, 0}};
+    } cases[] = {{32, 30, 35, 0.4F},
+                 {35, 30, 35, 1},
+                 {36, 30, 35, 1},
+                 {29, 30, 35, 0},
+                 {30, 30, 35, 0},
+                 // Two boxes that ask for the same days: the part between them is full once they are reached.
+                 {30, 30, 30, 1},
+                 {29, 30, 30, 0}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(SignInWindow::SegmentFill(c.total, c.prev, c.cur), c.fill) << c.total;
     }

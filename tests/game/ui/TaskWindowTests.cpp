@@ -60,6 +60,14 @@ TEST_F(TaskWindows, TheScoreBarGivesEachBoxAFifth)
         EXPECT_FLOAT_EQ(TaskWindow::GetProgress(boxes, score), fill) << score;
     }
     EXPECT_GE(TaskWindow::GetProgress(boxes, 150), 1.0F) << "past the last box the bar is full";
+    EXPECT_EQ(TaskWindow::GetProgress({}, 30), 0.0F) << "without boxes the bar is empty";
+
+    // A box that asks for no more points than the one before it owns a fifth that is full as soon as it is reached.
+    Testing::LoadSampleTables({{"TaskTotal", "id,type,index,need_total,drop\n101,0,1,20,3101\n102,0,2,20,3102\n"}});
+    const List<Row<DBConfig::TaskTotal>> twins{DBConfig::TaskTotal::Get(101), DBConfig::TaskTotal::Get(102)};
+    for (const auto [score, fill] : {std::pair{10, 0.1F}, std::pair{20, 0.4F}, std::pair{30, 0.4F}}) {
+        EXPECT_FLOAT_EQ(TaskWindow::GetProgress(twins, score), fill) << score;
+    }
 }
 
 TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapped)

@@ -28,13 +28,14 @@ constexpr int32_t kSkipAdvertsCard = 2;
 
 /// The day's packs, listed by id whatever their order in the table: 41 is free once and then twice for an advert, with
 /// a badge and one item; 42 is for one advert, with three items; 43 has no claims at all, so a claim of it is not
-/// counted. One pack of the week (51) and one of the month (61).
+/// counted. One pack of the week (51) and one of the month (61), and one of the gold shop (71).
 constexpr std::string_view kPacks = "id,type,free_num,ad_num,cost_num,first_drop,drop,discount,bottom\n"
                                     "42,4,0,1,0,0,3603,0,Common/card\n"
                                     "51,5,1,2,0,0,3601,0,Common/card\n"
                                     "41,4,1,2,0,0,3602,3700518,Common/card\n"
                                     "61,6,1,0,0,0,3604,0,Common/card\n"
-                                    "43,4,0,0,0,0,3601,0,Common/card\n";
+                                    "43,4,0,0,0,0,3601,0,Common/card\n"
+                                    "71,2,1,0,0,0,3604,0,Common/card\n";
 
 class WelfareShopWindow : public Testing::BattleWindowTest {
 protected:
@@ -215,12 +216,14 @@ TEST_F(WelfareShopWindow, AConfirmedClaimIsCountedAndListsThePacksOfItsPeriod)
     Tap("WelfareShop/WeekToggle");
     ASSERT_EQ(PacksListed(), 1);
 
-    // A refused claim, and a claim of a pack that counts none, change nothing.
+    // A refused claim, a claim of a pack that counts none and a purchase in another shop change nothing.
     Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 41, .count = 1, .result = -2});
     Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 43, .count = 1});
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 71, .count = 1});
     Settle();
     EXPECT_EQ(PacksListed(), 1);
     EXPECT_EQ(TextOf("WelfareShop/Top/Value/Name"), "This week's gifts");
+    EXPECT_EQ(TextOf(Pack(1, "limmit")), "Left: 3") << "the week's pack, unclaimed";
 
     // A day pack's claim, while the week shows, lists the day's packs with it counted.
     Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 41, .count = 1});
@@ -228,6 +231,11 @@ TEST_F(WelfareShopWindow, AConfirmedClaimIsCountedAndListsThePacksOfItsPeriod)
     EXPECT_EQ(PacksListed(), 3);
     EXPECT_EQ(TextOf(Pack(1, "limmit")), "Left: 2");
     EXPECT_TRUE(Exists(Pack(1, "SceneObject/adv")));
+    // A pack that is claimed only for adverts counts its claim too: 42's one video is used up.
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 42, .count = 1});
+    Settle();
+    EXPECT_EQ(TextOf(Pack(2, "limmit")), "Left: 0");
+    EXPECT_TRUE(Exists(Pack(2, "Block")));
     // And a week pack's, while the day shows, lists the week's.
     Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 51, .count = 1});
     Settle();
