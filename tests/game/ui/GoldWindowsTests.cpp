@@ -167,10 +167,15 @@ TEST_F(GoldWindows, ATapTakesAnAdvertsPackAfterItsVideoAndAPaidOneOnlyWithItsPri
         TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
         Tap(Pack(c.cell, "BtnBuy"));
         RunSeconds(0.5);
-        const std::vector<Wire::U2G_AdBegin> begun = TakeSent<Wire::U2G_AdBegin>();
+        std::vector<Wire::U2G_AdBegin> begun;
+        for (const DevServer::Packet& packet : Testing::FakeLink::current().TakeRequests()) {
+            EXPECT_FALSE(packet.Is<Wire::U2G_ShopGoodsInfoBuy>()) << "nothing is bought before the video or the yes";
+            if (packet.Is<Wire::U2G_AdBegin>()) {
+                begun.push_back(packet.As<Wire::U2G_AdBegin>());
+            }
+        }
         ASSERT_EQ(begun.size(), c.video ? 1U : 0U);
         EXPECT_EQ(Exists("ConfirmWindow"), c.question);
-        EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "nothing is bought before the video or the yes";
         if (c.video) {
             EXPECT_EQ(begun[0].id, pack);
             OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;

@@ -44,7 +44,8 @@ template("UI/Window/Prefabs/ResBuyProbe", box "ResBuyProbe" {component "CommonBg
 )";
 
 /// Goods 1 is free once, then twice for an advert an hour apart, then three times for 50 gold. Goods 2 has no limit.
-/// Random goods 7 has no limit; 9 is had once, for an advert.
+/// Random goods 7 has no limit; 9 is had once, for an advert; 8 once for 30 diamonds; 10 once for an advert an hour
+/// after the last one; 11 once free, though it has a price.
 /// Goods 4 is only free once, goods 5 only twice for an advert.
 /// The activity's gift 31 is free once and twice for adverts; gift 32 waits for gift 31 to be bought.
 class ShopGoodsItems : public Testing::BattleWindowTest {
@@ -56,7 +57,8 @@ protected:
                               "1,2,1,2,3600,3,201,50,9,3,1\n2,2,0,0,0,-1,201,70,9,0,1\n3,2,0,2,0,5,201,5,9,0,1\n"
                               "4,2,1,0,0,0,201,0,9,0,1\n5,2,0,2,0,0,201,0,9,0,1\n"},
                      {"ShopRandom", "id,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,item,item_num\n"
-                                    "7,0,0,0,-1,201,20,201,5\n9,0,1,0,0,201,20,201,5\n"},
+                                    "7,0,0,0,-1,201,20,201,5\n9,0,1,0,0,201,20,201,5\n"
+                                    "8,0,0,0,1,202,30,201,5\n10,0,1,3600,0,201,20,201,5\n11,1,0,0,0,202,30,201,5\n"},
                      {"Drop", "id,show\n9,201 100\n"},
                      {"Activity", "id,start_type\n60,1\n"},
                      {"ActivityShop", "id,activity_id,free_num,ad_num,cost_num,drop,unlock_value\n"
@@ -238,6 +240,67 @@ TEST_F(ShopGoodsItems, ARandomGoodsWithoutALimitIsStillBoughtForItsPrice)
     EXPECT_EQ(TextOf("Cells/Goods/Random/BtnBuy/CostText"), "20");
     Tap("Cells/Goods/Random/BtnBuy");
     ASSERT_EQ(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>().size(), 1U);
+}
+
+TEST_F(ShopGoodsItems, ARandomGoodsAsksBeforeItsDiamondsAreSpentAndSaysWhyATakeCannotBeHad)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyVideos>());
+    const Ref<RandomShopGoodsItem> cell = Get<RandomShopGoodsItem>("Cells/Goods/Random");
+    struct Case {
+        int32_t goods, diamonds, lastAdvert;
+        std::string_view question, tip; // empty: none
+        bool sent;
+    };
+    const Case cases[] = {
+        {8, 30, 0, "Pay 30 diamonds for Gold?", "", true},
+        {8, 29, 0, "", "Diamonds still needed: 1", false},
+        {10, 0, kNow - 60, "", "The advert is not ready yet.", false},
+        {11, 0, 0, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " with " << c.diamonds << " diamonds");
+        Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = c.diamonds}}});
+        cell->SetData(Goods(c.goods, 0, c.lastAdvert));
+        Settle();
+        Tap("Cells/Goods/Random/BtnBuy");
+        RunSeconds(0.5);
+        EXPECT_EQ(Exists("ConfirmWindow"), !c.question.empty());
+        if (!c.question.empty()) {
+            EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), c.question);
+            EXPECT_TRUE(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>().empty()) << "not before the yes";
+            Tap("ConfirmWindow/BtnYes");
+        }
+        std::vector<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy> sent;
+        for (const DevServer::Packet& packet : Testing::FakeLink::current().TakeRequests()) {
+            EXPECT_FALSE(packet.Is<DevServer::Wire::U2G_AdBegin>()) << "no video is played";
+            if (packet.Is<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>()) {
+                sent.push_back(packet.As<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>());
+            }
+        }
+        ASSERT_EQ(sent.size(), c.sent ? 1U : 0U);
+        if (c.sent) {
+            EXPECT_EQ(sent[0].cfgId, c.goods);
+            // A refusal answers it, so that the next request is not held back behind it.
+            Receive(DevServer::Wire::G2U_ShopGoodsInfoRandomBuyResult{.cfgId = c.goods, .result = -2});
+        }
+        if (!c.tip.empty()) {
+            const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());
+            EXPECT_EQ(TextOf(toldWhereToGet ? "ResGetWayWindow/Tips" : "RollUpTipsWindow/#-1"), c.tip);
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
+        }
+        RunSeconds(4);
+    }
+
+    // The answer to a purchase draws again the cell of its own goods alone.
+    cell->SetData(Goods(8, 0));
+    Settle();
+    Receive(DevServer::Wire::G2U_ShopGoodsInfoRandomBuyResult{.cfgId = 7});
+    Settle();
+    EXPECT_EQ(TextOf("Cells/Goods/Random/BtnBuy/CostText"), "30");
+    EXPECT_FALSE(Exists("Cells/Goods/Random/Locked"));
+    Receive(DevServer::Wire::G2U_ShopGoodsInfoRandomBuyResult{.cfgId = 8});
+    Settle();
+    EXPECT_TRUE(Exists("Cells/Goods/Random/Locked")) << "its one take is had";
 }
 
 TEST_F(ShopGoodsItems, AnActivityGiftTakesItsFreeThenItsAdvertTakesAndWaitsForTheGiftBeforeIt)
