@@ -49,7 +49,8 @@ using Rook::Fix2D::Position2D;
 // and 48, which the hero does not hold at first.
 // The battle's map effects: 1 to 3 give the hero passive row 31 (group 30), buff 5 and effect 9; 4 to 6 give the
 // rival passive group 30, buff 5 and effect 9; 7 takes row 31 as the rival's group, which has none; 8 names no
-// receiver, 9 a value of 0, and 10 the bosses of a time line that is not there.
+// receiver, 9 a value of 0, and 10 the bosses of a time line that is not there. 11 and 12 hurt the hero and the
+// rival by effect 30, whose damage comes from its giver.
 const Testing::InlineTables kTables{
     {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                     "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
@@ -63,7 +64,9 @@ const Testing::InlineTables kTables{
                     "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1\n33,3,1,5,0,0\n34,3,220,0,10,5000\n"
                     "35,3,220,999,10,5000\n36,3,9,47,500,1000\n37,3,11,47,2000,0\n38,3,12,48,1,20000"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n5,2,9,0,3"},
-    {"MapsEffect", "id,type,value_1\n1,1,31\n2,2,5\n3,3,9\n4,8,30\n5,9,5\n6,10,9\n7,8,31\n8,11,30\n9,2,0\n10,4,30"},
+    {"MapsEffect",
+     "id,type,value_1\n1,1,31\n2,2,5\n3,3,9\n4,8,30\n5,9,5\n6,10,9\n7,8,31\n8,11,30\n9,2,0\n10,4,30\n11,3,30\n"
+     "12,10,30"},
     {"Monster", "id,type\n11,0"},
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
               "4201,42,1,0,0,,1000,20000,0\n4301,43,1,0,2,1 1 0,1000 0 0,10000,0\n"
@@ -389,6 +392,14 @@ TEST_F(EffectKindsTest, EachMapEffectReachesTheHeroOrTheRivalItNames)
             }
         }
     }
+
+    // The hero's effect has no giver, and so hurts nothing; the rival's is its own: 10 and a tenth of its 1000.
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    BattleSceneTestAccess::SetRival(*scene, rival);
+    MapEffectUtility::AddMapEffect(11);
+    MapEffectUtility::AddMapEffect(12);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero->entity()).hp, 1000);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(rival->entity()).hp, 1000 - 110);
     BattleSceneTestAccess::SetRival(*scene, nullptr);
     rival->UnInit();
 }

@@ -27,7 +27,7 @@ using Rook::Fix2D::Position2D;
 // three of 11 at the nearest enemy, repeating it; 12 the same without the repeat; 13 emits three of 11 on a circle,
 // 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units drawn at random, those
 // within 2.5 first. 15 splits into one of 11 straight ahead, 16 into three at points 1 to 3 units away, and 17 into
-// none.
+// none ahead, having a count of none.
 const Testing::InlineTables kTables{
     {"SkillMissile",
      "id,missile_res,missile_scale,missile_speed,missile_long,missile_tick,explode_range,damage,damage_pre,missile_"
@@ -42,7 +42,7 @@ const Testing::InlineTables kTables{
      "14,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,1,0,1,800 200 360 0 0,0\n"
      "15,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,0,,0\n"
      "16,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,3,300 100,0\n"
-     "17,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,0,0,3,300 100,0\n"
+     "17,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,0,0,0,,0\n"
      "11,s,100,900,500,0,0,5000,0,1,0,0,1,0,0,0,0,,0,0,0,0,0,,0"},
 };
 

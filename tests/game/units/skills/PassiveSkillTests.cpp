@@ -35,7 +35,8 @@ class Fighter final : public CharacterUnit {};
 // the player it hits. 78 activates on every hit by group 1, the first group of all; 79 on the second kill of a master
 // by group 7; 80 on the second hit by group 1, whatever the other groups' hits. 81 raises a hit's damage by 3 alone and
 // 82 by half alone. 83 to 85 lengthen by half the reach, the time and the flight of every skill, and 86 makes its
-// cool-down a fifth shorter; group 9 fires missile 1, which flies 20 units for 0.5 s and bursts 3 units wide.
+// cool-down a fifth shorter; group 9 fires missile 1, which flies 20 units for 0.5 s and bursts 3 units wide. On
+// every hurt, 87 raises the damage of skill 7 by 100 and 88 adds 50 attack.
 const Testing::InlineTables kTables{
     {"SkillPassive",
      "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive,"
@@ -59,7 +60,8 @@ const Testing::InlineTables kTables{
      "8001,80,1,0,-1,0,10000,1,1 2 0,2,5,,,,\n8101,81,1,0,-1,0,10000,1,0 1 0,0,,0 3,,,\n"
      "8201,82,1,0,-1,0,10000,1,0 1 0,0,,5000 0,,,\n8301,83,1,0,-1,0,10000,0,,1,205 5000 0,,,,\n"
      "8401,84,1,0,-1,0,10000,0,,1,204 5000 0,,,,\n8501,85,1,0,-1,0,10000,0,,1,206 5000 0,,,,\n"
-     "8601,86,1,0,-1,0,10000,0,,1,203 2500 0,,,,"},
+     "8601,86,1,0,-1,0,10000,0,,1,203 2500 0,,,,\n8701,87,1,0,-1,0,10000,4,1,3,7 100 0,,,,\n"
+     "8801,88,1,0,-1,0,10000,4,1,1,103 50 0,,,,"},
     {"Skill",
      "id,group_id,lv,next_id,cool_down,damage_fix,skill_main,skill_type,skill_para\n"
      "701,7,1,0,1500,10000,0,0,\n801,8,1,0,1500,10000,0,0,\n702,0,1,0,0,10000,701,0,\n"
@@ -218,6 +220,32 @@ TEST_F(Passives, ASkillDamageChangeActsOnTheSkillHeldAndEndsWithThePassive)
     EXPECT_EQ(held->damageFix(), 10000);
     unit->DelSkill(7, true);
     EXPECT_EQ(unit->AddActiveSkill(7, true, 1, false)->damageFix(), 10000) << "an ended change reaches no later skill";
+}
+
+TEST_F(Passives, AChangeThatComesOnAnEventActsOnceHoweverOftenItComesAndOnlyWhatCameIsTakenBack)
+{
+    const Shared<SkillAdapter> held = unit->AddActiveSkill(7, true, 1, false);
+    ASSERT_TRUE(held);
+    const float attack = unit->GetProp(Index::ATK);
+    // Removed before any hurt: nothing came, and nothing is taken back.
+    Add(87);
+    Add(88);
+    unit->DelSkill(87, true);
+    unit->DelSkill(88, true);
+    EXPECT_EQ(held->damageFix(), 10000);
+    EXPECT_EQ(unit->GetProp(Index::ATK), attack);
+
+    Add(87);
+    Add(88);
+    for (int32_t hurt = 0; hurt < 3; ++hurt) {
+        BattleEvents::onHurted.Raise(unit->entity());
+    }
+    EXPECT_EQ(held->damageFix(), 10100);
+    EXPECT_EQ(unit->GetProp(Index::ATK), attack + 50);
+    unit->DelSkill(87, true);
+    unit->DelSkill(88, true);
+    EXPECT_EQ(held->damageFix(), 10000);
+    EXPECT_EQ(unit->GetProp(Index::ATK), attack);
 }
 
 TEST_F(Passives, ASkillFigureChangeReachesEachSkillAddedWhileItLasts)

@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
+#include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -20,6 +21,7 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -38,7 +40,7 @@ using Rook::Fix2D::Position2D;
 // 30°; 3 fans three over 90° and 4 one; 5 makes its missile at the target; 6 puts it in orbit at 90° a second; 8
 // shoots from 3 units right of the target, and 7 so too, following its caster; 9 has a clip of two that refills in 1.5
 // s; 10 a clip of one that refills at once; 11 dashes 5 units in 0.5 s with twice the attack, and 12 the same with
-// none.
+// none. 13 fans three over 90° at random, and 14 names a fan of neither kind.
 const Testing::InlineTables kTables{
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,bullet_num,targer_num,damage,damage_fix\n"
@@ -47,7 +49,8 @@ const Testing::InlineTables kTables{
               "601,6,1,5,1 1 90,1000,0,1,10000,10000\n701,7,1,8,1 1 0 300 0 1,1000 0 0,0,1,10000,10000\n"
               "801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
               "901,9,1,2,1 1 0,100 1500 0,2,1,10000,10000\n1001,10,1,4,1,1000,1,1,10000,10000\n"
-              "1101,11,1,9,500 500,1000,0,1,20000,10000\n1201,12,1,9,500 500,1000,0,1,0,10000"},
+              "1101,11,1,9,500 500,1000,0,1,20000,10000\n1201,12,1,9,500 500,1000,0,1,0,10000\n"
+              "1301,13,1,3,1 3 90 1,2000 0,0,1,10000,10000\n1401,14,1,3,1 3 90 2,2000 0,0,1,10000,10000"},
 };
 
 /// In whole degrees, counter-clockwise from +x.
@@ -178,6 +181,33 @@ TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
     for (const Case& c : {Case{5, {4, 3}, {37}, {4, 3}}, Case{7, {5, 0}, {180}, {9, 2}}}) {
         fire(c);
     }
+}
+
+TEST_F(Producers, ARandomFanSpreadsEachMissileWithinItsArcAndAFanOfNeitherKindFiresNone)
+{
+    const OrvenKit::List<TargetInfo> targets = At({0, 5});
+    std::vector<int32_t> seen;
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        RandomHelper::random() = XorShiftRandom(seed);
+        missiles.clear();
+        ASSERT_TRUE(Make(13)->Use(&targets));
+        ASSERT_EQ(missiles.size(), 3U);
+        for (const int32_t degrees : Degrees()) {
+            EXPECT_GE(degrees, 45);
+            EXPECT_LE(degrees, 135);
+            seen.push_back(degrees);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 3) << "drawn, not laid out";
+
+    missiles.clear();
+    host->emitted.clear();
+    Make(14)->Use(&targets);
+    EXPECT_TRUE(missiles.empty());
+    ASSERT_EQ(host->emitted.size(), 3U) << "it still turns toward its aim";
+    EXPECT_EQ(WholeDegrees(host->emitted[0]), 90);
 }
 
 TEST_F(Producers, AFanTurnsItsCastersWeaponTowardItsAimAndNotTowardEachMissile)

@@ -1,4 +1,5 @@
 #include "devserver/wire/PetWire.h"
+#include "devserver/wire/RoleWire.h"
 #include "engine/core/Random.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/combat/EffectUtility.h"
@@ -88,7 +89,9 @@ struct FakeBattle final : SkillPoolBattle {
     void Pause() override { calls.push_back("pause"); }
     bool ended = false;
     bool hasEnded() const override { return ended; }
-    SkillPoolHero* player() override { return &hero; }
+    /// A battle without its hero, as one that has not yet spawned it.
+    bool heroless = false;
+    SkillPoolHero* player() override { return heroless ? nullptr : &hero; }
     void ShowSkillChoice(const OrvenKit::List<int32_t>& groups) override
     {
         calls.push_back(fmt::format("choice of {}", groups.Count()));
@@ -432,18 +435,27 @@ namespace {
 
 // Pet 7 fights at breakthrough 2, whose row gives skill 50; pet 8 does not fight, and its row gives 51. No partner is
 // unlocked and no master is set, so neither 60 nor 61 enters the pool. 52 to 54 are pets' skills that no pet of the
-// line-up gives, as a hero may hold from before.
+// line-up gives, as a hero may hold from before. Once leader 2 leads with both its slots at level 1, it gives the
+// active 61 and the passive 63, and not 65, which its second slot gives at level 2; partner 10, once the server
+// unlocks it, gives the active 60 and the passive 64, and the locked partner 11 gives 66. Passives come from the
+// hero's first level.
 class SkillPoolOfTheLineUp : public Testing::ManagerTest {
 protected:
     SkillPoolOfTheLineUp()
     {
         Testing::LoadTables({
-            {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
+            {"Global", "id,clint_value_1,clint_value_3\nPetsUnlockLv,,1 0; 20 0; 40 3\nRoguePassiveLevel,0,\n"},
             {"Pets", "id,slot_max,group_lv\n7,0,3\n8,0,3\n"},
             {"PetsBreak", "id,pets_id,brek,base_skill\n702,7,2,50\n801,8,1,51\n"},
-            {"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
-                                "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1\n"
-                                "6,3,52,8,1\n7,3,53,9,1\n8,3,54,8,1"},
+            {"SkillRogueGroup",
+             "id,rogue_group_id,skill_id,skill_type,weight\n"
+             "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1\n"
+             "6,3,52,8,1\n7,3,53,9,1\n8,3,54,8,1\n9,3,63,5,1\n10,3,64,7,1\n11,3,65,4,1\n12,3,66,6,1"},
+            {"LeaderMain", "id,defaultbattle,type\n2,1,1\n"},
+            {"LeaderSkill", "id,leader_mainid,index,level,skill\n"
+                            "21000,2,1,0,0\n21001,2,1,1,61\n22000,2,2,0,0\n22001,2,2,1,63\n22002,2,2,2,65\n"},
+            {"PartnerMain", "id,type,base_skill1,base_skill2\n10,2,60,64\n11,2,66,0\n"},
+            {"PartnerLevel", "id,partner_mainid,level\n1001,10,1\n1101,11,1\n"},
         });
         NetPlayer::Create();
         NetMedal::Create();
@@ -464,6 +476,42 @@ TEST_F(SkillPoolOfTheLineUp, KeepsOnlyTheSkillsOfTheFightingLineUp)
 {
     const OrvenKit::List<int32_t> kept = SkillHelper::sharedInstance().GetValidRogueSkills(3).Keys();
     EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 62}));
+}
+
+TEST_F(SkillPoolOfTheLineUp, TheLeaderAndTheUnlockedPartnersBringTheirSkillsAsActivesAndPassives)
+{
+    Receive(DevServer::Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .list = {{2, {{1, 1}, {2, 1}}}}});
+    Receive(DevServer::Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 10, .lv = 1}}});
+    SkillHelper& pool = SkillHelper::sharedInstance();
+    const auto battle = Engine::MakeShared<FakeBattle>();
+    pool.SetBattle(battle);
+    pool.Init();
+    pool.SetSkillRogueGroup(3);
+    pool.ResetSkillPool();
+    const OrvenKit::List<int32_t> kept = pool.GetValidRogueSkills(3).Keys();
+    EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 60, 61, 62, 63, 64}));
+
+    // Each is offered as what it is: without a hero there is no level above that of the passives.
+    battle->hero.heroLevel = 1;
+    for (const bool heroless : {false, true}) {
+        SCOPED_TRACE(heroless ? "no hero" : "a hero of level 1");
+        battle->heroless = heroless;
+        const OrvenKit::List<int32_t>& offer = pool.RandomBattleSkill(9);
+        Numbers offered(offer.begin(), offer.end());
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, heroless ? (Numbers{50, 60, 61, 62}) : (Numbers{50, 60, 61, 62, 63, 64}));
+    }
+
+    // Picked, the leader's and the partner's come to the hero as its own actives and passives; without a hero, none.
+    battle->heroless = false;
+    for (const int32_t group : {60, 61, 63, 64}) {
+        pool.AddSkill(group);
+    }
+    battle->heroless = true;
+    pool.AddSkill(61);
+    EXPECT_EQ(battle->hero.calls, (std::vector<std::string>{"add 60 as 2 at 1 or up", "add 61 as 2 at 1 or up",
+                                                            "add 63 as 3 at 1 or up", "add 64 as 3 at 1 or up"}));
+    pool.UnInit();
 }
 
 TEST_F(SkillPoolOfTheLineUp, AHandOfThreePetsSkillsTakesNoOther)
