@@ -361,5 +361,47 @@ TEST_F(MasterWindows, TheTopMedalShowsOnlyItselfAndItsUpgradeStillAsksForItsCost
     NetMedal::Destroy();
 }
 
+TEST_F(MasterWindows, TheFollowToggleSaysWhichWayItTurned)
+{
+    Lead(1);
+    Open(WindowIDsStatic::MasterWindow());
+    for (const char* tip : {"[Tips]: Followed: shown first", "[Tips]: No longer followed"}) {
+        SCOPED_TRACE(tip);
+        Tap("MasterWindow/Roles/#2");
+        EXPECT_EQ(TextOf("MasterWindow/master_name"), "Ranger");
+        Tap("MasterWindow/follow_toggle");
+        EXPECT_EQ(log.Take(tip), 1);
+    }
+    EXPECT_THAT(Listed(), testing::ElementsAre(1, 3, 2, 4)) << "followed and no longer";
+}
+
+TEST_F(MasterWindows, ABreakthroughShortOfItsSecondCostAsksForThatCostAndNothingOfTheServer)
+{
+    // Level 5 to 6 is a breakthrough: 500 gold and 20 diamonds.
+    Lead(5);
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 1000}, {.cfgId = 202, .num = 19}}});
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/break_up_Btn");
+    EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderUpLevel>().empty());
+    // The gold is held: the window asks for the diamonds lacking, with the count held.
+    EXPECT_FALSE(Exists("QuickBuyGoldWindow"));
+    EXPECT_EQ(TextOf("ResGetWayWindow/Ribbon/Title"), "Not enough Diamonds");
+    EXPECT_EQ(TextOf("ResGetWayWindow/Item/Num"), "19");
+    manager->Close(WindowIDsStatic::ResGetWayWindow());
+    Settle();
+
+    // With the twentieth diamond the breakthrough is asked for.
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 1000}, {.cfgId = 202, .num = 20}}});
+    manager->Close(WindowIDsStatic::MasterWindow());
+    Settle();
+    Open(WindowIDsStatic::MasterWindow());
+    EXPECT_EQ(TextOf("MasterWindow/cost_1_node/cost_1_value"), "1000/500");
+    EXPECT_EQ(TextOf("MasterWindow/cost_2_node/cost_2_value"), "20/20");
+    Tap("MasterWindow/break_up_Btn");
+    const std::vector<Wire::U2G_RoleLeaderUpLevel> sent = TakeSent<Wire::U2G_RoleLeaderUpLevel>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].upLevel, 6);
+}
+
 } // namespace
 } // namespace TansyGame
