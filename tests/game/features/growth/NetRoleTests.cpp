@@ -1,3 +1,4 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
@@ -6,6 +7,7 @@
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/CommonUtilsItems.h"
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
@@ -14,6 +16,7 @@
 #include "game/signals/MasterSignals.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/LeaderEvolution.h"
 #include "game/tables/PartnerMain.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
@@ -110,13 +113,43 @@ TEST_F(NetRoleTest, AnEvolutionsAllowanceIsThatOfThePlayersLevelAndTheNextComesA
         int32_t allowed;
         int32_t nextLevel;
     };
-    for (const Case& c : {Case{1, 5, 10}, Case{9, 5, 10}, Case{10, 8, 0}}) {
+    for (const Case& c : {Case{1, 5, 10}, Case{9, 5, 10}, Case{10, 8, 0}, Case{100, 0, 0}}) {
         SCOPED_TRACE(c.level);
         NetPlayer::sharedInstance().playerData().level = c.level;
         EXPECT_EQ(NetRole::GetLeaderEvolutionMaxNum(1), c.allowed);
         EXPECT_EQ(NetRole::GetLeaderEvolutionNextLevel(1), c.nextLevel);
         EXPECT_EQ(NetRole::GetLeaderEvolutionNextLevel(2), 0) << "kind 2 has one row, from level 1";
     }
+    NetPlayer::Destroy();
+}
+
+// A feeding asks for each shown evolution that is held, as many steps as the items pay for and the cap leaves; a hidden
+// one is neither shown nor fed.
+TEST_F(NetRoleTest, AFeedingAsksForWhatTheItemsPayForUpToTheCapAndShowsNoHiddenEvolution)
+{
+    LoadTables({{"LeaderEvolutionNum", "id,type,level_min,level_max,max_num\n1,1,1,99,4\n"},
+                {"LeaderEvolution", "id,cost_item,cost_itemNum,MaxNum_type,if_hide\n1,801,1,1,0\n2,802,2,1,0\n"
+                                    "3,803,1,1,1\n4,804,1,1,0\n"},
+                {"Item", "id,bag_type\n801,1\n802,1\n803,1\n804,1\n"}});
+    NetPlayer::Create();
+    NetPlayer::sharedInstance().playerData().level = 1;
+    NetItem::Create();
+    Receive(Wire::G2U_ItemList{.list = {{801, 9}, {802, 5}, {803, 3}}});
+    Receive(Wire::G2U_RoleLeaderEvolution{.list = {{1, 1}}});
+    std::vector<int32_t> shown;
+    for (const auto& row : roles().GetOwnMasterEvolution()) {
+        shown.push_back(row->id);
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{1, 2}));
+    roles().RequestMasterEvolution();
+    const std::vector<Wire::U2G_RoleLeaderEvolutionEat> sent = TakeSent<Wire::U2G_RoleLeaderEvolutionEat>();
+    ASSERT_EQ(sent.size(), 1U);
+    std::vector<std::pair<int32_t, int32_t>> fed;
+    for (const auto& step : sent[0].list) {
+        fed.emplace_back(step.cfgId, step.num);
+    }
+    EXPECT_EQ(fed, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}})) << "nine stews, three steps left";
+    NetItem::Destroy();
     NetPlayer::Destroy();
 }
 
