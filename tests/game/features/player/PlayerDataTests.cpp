@@ -1,9 +1,11 @@
 #include "devserver/wire/HeadWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/MedalWire.h"
+#include "devserver/wire/PetWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -34,19 +36,7 @@ class PlayerDataTest : public ManagerTest {
 protected:
     PlayerDataTest()
     {
-        LoadTables({{"Global", "id,clint_value_1\nRoleStart,101\nNoWeaponDefault,10101\n"},
-                    {"Role", "id,props\n101,102 1000; 103 50\n"},
-                    {"Item", "id,quality\n5001,10\n5002,10\n"},
-                    {"Equip", "id,slot,base_prop,up_prop,skill,skill_lv\n5001,1,103 20,103 5,0,0\n"
-                              "5002,2,104 10,104 2,77,2\n"},
-                    {"EquipFortify", "id,stage,base_prop\n100002,3,103 4\n200001,5,104 6\n"},
-                    {"EquipFortifyVibration", "id,base_prop\n3,102 100\n10,102 1\n"},
-                    {"Head", "id,type,type_index,unlock_type,unlock_value,hide,popType1_para,popType2_para\n"
-                             "1,1,1,1,0,1,103 10,9\n"},
-                    {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
-                                     "9,9,0,1,1,103 7 2000\n"},
-                    {"Medal", "id,level,base_prop,change_prop\n2,2,104 30,103 6 1000\n"},
-                    {"BattleProp", "id,battle_power,propchange_show\n102,1,1\n103,10,1\n104,5,0\n"}});
+        LoadTables(Tables());
         NetPlayer::Create();
         NetItem::Create();
         NetHead::Create();
@@ -57,6 +47,23 @@ protected:
         NetHead::Destroy();
         NetItem::Destroy();
         NetPlayer::Destroy();
+    }
+
+    static InlineTables Tables()
+    {
+        return {{"Global", "id,clint_value_1\nRoleStart,101\nNoWeaponDefault,10101\n"},
+                {"Role", "id,props\n101,102 1000; 103 50\n"},
+                {"Item", "id,quality\n5001,10\n5002,10\n"},
+                {"Equip", "id,slot,base_prop,up_prop,skill,skill_lv\n5001,1,103 20,103 5,0,0\n"
+                          "5002,2,104 10,104 2,77,2\n"},
+                {"EquipFortify", "id,stage,base_prop\n100002,3,103 4\n200001,5,104 6\n"},
+                {"EquipFortifyVibration", "id,base_prop\n3,102 100\n10,102 1\n"},
+                {"Head", "id,type,type_index,unlock_type,unlock_value,hide,popType1_para,popType2_para\n"
+                         "1,1,1,1,0,1,103 10,9\n"},
+                {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                 "9,9,0,1,1,103 7 2000\n"},
+                {"Medal", "id,level,base_prop,change_prop\n2,2,104 30,103 6 1000\n"},
+                {"BattleProp", "id,battle_power,propchange_show\n102,1,1\n103,10,1\n104,5,0\n"}};
     }
 
     static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
@@ -91,6 +98,20 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
     EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9)) << "each battle reads them again, once each";
     EXPECT_EQ(player().activeSkills()[77], 2);
     EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
+}
+
+TEST_F(PlayerDataTest, APetThatFightsCountsInTheFirstTotalOfARun)
+{
+    InlineTables tables = Tables();
+    tables.insert({{"Pets", "id,group_lv\n7,1\n"},
+                   {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,104 40\n"},
+                   {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,0,0,104 0 0\n"}});
+    LoadTables(tables);
+    NetPet::Create();
+    Receive(Wire::G2U_PetInfo{.info = {{7, 2, 0, {}}}, .upPet = {7}});
+    WearBoth();
+    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40);
+    NetPet::Destroy();
 }
 
 TEST_F(PlayerDataTest, TheBattlesBaseIsWholeBeforeAnyWindowAsksForTheTotal)
