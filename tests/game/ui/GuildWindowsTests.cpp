@@ -625,6 +625,30 @@ TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnc
     EXPECT_EQ(log.Take("task condition 4999 is not in the tables"), 1);
 }
 
+TEST_F(GuildWindows, TheTasksListedAreThoseOfTheGroupTheServerGaveTheMember)
+{
+    Testing::LoadSampleTables({{"GuildTask", "id,group,cond_id,total\n1,1,1401,20\n2,2,1402,30\n3,2,1403,50\n"}});
+    struct Case {
+        int32_t group;
+        std::vector<std::string> tasks;
+    };
+    for (const Case& c : {Case{1, {"Log in\u00A0(0/1)"}},
+                          Case{2, {"Fight 3 campaign battles\u00A0(0/3)", "Reach level 5\u00A0(0/5)"}}}) {
+        SCOPED_TRACE(c.group);
+        Receive(Wire::G2U_GuildInfo{
+            .code = 1001, .ownInfo = {.task = {{1, 0}, {2, 0}, {3, 0}}, .taskGroup = static_cast<int8_t>(c.group)}});
+        Open(WindowIDsStatic::GuildTaskWindow());
+        std::vector<std::string> shown;
+        for (int32_t row = 1; Exists(fmt::format("GuildTaskWindow/TaskList/Content/#{}", row)); ++row) {
+            shown.push_back(TextOf(fmt::format("GuildTaskWindow/TaskList/Content/#{}/TextDes", row)));
+        }
+        std::ranges::sort(shown);
+        EXPECT_EQ(shown, c.tasks);
+        manager->Close(WindowIDsStatic::GuildTaskWindow());
+        Settle();
+    }
+}
+
 TEST_F(GuildWindows, ARankRewardTellsThePlaceAndShowsTheItems)
 {
     auto notice = Engine::MakeShared<Msg::G2U_BossRushGuildRewardShow>();
