@@ -914,6 +914,33 @@ TEST_F(LobbyServerTest, ThePatrolYieldsAtTheRatesOfTheFurthestStageFinishedAndAQ
     EXPECT_THAT(results, ElementsAre(Msg::QuickPatrolRefusal::kTooLittleEnergy, 0));
 }
 
+TEST_F(LobbyServerTest, AStageBeginsFromItsUnlockLevelAndNotALevelBefore)
+{
+    // Stage 1004 opens at level 6, once 1003 is finished.
+    for (int32_t stage = 1001; stage <= 1003; ++stage) {
+        Play(stage, 1);
+    }
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&](const Msg::G2U_StageMainBeginResult& reply) { results.push_back(reply.m_result); });
+    for (const auto [level, result] : {std::pair{5, int32_t{Msg::StageBeginRefusal::kLocked}}, std::pair{6, 0}}) {
+        SCOPED_TRACE(level);
+        OnServer([level](DevServer::Player& server) {
+            DevServer::Record(server).level = level;
+            DevServer::Record(server).energy = 5;
+        });
+        results.clear();
+        Send<Msg::U2G_StageMainBegin>({.cfgId = 1004});
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(results, std::vector<int32_t>{result});
+        OnServer([result](DevServer::Player& server) {
+            EXPECT_EQ(DevServer::Record(server).energy, result == 0 ? 0 : 5) << "the stage's 5 energy, paid once begun";
+        });
+    }
+    replies.Dispose();
+}
+
 TEST_F(LobbyServerTest, APlayerWhoHasFinishedTheLastStagePatrolsItAtItsOwnRates)
 {
     // A period yields 110 gold at the last stage, 1010, and 100 at the one before it.
