@@ -32,6 +32,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 using namespace TansyGame;
 using namespace TansyGame::RedPointChecks;
 using namespace Testing;
@@ -173,12 +175,19 @@ TEST_F(RedPointChecksShopsTest, APatrolLightsOnceItsWholeMinutesReachTheMinimum)
     const int32_t begun = kNow / 60;
     struct Case {
         int32_t seconds;
-        uint8_t gathered;
+        std::array<uint8_t, 4> gathered;
         int32_t lit;
     };
-    for (const Case& c : {Case{599, 0, 0}, Case{600, 0, 1}, Case{0, 1, 1}}) {
-        SCOPED_TRACE(c.seconds);
-        Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = begun, .patrolNormalCount = c.gathered});
+    // Anything gathered lights at once: the patrol's own rewards or any of its three drops.
+    for (const Case& c : {Case{599, {0, 0, 0, 0}, 0}, Case{600, {0, 0, 0, 0}, 1}, Case{0, {1, 0, 0, 0}, 1},
+                          Case{0, {0, 1, 0, 0}, 1}, Case{0, {0, 0, 1, 0}, 1}, Case{0, {0, 0, 0, 1}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " " << int{c.gathered[0]} << int{c.gathered[1]}
+                                        << int{c.gathered[2]} << int{c.gathered[3]});
+        Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = begun,
+                                              .patrolNormalCount = c.gathered[0],
+                                              .patrolDrop1Count = c.gathered[1],
+                                              .patrolDrop2Count = c.gathered[2],
+                                              .patrolDrop3Count = c.gathered[3]});
         GameTime::SetServerTime(begun * 60 + c.seconds);
         EXPECT_EQ(CheckPatrolAward(SValue::nil), c.lit);
     }
