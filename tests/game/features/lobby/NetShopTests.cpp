@@ -100,7 +100,7 @@ TEST_F(NetShopTest, ARefusedRandomPurchaseIsToldInThePlayersLanguage)
 
 TEST_F(NetShopTest, FreeRewardsCountByKindAndTheDailyOnesComeBack)
 {
-    Receive(Wire::G2U_FreeReward{.list = {{1, 1, 0, 0}, {2, 1, 0, 0}}});
+    Receive(Wire::G2U_FreeReward{.list = {{1, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}}});
     Receive(Wire::G2U_FreeRewardResult{2, 1, 0});
     Receive(Wire::G2U_FreeRewardResult{0, 2, 0});
     Receive(Wire::G2U_FreeRewardResult{0, 1, -1});
@@ -113,6 +113,7 @@ TEST_F(NetShopTest, FreeRewardsCountByKindAndTheDailyOnesComeBack)
     EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
     EXPECT_EQ(shop().GetFreeRewardInfo(1)->m_freeCount + shop().GetFreeRewardInfo(1)->m_adCount, 0);
     EXPECT_EQ(shop().GetFreeRewardInfo(2)->m_freeCount, 2);
+    EXPECT_EQ(shop().GetFreeRewardInfo(3)->m_freeCount, 1) << "one that the tables no longer hold is left as it is";
     // A login's reset forgets the last account's claims, of every kind, before the new account's list comes.
     shop().Init();
     EXPECT_FALSE(shop().GetFreeRewardInfo(2));
