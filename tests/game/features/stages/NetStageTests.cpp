@@ -389,6 +389,28 @@ TEST_F(NetStageTest, TheCorrectionLastsUntilTheBattleClearsIt)
     EXPECT_EQ(ended[0].cheatValue.monsterKill, 0);
 }
 
+TEST_F(NetStageTest, ARefusedBeginSaysWhyAndOnlyTooLittleEnergyOpensTheEnergyShop)
+{
+    LoadTables({{"texts", "id,en\n1010070,No such stage\n1010071,Locked\n1010072,Clear the one before\n"
+                          "1010073,Too tired\n"}});
+    ShownTips tips;
+    struct Case {
+        int8_t result;
+        std::string_view tip;
+        bool shop;
+    };
+    for (const Case& c : {Case{-1, "No such stage", false}, Case{-2, "Locked", false},
+                          Case{-3, "Clear the one before", false}, Case{-4, "Too tired", true}, Case{-9, "", false}}) {
+        SCOPED_TRACE(int32_t{c.result});
+        windows().opened.clear();
+        Receive(Wire::G2U_StageMainBeginResult{1002, c.result});
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        EXPECT_EQ(windows().opened, c.shop ? std::vector<std::string>{"BuyEnergyWindow"} : std::vector<std::string>{});
+        EXPECT_FALSE(stages().isEnterBattle);
+        log.Clear();
+    }
+}
+
 TEST_F(NetStageTest, AReviveReplyClosesTheOfferAndRevivesByItsKindOrLosesWithItsReason)
 {
     ShownTips tips;
