@@ -3,10 +3,12 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/player/CommonUtilsAdverts.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/net/GameTime.h"
 #include "game/net/WindowLink.h"
 #include "game/tools/GameSetting.h"
@@ -24,7 +26,7 @@ constexpr int32_t kNow = 1'000'000;
 /// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
 /// offers the first of 12, 11 and 14 that can be had, each once in two hours. A lost one offers 15 once month card 1
 /// has run out. A won arena fight offers 16, which jumps to menu 1 with 5. A war game offers 17 while goods 7 can be
-/// bought, once, and 18 for goods 8, which never sell out. Menu 1 opens `OfferWindow`.
+/// bought, once, and 18 for goods 8, which never sell out. A watched advert offers 11. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
@@ -32,7 +34,7 @@ protected:
         LoadTables(
             {{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
              {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 "
-                        "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n6,6,0,17 18,0\n"},
+                        "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n6,6,0,17 18,0\n7,2,0,11,0\n"},
              {"ADpushList",
               "id,checkType,checkValue,meunID,jump_meun\n"
               "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n17,6,7,1,\n18,6,8,1,\n"},
@@ -211,6 +213,18 @@ TEST_F(ADPushManagerTest, AGoodsOfferComesWhileTheGoodsCanBeBought)
         EXPECT_EQ(pushes().queueLength(), offered) << bought;
     }
     NetShop::Destroy();
+}
+
+TEST_F(ADPushManagerTest, AnAdvertsRewardBringsTheOffersOfAWatchedAdvert)
+{
+    pushes().IsOn = true;
+    int32_t rewarded = 0;
+    CommonUtils::RegisterVedioCallBack(Delegate<>([&rewarded] { ++rewarded; }));
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent notice;
+    notice.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(notice);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(log.Take("adpush id:11"), 1) << "shown once the reward is in";
 }
 
 } // namespace
