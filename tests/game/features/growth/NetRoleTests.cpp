@@ -134,13 +134,13 @@ TEST_F(NetRoleTest, AFeedingAsksForWhatTheItemsPayForUpToTheCapAndShowsNoHiddenE
     NetPlayer::Create();
     NetPlayer::sharedInstance().playerData().level = 1;
     NetItem::Create();
-    Receive(Wire::G2U_ItemList{.list = {{801, 9}, {802, 5}, {803, 3}}});
+    Receive(Wire::G2U_ItemList{.list = {{801, 9}, {802, 5}, {803, 3}, {804, 1}}});
     Receive(Wire::G2U_RoleLeaderEvolution{.list = {{1, 1}}});
     std::vector<int32_t> shown;
     for (const auto& row : roles().GetOwnMasterEvolution()) {
         shown.push_back(row->id);
     }
-    EXPECT_EQ(shown, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 4}));
     roles().RequestMasterEvolution();
     const std::vector<Wire::U2G_RoleLeaderEvolutionEat> sent = TakeSent<Wire::U2G_RoleLeaderEvolutionEat>();
     ASSERT_EQ(sent.size(), 1U);
@@ -148,7 +148,8 @@ TEST_F(NetRoleTest, AFeedingAsksForWhatTheItemsPayForUpToTheCapAndShowsNoHiddenE
     for (const auto& step : sent[0].list) {
         fed.emplace_back(step.cfgId, step.num);
     }
-    EXPECT_EQ(fed, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}})) << "nine stews, three steps left";
+    EXPECT_EQ(fed, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}, {4, 1}}))
+        << "nine stews, three steps left";
     NetItem::Destroy();
     NetPlayer::Destroy();
 }
