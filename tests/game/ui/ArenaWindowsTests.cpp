@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
@@ -15,6 +16,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/arena/ArenaRewardWindows.h"
+#include "game/ui/widgets/LoopList.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "support/game/Tables.h"
 
@@ -80,6 +82,22 @@ TEST_F(ArenaWindows, TheHubShowsTheFirstPageAndTheOwnRankCappedAtTheLadder)
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight");
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
     Screenshot("arena-hub");
+}
+
+TEST_F(ArenaWindows, TheRankingAsksForItsNextPageOnceItsLastRowComesIntoView)
+{
+    Base(5, 0);
+    Open(WindowIDsStatic::ArenaMainWindow());
+    ASSERT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().size(), 1U);
+    FirstPage(57);
+    Settle();
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaTopInfo>().empty()) << "the page's first rows are in view, not its last";
+    // Scrolled to the twentieth row, the page's last, over half a second.
+    Get<LoopList>("ArenaMainWindow/Ranking")->view()->ScrollToCellWithinTime(19, 0.5F);
+    RunSeconds(1);
+    const std::vector<Wire::U2G_ArenaTopInfo> asked = TakeSent<Wire::U2G_ArenaTopInfo>();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].page, 2);
 }
 
 TEST_F(ArenaWindows, TheSettlementLocksTheFightAndCountsDownToItsEnd)
