@@ -349,6 +349,27 @@ TEST_F(ArenaWindows, TheSeasonsRewardsShowTheDailyBandsAndTheTasks)
     Screenshot("arena-season-tasks");
 }
 
+TEST_F(ArenaWindows, TheSeasonsTasksAreThoseOfTheSeasonUnderWay)
+{
+    Testing::LoadSampleTables(
+        {{"ArenaTask", "id,group_id,cond_id,item,item_num\n1,1,1201,202,20\n2,2,1202,202,50\n3,1,1211,201,500\n"}});
+    struct Case {
+        uint8_t season;
+        int32_t tasks;
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.season));
+        Receive(Wire::G2U_ArenaBaseInfo{.info = {.seasonId = c.season, .level = 1, .challengeCount = 5}});
+        Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+        Tap("ArenaSeasonRewardWindow/TabTasks");
+        const std::string tasks = "ArenaSeasonRewardWindow/Tasks/Viewport/Content/#";
+        EXPECT_TRUE(Exists(tasks + std::to_string(c.tasks)));
+        EXPECT_FALSE(Exists(tasks + std::to_string(c.tasks + 1)));
+        manager->Close(WindowIDsStatic::ArenaSeasonRewardWindow());
+        Settle();
+    }
+}
+
 TEST_F(ArenaWindows, EachRankingsTabCountsDownToTheEndOfItsOwnPeriodEverySecond)
 {
     // Noon on Wednesday 10 June 2026: half a day to the day's end, four and a half to the Monday after, and twenty
