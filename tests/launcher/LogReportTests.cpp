@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/Files.h"
 #include "kit/base/runtime/files/ProjectPath.h"
@@ -8,6 +9,12 @@
 #include "launcher/debug/LogReportHelper.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Launcher;
 namespace Reports = Launcher::LogReportHelper;
@@ -50,6 +57,31 @@ TEST_F(LogReports, TheNewestRunsAreCollectedAndAnUnchangedFileOnlyOnce)
     EXPECT_FALSE(Reports::LogFileCollector::PushLogs(count, true));
     EXPECT_EQ(count, 0);
     EXPECT_GE(log.Count("PushLogs skip"), 5);
+}
+
+// A push that is not forced sends only the logs written since the last upload.
+TEST_F(LogReports, AnUnforcedPushSendsOnlyTheLogsWrittenSinceTheLastUpload)
+{
+    const std::string folder = ProjectPath::LOG_ROOT() + "/2099-01-01 00-00-01 (0000)";
+    Files::WriteText(folder + "/first.txt", "first");
+    int32_t count = 0;
+    ASSERT_TRUE(Reports::LogFileCollector::PushLogs(count, true)) << "sets the time of the last upload";
+    Reports::Clear();
+    // The time of the game's clock, which the upload was stamped with.
+    const auto now = std::chrono::file_clock::from_sys(
+        std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(Engine::Clock::UnixMilliseconds())));
+    for (const auto& [name, written] :
+         {std::pair{"older.txt", now - std::chrono::hours(24)}, {"newer.txt", now + std::chrono::hours(1)}}) {
+        Files::WriteText(folder + "/" + name, name);
+        std::filesystem::last_write_time(folder + "/" + name, written);
+    }
+    const auto queuedHere = [] {
+        std::vector<std::string> paths = QueuedPaths();
+        std::erase_if(paths, [](const std::string& path) { return !path.starts_with("2099-01-01 00-00-01"); });
+        return paths;
+    };
+    Reports::LogFileCollector::PushLogs(count, false);
+    EXPECT_THAT(queuedHere(), ElementsAre("2099-01-01 00-00-01 (0000)/newer.txt"));
 }
 
 TEST_F(LogReports, ACrashReportStaysUntilItsUploadIsConfirmed)
