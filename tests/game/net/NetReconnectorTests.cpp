@@ -456,6 +456,34 @@ TEST_F(NetReconnectorTest, AWayBackToTheLoginOfferedWhileAKickOutIsToldAsksNothi
     EXPECT_EQ(shell->question->content, Tip{1010269}) << "the first kick-out's";
 }
 
+TEST_F(NetReconnectorTest, AWayBackOfferedAtTheLoginSaysTheLoginWasCutAndItsYesLeavesTheLoginAsItIs)
+{
+    struct Case {
+        GameStateId state;
+        int32_t words;
+        bool goesBack;
+    };
+    for (const Case c : {Case{GameStateId::Login, 1010164, false}, Case{GameStateId::Lobby, 1000053, true}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.state));
+        shell->state = c.state;
+        shell->signedOut = false;
+        NetReconnector::SetEnable(true, "", NetReconnector::Status::Established);
+        NetReconnector::ShowReturnToLoginStateMessageBox("cut", true);
+        ASSERT_TRUE(shell->question);
+        EXPECT_EQ(shell->question->content, Tip{c.words});
+        shell->Answer(true);
+        EXPECT_EQ(shell->state, GameStateId::Login);
+        EXPECT_EQ(shell->signedOut, c.goesBack);
+        EXPECT_EQ(guard().enabled(), !c.goesBack);
+    }
+    // The offer is the login's even when the login has gone on before it is answered.
+    shell->state = GameStateId::Login;
+    NetReconnector::ShowReturnToLoginStateMessageBox("cut", true);
+    shell->state = GameStateId::Lobby;
+    shell->Answer(true);
+    EXPECT_EQ(shell->state, GameStateId::Lobby);
+}
+
 TEST_F(NetReconnectorTest, EachSignThatTheServerSendsIsKeptForTheNextStart)
 {
     EXPECT_EQ(shell->sign, "secret sign");
