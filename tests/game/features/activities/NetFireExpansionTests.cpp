@@ -81,6 +81,13 @@ TEST_F(NetFireExpansionTest, ACycleRunsThenPausesThenTheNextIsBegun)
         fire().ReqFireExpansionBegin();
         EXPECT_EQ(BeginsSent(), c.begins);
     }
+    // The second cycle runs by its own row, which comes after the first's, and then leads back to the first.
+    Receive(Wire::G2U_FireExpansionBegin{2, kStart});
+    for (const auto [elapsed, group] : {std::pair(2999, 2), {3999, 0}, {4000, 1}}) {
+        GameTime::SetServerTime(kStart + elapsed);
+        log.Take(GameTime::kNextDayLine);
+        EXPECT_EQ(fire().GetFireExpansionGroup(), group) << elapsed;
+    }
 }
 
 TEST_F(NetFireExpansionTest, DaysCountFromTheMidnightBeforeTheStart)
@@ -132,6 +139,10 @@ TEST_F(NetFireExpansionTest, AClaimSetsItsDayOnlyOnSuccess)
     EXPECT_EQ(log.Take("no pack 99"), 1);
     Claimed(1, 8);
     EXPECT_FALSE(fire().IsCanGetFireExpansion(1, 7)) << "the eighth day is the record's last bit";
+    Claimed(2, 0);
+    Claimed(2, 9);
+    EXPECT_EQ(OpenDays(2), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(changes, 7) << "days past the record are told, and change nothing";
 }
 
 TEST_F(NetFireExpansionTest, TheNextCyclesPacksAreNotClaimedByTheLastCyclesRecords)
