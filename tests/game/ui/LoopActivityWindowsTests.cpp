@@ -447,6 +447,55 @@ TEST_F(LoopActivityWindows, APaidGoodsStrikesThroughAnOldPriceOfOneAndNoneOfNoth
     EXPECT_FALSE(Exists(goods + "#2/OriginalPrice"));
 }
 
+TEST_F(LoopActivityWindows, EachTakeOfAGoodsIsAskedForItsOwnWay)
+{
+    RestartWith({}, {{"Shop", "id,type,hide,order,name,drop,free_num,ad_num,cost_num,cost_type,cost_value,"
+                              "show_cost_value,discount,ad_CD\n"
+                              "9701,11,1,1,3970031,9701,1,2,3,202,30,1,3970041,0\n"}});
+    Connect();
+    Start();
+    StartRound();
+    // One free take, two for a video each, then three at 30 diamonds; no video is ready here.
+    struct Case {
+        uint16_t bought;
+        int32_t diamonds;
+        std::string button;
+        bool asked;
+        std::string tip, lacking;
+    };
+    const Case cases[] = {
+        {0, 0, "BtnFree", true, "", ""},
+        {1, 0, "BtnAdv", false, "No advert is ready. Try again later.", ""},
+        {3, 29, "BtnBuy", false, "", "Not enough Diamonds"},
+        {3, 30, "BtnBuy", true, "", ""},
+        {5, 30, "BtnBuy", true, "", ""},
+    };
+    const std::string goods = kPages + "ActivityShop/ShopgoodsList/#1/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bought);
+        Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9701, .buyCount = c.bought}}});
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = c.diamonds}}});
+        OpenTab(4);
+        Tap(goods + c.button);
+        const auto asked = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+        ASSERT_EQ(asked.size(), c.asked ? 1U : 0U);
+        if (c.asked) {
+            EXPECT_EQ(asked[0].cfgId, 9701);
+            EXPECT_EQ(asked[0].count, 1);
+        }
+        if (!c.tip.empty()) {
+            EXPECT_EQ(log.Take(c.tip), 1);
+        }
+        EXPECT_EQ(Exists("ResGetWayWindow"), !c.lacking.empty());
+        if (!c.lacking.empty()) {
+            EXPECT_EQ(TextOf("ResGetWayWindow/Ribbon/Title"), c.lacking);
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
+        }
+        manager->Close(WindowIDsStatic::LoopActivityWindow());
+        RunSeconds(1);
+    }
+}
+
 TEST_F(LoopActivityWindows, TheWeaponsBackButtonLeavesAnOpenPageBeforeTheWindow)
 {
     StartRound();
