@@ -44,7 +44,7 @@ protected:
              {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
              {"ActivityFund", "id,activity_id\n4,10\n"},
              {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
-             {"ActivityTv", "id,loop_days\n1,5\n2,-1\n"},
+             {"ActivityTv", "id,loop_days\n1,5\n2,-1\n3,0\n"},
              {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
              {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
              {"texts", "id,en\n1010013,Closed\n1010131,The advert failed\n"}});
@@ -357,6 +357,13 @@ TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
         EXPECT_EQ(length, c.length);
         EXPECT_EQ(counted, c.counted);
         EXPECT_EQ(row->id, c.row);
+    }
+    // Past the last band, a row that never repeats counts nothing, and one without a length counts on.
+    for (const auto& [tv, length, counted] : {std::tuple{2, -1, 0}, {3, 0, 2}}) {
+        const auto [shownLength, shownCounted, row] = activities().GetLoopDay(DBConfig::ActivityTv::Get(tv));
+        EXPECT_EQ(shownLength, length) << tv;
+        EXPECT_EQ(shownCounted, counted) << tv;
+        EXPECT_EQ(row->id, 4) << tv;
     }
     // An activity that does not repeat stays at the start of its last band.
     Receive(Wire::G2U_ActivityTvInfo{0, 12, 0});
