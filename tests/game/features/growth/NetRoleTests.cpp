@@ -252,6 +252,12 @@ TEST_F(NetRoleTest, LeaderAddUnlocksAndBondsAreAddedOnce)
     EXPECT_THAT(unlocked, ElementsAre(3, 99)) << "told also without a row";
     EXPECT_EQ(masterChanges, 2);
 
+    // Partner 10 is to be obtained: the server's word unlocks it.
+    EXPECT_FALSE(roles().GetPartnerData(10)->IsUnlocked());
+    Receive(Wire::G2U_RolePartnerAdd{10});
+    EXPECT_TRUE(roles().GetPartnerData(10)->IsUnlocked());
+    EXPECT_EQ(partnerChanges, 1);
+
     EXPECT_TRUE(roles().CheckMasterTrammalCanBeActive(5)) << "a bond without leaders";
     constexpr int32_t kActive = Msg::LeaderBondRefusal::kActive;
     Receive(Wire::G2U_RoleLeaderTrammelsResult{5, kActive});
