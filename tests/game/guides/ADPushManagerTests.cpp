@@ -23,22 +23,23 @@ namespace {
 constexpr int32_t kHour = 3600;
 constexpr int32_t kNow = 1'000'000;
 
-/// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
-/// offers the first of 12, 11 and 14 that can be had, each once in two hours. A lost one offers 15 once month card 1
-/// has run out. A won arena fight offers 16, which jumps to menu 1 with 5. A war game offers 17 while goods 7 can be
-/// bought, once, and 18 for goods 8, which never sell out. A watched advert offers 11. Menu 1 opens `OfferWindow`.
+/// The login offers 11 to 14 (and 404, which the list lacks): 12 leads to the locked menu 2, and 13 checks goods that
+/// do not exist; 19 leads nowhere. A won stage offers the first of 12, 11 and 14 that can be had, each once in two
+/// hours. A lost one offers 15 once month card 1 has run out. A won arena fight offers 16, which jumps to menu 1
+/// with 5. A war game offers 17 while goods 7 can be bought, once, and 18 for goods 8, which never sell out. A watched
+/// advert offers 11. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
     {
-        LoadTables(
-            {{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
-             {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 "
-                        "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n6,6,0,17 18,0\n7,2,0,11,0\n"},
-             {"ADpushList",
-              "id,checkType,checkValue,meunID,jump_meun\n"
-              "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n17,6,7,1,\n18,6,8,1,\n"},
-             {"Shop", "id,cost_num\n7,1\n8,-1\n"}});
+        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
+                    {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 404 13 14,0\n2,3,2,12 11 "
+                               "14,2\n3,1,0,14,0\n4,4,0,15,0\n5,5,0,16,0\n6,6,0,17 18,0\n7,2,0,11,0\n"},
+                    {"ADpushList",
+                     "id,checkType,checkValue,meunID,jump_meun\n"
+                     "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n15,1,1,1,\n16,0,0,0,1 5\n17,6,7,1,\n18,6,8,1,\n"
+                     "19,0,0,0,\n"},
+                    {"Shop", "id,cost_num\n7,1\n8,-1\n"}});
         OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "777");
         GameSetting::InitSetting();
         GameTime::SetServerTime(kNow);
@@ -201,6 +202,17 @@ TEST_F(ADPushManagerTest, AnOfferOpensItsMenusWindowWithItsOwnIdOrWithItsJumpsAr
         EXPECT_EQ(opened.back(), std::pair(std::string("OfferWindow"), c.argument));
     }
     WindowLink::Install(std::make_unique<WindowLink>());
+}
+
+TEST_F(ADPushManagerTest, AnOfferThatLeadsNowhereIsPassedOverWithoutStartingItsHoursAndTheNextComes)
+{
+    pushes().IsOn = true;
+    pushes().Push(19);
+    EXPECT_EQ(log.Take("adpush id:19"), 0);
+    EXPECT_EQ(GameSetting::Get("_PUSH_KEY19"), 0);
+    pushes().Push(11);
+    EXPECT_EQ(log.Take("adpush id:11"), 1);
+    EXPECT_EQ(GameSetting::Get("_PUSH_KEY11"), kNow);
 }
 
 TEST_F(ADPushManagerTest, AGoodsOfferComesWhileTheGoodsCanBeBought)
