@@ -15,6 +15,7 @@
 #include "game/ui/growth/MasterWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "support/game/Tables.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -401,6 +402,30 @@ TEST_F(MasterWindows, ABreakthroughShortOfItsSecondCostAsksForThatCostAndNothing
     const std::vector<Wire::U2G_RoleLeaderUpLevel> sent = TakeSent<Wire::U2G_RoleLeaderUpLevel>();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].upLevel, 6);
+}
+
+TEST_F(MasterWindows, AMedalLevelOfTwoTasksAndNoPriceListsTwoAndRisesForNothing)
+{
+    Testing::LoadSampleTables(
+        {{"Medal", "id,level,name,bg,stars,base_prop,cond1_id,item1,item1_num,cond2_id,item2,item2_num,cond3_id,item3,"
+                   "item3_num,cost_item,cost_itemNum\n"
+                   "1,1,3650201,Item/medal,1,102 100,1,202,10,1301,201,200,0,0,0,0,0\n"
+                   "2,2,3650202,Item/medal,2,102 250,2,202,20,1302,201,400,1303,201,600,201,1000\n"}});
+    NetMedal::Create();
+    Lead(1);
+    Receive(Wire::G2U_MedalInfo{.level = 0, .cond1 = -1, .cond2 = -1, .cond3 = -1});
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Medal");
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/TaskList/#2"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#3")) << "a task without a condition ends the list";
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/CostList/#1")) << "no price to show";
+    Tap("MedalUpGradeWindow/BtnUpGrade");
+    EXPECT_EQ(TakeSent<Wire::U2G_MedalUpLv>().size(), 1U) << "no gold held, and none asked";
+    EXPECT_EQ(log.Count("[Tips]"), 0);
+    manager->Close(WindowIDsStatic::MedalUpGradeWindow());
+    manager->Close(WindowIDsStatic::MasterWindow());
+    Settle();
+    NetMedal::Destroy();
 }
 
 } // namespace
