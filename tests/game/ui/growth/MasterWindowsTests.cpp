@@ -404,20 +404,20 @@ TEST_F(MasterWindows, ABreakthroughShortOfItsSecondCostAsksForThatCostAndNothing
     EXPECT_EQ(sent[0].upLevel, 6);
 }
 
-TEST_F(MasterWindows, AMedalLevelOfTwoTasksAndNoPriceListsTwoAndRisesForNothing)
+TEST_F(MasterWindows, AMedalLevelsTasksEndAtTheFirstWithoutAConditionAndALevelWithoutAPriceRisesForNothing)
 {
     Testing::LoadSampleTables(
         {{"Medal", "id,level,name,bg,stars,base_prop,cond1_id,item1,item1_num,cond2_id,item2,item2_num,cond3_id,item3,"
                    "item3_num,cost_item,cost_itemNum\n"
-                   "1,1,3650201,Item/medal,1,102 100,1,202,10,1301,201,200,0,0,0,0,0\n"
+                   "1,1,3650201,Item/medal,1,102 100,1,202,10,0,0,0,1301,201,200,0,0\n"
                    "2,2,3650202,Item/medal,2,102 250,2,202,20,1302,201,400,1303,201,600,201,1000\n"}});
     NetMedal::Create();
     Lead(1);
     Receive(Wire::G2U_MedalInfo{.level = 0, .cond1 = -1, .cond2 = -1, .cond3 = -1});
     Open(WindowIDsStatic::MasterWindow());
     Tap("MasterWindow/Medal");
-    EXPECT_TRUE(Exists("MedalUpGradeWindow/TaskList/#2"));
-    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#3")) << "a task without a condition ends the list";
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/TaskList/#1"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#2")) << "a task without a condition ends the list";
     EXPECT_FALSE(Exists("MedalUpGradeWindow/CostList/#1")) << "no price to show";
     Tap("MedalUpGradeWindow/BtnUpGrade");
     EXPECT_EQ(TakeSent<Wire::U2G_MedalUpLv>().size(), 1U) << "no gold held, and none asked";
