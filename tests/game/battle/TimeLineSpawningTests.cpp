@@ -336,8 +336,8 @@ TEST_F(TimeLineSpawningTest, ALayoutSpawnsOnlyWithItsNumbersAndARowWithoutItsMon
     point->transform()->SetPosition({4, 2, 0});
     BattleSceneTestAccess::SetSpawnPoints(*scene, points->transform());
     Start(1);
-    EXPECT_EQ(log.Take("当前timeline配置的monster id 不存在"), 1);
-    EXPECT_EQ(log.Take("当前timeline配置的monster base id 不存在"), 1);
+    EXPECT_EQ(log.Take(MonsterFactory::kMissingMonsterLine), 1);
+    EXPECT_EQ(log.Take(MonsterFactory::kMissingMonsterBaseLine), 1);
 
     const auto& factories = controller->curTimeLine()->factories();
     const int32_t spawned[] = {10, 0, 10, 0, 10, 0, 0, 0, 0, 10};

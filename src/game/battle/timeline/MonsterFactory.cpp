@@ -127,7 +127,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     const int32_t index = RandomHelper::random().NextInt(picks);
     const Row<DBConfig::Monster> monster = picks > 0 ? DBConfig::Monster::Get(row->MonsterId[index]) : nullptr;
     if (!monster) {
-        ULogFile::sharedInstance().LogError("当前timeline配置的monster id 不存在");
+        ULogFile::sharedInstance().LogError(kMissingMonsterLine);
         return;
     }
     m_monsterCfg = monster;
@@ -137,7 +137,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     m_hp = 0;
     m_atk = 0;
     if (!DBConfig::MonsterProp::Get(row->MonsterBase)) {
-        ULogFile::sharedInstance().LogError("当前timeline配置的monster base id 不存在");
+        ULogFile::sharedInstance().LogError(kMissingMonsterBaseLine);
         return;
     }
     ComputeStrength();

@@ -53,6 +53,10 @@ class MonsterFactory : public std::enable_shared_from_this<MonsterFactory> {
 public:
     /// What a row logs when it makes its monsters' template, with the picture, the scale, the entity and the time.
     static constexpr std::string_view kTemplateMadeLine = "创建小怪模板: path = {0}  size={1} entity={2} time={3}";
+    /// What a row logs, spawning nothing, when its monster is missing from the monsters' table.
+    static constexpr std::string_view kMissingMonsterLine = "当前timeline配置的monster id 不存在";
+    /// What a row logs, spawning nothing, when its monster's figures are missing from their table.
+    static constexpr std::string_view kMissingMonsterBaseLine = "当前timeline配置的monster base id 不存在";
     /// Seconds, in the clock's units, ahead of the start at which a row's warning may show.
     static constexpr int32_t WARNING_TIME = 5;
 
