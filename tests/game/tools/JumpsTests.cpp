@@ -148,6 +148,14 @@ TEST_F(JumpsTest, ADevelopersTipIsShownInDebugModeAlone)
     OrvenKit::UDebug::SetEnable(false, false);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_NE(shown[0].find("the hero's path"), std::string::npos);
+
+    // The editor is the developers' own, debug mode or not.
+    options.application.profile.isEditor = true;
+    RestartWithPackage({{"Locale.cfg", "{}"}});
+    WindowLink::Install(std::make_unique<WindowRequests>());
+    ShownTips inEditor;
+    CommonUtils::ShowDebugTips("the hero's path");
+    EXPECT_EQ(inEditor.Take().size(), 1U);
 }
 
 /// An item that the player lacks leads to where it can be had: straight there when there is one place, and to the
