@@ -231,6 +231,28 @@ TEST_F(ActivityWindows, AScoreOpensEveryBoxThatItReachesAndTheBarRunsToTheLast)
     }
 }
 
+TEST_F(ActivityWindows, AWeekOfFewerBoxesThanPlacesHidesThePlacesLeftAndRunsItsBarToItsOwnLast)
+{
+    RestartWith({}, {{"ActivityTaskTotal", "id,activity_id,index,need_total,item_1,item_1_num,show_item\n"
+                                           "1101,1001,1,20,201,1000,201 1000\n1102,1001,2,50,202,30,202 30\n"
+                                           "1103,1001,3,100,201,3000,201 3000\n"}});
+    Connect();
+    Start();
+    // The first four tasks claimed, 50 points, and the first box.
+    Receive(Wire::G2U_ActivityTaskInfo{
+        .type = 1, .id = 1001, .list = {{1, -1}, {2, -1}, {3, -1}, {4, -1}}, .totalReward = 0b1});
+    OpenWeek(6 * kDay + 5);
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "50");
+    EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.5F);
+    const std::string boxes = "SevenDayActivityWindow/ScoreBoxList/";
+    EXPECT_TRUE(Exists(boxes + "Box1/Lock"));
+    EXPECT_TRUE(Exists(boxes + "Box2/Light"));
+    EXPECT_TRUE(Exists(boxes + "Box3"));
+    EXPECT_FALSE(Exists(boxes + "Box3/Light"));
+    EXPECT_FALSE(Exists(boxes + "Box4"));
+    EXPECT_FALSE(Exists(boxes + "Box5"));
+}
+
 TEST_F(ActivityWindows, AClaimedTaskGoesLastAndItsPointsOpenTheBoxTheyReach)
 {
     // Day 2: "log in on 2 days" in progress, "fight 3 battles" done. Tasks 1, 2 and 5 claimed: 30 points, 20 short of
