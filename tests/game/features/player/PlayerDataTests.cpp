@@ -3,9 +3,11 @@
 #include "devserver/wire/MedalWire.h"
 #include "devserver/wire/PetWire.h"
 #include "devserver/wire/PlayerWire.h"
+#include "devserver/wire/RoleWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -100,17 +102,21 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
     EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
 }
 
-TEST_F(PlayerDataTest, APetThatFightsCountsInTheFirstTotalOfARun)
+TEST_F(PlayerDataTest, ThePetThatFightsAndTheLeadersEvolutionsCountInTheFirstTotalOfARun)
 {
     InlineTables tables = Tables();
     tables.insert({{"Pets", "id,group_lv\n7,1\n"},
                    {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,104 40\n"},
-                   {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,0,0,104 0 0\n"}});
+                   {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,0,0,104 0 0\n"},
+                   {"LeaderEvolution", "id,base_prop\n1,104 4\n"}});
     LoadTables(tables);
     NetPet::Create();
+    NetRole::Create();
     Receive(Wire::G2U_PetInfo{.info = {{7, 2, 0, {}}}, .upPet = {7}});
+    Receive(Wire::G2U_RoleLeaderEvolution{.list = {{1, 2}}});
     WearBoth();
-    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40);
+    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4);
+    NetRole::Destroy();
     NetPet::Destroy();
 }
 

@@ -413,9 +413,9 @@ TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
 }
 
 /// A player rival's health sums what each of its sources gives, each a power of two so that a source left out or
-/// counted twice shows: its role, the talent it reached, a portrait it owns, a bond of its collections, its partners
-/// at their levels (one owned from the start, one obtained), the bonds of its partners and the levels of the pet that
-/// fights. A partner of its line-up brings its second skill, and one kept aside does not.
+/// counted twice shows: its role, a bond of its leaders, the talent it reached, a portrait it owns, a bond of its
+/// collections, its partners at their levels (one owned from the start, one obtained), the bonds of its partners and
+/// the levels of the pet that fights. A partner of its line-up brings its second skill, and one kept aside does not.
 TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
 {
     LoadTables({{"LeaderMain", "id,role_id\n1,5\n"},
@@ -424,6 +424,7 @@ TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
                 {"Head", "id,type,type_index,unlock_type,unlock_value,popType1_para\n3,1,1,2,10,1 4\n"
                          "4,1,2,2,10,1 4096\n"},
                 {"CollectionTrammels", "id,base_prop\n101,1 8\n"},
+                {"LeaderTrammels", "id,base_prop\n1,1 128\n2,1 8192\n"},
                 {"PartnerMain", "id,type,base_skill2\n40,0,402\n41,2,412\n"},
                 {"PartnerLevel", "id,partner_mainid,level,base_prop\n4001,40,1,1 16\n4101,41,1,1 16\n"},
                 {"PartnerTrammels", "id,group,level,base_prop\n702,7,2,1 32\n"},
@@ -434,6 +435,7 @@ TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
     Receive(Wire::G2U_ArenaChallengeBeginPlayer{{.defendInfo = {.roleLeader = 1, .rolePartner2 = 40, .pet = 7},
                                                  .talent = {{1, 1}},
                                                  .head = {0b1},
+                                                 .leaderTrammels = 0b1,
                                                  .partner = {{40, 1, 0, 0}, {41, 1, 0, 0}},
                                                  .partnerTrammels = {702},
                                                  .collectionTrammels = {101},
@@ -441,7 +443,7 @@ TEST_F(NetArenaTest, APlayerRivalFightsWithWhatEachOfItsSourcesGives)
     ASSERT_TRUE(arena().curPlayer());
     const ArenaPlayerData& rival = *arena().curPlayer();
     ASSERT_NE(rival.baseProp.Find(1), nullptr);
-    EXPECT_EQ(*rival.baseProp.Find(1), 1000.0F + 2 + 4 + 8 + 2 * 16 + 32 + 64);
+    EXPECT_EQ(*rival.baseProp.Find(1), 1000.0F + 2 + 4 + 8 + 2 * 16 + 32 + 64 + 128);
     EXPECT_TRUE(rival.activeSkills.ContainsKey(402)) << "a partner of the line-up";
     EXPECT_FALSE(rival.activeSkills.ContainsKey(412)) << "a partner kept aside";
     EXPECT_TRUE(rival.activeSkills.ContainsKey(77)) << "the pet that fights";
