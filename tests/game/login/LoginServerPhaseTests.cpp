@@ -20,7 +20,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -56,6 +60,26 @@ public:
         port = 20000;
         return std::string(kAddress);
     }
+};
+
+/// The quiet window, which keeps each note shown on it.
+class NotedScreen final : public LoginScreen::Finder, public LoginScreen {
+public:
+    explicit NotedScreen(std::vector<std::string>& notes) : m_notes(notes) {}
+
+    LoginScreen* Find(bool) override { return this; }
+    void SetUIElements(UIElement, UIElement) override {}
+    void ResetUIElements() override {}
+    void ShowServerNote(std::string_view text) override { m_notes.emplace_back(text); }
+    std::string GetIPPortFromUI(std::string& ip, int32_t& port, bool) const override
+    {
+        ip = "127.0.0.1";
+        port = 20000;
+        return std::string(kAddress);
+    }
+
+private:
+    std::vector<std::string>& m_notes;
 };
 
 /// A flow at the game server, whose windows and shell are the managers' stand-ins, with one open server listed and the
@@ -237,6 +261,25 @@ TEST_F(LoginServerPhase, EachStepThatTheServerLeavesUndoneIsTriedThreeTimesAndTh
         EXPECT_EQ(log.Take(StringUtils::Format("Login flow error {0}", c.error)), 1);
         EXPECT_EQ(windows().tips, Testing::ShownTips::Only(c.tip));
     }
+}
+
+TEST_F(LoginServerPhase, AClosedServersNoteIsShownOnTheLoginWindowAndNothingIsConnected)
+{
+    Begin(R"({"name": "s1", "type": "Prod", "status": "Closed", "enable": true, "ip": "127.0.0.1", "port": 20000})",
+          R"({"s1": {"en": "Back at noon"}})");
+    flow->Restart(LoginActionId::LoginSDKFinished);
+    RunFrames(2);
+    flow->context()->loginAccountInfo.account = "alice";
+    std::vector<std::string> notes;
+    LoginScreen::Install(std::make_unique<NotedScreen>(notes));
+    const int32_t before = FakeLink::current().timesOpened;
+
+    flow->Restart(LoginActionId::ConnectToGS);
+    ASSERT_TRUE(RunUntil([&] { return flow->context()->failed(); }));
+    EXPECT_EQ(notes, std::vector<std::string>{"Back at noon"});
+    EXPECT_EQ(flow->errorCode(), -201);
+    EXPECT_EQ(log.Take("Login flow error -201"), 1);
+    EXPECT_EQ(FakeLink::current().timesOpened, before);
 }
 
 TEST_F(LoginServerPhase, AFastLoginRefusedFromMinusTenToMinusSevenOrUnansweredFallsBackToAFullOneAndAnyOtherGivesUp)
