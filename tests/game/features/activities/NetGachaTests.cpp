@@ -80,8 +80,9 @@ TEST_F(NetGachaTest, RefusalsShowTheirTipsAndChangeNothing)
         Receive(Wire::G2U_GachaLotteryFaield{1, result});
     }
     Receive(Wire::G2U_GachaLotteryFaield{2, -4});
+    Receive(Wire::G2U_GachaLotteryFaield{9, -4});
     EXPECT_EQ(log.Take("Not open"), 1);
-    EXPECT_EQ(log.Take("Too few Scrolls"), 1) << "only gacha 1 names an item in place";
+    EXPECT_EQ(log.Take("Too few Scrolls"), 1) << "only gacha 1 names an item in place, and gacha 9 has no row";
     EXPECT_EQ(gacha().GetGachaCountByCfgId(4), 0);
     EXPECT_TRUE(draws.empty());
 
