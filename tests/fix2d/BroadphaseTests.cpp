@@ -643,6 +643,9 @@ TEST_F(SequencerTest, WorkItemsTakenAsTheyAreDealtAreThoseCutAfterwards)
             std::mutex mutex;
             std::multiset<const DispatchPair*> seen;
             dealt.DealAndRun(sequencer, workers, 0, [&](WorkItem& item) {
+                std::ranges::fill(item.contacts, Contact{});
+                std::ranges::fill(item.jacobians, Jacobian{});
+                std::ranges::fill(item.modifiers, JacobianModifiers{});
                 const std::scoped_lock lock(mutex);
                 seen.insert(item.pairs.data());
                 item.hasEvents = true;

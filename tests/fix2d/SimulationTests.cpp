@@ -1,6 +1,7 @@
 #include "Arena.h"
 #include "engine/core/Arithmetic.h"
 #include "engine/entities/EntityComponents.h"
+#include "engine/entities/Jobs.h"
 #include "fix2d/queries/ManifoldQueries.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "support/engine/EngineTest.h"
@@ -448,6 +449,26 @@ TEST_F(SimulationTest, ABodyThatCanOnlyTurnIsNotPushedHeadOn)
     Step();
     EXPECT_THAT(VelocityOf(wheel), IsAt(0, -1));
     EXPECT_EQ(world.Get<PhysicsVelocity>(wheel).Angular, 0);
+}
+
+TEST_F(SimulationTest, ACallbackBeforeTheJacobiansRunsInTheStepOnSeveralWorkersToo)
+{
+    // Enough moving bodies for two workers' slices, in touching pairs.
+    Jobs::SetWorkerCount(2);
+    for (int32_t i = 0; i < PhysicsWorld::kBodiesPerWorker; ++i) {
+        const Vector2 at{static_cast<float>(i % 64) * 3, static_cast<float>(i / 64) * 3};
+        AddMoving(Ball(), at);
+        AddMoving(Ball(), at + Vector2{0.5f, 0});
+    }
+    for (const PhysicsCallbacks::Phase phase : {PostCreateOverlapBodies, PostCreateContacts}) {
+        SCOPED_TRACE(static_cast<int32_t>(phase));
+        int32_t calls = 0;
+        physics.ScheduleCallback(phase, [&](PhysicsWorld&) { ++calls; });
+        Step();
+        ASSERT_GT(physics.PhysicsWorld.SliceCount(), 1);
+        EXPECT_EQ(calls, 1);
+    }
+    Jobs::SetWorkerCount(0);
 }
 
 TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)
