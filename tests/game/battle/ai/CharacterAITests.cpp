@@ -17,6 +17,7 @@
 #include <numbers>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -233,6 +234,23 @@ TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatLeavesTheMastersViewOrTheWorl
         world.Add(enemy, Position2D({3, 0}));
         world.Edit<Position2D>(enemy) = Position2D({3, 0});
         ai->Tick(0.2F);
+    }
+}
+
+TEST_F(CharacterAITest, ATrackerTakesTheNearestOfTenEnemiesInView)
+{
+    // Ten enemies within 5 of the master, the one made last the nearest.
+    MoveTo(*follower, {0, 0});
+    std::vector<Engine::Entity> enemies;
+    for (int32_t i = 0; i < 9; ++i) {
+        enemies.push_back(Enemy({4.9F - 0.1F * static_cast<float>(i), 0.5F}));
+    }
+    enemies.push_back(Enemy({0, 1.5F}));
+    const auto ai = CharacterAI::Create(follower, {7});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EXPECT_EQ(ai->CheckTargetUsed(enemies[i]), i + 1 == enemies.size()) << i;
     }
 }
 

@@ -195,6 +195,24 @@ TEST_F(TilemapColliderGeneratorTest, ClearingRemovesTheChosenKindsAndEmptiesThei
     EXPECT_EQ(Count(), 0);
 }
 
+TEST_F(TilemapColliderGeneratorTest, ALayerThatComesAfterTheGeneratorWokeIsFoundWhenItIsFirstAskedFor)
+{
+    const Ref<SceneObject> map = SceneObject::Create("late walls");
+    map->AddComponent<Engine::Grid>();
+    const Ref<TilemapColliderGenerator> late = map->AddComponent<TilemapColliderGenerator>();
+    late->m_camera = camera;
+    late->m_defaultTile = brick;
+    RunFrames();
+    const Ref<SceneObject> layer = SceneObject::Create("late tiles");
+    layer->transform()->SetParent(map->transform());
+    const Ref<Tilemap> laid = layer->AddComponent<Tilemap>();
+    layer->AddComponent<Engine::TilemapRenderer>();
+    const int32_t before = Count();
+    late->CreateTiledCollidersFromRect(Rect::MinMax(0, 0, 3, 3), nullptr, nullptr);
+    EXPECT_EQ(Count() - before, 16);
+    EXPECT_FALSE(laid->cells().empty());
+}
+
 TEST_F(TilemapColliderGeneratorTest, DeletingTakesOnlyTheKindsAskedAndWhatTheFilterPasses)
 {
     // The battle takes its walls down apart from the cells of its tiled rooms, and the rooms apart from the walls.
