@@ -239,18 +239,25 @@ TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatLeavesTheMastersViewOrTheWorl
 
 TEST_F(CharacterAITest, ATrackerTakesTheNearestOfTenEnemiesInView)
 {
-    // Ten enemies within 5 of the master, the one made last the nearest.
+    // Ten enemies within 5 of the master, the nearest made first or last.
     MoveTo(*follower, {0, 0});
-    std::vector<Engine::Entity> enemies;
-    for (int32_t i = 0; i < 9; ++i) {
-        enemies.push_back(Enemy({4.9F - 0.1F * static_cast<float>(i), 0.5F}));
-    }
-    enemies.push_back(Enemy({0, 1.5F}));
-    const auto ai = CharacterAI::Create(follower, {7});
-    ai->Tick(0.2F);
-    ASSERT_TRUE(ai->curNode());
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        EXPECT_EQ(ai->CheckTargetUsed(enemies[i]), i + 1 == enemies.size()) << i;
+    for (const bool nearestFirst : {true, false}) {
+        SCOPED_TRACE(nearestFirst ? "nearest first" : "nearest last");
+        std::vector<Engine::Entity> enemies;
+        for (int32_t i = 0; i < 10; ++i) {
+            const bool nearest = i == (nearestFirst ? 0 : 9);
+            enemies.push_back(Enemy(nearest ? Vector2(0, 1.5F) : Vector2(4.9F - 0.1F * static_cast<float>(i), 0.5F)));
+        }
+        const auto ai = CharacterAI::Create(follower, {7});
+        ai->Tick(0.2F);
+        ASSERT_TRUE(ai->curNode());
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            EXPECT_EQ(ai->CheckTargetUsed(enemies[i]), i == (nearestFirst ? 0U : 9U)) << i;
+        }
+        for (const Engine::Entity enemy : enemies) {
+            world.Destroy(enemy);
+        }
+        world.Simulate(world.fixedTimeStep());
     }
 }
 
