@@ -178,6 +178,15 @@ TEST_F(NetPetTest, EachRequestWaitsForTheAnswerToTheLastAndEveryAnswerLetsTheNex
     }
     pets().PetUp(7);
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_PetUp")) << "the last answer let it go";
+
+    // A success for a pet that the client does not hold changes no figure.
+    const int changesBefore = propertyChanges;
+    Receive(Wire::G2U_PetUpLevelResult{9, 2, 0});
+    Receive(Wire::G2U_PetBreakResult{9, 0});
+    Receive(Wire::G2U_PetSlotResult{9, 1, 13, 0});
+    Receive(Wire::G2U_PetSlotSaveResult{9, 1, 13, 0});
+    Receive(Wire::G2U_PetSlotUpLevelResult{9, 1, 0});
+    EXPECT_EQ(propertyChanges, changesBefore);
 }
 
 TEST_F(NetPetTest, AnActivationOfAPetThatNoWindowLookedAtActivatesIt)
