@@ -243,6 +243,7 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
     Screenshot("boss_rush_ranking");
 
     Tap("BossRushRankWindow/Tabs/#2");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#2/LabelOn"), "Moor Ogre") << "the tab chosen keeps its boss's name";
     const auto ogre = TakeSent<Wire::U2G_BossRushBossRank>();
     ASSERT_EQ(ogre.size(), 1U);
     EXPECT_EQ(ogre[0].type, 2);

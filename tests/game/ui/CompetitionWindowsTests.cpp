@@ -164,8 +164,8 @@ TEST_F(CompetitionWindows, TheRankingPutsADividerAfterTheRewardedPlaces)
         std::string_view box;
     };
     Hold(1, 3000, true);
-    for (const Case& c : {Case{2, true, "CompetitionBox_3"}, Case{3, true, "CompetitionBox_4"},
-                          Case{9, true, "CompetitionBox_4"}, Case{10, false, ""}}) {
+    for (const Case& c : {Case{0, true, "CompetitionBox_1"}, Case{2, true, "CompetitionBox_3"},
+                          Case{3, true, "CompetitionBox_4"}, Case{9, true, "CompetitionBox_4"}, Case{10, false, ""}}) {
         SCOPED_TRACE(c.own);
         const Ref<CompetitionWindow1> window = OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
         Rank(1, 25, c.own);

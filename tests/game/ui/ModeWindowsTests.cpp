@@ -491,6 +491,10 @@ TEST_F(ChallengeWindows, BeforeAnyStageOpensTheFirstChapterShowsWhatOpensIt)
     EXPECT_FALSE(Exists("StageChallengeWindow/Chapters/Viewport/Content/#2"));
     EXPECT_EQ(TextOf(Stage(1, "UnlockTips")), "Clear Quiet Meadow first");
     EXPECT_EQ(TextOf(Stage(2, "UnlockTips")), "Beat Meadow Trial first");
+    // Each stage wears the difficulty of its place in the chapter.
+    for (int32_t place = 1; place <= 3; ++place) {
+        EXPECT_EQ(SpriteOf(Stage(place, "DiffIcon")), "difficulty" + std::to_string(place));
+    }
     Screenshot("stage_challenges_locked");
 }
 
@@ -750,6 +754,22 @@ TEST_F(DailyChallengePanel, TheNextChallengeCountsDownToTheServersMidnightWhereI
     EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1m 30s");
     RunSeconds(120);
     EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 1d 0h");
+
+    // Put away half a minute before a midnight, the panel asks nothing at it: its countdown stops with it. (Each new
+    // day's first opening tells the day's buffs first.)
+    manager->Close(WindowIDsStatic::BuffShowWindow());
+    Settle();
+    Tap("StageSelectWindow/DailyChallengeNode/BtnBackToMain");
+    GameTime::SetServerTime(kMidnight + 2 * 86400 - 30);
+    Tap("StageSelectWindow/MainNode/Modes/BtnDailyChallenge");
+    EXPECT_EQ(TextOf(Path("RefreshTime")), "New challenge in 30s");
+    RunSeconds(1);
+    manager->Close(WindowIDsStatic::BuffShowWindow());
+    Settle();
+    Tap("StageSelectWindow/DailyChallengeNode/BtnBackToMain");
+    TakeSent<Wire::U2G_StageChallengeDayInfo>();
+    RunSeconds(60);
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayInfo>().empty());
 }
 
 TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLeft)

@@ -127,8 +127,10 @@ TEST_F(PartnerFightWindows, TheResultShowsTheRewardOfTheBattleJustWon)
         int32_t result;
         bool item, skill;
     };
-    // Battle 1 gives 10 manuals, battle 2 teaches a skill.
-    for (const Case& c : {Case{1, 1, true, false}, Case{2, 1, false, true}, Case{2, 0, false, false}}) {
+    // Battle 1 gives 10 manuals, battle 2 teaches a skill. The window opened again after other results lists the
+    // reward of the battle just won alone.
+    for (const Case& c :
+         {Case{1, 1, true, false}, Case{2, 1, false, true}, Case{2, 0, false, false}, Case{1, 1, true, false}}) {
         SCOPED_TRACE(testing::Message() << "won " << c.won << ", result " << c.result);
         Fern(c.won, c.won);
         manager->Close(WindowIDsStatic::PartnerFightResultWindow());
@@ -234,6 +236,7 @@ TEST_F(SelectPartnerWindows, PickUpToThreePartnersThatHaveNotFoughtTheBossRush)
     window->SelectedRole(8);
     Tap("SelectPartnerWindow/BtnStart");
     EXPECT_TRUE(Begun().empty());
+    EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Some places are still empty. Start anyway?");
     Tap("ConfirmWindow/BtnYes");
     RunSeconds(0.5);
     EXPECT_EQ(Begun(), (std::vector<std::vector<int32_t>>{{7, 3}}));

@@ -101,6 +101,8 @@ TEST_F(StageWindows, AStageOffersItsChoiceOnceOpenAndOtherwiseSaysWhatOpensIt)
         NetStage::sharedInstance().SetSelectedMapId(c.stage);
         Open(WindowIDsStatic::StageWindow());
         EXPECT_EQ(TextOf("StageWindow/StageNameText"), c.name);
+        EXPECT_TRUE(Exists("StageWindow/Stages/Content/#2/StageIcon")) << "the middle stage's picture";
+        EXPECT_EQ(Exists("StageWindow/Stages/Content/#2/StageIcon/lock"), !c.locked.empty());
         EXPECT_EQ(Exists("StageWindow/BtnSelectStage"), c.locked.empty());
         EXPECT_EQ(Exists("StageWindow/LockedText"), !c.locked.empty());
         if (!c.locked.empty()) {

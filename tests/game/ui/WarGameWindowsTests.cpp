@@ -72,6 +72,9 @@ TEST_F(WarGameWindows, TheEffectsTakenShowEachWithHowManyTimesItWasTaken)
     EXPECT_EQ(TextOf("WarEffectWindow/EffectList/#1/Lv"), "x2");
     EXPECT_EQ(TextOf("WarEffectWindow/EffectList/#2/Lv"), "x1");
     EXPECT_FALSE(Exists("WarEffectWindow/EffectList/#3"));
+    Tap("WarEffectWindow/EffectList/#1");
+    EXPECT_EQ(TextOf("ItemInfoWindow/TipsInfo/ItemDes"), "Attacks deal 20% more.")
+        << "a tapped effect says what it does";
 }
 
 TEST_F(WarGameWindows, TheSlotsShowTheWaveToFightBetweenTheLastClearedAndTheNext)

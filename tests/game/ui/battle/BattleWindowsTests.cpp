@@ -506,16 +506,22 @@ TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
     const auto fill = [] { return WindowPlayer::Node("BattleExpWindow/Fill")->GetComponent<Image>()->fillAmount(); };
     exp->ShowExp(2, 0.5F);
     exp->ShowExp(2, 0.75F);
-    // The second gain takes over from the first one's target.
+    // The second gain takes over from the first one's target. A gain glows while the bar fills to it.
     EXPECT_FLOAT_EQ(fill(), 0.5F);
+    EXPECT_TRUE(Exists("BattleExpWindow/Gain"));
     RunSeconds(0.2);
     EXPECT_FLOAT_EQ(fill(), 0.75F);
+    EXPECT_FALSE(Exists("BattleExpWindow/Gain"));
     EXPECT_FALSE(Exists("BattleExpWindow/Full"));
     exp->ShowExp(2, 1);
     RunSeconds(0.2);
     EXPECT_TRUE(Exists("BattleExpWindow/Full"));
+    EXPECT_FALSE(Exists("BattleExpWindow/Gain"));
+    // The next level's first gain puts the full bar's glow away at once.
     exp->ShowExp(3, 0.25F);
     EXPECT_FLOAT_EQ(fill(), 0);
+    EXPECT_FALSE(Exists("BattleExpWindow/Full"));
+    EXPECT_TRUE(Exists("BattleExpWindow/Gain"));
     EXPECT_EQ(TextOf("BattleExpWindow/Level"), "3");
 }
 
