@@ -9,6 +9,13 @@
 #include "game/ui/shell/GuideWindow.h"
 #include "support/game/WindowTest.h"
 
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace TansyGame {
 namespace {
 
@@ -159,6 +166,79 @@ TEST_F(GuideWindows, AForcedStepLetsOnlyItsTargetThroughAndFinishesBeforeTheTarg
     EXPECT_FALSE(Exists("StageUnlockWindow")) << "the target did its own work";
     EXPECT_TRUE(guides().notFinishedGuides().Count() == 0);
     EXPECT_TRUE(guides().IsOn());
+}
+
+/// The mail window's place taken by three cells for the steps below to point at: the first and the third are
+/// buttons, the second holds one.
+constexpr std::string_view kProbe = R"(
+use "ui"
+template("UI/Window/Prefabs/MailWindow", box "MailWindow" {
+    component "CommonBgWindow" {},
+    column "Cells" {
+        size = {600, 600}, spacing = 40,
+        button "First" {size = {300, 120}},
+        box "Second" {size = {300, 120}, button "Go" {size = {200, 100}}},
+        button "Third" {size = {300, 120}},
+    },
+})
+)";
+
+TEST_F(GuideWindows, AStepOnAListPointsAtItsCellCountedFromEitherEndOrFailsOnACellThatIsNotThere)
+{
+    struct Case {
+        std::string_view list;
+        int32_t index;
+        std::string_view endClick;
+        int32_t baseboard;
+        std::string_view target; // empty: the step fails
+    };
+    // A negative index counts from the end; a baseboard in hundredths sizes the highlight around the target.
+    const Case cases[] = {
+        {"Cells", -1, "", 0, "Third"},  {"Cells", 1, "Go", 150, "Second/Go"},
+        {"Cells", 0, "", 100, "First"}, {"Cells", 3, "", 0, ""},
+        {"Cells", -4, "", 0, ""},       {"Cells", 0, "Go", 0, ""},
+        {"Elsewhere", 0, "", 0, ""},
+    };
+    int32_t id = 7000;
+    for (const Case& c : cases) {
+        ++id;
+        SCOPED_TRACE(testing::Message() << c.list << " " << c.index << " " << c.endClick);
+        RestartWith({{"templates/mail.lua", std::string(kProbe)}},
+                    {{"Guide", fmt::format("id,group_id,order,next_id,type,trigger_window,list,list_index,end_click,"
+                                           "guide_res,baseboard_guide,force_guide,record_id\n"
+                                           "{0},7,1,0,0,MailWindow,{1},{2},{3},finger,{4},1,{0}\n",
+                                           id, c.list, c.index, c.endClick, c.baseboard)}});
+        Managers();
+        guides().GuideInit();
+        guides().SetIsOn(true);
+        Open(WindowIDsStatic::MailWindow());
+        std::map<std::string, int32_t, std::less<>> taps;
+        for (const std::string_view button : {"First", "Second/Go", "Third"}) {
+            Get<Button>("MailWindow/Cells/" + std::string(button))->onClick.Add([&taps, button] {
+                ++taps[std::string(button)];
+            });
+        }
+        guides().OnUpdate();
+        Settle();
+        if (c.target.empty()) {
+            EXPECT_EQ(log.Take(fmt::format("guide id--->{}", id)), 1);
+            EXPECT_FALSE(Exists("GuideWindow"));
+            EXPECT_TRUE(taps.empty());
+        } else {
+            ASSERT_TRUE(Exists("GuideWindow/FingerPoint/finger"));
+            const Ref<RectTransform> target = Node("MailWindow/Cells/" + std::string(c.target));
+            EXPECT_NEAR(Node("GuideWindow/FingerPoint")->position().x, target->position().x, 0.5F);
+            EXPECT_NEAR(Node("GuideWindow/FingerPoint")->position().y, target->position().y, 0.5F);
+            EXPECT_EQ(Exists("GuideWindow/FingerPoint/Hole"), c.baseboard != 0);
+            if (c.baseboard != 0) {
+                EXPECT_FLOAT_EQ(Node("GuideWindow/FingerPoint/Hole")->localScale().x, c.baseboard * 0.01F);
+            }
+            Tap("GuideWindow/BtnGuide");
+            EXPECT_FALSE(Exists("GuideWindow"));
+            EXPECT_EQ(taps, (std::map<std::string, int32_t, std::less<>>{{std::string(c.target), 1}}));
+        }
+        EXPECT_TRUE(guides().notFinishedGuides().Count() == 0) << "the step is over either way";
+    }
 }
 
 TEST_F(GuideWindows, AStepWhoseTargetIsMissingIsFinishedAndLogged)

@@ -48,8 +48,9 @@ protected:
     ItemRows()
     {
         RestartWith({{"templates/rows.lua", std::string(kRows)}},
-                    {{"OptionalItem", "id,cost_num,item1,num1,optional_drop1,optional_drop2,name\n"
-                                      "1,-1,201,100,1,2,3400001\n2,1,202,5,0,0,3400002\n"},
+                    {{"OptionalItem", "id,cost_num,item1,num1,optional_drop1,optional_drop2,name,item2,num2\n"
+                                      "1,-1,201,100,1,2,3400001,,\n2,1,202,5,0,0,3400002,,\n"
+                                      "3,1,201,100,1,0,3400002,202,7\n"},
                      {"OptionalDrop", "id,group,object_id,object_num\n11,1,202,10\n21,2,201,50\n"}});
         NetItem::Create();
         NetMail::Create();
@@ -133,6 +134,18 @@ TEST_F(ItemRows, APackShowsItsFixedItemsThenAPlaceForEachChoiceStillToMake)
     EXPECT_TRUE(Exists("Pack/ItemList/#2/Add"));
     EXPECT_TRUE(Exists("Pack/ItemList/#3/Add"));
     EXPECT_EQ(TextOf("Pack/BuyCount"), "") << "a pack without a limit counts nothing";
+    EXPECT_FALSE(Exists("Pack/BtnGot"));
+
+    // Pack 3 has two fixed items, each with its own count, and one choice; it may be had once.
+    pack->SetData(DBConfig::OptionalItem::Get(3));
+    std::vector<std::pair<int32_t, int32_t>> contents;
+    for (const Shared<Msg::Item>& item : pack->contents()) {
+        contents.emplace_back(item->m_cfgId, item->m_num);
+    }
+    EXPECT_EQ(contents, (std::vector<std::pair<int32_t, int32_t>>{{201, 100}, {202, 7}, {0, 0}}));
+    EXPECT_FALSE(Exists("Pack/ItemList/#2/Add"));
+    EXPECT_TRUE(Exists("Pack/ItemList/#3/Add"));
+    EXPECT_EQ(TextOf("Pack/BuyCount"), "Left: 1");
     EXPECT_FALSE(Exists("Pack/BtnGot"));
 }
 

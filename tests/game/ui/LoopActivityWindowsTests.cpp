@@ -612,12 +612,15 @@ TEST_F(PushGiftWindows, AGoodsWithoutPaidTakesIsSoldOutOnceItsFreeTakeIsUsed)
 {
     Testing::LoadSampleTables(
         {{"Shop", "id,type,hide,order,name,drop,free_num,ad_num,cost_num,cost_type,cost_value,show_cost_value,discount,"
-                  "ad_CD\n9731,12,1,1,3970092,9731,1,0,0,202,60,120,,0\n9732,12,1,2,3970093,9732,0,0,1,202,30,,,0\n"}});
+                  "ad_CD\n9731,12,1,1,3970092,9731,1,0,0,202,60,120,,0\n9732,12,1,2,3970093,9732,0,0,1,0,30,,,0\n"}});
     Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 1}}});
     Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9731, .buyCount = 1}}});
     Open(WindowIDsStatic::PushGiftWindow(), 1);
     EXPECT_TRUE(Exists("PushGiftWindow/Offers/#1/Goods/#1/SoldOut"));
+    EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#1/BtnBuy"));
+    // Goods 9732 is for real money, which has no store to be paid in here: it is on offer, with nothing to tap.
     EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#2/SoldOut"));
+    EXPECT_FALSE(Exists("PushGiftWindow/Offers/#1/Goods/#2/BtnBuy"));
 }
 
 TEST_F(PushGiftWindows, AnOfferTakenUpMayBeProposedAgainAfterItsCoolDownHoweverOftenItWasBefore)
