@@ -4,6 +4,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/NetGuide.h"
+#include "game/tables/Guide.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/shell/GuideWindow.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -238,6 +240,58 @@ TEST_F(GuideWindows, AStepOnAListPointsAtItsCellCountedFromEitherEndOrFailsOnACe
             EXPECT_EQ(taps, (std::map<std::string, int32_t, std::less<>>{{std::string(c.target), 1}}));
         }
         EXPECT_TRUE(guides().notFinishedGuides().Count() == 0) << "the step is over either way";
+    }
+}
+
+TEST_F(GuideWindows, AFreeStepEndsAtAnyTapAVeilWithoutAPointerPassesItsTapOnAndASkipEndsWhereTheStepSays)
+{
+    struct Case {
+        int32_t force;
+        std::string_view pointer, tapped; // tapped: "veil", or "skip" after the step's second
+        bool targetTapped;
+    };
+    // Step 1 leads to step 2 on the same window; a skip finishes the step its row names, here the last one.
+    const Case cases[] = {
+        {0, "finger", "veil", false},
+        {1, "", "veil", true},
+        {1, "finger", "skip", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.force << " '" << c.pointer << "' " << c.tapped);
+        RestartWith({{"templates/mail.lua", std::string(kProbe)}},
+                    {{"Guide", fmt::format("id,group_id,order,next_id,type,trigger_window,end_click,guide_res,"
+                                           "force_guide,overtime,overtime_id,record_id\n"
+                                           "8001,8,1,8002,0,MailWindow,Cells/Third,{0},{1},1,8002,8001\n"
+                                           "8002,8,2,0,0,MailWindow,Cells/First,finger,1,0,0,8002\n",
+                                           c.pointer, c.force)}});
+        Managers();
+        guides().GuideInit();
+        guides().SetIsOn(true);
+        Open(WindowIDsStatic::MailWindow());
+        int32_t taps = 0;
+        Get<Button>("MailWindow/Cells/Third")->onClick.Add([&taps] { ++taps; });
+        guides().OnUpdate();
+        Settle();
+        ASSERT_TRUE(Exists("GuideWindow"));
+        EXPECT_EQ(Exists("GuideWindow/FingerPoint/finger"), !c.pointer.empty());
+        EXPECT_EQ(Exists("GuideWindow/Mask"), c.force == 1);
+        EXPECT_EQ(Exists("GuideWindow/MaskPenetration"), c.force == 0);
+        if (c.tapped == "skip") {
+            EXPECT_FALSE(Exists("GuideWindow/BtnSkip"));
+            RunSeconds(1.1);
+            Tap("GuideWindow/BtnSkip");
+        } else {
+            TapAt({40, 40});
+        }
+        Settle();
+        EXPECT_FALSE(Exists("GuideWindow"));
+        EXPECT_EQ(taps, c.targetTapped ? 1 : 0);
+        // The step is over: the next one waits, unless the skip finished the last.
+        std::vector<int32_t> waiting;
+        for (const auto& [group, step] : guides().notFinishedGuides()) {
+            waiting.push_back(step->id);
+        }
+        EXPECT_EQ(waiting, c.tapped == "skip" ? std::vector<int32_t>{} : std::vector<int32_t>{8002});
     }
 }
 
