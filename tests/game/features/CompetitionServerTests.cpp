@@ -255,6 +255,32 @@ TEST_F(CompetitionOfTwoRewardRows, OnlyTheFirstRowOfTheGroupsPaysSoAPlacePastIts
     EXPECT_THAT(claims, ElementsAre(Pair(2, 0))) << "the claim still ends the wait";
 }
 
+/// The sprint's rewards of a group that no reward row names, beside a drop of id 1.
+class CompetitionOfNoRewardRow : public CompetitionServerTest {
+protected:
+    CompetitionOfNoRewardRow() : CompetitionServerTest(Tables()) {}
+
+    static Testing::InlineTables Tables()
+    {
+        Testing::InlineTables tables = Testing::SampleTableWith("Competition", "CompetitionWindow1,2,1,202 201 2101",
+                                                                "CompetitionWindow1,2,9,202 201 2101");
+        tables.emplace("Drop/first", "id,show\n1,201 7\n");
+        return tables;
+    }
+};
+
+TEST_F(CompetitionOfNoRewardRow, ACompetitionWhoseRewardsNoRowNamesPaysNothingAtAnyPlace)
+{
+    SignUp(1);
+    Finish(1002);
+    Engine::Clock::Advance(2 * kDay);
+    LogInAt();
+    ASSERT_EQ(OwnRank(1), 3);
+    EXPECT_EQ(competitions().IsCanGetReward(1), 0);
+    EXPECT_EQ(Gained([this] { Claim(1); }), (std::map<int32_t, int32_t>{}));
+    EXPECT_THAT(claims, ElementsAre(Pair(1, 0))) << "the claim still ends the wait";
+}
+
 /// The sprint leads to competition 4 when its sign-up is missed, and to 3 a day after its claim; 5 is a race to the
 /// furthest stage itself.
 class CompetitionsThatFollowTest : public CompetitionServerTest {

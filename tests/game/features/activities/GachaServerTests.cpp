@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -203,6 +204,16 @@ TEST_F(GachaServerTest, ALoginAndAnAskTellWhenEachFreeDrawWasTakenAndTheDrawsOfE
     Exchange();
     const Told expected{{{kForge, now, now + 10}, {2, now + 10, 0}}, {{1, 11}, {2, 1}}};
     EXPECT_EQ(told, (std::vector<Told>{expected, expected}));
+}
+
+TEST_F(GachaServerTest, APoolWhoseRowsWeighNothingIsNeverDrawn)
+{
+    // The star draw's pools 201 and 202, of a gold each, weigh 0, and 203 holds its one award, the rogue (2404): ten
+    // draws bring the rogue, who joins, and nine times what the rogue drawn again breaks down into, 10 tokens.
+    Give({{kDiamonds, 2700}});
+    EXPECT_EQ(Gained([] { NetGacha::sharedInstance().RequestGachaLottery(2, 5); }),
+              (std::map<int32_t, int32_t>{{kDiamonds, -2700}, {2201, 9 * 10}}));
+    EXPECT_EQ(awards, 10);
 }
 
 // Each refusal of a draw is said in the words of its own reason, a draw short of its tickets naming them.
