@@ -251,4 +251,32 @@ TEST_F(GachaServerTest, EachRefusalOfADrawIsSaidForItsReason)
     EXPECT_EQ(Held(kTicket), 10);
 }
 
+TEST_F(GachaServerTest, ADrawWithNoRoomForItsAwardsOrOfNoneIsRefusedAndTakesNothing)
+{
+    // Every award of the forge draw is 500 gold, which the currencies' tab, holding the tickets alone, has no room
+    // for; draw 3 makes no single draw.
+    LoadSampleTables(
+        {{"Gacha", "id,count_1,count_2,replace_1,replace_2,cost_1,cost_2,count_group,count_limt,pond_show\n"
+                   "1,1,10,208001 1,208001 10,202 100,202 900,1,500,101 102\n3,0,10,208001 1,208001 10,,,3,500,101\n"},
+         {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n1001,101,201,500,0\n1002,102,201,500,0\n"},
+         {"ItemBag", "id,name,showUI,maxCell\n1,0,0,1\n2,3953002,1,\n3,3953003,1,\n"}});
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    Give({{kTicket, 2}});
+    const auto draw = [](int32_t gacha, int8_t type) {
+        return [gacha, type] { NetGacha::sharedInstance().RequestGachaLottery(gacha, type); };
+    };
+    const TipCase cases[] = {
+        {"one for a ticket, its gold without room", draw(kForge, 1), "The bag is full"},
+        {"one of a draw that makes none", draw(3, 1), "This draw cannot be made"},
+    };
+    ShownTips tips;
+    for (const TipCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Gained(c.ask), (std::map<int32_t, int32_t>{}));
+        log.Clear();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+    }
+    EXPECT_EQ(awards, 0);
+}
+
 } // namespace
