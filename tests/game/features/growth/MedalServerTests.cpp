@@ -189,6 +189,25 @@ TEST_F(MedalOfNoLevels, EachTaskIsRefusedForHavingNoNextLevelAndPaysNothing)
     }
     log.Clear();
     EXPECT_EQ(results, std::vector<int32_t>(3, Msg::MedalCondRefusal::kNoNextLevel));
+    std::vector<int32_t> upgrades;
+    replies.Bind([&upgrades](const Msg::G2U_MedalUpLvResult& reply) { upgrades.push_back(reply.m_result); });
+    EXPECT_EQ(Gained([] { medal().RequestMedalUpLv(); }), (std::map<int32_t, int32_t>{}));
+    log.Clear();
+    EXPECT_EQ(upgrades, std::vector<int32_t>{Msg::MedalUpgradeRefusal::kTopLevel}) << "no level to rise to";
+}
+
+TEST_F(MedalServerTest, ATaskOfNoneOfTheLevelsThreeKindsIsRefusedAndPaysNothing)
+{
+    WinTheFirstStage();
+    std::vector<int32_t> results;
+    NetMessageReg replies;
+    replies.Bind([&results](const Msg::G2U_MedalCondRewardResult& reply) { results.push_back(reply.m_result); });
+    for (const int32_t type : {0, 4}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(Gained([type] { medal().RequestMedalCondReward(type); }), (std::map<int32_t, int32_t>{}));
+    }
+    log.Clear();
+    EXPECT_EQ(results, std::vector<int32_t>(2, Msg::MedalCondRefusal::kNoNextLevel));
 }
 
 /// The sample's medal 1 with its tasks turned about: level 1, then the first stage finished, then the second.
