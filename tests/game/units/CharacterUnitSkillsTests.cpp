@@ -104,6 +104,8 @@ TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
     EXPECT_EQ(Groups(unit->GetSkillList(SkillUseType::Active)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26}));
     EXPECT_EQ(Groups(unit->GetSkillList(-1)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26, 30, 27}));
     EXPECT_EQ(Groups(unit->GetExtActive()), (std::vector<int32_t>{30, 27}));
+    EXPECT_FALSE(unit->AddSkill(31, SkillUseType::Active, 1, false)) << "an active skill given by its kind takes one";
+    EXPECT_TRUE(unit->AddSkill(31, SkillUseType::PetActive, 1, false)) << "a pet's takes none";
 
     for (const int32_t group : {41, 42, 43, 44, 45, 46}) {
         ASSERT_TRUE(unit->AddSkill(group, SkillUseType::Passive, 1, false)) << group;
@@ -113,7 +115,7 @@ TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
     EXPECT_TRUE(unit->AddSkill(47, SkillUseType::PetPassive, 1, false)) << "a pet's takes no main slot";
     EXPECT_EQ(unit->CountMainSlotSkills(-1), 12);
     EXPECT_EQ(Groups(unit->GetExtPassive()), (std::vector<int32_t>{48, 47}));
-    EXPECT_EQ(unit->GetSkillList(-1).Count(), 8 + 8);
+    EXPECT_EQ(unit->GetSkillList(-1).Count(), 9 + 8);
 }
 
 TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
@@ -129,6 +131,7 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
     EXPECT_EQ(unit->mainSkill()->weapon(), weapon);
 
     EXPECT_FALSE(unit->ReplaceMainWeaponSkill(7, 1)) << "its own group";
+    EXPECT_FALSE(Make()->ReplaceMainWeaponSkill(8, 1)) << "a unit without a weapon";
     EXPECT_TRUE(unit->ReplaceMainWeaponSkill(8, 1));
     EXPECT_EQ(unit->GetMianSkillID(), 801);
     EXPECT_FALSE(unit->TryGetExistSkill(7));
@@ -145,6 +148,7 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
     unit->DeleteActiveSkill(9, false);
     EXPECT_FALSE(unit->mainSkill());
     EXPECT_EQ(unit->GetMianSkillID(), 0);
+    EXPECT_FALSE(unit->ReplaceMainWeaponSkill(99, 1)) << "a group without rows";
 }
 
 TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)

@@ -46,23 +46,25 @@ using Rook::Fix2D::Position2D;
 // its missile's speed by nothing and 32 by the least; 29 grants group 46 from the skill pool; 30 hurts by 10 and a
 // tenth of the attack; 31 heals a fifth of the most. Effect 33 gives buff 5, which stacks up to nine; 34 and 35
 // change properties that the tables' ids 0 and 999 do not name. Effects 36 to 38 act as 14, 16 and 17 on groups 47
-// and 48, which the hero does not hold at first.
+// and 48, which the hero does not hold at first; 39 doubles the speed of missile 1 of group 49, whose two levels
+// both fire it.
 // The battle's map effects: 1 to 3 give the hero passive row 31 (group 30), buff 5 and effect 9; 4 to 6 give the
 // rival passive group 30, buff 5 and effect 9; 7 takes row 31 as the rival's group, which has none; 8 names no
 // receiver, 9 a value of 0, and 10 the bosses of a time line that is not there. 11 and 12 hurt the hero and the
 // rival by effect 30, whose damage comes from its giver.
 const Testing::InlineTables kTables{
-    {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
-                    "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
-                    "5,3,220,105,10,5000\n6,3,220,101,10,1000\n7,3,220,104,10,5000\n"
-                    "8,3,220,302,100,500\n9,3,220,103,100,500\n"
-                    "10,3,2,30,0,0\n11,3,4,4501,0,0\n12,3,5,4401,1,0\n13,3,5,4401,2,0\n"
-                    "14,3,9,42,500,1000\n15,3,10,42,-200,0\n16,3,11,42,2000,0\n17,3,12,43,1,20000\n"
-                    "18,3,12,43,2,20000\n"
-                    "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
-                    "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
-                    "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1\n33,3,1,5,0,0\n34,3,220,0,10,5000\n"
-                    "35,3,220,999,10,5000\n36,3,9,47,500,1000\n37,3,11,47,2000,0\n38,3,12,48,1,20000"},
+    {"SkillEffect",
+     "id,target_type,type,value_1,value_2,value_3\n"
+     "1,3,220,103,10,5000\n2,3,220,107,10,5000\n3,3,220,109,10,5000\n4,3,220,111,10,5000\n"
+     "5,3,220,105,10,5000\n6,3,220,101,10,1000\n7,3,220,104,10,5000\n"
+     "8,3,220,302,100,500\n9,3,220,103,100,500\n"
+     "10,3,2,30,0,0\n11,3,4,4501,0,0\n12,3,5,4401,1,0\n13,3,5,4401,2,0\n"
+     "14,3,9,42,500,1000\n15,3,10,42,-200,0\n16,3,11,42,2000,0\n17,3,12,43,1,20000\n"
+     "18,3,12,43,2,20000\n"
+     "20,3,100,0,0,0\n21,3,110,200,500,0\n22,3,111,50,400,0\n23,3,113,0,0,0\n"
+     "24,3,7,40,0,0\n25,3,8,0,0,0\n26,3,2,31,0,0\n27,3,11,42,1,0\n28,3,12,43,1,0\n29,3,5,4601,0,0\n"
+     "30,3,210,10,1000,0\n31,3,200,2000,0,0\n32,3,12,43,1,1\n33,3,1,5,0,0\n34,3,220,0,10,5000\n"
+     "35,3,220,999,10,5000\n36,3,9,47,500,1000\n37,3,11,47,2000,0\n38,3,12,48,1,20000\n39,3,12,49,1,20000"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n5,2,9,0,3"},
     {"MapsEffect",
      "id,type,value_1\n1,1,31\n2,2,5\n3,3,9\n4,8,30\n5,9,5\n6,10,9\n7,8,31\n8,11,30\n9,2,0\n10,4,30\n11,3,30\n"
@@ -71,7 +73,8 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role\n"
               "4201,42,1,0,0,,1000,20000,0\n4301,43,1,0,2,1 1 0,1000 0 0,10000,0\n"
               "4401,44,1,4402,0,,1000,0,201\n4402,44,2,0,0,,1000,0,201\n4501,45,1,0,0,,1000,0,0\n"
-              "4601,46,1,0,0,,1000,0,0\n4701,47,1,0,0,,1000,20000,0\n4801,48,1,0,2,1 1 0,1000 0 0,10000,0"},
+              "4601,46,1,0,0,,1000,0,0\n4701,47,1,0,0,,1000,20000,0\n4801,48,1,0,2,1 1 0,1000 0 0,10000,0\n"
+              "4901,49,1,4902,2,1 1 0,1000 0 0,10000,0\n4902,49,2,0,2,1 1 0,1000 0 0,10000,0"},
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"SkillPassive", "id,group_id,lv,next_id\n30,30,1,31\n31,30,2,0"},
 };
@@ -319,6 +322,17 @@ TEST_F(EffectKindsTest, AnEffectOnASkillNotYetHeldComesWithItByItsCountUnlessItE
             hero->DelSkill(c.group, true);
         }
     }
+}
+
+TEST_F(EffectKindsTest, AMissilesSpeedChangeLastsThroughALevelThatFiresTheSameMissile)
+{
+    const Shared<SkillAdapter> skill = hero->AddActiveSkill(49, true, 1, true);
+    ASSERT_TRUE(skill);
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 39, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(skill->missileSpeed(), 20);
+    hero->AddActiveSkill(49, true, 1, true);
+    EXPECT_EQ(skill->level(), 2);
+    EXPECT_FLOAT_EQ(skill->missileSpeed(), 20);
 }
 
 TEST_F(EffectKindsTest, EachMapEffectReachesTheHeroOrTheRivalItNames)

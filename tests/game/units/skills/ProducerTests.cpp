@@ -40,7 +40,8 @@ using Rook::Fix2D::Position2D;
 // 30°; 3 fans three over 90° and 4 one; 5 makes its missile at the target; 6 puts it in orbit at 90° a second; 8
 // shoots from 3 units right of the target, and 7 so too, following its caster; 9 has a clip of two that refills in 1.5
 // s; 10 a clip of one that refills at once; 11 dashes 5 units in 0.5 s with twice the attack, and 12 the same with
-// none. 13 fans three over 90° at random, and 14 names a fan of neither kind.
+// none. 13 fans three over 90° at random, and 14 names a fan of neither kind. 15 dashes no distance in 0.5 s and 16
+// 5 units in no time.
 const Testing::InlineTables kTables{
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
     {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,bullet_num,targer_num,damage,damage_fix\n"
@@ -50,7 +51,8 @@ const Testing::InlineTables kTables{
               "801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
               "901,9,1,2,1 1 0,100 1500 0,2,1,10000,10000\n1001,10,1,4,1,1000,1,1,10000,10000\n"
               "1101,11,1,9,500 500,1000,0,1,20000,10000\n1201,12,1,9,500 500,1000,0,1,0,10000\n"
-              "1301,13,1,3,1 3 90 1,2000 0,0,1,10000,10000\n1401,14,1,3,1 3 90 2,2000 0,0,1,10000,10000"},
+              "1301,13,1,3,1 3 90 1,2000 0,0,1,10000,10000\n1401,14,1,3,1 3 90 2,2000 0,0,1,10000,10000\n"
+              "1501,15,1,9,0 500,1000,0,1,20000,10000\n1601,16,1,9,500 0,1000,0,1,20000,10000"},
 };
 
 /// In whole degrees, counter-clockwise from +x.
@@ -344,6 +346,29 @@ TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
     charge->LevelUp();
     RunSeconds(1.5);
     EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3);
+}
+
+TEST_F(Producers, ADashOfNoDistanceOrNoTimeOrWhileTheHostStillDashesIsNoCast)
+{
+    struct Case {
+        const char* what;
+        int32_t group;
+        float dashing;
+    };
+    for (const Case& c : {Case{"no distance", 15, 0}, Case{"no time", 16, 0}, Case{"while dashing", 11, 0.3f}}) {
+        SCOPED_TRACE(c.what);
+        host->self = world.Create(Position2D(), SpeedComponent{3}, SkillPropComponent{.atk = 10});
+        world.Add(host->self, FaceDirComponent{});
+        if (c.dashing > 0) {
+            world.Add(host->self, BeforeChargeComponent{3, Vector2(1, 0), 10, c.dashing});
+        }
+        const OrvenKit::List<TargetInfo> targets = At({0, 5});
+        const auto charge = Make(c.group);
+        EXPECT_FALSE(charge->Use(&targets));
+        RunSeconds(1.2);
+        EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3);
+        EXPECT_EQ(world.Get<SkillPropComponent>(host->self).atk, 10);
+    }
 }
 
 TEST_F(Producers, ADashStrikesWithItsOwnShareOfTheAttackAndOneOfNoDamageWithNone)
