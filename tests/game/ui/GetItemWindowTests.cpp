@@ -7,6 +7,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/lobby/GetItemWindow.h"
 #include "game/ui/lobby/IconFlyWindow.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -57,6 +58,25 @@ TEST_F(GetItems, ShowsTheItemsByIdThenTheEquipmentOneAfterAnother)
     EXPECT_FALSE(Exists("GetItemWindow/ItemList/#5"));
     Tap("GetItemWindow/BtnBack");
     EXPECT_FALSE(Exists("GetItemWindow"));
+}
+
+TEST_F(GetItems, AMixOrAnAdvertsGainsPlayTheirOwnEffect)
+{
+    const List<Shared<Msg::Item>> items{Item(201, 900)};
+    const auto effects = [this, &items](int32_t reason) {
+        CommonUtils::ShowCommonItemTips(items, {}, reason);
+        Settle();
+        const int32_t playing =
+            WindowIDsStatic::GetItemWindow()->windowInstance().As<GetItemWindow>()->vfxPlayer()->count();
+        manager->Close(WindowIDsStatic::GetItemWindow());
+        RunSeconds(5);
+        return playing;
+    };
+    // Reasons 14 and 34 mix equipment, 40 pays an advert: each adds its effect to those of a plain gain's (18).
+    const int32_t plain = effects(18);
+    for (const int32_t reason : {14, 34, 40}) {
+        EXPECT_EQ(effects(reason), plain + 1) << reason;
+    }
 }
 
 TEST_F(GetItems, LeavingTheListSendsWhatItGainedFlyingToItsCounter)
