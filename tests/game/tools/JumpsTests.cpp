@@ -50,14 +50,15 @@ struct Button final : IUnlock {
 
 /// Menu 1 has a button; menu 2 opens `PageWindow` under menu 3, which waits for level 99; menu 4 opens `OtherWindow`.
 /// Menu 5 opens `ChildWindow` under menu 1, which is no bar of menus; menu 7 opens `HostedWindow` in the bar of menus
-/// 6, which the lobby shows without a button of its own.
+/// 6, which the lobby shows without a button of its own. Menu 8 opens `StrangeWindow` by an unlock kind that is not
+/// known.
 class JumpsTest : public ManagerTest {
 protected:
     JumpsTest()
     {
         LoadTables({{"MainMenu", "id,sys_type,show_button,unlock_type,unlock_value,window_name\n1,0,0,0,0,\n"
                                  "2,3,0,0,0,PageWindow\n3,0,0,2,99,\n4,0,0,0,0,OtherWindow\n5,1,0,0,0,ChildWindow\n"
-                                 "6,0,512,0,0,\n7,6,0,0,0,HostedWindow\n"},
+                                 "6,0,512,0,0,\n7,6,0,0,0,HostedWindow\n8,0,0,9,0,StrangeWindow\n"},
                     {"texts", "id,en\n1010110,Not yet\n3600063,Visit {0}\n"}});
         auto link = std::make_unique<Jumps>();
         jumps = link.get();
@@ -92,6 +93,16 @@ TEST_F(JumpsTest, AJumpClosesTheTopLayerWhenAskedAndStopsAtALockedMenuOrParent)
     EXPECT_TRUE(tips.Take().empty()) << "a menu without a row goes nowhere and says nothing";
     EXPECT_EQ(jumps->topLayerClosed, 1);
     EXPECT_EQ(jumps->classes, std::vector<std::string>{"OtherWindow"});
+}
+
+TEST_F(JumpsTest, AMenuOfAnUnlockKindThatIsNotKnownStaysLockedWhatEverItsValue)
+{
+    ShownTips tips;
+    CommonUtils::JumpToSystem(8, false, false);
+    EXPECT_EQ(tips.Take(), std::vector<std::string>{"Not yet"});
+    EXPECT_TRUE(jumps->classes.empty());
+    EXPECT_FALSE(UnlockManager::sharedInstance().MenuIsUnlock(8));
+    EXPECT_TRUE(UnlockManager::sharedInstance().MenuIsUnlock(4)) << "one that is always open";
 }
 
 TEST_F(JumpsTest, AJumpPressesTheButtonOfItsParentOnlyWhenTheParentIsABarOfMenus)
