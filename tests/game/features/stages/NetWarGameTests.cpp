@@ -79,13 +79,15 @@ TEST_F(NetWarGameTest, WaveIdsFollowTheAssignedStagesGroup)
 
 TEST_F(NetWarGameTest, ASecondRecordReplacesThePickCountsInsteadOfDoublingThem)
 {
-    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3}});
+    // 0 is no pick; 1 is the least that is one.
+    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3, 1}});
     EXPECT_EQ(war().GetEffectCount(7), 2);
     EXPECT_EQ(war().GetEffectCount(3), 1);
+    EXPECT_EQ(war().GetEffectCount(1), 1);
     EXPECT_EQ(war().GetEffectCount(0), 0);
-    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3}});
+    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3, 1}});
     EXPECT_EQ(war().GetEffectCount(7), 2);
-    EXPECT_EQ(war().GetEffects().Count(), 2);
+    EXPECT_EQ(war().GetEffects().Count(), 3);
     war().Init();
     EXPECT_EQ(war().GetEffectCount(7), 0);
 }
