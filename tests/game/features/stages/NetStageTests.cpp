@@ -5,6 +5,8 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/IUnlock.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
@@ -19,6 +21,8 @@
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
+
+#include <memory>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -291,6 +295,30 @@ TEST_F(NetStageTest, AMainBattleTakesTheTopUpsBonusOnceAndTheFirstTimeHelpUntilI
     }
     Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001, .nowChallengeStageTime = 1}});
     EXPECT_EQ(BattleArgs(BattleArgs::Type::Main, 1002).mapId, 20) << "once an attempt has lasted";
+}
+
+/// After a lost battle the player is led to the first menu of the last cleared stage's list that is open: menu 5 has no
+/// button, 6 is locked and 7 is open.
+TEST_F(NetStageTest, ALostBattleLeadsToTheFirstOpenMenuOfTheLastClearedStagesList)
+{
+    struct Button final : IUnlock {
+        explicit Button(bool unlocked) : unlocked(unlocked) {}
+        bool IsUnlock() override { return unlocked; }
+        bool unlocked;
+    };
+    LoadTables({{"MainMaps", "id,lose_jump\n1001,5 6 7\n1002,5 6\n"}, {"MainMenu", "id\n5\n6\n7\n"}});
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    unlocks.AddUnlockSystem(6, std::make_shared<Button>(false));
+    unlocks.AddUnlockSystem(7, std::make_shared<Button>(true));
+    EXPECT_EQ(stages().GetMainMapsOpenMenuId(), 0) << "before the stages are told";
+    struct Case {
+        int32_t finished, menu;
+    };
+    for (const Case c : {Case{1001, 7}, Case{1002, 0}, Case{1003, 0}}) {
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        EXPECT_EQ(stages().GetMainMapsOpenMenuId(), c.menu) << c.finished;
+    }
+    UnlockManager::Destroy();
 }
 
 TEST_F(NetStageTest, AnEndBeforeTheSnapshotIsLoggedAndStillTold)
