@@ -144,11 +144,11 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
     unit->ReplaceSkill(8, 9, SkillUseType::Weapon, 1);
     EXPECT_EQ(unit->mainWeapon(), weapon);
     EXPECT_EQ(weapon->skillGroup(), 9);
+    EXPECT_FALSE(unit->ReplaceMainWeaponSkill(99, 1)) << "a group without rows";
 
     unit->DeleteActiveSkill(9, false);
     EXPECT_FALSE(unit->mainSkill());
     EXPECT_EQ(unit->GetMianSkillID(), 0);
-    EXPECT_FALSE(unit->ReplaceMainWeaponSkill(99, 1)) << "a group without rows";
 }
 
 TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)
