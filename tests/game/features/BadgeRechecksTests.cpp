@@ -6,6 +6,7 @@
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/CompetitionWire.h"
 #include "devserver/wire/GachaWire.h"
+#include "devserver/wire/MailWire.h"
 #include "devserver/wire/MedalWire.h"
 #include "devserver/wire/NoticeWire.h"
 #include "devserver/wire/RoleWire.h"
@@ -17,6 +18,7 @@
 #include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
@@ -40,7 +42,7 @@ protected:
     BadgeRechecks()
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
-                                 "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n135,135,0,0,0,\n"
+                                 "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n127,127,0,0,0,\n135,135,0,0,0,\n"
                                  "136,136,0,0,0,\n143,143,0,0,0,\n157,157,0,0,0,\n158,158,0,0,0,\n"
                                  "189,189,0,0,0,\n190,190,0,0,0,\n202,202,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
@@ -57,12 +59,13 @@ protected:
         NetGacha::Create();
         NetMedal::Create();
         NetRole::Create();
+        NetMail::Create();
         RedPointSystem& tree = RedPointSystem::sharedInstance();
         tree.Init();
         for (const CondType cond :
              {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1,
               CondType::GachaFree, CondType::TV, CondType::MedalTaskReward, CondType::MedalUpLevel,
-              CondType::LeaderTrammal, CondType::PartnerUpLv, CondType::PartnerUpStar}) {
+              CondType::LeaderTrammal, CondType::PartnerUpLv, CondType::PartnerUpStar, CondType::MailGet}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -75,6 +78,7 @@ protected:
     ~BadgeRechecks() override
     {
         RedPointSystem::Destroy();
+        NetMail::Destroy();
         NetRole::Destroy();
         NetMedal::Destroy();
         NetGacha::Destroy();
@@ -144,6 +148,8 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::PartnerUpLv},
         {"a partner's star raised", [this] { Receive(Wire::G2U_RolePartnerLvStarResult{4, 0}); },
          CondType::PartnerUpStar},
+        {"every mail's attachments collected",
+         [this] { Receive(Wire::G2U_ReceiveAttachmentResult{NetMail::kAllMails, 0}); }, CondType::MailGet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
