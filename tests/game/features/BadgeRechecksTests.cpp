@@ -43,7 +43,8 @@ protected:
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
                                  "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n127,127,0,0,0,\n135,135,0,0,0,\n"
-                                 "136,136,0,0,0,\n143,143,0,0,0,\n157,157,0,0,0,\n158,158,0,0,0,\n"
+                                 "136,136,0,0,0,\n143,143,0,0,0,\n144,144,0,0,0,\n145,145,0,0,0,\n157,157,0,0,0,\n"
+                                 "158,158,0,0,0,\n"
                                  "189,189,0,0,0,\n190,190,0,0,0,\n202,202,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
@@ -64,8 +65,9 @@ protected:
         tree.Init();
         for (const CondType cond :
              {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1,
-              CondType::GachaFree, CondType::TV, CondType::MedalTaskReward, CondType::MedalUpLevel,
-              CondType::LeaderTrammal, CondType::PartnerUpLv, CondType::PartnerUpStar, CondType::MailGet}) {
+              CondType::Competition2, CondType::Competition3, CondType::GachaFree, CondType::TV,
+              CondType::MedalTaskReward, CondType::MedalUpLevel, CondType::LeaderTrammal, CondType::PartnerUpLv,
+              CondType::PartnerUpStar, CondType::MailGet}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -132,6 +134,10 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::Competition1},
         {"a competition's reward claimed", [this] { Receive(Wire::G2U_CompetitionRankRewardResult{7, 0}); },
          CondType::Competition1},
+        {"a competition's reward claimed, the second group's badge",
+         [this] { Receive(Wire::G2U_CompetitionRankRewardResult{7, 0}); }, CondType::Competition2},
+        {"a competition's reward claimed, the third group's badge",
+         [this] { Receive(Wire::G2U_CompetitionRankRewardResult{7, 0}); }, CondType::Competition3},
         {"the draws told", [this] { Receive(Wire::G2U_GachaInfo{}); }, CondType::GachaFree},
         {"an advert watched for its reward", [this] { Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0}); },
          CondType::TV},

@@ -49,7 +49,8 @@ protected:
              {"Role", "id\n102\n"},
              {"ArenaFund", "id\n4\n"},
              {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n51,5,1,7\n"},
-             {"Cond", "id,type,count\n7,2,10\n"}});
+             {"Cond", "id,type,count\n7,2,10\n"},
+             {"texts", "id,en\n1010148,Buy the fund first\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kMidnight + 3600);
         NetPlayer::Create();
@@ -329,6 +330,12 @@ TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
         EXPECT_EQ(arena().CheckIsReceivedFund(4, 2), c.step2);
         EXPECT_EQ(fundRefreshes, c.refreshes);
     }
+    // A refusal says its reason, and one without words shows nothing.
+    ShownTips tips;
+    Receive(Wire::G2U_ArenaFundRewardResult{42, Msg::ArenaFundRefusal::kFundNotHeld});
+    Receive(Wire::G2U_ArenaFundRewardResult{42, -9});
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Buy the fund first"));
+
     arena().RequestFundReward(99);
     arena().RequestFundReward(51);
     arena().RequestFundReward(41);
