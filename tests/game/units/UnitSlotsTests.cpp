@@ -52,8 +52,8 @@ struct SlotsTest : Testing::KitTest {
         KitTest::TearDown();
     }
 
-    /// A model whose "hand" point is under both roots, and whose "back" point is fixed.
-    Shared<Fighter> Make()
+    /// A model whose "hand" point is under both roots, and whose "back" point is fixed; `hand` and `back` are its.
+    Ref<Transform> Model()
     {
         const Ref<SceneObject> model = SceneObject::Create("unit");
         const Ref<SceneObject> slots = SceneObject::Create(UnitSlots::SLOTS, model->transform());
@@ -61,8 +61,13 @@ struct SlotsTest : Testing::KitTest {
         hand = SceneObject::Create("hand", slots->transform())->transform();
         SceneObject::Create("hand", fixed->transform());
         back = SceneObject::Create("back", fixed->transform())->transform();
+        return model->transform();
+    }
+
+    Shared<Fighter> Make()
+    {
         auto unit = MakeShared<Fighter>();
-        unit->Init(game.world().Create(Position2D(), PhysicsVelocity()), model->transform(), 1);
+        unit->Init(game.world().Create(Position2D(), PhysicsVelocity()), Model(), 1);
         return unit;
     }
 
@@ -192,6 +197,23 @@ TEST_F(SlotsTest, ASkillThatBringsItsWeaponSwapsItIntoTheHandAndTheMainWeaponCom
     EXPECT_FALSE(shows(sword));
     unit->HideMainWeapon(false);
     EXPECT_TRUE(shows(sword));
+}
+
+TEST_F(SlotEffectsTest, ANewModelTakesTheSlotsChildrenOntoItsOwnPoints)
+{
+    const auto unit = Make();
+    const Ref<Transform> gun = unit->AddChildToSlot("hand", "Prefab/a/gun", false);
+    const Ref<Transform> shield = unit->AddChildToSlot("back", "Prefab/shield", false);
+    ASSERT_TRUE(gun && shield);
+    gun->SetLocalPosition(Vector3(3, 4, 0));
+    const Ref<Transform> oldHand = hand;
+
+    unit->ResetModel(Model());
+    ASSERT_NE(hand, oldHand);
+    EXPECT_EQ(unit->GetSlot("hand")->trans(), hand);
+    EXPECT_EQ(gun->parent(), hand) << "the gun goes with the unit, not with its old body";
+    EXPECT_EQ(gun->localPosition(), Vector3()) << "held at the point itself";
+    EXPECT_EQ(shield->parent(), back);
 }
 
 TEST_F(SlotEffectsTest, ASlotLetsItsOldestSparksGoPastTwentyButNeverALoopingGlow)
