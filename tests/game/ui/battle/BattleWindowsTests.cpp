@@ -355,6 +355,31 @@ TEST_F(BattleWindows, ARewardedRerollOffersThreeAfreshAndUsesUpTheMapsRerolls)
     EXPECT_TRUE(Exists("BattleSkillWindow/BtnRefresh"));
 }
 
+TEST_F(WarEffectChoice, ARewardedRedrawDealsTheCardsAgainAndUsesUpTheMapsRedraws)
+{
+    Engine::Adverts::Install(std::make_unique<ReadyAdverts>());
+    WarGameEffectHelper& helper = WarGameEffectHelper::sharedInstance();
+    helper.RandomEffect(1);
+    Open(WindowIDsStatic::BattleRandomEffectWindow(), 1001, helper.GetEffects());
+    ASSERT_TRUE(Exists("BattleRandomEffectWindow/BtnRefresh"));
+    Tap("BattleRandomEffectWindow/BtnRefresh");
+    Settle();
+    EXPECT_EQ(helper.refreshCount(), 0) << "not before the video pays";
+    EXPECT_TRUE(Exists("BattleRandomEffectWindow/BtnRefresh"));
+
+    OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent reward;
+    reward.type = OrvenKit::SDK::SDK_APIBridge::RewardVideoEvent::Type::RewardVideoReward;
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Raise(reward);
+    OrvenKit::SDK::SDK_APIBridge::onRewardVideoEvent().Reset();
+    Settle();
+    EXPECT_EQ(helper.refreshCount(), 1);
+    EXPECT_FALSE(Exists("BattleRandomEffectWindow/BtnRefresh")) << "map 6001 allows one redraw";
+    const int32_t dealt = helper.GetEffects().Count();
+    EXPECT_EQ(Exists("BattleRandomEffectWindow/EffectList/#" + std::to_string(dealt)), dealt > 0);
+    EXPECT_FALSE(Exists("BattleRandomEffectWindow/EffectList/#" + std::to_string(dealt + 1)));
+    EXPECT_TRUE(Exists("BattleRandomEffectWindow")) << "the choice is still to be made";
+}
+
 TEST_F(BattleWindows, TheSkillPoolReachesTheBattleAndOpensItsWindowsThroughTheLink)
 {
     BattleSkillPoolLink link(scene);
