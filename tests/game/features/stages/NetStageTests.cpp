@@ -362,10 +362,15 @@ TEST_F(NetStageTest, AwardsAndPatrols)
     EXPECT_EQ(stages().patrolData().dayAdvPatrolCount(), 0);
 
     Receive(Wire::G2U_StageMainPatrolInfo{100, 3, 1, 0, 2});
-    EXPECT_EQ(stages().patrolData().patrolNormalCount, 3);
-    EXPECT_EQ(stages().patrolData().patrolDrop3Count, 2);
+    const auto gathered = [] {
+        const PatrolData& patrol = stages().patrolData();
+        return std::vector<int32_t>{patrol.patrolNormalCount, patrol.patrolDrop1Count, patrol.patrolDrop2Count,
+                                    patrol.patrolDrop3Count};
+    };
+    EXPECT_EQ(gathered(), (std::vector<int32_t>{3, 1, 0, 2}));
+    // A claim takes everything gathered, each drop too.
     Receive(Wire::G2U_StageMainPatrolReward{0});
-    EXPECT_EQ(stages().patrolData().patrolNormalCount, 0);
+    EXPECT_EQ(gathered(), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(stages().patrolData().patrolBeginTime, info().m_patrolBeginTime);
 }
 
