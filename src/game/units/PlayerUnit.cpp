@@ -216,10 +216,6 @@ void PlayerUnit::OnDead()
 void PlayerUnit::OnRevive()
 {
     PlayAnimation(UnitAnimationState::born);
-    // Its death let go of the stick; brought back, the hero is steered again.
-    if (m_joystick.empty()) {
-        AddJoystickListener();
-    }
     UseReviveSkill();
 }
 

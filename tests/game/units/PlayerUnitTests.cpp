@@ -322,7 +322,7 @@ TEST_F(PlayerUnitTest, AResumedBattleGivesBackTheHerosProgress)
     EXPECT_EQ(hero->skillHurtSummary1().Count(), 1) << "the on-screen tally is not restored";
 }
 
-TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityUntilDeathAndAgainAfterARevival)
+TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityExceptWhileTheHeroHasFallenOrDied)
 {
     const auto hero = Make();
     const auto stick = Stick();
@@ -340,16 +340,23 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityUntilDeathAndAgainAfterARev
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2()) << "a paused battle raises nothing";
     BattleScene::Destroy();
 
-    hero->DoDead();
+    // Fallen with a revive to come, the battle marks it dead, as a character: the stick raises nothing, and brought
+    // back, it is steered again.
+    static_cast<CharacterUnit&>(*hero).MarkDead();
     stick->SetPosition({});
     world.commands().Playback(world);
-    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
-
-    // Brought back, it is steered again.
+    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2()) << "fallen";
     hero->Revive();
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3) << "revived";
+
+    // The battle lost, its death lets go of the stick.
+    world.Set(hero->positionEntity(), PhysicsVelocity{});
+    hero->DoDead();
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2()) << "the battle lost";
 }
 
 TEST_F(PlayerUnitTest, ADespawnedStickNoLongerMovesItsHero)
