@@ -635,6 +635,41 @@ TEST_F(ArenaPartners, AnActivatedPetGoesAlongWhenPicked)
     Screenshot("arena-pet");
 }
 
+TEST_F(ArenaPartners, ALeaderNotHadIsShownLockedWithWhereItComesFromAndNotSaved)
+{
+    // The wanderer and the ranger are had; the rogue and the arena's duellist are not.
+    Wire::G2U_RoleLeaderInfo leaders{.leaderLv = 1, .setLeaderId = 1};
+    leaders.list.push_back({.cfgId = 1});
+    leaders.list.push_back({.cfgId = 3});
+    Receive(leaders);
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    Tap("ArenaDefendSettingWindow/Master");
+    std::vector<std::string> reasons;
+    int32_t had = 0;
+    const std::string candidates = "ArenaSelectDefenderWindow/Candidates/#";
+    for (int32_t i = 1; Exists(candidates + std::to_string(i)); ++i) {
+        SCOPED_TRACE(i);
+        Tap(candidates + std::to_string(i));
+        const bool locked = Exists("ArenaSelectDefenderWindow/Locked");
+        EXPECT_EQ(Exists(candidates + std::to_string(i) + "/lock"), locked) << "the candidate drawn as its details";
+        if (locked) {
+            reasons.push_back(TextOf("ArenaSelectDefenderWindow/Locked/Reason"));
+            Tap("ArenaSelectDefenderWindow/BtnConfirm");
+            EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfoSet>().empty()) << "a leader not had is not sent";
+            if (!Exists("ArenaSelectDefenderWindow")) {
+                Tap("ArenaDefendSettingWindow/Master");
+            }
+        } else {
+            ++had;
+        }
+    }
+    std::ranges::sort(reasons);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"Found in the gacha's chests.",
+                                                 "Only the arena's challengers fight as the Duellist."}));
+    EXPECT_EQ(had, 2);
+}
+
 TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
 {
     Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}});
