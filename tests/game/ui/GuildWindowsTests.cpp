@@ -323,6 +323,16 @@ TEST_F(GuildWindows, TheLevelsGiveTheMemberCapAndTheExperienceBarCountsWithinALe
     }
 }
 
+TEST_F(GuildWindows, AGuildWithoutLevelsHoldsNoMembersAndShowsAnEmptyBar)
+{
+    Testing::LoadSampleTables({{"Guild", "id,exp,num\n"}});
+    EXPECT_EQ(GuildBaseInfoItem::MemberCap(0), 0);
+    EXPECT_EQ(GuildBaseInfoItem::MemberCap(3), 0);
+    const GuildDetailWindow::Progress none = GuildDetailWindow::ExpProgress(DBConfig::Guild::All(), 50);
+    EXPECT_EQ(none.fill, 0);
+    EXPECT_EQ(none.text, "");
+}
+
 TEST_F(GuildWindows, AGuildPastALastLevelThatStillNamesAnEndShowsAFullBar)
 {
     DBConfig::Guild first;
