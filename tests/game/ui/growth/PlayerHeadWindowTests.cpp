@@ -43,12 +43,15 @@ TEST_F(PlayerHeadWindowTest, PutOnAnOwnedFrameAndMoveTheInUseMark)
 
     // An entry not owned shows what it is, with no way to put it on.
     Tap("PlayerHeadWindow/HeadList/#3");
+    EXPECT_EQ(SpriteOf("PlayerHeadWindow/PlayerHeadIcon"), "rogue") << "the preview wears the portrait chosen";
     EXPECT_EQ(TextOf("PlayerHeadWindow/QualityName"), "Epic");
     EXPECT_EQ(TextOf("PlayerHeadWindow/PropertyList/#1"), "Critical chance +2.5%");
     EXPECT_FALSE(Exists("PlayerHeadWindow/BtnUse"));
 
     Tap("PlayerHeadWindow/ToggleHeadFrame");
     Tap("PlayerHeadWindow/HeadList/#2");
+    EXPECT_EQ(SpriteOf("PlayerHeadWindow/HeadFrame"), "frame_2") << "and the frame chosen";
+    EXPECT_EQ(SpriteOf("PlayerHeadWindow/PlayerHeadIcon"), "rogue");
     Tap("PlayerHeadWindow/BtnUse");
     const std::vector<DevServer::Wire::U2G_HeadSet> sent = TakeSent<DevServer::Wire::U2G_HeadSet>();
     ASSERT_EQ(sent.size(), 1U);
