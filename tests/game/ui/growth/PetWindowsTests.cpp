@@ -379,6 +379,19 @@ TEST_F(PetWindows, OfferToPutInOrTakeOutTheChosenPetOrSayThatThePlacesAreFull)
     EXPECT_FALSE(Exists("PetSetFightWindow/BtnFightDown"));
 }
 
+TEST_F(PetWindows, WithNoPetToChooseTheLineUpAsksNothing)
+{
+    Own({});
+    Open(WindowIDsStatic::PetSetFightWindow(), 0);
+    EXPECT_FALSE(Exists("PetSetFightWindow/Choices/#1"));
+    for (const char* button : {"PetSetFightWindow/BtnFightUp", "PetSetFightWindow/BtnFightDown"}) {
+        if (Exists(button)) {
+            Tap(button);
+        }
+    }
+    EXPECT_TRUE(TakeSent<Wire::U2G_PetUp>().empty());
+}
+
 TEST_F(PetWindows, ShowTheFactoriesCurrenciesInTheTopBarWhileTheyAreOpen)
 {
     std::vector<std::vector<int32_t>> lists;
