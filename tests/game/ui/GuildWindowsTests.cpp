@@ -172,6 +172,12 @@ TEST_F(GuildWindows, TheMenusShopSaysThatItIsNotOpenYet)
     Settle();
     Tap("GuildMainWindow/BtnGuildShop");
     EXPECT_TRUE(Tipped("The guild shop opens soon"));
+    // The menu folds away again, and its button comes back.
+    EXPECT_FALSE(Exists("GuildMainWindow/BtnShowMenu"));
+    Tap("GuildMainWindow/BtnHideMenu");
+    Settle();
+    EXPECT_TRUE(Exists("GuildMainWindow/BtnShowMenu"));
+    EXPECT_FALSE(Exists("GuildMainWindow/BtnHideMenu"));
 }
 
 TEST_F(GuildWindows, ARequestsCoolDownCountsToItsLastSecondAndThenGoes)
