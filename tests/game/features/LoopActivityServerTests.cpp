@@ -43,6 +43,17 @@ constexpr int32_t kBoxPage = 101;
 /// for diamonds.
 class LoopActivityServerTest : public ManagerTest {
 protected:
+    /// Puts the result of each of the festival's requests into `results`, in the order they come.
+    static void CollectResults(NetMessageReg& replies, std::vector<int32_t>& results)
+    {
+        replies.Bind([&](const Msg::G2U_LoopActivityTaskGetResult& reply) { results.push_back(reply.m_result); });
+        replies.Bind([&](const Msg::G2U_LoopActivityExchangeResult& reply) { results.push_back(reply.m_result); });
+        replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
+        replies.Bind([&](const Msg::G2U_LoopActivityBoxRewardResult& reply) { results.push_back(reply.m_result); });
+        replies.Bind(
+            [&](const Msg::G2U_LoopActivityGachaTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    }
+
     explicit LoopActivityServerTest(const InlineTables& tables = {})
     {
         LoadSampleTables(tables);
@@ -252,11 +263,7 @@ TEST_F(LoopActivityServerTest, WithNoFestivalRunningEachOfItsRequestsIsRefusedFo
     LoadSampleTables({{"LoopActivity", "id,finishTime,name,next_id,nextTime,type\n"}});
     std::vector<int32_t> results;
     NetMessageReg replies;
-    replies.Bind([&](const Msg::G2U_LoopActivityTaskGetResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityExchangeResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityBoxRewardResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityGachaTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    CollectResults(replies, results);
     // The tasks' and the trades' refusals are only logged, in their own words; the others say that the festival has
     // moved on.
     constexpr std::string_view kNotRunning = "活动未开启";
@@ -322,11 +329,7 @@ TEST_F(LoopActivityRefusalsTest, EachRefusalOfARunningFestivalSaysWhyAndPaysNoth
     GiveOnServer(kToken, 100);
     std::vector<int32_t> results;
     NetMessageReg replies;
-    replies.Bind([&](const Msg::G2U_LoopActivityTaskGetResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityExchangeResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityBoxOpenResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityBoxRewardResult& reply) { results.push_back(reply.m_result); });
-    replies.Bind([&](const Msg::G2U_LoopActivityGachaTotalRewardResult& reply) { results.push_back(reply.m_result); });
+    CollectResults(replies, results);
     struct Case {
         std::string_view name;
         std::function<void()> ask;

@@ -45,6 +45,17 @@ constexpr int32_t kToken = 2201;
 /// manuals and 200 gold, the first star 5 tokens; bond 1 joins Fern and Shade (2), who joins after stage 1001.
 class PartnerServerTest : public ManagerTest {
 protected:
+    /// Plays and wins the campaign's first stage, which brings its partner.
+    void ClearTheFirstStage()
+    {
+        NetStage& stages = NetStage::sharedInstance();
+        stages.SetSelectedMapId(1001);
+        stages.RequestMainStageBegin();
+        Exchange();
+        stages.RequestMainStageEnd(1001, 30, 1, {});
+        Exchange();
+    }
+
     PartnerServerTest()
     {
         LoadSampleTables();
@@ -157,12 +168,7 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
     EXPECT_FALSE(NetRole::sharedInstance().GetTrammalData(1)->active());
 
     // Shade joins with the stage; the bond then activates at its level 0, and only once.
-    NetStage& stages = NetStage::sharedInstance();
-    stages.SetSelectedMapId(1001);
-    stages.RequestMainStageBegin();
-    Exchange();
-    stages.RequestMainStageEnd(1001, 30, 1, {});
-    Exchange();
+    ClearTheFirstStage();
     LogIn();
     NetRole::sharedInstance().PartnerTrammalLevelUp(100);
     Exchange();
@@ -189,12 +195,7 @@ TEST_F(PartnerServerTest, EachRefusedLevelOrBondIsSentForItsReasonAndPaysNothing
         return [partner, lv] { Send<Msg::U2G_RolePartnerLvUp>({.cfgId = partner, .lv = lv}); };
     };
     const std::function<void()> allOwned = [this, &results] {
-        NetStage& stages = NetStage::sharedInstance();
-        stages.SetSelectedMapId(1001);
-        stages.RequestMainStageBegin();
-        Exchange();
-        stages.RequestMainStageEnd(1001, 30, 1, {});
-        Exchange();
+        ClearTheFirstStage();
         Hold({{kToken, 100}});
         for (const int32_t partner : {1, 2}) {
             NetRole::sharedInstance().PartnerStarUp(partner);

@@ -463,6 +463,16 @@ protected:
         NetRole::Create();
         Receive(DevServer::Wire::G2U_PetInfo{.info = {{7, 1, 2, {}}, {8, 1, 1, {}}}, .upPet = {7}});
     }
+    /// Starts the pool of the third rogue group over a fake battle, which it gives back.
+    static auto StartPool(SkillHelper& pool)
+    {
+        auto battle = Engine::MakeShared<FakeBattle>();
+        pool.SetBattle(battle);
+        pool.Init();
+        pool.SetSkillRogueGroup(3);
+        pool.ResetSkillPool();
+        return battle;
+    }
     ~SkillPoolOfTheLineUp() override
     {
         NetRole::Destroy();
@@ -483,11 +493,7 @@ TEST_F(SkillPoolOfTheLineUp, TheLeaderAndTheUnlockedPartnersBringTheirSkillsAsAc
     Receive(DevServer::Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .list = {{2, {{1, 1}, {2, 1}}}}});
     Receive(DevServer::Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 10, .lv = 1}}});
     SkillHelper& pool = SkillHelper::sharedInstance();
-    const auto battle = Engine::MakeShared<FakeBattle>();
-    pool.SetBattle(battle);
-    pool.Init();
-    pool.SetSkillRogueGroup(3);
-    pool.ResetSkillPool();
+    const auto battle = StartPool(pool);
     const OrvenKit::List<int32_t> kept = pool.GetValidRogueSkills(3).Keys();
     EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 60, 61, 62, 63, 64}));
 
@@ -517,11 +523,7 @@ TEST_F(SkillPoolOfTheLineUp, TheLeaderAndTheUnlockedPartnersBringTheirSkillsAsAc
 TEST_F(SkillPoolOfTheLineUp, AHandOfThreePetsSkillsTakesNoOther)
 {
     SkillHelper& pool = SkillHelper::sharedInstance();
-    const auto battle = Engine::MakeShared<FakeBattle>();
-    pool.SetBattle(battle);
-    pool.Init();
-    pool.SetSkillRogueGroup(3);
-    pool.ResetSkillPool();
+    const auto battle = StartPool(pool);
     // The fighting pet's 50 comes while the hand has room for it, or while the hero holds it below its top level.
     struct Case {
         const char* hand;
