@@ -39,6 +39,15 @@ constexpr int32_t kHoot = 2;
 /// The sample's pets against the development server: Ember (1) hatches from 5 eggs, levels to 5 before its first
 /// break-through (a crystal and 500 gold), and rolls its slots for a rune each, from the effect groups 1, 2 and 3.
 /// One fight place is open below level 10.
+/// A request refused: what it is, how it is asked, the failure logged, the result code sent and the tip shown.
+struct Refusal {
+    std::string_view what;
+    std::function<void()> ask;
+    std::string_view failure;
+    int32_t result;
+    std::string_view tip;
+};
+
 class PetServerTest : public ManagerTest {
 protected:
     explicit PetServerTest(const InlineTables& tables = {})
@@ -422,13 +431,7 @@ TEST_F(PetServerTest, EachRequestForAPetNotHatchedOrASlotNotRolledIsRefusedWithI
     Exchange();
     ASSERT_TRUE(Pet(kEmber)->isActive());
     constexpr std::string_view kHatchFirst = "Hatch this pet first.";
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view failure;
-        int32_t result;
-        std::string_view tip;
-    };
+    using Case = Refusal;
     const Case cases[] = {
         {"a level of a pet not hatched", [] { Pets().PetLevelUp(kHoot, 2); }, NetPet::kLevelLines.failure, -2,
          kHatchFirst},
@@ -458,13 +461,7 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     constexpr int32_t kNoPet = 99;
     constexpr int32_t kDragon = 3;
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view failure;
-        int32_t result;
-        std::string_view tip;
-    };
+    using Case = Refusal;
     const std::function<void()> hatched = [this] {
         Hold({{kEgg, 25}});
         for (const int32_t pet : {kEmber, kDragon}) {
@@ -566,13 +563,7 @@ TEST_F(PetFactoryRefusalsTest, EachRefusalOfAFactoryIsSentForItsReasonSaidInItsT
 {
     DBConfig::Language::SetCurrent(OrvenKit::Language::en);
     constexpr int32_t kNoFactory = 9;
-    struct Case {
-        std::string_view what;
-        std::function<void()> ask;
-        std::string_view failure;
-        int32_t result;
-        std::string_view tip;
-    };
+    using Case = Refusal;
     const auto begin = [](int32_t factory) { return [factory] { Pets().PetGachaBegin(factory, false); }; };
     const auto finish = [](int32_t factory) { return [factory] { Pets().PetGacha(factory, 1); }; };
     const Case cases[] = {
