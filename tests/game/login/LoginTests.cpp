@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -307,6 +308,63 @@ TEST_F(LoginPrefsTest, AnEmptyGuestsAccountOrItsDeletionTakesItsCopyWithItAndDel
     EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", false), "none");
     EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", true), "guest-id");
     EXPECT_TRUE(Engine::Files::Exists(copy));
+}
+
+TEST_F(LoginPrefsTest, EachWriteIsStoredAtOnceWhenItChangesSomethingAndWhenAskedTo)
+{
+    // What a crash right after each step would keep: how often the store is written by the step.
+    int32_t saves = 0;
+    LocalPrefs::SetHooks({.Save = [&] { ++saves; }});
+    Msg::LoginBaseInfo request = GuestRequest("guest-id");
+    struct Step {
+        std::string_view what;
+        std::function<void()> run;
+        int32_t saves;
+    };
+    const Step steps[] = {
+        {"an account, to be saved", [] { LoginPrefs::SaveLoginAccountToPrefs("alice", true, false); }, 1},
+        {"the same account again", [] { LoginPrefs::SaveLoginAccountToPrefs(" alice ", true, false); }, 0},
+        {"another account, not to be saved", [] { LoginPrefs::SaveLoginAccountToPrefs("bob", false, false); }, 0},
+        {"a deletion, not to be saved", [] { LoginPrefs::DeleteLoginAccountFromPrefs(false, false); }, 0},
+        {"an account, to be saved, again", [] { LoginPrefs::SaveLoginAccountToPrefs("bob", true, false); }, 1},
+        {"a deletion, to be saved", [] { LoginPrefs::DeleteLoginAccountFromPrefs(true, false); }, 1},
+        {"a deletion of none", [] { LoginPrefs::DeleteLoginAccountFromPrefs(true, false); }, 0},
+        {"an address without one", [] { LoginPrefs::SaveLoginIPAddressToPrefs("", 1, "carol", false); }, 0},
+        {"an address with its account and mode",
+         [] { LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", 1, "carol", false, LoginMode::Guest); }, 1},
+        {"the mode deleted", [] { LoginPrefs::DeleteLoginMode(); }, 1},
+        {"no mode to delete", [] { LoginPrefs::DeleteLoginMode(); }, 0},
+        {"a request's record", [&] { LoginPrefs::SaveFastLoginInfo(&request, "1.1.1.1:1"); }, 1},
+        {"a record of none", [] { LoginPrefs::SaveFastLoginInfo(nullptr, "1.1.1.1:1"); }, 1},
+        {"a record of none when none is held", [] { LoginPrefs::SaveFastLoginInfo(nullptr, "1.1.1.1:1"); }, 0},
+        {"a sign", [] { LoginPrefs::SaveConnectSign("sign"); }, 1},
+        {"an empty sign", [] { LoginPrefs::SaveConnectSign(""); }, 1},
+        {"an empty sign when none is held", [] { LoginPrefs::SaveConnectSign(""); }, 0},
+        {"the record and sign, deleted",
+         [&] {
+             LoginPrefs::SaveConnectSign("sign");
+             LoginPrefs::DeleteLastLoginRequestInfo();
+         },
+         2},
+        {"the record and sign, when none is held", [] { LoginPrefs::DeleteLastLoginRequestInfo(); }, 0},
+        {"a binding token", [] { LoginPrefs::SaveGuestBindingToken("t", 1, "a:1"); }, 1},
+        {"the token deleted", [] { LoginPrefs::DeleteGuestBindingToken(); }, 1},
+        {"no token to delete", [] { LoginPrefs::DeleteGuestBindingToken(); }, 0},
+        {"an override taken",
+         [] {
+             LocalPrefs::SetString("LOGIN_SERVER_IP_OVERRIDE", "1.2.3.4");
+             LocalPrefs::SetInt("LOGIN_SERVER_PORT_OVERRIDE", 7);
+             LoginPrefs::GetLoginIPAddressFromPrefs();
+         },
+         1},
+        {"no override", [] { LoginPrefs::GetLoginIPAddressFromPrefs(); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        saves = 0;
+        step.run();
+        EXPECT_EQ(saves, step.saves);
+    }
 }
 
 TEST_F(LoginPrefsTest, DeletingABindingNeedsItsToken)
