@@ -1,5 +1,5 @@
--- A pause holds the battle until the player goes on; giving up from the pause, once confirmed, ends the battle and
--- leads back to the lobby.
+-- A pause, the player's or the sleeping phone's, holds the battle until the player goes on; giving up from the pause,
+-- once confirmed, ends the battle and leads back to the lobby.
 
 local battle = require "battle"
 
@@ -19,6 +19,16 @@ tap "BattlePauseWindow/BtnGo"
 wait_gone "BattlePauseWindow"
 expect_equal(battle.stick(), 1)
 wait(2)
+
+-- The phone put to sleep in the middle of a battle wakes to the pause, with the battle's clock held.
+suspend(1)
+wait_for "BattlePauseWindow/BtnGo"
+local held = text "BattleWindow/GameTime"
+wait(2)
+expect_equal(text "BattleWindow/GameTime", held)
+tap "BattlePauseWindow/BtnGo"
+wait_gone "BattlePauseWindow"
+wait_until(function() return text "BattleWindow/GameTime" ~= held end, "the battle's clock to go on")
 
 tap "BattleWindow/BtnPause"
 tap "BattlePauseWindow/BtnMain"
